@@ -1,0 +1,36 @@
+# Every library is the set of sources in its folders; a folder gets code by
+# adding files, without editing the build.
+
+set(TRALM_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+
+function(tralm_collect_sources out)
+    set(files)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+             ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+        # main.cpp is the program's entry, built into the executable only.
+        list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
+        list(APPEND files ${found})
+    endforeach()
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# tralm_add_library(name DIRS dir... LINKS target...)
+# A folder that holds no code yet gives an interface library, so that the
+# targets depending on it stay the same as the folder fills.
+function(tralm_add_library name)
+    cmake_parse_arguments(ARG "" "" "DIRS;LINKS" ${ARGN})
+    tralm_collect_sources(sources ${ARG_DIRS})
+    set(cpp ${sources})
+    list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+    if(cpp)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+        target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+        target_precompile_headers(${name} PRIVATE ${TRALM_PCH_HEADER})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+        target_link_libraries(${name} INTERFACE ${ARG_LINKS})
+    endif()
+endfunction()

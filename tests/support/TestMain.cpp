@@ -1,0 +1,19 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+
+// Every test executable gets one application object, on Qt's offscreen platform
+// unless the caller chose another, so widget, font and image code runs headless.
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleMock(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TralmTests"));
+    QApplication::setOrganizationName(QStringLiteral("TralmTests"));
+    return RUN_ALL_TESTS();
+}
