@@ -1,0 +1,115 @@
+#include "KeyValueCoding.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcKeyValueCoding, "tralm.platform.kvc")
+
+namespace pf {
+
+namespace kvc_detail {
+
+bool isNil(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return true;
+    return value.metaType() == QMetaType::fromType<ObjectPointer>() &&
+           !value.value<ObjectPointer>();
+}
+
+void logUnconvertible(const QString& key, const QVariant& value, QMetaType to)
+{
+    qCDebug(lcKeyValueCoding) << "ignoring" << value << "for key" << key << "of type" << to.name();
+}
+
+} // namespace kvc_detail
+
+const PropertyTable::Accessors* PropertyTable::find(const QString& key) const
+{
+    for (const PropertyTable* table = this; table; table = table->m_base) {
+        auto it = table->m_accessors.constFind(key);
+        if (it != table->m_accessors.constEnd())
+            return &it.value();
+    }
+    return nullptr;
+}
+
+void PropertyTable::insert(const QString& key, Accessors accessors)
+{
+    m_accessors.insert(key, std::move(accessors));
+}
+
+const PropertyTable& KeyValueCoding::staticPropertyTable()
+{
+    static const PropertyTable root;
+    return root;
+}
+
+QVariant KeyValueCoding::valueForKey(const QString& key) const
+{
+    if (const PropertyTable::Accessors* accessors = propertyTable().find(key))
+        return accessors->get(*this);
+    qCDebug(lcKeyValueCoding) << "no value for undefined key" << key;
+    return QVariant();
+}
+
+void KeyValueCoding::setValueForKey(const QVariant& value, const QString& key)
+{
+    const PropertyTable::Accessors* accessors = propertyTable().find(key);
+    if (!accessors) {
+        qCDebug(lcKeyValueCoding) << "ignoring value for undefined key" << key;
+        return;
+    }
+    if (!accessors->set) {
+        qCDebug(lcKeyValueCoding) << "ignoring value for read-only key" << key;
+        return;
+    }
+    accessors->set(*this, value, key);
+}
+
+QVariant KeyValueCoding::valueForKeyPath(const QString& keyPath) const
+{
+    const qsizetype dot = keyPath.indexOf(u'.');
+    if (dot < 0)
+        return valueForKey(keyPath);
+    const ObjectPointer object = objectFromVariant(valueForKey(keyPath.left(dot)));
+    if (!object)
+        return QVariant();
+    return object->valueForKeyPath(keyPath.mid(dot + 1));
+}
+
+void KeyValueCoding::setValueForKeyPath(const QVariant& value, const QString& keyPath)
+{
+    const qsizetype dot = keyPath.indexOf(u'.');
+    if (dot < 0) {
+        setValueForKey(value, keyPath);
+        return;
+    }
+    const ObjectPointer object = objectFromVariant(valueForKey(keyPath.left(dot)));
+    if (!object) {
+        qCDebug(lcKeyValueCoding) << "ignoring value for key path" << keyPath
+                                  << "through a nil or non-object value";
+        return;
+    }
+    object->setValueForKeyPath(value, keyPath.mid(dot + 1));
+}
+
+QVariantMap KeyValueCoding::dictionaryWithValuesForKeys(const QStringList& keys) const
+{
+    QVariantMap values;
+    for (const QString& key : keys)
+        values.insert(key, valueForKey(key));
+    return values;
+}
+
+void KeyValueCoding::setValuesForKeysWithDictionary(const QVariantMap& values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        setValueForKey(it.value(), it.key());
+}
+
+void KeyValueCoding::setNilValueForKey(const QString& key)
+{
+    qCDebug(lcKeyValueCoding) << "ignoring nil for key" << key;
+}
+
+} // namespace pf

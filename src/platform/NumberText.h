@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// Numbers as text, always in the C locale (a dot before the decimals, no
+// grouping), whatever the user's locale: every text form written into files,
+// property lists and scripts must read back the same everywhere.
+namespace pf {
+
+// Lenient prefix parses: leading white space is skipped, then an optional sign,
+// digits, an optional fraction and an optional exponent are read and anything
+// after them is ignored ("12abc" → 12, " -.5e1x" → -5). A text that does not
+// start with a number gives 0. No "inf", "nan" or hexadecimal forms are read.
+// A decimal value beyond the range of double gives ±HUGE_VAL, one too small gives 0.
+double doubleValue(QStringView text) noexcept;
+// doubleValue narrowed to single precision.
+float floatValue(QStringView text) noexcept;
+// Optional sign and decimal digits only ("12.9" → 12, "1e3" → 1); saturates at
+// INT_MIN / INT_MAX.
+int intValue(QStringView text) noexcept;
+// As intValue, saturating at LONG_MIN / LONG_MAX.
+long integerValue(QStringView text) noexcept;
+// True when the text starts, after white space, an optional sign and any
+// zeros, with Y, y, T, t or a digit 1-9 ("YES", "true", "007", "-1").
+bool boolValue(QStringView text) noexcept;
+
+// printf's "%.*g" (precision 6 is plain "%g"); a negative precision means 6.
+QString formatGeneral(double value, int precision = 6);
+// printf's "%.*f" (decimals 6 is plain "%f"); negative decimals mean 6. At most
+// 1074 decimals are written: every digit of a double beyond them is 0.
+QString formatFixed(double value, int decimals = 6);
+
+// Splits the text into tokens separated by runs of the characters of
+// `separators` (separators before the first token are skipped too) and reads
+// each token with doubleValue, so a token that is no number gives 0. Stops
+// after maxCount numbers when maxCount >= 0.
+QList<double> scanDoubles(QStringView text, QStringView separators, qsizetype maxCount = -1);
+
+} // namespace pf
