@@ -1,4 +1,7 @@
 #include "platform/GraphicsContext.h"
+#include "platform/AffineTransform.h"
+#include "platform/BezierPath.h"
+#include "platform/Color.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,38 @@ TEST_F(YUpCanvas, FillsAndStrokesInYUpSpace)
     EXPECT_TRUE(colorNear(at(40, 5), Qt::white, 0)) << "below the filled rect";
     EXPECT_TRUE(colorNear(at(50, 79.5), Qt::blue, 0));
     EXPECT_TRUE(colorNear(at(50, 84), Qt::white, 0));
+}
+
+// Model code paints the platform way: set a colour, then fill, stroke or clip
+// with a path, all through whatever context is current.
+TEST_F(YUpCanvas, PathsColoursAndTransformsPaintThroughTheCurrentContext)
+{
+    pf::AffineTransform shift;
+    shift.translateXBy(50, 0);
+    shift.concat();
+    pf::Color::redColor().setFill();
+    pf::Color::blueColor().setStroke();
+    pf::BezierPath::bezierPathWithRect(QRectF(-40, 10, 20, 20)).addClip();
+    pf::BezierPath::bezierPathWithRect(QRectF(-45, 5, 40, 40)).fill();
+    pf::BezierPath line;
+    line.moveToPoint(QPointF(-50, 60));
+    line.lineToPoint(QPointF(40, 60));
+    line.setLineWidth(4);
+    pf::BezierPath::bezierPathWithRect(QRectF(-50, 0, 100, 100)).setClip();
+    line.stroke();
+
+    EXPECT_TRUE(colorNear(at(20, 20), Qt::red, 0)) << "inside the clip, shifted by 50";
+    EXPECT_TRUE(colorNear(at(35, 40), Qt::white, 0)) << "filled area outside the first clip";
+    EXPECT_TRUE(colorNear(at(60, 59.5), Qt::blue, 0)) << "stroke after the clip was replaced";
+}
+
+TEST(GraphicsContextScope, PaintingWithoutAContextDoesNothing)
+{
+    ASSERT_EQ(GraphicsContext::current(), nullptr);
+    pf::Color::redColor().set();
+    pf::BezierPath::bezierPathWithRect(QRectF(0, 0, 10, 10)).fill();
+    pf::BezierPath::bezierPathWithRect(QRectF(0, 0, 10, 10)).stroke();
+    pf::AffineTransform().concat();
 }
 
 TEST_F(YUpCanvas, RestoreBringsBackClipAndColours)
