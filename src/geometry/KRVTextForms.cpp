@@ -1,6 +1,6 @@
 #include "geometry/KRVTextForms.h"
 
-#include "geometry/KRVNumberText.h"
+#include "platform/NumberText.h"
 
 #include <initializer_list>
 
@@ -15,7 +15,7 @@ QString bracedNumbers(std::initializer_list<double> numbers)
     for (double value : numbers) {
         if (!first)
             text.append(u", ");
-        KRVAppendFixed(text, value);
+        text += pf::formatFixed(value);
         first = false;
     }
     text.append(u'}');
@@ -62,7 +62,7 @@ int KRVScanDoublesFromString(QStringView text, double* values, int count)
         while (i < n && !isSeparator(text[i]))
             ++i;
         if (i > start)
-            values[found++] = KRVLenientDoubleValue(text.sliced(start, i - start));
+            values[found++] = pf::doubleValue(text.sliced(start, i - start));
         while (i < n && isSeparator(text[i]))
             ++i;
     }

@@ -29,7 +29,7 @@ TEST(SinglePrecisionSteps, CentredRectsAndHandlesKeepFloatSizes)
         EXPECT_EQ(handle.size.width, row.narrowed);
         EXPECT_EQ(handle.size.height, row.narrowed);
         const NSRect mapped =
-            KRVTransformNSRect(KRVAffineMatrix{}, {{0, 0}, {row.value, row.value}});
+            KRVTransformNSRect(pf::AffineTransform{}, {{0, 0}, {row.value, row.value}});
         EXPECT_EQ(mapped.size.width, row.narrowed);
         EXPECT_EQ(mapped.size.height, row.narrowed);
         const NSRect spanned = KRVNSRectFromPoints({0, 0}, {row.value, row.value});

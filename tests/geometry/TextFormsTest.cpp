@@ -1,7 +1,8 @@
 #include "GeometryTestSupport.h"
 
-#include "geometry/KRVNumberText.h"
 #include "geometry/KRVTextForms.h"
+#include "platform/NumberText.h"
+#include "support/GermanLocale.h"
 
 #include <QLocale>
 
@@ -90,39 +91,15 @@ TEST(TextForms, NoPointSurvivesItsTextForm)
     EXPECT_TRUE(geometry_test::isNoPoint(back));
 }
 
-class GermanLocale : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_savedLocale = QLocale();
-        const char* current = std::setlocale(LC_ALL, nullptr);
-        m_savedCLocale = current ? current : "C";
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(m_savedLocale);
-        std::setlocale(LC_ALL, m_savedCLocale.c_str());
-    }
-
-private:
-    QLocale m_savedLocale;
-    std::string m_savedCLocale;
-};
-
-TEST_F(GermanLocale, QtDefaultLocaleDoesNotChangeTheTextForms)
+TEST(GermanLocale, LocaleDoesNotChangeTheTextForms)
 {
+    tralm::test::GermanLocale german;
     EXPECT_EQ(KRVStringFromPoint({1.5, -2, 0}), QStringLiteral("{1.500000, -2.000000, 0.000000}"));
-    EXPECT_EQ(KRVPointFromString(u"{1.5, -2, 0}"), (KRVPoint{1.5, -2, 0}));
-}
-
-TEST_F(GermanLocale, CLibraryLocaleDoesNotChangeTheTextForms)
-{
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE"))
-        GTEST_SKIP() << "no German C locale installed";
     EXPECT_EQ(KRVStringFromRect({{0.5, 1, 0}, {2.25, 3}}),
               QStringLiteral("{0.500000, 1.000000, 2.250000, 3.000000}"));
     EXPECT_EQ(KRVPointFromString(u"{1.5, -2, 0}"), (KRVPoint{1.5, -2, 0}));
+    if (!german.cLibraryIsGerman())
+        GTEST_SKIP() << "no German C locale on this machine (Qt's default locale was German)";
 }
 
 struct LenientRow {
@@ -155,7 +132,7 @@ TEST(NumberText, LenientParseReadsTheLongestNumberPrefix)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(KRVLenientDoubleValue(QString::fromUtf8(row.text)), row.value);
+        EXPECT_EQ(pf::doubleValue(QString::fromUtf8(row.text)), row.value);
     }
 }
 
@@ -178,14 +155,12 @@ TEST(NumberText, FixedFormMatchesPrintfInTheCLocale)
     for (int i = 0; i < 2000; ++i) {
         const double value = std::ldexp(mantissa(random), exponent(random));
         std::snprintf(expected, sizeof expected, "%f", value);
-        QString written;
-        KRVAppendFixed(written, value);
+        const QString written = pf::formatFixed(value);
         ASSERT_EQ(written.toStdString(), std::string(expected));
     }
     for (double value : {0.0, -0.0, 0.0000005, 0.0000015, -1e-7, 1e300}) {
         std::snprintf(expected, sizeof expected, "%f", value);
-        QString written;
-        KRVAppendFixed(written, value);
+        const QString written = pf::formatFixed(value);
         EXPECT_EQ(written.toStdString(), std::string(expected));
     }
 }
