@@ -1,5 +1,6 @@
 #include "platform/StringTable.h"
 
+#include "platform/Bundle.h"
 #include "platform/PropertyList.h"
 
 #include <QCoreApplication>
@@ -18,9 +19,9 @@ using Entries = QHash<QString, QString>;
 
 struct State {
     QMutex mutex;
-    QString bundleDirectory;
     QString language;
-    // "<language>/<table>" → entries of that one file (empty when missing).
+    // "<bundle folder>/<language>/<table>" → entries of that one file (empty
+    // when missing).
     QHash<QString, Entries> files;
 };
 
@@ -28,17 +29,6 @@ State& state()
 {
     static State s;
     return s;
-}
-
-QString defaultBundleDirectory()
-{
-    const QString fromEnvironment = qEnvironmentVariable("TRALM_BUNDLE_DIR");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    if (!QCoreApplication::instance())
-        return {};
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/../../bundle"));
 }
 
 Entries readTableFile(const QString& path)
@@ -73,11 +63,10 @@ Entries readTableFile(const QString& path)
 // Caller holds the mutex.
 const Entries& tableFile(State& s, const QString& language, const QString& table)
 {
-    const QString cacheKey = language + u'/' + table;
+    const QString directory = Bundle::directory();
+    const QString cacheKey = directory + u'/' + language + u'/' + table;
     auto it = s.files.constFind(cacheKey);
     if (it == s.files.constEnd()) {
-        const QString directory =
-            s.bundleDirectory.isEmpty() ? defaultBundleDirectory() : s.bundleDirectory;
         Entries entries;
         if (!directory.isEmpty())
             entries = readTableFile(directory + u'/' + language + QStringLiteral(".lproj/") +
@@ -123,21 +112,6 @@ QString StringTable::localizedString(const QString& key, const QString& table,
             return *it;
     }
     return key;
-}
-
-void StringTable::setBundleDirectory(const QString& directory)
-{
-    State& s = state();
-    QMutexLocker lock(&s.mutex);
-    s.bundleDirectory = directory;
-    s.files.clear();
-}
-
-QString StringTable::bundleDirectory()
-{
-    State& s = state();
-    QMutexLocker lock(&s.mutex);
-    return s.bundleDirectory.isEmpty() ? defaultBundleDirectory() : s.bundleDirectory;
 }
 
 void StringTable::setLanguage(const QString& language)

@@ -13,9 +13,8 @@ namespace pf {
 // key itself. Tables are read once and kept; a table that cannot be read is
 // reported with qWarning and treated as empty.
 //
-// The bundle folder is, first of these that is set: setBundleDirectory(), the
-// environment variable TRALM_BUNDLE_DIR, else <folder of the executable>/../../bundle
-// (the source tree's bundle/ seen from build/src/tralm or build/tests/test_*).
+// The tables are those of the bundle folder (pf::Bundle) at the time of the
+// lookup.
 // The language is setLanguage(), else the system locale's name ("ja_JP").
 //
 // All functions are thread-safe.
@@ -25,10 +24,7 @@ public:
     static QString localizedString(const QString& key, const QString& table,
                                    const QString& language);
 
-    // An empty directory or language returns to the default. Setting the
-    // directory forgets the tables read so far.
-    static void setBundleDirectory(const QString& directory);
-    static QString bundleDirectory();
+    // An empty language returns to the default.
     static void setLanguage(const QString& language);
     static QString language();
 };

@@ -1,3 +1,4 @@
+#include "platform/Bundle.h"
 #include "platform/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,12 @@ protected:
                                                "\"hello\" = \"base hello\";\n");
         writeFile("fr.lproj/Alerts.strings", "\"hello\" = \"Bonjour\"\n\"both\" = \"les deux\";");
         writeFile("en.lproj/Nested.strings", "\"list\" = (a, b);\n\"text\" = \"plain\";");
-        StringTable::setBundleDirectory(m_dir.path());
+        pf::Bundle::setDirectory(m_dir.path());
     }
 
     void TearDown() override
     {
-        StringTable::setBundleDirectory({});
+        pf::Bundle::setDirectory({});
         StringTable::setLanguage({});
     }
 
@@ -94,23 +95,31 @@ TEST_F(StringTableTest, usesTheCurrentLanguage)
     EXPECT_FALSE(StringTable::language().isEmpty());
 }
 
-TEST_F(StringTableTest, keepsTablesUntilTheDirectoryIsSetAgain)
+TEST_F(StringTableTest, keepsTablesOnceReadAndFollowsTheBundleFolder)
 {
     EXPECT_EQ(StringTable::localizedString("hello", "Alerts", "en"), "Hello");
     writeFile("en.lproj/Alerts.strings", "\"hello\" = \"Hi\";");
     EXPECT_EQ(StringTable::localizedString("hello", "Alerts", "en"), "Hello");
-    StringTable::setBundleDirectory(m_dir.path());
-    EXPECT_EQ(StringTable::localizedString("hello", "Alerts", "en"), "Hi");
+
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    ASSERT_TRUE(QDir().mkpath(other.filePath("en.lproj")));
+    QFile file(other.filePath("en.lproj/Alerts.strings"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\"hello\" = \"Hi there\";");
+    file.close();
+    pf::Bundle::setDirectory(other.path());
+    EXPECT_EQ(StringTable::localizedString("hello", "Alerts", "en"), "Hi there");
 }
 
 TEST_F(StringTableTest, environmentNamesTheBundleWhenNoneIsSet)
 {
-    StringTable::setBundleDirectory({});
+    pf::Bundle::setDirectory({});
     qputenv("TRALM_BUNDLE_DIR", m_dir.path().toLocal8Bit());
-    EXPECT_EQ(StringTable::bundleDirectory(), m_dir.path());
+    EXPECT_EQ(pf::Bundle::directory(), m_dir.path());
     EXPECT_EQ(StringTable::localizedString("hello", "Alerts", "ja"), QStringLiteral("こんにちは"));
-    StringTable::setBundleDirectory("/elsewhere");
-    EXPECT_EQ(StringTable::bundleDirectory(), "/elsewhere");
+    pf::Bundle::setDirectory("/elsewhere");
+    EXPECT_EQ(pf::Bundle::directory(), "/elsewhere");
     qunsetenv("TRALM_BUNDLE_DIR");
 }
 
