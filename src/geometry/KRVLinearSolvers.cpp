@@ -68,6 +68,32 @@ void copy3(const KRVDoubleVector& from, KRVDoubleVector& to) noexcept
         to[i] = from[i];
 }
 
+// b[i] - Σ over j ≠ i of a[i][j] x[j].
+double offDiagonalResidual(const KRVDoubleMatrix& a, const KRVDoubleVector& b,
+                           const KRVDoubleVector& x, int i) noexcept
+{
+    double sum = b[i];
+    for (int j = 1; j <= 3; ++j)
+        if (j != i)
+            sum -= a[i][j] * x[j];
+    return sum;
+}
+
+// Repeats a sweep, which fills the changes it made, until the largest change is at most the
+// tolerance (true); the sweep with the limit's number answers false whatever its change.
+template <class Sweep> bool iterate3(Sweep sweep)
+{
+    KRVDoubleVector change(1, 3);
+    for (int count = 1;; ++count) {
+        sweep(change);
+        const double largest = KRVMaxAbsOfVector(change, 1, 3);
+        if (count == kIterationLimit)
+            return false;
+        if (largest <= kIterationTolerance)
+            return true;
+    }
+}
+
 } // namespace
 
 KRVDoubleVector& KRVSolveLinearSystem(KRVDoubleMatrix& a, KRVDoubleVector& b, int n) noexcept
@@ -167,53 +193,34 @@ void KRVSolveLDL3(const KRVDoubleMatrix& a, KRVDoubleVector& b) noexcept
 bool KRVIterateJacobi3(const KRVDoubleMatrix& a, const KRVDoubleVector& b, KRVDoubleVector& x)
 {
     Q_ASSERT(a.covers(1, 3) && b.covers(1, 3) && x.covers(1, 3));
-    KRVDoubleVector next(1, 3), change(1, 3);
-    for (int sweep = 1;; ++sweep) {
+    KRVDoubleVector next(1, 3);
+    return iterate3([&](KRVDoubleVector& change) {
         for (int i = 1; i <= 3; ++i) {
-            double sum = b[i];
-            for (int j = 1; j <= 3; ++j)
-                if (j != i)
-                    sum -= a[i][j] * x[j];
-            next[i] = sum / a[i][i];
+            next[i] = offDiagonalResidual(a, b, x, i) / a[i][i];
             change[i] = next[i] - x[i];
         }
         copy3(next, x);
-        const double largest = KRVMaxAbsOfVector(change, 1, 3);
-        if (sweep == kIterationLimit)
-            return false;
-        if (largest <= kIterationTolerance)
-            return true;
-    }
+    });
 }
 
 bool KRVIterateGaussSeidel3(const KRVDoubleMatrix& a, const KRVDoubleVector& b, KRVDoubleVector& x)
 {
     Q_ASSERT(a.covers(1, 3) && b.covers(1, 3) && x.covers(1, 3));
-    KRVDoubleVector change(1, 3);
-    for (int sweep = 1;; ++sweep) {
+    return iterate3([&](KRVDoubleVector& change) {
         for (int i = 1; i <= 3; ++i) {
-            double sum = b[i];
-            for (int j = 1; j <= 3; ++j)
-                if (j != i)
-                    sum -= a[i][j] * x[j];
-            const double fresh = sum / a[i][i];
+            const double fresh = offDiagonalResidual(a, b, x, i) / a[i][i];
             change[i] = fresh - x[i];
             x[i] = fresh;
         }
-        const double largest = KRVMaxAbsOfVector(change, 1, 3);
-        if (sweep == kIterationLimit)
-            return false;
-        if (largest <= kIterationTolerance)
-            return true;
-    }
+    });
 }
 
 bool KRVIterateSOR3(const KRVDoubleMatrix& a, const KRVDoubleVector& b, KRVDoubleVector& x,
                     double omega)
 {
     Q_ASSERT(a.covers(1, 3) && b.covers(1, 3) && x.covers(1, 3));
-    KRVDoubleVector fresh(1, 3), change(1, 3);
-    for (int sweep = 1;; ++sweep) {
+    KRVDoubleVector fresh(1, 3);
+    return iterate3([&](KRVDoubleVector& change) {
         for (int i = 1; i <= 3; ++i) {
             double sum = b[i];
             for (int j = 1; j < i; ++j)
@@ -226,12 +233,7 @@ bool KRVIterateSOR3(const KRVDoubleMatrix& a, const KRVDoubleVector& b, KRVDoubl
             change[i] = omega * (fresh[i] - x[i]);
             x[i] += change[i];
         }
-        const double largest = KRVMaxAbsOfVector(change, 1, 3);
-        if (sweep == kIterationLimit)
-            return false;
-        if (largest <= kIterationTolerance)
-            return true;
-    }
+    });
 }
 
 bool KRVSolveConjugateGradient3(const KRVDoubleMatrix& a, const KRVDoubleVector& b,

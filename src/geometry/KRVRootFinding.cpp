@@ -8,9 +8,9 @@ constexpr long kCubicBisectionLimit = 100;
 double KRVSolveSinCosEquation(double a, double b, double c, double t, double tolerance) noexcept
 {
     for (int step = 1;; ++step) {
-        const double s = std::sin(KRVTwoPi * t), k = std::cos(KRVTwoPi * t);
+        const double s = std::sin(KRVRadiansPerTurn * t), k = std::cos(KRVRadiansPerTurn * t);
         const double radians = -(a * s + b * k + c) / (a * k - b * s);
-        t += radians / KRVTwoPi;
+        t += radians / KRVRadiansPerTurn;
         if (step == kNewtonStepLimit)
             return -1;
         if (std::abs(radians) <= tolerance)

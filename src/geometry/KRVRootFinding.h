@@ -1,20 +1,20 @@
 #pragma once
 
+#include "geometry/KRVEllipseEvaluation.h"
+
 #include <cmath>
 
 // Roots of one-variable functions by Newton's method and by bisection: the sine-cosine
 // equation of an ellipse parameter (in turns) and the cubic of a curve parameter.
 
-inline constexpr double KRVTwoPi = 6.283185307179586;
-
 // a sin(2πt) + b cos(2πt) + c, and its slope per radian a cos(2πt) - b sin(2πt).
 inline double KRVSinCosFunction(double a, double b, double c, double t) noexcept
 {
-    return a * std::sin(KRVTwoPi * t) + b * std::cos(KRVTwoPi * t) + c;
+    return a * std::sin(KRVRadiansPerTurn * t) + b * std::cos(KRVRadiansPerTurn * t) + c;
 }
 inline double KRVSinCosSlope(double a, double b, double t) noexcept
 {
-    return a * std::cos(KRVTwoPi * t) - b * std::sin(KRVTwoPi * t);
+    return a * std::cos(KRVRadiansPerTurn * t) - b * std::sin(KRVRadiansPerTurn * t);
 }
 // a t³ + b t² + c t + d and 3a t² + 2b t + c.
 constexpr double KRVCubicFunction(double a, double b, double c, double d, double t) noexcept
