@@ -1,3 +1,5 @@
+#include "platform/Bundle.h"
+#include "platform/FontConfiguration.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -10,6 +12,9 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Tralm"));
     QApplication::setApplicationVersion(QStringLiteral(TRALM_VERSION));
     pf::quitOnTerminationSignals();
+    // Before any font is looked up: drawings name fonts by their Mac and
+    // Windows names, which the bundle's configuration maps to installed ones.
+    pf::installFontConfiguration(pf::Bundle::directory());
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Tralm"));

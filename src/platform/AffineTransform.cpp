@@ -1,5 +1,7 @@
 #include "platform/AffineTransform.h"
 
+#include "platform/GraphicsContext.h"
+
 #include "platform/BezierPath.h"
 
 #include <QtGlobal>
@@ -102,6 +104,12 @@ AffineTransform AffineTransform::fromQTransform(const QTransform& t)
     if (!t.isAffine())
         qWarning("pf::AffineTransform::fromQTransform: projective part dropped");
     return AffineTransform({t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()});
+}
+
+void AffineTransform::concat() const
+{
+    if (GraphicsContext* context = GraphicsContext::current())
+        context->concat(toQTransform());
 }
 
 } // namespace pf

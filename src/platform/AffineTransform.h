@@ -50,6 +50,10 @@ public:
     QSizeF transformSize(QSizeF s) const;
     BezierPath transformBezierPath(const BezierPath& path) const;
 
+    // Puts this in front of the current graphics context's transform; nothing
+    // happens when no context is current.
+    void concat() const;
+
     // The one place where transforms cross to Qt. QTransform uses the same
     // layout (m11 m12 / m21 m22 / dx dy); a projective QTransform loses its
     // projective part (with a warning).

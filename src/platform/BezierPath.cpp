@@ -1,5 +1,7 @@
 #include "platform/BezierPath.h"
 
+#include "platform/GraphicsContext.h"
+
 #include "platform/AffineTransform.h"
 
 #include <QRawFont>
@@ -948,6 +950,32 @@ QPen BezierPath::pen(const QColor& colour) const
         pen.setDashOffset(m_dashPhase / unit);
     }
     return pen;
+}
+
+void BezierPath::stroke() const
+{
+    if (GraphicsContext* context = GraphicsContext::current())
+        context->strokePath(toQPainterPath(), pen(context->strokeColor()));
+}
+
+void BezierPath::fill() const
+{
+    if (GraphicsContext* context = GraphicsContext::current())
+        context->fillPath(toQPainterPath());
+}
+
+void BezierPath::addClip() const
+{
+    if (GraphicsContext* context = GraphicsContext::current()) {
+        const QPainterPath path = toQPainterPath();
+        context->clipToPath(path, path.fillRule());
+    }
+}
+
+void BezierPath::setClip() const
+{
+    if (GraphicsContext* context = GraphicsContext::current())
+        context->setClip(toQPainterPath());
 }
 
 } // namespace pf

@@ -179,6 +179,15 @@ public:
     // pattern of zeros only draws a solid line.
     QPen pen(const QColor& colour) const;
 
+    // Painting into the current graphics context (nothing happens when no
+    // context is current): stroke in its stroke colour with this path's stroke
+    // attributes, fill in its fill colour under this path's winding rule.
+    // addClip intersects the context's clip with the path; setClip replaces it.
+    void stroke() const;
+    void fill() const;
+    void addClip() const;
+    void setClip() const;
+
 private:
     struct Element {
         ElementType type;

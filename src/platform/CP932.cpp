@@ -1,4 +1,4 @@
-#include "CP932.h"
+#include "platform/CP932.h"
 
 #include <QLoggingCategory>
 #include <QtEndian>

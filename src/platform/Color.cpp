@@ -1,6 +1,8 @@
-#include "Color.h"
+#include "platform/Color.h"
 
-#include "NumberText.h"
+#include "platform/GraphicsContext.h"
+
+#include "platform/NumberText.h"
 
 #include <QColor>
 
@@ -44,6 +46,24 @@ bool Color::isEqualToColor(const Color& other) const noexcept
     };
     return equalFloats(m_red, other.m_red) && equalFloats(m_green, other.m_green) &&
            equalFloats(m_blue, other.m_blue) && equalFloats(m_alpha, other.m_alpha);
+}
+
+void Color::set() const
+{
+    if (GraphicsContext* context = GraphicsContext::current())
+        context->setColor(toQColor());
+}
+
+void Color::setFill() const
+{
+    if (GraphicsContext* context = GraphicsContext::current())
+        context->setFillColor(toQColor());
+}
+
+void Color::setStroke() const
+{
+    if (GraphicsContext* context = GraphicsContext::current())
+        context->setStrokeColor(toQColor());
 }
 
 } // namespace pf

@@ -39,6 +39,12 @@ public:
     QColor toQColor() const;
     static Color fromQColor(const QColor& color);
 
+    // Make this the current graphics context's fill and stroke colour (set),
+    // or only one of them; nothing happens when no context is current.
+    void set() const;
+    void setFill() const;
+    void setStroke() const;
+
     // The text form "( r, g, b, a )", each channel with two decimals and a dot
     // whatever the locale: "( 1.00, 0.00, 0.00, 1.00 )" for opaque red.
     QString colorString() const;

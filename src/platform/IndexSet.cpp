@@ -1,4 +1,4 @@
-#include "IndexSet.h"
+#include "platform/IndexSet.h"
 
 #include <QLoggingCategory>
 

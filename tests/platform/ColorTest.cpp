@@ -1,6 +1,6 @@
 #include "platform/Color.h"
 
-#include "GermanLocale.h"
+#include "support/GermanLocale.h"
 
 #include <QColor>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "platform/NumberText.h"
 
-#include "GermanLocale.h"
+#include "support/GermanLocale.h"
 
 #include <gtest/gtest.h>
 

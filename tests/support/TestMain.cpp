@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/Bundle.h"
+#include "platform/FontConfiguration.h"
+
 #include <QApplication>
 
 #include <cstdlib>
@@ -15,5 +18,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TralmTests"));
     QApplication::setOrganizationName(QStringLiteral("TralmTests"));
+    pf::Bundle::setDirectory(QStringLiteral(TRALM_SOURCE_DIR "/bundle"));
+    pf::installFontConfiguration(pf::Bundle::directory());
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,4 @@
-#include "GermanLocale.h"
+#include "support/GermanLocale.h"
 
 #include <QDir>
 #include <QProcess>

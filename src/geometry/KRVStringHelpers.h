@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+// Checks of typed numbers and small text helpers of the number fields and palettes.
+
+// '-' or a digit first, then digits, ',' and at most one '.': "-1.5", "1,000.25" and a lone
+// "-" pass; "1.2.3", "+1", ".5" and the empty text do not.
+bool KRVStringIsRealNumber(const QString& text);
+// Digits only; the empty text passes.
+bool KRVStringIsUnsignedInteger(const QString& text);
+// format with its "%@" placeholders filled by the arguments in order and "%%" written as
+// "%"; nothing else in format is interpreted, so typed text can never act as a format
+// directive. Placeholders beyond the arguments stay empty. nullopt for no arguments or
+// more than 20.
+std::optional<QString> KRVStringWithFormatAndArray(const QString& format,
+                                                   const QStringList& arguments);
+// Whether an element of list is a string equal to text; other elements are passed over.
+bool KRVArrayContainsString(const QString& text, const QVariantList& list);

@@ -1,0 +1,93 @@
+#include "geometry/KRVTextForms.h"
+
+#include "platform/NumberText.h"
+
+#include <initializer_list>
+
+namespace {
+
+QString bracedNumbers(std::initializer_list<double> numbers)
+{
+    QString text;
+    text.reserve(16 * static_cast<qsizetype>(numbers.size()));
+    text.append(u'{');
+    bool first = true;
+    for (double value : numbers) {
+        if (!first)
+            text.append(u", ");
+        text += pf::formatFixed(value);
+        first = false;
+    }
+    text.append(u'}');
+    return text;
+}
+
+bool isSeparator(QChar c)
+{
+    return c == u'(' || c == u')' || c == u'{' || c == u'}' || c == u',' || c == u' ';
+}
+
+// The white space a text scanner skips before each token by default.
+bool isSkippedBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+} // namespace
+
+QString KRVStringFromPoint(KRVPoint p)
+{
+    return bracedNumbers({p.x, p.y, p.z});
+}
+
+QString KRVStringFromSize(KRVSize s)
+{
+    return bracedNumbers({s.width, s.height});
+}
+
+QString KRVStringFromRect(KRVRect r)
+{
+    return bracedNumbers({r.origin.x, r.origin.y, r.size.width, r.size.height});
+}
+
+int KRVScanDoublesFromString(QStringView text, double* values, int count)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    int found = 0;
+    while (found < count && i < n) {
+        while (i < n && isSkippedBlank(text[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < n && !isSeparator(text[i]))
+            ++i;
+        if (i > start)
+            values[found++] = pf::doubleValue(text.sliced(start, i - start));
+        while (i < n && isSeparator(text[i]))
+            ++i;
+    }
+    for (int k = found; k < count; ++k)
+        values[k] = 0;
+    return found;
+}
+
+KRVPoint KRVPointFromString(QStringView text)
+{
+    double v[3];
+    KRVScanDoublesFromString(text, v, 3);
+    return {v[0], v[1], v[2]};
+}
+
+KRVSize KRVSizeFromString(QStringView text)
+{
+    double v[2];
+    KRVScanDoublesFromString(text, v, 2);
+    return {v[0], v[1]};
+}
+
+KRVRect KRVRectFromString(QStringView text)
+{
+    double v[4];
+    KRVScanDoublesFromString(text, v, 4);
+    return {{v[0], v[1], 0}, {v[2], v[3]}};
+}

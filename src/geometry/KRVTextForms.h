@@ -1,0 +1,26 @@
+#pragma once
+
+#include "geometry/KRVPoint.h"
+
+#include <QString>
+#include <QStringView>
+
+// Text forms of points, sizes and rects as archives, copies and scripts store them:
+// "{%f, %f, %f}" and friends, always in the C locale. Six decimals keep a round trip
+// within 5e-7 per coordinate, well inside KRVEqualPoints.
+
+QString KRVStringFromPoint(KRVPoint p);
+QString KRVStringFromSize(KRVSize s);
+// Origin x, origin y, width, height; the origin's z is not written.
+QString KRVStringFromRect(KRVRect r);
+
+// Readers take the first numbers of the text, whatever brackets surround them: "(3,4,5)",
+// "{3, 4, 5}" and "3 4 5" read alike. Numbers the text lacks read as 0.
+KRVPoint KRVPointFromString(QStringView text);
+KRVSize KRVSizeFromString(QStringView text);
+KRVRect KRVRectFromString(QStringView text);
+
+// Fills values[0 .. count-1] with the numbers of text, in order. Tokens run between the
+// separators "(){}, "; a token that is not a number reads as 0 ("12abc" as 12). Values
+// the text does not reach are set to 0. Answers how many numbers were found.
+int KRVScanDoublesFromString(QStringView text, double* values, int count);

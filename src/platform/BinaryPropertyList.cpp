@@ -1,0 +1,756 @@
+#include "platform/BinaryPropertyList.h"
+
+#include "platform/PropertyList.h"
+#include "platform/PropertyListValues.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+namespace {
+
+constexpr qsizetype headerSize = 8;
+constexpr qsizetype trailerSize = 32;
+// The binary form counts dates from 2001-01-01 00:00:00 UTC.
+constexpr qint64 epochOffsetMs = 978307200000;
+// Dates further than this from 2001 (about 31 million years) are refused
+// rather than overflowing the millisecond count.
+constexpr double maxDateSeconds = 1e15;
+
+constexpr uchar markerFalse = 0x08;
+constexpr uchar markerTrue = 0x09;
+constexpr uchar markerInt = 0x10;
+constexpr uchar markerFloat = 0x22;
+constexpr uchar markerDouble = 0x23;
+constexpr uchar markerDate = 0x33;
+constexpr uchar markerData = 0x40;
+constexpr uchar markerAscii = 0x50;
+constexpr uchar markerUtf16 = 0x60;
+constexpr uchar markerUid = 0x80;
+constexpr uchar markerArray = 0xA0;
+constexpr uchar markerDict = 0xD0;
+
+quint64 readBigEndian(const uchar* p, int size)
+{
+    quint64 v = 0;
+    for (int i = 0; i < size; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// Bytes needed for an unsigned value, 1 to 8.
+int byteCount(quint64 v)
+{
+    int n = 1;
+    while (n < 8 && (v >> (8 * n)) != 0)
+        ++n;
+    return n;
+}
+
+// Integer objects and counts use 1, 2, 4 or 8 bytes.
+int intObjectSize(quint64 v)
+{
+    return v <= 0xFF ? 1 : v <= 0xFFFF ? 2 : v <= 0xFFFFFFFF ? 4 : 8;
+}
+
+int log2Size(int size)
+{
+    return size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : size == 8 ? 3 : 4;
+}
+
+// The value a QVariant holds, by reference, once its type is known.
+template <typename T> const T& held(const QVariant& value)
+{
+    Q_ASSERT(value.metaType() == QMetaType::fromType<T>());
+    return *static_cast<const T*>(value.constData());
+}
+
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes)
+        : m_data(reinterpret_cast<const uchar*>(bytes.constData())), m_size(bytes.size())
+    {
+    }
+
+    QVariant read(QString& error)
+    {
+        QVariant value;
+        if (!readTrailer() || !readObject(m_topObject, 0, value)) {
+            error = QStringLiteral("binary property list: ") + m_error;
+            return {};
+        }
+        error.clear();
+        return value;
+    }
+
+private:
+    enum class State : uchar { Unread, Cached, Open };
+
+    bool fail(const QString& message)
+    {
+        m_error = message;
+        return false;
+    }
+
+    bool readTrailer()
+    {
+        if (m_size < headerSize || std::memcmp(m_data, "bplist", 6) != 0)
+            return fail(QStringLiteral("the data does not start with \"bplist\""));
+        if (std::memcmp(m_data + 6, "00", 2) != 0)
+            return fail(
+                QStringLiteral("version \"%1\" is not supported")
+                    .arg(QString::fromLatin1(reinterpret_cast<const char*>(m_data) + 6, 2)));
+        if (m_size < headerSize + 1 + trailerSize)
+            return fail(QStringLiteral("the data is truncated (%1 bytes)").arg(m_size));
+        const uchar* trailer = m_data + m_size - trailerSize;
+        m_offsetSize = trailer[6];
+        m_refSize = trailer[7];
+        m_objectCount = readBigEndian(trailer + 8, 8);
+        m_topObject = readBigEndian(trailer + 16, 8);
+        const quint64 tableOffset = readBigEndian(trailer + 24, 8);
+        const quint64 tableEnd = quint64(m_size - trailerSize);
+
+        if (m_offsetSize < 1 || m_offsetSize > 8)
+            return fail(QStringLiteral("bad offset size %1 in the trailer").arg(m_offsetSize));
+        if (m_refSize < 1 || m_refSize > 8)
+            return fail(
+                QStringLiteral("bad object reference size %1 in the trailer").arg(m_refSize));
+        if (tableOffset <= quint64(headerSize) || tableOffset > tableEnd)
+            return fail(QStringLiteral("the offset table lies outside the data"));
+        if (m_objectCount == 0)
+            return fail(QStringLiteral("the list holds no object"));
+        // Every object takes at least one byte between the header and the table.
+        if (m_objectCount > (tableEnd - tableOffset) / quint64(m_offsetSize) ||
+            m_objectCount > tableOffset - quint64(headerSize))
+            return fail(QStringLiteral("the object count %1 exceeds the data").arg(m_objectCount));
+        if (m_topObject >= m_objectCount)
+            return fail(QStringLiteral("the top object %1 is out of range").arg(m_topObject));
+
+        m_tableOffset = qsizetype(tableOffset);
+        m_cache.resize(m_objectCount);
+        m_state.assign(m_objectCount, State::Unread);
+        m_nodeLimit = quint64(m_size) + (1u << 20);
+        return true;
+    }
+
+    bool readObject(quint64 index, int depth, QVariant& out)
+    {
+        if (index >= m_objectCount)
+            return fail(QStringLiteral("object reference %1 is out of range").arg(index));
+        if (++m_nodes > m_nodeLimit)
+            return fail(
+                QStringLiteral("shared references expand to more than %1 values").arg(m_nodeLimit));
+        switch (m_state[index]) {
+        case State::Cached:
+            out = m_cache[index];
+            return true;
+        case State::Open:
+            return fail(QStringLiteral("object %1 contains itself").arg(index));
+        case State::Unread:
+            break;
+        }
+
+        const quint64 offset =
+            readBigEndian(m_data + m_tableOffset + index * quint64(m_offsetSize), m_offsetSize);
+        if (offset < quint64(headerSize) || offset >= quint64(m_tableOffset))
+            return fail(QStringLiteral("object %1 has a bad offset %2").arg(index).arg(offset));
+        const qsizetype pos = qsizetype(offset);
+        const uchar marker = m_data[pos];
+        switch (marker & 0xF0) {
+        case markerArray:
+        case markerDict:
+            if (depth >= PropertyList::maxDepth)
+                return fail(plistNestingError());
+            m_state[index] = State::Open;
+            if (!((marker & 0xF0) == markerArray ? readArray(marker, pos + 1, depth, out)
+                                                 : readDict(marker, pos + 1, depth, out)))
+                return false;
+            m_state[index] = State::Unread;
+            return true;
+        default:
+            if (!readScalar(marker, pos + 1, out))
+                return false;
+            m_cache[index] = out;
+            m_state[index] = State::Cached;
+            return true;
+        }
+    }
+
+    qsizetype available(qsizetype pos) const { return m_tableOffset - pos; }
+
+    bool readLength(uchar marker, qsizetype& pos, quint64& length)
+    {
+        if ((marker & 0x0F) != 0x0F) {
+            length = marker & 0x0F;
+            return true;
+        }
+        if (available(pos) < 1 || (m_data[pos] & 0xF0) != markerInt || (m_data[pos] & 0x0F) > 3)
+            return fail(QStringLiteral("bad length after marker 0x%1").arg(marker, 2, 16));
+        const int size = 1 << (m_data[pos] & 0x0F);
+        if (available(pos + 1) < size)
+            return fail(QStringLiteral("a length runs past the objects"));
+        length = readBigEndian(m_data + pos + 1, size);
+        pos += 1 + size;
+        return true;
+    }
+
+    bool truncated(uchar marker)
+    {
+        return fail(QStringLiteral("an object (marker 0x%1) runs past the objects")
+                        .arg(marker, 2, 16, QLatin1Char('0')));
+    }
+
+    bool readScalar(uchar marker, qsizetype pos, QVariant& out)
+    {
+        const int info = marker & 0x0F;
+        const qsizetype room = available(pos);
+        const uchar* p = m_data + pos;
+        switch (marker & 0xF0) {
+        case 0x00:
+            if (marker != markerFalse && marker != markerTrue)
+                break;
+            out = QVariant(marker == markerTrue);
+            return true;
+        case markerInt: {
+            if (info > 4)
+                break;
+            if (room < (qsizetype(1) << info))
+                return truncated(marker);
+            if (info < 3) { // 1, 2 and 4 bytes are unsigned
+                out = QVariant(qint64(readBigEndian(p, 1 << info)));
+                return true;
+            }
+            if (info == 3) {
+                out = QVariant(qint64(readBigEndian(p, 8)));
+                return true;
+            }
+            const quint64 high = readBigEndian(p, 8);
+            const quint64 low = readBigEndian(p + 8, 8);
+            const quint64 signBit = quint64(1) << 63;
+            if (high == 0 && low < signBit)
+                out = QVariant(qint64(low));
+            else if (high == 0)
+                out = QVariant(quint64(low));
+            else if (high == ~quint64(0) && (low & signBit))
+                out = QVariant(qint64(low));
+            else
+                return fail(QStringLiteral("a 16-byte integer is out of the 64-bit range"));
+            return true;
+        }
+        case 0x20:
+            if (marker == markerFloat) {
+                if (room < 4)
+                    return truncated(marker);
+                const quint32 bits = quint32(readBigEndian(p, 4));
+                float f;
+                std::memcpy(&f, &bits, 4);
+                out = QVariant(f);
+                return true;
+            }
+            if (marker == markerDouble) {
+                if (room < 8)
+                    return truncated(marker);
+                const quint64 bits = readBigEndian(p, 8);
+                double d;
+                std::memcpy(&d, &bits, 8);
+                out = QVariant(d);
+                return true;
+            }
+            break;
+        case 0x30: {
+            if (marker != markerDate)
+                break;
+            if (room < 8)
+                return truncated(marker);
+            const quint64 bits = readBigEndian(p, 8);
+            double seconds;
+            std::memcpy(&seconds, &bits, 8);
+            if (!std::isfinite(seconds) || std::fabs(seconds) > maxDateSeconds)
+                return fail(QStringLiteral("a date is out of range"));
+            const qint64 ms = std::llround(seconds * 1000.0) + epochOffsetMs;
+            out = QVariant(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+            return true;
+        }
+        case markerData:
+        case markerAscii:
+        case markerUtf16: {
+            quint64 length = 0;
+            if (!readLength(marker, pos, length))
+                return false;
+            const bool utf16 = (marker & 0xF0) == markerUtf16;
+            if (length > quint64(available(pos)) / (utf16 ? 2 : 1))
+                return truncated(marker);
+            const char* text = reinterpret_cast<const char*>(m_data + pos);
+            if ((marker & 0xF0) == markerData) {
+                out = QVariant(QByteArray(text, qsizetype(length)));
+            } else if (!utf16) {
+                out = QVariant(QString::fromLatin1(text, qsizetype(length)));
+            } else {
+                QString s(qsizetype(length), Qt::Uninitialized);
+                char16_t* d = reinterpret_cast<char16_t*>(s.data());
+                const uchar* u = m_data + pos;
+                for (quint64 i = 0; i < length; ++i)
+                    d[i] = char16_t((u[2 * i] << 8) | u[2 * i + 1]);
+                out = QVariant(std::move(s));
+            }
+            return true;
+        }
+        case markerUid:
+            if (info > 7)
+                break;
+            if (room < info + 1)
+                return truncated(marker);
+            out = QVariant::fromValue(PlistUid{readBigEndian(p, info + 1)});
+            return true;
+        default:
+            break;
+        }
+        return fail(
+            QStringLiteral("unsupported object marker 0x%1").arg(marker, 2, 16, QLatin1Char('0')));
+    }
+
+    bool readRefs(uchar marker, qsizetype& pos, quint64 perEntry, quint64& count)
+    {
+        if (!readLength(marker, pos, count))
+            return false;
+        if (count > quint64(available(pos)) / (perEntry * quint64(m_refSize)))
+            return fail(
+                QStringLiteral("a container of %1 entries runs past the objects").arg(count));
+        return true;
+    }
+
+    quint64 refAt(qsizetype pos, quint64 i) const
+    {
+        return readBigEndian(m_data + pos + qsizetype(i) * m_refSize, m_refSize);
+    }
+
+    bool readArray(uchar marker, qsizetype pos, int depth, QVariant& out)
+    {
+        quint64 count = 0;
+        if (!readRefs(marker, pos, 1, count))
+            return false;
+        QVariantList list;
+        list.reserve(qsizetype(count));
+        for (quint64 i = 0; i < count; ++i) {
+            QVariant item;
+            if (!readObject(refAt(pos, i), depth + 1, item))
+                return false;
+            list.append(std::move(item));
+        }
+        out = QVariant(std::move(list));
+        return true;
+    }
+
+    bool readDict(uchar marker, qsizetype pos, int depth, QVariant& out)
+    {
+        quint64 count = 0;
+        if (!readRefs(marker, pos, 2, count))
+            return false;
+        QVariantMap map;
+        for (quint64 i = 0; i < count; ++i) {
+            QVariant key;
+            QVariant value;
+            if (!readObject(refAt(pos, i), depth + 1, key))
+                return false;
+            if (key.typeId() != QMetaType::QString)
+                return fail(QStringLiteral("a dictionary key is not a string"));
+            if (!readObject(refAt(pos, count + i), depth + 1, value))
+                return false;
+            map.insert(held<QString>(key), std::move(value));
+        }
+        out = QVariant(std::move(map));
+        return true;
+    }
+
+    const uchar* m_data;
+    qsizetype m_size;
+    int m_offsetSize = 0;
+    int m_refSize = 0;
+    quint64 m_objectCount = 0;
+    quint64 m_topObject = 0;
+    qsizetype m_tableOffset = 0;
+    std::vector<QVariant> m_cache;
+    std::vector<State> m_state;
+    quint64 m_nodes = 0;
+    quint64 m_nodeLimit = 0;
+    QString m_error;
+};
+
+void appendBigEndian(std::string& out, quint64 v, int size)
+{
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8)
+        out.push_back(char((v >> shift) & 0xFF));
+}
+
+void appendUnsignedInt(std::string& out, quint64 v)
+{
+    const int size = intObjectSize(v);
+    out.push_back(char(markerInt | log2Size(size)));
+    appendBigEndian(out, v, size);
+}
+
+void appendMarkerAndLength(std::string& out, uchar type, quint64 length)
+{
+    if (length < 15) {
+        out.push_back(char(type | length));
+        return;
+    }
+    out.push_back(char(type | 0x0F));
+    appendUnsignedInt(out, length);
+}
+
+quint64 markerAndLengthSize(quint64 length)
+{
+    return length < 15 ? 1 : 2 + quint64(intObjectSize(length));
+}
+
+class Writer {
+public:
+    QByteArray write(const QVariant& value, QString& error)
+    {
+        quint64 top = 0;
+        if (!add(value, 0, top)) {
+            error = m_error;
+            return {};
+        }
+        error.clear();
+        return assemble(top);
+    }
+
+private:
+    // A scalar is a slice of m_scalars holding its encoded object; a container
+    // is a run of m_refs (dictionaries: the keys, then the values).
+    struct Object {
+        quint64 begin;
+        quint64 length;
+        uchar container; // 0, markerArray or markerDict
+    };
+
+    bool fail(const QString& message)
+    {
+        m_error = message;
+        return false;
+    }
+
+    static quint32 hashBytes(const char* p, size_t n)
+    {
+        quint64 h = 0x9E3779B97F4A7C15ull ^ n;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 w;
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        quint64 w = 0;
+        std::memcpy(&w, p + i, n - i);
+        h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 29;
+        return quint32(h ^ (h >> 32));
+    }
+
+    void growTable()
+    {
+        const size_t size = std::max<size_t>(1024, 2 * m_slots.size());
+        std::vector<quint64> newSlots(size, 0);
+        std::vector<quint32> newHashes(size, 0);
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            if (m_slots[i] == 0)
+                continue;
+            size_t j = m_hashes[i] & (size - 1);
+            while (newSlots[j] != 0)
+                j = (j + 1) & (size - 1);
+            newSlots[j] = m_slots[i];
+            newHashes[j] = m_hashes[i];
+        }
+        m_slots.swap(newSlots);
+        m_hashes.swap(newHashes);
+    }
+
+    // The scalar encoded from `begin` to the end of m_scalars becomes an object,
+    // or is dropped for an equal one stored before (an open-addressing table of
+    // object indexes + 1, keyed by the encoded bytes).
+    quint64 finishScalar(quint64 begin, bool unique)
+    {
+        const quint64 length = quint64(m_scalars.size()) - begin;
+        const quint64 index = m_objects.size();
+        if (unique) {
+            if (2 * (m_used + 1) > m_slots.size())
+                growTable();
+            const char* bytes = m_scalars.data() + begin;
+            const quint32 hash = hashBytes(bytes, length);
+            const size_t mask = m_slots.size() - 1;
+            size_t i = hash & mask;
+            for (; m_slots[i] != 0; i = (i + 1) & mask) {
+                if (m_hashes[i] != hash)
+                    continue;
+                const Object& other = m_objects[m_slots[i] - 1];
+                if (other.length == length &&
+                    std::memcmp(m_scalars.data() + other.begin, bytes, length) == 0) {
+                    m_scalars.resize(begin);
+                    return m_slots[i] - 1;
+                }
+            }
+            m_slots[i] = index + 1;
+            m_hashes[i] = hash;
+            ++m_used;
+        }
+        m_objects.push_back({begin, length, 0});
+        return index;
+    }
+
+    quint64 addString(const QString& s)
+    {
+        const quint64 begin = m_scalars.size();
+        const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+        const qsizetype n = s.size();
+        bool ascii = true;
+        for (qsizetype i = 0; i < n && ascii; ++i)
+            ascii = u[i] < 0x80;
+        if (ascii) {
+            appendMarkerAndLength(m_scalars, markerAscii, quint64(n));
+            for (qsizetype i = 0; i < n; ++i)
+                m_scalars.push_back(char(u[i]));
+        } else {
+            appendMarkerAndLength(m_scalars, markerUtf16, quint64(n));
+            for (qsizetype i = 0; i < n; ++i) {
+                m_scalars.push_back(char(u[i] >> 8));
+                m_scalars.push_back(char(u[i] & 0xFF));
+            }
+        }
+        return finishScalar(begin, true);
+    }
+
+    quint64 addSigned(qint64 v)
+    {
+        if (v >= 0)
+            return addUnsigned(quint64(v));
+        const quint64 begin = m_scalars.size();
+        m_scalars.push_back(char(markerInt | 3));
+        appendBigEndian(m_scalars, quint64(v), 8);
+        return finishScalar(begin, true);
+    }
+
+    quint64 addUnsigned(quint64 v)
+    {
+        const quint64 begin = m_scalars.size();
+        if (v > quint64(std::numeric_limits<qint64>::max())) {
+            m_scalars.push_back(char(markerInt | 4));
+            appendBigEndian(m_scalars, 0, 8);
+            appendBigEndian(m_scalars, v, 8);
+        } else {
+            appendUnsignedInt(m_scalars, v);
+        }
+        return finishScalar(begin, true);
+    }
+
+    quint64 addFixed(uchar marker, quint64 bits, int size)
+    {
+        const quint64 begin = m_scalars.size();
+        m_scalars.push_back(char(marker));
+        appendBigEndian(m_scalars, bits, size);
+        return finishScalar(begin, true);
+    }
+
+    quint64 addData(const QByteArray& data)
+    {
+        const quint64 begin = m_scalars.size();
+        appendMarkerAndLength(m_scalars, markerData, quint64(data.size()));
+        m_scalars.append(data.constData(), size_t(data.size()));
+        return finishScalar(begin, false);
+    }
+
+    // Reserves a container object; the caller fills its references.
+    quint64 openContainer(uchar type, quint64 refCount, quint64& refsBegin)
+    {
+        refsBegin = m_refs.size();
+        m_refs.resize(m_refs.size() + refCount);
+        m_objects.push_back({refsBegin, refCount, type});
+        return m_objects.size() - 1;
+    }
+
+    bool add(const QVariant& value, int depth, quint64& index)
+    {
+        switch (plistValueKind(value)) {
+        case PlistValueKind::Boolean:
+            index = addFixed(value.toBool() ? markerTrue : markerFalse, 0, 0);
+            return true;
+        case PlistValueKind::SignedInteger:
+            index = addSigned(value.toLongLong());
+            return true;
+        case PlistValueKind::UnsignedInteger:
+            index = addUnsigned(value.toULongLong());
+            return true;
+        case PlistValueKind::Float: {
+            const float f = value.toFloat();
+            quint32 bits;
+            std::memcpy(&bits, &f, 4);
+            index = addFixed(markerFloat, bits, 4);
+            return true;
+        }
+        case PlistValueKind::Double: {
+            const double d = value.toDouble();
+            quint64 bits;
+            std::memcpy(&bits, &d, 8);
+            index = addFixed(markerDouble, bits, 8);
+            return true;
+        }
+        case PlistValueKind::String:
+            index = addString(held<QString>(value));
+            return true;
+        case PlistValueKind::Data:
+            index = addData(held<QByteArray>(value));
+            return true;
+        case PlistValueKind::Date: {
+            const QDateTime& date = held<QDateTime>(value);
+            if (!date.isValid())
+                return fail(QStringLiteral("cannot store an invalid date in a property list"));
+            const double seconds = double(date.toMSecsSinceEpoch() - epochOffsetMs) / 1000.0;
+            quint64 bits;
+            std::memcpy(&bits, &seconds, 8);
+            index = addFixed(markerDate, bits, 8);
+            return true;
+        }
+        case PlistValueKind::Array: {
+            if (depth >= PropertyList::maxDepth)
+                return fail(plistNestingError());
+            const QVariantList list = plistArray(value);
+            quint64 refs = 0;
+            index = openContainer(markerArray, quint64(list.size()), refs);
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                quint64 child = 0;
+                if (!add(list[i], depth + 1, child))
+                    return false;
+                m_refs[refs + quint64(i)] = child;
+            }
+            return true;
+        }
+        case PlistValueKind::Dictionary: {
+            // The references to the keys, then to the values.
+            if (depth >= PropertyList::maxDepth)
+                return fail(plistNestingError());
+            const QVariantMap map = plistDictionary(value);
+            const quint64 n = quint64(map.size());
+            quint64 refs = 0;
+            index = openContainer(markerDict, 2 * n, refs);
+            quint64 i = 0;
+            for (auto it = map.keyBegin(); it != map.keyEnd(); ++it)
+                m_refs[refs + i++] = addString(*it);
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                quint64 child = 0;
+                if (!add(it.value(), depth + 1, child))
+                    return false;
+                m_refs[refs + i++] = child;
+            }
+            return true;
+        }
+        case PlistValueKind::Uid: {
+            const quint64 uid = value.value<PlistUid>().value;
+            const int size = intObjectSize(uid);
+            index = addFixed(uchar(markerUid | (size - 1)), uid, size);
+            return true;
+        }
+        case PlistValueKind::Unsupported:
+            break;
+        }
+        return fail(plistUnsupportedValueError(value));
+    }
+
+    static char* putBigEndian(char* out, quint64 v, int size)
+    {
+        for (int i = size - 1; i >= 0; --i) {
+            out[i] = char(v & 0xFF);
+            v >>= 8;
+        }
+        return out + size;
+    }
+
+    static char* putMarkerAndLength(char* out, uchar type, quint64 length)
+    {
+        if (length < 15) {
+            *out++ = char(type | length);
+            return out;
+        }
+        *out++ = char(type | 0x0F);
+        const int size = intObjectSize(length);
+        *out++ = char(markerInt | log2Size(size));
+        return putBigEndian(out, length, size);
+    }
+
+    static quint64 entryCount(const Object& o)
+    {
+        return o.container == markerDict ? o.length / 2 : o.length;
+    }
+
+    QByteArray assemble(quint64 top) const
+    {
+        const quint64 count = m_objects.size();
+        const int refSize = byteCount(count - 1);
+        std::vector<quint64> offsets(count);
+        quint64 pos = headerSize;
+        for (quint64 i = 0; i < count; ++i) {
+            const Object& o = m_objects[i];
+            offsets[i] = pos;
+            pos += o.container ? markerAndLengthSize(entryCount(o)) + o.length * quint64(refSize)
+                               : o.length;
+        }
+        const quint64 tableOffset = pos;
+        const int offsetSize = byteCount(offsets.back());
+        const quint64 total = tableOffset + count * quint64(offsetSize) + trailerSize;
+
+        QByteArray bytes(qsizetype(total), Qt::Uninitialized);
+        char* out = bytes.data();
+        std::memcpy(out, "bplist00", 8);
+        out += 8;
+        for (const Object& o : m_objects) {
+            if (!o.container) {
+                std::memcpy(out, m_scalars.data() + o.begin, o.length);
+                out += o.length;
+                continue;
+            }
+            out = putMarkerAndLength(out, o.container, entryCount(o));
+            for (quint64 r = o.begin; r < o.begin + o.length; ++r)
+                out = putBigEndian(out, m_refs[r], refSize);
+        }
+        Q_ASSERT(out == bytes.data() + tableOffset);
+        for (quint64 offset : offsets)
+            out = putBigEndian(out, offset, offsetSize);
+        std::memset(out, 0, 6);
+        out += 6;
+        *out++ = char(offsetSize);
+        *out++ = char(refSize);
+        out = putBigEndian(out, count, 8);
+        out = putBigEndian(out, top, 8);
+        out = putBigEndian(out, tableOffset, 8);
+        Q_ASSERT(out == bytes.data() + total);
+        return bytes;
+    }
+
+    std::string m_scalars;
+    std::vector<Object> m_objects;
+    std::vector<quint64> m_refs;
+    std::vector<quint64> m_slots;
+    std::vector<quint32> m_hashes;
+    quint64 m_used = 0;
+    QString m_error;
+};
+
+} // namespace
+
+QVariant BinaryPropertyList::read(const QByteArray& bytes, QString& error)
+{
+    return Reader(bytes).read(error);
+}
+
+QByteArray BinaryPropertyList::write(const QVariant& value, QString& error)
+{
+    return Writer().write(value, error);
+}
+
+} // namespace pf

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+namespace pf {
+
+// The binary form "bplist00" of PropertyList, which documents the values.
+//
+// The reader checks the trailer, the offset table and every count and
+// reference against the input, refuses reference cycles and nesting deeper
+// than PropertyList::maxDepth, and decodes each string or number once (later
+// references share it). A container referenced from several places is
+// expanded at each place; the whole value may hold at most the input size in
+// bytes plus 2^20 values, so a small file cannot expand exponentially.
+//
+// The writer stores equal strings, numbers, dates and UIDs once and uses the
+// fewest bytes for object references and offsets.
+class BinaryPropertyList {
+public:
+    static QVariant read(const QByteArray& bytes, QString& error);
+    static QByteArray write(const QVariant& value, QString& error);
+};
+
+} // namespace pf

@@ -1,0 +1,57 @@
+#include "platform/Bundle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMutex>
+
+namespace pf {
+
+namespace {
+
+struct State {
+    QMutex mutex;
+    QString directory;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace
+
+QString Bundle::directory()
+{
+    {
+        State& s = state();
+        QMutexLocker lock(&s.mutex);
+        if (!s.directory.isEmpty())
+            return s.directory;
+    }
+    const QString fromEnvironment = qEnvironmentVariable("TRALM_BUNDLE_DIR");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    if (QCoreApplication::instance()) {
+        const QString besideBuild = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                    QStringLiteral("/../../bundle"));
+        if (QDir(besideBuild).exists())
+            return besideBuild;
+    }
+    // A build directory outside the source tree still finds the sources' bundle.
+    return QStringLiteral(TRALM_SOURCE_BUNDLE_DIR);
+}
+
+void Bundle::setDirectory(const QString& directory)
+{
+    State& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.directory = directory;
+}
+
+QString Bundle::path(const QString& relative)
+{
+    return directory() + u'/' + relative;
+}
+
+} // namespace pf

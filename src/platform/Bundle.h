@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace pf {
+
+// The folder of run-time resources (property lists, string tables, images,
+// sounds, the font configuration): the first that is set of setDirectory(),
+// the environment variable TRALM_BUNDLE_DIR, else
+// <folder of the executable>/../../bundle, which is the source tree's bundle/
+// seen from build/src/tralm, build/tests/test_* and build/bench/bench_*, else
+// the bundle/ of the source tree the program was built from.
+class Bundle {
+public:
+    static QString directory();
+    // An empty directory returns to the default rule.
+    static void setDirectory(const QString& directory);
+    // directory() + "/" + relative.
+    static QString path(const QString& relative);
+};
+
+} // namespace pf

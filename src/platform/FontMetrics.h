@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+#include <QString>
+
+namespace pf {
+
+// The metrics of a font by name and size, in the units of the size (points
+// for a size in points), as text layout and glyph outlines need them. The
+// descender is negative: it lies below the baseline.
+class FontMetrics {
+public:
+    // An unknown name resolves like any other through the font configuration
+    // (to its fallback); isValid() is false only when no font can be loaded
+    // or the size is not a positive finite number.
+    FontMetrics(const QString& fontName, double size);
+
+    bool isValid() const { return m_font.isValid(); }
+    // The installed family drawing happens with ("Noto Sans CJK JP" for "Osaka").
+    QString familyName() const { return m_font.familyName(); }
+    double size() const { return m_size; }
+
+    double ascender() const;
+    double descender() const;
+    double leading() const;
+    // ascender − descender + leading
+    double lineHeight() const;
+
+    // Glyphs of the font for the characters of `text` (0 where it has none),
+    // and their advances with kerning applied.
+    QList<quint32> glyphIndexes(const QString& text) const;
+    QList<QPointF> advances(const QList<quint32>& glyphs) const;
+    bool supportsCharacter(char32_t character) const;
+
+    // For outlines (QRawFont::pathForGlyph) and glyph runs.
+    const QRawFont& rawFont() const { return m_font; }
+
+private:
+    QRawFont m_font;
+    double m_size = 0.0;
+};
+
+} // namespace pf

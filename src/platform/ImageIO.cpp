@@ -1,0 +1,138 @@
+#include "platform/ImageIO.h"
+
+#include "platform/GraphicsContext.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+
+#include <cmath>
+
+namespace pf {
+
+namespace {
+
+QImage readFrom(QIODevice& device, const QString& what, QString& error)
+{
+    QImageReader reader(&device);
+    if (reader.format().isEmpty()) {
+        error = QStringLiteral("%1 is not an image in a readable format").arg(what);
+        return {};
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        error =
+            QStringLiteral("%1 could not be read as %2: %3")
+                .arg(what, QString::fromLatin1(reader.format()).toUpper(), reader.errorString());
+        return {};
+    }
+    error.clear();
+    return image;
+}
+
+QByteArray writeAs(const QImage& image, const QByteArray& format, int compression, QString& error)
+{
+    if (image.isNull()) {
+        error = QStringLiteral("There is no image to write.");
+        return {};
+    }
+    if (!QImageWriter::supportedImageFormats().contains(format)) {
+        error = QStringLiteral("Writing %1 images is not supported here; the Qt image "
+                               "format plug-ins are missing.")
+                    .arg(QString::fromLatin1(format).toUpper());
+        return {};
+    }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (compression >= 0)
+        writer.setCompression(compression);
+    if (!writer.write(image)) {
+        error = QStringLiteral("The image could not be written as %1: %2")
+                    .arg(QString::fromLatin1(format).toUpper(), writer.errorString());
+        return {};
+    }
+    error.clear();
+    return data;
+}
+
+} // namespace
+
+QImage readImage(const QByteArray& data, QString& error)
+{
+    if (data.isEmpty()) {
+        error = QStringLiteral("The image data is empty.");
+        return {};
+    }
+    QByteArray copy = data;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return readFrom(buffer, QStringLiteral("The data"), error);
+}
+
+QImage readImageFile(const QString& path, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("The file %1 could not be opened: %2").arg(path, file.errorString());
+        return {};
+    }
+    return readFrom(file, QStringLiteral("The file %1").arg(path), error);
+}
+
+QByteArray tiffData(const QImage& image, QString& error)
+{
+    // The TIFF plug-in's compression 1 is LZW.
+    return writeAs(image, "tiff", 1, error);
+}
+
+QByteArray pngData(const QImage& image, QString& error)
+{
+    return writeAs(image, "png", -1, error);
+}
+
+QByteArray pdfData(const QSizeF& size, const std::function<void(QPainter&)>& drawing,
+                   QString& error)
+{
+    if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() < 1.0 ||
+        size.height() < 1.0 || size.width() > 200000.0 || size.height() > 200000.0) {
+        error = QStringLiteral("The PDF page size %1 × %2 points is out of range.")
+                    .arg(size.width())
+                    .arg(size.height());
+        return {};
+    }
+    QByteArray data;
+    {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageLayout(QPageLayout(QPageSize(size, QPageSize::Point), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0)));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            error = QStringLiteral("The PDF could not be started.");
+            return {};
+        }
+        const double height = writer.pageLayout().fullRectPoints().height();
+        painter.setTransform(QTransform(1, 0, 0, -1, 0, height));
+        {
+            GraphicsContext::Scope scope(painter, false);
+            drawing(painter);
+        }
+        painter.end();
+    }
+    if (!data.startsWith("%PDF")) {
+        error = QStringLiteral("The PDF could not be written.");
+        return {};
+    }
+    error.clear();
+    return data;
+}
+
+} // namespace pf

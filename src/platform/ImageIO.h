@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+
+namespace pf {
+
+// Reading and writing the image forms drawings, previews and the clipboard
+// use. Every function answers a null image or empty data on failure and puts
+// a message for the user into `error` (cleared on success).
+
+// PNG, TIFF, JPEG, GIF or BMP, recognised by content.
+QImage readImage(const QByteArray& data, QString& error);
+QImage readImageFile(const QString& path, QString& error);
+
+// TIFF with LZW compression.
+QByteArray tiffData(const QImage& image, QString& error);
+QByteArray pngData(const QImage& image, QString& error);
+
+// A one-page PDF of `size` points drawn by `drawing`. While it runs a
+// GraphicsContext (not to the screen) is current, and the user space is in
+// points, y up, with the origin at the bottom-left corner of the page. PDF
+// pages have whole-point sizes: the size is rounded.
+QByteArray pdfData(const QSizeF& size, const std::function<void(QPainter&)>& drawing,
+                   QString& error);
+
+} // namespace pf

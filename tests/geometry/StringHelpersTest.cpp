@@ -1,0 +1,76 @@
+#include "geometry/KRVStringHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NumberTextRow {
+    const char* text;
+    bool real;
+    bool unsignedInteger;
+};
+
+TEST(NumberTextChecks, RealNumbersAndUnsignedIntegers)
+{
+    const NumberTextRow rows[] = {
+        {"-1.5", true, false}, {"1,000.25", true, false}, {"-", true, false},
+        {"7", true, true},     {"1,0,0", true, false},    {"1.2.3", false, false},
+        {"+1", false, false},  {".", false, false},       {".5", false, false},
+        {"1e3", false, false}, {"12a", false, false},     {"", false, true},
+        {"0123", true, true},  {"1 000", false, false},   {"-.", true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const QString text = QString::fromUtf8(row.text);
+        EXPECT_EQ(KRVStringIsRealNumber(text), row.real);
+        EXPECT_EQ(KRVStringIsUnsignedInteger(text), row.unsignedInteger);
+    }
+    // Digits of other scripts are no digits here.
+    EXPECT_FALSE(KRVStringIsUnsignedInteger(QStringLiteral("\u0663")));
+    EXPECT_FALSE(KRVStringIsRealNumber(QStringLiteral("\uff11")));
+}
+
+TEST(StringWithFormatAndArray, FillsPlaceholdersInOrder)
+{
+    EXPECT_EQ(KRVStringWithFormatAndArray(QStringLiteral("%@ x %@ mm"), {"3", "4"}),
+              QStringLiteral("3 x 4 mm"));
+    EXPECT_EQ(KRVStringWithFormatAndArray(QStringLiteral("100%% of %@"), {"it"}),
+              QStringLiteral("100% of it"));
+}
+
+TEST(StringWithFormatAndArray, NothingForNoArgumentsOrMoreThanTwenty)
+{
+    EXPECT_EQ(KRVStringWithFormatAndArray(QStringLiteral("%@"), {}), std::nullopt);
+    QStringList twenty, twentyOne;
+    for (int i = 0; i < 20; ++i)
+        twenty << QString::number(i);
+    twentyOne = twenty;
+    twentyOne << QStringLiteral("20");
+    EXPECT_TRUE(KRVStringWithFormatAndArray(QStringLiteral("%@"), twenty).has_value());
+    EXPECT_EQ(KRVStringWithFormatAndArray(QStringLiteral("%@"), twentyOne), std::nullopt);
+}
+
+TEST(StringWithFormatAndArray, TypedTextNeverActsAsAFormatDirective)
+{
+    // The format is text a user typed: other directives stay as they are, and placeholders
+    // beyond the arguments stay empty instead of reading arguments that do not exist.
+    EXPECT_EQ(KRVStringWithFormatAndArray(QStringLiteral("%s %d %n %@ %x"), {"a"}),
+              QStringLiteral("%s %d %n a %x"));
+    EXPECT_EQ(KRVStringWithFormatAndArray(QStringLiteral("%@-%@-%@"), {"a"}),
+              QStringLiteral("a--"));
+    EXPECT_EQ(KRVStringWithFormatAndArray(QStringLiteral("ends in %"), {"a"}),
+              QStringLiteral("ends in %"));
+    // Arguments are inserted as they are, never formatted again.
+    EXPECT_EQ(KRVStringWithFormatAndArray(QStringLiteral("%@ %@"), {"%@", "b"}),
+              QStringLiteral("%@ b"));
+}
+
+TEST(ArrayContainsString, OnlyStringElementsCount)
+{
+    const QVariantList list{42, QStringLiteral("mm"), QVariant()};
+    EXPECT_TRUE(KRVArrayContainsString(QStringLiteral("mm"), list));
+    EXPECT_FALSE(KRVArrayContainsString(QStringLiteral("42"), list));
+    EXPECT_FALSE(KRVArrayContainsString(QStringLiteral("MM"), list));
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#include "platform/FontConfiguration.h"
+#include "platform/FontMetrics.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+class Fonts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(
+            pf::installFontConfiguration(tralm::test::sourcePath(QStringLiteral("bundle"))));
+    }
+};
+
+TEST_F(Fonts, DrawingFontNamesResolveToInstalledFonts)
+{
+    struct Row {
+        const char* name;
+        const char* expected; // part of the family name
+    };
+    const Row rows[] = {
+        {"Osaka", "Noto Sans CJK JP"},
+        {"Osaka-Mono", "Noto Sans Mono CJK JP"},
+        {"HiraKakuPro-W3", "Noto Sans CJK JP"},
+        {"HiraMinPro-W3", "Noto Serif CJK JP"},
+        {"MS-Mincho", "Noto Serif CJK JP"},
+        {"MS Gothic", "Noto Sans CJK JP"},
+        {"ＭＳ 明朝", "Noto Serif CJK JP"},
+        {"ＭＳ ゴシック", "Noto Sans CJK JP"},
+        {"Helvetica", "Sans"},
+        {"Times New Roman", "Serif"},
+        {"Courier", "Mono"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString family = QFontInfo(QFont(QString::fromUtf8(row.name))).family();
+        EXPECT_TRUE(family.contains(QLatin1String(row.expected))) << family.toStdString();
+        EXPECT_EQ(pf::FontMetrics(QString::fromUtf8(row.name), 12).familyName(), family);
+    }
+}
+
+// Real glyphs, not the empty boxes of a font without the characters: each
+// character has a glyph of its own and the three render differently.
+TEST_F(Fonts, OsakaRendersJapanese)
+{
+    const QString text = QStringLiteral("日本語");
+    const pf::FontMetrics metrics(QStringLiteral("Osaka"), 32);
+    ASSERT_TRUE(metrics.isValid());
+    const QList<quint32> glyphs = metrics.glyphIndexes(text);
+    ASSERT_EQ(glyphs.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(metrics.supportsCharacter(text.at(i).unicode()));
+        EXPECT_NE(glyphs[i], 0u);
+    }
+    EXPECT_NE(glyphs[0], glyphs[1]);
+    for (const QPointF& advance : metrics.advances(glyphs))
+        EXPECT_NEAR(advance.x(), 32.0, 0.5) << "full-width characters";
+
+    QFont font(QStringLiteral("Osaka"));
+    font.setPixelSize(32);
+    auto render = [&](const QString& s) {
+        QImage image(40 * s.size(), 48, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(2, 36), s);
+        painter.end();
+        return image;
+    };
+    const QImage all = render(text);
+    int ink = 0;
+    for (int y = 0; y < all.height(); ++y)
+        for (int x = 0; x < all.width(); ++x)
+            ink += qGray(all.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(ink, 150);
+    EXPECT_NE(render(text.mid(0, 1)), render(text.mid(1, 1)));
+    EXPECT_NE(render(text.mid(1, 1)), render(text.mid(2, 1)));
+}
+
+TEST_F(Fonts, MetricsHaveThePlatformSignsAndScaleWithSize)
+{
+    const pf::FontMetrics small(QStringLiteral("Osaka"), 10);
+    const pf::FontMetrics large(QStringLiteral("Osaka"), 20);
+    ASSERT_TRUE(small.isValid());
+    EXPECT_GT(small.ascender(), 0.0);
+    EXPECT_LT(small.descender(), 0.0) << "below the baseline";
+    EXPECT_GE(small.leading(), 0.0);
+    EXPECT_DOUBLE_EQ(small.lineHeight(), small.ascender() - small.descender() + small.leading());
+    EXPECT_NEAR(large.ascender(), 2 * small.ascender(), 0.05);
+    EXPECT_NEAR(large.descender(), 2 * small.descender(), 0.05);
+
+    const pf::FontMetrics fractional(QStringLiteral("Osaka"), 10.5);
+    EXPECT_NEAR(fractional.ascender(), 1.05 * small.ascender(), 0.05);
+
+    for (double bad : {0.0, -3.0, std::nan("")}) {
+        const pf::FontMetrics none(QStringLiteral("Osaka"), bad);
+        EXPECT_FALSE(none.isValid());
+        EXPECT_EQ(none.ascender(), 0.0);
+        EXPECT_EQ(none.glyphIndexes(QStringLiteral("ab")).size(), 2);
+    }
+}
+
+TEST_F(Fonts, MissingConfigurationIsReported)
+{
+    EXPECT_FALSE(pf::installFontConfiguration(QStringLiteral("/nonexistent/bundle")));
+    // The loaded configuration stays in force.
+    EXPECT_TRUE(QFontInfo(QFont(QStringLiteral("Osaka"))).family().contains(QLatin1String("CJK")));
+}
+
+} // namespace
