@@ -904,7 +904,7 @@ BezierPath BezierPath::fromQPainterPath(const QPainterPath& path)
     return result;
 }
 
-QPen BezierPath::pen(const QColor& colour) const
+QPen BezierPath::pen(const QColor& colour, double deviceScale) const
 {
     QPen pen(colour);
     pen.setWidthF(m_lineWidth);
@@ -937,9 +937,16 @@ QPen BezierPath::pen(const QColor& colour) const
 
     const bool dashed = std::any_of(m_dash.begin(), m_dash.end(), [](double l) { return l > 0; });
     if (dashed) {
-        // A hairline (width 0) is cosmetic: Qt then measures dashes in device
-        // pixels, so the lengths go through unscaled.
-        const double unit = m_lineWidth > 0 ? m_lineWidth : 1.0;
+        // QPen measures dashes in pen widths, except for lines thinner than a
+        // device pixel: a hairline (width 0, cosmetic) and any line whose width
+        // on the device is below one pixel have their dashes measured in device
+        // pixels.
+        const double scale = deviceScale > 0 && std::isfinite(deviceScale) ? deviceScale : 1.0;
+        double unit = m_lineWidth;
+        if (m_lineWidth <= 0)
+            unit = 1.0;
+        else if (m_lineWidth * scale < 1.0)
+            unit = 1.0 / scale;
         QList<qreal> pattern;
         const int repeats = m_dash.size() % 2 == 1 ? 2 : 1;
         for (int r = 0; r < repeats; ++r) {
@@ -954,8 +961,11 @@ QPen BezierPath::pen(const QColor& colour) const
 
 void BezierPath::stroke() const
 {
-    if (GraphicsContext* context = GraphicsContext::current())
-        context->strokePath(toQPainterPath(), pen(context->strokeColor()));
+    if (GraphicsContext* context = GraphicsContext::current()) {
+        const QTransform device = context->painter().deviceTransform();
+        const double deviceScale = std::sqrt(std::abs(device.determinant()));
+        context->strokePath(toQPainterPath(), pen(context->strokeColor(), deviceScale));
+    }
 }
 
 void BezierPath::fill() const

@@ -174,10 +174,12 @@ public:
     // QPainter::strokePath with toQPainterPath(). QPen measures dashes in pen
     // widths, so the absolute lengths and phase are divided by the line width.
     // A line width of 0 is a hairline: a cosmetic pen one device pixel wide,
-    // whose dash lengths are then taken in device pixels. An odd number of
-    // lengths is repeated once so that drawn and skipped pieces alternate, and a
-    // pattern of zeros only draws a solid line.
-    QPen pen(const QColor& colour) const;
+    // whose dash lengths are then taken in device pixels. Qt also measures the
+    // dashes of any line thinner than a device pixel in device pixels, so the
+    // lengths are scaled by deviceScale (device pixels per user unit) then. An
+    // odd number of lengths is repeated once so that drawn and skipped pieces
+    // alternate, and a pattern of zeros only draws a solid line.
+    QPen pen(const QColor& colour, double deviceScale = 1.0) const;
 
     // Painting into the current graphics context (nothing happens when no
     // context is current): stroke in its stroke colour with this path's stroke

@@ -1,5 +1,7 @@
 #include "platform/BezierPath.h"
 #include "platform/AffineTransform.h"
+#include "platform/Color.h"
+#include "platform/GraphicsContext.h"
 
 #include <gtest/gtest.h>
 
@@ -643,16 +645,21 @@ std::vector<bool> paintedTenths(double lineWidth)
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.scale(10, 10);
-    painter.strokePath(line.toQPainterPath(), line.pen(Qt::black));
+    {
+        pf::GraphicsContext::Scope scope(painter, true);
+        pf::Color::blackColor().setStroke();
+        line.stroke();
+    }
     painter.end();
     std::vector<bool> painted;
     for (int x = 0; x < 300; x += 1)
-        painted.push_back(qGray(image.pixel(x, 50)) < 128);
+        painted.push_back(qGray(image.pixel(x, 50)) < 250);
     return painted;
 }
 
 TEST(BezierPath, DashGapsFallAtTheSamePlaceForAnyWidth)
 {
+    const std::vector<bool> hairThin = paintedTenths(0.05); // half a device pixel
     const std::vector<bool> thin = paintedTenths(1);
     const std::vector<bool> thick = paintedTenths(4);
     // Phase 0.5 into (2 on, 1 off): on [0, 1.5), off [1.5, 2.5), on [2.5, 4.5)…
@@ -662,6 +669,7 @@ TEST(BezierPath, DashGapsFallAtTheSamePlaceForAnyWidth)
         if (std::abs(inPattern - 2) < 0.15 || inPattern < 0.15 || inPattern > 2.85)
             continue; // a pixel on a dash end
         SCOPED_TRACE(u);
+        EXPECT_EQ(hairThin[x], inPattern < 2);
         EXPECT_EQ(thin[x], inPattern < 2);
         EXPECT_EQ(thick[x], inPattern < 2);
     }
