@@ -1,9 +1,10 @@
-// Stroking and filling through pf::GraphicsContext beside the same drawing
-// done straight with QPainter: 100,000 line and curve segments (1,000 closed
-// paths of 100 segments, half lines, half cubic curves) into a 2000 × 2000
-// image drawn y-up as a view does. The context's plain drawing should cost
-// little over the painter's.
+// Stroking and filling through pf::BezierPath and pf::GraphicsContext, the way
+// shapes draw, beside the same drawing done straight with QPainter: 100,000 line and curve segments
+// (1,000 closed paths of 100 segments, half lines, half cubic curves) into a 2000 × 2000 image
+// drawn y-up as a view does. The context's plain drawing should cost little over the painter's.
 
+#include "platform/BezierPath.h"
+#include "platform/Color.h"
 #include "platform/GraphicsContext.h"
 
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@ constexpr int segmentsPerPath = 100;
 
 struct Scene {
     std::vector<QPainterPath> paths;
+    std::vector<pf::BezierPath> bezierPaths;
     std::vector<QColor> fills;
     QPen pen{QColor(20, 20, 90), 1.5};
 };
@@ -50,6 +52,9 @@ const Scene& scene()
             }
             path.closeSubpath();
             result.paths.push_back(path);
+            pf::BezierPath bezier = pf::BezierPath::fromQPainterPath(path);
+            bezier.setLineWidth(1.5);
+            result.bezierPaths.push_back(bezier);
             result.fills.emplace_back(channel(random), channel(random), channel(random), 160);
         }
         return result;
@@ -117,6 +122,33 @@ void BM_GraphicsContext(benchmark::State& state)
     drawThroughContext(state, std::nullopt);
 }
 
+// What a shape does: set its colours, then fill and stroke its own path.
+void BM_BezierPathThroughContext(benchmark::State& state)
+{
+    const Scene& s = scene();
+    const pf::Color stroke = pf::Color::fromQColor(s.pen.color());
+    std::vector<pf::Color> fills;
+    for (const QColor& fill : s.fills)
+        fills.push_back(pf::Color::fromQColor(fill));
+    QImage image = canvas();
+    for (auto _ : state) {
+        QPainter painter(&image);
+        flipYUp(painter);
+        {
+            pf::GraphicsContext::Scope scope(painter, true);
+            for (std::size_t i = 0; i < s.bezierPaths.size(); ++i) {
+                fills[i].setFill();
+                s.bezierPaths[i].fill();
+                stroke.setStroke();
+                s.bezierPaths[i].stroke();
+            }
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * pathCount * segmentsPerPath);
+}
+
 // The same drawing with a blurred drop shadow on every path, for scale.
 void BM_GraphicsContextWithShadow(benchmark::State& state)
 {
@@ -125,6 +157,7 @@ void BM_GraphicsContextWithShadow(benchmark::State& state)
 
 BENCHMARK(BM_RawPainter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphicsContext)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BezierPathThroughContext)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphicsContextWithShadow)->Unit(benchmark::kMillisecond);
 
 } // namespace

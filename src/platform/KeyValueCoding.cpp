@@ -1,6 +1,11 @@
 #include "platform/KeyValueCoding.h"
 
+#include "platform/NumberText.h"
+
 #include <QLoggingCategory>
+
+#include <algorithm>
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcKeyValueCoding, "tralm.platform.kvc")
 
@@ -14,6 +19,50 @@ bool isNil(const QVariant& value)
         return true;
     return value.metaType() == QMetaType::fromType<ObjectPointer>() &&
            !value.value<ObjectPointer>();
+}
+
+namespace {
+
+bool isText(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<QString>();
+}
+
+bool isReal(const QVariant& value)
+{
+    const int type = value.metaType().id();
+    return type == QMetaType::Double || type == QMetaType::Float;
+}
+
+} // namespace
+
+std::optional<double> lenientDouble(const QVariant& value)
+{
+    if (isText(value))
+        return doubleValue(value.toString());
+    return std::nullopt;
+}
+
+std::optional<long long> lenientInteger(const QVariant& value)
+{
+    if (isText(value))
+        return integerValue(value.toString());
+    if (isReal(value)) {
+        const double real = value.toDouble();
+        if (!std::isfinite(real))
+            return std::nullopt;
+        // Out-of-range reals saturate rather than overflow.
+        return static_cast<long long>(
+            std::clamp(std::trunc(real), -9.2233720368547748e18, 9.2233720368547748e18));
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> lenientBool(const QVariant& value)
+{
+    if (isText(value))
+        return boolValue(value.toString());
+    return std::nullopt;
 }
 
 void logUnconvertible(const QString& key, const QVariant& value, QMetaType to)

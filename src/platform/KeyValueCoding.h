@@ -49,9 +49,10 @@ public:
     virtual const PropertyTable& propertyTable() const { return staticPropertyTable(); }
 
     QVariant valueForKey(const QString& key) const;
-    // Converts the value to the key's type as QVariant converts (the QString
-    // "12.5" sets a double key to 12.5, the double 12.7 sets an int key to 13);
-    // a value that does not convert ("abc" for a double) leaves the key as it is.
+    // Converts the value to the key's type as QVariant converts, except that a
+    // number key reads text leniently ("12.5" and "12.5abc" set 12.5, "abc"
+    // sets 0) and an integer key truncates a real (12.7 sets 12); a value that
+    // does not convert (a list for a double) leaves the key as it is.
     // Nil (an invalid or null QVariant) sets strings, lists, objects and
     // optionals to their empty value; for any other type (numbers, enums, value
     // records) setNilValueForKey is called instead of the setter.
@@ -132,6 +133,26 @@ template <class U> struct IsObjectPointer<std::shared_ptr<U>> : std::is_base_of<
 };
 
 bool isNil(const QVariant& value);
+// Text read leniently (NSString's doubleValue, integerValue, boolValue); a
+// floating value truncated; nullopt for anything else.
+std::optional<double> lenientDouble(const QVariant& value);
+std::optional<long long> lenientInteger(const QVariant& value);
+std::optional<bool> lenientBool(const QVariant& value);
+
+template <class T> std::optional<T> arithmeticFromVariant(const QVariant& value)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        return lenientBool(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (auto number = lenientDouble(value))
+            return static_cast<T>(*number);
+        return std::nullopt;
+    } else {
+        if (auto number = lenientInteger(value))
+            return static_cast<T>(*number);
+        return std::nullopt;
+    }
+}
 void logUnconvertible(const QString& key, const QVariant& value, QMetaType to);
 
 template <class T> QVariant toVariant(const T& value)
@@ -175,6 +196,13 @@ template <class T> std::optional<T> fromVariant(const QVariant& value)
             return T();
         if (value.metaType() == QMetaType::fromType<T>())
             return value.value<T>();
+        if constexpr (std::is_arithmetic_v<T>) {
+            // Numbers are unboxed the way the stored files expect: text through
+            // the lenient prefix parse ("12abc" is 12, "abc" is 0) and a real
+            // into an integer by truncation toward zero (12.7 is 12).
+            if (auto number = arithmeticFromVariant<T>(value))
+                return number;
+        }
         T converted{};
         if (QMetaType::convert(value.metaType(), value.constData(), QMetaType::fromType<T>(),
                                &converted))

@@ -137,7 +137,7 @@ TEST(KeyValueCodingTest, undefinedAndReadOnlyKeysAreIgnored)
     EXPECT_TRUE(rectangle.nilKeys.isEmpty());
 }
 
-TEST(KeyValueCodingTest, valuesAreConvertedAsQVariantConverts)
+TEST(KeyValueCodingTest, valuesAreConvertedAsStoredFilesExpect)
 {
     struct Row {
         const char* name;
@@ -148,11 +148,13 @@ TEST(KeyValueCodingTest, valuesAreConvertedAsQVariantConverts)
     const Row rows[] = {
         {"text to double", "lineWidth", QStringLiteral("12.5"), 12.5},
         {"int to double", "lineWidth", 3, 3.0},
-        {"text that is no number leaves the key", "lineWidth", QStringLiteral("abc"), 2.0},
-        {"no lenient prefix parse", "lineWidth", QStringLiteral("12abc"), 2.0},
+        {"text that is no number reads as 0", "lineWidth", QStringLiteral("abc"), 0.0},
+        {"lenient prefix parse", "lineWidth", QStringLiteral("12abc"), 12.0},
         {"a list leaves the key", "lineWidth", QVariantList{1, 2}, 2.0},
-        {"double to int rounds", "count", 12.7, 13},
+        {"double to int truncates", "count", 12.7, 12},
+        {"negative double to int truncates toward zero", "count", -12.7, -12},
         {"text to int", "count", QStringLiteral("7"), 7},
+        {"text to int stops at the point", "count", QStringLiteral("7.9"), 7},
         {"float stays float", "opacity", 0.5, QVariant(0.5f)},
         {"number to text", "layerName", 42, QStringLiteral("42")},
         {"enum from its number", "dash", 2, 2},
