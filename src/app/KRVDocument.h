@@ -1,11 +1,15 @@
 #pragma once
 
 #include "platform/KeyValueCoding.h"
+#include "platform/PrintInfo.h"
 #include "platform/UndoManager.h"
 
 #include <memory>
 
 class KRVGeneralManager;
+
+// Posted with the document as object when its print settings changed.
+inline const QString KRVPrintInfoDidChangeNotification = QStringLiteral("printInfoDidChange");
 
 // A drawing document: it owns its general manager, the root of its resources,
 // and the undo manager through which model changes register their inverses, and
@@ -30,8 +34,12 @@ public:
     long changeCount() const { return m_changeCount; }
     bool isDocumentEdited() const { return m_changeCount != 0; }
 
+    const pf::PrintInfo& printInfo() const { return m_printInfo; }
+    void setPrintInfo(pf::PrintInfo printInfo) { m_printInfo = std::move(printInfo); }
+
 private:
     std::unique_ptr<pf::UndoManager> m_undoManager;
     std::shared_ptr<KRVGeneralManager> m_generalManager;
+    pf::PrintInfo m_printInfo;
     long m_changeCount = 0;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "geometry/KRVPoint.h"
+#include "platform/Color.h"
 #include "platform/KeyValueCoding.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,7 @@
 
 class KRVDocument;
 class KRVDrawWindowController;
+class KRVFormItem;
 class KRVManager;
 namespace pf {
 class UndoManager;
@@ -45,7 +48,8 @@ class KRVGeneralManager : public pf::KeyValueCoding,
 public:
     using ManagersDictionary = QMap<QString, std::shared_ptr<KRVManager>>;
 
-    // An empty managers dictionary, no document, document type -1.
+    // An empty managers dictionary, a new paper form owned by this manager, no
+    // document, document type -1.
     static std::shared_ptr<KRVGeneralManager> make();
     ~KRVGeneralManager() override;
     KRVGeneralManager(const KRVGeneralManager&) = delete;
@@ -140,6 +144,9 @@ public:
     static QString svgUnArchiveManagerKey() { return QStringLiteral("SVGUnArchiveManager"); }
     static QString svgArchiveManagerKey() { return QStringLiteral("SVGArchiveManager"); }
 
+    const std::shared_ptr<KRVFormItem>& formItem() const { return m_formItem; }
+    void setFormItem(std::shared_ptr<KRVFormItem> form);
+
     std::shared_ptr<KRVDocument> document() const { return m_document.lock(); }
     void setDocument(const std::shared_ptr<KRVDocument>& document) { m_document = document; }
     // Not owned: the document's window controller, set by the document readers.
@@ -170,11 +177,54 @@ public:
     }
     void clearUsedItemsDictionary() { m_usedItemsDictionary.reset(); }
 
+    // Positional archive: the managers array, element 2 of the binary
+    // property-list document. 13 elements in a fixed order whatever the
+    // dictionary's: the form, then the twelve resource managers in the order of
+    // managerNamesArray(). The colour manager is written first since writing it
+    // rebuilds the colour table that the shapes written later refer to. A manager
+    // the dictionary lacks is written as the not-found marker, so every manager
+    // keeps its position.
+    QVariantList arrayOfArchiveManagers();
+    // Reads a managers array into this manager: sets the document (which may be
+    // none) and the form, then hands each further element to the reader of the
+    // manager class that its first value names, which registers the manager; the
+    // managers held and not named stay. Elements naming no manager class this
+    // program builds, and not-found markers, are passed over. False and an
+    // error for a truncated or wrongly typed array; the managers read until then
+    // stay registered, so a caller drops a general manager that failed.
+    bool unArchiveManagersFromArray(const QVariantList& array,
+                                    const std::shared_ptr<KRVDocument>& document, QString& error);
+
+    // SVG import: makes the layer manager and the section manager of this
+    // general manager from elements 7 and 10 of the managers array of a document
+    // in the binary property-list form (the new-document template), so that an
+    // imported drawing starts with its layers and sheets. False and an error for
+    // data that is no such document.
+    bool setUpSectionManagerForSVGWithData(const QByteArray& data, QString& error);
+
+    // Colours in use, for the colour table of a written document: empties the
+    // colour manager's user list and lets the shapes of the sections and part
+    // items record their colours with checkUsedColor. The answer has an empty
+    // index set under definedColorCodeSetKey() and an empty list under
+    // "KRVUsedPartItemNameArray" before the shapes record.
+    QVariantMap usedColorToDictionaryAllShapes();
+    // A predefined colour adds its code to the dictionary's index set; any other
+    // colour joins the user list unless an equal one is there. No colour, or no
+    // colour manager, records nothing.
+    void checkUsedColor(const std::optional<pf::Color>& color, QVariantMap& dictionary);
+    static QString definedColorCodeSetKey() { return QStringLiteral("KRVDefinedColorCodeSet"); }
+
 private:
     KRVGeneralManager();
 
+    // Reads one element of a managers array through the reader of the class it
+    // names (none: passed over); expectedClassName, when given, must be that name.
+    bool readManagerElement(const QVariant& element, qsizetype index,
+                            const QString& expectedClassName, QString& error);
+
     std::weak_ptr<KRVDocument> m_document;
     KRVDrawWindowController* m_drawWindowController = nullptr;
+    std::shared_ptr<KRVFormItem> m_formItem;
     ManagersDictionary m_managersDic;
     int m_documentType = -1;
     std::optional<QVariantMap> m_usedItemsDictionary;

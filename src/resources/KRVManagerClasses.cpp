@@ -1,5 +1,6 @@
 #include "resources/KRVManagerClasses.h"
 
+#include "resources/KRVColorManager.h"
 #include "resources/KRVManager.h"
 
 #include <QHash>
@@ -21,7 +22,9 @@ template <class M> std::pair<QString, KRVManagerReader> entry()
 
 const QHash<QString, KRVManagerReader>& managerReaders()
 {
-    static const QHash<QString, KRVManagerReader> readers = {};
+    static const QHash<QString, KRVManagerReader> readers = {
+        entry<KRVColorManager>(),
+    };
     return readers;
 }
 

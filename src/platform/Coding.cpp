@@ -1,0 +1,21 @@
+#include "platform/Coding.h"
+
+namespace pf {
+
+QStringList Coding::classHierarchyForCoder() const
+{
+    return {classNameForCoder(), QStringLiteral("NSObject")};
+}
+
+void CodingClasses::add(const QString& className, Factory factory)
+{
+    m_factories.insert(className, std::move(factory));
+}
+
+const CodingClasses::Factory* CodingClasses::find(const QString& className) const
+{
+    const auto it = m_factories.constFind(className);
+    return it == m_factories.constEnd() ? nullptr : &*it;
+}
+
+} // namespace pf
