@@ -1,0 +1,159 @@
+#include "resources/KRVLineWidthManager.h"
+
+#include "exchange/sxf/SXFTableRecords.h"
+#include "platform/NumberText.h"
+#include "resources/KRVArchiveValues.h"
+#include "resources/KRVArchivedItemEntries.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerItem.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/KRVResourceMenu.h"
+#include "resources/KRVUsedSxfCode.h"
+#include "shapes/KRVShape.h"
+
+#include <QMenu>
+
+KRVLineWidthManager::KRVLineWidthManager() = default;
+
+KRVLineWidthManager::~KRVLineWidthManager() = default;
+
+std::shared_ptr<KRVLineWidthManager> KRVLineWidthManager::make()
+{
+    return std::shared_ptr<KRVLineWidthManager>(new KRVLineWidthManager());
+}
+
+void KRVLineWidthManager::insertLineWidthItem(ItemPointer item, long position)
+{
+    m_list.insert(std::move(item), position);
+}
+
+void KRVLineWidthManager::removeLineWidthItemAtIndex(long position)
+{
+    m_list.remove(position);
+}
+
+void KRVLineWidthManager::moveLineWidthItemAtIndex(long from, long to)
+{
+    m_list.move(from, to);
+}
+
+KRVLineWidthManager::ItemPointer
+KRVLineWidthManager::currentLineWidthItemWithShape(const KRVShape* shape) const
+{
+    if (shape && currentIndex() < 0) {
+        const std::shared_ptr<KRVLayerItem> layer = shape->layerItem();
+        return layer ? layer->lineWidthItem() : nullptr;
+    }
+    return m_list.current();
+}
+
+bool KRVLineWidthManager::isContainLineWidth(float widthMm) const
+{
+    const double wanted = widthMm;
+    for (const ItemPointer& item : items()) {
+        if (item->lineWidth() == wanted)
+            return true;
+    }
+    return false;
+}
+
+KRVLineWidthManager::ItemPointer KRVLineWidthManager::lineWidthItemFromSxfCode(long code) const
+{
+    for (const ItemPointer& item : items()) {
+        if (item->lineWidthCode() == code)
+            return item;
+    }
+    return nullptr;
+}
+
+long KRVLineWidthManager::sxfCodeOfLineWidthItem(const KRVLineWidthItem* item) const
+{
+    const long position = indexOfLineWidthItem(item);
+    if (position == KRVNotFound)
+        return KRVNotFound;
+    return position <= 8 ? position + 1 : position + 2;
+}
+
+long KRVLineWidthManager::sxfUsedCodeOfLineWidthItem(const KRVLineWidthItem* item,
+                                                     KRVGeneralManager* general) const
+{
+    if (!item || !general || !general->hasUsedItemsDictionary())
+        return 1;
+    const std::shared_ptr<KRVLineWidthManager> manager = general->lineWidthManager();
+    const long code = manager ? manager->sxfCodeOfLineWidthItem(item) : 0;
+    return KRVUsedSxfCode(code,
+                          general->usedItemsDictionary().value(
+                              QStringLiteral("KRVUsedLineWidthCodeArray")),
+                          11);
+}
+
+bool KRVLineWidthManager::archivePreDefinedLineWithItemToSXFStruct(Line_Width_StructDF* record,
+                                                                   long code) const
+{
+    const ItemPointer item = lineWidthItemFromSxfCode(code);
+    if (!item || !record)
+        return false;
+    record->width = item->lineWidth();
+    return true;
+}
+
+std::unique_ptr<QMenu> KRVLineWidthManager::itemsMenu() const
+{
+    return createItemsMenu();
+}
+
+std::unique_ptr<QMenu> KRVLineWidthManager::createItemsMenu() const
+{
+    auto menu = std::make_unique<QMenu>();
+    menu->setTitle(QStringLiteral("linewidthMenu"));
+    long position = 0;
+    for (const ItemPointer& item : items()) {
+        KRVAddResourceMenuEntry(*menu, pf::formatFixed(item->lineWidth(), 2), item->itemImage(),
+                                pf::objectVariant(item), position);
+        ++position;
+    }
+    return menu;
+}
+
+QVariantList KRVLineWidthManager::arrayOfArchiveManager()
+{
+    QVariantList entries;
+    for (const ItemPointer& item : items())
+        entries.append(QVariant(item->arrayOfArchiveLineWidthItem()));
+    return {className(), QVariant(entries), KRVArchiveCharNumber(currentIndex())};
+}
+
+std::shared_ptr<KRVLineWidthManager>
+KRVLineWidthManager::unArchiveManagerFromArray(const QVariantList& array,
+                                               const std::shared_ptr<KRVGeneralManager>& general,
+                                               QString& error)
+{
+    const std::shared_ptr<KRVLineWidthManager> manager = make();
+    manager->registerWithGeneral(general);
+    const std::optional<QVariantList> entries =
+        KRVArchivedItemEntries(array, 1, QStringLiteral("line widths"), error);
+    if (!entries)
+        return nullptr;
+    for (qsizetype i = 0; i < entries->size(); ++i) {
+        QString itemError;
+        ItemPointer item =
+            KRVLineWidthItem::unArchiveLineWidthItemFromArray(entries->at(i), manager, itemError);
+        if (!item) {
+            error = QStringLiteral("line width %1: %2").arg(i).arg(itemError);
+            return nullptr;
+        }
+        manager->addLineWidthItem(std::move(item));
+    }
+    if (array.size() > 2)
+        manager->m_list.setStoredCurrentIndex(KRVArchiveCharValue(array[2]));
+    return manager;
+}
+
+const pf::PropertyTable& KRVLineWidthManager::staticPropertyTable()
+{
+    static const pf::PropertyTable table =
+        pf::PropertyTableOf<KRVLineWidthManager>(KRVManager::staticPropertyTable())
+            .property("currentIndex", &KRVLineWidthManager::currentIndex,
+                      &KRVLineWidthManager::setCurrentIndex);
+    return table;
+}
