@@ -3,6 +3,8 @@
 #include "app/KRVDocument.h"
 #include "exchange/sxf/SXFTableRecords.h"
 #include "geometry/KRVTolerances.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVGeneralManager.h"
 
@@ -258,4 +260,15 @@ std::shared_ptr<KRVColorManager> KRVColorManager::unArchiveManagerFromArray(
         manager->setCurrentFillColor(fill);
     }
     return manager;
+}
+
+void KRVColorManager::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    coder.encodeConditionalObject(general(), QStringLiteral("general"));
+    coder.encodeObject(className(), QStringLiteral("managerClass"));
+}
+
+void KRVColorManager::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    setGeneral(coder.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("general")));
 }

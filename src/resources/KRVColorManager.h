@@ -94,6 +94,11 @@ public:
     unArchiveManagerFromArray(const QVariantList& array,
                               const std::shared_ptr<KRVGeneralManager>& general, QString& error);
 
+    // Keyed archive: the owner only. Shapes of that form keep their colour
+    // objects, so the user list and the current colours start afresh.
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
 private:
     // The colour the request is for, when it is meant for this manager's
     // document; nullopt when it is not.

@@ -2,6 +2,8 @@
 
 #include "app/KRVDocument.h"
 #include "geometry/KRVRectGeometry.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
 #include "platform/PrintInfo.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
@@ -256,6 +258,48 @@ std::shared_ptr<KRVFormItem> KRVFormItem::unArchiveFormItemFromArray(
     form->setPaperWidth(width);
     form->setPaperHeight(height);
     return form;
+}
+
+QStringList KRVFormItem::classHierarchyForCoder() const
+{
+    return {QStringLiteral("KRVFormItem"), QStringLiteral("KRVScriptingObject"),
+            QStringLiteral("NSObject")};
+}
+
+void KRVFormItem::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    coder.encodeConditionalObject(general(), QStringLiteral("formItem_manager"));
+    coder.encodeObject(m_formName, QStringLiteral("formItem_name"));
+    coder.encodeInt32(static_cast<qint32>(m_type), QStringLiteral("formItem_sheetType"));
+    coder.encodeInt32(static_cast<qint32>(m_orient), QStringLiteral("formItem_orient"));
+    coder.encodeInt32(static_cast<qint32>(m_numOfHeight), QStringLiteral("formItem_number_height"));
+    coder.encodeInt32(static_cast<qint32>(m_numOfWidth), QStringLiteral("formItem_number_width"));
+    coder.encodeFloat(m_paperWidth, QStringLiteral("formItem_paper_width"));
+    coder.encodeFloat(m_paperHeight, QStringLiteral("formItem_paper_height"));
+}
+
+void KRVFormItem::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    m_generalManager =
+        coder.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("formItem_manager"));
+    const QVariant name = coder.decodeObject(QStringLiteral("formItem_name"));
+    if (name.isValid() && !KRVArchiveIsString(name)) {
+        coder.failWithError(QStringLiteral("The paper form's name is not a text."));
+        return;
+    }
+    m_formName = name.toString();
+    m_type = coder.decodeInt32(QStringLiteral("formItem_sheetType"));
+    m_orient = coder.decodeInt32(QStringLiteral("formItem_orient"));
+    m_numOfHeight = coder.decodeInt32(QStringLiteral("formItem_number_height"));
+    m_numOfWidth = coder.decodeInt32(QStringLiteral("formItem_number_width"));
+    m_paperWidth = coder.decodeFloat(QStringLiteral("formItem_paper_width"));
+    m_paperHeight = coder.decodeFloat(QStringLiteral("formItem_paper_height"));
+    if (!std::isfinite(m_paperWidth) || !std::isfinite(m_paperHeight))
+        coder.failWithError(QStringLiteral("The paper form's size is not a finite number."));
+    m_printOrder = 0;
+    m_dash = {4, 4};
+    clearCachePaperRectInDisplay();
+    clearCachePrintRect();
 }
 
 const pf::PropertyTable& KRVFormItem::staticPropertyTable()

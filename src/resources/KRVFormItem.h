@@ -105,6 +105,13 @@ public:
     unArchiveFormItemFromArray(const QVariantList& array,
                                const std::shared_ptr<KRVGeneralManager>& general, QString& error);
 
+    // Keyed archive: the owner, name, sizes and page counts; read straight into
+    // the fields, so reading marks nothing. The print order is not kept.
+    QString classNameForCoder() const override { return QStringLiteral("KRVFormItem"); }
+    QStringList classHierarchyForCoder() const override;
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
 private:
     void receivePrintInfoDidChange();
     const pf::PrintInfo* ownersPrintInfo() const;

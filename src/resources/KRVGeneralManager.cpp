@@ -2,6 +2,8 @@
 
 #include "app/KRVDocument.h"
 #include "platform/IndexSet.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
 #include "platform/PropertyList.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVColorManager.h"
@@ -149,6 +151,50 @@ bool KRVGeneralManager::readManagerElement(const QVariant& element, qsizetype in
         return false;
     }
     return true;
+}
+
+void KRVGeneralManager::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    QVariantMap managers;
+    for (auto it = m_managersDic.cbegin(); it != m_managersDic.cend(); ++it)
+        managers.insert(it.key(), pf::objectVariant(it.value()));
+    coder.encodeObject(managers, QStringLiteral("GM_Ms"));
+    coder.encodeObject(m_formItem, QStringLiteral("GM_fi"));
+}
+
+void KRVGeneralManager::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    const QVariant value = coder.decodeObject(QStringLiteral("GM_Ms"));
+    if (value.isValid() && value.typeId() != QMetaType::QVariantMap) {
+        coder.failWithError(
+            QStringLiteral("The managers of the general manager are no dictionary."));
+        return;
+    }
+    const QVariantMap managers = value.toMap();
+    ManagersDictionary decoded;
+    for (auto it = managers.cbegin(); it != managers.cend(); ++it) {
+        std::shared_ptr<KRVManager> manager = pf::objectFromVariant<KRVManager>(it.value());
+        // The typed accessors find a manager by its class name: a manager
+        // filed under another name would be lost to them.
+        if (!manager || manager->managerClassName() != it.key()) {
+            coder.failWithError(
+                QStringLiteral("The general manager's entry %1 is not that manager.")
+                    .arg(it.key()));
+            return;
+        }
+        decoded.insert(it.key(), std::move(manager));
+    }
+    m_managersDic = std::move(decoded);
+    if (std::shared_ptr<KRVFormItem> form =
+            coder.decodeObjectOfClass<KRVFormItem>(QStringLiteral("GM_fi")))
+        m_formItem = std::move(form);
+}
+
+void KRVGeneralManager::addCodingClasses(pf::CodingClasses& classes)
+{
+    classes.add(QStringLiteral("KRVGeneralManager"), [] { return KRVGeneralManager::make(); });
+    classes.add<KRVFormItem>(QStringLiteral("KRVFormItem"));
+    KRVAddManagerCodingClasses(classes);
 }
 
 bool KRVGeneralManager::setUpSectionManagerForSVGWithData(const QByteArray& data, QString& error)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "geometry/KRVPoint.h"
+#include "platform/Coding.h"
 #include "platform/Color.h"
-#include "platform/KeyValueCoding.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -18,6 +18,7 @@ class KRVDrawWindowController;
 class KRVFormItem;
 class KRVManager;
 namespace pf {
+class CodingClasses;
 class UndoManager;
 }
 
@@ -42,7 +43,7 @@ class SVGArchiveManager;
 //
 // The document owns its general manager, the general manager owns its managers;
 // the references back (manager → general manager → document) are weak.
-class KRVGeneralManager : public pf::KeyValueCoding,
+class KRVGeneralManager : public pf::Coding,
                           public std::enable_shared_from_this<KRVGeneralManager> {
     PF_KEY_VALUE_CODING
 public:
@@ -194,6 +195,17 @@ public:
     // stay registered, so a caller drops a general manager that failed.
     bool unArchiveManagersFromArray(const QVariantList& array,
                                     const std::shared_ptr<KRVDocument>& document, QString& error);
+
+    // Keyed archive: "GM_Ms" the managers dictionary, each manager in its own
+    // keyed form, and "GM_fi" the form. A decoded general manager has no
+    // document, window controller or used-items dictionary, and its managers
+    // are taken as decoded, not registered again.
+    QString classNameForCoder() const override { return QStringLiteral("KRVGeneralManager"); }
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+    // The classes a keyed archive of a general manager may hold: itself, the
+    // form, and the managers with their items (see KRVManagerClasses).
+    static void addCodingClasses(pf::CodingClasses& classes);
 
     // SVG import: makes the layer manager and the section manager of this
     // general manager from elements 7 and 10 of the managers array of a document

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeyValueCoding.h"
+#include "platform/Coding.h"
 
 #include <QString>
 #include <QVariantList>
@@ -24,7 +24,12 @@ class KRVGeneralManager;
 // manager (registerWithGeneral) before it reads its items, so that the items can
 // reach the sibling managers read before it; it answers nullptr and an error for
 // input it cannot read. KRVManagerClasses lists these readers by class name.
-class KRVManager : public pf::KeyValueCoding, public std::enable_shared_from_this<KRVManager> {
+//
+// Keyed archive: encodeWithCoder / initWithCoder of pf::Coding, under the class
+// name. The keyed reader starts from the default constructor and sets the owner
+// from the archive; a manager decoded so does not register itself, since the
+// general manager decodes its whole dictionary.
+class KRVManager : public pf::Coding, public std::enable_shared_from_this<KRVManager> {
 public:
     ~KRVManager() override;
     KRVManager(const KRVManager&) = delete;
@@ -33,6 +38,7 @@ public:
     // "KRVColorManager": the key in the managers dictionary and element 0 of
     // the archive array.
     virtual QString managerClassName() const = 0;
+    QString classNameForCoder() const final { return managerClassName(); }
 
     // Not const: writing may first bring the manager's lists up to date.
     virtual QVariantList arrayOfArchiveManager() = 0;

@@ -1,11 +1,19 @@
 #include "resources/KRVManagerClasses.h"
 
+#include "platform/Coding.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVManager.h"
 
 #include <QHash>
 
+#include <functional>
+
 namespace {
+
+struct ManagerClass {
+    KRVManagerReader reader = nullptr;
+    std::function<void(pf::CodingClasses&)> addCodingClasses;
+};
 
 template <class M>
 std::shared_ptr<KRVManager> readManager(const QVariantList& array,
@@ -15,22 +23,36 @@ std::shared_ptr<KRVManager> readManager(const QVariantList& array,
     return M::unArchiveManagerFromArray(array, general, error);
 }
 
-template <class M> std::pair<QString, KRVManagerReader> entry()
+template <class M> void addCodingClassesOf(pf::CodingClasses& classes)
 {
-    return {M::className(), &readManager<M>};
+    classes.add<M>(M::className());
+    if constexpr (requires { M::addItemCodingClasses(classes); })
+        M::addItemCodingClasses(classes);
 }
 
-const QHash<QString, KRVManagerReader>& managerReaders()
+template <class M> std::pair<QString, ManagerClass> entry()
 {
-    static const QHash<QString, KRVManagerReader> readers = {
+    return {M::className(), ManagerClass{&readManager<M>, &addCodingClassesOf<M>}};
+}
+
+const QHash<QString, ManagerClass>& managerClasses()
+{
+    static const QHash<QString, ManagerClass> classes = {
         entry<KRVColorManager>(),
     };
-    return readers;
+    return classes;
 }
 
 } // namespace
 
 KRVManagerReader KRVManagerReaderForClassName(const QString& className)
 {
-    return managerReaders().value(className, nullptr);
+    const auto it = managerClasses().constFind(className);
+    return it == managerClasses().constEnd() ? nullptr : it->reader;
+}
+
+void KRVAddManagerCodingClasses(pf::CodingClasses& classes)
+{
+    for (const ManagerClass& managerClass : managerClasses())
+        managerClass.addCodingClasses(classes);
 }

@@ -23,7 +23,7 @@ KRVScriptingObject::KRVScriptingObject()
 }
 
 KRVScriptingObject::KRVScriptingObject(const KRVScriptingObject& other)
-    : pf::KeyValueCoding(other), std::enable_shared_from_this<KRVScriptingObject>(),
+    : pf::Coding(other), std::enable_shared_from_this<KRVScriptingObject>(),
       m_uniqueID(calculateNewUniqueID()), m_propertyName(newPropertyName())
 {
 }

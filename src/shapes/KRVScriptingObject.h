@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeyValueCoding.h"
+#include "platform/Coding.h"
 
 #include <QString>
 
@@ -10,8 +10,9 @@
 // each object gets a process-unique identifier and a default name when it is made.
 //
 // Objects are held by std::shared_ptr; weak_from_this() is what the undo manager
-// watches when a setter registers its inverse.
-class KRVScriptingObject : public pf::KeyValueCoding,
+// watches when a setter registers its inverse. Every such object has a keyed
+// archive form of its own; keyed readers start from the default constructor.
+class KRVScriptingObject : public pf::Coding,
                            public std::enable_shared_from_this<KRVScriptingObject> {
     PF_KEY_VALUE_CODING
 public:

@@ -36,7 +36,8 @@ void expectSameColor(const OptionalColor& actual, const OptionalColor& expected)
     ASSERT_EQ(actual.has_value(), expected.has_value());
     if (expected) {
         EXPECT_TRUE(actual->isEqualToColor(*expected))
-            << actual->colorString().toStdString() << " vs " << expected->colorString().toStdString();
+            << actual->colorString().toStdString() << " vs "
+            << expected->colorString().toStdString();
     }
 }
 
@@ -251,9 +252,9 @@ TEST(ColorManager, ReadingTheColourTable)
 {
     const QString lightGrayText = pf::Color::lightGrayColor().colorString();
     EXPECT_EQ(lightGrayText, "( 0.67, 0.67, 0.67, 1.00 )");
-    const QVariantList array{
-        "KRVColorManager", QStringList{lightGrayText, "( 0.10, 0.20, 0.30, 1.00 )"},
-        "( 1.00, 0.00, 0.00, 1.00 )", "( 0.00, 0.00, 1.00, 0.50 )"};
+    const QVariantList array{"KRVColorManager",
+                             QStringList{lightGrayText, "( 0.10, 0.20, 0.30, 1.00 )"},
+                             "( 1.00, 0.00, 0.00, 1.00 )", "( 0.00, 0.00, 1.00, 0.50 )"};
     const auto general = KRVGeneralManager::make();
     QString error;
     const auto colors = KRVColorManager::unArchiveManagerFromArray(array, general, error);
@@ -266,8 +267,7 @@ TEST(ColorManager, ReadingTheColourTable)
     expectSameColor(colors->currentFillColor(), pf::Color(0, 0, 1, 0.5));
 
     // Three elements: the fill keeps its default.
-    const auto three =
-        KRVColorManager::unArchiveManagerFromArray(array.mid(0, 3), general, error);
+    const auto three = KRVColorManager::unArchiveManagerFromArray(array.mid(0, 3), general, error);
     ASSERT_TRUE(three) << error.toStdString();
     expectSameColor(three->currentStrokeColor(), pf::Color::redColor());
     EXPECT_FALSE(three->currentFillColor());
@@ -295,7 +295,7 @@ TEST(ColorManager, BrokenPositionalFormsAreRefused)
         SCOPED_TRACE(row.name);
         QString error;
         EXPECT_FALSE(KRVColorManager::unArchiveManagerFromArray(row.array,
-                                                                 KRVGeneralManager::make(), error));
+                                                                KRVGeneralManager::make(), error));
         EXPECT_FALSE(error.isEmpty());
     }
 }

@@ -12,6 +12,8 @@ public:
     explicit NamedManager(QString name) : m_name(std::move(name)) {}
     QString managerClassName() const override { return m_name; }
     QVariantList arrayOfArchiveManager() override { return {m_name}; }
+    void encodeWithCoder(pf::KeyedArchiver&) const override {}
+    void initWithCoder(pf::KeyedUnarchiver&) override {}
 
     void registerWith(const std::shared_ptr<KRVGeneralManager>& general)
     {

@@ -17,6 +17,8 @@ public:
     explicit ForeignManager(QString name) : m_name(std::move(name)) {}
     QString managerClassName() const override { return m_name; }
     QVariantList arrayOfArchiveManager() override { return {m_name, QVariantList{}, 0}; }
+    void encodeWithCoder(pf::KeyedArchiver&) const override {}
+    void initWithCoder(pf::KeyedUnarchiver&) override {}
 
 private:
     QString m_name;
@@ -170,13 +172,13 @@ TEST(ManagersArray, BrokenArraysGiveAnErrorAndNoCrash)
         {"class name is a number", with(4, QVariantList{12}), "element 4"},
         {"colour manager truncated", with(1, QVariantList{"KRVColorManager"}), "KRVColorManager"},
         {"colour list wrongly typed",
-         with(1, QVariantList{"KRVColorManager", QVariantList{QVariantList{}}}),
-         "KRVColorManager"},
+         with(1, QVariantList{"KRVColorManager", QVariantList{QVariantList{}}}), "KRVColorManager"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QString error;
-        EXPECT_FALSE(KRVGeneralManager::make()->unArchiveManagersFromArray(row.array, nullptr, error));
+        EXPECT_FALSE(
+            KRVGeneralManager::make()->unArchiveManagersFromArray(row.array, nullptr, error));
         EXPECT_TRUE(error.contains(QLatin1String(row.errorMentions))) << error.toStdString();
     }
 }

@@ -11,6 +11,9 @@ class Item : public KRVScriptingObject {
 public:
     Item() = default;
     Item(const Item& other) = default;
+    QString classNameForCoder() const override { return QStringLiteral("TestItem"); }
+    void encodeWithCoder(pf::KeyedArchiver&) const override {}
+    void initWithCoder(pf::KeyedUnarchiver&) override {}
 };
 
 long numberAfterLastDash(const QString& text)
