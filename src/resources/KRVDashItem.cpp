@@ -5,11 +5,16 @@
 #include "platform/BezierPath.h"
 #include "platform/FontMetrics.h"
 #include "platform/GraphicsContext.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVDashManager.h"
+#include "resources/KRVKeyedValues.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVResourceMenu.h"
 #include "resources/KRVUndoRegistrationPause.h"
+
+#include <QtEndian>
 
 #include <algorithm>
 #include <utility>
@@ -117,10 +122,8 @@ QVariantList KRVDashItem::arrayOfArchiveDashItem() const
             KRVArchiveCharNumber(m_dashCode), KRVArchiveCharNumber(m_segment)};
 }
 
-std::shared_ptr<KRVDashItem>
-KRVDashItem::unArchiveDashItemFromArray(const QVariant& entry,
-                                        const std::shared_ptr<KRVDashManager>& manager,
-                                        QString& error)
+std::shared_ptr<KRVDashItem> KRVDashItem::unArchiveDashItemFromArray(
+    const QVariant& entry, const std::shared_ptr<KRVDashManager>& manager, QString& error)
 {
     if (!KRVArchiveIsArray(entry)) {
         error = QStringLiteral("a dash item is not an array");
@@ -186,4 +189,47 @@ const pf::PropertyTable& KRVDashItem::staticPropertyTable()
         return withLengthKeys(keys, std::make_integer_sequence<int, lengthCount>());
     }();
     return table;
+}
+
+QString KRVDashItem::classNameForCoder() const
+{
+    return QStringLiteral("KRVDashItem");
+}
+
+QStringList KRVDashItem::classHierarchyForCoder() const
+{
+    return {classNameForCoder(), QStringLiteral("KRVScriptingObject"), QStringLiteral("NSObject")};
+}
+
+void KRVDashItem::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    coder.encodeConditionalObject(manager(), QStringLiteral("dashItem_manager"));
+    coder.encodeObject(m_dashItemName, QStringLiteral("dashItem_name"));
+    QByteArray lengths(lengthBytes, Qt::Uninitialized);
+    for (int i = 0; i < lengthCount; ++i)
+        qToLittleEndian(m_dash[std::size_t(i)], lengths.data() + i * sizeof(double));
+    coder.encodeBytes(lengths, QStringLiteral("dashItem_dash"));
+    coder.encodeFloat(static_cast<float>(m_phase), QStringLiteral("dashItem_phase"));
+    coder.encodeInt32(static_cast<qint32>(m_dashCode), QStringLiteral("dashItem_dashCode"));
+    coder.encodeInt32(static_cast<qint32>(m_segment), QStringLiteral("dashItem_segment"));
+}
+
+// Every field comes from the archive, none from the defaults of a new item: lengths the stored
+// bytes do not reach are 0, and so is the toggle.
+void KRVDashItem::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    m_manager = coder.decodeObjectOfClass<KRVDashManager>(QStringLiteral("dashItem_manager"));
+    m_dashItemName = KRVDecodeString(coder, QStringLiteral("dashItem_name"),
+                                     QStringLiteral("the name of a dash"))
+                         .value_or(QString());
+    const QByteArray stored = coder.decodeBytes(QStringLiteral("dashItem_dash"));
+    std::array<char, lengthBytes> bytes{};
+    std::copy_n(stored.constData(), std::min<qsizetype>(stored.size(), lengthBytes), bytes.begin());
+    for (int i = 0; i < lengthCount; ++i)
+        m_dash[std::size_t(i)] = qFromLittleEndian<double>(bytes.data() + i * sizeof(double));
+    m_phase = KRVWidenedFloat(coder.decodeFloat(QStringLiteral("dashItem_phase")));
+    m_dashCode = coder.decodeInt32(QStringLiteral("dashItem_dashCode"));
+    m_segment = std::clamp(long(coder.decodeInt32(QStringLiteral("dashItem_segment"))), 0L,
+                           long(lengthCount));
+    m_changeValue = false;
 }

@@ -26,6 +26,8 @@ class KRVDashItem : public KRVScriptingObject, public KRVDashPattern {
     PF_KEY_VALUE_CODING
 public:
     static constexpr int lengthCount = 10;
+    // The keyed form stores the lengths as this many bytes of little-endian doubles.
+    static constexpr int lengthBytes = lengthCount * int(sizeof(double));
 
     // "userDefinition": 30 on, 10 off, then 0.05 eight times; phase 10, two segments, stored
     // code 0, no owner.
@@ -78,16 +80,22 @@ public:
     QVariantList arrayOfArchiveDashItem() const;
     // nullptr and an error when the entry is not such an array.
     static std::shared_ptr<KRVDashItem>
-    unArchiveDashItemFromArray(const QVariant& entry, const std::shared_ptr<KRVDashManager>& manager,
-                               QString& error);
+    unArchiveDashItemFromArray(const QVariant& entry,
+                               const std::shared_ptr<KRVDashManager>& manager, QString& error);
 
 protected:
     KRVDashItem(const KRVDashItem& other);
 
+    QString classNameForCoder() const override;
+    QStringList classHierarchyForCoder() const override;
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
 private:
     std::weak_ptr<KRVDashManager> m_manager;
     QString m_dashItemName = QStringLiteral("userDefinition");
-    std::array<double, lengthCount> m_dash = {30, 10, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05};
+    std::array<double, lengthCount> m_dash = {30,   10,   0.05, 0.05, 0.05,
+                                              0.05, 0.05, 0.05, 0.05, 0.05};
     double m_phase = 10;
     long m_dashCode = 0;
     long m_segment = 2;

@@ -2,6 +2,8 @@
 
 #include "exchange/sxf/SXFTableRecords.h"
 #include "platform/CP932.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVArchivedItemEntries.h"
@@ -25,7 +27,7 @@ KRVDashManager::~KRVDashManager() = default;
 
 std::shared_ptr<KRVDashManager> KRVDashManager::make()
 {
-    return std::shared_ptr<KRVDashManager>(new KRVDashManager());
+    return std::make_shared<KRVDashManager>();
 }
 
 void KRVDashManager::insertDashItem(ItemPointer item, long position)
@@ -127,8 +129,7 @@ std::unique_ptr<QMenu> KRVDashManager::createItemsMenu() const
     for (const ItemPointer& item : items()) {
         if (typeid(*item) != typeid(KRVDashItem))
             continue;
-        KRVAddResourceMenuEntry(*menu, QString(), item->itemImage(), pf::objectVariant(item),
-                                tag);
+        KRVAddResourceMenuEntry(*menu, QString(), item->itemImage(), pf::objectVariant(item), tag);
         ++tag;
     }
     return menu;
@@ -148,10 +149,8 @@ QVariantList KRVDashManager::arrayOfArchiveManager()
     return {className(), QVariant(entries), QVariant(static_cast<qint32>(currentIndex()))};
 }
 
-std::shared_ptr<KRVDashManager>
-KRVDashManager::unArchiveManagerFromArray(const QVariantList& array,
-                                          const std::shared_ptr<KRVGeneralManager>& general,
-                                          QString& error)
+std::shared_ptr<KRVDashManager> KRVDashManager::unArchiveManagerFromArray(
+    const QVariantList& array, const std::shared_ptr<KRVGeneralManager>& general, QString& error)
 {
     const std::shared_ptr<KRVDashManager> manager = make();
     manager->registerWithGeneral(general);
@@ -161,7 +160,8 @@ KRVDashManager::unArchiveManagerFromArray(const QVariantList& array,
         return nullptr;
     for (qsizetype i = 0; i < entries->size(); ++i) {
         QString itemError;
-        ItemPointer item = KRVDashItem::unArchiveDashItemFromArray(entries->at(i), manager, itemError);
+        ItemPointer item =
+            KRVDashItem::unArchiveDashItemFromArray(entries->at(i), manager, itemError);
         if (!item) {
             error = QStringLiteral("dash %1: %2").arg(i).arg(itemError);
             return nullptr;
@@ -180,4 +180,25 @@ const pf::PropertyTable& KRVDashManager::staticPropertyTable()
             .property("currentIndex", &KRVDashManager::currentIndex,
                       &KRVDashManager::setCurrentIndex);
     return table;
+}
+
+void KRVDashManager::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    coder.encodeConditionalObject(general(), QStringLiteral("dash_manager_general"));
+    coder.encodeObject(items(), QStringLiteral("dash_manager_items"));
+    coder.encodeInt32(static_cast<qint32>(currentIndex()),
+                      QStringLiteral("dash_manager_currentIndex"));
+}
+
+void KRVDashManager::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    setGeneral(
+        coder.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("dash_manager_general")));
+    items() = coder.decodeArrayOfObjectsOfClass<KRVDashItem>(QStringLiteral("dash_manager_items"));
+    m_list.setStoredCurrentIndex(coder.decodeInt32(QStringLiteral("dash_manager_currentIndex")));
+}
+
+void KRVDashManager::addItemCodingClasses(pf::CodingClasses& classes)
+{
+    classes.add<KRVDashItem>(QStringLiteral("KRVDashItem"));
 }

@@ -30,6 +30,8 @@ class KRVDashManager : public KRVManager {
 public:
     using ItemPointer = std::shared_ptr<KRVDashItem>;
 
+    // Empty, current index 0, no owner.
+    KRVDashManager();
     static std::shared_ptr<KRVDashManager> make();
     ~KRVDashManager() override;
 
@@ -83,8 +85,11 @@ public:
     unArchiveManagerFromArray(const QVariantList& array,
                               const std::shared_ptr<KRVGeneralManager>& general, QString& error);
 
-private:
-    KRVDashManager();
+    // The keyed form: owner, items and current index; the manager does not register itself.
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+    static void addItemCodingClasses(pf::CodingClasses& classes);
 
+private:
     KRVCurrentItemList<KRVDashItem> m_list;
 };

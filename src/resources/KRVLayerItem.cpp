@@ -1,10 +1,13 @@
 #include "resources/KRVLayerItem.h"
 
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVKeyedValues.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
@@ -17,8 +20,8 @@ std::shared_ptr<KRVGeneralManager> generalOf(const std::shared_ptr<KRVLayerManag
     return manager ? manager->general() : nullptr;
 }
 
-std::shared_ptr<KRVLineWidthItem> lineWidthItemOfCode(const std::shared_ptr<KRVGeneralManager>& general,
-                                                      long code)
+std::shared_ptr<KRVLineWidthItem>
+lineWidthItemOfCode(const std::shared_ptr<KRVGeneralManager>& general, long code)
 {
     const auto widths = general ? general->lineWidthManager() : nullptr;
     return widths ? widths->lineWidthItemFromSxfCode(code) : nullptr;
@@ -136,15 +139,14 @@ void KRVLayerItem::postValueDidChange() const
 
 QVariantList KRVLayerItem::arrayOfArchiveLayerItem() const
 {
-    return {m_name, layerColorValue(), KRVArchiveCharNumber(m_dashItem ? m_dashItem->dashCode() : 0),
+    return {m_name, layerColorValue(),
+            KRVArchiveCharNumber(m_dashItem ? m_dashItem->dashCode() : 0),
             KRVArchiveCharNumber(m_lineWidthItem ? m_lineWidthItem->lineWidthCode() : 0),
             QVariant(gvFlagsValue())};
 }
 
-std::shared_ptr<KRVLayerItem>
-KRVLayerItem::unArchiveLayerItemFromArray(const QVariant& entry,
-                                          const std::shared_ptr<KRVLayerManager>& manager,
-                                          QString& error)
+std::shared_ptr<KRVLayerItem> KRVLayerItem::unArchiveLayerItemFromArray(
+    const QVariant& entry, const std::shared_ptr<KRVLayerManager>& manager, QString& error)
 {
     if (!KRVArchiveIsArray(entry)) {
         error = QStringLiteral("a layer is not an array");
@@ -189,4 +191,43 @@ const pf::PropertyTable& KRVLayerItem::staticPropertyTable()
             .property("isEditable", &KRVLayerItem::isEditable, &KRVLayerItem::setIsEditable)
             .property("gvFlagsValue", &KRVLayerItem::gvFlagsValue, &KRVLayerItem::setGvFlagsValue);
     return table;
+}
+
+QString KRVLayerItem::classNameForCoder() const
+{
+    return QStringLiteral("KRVLayerItem");
+}
+
+QStringList KRVLayerItem::classHierarchyForCoder() const
+{
+    return {classNameForCoder(), QStringLiteral("KRVScriptingObject"), QStringLiteral("NSObject")};
+}
+
+void KRVLayerItem::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    coder.encodeConditionalObject(manager(), QStringLiteral("LayerItem_manager"));
+    coder.encodeObject(m_name, QStringLiteral("layerItem_name"));
+    coder.encodeObject(QVariant::fromValue(m_layerColor), QStringLiteral("layerItem_color"));
+    coder.encodeConditionalObject(m_lineWidthItem, QStringLiteral("layerItem_lineWidthItem"));
+    if (m_dashItem)
+        coder.encodeConditionalObject(m_dashItem, QStringLiteral("layerItem_dashItem"));
+    coder.encodeInt32(static_cast<qint32>(m_gvFlags), QStringLiteral("layerItem_gvFlags"));
+}
+
+// Exactly what the archive holds, without notifications: no default name or items.
+void KRVLayerItem::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    m_manager = coder.decodeObjectOfClass<KRVLayerManager>(QStringLiteral("LayerItem_manager"));
+    m_name = KRVDecodeString(coder, QStringLiteral("layerItem_name"),
+                             QStringLiteral("the name of a layer"))
+                 .value_or(QString());
+    m_layerColor = KRVDecodeColor(coder, QStringLiteral("layerItem_color"),
+                                  QStringLiteral("the colour of a layer"))
+                       .value_or(pf::Color::blackColor());
+    m_lineWidthItem =
+        coder.decodeObjectOfClass<KRVLineWidthItem>(QStringLiteral("layerItem_lineWidthItem"));
+    m_dashItem = nullptr;
+    if (coder.containsValueForKey(QStringLiteral("layerItem_dashItem")))
+        m_dashItem = coder.decodeObjectOfClass<KRVDashItem>(QStringLiteral("layerItem_dashItem"));
+    m_gvFlags = static_cast<quint32>(coder.decodeInt32(QStringLiteral("layerItem_gvFlags")));
 }

@@ -44,8 +44,9 @@ public:
     // The name (none: "untitled"), black, all three flags. With a manager: its owner, and
     // through the owner's general manager the line width item of stored code 1 and the dash
     // item of code 1, when there are such.
-    static std::shared_ptr<KRVLayerItem> makeWithName(const std::optional<QString>& name,
-                                                      const std::shared_ptr<KRVLayerManager>& manager);
+    static std::shared_ptr<KRVLayerItem>
+    makeWithName(const std::optional<QString>& name,
+                 const std::shared_ptr<KRVLayerManager>& manager);
     ~KRVLayerItem() override;
 
     static QStringList keysForCopyProperties();
@@ -58,7 +59,8 @@ public:
     // This layer as the given document has it: read back from its positional array with the
     // general manager's layer manager as owner, so that its line width and dash are the items
     // of the same stored codes in that document. Not added to any list.
-    std::shared_ptr<KRVLayerItem> copyWithGeneral(const std::shared_ptr<KRVGeneralManager>& general) const;
+    std::shared_ptr<KRVLayerItem>
+    copyWithGeneral(const std::shared_ptr<KRVGeneralManager>& general) const;
 
     std::shared_ptr<KRVLayerManager> manager() const { return m_manager.lock(); }
     void setManager(const std::shared_ptr<KRVLayerManager>& manager) { m_manager = manager; }
@@ -79,7 +81,10 @@ public:
     void setLayerColorValue(const QString& text);
 
     const std::shared_ptr<KRVLineWidthItem>& lineWidthItem() const { return m_lineWidthItem; }
-    void setLineWidthItem(std::shared_ptr<KRVLineWidthItem> item) { m_lineWidthItem = std::move(item); }
+    void setLineWidthItem(std::shared_ptr<KRVLineWidthItem> item)
+    {
+        m_lineWidthItem = std::move(item);
+    }
     const std::shared_ptr<KRVDashItem>& dashItem() const { return m_dashItem; }
     void setDashItem(std::shared_ptr<KRVDashItem> item) { m_dashItem = std::move(item); }
 
@@ -105,8 +110,13 @@ public:
     // by stored code from the managers of the owner's general manager, which must have been
     // read before.
     static std::shared_ptr<KRVLayerItem>
-    unArchiveLayerItemFromArray(const QVariant& entry, const std::shared_ptr<KRVLayerManager>& manager,
-                                QString& error);
+    unArchiveLayerItemFromArray(const QVariant& entry,
+                                const std::shared_ptr<KRVLayerManager>& manager, QString& error);
+
+    QString classNameForCoder() const override;
+    QStringList classHierarchyForCoder() const override;
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
 private:
     void setFlag(quint32 flag, bool on);

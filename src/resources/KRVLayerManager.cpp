@@ -3,9 +3,12 @@
 #include "exchange/sxf/SXFTableRecords.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/CP932.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVArchivedItemEntries.h"
+#include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVResourceMenu.h"
 
@@ -19,7 +22,7 @@ KRVLayerManager::~KRVLayerManager() = default;
 
 std::shared_ptr<KRVLayerManager> KRVLayerManager::make()
 {
-    return std::shared_ptr<KRVLayerManager>(new KRVLayerManager());
+    return std::make_shared<KRVLayerManager>();
 }
 
 void KRVLayerManager::post(const QString& name, const QVariantMap& userInfo) const
@@ -147,10 +150,8 @@ QVariantList KRVLayerManager::arrayOfArchiveManager()
     return {className(), QVariant(entries), QVariant(m_currentIndex)};
 }
 
-std::shared_ptr<KRVLayerManager>
-KRVLayerManager::unArchiveManagerFromArray(const QVariantList& array,
-                                           const std::shared_ptr<KRVGeneralManager>& general,
-                                           QString& error)
+std::shared_ptr<KRVLayerManager> KRVLayerManager::unArchiveManagerFromArray(
+    const QVariantList& array, const std::shared_ptr<KRVGeneralManager>& general, QString& error)
 {
     const std::shared_ptr<KRVLayerManager> manager = make();
     manager->registerWithGeneral(general);
@@ -160,7 +161,8 @@ KRVLayerManager::unArchiveManagerFromArray(const QVariantList& array,
         return nullptr;
     for (qsizetype i = 0; i < entries->size(); ++i) {
         QString itemError;
-        ItemPointer item = KRVLayerItem::unArchiveLayerItemFromArray(entries->at(i), manager, itemError);
+        ItemPointer item =
+            KRVLayerItem::unArchiveLayerItemFromArray(entries->at(i), manager, itemError);
         if (!item) {
             error = QStringLiteral("layer %1: %2").arg(i).arg(itemError);
             return nullptr;
@@ -179,4 +181,26 @@ const pf::PropertyTable& KRVLayerManager::staticPropertyTable()
             .property("currentLayerItemIndex", &KRVLayerManager::currentLayerItemIndex,
                       &KRVLayerManager::setCurrentLayerItemIndex);
     return table;
+}
+
+void KRVLayerManager::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    coder.encodeConditionalObject(general(), QStringLiteral("layer_manager_general"));
+    coder.encodeObject(items(), QStringLiteral("layer_manager_items"));
+    coder.encodeInt32(static_cast<qint32>(m_currentIndex),
+                      QStringLiteral("layer_manager_currentIndex"));
+}
+
+void KRVLayerManager::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    setGeneral(
+        coder.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("layer_manager_general")));
+    m_items =
+        coder.decodeArrayOfObjectsOfClass<KRVLayerItem>(QStringLiteral("layer_manager_items"));
+    m_currentIndex = coder.decodeInt32(QStringLiteral("layer_manager_currentIndex"));
+}
+
+void KRVLayerManager::addItemCodingClasses(pf::CodingClasses& classes)
+{
+    classes.add<KRVLayerItem>(QStringLiteral("KRVLayerItem"));
 }

@@ -33,6 +33,8 @@ class KRVLayerManager : public KRVManager {
 public:
     using ItemPointer = std::shared_ptr<KRVLayerItem>;
 
+    // Empty, current index 0, no owner.
+    KRVLayerManager();
     static std::shared_ptr<KRVLayerManager> make();
     ~KRVLayerManager() override;
 
@@ -95,9 +97,12 @@ public:
     unArchiveManagerFromArray(const QVariantList& array,
                               const std::shared_ptr<KRVGeneralManager>& general, QString& error);
 
-private:
-    KRVLayerManager();
+    // The keyed form: owner, items and current index; the manager does not register itself.
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+    static void addItemCodingClasses(pf::CodingClasses& classes);
 
+private:
     void post(const QString& name, const QVariantMap& userInfo = {}) const;
 
     std::vector<ItemPointer> m_items;

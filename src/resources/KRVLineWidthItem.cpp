@@ -3,8 +3,11 @@
 #include "geometry/KRVSinglePrecision.h"
 #include "platform/BezierPath.h"
 #include "platform/GraphicsContext.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVArchiveValues.h"
+#include "resources/KRVKeyedValues.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVResourceMenu.h"
@@ -73,10 +76,8 @@ QVariantList KRVLineWidthItem::arrayOfArchiveLineWidthItem() const
             KRVArchiveCharNumber(m_lineWidthCode)};
 }
 
-std::shared_ptr<KRVLineWidthItem>
-KRVLineWidthItem::unArchiveLineWidthItemFromArray(const QVariant& entry,
-                                                  const std::shared_ptr<KRVLineWidthManager>& manager,
-                                                  QString& error)
+std::shared_ptr<KRVLineWidthItem> KRVLineWidthItem::unArchiveLineWidthItemFromArray(
+    const QVariant& entry, const std::shared_ptr<KRVLineWidthManager>& manager, QString& error)
 {
     if (!KRVArchiveIsArray(entry)) {
         error = QStringLiteral("a line width item is not an array");
@@ -104,8 +105,7 @@ const pf::PropertyTable& KRVLineWidthItem::staticPropertyTable()
     static const pf::PropertyTable table =
         pf::PropertyTableOf<KRVLineWidthItem>(KRVScriptingObject::staticPropertyTable())
             .property("manager", &KRVLineWidthItem::manager, &KRVLineWidthItem::setManager)
-            .property("referColor", &KRVLineWidthItem::referColor,
-                      &KRVLineWidthItem::setReferColor)
+            .property("referColor", &KRVLineWidthItem::referColor, &KRVLineWidthItem::setReferColor)
             .property("referColorValue", &KRVLineWidthItem::referColorValue,
                       &KRVLineWidthItem::setReferColorValue)
             .property("lineWidth", &KRVLineWidthItem::lineWidth, &KRVLineWidthItem::setLineWidth)
@@ -113,4 +113,34 @@ const pf::PropertyTable& KRVLineWidthItem::staticPropertyTable()
                       &KRVLineWidthItem::setLineWidthCode)
             .readOnly("lineWidthOfPoint", &KRVLineWidthItem::lineWidthOfPoint);
     return table;
+}
+
+QString KRVLineWidthItem::classNameForCoder() const
+{
+    return QStringLiteral("KRVLineWidthItem");
+}
+
+QStringList KRVLineWidthItem::classHierarchyForCoder() const
+{
+    return {classNameForCoder(), QStringLiteral("KRVScriptingObject"), QStringLiteral("NSObject")};
+}
+
+void KRVLineWidthItem::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    coder.encodeConditionalObject(manager(), QStringLiteral("lineWidthItem_manager"));
+    coder.encodeObject(QVariant::fromValue(m_referColor), QStringLiteral("lineWidthItem_color"));
+    coder.encodeFloat(static_cast<float>(m_lineWidth), QStringLiteral("lineWidthItem_lineWidth"));
+    coder.encodeInt32(static_cast<qint32>(m_lineWidthCode), QStringLiteral("lineWidth_code"));
+}
+
+// Every field comes from the archive: what it lacks reads as 0 (the colour as black).
+void KRVLineWidthItem::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    m_manager =
+        coder.decodeObjectOfClass<KRVLineWidthManager>(QStringLiteral("lineWidthItem_manager"));
+    m_referColor = KRVDecodeColor(coder, QStringLiteral("lineWidthItem_color"),
+                                  QStringLiteral("the colour of a line width"))
+                       .value_or(pf::Color::blackColor());
+    m_lineWidth = KRVWidenedFloat(coder.decodeFloat(QStringLiteral("lineWidthItem_lineWidth")));
+    m_lineWidthCode = coder.decodeInt32(QStringLiteral("lineWidth_code"));
 }

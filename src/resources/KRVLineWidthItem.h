@@ -57,13 +57,16 @@ public:
     // [colour text, width as a 32-bit float, stored code as a signed 8-bit number].
     QVariantList arrayOfArchiveLineWidthItem() const;
     // nullptr and an error when the entry is not such an array.
-    static std::shared_ptr<KRVLineWidthItem>
-    unArchiveLineWidthItemFromArray(const QVariant& entry,
-                                    const std::shared_ptr<KRVLineWidthManager>& manager,
-                                    QString& error);
+    static std::shared_ptr<KRVLineWidthItem> unArchiveLineWidthItemFromArray(
+        const QVariant& entry, const std::shared_ptr<KRVLineWidthManager>& manager, QString& error);
 
 protected:
     KRVLineWidthItem(const KRVLineWidthItem& other);
+
+    QString classNameForCoder() const override;
+    QStringList classHierarchyForCoder() const override;
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
 private:
     std::weak_ptr<KRVLineWidthManager> m_manager;

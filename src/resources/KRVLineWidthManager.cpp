@@ -1,6 +1,8 @@
 #include "resources/KRVLineWidthManager.h"
 
 #include "exchange/sxf/SXFTableRecords.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
 #include "platform/NumberText.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVArchivedItemEntries.h"
@@ -19,7 +21,7 @@ KRVLineWidthManager::~KRVLineWidthManager() = default;
 
 std::shared_ptr<KRVLineWidthManager> KRVLineWidthManager::make()
 {
-    return std::shared_ptr<KRVLineWidthManager>(new KRVLineWidthManager());
+    return std::make_shared<KRVLineWidthManager>();
 }
 
 void KRVLineWidthManager::insertLineWidthItem(ItemPointer item, long position)
@@ -81,10 +83,9 @@ long KRVLineWidthManager::sxfUsedCodeOfLineWidthItem(const KRVLineWidthItem* ite
         return 1;
     const std::shared_ptr<KRVLineWidthManager> manager = general->lineWidthManager();
     const long code = manager ? manager->sxfCodeOfLineWidthItem(item) : 0;
-    return KRVUsedSxfCode(code,
-                          general->usedItemsDictionary().value(
-                              QStringLiteral("KRVUsedLineWidthCodeArray")),
-                          11);
+    return KRVUsedSxfCode(
+        code, general->usedItemsDictionary().value(QStringLiteral("KRVUsedLineWidthCodeArray")),
+        11);
 }
 
 bool KRVLineWidthManager::archivePreDefinedLineWithItemToSXFStruct(Line_Width_StructDF* record,
@@ -123,10 +124,8 @@ QVariantList KRVLineWidthManager::arrayOfArchiveManager()
     return {className(), QVariant(entries), KRVArchiveCharNumber(currentIndex())};
 }
 
-std::shared_ptr<KRVLineWidthManager>
-KRVLineWidthManager::unArchiveManagerFromArray(const QVariantList& array,
-                                               const std::shared_ptr<KRVGeneralManager>& general,
-                                               QString& error)
+std::shared_ptr<KRVLineWidthManager> KRVLineWidthManager::unArchiveManagerFromArray(
+    const QVariantList& array, const std::shared_ptr<KRVGeneralManager>& general, QString& error)
 {
     const std::shared_ptr<KRVLineWidthManager> manager = make();
     manager->registerWithGeneral(general);
@@ -156,4 +155,27 @@ const pf::PropertyTable& KRVLineWidthManager::staticPropertyTable()
             .property("currentIndex", &KRVLineWidthManager::currentIndex,
                       &KRVLineWidthManager::setCurrentIndex);
     return table;
+}
+
+void KRVLineWidthManager::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    coder.encodeConditionalObject(general(), QStringLiteral("lineWidth_manager_general"));
+    coder.encodeObject(items(), QStringLiteral("lineWidth_manager_items"));
+    coder.encodeInt32(static_cast<qint32>(currentIndex()),
+                      QStringLiteral("lineWidth_manager_currentIndex"));
+}
+
+void KRVLineWidthManager::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    setGeneral(
+        coder.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("lineWidth_manager_general")));
+    items() = coder.decodeArrayOfObjectsOfClass<KRVLineWidthItem>(
+        QStringLiteral("lineWidth_manager_items"));
+    m_list.setStoredCurrentIndex(
+        coder.decodeInt32(QStringLiteral("lineWidth_manager_currentIndex")));
+}
+
+void KRVLineWidthManager::addItemCodingClasses(pf::CodingClasses& classes)
+{
+    classes.add<KRVLineWidthItem>(QStringLiteral("KRVLineWidthItem"));
 }

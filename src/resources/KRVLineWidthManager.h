@@ -30,6 +30,8 @@ class KRVLineWidthManager : public KRVManager {
 public:
     using ItemPointer = std::shared_ptr<KRVLineWidthItem>;
 
+    // Empty, current index 0, no owner.
+    KRVLineWidthManager();
     static std::shared_ptr<KRVLineWidthManager> make();
     ~KRVLineWidthManager() override;
 
@@ -70,8 +72,7 @@ public:
     // from 11 in the order of the general manager's used-items entry
     // "KRVUsedLineWidthCodeArray". 1 for no item, and for every item while the export has
     // made no such entry.
-    long sxfUsedCodeOfLineWidthItem(const KRVLineWidthItem* item,
-                                    KRVGeneralManager* general) const;
+    long sxfUsedCodeOfLineWidthItem(const KRVLineWidthItem* item, KRVGeneralManager* general) const;
     // Fills the record with the width (mm) of the item of that stored code; false, and the
     // record untouched, when there is none.
     bool archivePreDefinedLineWithItemToSXFStruct(Line_Width_StructDF* record, long code) const;
@@ -89,8 +90,11 @@ public:
     unArchiveManagerFromArray(const QVariantList& array,
                               const std::shared_ptr<KRVGeneralManager>& general, QString& error);
 
-private:
-    KRVLineWidthManager();
+    // The keyed form: owner, items and current index; the manager does not register itself.
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+    static void addItemCodingClasses(pf::CodingClasses& classes);
 
+private:
     KRVCurrentItemList<KRVLineWidthItem> m_list;
 };
