@@ -6,7 +6,7 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVArchiveValues.h"
-#include "resources/KRVArchivedItemEntries.h"
+#include "resources/KRVArchivedItems.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
@@ -154,20 +154,14 @@ std::shared_ptr<KRVDashManager> KRVDashManager::unArchiveManagerFromArray(
 {
     const std::shared_ptr<KRVDashManager> manager = make();
     manager->registerWithGeneral(general);
-    const std::optional<QVariantList> entries =
-        KRVArchivedItemEntries(array, 1, QStringLiteral("dashes"), error);
-    if (!entries)
+    const bool read = KRVReadArchivedItems(
+        array, QStringLiteral("dashes"), QStringLiteral("dash"),
+        [&](const QVariant& entry, QString& itemError) {
+            return KRVDashItem::unArchiveDashItemFromArray(entry, manager, itemError);
+        },
+        [&](ItemPointer item) { manager->addDashItem(std::move(item)); }, error);
+    if (!read)
         return nullptr;
-    for (qsizetype i = 0; i < entries->size(); ++i) {
-        QString itemError;
-        ItemPointer item =
-            KRVDashItem::unArchiveDashItemFromArray(entries->at(i), manager, itemError);
-        if (!item) {
-            error = QStringLiteral("dash %1: %2").arg(i).arg(itemError);
-            return nullptr;
-        }
-        manager->addDashItem(std::move(item));
-    }
     if (array.size() > 2)
         manager->m_list.setStoredCurrentIndex(KRVArchiveIntValue(array[2]));
     return manager;

@@ -7,7 +7,7 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVArchiveValues.h"
-#include "resources/KRVArchivedItemEntries.h"
+#include "resources/KRVArchivedItems.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVResourceMenu.h"
@@ -155,20 +155,14 @@ std::shared_ptr<KRVLayerManager> KRVLayerManager::unArchiveManagerFromArray(
 {
     const std::shared_ptr<KRVLayerManager> manager = make();
     manager->registerWithGeneral(general);
-    const std::optional<QVariantList> entries =
-        KRVArchivedItemEntries(array, 1, QStringLiteral("layers"), error);
-    if (!entries)
+    const bool read = KRVReadArchivedItems(
+        array, QStringLiteral("layers"), QStringLiteral("layer"),
+        [&](const QVariant& entry, QString& itemError) {
+            return KRVLayerItem::unArchiveLayerItemFromArray(entry, manager, itemError);
+        },
+        [&](ItemPointer item) { manager->m_items.push_back(std::move(item)); }, error);
+    if (!read)
         return nullptr;
-    for (qsizetype i = 0; i < entries->size(); ++i) {
-        QString itemError;
-        ItemPointer item =
-            KRVLayerItem::unArchiveLayerItemFromArray(entries->at(i), manager, itemError);
-        if (!item) {
-            error = QStringLiteral("layer %1: %2").arg(i).arg(itemError);
-            return nullptr;
-        }
-        manager->m_items.push_back(std::move(item));
-    }
     if (array.size() > 2)
         manager->setCurrentLayerItemIndex(KRVArchiveIntValue(array[2]));
     return manager;

@@ -5,7 +5,7 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NumberText.h"
 #include "resources/KRVArchiveValues.h"
-#include "resources/KRVArchivedItemEntries.h"
+#include "resources/KRVArchivedItems.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLineWidthItem.h"
@@ -129,20 +129,14 @@ std::shared_ptr<KRVLineWidthManager> KRVLineWidthManager::unArchiveManagerFromAr
 {
     const std::shared_ptr<KRVLineWidthManager> manager = make();
     manager->registerWithGeneral(general);
-    const std::optional<QVariantList> entries =
-        KRVArchivedItemEntries(array, 1, QStringLiteral("line widths"), error);
-    if (!entries)
+    const bool read = KRVReadArchivedItems(
+        array, QStringLiteral("line widths"), QStringLiteral("line width"),
+        [&](const QVariant& entry, QString& itemError) {
+            return KRVLineWidthItem::unArchiveLineWidthItemFromArray(entry, manager, itemError);
+        },
+        [&](ItemPointer item) { manager->addLineWidthItem(std::move(item)); }, error);
+    if (!read)
         return nullptr;
-    for (qsizetype i = 0; i < entries->size(); ++i) {
-        QString itemError;
-        ItemPointer item =
-            KRVLineWidthItem::unArchiveLineWidthItemFromArray(entries->at(i), manager, itemError);
-        if (!item) {
-            error = QStringLiteral("line width %1: %2").arg(i).arg(itemError);
-            return nullptr;
-        }
-        manager->addLineWidthItem(std::move(item));
-    }
     if (array.size() > 2)
         manager->m_list.setStoredCurrentIndex(KRVArchiveCharValue(array[2]));
     return manager;

@@ -436,3 +436,28 @@ TEST(LayerManager, RecordTakesTheNameInCP932AndTheVisibleFlag)
     ASSERT_TRUE(r.layers->archiveLayerItemToSXFStruct(&record, 1));
     EXPECT_EQ(QByteArray(record.name), QByteArray(255, 'a'));
 }
+
+TEST(LayerManager, ManagersArrayHoldsLineResourcesBeforeLayers)
+{
+    Resources r = withLayers("AB", 4, 4);
+    r.layers->layerItemAtIndex(1)->setLineWidthItem(r.widths->lineWidthItemAtIndex(3));
+    r.layers->layerItemAtIndex(1)->setDashItem(r.dashes->dashItemAtIndex(3));
+    const QVariantList array =
+        lineresources::throughBinaryPlist(r.general->arrayOfArchiveManagers()).toList();
+    ASSERT_EQ(array.size(), 13);
+    EXPECT_EQ(array[2].toList().value(0), "KRVLineWidthManager");
+    EXPECT_EQ(array[3].toList().value(0), "KRVDashManager");
+    EXPECT_EQ(array[7].toList().value(0), "KRVLayerManager");
+
+    // Read in the array's order, the layers find the widths and dashes read before them.
+    const auto general = KRVGeneralManager::make();
+    QString error;
+    ASSERT_TRUE(KRVLineWidthManager::unArchiveManagerFromArray(array[2].toList(), general, error));
+    ASSERT_TRUE(KRVDashManager::unArchiveManagerFromArray(array[3].toList(), general, error));
+    ASSERT_TRUE(KRVLayerManager::unArchiveManagerFromArray(array[7].toList(), general, error))
+        << error.toStdString();
+    const auto layer = general->layerManager()->layerItemFromName("B");
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->lineWidthItem(), general->lineWidthManager()->lineWidthItemAtIndex(3));
+    EXPECT_EQ(layer->dashItem(), general->dashManager()->dashItemAtIndex(3));
+}
