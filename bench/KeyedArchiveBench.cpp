@@ -92,20 +92,16 @@ void readArchive(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(writeArchive)
-    ->Arg(25000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(readArchive)
-    ->Arg(25000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+// 25k to 200k items: the time per item should stay flat.
+void archiveSizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (long count : {25000, 50000, 100000, 200000})
+        benchmark->Arg(count);
+    benchmark->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
+
+BENCHMARK(writeArchive)->Apply(archiveSizes);
+BENCHMARK(readArchive)->Apply(archiveSizes);
 
 } // namespace
 

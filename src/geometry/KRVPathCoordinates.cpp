@@ -11,20 +11,6 @@ namespace {
 
 using Type = pf::BezierPath::ElementType;
 
-int pointCount(Type type)
-{
-    switch (type) {
-    case Type::MoveTo:
-    case Type::LineTo:
-        return 1;
-    case Type::CurveTo:
-        return 3;
-    case Type::ClosePath:
-        break;
-    }
-    return 0;
-}
-
 NSPoint toNSPoint(QPointF p)
 {
     return {p.x(), p.y()};
@@ -37,9 +23,8 @@ void KRVCoordinatesToX(const pf::BezierPath& path, QVariantList& xs, QVariantLis
     std::array<QPointF, 3> points;
     for (long i = 0; i < path.elementCount(); ++i) {
         const Type type = path.elementAtIndex(i, points);
-        if (type != Type::MoveTo && type != Type::CurveTo)
-            continue;
-        for (int k = 0; k < pointCount(type); ++k) {
+        const int count = type == Type::MoveTo ? 1 : type == Type::CurveTo ? 3 : 0;
+        for (int k = 0; k < count; ++k) {
             xs.append(QVariant(points[k].x()));
             ys.append(QVariant(points[k].y()));
         }
@@ -53,11 +38,12 @@ std::optional<QPainterPath> KRVQuartzPath(const pf::BezierPath& path)
     QPainterPath result;
     result.setFillRule(Qt::WindingFill);
     bool lastSubpathOpen = false;
-    std::array<QPointF, 3> points;
     for (long i = 0; i < path.elementCount(); ++i) {
+        // Points an element does not have stay 0 and pass the test.
+        std::array<QPointF, 3> points{};
         const Type type = path.elementAtIndex(i, points);
-        for (int k = 0; k < pointCount(type); ++k) {
-            if (!std::isfinite(points[k].x()) || !std::isfinite(points[k].y()))
+        for (const QPointF& p : points) {
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
                 return std::nullopt;
         }
         switch (type) {

@@ -36,3 +36,7 @@ inline constexpr double KRVHelperLineLength = 100;
 inline constexpr double KRVNoPointCoordinate = 9.999999999999999e53;
 inline constexpr double KRVNoNSPointCoordinate = 9223372036854775808.0;
 static_assert(KRVNoPointCoordinate < 1e54);
+
+// A root of the closed-form cubic counts as real when the imaginary parts that make it up
+// cancel to below this (absolute, strict); so does the equality of its two complex roots.
+inline constexpr double KRVCubicRealRootTolerance = 4e-7;

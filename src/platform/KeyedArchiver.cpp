@@ -3,6 +3,7 @@
 #include "platform/Color.h"
 #include "platform/IndexSet.h"
 #include "platform/KeyedArchiveFormat.h"
+#include "platform/PropertyListValues.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -252,43 +253,23 @@ quint64 KeyedArchiver::appendDictionary(const QVariantMap& map, const QString& k
 
 quint64 KeyedArchiver::uidForValue(const QVariant& value, const QString& key)
 {
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-        return 0;
-    case QMetaType::Bool:
-    case QMetaType::Float:
-    case QMetaType::Double:
-    case QMetaType::QByteArray:
+    switch (plistValueKind(value)) {
+    case PlistValueKind::Boolean:
+    case PlistValueKind::Float:
+    case PlistValueKind::Double:
+    case PlistValueKind::Data:
         return appendObject(value);
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::Short:
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
+    case PlistValueKind::SignedInteger:
         return appendObject(value.toLongLong());
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
+    case PlistValueKind::UnsignedInteger:
         return appendObject(value.toULongLong());
-    case QMetaType::QString:
+    case PlistValueKind::String:
         return uidForString(value.toString());
-    case QMetaType::QStringList:
-    case QMetaType::QVariantList:
-        return appendArray(value.toList(), key);
-    case QMetaType::QVariantMap:
-        return appendDictionary(value.toMap(), key);
-    case QMetaType::QVariantHash: {
-        const QVariantHash hash = value.toHash();
-        QVariantMap map;
-        for (auto it = hash.constBegin(); it != hash.constEnd(); ++it)
-            map.insert(it.key(), it.value());
-        return appendDictionary(map, key);
-    }
-    case QMetaType::QDateTime: {
+    case PlistValueKind::Array:
+        return appendArray(plistArray(value), key);
+    case PlistValueKind::Dictionary:
+        return appendDictionary(plistDictionary(value), key);
+    case PlistValueKind::Date: {
         const QDateTime time = value.toDateTime();
         if (!time.isValid())
             return 0;
@@ -296,9 +277,12 @@ quint64 KeyedArchiver::uidForValue(const QVariant& value, const QString& key)
             double(time.toMSecsSinceEpoch() - ka::referenceDateMSecsSinceEpoch) / 1000.0;
         return appendClassed({{ka::timeKey(), seconds}}, ka::dateClass());
     }
-    default:
+    case PlistValueKind::Uid:
+    case PlistValueKind::Unsupported:
         break;
     }
+    if (!value.isValid() || value.typeId() == QMetaType::Nullptr)
+        return 0;
     if (value.typeId() == qMetaTypeId<Color>()) {
         return appendClassed({{ka::colorSpaceKey(), ka::calibratedRgbSpace},
                               {ka::rgbKey(), colorText(value.value<Color>())}},

@@ -3,7 +3,9 @@
 #include "platform/Color.h"
 #include "platform/IndexSet.h"
 #include "platform/KeyedArchiveFormat.h"
+#include "platform/PlistNumberKinds.h"
 #include "platform/PropertyList.h"
+#include "platform/PropertyListValues.h"
 
 #include <QDateTime>
 #include <QtEndian>
@@ -17,44 +19,13 @@ namespace ka = keyed_archive;
 
 namespace {
 
-bool isInteger(int typeId)
-{
-    switch (typeId) {
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isUnsigned(int typeId)
-{
-    return typeId == QMetaType::UChar || typeId == QMetaType::UShort || typeId == QMetaType::UInt ||
-           typeId == QMetaType::ULong || typeId == QMetaType::ULongLong;
-}
-
-bool isReal(int typeId)
-{
-    return typeId == QMetaType::Float || typeId == QMetaType::Double;
-}
-
 // For error messages: what kind of value was found.
 QString describe(const QVariant& value)
 {
     const int type = value.typeId();
     if (type == QMetaType::Bool)
         return QStringLiteral("a boolean");
-    if (isInteger(type) || isReal(type))
+    if (isPlistInteger(value) || isPlistReal(value))
         return QStringLiteral("a number");
     switch (type) {
     case QMetaType::UnknownType:
@@ -181,9 +152,9 @@ std::optional<quint64> KeyedUnarchiver::uidOf(const QVariant& value) const
         if (map.size() != 1)
             return std::nullopt;
         const QVariant uid = map.constBegin().value();
-        if (map.constBegin().key() != ka::xmlUidKey() || !isInteger(uid.typeId()))
+        if (map.constBegin().key() != ka::xmlUidKey() || !isPlistInteger(uid))
             return std::nullopt;
-        if (!isUnsigned(uid.typeId()) && uid.toLongLong() < 0)
+        if (plistValueKind(uid) == PlistValueKind::SignedInteger && uid.toLongLong() < 0)
             return std::nullopt;
         return uid.toULongLong();
     }
@@ -196,19 +167,19 @@ qint64 KeyedUnarchiver::storedInteger(const QString& key, qint64 min, qint64 max
     const QVariant* value = storedValue(key);
     if (!value)
         return 0;
-    const int type = value->typeId();
+    const PlistValueKind kind = plistValueKind(*value);
     bool inRange = true;
     qint64 result = 0;
-    if (type == QMetaType::Bool) {
+    if (kind == PlistValueKind::Boolean) {
         result = value->toBool() ? 1 : 0;
-    } else if (isUnsigned(type)) {
+    } else if (kind == PlistValueKind::UnsignedInteger) {
         const quint64 number = value->toULongLong();
         inRange = number <= quint64(max);
         result = qint64(number);
-    } else if (isInteger(type)) {
+    } else if (kind == PlistValueKind::SignedInteger) {
         result = value->toLongLong();
         inRange = result >= min && result <= max;
-    } else if (isReal(type)) {
+    } else if (isPlistReal(*value)) {
         const double number = std::trunc(value->toDouble());
         // max + 1 is a power of two, exact as a double.
         inRange = number >= double(min) && number < double(max) + 1.0;
@@ -230,8 +201,7 @@ double KeyedUnarchiver::storedReal(const QString& key, const char* wanted)
     const QVariant* value = storedValue(key);
     if (!value)
         return 0;
-    const int type = value->typeId();
-    if (type == QMetaType::Bool || isInteger(type) || isReal(type))
+    if (isPlistNumber(*value))
         return value->toDouble();
     fail(keyError(
         key, QStringLiteral("%1 expected, found %2").arg(QLatin1String(wanted), describe(*value))));
@@ -332,8 +302,8 @@ QVariant KeyedUnarchiver::decodeUid(quint64 uid, const QString& key)
 QVariant KeyedUnarchiver::decodeEntry(quint64 uid, const QVariant& entry, const QString& key)
 {
     const int type = entry.typeId();
-    if (type == QMetaType::Bool || isInteger(type) || isReal(type) || type == QMetaType::QString ||
-        type == QMetaType::QByteArray || type == QMetaType::QDateTime)
+    if (isPlistNumber(entry) || type == QMetaType::QString || type == QMetaType::QByteArray ||
+        type == QMetaType::QDateTime)
         return entry;
     if (type != QMetaType::QVariantMap) {
         fail(keyError(key,
@@ -475,10 +445,10 @@ QVariant KeyedUnarchiver::decodeDate(const QVariantMap& entry, const QString& ke
     const QVariant time = entry.value(ka::timeKey());
     const double seconds = time.toDouble();
     // About ±3 million years: far beyond any real date, well inside qint64 milliseconds.
-    if (!(isReal(time.typeId()) || isInteger(time.typeId())) || !std::isfinite(seconds) ||
+    if (!(isPlistReal(time) || isPlistInteger(time)) || !std::isfinite(seconds) ||
         std::abs(seconds) > 1e14) {
         fail(keyError(key, QStringLiteral("a date whose time is %1")
-                               .arg(isReal(time.typeId()) ? time.toString() : describe(time))));
+                               .arg(isPlistReal(time) ? time.toString() : describe(time))));
         return {};
     }
     const qint64 msecs = qint64(std::llround(seconds * 1000.0)) + ka::referenceDateMSecsSinceEpoch;
@@ -490,7 +460,7 @@ QVariant KeyedUnarchiver::decodeColor(const QVariantMap& entry, const QString& k
     const QVariant space = entry.value(ka::colorSpaceKey());
     const QVariant rgb = entry.value(ka::rgbKey());
     std::optional<Color> color;
-    if (isInteger(space.typeId()) && space.toLongLong() == ka::calibratedRgbSpace &&
+    if (isPlistInteger(space) && space.toLongLong() == ka::calibratedRgbSpace &&
         rgb.typeId() == QMetaType::QByteArray)
         color = colorFromText(rgb.toByteArray());
     if (!color) {
@@ -506,8 +476,8 @@ QVariant KeyedUnarchiver::decodeIndexSet(const QVariantMap& entry, const QString
     const QVariant dataValue = entry.value(ka::rangeDataKey());
     const QByteArray data = dataValue.toByteArray();
     const qint64 count = countValue.toLongLong();
-    if (!isInteger(countValue.typeId()) || dataValue.typeId() != QMetaType::QByteArray ||
-        count < 0 || count != data.size() / 16 || data.size() % 16 != 0) {
+    if (!isPlistInteger(countValue) || dataValue.typeId() != QMetaType::QByteArray || count < 0 ||
+        count != data.size() / 16 || data.size() % 16 != 0) {
         fail(keyError(key, QStringLiteral("a damaged index set")));
         return {};
     }

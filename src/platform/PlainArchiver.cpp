@@ -2,7 +2,9 @@
 
 #include "platform/Color.h"
 #include "platform/IndexSet.h"
+#include "platform/PlistNumberKinds.h"
 #include "platform/PropertyList.h"
+#include "platform/PropertyListValues.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -135,16 +137,6 @@ Registry& registry()
     return instance;
 }
 
-bool isInteger(int type)
-{
-    return type == QMetaType::LongLong || type == QMetaType::ULongLong;
-}
-
-bool isReal(int type)
-{
-    return type == QMetaType::Float || type == QMetaType::Double;
-}
-
 QVariantMap node(const QString& name, QVariant value)
 {
     return {{typeKey(), name}, {valueKey(), std::move(value)}};
@@ -156,43 +148,30 @@ std::optional<QVariantMap> encodeNode(const QVariant& value, QString& error, int
         error = QStringLiteral("values nested deeper than %1").arg(maxDepth);
         return std::nullopt;
     }
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-        return QVariantMap{{typeKey(), tag::nil()}};
-    case QMetaType::Bool:
+    switch (plistValueKind(value)) {
+    case PlistValueKind::Boolean:
         return node(tag::boolean(), value.toBool());
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::Short:
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
+    case PlistValueKind::SignedInteger:
         return node(tag::signedInteger(), value.toLongLong());
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
+    case PlistValueKind::UnsignedInteger:
         return node(tag::unsignedInteger(), value.toULongLong());
-    case QMetaType::Float:
+    case PlistValueKind::Float:
         return node(tag::singleReal(), value.toFloat());
-    case QMetaType::Double:
+    case PlistValueKind::Double:
         return node(tag::doubleReal(), value.toDouble());
-    case QMetaType::QString:
+    case PlistValueKind::String:
         return node(tag::string(), value.toString());
-    case QMetaType::QByteArray:
+    case PlistValueKind::Data:
         return node(tag::data(), value.toByteArray());
-    case QMetaType::QDateTime:
+    case PlistValueKind::Date:
         if (!value.toDateTime().isValid()) {
             error = QStringLiteral("an invalid date cannot be archived");
             return std::nullopt;
         }
         return node(tag::date(), value.toDateTime().toUTC());
-    case QMetaType::QStringList:
-    case QMetaType::QVariantList: {
+    case PlistValueKind::Array: {
         QVariantList nodes;
-        for (const QVariant& element : value.toList()) {
+        for (const QVariant& element : plistArray(value)) {
             std::optional<QVariantMap> encoded = encodeNode(element, error, depth + 1);
             if (!encoded)
                 return std::nullopt;
@@ -200,16 +179,9 @@ std::optional<QVariantMap> encodeNode(const QVariant& value, QString& error, int
         }
         return node(tag::array(), nodes);
     }
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash: {
+    case PlistValueKind::Dictionary: {
         QVariantMap nodes;
-        const QVariantMap map = value.typeId() == QMetaType::QVariantMap ? value.toMap() : [&] {
-            const QVariantHash hash = value.toHash();
-            QVariantMap sorted;
-            for (auto it = hash.begin(); it != hash.end(); ++it)
-                sorted.insert(it.key(), it.value());
-            return sorted;
-        }();
+        const QVariantMap map = plistDictionary(value);
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
             std::optional<QVariantMap> encoded = encodeNode(it.value(), error, depth + 1);
             if (!encoded)
@@ -218,9 +190,12 @@ std::optional<QVariantMap> encodeNode(const QVariant& value, QString& error, int
         }
         return node(tag::dictionary(), nodes);
     }
-    default:
+    case PlistValueKind::Uid:
+    case PlistValueKind::Unsupported:
         break;
     }
+    if (!value.isValid() || value.typeId() == QMetaType::Nullptr)
+        return QVariantMap{{typeKey(), tag::nil()}};
     if (value.typeId() == qMetaTypeId<Color>()) {
         const Color color = value.value<Color>();
         return node(tag::color(), QVariantList{color.redComponent(), color.greenComponent(),
@@ -308,14 +283,14 @@ QVariant decodeNode(const QVariant& archived, QString& error, int depth)
         return value;
     }
     if (type == tag::unsignedInteger()) {
-        if (!isInteger(valueType) || (valueType == QMetaType::LongLong && value.toLongLong() < 0))
+        if (!isPlistInteger(value) || (valueType == QMetaType::LongLong && value.toLongLong() < 0))
             return wrongValue();
         return QVariant(value.toULongLong());
     }
     if (type == tag::singleReal())
-        return isReal(valueType) ? QVariant(value.toFloat()) : wrongValue();
+        return isPlistReal(value) ? QVariant(value.toFloat()) : wrongValue();
     if (type == tag::doubleReal())
-        return isReal(valueType) ? QVariant(value.toDouble()) : wrongValue();
+        return isPlistReal(value) ? QVariant(value.toDouble()) : wrongValue();
     if (type == tag::string())
         return valueType == QMetaType::QString ? value : wrongValue();
     if (type == tag::data())
@@ -351,7 +326,7 @@ QVariant decodeNode(const QVariant& archived, QString& error, int depth)
             return wrongValue();
         double c[4];
         for (int i = 0; i < 4; ++i) {
-            if (!isReal(channels[i].typeId()) || !std::isfinite(channels[i].toDouble()))
+            if (!isPlistReal(channels[i]) || !std::isfinite(channels[i].toDouble()))
                 return wrongValue();
             c[i] = channels[i].toDouble();
         }
@@ -408,7 +383,7 @@ QVariant PlainArchiver::unarchive(const QByteArray& data, QString& error)
         return refuse(error, QStringLiteral("not an archive: %1").arg(plistError));
     const QVariant version =
         top.typeId() == QMetaType::QVariantMap ? top.toMap().value(versionKey()) : QVariant();
-    if (!isInteger(version.typeId()))
+    if (!isPlistInteger(version))
         return refuse(error, QStringLiteral("not an archive of a value"));
     if (version.typeId() != QMetaType::LongLong || version.toLongLong() != formatVersion)
         return refuse(

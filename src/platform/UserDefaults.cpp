@@ -3,6 +3,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NumberText.h"
 #include "platform/PlainArchiver.h"
+#include "platform/PlistNumberKinds.h"
+#include "platform/PropertyListValues.h"
 
 #include <QSettings>
 
@@ -13,34 +15,6 @@
 namespace pf {
 
 namespace {
-
-bool isNumber(int type)
-{
-    switch (type) {
-    case QMetaType::Bool:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isReal(int type)
-{
-    return type == QMetaType::Float || type == QMetaType::Double;
-}
 
 template <class Real> QString shortestText(Real value)
 {
@@ -96,9 +70,9 @@ bool UserDefaults::boolForKey(const QString& key) const
     const QVariant value = objectForKey(key);
     if (value.typeId() == QMetaType::QString)
         return boolValue(value.toString());
-    if (isReal(value.typeId()))
+    if (isPlistReal(value))
         return value.toDouble() != 0.0;
-    return isNumber(value.typeId()) && value.toBool();
+    return isPlistNumber(value) && value.toBool();
 }
 
 long UserDefaults::integerForKey(const QString& key) const
@@ -106,7 +80,7 @@ long UserDefaults::integerForKey(const QString& key) const
     const QVariant value = objectForKey(key);
     if (value.typeId() == QMetaType::QString)
         return integerValue(value.toString());
-    if (isReal(value.typeId())) {
+    if (isPlistReal(value)) {
         // Truncated toward zero, saturating, NaN as 0.
         const double number = value.toDouble();
         if (std::isnan(number))
@@ -117,9 +91,9 @@ long UserDefaults::integerForKey(const QString& key) const
             return LONG_MIN;
         return long(number);
     }
-    if (value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong)
+    if (plistValueKind(value) == PlistValueKind::UnsignedInteger)
         return value.toULongLong() > quint64(LONG_MAX) ? LONG_MAX : long(value.toULongLong());
-    return isNumber(value.typeId()) ? long(value.toLongLong()) : 0;
+    return isPlistNumber(value) ? long(value.toLongLong()) : 0;
 }
 
 double UserDefaults::doubleForKey(const QString& key) const
@@ -127,7 +101,7 @@ double UserDefaults::doubleForKey(const QString& key) const
     const QVariant value = objectForKey(key);
     if (value.typeId() == QMetaType::QString)
         return doubleValue(value.toString());
-    return isNumber(value.typeId()) ? value.toDouble() : 0.0;
+    return isPlistNumber(value) ? value.toDouble() : 0.0;
 }
 
 float UserDefaults::floatForKey(const QString& key) const
@@ -148,7 +122,7 @@ QString UserDefaults::stringForKey(const QString& key) const
         return shortestText(value.toFloat());
     if (type == QMetaType::Double)
         return shortestText(value.toDouble());
-    if (isNumber(type))
+    if (isPlistNumber(value))
         return value.toString();
     return {};
 }

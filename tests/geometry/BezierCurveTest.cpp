@@ -1,4 +1,4 @@
-#include "GeometryTestSupport.h"
+#include "CurveTestSupport.h"
 
 #include "geometry/KRVBezierCurve.h"
 
@@ -9,25 +9,21 @@
 
 namespace {
 
-using Curve = std::array<KRVPoint, 4>;
+using geometry_test::Curve;
+using geometry_test::curvePoint;
 
 constexpr Curve kStraight{{{0, 0}, {1, 0}, {2, 0}, {3, 0}}};
 constexpr Curve kArch{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
 // B'' = (0, 36t - 18): the bend vanishes at 0.5.
 constexpr Curve kSCurve{{{0, 0}, {1, 1}, {2, -1}, {3, 0}}};
 
-KRVPoint pointAt(const Curve& c, double t)
-{
-    return {KRVCurveXAtParameter(c, t), KRVCurveYAtParameter(c, t), 0};
-}
-
 TEST(CurveEvaluation, BernsteinPointsWithoutClamping)
 {
     EXPECT_EQ(KRVCurveXAtParameter(kStraight, 0.5), 1.5);
     EXPECT_EQ(KRVCurveYAtParameter(kStraight, 0.5), 0);
-    EXPECT_POINT_NEAR(pointAt(kArch, 0.5), KRVMakePoint(0.5, 0.75));
-    EXPECT_EQ(pointAt(kArch, 0), kArch[0]);
-    EXPECT_EQ(pointAt(kArch, 1), kArch[3]);
+    EXPECT_POINT_NEAR(curvePoint(kArch, 0.5), KRVMakePoint(0.5, 0.75));
+    EXPECT_EQ(curvePoint(kArch, 0), kArch[0]);
+    EXPECT_EQ(curvePoint(kArch, 1), kArch[3]);
     // Parameters beyond the ends extrapolate the polynomial.
     EXPECT_NEAR(KRVCurveXAtParameter(kStraight, 2), 6, 1e-12);
     EXPECT_NEAR(KRVCurveXAtParameter(kStraight, -1), -3, 1e-12);
@@ -168,8 +164,8 @@ TEST(SplitCurveAtParameter, HalvesRetraceTheCurveAndKeepTheEndPointsZ)
     const Curve second{{points[3], points[4], points[5], points[6]}};
     for (double s : {0.0, 0.2, 0.5, 0.8, 1.0}) {
         SCOPED_TRACE(s);
-        EXPECT_POINT_NEAR(pointAt(first, s), pointAt(c, s * t));
-        EXPECT_POINT_NEAR(pointAt(second, s), pointAt(c, t + s * (1 - t)));
+        EXPECT_POINT_NEAR(curvePoint(first, s), curvePoint(c, s * t));
+        EXPECT_POINT_NEAR(curvePoint(second, s), curvePoint(c, t + s * (1 - t)));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Color.h"
 #include "platform/IndexSet.h"
 #include "platform/PropertyList.h"
+#include "support/GermanLocale.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
@@ -366,6 +367,22 @@ TEST(KeyedArchiverTest, objectValuesRoundTrip)
         EXPECT_EQ(u.decodeObject("string list").toList(), (QVariantList{"x", "y"}));
         EXPECT_FALSE(u.hasError()) << u.errorString().toStdString();
     }
+}
+
+TEST(KeyedArchiverTest, colourTextIgnoresTheUserLocale)
+{
+    tralm::test::GermanLocale german;
+    const pf::Color color(0.25, 0.1, 1.0, 0.5);
+    KeyedArchiver archiver;
+    archiver.encodeObject(QVariant::fromValue(color), "colour");
+    const QByteArray bytes = archiver.finishEncoding();
+    const QVariantList objects = readPlist(bytes).value("$objects").toList();
+    QByteArray rgb;
+    for (const QVariant& object : objects)
+        rgb += object.toMap().value("NSRGB").toByteArray();
+    EXPECT_EQ(rgb, "0.25 0.1 1 0.5");
+    KeyedUnarchiver u(bytes, {});
+    EXPECT_EQ(u.decodeObject("colour").value<pf::Color>(), color);
 }
 
 TEST(KeyedArchiverTest, stringsAreStoredOnce)
