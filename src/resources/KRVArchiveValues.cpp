@@ -1,68 +1,52 @@
 #include "resources/KRVArchiveValues.h"
 
 #include "platform/NumberText.h"
-
-#include <QByteArray>
-#include <QString>
-#include <QVariantList>
-#include <QVariantMap>
+#include "platform/PropertyListValues.h"
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-bool isContainer(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList:
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash:
-    case QMetaType::QByteArray:
-        return true;
-    default:
-        return false;
-    }
-}
+using pf::PlistValueKind;
 
-qint64 saturatedInteger(double real)
+// Reals into integers: toward zero, saturating at the range, NaN giving 0.
+template <class Integer> Integer truncatedReal(double real)
 {
+    constexpr double low = static_cast<double>(std::numeric_limits<Integer>::min());
+    // The first double past the range: max() itself may round up to it.
+    constexpr double high = -low;
     if (std::isnan(real))
         return 0;
-    if (real >= 9223372036854775807.0)
-        return LLONG_MAX;
-    if (real <= -9223372036854775808.0)
-        return LLONG_MIN;
-    return static_cast<qint64>(real);
+    if (real >= high)
+        return std::numeric_limits<Integer>::max();
+    if (real <= low)
+        return std::numeric_limits<Integer>::min();
+    return static_cast<Integer>(real);
 }
 
 // The value as a 64-bit integer whose low bits the narrower reads keep.
 qint64 integerBits(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
+    switch (pf::plistValueKind(value)) {
+    case PlistValueKind::Boolean:
         return value.toBool() ? 1 : 0;
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::SChar:
-    case QMetaType::Char:
+    case PlistValueKind::SignedInteger:
         return value.toLongLong();
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
+    case PlistValueKind::UnsignedInteger:
         return static_cast<qint64>(value.toULongLong());
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return saturatedInteger(value.toDouble());
-    case QMetaType::QString:
+    case PlistValueKind::Float:
+    case PlistValueKind::Double:
+        return truncatedReal<qint64>(value.toDouble());
+    case PlistValueKind::String:
         return pf::integerValue(value.toString());
+    case PlistValueKind::Array:
+    case PlistValueKind::Dictionary:
+    case PlistValueKind::Data:
+        return 1;
     default:
-        return isContainer(value) ? 1 : 0;
+        return 0;
     }
 }
 
@@ -70,19 +54,11 @@ qint64 integerBits(const QVariant& value)
 
 int KRVArchiveIntValue(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Float:
-    case QMetaType::Double: {
-        const double real = value.toDouble();
-        if (std::isnan(real))
-            return 0;
-        if (real >= 2147483647.0)
-            return INT_MAX;
-        if (real <= -2147483648.0)
-            return INT_MIN;
-        return static_cast<int>(real);
-    }
-    case QMetaType::QString:
+    switch (pf::plistValueKind(value)) {
+    case PlistValueKind::Float:
+    case PlistValueKind::Double:
+        return truncatedReal<int>(value.toDouble());
+    case PlistValueKind::String:
         return pf::intValue(value.toString());
     default:
         return static_cast<int>(static_cast<quint32>(integerBits(value)));
@@ -96,17 +72,13 @@ std::int8_t KRVArchiveCharValue(const QVariant& value)
 
 double KRVArchiveDoubleValue(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Float:
-    case QMetaType::Double:
+    switch (pf::plistValueKind(value)) {
+    case PlistValueKind::Float:
+    case PlistValueKind::Double:
         return value.toDouble();
-    case QMetaType::QString:
+    case PlistValueKind::String:
         return pf::doubleValue(value.toString());
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
+    case PlistValueKind::UnsignedInteger:
         return static_cast<double>(value.toULongLong());
     default:
         return static_cast<double>(integerBits(value));
@@ -115,7 +87,7 @@ double KRVArchiveDoubleValue(const QVariant& value)
 
 float KRVArchiveFloatValue(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::Float)
+    if (pf::plistValueKind(value) == PlistValueKind::Float)
         return value.toFloat();
     return static_cast<float>(KRVArchiveDoubleValue(value));
 }
@@ -137,31 +109,22 @@ QVariant KRVArchiveCharNumber(long value)
 
 bool KRVArchiveIsArray(const QVariant& value)
 {
-    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
+    return pf::plistValueKind(value) == PlistValueKind::Array;
 }
 
 bool KRVArchiveIsString(const QVariant& value)
 {
-    return value.typeId() == QMetaType::QString;
+    return pf::plistValueKind(value) == PlistValueKind::String;
 }
 
 bool KRVArchiveIsNumber(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::SChar:
-    case QMetaType::Char:
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::Float:
-    case QMetaType::Double:
+    switch (pf::plistValueKind(value)) {
+    case PlistValueKind::Boolean:
+    case PlistValueKind::SignedInteger:
+    case PlistValueKind::UnsignedInteger:
+    case PlistValueKind::Float:
+    case PlistValueKind::Double:
         return true;
     default:
         return false;

@@ -5,6 +5,7 @@
 #include "geometry/KRVTolerances.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/PropertyListValues.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVGeneralManager.h"
 
@@ -242,7 +243,7 @@ std::shared_ptr<KRVColorManager> KRVColorManager::unArchiveManagerFromArray(
     }
     auto manager = std::make_shared<KRVColorManager>();
     manager->registerWithGeneral(general);
-    for (const QVariant& text : array[1].toList()) {
+    for (const QVariant& text : pf::plistArray(array[1])) {
         if (!KRVArchiveIsString(text)) {
             error = QStringLiteral("A colour of the colour list is not a colour text.");
             return nullptr;

@@ -70,40 +70,46 @@ std::shared_ptr<KRVFormItem> KRVFormItem::copy() const
     return form;
 }
 
+bool KRVFormItem::storeChange(long& field, long value)
+{
+    if (value == field)
+        return false;
+    field = value;
+    documentChangeDone();
+    return true;
+}
+
+bool KRVFormItem::storeChange(float& field, float value)
+{
+    if (KRVEqualFloats(value, field))
+        return false;
+    field = value;
+    documentChangeDone();
+    return true;
+}
+
 void KRVFormItem::setSheetType(long type)
 {
-    if (type == m_type)
-        return;
-    m_type = type;
-    documentChangeDone();
-    clearCachePaperRectInDisplay();
+    if (storeChange(m_type, type))
+        clearCachePaperRectInDisplay();
 }
 
 void KRVFormItem::setOrient(long orient)
 {
-    if (orient == m_orient)
-        return;
-    m_orient = orient;
-    documentChangeDone();
-    clearCachePaperRectInDisplay();
+    if (storeChange(m_orient, orient))
+        clearCachePaperRectInDisplay();
 }
 
 void KRVFormItem::setNumOfHeight(long count)
 {
-    if (count == m_numOfHeight)
-        return;
-    m_numOfHeight = count;
-    documentChangeDone();
-    clearCachePrintRect();
+    if (storeChange(m_numOfHeight, count))
+        clearCachePrintRect();
 }
 
 void KRVFormItem::setNumOfWidth(long count)
 {
-    if (count == m_numOfWidth)
-        return;
-    m_numOfWidth = count;
-    documentChangeDone();
-    clearCachePrintRect();
+    if (storeChange(m_numOfWidth, count))
+        clearCachePrintRect();
 }
 
 void KRVFormItem::numberOfPaperWidth(long& across, long& down) const
@@ -114,20 +120,14 @@ void KRVFormItem::numberOfPaperWidth(long& across, long& down) const
 
 void KRVFormItem::setPaperWidth(float width)
 {
-    if (KRVEqualFloats(width, m_paperWidth))
-        return;
-    m_paperWidth = width;
-    documentChangeDone();
-    clearCachePaperRectInDisplay();
+    if (storeChange(m_paperWidth, width))
+        clearCachePaperRectInDisplay();
 }
 
 void KRVFormItem::setPaperHeight(float height)
 {
-    if (KRVEqualFloats(height, m_paperHeight))
-        return;
-    m_paperHeight = height;
-    documentChangeDone();
-    clearCachePaperRectInDisplay();
+    if (storeChange(m_paperHeight, height))
+        clearCachePaperRectInDisplay();
 }
 
 NSSize KRVFormItem::paperSizeFromType(int type, int orient) const

@@ -113,6 +113,10 @@ public:
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
 private:
+    // Stores a value that differs from the field's (floats by at least their
+    // epsilon) and marks the document changed; true when it did.
+    bool storeChange(long& field, long value);
+    bool storeChange(float& field, float value);
     void receivePrintInfoDidChange();
     const pf::PrintInfo* ownersPrintInfo() const;
 

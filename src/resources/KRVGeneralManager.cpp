@@ -5,6 +5,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/PropertyList.h"
+#include "platform/PropertyListValues.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVFormItem.h"
@@ -108,8 +109,8 @@ bool KRVGeneralManager::unArchiveManagersFromArray(const QVariantList& array,
         return false;
     }
     QString formError;
-    std::shared_ptr<KRVFormItem> form =
-        KRVFormItem::unArchiveFormItemFromArray(array[0].toList(), shared_from_this(), formError);
+    std::shared_ptr<KRVFormItem> form = KRVFormItem::unArchiveFormItemFromArray(
+        pf::plistArray(array[0]), shared_from_this(), formError);
     if (!form) {
         error = QStringLiteral("Managers array element 0: %1").arg(formError);
         return false;
@@ -127,7 +128,7 @@ bool KRVGeneralManager::unArchiveManagersFromArray(const QVariantList& array,
 bool KRVGeneralManager::readManagerElement(const QVariant& element, qsizetype index,
                                            const QString& expectedClassName, QString& error)
 {
-    const QVariantList managerArray = element.toList();
+    const QVariantList managerArray = pf::plistArray(element);
     if (!KRVArchiveIsArray(element) || managerArray.isEmpty() ||
         !KRVArchiveIsString(managerArray[0])) {
         error = QStringLiteral("Managers array element %1 is not a manager's array.").arg(index);
@@ -205,8 +206,9 @@ bool KRVGeneralManager::setUpSectionManagerForSVGWithData(const QByteArray& data
         error = readError;
         return false;
     }
-    const QVariantList elements = document.toList();
-    const QVariantList managers = elements.size() > 2 ? elements[2].toList() : QVariantList();
+    const QVariantList elements = pf::plistArray(document);
+    const QVariantList managers =
+        elements.size() > 2 ? pf::plistArray(elements[2]) : QVariantList();
     if (!KRVArchiveIsArray(document) || !KRVArchiveIsArray(elements.value(2)) ||
         managers.size() < 11) {
         error = QStringLiteral("The document holds no managers array.");

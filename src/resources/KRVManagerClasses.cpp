@@ -25,7 +25,10 @@ std::shared_ptr<KRVManager> readManager(const QVariantList& array,
 
 template <class M> void addCodingClassesOf(pf::CodingClasses& classes)
 {
-    classes.add<M>(M::className());
+    if constexpr (requires { M::make(); })
+        classes.add(M::className(), [] { return M::make(); });
+    else
+        classes.add<M>(M::className());
     if constexpr (requires { M::addItemCodingClasses(classes); })
         M::addItemCodingClasses(classes);
 }

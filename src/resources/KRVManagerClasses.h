@@ -15,7 +15,8 @@ class CodingClasses;
 // opens each manager's positional archive array or names it in a keyed archive.
 //
 // A manager class is listed in KRVManagerClasses.cpp (one entry<M>() line) with
-// its positional reader (see KRVManager for its form) and its keyed factory. A
+// its positional reader (see KRVManager for its form) and its keyed factory, which
+// is M::make() when the class has one, else the default constructor. A
 // manager class whose items have keyed forms of their own lists them with
 //     static void addItemCodingClasses(pf::CodingClasses& classes);
 // which is called when the keyed classes are gathered. A name that is not listed
