@@ -118,8 +118,7 @@ bool KRVGeneralManager::unArchiveManagersFromArray(const QVariantList& array,
     setFormItem(std::move(form));
 
     for (qsizetype index = 1; index < array.size(); ++index) {
-        if (!KRVArchiveIsNotFound(array[index]) &&
-            !readManagerElement(array[index], index, {}, error))
+        if (!readManagerElement(array[index], index, {}, error))
             return false;
     }
     return true;
@@ -128,6 +127,9 @@ bool KRVGeneralManager::unArchiveManagersFromArray(const QVariantList& array,
 bool KRVGeneralManager::readManagerElement(const QVariant& element, qsizetype index,
                                            const QString& expectedClassName, QString& error)
 {
+    // The writer's mark of a manager the document did not have.
+    if (KRVArchiveIsNotFound(element))
+        return true;
     const QVariantList managerArray = pf::plistArray(element);
     if (!KRVArchiveIsArray(element) || managerArray.isEmpty() ||
         !KRVArchiveIsString(managerArray[0])) {

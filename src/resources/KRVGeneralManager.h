@@ -230,7 +230,8 @@ private:
     KRVGeneralManager();
 
     // Reads one element of a managers array through the reader of the class it
-    // names (none: passed over); expectedClassName, when given, must be that name.
+    // names; a not-found marker, or a class this program does not build, is
+    // passed over. expectedClassName, when given, must be the name.
     bool readManagerElement(const QVariant& element, qsizetype index,
                             const QString& expectedClassName, QString& error);
 

@@ -2,6 +2,9 @@
 
 #include "platform/Coding.h"
 #include "resources/KRVColorManager.h"
+#include "resources/KRVDashManager.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVLineWidthManager.h"
 #include "resources/KRVManager.h"
 
 #include <QHash>
@@ -42,6 +45,9 @@ const QHash<QString, ManagerClass>& managerClasses()
 {
     static const QHash<QString, ManagerClass> classes = {
         entry<KRVColorManager>(),
+        entry<KRVLineWidthManager>(),
+        entry<KRVDashManager>(),
+        entry<KRVLayerManager>(),
     };
     return classes;
 }
