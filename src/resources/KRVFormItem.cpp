@@ -8,6 +8,7 @@
 #include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVUndoRegistrationPause.h"
 
 #include <cmath>
 
@@ -52,9 +53,7 @@ KRVFormItem::~KRVFormItem() = default;
 std::shared_ptr<KRVFormItem> KRVFormItem::copy() const
 {
     const std::shared_ptr<KRVGeneralManager> owner = general();
-    pf::UndoManager* undoManager = owner ? owner->undoManager() : nullptr;
-    if (undoManager)
-        undoManager->disableUndoRegistration();
+    const KRVUndoRegistrationPause pause(owner ? owner->undoManager() : nullptr);
     auto form = std::make_shared<KRVFormItem>();
     form->setFormName(m_formName);
     form->setSheetType(m_type);
@@ -65,8 +64,6 @@ std::shared_ptr<KRVFormItem> KRVFormItem::copy() const
     form->setPaperWidth(m_paperWidth);
     form->setPaperHeight(m_paperHeight);
     form->setGeneral(owner);
-    if (undoManager)
-        undoManager->enableUndoRegistration();
     return form;
 }
 
