@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+#include <QVariantMap>
+
+namespace pf {
+
+// A document's print settings: paper size, margins and scaling, in points,
+// kept in one dictionary under the platform's keys so that scripts and
+// archives can carry it whole. A missing or unreadable entry answers its
+// default: A4 paper, 72 points left and right, 90 top and bottom, scale 1.
+class PrintInfo {
+public:
+    static inline const QString PaperSizeKey = QStringLiteral("NSPaperSize");
+    static inline const QString LeftMarginKey = QStringLiteral("NSLeftMargin");
+    static inline const QString RightMarginKey = QStringLiteral("NSRightMargin");
+    static inline const QString TopMarginKey = QStringLiteral("NSTopMargin");
+    static inline const QString BottomMarginKey = QStringLiteral("NSBottomMargin");
+    static inline const QString ScalingFactorKey = QStringLiteral("NSPrintScalingFactor");
+
+    PrintInfo() = default;
+    explicit PrintInfo(QVariantMap dictionary) : m_dictionary(std::move(dictionary)) {}
+
+    QVariantMap& dictionary() { return m_dictionary; }
+    const QVariantMap& dictionary() const { return m_dictionary; }
+
+    QSizeF paperSize() const;
+    void setPaperSize(QSizeF size) { m_dictionary.insert(PaperSizeKey, size); }
+    double leftMargin() const { return number(LeftMarginKey, 72.0); }
+    void setLeftMargin(double margin) { m_dictionary.insert(LeftMarginKey, margin); }
+    double rightMargin() const { return number(RightMarginKey, 72.0); }
+    void setRightMargin(double margin) { m_dictionary.insert(RightMarginKey, margin); }
+    double topMargin() const { return number(TopMarginKey, 90.0); }
+    void setTopMargin(double margin) { m_dictionary.insert(TopMarginKey, margin); }
+    double bottomMargin() const { return number(BottomMarginKey, 90.0); }
+    void setBottomMargin(double margin) { m_dictionary.insert(BottomMarginKey, margin); }
+    double scalingFactor() const { return number(ScalingFactorKey, 1.0); }
+    void setScalingFactor(double factor) { m_dictionary.insert(ScalingFactorKey, factor); }
+
+private:
+    double number(const QString& key, double fallback) const;
+
+    QVariantMap m_dictionary;
+};
+
+} // namespace pf

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QVariant>
+
+#include <cstdint>
+
+// Values of the positional archive arrays (the binary property-list document),
+// read as the platform's number accessors read them. The arrays are outside
+// input, so every read is total: any element may be asked for a number.
+//
+// Numbers convert as numbers do: integers wrap into the width asked for (the
+// not-found marker 9223372036854775807 reads as the 32-bit integer -1), reals
+// are truncated toward zero, saturating, NaN giving 0. A string is read with the
+// lenient prefix parse ("12abc" → 12); an array, a dictionary or data answers
+// 1; nil and anything else 0.
+int KRVArchiveIntValue(const QVariant& value);
+std::int8_t KRVArchiveCharValue(const QVariant& value);
+float KRVArchiveFloatValue(const QVariant& value);
+double KRVArchiveDoubleValue(const QVariant& value);
+
+// The number written where an optional element is absent, and its test: the
+// value read as a 32-bit integer is -1.
+QVariant KRVArchiveNotFoundMarker();
+bool KRVArchiveIsNotFound(const QVariant& value);
+
+// A value written as a signed 8-bit number: wrapped into -128…127.
+QVariant KRVArchiveCharNumber(long value);
+
+// The kinds of element that the readers check before they descend.
+bool KRVArchiveIsArray(const QVariant& value);
+bool KRVArchiveIsString(const QVariant& value);
+bool KRVArchiveIsNumber(const QVariant& value);

@@ -1,0 +1,198 @@
+#include "resources/KRVDashManager.h"
+
+#include "exchange/sxf/SXFTableRecords.h"
+#include "platform/CP932.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "platform/NotificationCenter.h"
+#include "resources/KRVArchiveValues.h"
+#include "resources/KRVArchivedItems.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerItem.h"
+#include "resources/KRVLineUnits.h"
+#include "resources/KRVResourceMenu.h"
+#include "resources/KRVUsedSxfCode.h"
+#include "shapes/KRVShape.h"
+
+#include <QMenu>
+
+#include <algorithm>
+#include <iterator>
+#include <typeinfo>
+
+KRVDashManager::KRVDashManager() = default;
+
+KRVDashManager::~KRVDashManager() = default;
+
+std::shared_ptr<KRVDashManager> KRVDashManager::make()
+{
+    return std::make_shared<KRVDashManager>();
+}
+
+void KRVDashManager::insertDashItem(ItemPointer item, long position)
+{
+    m_list.insert(std::move(item), position);
+}
+
+void KRVDashManager::removeDashItemAtIndex(long position)
+{
+    m_list.remove(position);
+}
+
+void KRVDashManager::moveDashItemAtIndex(long from, long to)
+{
+    m_list.move(from, to);
+}
+
+KRVDashManager::ItemPointer KRVDashManager::currentDashItemWithShape(const KRVShape* shape) const
+{
+    if (shape && currentIndex() < 0) {
+        const std::shared_ptr<KRVLayerItem> layer = shape->layerItem();
+        return layer ? layer->dashItem() : nullptr;
+    }
+    return m_list.current();
+}
+
+KRVDashManager::ItemPointer KRVDashManager::dashItemFromName(const QString& name) const
+{
+    for (const ItemPointer& item : items()) {
+        if (item->dashItemName() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+KRVDashManager::ItemPointer KRVDashManager::dashItemFromSxfCode(long code) const
+{
+    long position = 1;
+    if (code >= 1 && code <= 15)
+        position = code - 1;
+    else if (code >= 17 && code <= 32)
+        position = code - 2;
+    return m_list.at(position);
+}
+
+long KRVDashManager::sxfCodeOfDashItem(const KRVDashItem* item) const
+{
+    const long position = indexOfDashItem(item);
+    if (position == KRVNotFound)
+        return KRVNotFound;
+    return position <= 14 ? position + 1 : position + 2;
+}
+
+long KRVDashManager::sxfUsedCodeOfDashItem(const KRVDashItem* item,
+                                           KRVGeneralManager* general) const
+{
+    if (!item || !general || !general->hasUsedItemsDictionary())
+        return 1;
+    return KRVUsedSxfCode(
+        sxfCodeOfDashItem(item),
+        general->usedItemsDictionary().value(QStringLiteral("KRVUsedDashCodeArray")), 17);
+}
+
+bool KRVDashManager::archivePreDefinedDashItemToSXFStruct(Predefined_Linetype_StructDF* record,
+                                                          long code) const
+{
+    const ItemPointer item = dashItemFromSxfCode(code);
+    if (!item || !record)
+        return false;
+    pf::copyToCP932(item->dashItemName(), record->name);
+    return true;
+}
+
+bool KRVDashManager::archiveUserDefinedDashItemToSXFStruct(Userdefined_Linetype_StructDF* record,
+                                                           long code) const
+{
+    const ItemPointer item = dashItemFromSxfCode(code);
+    if (!item || !record)
+        return false;
+    pf::copyToCP932(item->dashItemName(), record->name);
+    // The record has eight pitches: a pattern of nine or ten lengths keeps its first eight.
+    const long count = std::min<long>(item->segment(), long(std::size(record->pitch)));
+    record->segment = static_cast<int>(count);
+    for (long i = 0; i < count; ++i)
+        record->pitch[i] = item->dashLength(int(i)) * KRVMillimetresPerPoint;
+    return true;
+}
+
+std::unique_ptr<QMenu> KRVDashManager::itemsMenu() const
+{
+    return createItemsMenu();
+}
+
+std::unique_ptr<QMenu> KRVDashManager::createItemsMenu() const
+{
+    auto menu = std::make_unique<QMenu>();
+    menu->setTitle(QStringLiteral("dashMenu"));
+    long tag = 0;
+    for (const ItemPointer& item : items()) {
+        if (typeid(*item) != typeid(KRVDashItem))
+            continue;
+        KRVAddResourceMenuEntry(*menu, QString(), item->itemImage(), pf::objectVariant(item), tag);
+        ++tag;
+    }
+    return menu;
+}
+
+void KRVDashManager::postDashItemsDidChange() const
+{
+    pf::NotificationCenter::defaultCenter().post(KRVDashItemsDidChangeNotification,
+                                                 pf::ObjectId(this));
+}
+
+QVariantList KRVDashManager::arrayOfArchiveManager()
+{
+    QVariantList entries;
+    for (const ItemPointer& item : items())
+        entries.append(QVariant(item->arrayOfArchiveDashItem()));
+    return {className(), QVariant(entries), QVariant(static_cast<qint32>(currentIndex()))};
+}
+
+std::shared_ptr<KRVDashManager> KRVDashManager::unArchiveManagerFromArray(
+    const QVariantList& array, const std::shared_ptr<KRVGeneralManager>& general, QString& error)
+{
+    const std::shared_ptr<KRVDashManager> manager = make();
+    manager->registerWithGeneral(general);
+    const bool read = KRVReadArchivedItems(
+        array, QStringLiteral("dashes"), QStringLiteral("dash"),
+        [&](const QVariant& entry, QString& itemError) {
+            return KRVDashItem::unArchiveDashItemFromArray(entry, manager, itemError);
+        },
+        [&](ItemPointer item) { manager->addDashItem(std::move(item)); }, error);
+    if (!read)
+        return nullptr;
+    if (array.size() > 2)
+        manager->m_list.setStoredCurrentIndex(KRVArchiveIntValue(array[2]));
+    return manager;
+}
+
+const pf::PropertyTable& KRVDashManager::staticPropertyTable()
+{
+    static const pf::PropertyTable table =
+        pf::PropertyTableOf<KRVDashManager>(KRVManager::staticPropertyTable())
+            .property("currentIndex", &KRVDashManager::currentIndex,
+                      &KRVDashManager::setCurrentIndex);
+    return table;
+}
+
+void KRVDashManager::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    coder.encodeConditionalObject(general(), QStringLiteral("dash_manager_general"));
+    coder.encodeObject(items(), QStringLiteral("dash_manager_items"));
+    coder.encodeInt32(static_cast<qint32>(currentIndex()),
+                      QStringLiteral("dash_manager_currentIndex"));
+}
+
+void KRVDashManager::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    setGeneral(
+        coder.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("dash_manager_general")));
+    items() = coder.decodeArrayOfObjectsOfClass<KRVDashItem>(QStringLiteral("dash_manager_items"));
+    m_list.setStoredCurrentIndex(coder.decodeInt32(QStringLiteral("dash_manager_currentIndex")));
+}
+
+void KRVDashManager::addItemCodingClasses(pf::CodingClasses& classes)
+{
+    classes.add<KRVDashItem>(QStringLiteral("KRVDashItem"));
+}

@@ -1,0 +1,257 @@
+#include "resources/KRVGeneralManager.h"
+
+#include "app/KRVDocument.h"
+#include "platform/IndexSet.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "platform/PropertyList.h"
+#include "platform/PropertyListValues.h"
+#include "resources/KRVArchiveValues.h"
+#include "resources/KRVColorManager.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVManager.h"
+#include "resources/KRVManagerClasses.h"
+
+KRVGeneralManager::KRVGeneralManager() = default;
+
+KRVGeneralManager::~KRVGeneralManager() = default;
+
+std::shared_ptr<KRVGeneralManager> KRVGeneralManager::make()
+{
+    std::shared_ptr<KRVGeneralManager> general(new KRVGeneralManager());
+    general->m_formItem = std::make_shared<KRVFormItem>();
+    general->m_formItem->setGeneral(general);
+    return general;
+}
+
+const QStringList& KRVGeneralManager::managerNamesArray()
+{
+    static const QStringList names = {
+        QStringLiteral("KRVColorManager"),          QStringLiteral("KRVLineWidthManager"),
+        QStringLiteral("KRVDashManager"),           QStringLiteral("KRVSymbolManager"),
+        QStringLiteral("KRVHatchManager"),          QStringLiteral("KRVFontManager"),
+        QStringLiteral("KRVLayerManager"),          QStringLiteral("KRVStyleManager"),
+        QStringLiteral("KRVPartItemManager"),       QStringLiteral("KRVSectionManager"),
+        QStringLiteral("KRVCompositeCurveManager"), QStringLiteral("KRVValuesInAdvanceManager"),
+    };
+    return names;
+}
+
+std::shared_ptr<KRVManager> KRVGeneralManager::managerWithName(const QString& name) const
+{
+    return m_managersDic.value(name);
+}
+
+void KRVGeneralManager::setManager(std::shared_ptr<KRVManager> manager)
+{
+    if (!manager)
+        return;
+    const QString name = manager->managerClassName();
+    m_managersDic.insert(name, std::move(manager));
+}
+
+void KRVGeneralManager::setSvgUnArchiveManager(std::shared_ptr<KRVManager> manager)
+{
+    if (manager)
+        m_managersDic.insert(svgUnArchiveManagerKey(), std::move(manager));
+    else
+        m_managersDic.remove(svgUnArchiveManagerKey());
+}
+
+void KRVGeneralManager::setSvgArchiveManager(std::shared_ptr<KRVManager> manager)
+{
+    if (manager)
+        m_managersDic.insert(svgArchiveManagerKey(), std::move(manager));
+    else
+        m_managersDic.remove(svgArchiveManagerKey());
+}
+
+void KRVGeneralManager::setFormItem(std::shared_ptr<KRVFormItem> form)
+{
+    m_formItem = std::move(form);
+}
+
+pf::UndoManager* KRVGeneralManager::undoManager() const
+{
+    const std::shared_ptr<KRVDocument> owner = document();
+    return owner ? owner->undoManager() : nullptr;
+}
+
+QVariantMap& KRVGeneralManager::usedItemsDictionary()
+{
+    if (!m_usedItemsDictionary)
+        m_usedItemsDictionary.emplace();
+    return *m_usedItemsDictionary;
+}
+
+QVariantList KRVGeneralManager::arrayOfArchiveManagers()
+{
+    QVariantList array;
+    array.reserve(1 + managerNamesArray().size());
+    // QVariant: appending a QVariantList itself would splice its elements in.
+    array.append(QVariant(m_formItem ? m_formItem->arrayOfArchiveFormItem()
+                                     : KRVFormItem().arrayOfArchiveFormItem()));
+    for (const QString& name : managerNamesArray()) {
+        const std::shared_ptr<KRVManager> manager = managerWithName(name);
+        array.append(manager ? QVariant(manager->arrayOfArchiveManager())
+                             : KRVArchiveNotFoundMarker());
+    }
+    return array;
+}
+
+bool KRVGeneralManager::unArchiveManagersFromArray(const QVariantList& array,
+                                                   const std::shared_ptr<KRVDocument>& document,
+                                                   QString& error)
+{
+    setDocument(document);
+    if (array.isEmpty() || !KRVArchiveIsArray(array[0])) {
+        error = QStringLiteral("The managers array does not start with the paper form.");
+        return false;
+    }
+    QString formError;
+    std::shared_ptr<KRVFormItem> form = KRVFormItem::unArchiveFormItemFromArray(
+        pf::plistArray(array[0]), shared_from_this(), formError);
+    if (!form) {
+        error = QStringLiteral("Managers array element 0: %1").arg(formError);
+        return false;
+    }
+    setFormItem(std::move(form));
+
+    for (qsizetype index = 1; index < array.size(); ++index) {
+        if (!readManagerElement(array[index], index, {}, error))
+            return false;
+    }
+    return true;
+}
+
+bool KRVGeneralManager::readManagerElement(const QVariant& element, qsizetype index,
+                                           const QString& expectedClassName, QString& error)
+{
+    // The writer's mark of a manager the document did not have.
+    if (KRVArchiveIsNotFound(element))
+        return true;
+    const QVariantList managerArray = pf::plistArray(element);
+    if (!KRVArchiveIsArray(element) || managerArray.isEmpty() ||
+        !KRVArchiveIsString(managerArray[0])) {
+        error = QStringLiteral("Managers array element %1 is not a manager's array.").arg(index);
+        return false;
+    }
+    const QString className = managerArray[0].toString();
+    if (!expectedClassName.isEmpty() && className != expectedClassName) {
+        error = QStringLiteral("Managers array element %1 holds %2, not %3.")
+                    .arg(index)
+                    .arg(className, expectedClassName);
+        return false;
+    }
+    const KRVManagerReader reader = KRVManagerReaderForClassName(className);
+    if (!reader)
+        return true;
+    QString managerError;
+    if (!reader(managerArray, shared_from_this(), managerError)) {
+        error = QStringLiteral("Managers array element %1 (%2): %3")
+                    .arg(index)
+                    .arg(className, managerError);
+        return false;
+    }
+    return true;
+}
+
+void KRVGeneralManager::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    QVariantMap managers;
+    for (auto it = m_managersDic.cbegin(); it != m_managersDic.cend(); ++it)
+        managers.insert(it.key(), pf::objectVariant(it.value()));
+    coder.encodeObject(managers, QStringLiteral("GM_Ms"));
+    coder.encodeObject(m_formItem, QStringLiteral("GM_fi"));
+}
+
+void KRVGeneralManager::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    const QVariant value = coder.decodeObject(QStringLiteral("GM_Ms"));
+    if (value.isValid() && value.typeId() != QMetaType::QVariantMap) {
+        coder.failWithError(
+            QStringLiteral("The managers of the general manager are no dictionary."));
+        return;
+    }
+    const QVariantMap managers = value.toMap();
+    ManagersDictionary decoded;
+    for (auto it = managers.cbegin(); it != managers.cend(); ++it) {
+        std::shared_ptr<KRVManager> manager = pf::objectFromVariant<KRVManager>(it.value());
+        // The typed accessors find a manager by its class name: a manager
+        // filed under another name would be lost to them.
+        if (!manager || manager->managerClassName() != it.key()) {
+            coder.failWithError(
+                QStringLiteral("The general manager's entry %1 is not that manager.")
+                    .arg(it.key()));
+            return;
+        }
+        decoded.insert(it.key(), std::move(manager));
+    }
+    m_managersDic = std::move(decoded);
+    if (std::shared_ptr<KRVFormItem> form =
+            coder.decodeObjectOfClass<KRVFormItem>(QStringLiteral("GM_fi")))
+        m_formItem = std::move(form);
+}
+
+void KRVGeneralManager::addCodingClasses(pf::CodingClasses& classes)
+{
+    classes.add(QStringLiteral("KRVGeneralManager"), [] { return KRVGeneralManager::make(); });
+    classes.add<KRVFormItem>(QStringLiteral("KRVFormItem"));
+    KRVAddManagerCodingClasses(classes);
+}
+
+bool KRVGeneralManager::setUpSectionManagerForSVGWithData(const QByteArray& data, QString& error)
+{
+    QString readError;
+    const QVariant document = pf::PropertyList::read(data, readError);
+    if (!readError.isEmpty()) {
+        error = readError;
+        return false;
+    }
+    const QVariantList elements = pf::plistArray(document);
+    const QVariantList managers =
+        elements.size() > 2 ? pf::plistArray(elements[2]) : QVariantList();
+    if (!KRVArchiveIsArray(document) || !KRVArchiveIsArray(elements.value(2)) ||
+        managers.size() < 11) {
+        error = QStringLiteral("The document holds no managers array.");
+        return false;
+    }
+    return readManagerElement(managers[7], 7, QStringLiteral("KRVLayerManager"), error) &&
+           readManagerElement(managers[10], 10, QStringLiteral("KRVSectionManager"), error);
+}
+
+QVariantMap KRVGeneralManager::usedColorToDictionaryAllShapes()
+{
+    QVariantMap dictionary{
+        {definedColorCodeSetKey(), QVariant::fromValue(pf::IndexSet())},
+        {QStringLiteral("KRVUsedPartItemNameArray"), QVariantList()},
+    };
+    if (const std::shared_ptr<KRVColorManager> colors = colorManager())
+        colors->removeAllUserColors();
+    // The shapes of the sections and then those of the part items record their
+    // colours here once the section and part item managers hold shapes.
+    return dictionary;
+}
+
+void KRVGeneralManager::checkUsedColor(const std::optional<pf::Color>& color,
+                                       QVariantMap& dictionary)
+{
+    const std::shared_ptr<KRVColorManager> colors = colorManager();
+    if (!color || !colors)
+        return;
+    const long code = colors->sxfCodeOfDefinedColor(color);
+    if (code != KRVNotFound) {
+        pf::IndexSet codes = dictionary.value(definedColorCodeSetKey()).value<pf::IndexSet>();
+        codes.addIndex(static_cast<unsigned long>(code));
+        dictionary.insert(definedColorCodeSetKey(), QVariant::fromValue(codes));
+    } else if (!colors->isContainingUserColor(color)) {
+        colors->addColor(*color);
+    }
+}
+
+const pf::PropertyTable& KRVGeneralManager::staticPropertyTable()
+{
+    static const pf::PropertyTable table =
+        pf::PropertyTableOf<KRVGeneralManager>(KeyValueCoding::staticPropertyTable());
+    return table;
+}

@@ -1,0 +1,246 @@
+#pragma once
+
+#include "geometry/KRVPoint.h"
+#include "platform/Coding.h"
+#include "platform/Color.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class KRVDocument;
+class KRVDrawWindowController;
+class KRVFormItem;
+class KRVManager;
+namespace pf {
+class CodingClasses;
+class UndoManager;
+}
+
+class KRVColorManager;
+class KRVLineWidthManager;
+class KRVDashManager;
+class KRVSymbolManager;
+class KRVHatchManager;
+class KRVFontManager;
+class KRVLayerManager;
+class KRVStyleManager;
+class KRVPartItemManager;
+class KRVSectionManager;
+class KRVCompositeCurveManager;
+class KRVValuesInAdvanceManager;
+class SVGManager;
+class SVGUnArchiveManager;
+class SVGArchiveManager;
+
+// The root of a document's resources: the resource managers, keyed by their class
+// names, and the link to the document, its undo manager and its window.
+//
+// The document owns its general manager, the general manager owns its managers;
+// the references back (manager → general manager → document) are weak.
+class KRVGeneralManager : public pf::Coding,
+                          public std::enable_shared_from_this<KRVGeneralManager> {
+    PF_KEY_VALUE_CODING
+public:
+    using ManagersDictionary = QMap<QString, std::shared_ptr<KRVManager>>;
+
+    // An empty managers dictionary, a new paper form owned by this manager, no
+    // document, document type -1.
+    static std::shared_ptr<KRVGeneralManager> make();
+    ~KRVGeneralManager() override;
+    KRVGeneralManager(const KRVGeneralManager&) = delete;
+    KRVGeneralManager& operator=(const KRVGeneralManager&) = delete;
+
+    // The class names of the twelve resource managers, in archive order.
+    static const QStringList& managerNamesArray();
+
+    std::shared_ptr<KRVManager> managerWithName(const QString& name) const;
+    // The manager registered under M::className(), when it is an M.
+    template <class M> std::shared_ptr<M> managerOfClass() const
+    {
+        return std::dynamic_pointer_cast<M>(managerWithName(M::className()));
+    }
+    // Stores the manager under its class name, replacing the one held there. A
+    // manager is required: nullptr is ignored.
+    void setManager(std::shared_ptr<KRVManager> manager);
+    const ManagersDictionary& managersDic() const { return m_managersDic; }
+    void setManagersDic(ManagersDictionary managers) { m_managersDic = std::move(managers); }
+
+    // The managers by kind. Each is a template only so that it compiles where the
+    // manager's class is complete: call it as colorManager().
+    template <class M = KRVColorManager> std::shared_ptr<M> colorManager() const
+    {
+        return managerOfClass<M>();
+    }
+    template <class M = KRVLineWidthManager> std::shared_ptr<M> lineWidthManager() const
+    {
+        return managerOfClass<M>();
+    }
+    template <class M = KRVDashManager> std::shared_ptr<M> dashManager() const
+    {
+        return managerOfClass<M>();
+    }
+    template <class M = KRVSymbolManager> std::shared_ptr<M> symbolManager() const
+    {
+        return managerOfClass<M>();
+    }
+    template <class M = KRVHatchManager> std::shared_ptr<M> hatchManager() const
+    {
+        return managerOfClass<M>();
+    }
+    template <class M = KRVFontManager> std::shared_ptr<M> fontManager() const
+    {
+        return managerOfClass<M>();
+    }
+    template <class M = KRVLayerManager> std::shared_ptr<M> layerManager() const
+    {
+        return managerOfClass<M>();
+    }
+    template <class M = KRVStyleManager> std::shared_ptr<M> styleManager() const
+    {
+        return managerOfClass<M>();
+    }
+    template <class M = KRVPartItemManager> std::shared_ptr<M> partItemManager() const
+    {
+        return managerOfClass<M>();
+    }
+    template <class M = KRVSectionManager> std::shared_ptr<M> sectionManager() const
+    {
+        return managerOfClass<M>();
+    }
+    template <class M = KRVCompositeCurveManager> std::shared_ptr<M> compositeCurveManager() const
+    {
+        return managerOfClass<M>();
+    }
+    template <class M = KRVValuesInAdvanceManager> std::shared_ptr<M> valuesInAdvanceManager() const
+    {
+        return managerOfClass<M>();
+    }
+
+    // The working state of SVG import and export, present only while one runs,
+    // under the keys "SVGUnArchiveManager" and "SVGArchiveManager". nullptr
+    // removes the entry.
+    template <class M = SVGUnArchiveManager> std::shared_ptr<M> svgUnArchiveManager() const
+    {
+        return std::dynamic_pointer_cast<M>(managerWithName(svgUnArchiveManagerKey()));
+    }
+    void setSvgUnArchiveManager(std::shared_ptr<KRVManager> manager);
+    template <class M = SVGArchiveManager> std::shared_ptr<M> svgArchiveManager() const
+    {
+        return std::dynamic_pointer_cast<M>(managerWithName(svgArchiveManagerKey()));
+    }
+    void setSvgArchiveManager(std::shared_ptr<KRVManager> manager);
+    // The export manager when there is one, else the import manager.
+    template <class M = SVGManager> std::shared_ptr<M> svgManager() const
+    {
+        if (std::shared_ptr<KRVManager> manager = managerWithName(svgArchiveManagerKey()))
+            return std::dynamic_pointer_cast<M>(manager);
+        return std::dynamic_pointer_cast<M>(managerWithName(svgUnArchiveManagerKey()));
+    }
+    static QString svgUnArchiveManagerKey() { return QStringLiteral("SVGUnArchiveManager"); }
+    static QString svgArchiveManagerKey() { return QStringLiteral("SVGArchiveManager"); }
+
+    const std::shared_ptr<KRVFormItem>& formItem() const { return m_formItem; }
+    void setFormItem(std::shared_ptr<KRVFormItem> form);
+
+    std::shared_ptr<KRVDocument> document() const { return m_document.lock(); }
+    void setDocument(const std::shared_ptr<KRVDocument>& document) { m_document = document; }
+    // Not owned: the document's window controller, set by the document readers.
+    KRVDrawWindowController* drawWindowController() const { return m_drawWindowController; }
+    void setDrawWindowController(KRVDrawWindowController* controller)
+    {
+        m_drawWindowController = controller;
+    }
+    // The document's undo manager; nullptr without a document.
+    pf::UndoManager* undoManager() const;
+
+    // State of the SXF exchange. The document type is -1 when no SXF file is
+    // being exchanged, 0 for an "sfc" file and 1 for a Part 21 file.
+    int documentType() const { return m_documentType; }
+    void setDocumentType(int type) { m_documentType = type; }
+    qint64 compCurveCount() const { return m_compCurveCount; }
+    void setCompCurveCount(qint64 count) { m_compCurveCount = count; }
+    NSPoint transformPoint() const { return m_transformPoint; }
+    void setTransformPoint(NSPoint point) { m_transformPoint = point; }
+    // The used-items dictionary of an SXF export: made empty on first request,
+    // filled by the export and the SXF code operations of the managers, dropped
+    // (clearUsedItemsDictionary) when an export starts.
+    QVariantMap& usedItemsDictionary();
+    bool hasUsedItemsDictionary() const { return m_usedItemsDictionary.has_value(); }
+    void setUsedItemsDictionary(QVariantMap dictionary)
+    {
+        m_usedItemsDictionary = std::move(dictionary);
+    }
+    void clearUsedItemsDictionary() { m_usedItemsDictionary.reset(); }
+
+    // Positional archive: the managers array, element 2 of the binary
+    // property-list document. 13 elements in a fixed order whatever the
+    // dictionary's: the form, then the twelve resource managers in the order of
+    // managerNamesArray(). The colour manager is written first since writing it
+    // rebuilds the colour table that the shapes written later refer to. A manager
+    // the dictionary lacks is written as the not-found marker, so every manager
+    // keeps its position.
+    QVariantList arrayOfArchiveManagers();
+    // Reads a managers array into this manager: sets the document (which may be
+    // none) and the form, then hands each further element to the reader of the
+    // manager class that its first value names, which registers the manager; the
+    // managers held and not named stay. Elements naming no manager class this
+    // program builds, and not-found markers, are passed over. False and an
+    // error for a truncated or wrongly typed array; the managers read until then
+    // stay registered, so a caller drops a general manager that failed.
+    bool unArchiveManagersFromArray(const QVariantList& array,
+                                    const std::shared_ptr<KRVDocument>& document, QString& error);
+
+    // Keyed archive: "GM_Ms" the managers dictionary, each manager in its own
+    // keyed form, and "GM_fi" the form. A decoded general manager has no
+    // document, window controller or used-items dictionary, and its managers
+    // are taken as decoded, not registered again.
+    QString classNameForCoder() const override { return QStringLiteral("KRVGeneralManager"); }
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+    // The classes a keyed archive of a general manager may hold: itself, the
+    // form, and the managers with their items (see KRVManagerClasses).
+    static void addCodingClasses(pf::CodingClasses& classes);
+
+    // SVG import: makes the layer manager and the section manager of this
+    // general manager from elements 7 and 10 of the managers array of a document
+    // in the binary property-list form (the new-document template), so that an
+    // imported drawing starts with its layers and sheets. False and an error for
+    // data that is no such document.
+    bool setUpSectionManagerForSVGWithData(const QByteArray& data, QString& error);
+
+    // Colours in use, for the colour table of a written document: empties the
+    // colour manager's user list and lets the shapes of the sections and part
+    // items record their colours with checkUsedColor. The answer has an empty
+    // index set under definedColorCodeSetKey() and an empty list under
+    // "KRVUsedPartItemNameArray" before the shapes record.
+    QVariantMap usedColorToDictionaryAllShapes();
+    // A predefined colour adds its code to the dictionary's index set; any other
+    // colour joins the user list unless an equal one is there. No colour, or no
+    // colour manager, records nothing.
+    void checkUsedColor(const std::optional<pf::Color>& color, QVariantMap& dictionary);
+    static QString definedColorCodeSetKey() { return QStringLiteral("KRVDefinedColorCodeSet"); }
+
+private:
+    KRVGeneralManager();
+
+    // Reads one element of a managers array through the reader of the class it
+    // names; a not-found marker, or a class this program does not build, is
+    // passed over. expectedClassName, when given, must be the name.
+    bool readManagerElement(const QVariant& element, qsizetype index,
+                            const QString& expectedClassName, QString& error);
+
+    std::weak_ptr<KRVDocument> m_document;
+    KRVDrawWindowController* m_drawWindowController = nullptr;
+    std::shared_ptr<KRVFormItem> m_formItem;
+    ManagersDictionary m_managersDic;
+    int m_documentType = -1;
+    std::optional<QVariantMap> m_usedItemsDictionary;
+    qint64 m_compCurveCount = 0;
+    NSPoint m_transformPoint;
+};

@@ -1,0 +1,175 @@
+#include "resources/KRVLineWidthManager.h"
+
+#include "exchange/sxf/SXFTableRecords.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "platform/NumberText.h"
+#include "resources/KRVArchiveValues.h"
+#include "resources/KRVArchivedItems.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerItem.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/KRVResourceMenu.h"
+#include "resources/KRVUsedSxfCode.h"
+#include "shapes/KRVShape.h"
+
+#include <QMenu>
+
+KRVLineWidthManager::KRVLineWidthManager() = default;
+
+KRVLineWidthManager::~KRVLineWidthManager() = default;
+
+std::shared_ptr<KRVLineWidthManager> KRVLineWidthManager::make()
+{
+    return std::make_shared<KRVLineWidthManager>();
+}
+
+void KRVLineWidthManager::insertLineWidthItem(ItemPointer item, long position)
+{
+    m_list.insert(std::move(item), position);
+}
+
+void KRVLineWidthManager::removeLineWidthItemAtIndex(long position)
+{
+    m_list.remove(position);
+}
+
+void KRVLineWidthManager::moveLineWidthItemAtIndex(long from, long to)
+{
+    m_list.move(from, to);
+}
+
+KRVLineWidthManager::ItemPointer
+KRVLineWidthManager::currentLineWidthItemWithShape(const KRVShape* shape) const
+{
+    if (shape && currentIndex() < 0) {
+        const std::shared_ptr<KRVLayerItem> layer = shape->layerItem();
+        return layer ? layer->lineWidthItem() : nullptr;
+    }
+    return m_list.current();
+}
+
+bool KRVLineWidthManager::isContainLineWidth(float widthMm) const
+{
+    const double wanted = widthMm;
+    for (const ItemPointer& item : items()) {
+        if (item->lineWidth() == wanted)
+            return true;
+    }
+    return false;
+}
+
+KRVLineWidthManager::ItemPointer KRVLineWidthManager::lineWidthItemFromSxfCode(long code) const
+{
+    for (const ItemPointer& item : items()) {
+        if (item->lineWidthCode() == code)
+            return item;
+    }
+    return nullptr;
+}
+
+long KRVLineWidthManager::sxfCodeOfLineWidthItem(const KRVLineWidthItem* item) const
+{
+    const long position = indexOfLineWidthItem(item);
+    if (position == KRVNotFound)
+        return KRVNotFound;
+    return position <= 8 ? position + 1 : position + 2;
+}
+
+long KRVLineWidthManager::sxfUsedCodeOfLineWidthItem(const KRVLineWidthItem* item,
+                                                     KRVGeneralManager* general) const
+{
+    if (!item || !general || !general->hasUsedItemsDictionary())
+        return 1;
+    const std::shared_ptr<KRVLineWidthManager> manager = general->lineWidthManager();
+    const long code = manager ? manager->sxfCodeOfLineWidthItem(item) : 0;
+    return KRVUsedSxfCode(
+        code, general->usedItemsDictionary().value(QStringLiteral("KRVUsedLineWidthCodeArray")),
+        11);
+}
+
+bool KRVLineWidthManager::archivePreDefinedLineWithItemToSXFStruct(Line_Width_StructDF* record,
+                                                                   long code) const
+{
+    const ItemPointer item = lineWidthItemFromSxfCode(code);
+    if (!item || !record)
+        return false;
+    record->width = item->lineWidth();
+    return true;
+}
+
+std::unique_ptr<QMenu> KRVLineWidthManager::itemsMenu() const
+{
+    return createItemsMenu();
+}
+
+std::unique_ptr<QMenu> KRVLineWidthManager::createItemsMenu() const
+{
+    auto menu = std::make_unique<QMenu>();
+    menu->setTitle(QStringLiteral("linewidthMenu"));
+    long position = 0;
+    for (const ItemPointer& item : items()) {
+        KRVAddResourceMenuEntry(*menu, pf::formatFixed(item->lineWidth(), 2), item->itemImage(),
+                                pf::objectVariant(item), position);
+        ++position;
+    }
+    return menu;
+}
+
+QVariantList KRVLineWidthManager::arrayOfArchiveManager()
+{
+    QVariantList entries;
+    for (const ItemPointer& item : items())
+        entries.append(QVariant(item->arrayOfArchiveLineWidthItem()));
+    return {className(), QVariant(entries), KRVArchiveCharNumber(currentIndex())};
+}
+
+std::shared_ptr<KRVLineWidthManager> KRVLineWidthManager::unArchiveManagerFromArray(
+    const QVariantList& array, const std::shared_ptr<KRVGeneralManager>& general, QString& error)
+{
+    const std::shared_ptr<KRVLineWidthManager> manager = make();
+    manager->registerWithGeneral(general);
+    const bool read = KRVReadArchivedItems(
+        array, QStringLiteral("line widths"), QStringLiteral("line width"),
+        [&](const QVariant& entry, QString& itemError) {
+            return KRVLineWidthItem::unArchiveLineWidthItemFromArray(entry, manager, itemError);
+        },
+        [&](ItemPointer item) { manager->addLineWidthItem(std::move(item)); }, error);
+    if (!read)
+        return nullptr;
+    if (array.size() > 2)
+        manager->m_list.setStoredCurrentIndex(KRVArchiveCharValue(array[2]));
+    return manager;
+}
+
+const pf::PropertyTable& KRVLineWidthManager::staticPropertyTable()
+{
+    static const pf::PropertyTable table =
+        pf::PropertyTableOf<KRVLineWidthManager>(KRVManager::staticPropertyTable())
+            .property("currentIndex", &KRVLineWidthManager::currentIndex,
+                      &KRVLineWidthManager::setCurrentIndex);
+    return table;
+}
+
+void KRVLineWidthManager::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    coder.encodeConditionalObject(general(), QStringLiteral("lineWidth_manager_general"));
+    coder.encodeObject(items(), QStringLiteral("lineWidth_manager_items"));
+    coder.encodeInt32(static_cast<qint32>(currentIndex()),
+                      QStringLiteral("lineWidth_manager_currentIndex"));
+}
+
+void KRVLineWidthManager::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    setGeneral(
+        coder.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("lineWidth_manager_general")));
+    items() = coder.decodeArrayOfObjectsOfClass<KRVLineWidthItem>(
+        QStringLiteral("lineWidth_manager_items"));
+    m_list.setStoredCurrentIndex(
+        coder.decodeInt32(QStringLiteral("lineWidth_manager_currentIndex")));
+}
+
+void KRVLineWidthManager::addItemCodingClasses(pf::CodingClasses& classes)
+{
+    classes.add<KRVLineWidthItem>(QStringLiteral("KRVLineWidthItem"));
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "resources/KRVCurrentItemList.h"
+#include "resources/KRVManager.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
+
+class KRVGeneralManager;
+class KRVLineWidthItem;
+class KRVShape;
+class QMenu;
+struct Line_Width_StructDF;
+
+// The ordered line widths of a document and the current one, the width new shapes get.
+//
+// Two codes name an item. Its stored code (KRVLineWidthItem::lineWidthCode) is what the
+// archives of shapes, layers, hatch parts and symbols write; lineWidthItemFromSxfCode finds
+// the item again by it. Its SXF code follows its position: positions 0 to 8 give 1 to 9,
+// positions from 9 give position + 2 (10 is never given).
+//
+// The list never grows or shrinks while the program runs (items come from the document or
+// its template), and nothing here posts a notification: the editor that changes items posts
+// "lineWidthItemsDidChange" and "requestRefreshView".
+class KRVLineWidthManager : public KRVManager {
+    PF_KEY_VALUE_CODING
+public:
+    using ItemPointer = std::shared_ptr<KRVLineWidthItem>;
+
+    // Empty, current index 0, no owner.
+    KRVLineWidthManager();
+    static std::shared_ptr<KRVLineWidthManager> make();
+    ~KRVLineWidthManager() override;
+
+    static QString className() { return QStringLiteral("KRVLineWidthManager"); }
+    QString managerClassName() const override { return className(); }
+
+    std::vector<ItemPointer>& items() { return m_list.items(); }
+    const std::vector<ItemPointer>& items() const { return m_list.items(); }
+    // A missing item is ignored.
+    void addLineWidthItem(ItemPointer item) { m_list.add(std::move(item)); }
+    // position 0 to the item count; the current index keeps designating its item.
+    void insertLineWidthItem(ItemPointer item, long position);
+    // Removing the current item makes the one before it current; removing the first item
+    // while it is current leaves -1 (by layer).
+    void removeLineWidthItemAtIndex(long position);
+    // The item ends at position `to`; both positions must hold items.
+    void moveLineWidthItemAtIndex(long from, long to);
+
+    // -1: by layer.
+    long currentIndex() const { return m_list.currentIndex(); }
+    // Accepts -1 up to the item count - 1 and ignores anything else.
+    void setCurrentIndex(long index) { m_list.setCurrentIndex(index); }
+    // The item a new shape gets: by layer, the line width of the shape's layer; otherwise the
+    // item at the current index. nullptr when that designates none.
+    ItemPointer currentLineWidthItemWithShape(const KRVShape* shape) const;
+
+    ItemPointer lineWidthItemAtIndex(long position) const { return m_list.at(position); }
+    // The position of that very item; KRVNotFound when it is not in the list.
+    long indexOfLineWidthItem(const KRVLineWidthItem* item) const { return m_list.indexOf(item); }
+    // Whether an item's width equals the single-precision width widened to double.
+    bool isContainLineWidth(float widthMm) const;
+
+    // The first item in list order whose stored code is `code`.
+    ItemPointer lineWidthItemFromSxfCode(long code) const;
+    // By position: KRVNotFound for an item not in the list.
+    long sxfCodeOfLineWidthItem(const KRVLineWidthItem* item) const;
+    // The code an SXF export writes: SXF codes 1 to 9 as they are, the ones above renumbered
+    // from 11 in the order of the general manager's used-items entry
+    // "KRVUsedLineWidthCodeArray". 1 for no item, and for every item while the export has
+    // made no such entry.
+    long sxfUsedCodeOfLineWidthItem(const KRVLineWidthItem* item, KRVGeneralManager* general) const;
+    // Fills the record with the width (mm) of the item of that stored code; false, and the
+    // record untouched, when there is none.
+    bool archivePreDefinedLineWithItemToSXFStruct(Line_Width_StructDF* record, long code) const;
+
+    // A new menu "linewidthMenu" on every call: one entry per item, titled with its width
+    // ("%.2f" mm), tagged with its position, the item as represented object.
+    std::unique_ptr<QMenu> itemsMenu() const;
+    std::unique_ptr<QMenu> createItemsMenu() const;
+    // Posts nothing: the code that edits the items posts "lineWidthItemsDidChange".
+    void postLineWidthItemsDidChange() const {}
+
+    // ["KRVLineWidthManager", [item arrays], current index as a signed 8-bit number].
+    QVariantList arrayOfArchiveManager() override;
+    static std::shared_ptr<KRVLineWidthManager>
+    unArchiveManagerFromArray(const QVariantList& array,
+                              const std::shared_ptr<KRVGeneralManager>& general, QString& error);
+
+    // The keyed form: owner, items and current index; the manager does not register itself.
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+    static void addItemCodingClasses(pf::CodingClasses& classes);
+
+private:
+    KRVCurrentItemList<KRVLineWidthItem> m_list;
+};

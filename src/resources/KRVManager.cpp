@@ -1,0 +1,14 @@
+#include "resources/KRVManager.h"
+
+#include "resources/KRVGeneralManager.h"
+
+KRVManager::KRVManager() = default;
+
+KRVManager::~KRVManager() = default;
+
+void KRVManager::registerWithGeneral(const std::shared_ptr<KRVGeneralManager>& general)
+{
+    setGeneral(general);
+    if (general)
+        general->setManager(shared_from_this());
+}

@@ -1,0 +1,67 @@
+#include "resources/KRVManagerClasses.h"
+
+#include "platform/Coding.h"
+#include "resources/KRVColorManager.h"
+#include "resources/KRVDashManager.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVLineWidthManager.h"
+#include "resources/KRVManager.h"
+
+#include <QHash>
+
+#include <functional>
+
+namespace {
+
+struct ManagerClass {
+    KRVManagerReader reader = nullptr;
+    std::function<void(pf::CodingClasses&)> addCodingClasses;
+};
+
+template <class M>
+std::shared_ptr<KRVManager> readManager(const QVariantList& array,
+                                        const std::shared_ptr<KRVGeneralManager>& general,
+                                        QString& error)
+{
+    return M::unArchiveManagerFromArray(array, general, error);
+}
+
+template <class M> void addCodingClassesOf(pf::CodingClasses& classes)
+{
+    if constexpr (requires { M::make(); })
+        classes.add(M::className(), [] { return M::make(); });
+    else
+        classes.add<M>(M::className());
+    if constexpr (requires { M::addItemCodingClasses(classes); })
+        M::addItemCodingClasses(classes);
+}
+
+template <class M> std::pair<QString, ManagerClass> entry()
+{
+    return {M::className(), ManagerClass{&readManager<M>, &addCodingClassesOf<M>}};
+}
+
+const QHash<QString, ManagerClass>& managerClasses()
+{
+    static const QHash<QString, ManagerClass> classes = {
+        entry<KRVColorManager>(),
+        entry<KRVLineWidthManager>(),
+        entry<KRVDashManager>(),
+        entry<KRVLayerManager>(),
+    };
+    return classes;
+}
+
+} // namespace
+
+KRVManagerReader KRVManagerReaderForClassName(const QString& className)
+{
+    const auto it = managerClasses().constFind(className);
+    return it == managerClasses().constEnd() ? nullptr : it->reader;
+}
+
+void KRVAddManagerCodingClasses(pf::CodingClasses& classes)
+{
+    for (const ManagerClass& managerClass : managerClasses())
+        managerClass.addCodingClasses(classes);
+}

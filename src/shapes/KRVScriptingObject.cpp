@@ -1,0 +1,50 @@
+#include "shapes/KRVScriptingObject.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+long nextNameNumber()
+{
+    static long counter = 0;
+    return counter++;
+}
+
+QString newPropertyName()
+{
+    return QStringLiteral("Untitled %1").arg(nextNameNumber());
+}
+
+} // namespace
+
+KRVScriptingObject::KRVScriptingObject()
+    : m_uniqueID(calculateNewUniqueID()), m_propertyName(newPropertyName())
+{
+}
+
+KRVScriptingObject::KRVScriptingObject(const KRVScriptingObject& other)
+    : pf::Coding(other), std::enable_shared_from_this<KRVScriptingObject>(),
+      m_uniqueID(calculateNewUniqueID()), m_propertyName(newPropertyName())
+{
+}
+
+KRVScriptingObject::~KRVScriptingObject() = default;
+
+QString KRVScriptingObject::calculateNewUniqueID()
+{
+    static const qint64 processId = QCoreApplication::applicationPid();
+    static long counter = 1;
+    return QStringLiteral("SSO-%1-%2").arg(processId).arg(counter++);
+}
+
+const pf::PropertyTable& KRVScriptingObject::staticPropertyTable()
+{
+    static const pf::PropertyTable table =
+        pf::PropertyTableOf<KRVScriptingObject>(KeyValueCoding::staticPropertyTable())
+            .property("uniqueID", &KRVScriptingObject::uniqueID, &KRVScriptingObject::setUniqueID)
+            .property("propertyName", &KRVScriptingObject::propertyName,
+                      &KRVScriptingObject::setPropertyName)
+            .property("isCreating", &KRVScriptingObject::isCreating,
+                      &KRVScriptingObject::setIsCreating);
+    return table;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Coding.h"
+
+#include <QString>
+
+#include <memory>
+
+// The base of shapes and document resources that scripts address by identity:
+// each object gets a process-unique identifier and a default name when it is made.
+//
+// Objects are held by std::shared_ptr; weak_from_this() is what the undo manager
+// watches when a setter registers its inverse. Every such object has a keyed
+// archive form of its own; keyed readers start from the default constructor.
+class KRVScriptingObject : public pf::Coding,
+                           public std::enable_shared_from_this<KRVScriptingObject> {
+    PF_KEY_VALUE_CODING
+public:
+    KRVScriptingObject();
+    ~KRVScriptingObject() override;
+
+    // "SSO-<process id>-<n>", n counting from 1 over every object and document of
+    // the run.
+    static QString calculateNewUniqueID();
+
+    const QString& uniqueID() const { return m_uniqueID; }
+    void setUniqueID(const QString& uniqueID) { m_uniqueID = uniqueID; }
+    // "Untitled <n>", n counting from 0 with a counter of its own.
+    const QString& propertyName() const { return m_propertyName; }
+    void setPropertyName(const QString& name) { m_propertyName = name; }
+    // True while a script makes the object and applies its first properties.
+    bool isCreating() const { return m_isCreating; }
+    void setIsCreating(bool creating) { m_isCreating = creating; }
+
+protected:
+    // A copy is a new object: it gets an identifier and a name of its own.
+    KRVScriptingObject(const KRVScriptingObject& other);
+    KRVScriptingObject& operator=(const KRVScriptingObject&) = delete;
+
+private:
+    QString m_uniqueID;
+    QString m_propertyName;
+    bool m_isCreating = false;
+};
