@@ -244,7 +244,13 @@ void NotificationCenter::removeObserver(ObjectId observer, const QString& name, 
 void NotificationCenter::post(const QString& name, ObjectId object, const QVariantMap& userInfo)
 {
     const std::shared_ptr<NotificationRegistry> registry = d;
-    registry->post(Notification{name, object, userInfo});
+    registry->post(Notification{name, object, userInfo, {}});
+}
+
+void NotificationCenter::post(const QString& name, QObject* sender, const QVariantMap& userInfo)
+{
+    const std::shared_ptr<NotificationRegistry> registry = d;
+    registry->post(Notification{name, ObjectId(sender), userInfo, QPointer<QObject>(sender)});
 }
 
 } // namespace pf

@@ -2,6 +2,8 @@
 
 #include "platform/ObjectId.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -16,11 +18,15 @@ class NotificationRegistry;
 
 // What a poster hands to its observers. `object` is the sender's identity (see
 // ObjectId): model objects held by std::shared_ptr, QObjects and plain objects
-// can all be senders; a handler that needs the sender typed uses object.as<T>().
+// can all be senders; a handler that needs the sender typed uses object.as<T>()
+// and must know its class. A QObject sender is also given as `sender`, which a
+// handler can ask for properties safely whatever it is (null otherwise, and
+// once the sender is destroyed).
 struct Notification {
     QString name;
     ObjectId object;
     QVariantMap userInfo;
+    QPointer<QObject> sender;
 };
 
 using NotificationHandler = std::function<void(const Notification&)>;
@@ -89,6 +95,8 @@ public:
     void removeObserver(ObjectId observer, const QString& name, ObjectId object = {});
 
     void post(const QString& name, ObjectId object = {}, const QVariantMap& userInfo = {});
+    // A QObject sender: its identity, and the object itself as `sender`.
+    void post(const QString& name, QObject* sender, const QVariantMap& userInfo = {});
 
 private:
     std::shared_ptr<NotificationRegistry> d;

@@ -188,9 +188,9 @@ KRVColorManager::requestedColor(const pf::Notification& notification) const
     const std::shared_ptr<KRVDocument> ownDocument = owner ? owner->document() : nullptr;
     const std::shared_ptr<KRVDocument> target =
         pf::objectFromVariant<KRVDocument>(notification.userInfo.value("currentDocument"));
-    if (!ownDocument || target != ownDocument || notification.object.isNull())
+    if (!ownDocument || target != ownDocument || !notification.sender)
         return std::nullopt;
-    const QVariant selected = notification.object.as<QObject>()->property("selectedColor");
+    const QVariant selected = notification.sender->property("selectedColor");
     if (selected.metaType() == QMetaType::fromType<pf::Color>())
         return OptionalColor(selected.value<pf::Color>());
     return OptionalColor();

@@ -195,6 +195,14 @@ TEST(ColorManager, TakesColourRequestsOnlyForItsOwnDocument)
     expectSameColor(detached.currentStrokeColor(), pf::Color::blackColor());
     expectSameColor(doc.colors->currentStrokeColor(), pf::Color::blueColor());
 
+    // A sender that is no QObject (a model object) has no colour to give.
+    struct NotAButton {
+        int payload = 7;
+    } plain;
+    center.post(KRVRequestCurrentStrokeColorChangeNotification, pf::ObjectId(&plain),
+                {{"currentDocument", pf::objectVariant(doc.document)}});
+    expectSameColor(doc.colors->currentStrokeColor(), pf::Color::blueColor());
+
     // A button showing no colour clears the fill.
     button.setProperty("selectedColor", QVariant());
     center.post(KRVRequestCurrentFillColorChangeNotification, &button,
