@@ -32,6 +32,15 @@ std::optional<std::int32_t> int32Value(const QVariant& value)
 
 } // namespace
 
+long KRVIndexOfColor(const QList<pf::Color>& list, const pf::Color& color)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (color.isEqualToColor(list[i]))
+            return long(i);
+    }
+    return KRVNotFound;
+}
+
 long KRVIndexOfPoint(const QVariantList& list, KRVPoint p)
 {
     for (qsizetype i = 0; i < list.size(); ++i) {

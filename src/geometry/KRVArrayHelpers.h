@@ -2,6 +2,7 @@
 
 #include "geometry/KRVPoint.h"
 #include "geometry/KRVTolerances.h"
+#include "platform/Color.h"
 
 #include <QVariant>
 #include <QVariantList>
@@ -121,6 +122,10 @@ void KRVSelectOnlyClass(Receiver& receiver, const List& list)
             receiver.push_back(*it);
     }
 }
+
+// The first colour of the list that color matches by isEqualToColor (channels
+// within single precision); KRVNotFound when none does.
+long KRVIndexOfColor(const QList<pf::Color>& list, const pf::Color& color);
 
 // Boxed KRVPoint lists: the first element equal to p by KRVEqualPoints; elements of another
 // kind never match.

@@ -1,5 +1,7 @@
 #include "geometry/KRVStringHelpers.h"
 
+#include "platform/NumberText.h"
+
 #include <algorithm>
 
 namespace {
@@ -74,4 +76,16 @@ bool KRVArrayContainsString(const QString& text, const QVariantList& list)
         return element.metaType() == QMetaType::fromType<QString>() &&
                *static_cast<const QString*>(element.constData()) == text;
     });
+}
+
+QString KRVDescriptionOfColor(const std::optional<pf::Color>& color)
+{
+    if (!color)
+        return QStringLiteral("no color !!!!");
+    auto channel = [](double value) {
+        return pf::formatFixed(value * 255, 0).rightJustified(3, u' ');
+    };
+    return QStringLiteral("red:%1 green:%2 blue:%3\n")
+        .arg(channel(color->redComponent()), channel(color->greenComponent()),
+             channel(color->blueComponent()));
 }

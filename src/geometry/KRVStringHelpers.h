@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Color.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -21,3 +23,7 @@ std::optional<QString> KRVStringWithFormatAndArray(const QString& format,
                                                    const QStringList& arguments);
 // Whether an element of list is a string equal to text; other elements are passed over.
 bool KRVArrayContainsString(const QString& text, const QVariantList& list);
+
+// "red:%3.0f green:%3.0f blue:%3.0f\n" of the channels times 255, for tracing;
+// "no color !!!!" for no colour.
+QString KRVDescriptionOfColor(const std::optional<pf::Color>& color);

@@ -1,5 +1,7 @@
 #include "resources/KRVColorManager.h"
 
+#include "geometry/KRVArrayHelpers.h"
+
 #include "app/KRVDocument.h"
 #include "exchange/sxf/SXFTableRecords.h"
 #include "geometry/KRVTolerances.h"
@@ -133,13 +135,7 @@ long KRVColorManager::sxfCodeFromColor(const OptionalColor& color) const
 
 long KRVColorManager::indexFromColor(const OptionalColor& color) const
 {
-    if (!color)
-        return KRVNotFound;
-    for (qsizetype index = 0; index < m_userColors.size(); ++index) {
-        if (m_userColors[index].isEqualToColor(*color))
-            return long(index);
-    }
-    return KRVNotFound;
+    return color ? KRVIndexOfColor(m_userColors, *color) : KRVNotFound;
 }
 
 KRVColorManager::OptionalColor KRVColorManager::colorFromIndex(unsigned long index) const

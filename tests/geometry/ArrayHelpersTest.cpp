@@ -48,6 +48,17 @@ struct FakeAnchor {
     KRVPoint curveToPoint() const { return point; }
 };
 
+TEST(Colours, FoundWithinSinglePrecision)
+{
+    const QList<pf::Color> colours{pf::Color::redColor(), pf::Color(0.25, 0.5, 0.75, 1),
+                                   pf::Color(0.25, 0.5, 0.75, 1)};
+    EXPECT_EQ(KRVIndexOfColor(colours, pf::Color(0.25 + 1e-9, 0.5, 0.75, 1)), 1)
+        << "the first of two equal colours, within float rounding";
+    EXPECT_EQ(KRVIndexOfColor(colours, pf::Color(0.25, 0.5, 0.75, 0.5)), KRVNotFound)
+        << "alpha counts";
+    EXPECT_EQ(KRVIndexOfColor({}, pf::Color::redColor()), KRVNotFound);
+}
+
 TEST(Anchors, IdentityFindsOnlyTheVeryObjectCurveToPointFindsEqualOnes)
 {
     auto a = std::make_shared<FakeAnchor>(FakeAnchor{{1, 1}});

@@ -73,4 +73,11 @@ TEST(ArrayContainsString, OnlyStringElementsCount)
     EXPECT_FALSE(KRVArrayContainsString(QStringLiteral("MM"), list));
 }
 
+TEST(DescriptionOfColor, ChannelsTimes255OrNoColour)
+{
+    EXPECT_EQ(KRVDescriptionOfColor(pf::Color(1, 0.5, 0, 1)),
+              QStringLiteral("red:255 green:128 blue:  0\n"));
+    EXPECT_EQ(KRVDescriptionOfColor(std::nullopt), QStringLiteral("no color !!!!"));
+}
+
 } // namespace
