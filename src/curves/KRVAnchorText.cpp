@@ -1,0 +1,58 @@
+#include "curves/KRVAnchorText.h"
+
+#include "curves/KRVAnchor.h"
+#include "geometry/KRVTextForms.h"
+#include "platform/NumberText.h"
+#include "platform/PropertyList.h"
+
+#include <QVariantMap>
+
+namespace {
+
+const QString curvePKey = QStringLiteral("curveP");
+const QString control1Key = QStringLiteral("control1");
+const QString control2Key = QStringLiteral("control2");
+const QString isBreakKey = QStringLiteral("isBreak");
+
+} // namespace
+
+QString KRVStringFromAnchor(const KRVAnchor& anchor)
+{
+    const QVariantMap entries = {
+        {curvePKey, KRVStringFromPoint(anchor.curveToPoint())},
+        {control1Key, KRVStringFromPoint(anchor.control1Point())},
+        {control2Key, KRVStringFromPoint(anchor.control2Point())},
+        {isBreakKey, anchor.isBreak()},
+    };
+    QString error;
+    return pf::PropertyList::writeStringsFile(entries, error);
+}
+
+std::shared_ptr<KRVAnchor> KRVAnchorFromString(const QString& text, QString& error)
+{
+    QString parseError;
+    const QVariant parsed = pf::PropertyList::fromOpenStepText(text, parseError);
+    if (!parseError.isEmpty()) {
+        error = QStringLiteral("an anchor text is no property list: %1").arg(parseError);
+        return nullptr;
+    }
+    if (parsed.typeId() != QMetaType::QVariantMap) {
+        error = QStringLiteral("an anchor text is no dictionary");
+        return nullptr;
+    }
+    const QVariantMap entries = parsed.toMap();
+    for (const QString& key : {curvePKey, control1Key, control2Key, isBreakKey}) {
+        const QVariant value = entries.value(key);
+        if (value.isValid() && value.typeId() != QMetaType::QString) {
+            error = QStringLiteral("the anchor text's \"%1\" is no text").arg(key);
+            return nullptr;
+        }
+    }
+    auto anchor = std::make_shared<KRVAnchor>();
+    anchor->setCurveToPoint(KRVPointFromString(entries.value(curvePKey).toString()));
+    anchor->setControl1Point(KRVPointFromString(entries.value(control1Key).toString()));
+    anchor->setControl2Point(KRVPointFromString(entries.value(control2Key).toString()));
+    anchor->setIsBreak(pf::boolValue(entries.value(isBreakKey).toString()));
+    error.clear();
+    return anchor;
+}

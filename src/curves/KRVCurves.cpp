@@ -1,0 +1,1050 @@
+#include "curves/KRVCurves.h"
+
+#include "curves/KRVAnchorText.h"
+#include "curves/KRVElementRecord.h"
+#include "curves/KRVOutlineResources.h"
+#include "geometry/KRVAngles.h"
+#include "geometry/KRVBezierCurve.h"
+#include "geometry/KRVLineGeometry.h"
+#include "geometry/KRVPointGeometry.h"
+#include "geometry/KRVRectGeometry.h"
+#include "platform/GraphicsContext.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "platform/PropertyListValues.h"
+#include "platform/UndoManager.h"
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString curvesKey = QStringLiteral("curves");
+const QString closedPathKey = QStringLiteral("curves_closedPath");
+const QString smoothEndKey = QStringLiteral("curves_smoothEnd");
+const QString strokeColorKey = QStringLiteral("curves_strokeColor");
+const QString lineWidthKey = QStringLiteral("curves_lineWidthCode");
+const QString dashKey = QStringLiteral("curves_dashCode");
+const QString canStrokeKey = QStringLiteral("curves_canStroke");
+
+// The class names the keyed form accepts for the two resource items.
+const QString lineWidthItemClass = QStringLiteral("KRVLineWidthItem");
+const QString dashItemClass = QStringLiteral("KRVDashItem");
+
+constexpr int valueFormCount = 7;
+// Chords per segment of the length, the area and the straight closing line.
+constexpr unsigned long measureChords = 40;
+
+using Segment = std::array<KRVPoint, 4>;
+
+Segment segmentOf(const KRVAnchor& a1, const KRVAnchor& a2)
+{
+    return {a1.curveToPoint(), a1.control2Point(), a2.control1Point(), a2.curveToPoint()};
+}
+
+KRVPoint curvePoint(const Segment& s, double t)
+{
+    return KRVMakePoint(KRVCurveXAtParameter(s, t), KRVCurveYAtParameter(s, t));
+}
+
+QPointF toQPointF(KRVPoint p)
+{
+    return {p.x, p.y};
+}
+
+KRVRect fromQRectF(const QRectF& r)
+{
+    return {{r.x(), r.y(), 0}, {r.width(), r.height()}};
+}
+
+bool isNoPoint(KRVPoint p)
+{
+    return KRVEqualPoints(p, KRVNoPoint);
+}
+
+// The samples of a segment at t = i / n, i = 1 … n, with t in single precision.
+template <class Visit>
+void visitChordSamples(const KRVAnchor& a1, const KRVAnchor& a2, unsigned long n, Visit visit)
+{
+    const Segment s = segmentOf(a1, a2);
+    KRVPoint previous = s[0];
+    for (unsigned long i = 1; i <= n; ++i) {
+        const double t = KRVWidenedFloat(static_cast<float>(i) / static_cast<float>(n));
+        const KRVPoint sample = curvePoint(s, t);
+        visit(previous, sample);
+        previous = sample;
+    }
+}
+
+// The trapezoid term of one chord; nothing for a vertical one.
+double trapezoidTerm(KRVPoint previous, KRVPoint next)
+{
+    const double dx = previous.x - next.x;
+    return KRVEqualDoubles(dx, 0) ? 0 : dx * (previous.y + next.y);
+}
+
+double orientationTerm(const KRVAnchor& a1, const KRVAnchor& a2)
+{
+    const Segment s = segmentOf(a1, a2);
+    const KRVPoint p0 = s[0], p1 = curvePoint(s, 0.33), p2 = curvePoint(s, 0.66), p3 = s[3];
+    return (p0.x * p1.y - p1.x * p0.y) + (p1.x * p2.y - p2.x * p1.y) + (p2.x * p3.y - p3.x * p2.y);
+}
+
+// NSFrameRectWithWidth: a frame of the width inside the rect, in the fill colour.
+QPainterPath framePath(const QRectF& rect, double width)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addRect(rect);
+    const QRectF inner = rect.adjusted(width, width, -width, -width);
+    if (inner.width() > 0 && inner.height() > 0)
+        path.addRect(inner);
+    return path;
+}
+
+} // namespace
+
+const pf::PropertyTable& KRVCurves::staticPropertyTable()
+{
+    static const pf::PropertyTable table =
+        pf::PropertyTableOf<KRVCurves>(pf::Coding::staticPropertyTable())
+            .property("isPathClosed", &KRVCurves::isPathClosed, &KRVCurves::setIsPathClosed)
+            .property("isSmoothEnd", &KRVCurves::isSmoothEnd, &KRVCurves::setIsSmoothEnd)
+            .property("isInvertSelected", &KRVCurves::isInvertSelected,
+                      &KRVCurves::setIsInvertSelected)
+            .property("strokeColor", &KRVCurves::strokeColor, &KRVCurves::setStrokeColor)
+            .property("canDrawStroke", &KRVCurves::canDrawStroke, &KRVCurves::setCanDrawStroke)
+            .readOnly("count", &KRVCurves::count);
+    return table;
+}
+
+KRVCurves::KRVCurves() = default;
+KRVCurves::~KRVCurves() = default;
+
+std::shared_ptr<KRVCurves> KRVCurves::copy() const
+{
+    auto copy = std::make_shared<KRVCurves>();
+    for (const std::shared_ptr<KRVAnchor>& anchor : m_curves)
+        copy->appendAnchor(anchor->copy());
+    // The copy has no owner, so it registers nothing; the pause is on the receiver's
+    // manager, where a copy made while building must leave nothing either.
+    pf::UndoManager* undo = undoManager();
+    if (undo)
+        undo->disableUndoRegistration();
+    copy->setIsPathClosed(m_isPathClosed);
+    copy->setIsSmoothEnd(m_isSmoothEnd);
+    copy->setStrokeColor(m_strokeColor);
+    copy->setLineWidthItemObject(m_lineWidthItem);
+    copy->setDashItemObject(m_dashItem);
+    copy->setCanDrawStroke(m_canDrawStroke);
+    if (undo)
+        undo->enableUndoRegistration();
+    return copy;
+}
+
+pf::UndoManager* KRVCurves::undoManager() const
+{
+    const std::shared_ptr<KRVOutlineOwner> shape = owner();
+    return shape ? shape->undoManager() : nullptr;
+}
+
+template <class Inverse> void KRVCurves::registerInverse(Inverse inverse) const
+{
+    pf::UndoManager* undo = undoManager();
+    if (undo && undo->isUndoRegistrationEnabled())
+        undo->registerUndo(const_cast<KRVCurves&>(*this), std::move(inverse));
+}
+
+void KRVCurves::refreshBoundsWhileUndoing() const
+{
+    pf::UndoManager* undo = undoManager();
+    if (!undo || !(undo->isUndoing() || undo->isRedoing()))
+        return;
+    if (const std::shared_ptr<KRVOutlineOwner> shape = owner()) {
+        shape->makeRealBounds();
+        shape->didChangeBounds();
+    }
+}
+
+void KRVCurves::refreshWhileUndoing() const
+{
+    pf::UndoManager* undo = undoManager();
+    if (!undo || !(undo->isUndoing() || undo->isRedoing()))
+        return;
+    if (const std::shared_ptr<KRVOutlineOwner> shape = owner())
+        shape->didChange();
+}
+
+// ---- access
+
+void KRVCurves::setCurves(KRVAnchorArray anchors)
+{
+    if (anchors == m_curves)
+        return;
+    registerInverse([old = m_curves](KRVCurves& c) { c.setCurves(old); });
+    m_curves = std::move(anchors);
+    refreshBoundsWhileUndoing();
+}
+
+unsigned long KRVCurves::lastIndex() const
+{
+    return m_curves.empty() ? KRVNotFound : m_curves.size() - 1;
+}
+
+std::shared_ptr<KRVAnchor> KRVCurves::anchorAtIndex(unsigned long index) const
+{
+    return index < m_curves.size() ? m_curves[index] : nullptr;
+}
+
+unsigned long KRVCurves::indexOfAnchor(const KRVAnchor& anchor) const
+{
+    for (std::size_t i = 0; i < m_curves.size(); ++i) {
+        if (m_curves[i]->isEqual(anchor))
+            return i;
+    }
+    return KRVNotFound;
+}
+
+std::shared_ptr<KRVAnchor> KRVCurves::nextAtAnchor(const KRVAnchor& anchor) const
+{
+    const unsigned long i = indexOfAnchor(anchor);
+    if (i == KRVNotFound)
+        return nullptr;
+    return i == lastIndex() ? m_curves.front() : m_curves[i + 1];
+}
+
+std::shared_ptr<KRVAnchor> KRVCurves::beforeAtAnchor(const KRVAnchor& anchor) const
+{
+    const unsigned long i = indexOfAnchor(anchor);
+    if (i == 0)
+        return m_curves.back();
+    if (i == KRVNotFound)
+        return nullptr;
+    return m_curves[i - 1];
+}
+
+// ---- stroke attributes
+
+void KRVCurves::setStrokeColor(const std::optional<pf::Color>& color)
+{
+    if (color == m_strokeColor)
+        return;
+    registerInverse([old = m_strokeColor](KRVCurves& c) { c.setStrokeColor(old); });
+    m_strokeColor = color;
+    refreshWhileUndoing();
+}
+
+void KRVCurves::setLineWidthItemObject(const std::shared_ptr<pf::Coding>& item)
+{
+    if (item == m_lineWidthItem)
+        return;
+    registerInverse([old = m_lineWidthItem](KRVCurves& c) { c.setLineWidthItemObject(old); });
+    m_lineWidthItem = item;
+    refreshWhileUndoing();
+}
+
+void KRVCurves::setDashItemObject(const std::shared_ptr<pf::Coding>& item)
+{
+    if (item == m_dashItem)
+        return;
+    registerInverse([old = m_dashItem](KRVCurves& c) { c.setDashItemObject(old); });
+    m_dashItem = item;
+    refreshWhileUndoing();
+}
+
+void KRVCurves::setCanDrawStroke(bool canDraw)
+{
+    if (canDraw == m_canDrawStroke)
+        return;
+    registerInverse([old = m_canDrawStroke](KRVCurves& c) { c.setCanDrawStroke(old); });
+    m_canDrawStroke = canDraw;
+    refreshWhileUndoing();
+}
+
+// ---- undoable edits
+
+void KRVCurves::insertAnchor(const std::shared_ptr<KRVAnchor>& anchor, unsigned long index)
+{
+    if (!anchor || index == KRVNotFound || index > m_curves.size())
+        return;
+    registerInverse([index](KRVCurves& c) { c.removeAnchorAtIndex(index); });
+    m_curves.insert(m_curves.begin() + std::ptrdiff_t(index), anchor);
+    refreshBoundsWhileUndoing();
+}
+
+void KRVCurves::appendAnchor(const std::shared_ptr<KRVAnchor>& anchor)
+{
+    insertAnchor(anchor, m_curves.size());
+}
+
+unsigned long KRVCurves::removeAnchorAtIndex(unsigned long index)
+{
+    if (index >= m_curves.size())
+        return m_curves.size();
+    registerInverse(
+        [removed = m_curves[index], index](KRVCurves& c) { c.insertAnchor(removed, index); });
+    m_curves.erase(m_curves.begin() + std::ptrdiff_t(index));
+    refreshBoundsWhileUndoing();
+    return m_curves.size();
+}
+
+unsigned long KRVCurves::removeAnchor(const KRVAnchor& anchor)
+{
+    const unsigned long index = indexOfAnchor(anchor);
+    if (index == KRVNotFound)
+        return m_curves.size();
+    return removeAnchorAtIndex(index);
+}
+
+unsigned long KRVCurves::removeAnchorWithIndexSet(const pf::IndexSet& indexes)
+{
+    for (unsigned long i = indexes.lastIndex(); i != pf::NotFound;
+         i = indexes.indexLessThanIndex(i))
+        removeAnchorAtIndex(i);
+    return m_curves.size();
+}
+
+void KRVCurves::moveAnchorAtIndex(unsigned long index, KRVSize d)
+{
+    if (index >= m_curves.size())
+        return;
+    registerInverse([index, d](KRVCurves& c) {
+        c.moveAnchorAtIndex(index, {-d.width, -d.height});
+    });
+    m_curves[index]->moveBySize(d);
+    refreshBoundsWhileUndoing();
+}
+
+void KRVCurves::moveAnchorWithIndexSet(const pf::IndexSet& indexes, KRVSize d)
+{
+    for (unsigned long i : indexes)
+        moveAnchorAtIndex(i, d);
+}
+
+void KRVCurves::replaceAnchorAtIndex(unsigned long index, KRVPoint p)
+{
+    if (index >= m_curves.size())
+        return;
+    registerInverse([index, old = m_curves[index]->curveToPoint()](KRVCurves& c) {
+        c.replaceAnchorAtIndex(index, old);
+    });
+    m_curves[index]->moveToPoint(p);
+    refreshBoundsWhileUndoing();
+}
+
+void KRVCurves::anchorAtIndexMoveToPoint(unsigned long index, KRVPoint p)
+{
+    if (index >= m_curves.size())
+        return;
+    registerInverse([index, old = m_curves[index]->curveToPoint()](KRVCurves& c) {
+        c.anchorAtIndexMoveToPoint(index, old);
+    });
+    m_curves[index]->moveToPoint(p);
+    refreshBoundsWhileUndoing();
+}
+
+void KRVCurves::anchorAtIndexMoveControlToPoint(unsigned long index, KRVPoint p,
+                                                unsigned long control, bool reflect)
+{
+    const std::shared_ptr<KRVAnchor> anchor = anchorAtIndex(index);
+    if (!anchor)
+        return;
+    // Re-running the move with the old position of one control point cannot restore the
+    // other one (a reflected drag leaves control 1 mirrored, a drag of a handle whose twin
+    // was not opposite turns the twin): the inverse puts both back.
+    registerInverse([anchor, control1 = anchor->control1Point(),
+                     control2 = anchor->control2Point()](KRVCurves& c) {
+        c.setControlPointsOfAnchor(anchor, control1, control2);
+    });
+    anchor->moveControlToPoint(p, control == 1 ? 1 : 2, reflect);
+    refreshBoundsWhileUndoing();
+}
+
+void KRVCurves::setControlPointsOfAnchor(const std::shared_ptr<KRVAnchor>& anchor,
+                                         KRVPoint control1, KRVPoint control2)
+{
+    registerInverse([anchor, old1 = anchor->control1Point(), old2 = anchor->control2Point()](
+                        KRVCurves& c) { c.setControlPointsOfAnchor(anchor, old1, old2); });
+    anchor->setControl1Point(control1);
+    anchor->setControl2Point(control2);
+    refreshBoundsWhileUndoing();
+}
+
+// ---- plain edits
+
+void KRVCurves::offsetByX(double dx, double dy)
+{
+    for (const std::shared_ptr<KRVAnchor>& anchor : m_curves)
+        anchor->moveBySize({dx, dy});
+}
+
+void KRVCurves::usingTransform(const pf::AffineTransform& transform)
+{
+    for (const std::shared_ptr<KRVAnchor>& anchor : m_curves)
+        anchor->transformate(transform);
+}
+
+void KRVCurves::invertAnchors()
+{
+    if (m_curves.size() < 2)
+        return;
+    std::reverse(m_curves.begin(), m_curves.end());
+    for (const std::shared_ptr<KRVAnchor>& anchor : m_curves)
+        anchor->reverse();
+}
+
+void KRVCurves::removeSameAnchor()
+{
+    if (m_curves.empty())
+        return;
+    const unsigned long last = lastIndex();
+    for (unsigned long k = 0; k < last; ++k) {
+        if (m_curves[last - k]->isEqualCurveToPoint(*m_curves[last - k - 1]))
+            removeAnchorAtIndex(last - k);
+    }
+    // A single anchor is no repeat of itself.
+    if (m_isPathClosed && m_curves.size() > 1 &&
+        m_curves.front()->isEqualCurveToPoint(*m_curves.back()))
+        removeAnchorAtIndex(lastIndex());
+}
+
+unsigned long KRVCurves::checkTheEqualAnchor() const
+{
+    if (m_curves.empty())
+        return KRVNotFound;
+    for (std::size_t i = 0; i + 1 < m_curves.size(); ++i) {
+        if (KRVEqualPoints(m_curves[i]->curveToPoint(), m_curves[i + 1]->curveToPoint()))
+            return i;
+    }
+    if (KRVEqualPoints(m_curves.back()->curveToPoint(), m_curves.front()->curveToPoint()))
+        return m_curves.size() - 1;
+    return KRVNotFound;
+}
+
+unsigned long KRVCurves::moveElementBySize(KRVSize d, KRVRect r)
+{
+    if (KRVContainsRect(r, KRVBounds()))
+        return 0;
+    bool moved = false;
+    for (const std::shared_ptr<KRVAnchor>& anchor : m_curves) {
+        if (KRVPointInRect(anchor->curveToPoint(), r)) {
+            anchor->moveBySize(d);
+            moved = true;
+        }
+    }
+    return moved ? 1 : 2;
+}
+
+// ---- selection and edit handles
+
+bool KRVCurves::selectedIndexesWithRect(KRVRect r)
+{
+    bool found = false;
+    for (std::size_t i = 0; i < m_curves.size(); ++i) {
+        if (KRVPointInRect(m_curves[i]->curveToPoint(), r)) {
+            m_selectedIndexes.addIndex(i);
+            found = true;
+        }
+    }
+    return found;
+}
+
+unsigned long KRVCurves::selectedIndexAtPoint(KRVPoint p, double range) const
+{
+    const KRVRect square = KRVSquareRectAroundPoint(p, range);
+    for (std::size_t i = 0; i < m_curves.size(); ++i) {
+        if (KRVPointInRect(m_curves[i]->curveToPoint(), square))
+            return i;
+    }
+    return KRVNotFound;
+}
+
+void KRVCurves::drawEditHandlesInView(QObject* view, const KRVOutlineOwner* shape) const
+{
+    const std::shared_ptr<KRVOutlineOwner> owningShape = owner();
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (!owningShape || !context)
+        return;
+    const KRVEditHandleStyle style = owningShape->editHandleStyle(view, shape);
+    const QRectF square(style.square.origin.x, style.square.origin.y, style.square.size.width,
+                        style.square.size.height);
+    if (square.isEmpty())
+        return;
+    for (std::size_t i = 0; i < m_curves.size(); ++i) {
+        const KRVPoint p = m_curves[i]->curveToPoint();
+        const QRectF rect = square.translated(p.x, p.y);
+        const std::optional<pf::Color>& fill =
+            m_selectedIndexes.containsIndex(i) ? style.strokeColor : style.fillColor;
+        if (fill)
+            fill->setFill();
+        QPainterPath filled;
+        filled.addRect(rect);
+        context->fillPath(filled);
+        if (style.strokeColor)
+            style.strokeColor->set();
+        context->fillPath(framePath(rect, style.frameWidth));
+    }
+}
+
+// ---- path and measures
+
+std::optional<pf::BezierPath> KRVCurves::bezierPath() const
+{
+    if (m_curvePath)
+        return m_curvePath;
+    if (m_curves.empty())
+        return std::nullopt;
+    pf::BezierPath path;
+    path.moveToPoint(toQPointF(m_curves.front()->curveToPoint()));
+    for (std::size_t i = 1; i < m_curves.size(); ++i) {
+        path.curveToPoint(toQPointF(m_curves[i]->curveToPoint()),
+                          toQPointF(m_curves[i - 1]->control2Point()),
+                          toQPointF(m_curves[i]->control1Point()));
+    }
+    if (m_isSmoothEnd) {
+        path.curveToPoint(toQPointF(m_curves.front()->curveToPoint()),
+                          toQPointF(m_curves.back()->control2Point()),
+                          toQPointF(m_curves.front()->control1Point()));
+    } else if (m_isPathClosed) {
+        path.closePath();
+    }
+    m_curvePath = std::move(path);
+    return m_curvePath;
+}
+
+KRVRect KRVCurves::KRVBounds() const
+{
+    const std::optional<pf::BezierPath> path = bezierPath();
+    return path ? fromQRectF(path->bounds()) : KRVRect();
+}
+
+KRVRect KRVCurves::KRVControlPointBounds() const
+{
+    const std::optional<pf::BezierPath> path = bezierPath();
+    if (!path)
+        return KRVRect();
+    const KRVRect bounds = fromQRectF(path->controlPointBounds());
+    if (m_curves.size() == 1)
+        return KRVUnionRectAndPoint(bounds, m_curves.front()->control1Point());
+    return bounds;
+}
+
+double KRVCurves::lengthFromAnchor1(const KRVAnchor& a1, const KRVAnchor& a2, unsigned long n)
+{
+    double length = 0;
+    visitChordSamples(a1, a2, n, [&](KRVPoint previous, KRVPoint sample) {
+        length += KRVDistanceBetweenPoints(previous, sample);
+    });
+    return length;
+}
+
+double KRVCurves::lengthOfCurves() const
+{
+    if (m_curves.empty())
+        return 0;
+    double length = 0;
+    for (std::size_t i = 0; i + 1 < m_curves.size(); ++i)
+        length += lengthFromAnchor1(*m_curves[i], *m_curves[i + 1], measureChords);
+    if (m_isSmoothEnd)
+        length += lengthFromAnchor1(*m_curves.back(), *m_curves.front(), measureChords);
+    return length;
+}
+
+double KRVCurves::areaFromAnchor1(const KRVAnchor& a1, const KRVAnchor& a2, unsigned long n)
+{
+    double sum = 0;
+    visitChordSamples(a1, a2, n, [&](KRVPoint previous, KRVPoint sample) {
+        sum += trapezoidTerm(previous, sample);
+    });
+    return sum;
+}
+
+double KRVCurves::areaOfCurves() const
+{
+    if (m_curves.size() < 2)
+        return 0;
+    double sum = 0;
+    for (std::size_t i = 0; i + 1 < m_curves.size(); ++i)
+        sum += areaFromAnchor1(*m_curves[i], *m_curves[i + 1], measureChords);
+    if (m_isSmoothEnd)
+        sum += areaFromAnchor1(*m_curves.back(), *m_curves.front(), measureChords);
+    else
+        sum += trapezoidTerm(m_curves.back()->curveToPoint(), m_curves.front()->curveToPoint());
+    return std::abs(sum) * 0.5;
+}
+
+bool KRVCurves::isClockwise() const
+{
+    return isClockwiseWithAnchors(m_curves);
+}
+
+bool KRVCurves::isClockwiseWithAnchors(const KRVAnchorArray& anchors)
+{
+    if (anchors.empty())
+        return false;
+    double sum = 0;
+    for (std::size_t i = 1; i < anchors.size(); ++i)
+        sum += orientationTerm(*anchors[i - 1], *anchors[i]);
+    sum += orientationTerm(*anchors.back(), *anchors.front());
+    return sum < 0;
+}
+
+bool KRVCurves::isContainsPoint(KRVPoint p) const
+{
+    const std::optional<pf::BezierPath> path = bezierPath();
+    return path && path->containsPoint(toQPointF(p));
+}
+
+bool KRVCurves::isContainsCurves(const KRVCurves& other) const
+{
+    return std::all_of(other.m_curves.begin(), other.m_curves.end(),
+                       [this](const std::shared_ptr<KRVAnchor>& anchor) {
+                           return isContainsPoint(anchor->curveToPoint());
+                       });
+}
+
+// ---- hit testing and element records
+
+KRVPoint KRVCurves::elementPointFromAnchor(const KRVAnchor& a1, const KRVAnchor& a2, double t)
+{
+    if (!(t >= 0 && t <= 1))
+        return KRVNoPoint;
+    return curvePoint(segmentOf(a1, a2), t);
+}
+
+bool KRVCurves::curveUnderPoint(KRVPoint p, const KRVAnchor& a1, const KRVAnchor& a2, double range,
+                                double step, double& ratio)
+{
+    const Segment s = segmentOf(a1, a2);
+    KRVPoint previous = s[0];
+    double t = 0;
+    while (t < 1) {
+        const double t0 = t;
+        t += step;
+        if (!(t > t0))
+            return false;
+        // Past t = 1 the polynomial runs on beyond the end anchor.
+        const KRVPoint sample = curvePoint(s, t);
+        if (KRVPointOnSegment(range, p, previous, sample)) {
+            ratio = t0;
+            return true;
+        }
+        previous = sample;
+    }
+    return false;
+}
+
+bool KRVCurves::isUnderKRVPoint(KRVPoint p, double range) const
+{
+    double ratio = 0;
+    for (std::size_t i = 0; i + 1 < m_curves.size(); ++i) {
+        if (curveUnderPoint(p, *m_curves[i], *m_curves[i + 1], range, 0.1, ratio))
+            return true;
+    }
+    if (!m_curves.empty() && (m_isSmoothEnd || m_isPathClosed))
+        return curveUnderPoint(p, *m_curves.back(), *m_curves.front(), range, 0.1, ratio);
+    return false;
+}
+
+bool KRVCurves::isElementUnderKRVPoint(KRVPoint p, double range, double step,
+                                       QVariantMap* record) const
+{
+    if (m_curves.empty())
+        return false;
+    const std::size_t n = m_curves.size();
+    const std::size_t segments = m_isSmoothEnd ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const std::size_t end = i + 1 < n ? i + 1 : 0;
+        double ratio = 0;
+        if (!curveUnderPoint(p, *m_curves[i], *m_curves[end], range, step, ratio))
+            continue;
+        if (record) {
+            (*record)[KRVElementStartPointKey] = pf::objectVariant(m_curves[i]);
+            (*record)[KRVElementEndPointKey] = pf::objectVariant(m_curves[end]);
+            (*record)[KRVElementStartIndexKey] = QVariant::fromValue(qint64(i));
+            (*record)[KRVElementEndIndexKey] = QVariant::fromValue(qint64(end));
+            (*record)[KRVElementShapeTypeKey] = KRVElementShapeTypeCurve;
+            (*record)[KRVElementRatioKey] = static_cast<float>(ratio);
+            (*record)[KRVElementSubObjectKey] =
+                pf::objectVariant(std::const_pointer_cast<KRVCurves>(weak_from_this().lock()));
+        }
+        return true;
+    }
+    return false;
+}
+
+bool KRVCurves::isElementOverRect(KRVRect r) const
+{
+    for (std::size_t i = 0; i + 1 < m_curves.size(); ++i) {
+        if (curveOverRect(r, *m_curves[i], *m_curves[i + 1]))
+            return true;
+    }
+    return !m_curves.empty() && m_isSmoothEnd &&
+           curveOverRect(r, *m_curves.back(), *m_curves.front());
+}
+
+bool KRVCurves::curveOverRect(KRVRect r, const KRVAnchor& a1, const KRVAnchor& a2)
+{
+    const Segment s = segmentOf(a1, a2);
+    KRVPoint previous = s[0];
+    for (float t = 0.1f; t < 1.0f; t = static_cast<float>(t + 0.1f)) {
+        const KRVPoint sample = curvePoint(s, KRVWidenedFloat(t));
+        if (KRVSegmentCrossesRect(r, previous, sample))
+            return true;
+        previous = sample;
+    }
+    return KRVSegmentCrossesRect(r, previous, s[3]);
+}
+
+bool KRVCurves::isElementInRect(KRVRect r, KRVAnchorArray& anchors) const
+{
+    bool found = false;
+    for (const std::shared_ptr<KRVAnchor>& anchor : m_curves) {
+        if (KRVPointInRect(anchor->curveToPoint(), r)) {
+            anchors.push_back(anchor);
+            found = true;
+        }
+    }
+    return found;
+}
+
+// ---- snapping
+
+KRVPoint KRVCurves::anchorSnapInRect(KRVRect r) const
+{
+    for (const std::shared_ptr<KRVAnchor>& anchor : m_curves) {
+        if (KRVPointInRect(anchor->curveToPoint(), r))
+            return anchor->curveToPoint();
+    }
+    return KRVNoPoint;
+}
+
+KRVPoint KRVCurves::middleSnapInRect(KRVRect r) const
+{
+    for (std::size_t i = 0; i + 1 < m_curves.size(); ++i) {
+        const KRVPoint middle = elementPointFromAnchor(*m_curves[i], *m_curves[i + 1], 0.5);
+        if (KRVPointInRect(middle, r))
+            return middle;
+    }
+    if (!m_curves.empty() && m_isSmoothEnd) {
+        const KRVPoint middle = elementPointFromAnchor(*m_curves.back(), *m_curves.front(), 0.5);
+        if (KRVPointInRect(middle, r))
+            return middle;
+    }
+    return KRVNoPoint;
+}
+
+unsigned long KRVCurves::snappedPointAtRect(KRVRect r, std::array<KRVPoint, 4>& points,
+                                            double& t) const
+{
+    const std::size_t n = m_curves.size();
+    if (n < 2)
+        return KRVNotFound;
+    const KRVPoint centre =
+        KRVMakePoint(r.origin.x + r.size.width * 0.5, r.origin.y + r.size.height * 0.5);
+    const double range = r.size.width * 0.5;
+    const std::size_t segments = m_isSmoothEnd ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const KRVAnchor& a1 = *m_curves[i];
+        const KRVAnchor& a2 = *m_curves[i + 1 < n ? i + 1 : 0];
+        if (isContainInRect(r, a1, a2) && curveUnderPoint(centre, a1, a2, range, 0.05, t)) {
+            points = segmentOf(a1, a2);
+            return i;
+        }
+    }
+    return KRVNotFound;
+}
+
+bool KRVCurves::isContainInRect(KRVRect r, const KRVAnchor& a1, const KRVAnchor& a2)
+{
+    const Segment s = segmentOf(a1, a2);
+    return KRVIntersectsRect(KRVBoundsOfPoints(s.data(), 4), r);
+}
+
+unsigned long KRVCurves::highlightedPointAtRect(KRVRect r, std::array<KRVPoint, 2>& points) const
+{
+    // The section's scale would go to isStraightFrom, which does not use it.
+    constexpr double scale = 1.0;
+    const std::size_t n = m_curves.size();
+    if (n == 0)
+        return KRVNotFound;
+    const KRVPoint centre =
+        KRVMakePoint(r.origin.x + r.size.width * 0.5, r.origin.y + r.size.height * 0.5);
+    const double range = r.size.width * 0.5;
+    const std::size_t segments = m_isSmoothEnd ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const KRVAnchor& a1 = *m_curves[i];
+        const KRVAnchor& a2 = *m_curves[i + 1 < n ? i + 1 : 0];
+        double t = 0;
+        if (isStraightFrom(a1, a2, scale) && curveUnderPoint(centre, a1, a2, range, 0.1, t)) {
+            points = {a1.curveToPoint(), a2.curveToPoint()};
+            return i + 1 < n ? i + 1 : n - 1;
+        }
+    }
+    return KRVNotFound;
+}
+
+bool KRVCurves::isStraightFrom(const KRVAnchor& a1, const KRVAnchor& a2, double)
+{
+    const KRVPoint p0 = a1.curveToPoint(), c1 = a1.control2Point();
+    const KRVPoint c2 = a2.control1Point(), p3 = a2.curveToPoint();
+    if (KRVEqualPoints(c1, p0) && KRVEqualPoints(c2, p3))
+        return true;
+    return KRVPointOnLineWithinAngle(0.2, c1, p0, p3) && KRVPointOnLineWithinAngle(0.2, c2, p0, p3);
+}
+
+// ---- crossings
+
+bool KRVCurves::hasCrossFramAnchor(const KRVAnchor& a1, const KRVAnchor& a2, double t0, double t1,
+                                   const std::array<KRVPoint, 2>& se)
+{
+    return KRVSegmentsIntersect(elementPointFromAnchor(a1, a2, t0),
+                                elementPointFromAnchor(a1, a2, t1), se[0], se[1]);
+}
+
+KRVPoint KRVCurves::crossPointFromAnchor(const KRVAnchor& a1, const KRVAnchor& a2, double t0,
+                                         double t1, const std::array<KRVPoint, 2>& se)
+{
+    if (!hasCrossFramAnchor(a1, a2, t0, t1, se))
+        return KRVNoPoint;
+    if (std::abs(t0 - t1) < 0.01)
+        return KRVMidPoint(elementPointFromAnchor(a1, a2, t0), elementPointFromAnchor(a1, a2, t1));
+    const double m = (t0 + t1) * 0.5;
+    const KRVPoint first = crossPointFromAnchor(a1, a2, t0, m, se);
+    return isNoPoint(first) ? crossPointFromAnchor(a1, a2, m, t1, se) : first;
+}
+
+KRVPoint KRVCurves::crossPointFromAnchor(const KRVAnchor& a1, const KRVAnchor& a2, KRVPoint s,
+                                         KRVPoint e)
+{
+    const std::array<KRVPoint, 2> se = {s, e};
+    for (double t0 : {0.0, 0.25, 0.5, 0.75}) {
+        const KRVPoint cross = crossPointFromAnchor(a1, a2, t0, t0 + 0.25, se);
+        if (!isNoPoint(cross))
+            return cross;
+    }
+    return KRVNoPoint;
+}
+
+// ---- smoothing and division
+
+void KRVCurves::makeCurveAtIndex(unsigned long index)
+{
+    const std::size_t n = m_curves.size();
+    // An outline of one anchor has no neighbours to take a direction from.
+    if (index >= n || n < 2)
+        return;
+    const std::size_t last = n - 1;
+    KRVPoint front, back;
+    if (index == 0) {
+        front = m_isSmoothEnd ? m_curves[last]->curveToPoint() : KRVNoPoint;
+        back = m_curves[1]->curveToPoint();
+    } else if (index == last) {
+        front = m_curves[index - 1]->curveToPoint();
+        back = m_isSmoothEnd ? m_curves[0]->curveToPoint() : KRVNoPoint;
+    } else {
+        front = m_curves[index - 1]->curveToPoint();
+        back = m_curves[index + 1]->curveToPoint();
+    }
+    makeCurveAtAnchor(*m_curves[index], front, back);
+}
+
+void KRVCurves::makeCurveAtAnchor(KRVAnchor& a, KRVPoint front, KRVPoint back)
+{
+    if (!a.isCorner())
+        return;
+    const KRVPoint p = a.curveToPoint();
+    const bool hasFront = !isNoPoint(front), hasBack = !isNoPoint(back);
+    if (!hasFront && !hasBack)
+        return;
+    if (!hasFront) {
+        a.setControl2Point(KRVPointAtDistanceAndAngle(KRVDistanceBetweenPoints(p, back) / 10,
+                                                      KRVAngleOfLine(p, back), p));
+        return;
+    }
+    if (!hasBack) {
+        a.setControl1Point(KRVPointAtDistanceAndAngle(KRVDistanceBetweenPoints(p, front) / 10,
+                                                      KRVAngleOfLine(p, front), p));
+        return;
+    }
+    const double angleFront = KRVAngleOfLine(p, front), angleBack = KRVAngleOfLine(p, back);
+    const double distanceFront = KRVDistanceBetweenPoints(p, front) / 10;
+    const double distanceBack = KRVDistanceBetweenPoints(p, back) / 10;
+    // The plain average, possibly the outer bisector: its perpendicular is the same line.
+    const double bisector = KRVNormalizeAngle((angleFront + angleBack) * 0.5);
+    const double turn = angleFront > angleBack ? 90 : -90;
+    a.setControl1Point(
+        KRVPointAtDistanceAndAngle(distanceFront, KRVNormalizeAngle(bisector + turn), p));
+    a.setControl2Point(
+        KRVPointAtDistanceAndAngle(distanceBack, KRVNormalizeAngle(bisector - turn), p));
+}
+
+std::shared_ptr<KRVAnchor> KRVCurves::divideAnchorBetween(const std::shared_ptr<KRVAnchor>& a1,
+                                                          const std::shared_ptr<KRVAnchor>& a2,
+                                                          double t)
+{
+    if (!a1 || !a2)
+        return nullptr;
+    const float ratio = static_cast<float>(t);
+    if (KRVEqualFloats(ratio, 0) || KRVEqualFloats(ratio, 1))
+        return nullptr;
+    t = KRVWidenedFloat(ratio);
+    const KRVPoint middle = elementPointFromAnchor(*a1, *a2, t);
+    if (isNoPoint(middle))
+        return nullptr;
+    const KRVPoint p0 = a1->curveToPoint(), c1 = a1->control2Point();
+    const KRVPoint c2 = a2->control1Point(), p3 = a2->curveToPoint();
+    const KRVPoint q0 = KRVPointAtRatio(t, p0, c1), q1 = KRVPointAtRatio(t, c1, c2),
+                   q2 = KRVPointAtRatio(t, c2, p3);
+    const KRVPoint r0 = KRVPointAtRatio(t, q0, q1), r1 = KRVPointAtRatio(t, q1, q2);
+
+    // The neighbours' handles change in place; registering their old pairs lets the undo
+    // of the whole division (the caller's insertion in the same group) restore the segment.
+    setControlPointsOfAnchor(a1, a1->control1Point(), q0);
+    auto anchor = std::make_shared<KRVAnchor>();
+    anchor->setControl1Point(r0);
+    anchor->setCurveToPoint(middle);
+    anchor->setControl2Point(r1);
+    setControlPointsOfAnchor(a2, q2, a2->control2Point());
+    return anchor;
+}
+
+// ---- stored forms
+
+QVariantList KRVCurves::curvesValueWithGeneral(const KRVOutlineResources& general) const
+{
+    QVariantList texts;
+    texts.reserve(qsizetype(m_curves.size()));
+    for (const std::shared_ptr<KRVAnchor>& anchor : m_curves)
+        texts.append(KRVStringFromAnchor(*anchor));
+    return {texts,
+            m_isPathClosed,
+            m_isSmoothEnd,
+            KRVStrokeColorArchiveValue(m_strokeColor, general),
+            KRVLineWidthArchiveValue(m_lineWidthItem, general),
+            KRVDashArchiveValue(m_dashItem, general),
+            m_canDrawStroke};
+}
+
+bool KRVCurves::setCurvesValue(const QVariantList& value, const KRVOutlineResources& general,
+                               QString& error)
+{
+    if (value.size() < valueFormCount) {
+        error = QStringLiteral("an anchor list's stored form holds %1 items, not %2")
+                    .arg(value.size())
+                    .arg(valueFormCount);
+        return false;
+    }
+    if (pf::plistValueKind(value[0]) != pf::PlistValueKind::Array) {
+        error = QStringLiteral("an anchor list's stored form has no list of anchor texts");
+        return false;
+    }
+    KRVAnchorArray anchors;
+    for (const QVariant& text : pf::plistArray(value[0])) {
+        if (text.typeId() != QMetaType::QString) {
+            error = QStringLiteral("an anchor list's stored form holds an anchor that is no text");
+            return false;
+        }
+        QString anchorError;
+        std::shared_ptr<KRVAnchor> anchor = KRVAnchorFromString(text.toString(), anchorError);
+        if (!anchor) {
+            error = anchorError;
+            return false;
+        }
+        anchors.push_back(std::move(anchor));
+    }
+    for (int i = 1; i < valueFormCount; ++i) {
+        if (!KRVIsStoredNumber(value[i])) {
+            error = QStringLiteral("item %1 of an anchor list's stored form is no number").arg(i);
+            return false;
+        }
+    }
+
+    pf::UndoManager* undo = undoManager();
+    if (undo)
+        undo->disableUndoRegistration();
+    for (const std::shared_ptr<KRVAnchor>& anchor : anchors)
+        appendAnchor(anchor);
+    if (undo)
+        undo->enableUndoRegistration();
+    m_isPathClosed = KRVStoredBool(value[1]);
+    m_isSmoothEnd = KRVStoredBool(value[2]);
+    if (!KRVStoredNumberIsNotFound(value[3]))
+        m_strokeColor = KRVStrokeColorFromArchiveValue(value[3], general);
+    if (!KRVStoredNumberIsNotFound(value[4]))
+        m_lineWidthItem = KRVLineWidthItemFromArchiveValue(value[4], general);
+    if (!KRVStoredNumberIsNotFound(value[5]))
+        m_dashItem = KRVDashItemFromArchiveValue(value[5], general);
+    m_canDrawStroke = KRVStoredBool(value[6]);
+    error.clear();
+    return true;
+}
+
+void KRVCurves::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    coder.encodeObject(m_curves, curvesKey);
+    coder.encodeBool(m_isPathClosed, closedPathKey);
+    coder.encodeBool(m_isSmoothEnd, smoothEndKey);
+    if (m_strokeColor)
+        coder.encodeObject(QVariant::fromValue(*m_strokeColor), strokeColorKey);
+    if (m_lineWidthItem)
+        coder.encodeConditionalObject(m_lineWidthItem, lineWidthKey);
+    if (m_dashItem)
+        coder.encodeConditionalObject(m_dashItem, dashKey);
+    coder.encodeBool(m_canDrawStroke, canStrokeKey);
+}
+
+namespace {
+
+// The resource item under the key: nil stays nil (a conditional reference to an item the
+// archive does not hold); any object outside the item's class is an error.
+std::shared_ptr<pf::Coding> decodeItem(pf::KeyedUnarchiver& coder, const QString& key,
+                                       const QString& className)
+{
+    std::shared_ptr<pf::Coding> item = coder.decodeObjectOfClass<pf::Coding>(key);
+    if (item && !item->classHierarchyForCoder().contains(className)) {
+        coder.failWithError(QStringLiteral("the anchor list's \"%1\" is no %2 but a %3")
+                                .arg(key, className, item->classNameForCoder()));
+        return nullptr;
+    }
+    return item;
+}
+
+} // namespace
+
+void KRVCurves::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    m_shape.reset();
+    m_strokeColor.reset();
+    m_lineWidthItem.reset();
+    m_dashItem.reset();
+    m_selectedIndexes.removeAllIndexes();
+    m_isInvertSelected = false;
+    m_curvePath.reset();
+
+    m_curves = coder.decodeArrayOfObjectsOfClass<KRVAnchor>(curvesKey);
+    m_isPathClosed = coder.decodeBool(closedPathKey);
+    m_isSmoothEnd = coder.decodeBool(smoothEndKey);
+    if (coder.containsValueForKey(strokeColorKey)) {
+        const QVariant color = coder.decodeObject(strokeColorKey);
+        if (color.typeId() == qMetaTypeId<pf::Color>())
+            m_strokeColor = color.value<pf::Color>();
+        else if (color.isValid())
+            coder.failWithError(QStringLiteral("the anchor list's stroke colour is no colour"));
+    }
+    if (coder.containsValueForKey(lineWidthKey))
+        m_lineWidthItem = decodeItem(coder, lineWidthKey, lineWidthItemClass);
+    if (coder.containsValueForKey(dashKey))
+        m_dashItem = decodeItem(coder, dashKey, dashItemClass);
+    m_canDrawStroke = coder.decodeBool(canStrokeKey);
+}
+
+void KRVCurves::addCodingClasses(pf::CodingClasses& classes)
+{
+    classes.add<KRVCurves>(QStringLiteral("KRVCurves"));
+    classes.add<KRVAnchor>(QStringLiteral("KRVAnchor"));
+}

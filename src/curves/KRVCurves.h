@@ -1,0 +1,325 @@
+#pragma once
+
+#include "curves/KRVAnchor.h"
+#include "curves/KRVOutlineOwner.h"
+#include "geometry/KRVPoint.h"
+#include "platform/BezierPath.h"
+#include "platform/Coding.h"
+#include "platform/Color.h"
+#include "platform/IndexSet.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+class KRVOutlineResources;
+class KRVLineWidthItem;
+class KRVDashItem;
+class KRVShape;
+class QObject;
+namespace pf {
+class AffineTransform;
+class CodingClasses;
+class UndoManager;
+} // namespace pf
+
+using KRVAnchorArray = std::vector<std::shared_ptr<KRVAnchor>>;
+
+// The outline of a Bezier shape: an ordered list of anchors, open or closed, with the stroke
+// attributes of that outline and a selection of anchors for editing. Segment i runs from
+// anchor i to anchor i+1: (i's point, i's control 2, i+1's control 1, i+1's point).
+//
+// Closing. isSmoothEnd: a closing curve segment runs from the last anchor back to the first
+// (last point and control 2, first control 1 and point). isPathClosed (without isSmoothEnd):
+// the drawn path is closed by a straight line. Each operation says which closing it honours.
+//
+// Ownership. An outline is held by std::shared_ptr and owns its anchors; anchorAtIndex hands
+// out the stored anchor itself, so a change made on it directly registers no undo and keeps
+// the cached path. The owning shape (a KRVOutlineOwner) is referred to without owning it.
+//
+// Undo. The undoable edits register their inverse with the owner's undo manager when there
+// is one and registration is enabled, then change; while that manager undoes or redoes they
+// end with the owner's makeRealBounds and didChangeBounds (the stroke attribute setters with
+// didChange). A forward edit refreshes nothing: the caller does. No edit drops the cached
+// path: the owner's makeRealBounds does, through clearCacheValue.
+//
+// Indexes are unsigned; KRVNotFound stands for "none" in and out.
+class KRVCurves : public pf::Coding, public std::enable_shared_from_this<KRVCurves> {
+    PF_KEY_VALUE_CODING
+public:
+    KRVCurves();
+    ~KRVCurves() override;
+
+    // A new outline with copies of the anchors, the closing flags and the stroke attributes
+    // (the same colour and items); no owner, an empty selection, no cached path.
+    virtual std::shared_ptr<KRVCurves> copy() const;
+
+    // The owning shape. Callers in the shape layer read it as their own class:
+    // shape<KRVSpline>().
+    template <class Shape = KRVShape> std::shared_ptr<Shape> shape() const
+    {
+        return std::dynamic_pointer_cast<Shape>(m_shape.lock());
+    }
+    std::shared_ptr<KRVOutlineOwner> owner() const { return m_shape.lock(); }
+    void setShape(const std::shared_ptr<KRVOutlineOwner>& shape) { m_shape = shape; }
+    // The owner's undo manager; nullptr without an owner.
+    pf::UndoManager* undoManager() const;
+
+    const KRVAnchorArray& curves() const { return m_curves; }
+    // Undoable; nothing happens when the array holds the same anchor objects in the same
+    // order as the stored one.
+    void setCurves(KRVAnchorArray anchors);
+    unsigned long count() const { return m_curves.size(); }
+    // count - 1; KRVNotFound for an empty outline.
+    unsigned long lastIndex() const;
+    // nullptr when the index is not below count (KRVNotFound included).
+    std::shared_ptr<KRVAnchor> anchorAtIndex(unsigned long index) const;
+    // The first anchor equal to the argument by KRVAnchor::isEqual, not necessarily the same
+    // object; KRVNotFound when none.
+    unsigned long indexOfAnchor(const KRVAnchor& anchor) const;
+    // The anchor after (before) the one found by indexOfAnchor, wrapping around whether or
+    // not the outline is closed; nullptr when it is not found.
+    std::shared_ptr<KRVAnchor> nextAtAnchor(const KRVAnchor& anchor) const;
+    std::shared_ptr<KRVAnchor> beforeAtAnchor(const KRVAnchor& anchor) const;
+
+    // Plain flags: no undo, no refresh, the cache kept.
+    bool isPathClosed() const { return m_isPathClosed; }
+    void setIsPathClosed(bool closed) { m_isPathClosed = closed; }
+    bool isSmoothEnd() const { return m_isSmoothEnd; }
+    void setIsSmoothEnd(bool smoothEnd) { m_isSmoothEnd = smoothEnd; }
+    // A mark kept for the spline editor; nothing here reads it.
+    bool isInvertSelected() const { return m_isInvertSelected; }
+    void setIsInvertSelected(bool inverted) { m_isInvertSelected = inverted; }
+
+    // The path cache: bezierPath fills it, clearCacheValue drops it.
+    const std::optional<pf::BezierPath>& curvePath() const { return m_curvePath; }
+    void setCurvePath(std::optional<pf::BezierPath> path) { m_curvePath = std::move(path); }
+    void clearCacheValue() { m_curvePath.reset(); }
+
+    // Stroke attributes. The setters are undoable and refresh with the owner's didChange;
+    // setting the value held (the same item object) does nothing. The line width and dash
+    // items are the document's KRVLineWidthItem and KRVDashItem, shared, never copied; this
+    // layer keeps them as archivable objects, and the shape layer reads them as their
+    // classes: lineWidthItem(), dashItem() (or dashItem<KRVDashPattern>()).
+    const std::optional<pf::Color>& strokeColor() const { return m_strokeColor; }
+    void setStrokeColor(const std::optional<pf::Color>& color);
+    template <class Item = KRVLineWidthItem> std::shared_ptr<Item> lineWidthItem() const
+    {
+        return std::dynamic_pointer_cast<Item>(m_lineWidthItem);
+    }
+    template <class Item = KRVLineWidthItem>
+    void setLineWidthItem(const std::type_identity_t<std::shared_ptr<Item>>& item)
+    {
+        setLineWidthItemObject(item);
+    }
+    template <class Item = KRVDashItem> std::shared_ptr<Item> dashItem() const
+    {
+        return std::dynamic_pointer_cast<Item>(m_dashItem);
+    }
+    template <class Item = KRVDashItem>
+    void setDashItem(const std::type_identity_t<std::shared_ptr<Item>>& item)
+    {
+        setDashItemObject(item);
+    }
+    const std::shared_ptr<pf::Coding>& lineWidthItemObject() const { return m_lineWidthItem; }
+    void setLineWidthItemObject(const std::shared_ptr<pf::Coding>& item);
+    const std::shared_ptr<pf::Coding>& dashItemObject() const { return m_dashItem; }
+    void setDashItemObject(const std::shared_ptr<pf::Coding>& item);
+    bool canDrawStroke() const { return m_canDrawStroke; }
+    void setCanDrawStroke(bool canDraw);
+
+    // Undoable edits of the anchor list. Indexes out of range change nothing and register
+    // nothing. The removals answer the count after the call.
+    void insertAnchor(const std::shared_ptr<KRVAnchor>& anchor, unsigned long index);
+    void appendAnchor(const std::shared_ptr<KRVAnchor>& anchor);
+    unsigned long removeAnchorAtIndex(unsigned long index);
+    unsigned long removeAnchor(const KRVAnchor& anchor);
+    // Highest index first, so the lower ones stay valid.
+    unsigned long removeAnchorWithIndexSet(const pf::IndexSet& indexes);
+    // The anchor and both its control points.
+    void moveAnchorAtIndex(unsigned long index, KRVSize d);
+    void moveAnchorWithIndexSet(const pf::IndexSet& indexes, KRVSize d);
+    // The point moves to p, the control points follow.
+    void replaceAnchorAtIndex(unsigned long index, KRVPoint p);
+    void anchorAtIndexMoveToPoint(unsigned long index, KRVPoint p);
+    // KRVAnchor::moveControlToPoint of the anchor at index. The inverse restores both
+    // control points as they were (z included), so undoing a drag that turned or mirrored
+    // the other handle restores it too.
+    void anchorAtIndexMoveControlToPoint(unsigned long index, KRVPoint p, unsigned long control,
+                                         bool reflect);
+
+    // Edits without undo and without refresh: the caller registers and refreshes.
+    void removeAllAnchors() { m_curves.clear(); }
+    void offsetByX(double dx, double dy);
+    void usingTransform(const pf::AffineTransform& transform);
+    // Runs the outline backwards: the order of the anchors and each one's control points.
+    void invertAnchors();
+    // Removes each anchor whose point lies within 0.01 of the previous one's (and, on an
+    // outline closed by isPathClosed, a last anchor on the first), through the undoable
+    // removal. An outline of one anchor keeps it.
+    void removeSameAnchor();
+    // The first i whose point equals that of anchor i+1, else count - 1 when the last point
+    // equals the first, else KRVNotFound.
+    unsigned long checkTheEqualAnchor() const;
+    // Moves the anchors whose points lie in r by d: 0 when r holds the whole outline
+    // (nothing moves: the caller moves the shape), 1 when some moved, 2 when none did.
+    unsigned long moveElementBySize(KRVSize d, KRVRect r);
+
+    // The selection: the caller adds and removes indexes directly.
+    pf::IndexSet& selectedIndexes() { return m_selectedIndexes; }
+    const pf::IndexSet& selectedIndexes() const { return m_selectedIndexes; }
+    // Adds every anchor whose point lies in r (edges included); true when one did.
+    bool selectedIndexesWithRect(KRVRect r);
+    // The lowest index whose point lies in the square of side range about p; KRVNotFound.
+    unsigned long selectedIndexAtPoint(KRVPoint p, double range) const;
+    void clearSelectedIndexes() { m_selectedIndexes.removeAllIndexes(); }
+
+    // One square handle on every anchor point in the current graphics context, in the look
+    // the owner's section item gives for the view and the shape; a selected anchor is filled
+    // with the stroke colour, the others with the fill colour, each framed in the stroke
+    // colour. Nothing without an owner.
+    void drawEditHandlesInView(QObject* view, const KRVOutlineOwner* shape) const;
+
+    // Path and measures.
+
+    // Move to anchor 0, a curve to each further anchor, then the closing curve (isSmoothEnd)
+    // or a straight close (isPathClosed); none for an empty outline. Cached.
+    std::optional<pf::BezierPath> bezierPath() const;
+    // The tight bounds of the path (curve extrema, not control points); the zero rect when
+    // empty. Origin z 0.
+    KRVRect KRVBounds() const;
+    // The box of the path's points and control points; with one anchor also its control 1.
+    KRVRect KRVControlPointBounds() const;
+    // The segments with 40 chords each; the closing curve only with isSmoothEnd.
+    double lengthOfCurves() const;
+    // The segment from a1 to a2 measured with n chords (t = i / n in single precision).
+    static double lengthFromAnchor1(const KRVAnchor& a1, const KRVAnchor& a2, unsigned long n);
+    // The area closed by the closing curve (isSmoothEnd) or else by a straight line, whether
+    // or not isPathClosed is set; never negative, 0 below two anchors.
+    double areaOfCurves() const;
+    // Twice the signed area between the segment's n chords and the x axis.
+    static double areaFromAnchor1(const KRVAnchor& a1, const KRVAnchor& a2, unsigned long n);
+    bool isClockwise() const;
+    // Clockwise with y up, for any anchor list taken as closed by a curve segment.
+    static bool isClockwiseWithAnchors(const KRVAnchorArray& anchors);
+    // Non-zero containment in the path, an open outline taken as closed by a straight line.
+    bool isContainsPoint(KRVPoint p) const;
+    // Every anchor point of other contained (true for an empty other).
+    bool isContainsCurves(const KRVCurves& other) const;
+
+    // Hit testing, element records, snapping and crossings. The tests sample the segments
+    // into chords afresh on every call; tolerances come in outline units.
+
+    // The point at t of the segment (z 0); KRVNoPoint for t outside [0, 1].
+    static KRVPoint elementPointFromAnchor(const KRVAnchor& a1, const KRVAnchor& a2, double t);
+    // Whether p lies within range of the segment sampled by t += step from 0 while t < 1;
+    // with step 0.1 the sum stays just below 1, so an eleventh chord ending past the end
+    // anchor is tested. On a hit the parameter at the chord's start goes into ratio. A step
+    // that does not advance t finds nothing.
+    static bool curveUnderPoint(KRVPoint p, const KRVAnchor& a1, const KRVAnchor& a2, double range,
+                                double step, double& ratio);
+    // The segments with step 0.1, then the closing segment with isSmoothEnd or isPathClosed.
+    bool isUnderKRVPoint(KRVPoint p, double range) const;
+    // The segments with the given step, the closing one only with isSmoothEnd; on a hit the
+    // record (when given) receives startOPoint and endOPoint (the anchors), startIndex,
+    // endIndex, shapeType 8, ratio (a float) and subObject (this outline).
+    bool isElementUnderKRVPoint(KRVPoint p, double range, double step, QVariantMap* record) const;
+    // A segment whose chords cross an edge of r; the closing one only with isSmoothEnd.
+    bool isElementOverRect(KRVRect r) const;
+    // Chords at the floats nearest 0.1 … 0.9, then to the end anchor; a segment wholly
+    // inside r is not over it.
+    static bool curveOverRect(KRVRect r, const KRVAnchor& a1, const KRVAnchor& a2);
+    // Appends the anchors whose points lie in r, in index order; true when one did.
+    bool isElementInRect(KRVRect r, KRVAnchorArray& anchors) const;
+
+    // The point (with its z) of the first anchor in r; KRVNoPoint.
+    KRVPoint anchorSnapInRect(KRVRect r) const;
+    // The t = 0.5 point of the first segment whose middle lies in r (the closing one only
+    // with isSmoothEnd); KRVNoPoint.
+    KRVPoint middleSnapInRect(KRVRect r) const;
+    // The first segment near the centre of r (range half r's width, step 0.05): its index
+    // (count - 1 for the closing curve, tried only with isSmoothEnd), its four points and the
+    // parameter; KRVNotFound, points and t untouched, when none.
+    unsigned long snappedPointAtRect(KRVRect r, std::array<KRVPoint, 4>& points, double& t) const;
+    // The box of the segment's four points and r overlap or touch.
+    static bool isContainInRect(KRVRect r, const KRVAnchor& a1, const KRVAnchor& a2);
+    // The first straight segment near the centre of r: its end points, and KRVNotFound when
+    // there is none (any other answer means found).
+    unsigned long highlightedPointAtRect(KRVRect r, std::array<KRVPoint, 2>& points) const;
+    // Inner control points on their anchors, or on the chord's line within 0.2 degrees. The
+    // scale plays no part in the decision.
+    static bool isStraightFrom(const KRVAnchor& a1, const KRVAnchor& a2, double scale);
+
+    // Whether the chord between the curve points at t0 and t1 meets the segment se
+    // (touching counts).
+    static bool hasCrossFramAnchor(const KRVAnchor& a1, const KRVAnchor& a2, double t0, double t1,
+                                   const std::array<KRVPoint, 2>& se);
+    // A crossing of the segment se with the curve inside [t0, t1], by bisection down to
+    // parameter intervals below 0.01; KRVNoPoint.
+    static KRVPoint crossPointFromAnchor(const KRVAnchor& a1, const KRVAnchor& a2, double t0,
+                                         double t1, const std::array<KRVPoint, 2>& se);
+    // The first crossing in the quarters [0, 0.25] … [0.75, 1]; KRVNoPoint.
+    static KRVPoint crossPointFromAnchor(const KRVAnchor& a1, const KRVAnchor& a2, KRVPoint s,
+                                         KRVPoint e);
+
+    // Smoothing and division: the anchors change in place without refreshing the owner.
+
+    // Gives the corner anchor at index handles from its neighbours (the closing neighbours
+    // only with isSmoothEnd); an anchor with handles, an index out of range and an outline
+    // of one anchor are left alone. Registers no undo.
+    void makeCurveAtIndex(unsigned long index);
+    // Handles of the corner anchor a along the perpendicular of the bisector of the
+    // directions to front and back (KRVNoPoint: no such neighbour), each a tenth of the
+    // distance to its neighbour.
+    static void makeCurveAtAnchor(KRVAnchor& a, KRVPoint front, KRVPoint back);
+    // Splits the segment a1 → a2 at t by de Casteljau: a1's control 2 and a2's control 1
+    // shorten and the new middle anchor, which the caller inserts, is returned; nullptr for
+    // a missing anchor or t (in single precision) at 0 or 1 or outside. The old handles of
+    // a1 and a2 are registered for undo, so that undoing the insertion in the same undo
+    // group restores the segment.
+    std::shared_ptr<KRVAnchor> divideAnchorBetween(const std::shared_ptr<KRVAnchor>& a1,
+                                                   const std::shared_ptr<KRVAnchor>& a2, double t);
+
+    // Stored forms.
+
+    // Seven items: the anchor texts, isPathClosed, isSmoothEnd, the colour's position, the
+    // line width code, the dash code (each or the not-found marker), canDrawStroke.
+    QVariantList curvesValueWithGeneral(const KRVOutlineResources& general) const;
+    // Appends the anchors of such a form (registering no undo) and takes its flags and
+    // stroke attributes directly. A form of fewer than seven items or with an item of the
+    // wrong kind changes nothing and answers false with an error.
+    bool setCurvesValue(const QVariantList& value, const KRVOutlineResources& general,
+                        QString& error);
+
+    QString classNameForCoder() const override { return QStringLiteral("KRVCurves"); }
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+    // KRVCurves and KRVAnchor, for a keyed reader's allow-list.
+    static void addCodingClasses(pf::CodingClasses& classes);
+
+private:
+    template <class Inverse> void registerInverse(Inverse inverse) const;
+    void refreshBoundsWhileUndoing() const;
+    void refreshWhileUndoing() const;
+    // Both control points of the anchor at once, undoable.
+    void setControlPointsOfAnchor(const std::shared_ptr<KRVAnchor>& anchor, KRVPoint control1,
+                                  KRVPoint control2);
+
+    KRVAnchorArray m_curves;
+    bool m_isPathClosed = false;
+    bool m_isSmoothEnd = false;
+    pf::IndexSet m_selectedIndexes;
+    bool m_isInvertSelected = false;
+    std::optional<pf::Color> m_strokeColor;
+    std::shared_ptr<pf::Coding> m_lineWidthItem;
+    std::shared_ptr<pf::Coding> m_dashItem;
+    bool m_canDrawStroke = true;
+    std::weak_ptr<KRVOutlineOwner> m_shape;
+    mutable std::optional<pf::BezierPath> m_curvePath;
+};
