@@ -38,6 +38,8 @@ const QString dashItemClass = QStringLiteral("KRVDashItem");
 constexpr int valueFormCount = 7;
 // Chords per segment of the length, the area and the straight closing line.
 constexpr unsigned long measureChords = 40;
+// The finest parameter step the sampled point test takes.
+constexpr double minimumSampleStep = 1e-6;
 
 using Segment = std::array<KRVPoint, 4>;
 
@@ -619,14 +621,16 @@ KRVPoint KRVCurves::elementPointFromAnchor(const KRVAnchor& a1, const KRVAnchor&
 bool KRVCurves::curveUnderPoint(KRVPoint p, const KRVAnchor& a1, const KRVAnchor& a2, double range,
                                 double step, double& ratio)
 {
+    // Steps come from code, 0.01 to 0.1; one that would take more than a million chords
+    // (or none, or NaN) would never end in practice.
+    if (!(step >= minimumSampleStep))
+        return false;
     const Segment s = segmentOf(a1, a2);
     KRVPoint previous = s[0];
     double t = 0;
     while (t < 1) {
         const double t0 = t;
         t += step;
-        if (!(t > t0))
-            return false;
         // Past t = 1 the polynomial runs on beyond the end anchor.
         const KRVPoint sample = curvePoint(s, t);
         if (KRVPointOnSegment(range, p, previous, sample)) {

@@ -221,7 +221,7 @@ public:
     // Whether p lies within range of the segment sampled by t += step from 0 while t < 1;
     // with step 0.1 the sum stays just below 1, so an eleventh chord ending past the end
     // anchor is tested. On a hit the parameter at the chord's start goes into ratio. A step
-    // that does not advance t finds nothing.
+    // below 1e-6 (a million chords), or not a number, finds nothing.
     static bool curveUnderPoint(KRVPoint p, const KRVAnchor& a1, const KRVAnchor& a2, double range,
                                 double step, double& ratio);
     // The segments with step 0.1, then the closing segment with isSmoothEnd or isPathClosed.
