@@ -35,10 +35,8 @@ std::shared_ptr<KRVTabViewItem> KRVTabViewItem::unArchiveTabViewItemFromArray(
         error = QStringLiteral("a section's tab is not an array of its class name and rect");
         return nullptr;
     }
-    if (array[0].toString() != className()) {
-        error = QStringLiteral("a section's tab names no tab class: %1").arg(array[0].toString());
+    if (array[0].toString() != className())
         return nullptr;
-    }
     auto item = std::make_shared<KRVTabViewItem>();
     item->setSectionItem(section);
     item->setVisibleRect(KRVNSRectFromString(array[1].toString()));

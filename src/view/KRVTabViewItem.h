@@ -51,7 +51,8 @@ public:
     // without a window keeps it.
     QVariantList arrayOfArchiveTabViewItem() const;
     // An item of the class the array names, bound to the section, its visible rect read
-    // back. nullptr and an error for an array that is not such a form or names no tab class.
+    // back. A class name that names no tab class here gives nullptr and no error; an array
+    // that is not such a form gives nullptr and an error.
     static std::shared_ptr<KRVTabViewItem>
     unArchiveTabViewItemFromArray(const QVariant& entry,
                                   const std::shared_ptr<KRVSectionItem>& section, QString& error);
