@@ -6,16 +6,21 @@
 #include "platform/NumberText.h"
 #include "shapes/KRVShape.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <optional>
 
 namespace {
 
-// The size text of the platform: both numbers with as many digits as round trip.
+// The platform's size text "{w, h}", each number in the fewest digits that read back
+// exactly.
 QString stringFromSize(NSSize size)
 {
-    return QStringLiteral("{%1, %2}")
-        .arg(pf::formatGeneral(size.width, 17), pf::formatGeneral(size.height, 17));
+    const auto number = [](double value) {
+        return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    };
+    return QStringLiteral("{%1, %2}").arg(number(size.width), number(size.height));
 }
 
 bool isText(const QVariant& value)
