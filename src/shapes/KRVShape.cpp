@@ -1,15 +1,469 @@
 #include "shapes/KRVShape.h"
 
+#include "geometry/KRVRectGeometry.h"
+#include "geometry/KRVTextForms.h"
+#include "geometry/KRVTransformHelpers.h"
+#include "geometry/KRVValueBoxing.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVGradient.h"
+#include "resources/KRVHatchItem.h"
 #include "resources/KRVLayerItem.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/KRVUndoRegistrationPause.h"
+#include "shapes/KRVAttributes.h"
+#include "shapes/KRVSetNilValueInShape.h"
+#include "shapes/KRVShadowValue.h"
 
-KRVShape::KRVShape() = default;
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+// How long after a cleared field the palette is asked to restore it: the field finishes its
+// own editing first.
+constexpr int nilValueRestoreDelayMs = 10;
+
+} // namespace
+
+KRVShape::KRVShape()
+{
+    m_observations.push_back(pf::NotificationCenter::defaultCenter().observe(
+        KRVHatchItemPropetiesDidChangeNotification, {},
+        [this](const pf::Notification&) { receiveHatchItemPropetiesDidChange(); }));
+}
 
 KRVShape::~KRVShape() = default;
+
+std::shared_ptr<KRVShape> KRVShape::copy() const
+{
+    std::shared_ptr<KRVShape> shape = makeShapeOfSameClass();
+    shape->setSectionItem(sectionItem());
+    shape->applyProperties(keysForCopyProperties(), *this);
+    return shape;
+}
+
+QStringList KRVShape::keysForStoreProperties()
+{
+    return {QStringLiteral("fillColorValue"), QStringLiteral("strokeColorValue"),
+            QStringLiteral("layerItem"),      QStringLiteral("layerName"),
+            QStringLiteral("lineWidthItem"),  QStringLiteral("dashItem"),
+            QStringLiteral("hatchItem"),      QStringLiteral("shadowValue"),
+            QStringLiteral("attributes"),     QStringLiteral("gFlagsValue")};
+}
+
+QStringList KRVShape::keysForCopyProperties()
+{
+    return {QStringLiteral("fillColor"),     QStringLiteral("strokeColor"),
+            QStringLiteral("layerItem"),     QStringLiteral("layerName"),
+            QStringLiteral("lineWidthItem"), QStringLiteral("dashItem"),
+            QStringLiteral("hatchItem"),     QStringLiteral("parent"),
+            QStringLiteral("shadowValue"),   QStringLiteral("attributes"),
+            QStringLiteral("gFlags")};
+}
+
+QStringList KRVShape::keysForAttributeProperties()
+{
+    return {QStringLiteral("fillColor"),   QStringLiteral("strokeColor"),
+            QStringLiteral("layerItem"),   QStringLiteral("lineWidthItem"),
+            QStringLiteral("dashItem"),    QStringLiteral("hatchItem"),
+            QStringLiteral("shadowValue"), QStringLiteral("attributes"),
+            QStringLiteral("hasShadow")};
+}
+
+void KRVShape::applyProperties(const QStringList& keys, const pf::KeyValueCoding& source)
+{
+    const KRVUndoRegistrationPause pause(undoManager());
+    for (const QString& key : keys)
+        setValueForKeyPath(source.valueForKeyPath(key), key);
+}
+
+std::shared_ptr<KRVSectionItem> KRVShape::sectionItem() const
+{
+    if (isChild()) {
+        if (const std::shared_ptr<KRVShape> parent = parents()) {
+            if (std::shared_ptr<KRVSectionItem> section = parent->sectionItem())
+                return section;
+        }
+    }
+    return m_sectionItem.lock();
+}
+
+void KRVShape::setSectionItem(const std::shared_ptr<KRVSectionItem>& sectionItem)
+{
+    m_sectionItem = sectionItem;
+}
+
+QVariant KRVShape::points() const
+{
+    return KRVValueWithFourPoints(m_p);
+}
+
+void KRVShape::setPoints(const QVariant& points)
+{
+    m_p = KRVFourPointsValue(points);
+}
+
+QStringList KRVShape::pointsValue() const
+{
+    QStringList texts;
+    for (const KRVPoint& point : m_p)
+        texts.append(KRVStringFromPoint(point));
+    return texts;
+}
+
+void KRVShape::setPointsValue(const QStringList& texts)
+{
+    const qsizetype count = std::min<qsizetype>(texts.size(), static_cast<qsizetype>(m_p.size()));
+    for (qsizetype i = 0; i < count; ++i)
+        m_p[static_cast<size_t>(i)] = KRVPointFromString(texts.at(i));
+}
+
+void KRVShape::setFillColor(KRVFill fill)
+{
+    if (KRVFillIsNil(fill))
+        fill = std::monostate();
+    if (fill != m_fillColor) {
+        registerUndo([old = m_fillColor](KRVShape& shape) { shape.setFillColor(old); });
+        m_fillColor = std::move(fill);
+    }
+    refreshIfUndoingOrRedoing();
+}
+
+void KRVShape::setStrokeColor(std::optional<pf::Color> color)
+{
+    if (color != m_strokeColor) {
+        const bool equalColor = m_strokeColor && color && m_strokeColor->isEqualToColor(*color);
+        if (!equalColor)
+            registerUndo([old = m_strokeColor](KRVShape& shape) { shape.setStrokeColor(old); });
+        m_strokeColor = color;
+    }
+    refreshIfUndoingOrRedoing();
+}
+
+std::shared_ptr<KRVLayerItem> KRVShape::layerItem() const
+{
+    if (isChild()) {
+        if (const std::shared_ptr<KRVShape> parent = parents())
+            return parent->layerItem();
+    }
+    return m_layerItem;
+}
+
+void KRVShape::setLayerItem(std::shared_ptr<KRVLayerItem> layer)
+{
+    if (layer != m_layerItem) {
+        registerUndo([old = m_layerItem](KRVShape& shape) { shape.setLayerItem(old); });
+        m_layerItem = std::move(layer);
+    }
+    refreshIfUndoingOrRedoing();
+}
+
+void KRVShape::setLineWidthItem(std::shared_ptr<KRVLineWidthItem> item)
+{
+    if (item != m_lineWidthItem) {
+        registerUndo([old = m_lineWidthItem](KRVShape& shape) { shape.setLineWidthItem(old); });
+        m_lineWidthItem = std::move(item);
+    }
+    refreshIfUndoingOrRedoing();
+}
+
+void KRVShape::setDashItem(std::shared_ptr<KRVDashItem> item)
+{
+    if (item != m_dashItem) {
+        registerUndo([old = m_dashItem](KRVShape& shape) { shape.setDashItem(old); });
+        m_dashItem = std::move(item);
+    }
+    refreshIfUndoingOrRedoing();
+}
+
+void KRVShape::setHatchItem(std::shared_ptr<KRVHatchItem> item)
+{
+    if (item != m_hatchItem) {
+        registerUndo([old = m_hatchItem](KRVShape& shape) { shape.setHatchItem(old); });
+        m_hatchItem = std::move(item);
+    }
+    refreshIfUndoingOrRedoing();
+}
+
+QString KRVShape::strokeColorValue() const
+{
+    const std::optional<pf::Color> color = strokeColor();
+    return color ? color->colorString() : QString();
+}
+
+void KRVShape::setStrokeColorValue(const QString& text)
+{
+    if (text.isNull())
+        setStrokeColor(std::nullopt);
+    else
+        setStrokeColor(pf::Color::colorFromString(text));
+}
+
+QVariant KRVShape::fillColorValue() const
+{
+    const KRVFill fill = fillColor();
+    if (const auto* color = std::get_if<pf::Color>(&fill))
+        return color->colorString();
+    if (const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill))
+        return *gradient ? QVariant((*gradient)->gradientData()) : QVariant();
+    return QVariant();
+}
+
+void KRVShape::setFillColorValue(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<QString>())
+        setFillColor(pf::Color::colorFromString(value.toString()));
+    else if (value.metaType() == QMetaType::fromType<QByteArray>())
+        setFillColor(KRVGradient::gradientFromData(value.toByteArray()));
+    else
+        setFillColor(std::monostate());
+}
+
+std::shared_ptr<KRVShadowValue> KRVShape::shadowValue() const
+{
+    if (!m_shadowValue)
+        m_shadowValue =
+            std::make_shared<KRVShadowValue>(std::const_pointer_cast<KRVShape>(sharedShape()));
+    return m_shadowValue;
+}
+
+void KRVShape::setShadowValue(const std::shared_ptr<KRVShadowValue>& value)
+{
+    if (!value) {
+        m_shadowValue.reset();
+        return;
+    }
+    if (value == m_shadowValue)
+        return;
+    m_shadowValue = value->copy();
+    m_shadowValue->setShape(sharedShape());
+}
+
+void KRVShape::setAttributes(std::shared_ptr<KRVAttributes> attributes)
+{
+    if (attributes != m_attributes)
+        m_attributes = std::move(attributes);
+}
+
+QString KRVShape::layerName() const
+{
+    if (!m_layerName.isNull())
+        return m_layerName;
+    if (const std::shared_ptr<KRVLayerItem> layer = layerItem())
+        return layer->layerName();
+    return QString();
+}
+
+void KRVShape::setHasShadow(bool on)
+{
+    if (!canHasShadow())
+        return;
+    setFlagWithUndo(hasShadowFlag, on, &KRVShape::setHasShadow);
+}
+
+void KRVShape::setFlagWithUndo(quint32 bit, bool on, void (KRVShape::*setter)(bool))
+{
+    if (flag(bit) != on)
+        registerUndo([setter, old = flag(bit)](KRVShape& shape) { (shape.*setter)(old); });
+    setFlag(bit, on);
+}
+
+void KRVShape::setIsChild(bool on)
+{
+    if (on == isChild())
+        return;
+    if (on) {
+        const std::shared_ptr<KRVLayerItem> layer = layerItem();
+        setLayerName(layer ? layer->layerName() : QString());
+    } else {
+        setLayerName(QString());
+    }
+    setFlag(isChildFlag, on);
+}
+
+void KRVShape::invalidShape()
+{
+    setVisible(false);
+    didChange();
+}
+
+void KRVShape::validShape()
+{
+    setVisible(true);
+    didChange();
+}
+
+void KRVShape::receiveHatchItemPropetiesDidChange()
+{
+    if (!hatchItem())
+        return;
+    setHatchPaths({});
+    didChange();
+}
+
+void KRVShape::recieveDefaultFlatnessDidChange()
+{
+    clearCacheValue();
+    didChange();
+}
+
+void KRVShape::receiveCoordinateValueDidChange()
+{
+    clearCacheValue();
+    makeRealBounds();
+}
+
+void KRVShape::postResizeBoundsDidChange() const
+{
+    pf::NotificationCenter::defaultCenter().post(KRVResizeBoundsDidChangeNotification,
+                                                 pf::ObjectId(this));
+}
+
+void KRVShape::observeDefaultFlatness()
+{
+    m_observations.push_back(pf::NotificationCenter::defaultCenter().observe(
+        KRVDefaultFlatnessDidChangeNotification, {},
+        [this](const pf::Notification&) { recieveDefaultFlatnessDidChange(); }));
+}
+
+void KRVShape::observeCoordinateValue(pf::ObjectId sender)
+{
+    m_observations.push_back(pf::NotificationCenter::defaultCenter().observe(
+        KRVCoordinateValueDidChangeNotification, sender,
+        [this](const pf::Notification&) { receiveCoordinateValueDidChange(); }));
+}
+
+QList<std::shared_ptr<KRVStrokePath>> KRVShape::hatchPaths()
+{
+    if (m_hatchPaths.isEmpty()) {
+        if (const std::shared_ptr<KRVHatchItem> hatch = hatchItem())
+            setHatchPaths(hatch->hatchPathInRect(KRVRectToNSRect(m_realBounds), this));
+    }
+    return m_hatchPaths;
+}
+
+void KRVShape::clearCacheValue()
+{
+    setDrawPath(std::nullopt);
+    setHatchPaths({});
+}
+
+std::optional<pf::BezierPath> KRVShape::bezierPathWithRatio(float)
+{
+    return std::nullopt;
+}
+
+void KRVShape::refreshIfUndoingOrRedoing()
+{
+    const pf::UndoManager* manager = undoManager();
+    if (manager && (manager->isUndoing() || manager->isRedoing()))
+        didChange();
+}
+
+std::shared_ptr<KRVShape> KRVShape::sharedShape()
+{
+    return std::static_pointer_cast<KRVShape>(weak_from_this().lock());
+}
+
+std::shared_ptr<const KRVShape> KRVShape::sharedShape() const
+{
+    return std::static_pointer_cast<const KRVShape>(weak_from_this().lock());
+}
+
+void KRVShape::setNilValueForKey(const QString& key)
+{
+    QApplication::beep();
+    QWidget* window = QApplication::activeWindow();
+    if (!dynamic_cast<KRVSetNilValueInShape*>(window))
+        return;
+    QTimer::singleShot(nilValueRestoreDelayMs, window, [palette = QPointer<QWidget>(window), key] {
+        if (auto* hook = dynamic_cast<KRVSetNilValueInShape*>(palette.data()))
+            hook->setNilValueInShapeForKey(key);
+    });
+}
+
+// ---- section dependent (completed with the section item) ----
+
+pf::UndoManager* KRVShape::undoManager() const
+{
+    return nullptr;
+}
+
+double KRVShape::scaleFactor() const
+{
+    return 1.0;
+}
+
+void KRVShape::makeRealBounds()
+{
+    const std::optional<pf::BezierPath> path = bezierPathWithRatio(1.0f);
+    setRealBounds(path
+                      ? KRVRectFromNSRect(NSRect{{path->bounds().x(), path->bounds().y()},
+                                                 {path->bounds().width(), path->bounds().height()}})
+                      : KRVRect());
+    clearCacheValue();
+}
+
+void KRVShape::didChange() {}
+
+void KRVShape::didChangeBounds() {}
 
 const pf::PropertyTable& KRVShape::staticPropertyTable()
 {
     static const pf::PropertyTable table =
         pf::PropertyTableOf<KRVShape>(KRVScriptingObject::staticPropertyTable())
-            .property("layerItem", &KRVShape::layerItem, &KRVShape::setLayerItem);
+            .property("points", &KRVShape::points, &KRVShape::setPoints)
+            .property("pointsValue", &KRVShape::pointsValue, &KRVShape::setPointsValue)
+            .property("pAt0", &KRVShape::pAt0, &KRVShape::setPAt0)
+            .property("pAt1", &KRVShape::pAt1, &KRVShape::setPAt1)
+            .property("pAt2", &KRVShape::pAt2, &KRVShape::setPAt2)
+            .property("pAt3", &KRVShape::pAt3, &KRVShape::setPAt3)
+            .property(
+                "fillColor", [](const KRVShape& s) { return KRVFillToVariant(s.fillColor()); },
+                [](KRVShape& s, const QVariant& v) { s.setFillColor(KRVFillFromVariant(v)); })
+            .property("fillColorValue", &KRVShape::fillColorValue, &KRVShape::setFillColorValue)
+            .property("strokeColor", &KRVShape::strokeColor, &KRVShape::setStrokeColor)
+            .property("strokeColorValue", &KRVShape::strokeColorValue,
+                      &KRVShape::setStrokeColorValue)
+            .property("layerItem", &KRVShape::layerItem, &KRVShape::setLayerItem)
+            .property("layerName", &KRVShape::layerName, &KRVShape::setLayerName)
+            .property("lineWidthItem", &KRVShape::lineWidthItem, &KRVShape::setLineWidthItem)
+            .property("dashItem", &KRVShape::dashItem, &KRVShape::setDashItem)
+            .property("hatchItem", &KRVShape::hatchItem, &KRVShape::setHatchItem)
+            .property("hatchName", &KRVShape::hatchName, &KRVShape::setHatchName)
+            .property("shadowValue", &KRVShape::shadowValue, &KRVShape::setShadowValue)
+            .property("attributes", &KRVShape::attributes, &KRVShape::setAttributes)
+            .property("parent", &KRVShape::parents, &KRVShape::setParents)
+            .property("shapeCondition", &KRVShape::shapeCondition, &KRVShape::setShapeCondition)
+            .property("gFlags", &KRVShape::gFlags, &KRVShape::setGFlags)
+            .property("gFlagsValue", &KRVShape::gFlagsValue, &KRVShape::setGFlagsValue)
+            .property("hasShadow", &KRVShape::hasShadow, &KRVShape::setHasShadow)
+            .property("canDrawFill", &KRVShape::canDrawFill, &KRVShape::setCanDrawFill)
+            .property("canDrawStroke", &KRVShape::canDrawStroke, &KRVShape::setCanDrawStroke)
+            .property("drawsLineWidth", &KRVShape::drawsLineWidth, &KRVShape::setDrawsLineWidth)
+            .property("drawsDashLine", &KRVShape::drawsDashLine, &KRVShape::setDrawsDashLine)
+            .property("drawsHatch", &KRVShape::drawsHatch, &KRVShape::setDrawsHatch)
+            .property("isSelected", &KRVShape::isSelected, &KRVShape::setIsSelected)
+            .property("visible", &KRVShape::visible, &KRVShape::setVisible)
+            .property("editable", &KRVShape::editable, &KRVShape::setEditable)
+            .property("canHasShadow", &KRVShape::canHasShadow, &KRVShape::setCanHasShadow)
+            .property("ignoreSnap", &KRVShape::ignoreSnap, &KRVShape::setIgnoreSnap)
+            .property("isChild", &KRVShape::isChild, &KRVShape::setIsChild)
+            .property("lineCapStyle", &KRVShape::lineCapStyle, &KRVShape::setLineCapStyle)
+            .property("lineJoinStyle", &KRVShape::lineJoinStyle, &KRVShape::setLineJoinStyle)
+            .readOnly("lineStyleNumber", &KRVShape::lineStyleNumber)
+            .readOnly("isCurved", &KRVShape::isCurved)
+            .readOnly("isArea", &KRVShape::isArea)
+            .readOnly("isDimension", &KRVShape::isDimension)
+            .property("clipPathName", &KRVShape::clipPathName, &KRVShape::setClipPathName)
+            .property("realBounds", &KRVShape::realBounds, &KRVShape::setRealBounds)
+            .readOnly("deltaWidth", &KRVShape::deltaWidth)
+            .readOnly("deltaHeight", &KRVShape::deltaHeight)
+            .readOnly("areaOfShape", &KRVShape::areaOfShape)
+            .readOnly("lengthOfShape", &KRVShape::lengthOfShape);
     return table;
 }
