@@ -2,18 +2,24 @@
 
 #include "app/KRVDocument.h"
 #include "exchange/sxf/SXFTableRecords.h"
+#include "geometry/KRVPathDashing.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTextForms.h"
+#include "geometry/KRVTransformHelpers.h"
 #include "platform/BezierPath.h"
 #include "platform/CP932.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVArchiveValues.h"
+#include "resources/KRVDashItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVUndoRegistrationPause.h"
+#include "shapes/KRVShape.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
 #include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
@@ -54,6 +60,32 @@ NSSize appliedToSize(const pf::AffineTransform& transform, double width, double 
     return {std::fma(m.m11, width, m.m21 * height), std::fma(m.m12, width, m.m22 * height)};
 }
 
+bool isEmpty(NSRect r)
+{
+    return !(r.size.width > 0) || !(r.size.height > 0);
+}
+
+// The platform's containment: b is not empty and lies in a, edges included.
+bool containsRect(NSRect a, NSRect b)
+{
+    return !isEmpty(b) && a.origin.x <= b.origin.x && a.origin.y <= b.origin.y &&
+           b.origin.x + b.size.width <= a.origin.x + a.size.width &&
+           b.origin.y + b.size.height <= a.origin.y + a.size.height;
+}
+
+// The platform's intersection: neither is empty and they overlap; touching edges do not.
+bool intersectsRect(NSRect a, NSRect b)
+{
+    return !isEmpty(a) && !isEmpty(b) && a.origin.x < b.origin.x + b.size.width &&
+           b.origin.x < a.origin.x + a.size.width && a.origin.y < b.origin.y + b.size.height &&
+           b.origin.y < a.origin.y + a.size.height;
+}
+
+NSRect grown(NSRect r, double d)
+{
+    return {{r.origin.x - d, r.origin.y - d}, {r.size.width + 2 * d, r.size.height + 2 * d}};
+}
+
 bool isFiniteNumber(const QVariant& value)
 {
     return KRVArchiveIsNumber(value) && std::isfinite(KRVArchiveDoubleValue(value));
@@ -81,12 +113,22 @@ void KRVSectionItem::setUp(const std::shared_ptr<KRVSectionItem>& section,
     section->setManager(manager);
     section->m_tabViewItem = section->makeTabViewItem();
     section->m_tabViewItem->setSectionItem(section);
+    section->observeShowLayoutView();
     section->setTransform();
 }
 
 std::shared_ptr<KRVTabViewItem> KRVSectionItem::makeTabViewItem() const
 {
     return std::make_shared<KRVTabViewItem>();
+}
+
+// No tab view reports its sender yet, so a section hears the layout sheet of every window;
+// the cost is a recomputed bounds cache.
+void KRVSectionItem::observeShowLayoutView()
+{
+    m_showLayoutViewObservation = pf::NotificationCenter::defaultCenter().observe(
+        KRVShowLayoutViewNotification, nullptr,
+        [this](const pf::Notification&) { makeRealBounds(); });
 }
 
 std::shared_ptr<KRVSectionItem> KRVSectionItem::copy() const
@@ -289,10 +331,126 @@ pf::BezierPath KRVSectionItem::convertPathToDisplayFromInner(const pf::BezierPat
     return m_toDisplayTransform.transformBezierPath(path);
 }
 
+KRVRect KRVSectionItem::realBounds()
+{
+    if (KRVEqualRects(m_realBounds, KRVRect{}))
+        makeRealBounds();
+    return m_realBounds;
+}
+
+void KRVSectionItem::makeRealBounds()
+{
+    const auto general = generalManager();
+    const KRVRect bounds = general && m_shapeManager
+                               ? general->realBoundsForShapes(m_shapeManager->allShapes())
+                               : KRVRect{};
+    if (std::abs(static_cast<float>(m_angle)) < FLT_EPSILON) {
+        m_realBounds = bounds;
+        return;
+    }
+    m_realBounds = KRVBoundsOfRotatedRect(m_angle, bounds, bounds.origin);
+}
+
+NSRect KRVSectionItem::drawingBounds()
+{
+    return convertRectToDisplayFromInner(realBounds());
+}
+
+bool KRVSectionItem::sectionItemIsContainedTheRect(NSRect rect)
+{
+    return containsRect(rect, drawingBounds());
+}
+
+bool KRVSectionItem::sectionItemIsIntersectedTheRect(NSRect rect)
+{
+    return intersectsRect(rect, drawingBounds());
+}
+
+void KRVSectionItem::moveBySize(NSSize delta)
+{
+    moveToPosition(m_positionX + delta.width, m_positionY + delta.height);
+}
+
+void KRVSectionItem::moveToPosition(double x, double y)
+{
+    const NSRect oldBounds = grown(drawingBounds(), 2);
+    if (pf::UndoManager* undo = undoManager())
+        undo->registerUndo(*this, [oldX = m_positionX, oldY = m_positionY](KRVSectionItem& s) {
+            s.moveToPosition(oldX, oldY);
+        });
+    setPositionX(x);
+    setPositionY(y);
+    setTransform();
+    const NSRect newBounds = grown(drawingBounds(), 2);
+    const auto general = generalManager();
+    KRVDrawWindowController* window = general ? general->drawWindowController() : nullptr;
+    if (const auto tab = window ? window->currentTabViewItem() : nullptr)
+        tab->refreshGraphicViewWithRect(KRVUnionOfNSRects(oldBounds, newBounds));
+}
+
 void KRVSectionItem::refreshGraphicViewWithRect(NSRect rect) const
 {
     if (m_tabViewItem)
         m_tabViewItem->refreshGraphicViewWithRect(rect);
+}
+
+double KRVSectionItem::strokeWidthOnShape(const KRVShape& shape, const KRVDrawingView* view,
+                                          float ratio) const
+{
+    const auto general = generalManager();
+    return general ? general->strokeWidthOnShape(shape, view, ratio) : 0;
+}
+
+std::optional<pf::Color> KRVSectionItem::strokeColorOnShape(const KRVShape& shape,
+                                                            const KRVDrawingView* view) const
+{
+    const auto general = generalManager();
+    return general ? general->strokeColorOnShape(shape, view) : std::nullopt;
+}
+
+KRVFill KRVSectionItem::fillColorOnShape(const KRVShape& shape, const KRVDrawingView* view) const
+{
+    const auto general = generalManager();
+    return general ? general->fillColorOnShape(shape, view) : KRVFill();
+}
+
+double KRVSectionItem::strokeWidthOnPath(const KRVStrokePath& path, const KRVShape& shape,
+                                         const KRVDrawingView* view, float ratio) const
+{
+    const auto general = generalManager();
+    return general ? general->strokeWidthOnPath(path, shape, view, ratio) : 0;
+}
+
+std::optional<pf::Color> KRVSectionItem::strokeColorOnPath(const KRVStrokePath& path,
+                                                           const KRVShape& shape,
+                                                           const KRVDrawingView* view) const
+{
+    const auto general = generalManager();
+    return general ? general->strokeColorOnPath(path, shape, view) : std::nullopt;
+}
+
+void KRVSectionItem::stringRectWidth(double& width, double& judgeValue, const KRVDrawingView* view,
+                                     const KRVShape& shape, float ratio) const
+{
+    if (const auto general = generalManager())
+        general->stringRectWidth(width, judgeValue, view, shape, ratio);
+}
+
+void KRVSectionItem::setAttributesToLinePath(pf::BezierPath& path, const KRVShape& shape,
+                                             const KRVDrawingView* view, double ratio) const
+{
+    if (shape.dashItem())
+        setDash(path, shape, view, scaleFactor());
+    path.setLineWidth(strokeWidthOnShape(shape, view, static_cast<float>(ratio)));
+    path.setLineCapStyle(static_cast<pf::BezierPath::LineCapStyle>(shape.lineCapStyle()));
+    path.setLineJoinStyle(static_cast<pf::BezierPath::LineJoinStyle>(shape.lineJoinStyle()));
+}
+
+void KRVSectionItem::setDash(pf::BezierPath& path, const KRVShape& shape,
+                             const KRVDrawingView* view, double scale) const
+{
+    const bool inPoints = view && view->drawingViewKind() == KRVDrawingView::Kind::PDFData;
+    KRVSetDash(path, shape.dashItem().get(), inPoints ? 1.0 : scale * KRVMillimetresPerPoint);
 }
 
 QVariantList KRVSectionItem::arrayOfArchiveSectionItem() const
@@ -423,6 +581,7 @@ void KRVSectionItem::initWithCoder(pf::KeyedUnarchiver& coder)
         m_tabViewItem = makeTabViewItem();
         m_tabViewItem->setSectionItem(self);
     }
+    observeShowLayoutView();
     setTransform();
 }
 

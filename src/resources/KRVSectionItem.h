@@ -3,6 +3,7 @@
 #include "geometry/KRVPoint.h"
 #include "platform/AffineTransform.h"
 #include "platform/NotificationCenter.h"
+#include "shapes/KRVFill.h"
 #include "shapes/KRVScriptingObject.h"
 
 #include <QString>
@@ -12,7 +13,10 @@
 #include <optional>
 
 class KRVDocument;
+class KRVDrawingView;
 class KRVGeneralManager;
+class KRVShape;
+class KRVStrokePath;
 class KRVSectionManager;
 class KRVShapeManager;
 class KRVTabViewItem;
@@ -150,8 +154,45 @@ public:
     float convertLengthToDisplayFromInner(double length) const;
     pf::BezierPath convertPathToDisplayFromInner(const pf::BezierPath& path) const;
 
+    // Cached inner bounds of the section's shapes, turned with the sheet; the zero rect
+    // stands for "not computed", so reading it computes it first.
+    KRVRect realBounds();
+    void setRealBounds(KRVRect bounds) { m_realBounds = bounds; }
+    void makeRealBounds();
+    // realBounds in display coordinates.
+    NSRect drawingBounds();
+    bool sectionItemIsContainedTheRect(NSRect rect);
+    bool sectionItemIsIntersectedTheRect(NSRect rect);
+
+    // Moves the sheet by (dx, dy) paper millimetres, with undo, rebuilds the transforms and
+    // redraws the old and the new place in the window's current tab. Undo and redo put back
+    // the exact positions held before, not the sums of the moves.
+    void moveBySize(NSSize delta);
+
     // Marks the display rect of the section's graphic view for redrawing.
     void refreshGraphicViewWithRect(NSRect rect) const;
+
+    // How the section's shapes are drawn in a view: the general manager's answers (see
+    // KRVGeneralManager); a section outside a document answers width 0 and no colours.
+    double strokeWidthOnShape(const KRVShape& shape, const KRVDrawingView* view, float ratio) const;
+    std::optional<pf::Color> strokeColorOnShape(const KRVShape& shape,
+                                                const KRVDrawingView* view) const;
+    KRVFill fillColorOnShape(const KRVShape& shape, const KRVDrawingView* view) const;
+    double strokeWidthOnPath(const KRVStrokePath& path, const KRVShape& shape,
+                             const KRVDrawingView* view, float ratio) const;
+    std::optional<pf::Color> strokeColorOnPath(const KRVStrokePath& path, const KRVShape& shape,
+                                               const KRVDrawingView* view) const;
+    void stringRectWidth(double& width, double& judgeValue, const KRVDrawingView* view,
+                         const KRVShape& shape, float ratio) const;
+    // Gives the shape's outline path its line attributes for the view: the shape's dash (in
+    // points in PDF output, else at this section's scale), the effective stroke width, the
+    // shape's cap and join.
+    void setAttributesToLinePath(pf::BezierPath& path, const KRVShape& shape,
+                                 const KRVDrawingView* view, double ratio) const;
+    // The shape's dash on the path: lengths in points in PDF output, else times scale × mm per
+    // point.
+    void setDash(pf::BezierPath& path, const KRVShape& shape, const KRVDrawingView* view,
+                 double scale) const;
 
     // Positional form of the binary property-list document: [class name, name, origin text,
     // position x, position y (doubles), angle, ratio x, ratio y (floats), shape store's array,
@@ -165,7 +206,7 @@ public:
     static std::shared_ptr<KRVSectionItem> unArchiveSectionItemFromArray(
         const QVariant& entry, const std::shared_ptr<KRVSectionManager>& manager, QString& error);
 
-    // Keyed form. A section read so has scaleRatio 0.
+    // Keyed form. A section read so has scaleRatio 0 and no bounds computed yet.
     QString classNameForCoder() const override;
     QStringList classHierarchyForCoder() const override;
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
@@ -188,6 +229,10 @@ protected:
 
 private:
     void documentChangeDone() const;
+    void observeShowLayoutView();
+    // Sets the position, registering the restoration of the current one, rebuilds the
+    // transforms and redraws the old and new places.
+    void moveToPosition(double x, double y);
 
     QString m_sectionName = QStringLiteral("untitled");
     pf::AffineTransform m_toInnerTransform;
@@ -207,4 +252,5 @@ private:
     bool m_isSelected = false;
     std::weak_ptr<KRVSectionManager> m_manager;
     std::optional<pf::AffineTransform> m_svgTransform;
+    pf::ObserverToken m_showLayoutViewObservation;
 };

@@ -104,6 +104,7 @@ void KRVShapeManager::insertShape(const std::shared_ptr<KRVShape>& shape, long i
     ShapeList* shapes = mutableShapesAtLayerItem(layer.get());
     if (!shape || !shapes || index < 0 || index > long(shapes->size()))
         return;
+    shape->validShape();
     shapes->insert(shapes->begin() + index, shape);
     if (pf::UndoManager* undo = undoManager())
         undo->registerUndo(*this, [index, layer](KRVShapeManager& store) {
@@ -121,6 +122,7 @@ void KRVShapeManager::removeShapeAtIndex(long index, const std::shared_ptr<KRVLa
         undo->registerUndo(*this, [shape, index, layer](KRVShapeManager& store) {
             store.insertShape(shape, index, layer);
         });
+    shape->invalidShape();
     shapes->erase(shapes->begin() + index);
 }
 

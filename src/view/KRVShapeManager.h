@@ -60,11 +60,12 @@ public:
     // Appends to the layer's list; nothing when the layer has no list.
     void addShapeAtLayerItem(const std::shared_ptr<KRVShape>& shape,
                              const std::shared_ptr<KRVLayerItem>& layer);
-    // Undoable. Nothing for a missing shape, a layer without a list or an index outside 0 to
-    // the layer's count (the count appends).
+    // Undoable; the shape is made visible. Nothing for a missing shape, a layer without a
+    // list or an index outside 0 to the layer's count (the count appends).
     void insertShape(const std::shared_ptr<KRVShape>& shape, long index,
                      const std::shared_ptr<KRVLayerItem>& layer);
-    // Undoable. Nothing for a layer without a list or an index that holds no shape.
+    // Undoable; the shape is made invisible (an undo stack may keep it). Nothing for a layer
+    // without a list or an index that holds no shape.
     void removeShapeAtIndex(long index, const std::shared_ptr<KRVLayerItem>& layer);
     // Finds the shape in the list of its own layer and removes it.
     void removeShape(const std::shared_ptr<KRVShape>& shape);
