@@ -93,6 +93,13 @@ double hairline(double scale, double zoom, float ratio)
     return scale / zoom * thickness / ratio;
 }
 
+// The scale of the shape's section; 1 outside a section.
+double sectionScaleOf(const KRVShape& shape)
+{
+    const auto section = shape.sectionItem();
+    return section ? section->scaleFactor() : 1.0;
+}
+
 double lineWidthOf(const KRVLineWidthItem* item)
 {
     return item ? item->lineWidth() : 0;
@@ -149,7 +156,7 @@ std::optional<pf::Color> strokeColorInMode(unsigned long mode, const StrokeColor
 double KRVGeneralManager::strokeWidthOnShape(const KRVShape& shape, const KRVDrawingView* view,
                                              float ratio) const
 {
-    const double scale = shape.scaleFactor();
+    const double scale = sectionScaleOf(shape);
     const double width = lineWidthOf(shape.lineWidthItem().get());
     const KRVDrawWindowController* window = drawWindowController();
     if (!window)
@@ -168,7 +175,7 @@ double KRVGeneralManager::strokeWidthOnShape(const KRVShape& shape, const KRVDra
 double KRVGeneralManager::strokeWidthOnPath(const KRVStrokePath& path, const KRVShape& shape,
                                             const KRVDrawingView* view, float ratio) const
 {
-    const double scale = shape.scaleFactor();
+    const double scale = sectionScaleOf(shape);
     const double width = lineWidthOf(path.lineWidthItem().get());
     const KRVDrawWindowController* window = drawWindowController();
     if (!window)

@@ -203,6 +203,25 @@ TEST(SectionArchive, KeyedFormRoundTripsWithItsManager)
     EXPECT_EQ(section->scaleRatio(), 0);
     EXPECT_EQ(section->toInnerTransform(), source.section->toInnerTransform());
     EXPECT_EQ(sections->items()[1]->sectionName(), QStringLiteral("untitled"));
+
+    const auto result = tralm::test::runPython(QStringLiteral(R"(
+import plistlib, sys
+a = plistlib.loads(sys.stdin.buffer.read())
+objects = a['$objects']
+manager = objects[a['$top']['sections']]
+section = objects[objects[manager['section_manager_items']]['NS.objects'][0]]
+assert objects[section['$class']]['$classname'] == 'KRVSectionItem', section
+assert section['sectionItem_manager'] == a['$top']['sections'], section
+assert objects[section['sectionItem_name']] == '立面図', section
+assert objects[section['sectionItem_originPoint']] == '{16000.5, 16100.25}', section
+assert section['sectionItem_angle'] == 30.3 and section['sectionItem_x_ratio'] == 100.0, section
+tab = objects[section['sectionItem_tabViewItem']]
+assert tab['TI_si'] == objects[manager['section_manager_items']]['NS.objects'][0], tab
+)"),
+                                               data);
+    if (!result)
+        GTEST_SKIP() << "python3 is missing";
+    EXPECT_EQ(result->exitCode, 0) << result->err.toStdString();
 }
 
 TEST(SectionArchive, KeyedSectionAloneHasNoManagerAndRefusesNonFiniteValues)
