@@ -5,14 +5,18 @@
 #include "geometry/KRVTransformHelpers.h"
 #include "geometry/KRVValueBoxing.h"
 #include "resources/KRVDashItem.h"
+#include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLineWidthItem.h"
+#include "resources/KRVSectionItem.h"
 #include "resources/KRVUndoRegistrationPause.h"
 #include "shapes/KRVAttributes.h"
 #include "shapes/KRVSetNilValueInShape.h"
 #include "shapes/KRVShadowValue.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVTabViewItem.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -22,6 +26,31 @@
 #include <cmath>
 
 namespace {
+
+// The union of two display rects, an empty rect (no width or no height) counting as
+// nothing, as redraw requests unite them.
+NSRect unionOfDisplayRects(NSRect a, NSRect b)
+{
+    const auto isEmpty = [](NSRect r) { return !(r.size.width > 0) || !(r.size.height > 0); };
+    if (isEmpty(a))
+        return b;
+    if (isEmpty(b))
+        return a;
+    return KRVUnionOfNSRects(a, b);
+}
+
+NSRect insetDisplayRect(NSRect r, double dx, double dy)
+{
+    return {{r.origin.x + dx, r.origin.y + dy}, {r.size.width - 2 * dx, r.size.height - 2 * dy}};
+}
+
+KRVRect rectOf(const QRectF& r)
+{
+    return {{r.x(), r.y(), 0}, {r.width(), r.height()}};
+}
+
+// The stroke width margin of a hairline, in paper millimetres.
+constexpr double hairlineWidthMm = 0.3;
 
 // How long after a cleared field the palette is asked to restore it: the field finishes its
 // own editing first.
@@ -270,6 +299,8 @@ void KRVShape::setFlagWithUndo(quint32 bit, bool on, void (KRVShape::*setter)(bo
     if (flag(bit) != on)
         registerUndo([setter, old = flag(bit)](KRVShape& shape) { (shape.*setter)(old); });
     setFlag(bit, on);
+    // Like the attribute setters, so that an undone switch shows at once.
+    refreshIfUndoingOrRedoing();
 }
 
 void KRVShape::setIsChild(bool on)
@@ -386,31 +417,90 @@ void KRVShape::setNilValueForKey(const QString& key)
     });
 }
 
-// ---- section dependent (completed with the section item) ----
-
 pf::UndoManager* KRVShape::undoManager() const
 {
-    return nullptr;
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    return section ? section->undoManager() : nullptr;
 }
 
 double KRVShape::scaleFactor() const
 {
-    return 1.0;
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    return section ? section->scaleFactor() : 1.0;
 }
 
 void KRVShape::makeRealBounds()
 {
-    const std::optional<pf::BezierPath> path = bezierPathWithRatio(1.0f);
-    setRealBounds(path
-                      ? KRVRectFromNSRect(NSRect{{path->bounds().x(), path->bounds().y()},
-                                                 {path->bounds().width(), path->bounds().height()}})
-                      : KRVRect());
+    KRVRect bounds;
+    if (const std::optional<pf::BezierPath> path = bezierPathWithRatio(1.0f))
+        bounds = rectOf(path->bounds());
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    if (section && section->angle() != 0) {
+        const KRVPoint centre = KRVMakePoint(bounds.origin.x + bounds.size.width / 2,
+                                             bounds.origin.y + bounds.size.height / 2);
+        bounds = KRVBoundsOfRotatedRect(section->angle(), bounds, centre);
+    }
+    setRealBounds(bounds);
     clearCacheValue();
 }
 
-void KRVShape::didChange() {}
+NSRect KRVShape::bounds() const
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    return section ? section->convertRectToDisplayFromInner(m_realBounds) : NSRect();
+}
 
-void KRVShape::didChangeBounds() {}
+KRVRect KRVShape::realDrawingBounds() const
+{
+    if (!strokeColor())
+        return m_realBounds;
+    double widthMm = hairlineWidthMm;
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const std::shared_ptr<KRVGeneralManager> general =
+        section ? section->generalManager() : nullptr;
+    const KRVDrawWindowController* window = general ? general->drawWindowController() : nullptr;
+    if (window && window->isActualLineWidth()) {
+        const std::shared_ptr<KRVLineWidthItem> item = lineWidthItem();
+        widthMm = item ? item->lineWidth() : 0.0;
+    }
+    const double margin = scaleFactor() * widthMm * 0.5;
+    return KRVInsetRect(m_realBounds, -margin, -margin);
+}
+
+NSRect KRVShape::drawingBounds() const
+{
+    const NSRect r = bounds();
+    if (hasShadow()) {
+        const std::shared_ptr<KRVShadowValue> shadow = shadowValue();
+        const double dx = std::abs(shadow->shadowSize().width) + shadow->shadowBlurRadius() + 1;
+        const double dy = std::abs(shadow->shadowSize().height) + shadow->shadowBlurRadius() + 1;
+        return insetDisplayRect(r, -dx, -dy);
+    }
+    const std::shared_ptr<KRVLineWidthItem> item = lineWidthItem();
+    const double margin = 4 / zoomFactorOfSection() + 0.5 * (item ? item->lineWidthOfPoint() : 0);
+    return insetDisplayRect(r, -margin, -margin);
+}
+
+double KRVShape::zoomFactorOfSection() const
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
+    return tab ? tab->zoomFactor() : 1.0;
+}
+
+void KRVShape::didChange()
+{
+    if (const std::shared_ptr<KRVSectionItem> section = sectionItem())
+        section->refreshGraphicViewWithRect(drawingBounds());
+}
+
+void KRVShape::didChangeBounds()
+{
+    const NSRect current = drawingBounds();
+    if (const std::shared_ptr<KRVSectionItem> section = sectionItem())
+        section->refreshGraphicViewWithRect(unionOfDisplayRects(m_oldDrawingBounds, current));
+    m_oldDrawingBounds = current;
+}
 
 const pf::PropertyTable& KRVShape::staticPropertyTable()
 {

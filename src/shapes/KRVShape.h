@@ -270,7 +270,20 @@ public:
     // Bounds in section millimetres, kept by makeRealBounds.
     const KRVRect& realBounds() const { return m_realBounds; }
     void setRealBounds(const KRVRect& bounds) { m_realBounds = bounds; }
+    // The bounds of the outline at ratio 1 (zero without one), the bounding box of that rect
+    // turned by the section's angle about its centre when the section is turned; then the
+    // caches are dropped.
     virtual void makeRealBounds();
+    // The real bounds in display coordinates of the section's views; zero outside a section.
+    NSRect bounds() const;
+    // The real bounds grown by half the stroke width (the true width with the window's real
+    // line widths on, a 0.3 mm hairline otherwise) times the section scale; the real bounds
+    // when the shape has no stroke colour.
+    KRVRect realDrawingBounds() const;
+    // The display area the drawing can touch: the bounds grown by the shadow's offset, blur
+    // and 1 when the shape has a shadow, otherwise by 4 / zoom and half the line width in
+    // points (zoom 1 outside a section).
+    NSRect drawingBounds() const;
 
     // Caches.
     const std::optional<pf::BezierPath>& drawPath() const { return m_drawPath; }
@@ -326,6 +339,7 @@ protected:
     std::shared_ptr<const KRVShape> sharedShape() const;
 
 private:
+    double zoomFactorOfSection() const;
     // Undo calls the setter with the old value.
     void setFlagWithUndo(quint32 bit, bool on, void (KRVShape::*setter)(bool));
 
