@@ -83,6 +83,8 @@ TEST(SectionBounds, ContainmentAndIntersectionOfTheDrawingBounds)
 TEST(SectionBounds, MoveBySizeUndoesToTheExactPosition)
 {
     PlacedShapes d;
+    d.undo().endEventGroup();
+    d.undo().removeAllActions();
     KRVDrawWindowController window;
     window.setCurrentTabViewItem(d.section->tabViewItem());
     d.general->setDrawWindowController(&window);
