@@ -35,7 +35,8 @@ bool KRVGradient::hasAlpha() const
     return false;
 }
 
-void KRVGradient::fillGradientToBezierPath(const pf::BezierPath& path, const QVariantMap&) const
+void KRVGradient::fillGradientToBezierPath(const pf::BezierPath& path, const KRVDrawingView*,
+                                           double) const
 {
     pf::GraphicsContext* context = pf::GraphicsContext::current();
     if (!context || m_stops.isEmpty() || path.isEmpty())

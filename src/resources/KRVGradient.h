@@ -6,10 +6,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include <memory>
 
+class KRVDrawingView;
 namespace pf {
 class BezierPath;
 }
@@ -38,10 +38,10 @@ public:
     // True when a stop colour is not opaque.
     bool hasAlpha() const;
 
-    // Paints the gradient into the path in the current graphics context. The info carries
-    // "displayView" (the view drawn in) and "zoomFactor" (a number) for placements that
-    // depend on the view.
-    void fillGradientToBezierPath(const pf::BezierPath& path, const QVariantMap& info) const;
+    // Paints the gradient into the path in the current graphics context, for the view drawn
+    // in (which may be none) at its zoom.
+    void fillGradientToBezierPath(const pf::BezierPath& path, const KRVDrawingView* displayView,
+                                  double zoomFactor) const;
 
     // [stops, ...], each stop [colour text, location, ratio] with float numbers.
     QVariantList arrayOfArchiveGradient() const;

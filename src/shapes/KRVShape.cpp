@@ -1,14 +1,20 @@
 #include "shapes/KRVShape.h"
 
+#include "curves/KRVStrokePath.h"
+#include "geometry/KRVPathDashing.h"
 #include "geometry/KRVRectGeometry.h"
+#include "geometry/KRVSinglePrecision.h"
 #include "geometry/KRVTextForms.h"
 #include "geometry/KRVTransformHelpers.h"
 #include "geometry/KRVValueBoxing.h"
+#include "platform/GraphicsContext.h"
+#include "platform/UserDefaults.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVLayerItem.h"
+#include "resources/KRVLineUnits.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVUndoRegistrationPause.h"
@@ -16,6 +22,7 @@
 #include "shapes/KRVSetNilValueInShape.h"
 #include "shapes/KRVShadowValue.h"
 #include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QApplication>
@@ -51,6 +58,32 @@ KRVRect rectOf(const QRectF& r)
 
 // The stroke width margin of a hairline, in paper millimetres.
 constexpr double hairlineWidthMm = 0.3;
+
+// Shadows fall in the sheets and in PDF output, not in the previews.
+bool viewDrawsShadows(const KRVDrawingView* view)
+{
+    if (!view)
+        return false;
+    switch (view->drawingViewKind()) {
+    case KRVDrawingView::Kind::Graphic:
+    case KRVDrawingView::Kind::Layout:
+    case KRVDrawingView::Kind::PDFData:
+        return true;
+    case KRVDrawingView::Kind::PredicateEdit:
+    case KRVDrawingView::Kind::Preview:
+        return false;
+    }
+    return false;
+}
+
+// Pixels per display unit of the picture of a transparent gradient fill.
+constexpr unsigned long transparentGradientResolution = 4;
+// A picture larger than this (a gradient over a huge shape) is not drawn rather than
+// exhausting memory.
+constexpr double maxPicturePixels = 64.0 * 1024 * 1024;
+
+// The user default by which shadows are scaled while shapes are rendered into a bitmap.
+const QString resolutionTimesKey = QStringLiteral("resolutionTimes");
 
 // How long after a cleared field the palette is asked to restore it: the field finishes its
 // own editing first.
@@ -151,15 +184,20 @@ void KRVShape::setPointsValue(const QStringList& texts)
         m_p[static_cast<size_t>(i)] = KRVPointFromString(texts.at(i));
 }
 
+template <class T, class Setter> void KRVShape::setWithUndo(T& field, T value, Setter setter)
+{
+    if (value != field) {
+        registerUndo([setter, old = field](KRVShape& shape) { (shape.*setter)(old); });
+        field = std::move(value);
+    }
+    refreshIfUndoingOrRedoing();
+}
+
 void KRVShape::setFillColor(KRVFill fill)
 {
     if (KRVFillIsNil(fill))
         fill = std::monostate();
-    if (fill != m_fillColor) {
-        registerUndo([old = m_fillColor](KRVShape& shape) { shape.setFillColor(old); });
-        m_fillColor = std::move(fill);
-    }
-    refreshIfUndoingOrRedoing();
+    setWithUndo(m_fillColor, std::move(fill), &KRVShape::setFillColor);
 }
 
 void KRVShape::setStrokeColor(std::optional<pf::Color> color)
@@ -184,38 +222,22 @@ std::shared_ptr<KRVLayerItem> KRVShape::layerItem() const
 
 void KRVShape::setLayerItem(std::shared_ptr<KRVLayerItem> layer)
 {
-    if (layer != m_layerItem) {
-        registerUndo([old = m_layerItem](KRVShape& shape) { shape.setLayerItem(old); });
-        m_layerItem = std::move(layer);
-    }
-    refreshIfUndoingOrRedoing();
+    setWithUndo(m_layerItem, std::move(layer), &KRVShape::setLayerItem);
 }
 
 void KRVShape::setLineWidthItem(std::shared_ptr<KRVLineWidthItem> item)
 {
-    if (item != m_lineWidthItem) {
-        registerUndo([old = m_lineWidthItem](KRVShape& shape) { shape.setLineWidthItem(old); });
-        m_lineWidthItem = std::move(item);
-    }
-    refreshIfUndoingOrRedoing();
+    setWithUndo(m_lineWidthItem, std::move(item), &KRVShape::setLineWidthItem);
 }
 
 void KRVShape::setDashItem(std::shared_ptr<KRVDashItem> item)
 {
-    if (item != m_dashItem) {
-        registerUndo([old = m_dashItem](KRVShape& shape) { shape.setDashItem(old); });
-        m_dashItem = std::move(item);
-    }
-    refreshIfUndoingOrRedoing();
+    setWithUndo(m_dashItem, std::move(item), &KRVShape::setDashItem);
 }
 
 void KRVShape::setHatchItem(std::shared_ptr<KRVHatchItem> item)
 {
-    if (item != m_hatchItem) {
-        registerUndo([old = m_hatchItem](KRVShape& shape) { shape.setHatchItem(old); });
-        m_hatchItem = std::move(item);
-    }
-    refreshIfUndoingOrRedoing();
+    setWithUndo(m_hatchItem, std::move(item), &KRVShape::setHatchItem);
 }
 
 QString KRVShape::strokeColorValue() const
@@ -481,11 +503,166 @@ NSRect KRVShape::drawingBounds() const
     return insetDisplayRect(r, -margin, -margin);
 }
 
+double KRVShape::zoomFactorOfViewSection(const KRVDrawingView* view)
+{
+    const std::shared_ptr<KRVSectionItem> section = view ? view->sectionItem() : nullptr;
+    const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
+    return tab ? tab->zoomFactor() : 1.0;
+}
+
 double KRVShape::zoomFactorOfSection() const
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
     return tab ? tab->zoomFactor() : 1.0;
+}
+
+std::shared_ptr<KRVSectionItem> KRVShape::sectionItemForView(const KRVDrawingView* view) const
+{
+    if (view && (view->drawingViewKind() == KRVDrawingView::Kind::Preview ||
+                 view->drawingViewKind() == KRVDrawingView::Kind::PredicateEdit))
+        return view->sectionItem();
+    return sectionItem();
+}
+
+void KRVShape::drawInView(const KRVDrawingView* view, float ratio)
+{
+    if (!visible())
+        return;
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    const std::shared_ptr<KRVSectionItem> section = sectionItemForView(view);
+    if (!context || !section)
+        return;
+    const std::optional<pf::Color> stroke = section->strokeColorOnShape(*this, view);
+    const KRVFill fill = section->fillColorOnShape(*this, view);
+    std::optional<pf::BezierPath> path = bezierPathWithRatio(ratio);
+    if (!path)
+        return;
+
+    if (shapeCondition() != KRVShapeConditionNormal) {
+        path->setLineWidth(section->strokeWidthOnShape(*this, view, ratio));
+        if (stroke)
+            stroke->set();
+        path->stroke();
+        return;
+    }
+    section->setAttributesToLinePath(*path, *this, view, ratio);
+    if (hasShadow())
+        drawShadowInView(view, *path, *path);
+    if (canDrawFill())
+        drawFillColor(fill, view, *path);
+    if (drawsHatch() && hatchItem()) {
+        context->saveGraphicsState();
+        path->addClip();
+        drawHatchPathsWithRatio(ratio, view);
+        context->restoreGraphicsState();
+    }
+    if (stroke && canDrawStroke()) {
+        stroke->set();
+        path->stroke();
+    }
+}
+
+void KRVShape::drawShadowInView(const KRVDrawingView* view, const pf::BezierPath& fillPath,
+                                const pf::BezierPath& strokePath)
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (!context || !viewDrawsShadows(view))
+        return;
+    double factor = 1.0;
+    if (context->imageInterpolation() == pf::ImageInterpolation::High) {
+        factor = static_cast<double>(
+            pf::UserDefaults::standardUserDefaults().integerForKey(resolutionTimesKey));
+    } else {
+        factor = zoomFactorOfViewSection(view);
+    }
+    const std::shared_ptr<KRVShadowValue> shadow = shadowValue();
+    context->saveGraphicsState();
+    context->setShadow(shadow->shadowAtZoomFactor(factor));
+    if (shadow->shadowType() != 0)
+        strokePath.stroke();
+    else
+        fillPath.fill();
+    context->restoreGraphicsState();
+}
+
+void KRVShape::drawFillColor(const KRVFill& fill, const KRVDrawingView* view,
+                             const pf::BezierPath& path)
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (!context)
+        return;
+    if (const auto* color = std::get_if<pf::Color>(&fill)) {
+        color->setFill();
+        path.fill();
+        return;
+    }
+    const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
+    if (!gradient || !*gradient)
+        return;
+    const bool intoPdf = view && view->drawingViewKind() == KRVDrawingView::Kind::PDFData;
+    if (!(*gradient)->hasAlpha() || context->isDrawingToScreen() || intoPdf) {
+        (*gradient)->fillGradientToBezierPath(path, view, zoomFactorOfSection());
+        return;
+    }
+    const QImage picture = myImageInView(view, path, transparentGradientResolution);
+    if (!picture.isNull())
+        context->drawImage(picture, QRectF(m_realBounds.origin.x, m_realBounds.origin.y,
+                                           m_realBounds.size.width, m_realBounds.size.height));
+}
+
+void KRVShape::drawHatchPathsWithRatio(float ratio, const KRVDrawingView* view)
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    const std::shared_ptr<KRVSectionItem> section = sectionItemForView(view);
+    if (!context || !section)
+        return;
+    const double scale = KRVRoundedToFloat(section->scaleFactor());
+    for (const std::shared_ptr<KRVStrokePath>& line : hatchPaths()) {
+        if (!line || !line->strokePath())
+            continue;
+        const std::optional<pf::Color> color = section->strokeColorOnPath(*line, *this, view);
+        const double width = section->strokeWidthOnPath(*line, *this, view, ratio);
+        if (!color || static_cast<float>(width) == 0.0f)
+            continue;
+        context->saveGraphicsState();
+        pf::BezierPath linePath = *line->strokePath();
+        KRVSetDash(linePath, line->dashPattern(), scale * KRVMillimetresPerPoint);
+        linePath.setLineWidth(width);
+        color->setStroke();
+        linePath.stroke();
+        context->restoreGraphicsState();
+    }
+}
+
+QImage KRVShape::myImageInView(const KRVDrawingView* view, const pf::BezierPath& path,
+                               unsigned long resolution)
+{
+    const KRVRect r = m_realBounds;
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const NSRect display = section ? section->convertRectToDisplayFromInner(r) : NSRect();
+    const std::shared_ptr<KRVSectionItem> viewSection = view ? view->sectionItem() : nullptr;
+    const double sectionScale = viewSection ? viewSection->scaleFactor() : 1.0;
+    const double unitsPerMm = 1.0 / (sectionScale * KRVMillimetresPerPoint);
+    const double pixelsWide = std::floor(display.size.width) * double(resolution);
+    const double pixelsHigh = std::floor(display.size.height) * double(resolution);
+    const KRVFill fill = fillColor();
+    const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
+    if (!gradient || !*gradient || !(pixelsWide >= 1) || !(pixelsHigh >= 1) ||
+        pixelsWide * pixelsHigh > maxPicturePixels)
+        return QImage();
+
+    QImage picture(int(pixelsWide), int(pixelsHigh), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        pf::GraphicsContext::Scope scope(picture);
+        // Section millimetres from the minimum corner of the bounds to pixels.
+        const double scale = unitsPerMm * double(resolution);
+        scope.context().concat(
+            QTransform(scale, 0, 0, scale, -r.origin.x * scale, -r.origin.y * scale));
+        (*gradient)->fillGradientToBezierPath(path, view, zoomFactorOfSection());
+    }
+    return picture;
 }
 
 void KRVShape::didChange()
@@ -506,6 +683,7 @@ const pf::PropertyTable& KRVShape::staticPropertyTable()
 {
     static const pf::PropertyTable table =
         pf::PropertyTableOf<KRVShape>(KRVScriptingObject::staticPropertyTable())
+            .property("sectionItem", &KRVShape::sectionItem, &KRVShape::setSectionItem)
             .property("points", &KRVShape::points, &KRVShape::setPoints)
             .property("pointsValue", &KRVShape::pointsValue, &KRVShape::setPointsValue)
             .property("pAt0", &KRVShape::pAt0, &KRVShape::setPAt0)
