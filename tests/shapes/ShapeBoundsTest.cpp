@@ -41,6 +41,12 @@ struct PlacedBox : SectionDocument {
     }
 };
 
+// A curved shape: it drops its cached outline when the default flatness changes.
+class CurvedBox : public BoxShape {
+public:
+    CurvedBox() { observeDefaultFlatness(); }
+};
+
 } // namespace
 
 TEST(ShapeBounds, RealBoundsComeFromTheOutline)
@@ -145,4 +151,15 @@ TEST(ShapeBounds, CachesDropWithTheBounds)
     placed.shape->receiveCoordinateValueDidChange();
     EXPECT_FALSE(placed.shape->drawPath());
     EXPECT_EQ(placed.shape->realBounds(), (KRVRect{{10, 20, 0}, {30, 15}}));
+}
+
+TEST(ShapeBounds, CurvedShapesDropTheirOutlineWhenTheFlatnessChanges)
+{
+    const auto curved = std::make_shared<CurvedBox>();
+    const auto straight = BoxShape::make();
+    curved->setDrawPath(pf::BezierPath());
+    straight->setDrawPath(pf::BezierPath());
+    pf::NotificationCenter::defaultCenter().post(KRVDefaultFlatnessDidChangeNotification);
+    EXPECT_FALSE(curved->drawPath());
+    EXPECT_TRUE(straight->drawPath());
 }
