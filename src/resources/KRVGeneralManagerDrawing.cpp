@@ -105,6 +105,20 @@ double lineWidthOf(const KRVLineWidthItem* item)
     return item ? item->lineWidth() : 0;
 }
 
+// widthMm at scale in the caller's units: see strokeWidthOnShape. An edited shape is drawn as
+// a hairline whatever the window says.
+double strokeWidth(const KRVDrawWindowController* window, double widthMm, double scale,
+                   const KRVDrawingView* view, float ratio, bool editing)
+{
+    if (!window)
+        return widthMm * scale / ratio;
+    if (isKind(view, Kind::PDFData))
+        return widthMm * KRVPointsPerMillimetre;
+    if (!editing && (window->isActualLineWidth() || isKind(view, Kind::Layout)))
+        return scale * KRVRoundedToFloat(widthMm) / ratio;
+    return hairline(scale, zoomOf(*window, view), ratio);
+}
+
 // A colour that would vanish on the background is drawn in its opposite on screen.
 pf::Color visibleOnScreen(const pf::Color& color, const pf::Color& background, bool invert)
 {
@@ -156,18 +170,9 @@ std::optional<pf::Color> strokeColorInMode(unsigned long mode, const StrokeColor
 double KRVGeneralManager::strokeWidthOnShape(const KRVShape& shape, const KRVDrawingView* view,
                                              float ratio) const
 {
-    const double scale = sectionScaleOf(shape);
-    const double width = lineWidthOf(shape.lineWidthItem().get());
-    const KRVDrawWindowController* window = drawWindowController();
-    if (!window)
-        return width * scale / ratio;
-    if (isKind(view, Kind::PDFData))
-        return width * KRVPointsPerMillimetre;
-    if (shape.shapeCondition() == KRVShapeConditionEditing)
-        return hairline(scale, zoomOf(*window, view), ratio);
-    if (window->isActualLineWidth() || isKind(view, Kind::Layout))
-        return scale * KRVRoundedToFloat(width) / ratio;
-    return hairline(scale, zoomOf(*window, view), ratio);
+    return strokeWidth(drawWindowController(), lineWidthOf(shape.lineWidthItem().get()),
+                       sectionScaleOf(shape), view, ratio,
+                       shape.shapeCondition() == KRVShapeConditionEditing);
 }
 
 // Without a window hatch lines are as wide as the shapes' lines are then: the stored width at
@@ -175,16 +180,8 @@ double KRVGeneralManager::strokeWidthOnShape(const KRVShape& shape, const KRVDra
 double KRVGeneralManager::strokeWidthOnPath(const KRVStrokePath& path, const KRVShape& shape,
                                             const KRVDrawingView* view, float ratio) const
 {
-    const double scale = sectionScaleOf(shape);
-    const double width = lineWidthOf(path.lineWidthItem().get());
-    const KRVDrawWindowController* window = drawWindowController();
-    if (!window)
-        return width * scale / ratio;
-    if (isKind(view, Kind::PDFData))
-        return width * KRVPointsPerMillimetre;
-    if (window->isActualLineWidth() || isKind(view, Kind::Layout))
-        return scale * KRVRoundedToFloat(width) / ratio;
-    return hairline(scale, zoomOf(*window, view), ratio);
+    return strokeWidth(drawWindowController(), lineWidthOf(path.lineWidthItem().get()),
+                       sectionScaleOf(shape), view, ratio, false);
 }
 
 std::optional<pf::Color> KRVGeneralManager::strokeColorOnShape(const KRVShape& shape,

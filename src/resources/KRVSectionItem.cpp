@@ -28,6 +28,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -174,6 +175,14 @@ void KRVSectionItem::documentChangeDone() const
         document->updateChangeCount(pf::UndoManager::Change::Done);
 }
 
+// A change below the machine epsilon of the value's width is no change.
+template <class Real> void KRVSectionItem::storeMarkingChange(Real& field, Real value)
+{
+    if (!(std::abs(field - value) < std::numeric_limits<Real>::epsilon()))
+        documentChangeDone();
+    field = value;
+}
+
 void KRVSectionItem::setDirtyFlag(bool)
 {
     documentChangeDone();
@@ -188,38 +197,28 @@ void KRVSectionItem::setSectionName(const QString& name)
 
 void KRVSectionItem::setPositionX(double x)
 {
-    if (!(std::abs(m_positionX - x) < DBL_EPSILON))
-        documentChangeDone();
-    m_positionX = x;
+    storeMarkingChange(m_positionX, x);
 }
 
 void KRVSectionItem::setPositionY(double y)
 {
-    if (!(std::abs(m_positionY - y) < DBL_EPSILON))
-        documentChangeDone();
-    m_positionY = y;
+    storeMarkingChange(m_positionY, y);
 }
 
 void KRVSectionItem::setAngle(double degrees)
 {
-    if (!(std::abs(m_angle - degrees) < DBL_EPSILON))
-        documentChangeDone();
-    m_angle = degrees;
+    storeMarkingChange(m_angle, degrees);
 }
 
 void KRVSectionItem::setRatio_x(float ratio)
 {
     m_scaleRatio = m_ratioX / ratio;
-    if (!(std::abs(m_ratioX - ratio) < FLT_EPSILON))
-        documentChangeDone();
-    m_ratioX = ratio;
+    storeMarkingChange(m_ratioX, ratio);
 }
 
 void KRVSectionItem::setRatio_y(float ratio)
 {
-    if (!(std::abs(m_ratioY - ratio) < FLT_EPSILON))
-        documentChangeDone();
-    m_ratioY = ratio;
+    storeMarkingChange(m_ratioY, ratio);
 }
 
 QString KRVSectionItem::originPointValue() const

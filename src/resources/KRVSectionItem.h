@@ -229,6 +229,7 @@ protected:
 
 private:
     void documentChangeDone() const;
+    template <class Real> void storeMarkingChange(Real& field, Real value);
     void observeShowLayoutView();
     // Sets the position, registering the restoration of the current one, rebuilds the
     // transforms and redraws the old and new places.
