@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/KRVPoint.h"
+#include "geometry/KRVRectGeometry.h"
 #include "platform/Coding.h"
 #include "platform/Color.h"
 #include "shapes/KRVFill.h"
@@ -282,8 +283,8 @@ public:
         NSRect bounds;
         bool first = true;
         for (const auto& item : items) {
-            bounds =
-                first ? item->drawingBounds() : unionOfDisplayRects(bounds, item->drawingBounds());
+            bounds = first ? item->drawingBounds()
+                           : KRVUnionOfDisplayRects(bounds, item->drawingBounds());
             first = false;
         }
         return bounds;
@@ -317,8 +318,6 @@ private:
         return bounds;
     }
     static KRVRect unitedRealBounds(KRVRect running, KRVRect bounds);
-    // The platform's union: an empty rect (no width or no height) is passed over.
-    static NSRect unionOfDisplayRects(NSRect a, NSRect b);
 
     // Reads one element of a managers array through the reader of the class it
     // names; a not-found marker, or a class this program does not build, is

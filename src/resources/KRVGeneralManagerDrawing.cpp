@@ -309,13 +309,3 @@ KRVRect KRVGeneralManager::unitedRealBounds(KRVRect running, KRVRect bounds)
 {
     return KRVEqualRects(running, KRVRect{}) ? bounds : KRVUnionRect(running, bounds);
 }
-
-NSRect KRVGeneralManager::unionOfDisplayRects(NSRect a, NSRect b)
-{
-    const auto isEmpty = [](NSRect r) { return !(r.size.width > 0) || !(r.size.height > 0); };
-    if (isEmpty(b))
-        return a;
-    if (isEmpty(a))
-        return b;
-    return KRVUnionOfNSRects(a, b);
-}

@@ -34,18 +34,6 @@
 
 namespace {
 
-// The union of two display rects, an empty rect (no width or no height) counting as
-// nothing, as redraw requests unite them.
-NSRect unionOfDisplayRects(NSRect a, NSRect b)
-{
-    const auto isEmpty = [](NSRect r) { return !(r.size.width > 0) || !(r.size.height > 0); };
-    if (isEmpty(a))
-        return b;
-    if (isEmpty(b))
-        return a;
-    return KRVUnionOfNSRects(a, b);
-}
-
 NSRect insetDisplayRect(NSRect r, double dx, double dy)
 {
     return {{r.origin.x + dx, r.origin.y + dy}, {r.size.width - 2 * dx, r.size.height - 2 * dy}};
@@ -675,7 +663,7 @@ void KRVShape::didChangeBounds()
 {
     const NSRect current = drawingBounds();
     if (const std::shared_ptr<KRVSectionItem> section = sectionItem())
-        section->refreshGraphicViewWithRect(unionOfDisplayRects(m_oldDrawingBounds, current));
+        section->refreshGraphicViewWithRect(KRVUnionOfDisplayRects(m_oldDrawingBounds, current));
     m_oldDrawingBounds = current;
 }
 
