@@ -209,3 +209,13 @@ bool KRVQuadIntersectsRect(std::span<const KRVPoint, 4> quad, KRVRect r) noexcep
     }
     return false;
 }
+
+NSRect KRVUnionOfDisplayRects(NSRect a, NSRect b) noexcept
+{
+    const auto isEmpty = [](NSRect r) { return !(r.size.width > 0) || !(r.size.height > 0); };
+    if (isEmpty(a))
+        return b;
+    if (isEmpty(b))
+        return a;
+    return KRVUnionOfNSRects(a, b);
+}

@@ -50,6 +50,9 @@ NSRect KRVIntegralNSRectAtScale(float scale, NSRect r) noexcept;
 // The smallest rect holding both; a rect of zero size is not skipped, its origin counts.
 KRVRect KRVUnionRect(KRVRect a, KRVRect b) noexcept;
 NSRect KRVUnionOfNSRects(NSRect a, NSRect b) noexcept;
+// The union as redraw requests unite display rects: an empty rect (no width or
+// no height) counts as nothing, so the other is answered.
+NSRect KRVUnionOfDisplayRects(NSRect a, NSRect b) noexcept;
 KRVRect KRVUnionRectAndPoint(KRVRect r, KRVPoint p) noexcept;
 NSRect KRVUnionNSRectAndNSPoint(NSPoint p, NSRect r) noexcept;
 // Keeps r's origin z; negative insets grow the rect, large ones give a negative size.

@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 
+#include <charconv>
 #include <initializer_list>
 
 namespace {
@@ -20,6 +21,13 @@ QString bracedNumbers(std::initializer_list<double> numbers)
     }
     text.append(u'}');
     return text;
+}
+
+QString shortestNumber(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 bool isSeparator(QChar c)
@@ -90,4 +98,30 @@ KRVRect KRVRectFromString(QStringView text)
     double v[4];
     KRVScanDoublesFromString(text, v, 4);
     return {{v[0], v[1], 0}, {v[2], v[3]}};
+}
+
+QString KRVStringFromNSPoint(NSPoint p)
+{
+    return QStringLiteral("{%1, %2}").arg(shortestNumber(p.x), shortestNumber(p.y));
+}
+
+NSPoint KRVNSPointFromString(QStringView text)
+{
+    double v[2];
+    KRVScanDoublesFromString(text, v, 2);
+    return {v[0], v[1]};
+}
+
+QString KRVStringFromNSRect(NSRect r)
+{
+    return QStringLiteral("{%1, {%2, %3}}")
+        .arg(KRVStringFromNSPoint(r.origin), shortestNumber(r.size.width),
+             shortestNumber(r.size.height));
+}
+
+NSRect KRVNSRectFromString(QStringView text)
+{
+    double v[4];
+    KRVScanDoublesFromString(text, v, 4);
+    return {{v[0], v[1]}, {v[2], v[3]}};
 }

@@ -20,6 +20,14 @@ KRVPoint KRVPointFromString(QStringView text);
 KRVSize KRVSizeFromString(QStringView text);
 KRVRect KRVRectFromString(QStringView text);
 
+// The platform's forms of its point and rect records, "{x, y}" and "{{x, y}, {width,
+// height}}", each number in the shortest text that reads back to the same double. The readers
+// take the first two (four) numbers as the readers above do.
+QString KRVStringFromNSPoint(NSPoint p);
+NSPoint KRVNSPointFromString(QStringView text);
+QString KRVStringFromNSRect(NSRect r);
+NSRect KRVNSRectFromString(QStringView text);
+
 // Fills values[0 .. count-1] with the numbers of text, in order. Tokens run between the
 // separators "(){}, "; a token that is not a number reads as 0 ("12abc" as 12). Values
 // the text does not reach are set to 0. Answers how many numbers were found.

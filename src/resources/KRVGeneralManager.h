@@ -1,8 +1,10 @@
 #pragma once
 
 #include "geometry/KRVPoint.h"
+#include "geometry/KRVRectGeometry.h"
 #include "platform/Coding.h"
 #include "platform/Color.h"
+#include "shapes/KRVFill.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -12,9 +14,16 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class KRVDocument;
+class KRVDrawingView;
 class KRVDrawWindowController;
+class KRVShape;
+class KRVStrokePath;
+namespace pf {
+class BezierPath;
+}
 class KRVFormItem;
 class KRVManager;
 namespace pf {
@@ -214,6 +223,77 @@ public:
     // data that is no such document.
     bool setUpSectionManagerForSVGWithData(const QByteArray& data, QString& error);
 
+    // How a shape looks in a view: the line width, colours, fill and dash it is drawn with,
+    // worked out afresh on every call from the window (real line widths switch, stroke colour
+    // mode, zoom of the current tab), the kind of view, the current graphics context (drawing
+    // to the screen, antialiasing), the sheet background and the user defaults
+    // "lineColorChange" and "oppositeFillColor". Without a window controller the shape's
+    // stored attributes are used. view may be nullptr (no view of any kind). ratio is the
+    // drawing ratio of the caller.
+    //
+    // The stroke width in the caller's drawing units: in PDF output the true width in points;
+    // with real line widths on, or in the layout sheet, the true width at the section's
+    // scale; otherwise (and always for a shape being edited) a hairline that keeps one
+    // thickness on screen at every zoom.
+    double strokeWidthOnShape(const KRVShape& shape, const KRVDrawingView* view, float ratio) const;
+    // The same for one set of hatch lines of the shape, with the lines' own width item and no
+    // editing case.
+    double strokeWidthOnPath(const KRVStrokePath& path, const KRVShape& shape,
+                             const KRVDrawingView* view, float ratio) const;
+    // The stroke colour in the window's colour mode (own, layer, line width, black and
+    // white); a shape being created, edited or resized is drawn in a highlight colour. On
+    // screen, colours that would vanish on the background are inverted. None: no stroke.
+    std::optional<pf::Color> strokeColorOnShape(const KRVShape& shape,
+                                                const KRVDrawingView* view) const;
+    // The same for hatch lines; white in the search palette's preview.
+    std::optional<pf::Color> strokeColorOnPath(const KRVStrokePath& path, const KRVShape& shape,
+                                               const KRVDrawingView* view) const;
+    // The fill, inverted on screen on a black background when "oppositeFillColor" is on; a
+    // gradient is never changed.
+    KRVFill fillColorOnShape(const KRVShape& shape, const KRVDrawingView* view) const;
+    // Puts the shape's dash on the path, scaled to the section of the view when the view
+    // shows one.
+    void setDash(pf::BezierPath& path, const KRVShape& shape, const KRVDrawingView* view) const;
+    // For a text too small to show: the line width of the frame drawn in its place and the
+    // scale at which text sizes are judged. Nothing is written without a window or when the
+    // view shows no section.
+    void stringRectWidth(double& width, double& judgeValue, const KRVDrawingView* view,
+                         const KRVShape& shape, float ratio) const;
+
+    // Layers decide: a shape is drawn when it and its layer are visible, edited when its
+    // layer is editable, snapped to when its layer is snappable. A shape without a layer is
+    // none of these.
+    bool canDrawShape(const KRVShape& shape, const KRVDrawingView* view) const;
+    bool canEditShape(const KRVShape& shape, const KRVDrawingView* view) const;
+    bool canSnapShape(const KRVShape& shape, const KRVDrawingView* view) const;
+
+    // Bounds of a list of shapes. The real bounds: the all-zero rect for an empty list;
+    // otherwise each shape's real bounds united in turn, a running rect that is still the
+    // zero rect being replaced rather than united.
+    static KRVRect realBoundsForShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
+    // The same with each item's realDrawingBounds().
+    template <class List> static KRVRect realDrawingBoundsForShapes(const List& items)
+    {
+        return unitedRealBounds(items, [](const auto& item) { return item->realDrawingBounds(); });
+    }
+    // The first item's drawingBounds() united with each further one's (shapes or sections),
+    // an empty rect being passed over; the zero rect for an empty list.
+    template <class List> static NSRect drawingBoundsForShapes(const List& items)
+    {
+        NSRect bounds;
+        bool first = true;
+        for (const auto& item : items) {
+            bounds = first ? item->drawingBounds()
+                           : KRVUnionOfDisplayRects(bounds, item->drawingBounds());
+            first = false;
+        }
+        return bounds;
+    }
+    // The shapes' real bounds in the display coordinates of the view's section, grown by 3
+    // times its scale factor on every side; the zero rect when the view shows no section.
+    static NSRect drawingBoundsForShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes,
+                                         const KRVDrawingView* view);
+
     // Colours in use, for the colour table of a written document: empties the
     // colour manager's user list and lets the shapes of the sections and part
     // items record their colours with checkUsedColor. The answer has an empty
@@ -228,6 +308,16 @@ public:
 
 private:
     KRVGeneralManager();
+
+    template <class List, class Bounds>
+    static KRVRect unitedRealBounds(const List& items, Bounds boundsOf)
+    {
+        KRVRect bounds;
+        for (const auto& item : items)
+            bounds = unitedRealBounds(bounds, boundsOf(item));
+        return bounds;
+    }
+    static KRVRect unitedRealBounds(KRVRect running, KRVRect bounds);
 
     // Reads one element of a managers array through the reader of the class it
     // names; a not-found marker, or a class this program does not build, is

@@ -37,6 +37,28 @@ QString KRVScriptingObject::calculateNewUniqueID()
     return QStringLiteral("SSO-%1-%2").arg(processId).arg(counter++);
 }
 
+void KRVScriptingObject::setContainerAndProperty(
+    const std::shared_ptr<KRVScriptingObject>& container, const QString& key)
+{
+    if (container)
+        setContainer(container);
+    if (!key.isNull())
+        setContainerProperty(key);
+}
+
+KRVObjectSpecifier KRVScriptingObject::objectSpecifier() const
+{
+    KRVObjectSpecifier specifier;
+    if (const std::shared_ptr<KRVScriptingObject> owner = container()) {
+        specifier.containerClassName = owner->classNameForCoder();
+        specifier.containerSpecifier =
+            std::make_shared<const KRVObjectSpecifier>(owner->objectSpecifier());
+    }
+    specifier.key = containerProperty();
+    specifier.uniqueID = uniqueID();
+    return specifier;
+}
+
 const pf::PropertyTable& KRVScriptingObject::staticPropertyTable()
 {
     static const pf::PropertyTable table =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Coding.h"
+#include "shapes/KRVObjectSpecifier.h"
 
 #include <QString>
 
@@ -32,6 +33,26 @@ public:
     bool isCreating() const { return m_isCreating; }
     void setIsCreating(bool creating) { m_isCreating = creating; }
 
+    // The scripting container that lists the object, and the key it lists it under. The
+    // container is not owned: it is the object's owner (a section, a group, a document's
+    // resource list) or none. Classes whose place follows from their owners answer it
+    // themselves.
+    virtual std::shared_ptr<KRVScriptingObject> container() const { return m_container.lock(); }
+    void setContainer(const std::shared_ptr<KRVScriptingObject>& container)
+    {
+        m_container = container;
+    }
+    virtual QString containerProperty() const { return m_containerProperty; }
+    void setContainerProperty(const QString& key) { m_containerProperty = key; }
+    // Each part that is given (a container that is not null, a key that is not a null
+    // string) replaces the stored one; the others stay.
+    void setContainerAndProperty(const std::shared_ptr<KRVScriptingObject>& container,
+                                 const QString& key);
+
+    // The container's class and specifier (none when the container is the application), the
+    // container key and the identifier, read through container() and containerProperty().
+    KRVObjectSpecifier objectSpecifier() const;
+
 protected:
     // A copy is a new object: it gets an identifier and a name of its own.
     KRVScriptingObject(const KRVScriptingObject& other);
@@ -41,4 +62,6 @@ private:
     QString m_uniqueID;
     QString m_propertyName;
     bool m_isCreating = false;
+    std::weak_ptr<KRVScriptingObject> m_container;
+    QString m_containerProperty;
 };

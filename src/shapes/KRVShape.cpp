@@ -1,15 +1,725 @@
 #include "shapes/KRVShape.h"
 
+#include "curves/KRVStrokePath.h"
+#include "geometry/KRVPathDashing.h"
+#include "geometry/KRVRectGeometry.h"
+#include "geometry/KRVSinglePrecision.h"
+#include "geometry/KRVTextForms.h"
+#include "geometry/KRVTransformHelpers.h"
+#include "geometry/KRVValueBoxing.h"
+#include "platform/GraphicsContext.h"
+#include "platform/UserDefaults.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVGradient.h"
+#include "resources/KRVHatchItem.h"
 #include "resources/KRVLayerItem.h"
+#include "resources/KRVLineUnits.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVUndoRegistrationPause.h"
+#include "shapes/KRVAttributes.h"
+#include "shapes/KRVSetNilValueInShape.h"
+#include "shapes/KRVShadowValue.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVTabViewItem.h"
 
-KRVShape::KRVShape() = default;
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+NSRect insetDisplayRect(NSRect r, double dx, double dy)
+{
+    return {{r.origin.x + dx, r.origin.y + dy}, {r.size.width - 2 * dx, r.size.height - 2 * dy}};
+}
+
+KRVRect rectOf(const QRectF& r)
+{
+    return {{r.x(), r.y(), 0}, {r.width(), r.height()}};
+}
+
+// The stroke width margin of a hairline, in paper millimetres.
+constexpr double hairlineWidthMm = 0.3;
+
+// Shadows fall in the sheets and in PDF output, not in the previews.
+bool viewDrawsShadows(const KRVDrawingView* view)
+{
+    if (!view)
+        return false;
+    switch (view->drawingViewKind()) {
+    case KRVDrawingView::Kind::Graphic:
+    case KRVDrawingView::Kind::Layout:
+    case KRVDrawingView::Kind::PDFData:
+        return true;
+    case KRVDrawingView::Kind::PredicateEdit:
+    case KRVDrawingView::Kind::Preview:
+        return false;
+    }
+    return false;
+}
+
+// Pixels per display unit of the picture of a transparent gradient fill.
+constexpr unsigned long transparentGradientResolution = 4;
+// A picture larger than this (a gradient over a huge shape) is not drawn rather than
+// exhausting memory.
+constexpr double maxPicturePixels = 64.0 * 1024 * 1024;
+
+// The user default by which shadows are scaled while shapes are rendered into a bitmap.
+const QString resolutionTimesKey = QStringLiteral("resolutionTimes");
+
+// How long after a cleared field the palette is asked to restore it: the field finishes its
+// own editing first.
+constexpr int nilValueRestoreDelayMs = 10;
+
+} // namespace
+
+KRVShape::KRVShape()
+{
+    m_observations.push_back(pf::NotificationCenter::defaultCenter().observe(
+        KRVHatchItemPropetiesDidChangeNotification, {},
+        [this](const pf::Notification&) { receiveHatchItemPropetiesDidChange(); }));
+}
 
 KRVShape::~KRVShape() = default;
+
+std::shared_ptr<KRVShape> KRVShape::copy() const
+{
+    std::shared_ptr<KRVShape> shape = makeShapeOfSameClass();
+    shape->setSectionItem(sectionItem());
+    shape->applyProperties(keysForCopyProperties(), *this);
+    return shape;
+}
+
+QStringList KRVShape::keysForStoreProperties()
+{
+    return {QStringLiteral("fillColorValue"), QStringLiteral("strokeColorValue"),
+            QStringLiteral("layerItem"),      QStringLiteral("layerName"),
+            QStringLiteral("lineWidthItem"),  QStringLiteral("dashItem"),
+            QStringLiteral("hatchItem"),      QStringLiteral("shadowValue"),
+            QStringLiteral("attributes"),     QStringLiteral("gFlagsValue")};
+}
+
+QStringList KRVShape::keysForCopyProperties()
+{
+    return {QStringLiteral("fillColor"),     QStringLiteral("strokeColor"),
+            QStringLiteral("layerItem"),     QStringLiteral("layerName"),
+            QStringLiteral("lineWidthItem"), QStringLiteral("dashItem"),
+            QStringLiteral("hatchItem"),     QStringLiteral("parent"),
+            QStringLiteral("shadowValue"),   QStringLiteral("attributes"),
+            QStringLiteral("gFlags")};
+}
+
+QStringList KRVShape::keysForAttributeProperties()
+{
+    return {QStringLiteral("fillColor"),   QStringLiteral("strokeColor"),
+            QStringLiteral("layerItem"),   QStringLiteral("lineWidthItem"),
+            QStringLiteral("dashItem"),    QStringLiteral("hatchItem"),
+            QStringLiteral("shadowValue"), QStringLiteral("attributes"),
+            QStringLiteral("hasShadow")};
+}
+
+void KRVShape::applyProperties(const QStringList& keys, const pf::KeyValueCoding& source)
+{
+    const KRVUndoRegistrationPause pause(undoManager());
+    for (const QString& key : keys)
+        setValueForKeyPath(source.valueForKeyPath(key), key);
+}
+
+std::shared_ptr<KRVSectionItem> KRVShape::sectionItem() const
+{
+    if (isChild()) {
+        if (const std::shared_ptr<KRVShape> parent = parents()) {
+            if (std::shared_ptr<KRVSectionItem> section = parent->sectionItem())
+                return section;
+        }
+    }
+    return m_sectionItem.lock();
+}
+
+void KRVShape::setSectionItem(const std::shared_ptr<KRVSectionItem>& sectionItem)
+{
+    m_sectionItem = sectionItem;
+}
+
+QVariant KRVShape::points() const
+{
+    return KRVValueWithFourPoints(m_p);
+}
+
+void KRVShape::setPoints(const QVariant& points)
+{
+    m_p = KRVFourPointsValue(points);
+}
+
+QStringList KRVShape::pointsValue() const
+{
+    QStringList texts;
+    for (const KRVPoint& point : m_p)
+        texts.append(KRVStringFromPoint(point));
+    return texts;
+}
+
+void KRVShape::setPointsValue(const QStringList& texts)
+{
+    const qsizetype count = std::min<qsizetype>(texts.size(), static_cast<qsizetype>(m_p.size()));
+    for (qsizetype i = 0; i < count; ++i)
+        m_p[static_cast<size_t>(i)] = KRVPointFromString(texts.at(i));
+}
+
+template <class T, class Setter> void KRVShape::setWithUndo(T& field, T value, Setter setter)
+{
+    if (value != field) {
+        registerUndo([setter, old = field](KRVShape& shape) { (shape.*setter)(old); });
+        field = std::move(value);
+    }
+    refreshIfUndoingOrRedoing();
+}
+
+void KRVShape::setFillColor(KRVFill fill)
+{
+    if (KRVFillIsNil(fill))
+        fill = std::monostate();
+    setWithUndo(m_fillColor, std::move(fill), &KRVShape::setFillColor);
+}
+
+void KRVShape::setStrokeColor(std::optional<pf::Color> color)
+{
+    if (color != m_strokeColor) {
+        const bool equalColor = m_strokeColor && color && m_strokeColor->isEqualToColor(*color);
+        if (!equalColor)
+            registerUndo([old = m_strokeColor](KRVShape& shape) { shape.setStrokeColor(old); });
+        m_strokeColor = color;
+    }
+    refreshIfUndoingOrRedoing();
+}
+
+std::shared_ptr<KRVLayerItem> KRVShape::layerItem() const
+{
+    if (isChild()) {
+        if (const std::shared_ptr<KRVShape> parent = parents())
+            return parent->layerItem();
+    }
+    return m_layerItem;
+}
+
+void KRVShape::setLayerItem(std::shared_ptr<KRVLayerItem> layer)
+{
+    setWithUndo(m_layerItem, std::move(layer), &KRVShape::setLayerItem);
+}
+
+void KRVShape::setLineWidthItem(std::shared_ptr<KRVLineWidthItem> item)
+{
+    setWithUndo(m_lineWidthItem, std::move(item), &KRVShape::setLineWidthItem);
+}
+
+void KRVShape::setDashItem(std::shared_ptr<KRVDashItem> item)
+{
+    setWithUndo(m_dashItem, std::move(item), &KRVShape::setDashItem);
+}
+
+void KRVShape::setHatchItem(std::shared_ptr<KRVHatchItem> item)
+{
+    setWithUndo(m_hatchItem, std::move(item), &KRVShape::setHatchItem);
+}
+
+QString KRVShape::strokeColorValue() const
+{
+    const std::optional<pf::Color> color = strokeColor();
+    return color ? color->colorString() : QString();
+}
+
+void KRVShape::setStrokeColorValue(const QString& text)
+{
+    if (text.isNull())
+        setStrokeColor(std::nullopt);
+    else
+        setStrokeColor(pf::Color::colorFromString(text));
+}
+
+QVariant KRVShape::fillColorValue() const
+{
+    const KRVFill fill = fillColor();
+    if (const auto* color = std::get_if<pf::Color>(&fill))
+        return color->colorString();
+    if (const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill))
+        return *gradient ? QVariant((*gradient)->gradientData()) : QVariant();
+    return QVariant();
+}
+
+void KRVShape::setFillColorValue(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<QString>())
+        setFillColor(pf::Color::colorFromString(value.toString()));
+    else if (value.metaType() == QMetaType::fromType<QByteArray>())
+        setFillColor(KRVGradient::gradientFromData(value.toByteArray()));
+    else
+        setFillColor(std::monostate());
+}
+
+std::shared_ptr<KRVShadowValue> KRVShape::shadowValue() const
+{
+    if (!m_shadowValue)
+        m_shadowValue =
+            std::make_shared<KRVShadowValue>(std::const_pointer_cast<KRVShape>(sharedShape()));
+    return m_shadowValue;
+}
+
+void KRVShape::setShadowValue(const std::shared_ptr<KRVShadowValue>& value)
+{
+    if (!value) {
+        m_shadowValue.reset();
+        return;
+    }
+    if (value == m_shadowValue)
+        return;
+    m_shadowValue = value->copy();
+    m_shadowValue->setShape(sharedShape());
+}
+
+void KRVShape::setAttributes(std::shared_ptr<KRVAttributes> attributes)
+{
+    if (attributes != m_attributes)
+        m_attributes = std::move(attributes);
+}
+
+QString KRVShape::layerName() const
+{
+    if (!m_layerName.isNull())
+        return m_layerName;
+    if (const std::shared_ptr<KRVLayerItem> layer = layerItem())
+        return layer->layerName();
+    return QString();
+}
+
+void KRVShape::setHasShadow(bool on)
+{
+    if (!canHasShadow())
+        return;
+    setFlagWithUndo(hasShadowFlag, on, &KRVShape::setHasShadow);
+}
+
+void KRVShape::setFlagWithUndo(quint32 bit, bool on, void (KRVShape::*setter)(bool))
+{
+    if (flag(bit) != on)
+        registerUndo([setter, old = flag(bit)](KRVShape& shape) { (shape.*setter)(old); });
+    setFlag(bit, on);
+    // Like the attribute setters, so that an undone switch shows at once.
+    refreshIfUndoingOrRedoing();
+}
+
+void KRVShape::setIsChild(bool on)
+{
+    if (on == isChild())
+        return;
+    if (on) {
+        const std::shared_ptr<KRVLayerItem> layer = layerItem();
+        setLayerName(layer ? layer->layerName() : QString());
+    } else {
+        setLayerName(QString());
+    }
+    setFlag(isChildFlag, on);
+}
+
+void KRVShape::invalidShape()
+{
+    setVisible(false);
+    didChange();
+}
+
+void KRVShape::validShape()
+{
+    setVisible(true);
+    didChange();
+}
+
+void KRVShape::receiveHatchItemPropetiesDidChange()
+{
+    if (!hatchItem())
+        return;
+    setHatchPaths({});
+    didChange();
+}
+
+void KRVShape::recieveDefaultFlatnessDidChange()
+{
+    clearCacheValue();
+    didChange();
+}
+
+void KRVShape::receiveCoordinateValueDidChange()
+{
+    clearCacheValue();
+    makeRealBounds();
+}
+
+void KRVShape::postResizeBoundsDidChange() const
+{
+    pf::NotificationCenter::defaultCenter().post(KRVResizeBoundsDidChangeNotification,
+                                                 pf::ObjectId(this));
+}
+
+void KRVShape::observeDefaultFlatness()
+{
+    m_observations.push_back(pf::NotificationCenter::defaultCenter().observe(
+        KRVDefaultFlatnessDidChangeNotification, {},
+        [this](const pf::Notification&) { recieveDefaultFlatnessDidChange(); }));
+}
+
+void KRVShape::observeCoordinateValue(pf::ObjectId sender)
+{
+    m_observations.push_back(pf::NotificationCenter::defaultCenter().observe(
+        KRVCoordinateValueDidChangeNotification, sender,
+        [this](const pf::Notification&) { receiveCoordinateValueDidChange(); }));
+}
+
+QList<std::shared_ptr<KRVStrokePath>> KRVShape::hatchPaths()
+{
+    if (m_hatchPaths.isEmpty()) {
+        if (const std::shared_ptr<KRVHatchItem> hatch = hatchItem())
+            setHatchPaths(hatch->hatchPathInRect(KRVRectToNSRect(m_realBounds), this));
+    }
+    return m_hatchPaths;
+}
+
+void KRVShape::clearCacheValue()
+{
+    setDrawPath(std::nullopt);
+    setHatchPaths({});
+}
+
+std::optional<pf::BezierPath> KRVShape::bezierPathWithRatio(float)
+{
+    return std::nullopt;
+}
+
+void KRVShape::refreshIfUndoingOrRedoing()
+{
+    const pf::UndoManager* manager = undoManager();
+    if (manager && (manager->isUndoing() || manager->isRedoing()))
+        didChange();
+}
+
+std::shared_ptr<KRVShape> KRVShape::sharedShape()
+{
+    return std::static_pointer_cast<KRVShape>(weak_from_this().lock());
+}
+
+std::shared_ptr<const KRVShape> KRVShape::sharedShape() const
+{
+    return std::static_pointer_cast<const KRVShape>(weak_from_this().lock());
+}
+
+void KRVShape::setNilValueForKey(const QString& key)
+{
+    QApplication::beep();
+    QWidget* window = QApplication::activeWindow();
+    if (!dynamic_cast<KRVSetNilValueInShape*>(window))
+        return;
+    QTimer::singleShot(nilValueRestoreDelayMs, window, [palette = QPointer<QWidget>(window), key] {
+        if (auto* hook = dynamic_cast<KRVSetNilValueInShape*>(palette.data()))
+            hook->setNilValueInShapeForKey(key);
+    });
+}
+
+pf::UndoManager* KRVShape::undoManager() const
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    return section ? section->undoManager() : nullptr;
+}
+
+double KRVShape::scaleFactor() const
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    return section ? section->scaleFactor() : 1.0;
+}
+
+void KRVShape::makeRealBounds()
+{
+    KRVRect bounds;
+    if (const std::optional<pf::BezierPath> path = bezierPathWithRatio(1.0f))
+        bounds = rectOf(path->bounds());
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    if (section && section->angle() != 0) {
+        const KRVPoint centre = KRVMakePoint(bounds.origin.x + bounds.size.width / 2,
+                                             bounds.origin.y + bounds.size.height / 2);
+        bounds = KRVBoundsOfRotatedRect(section->angle(), bounds, centre);
+    }
+    setRealBounds(bounds);
+    clearCacheValue();
+}
+
+NSRect KRVShape::bounds() const
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    return section ? section->convertRectToDisplayFromInner(m_realBounds) : NSRect();
+}
+
+KRVRect KRVShape::realDrawingBounds() const
+{
+    if (!strokeColor())
+        return m_realBounds;
+    double widthMm = hairlineWidthMm;
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const std::shared_ptr<KRVGeneralManager> general =
+        section ? section->generalManager() : nullptr;
+    const KRVDrawWindowController* window = general ? general->drawWindowController() : nullptr;
+    if (window && window->isActualLineWidth()) {
+        const std::shared_ptr<KRVLineWidthItem> item = lineWidthItem();
+        widthMm = item ? item->lineWidth() : 0.0;
+    }
+    const double margin = scaleFactor() * widthMm * 0.5;
+    return KRVInsetRect(m_realBounds, -margin, -margin);
+}
+
+NSRect KRVShape::drawingBounds() const
+{
+    const NSRect r = bounds();
+    if (hasShadow()) {
+        const std::shared_ptr<KRVShadowValue> shadow = shadowValue();
+        const double dx = std::abs(shadow->shadowSize().width) + shadow->shadowBlurRadius() + 1;
+        const double dy = std::abs(shadow->shadowSize().height) + shadow->shadowBlurRadius() + 1;
+        return insetDisplayRect(r, -dx, -dy);
+    }
+    const std::shared_ptr<KRVLineWidthItem> item = lineWidthItem();
+    const double margin = 4 / zoomFactorOfSection() + 0.5 * (item ? item->lineWidthOfPoint() : 0);
+    return insetDisplayRect(r, -margin, -margin);
+}
+
+double KRVShape::zoomFactorOfViewSection(const KRVDrawingView* view)
+{
+    const std::shared_ptr<KRVSectionItem> section = view ? view->sectionItem() : nullptr;
+    const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
+    return tab ? tab->zoomFactor() : 1.0;
+}
+
+double KRVShape::zoomFactorOfSection() const
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
+    return tab ? tab->zoomFactor() : 1.0;
+}
+
+std::shared_ptr<KRVSectionItem> KRVShape::sectionItemForView(const KRVDrawingView* view) const
+{
+    if (view && (view->drawingViewKind() == KRVDrawingView::Kind::Preview ||
+                 view->drawingViewKind() == KRVDrawingView::Kind::PredicateEdit))
+        return view->sectionItem();
+    return sectionItem();
+}
+
+void KRVShape::drawInView(const KRVDrawingView* view, float ratio)
+{
+    if (!visible())
+        return;
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    const std::shared_ptr<KRVSectionItem> section = sectionItemForView(view);
+    if (!context || !section)
+        return;
+    const std::optional<pf::Color> stroke = section->strokeColorOnShape(*this, view);
+    const KRVFill fill = section->fillColorOnShape(*this, view);
+    std::optional<pf::BezierPath> path = bezierPathWithRatio(ratio);
+    if (!path)
+        return;
+
+    if (shapeCondition() != KRVShapeConditionNormal) {
+        path->setLineWidth(section->strokeWidthOnShape(*this, view, ratio));
+        if (stroke)
+            stroke->set();
+        path->stroke();
+        return;
+    }
+    section->setAttributesToLinePath(*path, *this, view, ratio);
+    if (hasShadow())
+        drawShadowInView(view, *path, *path);
+    if (canDrawFill())
+        drawFillColor(fill, view, *path);
+    if (drawsHatch() && hatchItem()) {
+        context->saveGraphicsState();
+        path->addClip();
+        drawHatchPathsWithRatio(ratio, view);
+        context->restoreGraphicsState();
+    }
+    if (stroke && canDrawStroke()) {
+        stroke->set();
+        path->stroke();
+    }
+}
+
+void KRVShape::drawShadowInView(const KRVDrawingView* view, const pf::BezierPath& fillPath,
+                                const pf::BezierPath& strokePath)
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (!context || !viewDrawsShadows(view))
+        return;
+    double factor = 1.0;
+    if (context->imageInterpolation() == pf::ImageInterpolation::High) {
+        factor = static_cast<double>(
+            pf::UserDefaults::standardUserDefaults().integerForKey(resolutionTimesKey));
+    } else {
+        factor = zoomFactorOfViewSection(view);
+    }
+    const std::shared_ptr<KRVShadowValue> shadow = shadowValue();
+    context->saveGraphicsState();
+    context->setShadow(shadow->shadowAtZoomFactor(factor));
+    if (shadow->shadowType() != 0)
+        strokePath.stroke();
+    else
+        fillPath.fill();
+    context->restoreGraphicsState();
+}
+
+void KRVShape::drawFillColor(const KRVFill& fill, const KRVDrawingView* view,
+                             const pf::BezierPath& path)
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (!context)
+        return;
+    if (const auto* color = std::get_if<pf::Color>(&fill)) {
+        color->setFill();
+        path.fill();
+        return;
+    }
+    const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
+    if (!gradient || !*gradient)
+        return;
+    const bool intoPdf = view && view->drawingViewKind() == KRVDrawingView::Kind::PDFData;
+    if (!(*gradient)->hasAlpha() || context->isDrawingToScreen() || intoPdf) {
+        (*gradient)->fillGradientToBezierPath(path, view, zoomFactorOfSection());
+        return;
+    }
+    const QImage picture = myImageInView(view, path, transparentGradientResolution);
+    if (!picture.isNull())
+        context->drawImage(picture, QRectF(m_realBounds.origin.x, m_realBounds.origin.y,
+                                           m_realBounds.size.width, m_realBounds.size.height));
+}
+
+void KRVShape::drawHatchPathsWithRatio(float ratio, const KRVDrawingView* view)
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    const std::shared_ptr<KRVSectionItem> section = sectionItemForView(view);
+    if (!context || !section)
+        return;
+    const double scale = KRVRoundedToFloat(section->scaleFactor());
+    for (const std::shared_ptr<KRVStrokePath>& line : hatchPaths()) {
+        if (!line || !line->strokePath())
+            continue;
+        const std::optional<pf::Color> color = section->strokeColorOnPath(*line, *this, view);
+        const double width = section->strokeWidthOnPath(*line, *this, view, ratio);
+        if (!color || static_cast<float>(width) == 0.0f)
+            continue;
+        context->saveGraphicsState();
+        pf::BezierPath linePath = *line->strokePath();
+        KRVSetDash(linePath, line->dashPattern(), scale * KRVMillimetresPerPoint);
+        linePath.setLineWidth(width);
+        color->setStroke();
+        linePath.stroke();
+        context->restoreGraphicsState();
+    }
+}
+
+QImage KRVShape::myImageInView(const KRVDrawingView* view, const pf::BezierPath& path,
+                               unsigned long resolution)
+{
+    const KRVRect r = m_realBounds;
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const NSRect display = section ? section->convertRectToDisplayFromInner(r) : NSRect();
+    const std::shared_ptr<KRVSectionItem> viewSection = view ? view->sectionItem() : nullptr;
+    const double sectionScale = viewSection ? viewSection->scaleFactor() : 1.0;
+    const double unitsPerMm = 1.0 / (sectionScale * KRVMillimetresPerPoint);
+    const double pixelsWide = std::floor(display.size.width) * double(resolution);
+    const double pixelsHigh = std::floor(display.size.height) * double(resolution);
+    const KRVFill fill = fillColor();
+    const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
+    if (!gradient || !*gradient || !(pixelsWide >= 1) || !(pixelsHigh >= 1) ||
+        pixelsWide * pixelsHigh > maxPicturePixels)
+        return QImage();
+
+    QImage picture(int(pixelsWide), int(pixelsHigh), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        pf::GraphicsContext::Scope scope(picture);
+        // Section millimetres from the minimum corner of the bounds to pixels.
+        const double scale = unitsPerMm * double(resolution);
+        scope.context().concat(
+            QTransform(scale, 0, 0, scale, -r.origin.x * scale, -r.origin.y * scale));
+        (*gradient)->fillGradientToBezierPath(path, view, zoomFactorOfSection());
+    }
+    return picture;
+}
+
+void KRVShape::didChange()
+{
+    if (const std::shared_ptr<KRVSectionItem> section = sectionItem())
+        section->refreshGraphicViewWithRect(drawingBounds());
+}
+
+void KRVShape::didChangeBounds()
+{
+    const NSRect current = drawingBounds();
+    if (const std::shared_ptr<KRVSectionItem> section = sectionItem())
+        section->refreshGraphicViewWithRect(KRVUnionOfDisplayRects(m_oldDrawingBounds, current));
+    m_oldDrawingBounds = current;
+}
 
 const pf::PropertyTable& KRVShape::staticPropertyTable()
 {
     static const pf::PropertyTable table =
         pf::PropertyTableOf<KRVShape>(KRVScriptingObject::staticPropertyTable())
-            .property("layerItem", &KRVShape::layerItem, &KRVShape::setLayerItem);
+            .property("sectionItem", &KRVShape::sectionItem, &KRVShape::setSectionItem)
+            .property("points", &KRVShape::points, &KRVShape::setPoints)
+            .property("pointsValue", &KRVShape::pointsValue, &KRVShape::setPointsValue)
+            .property("pAt0", &KRVShape::pAt0, &KRVShape::setPAt0)
+            .property("pAt1", &KRVShape::pAt1, &KRVShape::setPAt1)
+            .property("pAt2", &KRVShape::pAt2, &KRVShape::setPAt2)
+            .property("pAt3", &KRVShape::pAt3, &KRVShape::setPAt3)
+            .property(
+                "fillColor", [](const KRVShape& s) { return KRVFillToVariant(s.fillColor()); },
+                [](KRVShape& s, const QVariant& v) { s.setFillColor(KRVFillFromVariant(v)); })
+            .property("fillColorValue", &KRVShape::fillColorValue, &KRVShape::setFillColorValue)
+            .property("strokeColor", &KRVShape::strokeColor, &KRVShape::setStrokeColor)
+            .property("strokeColorValue", &KRVShape::strokeColorValue,
+                      &KRVShape::setStrokeColorValue)
+            .property("layerItem", &KRVShape::layerItem, &KRVShape::setLayerItem)
+            .property("layerName", &KRVShape::layerName, &KRVShape::setLayerName)
+            .property("lineWidthItem", &KRVShape::lineWidthItem, &KRVShape::setLineWidthItem)
+            .property("dashItem", &KRVShape::dashItem, &KRVShape::setDashItem)
+            .property("hatchItem", &KRVShape::hatchItem, &KRVShape::setHatchItem)
+            .property("hatchName", &KRVShape::hatchName, &KRVShape::setHatchName)
+            .property("shadowValue", &KRVShape::shadowValue, &KRVShape::setShadowValue)
+            .property("attributes", &KRVShape::attributes, &KRVShape::setAttributes)
+            .property("parent", &KRVShape::parents, &KRVShape::setParents)
+            .property("shapeCondition", &KRVShape::shapeCondition, &KRVShape::setShapeCondition)
+            .property("gFlags", &KRVShape::gFlags, &KRVShape::setGFlags)
+            .property("gFlagsValue", &KRVShape::gFlagsValue, &KRVShape::setGFlagsValue)
+            .property("hasShadow", &KRVShape::hasShadow, &KRVShape::setHasShadow)
+            .property("canDrawFill", &KRVShape::canDrawFill, &KRVShape::setCanDrawFill)
+            .property("canDrawStroke", &KRVShape::canDrawStroke, &KRVShape::setCanDrawStroke)
+            .property("drawsLineWidth", &KRVShape::drawsLineWidth, &KRVShape::setDrawsLineWidth)
+            .property("drawsDashLine", &KRVShape::drawsDashLine, &KRVShape::setDrawsDashLine)
+            .property("drawsHatch", &KRVShape::drawsHatch, &KRVShape::setDrawsHatch)
+            .property("isSelected", &KRVShape::isSelected, &KRVShape::setIsSelected)
+            .property("visible", &KRVShape::visible, &KRVShape::setVisible)
+            .property("editable", &KRVShape::editable, &KRVShape::setEditable)
+            .property("canHasShadow", &KRVShape::canHasShadow, &KRVShape::setCanHasShadow)
+            .property("ignoreSnap", &KRVShape::ignoreSnap, &KRVShape::setIgnoreSnap)
+            .property("isChild", &KRVShape::isChild, &KRVShape::setIsChild)
+            .property("lineCapStyle", &KRVShape::lineCapStyle, &KRVShape::setLineCapStyle)
+            .property("lineJoinStyle", &KRVShape::lineJoinStyle, &KRVShape::setLineJoinStyle)
+            .readOnly("lineStyleNumber", &KRVShape::lineStyleNumber)
+            .readOnly("isCurved", &KRVShape::isCurved)
+            .readOnly("isArea", &KRVShape::isArea)
+            .readOnly("isDimension", &KRVShape::isDimension)
+            .property("clipPathName", &KRVShape::clipPathName, &KRVShape::setClipPathName)
+            .property("realBounds", &KRVShape::realBounds, &KRVShape::setRealBounds)
+            .readOnly("deltaWidth", &KRVShape::deltaWidth)
+            .readOnly("deltaHeight", &KRVShape::deltaHeight)
+            .readOnly("areaOfShape", &KRVShape::areaOfShape)
+            .readOnly("lengthOfShape", &KRVShape::lengthOfShape);
     return table;
 }

@@ -1,22 +1,408 @@
 #pragma once
 
+#include "geometry/KRVPoint.h"
+#include "platform/BezierPath.h"
+#include "platform/Color.h"
+#include "platform/IndexSet.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
+#include "shapes/KRVFill.h"
 #include "shapes/KRVScriptingObject.h"
 
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
 #include <memory>
+#include <optional>
+#include <vector>
 
+class KRVAttributes;
+class KRVDashItem;
+class KRVDrawingView;
+class KRVHatchItem;
 class KRVLayerItem;
+class KRVLineWidthItem;
+class KRVSectionItem;
+class KRVShadowValue;
+class KRVStrokePath;
 
-// The base of every drawn shape. So far it holds the shape's layer, which the line width and
-// dash managers read when a new shape takes its attributes "by layer".
+// Who is working on a shape: the creating, editing and resizing states draw the bare
+// outline; the normal state draws everything.
+inline constexpr quint32 KRVShapeConditionCreating = 1;
+inline constexpr quint32 KRVShapeConditionEditing = 2;
+inline constexpr quint32 KRVShapeConditionResizing = 8;
+inline constexpr quint32 KRVShapeConditionNormal = 32;
+
+// Posted with the shape as object by postResizeBoundsDidChange().
+inline const QString KRVResizeBoundsDidChangeNotification = QStringLiteral("resizeBoundsDidChange");
+// Observed by curved shapes (observeDefaultFlatness) and by dimensions.
+inline const QString KRVDefaultFlatnessDidChangeNotification =
+    QStringLiteral("defaultFlatnessDidChange");
+inline const QString KRVCoordinateValueDidChangeNotification =
+    QStringLiteral("coordinateValueDidChange");
+
+// The base of every drawn object. A shape holds four geometry points whose meaning each
+// class gives, its attributes (fill, stroke colour, layer, line width, dash, hatch, shadow),
+// a 32-bit flag word, the condition it is in, and caches of its outline and hatch lines.
+//
+// Ownership. Shapes are held by std::shared_ptr: by the section's shape manager, a group, a
+// command or a pasteboard reader. The attribute items are shared with the document's
+// resource lists. The section item and the group a shape belongs to are its owners and are
+// not owned by it: while a shape is a group member (isChild with a parent) it answers the
+// group's section item and layer item.
+//
+// Undo. The attribute setters register their inverse with the document's undo manager
+// (reached through the section item) only on a real change and while registration is
+// enabled; they refresh the shape themselves only while undoing or redoing. A shape outside
+// any section registers nothing.
 class KRVShape : public KRVScriptingObject {
     PF_KEY_VALUE_CODING
 public:
+    // The flag word, a file format: documents store it whole.
+    static constexpr quint32 hasShadowFlag = 1u << 0;
+    static constexpr int lineJoinStyleShift = 1;     // 2 bits
+    static constexpr int lineCapStyleShift = 3;      // 2 bits
+    static constexpr int stringArrangementShift = 5; // 4 bits, dimensions
+    static constexpr quint32 isFollowingLineFlag = 1u << 9;
+    static constexpr quint32 isNumberStringFlag = 1u << 10;
+    static constexpr int stringDirectShift = 11;    // 2 bits, texts
+    static constexpr int stringPlacementShift = 13; // 4 bits, texts
+    static constexpr quint32 isDisplayStringFlag = 1u << 17;
+    static constexpr quint32 isCurvedFlag = 1u << 18;
+    static constexpr quint32 isAreaFlag = 1u << 19;
+    static constexpr quint32 isSelectedFlag = 1u << 20;
+    static constexpr quint32 isChildFlag = 1u << 21;
+    static constexpr quint32 isDimensionFlag = 1u << 22;
+    static constexpr quint32 visibleFlag = 1u << 23;
+    static constexpr quint32 editableFlag = 1u << 24;
+    static constexpr quint32 canHasShadowFlag = 1u << 25;
+    static constexpr quint32 ignoreSnapFlag = 1u << 26;
+    static constexpr quint32 drawsHatchFlag = 1u << 27;
+    static constexpr quint32 drawsDashLineFlag = 1u << 28;
+    static constexpr quint32 drawsLineWidthFlag = 1u << 29;
+    static constexpr quint32 canDrawStrokeFlag = 1u << 30;
+    static constexpr quint32 canDrawFillFlag = 1u << 31;
+    // Visible, editable, may have a shadow, draws hatch, dash, line width, stroke and fill.
+    static constexpr quint32 newShapeFlags =
+        visibleFlag | editableFlag | canHasShadowFlag | drawsHatchFlag | drawsDashLineFlag |
+        drawsLineWidthFlag | canDrawStrokeFlag | canDrawFillFlag;
+    static_assert(newShapeFlags == 0xFB800000u);
+
+    // Black stroke, no fill, no attribute items, points at the origin, condition normal, the
+    // flags of a new shape; observes hatch item changes.
     KRVShape();
     ~KRVShape() override;
+    KRVShape(const KRVShape&) = delete;
+    KRVShape& operator=(const KRVShape&) = delete;
 
-    const std::shared_ptr<KRVLayerItem>& layerItem() const { return m_layerItem; }
-    void setLayerItem(std::shared_ptr<KRVLayerItem> layer) { m_layerItem = std::move(layer); }
+    // A new shape of the receiver's class in the receiver's section with the base attributes
+    // of the copy list, set with undo registration off. The attribute items are shared, a
+    // plain fill colour is the copy's own, a gradient is shared, the shadow value is copied.
+    // Subclasses extend it with their own copy lists.
+    virtual std::shared_ptr<KRVShape> copy() const;
+
+    // The key lists of the base (each class answers only its own keys).
+    static QStringList keysForStoreProperties();
+    static QStringList keysForCopyProperties();
+    static QStringList keysForAttributeProperties();
+    // For each key in order, this shape's value for the key path becomes the source's, with
+    // undo registration off.
+    void applyProperties(const QStringList& keys, const pf::KeyValueCoding& source);
+
+    // Section and group.
+    std::shared_ptr<KRVSectionItem> sectionItem() const;
+    void setSectionItem(const std::shared_ptr<KRVSectionItem>& sectionItem);
+    std::shared_ptr<KRVShape> parents() const { return m_parent.lock(); }
+    void setParents(const std::shared_ptr<KRVShape>& parent) { m_parent = parent; }
+    // The document's undo manager through the section item; nullptr outside a section.
+    pf::UndoManager* undoManager() const;
+    // The section's scale factor, 1 outside a section.
+    double scaleFactor() const;
+
+    // Points.
+    const KRVFourPoints& p() const { return m_p; }
+    void setP(const KRVFourPoints& points) { m_p = points; }
+    KRVPoint pAt0() const { return m_p[0]; }
+    KRVPoint pAt1() const { return m_p[1]; }
+    KRVPoint pAt2() const { return m_p[2]; }
+    KRVPoint pAt3() const { return m_p[3]; }
+    void setPAt0(KRVPoint point) { m_p[0] = point; }
+    void setPAt1(KRVPoint point) { m_p[1] = point; }
+    void setPAt2(KRVPoint point) { m_p[2] = point; }
+    void setPAt3(KRVPoint point) { m_p[3] = point; }
+    // The four points boxed as one value.
+    QVariant points() const;
+    void setPoints(const QVariant& points);
+    // The text form of each point; reading takes at most four texts into the leading points.
+    QStringList pointsValue() const;
+    void setPointsValue(const QStringList& texts);
+
+    // Attributes with undo (see the class comment).
+    virtual KRVFill fillColor() const { return m_fillColor; }
+    virtual void setFillColor(KRVFill fill);
+    // No colour: no outline is drawn. An equal colour registers no undo but is stored.
+    virtual std::optional<pf::Color> strokeColor() const { return m_strokeColor; }
+    virtual void setStrokeColor(std::optional<pf::Color> color);
+    // A group member answers its group's layer item, even when that is none.
+    std::shared_ptr<KRVLayerItem> layerItem() const;
+    void setLayerItem(std::shared_ptr<KRVLayerItem> layer);
+    virtual std::shared_ptr<KRVLineWidthItem> lineWidthItem() const { return m_lineWidthItem; }
+    virtual void setLineWidthItem(std::shared_ptr<KRVLineWidthItem> item);
+    virtual std::shared_ptr<KRVDashItem> dashItem() const { return m_dashItem; }
+    virtual void setDashItem(std::shared_ptr<KRVDashItem> item);
+    virtual std::shared_ptr<KRVHatchItem> hatchItem() const { return m_hatchItem; }
+    virtual void setHatchItem(std::shared_ptr<KRVHatchItem> item);
+
+    // Text and number forms for archives and key lists. The stroke colour as "( r, g, b, a )"
+    // (a null string for none); the fill as that text, as the gradient's data, or nil.
+    // Setting goes through the undoable setters; a fill value that is neither text nor data
+    // sets no fill.
+    QString strokeColorValue() const;
+    void setStrokeColorValue(const QString& text);
+    QVariant fillColorValue() const;
+    void setFillColorValue(const QVariant& value);
+
+    // Attributes without undo.
+    // Made (owned by this shape) on first read.
+    std::shared_ptr<KRVShadowValue> shadowValue() const;
+    // Keeps a copy owned by this shape; none drops the value.
+    void setShadowValue(const std::shared_ptr<KRVShadowValue>& value);
+    const std::shared_ptr<KRVAttributes>& attributes() const { return m_attributes; }
+    void setAttributes(std::shared_ptr<KRVAttributes> attributes);
+    // The shape's own layer name, else its layer item's name; a null string for neither.
+    QString layerName() const;
+    void setLayerName(const QString& name) { m_layerName = name; }
+    const QString& hatchName() const { return m_hatchName; }
+    void setHatchName(const QString& name) { m_hatchName = name; }
+    const std::optional<pf::IndexSet>& compositeCurveIndexSet() const
+    {
+        return m_compositeCurveIndexSet;
+    }
+    void setCompositeCurveIndexSet(std::optional<pf::IndexSet> indexes)
+    {
+        m_compositeCurveIndexSet = std::move(indexes);
+    }
+    const QString& clipPathName() const { return m_clipPathName; }
+    void setClipPathName(const QString& name) { m_clipPathName = name; }
+
+    quint32 shapeCondition() const { return m_condition; }
+    virtual void setShapeCondition(quint32 condition) { m_condition = condition; }
+
+    // The flag word whole: as an unsigned integer and as a number (0 to 4294967295); both
+    // setters keep the low 32 bits.
+    quint32 gFlags() const { return m_gFlags; }
+    void setGFlags(quint64 flags) { m_gFlags = static_cast<quint32>(flags); }
+    qint64 gFlagsValue() const { return m_gFlags; }
+    void setGFlagsValue(qint64 value) { m_gFlags = static_cast<quint32>(value); }
+
+    // Drawing switches with undo; setHasShadow does nothing at all while canHasShadow is off.
+    bool hasShadow() const { return flag(hasShadowFlag); }
+    void setHasShadow(bool on);
+    bool canDrawFill() const { return flag(canDrawFillFlag); }
+    void setCanDrawFill(bool on)
+    {
+        setFlagWithUndo(canDrawFillFlag, on, &KRVShape::setCanDrawFill);
+    }
+    bool canDrawStroke() const { return flag(canDrawStrokeFlag); }
+    void setCanDrawStroke(bool on)
+    {
+        setFlagWithUndo(canDrawStrokeFlag, on, &KRVShape::setCanDrawStroke);
+    }
+    bool drawsLineWidth() const { return flag(drawsLineWidthFlag); }
+    void setDrawsLineWidth(bool on)
+    {
+        setFlagWithUndo(drawsLineWidthFlag, on, &KRVShape::setDrawsLineWidth);
+    }
+    bool drawsDashLine() const { return flag(drawsDashLineFlag); }
+    void setDrawsDashLine(bool on)
+    {
+        setFlagWithUndo(drawsDashLineFlag, on, &KRVShape::setDrawsDashLine);
+    }
+    bool drawsHatch() const { return flag(drawsHatchFlag); }
+    void setDrawsHatch(bool on) { setFlagWithUndo(drawsHatchFlag, on, &KRVShape::setDrawsHatch); }
+
+    // Flags without undo.
+    bool isSelected() const { return flag(isSelectedFlag); }
+    void setIsSelected(bool on) { setFlag(isSelectedFlag, on); }
+    bool visible() const { return flag(visibleFlag); }
+    void setVisible(bool on) { setFlag(visibleFlag, on); }
+    bool editable() const { return flag(editableFlag); }
+    void setEditable(bool on) { setFlag(editableFlag, on); }
+    bool canHasShadow() const { return flag(canHasShadowFlag); }
+    void setCanHasShadow(bool on) { setFlag(canHasShadowFlag, on); }
+    bool ignoreSnap() const { return flag(ignoreSnapFlag); }
+    void setIgnoreSnap(bool on) { setFlag(ignoreSnapFlag, on); }
+    bool isChild() const { return flag(isChildFlag); }
+    // Joining a group keeps the current layer's name as the shape's own; leaving clears it.
+    void setIsChild(bool on);
+    bool isCurved() const { return flag(isCurvedFlag); }
+    virtual bool isArea() const { return flag(isAreaFlag); }
+    bool isDimension() const { return flag(isDimensionFlag); }
+    // Platform cap and join values 0 to 3; the setters keep the low two bits.
+    virtual unsigned long lineCapStyle() const { return flagField(lineCapStyleShift, 2); }
+    virtual void setLineCapStyle(unsigned long style) { setFlagField(lineCapStyleShift, 2, style); }
+    virtual unsigned long lineJoinStyle() const { return flagField(lineJoinStyleShift, 2); }
+    virtual void setLineJoinStyle(unsigned long style)
+    {
+        setFlagField(lineJoinStyleShift, 2, style);
+    }
+    // cap × 3 + join.
+    unsigned long lineStyleNumber() const { return lineCapStyle() * 3 + lineJoinStyle(); }
+
+    // Visibility by the shape manager: switched off or on, then redrawn.
+    void invalidShape();
+    void validShape();
+
+    // Notification handlers.
+    // With any hatch item: drops the hatch lines and redraws.
+    void receiveHatchItemPropetiesDidChange();
+    void recieveDefaultFlatnessDidChange();
+    virtual void receiveCoordinateValueDidChange();
+    void postResizeBoundsDidChange() const;
+
+    // Measures.
+    double deltaWidth() const { return m_realBounds.size.width; }
+    double deltaHeight() const { return m_realBounds.size.height; }
+    virtual double areaOfShape() const { return 0; }
+    virtual double lengthOfShape() const { return 0; }
+
+    // Bounds in section millimetres, kept by makeRealBounds.
+    const KRVRect& realBounds() const { return m_realBounds; }
+    void setRealBounds(const KRVRect& bounds) { m_realBounds = bounds; }
+    // The bounds of the outline at ratio 1 (zero without one), the bounding box of that rect
+    // turned by the section's angle about its centre when the section is turned; then the
+    // caches are dropped.
+    virtual void makeRealBounds();
+    // The real bounds in display coordinates of the section's views; zero outside a section.
+    NSRect bounds() const;
+    // The real bounds grown by half the stroke width (the true width with the window's real
+    // line widths on, a 0.3 mm hairline otherwise) times the section scale; the real bounds
+    // when the shape has no stroke colour.
+    KRVRect realDrawingBounds() const;
+    // The display area the drawing can touch: the bounds grown by the shadow's offset, blur
+    // and 1 when the shape has a shadow, otherwise by 4 / zoom and half the line width in
+    // points (zoom 1 outside a section).
+    NSRect drawingBounds() const;
+
+    // Caches.
+    const std::optional<pf::BezierPath>& drawPath() const { return m_drawPath; }
+    void setDrawPath(std::optional<pf::BezierPath> path) { m_drawPath = std::move(path); }
+    // Asked of the hatch item (for the real bounds) while the cache is empty.
+    QList<std::shared_ptr<KRVStrokePath>> hatchPaths();
+    void setHatchPaths(QList<std::shared_ptr<KRVStrokePath>> paths)
+    {
+        m_hatchPaths = std::move(paths);
+    }
+    virtual void clearCacheValue();
+
+    // The outline in section coordinates; none in the base.
+    virtual std::optional<pf::BezierPath> bezierPathWithRatio(float ratio);
+
+    // Draws the shape into the current graphics context, in section coordinates (the caller
+    // has set up the view's display transform), with the stroke width, colours and fill the
+    // section gives for the view. In the normal condition: the line attributes, then shadow,
+    // fill or gradient, hatch lines clipped to the outline, and the stroke. In any other
+    // condition only the outline, stroked with the effective width and colour even when
+    // canDrawStroke is off. An invisible shape, or one without outline or section, draws
+    // nothing. The preview views take the section they show.
+    virtual void drawInView(const KRVDrawingView* view, float ratio);
+    // The shadow cast by the filled fill path (shadow type 0) or by the stroked stroke path,
+    // in the views that draw shadows (sheets and PDF output), scaled by the view's zoom, or by
+    // the "resolutionTimes" default while a bitmap of shapes is rendered.
+    void drawShadowInView(const KRVDrawingView* view, const pf::BezierPath& fillPath,
+                          const pf::BezierPath& strokePath);
+    // A colour fills the path; a gradient paints itself into it, except that a transparent
+    // gradient printed or rendered off screen (not into PDF) is drawn as a picture of the
+    // shape over the real bounds.
+    void drawFillColor(const KRVFill& fill, const KRVDrawingView* view, const pf::BezierPath& path);
+    // Strokes the hatch lines, each in its effective colour and width with its dash; lines
+    // without colour or of zero width are skipped.
+    void drawHatchPathsWithRatio(float ratio, const KRVDrawingView* view);
+    // The gradient fill of the path as a picture of the real bounds, resolution pixels per
+    // display unit; a null image when the bounds cover no pixel.
+    QImage myImageInView(const KRVDrawingView* view, const pf::BezierPath& path,
+                         unsigned long resolution);
+
+    // Redraw requests to the section: the drawing bounds, or the union of the bounds at the
+    // last geometry change and now.
+    void didChange();
+    void didChangeBounds();
+
+    // A beep; then the edit palette of the active window, when it restores cleared fields,
+    // is asked shortly afterwards to restore the field of the key. The value stays.
+    void setNilValueForKey(const QString& key) override;
+
+protected:
+    // Observes "defaultFlatnessDidChange" for the shape's lifetime (curved shapes).
+    void observeDefaultFlatness();
+    // Observes "coordinateValueDidChange" from the sender for the shape's lifetime.
+    void observeCoordinateValue(pf::ObjectId sender);
+
+    // A default-made shape of the receiver's class, for copy().
+    virtual std::shared_ptr<KRVShape> makeShapeOfSameClass() const = 0;
+
+    bool flag(quint32 bit) const { return m_gFlags & bit; }
+    void setFlag(quint32 bit, bool on) { m_gFlags = on ? m_gFlags | bit : m_gFlags & ~bit; }
+    unsigned long flagField(int shift, int width) const
+    {
+        return (m_gFlags >> shift) & ((1u << width) - 1);
+    }
+    void setFlagField(int shift, int width, unsigned long value)
+    {
+        const quint32 mask = ((1u << width) - 1) << shift;
+        m_gFlags = (m_gFlags & ~mask) | ((static_cast<quint32>(value) << shift) & mask);
+    }
+
+    // Registers the inverse with the undo manager (when there is one and it registers).
+    template <class F> void registerUndo(F action);
+    // didChange while the undo manager undoes or redoes.
+    void refreshIfUndoingOrRedoing();
+
+    // This shape as its owners hold it; null while no shared_ptr owns it.
+    std::shared_ptr<KRVShape> sharedShape();
+    std::shared_ptr<const KRVShape> sharedShape() const;
 
 private:
+    double zoomFactorOfSection() const;
+    static double zoomFactorOfViewSection(const KRVDrawingView* view);
+    // The section whose rules draw the shape in the view: the previews show a section of
+    // their own, every other view the shape's.
+    std::shared_ptr<KRVSectionItem> sectionItemForView(const KRVDrawingView* view) const;
+    // An attribute setter: a value other than the stored one registers the setter with the
+    // stored one as its inverse and is stored; the redraw rule applies either way.
+    template <class T, class Setter> void setWithUndo(T& field, T value, Setter setter);
+    // Undo calls the setter with the old value.
+    void setFlagWithUndo(quint32 bit, bool on, void (KRVShape::*setter)(bool));
+
+    std::weak_ptr<KRVSectionItem> m_sectionItem;
+    KRVFourPoints m_p{};
+    KRVFill m_fillColor;
+    std::optional<pf::Color> m_strokeColor = pf::Color::blackColor();
     std::shared_ptr<KRVLayerItem> m_layerItem;
+    std::shared_ptr<KRVLineWidthItem> m_lineWidthItem;
+    std::shared_ptr<KRVDashItem> m_dashItem;
+    std::shared_ptr<KRVHatchItem> m_hatchItem;
+    mutable std::shared_ptr<KRVShadowValue> m_shadowValue;
+    std::shared_ptr<KRVAttributes> m_attributes;
+    std::weak_ptr<KRVShape> m_parent;
+    QString m_layerName;
+    QString m_hatchName;
+    quint32 m_condition = KRVShapeConditionNormal;
+    quint32 m_gFlags = newShapeFlags;
+    std::optional<pf::IndexSet> m_compositeCurveIndexSet;
+    std::optional<pf::BezierPath> m_drawPath;
+    QList<std::shared_ptr<KRVStrokePath>> m_hatchPaths;
+    KRVRect m_realBounds;
+    NSRect m_oldDrawingBounds;
+    QString m_clipPathName;
+    std::vector<pf::ObserverToken> m_observations;
 };
+
+template <class F> void KRVShape::registerUndo(F action)
+{
+    if (pf::UndoManager* manager = undoManager())
+        manager->registerUndo(*this, std::move(action));
+}

@@ -57,6 +57,16 @@ TEST(HandleRects, SquaresInsideTheBoundsAgainstCornersAndMidpoints)
     }
 }
 
+TEST(RectUnion, DisplayRectsPassOverEmptyOnes)
+{
+    const NSRect a{{10, 10}, {5, 5}};
+    const NSRect flat{{0, 0}, {7, 0}};
+    EXPECT_EQ(KRVUnionOfDisplayRects(a, flat), a) << "no height: nothing to redraw";
+    EXPECT_EQ(KRVUnionOfDisplayRects(NSRect{}, a), a)
+        << "the zero rect does not pull in the origin";
+    EXPECT_EQ(KRVUnionOfDisplayRects(a, NSRect{{20, 0}, {1, 1}}), (NSRect{{10, 0}, {11, 15}}));
+}
+
 TEST(RectUnion, ZeroRectKeepsItsOrigin)
 {
     EXPECT_EQ(KRVUnionRect({{0, 0, 0}, {0, 0}}, {{5, 5, 0}, {1, 1}}), (KRVRect{{0, 0, 0}, {6, 6}}));

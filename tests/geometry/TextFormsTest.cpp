@@ -59,6 +59,17 @@ TEST(TextForms, RectAndSizeReaders)
     EXPECT_EQ(KRVSizeFromString(u"{2.5, 3}"), (KRVSize{2.5, 3}));
 }
 
+TEST(TextForms, PlatformFormsKeepEveryDigitOfTheDouble)
+{
+    EXPECT_EQ(KRVStringFromNSPoint({16384, -0.5}), QStringLiteral("{16384, -0.5}"));
+    EXPECT_EQ(KRVStringFromNSRect({{1, 2}, {3.25, 0}}), QStringLiteral("{{1, 2}, {3.25, 0}}"));
+    const NSPoint third{1.0 / 3.0, 0.1 + 0.2};
+    EXPECT_EQ(KRVNSPointFromString(KRVStringFromNSPoint(third)), third);
+    const NSRect rect{{1e-300, -7e21}, {2.0 / 3.0, 1e16 + 2}};
+    EXPECT_EQ(KRVNSRectFromString(KRVStringFromNSRect(rect)), rect);
+    EXPECT_EQ(KRVNSPointFromString(u"{12abc"), (NSPoint{12, 0}));
+}
+
 TEST(TextForms, ScanAnswersHowManyNumbersItFound)
 {
     double values[4] = {9, 9, 9, 9};

@@ -25,6 +25,12 @@ public:
     QString classNameForCoder() const override { return QStringLiteral("PlainShape"); }
     void encodeWithCoder(pf::KeyedArchiver&) const override {}
     void initWithCoder(pf::KeyedUnarchiver&) override {}
+
+protected:
+    std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
+    {
+        return std::make_shared<PlainShape>();
+    }
 };
 
 std::shared_ptr<KRVDashItem> patterned(std::initializer_list<double> lengths)

@@ -59,3 +59,39 @@ TEST(ScriptingObject, ACopyIsANewObject)
     EXPECT_NE(copy.uniqueID(), original.uniqueID());
     EXPECT_NE(copy.propertyName(), original.propertyName());
 }
+
+TEST(ScriptingObject, ContainerAndKeyChangeOnlyWhereGiven)
+{
+    const auto container = std::make_shared<Item>();
+    Item item;
+    item.setContainerAndProperty(container, QStringLiteral("shapes"));
+    item.setContainerAndProperty(nullptr, QStringLiteral("rects"));
+    EXPECT_EQ(item.container(), container);
+    EXPECT_EQ(item.containerProperty(), QStringLiteral("rects"));
+    item.setContainerAndProperty(std::make_shared<Item>(), QString());
+    EXPECT_NE(item.container(), container);
+    EXPECT_EQ(item.containerProperty(), QStringLiteral("rects"));
+}
+
+TEST(ScriptingObject, SpecifierNamesContainerKeyAndIdentifier)
+{
+    auto section = std::make_shared<Item>();
+    section->setContainerProperty(QStringLiteral("sections"));
+    const auto shape = std::make_shared<Item>();
+    shape->setContainer(section);
+    shape->setContainerProperty(QStringLiteral("shapes"));
+
+    const KRVObjectSpecifier specifier = shape->objectSpecifier();
+    EXPECT_EQ(specifier.containerClassName, QStringLiteral("TestItem"));
+    ASSERT_TRUE(specifier.containerSpecifier);
+    EXPECT_EQ(*specifier.containerSpecifier, section->objectSpecifier());
+    EXPECT_EQ(specifier.containerSpecifier->containerSpecifier, nullptr) << "the application";
+    EXPECT_EQ(specifier.key, QStringLiteral("shapes"));
+    EXPECT_EQ(specifier.uniqueID, shape->uniqueID());
+
+    // The container is not owned: once it is gone the object stands at the top.
+    const std::weak_ptr<Item> gone = section;
+    section.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(shape->objectSpecifier().containerSpecifier, nullptr);
+}

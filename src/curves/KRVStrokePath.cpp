@@ -1,0 +1,78 @@
+#include "curves/KRVStrokePath.h"
+
+#include "geometry/KRVDashPattern.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+
+namespace {
+
+// The item under the key when it is of the named class (the document's item classes are
+// not known to this layer by type).
+std::shared_ptr<pf::Coding> decodeItem(pf::KeyedUnarchiver& coder, const QString& key,
+                                       const QString& className)
+{
+    std::shared_ptr<pf::Coding> item = coder.decodeObjectOfClass<pf::Coding>(key);
+    if (item && item->classNameForCoder() != className) {
+        coder.failWithError(QStringLiteral("%1 of a stroke path is a %2, not a %3")
+                                .arg(key, item->classNameForCoder(), className));
+        return nullptr;
+    }
+    return item;
+}
+
+} // namespace
+
+KRVStrokePath::KRVStrokePath() = default;
+
+KRVStrokePath::~KRVStrokePath() = default;
+
+std::shared_ptr<KRVStrokePath> KRVStrokePath::copy() const
+{
+    auto path = std::make_shared<KRVStrokePath>();
+    path->setOwner(owner());
+    path->setStrokeColor(m_strokeColor);
+    path->setLineWidthItem(m_lineWidthItem);
+    path->setDashItem(m_dashItem);
+    path->setStrokeKind(m_strokeKind);
+    path->setStrokePath(m_strokePath);
+    return path;
+}
+
+const KRVDashPattern* KRVStrokePath::dashPattern() const
+{
+    return dynamic_cast<const KRVDashPattern*>(m_dashItem.get());
+}
+
+void KRVStrokePath::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    if (m_strokeColor)
+        coder.encodeObject(QVariant::fromValue(*m_strokeColor), QStringLiteral("strokePath_color"));
+    coder.encodeConditionalObject(m_lineWidthItem, QStringLiteral("strokePath_lineWidthItem"));
+    coder.encodeConditionalObject(m_dashItem, QStringLiteral("strokePath_dashItem"));
+}
+
+void KRVStrokePath::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    m_owner.reset();
+    m_strokeKind = HatchLineKind;
+    m_strokePath.reset();
+    m_strokeColor.reset();
+    const QVariant color = coder.decodeObject(QStringLiteral("strokePath_color"));
+    if (color.typeId() == qMetaTypeId<pf::Color>())
+        m_strokeColor = color.value<pf::Color>();
+    else if (color.isValid())
+        coder.failWithError(QStringLiteral("the colour of a stroke path is no colour"));
+    m_lineWidthItem = decodeItem(coder, QStringLiteral("strokePath_lineWidthItem"),
+                                 QStringLiteral("KRVLineWidthItem"));
+    m_dashItem =
+        decodeItem(coder, QStringLiteral("strokePath_dashItem"), QStringLiteral("KRVDashItem"));
+}
+
+const pf::PropertyTable& KRVStrokePath::staticPropertyTable()
+{
+    static const pf::PropertyTable table =
+        pf::PropertyTableOf<KRVStrokePath>(pf::Coding::staticPropertyTable())
+            .property("strokeKind", &KRVStrokePath::strokeKind, &KRVStrokePath::setStrokeKind)
+            .property("strokeColor", &KRVStrokePath::strokeColor, &KRVStrokePath::setStrokeColor);
+    return table;
+}

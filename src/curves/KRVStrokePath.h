@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/BezierPath.h"
+#include "platform/Coding.h"
+#include "platform/Color.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class KRVDashItem;
+class KRVDashPattern;
+class KRVLineWidthItem;
+
+// A path with the stroke attributes to draw it with: one line family of a hatch (kind 0) or
+// the symbol pattern of a pattern hatch (kind 1). Hatch items make these records on demand
+// when a shape draws its hatch; shapes stroke each path with its attributes. The record draws
+// nothing and registers no undo.
+//
+// The line width and dash are the document's items (KRVLineWidthItem, KRVDashItem), shared
+// with the document's lists. The record keeps them as archivable objects; the typed getters
+// are templates only so that they compile where the item classes are complete: call them as
+// lineWidthItem(). The path object is shared, not copied: a copy of the record strokes the
+// same path.
+class KRVStrokePath : public pf::Coding {
+    PF_KEY_VALUE_CODING
+public:
+    enum StrokeKind : long { HatchLineKind = 0, PatternHatchKind = 1 };
+
+    // No owner, kind 0, no colour, items or path.
+    KRVStrokePath();
+    ~KRVStrokePath() override;
+
+    // A new record with the same owner, kind, items and path object and its own colour.
+    std::shared_ptr<KRVStrokePath> copy() const;
+
+    // A reference the record does not own; only a copy carries it over.
+    std::shared_ptr<pf::Coding> owner() const { return m_owner.lock(); }
+    void setOwner(const std::shared_ptr<pf::Coding>& owner) { m_owner = owner; }
+
+    long strokeKind() const { return m_strokeKind; }
+    void setStrokeKind(long kind) { m_strokeKind = kind; }
+
+    const std::optional<pf::Color>& strokeColor() const { return m_strokeColor; }
+    void setStrokeColor(std::optional<pf::Color> color) { m_strokeColor = std::move(color); }
+
+    template <class Item = KRVLineWidthItem> std::shared_ptr<Item> lineWidthItem() const
+    {
+        return std::dynamic_pointer_cast<Item>(m_lineWidthItem);
+    }
+    void setLineWidthItem(std::shared_ptr<pf::Coding> item) { m_lineWidthItem = std::move(item); }
+    template <class Item = KRVDashItem> std::shared_ptr<Item> dashItem() const
+    {
+        return std::dynamic_pointer_cast<Item>(m_dashItem);
+    }
+    void setDashItem(std::shared_ptr<pf::Coding> item) { m_dashItem = std::move(item); }
+    // The dash item as the path dashing reads it; nullptr for none.
+    const KRVDashPattern* dashPattern() const;
+
+    const std::shared_ptr<pf::BezierPath>& strokePath() const { return m_strokePath; }
+    void setStrokePath(std::shared_ptr<pf::BezierPath> path) { m_strokePath = std::move(path); }
+
+    // Keyed form: "strokePath_color" (absent for none), "strokePath_lineWidthItem" and
+    // "strokePath_dashItem" as conditional references to the document's items. The owner,
+    // the kind and the path are not archived: a record read back has kind 0 and no path.
+    QString classNameForCoder() const override { return QStringLiteral("KRVStrokePath"); }
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+private:
+    std::weak_ptr<pf::Coding> m_owner;
+    long m_strokeKind = HatchLineKind;
+    std::optional<pf::Color> m_strokeColor;
+    std::shared_ptr<pf::Coding> m_lineWidthItem;
+    std::shared_ptr<pf::Coding> m_dashItem;
+    std::shared_ptr<pf::BezierPath> m_strokePath;
+};

@@ -1,0 +1,257 @@
+#pragma once
+
+#include "geometry/KRVPoint.h"
+#include "platform/AffineTransform.h"
+#include "platform/NotificationCenter.h"
+#include "shapes/KRVFill.h"
+#include "shapes/KRVScriptingObject.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+
+class KRVDocument;
+class KRVDrawingView;
+class KRVGeneralManager;
+class KRVShape;
+class KRVStrokePath;
+class KRVSectionManager;
+class KRVShapeManager;
+class KRVTabViewItem;
+struct Sfigloc_StructDF;
+namespace pf {
+class BezierPath;
+class CodingClasses;
+class UndoManager;
+}
+
+// Posted by the section tab view when the layout sheet's tab is selected; sections then bring
+// their bounds up to date for the layout sheet.
+inline const QString KRVShowLayoutViewNotification = QStringLiteral("showLayoutView");
+
+// One sheet of a document with its own coordinate system and its own shapes.
+//
+// Shapes keep their geometry in inner coordinates: full-size millimetres of the drawn object,
+// y up. The section's views draw in display coordinates: points at 72 per inch, y up. Five
+// values map between the two: the display point where inner (0, 0) lies (the origin), a scale
+// denominator per axis (ratio 100 for a 1:100 sheet), a rotation angle and a position of the
+// sheet in paper millimetres. A display point p becomes the inner point
+//     R(-angle) · S(ratio_x · k, ratio_y · k) · (p - origin) - (positionX · ratio_x,
+//                                                              positionY · ratio_y)
+// with k = 0.35277777777778 mm per point (25.4 / 72 rounded to 14 decimals, as the stored
+// documents were made with it). Conversions to display coordinates first round inner values
+// to single precision, as views have always drawn them.
+//
+// The section owns its shape store and its tab; it reaches its document through its section
+// manager (held weakly), the manager's general manager and the general manager's document.
+// A section without a manager is a plain value: its setters mark no document, it has no undo
+// manager and it refreshes no view.
+class KRVSectionItem : public KRVScriptingObject {
+    PF_KEY_VALUE_CODING
+public:
+    // A new section: "untitled", origin (16384, 16384) (the centre of the 32768-point drawing
+    // view), position 0, angle 0, ratios 1, an empty shape store and a tab of its own, the
+    // transforms built. With a manager, the section belongs to it (it is not added to its
+    // list).
+    static std::shared_ptr<KRVSectionItem>
+    makeWithSectionManager(const std::shared_ptr<KRVSectionManager>& manager);
+    static std::shared_ptr<KRVSectionItem> make() { return makeWithSectionManager(nullptr); }
+    // The values of make() without the shape store and tab, which make() and the readers
+    // supply; public for the keyed reader.
+    KRVSectionItem();
+    ~KRVSectionItem() override;
+
+    // A section of the receiver's class that has the receiver's name, origin, position, angle
+    // and ratios, given through the setters without undo registration; no shapes, no manager,
+    // and the default transforms until setTransform.
+    virtual std::shared_ptr<KRVSectionItem> copy() const;
+
+    std::shared_ptr<KRVSectionManager> manager() const { return m_manager.lock(); }
+    void setManager(const std::shared_ptr<KRVSectionManager>& manager) { m_manager = manager; }
+    // Through the manager; nullptr for a section without one.
+    std::shared_ptr<KRVGeneralManager> generalManager() const;
+    std::shared_ptr<KRVDocument> document() const;
+    pf::UndoManager* undoManager() const;
+
+    const std::shared_ptr<KRVShapeManager>& shapeManager() const { return m_shapeManager; }
+    void setShapeManager(std::shared_ptr<KRVShapeManager> store)
+    {
+        m_shapeManager = std::move(store);
+    }
+    const std::shared_ptr<KRVTabViewItem>& tabViewItem() const { return m_tabViewItem; }
+    void setTabViewItem(std::shared_ptr<KRVTabViewItem> item) { m_tabViewItem = std::move(item); }
+
+    // The setters below that mark the document changed do so only for a real change: strings
+    // that differ, doubles that differ by at least DBL_EPSILON, floats by at least FLT_EPSILON.
+    // None registers undo or rebuilds the transforms: the caller sends setTransform when it
+    // has set what it needs.
+    const QString& sectionName() const { return m_sectionName; }
+    void setSectionName(const QString& name);
+    double positionX() const { return m_positionX; }
+    void setPositionX(double x);
+    double positionY() const { return m_positionY; }
+    void setPositionY(double y);
+    // Degrees, counter-clockwise.
+    double angle() const { return m_angle; }
+    void setAngle(double degrees);
+    float ratio_x() const { return m_ratioX; }
+    // First sets scaleRatio to the old ratio divided by the new one.
+    void setRatio_x(float ratio);
+    float ratio_y() const { return m_ratioY; }
+    void setRatio_y(float ratio);
+    // The factor of the last change of ratio_x (old / new).
+    float scaleRatio() const { return m_scaleRatio; }
+    void setScaleRatio(float ratio) { m_scaleRatio = ratio; }
+    // Stored only: no change mark.
+    NSPoint originPoint() const { return m_originPoint; }
+    void setOriginPoint(NSPoint origin) { m_originPoint = origin; }
+    // The origin in the platform's point text form "{x, y}".
+    QString originPointValue() const;
+    void setOriginPointValue(const QString& text);
+    // Marks the document changed; the argument is not looked at.
+    void setDirtyFlag(bool dirty);
+
+    // ratio_x widened: turns a length at paper scale (a line width, a text height, a dash)
+    // into an inner length. The setter narrows into ratio_x without change mark or transform.
+    double scaleFactor() const;
+    void setScaleFactor(double factor);
+
+    bool isSelected() const { return m_isSelected; }
+    void setIsSelected(bool selected) { m_isSelected = selected; }
+
+    // The working transform of the SVG writer; none otherwise.
+    const std::optional<pf::AffineTransform>& svgTransform() const { return m_svgTransform; }
+    void setSvgTransform(std::optional<pf::AffineTransform> transform)
+    {
+        m_svgTransform = std::move(transform);
+    }
+
+    // Rebuilds the four transforms from the current values. A ratio of 0 (or one whose scale
+    // is not finite) cannot be inverted: the transforms to display coordinates then stay the
+    // identity.
+    void setTransform();
+    const pf::AffineTransform& toInnerTransform() const { return m_toInnerTransform; }
+    const pf::AffineTransform& toInnerLengthTransform() const { return m_toInnerLengthTransform; }
+    const pf::AffineTransform& toDisplayTransform() const { return m_toDisplayTransform; }
+    const pf::AffineTransform& toDisplayLengthTransform() const
+    {
+        return m_toDisplayLengthTransform;
+    }
+
+    // Display → inner. Sizes and lengths go through the scale alone; a rect's size is not
+    // turned. z of every result is 0.
+    KRVPoint convertPointToInnerFromDisplay(KRVPoint p) const;
+    KRVSize convertSizeToInnerFromDisplay(KRVSize s) const;
+    KRVRect convertRectToInnerFromDisplay(KRVRect r) const;
+    double convertLengthToInnerFromDisplay(double length) const;
+    pf::BezierPath convertPathToInnerFromDisplay(const pf::BezierPath& path) const;
+    // Inner → display, the inner values first rounded to single precision; z is ignored.
+    NSPoint convertPointToDisplayFromInner(KRVPoint p) const;
+    NSSize convertSizeToDisplayFromInner(KRVSize s) const;
+    NSRect convertRectToDisplayFromInner(KRVRect r) const;
+    float convertLengthToDisplayFromInner(double length) const;
+    pf::BezierPath convertPathToDisplayFromInner(const pf::BezierPath& path) const;
+
+    // Cached inner bounds of the section's shapes, turned with the sheet; the zero rect
+    // stands for "not computed", so reading it computes it first.
+    KRVRect realBounds();
+    void setRealBounds(KRVRect bounds) { m_realBounds = bounds; }
+    void makeRealBounds();
+    // realBounds in display coordinates.
+    NSRect drawingBounds();
+    bool sectionItemIsContainedTheRect(NSRect rect);
+    bool sectionItemIsIntersectedTheRect(NSRect rect);
+
+    // Moves the sheet by (dx, dy) paper millimetres, with undo, rebuilds the transforms and
+    // redraws the old and the new place in the window's current tab. Undo and redo put back
+    // the exact positions held before, not the sums of the moves.
+    void moveBySize(NSSize delta);
+
+    // Marks the display rect of the section's graphic view for redrawing.
+    void refreshGraphicViewWithRect(NSRect rect) const;
+
+    // How the section's shapes are drawn in a view: the general manager's answers (see
+    // KRVGeneralManager); a section outside a document answers width 0 and no colours.
+    double strokeWidthOnShape(const KRVShape& shape, const KRVDrawingView* view, float ratio) const;
+    std::optional<pf::Color> strokeColorOnShape(const KRVShape& shape,
+                                                const KRVDrawingView* view) const;
+    KRVFill fillColorOnShape(const KRVShape& shape, const KRVDrawingView* view) const;
+    double strokeWidthOnPath(const KRVStrokePath& path, const KRVShape& shape,
+                             const KRVDrawingView* view, float ratio) const;
+    std::optional<pf::Color> strokeColorOnPath(const KRVStrokePath& path, const KRVShape& shape,
+                                               const KRVDrawingView* view) const;
+    void stringRectWidth(double& width, double& judgeValue, const KRVDrawingView* view,
+                         const KRVShape& shape, float ratio) const;
+    // Gives the shape's outline path its line attributes for the view: the shape's dash (in
+    // points in PDF output, else at this section's scale), the effective stroke width, the
+    // shape's cap and join.
+    void setAttributesToLinePath(pf::BezierPath& path, const KRVShape& shape,
+                                 const KRVDrawingView* view, double ratio) const;
+    // The shape's dash on the path: lengths in points in PDF output, else times scale × mm per
+    // point.
+    void setDash(pf::BezierPath& path, const KRVShape& shape, const KRVDrawingView* view,
+                 double scale) const;
+
+    // Positional form of the binary property-list document: [class name, name, origin text,
+    // position x, position y (doubles), angle, ratio x, ratio y (floats), shape store's array,
+    // tab's array].
+    QVariantList arrayOfArchiveSectionItem() const;
+    // A section of the class that element 0 names, belonging to the manager, with the values
+    // set through the setters (which mark the manager's document) and the transforms built.
+    // A tab of a class not built here leaves the section the tab it was made with.
+    // A class name that names no section class gives nullptr and no error (the section is
+    // skipped); an array it cannot read gives nullptr and an error.
+    static std::shared_ptr<KRVSectionItem> unArchiveSectionItemFromArray(
+        const QVariant& entry, const std::shared_ptr<KRVSectionManager>& manager, QString& error);
+
+    // Keyed form. A section read so has scaleRatio 0 and no bounds computed yet.
+    QString classNameForCoder() const override;
+    QStringList classHierarchyForCoder() const override;
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+    // The section classes and the classes they hold, for a keyed reader's allow-list.
+    static void addCodingClasses(pf::CodingClasses& classes);
+
+    // The sheet's placement for the SXF writer: name (CP932, cut between characters to fit),
+    // position, angle and the reciprocal ratios computed in single precision.
+    bool archiveSfiglocToSXFStruct(Sfigloc_StructDF* record) const;
+
+protected:
+    // Gives the copy the receiver's values through the setters.
+    void copyValuesTo(KRVSectionItem& copy) const;
+    // The new tab of a section of this class.
+    virtual std::shared_ptr<KRVTabViewItem> makeTabViewItem() const;
+    // Gives a new section its shape store and tab and starts its observation.
+    static void setUp(const std::shared_ptr<KRVSectionItem>& section,
+                      const std::shared_ptr<KRVSectionManager>& manager);
+
+private:
+    void documentChangeDone() const;
+    template <class Real> void storeMarkingChange(Real& field, Real value);
+    void observeShowLayoutView();
+    // Sets the position, registering the restoration of the current one, rebuilds the
+    // transforms and redraws the old and new places.
+    void moveToPosition(double x, double y);
+
+    QString m_sectionName = QStringLiteral("untitled");
+    pf::AffineTransform m_toInnerTransform;
+    pf::AffineTransform m_toInnerLengthTransform;
+    pf::AffineTransform m_toDisplayTransform;
+    pf::AffineTransform m_toDisplayLengthTransform;
+    std::shared_ptr<KRVShapeManager> m_shapeManager;
+    std::shared_ptr<KRVTabViewItem> m_tabViewItem;
+    double m_positionX = 0;
+    double m_positionY = 0;
+    double m_angle = 0;
+    float m_ratioX = 1;
+    float m_ratioY = 1;
+    float m_scaleRatio = 1;
+    NSPoint m_originPoint{16384, 16384};
+    KRVRect m_realBounds;
+    bool m_isSelected = false;
+    std::weak_ptr<KRVSectionManager> m_manager;
+    std::optional<pf::AffineTransform> m_svgTransform;
+    pf::ObserverToken m_showLayoutViewObservation;
+};

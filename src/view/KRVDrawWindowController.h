@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+class KRVTabViewItem;
+
+// The document window as the drawing model sees it: the window's choices that change how
+// shapes are drawn, and the section tab it shows. The document's general manager refers to
+// it without owning it; a document without a window has none.
+class KRVDrawWindowController {
+public:
+    // How strokes are coloured, as the window's colour pop-up offers it.
+    enum StrokeColorMode : unsigned long {
+        OwnStrokeColor = 0,
+        LayerStrokeColor = 1,
+        LineWidthStrokeColor = 2,
+        BlackAndWhiteStrokeColor = 3,
+    };
+
+    KRVDrawWindowController();
+    ~KRVDrawWindowController();
+    KRVDrawWindowController(const KRVDrawWindowController&) = delete;
+    KRVDrawWindowController& operator=(const KRVDrawWindowController&) = delete;
+
+    // The real line widths switch: lines are drawn with their widths instead of as hairlines.
+    bool isActualLineWidth() const { return m_isActualLineWidth; }
+    void setIsActualLineWidth(bool on) { m_isActualLineWidth = on; }
+
+    // One of StrokeColorMode; any other value draws black.
+    unsigned long currentStrokeColorIndex() const { return m_currentStrokeColorIndex; }
+    void setCurrentStrokeColorIndex(unsigned long mode) { m_currentStrokeColorIndex = mode; }
+
+    // The tab of the section shown; its section owns it.
+    std::shared_ptr<KRVTabViewItem> currentTabViewItem() const
+    {
+        return m_currentTabViewItem.lock();
+    }
+    void setCurrentTabViewItem(const std::shared_ptr<KRVTabViewItem>& item)
+    {
+        m_currentTabViewItem = item;
+    }
+
+private:
+    bool m_isActualLineWidth = false;
+    unsigned long m_currentStrokeColorIndex = OwnStrokeColor;
+    std::weak_ptr<KRVTabViewItem> m_currentTabViewItem;
+};

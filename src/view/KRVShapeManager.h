@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/Coding.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
+
+class KRVLayerItem;
+class KRVSectionItem;
+class KRVSectionManager;
+class KRVShape;
+namespace pf {
+class UndoManager;
+}
+
+// The shapes of one section, filed by layer name: for each layer an ordered list whose order
+// is the drawing order within the layer. The document's layer list gives the order of the
+// layers; a layer may have no list (never set up), and then counts and indexes answer
+// KRVNotFound.
+//
+// The section item owns its store; the store refers back to it weakly. Insertion and removal
+// register their inverses with the document's undo manager.
+class KRVShapeManager : public pf::Coding, public std::enable_shared_from_this<KRVShapeManager> {
+    PF_KEY_VALUE_CODING
+public:
+    using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
+
+    KRVShapeManager();
+    ~KRVShapeManager() override;
+    KRVShapeManager(const KRVShapeManager&) = delete;
+    KRVShapeManager& operator=(const KRVShapeManager&) = delete;
+
+    static QString className() { return QStringLiteral("KRVShapeManager"); }
+
+    std::shared_ptr<KRVSectionItem> sectionItem() const { return m_sectionItem.lock(); }
+    void setSectionItem(const std::shared_ptr<KRVSectionItem>& section) { m_sectionItem = section; }
+    // The document's, through the section; nullptr outside a document.
+    pf::UndoManager* undoManager() const;
+
+    // Layer name → the layer's shapes in drawing order.
+    const QHash<QString, ShapeList>& dictionary() const { return m_dictionary; }
+
+    // nullptr when the layer (or its name) is missing or has no list.
+    const ShapeList* shapesAtLayerItem(const KRVLayerItem* layer) const;
+    // KRVNotFound when the layer has no list.
+    long shapesCountAtLayer(const KRVLayerItem* layer) const;
+    // The index of that very shape; KRVNotFound when absent or the layer has no list.
+    long indexOfShape(const KRVShape* shape, const KRVLayerItem* layer) const;
+    // Every shape in drawing order: the layers from the last of the document's layer list to
+    // the first, each layer's list in order. Lists of names the layer list lacks are left out.
+    ShapeList allShapes() const;
+
+    // Appends the shape to the list of its own layer, making the list when there is none.
+    // Nothing for a missing shape or a shape without a layer.
+    void addShape(const std::shared_ptr<KRVShape>& shape);
+    // Appends to the layer's list; nothing when the layer has no list.
+    void addShapeAtLayerItem(const std::shared_ptr<KRVShape>& shape,
+                             const std::shared_ptr<KRVLayerItem>& layer);
+    // Undoable; the shape is made visible. Nothing for a missing shape, a layer without a
+    // list or an index outside 0 to the layer's count (the count appends).
+    void insertShape(const std::shared_ptr<KRVShape>& shape, long index,
+                     const std::shared_ptr<KRVLayerItem>& layer);
+    // Undoable; the shape is made invisible (an undo stack may keep it). Nothing for a layer
+    // without a list or an index that holds no shape.
+    void removeShapeAtIndex(long index, const std::shared_ptr<KRVLayerItem>& layer);
+    // Finds the shape in the list of its own layer and removes it.
+    void removeShape(const std::shared_ptr<KRVShape>& shape);
+
+    // Makes an empty list for every layer of the document that has none.
+    void setUpWithSectionManager(const std::shared_ptr<KRVSectionManager>& manager);
+
+    // Positional form: one entry per layer list, [layer name, shape records...]. The shapes'
+    // positional records are not written yet: they join the entries when shapes have a
+    // positional form.
+    QVariantList arrayOfArchiveShapeManager() const;
+    // A store bound to the section from that form; a later entry of the same name replaces
+    // an earlier one. nullptr and an error for a form that is not an array of entries that
+    // start with a name.
+    static std::shared_ptr<KRVShapeManager>
+    unArchiveShapeManagerFromArray(const QVariant& entry,
+                                   const std::shared_ptr<KRVSectionItem>& section, QString& error);
+
+    // Keyed form: "shape_manager_sectionItem" (conditional) and "shape_manager_dictionary",
+    // each shape in its own keyed form.
+    QString classNameForCoder() const override { return className(); }
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+private:
+    ShapeList* mutableShapesAtLayerItem(const KRVLayerItem* layer);
+
+    std::weak_ptr<KRVSectionItem> m_sectionItem;
+    QHash<QString, ShapeList> m_dictionary;
+};

@@ -1,0 +1,68 @@
+#include "view/KRVTabViewItem.h"
+
+#include "geometry/KRVTextForms.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "resources/KRVArchiveValues.h"
+#include "resources/KRVKeyedValues.h"
+#include "resources/KRVSectionItem.h"
+
+#include <cmath>
+
+KRVTabViewItem::KRVTabViewItem() = default;
+
+KRVTabViewItem::~KRVTabViewItem() = default;
+
+void KRVTabViewItem::setZoomFactor(double factor)
+{
+    const double zoom = m_zoomFactor * factor;
+    if (!(factor > 0) || !std::isfinite(zoom) || !std::isfinite(1 / zoom))
+        return;
+    m_zoomFactor = zoom;
+}
+
+QVariantList KRVTabViewItem::arrayOfArchiveTabViewItem() const
+{
+    return {className(), KRVStringFromNSRect(m_visibleRect)};
+}
+
+std::shared_ptr<KRVTabViewItem> KRVTabViewItem::unArchiveTabViewItemFromArray(
+    const QVariant& entry, const std::shared_ptr<KRVSectionItem>& section, QString& error)
+{
+    const QVariantList array = entry.toList();
+    if (!KRVArchiveIsArray(entry) || array.size() < 2 || !KRVArchiveIsString(array[0]) ||
+        !KRVArchiveIsString(array[1])) {
+        error = QStringLiteral("a section's tab is not an array of its class name and rect");
+        return nullptr;
+    }
+    if (array[0].toString() != className())
+        return nullptr;
+    auto item = std::make_shared<KRVTabViewItem>();
+    item->setSectionItem(section);
+    item->setVisibleRect(KRVNSRectFromString(array[1].toString()));
+    return item;
+}
+
+void KRVTabViewItem::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    coder.encodeConditionalObject(sectionItem(), QStringLiteral("TI_si"));
+    coder.encodeObject(KRVStringFromNSRect(m_visibleRect), QStringLiteral("TI_vr"));
+}
+
+void KRVTabViewItem::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    m_zoomFactor = 1.0;
+    m_sectionItem = coder.decodeObjectOfClass<KRVSectionItem>(QStringLiteral("TI_si"));
+    m_visibleRect = KRVNSRectFromString(
+        KRVDecodeString(coder, QStringLiteral("TI_vr"), QStringLiteral("the visible rect of a tab"))
+            .value_or(QString()));
+}
+
+const pf::PropertyTable& KRVTabViewItem::staticPropertyTable()
+{
+    static const pf::PropertyTable table =
+        pf::PropertyTableOf<KRVTabViewItem>(pf::Coding::staticPropertyTable())
+            .readOnly("zoomFactor", &KRVTabViewItem::zoomFactor)
+            .readOnly("recipZoom", &KRVTabViewItem::recipZoom);
+    return table;
+}

@@ -1,0 +1,154 @@
+#include "curves/KRVStrokePath.h"
+
+#include "geometry/KRVDashPattern.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVLineWidthItem.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HatchLine {
+    std::shared_ptr<KRVLineWidthItem> width = std::make_shared<KRVLineWidthItem>();
+    std::shared_ptr<KRVDashItem> dash = std::make_shared<KRVDashItem>();
+    std::shared_ptr<KRVStrokePath> path = std::make_shared<KRVStrokePath>();
+
+    HatchLine()
+    {
+        width->setLineWidth(0.25);
+        dash->setDashItemName(QStringLiteral("dotted"));
+        path->setStrokeKind(KRVStrokePath::PatternHatchKind);
+        path->setStrokeColor(pf::Color(0.2, 0.4, 0.6, 0.8));
+        path->setLineWidthItem(width);
+        path->setDashItem(dash);
+        auto line = std::make_shared<pf::BezierPath>();
+        line->moveToPoint({0, 0});
+        line->lineToPoint({10, 0});
+        path->setStrokePath(line);
+    }
+};
+
+pf::CodingClasses strokeClasses()
+{
+    pf::CodingClasses classes;
+    classes.add<KRVStrokePath>(QStringLiteral("KRVStrokePath"));
+    classes.add(QStringLiteral("KRVLineWidthItem"),
+                [] { return std::make_shared<KRVLineWidthItem>(); });
+    classes.add(QStringLiteral("KRVDashItem"), [] { return std::make_shared<KRVDashItem>(); });
+    return classes;
+}
+
+TEST(StrokePath, NewRecordIsEmpty)
+{
+    const KRVStrokePath path;
+    EXPECT_FALSE(path.owner());
+    EXPECT_EQ(path.strokeKind(), KRVStrokePath::HatchLineKind);
+    EXPECT_FALSE(path.strokeColor());
+    EXPECT_FALSE(path.lineWidthItem());
+    EXPECT_FALSE(path.dashItem());
+    EXPECT_EQ(path.dashPattern(), nullptr);
+    EXPECT_FALSE(path.strokePath());
+}
+
+TEST(StrokePath, CopySharesItemsAndPathButNotItsOwnerLifetime)
+{
+    HatchLine line;
+    const auto owner = std::make_shared<KRVDashItem>();
+    line.path->setOwner(owner);
+    const auto copy = line.path->copy();
+    EXPECT_EQ(copy->owner(), owner);
+    EXPECT_EQ(copy->strokeKind(), KRVStrokePath::PatternHatchKind);
+    EXPECT_EQ(copy->strokeColor(), line.path->strokeColor());
+    EXPECT_EQ(copy->lineWidthItem(), line.width);
+    EXPECT_EQ(copy->dashItem(), line.dash);
+    EXPECT_EQ(copy->dashPattern(), static_cast<const KRVDashPattern*>(line.dash.get()));
+    EXPECT_EQ(copy->strokePath(), line.path->strokePath());
+
+    // Editing the shared path shows in both; giving the source another path does not.
+    line.path->strokePath()->lineToPoint({10, 10});
+    EXPECT_EQ(copy->strokePath()->elementCount(), 3);
+    line.path->setStrokePath(std::make_shared<pf::BezierPath>());
+    EXPECT_EQ(copy->strokePath()->elementCount(), 3);
+    line.path->setStrokeColor(pf::Color::redColor());
+    EXPECT_EQ(copy->strokeColor(), pf::Color(0.2, 0.4, 0.6, 0.8));
+
+    // The owner is not kept alive by the records.
+    const std::weak_ptr<KRVDashItem> watched = owner;
+    line.path->setOwner(nullptr);
+    copy->setOwner(nullptr);
+    EXPECT_EQ(watched.use_count(), 1);
+}
+
+TEST(StrokePath, KeyedFormKeepsColourAndItemsOnly)
+{
+    HatchLine line;
+    line.path->setOwner(line.width);
+    pf::KeyedArchiver archiver;
+    archiver.encodeObject(line.width, QStringLiteral("width"));
+    archiver.encodeObject(line.dash, QStringLiteral("dash"));
+    archiver.encodeObject(line.path, QStringLiteral("path"));
+    const QByteArray data = archiver.finishEncoding();
+    ASSERT_FALSE(archiver.hasError()) << archiver.errorString().toStdString();
+
+    pf::KeyedUnarchiver unarchiver(data, strokeClasses());
+    const auto width = unarchiver.decodeObjectOfClass<KRVLineWidthItem>(QStringLiteral("width"));
+    const auto dash = unarchiver.decodeObjectOfClass<KRVDashItem>(QStringLiteral("dash"));
+    const auto path = unarchiver.decodeObjectOfClass<KRVStrokePath>(QStringLiteral("path"));
+    ASSERT_FALSE(unarchiver.hasError()) << unarchiver.errorString().toStdString();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->strokeColor(), pf::Color(0.2, 0.4, 0.6, 0.8));
+    EXPECT_EQ(path->lineWidthItem(), width);
+    EXPECT_EQ(path->lineWidthItem()->lineWidth(), 0.25);
+    EXPECT_EQ(path->dashItem(), dash);
+    EXPECT_EQ(path->dashItem()->dashItemName(), QStringLiteral("dotted"));
+    // Whatever the archived record held, kind, owner and path are not stored.
+    EXPECT_EQ(path->strokeKind(), KRVStrokePath::HatchLineKind);
+    EXPECT_FALSE(path->owner());
+    EXPECT_FALSE(path->strokePath());
+
+    const auto result = tralm::test::runPython(QStringLiteral(R"(
+import plistlib, sys
+a = plistlib.loads(sys.stdin.buffer.read())
+objects = a['$objects']
+record = objects[a['$top']['path']]
+assert set(record) == {'$class', 'strokePath_color', 'strokePath_lineWidthItem', 'strokePath_dashItem'}, record
+assert objects[record['$class']]['$classname'] == 'KRVStrokePath', objects[record['$class']]
+assert record['strokePath_lineWidthItem'] == a['$top']['width'], record
+assert record['strokePath_dashItem'] == a['$top']['dash'], record
+)"),
+                                               data);
+    if (!result)
+        GTEST_SKIP() << "python3 is missing";
+    EXPECT_EQ(result->exitCode, 0) << result->err.toStdString();
+}
+
+TEST(StrokePath, KeyedRecordAloneHasNoItemsAndNoColourWhenItHadNone)
+{
+    HatchLine line;
+    line.path->setStrokeColor(std::nullopt);
+    pf::KeyedArchiver archiver;
+    archiver.encodeObject(line.path, QStringLiteral("path"));
+    pf::KeyedUnarchiver unarchiver(archiver.finishEncoding(), strokeClasses());
+    const auto path = unarchiver.decodeObjectOfClass<KRVStrokePath>(QStringLiteral("path"));
+    ASSERT_TRUE(path) << unarchiver.errorString().toStdString();
+    EXPECT_FALSE(path->strokeColor());
+    EXPECT_FALSE(path->lineWidthItem());
+    EXPECT_FALSE(path->dashItem());
+}
+
+TEST(StrokePath, ItemsOfAnotherClassAreRefused)
+{
+    HatchLine line;
+    line.path->setLineWidthItem(line.dash); // a dash where the line width belongs
+    pf::KeyedArchiver archiver;
+    archiver.encodeObject(line.dash, QStringLiteral("dash"));
+    archiver.encodeObject(line.path, QStringLiteral("path"));
+    pf::KeyedUnarchiver unarchiver(archiver.finishEncoding(), strokeClasses());
+    unarchiver.decodeObjectOfClass<KRVStrokePath>(QStringLiteral("path"));
+    EXPECT_TRUE(unarchiver.hasError());
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "SectionFixtures.h"
+
+#include "../geometry/GeometryTestSupport.h"
+#include "geometry/KRVTransformHelpers.h"
+#include "platform/NotificationCenter.h"
+#include "resources/KRVGeneralManager.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVShapeManager.h"
+#include "view/KRVTabViewItem.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A section with a shape on each of two layers.
+struct PlacedShapes : SectionDocument {
+    std::vector<std::shared_ptr<KRVLayerItem>> layers = addLayers({"A", "B"});
+    std::shared_ptr<RectShape> onA = place(KRVRect{{10, 20, 0}, {30, 40}}, layers[0]);
+    std::shared_ptr<RectShape> onB = place(KRVRect{{-5, 0, 0}, {10, 10}}, layers[1]);
+
+    std::shared_ptr<RectShape> place(KRVRect rect, const std::shared_ptr<KRVLayerItem>& layer)
+    {
+        auto shape = RectShape::make(rect, layer);
+        shape->setSectionItem(section);
+        section->shapeManager()->addShape(shape);
+        return shape;
+    }
+};
+
+TEST(SectionBounds, EmptySectionHasTheZeroRectAtTheOrigin)
+{
+    SectionDocument d;
+    EXPECT_EQ(d.section->realBounds(), KRVRect{});
+    EXPECT_EQ(d.section->drawingBounds(), (NSRect{{16384, 16384}, {0, 0}}));
+    EXPECT_EQ(KRVSectionItem::make()->realBounds(), KRVRect{});
+}
+
+TEST(SectionBounds, RealBoundsUniteTheShapesAndAreCached)
+{
+    PlacedShapes d;
+    EXPECT_EQ(d.section->realBounds(), (KRVRect{{-5, 0, 0}, {45, 60}}));
+
+    // Cached until recomputed, by hand or when the layout sheet is shown.
+    d.place(KRVRect{{100, 100, 0}, {1, 1}}, d.layers[0]);
+    EXPECT_EQ(d.section->realBounds().size.width, 45);
+    pf::NotificationCenter::defaultCenter().post(KRVShowLayoutViewNotification);
+    EXPECT_EQ(d.section->realBounds(), (KRVRect{{-5, 0, 0}, {106, 101}}));
+
+    const double k = 0.35277777777778;
+    EXPECT_PRED_FORMAT2(geometry_test::rectsNear, d.section->drawingBounds(),
+                        (NSRect{{16384 - 5 / k, 16384}, {106 / k, 101 / k}}));
+}
+
+TEST(SectionBounds, TurnedSheetTurnsTheBoundsAboutTheirMinimumCorner)
+{
+    PlacedShapes d;
+    d.section->setAngle(30);
+    d.section->makeRealBounds();
+    const KRVRect shapes{{-5, 0, 0}, {45, 60}};
+    const KRVRect turned = d.section->realBounds();
+    EXPECT_EQ(turned, KRVBoundsOfRotatedRect(30, shapes, shapes.origin));
+    EXPECT_GT(turned.size.width, shapes.size.width);
+}
+
+TEST(SectionBounds, ContainmentAndIntersectionOfTheDrawingBounds)
+{
+    PlacedShapes d;
+    const NSRect bounds = d.section->drawingBounds();
+    const NSRect around{{bounds.origin.x - 1, bounds.origin.y - 1},
+                        {bounds.size.width + 2, bounds.size.height + 2}};
+    EXPECT_TRUE(d.section->sectionItemIsContainedTheRect(around));
+    EXPECT_TRUE(d.section->sectionItemIsContainedTheRect(bounds));
+    EXPECT_TRUE(d.section->sectionItemIsIntersectedTheRect(
+        {{bounds.origin.x - 5, bounds.origin.y}, {10, 10}}));
+    // Touching edges do not intersect; an empty section is in no rect.
+    EXPECT_FALSE(d.section->sectionItemIsIntersectedTheRect(
+        {{bounds.origin.x - 10, bounds.origin.y}, {10, 10}}));
+    EXPECT_FALSE(KRVSectionItem::make()->sectionItemIsContainedTheRect({{0, 0}, {32768, 32768}}));
+}
+
+TEST(SectionBounds, MoveBySizeUndoesToTheExactPosition)
+{
+    PlacedShapes d;
+    d.undo().endEventGroup();
+    d.undo().removeAllActions();
+    KRVDrawWindowController window;
+    window.setCurrentTabViewItem(d.section->tabViewItem());
+    d.general->setDrawWindowController(&window);
+    std::vector<NSRect> redrawn;
+    QObject::connect(d.section->tabViewItem().get(), &KRVTabViewItem::needsDisplayInRect,
+                     [&](NSRect rect) { redrawn.push_back(rect); });
+
+    d.section->setPositionX(0.1);
+    d.section->setPositionY(-0.7);
+    d.section->setTransform();
+    const pf::AffineTransform start = d.section->toInnerTransform();
+    const NSRect before = d.section->drawingBounds();
+
+    d.section->moveBySize({10, 5});
+    d.undo().endEventGroup();
+    EXPECT_EQ(d.section->positionX(), 0.1 + 10);
+    EXPECT_EQ(d.section->positionY(), -0.7 + 5);
+    EXPECT_NE(d.section->toInnerTransform(), start);
+    // The old and the new place, each grown by 2 points.
+    ASSERT_EQ(redrawn.size(), 1u);
+    const NSRect after = d.section->drawingBounds();
+    EXPECT_EQ(redrawn[0].origin.x, std::min(before.origin.x, after.origin.x) - 2);
+    EXPECT_EQ(redrawn[0].origin.y, std::min(before.origin.y, after.origin.y) - 2);
+
+    d.undo().undo();
+    EXPECT_EQ(d.section->positionX(), 0.1); // (0.1 + 10) - 10 would be 0.09999999999999964
+    EXPECT_EQ(d.section->positionY(), -0.7);
+    EXPECT_EQ(d.section->toInnerTransform(), start);
+    d.undo().redo();
+    EXPECT_EQ(d.section->positionX(), 0.1 + 10);
+    d.undo().undo();
+    EXPECT_EQ(d.section->positionX(), 0.1);
+    EXPECT_EQ(redrawn.size(), 4u);
+    d.general->setDrawWindowController(nullptr);
+}
+
+TEST(SectionBounds, LooseSectionMovesWithoutUndoOrRedraw)
+{
+    const auto section = KRVSectionItem::make();
+    std::vector<NSRect> redrawn;
+    QObject::connect(section->tabViewItem().get(), &KRVTabViewItem::needsDisplayInRect,
+                     [&](NSRect rect) { redrawn.push_back(rect); });
+    section->moveBySize({1, 2});
+    EXPECT_EQ(section->positionX(), 1);
+    EXPECT_EQ(section->positionY(), 2);
+    EXPECT_EQ(section->convertPointToInnerFromDisplay({16384, 16384, 0}), (KRVPoint{-1, -2, 0}));
+    EXPECT_TRUE(redrawn.empty());
+}
+
+TEST(ShapeManager, AllShapesRunFromTheLastLayerToTheFirst)
+{
+    PlacedShapes d;
+    const auto c = d.addLayers({"C"})[0];
+    const auto onC = d.place(KRVRect{{0, 0, 0}, {1, 1}}, c);
+    const auto secondOnA = d.place(KRVRect{{0, 0, 0}, {2, 2}}, d.layers[0]);
+    const KRVShapeManager::ShapeList expected{onC, d.onB, d.onA, secondOnA};
+    EXPECT_EQ(d.section->shapeManager()->allShapes(), expected);
+    EXPECT_EQ(d.section->shapeManager()->shapesCountAtLayer(d.layers[0].get()), 2);
+    EXPECT_EQ(d.section->shapeManager()->indexOfShape(secondOnA.get(), d.layers[0].get()), 1);
+}
+
+TEST(ShapeManager, InsertionAndRemovalUndoAtTheSameIndex)
+{
+    PlacedShapes d;
+    d.undo().endEventGroup();
+    d.undo().removeAllActions();
+    KRVShapeManager& store = *d.section->shapeManager();
+    const auto second = RectShape::make(KRVRect{{0, 0, 0}, {1, 1}}, d.layers[0]);
+    store.insertShape(second, 0, d.layers[0]);
+    d.undo().endEventGroup();
+    EXPECT_EQ(store.indexOfShape(second.get(), d.layers[0].get()), 0);
+
+    store.removeShape(d.onA);
+    d.undo().endEventGroup();
+    EXPECT_FALSE(d.onA->visible());
+    EXPECT_EQ(store.shapesCountAtLayer(d.layers[0].get()), 1);
+
+    d.undo().undo();
+    EXPECT_TRUE(d.onA->visible());
+    EXPECT_EQ(store.indexOfShape(d.onA.get(), d.layers[0].get()), 1);
+    d.undo().undo();
+    EXPECT_EQ(store.indexOfShape(second.get(), d.layers[0].get()), KRVNotFound);
+
+    // Out of range, or a layer without a list: nothing happens.
+    const auto stranger = std::make_shared<KRVLayerItem>();
+    stranger->setLayerNameValue("Z");
+    store.insertShape(second, 5, d.layers[0]);
+    store.insertShape(second, 0, stranger);
+    store.removeShapeAtIndex(-1, d.layers[0]);
+    EXPECT_EQ(store.shapesCountAtLayer(d.layers[0].get()), 1);
+    EXPECT_EQ(store.shapesCountAtLayer(stranger.get()), KRVNotFound);
+}
+
+TEST(GeneralManagerBounds, ListsOfShapesAndSections)
+{
+    EXPECT_EQ(KRVGeneralManager::realBoundsForShapes({}), KRVRect{});
+    const auto a = RectShape::make({{0, 0, 0}, {0, 0}});
+    const auto b = RectShape::make({{5, 5, 0}, {1, 2}});
+    const auto c = RectShape::make({{-1, 3, 0}, {1, 1}});
+    // A running rect that is still zero is replaced, not united.
+    EXPECT_EQ(KRVGeneralManager::realBoundsForShapes({a, b, c}), (KRVRect{{-1, 3, 0}, {7, 4}}));
+
+    // Drawing bounds of sections: empty ones are passed over.
+    PlacedShapes d;
+    const auto empty = KRVSectionItem::make();
+    const std::vector<std::shared_ptr<KRVSectionItem>> sections{empty, d.section};
+    EXPECT_EQ(KRVGeneralManager::drawingBoundsForShapes(sections), d.section->drawingBounds());
+    EXPECT_EQ(
+        KRVGeneralManager::drawingBoundsForShapes(std::vector<std::shared_ptr<KRVSectionItem>>{}),
+        NSRect{});
+}
+
+} // namespace
