@@ -8,13 +8,11 @@
 #include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVRectGeometry.h"
-#include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/PropertyListValues.h"
 #include "platform/UndoManager.h"
 
-#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 
@@ -26,14 +24,9 @@ namespace {
 const QString curvesKey = QStringLiteral("curves");
 const QString closedPathKey = QStringLiteral("curves_closedPath");
 const QString smoothEndKey = QStringLiteral("curves_smoothEnd");
-const QString strokeColorKey = QStringLiteral("curves_strokeColor");
-const QString lineWidthKey = QStringLiteral("curves_lineWidthCode");
-const QString dashKey = QStringLiteral("curves_dashCode");
-const QString canStrokeKey = QStringLiteral("curves_canStroke");
-
-// The class names the keyed form accepts for the two resource items.
-const QString lineWidthItemClass = QStringLiteral("KRVLineWidthItem");
-const QString dashItemClass = QStringLiteral("KRVDashItem");
+// The prefix of the stroke attribute keys of the keyed form.
+const QString keyPrefix = QStringLiteral("curves_");
+const QString what = QStringLiteral("anchor list");
 
 constexpr int valueFormCount = 7;
 // Chords per segment of the length, the area and the straight closing line.
@@ -96,30 +89,16 @@ double orientationTerm(const KRVAnchor& a1, const KRVAnchor& a2)
     return (p0.x * p1.y - p1.x * p0.y) + (p1.x * p2.y - p2.x * p1.y) + (p2.x * p3.y - p3.x * p2.y);
 }
 
-// NSFrameRectWithWidth: a frame of the width inside the rect, in the fill colour.
-QPainterPath framePath(const QRectF& rect, double width)
-{
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    path.addRect(rect);
-    const QRectF inner = rect.adjusted(width, width, -width, -width);
-    if (inner.width() > 0 && inner.height() > 0)
-        path.addRect(inner);
-    return path;
-}
-
 } // namespace
 
 const pf::PropertyTable& KRVCurves::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVCurves>(pf::Coding::staticPropertyTable())
+        pf::PropertyTableOf<KRVCurves>(KRVOutline::staticPropertyTable())
             .property("isPathClosed", &KRVCurves::isPathClosed, &KRVCurves::setIsPathClosed)
             .property("isSmoothEnd", &KRVCurves::isSmoothEnd, &KRVCurves::setIsSmoothEnd)
             .property("isInvertSelected", &KRVCurves::isInvertSelected,
                       &KRVCurves::setIsInvertSelected)
-            .property("strokeColor", &KRVCurves::strokeColor, &KRVCurves::setStrokeColor)
-            .property("canDrawStroke", &KRVCurves::canDrawStroke, &KRVCurves::setCanDrawStroke)
             .readOnly("count", &KRVCurves::count);
     return table;
 }
@@ -132,53 +111,10 @@ std::shared_ptr<KRVCurves> KRVCurves::copy() const
     auto copy = std::make_shared<KRVCurves>();
     for (const std::shared_ptr<KRVAnchor>& anchor : m_curves)
         copy->appendAnchor(anchor->copy());
-    // The copy has no owner, so it registers nothing; the pause is on the receiver's
-    // manager, where a copy made while building must leave nothing either.
-    pf::UndoManager* undo = undoManager();
-    if (undo)
-        undo->disableUndoRegistration();
     copy->setIsPathClosed(m_isPathClosed);
     copy->setIsSmoothEnd(m_isSmoothEnd);
-    copy->setStrokeColor(m_strokeColor);
-    copy->setLineWidthItemObject(m_lineWidthItem);
-    copy->setDashItemObject(m_dashItem);
-    copy->setCanDrawStroke(m_canDrawStroke);
-    if (undo)
-        undo->enableUndoRegistration();
+    copyStrokeAttributesTo(*copy);
     return copy;
-}
-
-pf::UndoManager* KRVCurves::undoManager() const
-{
-    const std::shared_ptr<KRVOutlineOwner> shape = owner();
-    return shape ? shape->undoManager() : nullptr;
-}
-
-template <class Inverse> void KRVCurves::registerInverse(Inverse inverse) const
-{
-    pf::UndoManager* undo = undoManager();
-    if (undo && undo->isUndoRegistrationEnabled())
-        undo->registerUndo(const_cast<KRVCurves&>(*this), std::move(inverse));
-}
-
-void KRVCurves::refreshBoundsWhileUndoing() const
-{
-    pf::UndoManager* undo = undoManager();
-    if (!undo || !(undo->isUndoing() || undo->isRedoing()))
-        return;
-    if (const std::shared_ptr<KRVOutlineOwner> shape = owner()) {
-        shape->makeRealBounds();
-        shape->didChangeBounds();
-    }
-}
-
-void KRVCurves::refreshWhileUndoing() const
-{
-    pf::UndoManager* undo = undoManager();
-    if (!undo || !(undo->isUndoing() || undo->isRedoing()))
-        return;
-    if (const std::shared_ptr<KRVOutlineOwner> shape = owner())
-        shape->didChange();
 }
 
 // ---- access
@@ -187,7 +123,7 @@ void KRVCurves::setCurves(KRVAnchorArray anchors)
 {
     if (anchors == m_curves)
         return;
-    registerInverse([old = m_curves](KRVCurves& c) { c.setCurves(old); });
+    registerInverse(*this, [old = m_curves](KRVCurves& c) { c.setCurves(old); });
     m_curves = std::move(anchors);
     refreshBoundsWhileUndoing();
 }
@@ -229,51 +165,13 @@ std::shared_ptr<KRVAnchor> KRVCurves::beforeAtAnchor(const KRVAnchor& anchor) co
     return m_curves[i - 1];
 }
 
-// ---- stroke attributes
-
-void KRVCurves::setStrokeColor(const std::optional<pf::Color>& color)
-{
-    if (color == m_strokeColor)
-        return;
-    registerInverse([old = m_strokeColor](KRVCurves& c) { c.setStrokeColor(old); });
-    m_strokeColor = color;
-    refreshWhileUndoing();
-}
-
-void KRVCurves::setLineWidthItemObject(const std::shared_ptr<pf::Coding>& item)
-{
-    if (item == m_lineWidthItem)
-        return;
-    registerInverse([old = m_lineWidthItem](KRVCurves& c) { c.setLineWidthItemObject(old); });
-    m_lineWidthItem = item;
-    refreshWhileUndoing();
-}
-
-void KRVCurves::setDashItemObject(const std::shared_ptr<pf::Coding>& item)
-{
-    if (item == m_dashItem)
-        return;
-    registerInverse([old = m_dashItem](KRVCurves& c) { c.setDashItemObject(old); });
-    m_dashItem = item;
-    refreshWhileUndoing();
-}
-
-void KRVCurves::setCanDrawStroke(bool canDraw)
-{
-    if (canDraw == m_canDrawStroke)
-        return;
-    registerInverse([old = m_canDrawStroke](KRVCurves& c) { c.setCanDrawStroke(old); });
-    m_canDrawStroke = canDraw;
-    refreshWhileUndoing();
-}
-
 // ---- undoable edits
 
 void KRVCurves::insertAnchor(const std::shared_ptr<KRVAnchor>& anchor, unsigned long index)
 {
     if (!anchor || index == KRVNotFound || index > m_curves.size())
         return;
-    registerInverse([index](KRVCurves& c) { c.removeAnchorAtIndex(index); });
+    registerInverse(*this, [index](KRVCurves& c) { c.removeAnchorAtIndex(index); });
     m_curves.insert(m_curves.begin() + std::ptrdiff_t(index), anchor);
     refreshBoundsWhileUndoing();
 }
@@ -287,8 +185,9 @@ unsigned long KRVCurves::removeAnchorAtIndex(unsigned long index)
 {
     if (index >= m_curves.size())
         return m_curves.size();
-    registerInverse(
-        [removed = m_curves[index], index](KRVCurves& c) { c.insertAnchor(removed, index); });
+    registerInverse(*this, [removed = m_curves[index], index](KRVCurves& c) {
+        c.insertAnchor(removed, index);
+    });
     m_curves.erase(m_curves.begin() + std::ptrdiff_t(index));
     refreshBoundsWhileUndoing();
     return m_curves.size();
@@ -314,7 +213,7 @@ void KRVCurves::moveAnchorAtIndex(unsigned long index, KRVSize d)
 {
     if (index >= m_curves.size())
         return;
-    registerInverse([index, d](KRVCurves& c) {
+    registerInverse(*this, [index, d](KRVCurves& c) {
         c.moveAnchorAtIndex(index, {-d.width, -d.height});
     });
     m_curves[index]->moveBySize(d);
@@ -331,7 +230,7 @@ void KRVCurves::replaceAnchorAtIndex(unsigned long index, KRVPoint p)
 {
     if (index >= m_curves.size())
         return;
-    registerInverse([index, old = m_curves[index]->curveToPoint()](KRVCurves& c) {
+    registerInverse(*this, [index, old = m_curves[index]->curveToPoint()](KRVCurves& c) {
         c.replaceAnchorAtIndex(index, old);
     });
     m_curves[index]->moveToPoint(p);
@@ -342,7 +241,7 @@ void KRVCurves::anchorAtIndexMoveToPoint(unsigned long index, KRVPoint p)
 {
     if (index >= m_curves.size())
         return;
-    registerInverse([index, old = m_curves[index]->curveToPoint()](KRVCurves& c) {
+    registerInverse(*this, [index, old = m_curves[index]->curveToPoint()](KRVCurves& c) {
         c.anchorAtIndexMoveToPoint(index, old);
     });
     m_curves[index]->moveToPoint(p);
@@ -358,8 +257,8 @@ void KRVCurves::anchorAtIndexMoveControlToPoint(unsigned long index, KRVPoint p,
     // Re-running the move with the old position of one control point cannot restore the
     // other one (a reflected drag leaves control 1 mirrored, a drag of a handle whose twin
     // was not opposite turns the twin): the inverse puts both back.
-    registerInverse([anchor, control1 = anchor->control1Point(),
-                     control2 = anchor->control2Point()](KRVCurves& c) {
+    registerInverse(*this, [anchor, control1 = anchor->control1Point(),
+                            control2 = anchor->control2Point()](KRVCurves& c) {
         c.setControlPointsOfAnchor(anchor, control1, control2);
     });
     anchor->moveControlToPoint(p, control == 1 ? 1 : 2, reflect);
@@ -369,8 +268,8 @@ void KRVCurves::anchorAtIndexMoveControlToPoint(unsigned long index, KRVPoint p,
 void KRVCurves::setControlPointsOfAnchor(const std::shared_ptr<KRVAnchor>& anchor,
                                          KRVPoint control1, KRVPoint control2)
 {
-    registerInverse([anchor, old1 = anchor->control1Point(), old2 = anchor->control2Point()](
-                        KRVCurves& c) { c.setControlPointsOfAnchor(anchor, old1, old2); });
+    registerInverse(*this, [anchor, old1 = anchor->control1Point(), old2 = anchor->control2Point()](
+                               KRVCurves& c) { c.setControlPointsOfAnchor(anchor, old1, old2); });
     anchor->setControl1Point(control1);
     anchor->setControl2Point(control2);
     refreshBoundsWhileUndoing();
@@ -448,7 +347,7 @@ bool KRVCurves::selectedIndexesWithRect(KRVRect r)
     bool found = false;
     for (std::size_t i = 0; i < m_curves.size(); ++i) {
         if (KRVPointInRect(m_curves[i]->curveToPoint(), r)) {
-            m_selectedIndexes.addIndex(i);
+            selectedIndexes().addIndex(i);
             found = true;
         }
     }
@@ -467,29 +366,11 @@ unsigned long KRVCurves::selectedIndexAtPoint(KRVPoint p, double range) const
 
 void KRVCurves::drawEditHandlesInView(QObject* view, const KRVOutlineOwner* shape) const
 {
-    const std::shared_ptr<KRVOutlineOwner> owningShape = owner();
-    pf::GraphicsContext* context = pf::GraphicsContext::current();
-    if (!owningShape || !context)
-        return;
-    const KRVEditHandleStyle style = owningShape->editHandleStyle(view, shape);
-    const QRectF square(style.square.origin.x, style.square.origin.y, style.square.size.width,
-                        style.square.size.height);
-    if (square.isEmpty())
-        return;
-    for (std::size_t i = 0; i < m_curves.size(); ++i) {
-        const KRVPoint p = m_curves[i]->curveToPoint();
-        const QRectF rect = square.translated(p.x, p.y);
-        const std::optional<pf::Color>& fill =
-            m_selectedIndexes.containsIndex(i) ? style.strokeColor : style.fillColor;
-        if (fill)
-            fill->setFill();
-        QPainterPath filled;
-        filled.addRect(rect);
-        context->fillPath(filled);
-        if (style.strokeColor)
-            style.strokeColor->set();
-        context->fillPath(framePath(rect, style.frameWidth));
-    }
+    std::vector<KRVPoint> points;
+    points.reserve(m_curves.size());
+    for (const std::shared_ptr<KRVAnchor>& anchor : m_curves)
+        points.push_back(anchor->curveToPoint());
+    drawEditHandlesAtPoints(points, view, shape);
 }
 
 // ---- path and measures
@@ -674,7 +555,8 @@ bool KRVCurves::isElementUnderKRVPoint(KRVPoint p, double range, double step,
             (*record)[KRVElementShapeTypeKey] = KRVElementShapeTypeCurve;
             (*record)[KRVElementRatioKey] = static_cast<float>(ratio);
             (*record)[KRVElementSubObjectKey] =
-                pf::objectVariant(std::const_pointer_cast<KRVCurves>(weak_from_this().lock()));
+                pf::objectVariant(std::static_pointer_cast<KRVCurves>(
+                    std::const_pointer_cast<KRVOutline>(weak_from_this().lock())));
         }
         return true;
     }
@@ -928,10 +810,10 @@ QVariantList KRVCurves::curvesValueWithGeneral(const KRVOutlineResources& genera
     return {texts,
             m_isPathClosed,
             m_isSmoothEnd,
-            KRVStrokeColorArchiveValue(m_strokeColor, general),
-            KRVLineWidthArchiveValue(m_lineWidthItem, general),
-            KRVDashArchiveValue(m_dashItem, general),
-            m_canDrawStroke};
+            strokeColorArchiveValue(general),
+            lineWidthArchiveValue(general),
+            dashArchiveValue(general),
+            canDrawStroke()};
 }
 
 bool KRVCurves::setCurvesValue(const QVariantList& value, const KRVOutlineResources& general,
@@ -977,13 +859,8 @@ bool KRVCurves::setCurvesValue(const QVariantList& value, const KRVOutlineResour
         undo->enableUndoRegistration();
     m_isPathClosed = KRVStoredBool(value[1]);
     m_isSmoothEnd = KRVStoredBool(value[2]);
-    if (!KRVStoredNumberIsNotFound(value[3]))
-        m_strokeColor = KRVStrokeColorFromArchiveValue(value[3], general);
-    if (!KRVStoredNumberIsNotFound(value[4]))
-        m_lineWidthItem = KRVLineWidthItemFromArchiveValue(value[4], general);
-    if (!KRVStoredNumberIsNotFound(value[5]))
-        m_dashItem = KRVDashItemFromArchiveValue(value[5], general);
-    m_canDrawStroke = KRVStoredBool(value[6]);
+    takeStrokeArchiveValues(value[3], value[4], value[5], general);
+    takeCanDrawStroke(KRVStoredBool(value[6]));
     error.clear();
     return true;
 }
@@ -993,58 +870,19 @@ void KRVCurves::encodeWithCoder(pf::KeyedArchiver& coder) const
     coder.encodeObject(m_curves, curvesKey);
     coder.encodeBool(m_isPathClosed, closedPathKey);
     coder.encodeBool(m_isSmoothEnd, smoothEndKey);
-    if (m_strokeColor)
-        coder.encodeObject(QVariant::fromValue(*m_strokeColor), strokeColorKey);
-    if (m_lineWidthItem)
-        coder.encodeConditionalObject(m_lineWidthItem, lineWidthKey);
-    if (m_dashItem)
-        coder.encodeConditionalObject(m_dashItem, dashKey);
-    coder.encodeBool(m_canDrawStroke, canStrokeKey);
+    encodeStrokeAttributes(coder, keyPrefix);
 }
-
-namespace {
-
-// The resource item under the key: nil stays nil (a conditional reference to an item the
-// archive does not hold); any object outside the item's class is an error.
-std::shared_ptr<pf::Coding> decodeItem(pf::KeyedUnarchiver& coder, const QString& key,
-                                       const QString& className)
-{
-    std::shared_ptr<pf::Coding> item = coder.decodeObjectOfClass<pf::Coding>(key);
-    if (item && !item->classHierarchyForCoder().contains(className)) {
-        coder.failWithError(QStringLiteral("the anchor list's \"%1\" is no %2 but a %3")
-                                .arg(key, className, item->classNameForCoder()));
-        return nullptr;
-    }
-    return item;
-}
-
-} // namespace
 
 void KRVCurves::initWithCoder(pf::KeyedUnarchiver& coder)
 {
-    m_shape.reset();
-    m_strokeColor.reset();
-    m_lineWidthItem.reset();
-    m_dashItem.reset();
-    m_selectedIndexes.removeAllIndexes();
+    resetForDecoding();
     m_isInvertSelected = false;
     m_curvePath.reset();
 
     m_curves = coder.decodeArrayOfObjectsOfClass<KRVAnchor>(curvesKey);
     m_isPathClosed = coder.decodeBool(closedPathKey);
     m_isSmoothEnd = coder.decodeBool(smoothEndKey);
-    if (coder.containsValueForKey(strokeColorKey)) {
-        const QVariant color = coder.decodeObject(strokeColorKey);
-        if (color.typeId() == qMetaTypeId<pf::Color>())
-            m_strokeColor = color.value<pf::Color>();
-        else if (color.isValid())
-            coder.failWithError(QStringLiteral("the anchor list's stroke colour is no colour"));
-    }
-    if (coder.containsValueForKey(lineWidthKey))
-        m_lineWidthItem = decodeItem(coder, lineWidthKey, lineWidthItemClass);
-    if (coder.containsValueForKey(dashKey))
-        m_dashItem = decodeItem(coder, dashKey, dashItemClass);
-    m_canDrawStroke = coder.decodeBool(canStrokeKey);
+    decodeStrokeAttributes(coder, keyPrefix, what);
 }
 
 void KRVCurves::addCodingClasses(pf::CodingClasses& classes)

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "curves/KRVAnchor.h"
-#include "curves/KRVOutlineOwner.h"
+#include "curves/KRVOutline.h"
 #include "geometry/KRVPoint.h"
 #include "platform/BezierPath.h"
-#include "platform/Coding.h"
-#include "platform/Color.h"
-#include "platform/IndexSet.h"
 
 #include <QString>
 #include <QVariantList>
@@ -15,42 +12,34 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
+class KRVOutlineOwner;
 class KRVOutlineResources;
-class KRVLineWidthItem;
-class KRVDashItem;
-class KRVShape;
 class QObject;
 namespace pf {
 class AffineTransform;
 class CodingClasses;
-class UndoManager;
 } // namespace pf
 
 using KRVAnchorArray = std::vector<std::shared_ptr<KRVAnchor>>;
 
 // The outline of a Bezier shape: an ordered list of anchors, open or closed, with the stroke
-// attributes of that outline and a selection of anchors for editing. Segment i runs from
-// anchor i to anchor i+1: (i's point, i's control 2, i+1's control 1, i+1's point).
+// attributes of that outline and a selection of anchors for editing (KRVOutline). Segment i
+// runs from anchor i to anchor i+1: (i's point, i's control 2, i+1's control 1, i+1's point).
 //
 // Closing. isSmoothEnd: a closing curve segment runs from the last anchor back to the first
 // (last point and control 2, first control 1 and point). isPathClosed (without isSmoothEnd):
 // the drawn path is closed by a straight line. Each operation says which closing it honours.
 //
-// Ownership. An outline is held by std::shared_ptr and owns its anchors; anchorAtIndex hands
-// out the stored anchor itself, so a change made on it directly registers no undo and keeps
-// the cached path. The owning shape (a KRVOutlineOwner) is referred to without owning it.
+// Ownership. The outline owns its anchors; anchorAtIndex hands out the stored anchor itself,
+// so a change made on it directly registers no undo and keeps the cached path.
 //
-// Undo. The undoable edits register their inverse with the owner's undo manager when there
-// is one and registration is enabled, then change; while that manager undoes or redoes they
-// end with the owner's makeRealBounds and didChangeBounds (the stroke attribute setters with
-// didChange). A forward edit refreshes nothing: the caller does. No edit drops the cached
-// path: the owner's makeRealBounds does, through clearCacheValue.
+// Undo follows KRVOutline. No edit drops the cached path: the owner's makeRealBounds does,
+// through clearCacheValue.
 //
 // Indexes are unsigned; KRVNotFound stands for "none" in and out.
-class KRVCurves : public pf::Coding, public std::enable_shared_from_this<KRVCurves> {
+class KRVCurves : public KRVOutline {
     PF_KEY_VALUE_CODING
 public:
     KRVCurves();
@@ -59,17 +48,6 @@ public:
     // A new outline with copies of the anchors, the closing flags and the stroke attributes
     // (the same colour and items); no owner, an empty selection, no cached path.
     virtual std::shared_ptr<KRVCurves> copy() const;
-
-    // The owning shape. Callers in the shape layer read it as their own class:
-    // shape<KRVSpline>().
-    template <class Shape = KRVShape> std::shared_ptr<Shape> shape() const
-    {
-        return std::dynamic_pointer_cast<Shape>(m_shape.lock());
-    }
-    std::shared_ptr<KRVOutlineOwner> owner() const { return m_shape.lock(); }
-    void setShape(const std::shared_ptr<KRVOutlineOwner>& shape) { m_shape = shape; }
-    // The owner's undo manager; nullptr without an owner.
-    pf::UndoManager* undoManager() const;
 
     const KRVAnchorArray& curves() const { return m_curves; }
     // Undoable; nothing happens when the array holds the same anchor objects in the same
@@ -101,38 +79,6 @@ public:
     const std::optional<pf::BezierPath>& curvePath() const { return m_curvePath; }
     void setCurvePath(std::optional<pf::BezierPath> path) { m_curvePath = std::move(path); }
     void clearCacheValue() { m_curvePath.reset(); }
-
-    // Stroke attributes. The setters are undoable and refresh with the owner's didChange;
-    // setting the value held (the same item object) does nothing. The line width and dash
-    // items are the document's KRVLineWidthItem and KRVDashItem, shared, never copied; this
-    // layer keeps them as archivable objects, and the shape layer reads them as their
-    // classes: lineWidthItem(), dashItem() (or dashItem<KRVDashPattern>()).
-    const std::optional<pf::Color>& strokeColor() const { return m_strokeColor; }
-    void setStrokeColor(const std::optional<pf::Color>& color);
-    template <class Item = KRVLineWidthItem> std::shared_ptr<Item> lineWidthItem() const
-    {
-        return std::dynamic_pointer_cast<Item>(m_lineWidthItem);
-    }
-    template <class Item = KRVLineWidthItem>
-    void setLineWidthItem(const std::type_identity_t<std::shared_ptr<Item>>& item)
-    {
-        setLineWidthItemObject(item);
-    }
-    template <class Item = KRVDashItem> std::shared_ptr<Item> dashItem() const
-    {
-        return std::dynamic_pointer_cast<Item>(m_dashItem);
-    }
-    template <class Item = KRVDashItem>
-    void setDashItem(const std::type_identity_t<std::shared_ptr<Item>>& item)
-    {
-        setDashItemObject(item);
-    }
-    const std::shared_ptr<pf::Coding>& lineWidthItemObject() const { return m_lineWidthItem; }
-    void setLineWidthItemObject(const std::shared_ptr<pf::Coding>& item);
-    const std::shared_ptr<pf::Coding>& dashItemObject() const { return m_dashItem; }
-    void setDashItemObject(const std::shared_ptr<pf::Coding>& item);
-    bool canDrawStroke() const { return m_canDrawStroke; }
-    void setCanDrawStroke(bool canDraw);
 
     // Undoable edits of the anchor list. Indexes out of range change nothing and register
     // nothing. The removals answer the count after the call.
@@ -171,14 +117,10 @@ public:
     // (nothing moves: the caller moves the shape), 1 when some moved, 2 when none did.
     unsigned long moveElementBySize(KRVSize d, KRVRect r);
 
-    // The selection: the caller adds and removes indexes directly.
-    pf::IndexSet& selectedIndexes() { return m_selectedIndexes; }
-    const pf::IndexSet& selectedIndexes() const { return m_selectedIndexes; }
     // Adds every anchor whose point lies in r (edges included); true when one did.
     bool selectedIndexesWithRect(KRVRect r);
     // The lowest index whose point lies in the square of side range about p; KRVNotFound.
     unsigned long selectedIndexAtPoint(KRVPoint p, double range) const;
-    void clearSelectedIndexes() { m_selectedIndexes.removeAllIndexes(); }
 
     // One square handle on every anchor point in the current graphics context, in the look
     // the owner's section item gives for the view and the shape; a selected anchor is filled
@@ -304,9 +246,6 @@ public:
     static void addCodingClasses(pf::CodingClasses& classes);
 
 private:
-    template <class Inverse> void registerInverse(Inverse inverse) const;
-    void refreshBoundsWhileUndoing() const;
-    void refreshWhileUndoing() const;
     // Both control points of the anchor at once, undoable.
     void setControlPointsOfAnchor(const std::shared_ptr<KRVAnchor>& anchor, KRVPoint control1,
                                   KRVPoint control2);
@@ -314,12 +253,6 @@ private:
     KRVAnchorArray m_curves;
     bool m_isPathClosed = false;
     bool m_isSmoothEnd = false;
-    pf::IndexSet m_selectedIndexes;
     bool m_isInvertSelected = false;
-    std::optional<pf::Color> m_strokeColor;
-    std::shared_ptr<pf::Coding> m_lineWidthItem;
-    std::shared_ptr<pf::Coding> m_dashItem;
-    bool m_canDrawStroke = true;
-    std::weak_ptr<KRVOutlineOwner> m_shape;
     mutable std::optional<pf::BezierPath> m_curvePath;
 };

@@ -274,15 +274,14 @@ TEST(Vertexes, SetAttributesFromObjectTakesTheKeysTheObjectHas)
     EXPECT_EQ(target->dashItem(), dash);
     EXPECT_FALSE(target->canDrawStroke());
 
-    // An anchor list has a colour and a stroke switch but no items: the items stay.
+    // An anchor list has the same four attributes: its missing items are taken too.
     KRVCurves curves;
     curves.setStrokeColor(pf::Color(1, 0, 0));
     const auto other = makeVertexes({});
-    const auto width = std::make_shared<KRVLineWidthItem>();
-    other->setLineWidthItem(width);
+    other->setLineWidthItem(std::make_shared<KRVLineWidthItem>());
     other->setAttributesFromObject(curves);
     EXPECT_EQ(other->strokeColor(), pf::Color(1, 0, 0));
-    EXPECT_EQ(other->lineWidthItem(), width);
+    EXPECT_FALSE(other->lineWidthItemObject());
     EXPECT_TRUE(other->canDrawStroke());
 }
 
