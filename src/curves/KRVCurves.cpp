@@ -61,18 +61,34 @@ bool isNoPoint(KRVPoint p)
     return KRVEqualPoints(p, KRVNoPoint);
 }
 
-// The samples of a segment at t = i / n, i = 1 … n, with t in single precision.
-template <class Visit>
-void visitChordSamples(const KRVAnchor& a1, const KRVAnchor& a2, unsigned long n, Visit visit)
+// The sum of a term over the chords between the samples of a segment at t = i / n,
+// i = 1 … n, with t in single precision; the first chord starts at a1's point.
+template <class Term>
+double sumOverChords(const KRVAnchor& a1, const KRVAnchor& a2, unsigned long n, Term term)
 {
     const Segment s = segmentOf(a1, a2);
     KRVPoint previous = s[0];
+    double sum = 0;
     for (unsigned long i = 1; i <= n; ++i) {
         const double t = KRVWidenedFloat(static_cast<float>(i) / static_cast<float>(n));
         const KRVPoint sample = curvePoint(s, t);
-        visit(previous, sample);
+        sum += term(previous, sample);
         previous = sample;
     }
+    return sum;
+}
+
+// The sum of a segment measure over the segments from anchor i to anchor i+1 and, when
+// closing is set, over the closing curve from the last anchor to the first.
+template <class Measure>
+double sumOverSegments(const KRVAnchorArray& anchors, bool closing, Measure measure)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i + 1 < anchors.size(); ++i)
+        sum += measure(*anchors[i], *anchors[i + 1]);
+    if (closing && !anchors.empty())
+        sum += measure(*anchors.back(), *anchors.front());
+    return sum;
 }
 
 // The trapezoid term of one chord; nothing for a vertical one.
@@ -239,13 +255,7 @@ void KRVCurves::replaceAnchorAtIndex(unsigned long index, KRVPoint p)
 
 void KRVCurves::anchorAtIndexMoveToPoint(unsigned long index, KRVPoint p)
 {
-    if (index >= m_curves.size())
-        return;
-    registerInverse(*this, [index, old = m_curves[index]->curveToPoint()](KRVCurves& c) {
-        c.anchorAtIndexMoveToPoint(index, old);
-    });
-    m_curves[index]->moveToPoint(p);
-    refreshBoundsWhileUndoing();
+    replaceAnchorAtIndex(index, p);
 }
 
 void KRVCurves::anchorAtIndexMoveControlToPoint(unsigned long index, KRVPoint p,
@@ -418,44 +428,31 @@ KRVRect KRVCurves::KRVControlPointBounds() const
 
 double KRVCurves::lengthFromAnchor1(const KRVAnchor& a1, const KRVAnchor& a2, unsigned long n)
 {
-    double length = 0;
-    visitChordSamples(a1, a2, n, [&](KRVPoint previous, KRVPoint sample) {
-        length += KRVDistanceBetweenPoints(previous, sample);
-    });
-    return length;
+    return sumOverChords(a1, a2, n, KRVDistanceBetweenPoints);
 }
 
 double KRVCurves::lengthOfCurves() const
 {
-    if (m_curves.empty())
-        return 0;
-    double length = 0;
-    for (std::size_t i = 0; i + 1 < m_curves.size(); ++i)
-        length += lengthFromAnchor1(*m_curves[i], *m_curves[i + 1], measureChords);
-    if (m_isSmoothEnd)
-        length += lengthFromAnchor1(*m_curves.back(), *m_curves.front(), measureChords);
-    return length;
+    return sumOverSegments(m_curves, m_isSmoothEnd, [](const KRVAnchor& a1, const KRVAnchor& a2) {
+        return lengthFromAnchor1(a1, a2, measureChords);
+    });
 }
 
 double KRVCurves::areaFromAnchor1(const KRVAnchor& a1, const KRVAnchor& a2, unsigned long n)
 {
-    double sum = 0;
-    visitChordSamples(a1, a2, n, [&](KRVPoint previous, KRVPoint sample) {
-        sum += trapezoidTerm(previous, sample);
-    });
-    return sum;
+    return sumOverChords(a1, a2, n, trapezoidTerm);
 }
 
 double KRVCurves::areaOfCurves() const
 {
     if (m_curves.size() < 2)
         return 0;
-    double sum = 0;
-    for (std::size_t i = 0; i + 1 < m_curves.size(); ++i)
-        sum += areaFromAnchor1(*m_curves[i], *m_curves[i + 1], measureChords);
-    if (m_isSmoothEnd)
-        sum += areaFromAnchor1(*m_curves.back(), *m_curves.front(), measureChords);
-    else
+    double sum =
+        sumOverSegments(m_curves, m_isSmoothEnd, [](const KRVAnchor& a1, const KRVAnchor& a2) {
+            return areaFromAnchor1(a1, a2, measureChords);
+        });
+    // Without a closing curve the figure is closed by a straight line, isPathClosed or not.
+    if (!m_isSmoothEnd)
         sum += trapezoidTerm(m_curves.back()->curveToPoint(), m_curves.front()->curveToPoint());
     return std::abs(sum) * 0.5;
 }
@@ -467,13 +464,8 @@ bool KRVCurves::isClockwise() const
 
 bool KRVCurves::isClockwiseWithAnchors(const KRVAnchorArray& anchors)
 {
-    if (anchors.empty())
-        return false;
-    double sum = 0;
-    for (std::size_t i = 1; i < anchors.size(); ++i)
-        sum += orientationTerm(*anchors[i - 1], *anchors[i]);
-    sum += orientationTerm(*anchors.back(), *anchors.front());
-    return sum < 0;
+    // Whatever the closing flags say, the list is taken as closed by a curve segment.
+    return sumOverSegments(anchors, true, orientationTerm) < 0;
 }
 
 bool KRVCurves::isContainsPoint(KRVPoint p) const

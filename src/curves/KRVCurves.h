@@ -91,7 +91,7 @@ public:
     // The anchor and both its control points.
     void moveAnchorAtIndex(unsigned long index, KRVSize d);
     void moveAnchorWithIndexSet(const pf::IndexSet& indexes, KRVSize d);
-    // The point moves to p, the control points follow.
+    // The point moves to p, the control points follow (two names for one edit).
     void replaceAnchorAtIndex(unsigned long index, KRVPoint p);
     void anchorAtIndexMoveToPoint(unsigned long index, KRVPoint p);
     // KRVAnchor::moveControlToPoint of the anchor at index. The inverse restores both
