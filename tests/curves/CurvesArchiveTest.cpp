@@ -6,6 +6,7 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/PropertyList.h"
 #include "resources/KRVColorManager.h"
+#include "resources/KRVGeneralManagerOutlineResources.h"
 #include "resources/LineResourceFixtures.h"
 #include "support/TestSupport.h"
 
@@ -19,41 +20,7 @@ namespace {
 using namespace curves_test;
 
 // The outline's view of a document's general manager, as the shape layer gives it.
-class DocumentResources : public KRVOutlineResources {
-public:
-    explicit DocumentResources(std::shared_ptr<KRVGeneralManager> general)
-        : m_general(std::move(general))
-    {
-    }
-
-    long indexFromColor(const pf::Color& color) const override
-    {
-        return m_general->colorManager()->indexFromColor(color);
-    }
-    std::optional<pf::Color> colorFromIndex(unsigned long index) const override
-    {
-        return m_general->colorManager()->colorFromIndex(index);
-    }
-    long lineWidthCode(const pf::Coding& item) const override
-    {
-        return dynamic_cast<const KRVLineWidthItem&>(item).lineWidthCode();
-    }
-    long dashCode(const pf::Coding& item) const override
-    {
-        return dynamic_cast<const KRVDashItem&>(item).dashCode();
-    }
-    std::shared_ptr<pf::Coding> lineWidthItemFromSxfCode(long code) const override
-    {
-        return m_general->lineWidthManager()->lineWidthItemFromSxfCode(code);
-    }
-    std::shared_ptr<pf::Coding> dashItemFromSxfCode(long code) const override
-    {
-        return m_general->dashManager()->dashItemFromSxfCode(code);
-    }
-
-private:
-    std::shared_ptr<KRVGeneralManager> m_general;
-};
+using DocumentResources = KRVGeneralManagerOutlineResources;
 
 // A document with three line widths, four dashes and two user colours.
 class StoredCurves : public ::testing::Test {

@@ -1,6 +1,8 @@
 #include "resources/KRVGeneralManager.h"
 
 #include "app/KRVDocument.h"
+#include "resources/KRVColorManager.h"
+#include "resources/KRVGeneralManagerOutlineResources.h"
 #include "resources/KRVManager.h"
 
 #include <gtest/gtest.h>
@@ -100,4 +102,19 @@ TEST(GeneralManager, UsedItemsDictionaryIsMadeOnFirstRequestAndDropped)
     general->clearUsedItemsDictionary();
     EXPECT_FALSE(general->hasUsedItemsDictionary());
     EXPECT_TRUE(general->usedItemsDictionary().isEmpty());
+}
+
+// Outlines read their stored attributes through the general manager; a document
+// whose managers are missing answers "not found" instead of failing.
+TEST(GeneralManager, OutlineResourcesWithoutManagersFindNothing)
+{
+    const KRVGeneralManagerOutlineResources none(nullptr);
+    EXPECT_EQ(none.indexFromColor(pf::Color::redColor()), KRVNotFound);
+    EXPECT_FALSE(none.colorFromIndex(0));
+    EXPECT_EQ(none.lineWidthItemFromSxfCode(1), nullptr);
+
+    const KRVGeneralManagerOutlineResources empty(KRVGeneralManager::make());
+    EXPECT_EQ(empty.indexFromColor(pf::Color::redColor()), KRVNotFound);
+    EXPECT_EQ(empty.dashItemFromSxfCode(1), nullptr);
+    EXPECT_EQ(empty.lineWidthCode(KRVColorManager()), KRVNotFound) << "not a line width item";
 }
