@@ -46,13 +46,13 @@ void KRVScriptingObject::setContainerAndProperty(
         setContainerProperty(key);
 }
 
-KRVObjectSpecifier KRVScriptingObject::objectSpecifier() const
+KRVScriptReference KRVScriptingObject::objectSpecifier() const
 {
-    KRVObjectSpecifier specifier;
+    KRVScriptReference specifier;
     if (const std::shared_ptr<KRVScriptingObject> owner = container()) {
         specifier.containerClassName = owner->classNameForCoder();
         specifier.containerSpecifier =
-            std::make_shared<const KRVObjectSpecifier>(owner->objectSpecifier());
+            std::make_shared<const KRVScriptReference>(owner->objectSpecifier());
     }
     specifier.key = containerProperty();
     specifier.uniqueID = uniqueID();

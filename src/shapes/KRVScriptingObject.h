@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Coding.h"
-#include "shapes/KRVObjectSpecifier.h"
+#include "shapes/KRVScriptReference.h"
 
 #include <QString>
 
@@ -51,7 +51,7 @@ public:
 
     // The container's class and specifier (none when the container is the application), the
     // container key and the identifier, read through container() and containerProperty().
-    KRVObjectSpecifier objectSpecifier() const;
+    KRVScriptReference objectSpecifier() const;
 
 protected:
     // A copy is a new object: it gets an identifier and a name of its own.

@@ -81,7 +81,7 @@ TEST(ScriptingObject, SpecifierNamesContainerKeyAndIdentifier)
     shape->setContainer(section);
     shape->setContainerProperty(QStringLiteral("shapes"));
 
-    const KRVObjectSpecifier specifier = shape->objectSpecifier();
+    const KRVScriptReference specifier = shape->objectSpecifier();
     EXPECT_EQ(specifier.containerClassName, QStringLiteral("TestItem"));
     ASSERT_TRUE(specifier.containerSpecifier);
     EXPECT_EQ(*specifier.containerSpecifier, section->objectSpecifier());

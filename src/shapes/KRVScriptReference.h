@@ -7,14 +7,14 @@
 // How a script refers to an object by identity: the element with this unique identifier
 // among those its container lists under the key. A null container specifier stands for the
 // application, the top of every chain.
-struct KRVObjectSpecifier {
+struct KRVScriptReference {
     // The class of the container as scripts know it; empty for the application.
     QString containerClassName;
-    std::shared_ptr<const KRVObjectSpecifier> containerSpecifier;
+    std::shared_ptr<const KRVScriptReference> containerSpecifier;
     QString key;
     QString uniqueID;
 
-    friend bool operator==(const KRVObjectSpecifier& a, const KRVObjectSpecifier& b)
+    friend bool operator==(const KRVScriptReference& a, const KRVScriptReference& b)
     {
         const bool sameContainer = a.containerSpecifier == b.containerSpecifier ||
                                    (a.containerSpecifier && b.containerSpecifier &&
