@@ -2,19 +2,17 @@
 
 #include "curves/KRVAnchorText.h"
 #include "curves/KRVElementRecord.h"
-#include "curves/KRVOutlineResources.h"
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVBezierCurve.h"
 #include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVPointGeometry.h"
+#include "geometry/KRVQtConversions.h"
 #include "geometry/KRVRectGeometry.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/PropertyListValues.h"
 #include "platform/UndoManager.h"
-
-#include <QPointF>
-#include <QRectF>
+#include "resources/KRVArchiveValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,77 +29,29 @@ const QString what = QStringLiteral("anchor list");
 constexpr int valueFormCount = 7;
 // Chords per segment of the length, the area and the straight closing line.
 constexpr unsigned long measureChords = 40;
-// The finest parameter step the sampled point test takes.
-constexpr double minimumSampleStep = 1e-6;
-
-using Segment = std::array<KRVPoint, 4>;
-
-Segment segmentOf(const KRVAnchor& a1, const KRVAnchor& a2)
-{
-    return {a1.curveToPoint(), a1.control2Point(), a2.control1Point(), a2.curveToPoint()};
-}
-
-KRVPoint curvePoint(const Segment& s, double t)
-{
-    return KRVMakePoint(KRVCurveXAtParameter(s, t), KRVCurveYAtParameter(s, t));
-}
-
-QPointF toQPointF(KRVPoint p)
-{
-    return {p.x, p.y};
-}
-
-KRVRect fromQRectF(const QRectF& r)
-{
-    return {{r.x(), r.y(), 0}, {r.width(), r.height()}};
-}
 
 bool isNoPoint(KRVPoint p)
 {
     return KRVEqualPoints(p, KRVNoPoint);
 }
 
-// The sum of a term over the chords between the samples of a segment at t = i / n,
-// i = 1 … n, with t in single precision; the first chord starts at a1's point.
-template <class Term>
-double sumOverChords(const KRVAnchor& a1, const KRVAnchor& a2, unsigned long n, Term term)
+bool closesBy(KRVSegmentClosing closing, bool isSmoothEnd, bool isPathClosed)
 {
-    const Segment s = segmentOf(a1, a2);
-    KRVPoint previous = s[0];
-    double sum = 0;
-    for (unsigned long i = 1; i <= n; ++i) {
-        const double t = KRVWidenedFloat(static_cast<float>(i) / static_cast<float>(n));
-        const KRVPoint sample = curvePoint(s, t);
-        sum += term(previous, sample);
-        previous = sample;
+    switch (closing) {
+    case KRVSegmentClosing::SmoothEnd:
+        return isSmoothEnd;
+    case KRVSegmentClosing::SmoothEndOrClosedPath:
+        return isSmoothEnd || isPathClosed;
+    case KRVSegmentClosing::Always:
+        return true;
     }
-    return sum;
+    return false;
 }
 
-// The sum of a segment measure over the segments from anchor i to anchor i+1 and, when
-// closing is set, over the closing curve from the last anchor to the first.
-template <class Measure>
-double sumOverSegments(const KRVAnchorArray& anchors, bool closing, Measure measure)
+double orientationTerm(const KRVBezierSegment& s)
 {
-    double sum = 0;
-    for (std::size_t i = 0; i + 1 < anchors.size(); ++i)
-        sum += measure(*anchors[i], *anchors[i + 1]);
-    if (closing && !anchors.empty())
-        sum += measure(*anchors.back(), *anchors.front());
-    return sum;
-}
-
-// The trapezoid term of one chord; nothing for a vertical one.
-double trapezoidTerm(KRVPoint previous, KRVPoint next)
-{
-    const double dx = previous.x - next.x;
-    return KRVEqualDoubles(dx, 0) ? 0 : dx * (previous.y + next.y);
-}
-
-double orientationTerm(const KRVAnchor& a1, const KRVAnchor& a2)
-{
-    const Segment s = segmentOf(a1, a2);
-    const KRVPoint p0 = s[0], p1 = curvePoint(s, 0.33), p2 = curvePoint(s, 0.66), p3 = s[3];
+    const KRVPoint p0 = s[0], p1 = KRVCurvePointAtParameter(s, 0.33),
+                   p2 = KRVCurvePointAtParameter(s, 0.66), p3 = s[3];
     return (p0.x * p1.y - p1.x * p0.y) + (p1.x * p2.y - p2.x * p1.y) + (p2.x * p3.y - p3.x * p2.y);
 }
 
@@ -133,8 +83,6 @@ std::shared_ptr<KRVCurves> KRVCurves::copy() const
     return copy;
 }
 
-// ---- access
-
 void KRVCurves::setCurves(KRVAnchorArray anchors)
 {
     if (anchors == m_curves)
@@ -147,6 +95,29 @@ void KRVCurves::setCurves(KRVAnchorArray anchors)
 unsigned long KRVCurves::lastIndex() const
 {
     return m_curves.empty() ? KRVNotFound : m_curves.size() - 1;
+}
+
+unsigned long KRVCurves::segmentCountOf(const KRVAnchorArray& anchors, bool closes)
+{
+    if (anchors.empty())
+        return 0;
+    return anchors.size() - 1 + (closes ? 1 : 0);
+}
+
+KRVAnchorSegment KRVCurves::segmentOf(const KRVAnchorArray& anchors, unsigned long i)
+{
+    const unsigned long end = i + 1 < anchors.size() ? i + 1 : 0;
+    return {i, end, anchors[i].get(), anchors[end].get()};
+}
+
+unsigned long KRVCurves::segmentCount(KRVSegmentClosing closing) const
+{
+    return segmentCountOf(m_curves, closesBy(closing, m_isSmoothEnd, m_isPathClosed));
+}
+
+KRVAnchorSegment KRVCurves::segmentAt(unsigned long i) const
+{
+    return segmentOf(m_curves, i);
 }
 
 std::shared_ptr<KRVAnchor> KRVCurves::anchorAtIndex(unsigned long index) const
@@ -180,8 +151,6 @@ std::shared_ptr<KRVAnchor> KRVCurves::beforeAtAnchor(const KRVAnchor& anchor) co
         return nullptr;
     return m_curves[i - 1];
 }
-
-// ---- undoable edits
 
 void KRVCurves::insertAnchor(const std::shared_ptr<KRVAnchor>& anchor, unsigned long index)
 {
@@ -285,8 +254,6 @@ void KRVCurves::setControlPointsOfAnchor(const std::shared_ptr<KRVAnchor>& ancho
     refreshBoundsWhileUndoing();
 }
 
-// ---- plain edits
-
 void KRVCurves::offsetByX(double dx, double dy)
 {
     for (const std::shared_ptr<KRVAnchor>& anchor : m_curves)
@@ -350,8 +317,6 @@ unsigned long KRVCurves::moveElementBySize(KRVSize d, KRVRect r)
     return moved ? 1 : 2;
 }
 
-// ---- selection and edit handles
-
 bool KRVCurves::selectedIndexesWithRect(KRVRect r)
 {
     bool found = false;
@@ -374,7 +339,7 @@ unsigned long KRVCurves::selectedIndexAtPoint(KRVPoint p, double range) const
     return KRVNotFound;
 }
 
-void KRVCurves::drawEditHandlesInView(QObject* view, const KRVOutlineOwner* shape) const
+void KRVCurves::drawEditHandlesInView(const KRVDrawingView* view, const KRVShape* shape) const
 {
     std::vector<KRVPoint> points;
     points.reserve(m_curves.size());
@@ -383,8 +348,6 @@ void KRVCurves::drawEditHandlesInView(QObject* view, const KRVOutlineOwner* shap
     drawEditHandlesAtPoints(points, view, shape);
 }
 
-// ---- path and measures
-
 std::optional<pf::BezierPath> KRVCurves::bezierPath() const
 {
     if (m_curvePath)
@@ -392,19 +355,16 @@ std::optional<pf::BezierPath> KRVCurves::bezierPath() const
     if (m_curves.empty())
         return std::nullopt;
     pf::BezierPath path;
-    path.moveToPoint(toQPointF(m_curves.front()->curveToPoint()));
-    for (std::size_t i = 1; i < m_curves.size(); ++i) {
-        path.curveToPoint(toQPointF(m_curves[i]->curveToPoint()),
-                          toQPointF(m_curves[i - 1]->control2Point()),
-                          toQPointF(m_curves[i]->control1Point()));
+    path.moveToPoint(KRVQPointF(m_curves.front()->curveToPoint()));
+    const unsigned long segments = segmentCount(KRVSegmentClosing::SmoothEnd);
+    for (unsigned long i = 0; i < segments; ++i) {
+        const KRVAnchorSegment segment = segmentAt(i);
+        path.curveToPoint(KRVQPointF(segment.end->curveToPoint()),
+                          KRVQPointF(segment.start->control2Point()),
+                          KRVQPointF(segment.end->control1Point()));
     }
-    if (m_isSmoothEnd) {
-        path.curveToPoint(toQPointF(m_curves.front()->curveToPoint()),
-                          toQPointF(m_curves.back()->control2Point()),
-                          toQPointF(m_curves.front()->control1Point()));
-    } else if (m_isPathClosed) {
+    if (!m_isSmoothEnd && m_isPathClosed)
         path.closePath();
-    }
     m_curvePath = std::move(path);
     return m_curvePath;
 }
@@ -412,7 +372,7 @@ std::optional<pf::BezierPath> KRVCurves::bezierPath() const
 KRVRect KRVCurves::KRVBounds() const
 {
     const std::optional<pf::BezierPath> path = bezierPath();
-    return path ? fromQRectF(path->bounds()) : KRVRect();
+    return path ? KRVRectFromQRectF(path->bounds()) : KRVRect();
 }
 
 KRVRect KRVCurves::KRVControlPointBounds() const
@@ -420,7 +380,7 @@ KRVRect KRVCurves::KRVControlPointBounds() const
     const std::optional<pf::BezierPath> path = bezierPath();
     if (!path)
         return KRVRect();
-    const KRVRect bounds = fromQRectF(path->controlPointBounds());
+    const KRVRect bounds = KRVRectFromQRectF(path->controlPointBounds());
     if (m_curves.size() == 1)
         return KRVUnionRectAndPoint(bounds, m_curves.front()->control1Point());
     return bounds;
@@ -428,32 +388,34 @@ KRVRect KRVCurves::KRVControlPointBounds() const
 
 double KRVCurves::lengthFromAnchor1(const KRVAnchor& a1, const KRVAnchor& a2, unsigned long n)
 {
-    return sumOverChords(a1, a2, n, KRVDistanceBetweenPoints);
+    return KRVCurveChordLength(KRVAnchorSegment::pointsOf(a1, a2), n);
 }
 
 double KRVCurves::lengthOfCurves() const
 {
-    return sumOverSegments(m_curves, m_isSmoothEnd, [](const KRVAnchor& a1, const KRVAnchor& a2) {
-        return lengthFromAnchor1(a1, a2, measureChords);
-    });
+    double sum = 0;
+    const unsigned long segments = segmentCount(KRVSegmentClosing::SmoothEnd);
+    for (unsigned long i = 0; i < segments; ++i)
+        sum += KRVCurveChordLength(segmentAt(i).points(), measureChords);
+    return sum;
 }
 
 double KRVCurves::areaFromAnchor1(const KRVAnchor& a1, const KRVAnchor& a2, unsigned long n)
 {
-    return sumOverChords(a1, a2, n, trapezoidTerm);
+    return KRVCurveChordArea(KRVAnchorSegment::pointsOf(a1, a2), n);
 }
 
 double KRVCurves::areaOfCurves() const
 {
     if (m_curves.size() < 2)
         return 0;
-    double sum =
-        sumOverSegments(m_curves, m_isSmoothEnd, [](const KRVAnchor& a1, const KRVAnchor& a2) {
-            return areaFromAnchor1(a1, a2, measureChords);
-        });
+    double sum = 0;
+    const unsigned long segments = segmentCount(KRVSegmentClosing::SmoothEnd);
+    for (unsigned long i = 0; i < segments; ++i)
+        sum += KRVCurveChordArea(segmentAt(i).points(), measureChords);
     // Without a closing curve the figure is closed by a straight line, isPathClosed or not.
     if (!m_isSmoothEnd)
-        sum += trapezoidTerm(m_curves.back()->curveToPoint(), m_curves.front()->curveToPoint());
+        sum += KRVChordAreaTerm(m_curves.back()->curveToPoint(), m_curves.front()->curveToPoint());
     return std::abs(sum) * 0.5;
 }
 
@@ -464,14 +426,17 @@ bool KRVCurves::isClockwise() const
 
 bool KRVCurves::isClockwiseWithAnchors(const KRVAnchorArray& anchors)
 {
-    // Whatever the closing flags say, the list is taken as closed by a curve segment.
-    return sumOverSegments(anchors, true, orientationTerm) < 0;
+    double sum = 0;
+    const unsigned long segments = segmentCountOf(anchors, true);
+    for (unsigned long i = 0; i < segments; ++i)
+        sum += orientationTerm(segmentOf(anchors, i).points());
+    return sum < 0;
 }
 
 bool KRVCurves::isContainsPoint(KRVPoint p) const
 {
     const std::optional<pf::BezierPath> path = bezierPath();
-    return path && path->containsPoint(toQPointF(p));
+    return path && path->containsPoint(KRVQPointF(p));
 }
 
 bool KRVCurves::isContainsCurves(const KRVCurves& other) const
@@ -482,68 +447,44 @@ bool KRVCurves::isContainsCurves(const KRVCurves& other) const
                        });
 }
 
-// ---- hit testing and element records
-
 KRVPoint KRVCurves::elementPointFromAnchor(const KRVAnchor& a1, const KRVAnchor& a2, double t)
 {
     if (!(t >= 0 && t <= 1))
         return KRVNoPoint;
-    return curvePoint(segmentOf(a1, a2), t);
+    return KRVCurvePointAtParameter(KRVAnchorSegment::pointsOf(a1, a2), t);
 }
 
 bool KRVCurves::curveUnderPoint(KRVPoint p, const KRVAnchor& a1, const KRVAnchor& a2, double range,
                                 double step, double& ratio)
 {
-    // Steps come from code, 0.01 to 0.1; one that would take more than a million chords
-    // (or none, or NaN) would never end in practice.
-    if (!(step >= minimumSampleStep))
-        return false;
-    const Segment s = segmentOf(a1, a2);
-    KRVPoint previous = s[0];
-    double t = 0;
-    while (t < 1) {
-        const double t0 = t;
-        t += step;
-        // Past t = 1 the polynomial runs on beyond the end anchor.
-        const KRVPoint sample = curvePoint(s, t);
-        if (KRVPointOnSegment(range, p, previous, sample)) {
-            ratio = t0;
-            return true;
-        }
-        previous = sample;
-    }
-    return false;
+    return KRVCurveUnderPoint(KRVAnchorSegment::pointsOf(a1, a2), p, range, step, ratio);
 }
 
 bool KRVCurves::isUnderKRVPoint(KRVPoint p, double range) const
 {
     double ratio = 0;
-    for (std::size_t i = 0; i + 1 < m_curves.size(); ++i) {
-        if (curveUnderPoint(p, *m_curves[i], *m_curves[i + 1], range, 0.1, ratio))
+    const unsigned long segments = segmentCount(KRVSegmentClosing::SmoothEndOrClosedPath);
+    for (unsigned long i = 0; i < segments; ++i) {
+        if (KRVCurveUnderPoint(segmentAt(i).points(), p, range, 0.1, ratio))
             return true;
     }
-    if (!m_curves.empty() && (m_isSmoothEnd || m_isPathClosed))
-        return curveUnderPoint(p, *m_curves.back(), *m_curves.front(), range, 0.1, ratio);
     return false;
 }
 
 bool KRVCurves::isElementUnderKRVPoint(KRVPoint p, double range, double step,
                                        QVariantMap* record) const
 {
-    if (m_curves.empty())
-        return false;
-    const std::size_t n = m_curves.size();
-    const std::size_t segments = m_isSmoothEnd ? n : n - 1;
-    for (std::size_t i = 0; i < segments; ++i) {
-        const std::size_t end = i + 1 < n ? i + 1 : 0;
+    const unsigned long segments = segmentCount(KRVSegmentClosing::SmoothEnd);
+    for (unsigned long i = 0; i < segments; ++i) {
+        const KRVAnchorSegment segment = segmentAt(i);
         double ratio = 0;
-        if (!curveUnderPoint(p, *m_curves[i], *m_curves[end], range, step, ratio))
+        if (!KRVCurveUnderPoint(segment.points(), p, range, step, ratio))
             continue;
         if (record) {
-            (*record)[KRVElementStartPointKey] = pf::objectVariant(m_curves[i]);
-            (*record)[KRVElementEndPointKey] = pf::objectVariant(m_curves[end]);
-            (*record)[KRVElementStartIndexKey] = QVariant::fromValue(qint64(i));
-            (*record)[KRVElementEndIndexKey] = QVariant::fromValue(qint64(end));
+            (*record)[KRVElementStartPointKey] = pf::objectVariant(m_curves[segment.startIndex]);
+            (*record)[KRVElementEndPointKey] = pf::objectVariant(m_curves[segment.endIndex]);
+            (*record)[KRVElementStartIndexKey] = QVariant::fromValue(qint64(segment.startIndex));
+            (*record)[KRVElementEndIndexKey] = QVariant::fromValue(qint64(segment.endIndex));
             (*record)[KRVElementShapeTypeKey] = KRVElementShapeTypeCurve;
             (*record)[KRVElementRatioKey] = static_cast<float>(ratio);
             (*record)[KRVElementSubObjectKey] =
@@ -557,25 +498,17 @@ bool KRVCurves::isElementUnderKRVPoint(KRVPoint p, double range, double step,
 
 bool KRVCurves::isElementOverRect(KRVRect r) const
 {
-    for (std::size_t i = 0; i + 1 < m_curves.size(); ++i) {
-        if (curveOverRect(r, *m_curves[i], *m_curves[i + 1]))
+    const unsigned long segments = segmentCount(KRVSegmentClosing::SmoothEnd);
+    for (unsigned long i = 0; i < segments; ++i) {
+        if (KRVCurveOverRect(segmentAt(i).points(), r))
             return true;
     }
-    return !m_curves.empty() && m_isSmoothEnd &&
-           curveOverRect(r, *m_curves.back(), *m_curves.front());
+    return false;
 }
 
 bool KRVCurves::curveOverRect(KRVRect r, const KRVAnchor& a1, const KRVAnchor& a2)
 {
-    const Segment s = segmentOf(a1, a2);
-    KRVPoint previous = s[0];
-    for (float t = 0.1f; t < 1.0f; t = static_cast<float>(t + 0.1f)) {
-        const KRVPoint sample = curvePoint(s, KRVWidenedFloat(t));
-        if (KRVSegmentCrossesRect(r, previous, sample))
-            return true;
-        previous = sample;
-    }
-    return KRVSegmentCrossesRect(r, previous, s[3]);
+    return KRVCurveOverRect(KRVAnchorSegment::pointsOf(a1, a2), r);
 }
 
 bool KRVCurves::isElementInRect(KRVRect r, KRVAnchorArray& anchors) const
@@ -590,8 +523,6 @@ bool KRVCurves::isElementInRect(KRVRect r, KRVAnchorArray& anchors) const
     return found;
 }
 
-// ---- snapping
-
 KRVPoint KRVCurves::anchorSnapInRect(KRVRect r) const
 {
     for (const std::shared_ptr<KRVAnchor>& anchor : m_curves) {
@@ -603,13 +534,9 @@ KRVPoint KRVCurves::anchorSnapInRect(KRVRect r) const
 
 KRVPoint KRVCurves::middleSnapInRect(KRVRect r) const
 {
-    for (std::size_t i = 0; i + 1 < m_curves.size(); ++i) {
-        const KRVPoint middle = elementPointFromAnchor(*m_curves[i], *m_curves[i + 1], 0.5);
-        if (KRVPointInRect(middle, r))
-            return middle;
-    }
-    if (!m_curves.empty() && m_isSmoothEnd) {
-        const KRVPoint middle = elementPointFromAnchor(*m_curves.back(), *m_curves.front(), 0.5);
+    const unsigned long segments = segmentCount(KRVSegmentClosing::SmoothEnd);
+    for (unsigned long i = 0; i < segments; ++i) {
+        const KRVPoint middle = KRVCurvePointAtParameter(segmentAt(i).points(), 0.5);
         if (KRVPointInRect(middle, r))
             return middle;
     }
@@ -619,18 +546,17 @@ KRVPoint KRVCurves::middleSnapInRect(KRVRect r) const
 unsigned long KRVCurves::snappedPointAtRect(KRVRect r, std::array<KRVPoint, 4>& points,
                                             double& t) const
 {
-    const std::size_t n = m_curves.size();
-    if (n < 2)
+    if (m_curves.size() < 2)
         return KRVNotFound;
     const KRVPoint centre =
         KRVMakePoint(r.origin.x + r.size.width * 0.5, r.origin.y + r.size.height * 0.5);
     const double range = r.size.width * 0.5;
-    const std::size_t segments = m_isSmoothEnd ? n : n - 1;
-    for (std::size_t i = 0; i < segments; ++i) {
-        const KRVAnchor& a1 = *m_curves[i];
-        const KRVAnchor& a2 = *m_curves[i + 1 < n ? i + 1 : 0];
-        if (isContainInRect(r, a1, a2) && curveUnderPoint(centre, a1, a2, range, 0.05, t)) {
-            points = segmentOf(a1, a2);
+    const unsigned long segments = segmentCount(KRVSegmentClosing::SmoothEnd);
+    for (unsigned long i = 0; i < segments; ++i) {
+        const KRVBezierSegment s = segmentAt(i).points();
+        if (KRVRectsOverlapOrTouch(KRVBoundsOfPoints(s.data(), 4), r) &&
+            KRVCurveUnderPoint(s, centre, range, 0.05, t)) {
+            points = s;
             return i;
         }
     }
@@ -639,28 +565,26 @@ unsigned long KRVCurves::snappedPointAtRect(KRVRect r, std::array<KRVPoint, 4>& 
 
 bool KRVCurves::isContainInRect(KRVRect r, const KRVAnchor& a1, const KRVAnchor& a2)
 {
-    const Segment s = segmentOf(a1, a2);
-    return KRVIntersectsRect(KRVBoundsOfPoints(s.data(), 4), r);
+    const KRVBezierSegment s = KRVAnchorSegment::pointsOf(a1, a2);
+    return KRVRectsOverlapOrTouch(KRVBoundsOfPoints(s.data(), 4), r);
 }
 
 unsigned long KRVCurves::highlightedPointAtRect(KRVRect r, std::array<KRVPoint, 2>& points) const
 {
     // The section's scale would go to isStraightFrom, which does not use it.
     constexpr double scale = 1.0;
-    const std::size_t n = m_curves.size();
-    if (n == 0)
-        return KRVNotFound;
     const KRVPoint centre =
         KRVMakePoint(r.origin.x + r.size.width * 0.5, r.origin.y + r.size.height * 0.5);
     const double range = r.size.width * 0.5;
-    const std::size_t segments = m_isSmoothEnd ? n : n - 1;
-    for (std::size_t i = 0; i < segments; ++i) {
-        const KRVAnchor& a1 = *m_curves[i];
-        const KRVAnchor& a2 = *m_curves[i + 1 < n ? i + 1 : 0];
+    const unsigned long segments = segmentCount(KRVSegmentClosing::SmoothEnd);
+    for (unsigned long i = 0; i < segments; ++i) {
+        const KRVAnchorSegment segment = segmentAt(i);
         double t = 0;
-        if (isStraightFrom(a1, a2, scale) && curveUnderPoint(centre, a1, a2, range, 0.1, t)) {
-            points = {a1.curveToPoint(), a2.curveToPoint()};
-            return i + 1 < n ? i + 1 : n - 1;
+        if (isStraightFrom(*segment.start, *segment.end, scale) &&
+            KRVCurveUnderPoint(segment.points(), centre, range, 0.1, t)) {
+            points = {segment.start->curveToPoint(), segment.end->curveToPoint()};
+            // The closing segment answers the last anchor rather than the first.
+            return std::max(segment.startIndex, segment.endIndex);
         }
     }
     return KRVNotFound;
@@ -674,8 +598,6 @@ bool KRVCurves::isStraightFrom(const KRVAnchor& a1, const KRVAnchor& a2, double)
         return true;
     return KRVPointOnLineWithinAngle(0.2, c1, p0, p3) && KRVPointOnLineWithinAngle(0.2, c2, p0, p3);
 }
-
-// ---- crossings
 
 bool KRVCurves::hasCrossFramAnchor(const KRVAnchor& a1, const KRVAnchor& a2, double t0, double t1,
                                    const std::array<KRVPoint, 2>& se)
@@ -708,26 +630,18 @@ KRVPoint KRVCurves::crossPointFromAnchor(const KRVAnchor& a1, const KRVAnchor& a
     return KRVNoPoint;
 }
 
-// ---- smoothing and division
-
 void KRVCurves::makeCurveAtIndex(unsigned long index)
 {
     const std::size_t n = m_curves.size();
     // An outline of one anchor has no neighbours to take a direction from.
     if (index >= n || n < 2)
         return;
-    const std::size_t last = n - 1;
-    KRVPoint front, back;
-    if (index == 0) {
-        front = m_isSmoothEnd ? m_curves[last]->curveToPoint() : KRVNoPoint;
-        back = m_curves[1]->curveToPoint();
-    } else if (index == last) {
-        front = m_curves[index - 1]->curveToPoint();
-        back = m_isSmoothEnd ? m_curves[0]->curveToPoint() : KRVNoPoint;
-    } else {
-        front = m_curves[index - 1]->curveToPoint();
-        back = m_curves[index + 1]->curveToPoint();
-    }
+    // The neighbours are the ends of the segments that end and start at the anchor, as far
+    // as the walk over the segments has them.
+    const unsigned long segments = segmentCount(KRVSegmentClosing::SmoothEnd);
+    const unsigned long before = index > 0 ? index - 1 : n - 1;
+    const KRVPoint front = before < segments ? segmentAt(before).start->curveToPoint() : KRVNoPoint;
+    const KRVPoint back = index < segments ? segmentAt(index).end->curveToPoint() : KRVNoPoint;
     makeCurveAtAnchor(*m_curves[index], front, back);
 }
 
@@ -791,9 +705,7 @@ std::shared_ptr<KRVAnchor> KRVCurves::divideAnchorBetween(const std::shared_ptr<
     return anchor;
 }
 
-// ---- stored forms
-
-QVariantList KRVCurves::curvesValueWithGeneral(const KRVOutlineResources& general) const
+QVariantList KRVCurves::curvesValueWithGeneral(const KRVGeneralManager& general) const
 {
     QVariantList texts;
     texts.reserve(qsizetype(m_curves.size()));
@@ -803,12 +715,12 @@ QVariantList KRVCurves::curvesValueWithGeneral(const KRVOutlineResources& genera
             m_isPathClosed,
             m_isSmoothEnd,
             strokeColorArchiveValue(general),
-            lineWidthArchiveValue(general),
-            dashArchiveValue(general),
+            lineWidthArchiveValue(),
+            dashArchiveValue(),
             canDrawStroke()};
 }
 
-bool KRVCurves::setCurvesValue(const QVariantList& value, const KRVOutlineResources& general,
+bool KRVCurves::setCurvesValue(const QVariantList& value, const KRVGeneralManager& general,
                                QString& error)
 {
     if (value.size() < valueFormCount) {
@@ -836,23 +748,21 @@ bool KRVCurves::setCurvesValue(const QVariantList& value, const KRVOutlineResour
         anchors.push_back(std::move(anchor));
     }
     for (int i = 1; i < valueFormCount; ++i) {
-        if (!KRVIsStoredNumber(value[i])) {
-            error = QStringLiteral("item %1 of an anchor list's stored form is no number").arg(i);
+        if (!KRVArchiveIsInteger(value[i])) {
+            error = QStringLiteral("item %1 of an anchor list's stored form is no integer").arg(i);
             return false;
         }
     }
 
-    pf::UndoManager* undo = undoManager();
-    if (undo)
-        undo->disableUndoRegistration();
-    for (const std::shared_ptr<KRVAnchor>& anchor : anchors)
-        appendAnchor(anchor);
-    if (undo)
-        undo->enableUndoRegistration();
-    m_isPathClosed = KRVStoredBool(value[1]);
-    m_isSmoothEnd = KRVStoredBool(value[2]);
+    {
+        const pf::UndoRegistrationPause pause(undoManager());
+        for (const std::shared_ptr<KRVAnchor>& anchor : anchors)
+            appendAnchor(anchor);
+    }
+    m_isPathClosed = KRVArchiveBoolValue(value[1]);
+    m_isSmoothEnd = KRVArchiveBoolValue(value[2]);
     takeStrokeArchiveValues(value[3], value[4], value[5], general);
-    takeCanDrawStroke(KRVStoredBool(value[6]));
+    takeCanDrawStroke(KRVArchiveBoolValue(value[6]));
     error.clear();
     return true;
 }

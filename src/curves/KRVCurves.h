@@ -2,6 +2,7 @@
 
 #include "curves/KRVAnchor.h"
 #include "curves/KRVOutline.h"
+#include "geometry/KRVBezierCurve.h"
 #include "geometry/KRVPoint.h"
 #include "platform/BezierPath.h"
 
@@ -14,9 +15,9 @@
 #include <optional>
 #include <vector>
 
-class KRVOutlineOwner;
-class KRVOutlineResources;
-class QObject;
+class KRVDrawingView;
+class KRVGeneralManager;
+class KRVShape;
 namespace pf {
 class AffineTransform;
 class CodingClasses;
@@ -24,21 +25,32 @@ class CodingClasses;
 
 using KRVAnchorArray = std::vector<std::shared_ptr<KRVAnchor>>;
 
-// The outline of a Bezier shape: an ordered list of anchors, open or closed, with the stroke
-// attributes of that outline and a selection of anchors for editing (KRVOutline). Segment i
-// runs from anchor i to anchor i+1: (i's point, i's control 2, i+1's control 1, i+1's point).
-//
-// Closing. isSmoothEnd: a closing curve segment runs from the last anchor back to the first
-// (last point and control 2, first control 1 and point). isPathClosed (without isSmoothEnd):
-// the drawn path is closed by a straight line. Each operation says which closing it honours.
-//
-// Ownership. The outline owns its anchors; anchorAtIndex hands out the stored anchor itself,
-// so a change made on it directly registers no undo and keeps the cached path.
-//
-// Undo follows KRVOutline. No edit drops the cached path: the owner's makeRealBounds does,
-// through clearCacheValue.
-//
-// Indexes are unsigned; KRVNotFound stands for "none" in and out.
+// Which segments a walk over an anchor list takes: always those from each anchor to the
+// next, and the closing segment from the last anchor back to the first
+//   SmoothEnd              only with isSmoothEnd: the path, the length and area, the
+//                          element tests, snapping, highlighting and smoothing;
+//   SmoothEndOrClosedPath  also with isPathClosed, its straight close taken as that curve:
+//                          the point test of the whole outline (isUnderKRVPoint);
+//   Always                 whatever the flags: the orientation (isClockwiseWithAnchors).
+enum class KRVSegmentClosing { SmoothEnd, SmoothEndOrClosedPath, Always };
+
+// One segment of an anchor list: from the anchor at startIndex to the one at endIndex (the
+// next one, or the first for the closing segment). The anchors belong to the list.
+struct KRVAnchorSegment {
+    unsigned long startIndex = 0;
+    unsigned long endIndex = 0;
+    const KRVAnchor* start = nullptr;
+    const KRVAnchor* end = nullptr;
+
+    // The curve: the start's point and control 2, the end's control 1 and point.
+    KRVBezierSegment points() const { return pointsOf(*start, *end); }
+    static KRVBezierSegment pointsOf(const KRVAnchor& start, const KRVAnchor& end)
+    {
+        return {start.curveToPoint(), start.control2Point(), end.control1Point(),
+                end.curveToPoint()};
+    }
+};
+
 class KRVCurves : public KRVOutline {
     PF_KEY_VALUE_CODING
 public:
@@ -46,7 +58,7 @@ public:
     ~KRVCurves() override;
 
     // A new outline with copies of the anchors, the closing flags and the stroke attributes
-    // (the same colour and items); no owner, an empty selection, no cached path.
+    // (the same colour and items); no shape, an empty selection, no cached path.
     virtual std::shared_ptr<KRVCurves> copy() const;
 
     const KRVAnchorArray& curves() const { return m_curves; }
@@ -65,6 +77,12 @@ public:
     // not the outline is closed; nullptr when it is not found.
     std::shared_ptr<KRVAnchor> nextAtAnchor(const KRVAnchor& anchor) const;
     std::shared_ptr<KRVAnchor> beforeAtAnchor(const KRVAnchor& anchor) const;
+
+    // The segments under a closing rule: count - 1, plus the closing segment when the rule
+    // takes it; none for an empty list. Segment i (below segmentCount) runs from anchor i to
+    // anchor i + 1, the last one of a closing walk from the last anchor to the first.
+    unsigned long segmentCount(KRVSegmentClosing closing) const;
+    KRVAnchorSegment segmentAt(unsigned long i) const;
 
     // Plain flags: no undo, no refresh, the cache kept.
     bool isPathClosed() const { return m_isPathClosed; }
@@ -123,10 +141,10 @@ public:
     unsigned long selectedIndexAtPoint(KRVPoint p, double range) const;
 
     // One square handle on every anchor point in the current graphics context, in the look
-    // the owner's section item gives for the view and the shape; a selected anchor is filled
+    // the shape's section item gives for the view and the shape; a selected anchor is filled
     // with the stroke colour, the others with the fill colour, each framed in the stroke
-    // colour. Nothing without an owner.
-    void drawEditHandlesInView(QObject* view, const KRVOutlineOwner* shape) const;
+    // colour. Nothing without a shape in a section.
+    void drawEditHandlesInView(const KRVDrawingView* view, const KRVShape* shape) const;
 
     // Path and measures.
 
@@ -210,7 +228,7 @@ public:
     static KRVPoint crossPointFromAnchor(const KRVAnchor& a1, const KRVAnchor& a2, KRVPoint s,
                                          KRVPoint e);
 
-    // Smoothing and division: the anchors change in place without refreshing the owner.
+    // Smoothing and division: the anchors change in place without refreshing the shape.
 
     // Gives the corner anchor at index handles from its neighbours (the closing neighbours
     // only with isSmoothEnd); an anchor with handles, an index out of range and an outline
@@ -232,11 +250,11 @@ public:
 
     // Seven items: the anchor texts, isPathClosed, isSmoothEnd, the colour's position, the
     // line width code, the dash code (each or the not-found marker), canDrawStroke.
-    QVariantList curvesValueWithGeneral(const KRVOutlineResources& general) const;
+    QVariantList curvesValueWithGeneral(const KRVGeneralManager& general) const;
     // Appends the anchors of such a form (registering no undo) and takes its flags and
     // stroke attributes directly. A form of fewer than seven items or with an item of the
     // wrong kind changes nothing and answers false with an error.
-    bool setCurvesValue(const QVariantList& value, const KRVOutlineResources& general,
+    bool setCurvesValue(const QVariantList& value, const KRVGeneralManager& general,
                         QString& error);
 
     QString classNameForCoder() const override { return QStringLiteral("KRVCurves"); }
@@ -246,6 +264,9 @@ public:
     static void addCodingClasses(pf::CodingClasses& classes);
 
 private:
+    static unsigned long segmentCountOf(const KRVAnchorArray& anchors, bool closes);
+    static KRVAnchorSegment segmentOf(const KRVAnchorArray& anchors, unsigned long i);
+
     // Both control points of the anchor at once, undoable.
     void setControlPointsOfAnchor(const std::shared_ptr<KRVAnchor>& anchor, KRVPoint control1,
                                   KRVPoint control2);

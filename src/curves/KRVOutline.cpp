@@ -1,18 +1,24 @@
 #include "curves/KRVOutline.h"
 
-#include "curves/KRVOutlineResources.h"
+#include "geometry/KRVQtConversions.h"
+#include "geometry/KRVTolerances.h"
 #include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "resources/KRVArchiveValues.h"
+#include "resources/KRVColorManager.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVDashManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/KRVLineWidthManager.h"
+#include "resources/KRVSectionItem.h"
+#include "shapes/KRVShape.h"
 
 #include <QPainterPath>
 #include <QRectF>
 
 namespace {
-
-// The class names the keyed form accepts for the two resource items.
-const QString lineWidthItemClass = QStringLiteral("KRVLineWidthItem");
-const QString dashItemClass = QStringLiteral("KRVDashItem");
 
 // A frame of the width inside the rect, filled in the current colour.
 QPainterPath framePath(const QRectF& rect, double width)
@@ -26,20 +32,6 @@ QPainterPath framePath(const QRectF& rect, double width)
     return path;
 }
 
-// The resource item under the key: nil stays nil (a conditional reference to an item the
-// archive does not hold); any object outside the item's class is an error.
-std::shared_ptr<pf::Coding> decodeItem(pf::KeyedUnarchiver& coder, const QString& key,
-                                       const QString& className, const QString& what)
-{
-    std::shared_ptr<pf::Coding> item = coder.decodeObjectOfClass<pf::Coding>(key);
-    if (item && !item->classHierarchyForCoder().contains(className)) {
-        coder.failWithError(QStringLiteral("the %1's \"%2\" is no %3 but a %4")
-                                .arg(what, key, className, item->classNameForCoder()));
-        return nullptr;
-    }
-    return item;
-}
-
 } // namespace
 
 const pf::PropertyTable& KRVOutline::staticPropertyTable()
@@ -47,9 +39,8 @@ const pf::PropertyTable& KRVOutline::staticPropertyTable()
     static const pf::PropertyTable table =
         pf::PropertyTableOf<KRVOutline>(pf::Coding::staticPropertyTable())
             .property("strokeColor", &KRVOutline::strokeColor, &KRVOutline::setStrokeColor)
-            .property("lineWidthItem", &KRVOutline::lineWidthItemObject,
-                      &KRVOutline::setLineWidthItemObject)
-            .property("dashItem", &KRVOutline::dashItemObject, &KRVOutline::setDashItemObject)
+            .property("lineWidthItem", &KRVOutline::lineWidthItem, &KRVOutline::setLineWidthItem)
+            .property("dashItem", &KRVOutline::dashItem, &KRVOutline::setDashItem)
             .property("canDrawStroke", &KRVOutline::canDrawStroke, &KRVOutline::setCanDrawStroke);
     return table;
 }
@@ -59,8 +50,8 @@ KRVOutline::~KRVOutline() = default;
 
 pf::UndoManager* KRVOutline::undoManager() const
 {
-    const std::shared_ptr<KRVOutlineOwner> shape = owner();
-    return shape ? shape->undoManager() : nullptr;
+    const std::shared_ptr<KRVShape> owner = shape();
+    return owner ? owner->undoManager() : nullptr;
 }
 
 void KRVOutline::refreshBoundsWhileUndoing() const
@@ -68,9 +59,9 @@ void KRVOutline::refreshBoundsWhileUndoing() const
     pf::UndoManager* undo = undoManager();
     if (!undo || !(undo->isUndoing() || undo->isRedoing()))
         return;
-    if (const std::shared_ptr<KRVOutlineOwner> shape = owner()) {
-        shape->makeRealBounds();
-        shape->didChangeBounds();
+    if (const std::shared_ptr<KRVShape> owner = shape()) {
+        owner->makeRealBounds();
+        owner->didChangeBounds();
     }
 }
 
@@ -79,11 +70,9 @@ void KRVOutline::refreshWhileUndoing() const
     pf::UndoManager* undo = undoManager();
     if (!undo || !(undo->isUndoing() || undo->isRedoing()))
         return;
-    if (const std::shared_ptr<KRVOutlineOwner> shape = owner())
-        shape->didChange();
+    if (const std::shared_ptr<KRVShape> owner = shape())
+        owner->didChange();
 }
-
-// ---- stroke attributes
 
 void KRVOutline::setStrokeColor(const std::optional<pf::Color>& color)
 {
@@ -94,21 +83,20 @@ void KRVOutline::setStrokeColor(const std::optional<pf::Color>& color)
     refreshWhileUndoing();
 }
 
-void KRVOutline::setLineWidthItemObject(const std::shared_ptr<pf::Coding>& item)
+void KRVOutline::setLineWidthItem(const std::shared_ptr<KRVLineWidthItem>& item)
 {
     if (item == m_lineWidthItem)
         return;
-    registerInverse(*this,
-                    [old = m_lineWidthItem](KRVOutline& o) { o.setLineWidthItemObject(old); });
+    registerInverse(*this, [old = m_lineWidthItem](KRVOutline& o) { o.setLineWidthItem(old); });
     m_lineWidthItem = item;
     refreshWhileUndoing();
 }
 
-void KRVOutline::setDashItemObject(const std::shared_ptr<pf::Coding>& item)
+void KRVOutline::setDashItem(const std::shared_ptr<KRVDashItem>& item)
 {
     if (item == m_dashItem)
         return;
-    registerInverse(*this, [old = m_dashItem](KRVOutline& o) { o.setDashItemObject(old); });
+    registerInverse(*this, [old = m_dashItem](KRVOutline& o) { o.setDashItem(old); });
     m_dashItem = item;
     refreshWhileUndoing();
 }
@@ -124,29 +112,23 @@ void KRVOutline::setCanDrawStroke(bool canDraw)
 
 void KRVOutline::copyStrokeAttributesTo(KRVOutline& copy) const
 {
-    pf::UndoManager* undo = undoManager();
-    if (undo)
-        undo->disableUndoRegistration();
+    const pf::UndoRegistrationPause pause(undoManager());
     copy.setStrokeColor(m_strokeColor);
-    copy.setLineWidthItemObject(m_lineWidthItem);
-    copy.setDashItemObject(m_dashItem);
+    copy.setLineWidthItem(m_lineWidthItem);
+    copy.setDashItem(m_dashItem);
     copy.setCanDrawStroke(m_canDrawStroke);
-    if (undo)
-        undo->enableUndoRegistration();
 }
 
-// ---- edit handles
-
-void KRVOutline::drawEditHandlesAtPoints(std::span<const KRVPoint> points, QObject* view,
-                                         const KRVOutlineOwner* shape) const
+void KRVOutline::drawEditHandlesAtPoints(std::span<const KRVPoint> points,
+                                         const KRVDrawingView* view, const KRVShape* shape) const
 {
-    const std::shared_ptr<KRVOutlineOwner> owningShape = owner();
+    const std::shared_ptr<KRVShape> owner = this->shape();
+    const std::shared_ptr<KRVSectionItem> section = owner ? owner->sectionItem() : nullptr;
     pf::GraphicsContext* context = pf::GraphicsContext::current();
-    if (!owningShape || !context)
+    if (!section || !context)
         return;
-    const KRVEditHandleStyle style = owningShape->editHandleStyle(view, shape);
-    const QRectF square(style.square.origin.x, style.square.origin.y, style.square.size.width,
-                        style.square.size.height);
+    const KRVEditHandleStyle style = section->editHandleStyle(view, shape);
+    const QRectF square = KRVQRectF(style.square);
     if (square.isEmpty())
         return;
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -164,32 +146,46 @@ void KRVOutline::drawEditHandlesAtPoints(std::span<const KRVPoint> points, QObje
     }
 }
 
-// ---- stored forms
-
-QVariant KRVOutline::strokeColorArchiveValue(const KRVOutlineResources& general) const
+QVariant KRVOutline::strokeColorArchiveValue(const KRVGeneralManager& general) const
 {
-    return KRVStrokeColorArchiveValue(m_strokeColor, general);
+    if (!m_strokeColor)
+        return KRVArchiveNotFoundMarker();
+    const std::shared_ptr<KRVColorManager> colors = general.colorManager();
+    const long index = colors ? colors->indexFromColor(*m_strokeColor) : KRVNotFound;
+    return QVariant::fromValue(static_cast<quint16>(index));
 }
 
-QVariant KRVOutline::lineWidthArchiveValue(const KRVOutlineResources& general) const
+QVariant KRVOutline::lineWidthArchiveValue() const
 {
-    return KRVLineWidthArchiveValue(m_lineWidthItem, general);
+    return m_lineWidthItem ? KRVArchiveCharNumber(m_lineWidthItem->lineWidthCode())
+                           : KRVArchiveNotFoundMarker();
 }
 
-QVariant KRVOutline::dashArchiveValue(const KRVOutlineResources& general) const
+QVariant KRVOutline::dashArchiveValue() const
 {
-    return KRVDashArchiveValue(m_dashItem, general);
+    return m_dashItem ? KRVArchiveCharNumber(m_dashItem->dashCode()) : KRVArchiveNotFoundMarker();
 }
 
 void KRVOutline::takeStrokeArchiveValues(const QVariant& color, const QVariant& lineWidth,
-                                         const QVariant& dash, const KRVOutlineResources& general)
+                                         const QVariant& dash, const KRVGeneralManager& general)
 {
-    if (!KRVStoredNumberIsNotFound(color))
-        m_strokeColor = KRVStrokeColorFromArchiveValue(color, general);
-    if (!KRVStoredNumberIsNotFound(lineWidth))
-        m_lineWidthItem = KRVLineWidthItemFromArchiveValue(lineWidth, general);
-    if (!KRVStoredNumberIsNotFound(dash))
-        m_dashItem = KRVDashItemFromArchiveValue(dash, general);
+    // Reading colours from the import general manager (the document that last put shapes
+    // on the pasteboard) comes with the application's pasteboard; until then the
+    // document's own colour list answers.
+    if (!KRVArchiveIsNotFound(color)) {
+        const std::shared_ptr<KRVColorManager> colors = general.colorManager();
+        const auto index = static_cast<quint16>(KRVArchiveIntValue(color));
+        m_strokeColor = colors ? colors->colorFromIndex(index) : std::nullopt;
+    }
+    if (!KRVArchiveIsNotFound(lineWidth)) {
+        const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager();
+        m_lineWidthItem =
+            widths ? widths->lineWidthItemFromSxfCode(KRVArchiveCharValue(lineWidth)) : nullptr;
+    }
+    if (!KRVArchiveIsNotFound(dash)) {
+        const std::shared_ptr<KRVDashManager> dashes = general.dashManager();
+        m_dashItem = dashes ? dashes->dashItemFromSxfCode(KRVArchiveCharValue(dash)) : nullptr;
+    }
 }
 
 void KRVOutline::encodeStrokeAttributes(pf::KeyedArchiver& coder, const QString& prefix) const
@@ -218,9 +214,9 @@ void KRVOutline::decodeStrokeAttributes(pf::KeyedUnarchiver& coder, const QStrin
             coder.failWithError(QStringLiteral("the %1's stroke colour is no colour").arg(what));
     }
     if (coder.containsValueForKey(lineWidthKey))
-        m_lineWidthItem = decodeItem(coder, lineWidthKey, lineWidthItemClass, what);
+        m_lineWidthItem = coder.decodeObjectOfClass<KRVLineWidthItem>(lineWidthKey);
     if (coder.containsValueForKey(dashKey))
-        m_dashItem = decodeItem(coder, dashKey, dashItemClass, what);
+        m_dashItem = coder.decodeObjectOfClass<KRVDashItem>(dashKey);
     m_canDrawStroke = coder.decodeBool(prefix + QStringLiteral("canStroke"));
 }
 

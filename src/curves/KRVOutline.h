@@ -1,6 +1,5 @@
 #pragma once
 
-#include "curves/KRVOutlineOwner.h"
 #include "geometry/KRVPoint.h"
 #include "platform/Coding.h"
 #include "platform/Color.h"
@@ -15,70 +14,47 @@
 #include <span>
 #include <type_traits>
 
-class KRVOutlineResources;
-class KRVLineWidthItem;
 class KRVDashItem;
+class KRVDrawingView;
+class KRVGeneralManager;
+class KRVLineWidthItem;
 class KRVShape;
-class QObject;
 
 // What the outlines of shapes (point lists, anchor lists) have in common: the owning shape,
 // the stroke attributes of the one line, the selection of its points for editing, the
 // rule by which edits register their inverse, and the stroke attributes in both stored
 // forms.
 //
-// Ownership. An outline is held by std::shared_ptr; the owning shape (a KRVOutlineOwner)
-// is referred to without owning it and must stay reachable while the outline is used.
+// Ownership. An outline is held by std::shared_ptr; the owning shape is referred to without
+// owning it and must stay reachable while the outline is used. The document (undo manager,
+// section, general manager) is reached through the shape.
 //
-// Undo. An undoable edit registers its inverse with the owner's undo manager, when there
-// is one and registration is enabled, before it changes anything; while that manager undoes
-// or redoes, a geometry edit ends with the owner's makeRealBounds and didChangeBounds and a
+// Undo. An undoable edit registers its inverse with the shape's undo manager, when there is
+// one and registration is enabled, before it changes anything; while that manager undoes or
+// redoes, a geometry edit ends with the shape's makeRealBounds and didChangeBounds and a
 // stroke attribute setter with didChange. A forward edit refreshes nothing: the caller
-// does.
+// does. The shape drops its outlines' cached paths (their clearCacheValue) when it measures
+// itself.
 class KRVOutline : public pf::Coding, public std::enable_shared_from_this<KRVOutline> {
     PF_KEY_VALUE_CODING
 public:
     ~KRVOutline() override;
 
-    // The owning shape. Callers in the shape layer read it as their own class:
-    // shape<KRVPolygon>().
-    template <class Shape = KRVShape> std::shared_ptr<Shape> shape() const
-    {
-        return std::dynamic_pointer_cast<Shape>(m_shape.lock());
-    }
-    std::shared_ptr<KRVOutlineOwner> owner() const { return m_shape.lock(); }
-    void setShape(const std::shared_ptr<KRVOutlineOwner>& shape) { m_shape = shape; }
-    // The owner's undo manager; nullptr without an owner.
+    // The owning shape; nullptr without one.
+    std::shared_ptr<KRVShape> shape() const { return m_shape.lock(); }
+    void setShape(const std::shared_ptr<KRVShape>& shape) { m_shape = shape; }
+    // The shape's undo manager; nullptr without a shape or outside a document.
     pf::UndoManager* undoManager() const;
 
-    // Stroke attributes. The setters are undoable and refresh with the owner's didChange;
+    // Stroke attributes. The setters are undoable and refresh with the shape's didChange;
     // setting the value held (the same item object) does nothing. The line width and dash
-    // items are the document's KRVLineWidthItem and KRVDashItem, shared, never copied; this
-    // layer keeps them as archivable objects, and the shape layer reads them as their
-    // classes: lineWidthItem(), dashItem() (or dashItem<KRVDashPattern>()).
+    // items are the document's, shared, never copied.
     const std::optional<pf::Color>& strokeColor() const { return m_strokeColor; }
     void setStrokeColor(const std::optional<pf::Color>& color);
-    template <class Item = KRVLineWidthItem> std::shared_ptr<Item> lineWidthItem() const
-    {
-        return std::dynamic_pointer_cast<Item>(m_lineWidthItem);
-    }
-    template <class Item = KRVLineWidthItem>
-    void setLineWidthItem(const std::type_identity_t<std::shared_ptr<Item>>& item)
-    {
-        setLineWidthItemObject(item);
-    }
-    template <class Item = KRVDashItem> std::shared_ptr<Item> dashItem() const
-    {
-        return std::dynamic_pointer_cast<Item>(m_dashItem);
-    }
-    template <class Item = KRVDashItem>
-    void setDashItem(const std::type_identity_t<std::shared_ptr<Item>>& item)
-    {
-        setDashItemObject(item);
-    }
-    const std::shared_ptr<pf::Coding>& lineWidthItemObject() const { return m_lineWidthItem; }
-    void setLineWidthItemObject(const std::shared_ptr<pf::Coding>& item);
-    const std::shared_ptr<pf::Coding>& dashItemObject() const { return m_dashItem; }
-    void setDashItemObject(const std::shared_ptr<pf::Coding>& item);
+    const std::shared_ptr<KRVLineWidthItem>& lineWidthItem() const { return m_lineWidthItem; }
+    void setLineWidthItem(const std::shared_ptr<KRVLineWidthItem>& item);
+    const std::shared_ptr<KRVDashItem>& dashItem() const { return m_dashItem; }
+    void setDashItem(const std::shared_ptr<KRVDashItem>& item);
     bool canDrawStroke() const { return m_canDrawStroke; }
     void setCanDrawStroke(bool canDraw);
 
@@ -90,7 +66,7 @@ public:
 protected:
     KRVOutline();
 
-    // Registers the inverse, a callable taking the outline as Derived&, when the owner's
+    // Registers the inverse, a callable taking the outline as Derived&, when the shape's
     // undo manager takes registrations.
     template <class Derived, class Inverse>
     void registerInverse(const Derived& self, Inverse inverse) const
@@ -100,10 +76,10 @@ protected:
         if (undo && undo->isUndoRegistrationEnabled())
             undo->registerUndo(const_cast<Derived&>(self), std::move(inverse));
     }
-    // The owner's makeRealBounds and didChangeBounds, only while its manager undoes or
+    // The shape's makeRealBounds and didChangeBounds, only while its manager undoes or
     // redoes.
     void refreshBoundsWhileUndoing() const;
-    // The owner's didChange, only while its manager undoes or redoes.
+    // The shape's didChange, only while its manager undoes or redoes.
     void refreshWhileUndoing() const;
 
     // Gives the copy this outline's stroke attributes (the same colour and item objects)
@@ -112,22 +88,24 @@ protected:
     void copyStrokeAttributesTo(KRVOutline& copy) const;
 
     // One square handle on each point in the current graphics context, in the look the
-    // owner's section item gives for the view and the shape: a selected point is filled
-    // with the stroke colour, the others with the fill colour, each framed in the stroke
-    // colour. Nothing without an owner or a current context.
-    void drawEditHandlesAtPoints(std::span<const KRVPoint> points, QObject* view,
-                                 const KRVOutlineOwner* shape) const;
+    // owning shape's section item gives for the view and the shape: a selected point is
+    // filled with the stroke colour, the others with the fill colour, each framed in the
+    // stroke colour. Nothing without a shape in a section or a current context.
+    void drawEditHandlesAtPoints(std::span<const KRVPoint> points, const KRVDrawingView* view,
+                                 const KRVShape* shape) const;
 
-    // The general value form's colour position, line width code and dash code (each the
-    // not-found marker when absent).
-    QVariant strokeColorArchiveValue(const KRVOutlineResources& general) const;
-    QVariant lineWidthArchiveValue(const KRVOutlineResources& general) const;
-    QVariant dashArchiveValue(const KRVOutlineResources& general) const;
-    // Takes the three stored values directly (no undo, no refresh); a value that reads as
-    // the not-found marker leaves its attribute as it is. The caller has checked that they
-    // are numbers.
+    // The general value form's colour position in the general manager's colour list (an
+    // unsigned 16-bit number, 65535 for a colour the list does not hold), the line width and
+    // dash codes (signed 8-bit numbers), each the not-found marker when absent.
+    QVariant strokeColorArchiveValue(const KRVGeneralManager& general) const;
+    QVariant lineWidthArchiveValue() const;
+    QVariant dashArchiveValue() const;
+    // Takes the three stored values directly (no undo, no refresh): the colour by the low
+    // 16 bits, the items by the low 8 bits taken as a signed code, through the general
+    // manager's lists; a value that reads as the not-found marker leaves its attribute as it
+    // is. The caller has checked that they are integers.
     void takeStrokeArchiveValues(const QVariant& color, const QVariant& lineWidth,
-                                 const QVariant& dash, const KRVOutlineResources& general);
+                                 const QVariant& dash, const KRVGeneralManager& general);
     void takeCanDrawStroke(bool canDraw) { m_canDrawStroke = canDraw; }
 
     // The keyed form's "<prefix>strokeColor" (only with a colour), "<prefix>lineWidthCode"
@@ -139,15 +117,15 @@ protected:
     // class fails the decoding with an error that names the outline (what).
     void decodeStrokeAttributes(pf::KeyedUnarchiver& coder, const QString& prefix,
                                 const QString& what);
-    // The state of a new outline before its keyed form is read: no owner, no colour, no
+    // The state of a new outline before its keyed form is read: no shape, no colour, no
     // items, an empty selection.
     void resetForDecoding();
 
 private:
     std::optional<pf::Color> m_strokeColor;
-    std::shared_ptr<pf::Coding> m_lineWidthItem;
-    std::shared_ptr<pf::Coding> m_dashItem;
+    std::shared_ptr<KRVLineWidthItem> m_lineWidthItem;
+    std::shared_ptr<KRVDashItem> m_dashItem;
     bool m_canDrawStroke = true;
     pf::IndexSet m_selectedIndexes;
-    std::weak_ptr<KRVOutlineOwner> m_shape;
+    std::weak_ptr<KRVShape> m_shape;
 };

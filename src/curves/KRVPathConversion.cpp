@@ -5,6 +5,7 @@
 #include "curves/KRVVertexes.h"
 #include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVPointGeometry.h"
+#include "geometry/KRVQtConversions.h"
 #include "geometry/KRVValueBoxing.h"
 
 #include <array>
@@ -19,11 +20,6 @@ using ElementPoints = std::array<QPointF, 3>;
 // Two points within this (single precision, strict, in x and in y) are one point to the
 // anchor conversion.
 constexpr float nearTolerance = 0.01f;
-
-KRVPoint pointOf(QPointF p)
-{
-    return KRVMakePoint(p.x(), p.y());
-}
 
 bool sameCoordinates(KRVPoint a, KRVPoint b)
 {
@@ -64,17 +60,17 @@ QVariantList elementPoints(const pf::BezierPath& path, bool stopAtReturn)
         switch (path.elementAtIndex(i, e)) {
         case ElementType::MoveTo:
             if (i == 0)
-                start = pointOf(e[0]);
-            points.append(KRVValueWithPoint(pointOf(e[0])));
+                start = KRVPointFromQPointF(e[0]);
+            points.append(KRVValueWithPoint(KRVPointFromQPointF(e[0])));
             break;
         case ElementType::LineTo:
-            points.append(KRVValueWithPoint(pointOf(e[0])));
-            if (stopAtReturn && sameCoordinates(pointOf(e[0]), start))
+            points.append(KRVValueWithPoint(KRVPointFromQPointF(e[0])));
+            if (stopAtReturn && sameCoordinates(KRVPointFromQPointF(e[0]), start))
                 return points;
             break;
         case ElementType::CurveTo:
             for (QPointF p : e)
-                points.append(KRVValueWithPoint(pointOf(p)));
+                points.append(KRVValueWithPoint(KRVPointFromQPointF(p)));
             break;
         case ElementType::ClosePath:
             points.append(KRVValueWithPoint(start));
@@ -113,7 +109,7 @@ std::shared_ptr<KRVVertexes> KRVConversionToVertexesWithFlatness(const pf::Bezie
     ElementPoints e;
     for (long i = 0; i < flat.elementCount(); ++i) {
         const ElementType type = flat.elementAtIndex(i, e);
-        const KRVPoint c = pointOf(e[0]);
+        const KRVPoint c = KRVPointFromQPointF(e[0]);
         switch (type) {
         case ElementType::MoveTo:
             if (i == 0)
@@ -158,7 +154,7 @@ std::shared_ptr<KRVVertexes> KRVConversionToVertexesOfCompositeCurvePath(const p
     ElementPoints e;
     for (long i = 0; i < path.elementCount(); ++i) {
         const ElementType type = path.elementAtIndex(i, e);
-        const KRVPoint c = pointOf(e[0]);
+        const KRVPoint c = KRVPointFromQPointF(e[0]);
         switch (type) {
         case ElementType::MoveTo:
             if (sameCoordinates(c, start)) {
@@ -180,7 +176,7 @@ std::shared_ptr<KRVVertexes> KRVConversionToVertexesOfCompositeCurvePath(const p
             break;
         case ElementType::CurveTo:
             for (QPointF p : e)
-                vertexes->appendPoint(pointOf(p));
+                vertexes->appendPoint(KRVPointFromQPointF(p));
             break;
         case ElementType::ClosePath:
             vertexes->setIsPathClosed(true);
@@ -202,7 +198,7 @@ std::shared_ptr<KRVCurves> KRVConversionToCurvesOfCompositeCurvePath(const pf::B
     for (std::uint32_t i = 0; i < count; ++i) {
         switch (path.elementAtIndex(i, e)) {
         case ElementType::MoveTo: {
-            const KRVPoint c = pointOf(e[0]);
+            const KRVPoint c = KRVPointFromQPointF(e[0]);
             if (i + 1 == count || isNear(c, last))
                 break;
             if (KRVEqualPoints(last, KRVNoPoint))
@@ -212,7 +208,7 @@ std::shared_ptr<KRVCurves> KRVConversionToCurvesOfCompositeCurvePath(const pf::B
             break;
         }
         case ElementType::LineTo: {
-            const KRVPoint c = pointOf(e[0]);
+            const KRVPoint c = KRVPointFromQPointF(e[0]);
             last = c;
             if (isNear(c, first)) {
                 curves->setIsPathClosed(true);
@@ -222,7 +218,8 @@ std::shared_ptr<KRVCurves> KRVConversionToCurvesOfCompositeCurvePath(const pf::B
             break;
         }
         case ElementType::CurveTo: {
-            const KRVPoint control1 = pointOf(e[0]), control2 = pointOf(e[1]), end = pointOf(e[2]);
+            const KRVPoint control1 = KRVPointFromQPointF(e[0]),
+                           control2 = KRVPointFromQPointF(e[1]), end = KRVPointFromQPointF(e[2]);
             last = end;
             const std::shared_ptr<KRVAnchor> previous = curves->anchorAtIndex(curves->lastIndex());
             if (isNear(end, first)) {

@@ -11,7 +11,7 @@ class KRVVertexes;
 
 // Turning a platform path into points, a point list or an anchor list, flattened with a
 // chosen flatness or taken element by element. Points made from path coordinates have z 0.
-// The new lists have no owner, so building them registers nothing for undo. An empty path
+// The new lists have no shape, so building them registers nothing for undo. An empty path
 // gives an empty array, or an empty open list.
 //
 // The flattening conversions set the class-wide default flatness of pf::BezierPath to the

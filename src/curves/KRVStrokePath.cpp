@@ -3,24 +3,8 @@
 #include "geometry/KRVDashPattern.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
-
-namespace {
-
-// The item under the key when it is of the named class (the document's item classes are
-// not known to this layer by type).
-std::shared_ptr<pf::Coding> decodeItem(pf::KeyedUnarchiver& coder, const QString& key,
-                                       const QString& className)
-{
-    std::shared_ptr<pf::Coding> item = coder.decodeObjectOfClass<pf::Coding>(key);
-    if (item && item->classNameForCoder() != className) {
-        coder.failWithError(QStringLiteral("%1 of a stroke path is a %2, not a %3")
-                                .arg(key, item->classNameForCoder(), className));
-        return nullptr;
-    }
-    return item;
-}
-
-} // namespace
+#include "resources/KRVDashItem.h"
+#include "resources/KRVLineWidthItem.h"
 
 KRVStrokePath::KRVStrokePath() = default;
 
@@ -40,7 +24,7 @@ std::shared_ptr<KRVStrokePath> KRVStrokePath::copy() const
 
 const KRVDashPattern* KRVStrokePath::dashPattern() const
 {
-    return dynamic_cast<const KRVDashPattern*>(m_dashItem.get());
+    return m_dashItem.get();
 }
 
 void KRVStrokePath::encodeWithCoder(pf::KeyedArchiver& coder) const
@@ -62,10 +46,9 @@ void KRVStrokePath::initWithCoder(pf::KeyedUnarchiver& coder)
         m_strokeColor = color.value<pf::Color>();
     else if (color.isValid())
         coder.failWithError(QStringLiteral("the colour of a stroke path is no colour"));
-    m_lineWidthItem = decodeItem(coder, QStringLiteral("strokePath_lineWidthItem"),
-                                 QStringLiteral("KRVLineWidthItem"));
-    m_dashItem =
-        decodeItem(coder, QStringLiteral("strokePath_dashItem"), QStringLiteral("KRVDashItem"));
+    m_lineWidthItem =
+        coder.decodeObjectOfClass<KRVLineWidthItem>(QStringLiteral("strokePath_lineWidthItem"));
+    m_dashItem = coder.decodeObjectOfClass<KRVDashItem>(QStringLiteral("strokePath_dashItem"));
 }
 
 const pf::PropertyTable& KRVStrokePath::staticPropertyTable()

@@ -18,11 +18,8 @@ class KRVLineWidthItem;
 // when a shape draws its hatch; shapes stroke each path with its attributes. The record draws
 // nothing and registers no undo.
 //
-// The line width and dash are the document's items (KRVLineWidthItem, KRVDashItem), shared
-// with the document's lists. The record keeps them as archivable objects; the typed getters
-// are templates only so that they compile where the item classes are complete: call them as
-// lineWidthItem(). The path object is shared, not copied: a copy of the record strokes the
-// same path.
+// The line width and dash are the document's items, shared with the document's lists. The
+// path object is shared, not copied: a copy of the record strokes the same path.
 class KRVStrokePath : public pf::Coding {
     PF_KEY_VALUE_CODING
 public:
@@ -45,16 +42,13 @@ public:
     const std::optional<pf::Color>& strokeColor() const { return m_strokeColor; }
     void setStrokeColor(std::optional<pf::Color> color) { m_strokeColor = std::move(color); }
 
-    template <class Item = KRVLineWidthItem> std::shared_ptr<Item> lineWidthItem() const
+    const std::shared_ptr<KRVLineWidthItem>& lineWidthItem() const { return m_lineWidthItem; }
+    void setLineWidthItem(std::shared_ptr<KRVLineWidthItem> item)
     {
-        return std::dynamic_pointer_cast<Item>(m_lineWidthItem);
+        m_lineWidthItem = std::move(item);
     }
-    void setLineWidthItem(std::shared_ptr<pf::Coding> item) { m_lineWidthItem = std::move(item); }
-    template <class Item = KRVDashItem> std::shared_ptr<Item> dashItem() const
-    {
-        return std::dynamic_pointer_cast<Item>(m_dashItem);
-    }
-    void setDashItem(std::shared_ptr<pf::Coding> item) { m_dashItem = std::move(item); }
+    const std::shared_ptr<KRVDashItem>& dashItem() const { return m_dashItem; }
+    void setDashItem(std::shared_ptr<KRVDashItem> item) { m_dashItem = std::move(item); }
     // The dash item as the path dashing reads it; nullptr for none.
     const KRVDashPattern* dashPattern() const;
 
@@ -72,7 +66,7 @@ private:
     std::weak_ptr<pf::Coding> m_owner;
     long m_strokeKind = HatchLineKind;
     std::optional<pf::Color> m_strokeColor;
-    std::shared_ptr<pf::Coding> m_lineWidthItem;
-    std::shared_ptr<pf::Coding> m_dashItem;
+    std::shared_ptr<KRVLineWidthItem> m_lineWidthItem;
+    std::shared_ptr<KRVDashItem> m_dashItem;
     std::shared_ptr<pf::BezierPath> m_strokePath;
 };

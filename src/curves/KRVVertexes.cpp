@@ -1,12 +1,12 @@
 #include "curves/KRVVertexes.h"
 
 #include "curves/KRVElementRecord.h"
-#include "curves/KRVOutlineResources.h"
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVPointArchiving.h"
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVPolygonGeometry.h"
+#include "geometry/KRVQtConversions.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTextForms.h"
 #include "geometry/KRVTransformHelpers.h"
@@ -14,8 +14,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/PropertyListValues.h"
-
-#include <QPointF>
+#include "resources/KRVArchiveValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,11 +61,6 @@ template <class PointAt> double ringSum(std::size_t n, PointAt pointAt)
         sum += a.x * b.y - a.y * b.x;
     }
     return sum;
-}
-
-QPointF toQPointF(KRVPoint p)
-{
-    return {p.x, p.y};
 }
 
 } // namespace
@@ -311,7 +305,7 @@ unsigned long KRVVertexes::selectedIndexAtPoint(KRVPoint p, double range) const
     return KRVNotFound;
 }
 
-void KRVVertexes::drawEditHandlesInView(QObject* view, const KRVOutlineOwner* shape) const
+void KRVVertexes::drawEditHandlesInView(const KRVDrawingView* view, const KRVShape* shape) const
 {
     drawEditHandlesAtPoints(m_vertexes, view, shape);
 }
@@ -461,9 +455,9 @@ std::optional<pf::BezierPath> KRVVertexes::bezierPath() const
     if (m_vertexes.size() < 2)
         return std::nullopt;
     pf::BezierPath path;
-    path.moveToPoint(toQPointF(m_vertexes.front()));
+    path.moveToPoint(KRVQPointF(m_vertexes.front()));
     for (std::size_t i = 1; i < m_vertexes.size(); ++i)
-        path.lineToPoint(toQPointF(m_vertexes[i]));
+        path.lineToPoint(KRVQPointF(m_vertexes[i]));
     if (m_isPathClosed)
         path.closePath();
     return path;
@@ -560,7 +554,7 @@ unsigned long KRVVertexes::snappedPointAtRect(KRVRect r, std::array<KRVPoint, 4>
 
 // ---- stored forms
 
-QVariantList KRVVertexes::vertexesValueWithGeneral(const KRVOutlineResources& general) const
+QVariantList KRVVertexes::vertexesValueWithGeneral(const KRVGeneralManager& general) const
 {
     QVariantList texts;
     texts.reserve(qsizetype(m_vertexes.size()));
@@ -569,12 +563,12 @@ QVariantList KRVVertexes::vertexesValueWithGeneral(const KRVOutlineResources& ge
     return {texts,
             m_isPathClosed,
             strokeColorArchiveValue(general),
-            lineWidthArchiveValue(general),
-            dashArchiveValue(general),
+            lineWidthArchiveValue(),
+            dashArchiveValue(),
             canDrawStroke()};
 }
 
-bool KRVVertexes::setVertexesValue(const QVariantList& value, const KRVOutlineResources& general,
+bool KRVVertexes::setVertexesValue(const QVariantList& value, const KRVGeneralManager& general,
                                    QString& error)
 {
     if (value.size() < valueFormCount) {
@@ -603,22 +597,20 @@ bool KRVVertexes::setVertexesValue(const QVariantList& value, const KRVOutlineRe
         points.push_back(p);
     }
     for (int i = 1; i < valueFormCount; ++i) {
-        if (!KRVIsStoredNumber(value[i])) {
-            error = QStringLiteral("item %1 of a point list's stored form is no number").arg(i);
+        if (!KRVArchiveIsInteger(value[i])) {
+            error = QStringLiteral("item %1 of a point list's stored form is no integer").arg(i);
             return false;
         }
     }
 
-    pf::UndoManager* undo = undoManager();
-    if (undo)
-        undo->disableUndoRegistration();
-    for (KRVPoint p : points)
-        appendPoint(p);
-    if (undo)
-        undo->enableUndoRegistration();
-    m_isPathClosed = KRVStoredBool(value[1]);
+    {
+        const pf::UndoRegistrationPause pause(undoManager());
+        for (KRVPoint p : points)
+            appendPoint(p);
+    }
+    m_isPathClosed = KRVArchiveBoolValue(value[1]);
     takeStrokeArchiveValues(value[2], value[3], value[4], general);
-    takeCanDrawStroke(KRVStoredBool(value[5]));
+    takeCanDrawStroke(KRVArchiveBoolValue(value[5]));
     error.clear();
     return true;
 }

@@ -14,7 +14,9 @@
 #include <span>
 #include <vector>
 
-class KRVOutlineResources;
+class KRVDrawingView;
+class KRVGeneralManager;
+class KRVShape;
 namespace pf {
 class AffineTransform;
 class CodingClasses;
@@ -30,7 +32,7 @@ class CodingClasses;
 // except where an operation writes a whole new point.
 //
 // Undo. The single-point edits (insert, append, remove, move, replace) register their
-// inverse and, run as an undo or redo, refresh the owner's bounds. The bulk edits (offset,
+// inverse and, run as an undo or redo, refresh the shape's bounds. The bulk edits (offset,
 // transform, reversal, moving the points inside a rect) and removeAllPoints register
 // nothing and refresh nothing: the shape that asks for them registers its own undo.
 //
@@ -42,7 +44,7 @@ public:
     ~KRVVertexes() override;
 
     // A new list with the points (z included), closure and stroke attributes (the same
-    // colour and items); no owner, an empty selection, no cached path.
+    // colour and items); no shape, an empty selection, no cached path.
     virtual std::shared_ptr<KRVVertexes> copy() const;
 
     // Takes the strokeColor, lineWidthItem, dashItem and canDrawStroke of the object, in
@@ -50,7 +52,7 @@ public:
     void setAttributesFromObject(const pf::KeyValueCoding& object);
 
     // The cached-path slot: nothing fills it (bezierPath builds a new path on every call);
-    // clearCacheValue, which the owner's makeRealBounds sends, empties it.
+    // clearCacheValue, which the shape's makeRealBounds sends, empties it.
     const std::optional<pf::BezierPath>& vertexPath() const { return m_vertexPath; }
     void setVertexPath(std::optional<pf::BezierPath> path) { m_vertexPath = std::move(path); }
     void clearCacheValue() { m_vertexPath.reset(); }
@@ -127,7 +129,7 @@ public:
     // included); KRVNotFound.
     unsigned long selectedIndexAtPoint(KRVPoint p, double range) const;
     // One square handle on each point; see KRVOutline::drawEditHandlesAtPoints.
-    void drawEditHandlesInView(QObject* view, const KRVOutlineOwner* shape) const;
+    void drawEditHandlesInView(const KRVDrawingView* view, const KRVShape* shape) const;
 
     // ---- bounds and measures
 
@@ -205,12 +207,12 @@ public:
 
     // Six items: the point texts "{x, y, z}", isPathClosed, the colour's position, the line
     // width code, the dash code (each or the not-found marker), canDrawStroke.
-    QVariantList vertexesValueWithGeneral(const KRVOutlineResources& general) const;
+    QVariantList vertexesValueWithGeneral(const KRVGeneralManager& general) const;
     // Appends the points of such a form (registering no undo) and takes its flags and
     // stroke attributes directly. A form of fewer than six items, with an item of the wrong
     // kind or with a coordinate that is no finite number changes nothing and answers false
     // with an error.
-    bool setVertexesValue(const QVariantList& value, const KRVOutlineResources& general,
+    bool setVertexesValue(const QVariantList& value, const KRVGeneralManager& general,
                           QString& error);
 
     QString classNameForCoder() const override { return QStringLiteral("KRVVertexes"); }

@@ -1,6 +1,9 @@
 #include "geometry/KRVBezierCurve.h"
 
+#include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVPointGeometry.h"
+#include "geometry/KRVRectGeometry.h"
+#include "geometry/KRVSinglePrecision.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,23 +24,86 @@ template <class Visit> void forEachSample(double first, double step, Visit visit
     }
 }
 
-KRVPoint curvePoint(std::span<const KRVPoint> piece, double t) noexcept
-{
-    return {KRVCurveXOfPoints(t, piece[0], piece[1], piece[2], piece[3]),
-            KRVCurveYOfPoints(t, piece[0], piece[1], piece[2], piece[3]), 0};
-}
-
 // The point at s of a cubic (four points) or a straight segment (two points); reversed reads
 // the piece from its end towards its start.
 KRVPoint piecePoint(std::span<const KRVPoint> piece, bool isCurve, bool reversed, double s) noexcept
 {
     if (isCurve)
-        return curvePoint(piece, reversed ? 1 - s : s);
+        return KRVCurvePointAtParameter(piece.first<4>(), reversed ? 1 - s : s);
     return reversed ? KRVPointAtRatio(s, piece[1], piece[0])
                     : KRVPointAtRatio(s, piece[0], piece[1]);
 }
 
+// The finest parameter step the sampled point test takes.
+constexpr double minimumSampleStep = 1e-6;
+
+// The sum of a term over the chords between the samples at t = i / n, i = 1 … n, with t in
+// single precision; the first chord starts at the curve's first point.
+template <class Term>
+double sumOverChords(std::span<const KRVPoint, 4> curve, unsigned long n, Term term) noexcept
+{
+    KRVPoint previous = curve[0];
+    double sum = 0;
+    for (unsigned long i = 1; i <= n; ++i) {
+        const double t = KRVWidenedFloat(static_cast<float>(i) / static_cast<float>(n));
+        const KRVPoint sample = KRVCurvePointAtParameter(curve, t);
+        sum += term(previous, sample);
+        previous = sample;
+    }
+    return sum;
+}
+
 } // namespace
+
+double KRVChordAreaTerm(KRVPoint previous, KRVPoint next) noexcept
+{
+    const double dx = previous.x - next.x;
+    return KRVEqualDoubles(dx, 0) ? 0 : dx * (previous.y + next.y);
+}
+
+double KRVCurveChordLength(std::span<const KRVPoint, 4> curve, unsigned long n) noexcept
+{
+    return sumOverChords(curve, n, KRVDistanceBetweenPoints);
+}
+
+double KRVCurveChordArea(std::span<const KRVPoint, 4> curve, unsigned long n) noexcept
+{
+    return sumOverChords(curve, n, KRVChordAreaTerm);
+}
+
+bool KRVCurveUnderPoint(std::span<const KRVPoint, 4> curve, KRVPoint p, double range, double step,
+                        double& ratio) noexcept
+{
+    // Steps come from code, 0.01 to 0.1; one that would take more than a million chords
+    // (or none, or NaN) would never end in practice.
+    if (!(step >= minimumSampleStep))
+        return false;
+    KRVPoint previous = curve[0];
+    double t = 0;
+    while (t < 1) {
+        const double t0 = t;
+        t += step;
+        const KRVPoint sample = KRVCurvePointAtParameter(curve, t);
+        if (KRVPointOnSegment(range, p, previous, sample)) {
+            ratio = t0;
+            return true;
+        }
+        previous = sample;
+    }
+    return false;
+}
+
+bool KRVCurveOverRect(std::span<const KRVPoint, 4> curve, KRVRect r) noexcept
+{
+    KRVPoint previous = curve[0];
+    for (float t = 0.1f; t < 1.0f; t = static_cast<float>(t + 0.1f)) {
+        const KRVPoint sample = KRVCurvePointAtParameter(curve, KRVWidenedFloat(t));
+        if (KRVSegmentCrossesRect(r, previous, sample))
+            return true;
+        previous = sample;
+    }
+    return KRVSegmentCrossesRect(r, previous, curve[3]);
+}
 
 double KRVTangentAngleOfCurvePoints(double t, KRVPoint p0, KRVPoint c1, KRVPoint c2,
                                     KRVPoint p3) noexcept

@@ -2,6 +2,7 @@
 
 #include "geometry/KRVPoint.h"
 
+#include <array>
 #include <cmath>
 #include <span>
 
@@ -13,6 +14,9 @@
 // (never by de Casteljau), so every caller gets bit-identical points for the same t. Nothing
 // clamps t to [0, 1]: outside it the polynomial is extrapolated. Tangent directions are
 // radians from atan2, in (-pi, pi].
+
+// The four points of one curve, p0, c1, c2, p3.
+using KRVBezierSegment = std::array<KRVPoint, 4>;
 
 namespace KRVBezierCurveDetail {
 constexpr double bernstein(double t, double v0, double v1, double v2, double v3) noexcept
@@ -40,6 +44,11 @@ constexpr double KRVCurveYAtParameter(std::span<const KRVPoint, 4> curve, double
 {
     return KRVCurveYOfPoints(t, curve[0], curve[1], curve[2], curve[3]);
 }
+// The point at t, z 0.
+constexpr KRVPoint KRVCurvePointAtParameter(std::span<const KRVPoint, 4> curve, double t) noexcept
+{
+    return {KRVCurveXAtParameter(curve, t), KRVCurveYAtParameter(curve, t), 0};
+}
 constexpr double KRVNSCurveXAtParameter(std::span<const NSPoint, 4> curve, double t) noexcept
 {
     return KRVBezierCurveDetail::bernstein(t, curve[0].x, curve[1].x, curve[2].x, curve[3].x);
@@ -48,6 +57,25 @@ constexpr double KRVNSCurveYAtParameter(std::span<const NSPoint, 4> curve, doubl
 {
     return KRVBezierCurveDetail::bernstein(t, curve[0].y, curve[1].y, curve[2].y, curve[3].y);
 }
+
+// Sampled measures of one curve: the chords between the points at t = i / n, i = 0 … n,
+// with t taken in single precision (the stored measures were made so); the first chord
+// starts at p0 itself. The length sums the chords; the area sums, over each chord that is
+// not vertical, (x0 - x1)(y0 + y1): twice the signed area between the chords and the x axis.
+double KRVCurveChordLength(std::span<const KRVPoint, 4> curve, unsigned long n) noexcept;
+double KRVCurveChordArea(std::span<const KRVPoint, 4> curve, unsigned long n) noexcept;
+// The area term of one chord from previous to next; 0 for a vertical one.
+double KRVChordAreaTerm(KRVPoint previous, KRVPoint next) noexcept;
+
+// Whether p lies within range of the curve sampled by t += step from 0 while t < 1. With
+// step 0.1 the sum stays just below 1, so an eleventh chord ending past p3 (the polynomial
+// runs on beyond its end) is tested too. On a hit the parameter at the chord's start goes
+// into ratio. A step below 1e-6 (a million chords), or not a number, finds nothing.
+bool KRVCurveUnderPoint(std::span<const KRVPoint, 4> curve, KRVPoint p, double range, double step,
+                        double& ratio) noexcept;
+// Whether a chord of the curve crosses an edge of r: chords at the floats nearest 0.1 … 0.9,
+// then to p3. A curve wholly inside r is not over it.
+bool KRVCurveOverRect(std::span<const KRVPoint, 4> curve, KRVRect r) noexcept;
 
 // atan2 of B'(t) = 3 ((1-t)² (c1 - p0) + 2 t (1-t) (c2 - c1) + t² (p3 - c2)); 0 where the
 // derivative vanishes (a control point on its end point, at that end).

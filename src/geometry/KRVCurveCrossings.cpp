@@ -20,11 +20,6 @@ constexpr int kRefinementPasses = 20;
 // Two successive points of the refinement agree within this, strictly.
 constexpr float kAgreement = 1e-4f;
 
-KRVPoint curvePoint(std::span<const KRVPoint, 4> curve, double t) noexcept
-{
-    return {KRVCurveXAtParameter(curve, t), KRVCurveYAtParameter(curve, t), 0};
-}
-
 KRVPoint ellipsePoint(double a, double b, double rotation, double u, KRVPoint center) noexcept
 {
     return {KRVEllipseXAtParameter(a, b, rotation, u, center),
@@ -85,7 +80,7 @@ chordPoints(std::span<const KRVPoint, 4> curve,
 {
     std::array<KRVPoint, kChords + 1> points;
     for (int k = 0; k <= kChords; ++k)
-        points[k] = curvePoint(curve, params[k]);
+        points[k] = KRVCurvePointAtParameter(curve, params[k]);
     return points;
 }
 
@@ -144,14 +139,16 @@ bool KRVApproximateCrossOfCurves(std::span<const KRVPoint, 4> c1, std::span<cons
         const KRVRect box1 = KRVRectFromPoints(a1, a2);
         for (int j = 0; j < kChords; ++j) {
             const KRVPoint b1 = points2[j], b2 = points2[j + 1];
-            if (!KRVIntersectsRect(box1, KRVRectFromPoints(b1, b2)))
+            if (!KRVRectsOverlapOrTouch(box1, KRVRectFromPoints(b1, b2)))
                 continue;
             const KRVPoint x = KRVCrossPointOfSegments(a1, a2, b1, b2);
             if (KRVEqualPoints(x, KRVNoPoint) || (limited && !KRVPointInRect(x, limit)))
                 continue;
-            orientation[0] = KRVOrientationOfPoints(a1, curvePoint(c1, params[i] + kHalfChord), a2);
+            orientation[0] = KRVOrientationOfPoints(
+                a1, KRVCurvePointAtParameter(c1, params[i] + kHalfChord), a2);
             t[0] = chordParameter(params[i], x, a1, a2);
-            orientation[1] = KRVOrientationOfPoints(b1, curvePoint(c2, params[j] + kHalfChord), b2);
+            orientation[1] = KRVOrientationOfPoints(
+                b1, KRVCurvePointAtParameter(c2, params[j] + kHalfChord), b2);
             t[1] = chordParameter(params[j], x, b1, b2);
             return true;
         }
@@ -185,7 +182,7 @@ bool KRVRefineCrossOfCurves(std::span<const KRVPoint, 4> c1, std::span<const KRV
     const std::array<std::span<const KRVPoint, 4>, 2> curves{c1, c2};
     std::array<double, 2> params{};
     const bool found = alternateTangents(
-        start, params, [&](int k, double s) { return curvePoint(curves[k], s); },
+        start, params, [&](int k, double s) { return KRVCurvePointAtParameter(curves[k], s); },
         [&](int k, double s) { return KRVCurveTangentAngle(curves[k], s) + offsets[k]; },
         [&](int k, double radians, KRVPoint p) {
             return KRVCrossParameterOfCurveAndLine(curves[k], radians, t[k], p);
@@ -267,7 +264,8 @@ bool KRVRefineCrossOfCurveAndEllipse(std::span<const KRVPoint, 4> curve, unsigne
     const bool found = alternateTangents(
         start, params,
         [&](int k, double s) {
-            return k == 0 ? ellipsePoint(a, b, rotation, s, center) : curvePoint(curve, s);
+            return k == 0 ? ellipsePoint(a, b, rotation, s, center)
+                          : KRVCurvePointAtParameter(curve, s);
         },
         [&](int k, double s) {
             return (k == 0 ? KRVEllipseTangentAngle(a, b, rotation, s)

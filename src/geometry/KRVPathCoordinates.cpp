@@ -2,6 +2,7 @@
 
 #include "geometry/KRVCurveNearness.h"
 #include "geometry/KRVLineGeometry.h"
+#include "geometry/KRVQtConversions.h"
 
 #include <array>
 #include <cmath>
@@ -10,11 +11,6 @@
 namespace {
 
 using Type = pf::BezierPath::ElementType;
-
-NSPoint toNSPoint(QPointF p)
-{
-    return {p.x(), p.y()};
-}
 
 } // namespace
 
@@ -78,17 +74,18 @@ double KRVDistanceFromPoint(const pf::BezierPath& path, NSPoint p)
         double d = best;
         switch (path.elementAtIndex(i, points)) {
         case Type::MoveTo:
-            current = start = toNSPoint(points[0]);
+            current = start = KRVNSPointFromQPointF(points[0]);
             continue;
         case Type::LineTo: {
-            const NSPoint to = toNSPoint(points[0]);
+            const NSPoint to = KRVNSPointFromQPointF(points[0]);
             d = KRVDistanceFromNSPointToSegment(p, current, to);
             current = to;
             break;
         }
         case Type::CurveTo: {
-            const std::array<NSPoint, 4> curve{current, toNSPoint(points[0]), toNSPoint(points[1]),
-                                               toNSPoint(points[2])};
+            const std::array<NSPoint, 4> curve{current, KRVNSPointFromQPointF(points[0]),
+                                               KRVNSPointFromQPointF(points[1]),
+                                               KRVNSPointFromQPointF(points[2])};
             d = KRVDistanceFromNSPointToCurve(curve, p);
             current = curve[3];
             break;

@@ -212,10 +212,33 @@ bool KRVQuadIntersectsRect(std::span<const KRVPoint, 4> quad, KRVRect r) noexcep
 
 NSRect KRVUnionOfDisplayRects(NSRect a, NSRect b) noexcept
 {
-    const auto isEmpty = [](NSRect r) { return !(r.size.width > 0) || !(r.size.height > 0); };
-    if (isEmpty(a))
+    if (KRVDisplayRectIsEmpty(a))
         return b;
-    if (isEmpty(b))
+    if (KRVDisplayRectIsEmpty(b))
         return a;
     return KRVUnionOfNSRects(a, b);
+}
+
+bool KRVDisplayRectIsEmpty(NSRect r) noexcept
+{
+    return !(r.size.width > 0) || !(r.size.height > 0);
+}
+
+bool KRVDisplayRectContainsRect(NSRect a, NSRect b) noexcept
+{
+    return !KRVDisplayRectIsEmpty(b) && a.origin.x <= b.origin.x && a.origin.y <= b.origin.y &&
+           b.origin.x + b.size.width <= a.origin.x + a.size.width &&
+           b.origin.y + b.size.height <= a.origin.y + a.size.height;
+}
+
+bool KRVDisplayRectsOverlap(NSRect a, NSRect b) noexcept
+{
+    return !KRVDisplayRectIsEmpty(a) && !KRVDisplayRectIsEmpty(b) &&
+           a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
+           a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
+}
+
+NSRect KRVInsetDisplayRect(NSRect r, double dx, double dy) noexcept
+{
+    return {{r.origin.x + dx, r.origin.y + dy}, {r.size.width - 2 * dx, r.size.height - 2 * dy}};
 }

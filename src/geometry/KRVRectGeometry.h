@@ -53,6 +53,14 @@ NSRect KRVUnionOfNSRects(NSRect a, NSRect b) noexcept;
 // The union as redraw requests unite display rects: an empty rect (no width or
 // no height) counts as nothing, so the other is answered.
 NSRect KRVUnionOfDisplayRects(NSRect a, NSRect b) noexcept;
+
+// Display rects as the platform treats them. Empty: no positive width or no positive height
+// (NaN included). Containment: b is not empty and lies in a, edges included. Overlap: see
+// KRVRectsOverlapOrTouch below. Inset: negative insets grow the rect.
+bool KRVDisplayRectIsEmpty(NSRect r) noexcept;
+bool KRVDisplayRectContainsRect(NSRect a, NSRect b) noexcept;
+bool KRVDisplayRectsOverlap(NSRect a, NSRect b) noexcept;
+NSRect KRVInsetDisplayRect(NSRect r, double dx, double dy) noexcept;
 KRVRect KRVUnionRectAndPoint(KRVRect r, KRVPoint p) noexcept;
 NSRect KRVUnionNSRectAndNSPoint(NSPoint p, NSRect r) noexcept;
 // Keeps r's origin z; negative insets grow the rect, large ones give a negative size.
@@ -88,8 +96,13 @@ constexpr bool KRVPointInRect(KRVPoint p, KRVRect r) noexcept
     return r.origin.x <= p.x && p.x <= r.origin.x + r.size.width && r.origin.y <= p.y &&
            p.y <= r.origin.y + r.size.height;
 }
-// Rects that only touch intersect.
-constexpr bool KRVIntersectsRect(KRVRect a, KRVRect b) noexcept
+// Two rules decide whether rects meet, each named by what it does with touching edges:
+//   KRVRectsOverlapOrTouch   model rects (hit tests, curve boxes): rects that only touch
+//                            meet, and a rect of zero size meets what it touches;
+//   KRVDisplayRectsOverlap   display rects (redraw and selection areas), as the platform
+//                            intersects them: an empty rect (no width or no height) meets
+//                            nothing and rects that only touch do not meet.
+constexpr bool KRVRectsOverlapOrTouch(KRVRect a, KRVRect b) noexcept
 {
     return !(a.origin.y > b.origin.y + b.size.height || b.origin.y > a.origin.y + a.size.height ||
              a.origin.x > b.origin.x + b.size.width || b.origin.x > a.origin.x + a.size.width);

@@ -1,5 +1,6 @@
 #include "geometry/KRVTransformHelpers.h"
 
+#include "geometry/KRVQtConversions.h"
 #include "geometry/KRVRectGeometry.h"
 
 #include <array>
@@ -9,8 +10,7 @@ namespace {
 
 NSPoint mapPoint(const pf::AffineTransform& transform, NSPoint p)
 {
-    const QPointF q = transform.transformPoint(QPointF(p.x, p.y));
-    return {q.x(), q.y()};
+    return KRVNSPointFromQPointF(transform.transformPoint(KRVQPointF(p)));
 }
 
 NSSize mapSize(const pf::AffineTransform& transform, NSSize s)

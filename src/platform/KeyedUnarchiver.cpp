@@ -122,10 +122,10 @@ void KeyedUnarchiver::failWithError(const QString& message)
         m_error = message;
 }
 
-void KeyedUnarchiver::failWrongClass(const QString& key, const QVariant& value)
+void KeyedUnarchiver::failWrongClass(const QString& key, const QVariant& value,
+                                     const QString& wanted)
 {
-    fail(keyError(
-        key, QStringLiteral("an object of another class expected, found %1").arg(describe(value))));
+    fail(keyError(key, QStringLiteral("%1 expected, found %2").arg(wanted, describe(value))));
 }
 
 const QVariant* KeyedUnarchiver::storedValue(const QString& key) const

@@ -61,7 +61,9 @@ public:
     bool containsValueForKey(const QString& key) const;
 
     QVariant decodeObject(const QString& key);
-    // The object as T; nil gives nullptr, any other value is an error.
+    // The object as T; nil gives nullptr, any other value is an error that names the key
+    // and the class expected. This is the one class check of decoded objects: a decoder
+    // that needs a class asks for it here rather than testing class names itself.
     template <class T> std::shared_ptr<T> decodeObjectOfClass(const QString& key)
     {
         static_assert(std::is_base_of_v<Coding, T>);
@@ -70,7 +72,7 @@ public:
             return nullptr;
         if (std::shared_ptr<T> object = objectFromVariant<T>(value))
             return object;
-        failWrongClass(key, value);
+        failWrongClass(key, value, expectedObject<T>());
         return nullptr;
     }
     // An array whose elements are all T objects; anything else (a nil element
@@ -84,7 +86,7 @@ public:
         if (!value.isValid())
             return objects;
         if (value.typeId() != QMetaType::QVariantList) {
-            failWrongClass(key, value);
+            failWrongClass(key, value, QStringLiteral("an array"));
             return objects;
         }
         const QVariantList list = value.toList();
@@ -92,7 +94,7 @@ public:
         for (const QVariant& element : list) {
             std::shared_ptr<T> object = objectFromVariant<T>(element);
             if (!object) {
-                failWrongClass(key, element);
+                failWrongClass(key, element, expectedObject<T>());
                 return {};
             }
             objects.push_back(std::move(object));
@@ -118,7 +120,18 @@ private:
     };
 
     void fail(const QString& message) { failWithError(message); }
-    void failWrongClass(const QString& key, const QVariant& value);
+    // What a decode of a T wants, for the error of a wrong class: "a " and the name a T
+    // gives itself in archives (a T is made to ask it only on that path), or "an object of
+    // another class" for an abstract T.
+    template <class T> static QString expectedObject()
+    {
+        if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>)
+            return QStringLiteral("an object of another class");
+        else
+            return QStringLiteral("a %1").arg(
+                std::shared_ptr<const Coding>(std::make_shared<T>())->classNameForCoder());
+    }
+    void failWrongClass(const QString& key, const QVariant& value, const QString& wanted);
     // The stored value of the key in the current object, nullptr when missing
     // or after an error.
     const QVariant* storedValue(const QString& key) const;

@@ -156,6 +156,29 @@ private:
     QMetaObject::Connection m_aboutToBlockWatch;
 };
 
+// Switches registration off on an undo manager for its own lifetime, nesting with any other
+// switching of the same manager, and switches it back on however the scope is left: an edit
+// that throws halfway must not leave the document's undo silenced. No manager (an object
+// outside any document) is fine.
+class UndoRegistrationPause {
+public:
+    explicit UndoRegistrationPause(UndoManager* undoManager) : m_undoManager(undoManager)
+    {
+        if (m_undoManager)
+            m_undoManager->disableUndoRegistration();
+    }
+    ~UndoRegistrationPause()
+    {
+        if (m_undoManager)
+            m_undoManager->enableUndoRegistration();
+    }
+    UndoRegistrationPause(const UndoRegistrationPause&) = delete;
+    UndoRegistrationPause& operator=(const UndoRegistrationPause&) = delete;
+
+private:
+    UndoManager* m_undoManager;
+};
+
 template <UndoTarget T, class F>
 requires std::invocable<F&, T&>
 void UndoManager::registerUndo(T& target, F action)

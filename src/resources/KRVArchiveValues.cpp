@@ -85,6 +85,21 @@ double KRVArchiveDoubleValue(const QVariant& value)
     }
 }
 
+bool KRVArchiveBoolValue(const QVariant& value)
+{
+    switch (pf::plistValueKind(value)) {
+    case PlistValueKind::Float:
+    case PlistValueKind::Double: {
+        const double real = value.toDouble();
+        return real != 0 && !std::isnan(real);
+    }
+    case PlistValueKind::String:
+        return KRVArchiveIntValue(value) != 0;
+    default:
+        return integerBits(value) != 0;
+    }
+}
+
 float KRVArchiveFloatValue(const QVariant& value)
 {
     if (pf::plistValueKind(value) == PlistValueKind::Float)
@@ -117,16 +132,21 @@ bool KRVArchiveIsString(const QVariant& value)
     return pf::plistValueKind(value) == PlistValueKind::String;
 }
 
-bool KRVArchiveIsNumber(const QVariant& value)
+bool KRVArchiveIsInteger(const QVariant& value)
 {
     switch (pf::plistValueKind(value)) {
     case PlistValueKind::Boolean:
     case PlistValueKind::SignedInteger:
     case PlistValueKind::UnsignedInteger:
-    case PlistValueKind::Float:
-    case PlistValueKind::Double:
         return true;
     default:
         return false;
     }
+}
+
+bool KRVArchiveIsNumber(const QVariant& value)
+{
+    const PlistValueKind kind = pf::plistValueKind(value);
+    return KRVArchiveIsInteger(value) || kind == PlistValueKind::Float ||
+           kind == PlistValueKind::Double;
 }

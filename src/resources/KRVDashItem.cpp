@@ -7,12 +7,12 @@
 #include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVResourceMenu.h"
-#include "resources/KRVUndoRegistrationPause.h"
 
 #include <QtEndian>
 
@@ -33,7 +33,7 @@ KRVDashItem::~KRVDashItem() = default;
 
 std::shared_ptr<KRVDashItem> KRVDashItem::copy() const
 {
-    const KRVUndoRegistrationPause pause(KRVUndoRegistrationPause::undoManagerOf(manager().get()));
+    const pf::UndoRegistrationPause pause(manager() ? manager()->undoManager() : nullptr);
     return std::shared_ptr<KRVDashItem>(new KRVDashItem(*this));
 }
 

@@ -8,7 +8,6 @@
 #include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVGeneralManager.h"
-#include "resources/KRVUndoRegistrationPause.h"
 
 #include <cmath>
 
@@ -53,7 +52,7 @@ KRVFormItem::~KRVFormItem() = default;
 std::shared_ptr<KRVFormItem> KRVFormItem::copy() const
 {
     const std::shared_ptr<KRVGeneralManager> owner = general();
-    const KRVUndoRegistrationPause pause(owner ? owner->undoManager() : nullptr);
+    const pf::UndoRegistrationPause pause(owner ? owner->undoManager() : nullptr);
     auto form = std::make_shared<KRVFormItem>();
     form->setFormName(m_formName);
     form->setSheetType(m_type);

@@ -8,9 +8,43 @@
 #include "platform/PropertyListValues.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVColorManager.h"
+#include "resources/KRVDashManager.h"
 #include "resources/KRVFormItem.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVLineWidthManager.h"
 #include "resources/KRVManager.h"
 #include "resources/KRVManagerClasses.h"
+#include "resources/KRVSectionManager.h"
+
+#include <QDebug>
+
+namespace {
+
+// The registered manager of M's class. setManager lets only an M under that name; a
+// dictionary set whole (by the keyed reader) is checked by its reader, and anything else
+// found there is no M of this document.
+template <class M> std::shared_ptr<M> typedManager(const KRVGeneralManager& general)
+{
+    return std::dynamic_pointer_cast<M>(general.managerWithName(M::className()));
+}
+
+// Whether a manager filed under the name is an M, when the name is M's.
+template <class M> bool fitsName(const QString& name, const KRVManager& manager)
+{
+    return name != M::className() || dynamic_cast<const M*>(&manager) != nullptr;
+}
+
+// Whether a manager filed under the name is of the class the name gives, for the typed
+// managers; any other name holds any manager.
+bool isOfItsNamedClass(const QString& name, const KRVManager& manager)
+{
+    return fitsName<KRVColorManager>(name, manager) &&
+           fitsName<KRVLineWidthManager>(name, manager) &&
+           fitsName<KRVDashManager>(name, manager) && fitsName<KRVLayerManager>(name, manager) &&
+           fitsName<KRVSectionManager>(name, manager);
+}
+
+} // namespace
 
 KRVGeneralManager::KRVGeneralManager() = default;
 
@@ -47,7 +81,36 @@ void KRVGeneralManager::setManager(std::shared_ptr<KRVManager> manager)
     if (!manager)
         return;
     const QString name = manager->managerClassName();
+    if (!isOfItsNamedClass(name, *manager)) {
+        qWarning("a manager that is none was to be registered as %s", qPrintable(name));
+        return;
+    }
     m_managersDic.insert(name, std::move(manager));
+}
+
+std::shared_ptr<KRVColorManager> KRVGeneralManager::colorManager() const
+{
+    return typedManager<KRVColorManager>(*this);
+}
+
+std::shared_ptr<KRVLineWidthManager> KRVGeneralManager::lineWidthManager() const
+{
+    return typedManager<KRVLineWidthManager>(*this);
+}
+
+std::shared_ptr<KRVDashManager> KRVGeneralManager::dashManager() const
+{
+    return typedManager<KRVDashManager>(*this);
+}
+
+std::shared_ptr<KRVLayerManager> KRVGeneralManager::layerManager() const
+{
+    return typedManager<KRVLayerManager>(*this);
+}
+
+std::shared_ptr<KRVSectionManager> KRVGeneralManager::sectionManager() const
+{
+    return typedManager<KRVSectionManager>(*this);
 }
 
 void KRVGeneralManager::setSvgUnArchiveManager(std::shared_ptr<KRVManager> manager)

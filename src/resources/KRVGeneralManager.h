@@ -34,18 +34,8 @@ class UndoManager;
 class KRVColorManager;
 class KRVLineWidthManager;
 class KRVDashManager;
-class KRVSymbolManager;
-class KRVHatchManager;
-class KRVFontManager;
 class KRVLayerManager;
-class KRVStyleManager;
-class KRVPartItemManager;
 class KRVSectionManager;
-class KRVCompositeCurveManager;
-class KRVValuesInAdvanceManager;
-class SVGManager;
-class SVGUnArchiveManager;
-class SVGArchiveManager;
 
 // The root of a document's resources: the resource managers, keyed by their class
 // names, and the link to the document, its undo manager and its window.
@@ -69,87 +59,41 @@ public:
     static const QStringList& managerNamesArray();
 
     std::shared_ptr<KRVManager> managerWithName(const QString& name) const;
-    // The manager registered under M::className(), when it is an M.
-    template <class M> std::shared_ptr<M> managerOfClass() const
-    {
-        return std::dynamic_pointer_cast<M>(managerWithName(M::className()));
-    }
     // Stores the manager under its class name, replacing the one held there. A
-    // manager is required: nullptr is ignored.
+    // manager is required: nullptr is ignored. A manager that gives the class name
+    // of one of the typed managers below must be of that class, or it is refused
+    // with a warning, so that the typed accessors always answer their class.
     void setManager(std::shared_ptr<KRVManager> manager);
     const ManagersDictionary& managersDic() const { return m_managersDic; }
     void setManagersDic(ManagersDictionary managers) { m_managersDic = std::move(managers); }
 
-    // The managers by kind. Each is a template only so that it compiles where the
-    // manager's class is complete: call it as colorManager().
-    template <class M = KRVColorManager> std::shared_ptr<M> colorManager() const
-    {
-        return managerOfClass<M>();
-    }
-    template <class M = KRVLineWidthManager> std::shared_ptr<M> lineWidthManager() const
-    {
-        return managerOfClass<M>();
-    }
-    template <class M = KRVDashManager> std::shared_ptr<M> dashManager() const
-    {
-        return managerOfClass<M>();
-    }
-    template <class M = KRVSymbolManager> std::shared_ptr<M> symbolManager() const
-    {
-        return managerOfClass<M>();
-    }
-    template <class M = KRVHatchManager> std::shared_ptr<M> hatchManager() const
-    {
-        return managerOfClass<M>();
-    }
-    template <class M = KRVFontManager> std::shared_ptr<M> fontManager() const
-    {
-        return managerOfClass<M>();
-    }
-    template <class M = KRVLayerManager> std::shared_ptr<M> layerManager() const
-    {
-        return managerOfClass<M>();
-    }
-    template <class M = KRVStyleManager> std::shared_ptr<M> styleManager() const
-    {
-        return managerOfClass<M>();
-    }
-    template <class M = KRVPartItemManager> std::shared_ptr<M> partItemManager() const
-    {
-        return managerOfClass<M>();
-    }
-    template <class M = KRVSectionManager> std::shared_ptr<M> sectionManager() const
-    {
-        return managerOfClass<M>();
-    }
-    template <class M = KRVCompositeCurveManager> std::shared_ptr<M> compositeCurveManager() const
-    {
-        return managerOfClass<M>();
-    }
-    template <class M = KRVValuesInAdvanceManager> std::shared_ptr<M> valuesInAdvanceManager() const
-    {
-        return managerOfClass<M>();
-    }
+    // The managers by kind; nullptr when the document has none. Managers of other
+    // kinds are reached by name through managerWithName.
+    std::shared_ptr<KRVColorManager> colorManager() const;
+    std::shared_ptr<KRVLineWidthManager> lineWidthManager() const;
+    std::shared_ptr<KRVDashManager> dashManager() const;
+    std::shared_ptr<KRVLayerManager> layerManager() const;
+    std::shared_ptr<KRVSectionManager> sectionManager() const;
 
     // The working state of SVG import and export, present only while one runs,
     // under the keys "SVGUnArchiveManager" and "SVGArchiveManager". nullptr
     // removes the entry.
-    template <class M = SVGUnArchiveManager> std::shared_ptr<M> svgUnArchiveManager() const
+    std::shared_ptr<KRVManager> svgUnArchiveManager() const
     {
-        return std::dynamic_pointer_cast<M>(managerWithName(svgUnArchiveManagerKey()));
+        return managerWithName(svgUnArchiveManagerKey());
     }
     void setSvgUnArchiveManager(std::shared_ptr<KRVManager> manager);
-    template <class M = SVGArchiveManager> std::shared_ptr<M> svgArchiveManager() const
+    std::shared_ptr<KRVManager> svgArchiveManager() const
     {
-        return std::dynamic_pointer_cast<M>(managerWithName(svgArchiveManagerKey()));
+        return managerWithName(svgArchiveManagerKey());
     }
     void setSvgArchiveManager(std::shared_ptr<KRVManager> manager);
     // The export manager when there is one, else the import manager.
-    template <class M = SVGManager> std::shared_ptr<M> svgManager() const
+    std::shared_ptr<KRVManager> svgManager() const
     {
-        if (std::shared_ptr<KRVManager> manager = managerWithName(svgArchiveManagerKey()))
-            return std::dynamic_pointer_cast<M>(manager);
-        return std::dynamic_pointer_cast<M>(managerWithName(svgUnArchiveManagerKey()));
+        if (std::shared_ptr<KRVManager> manager = svgArchiveManager())
+            return manager;
+        return svgUnArchiveManager();
     }
     static QString svgUnArchiveManagerKey() { return QStringLiteral("SVGUnArchiveManager"); }
     static QString svgArchiveManagerKey() { return QStringLiteral("SVGArchiveManager"); }

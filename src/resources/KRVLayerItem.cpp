@@ -3,6 +3,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
@@ -11,7 +12,6 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
-#include "resources/KRVUndoRegistrationPause.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ QStringList KRVLayerItem::keysForEditProperties()
 
 std::shared_ptr<KRVLayerItem> KRVLayerItem::copy() const
 {
-    const KRVUndoRegistrationPause pause(KRVUndoRegistrationPause::undoManagerOf(manager().get()));
+    const pf::UndoRegistrationPause pause(manager() ? manager()->undoManager() : nullptr);
     auto item = std::make_shared<KRVLayerItem>();
     for (const QString& key : keysForCopyProperties())
         item->setValueForKey(valueForKey(key), key);

@@ -6,12 +6,12 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVResourceMenu.h"
-#include "resources/KRVUndoRegistrationPause.h"
 
 KRVLineWidthItem::KRVLineWidthItem() = default;
 
@@ -25,7 +25,7 @@ KRVLineWidthItem::~KRVLineWidthItem() = default;
 
 std::shared_ptr<KRVLineWidthItem> KRVLineWidthItem::copy() const
 {
-    const KRVUndoRegistrationPause pause(KRVUndoRegistrationPause::undoManagerOf(manager().get()));
+    const pf::UndoRegistrationPause pause(manager() ? manager()->undoManager() : nullptr);
     return std::shared_ptr<KRVLineWidthItem>(new KRVLineWidthItem(*this));
 }
 

@@ -12,3 +12,9 @@ void KRVManager::registerWithGeneral(const std::shared_ptr<KRVGeneralManager>& g
     if (general)
         general->setManager(shared_from_this());
 }
+
+pf::UndoManager* KRVManager::undoManager() const
+{
+    const std::shared_ptr<KRVGeneralManager> owner = general();
+    return owner ? owner->undoManager() : nullptr;
+}

@@ -8,6 +8,9 @@
 #include <memory>
 
 class KRVGeneralManager;
+namespace pf {
+class UndoManager;
+}
 
 // What every resource manager of a document offers its general manager.
 //
@@ -45,6 +48,9 @@ public:
 
     std::shared_ptr<KRVGeneralManager> general() const { return m_general.lock(); }
     void setGeneral(const std::shared_ptr<KRVGeneralManager>& general) { m_general = general; }
+    // The undo manager of the manager's document (manager → general manager → document);
+    // nullptr while the manager belongs to no document.
+    pf::UndoManager* undoManager() const;
 
 protected:
     KRVManager();

@@ -4,19 +4,22 @@
 #include "exchange/sxf/SXFTableRecords.h"
 #include "geometry/KRVPathDashing.h"
 #include "geometry/KRVRectGeometry.h"
+#include "geometry/KRVSinglePrecision.h"
 #include "geometry/KRVTextForms.h"
 #include "geometry/KRVTransformHelpers.h"
 #include "platform/BezierPath.h"
 #include "platform/CP932.h"
+#include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionManager.h"
-#include "resources/KRVUndoRegistrationPause.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
@@ -59,32 +62,6 @@ NSSize appliedToSize(const pf::AffineTransform& transform, double width, double 
 {
     const pf::AffineTransformStruct m = transform.transformStruct();
     return {std::fma(m.m11, width, m.m21 * height), std::fma(m.m12, width, m.m22 * height)};
-}
-
-bool isEmpty(NSRect r)
-{
-    return !(r.size.width > 0) || !(r.size.height > 0);
-}
-
-// The platform's containment: b is not empty and lies in a, edges included.
-bool containsRect(NSRect a, NSRect b)
-{
-    return !isEmpty(b) && a.origin.x <= b.origin.x && a.origin.y <= b.origin.y &&
-           b.origin.x + b.size.width <= a.origin.x + a.size.width &&
-           b.origin.y + b.size.height <= a.origin.y + a.size.height;
-}
-
-// The platform's intersection: neither is empty and they overlap; touching edges do not.
-bool intersectsRect(NSRect a, NSRect b)
-{
-    return !isEmpty(a) && !isEmpty(b) && a.origin.x < b.origin.x + b.size.width &&
-           b.origin.x < a.origin.x + a.size.width && a.origin.y < b.origin.y + b.size.height &&
-           b.origin.y < a.origin.y + a.size.height;
-}
-
-NSRect grown(NSRect r, double d)
-{
-    return {{r.origin.x - d, r.origin.y - d}, {r.size.width + 2 * d, r.size.height + 2 * d}};
 }
 
 bool isFiniteNumber(const QVariant& value)
@@ -141,7 +118,7 @@ std::shared_ptr<KRVSectionItem> KRVSectionItem::copy() const
 
 void KRVSectionItem::copyValuesTo(KRVSectionItem& copy) const
 {
-    const KRVUndoRegistrationPause pause(undoManager());
+    const pf::UndoRegistrationPause pause(undoManager());
     copy.setSectionName(m_sectionName);
     copy.setOriginPoint(m_originPoint);
     copy.setPositionX(m_positionX);
@@ -357,12 +334,12 @@ NSRect KRVSectionItem::drawingBounds()
 
 bool KRVSectionItem::sectionItemIsContainedTheRect(NSRect rect)
 {
-    return containsRect(rect, drawingBounds());
+    return KRVDisplayRectContainsRect(rect, drawingBounds());
 }
 
 bool KRVSectionItem::sectionItemIsIntersectedTheRect(NSRect rect)
 {
-    return intersectsRect(rect, drawingBounds());
+    return KRVDisplayRectsOverlap(rect, drawingBounds());
 }
 
 void KRVSectionItem::moveBySize(NSSize delta)
@@ -372,7 +349,7 @@ void KRVSectionItem::moveBySize(NSSize delta)
 
 void KRVSectionItem::moveToPosition(double x, double y)
 {
-    const NSRect oldBounds = grown(drawingBounds(), 2);
+    const NSRect oldBounds = KRVInsetDisplayRect(drawingBounds(), -2, -2);
     if (pf::UndoManager* undo = undoManager())
         undo->registerUndo(*this, [oldX = m_positionX, oldY = m_positionY](KRVSectionItem& s) {
             s.moveToPosition(oldX, oldY);
@@ -380,7 +357,7 @@ void KRVSectionItem::moveToPosition(double x, double y)
     setPositionX(x);
     setPositionY(y);
     setTransform();
-    const NSRect newBounds = grown(drawingBounds(), 2);
+    const NSRect newBounds = KRVInsetDisplayRect(drawingBounds(), -2, -2);
     const auto general = generalManager();
     KRVDrawWindowController* window = general ? general->drawWindowController() : nullptr;
     if (const auto tab = window ? window->currentTabViewItem() : nullptr)
@@ -620,4 +597,33 @@ const pf::PropertyTable& KRVSectionItem::staticPropertyTable()
             .property("isSelected", &KRVSectionItem::isSelected, &KRVSectionItem::setIsSelected)
             .property("manager", &KRVSectionItem::manager, &KRVSectionItem::setManager);
     return table;
+}
+
+KRVEditHandleStyle KRVSectionItem::editHandleStyle(const KRVDrawingView* view,
+                                                   const KRVShape* shape) const
+{
+    KRVEditHandleStyle style;
+    if (!shape)
+        return style;
+    if (view && view->drawingViewKind() == KRVDrawingView::Kind::Layout) {
+        style.strokeColor = pf::Color::blackColor();
+        style.fillColor = pf::Color::whiteColor();
+    } else {
+        const pf::Color background = pf::UserDefaults::standardUserDefaults()
+                                         .colorForKey(QStringLiteral("backGroundColor"))
+                                         .value_or(pf::Color::whiteColor());
+        // The background's white component in a calibrated grey space.
+        const double white = 0.299 * background.redComponent() +
+                             0.587 * background.greenComponent() +
+                             0.114 * background.blueComponent();
+        style.strokeColor = white < 0.4 ? pf::Color::whiteColor() : pf::Color::blackColor();
+        style.fillColor =
+            shape->shapeCondition() == KRVShapeConditionCreating ? style.strokeColor : background;
+    }
+    const double unit = scaleFactor() * (m_tabViewItem ? m_tabViewItem->recipZoom() : 1.0);
+    const double side = KRVWidenedFloat(static_cast<float>(2.11666666666668 * unit));
+    style.square = {{-side / 2, -side / 2}, {side, side}};
+    const pf::GraphicsContext* context = pf::GraphicsContext::current();
+    style.frameWidth = unit * (context && !context->shouldAntialias() ? 0.1 : 0.4);
+    return style;
 }

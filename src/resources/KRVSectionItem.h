@@ -2,6 +2,7 @@
 
 #include "geometry/KRVPoint.h"
 #include "platform/AffineTransform.h"
+#include "platform/Color.h"
 #include "platform/NotificationCenter.h"
 #include "shapes/KRVFill.h"
 #include "shapes/KRVScriptingObject.h"
@@ -20,6 +21,16 @@ class KRVStrokePath;
 class KRVSectionManager;
 class KRVShapeManager;
 class KRVTabViewItem;
+
+// How the edit handles of an outline look in a view: the colours (unset: the one in the
+// graphics context stays), the handle square centred on the origin and the width of its
+// frame.
+struct KRVEditHandleStyle {
+    std::optional<pf::Color> strokeColor;
+    std::optional<pf::Color> fillColor;
+    NSRect square;
+    double frameWidth = 0;
+};
 struct Sfigloc_StructDF;
 namespace pf {
 class BezierPath;
@@ -171,6 +182,14 @@ public:
 
     // Marks the display rect of the section's graphic view for redrawing.
     void refreshGraphicViewWithRect(NSRect rect) const;
+    // The look of the edit handles of the shape's outline in the view. In the layout view
+    // black frames on white; elsewhere frames that stand out from the sheets' background
+    // (white on a dark one, black otherwise), filled with the background, or with the frame
+    // colour while the shape is being created. The square's side is 2.11666666666668 mm at
+    // the section's scale and the tab's zoom, in single precision; the frame is 0.4 of the
+    // same unit wide when the current context antialiases, 0.1 when it does not. No shape:
+    // no colours and an empty square.
+    KRVEditHandleStyle editHandleStyle(const KRVDrawingView* view, const KRVShape* shape) const;
 
     // How the section's shapes are drawn in a view: the general manager's answers (see
     // KRVGeneralManager); a section outside a document answers width 0 and no colours.

@@ -2,12 +2,14 @@
 
 #include "curves/KRVStrokePath.h"
 #include "geometry/KRVPathDashing.h"
+#include "geometry/KRVQtConversions.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "geometry/KRVTextForms.h"
 #include "geometry/KRVTransformHelpers.h"
 #include "geometry/KRVValueBoxing.h"
 #include "platform/GraphicsContext.h"
+#include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVGeneralManager.h"
@@ -17,7 +19,6 @@
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVSectionItem.h"
-#include "resources/KRVUndoRegistrationPause.h"
 #include "shapes/KRVAttributes.h"
 #include "shapes/KRVSetNilValueInShape.h"
 #include "shapes/KRVShadowValue.h"
@@ -33,16 +34,6 @@
 #include <cmath>
 
 namespace {
-
-NSRect insetDisplayRect(NSRect r, double dx, double dy)
-{
-    return {{r.origin.x + dx, r.origin.y + dy}, {r.size.width - 2 * dx, r.size.height - 2 * dy}};
-}
-
-KRVRect rectOf(const QRectF& r)
-{
-    return {{r.x(), r.y(), 0}, {r.width(), r.height()}};
-}
 
 // The stroke width margin of a hairline, in paper millimetres.
 constexpr double hairlineWidthMm = 0.3;
@@ -126,7 +117,7 @@ QStringList KRVShape::keysForAttributeProperties()
 
 void KRVShape::applyProperties(const QStringList& keys, const pf::KeyValueCoding& source)
 {
-    const KRVUndoRegistrationPause pause(undoManager());
+    const pf::UndoRegistrationPause pause(undoManager());
     for (const QString& key : keys)
         setValueForKeyPath(source.valueForKeyPath(key), key);
 }
@@ -443,7 +434,7 @@ void KRVShape::makeRealBounds()
 {
     KRVRect bounds;
     if (const std::optional<pf::BezierPath> path = bezierPathWithRatio(1.0f))
-        bounds = rectOf(path->bounds());
+        bounds = KRVRectFromQRectF(path->bounds());
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     if (section && section->angle() != 0) {
         const KRVPoint centre = KRVMakePoint(bounds.origin.x + bounds.size.width / 2,
@@ -484,11 +475,11 @@ NSRect KRVShape::drawingBounds() const
         const std::shared_ptr<KRVShadowValue> shadow = shadowValue();
         const double dx = std::abs(shadow->shadowSize().width) + shadow->shadowBlurRadius() + 1;
         const double dy = std::abs(shadow->shadowSize().height) + shadow->shadowBlurRadius() + 1;
-        return insetDisplayRect(r, -dx, -dy);
+        return KRVInsetDisplayRect(r, -dx, -dy);
     }
     const std::shared_ptr<KRVLineWidthItem> item = lineWidthItem();
     const double margin = 4 / zoomFactorOfSection() + 0.5 * (item ? item->lineWidthOfPoint() : 0);
-    return insetDisplayRect(r, -margin, -margin);
+    return KRVInsetDisplayRect(r, -margin, -margin);
 }
 
 double KRVShape::zoomFactorOfViewSection(const KRVDrawingView* view)

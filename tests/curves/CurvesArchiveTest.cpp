@@ -1,12 +1,10 @@
 #include "curves/KRVCurves.h"
 
 #include "CurvesTestSupport.h"
-#include "curves/KRVOutlineResources.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/PropertyList.h"
 #include "resources/KRVColorManager.h"
-#include "resources/KRVGeneralManagerOutlineResources.h"
 #include "resources/LineResourceFixtures.h"
 #include "support/TestSupport.h"
 
@@ -18,9 +16,6 @@
 namespace {
 
 using namespace curves_test;
-
-// The outline's view of a document's general manager, as the shape layer gives it.
-using DocumentResources = KRVGeneralManagerOutlineResources;
 
 // A document with three line widths, four dashes and two user colours.
 class StoredCurves : public ::testing::Test {
@@ -50,7 +45,7 @@ protected:
 
     lineresources::Resources document{3, 4};
     std::shared_ptr<KRVColorManager> colors = std::make_shared<KRVColorManager>();
-    DocumentResources resources{document.general};
+    const KRVGeneralManager& resources = *document.general;
 };
 
 void expectSameAnchors(const KRVCurves& read, const KRVCurves& written)
@@ -73,10 +68,9 @@ TEST_F(StoredCurves, TypedAccessToTheResourceItems)
     const auto curves = drawnOutline();
     EXPECT_EQ(curves->lineWidthItem(), document.widths->items().at(2));
     EXPECT_EQ(curves->dashItem(), document.dashes->items().at(3));
-    EXPECT_EQ(curves->dashItem<KRVDashPattern>()->segment(), 2);
-    EXPECT_FALSE(curves->lineWidthItem<KRVDashItem>());
+    EXPECT_EQ(curves->dashItem()->segment(), 2);
     curves->setLineWidthItem(nullptr);
-    EXPECT_FALSE(curves->lineWidthItemObject());
+    EXPECT_FALSE(curves->lineWidthItem());
 }
 
 TEST_F(StoredCurves, ValueFormRoundTripsAnchorsFlagsAndAttributes)
@@ -112,8 +106,8 @@ TEST_F(StoredCurves, MissingAttributesAreWrittenAsNotFoundAndReadAsUnset)
     QString error;
     ASSERT_TRUE(read->setCurvesValue(value, resources, error));
     EXPECT_FALSE(read->strokeColor());
-    EXPECT_FALSE(read->lineWidthItemObject());
-    EXPECT_FALSE(read->dashItemObject());
+    EXPECT_FALSE(read->lineWidthItem());
+    EXPECT_FALSE(read->dashItem());
     EXPECT_TRUE(read->canDrawStroke());
 
     // Absent attributes leave what the outline already has.
@@ -148,14 +142,15 @@ TEST_F(StoredCurves, ACodeByteOf255ReadsAsNone)
     auto read = std::make_shared<KRVCurves>();
     QString error;
     ASSERT_TRUE(read->setCurvesValue(value, resources, error));
-    EXPECT_FALSE(read->lineWidthItemObject());
-    EXPECT_FALSE(read->dashItemObject());
+    EXPECT_FALSE(read->lineWidthItem());
+    EXPECT_FALSE(read->dashItem());
 }
 
 TEST_F(StoredCurves, ReadingRegistersNoUndoInAShape)
 {
-    pf::UndoManager undo;
-    const auto owner = Owner::make(&undo);
+    SectionDocument placed;
+    pf::UndoManager& undo = placed.undo();
+    const auto owner = Owner::make(&placed);
     auto read = std::make_shared<KRVCurves>();
     owner->adopt(read);
     QString error;
@@ -165,7 +160,7 @@ TEST_F(StoredCurves, ReadingRegistersNoUndoInAShape)
     EXPECT_EQ(read->count(), 3u);
     EXPECT_FALSE(undo.canUndo());
     EXPECT_TRUE(undo.isUndoRegistrationEnabled());
-    EXPECT_EQ(owner->didChangeCount + owner->makeRealBoundsCount, 0);
+    EXPECT_EQ(owner->redraws() + owner->makeRealBoundsCount, 0);
 }
 
 TEST_F(StoredCurves, ShortOrMistypedFormsAreRefusedAndChangeNothing)
@@ -273,7 +268,7 @@ TEST_F(StoredCurves, KeyedFormRefersToTheDocumentsItems)
     EXPECT_EQ(read->dashItem(), dash);
     EXPECT_FALSE(read->canDrawStroke());
     EXPECT_TRUE(read->selectedIndexes().isEmpty());
-    EXPECT_FALSE(read->owner());
+    EXPECT_FALSE(read->shape());
 }
 
 TEST_F(StoredCurves, KeyedFormWithoutTheItemsStoredElsewhereHasNoItems)
@@ -287,8 +282,8 @@ TEST_F(StoredCurves, KeyedFormWithoutTheItemsStoredElsewhereHasNoItems)
     const auto read = unarchiver.decodeObjectOfClass<KRVCurves>(QStringLiteral("outline"));
     ASSERT_TRUE(read) << unarchiver.errorString().toStdString();
     EXPECT_EQ(read->count(), 1u);
-    EXPECT_FALSE(read->lineWidthItemObject());
-    EXPECT_FALSE(read->dashItemObject());
+    EXPECT_FALSE(read->lineWidthItem());
+    EXPECT_FALSE(read->dashItem());
     EXPECT_FALSE(read->strokeColor());
     EXPECT_TRUE(read->canDrawStroke());
 

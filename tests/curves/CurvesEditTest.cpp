@@ -4,6 +4,8 @@
 #include "platform/AffineTransform.h"
 #include "platform/IndexSet.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVLineWidthItem.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +24,15 @@ class OwnedCurves : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        owner = Owner::make(&undo);
+        owner = Owner::make(&document);
         curves = cornerCurves({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}});
         owner->adopt(curves);
     }
     // Closes the step as the end of a user event does.
     void endEvent() { undo.endEventGroup(); }
 
-    pf::UndoManager undo;
+    SectionDocument document;
+    pf::UndoManager& undo = document.undo();
     std::shared_ptr<Owner> owner;
     std::shared_ptr<KRVCurves> curves;
 };
@@ -54,7 +57,7 @@ TEST_F(OwnedCurves, InsertIsUndoneAndRedoneWithARefreshOfTheShape)
     undo.undo();
     EXPECT_EQ(xs(*curves), (std::vector<double>{0, 10, 20, 30, 40}));
     EXPECT_EQ(owner->makeRealBoundsCount, 1);
-    EXPECT_EQ(owner->didChangeBoundsCount, 1);
+    EXPECT_EQ(owner->redraws(), 1);
     EXPECT_FALSE(curves->curvePath()) << "the shape's makeRealBounds drops it";
 
     undo.redo();
@@ -179,34 +182,35 @@ TEST_F(OwnedCurves, SetCurvesReplacesTheArrayUndoably)
 
 TEST_F(OwnedCurves, StrokeSettersRegisterOnlyRealChangesAndRedrawWhileUndoing)
 {
-    const auto width = std::make_shared<KRVAnchor>(); // any archivable object stands in
+    const auto width = std::make_shared<KRVLineWidthItem>();
     curves->setStrokeColor(pf::Color::redColor());
-    curves->setLineWidthItemObject(width);
+    curves->setLineWidthItem(width);
     curves->setCanDrawStroke(false);
     endEvent();
-    EXPECT_EQ(owner->didChangeCount, 0);
+    EXPECT_EQ(owner->redraws(), 0);
 
     curves->setStrokeColor(pf::Color::redColor());
-    curves->setLineWidthItemObject(width);
-    curves->setDashItemObject(nullptr);
+    curves->setLineWidthItem(width);
+    curves->setDashItem(nullptr);
     curves->setCanDrawStroke(false);
     endEvent();
 
     undo.undo();
     EXPECT_FALSE(curves->strokeColor());
-    EXPECT_FALSE(curves->lineWidthItemObject());
+    EXPECT_FALSE(curves->lineWidthItem());
     EXPECT_TRUE(curves->canDrawStroke());
-    EXPECT_EQ(owner->didChangeCount, 3);
+    EXPECT_EQ(owner->redraws(), 3);
     EXPECT_EQ(owner->makeRealBoundsCount, 0);
     EXPECT_FALSE(undo.canUndo()) << "setting the values held registered nothing";
 }
 
 TEST_F(OwnedCurves, NothingIsRegisteredWhileRegistrationIsOff)
 {
-    undo.disableUndoRegistration();
-    curves->appendAnchor(corner(50, 0));
-    curves->setStrokeColor(pf::Color::blueColor());
-    undo.enableUndoRegistration();
+    {
+        const pf::UndoRegistrationPause pause(&undo);
+        curves->appendAnchor(corner(50, 0));
+        curves->setStrokeColor(pf::Color::blueColor());
+    }
     endEvent();
     EXPECT_FALSE(undo.canUndo());
     EXPECT_EQ(curves->count(), 6u);
@@ -226,12 +230,13 @@ TEST(Curves, OwnerIsNotKeptAlive)
 {
     const auto curves = cornerCurves({{0, 0, 0}});
     {
-        pf::UndoManager undo;
-        const auto owner = Owner::make(&undo);
+        SectionDocument document;
+        pf::UndoManager& undo = document.undo();
+        const auto owner = Owner::make(&document);
         owner->adopt(curves);
         EXPECT_EQ(curves->undoManager(), &undo);
     }
-    EXPECT_FALSE(curves->owner());
+    EXPECT_FALSE(curves->shape());
     EXPECT_EQ(curves->undoManager(), nullptr);
     curves->appendAnchor(corner(1, 1));
     EXPECT_EQ(curves->count(), 2u);
@@ -258,23 +263,24 @@ TEST(Curves, AccessByIndexAndByEqualAnchor)
 
 TEST(Curves, CopySharesNoAnchorAndNoOwner)
 {
-    pf::UndoManager undo;
-    const auto owner = Owner::make(&undo);
+    SectionDocument document;
+    pf::UndoManager& undo = document.undo();
+    const auto owner = Owner::make(&document);
     const auto curves = cornerCurves({{0, 0, 0}, {10, 0, 5}});
     owner->adopt(curves);
     curves->setIsSmoothEnd(true);
     curves->setStrokeColor(pf::Color::greenColor());
     curves->selectedIndexes().addIndex(1);
     curves->setIsInvertSelected(true);
-    const auto item = std::make_shared<KRVAnchor>();
-    curves->setDashItemObject(item);
+    const auto item = std::make_shared<KRVDashItem>();
+    curves->setDashItem(item);
     undo.endEventGroup();
     undo.removeAllActions();
 
     const auto copy = curves->copy();
     undo.endEventGroup();
     EXPECT_FALSE(undo.canUndo());
-    EXPECT_FALSE(copy->owner());
+    EXPECT_FALSE(copy->shape());
     ASSERT_EQ(copy->count(), 2u);
     for (unsigned long i = 0; i < 2; ++i) {
         EXPECT_NE(copy->anchorAtIndex(i), curves->anchorAtIndex(i));
@@ -282,7 +288,7 @@ TEST(Curves, CopySharesNoAnchorAndNoOwner)
     }
     EXPECT_TRUE(copy->isSmoothEnd());
     EXPECT_EQ(copy->strokeColor(), pf::Color::greenColor());
-    EXPECT_EQ(copy->dashItemObject(), item);
+    EXPECT_EQ(copy->dashItem(), item);
     EXPECT_TRUE(copy->selectedIndexes().isEmpty());
     EXPECT_FALSE(copy->isInvertSelected());
 }

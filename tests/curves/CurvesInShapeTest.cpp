@@ -1,7 +1,6 @@
 #include "curves/KRVCurves.h"
 
 #include "CurvesTestSupport.h"
-#include "curves/KRVOutlineOwner.h"
 #include "resources/SectionFixtures.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVTabViewItem.h"
@@ -17,10 +16,10 @@ namespace {
 using namespace curves_test;
 using geometry_test::rectsNear;
 
-// A shape owning one anchor list the way a spline does: it is the outline's owner, reaches
-// the document's undo manager through its section item and drops the outline's path before
-// it measures itself.
-class CurveShape : public KRVShape, public KRVOutlineOwner {
+// A shape owning one anchor list the way a spline does: the outline reaches the document's
+// undo manager through the shape's section item, and the shape drops the outline's path
+// before it measures itself.
+class CurveShape : public KRVShape {
 public:
     static std::shared_ptr<CurveShape> make(std::shared_ptr<KRVCurves> outline)
     {
@@ -32,17 +31,10 @@ public:
 
     const std::shared_ptr<KRVCurves>& outline() const { return m_outline; }
 
-    pf::UndoManager* undoManager() const override { return KRVShape::undoManager(); }
     void makeRealBounds() override
     {
         m_outline->clearCacheValue();
         KRVShape::makeRealBounds();
-    }
-    void didChangeBounds() override { KRVShape::didChangeBounds(); }
-    void didChange() override { KRVShape::didChange(); }
-    KRVEditHandleStyle editHandleStyle(QObject*, const KRVOutlineOwner*) const override
-    {
-        return {};
     }
 
     QString classNameForCoder() const override { return QStringLiteral("CurveShape"); }
@@ -80,7 +72,7 @@ TEST(CurvesInShape, EditsUndoThroughTheDocumentAndTheShapeFollows)
     PlacedCurve placed;
     const auto& outline = placed.shape->outline();
     EXPECT_EQ(outline->undoManager(), &placed.undo());
-    EXPECT_EQ(outline->shape(), placed.shape) << "read back as the shape class";
+    EXPECT_EQ(outline->shape(), placed.shape);
 
     outline->moveAnchorAtIndex(2, {5, 5});
     placed.shape->makeRealBounds(); // the caller's refresh of a forward edit

@@ -22,6 +22,44 @@ std::vector<Element> elementTypes(const pf::BezierPath& path)
     return types;
 }
 
+// Every walk over the segments closes by its rule: the closing segment, from the last anchor
+// back to the first, is taken only when the rule and the flags say so.
+TEST(CurvesSegments, ClosingSegmentByRule)
+{
+    struct Row {
+        const char* name;
+        unsigned long anchors;
+        bool smoothEnd, pathClosed;
+        unsigned long smoothEndCount, smoothEndOrClosedCount, alwaysCount;
+    };
+    const Row rows[] = {
+        {"empty", 0, true, true, 0, 0, 0},
+        {"one anchor, open", 1, false, false, 0, 0, 1},
+        {"one anchor, smooth end", 1, true, false, 1, 1, 1},
+        {"open", 3, false, false, 2, 2, 3},
+        {"closed by a line", 3, false, true, 2, 3, 3},
+        {"smooth end", 3, true, false, 3, 3, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto curves = std::make_shared<KRVCurves>();
+        for (unsigned long i = 0; i < row.anchors; ++i)
+            curves->appendAnchor(corner(double(i), 0));
+        curves->setIsSmoothEnd(row.smoothEnd);
+        curves->setIsPathClosed(row.pathClosed);
+        EXPECT_EQ(curves->segmentCount(KRVSegmentClosing::SmoothEnd), row.smoothEndCount);
+        EXPECT_EQ(curves->segmentCount(KRVSegmentClosing::SmoothEndOrClosedPath),
+                  row.smoothEndOrClosedCount);
+        EXPECT_EQ(curves->segmentCount(KRVSegmentClosing::Always), row.alwaysCount);
+        if (row.anchors == 0)
+            continue;
+        const KRVAnchorSegment closing = curves->segmentAt(row.anchors - 1);
+        EXPECT_EQ(closing.startIndex, row.anchors - 1);
+        EXPECT_EQ(closing.endIndex, 0u);
+        EXPECT_EQ(closing.points()[3], curves->anchorAtIndex(0)->curveToPoint());
+    }
+}
+
 // One arch from (0, 0) to (30, 0) with control points (10, 10) and (20, 10): its top is
 // (15, 7.5).
 std::shared_ptr<KRVCurves> arch()

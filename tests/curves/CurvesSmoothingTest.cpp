@@ -148,8 +148,9 @@ TEST(CurvesDivision, NothingToDivideAtTheEnds)
 // added anchor left a different curve behind.
 TEST(CurvesDivision, UndoingTheAddedAnchorRestoresTheSegment)
 {
-    pf::UndoManager undo;
-    const auto owner = Owner::make(&undo);
+    SectionDocument document;
+    pf::UndoManager& undo = document.undo();
+    const auto owner = Owner::make(&document);
     auto curves = std::make_shared<KRVCurves>();
     curves->appendAnchor(anchor({-5, 0, 0}, {0, 0, 2}, {10, 10, 3}));
     curves->appendAnchor(anchor({20, 10, 4}, {30, 0, 0}, {35, 0, 0}));

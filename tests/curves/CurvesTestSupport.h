@@ -2,12 +2,17 @@
 
 #include "curves/KRVAnchor.h"
 #include "curves/KRVCurves.h"
-#include "curves/KRVOutlineOwner.h"
 #include "geometry/GeometryTestSupport.h"
 #include "platform/UndoManager.h"
+#include "resources/SectionFixtures.h"
+#include "shapes/KRVShape.h"
+#include "view/KRVTabViewItem.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
@@ -17,52 +22,60 @@ namespace curves_test {
 
 using geometry_test::pointsNear;
 
-// A shape standing in for the spline that owns outlines: it hands out a document's undo
-// manager, drops its outlines' caches in makeRealBounds as a spline does, and counts the
-// refreshes it is asked for.
-class Owner : public KRVOutlineOwner {
+// A shape that owns outlines as a spline does, in the section of a real document or in
+// none: it drops its outlines' cached paths before it measures itself, and it counts its
+// measurements and the redraw requests (didChange, didChangeBounds) its section passes on.
+class Owner : public KRVShape {
 public:
-    explicit Owner(pf::UndoManager* undoManager = nullptr) : m_undoManager(undoManager) {}
-
-    pf::UndoManager* undoManager() const override { return m_undoManager; }
-    void makeRealBounds() override
+    // In the document's section; without a document the shape is in no section and edits
+    // of its outlines register nothing.
+    static std::shared_ptr<Owner> make(SectionDocument* document = nullptr)
     {
-        ++makeRealBoundsCount;
-        for (const std::weak_ptr<KRVCurves>& outline : outlines) {
-            if (const auto curves = outline.lock())
-                curves->clearCacheValue();
+        auto owner = std::make_shared<Owner>();
+        if (document) {
+            owner->setSectionItem(document->section);
+            owner->m_redraws = std::make_unique<QSignalSpy>(document->section->tabViewItem().get(),
+                                                            &KRVTabViewItem::needsDisplayInRect);
         }
-    }
-    void didChangeBounds() override { ++didChangeBoundsCount; }
-    void didChange() override { ++didChangeCount; }
-    KRVEditHandleStyle editHandleStyle(QObject*, const KRVOutlineOwner*) const override
-    {
-        return handleStyle;
-    }
-
-    // Makes the outline this shape's.
-    void adopt(const std::shared_ptr<KRVCurves>& curves)
-    {
-        outlines.push_back(curves);
-        curves->setShape(shared());
-    }
-    std::shared_ptr<Owner> shared() { return m_self.lock(); }
-    static std::shared_ptr<Owner> make(pf::UndoManager* undoManager = nullptr)
-    {
-        auto owner = std::make_shared<Owner>(undoManager);
-        owner->m_self = owner;
         return owner;
     }
 
+    // Makes the outline this shape's.
+    template <class Outline> void adopt(const std::shared_ptr<Outline>& outline)
+    {
+        outline->setShape(std::static_pointer_cast<KRVShape>(shared_from_this()));
+        m_cacheDroppers.push_back([kept = std::weak_ptr<Outline>(outline)] {
+            if (const auto outline = kept.lock())
+                outline->clearCacheValue();
+        });
+    }
+
+    void makeRealBounds() override
+    {
+        ++makeRealBoundsCount;
+        for (const std::function<void()>& drop : m_cacheDroppers)
+            drop();
+        KRVShape::makeRealBounds();
+    }
+    // The redraw requests heard so far.
+    int redraws() const { return m_redraws ? int(m_redraws->count()) : 0; }
+
+    QString classNameForCoder() const override { return QStringLiteral("Owner"); }
+    void encodeWithCoder(pf::KeyedArchiver&) const override {}
+    void initWithCoder(pf::KeyedUnarchiver&) override {}
+    std::optional<pf::BezierPath> bezierPathWithRatio(float) override { return std::nullopt; }
+
     int makeRealBoundsCount = 0;
-    int didChangeBoundsCount = 0;
-    int didChangeCount = 0;
-    KRVEditHandleStyle handleStyle;
-    std::vector<std::weak_ptr<KRVCurves>> outlines;
+
+protected:
+    std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
+    {
+        return std::make_shared<Owner>();
+    }
 
 private:
-    pf::UndoManager* m_undoManager;
-    std::weak_ptr<Owner> m_self;
+    std::vector<std::function<void()>> m_cacheDroppers;
+    std::unique_ptr<QSignalSpy> m_redraws;
 };
 
 inline std::shared_ptr<KRVAnchor> corner(double x, double y)

@@ -108,7 +108,7 @@ TEST_F(VertexesWithFlatness, Outlines)
         ASSERT_TRUE(v);
         EXPECT_EQ(v->vertexes(), row.points);
         EXPECT_EQ(v->isPathClosed(), row.closed);
-        EXPECT_FALSE(v->owner());
+        EXPECT_FALSE(v->shape());
     }
 }
 

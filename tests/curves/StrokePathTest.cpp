@@ -139,16 +139,29 @@ TEST(StrokePath, KeyedRecordAloneHasNoItemsAndNoColourWhenItHadNone)
     EXPECT_FALSE(path->dashItem());
 }
 
+// A stroke path record as a broken or hostile file could hold it: a dash where the line
+// width belongs.
+class ForgedStrokePath : public pf::Coding {
+public:
+    std::shared_ptr<KRVDashItem> dash = std::make_shared<KRVDashItem>();
+    QString classNameForCoder() const override { return QStringLiteral("KRVStrokePath"); }
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override
+    {
+        coder.encodeObject(dash, QStringLiteral("strokePath_lineWidthItem"));
+    }
+    void initWithCoder(pf::KeyedUnarchiver&) override {}
+};
+
 TEST(StrokePath, ItemsOfAnotherClassAreRefused)
 {
-    HatchLine line;
-    line.path->setLineWidthItem(line.dash); // a dash where the line width belongs
     pf::KeyedArchiver archiver;
-    archiver.encodeObject(line.dash, QStringLiteral("dash"));
-    archiver.encodeObject(line.path, QStringLiteral("path"));
+    archiver.encodeObject(std::make_shared<ForgedStrokePath>(), QStringLiteral("path"));
     pf::KeyedUnarchiver unarchiver(archiver.finishEncoding(), strokeClasses());
-    unarchiver.decodeObjectOfClass<KRVStrokePath>(QStringLiteral("path"));
+    EXPECT_FALSE(unarchiver.decodeObjectOfClass<KRVStrokePath>(QStringLiteral("path")));
     EXPECT_TRUE(unarchiver.hasError());
+    const QString error = unarchiver.errorString();
+    EXPECT_TRUE(error.contains(QStringLiteral("strokePath_lineWidthItem"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("KRVLineWidthItem"))) << error.toStdString();
 }
 
 } // namespace

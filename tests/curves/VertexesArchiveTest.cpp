@@ -48,17 +48,17 @@ TEST(VertexesValueForm, WritesSixItemsAndReadsThemBack)
     EXPECT_EQ(read.vertexes(), exampleList()->vertexes()) << "z included";
     EXPECT_TRUE(read.isPathClosed());
     EXPECT_FALSE(read.strokeColor());
-    EXPECT_FALSE(read.lineWidthItemObject());
-    EXPECT_FALSE(read.dashItemObject());
+    EXPECT_FALSE(read.lineWidthItem());
+    EXPECT_FALSE(read.dashItem());
     EXPECT_FALSE(read.canDrawStroke());
 }
 
 TEST(VertexesValueForm, StrokeAttributesGoThroughTheDocumentCodes)
 {
     Resources resources;
-    resources.colors = {pf::Color(0, 0, 0), pf::Color(1, 0, 0)};
+    resources.setColors({pf::Color(0, 0, 0), pf::Color(1, 0, 0)});
     const auto width = resources.addLineWidth(3);
-    const auto dash = resources.addDash(-2);
+    const auto dash = resources.addDash(17);
     const auto v = exampleList();
     v->setStrokeColor(pf::Color(1, 0, 0));
     v->setLineWidthItem(width);
@@ -67,7 +67,7 @@ TEST(VertexesValueForm, StrokeAttributesGoThroughTheDocumentCodes)
     const QVariantList form = v->vertexesValueWithGeneral(resources);
     EXPECT_EQ(form[2], QVariant::fromValue(quint16(1)));
     EXPECT_EQ(form[3].toInt(), 3);
-    EXPECT_EQ(form[4].toInt(), -2);
+    EXPECT_EQ(form[4].toInt(), 17);
 
     KRVVertexes read;
     QString error;
@@ -101,7 +101,31 @@ TEST(VertexesValueForm, TheNotFoundMarkerLeavesAnAttributeAsItIs)
     QVariantList form = exampleList()->vertexesValueWithGeneral(resources);
     form[3] = 5;
     ASSERT_TRUE(read.setVertexesValue(form, resources, error));
-    EXPECT_FALSE(read.lineWidthItemObject());
+    EXPECT_FALSE(read.lineWidthItem());
+}
+
+// A document whose managers are missing reads no colour and no item instead of failing,
+// and a flag stored as a wide integer is set.
+TEST(VertexesValueForm, MissingManagersFindNothingAndWideFlagsAreSet)
+{
+    Resources resources;
+    resources.setColors({pf::Color(1, 0, 0)});
+    const auto width = resources.addLineWidth(3);
+    const auto v = exampleList();
+    v->setStrokeColor(pf::Color(1, 0, 0));
+    v->setLineWidthItem(width);
+    QVariantList form = v->vertexesValueWithGeneral(resources);
+    form[1] = QVariant(qint64(1) << 32);
+
+    const auto bare = KRVGeneralManager::make();
+    KRVVertexes read;
+    QString error;
+    ASSERT_TRUE(read.setVertexesValue(form, *bare, error)) << error.toStdString();
+    EXPECT_FALSE(read.strokeColor());
+    EXPECT_FALSE(read.lineWidthItem());
+    EXPECT_TRUE(read.isPathClosed());
+    EXPECT_EQ(v->vertexesValueWithGeneral(*bare)[2], QVariant::fromValue(quint16(65535)))
+        << "no colour list holds the colour";
 }
 
 TEST(VertexesValueForm, TextKeepsSixDecimals)
@@ -116,8 +140,9 @@ TEST(VertexesValueForm, TextKeepsSixDecimals)
 
 TEST(VertexesValueForm, ReadingAppendsAndRegistersNothing)
 {
-    pf::UndoManager undo;
-    const auto owner = Owner::make(&undo);
+    SectionDocument document;
+    pf::UndoManager& undo = document.undo();
+    const auto owner = Owner::make(&document);
     const auto v = makeVertexes({{-1, -1, 0}});
     v->setShape(owner);
     const Resources resources;
@@ -127,7 +152,7 @@ TEST(VertexesValueForm, ReadingAppendsAndRegistersNothing)
     undo.endEventGroup();
     EXPECT_FALSE(undo.canUndo());
     EXPECT_EQ(v->count(), 4u) << "appended to what was there";
-    EXPECT_EQ(owner->didChangeCount + owner->makeRealBoundsCount, 0);
+    EXPECT_EQ(owner->redraws() + owner->makeRealBoundsCount, 0);
 }
 
 TEST(VertexesValueForm, MalformedFormsAreRefusedAndChangeNothing)
@@ -262,11 +287,11 @@ TEST(VertexesKeyedForm, RoundTripWithAttributes)
     EXPECT_TRUE(read->isPathClosed());
     EXPECT_EQ(read->strokeColor(), pf::Color(0.25, 0.5, 0.75, 1));
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(read->lineWidthItemObject(), items[0]) << "the manager's item itself";
-    EXPECT_EQ(read->dashItemObject(), items[1]);
+    EXPECT_EQ(read->lineWidthItem(), items[0]) << "the manager's item itself";
+    EXPECT_EQ(read->dashItem(), items[1]);
     EXPECT_FALSE(read->canDrawStroke());
     EXPECT_TRUE(read->selectedIndexes().isEmpty());
-    EXPECT_FALSE(read->owner());
+    EXPECT_FALSE(read->shape());
 }
 
 TEST(VertexesKeyedForm, AbsentAttributesAreNotWritten)
@@ -288,7 +313,7 @@ TEST(VertexesKeyedForm, AbsentAttributesAreNotWritten)
     ASSERT_TRUE(read) << error.toStdString();
     EXPECT_EQ(read->vertexes(), (std::vector<KRVPoint>{{1, 2, 3}}));
     EXPECT_FALSE(read->strokeColor());
-    EXPECT_FALSE(read->lineWidthItemObject()) << "a conditional item no manager encoded";
+    EXPECT_FALSE(read->lineWidthItem()) << "a conditional item no manager encoded";
     EXPECT_TRUE(read->canDrawStroke());
 }
 

@@ -31,13 +31,14 @@ class OwnedVertexes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        owner = Owner::make(&undo);
+        owner = Owner::make(&document);
         vertexes = makeVertexes({{0, 0, 1}, {10, 0, 2}, {10, 10, 3}});
         vertexes->setShape(owner);
     }
     void endEvent() { undo.endEventGroup(); }
 
-    pf::UndoManager undo;
+    SectionDocument document;
+    pf::UndoManager& undo = document.undo();
     std::shared_ptr<Owner> owner;
     std::shared_ptr<KRVVertexes> vertexes;
 };
@@ -48,11 +49,11 @@ TEST(Vertexes, InitialValues)
     EXPECT_EQ(v.count(), 0u);
     EXPECT_FALSE(v.isPathClosed());
     EXPECT_TRUE(v.selectedIndexes().isEmpty());
-    EXPECT_FALSE(v.owner());
+    EXPECT_FALSE(v.shape());
     EXPECT_EQ(v.undoManager(), nullptr);
     EXPECT_FALSE(v.strokeColor());
-    EXPECT_FALSE(v.lineWidthItemObject());
-    EXPECT_FALSE(v.dashItemObject());
+    EXPECT_FALSE(v.lineWidthItem());
+    EXPECT_FALSE(v.dashItem());
     EXPECT_TRUE(v.canDrawStroke());
     EXPECT_FALSE(v.vertexPath());
 }
@@ -124,18 +125,18 @@ TEST_F(OwnedVertexes, InsertIsUndoneAndRedoneWithARefreshOfTheShape)
     endEvent();
     EXPECT_EQ(vertexes->count(), 4u);
     EXPECT_EQ(owner->makeRealBoundsCount, 0) << "a forward edit leaves the refresh to its caller";
-    EXPECT_EQ(owner->didChangeBoundsCount, 0);
+    EXPECT_EQ(owner->redraws(), 0);
 
     undo.undo();
     EXPECT_EQ(points(*vertexes), (std::vector<KRVPoint>{{0, 0, 1}, {10, 0, 2}, {10, 10, 3}}));
     EXPECT_EQ(owner->makeRealBoundsCount, 1);
-    EXPECT_EQ(owner->didChangeBoundsCount, 1);
+    EXPECT_EQ(owner->redraws(), 1);
 
     undo.redo();
     EXPECT_EQ(vertexes->pointAtIndex(1), (KRVPoint{5, 5, 9}));
     EXPECT_EQ(vertexes->count(), 4u);
     EXPECT_EQ(owner->makeRealBoundsCount, 2);
-    EXPECT_EQ(owner->didChangeBoundsCount, 2);
+    EXPECT_EQ(owner->redraws(), 2);
 }
 
 TEST_F(OwnedVertexes, EachPointEditIsUndoneToThePointsBeforeIt)
@@ -213,22 +214,23 @@ TEST_F(OwnedVertexes, AttributeSettersRegisterOnlyRealChangesAndRedrawWhileUndoi
     vertexes->setDashItem(nullptr);
     vertexes->setCanDrawStroke(true);
     endEvent();
-    EXPECT_EQ(owner->didChangeCount, 0);
+    EXPECT_EQ(owner->redraws(), 0);
     undo.undo();
     EXPECT_EQ(vertexes->strokeColor(), red);
     EXPECT_EQ(vertexes->lineWidthItem(), width) << "the same item object";
     EXPECT_EQ(vertexes->dashItem(), dash);
     EXPECT_FALSE(vertexes->canDrawStroke());
-    EXPECT_EQ(owner->didChangeCount, 4);
+    EXPECT_EQ(owner->redraws(), 4);
     EXPECT_EQ(owner->makeRealBoundsCount, 0);
 }
 
 TEST_F(OwnedVertexes, ASuspendedRegistrationLeavesNothingToUndo)
 {
-    undo.disableUndoRegistration();
-    vertexes->appendPoint({1, 1, 1});
-    vertexes->setStrokeColor(pf::Color(1, 0, 0));
-    undo.enableUndoRegistration();
+    {
+        const pf::UndoRegistrationPause pause(&undo);
+        vertexes->appendPoint({1, 1, 1});
+        vertexes->setStrokeColor(pf::Color(1, 0, 0));
+    }
     endEvent();
     EXPECT_FALSE(undo.canUndo());
     EXPECT_EQ(vertexes->count(), 4u);
@@ -254,7 +256,7 @@ TEST_F(OwnedVertexes, CopyHasThePointsAndAttributesButNoOwnerOrSelection)
     EXPECT_EQ(copy->strokeColor(), pf::Color(0, 1, 0));
     EXPECT_EQ(copy->lineWidthItem(), width);
     EXPECT_FALSE(copy->canDrawStroke());
-    EXPECT_FALSE(copy->owner());
+    EXPECT_FALSE(copy->shape());
     EXPECT_TRUE(copy->selectedIndexes().isEmpty());
     EXPECT_FALSE(copy->vertexPath());
 }
@@ -270,7 +272,7 @@ TEST(Vertexes, SetAttributesFromObjectTakesTheKeysTheObjectHas)
     target->setLineWidthItem(std::make_shared<KRVLineWidthItem>());
     target->setAttributesFromObject(*source);
     EXPECT_EQ(target->strokeColor(), pf::Color(0, 0, 1));
-    EXPECT_FALSE(target->lineWidthItemObject()) << "the source's none is taken too";
+    EXPECT_FALSE(target->lineWidthItem()) << "the source's none is taken too";
     EXPECT_EQ(target->dashItem(), dash);
     EXPECT_FALSE(target->canDrawStroke());
 
@@ -281,7 +283,7 @@ TEST(Vertexes, SetAttributesFromObjectTakesTheKeysTheObjectHas)
     other->setLineWidthItem(std::make_shared<KRVLineWidthItem>());
     other->setAttributesFromObject(curves);
     EXPECT_EQ(other->strokeColor(), pf::Color(1, 0, 0));
-    EXPECT_FALSE(other->lineWidthItemObject());
+    EXPECT_FALSE(other->lineWidthItem());
     EXPECT_TRUE(other->canDrawStroke());
 }
 
@@ -439,11 +441,10 @@ TEST(Vertexes, Selection)
 
 TEST(Vertexes, EditHandlesAreSolidWhenSelectedAndHollowOtherwise)
 {
-    const auto owner = Owner::make();
-    owner->handleStyle.strokeColor = pf::Color(0, 0, 0);
-    owner->handleStyle.fillColor = pf::Color(1, 1, 1);
-    owner->handleStyle.square = {{-3, -3}, {6, 6}};
-    owner->handleStyle.frameWidth = 1;
+    // At a quarter zoom: squares of 8.47 units, frames 1.6 wide, black on white.
+    SectionDocument document;
+    document.section->tabViewItem()->setZoomFactor(0.25);
+    const auto owner = Owner::make(&document);
     const auto v = makeVertexes({{10, 10, 0}, {30, 10, 0}});
     v->setShape(owner);
     v->selectedIndexes().addIndex(1);
@@ -457,7 +458,7 @@ TEST(Vertexes, EditHandlesAreSolidWhenSelectedAndHollowOtherwise)
     // y-up: model (x, y) is pixel (x, 19 - y) roughly; probe the handle centres and frames.
     const auto pixel = [&](int x, int y) { return image.pixelColor(x, image.height() - 1 - y); };
     EXPECT_EQ(pixel(10, 10), QColor(Qt::white)) << "an unselected handle is hollow";
-    EXPECT_EQ(pixel(7, 10), QColor(Qt::black)) << "framed";
+    EXPECT_EQ(pixel(6, 10), QColor(Qt::black)) << "framed";
     EXPECT_EQ(pixel(30, 10), QColor(Qt::black)) << "a selected handle is solid";
     EXPECT_EQ(pixel(20, 10).alpha(), 0);
 
@@ -467,7 +468,7 @@ TEST(Vertexes, EditHandlesAreSolidWhenSelectedAndHollowOtherwise)
         pf::GraphicsContext::Scope scope(untouched);
         makeVertexes({{10, 10, 0}})->drawEditHandlesInView(nullptr, owner.get());
     }
-    EXPECT_EQ(untouched.pixelColor(10, 9).alpha(), 0) << "no owner, no handles";
+    EXPECT_EQ(untouched.pixelColor(10, 9).alpha(), 0) << "no shape, no handles";
 }
 
 } // namespace

@@ -117,8 +117,8 @@ TEST(RectTests, EdgesAreInside)
     const KRVRect unit{{0, 0, 0}, {1, 1}};
     EXPECT_TRUE(KRVPointInRect({1, 0.5, 99}, unit));
     EXPECT_FALSE(KRVPointInRect({1 + 1e-9, 0.5}, unit));
-    EXPECT_TRUE(KRVIntersectsRect(unit, {{1, 0, 0}, {1, 1}}));
-    EXPECT_FALSE(KRVIntersectsRect(unit, {{1.0000001, 0, 0}, {1, 1}}));
+    EXPECT_TRUE(KRVRectsOverlapOrTouch(unit, {{1, 0, 0}, {1, 1}}));
+    EXPECT_FALSE(KRVRectsOverlapOrTouch(unit, {{1.0000001, 0, 0}, {1, 1}}));
     EXPECT_TRUE(KRVContainsRect(unit, unit));
     EXPECT_FALSE(KRVContainsRect(unit, {{0.5, 0.5, 0}, {1, 0.1}}));
 }
@@ -166,3 +166,34 @@ TEST(QuadIntersectsRect, CornerInsideOrEdgeThroughButNotAround)
 }
 
 } // namespace
+
+// The two rules of whether rects meet differ exactly at touching edges and at empty rects.
+TEST(RectsMeet, TouchingEdgesAndEmptyRectsByRule)
+{
+    struct Row {
+        const char* name;
+        NSRect a, b;
+        bool overlapOrTouch; // model rects
+        bool displayOverlap; // display rects
+        bool displayContains;
+    };
+    const NSRect unit{{0, 0}, {1, 1}};
+    const Row rows[] = {
+        {"overlapping", unit, {{0.5, 0.5}, {1, 1}}, true, true, false},
+        {"touching on an edge", unit, {{1, 0}, {1, 1}}, true, false, false},
+        {"touching at a corner", unit, {{1, 1}, {1, 1}}, true, false, false},
+        {"apart", unit, {{1.5, 0}, {1, 1}}, false, false, false},
+        {"inside, sharing an edge", unit, {{0, 0}, {0.5, 1}}, true, true, true},
+        {"empty inside", unit, {{0.5, 0.5}, {0, 0}}, true, false, false},
+        {"flat across", unit, {{-1, 0.5}, {3, 0}}, true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(KRVRectsOverlapOrTouch(KRVRectFromNSRect(row.a), KRVRectFromNSRect(row.b)),
+                  row.overlapOrTouch);
+        EXPECT_EQ(KRVDisplayRectsOverlap(row.a, row.b), row.displayOverlap);
+        EXPECT_EQ(KRVDisplayRectsOverlap(row.b, row.a), row.displayOverlap) << "symmetric";
+        EXPECT_EQ(KRVDisplayRectContainsRect(row.a, row.b), row.displayContains);
+    }
+    EXPECT_EQ(KRVInsetDisplayRect(unit, -2, -1), (NSRect{{-2, -1}, {5, 3}}));
+}

@@ -135,6 +135,34 @@ TEST(UndoManager, DisabledRegistrationNestsAndRecordsNothing)
     undo.enableUndoRegistration();
 }
 
+TEST(UndoManager, RegistrationPauseResumesOnEveryWayOut)
+{
+    UndoManager undo;
+    auto box = std::make_shared<Box>(undo, "b");
+    {
+        const pf::UndoRegistrationPause outer(&undo);
+        {
+            const pf::UndoRegistrationPause inner(&undo);
+        }
+        EXPECT_FALSE(undo.isUndoRegistrationEnabled()) << "the outer pause still holds";
+        box->setValue(1);
+    }
+    EXPECT_TRUE(undo.isUndoRegistrationEnabled());
+
+    try {
+        const pf::UndoRegistrationPause pause(&undo);
+        throw std::runtime_error("edit failed halfway");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(undo.isUndoRegistrationEnabled()) << "a throwing edit must not silence undo";
+
+    const pf::UndoRegistrationPause none(nullptr);
+    box->setValue(2);
+    endOfEvent();
+    undo.undo();
+    EXPECT_EQ(box->value(), 1) << "only the edit outside the pauses was recorded";
+}
+
 TEST(UndoManager, GroupsOneStepPerEvent)
 {
     UndoManager undo;

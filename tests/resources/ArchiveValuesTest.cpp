@@ -58,3 +58,32 @@ TEST(ArchiveValues, OnlyANumberIsTheNotFoundMarker)
     EXPECT_EQ(KRVArchiveCharNumber(255).toInt(), -1);
     EXPECT_EQ(KRVArchiveCharNumber(4).toInt(), 4);
 }
+
+// The one reader answers both kinds of form: reals and text read as numbers in the archive
+// arrays, while forms of integers only (outline flags and codes) refuse them first. A flag
+// reads all 64 bits, so a count that overflows 32 bits is still set.
+TEST(ArchiveValues, IntegersAndFlags)
+{
+    struct Row {
+        const char* name;
+        QVariant value;
+        bool isInteger;
+        bool boolValue;
+    };
+    const Row rows[] = {
+        {"bool", QVariant(true), true, true},
+        {"zero", QVariant(0), true, false},
+        {"2^32", QVariant(qint64(1) << 32), true, true},
+        {"unsigned marker", QVariant(quint64(LLONG_MAX)), true, true},
+        {"real", QVariant(0.5), false, true},
+        {"real zero", QVariant(0.0), false, false},
+        {"NaN", QVariant(std::nan("")), false, false},
+        {"text", QVariant(QStringLiteral("1")), false, true},
+        {"nil", QVariant(), false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(KRVArchiveIsInteger(row.value), row.isInteger);
+        EXPECT_EQ(KRVArchiveBoolValue(row.value), row.boolValue);
+    }
+}

@@ -2,7 +2,7 @@
 
 #include "app/KRVDocument.h"
 #include "resources/KRVColorManager.h"
-#include "resources/KRVGeneralManagerOutlineResources.h"
+#include "resources/KRVLayerManager.h"
 #include "resources/KRVManager.h"
 
 #include <gtest/gtest.h>
@@ -50,14 +50,14 @@ TEST(GeneralManager, StartsEmptyWithoutAnSxfFile)
 TEST(GeneralManager, RegistrationKeysByClassNameAndSetsTheOwner)
 {
     const auto general = KRVGeneralManager::make();
-    const auto first = named("KRVLayerManager");
+    const auto first = named("KRVSymbolManager");
     first->registerWith(general);
     EXPECT_EQ(first->general(), general);
-    EXPECT_EQ(general->managerWithName("KRVLayerManager"), first);
+    EXPECT_EQ(general->managerWithName("KRVSymbolManager"), first);
 
-    const auto second = named("KRVLayerManager");
+    const auto second = named("KRVSymbolManager");
     second->registerWith(general);
-    EXPECT_EQ(general->managerWithName("KRVLayerManager"), second);
+    EXPECT_EQ(general->managerWithName("KRVSymbolManager"), second);
     EXPECT_EQ(general->managersDic().size(), 1);
 
     general->setManager(nullptr);
@@ -70,17 +70,17 @@ TEST(GeneralManager, SvgManagerPrefersTheExportManager)
     const auto general = KRVGeneralManager::make();
     const auto import = named("SVGUnArchiveManager");
     const auto exporter = named("SVGArchiveManager");
-    EXPECT_EQ(general->svgManager<KRVManager>(), nullptr);
+    EXPECT_EQ(general->svgManager(), nullptr);
 
     general->setSvgUnArchiveManager(import);
-    EXPECT_EQ(general->svgManager<KRVManager>(), import);
+    EXPECT_EQ(general->svgManager(), import);
     general->setSvgArchiveManager(exporter);
-    EXPECT_EQ(general->svgManager<KRVManager>(), exporter);
-    EXPECT_EQ(general->svgUnArchiveManager<KRVManager>(), import);
+    EXPECT_EQ(general->svgManager(), exporter);
+    EXPECT_EQ(general->svgUnArchiveManager(), import);
 
     general->setSvgArchiveManager(nullptr);
-    EXPECT_EQ(general->svgArchiveManager<KRVManager>(), nullptr);
-    EXPECT_EQ(general->svgManager<KRVManager>(), import);
+    EXPECT_EQ(general->svgArchiveManager(), nullptr);
+    EXPECT_EQ(general->svgManager(), import);
     EXPECT_FALSE(general->managersDic().contains("SVGArchiveManager"));
 }
 
@@ -104,17 +104,22 @@ TEST(GeneralManager, UsedItemsDictionaryIsMadeOnFirstRequestAndDropped)
     EXPECT_TRUE(general->usedItemsDictionary().isEmpty());
 }
 
-// Outlines read their stored attributes through the general manager; a document
-// whose managers are missing answers "not found" instead of failing.
-TEST(GeneralManager, OutlineResourcesWithoutManagersFindNothing)
+// A typed accessor answers its class or nothing: a manager that only calls itself a
+// layer manager cannot take the layer manager's place.
+TEST(GeneralManager, TypedManagersAreOfTheirClass)
 {
-    const KRVGeneralManagerOutlineResources none(nullptr);
-    EXPECT_EQ(none.indexFromColor(pf::Color::redColor()), KRVNotFound);
-    EXPECT_FALSE(none.colorFromIndex(0));
-    EXPECT_EQ(none.lineWidthItemFromSxfCode(1), nullptr);
+    const auto general = KRVGeneralManager::make();
+    const auto layers = KRVLayerManager::make();
+    layers->setGeneral(general);
+    general->setManager(layers);
+    EXPECT_EQ(general->layerManager(), layers);
+    EXPECT_EQ(general->colorManager(), nullptr);
 
-    const KRVGeneralManagerOutlineResources empty(KRVGeneralManager::make());
-    EXPECT_EQ(empty.indexFromColor(pf::Color::redColor()), KRVNotFound);
-    EXPECT_EQ(empty.dashItemFromSxfCode(1), nullptr);
-    EXPECT_EQ(empty.lineWidthCode(KRVColorManager()), KRVNotFound) << "not a line width item";
+    general->setManager(named("KRVLayerManager"));
+    EXPECT_EQ(general->layerManager(), layers) << "the impostor is refused";
+    EXPECT_EQ(general->managerWithName("KRVLayerManager"), layers);
+
+    general->setManager(named("KRVColorManager"));
+    EXPECT_EQ(general->colorManager(), nullptr);
+    EXPECT_FALSE(general->managersDic().contains("KRVColorManager"));
 }

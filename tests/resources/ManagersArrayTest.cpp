@@ -4,7 +4,9 @@
 #include "platform/PropertyList.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVColorManager.h"
+#include "resources/KRVDashManager.h"
 #include "resources/KRVFormItem.h"
+#include "resources/KRVLayerManager.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,15 @@ std::shared_ptr<KRVGeneralManager> generalWithColours()
     return general;
 }
 
+// A manager of a class this program reads, made a document's. Only a manager of that class
+// can be registered under its name.
+void registerManager(const std::shared_ptr<KRVGeneralManager>& general,
+                     const std::shared_ptr<KRVManager>& manager)
+{
+    manager->setGeneral(general);
+    general->setManager(manager);
+}
+
 QByteArray binaryPlist(const QVariant& value)
 {
     QString error;
@@ -52,8 +63,8 @@ TEST(ManagersArray, HasThirteenElementsInTheFixedOrder)
     const auto general = generalWithColours();
     // Whatever order the managers were registered in.
     general->setManager(std::make_shared<ForeignManager>("KRVValuesInAdvanceManager"));
-    general->setManager(std::make_shared<ForeignManager>("KRVLayerManager"));
-    general->setManager(std::make_shared<ForeignManager>("KRVDashManager"));
+    registerManager(general, KRVLayerManager::make());
+    registerManager(general, KRVDashManager::make());
 
     const QVariantList array = general->arrayOfArchiveManagers();
     ASSERT_EQ(array.size(), 13);
@@ -74,7 +85,7 @@ TEST(ManagersArray, HasThirteenElementsInTheFixedOrder)
 TEST(ManagersArray, PlistlibReadsTheWrittenArray)
 {
     const auto general = generalWithColours();
-    general->setManager(std::make_shared<ForeignManager>("KRVLayerManager"));
+    registerManager(general, KRVLayerManager::make());
     const auto result = tralm::test::runPython(QStringLiteral(R"(
 import plistlib, sys
 a = plistlib.loads(sys.stdin.buffer.read())

@@ -1,11 +1,11 @@
 #include "ShapeTestSupport.h"
 
+#include "platform/UndoManager.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVGradient.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLineWidthItem.h"
-#include "resources/KRVUndoRegistrationPause.h"
 #include "resources/SectionFixtures.h"
 #include "view/KRVTabViewItem.h"
 
@@ -74,7 +74,7 @@ TEST(ShapeAttributeUndo, ItemSettersRestoreTheVeryItemAndRedrawOnlyWhileUndoing)
         SCOPED_TRACE(row.name);
         PlacedShape placed;
         {
-            const KRVUndoRegistrationPause setUp(&placed.undo());
+            const pf::UndoRegistrationPause setUp(&placed.undo());
             placed.shape->setLayerItem(layer);
             placed.shape->setLineWidthItem(width);
             placed.shape->setDashItem(dash);
@@ -103,7 +103,7 @@ TEST(ShapeAttributeUndo, SettingWhatIsStoredRegistersNothing)
     const auto gradient = std::make_shared<KRVGradient>();
     const auto layer = std::make_shared<KRVLayerItem>();
     {
-        const KRVUndoRegistrationPause setUp(&placed.undo());
+        const pf::UndoRegistrationPause setUp(&placed.undo());
         placed.shape->setFillColor(gradient);
         placed.shape->setLayerItem(layer);
     }
@@ -130,7 +130,7 @@ TEST(ShapeAttributeUndo, AStrokeColourEqualInSinglePrecisionIsStoredWithoutUndo)
     // From no colour, any colour is a change.
     PlacedShape bare;
     {
-        const KRVUndoRegistrationPause setUp(&bare.undo());
+        const pf::UndoRegistrationPause setUp(&bare.undo());
         bare.shape->setStrokeColor(std::nullopt);
     }
     bare.shape->setStrokeColorValue(QStringLiteral("( 0.00, 0.00, 0.00, 1.00 )"));
@@ -149,9 +149,10 @@ TEST(ShapeAttributeUndo, ShadowSwitchNeedsCanHasShadow)
 TEST(ShapeAttributeUndo, DisabledRegistrationLeavesNothingToUndo)
 {
     PlacedShape placed;
-    placed.undo().disableUndoRegistration();
-    placed.shape->setCanDrawFill(false);
-    placed.undo().enableUndoRegistration();
+    {
+        const pf::UndoRegistrationPause pause(&placed.undo());
+        placed.shape->setCanDrawFill(false);
+    }
     EXPECT_FALSE(placed.shape->canDrawFill());
     EXPECT_FALSE(placed.registeredAStep());
 }
