@@ -19,6 +19,7 @@
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
@@ -181,11 +182,12 @@ struct Scene {
         pf::GraphicsContext::Scope scope(painter, true);
         scope.context().setShouldAntialias(true);
         const SheetView view(section);
+        const auto options = KRVDrawingOptions::make(general.get(), &view);
         for (const auto& shape : shapes) {
             pf::BezierPath path = *shape->bezierPathWithRatio(1);
-            section->setAttributesToLinePath(path, *shape, &view, 1);
-            const auto stroke = section->strokeColorOnShape(*shape, &view);
-            const KRVFill fill = section->fillColorOnShape(*shape, &view);
+            section->setAttributesToLinePath(path, *shape, options, 1);
+            const auto stroke = section->strokeColorOnShape(*shape, options);
+            const KRVFill fill = section->fillColorOnShape(*shape, options);
             PaintedShape p{path.toQPainterPath(), std::nullopt,
                            path.pen(stroke ? stroke->toQColor() : QColor(), pixelsPerMm)};
             if (const auto* color = std::get_if<pf::Color>(&fill))
@@ -258,8 +260,9 @@ void BM_Shapes(benchmark::State& state)
         {
             pf::GraphicsContext::Scope scope(painter, true);
             scope.context().setShouldAntialias(true);
+            const auto options = KRVDrawingOptions::make(s.general.get(), &view);
             for (const auto& shape : s.shapes)
-                shape->drawInView(&view, 1);
+                shape->drawInView(options, 1);
         }
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
@@ -278,10 +281,11 @@ void BM_EffectiveAttributes(benchmark::State& state)
     QPainter painter(&image);
     pf::GraphicsContext::Scope scope(painter, true);
     for (auto _ : state) {
+        const auto options = KRVDrawingOptions::make(s.general.get(), &view);
         for (const auto& shape : s.shapes) {
-            benchmark::DoNotOptimize(s.section->strokeColorOnShape(*shape, &view));
-            benchmark::DoNotOptimize(s.section->fillColorOnShape(*shape, &view));
-            benchmark::DoNotOptimize(s.section->strokeWidthOnShape(*shape, &view, 1));
+            benchmark::DoNotOptimize(s.section->strokeColorOnShape(*shape, options));
+            benchmark::DoNotOptimize(s.section->fillColorOnShape(*shape, options));
+            benchmark::DoNotOptimize(s.section->strokeWidthOnShape(*shape, options, 1));
         }
     }
     state.SetItemsProcessed(state.iterations() * shapeCount);
