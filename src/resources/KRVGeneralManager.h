@@ -20,10 +20,6 @@ class KRVDocument;
 class KRVDrawingView;
 class KRVDrawWindowController;
 class KRVShape;
-class KRVStrokePath;
-namespace pf {
-class BezierPath;
-}
 class KRVFormItem;
 class KRVManager;
 namespace pf {
@@ -166,50 +162,6 @@ public:
     // imported drawing starts with its layers and sheets. False and an error for
     // data that is no such document.
     bool setUpSectionManagerForSVGWithData(const QByteArray& data, QString& error);
-
-    // How a shape looks in a view: the line width, colours, fill and dash it is drawn with,
-    // worked out afresh on every call from the window (real line widths switch, stroke colour
-    // mode, zoom of the current tab), the kind of view, the current graphics context (drawing
-    // to the screen, antialiasing), the sheet background and the user defaults
-    // "lineColorChange" and "oppositeFillColor". Without a window controller the shape's
-    // stored attributes are used. view may be nullptr (no view of any kind). ratio is the
-    // drawing ratio of the caller.
-    //
-    // The stroke width in the caller's drawing units: in PDF output the true width in points;
-    // with real line widths on, or in the layout sheet, the true width at the section's
-    // scale; otherwise (and always for a shape being edited) a hairline that keeps one
-    // thickness on screen at every zoom.
-    double strokeWidthOnShape(const KRVShape& shape, const KRVDrawingView* view, float ratio) const;
-    // The same for one set of hatch lines of the shape, with the lines' own width item and no
-    // editing case.
-    double strokeWidthOnPath(const KRVStrokePath& path, const KRVShape& shape,
-                             const KRVDrawingView* view, float ratio) const;
-    // The stroke colour in the window's colour mode (own, layer, line width, black and
-    // white); a shape being created, edited or resized is drawn in a highlight colour. On
-    // screen, colours that would vanish on the background are inverted. None: no stroke.
-    std::optional<pf::Color> strokeColorOnShape(const KRVShape& shape,
-                                                const KRVDrawingView* view) const;
-    // The same for hatch lines; white in the search palette's preview.
-    std::optional<pf::Color> strokeColorOnPath(const KRVStrokePath& path, const KRVShape& shape,
-                                               const KRVDrawingView* view) const;
-    // The fill, inverted on screen on a black background when "oppositeFillColor" is on; a
-    // gradient is never changed.
-    KRVFill fillColorOnShape(const KRVShape& shape, const KRVDrawingView* view) const;
-    // Puts the shape's dash on the path, scaled to the section of the view when the view
-    // shows one.
-    void setDash(pf::BezierPath& path, const KRVShape& shape, const KRVDrawingView* view) const;
-    // For a text too small to show: the line width of the frame drawn in its place and the
-    // scale at which text sizes are judged. Nothing is written without a window or when the
-    // view shows no section.
-    void stringRectWidth(double& width, double& judgeValue, const KRVDrawingView* view,
-                         const KRVShape& shape, float ratio) const;
-
-    // Layers decide: a shape is drawn when it and its layer are visible, edited when its
-    // layer is editable, snapped to when its layer is snappable. A shape without a layer is
-    // none of these.
-    bool canDrawShape(const KRVShape& shape, const KRVDrawingView* view) const;
-    bool canEditShape(const KRVShape& shape, const KRVDrawingView* view) const;
-    bool canSnapShape(const KRVShape& shape, const KRVDrawingView* view) const;
 
     // Bounds of a list of shapes. The real bounds: the all-zero rect for an empty list;
     // otherwise each shape's real bounds united in turn, a running rect that is still the

@@ -35,7 +35,7 @@ bool KRVGradient::hasAlpha() const
     return false;
 }
 
-void KRVGradient::fillGradientToBezierPath(const pf::BezierPath& path, const KRVDrawingView*,
+void KRVGradient::fillGradientToBezierPath(const pf::BezierPath& path, const KRVDrawingOptions&,
                                            double) const
 {
     pf::GraphicsContext* context = pf::GraphicsContext::current();

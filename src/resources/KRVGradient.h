@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class KRVDrawingView;
+struct KRVDrawingOptions;
 namespace pf {
 class BezierPath;
 }
@@ -38,9 +38,9 @@ public:
     // True when a stop colour is not opaque.
     bool hasAlpha() const;
 
-    // Paints the gradient into the path in the current graphics context, for the view drawn
-    // in (which may be none) at its zoom.
-    void fillGradientToBezierPath(const pf::BezierPath& path, const KRVDrawingView* displayView,
+    // Paints the gradient into the path in the current graphics context, under the options of
+    // the drawing, at the zoom.
+    void fillGradientToBezierPath(const pf::BezierPath& path, const KRVDrawingOptions& options,
                                   double zoomFactor) const;
 
     // [stops, ...], each stop [colour text, location, ratio] with float numbers.

@@ -20,6 +20,7 @@
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
@@ -370,62 +371,58 @@ void KRVSectionItem::refreshGraphicViewWithRect(NSRect rect) const
         m_tabViewItem->refreshGraphicViewWithRect(rect);
 }
 
-double KRVSectionItem::strokeWidthOnShape(const KRVShape& shape, const KRVDrawingView* view,
+double KRVSectionItem::strokeWidthOnShape(const KRVShape& shape, const KRVDrawingOptions& options,
                                           float ratio) const
 {
-    const auto general = generalManager();
-    return general ? general->strokeWidthOnShape(shape, view, ratio) : 0;
+    return options.strokeWidthOnShape(shape, ratio);
 }
 
 std::optional<pf::Color> KRVSectionItem::strokeColorOnShape(const KRVShape& shape,
-                                                            const KRVDrawingView* view) const
+                                                            const KRVDrawingOptions& options) const
 {
-    const auto general = generalManager();
-    return general ? general->strokeColorOnShape(shape, view) : std::nullopt;
+    return options.strokeColorOnShape(shape);
 }
 
-KRVFill KRVSectionItem::fillColorOnShape(const KRVShape& shape, const KRVDrawingView* view) const
+KRVFill KRVSectionItem::fillColorOnShape(const KRVShape& shape,
+                                         const KRVDrawingOptions& options) const
 {
-    const auto general = generalManager();
-    return general ? general->fillColorOnShape(shape, view) : KRVFill();
+    return options.fillColorOnShape(shape);
 }
 
 double KRVSectionItem::strokeWidthOnPath(const KRVStrokePath& path, const KRVShape& shape,
-                                         const KRVDrawingView* view, float ratio) const
+                                         const KRVDrawingOptions& options, float ratio) const
 {
-    const auto general = generalManager();
-    return general ? general->strokeWidthOnPath(path, shape, view, ratio) : 0;
+    return options.strokeWidthOnPath(path, shape, ratio);
 }
 
 std::optional<pf::Color> KRVSectionItem::strokeColorOnPath(const KRVStrokePath& path,
                                                            const KRVShape& shape,
-                                                           const KRVDrawingView* view) const
+                                                           const KRVDrawingOptions& options) const
 {
-    const auto general = generalManager();
-    return general ? general->strokeColorOnPath(path, shape, view) : std::nullopt;
+    return options.strokeColorOnPath(path, shape);
 }
 
-void KRVSectionItem::stringRectWidth(double& width, double& judgeValue, const KRVDrawingView* view,
-                                     const KRVShape& shape, float ratio) const
+void KRVSectionItem::stringRectWidth(double& width, double& judgeValue,
+                                     const KRVDrawingOptions& options, const KRVShape& shape,
+                                     float ratio) const
 {
-    if (const auto general = generalManager())
-        general->stringRectWidth(width, judgeValue, view, shape, ratio);
+    options.stringRectWidth(width, judgeValue, shape, ratio);
 }
 
 void KRVSectionItem::setAttributesToLinePath(pf::BezierPath& path, const KRVShape& shape,
-                                             const KRVDrawingView* view, double ratio) const
+                                             const KRVDrawingOptions& options, double ratio) const
 {
     if (shape.dashItem())
-        setDash(path, shape, view, scaleFactor());
-    path.setLineWidth(strokeWidthOnShape(shape, view, static_cast<float>(ratio)));
+        setDash(path, shape, options, scaleFactor());
+    path.setLineWidth(strokeWidthOnShape(shape, options, static_cast<float>(ratio)));
     path.setLineCapStyle(static_cast<pf::BezierPath::LineCapStyle>(shape.lineCapStyle()));
     path.setLineJoinStyle(static_cast<pf::BezierPath::LineJoinStyle>(shape.lineJoinStyle()));
 }
 
 void KRVSectionItem::setDash(pf::BezierPath& path, const KRVShape& shape,
-                             const KRVDrawingView* view, double scale) const
+                             const KRVDrawingOptions& options, double scale) const
 {
-    const bool inPoints = view && view->drawingViewKind() == KRVDrawingView::Kind::PDFData;
+    const bool inPoints = options.isKind(KRVDrawingView::Kind::PDFData);
     KRVSetDash(path, shape.dashItem().get(), inPoints ? 1.0 : scale * KRVMillimetresPerPoint);
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 class KRVDocument;
+struct KRVDrawingOptions;
 class KRVDrawingView;
 class KRVGeneralManager;
 class KRVShape;
@@ -191,26 +192,27 @@ public:
     // no colours and an empty square.
     KRVEditHandleStyle editHandleStyle(const KRVDrawingView* view, const KRVShape* shape) const;
 
-    // How the section's shapes are drawn in a view: the general manager's answers (see
-    // KRVGeneralManager); a section outside a document answers width 0 and no colours.
-    double strokeWidthOnShape(const KRVShape& shape, const KRVDrawingView* view, float ratio) const;
+    // How the section's shapes are drawn under the options of a drawing: the options' answers
+    // (see KRVDrawingOptions).
+    double strokeWidthOnShape(const KRVShape& shape, const KRVDrawingOptions& options,
+                              float ratio) const;
     std::optional<pf::Color> strokeColorOnShape(const KRVShape& shape,
-                                                const KRVDrawingView* view) const;
-    KRVFill fillColorOnShape(const KRVShape& shape, const KRVDrawingView* view) const;
+                                                const KRVDrawingOptions& options) const;
+    KRVFill fillColorOnShape(const KRVShape& shape, const KRVDrawingOptions& options) const;
     double strokeWidthOnPath(const KRVStrokePath& path, const KRVShape& shape,
-                             const KRVDrawingView* view, float ratio) const;
+                             const KRVDrawingOptions& options, float ratio) const;
     std::optional<pf::Color> strokeColorOnPath(const KRVStrokePath& path, const KRVShape& shape,
-                                               const KRVDrawingView* view) const;
-    void stringRectWidth(double& width, double& judgeValue, const KRVDrawingView* view,
+                                               const KRVDrawingOptions& options) const;
+    void stringRectWidth(double& width, double& judgeValue, const KRVDrawingOptions& options,
                          const KRVShape& shape, float ratio) const;
-    // Gives the shape's outline path its line attributes for the view: the shape's dash (in
+    // Gives the shape's outline path its line attributes for the drawing: the shape's dash (in
     // points in PDF output, else at this section's scale), the effective stroke width, the
     // shape's cap and join.
     void setAttributesToLinePath(pf::BezierPath& path, const KRVShape& shape,
-                                 const KRVDrawingView* view, double ratio) const;
+                                 const KRVDrawingOptions& options, double ratio) const;
     // The shape's dash on the path: lengths in points in PDF output, else times scale × mm per
     // point.
-    void setDash(pf::BezierPath& path, const KRVShape& shape, const KRVDrawingView* view,
+    void setDash(pf::BezierPath& path, const KRVShape& shape, const KRVDrawingOptions& options,
                  double scale) const;
 
     // Positional form of the binary property-list document: [class name, name, origin text,

@@ -20,6 +20,7 @@
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVAttributes.h"
+#include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVSetNilValueInShape.h"
 #include "shapes/KRVShadowValue.h"
 #include "view/KRVDrawWindowController.h"
@@ -39,11 +40,11 @@ namespace {
 constexpr double hairlineWidthMm = 0.3;
 
 // Shadows fall in the sheets and in PDF output, not in the previews.
-bool viewDrawsShadows(const KRVDrawingView* view)
+bool viewDrawsShadows(const KRVDrawingOptions& options)
 {
-    if (!view)
+    if (!options.viewKind)
         return false;
-    switch (view->drawingViewKind()) {
+    switch (*options.viewKind) {
     case KRVDrawingView::Kind::Graphic:
     case KRVDrawingView::Kind::Layout:
     case KRVDrawingView::Kind::PDFData:
@@ -60,9 +61,6 @@ constexpr unsigned long transparentGradientResolution = 4;
 // A picture larger than this (a gradient over a huge shape) is not drawn rather than
 // exhausting memory.
 constexpr double maxPicturePixels = 64.0 * 1024 * 1024;
-
-// The user default by which shadows are scaled while shapes are rendered into a bitmap.
-const QString resolutionTimesKey = QStringLiteral("resolutionTimes");
 
 // How long after a cleared field the palette is asked to restore it: the field finishes its
 // own editing first.
@@ -482,13 +480,6 @@ NSRect KRVShape::drawingBounds() const
     return KRVInsetDisplayRect(r, -margin, -margin);
 }
 
-double KRVShape::zoomFactorOfViewSection(const KRVDrawingView* view)
-{
-    const std::shared_ptr<KRVSectionItem> section = view ? view->sectionItem() : nullptr;
-    const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
-    return tab ? tab->zoomFactor() : 1.0;
-}
-
 double KRVShape::zoomFactorOfSection() const
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
@@ -496,44 +487,44 @@ double KRVShape::zoomFactorOfSection() const
     return tab ? tab->zoomFactor() : 1.0;
 }
 
-std::shared_ptr<KRVSectionItem> KRVShape::sectionItemForView(const KRVDrawingView* view) const
+std::shared_ptr<KRVSectionItem> KRVShape::sectionItemForView(const KRVDrawingOptions& options) const
 {
-    if (view && (view->drawingViewKind() == KRVDrawingView::Kind::Preview ||
-                 view->drawingViewKind() == KRVDrawingView::Kind::PredicateEdit))
-        return view->sectionItem();
+    if (options.isKind(KRVDrawingView::Kind::Preview) ||
+        options.isKind(KRVDrawingView::Kind::PredicateEdit))
+        return options.viewSection;
     return sectionItem();
 }
 
-void KRVShape::drawInView(const KRVDrawingView* view, float ratio)
+void KRVShape::drawInView(const KRVDrawingOptions& options, float ratio)
 {
     if (!visible())
         return;
     pf::GraphicsContext* context = pf::GraphicsContext::current();
-    const std::shared_ptr<KRVSectionItem> section = sectionItemForView(view);
+    const std::shared_ptr<KRVSectionItem> section = sectionItemForView(options);
     if (!context || !section)
         return;
-    const std::optional<pf::Color> stroke = section->strokeColorOnShape(*this, view);
-    const KRVFill fill = section->fillColorOnShape(*this, view);
+    const std::optional<pf::Color> stroke = section->strokeColorOnShape(*this, options);
+    const KRVFill fill = section->fillColorOnShape(*this, options);
     std::optional<pf::BezierPath> path = bezierPathWithRatio(ratio);
     if (!path)
         return;
 
     if (shapeCondition() != KRVShapeConditionNormal) {
-        path->setLineWidth(section->strokeWidthOnShape(*this, view, ratio));
+        path->setLineWidth(section->strokeWidthOnShape(*this, options, ratio));
         if (stroke)
             stroke->set();
         path->stroke();
         return;
     }
-    section->setAttributesToLinePath(*path, *this, view, ratio);
+    section->setAttributesToLinePath(*path, *this, options, ratio);
     if (hasShadow())
-        drawShadowInView(view, *path, *path);
+        drawShadowInView(options, *path, *path);
     if (canDrawFill())
-        drawFillColor(fill, view, *path);
+        drawFillColor(fill, options, *path);
     if (drawsHatch() && hatchItem()) {
         context->saveGraphicsState();
         path->addClip();
-        drawHatchPathsWithRatio(ratio, view);
+        drawHatchPathsWithRatio(ratio, options);
         context->restoreGraphicsState();
     }
     if (stroke && canDrawStroke()) {
@@ -542,22 +533,15 @@ void KRVShape::drawInView(const KRVDrawingView* view, float ratio)
     }
 }
 
-void KRVShape::drawShadowInView(const KRVDrawingView* view, const pf::BezierPath& fillPath,
+void KRVShape::drawShadowInView(const KRVDrawingOptions& options, const pf::BezierPath& fillPath,
                                 const pf::BezierPath& strokePath)
 {
     pf::GraphicsContext* context = pf::GraphicsContext::current();
-    if (!context || !viewDrawsShadows(view))
+    if (!context || !viewDrawsShadows(options))
         return;
-    double factor = 1.0;
-    if (context->imageInterpolation() == pf::ImageInterpolation::High) {
-        factor = static_cast<double>(
-            pf::UserDefaults::standardUserDefaults().integerForKey(resolutionTimesKey));
-    } else {
-        factor = zoomFactorOfViewSection(view);
-    }
     const std::shared_ptr<KRVShadowValue> shadow = shadowValue();
     context->saveGraphicsState();
-    context->setShadow(shadow->shadowAtZoomFactor(factor));
+    context->setShadow(shadow->shadowAtZoomFactor(options.shadowZoom));
     if (shadow->shadowType() != 0)
         strokePath.stroke();
     else
@@ -565,7 +549,7 @@ void KRVShape::drawShadowInView(const KRVDrawingView* view, const pf::BezierPath
     context->restoreGraphicsState();
 }
 
-void KRVShape::drawFillColor(const KRVFill& fill, const KRVDrawingView* view,
+void KRVShape::drawFillColor(const KRVFill& fill, const KRVDrawingOptions& options,
                              const pf::BezierPath& path)
 {
     pf::GraphicsContext* context = pf::GraphicsContext::current();
@@ -579,29 +563,29 @@ void KRVShape::drawFillColor(const KRVFill& fill, const KRVDrawingView* view,
     const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
     if (!gradient || !*gradient)
         return;
-    const bool intoPdf = view && view->drawingViewKind() == KRVDrawingView::Kind::PDFData;
-    if (!(*gradient)->hasAlpha() || context->isDrawingToScreen() || intoPdf) {
-        (*gradient)->fillGradientToBezierPath(path, view, zoomFactorOfSection());
+    if (!(*gradient)->hasAlpha() || options.drawingToScreen ||
+        options.isKind(KRVDrawingView::Kind::PDFData)) {
+        (*gradient)->fillGradientToBezierPath(path, options, zoomFactorOfSection());
         return;
     }
-    const QImage picture = myImageInView(view, path, transparentGradientResolution);
+    const QImage picture = myImageInView(options, path, transparentGradientResolution);
     if (!picture.isNull())
         context->drawImage(picture, QRectF(m_realBounds.origin.x, m_realBounds.origin.y,
                                            m_realBounds.size.width, m_realBounds.size.height));
 }
 
-void KRVShape::drawHatchPathsWithRatio(float ratio, const KRVDrawingView* view)
+void KRVShape::drawHatchPathsWithRatio(float ratio, const KRVDrawingOptions& options)
 {
     pf::GraphicsContext* context = pf::GraphicsContext::current();
-    const std::shared_ptr<KRVSectionItem> section = sectionItemForView(view);
+    const std::shared_ptr<KRVSectionItem> section = sectionItemForView(options);
     if (!context || !section)
         return;
     const double scale = KRVRoundedToFloat(section->scaleFactor());
     for (const std::shared_ptr<KRVStrokePath>& line : hatchPaths()) {
         if (!line || !line->strokePath())
             continue;
-        const std::optional<pf::Color> color = section->strokeColorOnPath(*line, *this, view);
-        const double width = section->strokeWidthOnPath(*line, *this, view, ratio);
+        const std::optional<pf::Color> color = section->strokeColorOnPath(*line, *this, options);
+        const double width = section->strokeWidthOnPath(*line, *this, options, ratio);
         if (!color || static_cast<float>(width) == 0.0f)
             continue;
         context->saveGraphicsState();
@@ -614,14 +598,13 @@ void KRVShape::drawHatchPathsWithRatio(float ratio, const KRVDrawingView* view)
     }
 }
 
-QImage KRVShape::myImageInView(const KRVDrawingView* view, const pf::BezierPath& path,
+QImage KRVShape::myImageInView(const KRVDrawingOptions& options, const pf::BezierPath& path,
                                unsigned long resolution)
 {
     const KRVRect r = m_realBounds;
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     const NSRect display = section ? section->convertRectToDisplayFromInner(r) : NSRect();
-    const std::shared_ptr<KRVSectionItem> viewSection = view ? view->sectionItem() : nullptr;
-    const double sectionScale = viewSection ? viewSection->scaleFactor() : 1.0;
+    const double sectionScale = options.viewSection ? options.viewSection->scaleFactor() : 1.0;
     const double unitsPerMm = 1.0 / (sectionScale * KRVMillimetresPerPoint);
     const double pixelsWide = std::floor(display.size.width) * double(resolution);
     const double pixelsHigh = std::floor(display.size.height) * double(resolution);
@@ -639,7 +622,7 @@ QImage KRVShape::myImageInView(const KRVDrawingView* view, const pf::BezierPath&
         const double scale = unitsPerMm * double(resolution);
         scope.context().concat(
             QTransform(scale, 0, 0, scale, -r.origin.x * scale, -r.origin.y * scale));
-        (*gradient)->fillGradientToBezierPath(path, view, zoomFactorOfSection());
+        (*gradient)->fillGradientToBezierPath(path, options, zoomFactorOfSection());
     }
     return picture;
 }

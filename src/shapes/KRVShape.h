@@ -21,7 +21,7 @@
 
 class KRVAttributes;
 class KRVDashItem;
-class KRVDrawingView;
+struct KRVDrawingOptions;
 class KRVHatchItem;
 class KRVLayerItem;
 class KRVLineWidthItem;
@@ -303,27 +303,28 @@ public:
 
     // Draws the shape into the current graphics context, in section coordinates (the caller
     // has set up the view's display transform), with the stroke width, colours and fill the
-    // section gives for the view. In the normal condition: the line attributes, then shadow,
-    // fill or gradient, hatch lines clipped to the outline, and the stroke. In any other
-    // condition only the outline, stroked with the effective width and colour even when
-    // canDrawStroke is off. An invisible shape, or one without outline or section, draws
-    // nothing. The preview views take the section they show.
-    virtual void drawInView(const KRVDrawingView* view, float ratio);
+    // section gives under the options of this drawing. In the normal condition: the line
+    // attributes, then shadow, fill or gradient, hatch lines clipped to the outline, and the
+    // stroke. In any other condition only the outline, stroked with the effective width and
+    // colour even when canDrawStroke is off. An invisible shape, or one without outline or
+    // section, draws nothing. The preview views take the section they show.
+    virtual void drawInView(const KRVDrawingOptions& options, float ratio);
     // The shadow cast by the filled fill path (shadow type 0) or by the stroked stroke path,
-    // in the views that draw shadows (sheets and PDF output), scaled by the view's zoom, or by
-    // the "resolutionTimes" default while a bitmap of shapes is rendered.
-    void drawShadowInView(const KRVDrawingView* view, const pf::BezierPath& fillPath,
+    // in the views that draw shadows (sheets and PDF output), scaled by the options' shadow
+    // zoom.
+    void drawShadowInView(const KRVDrawingOptions& options, const pf::BezierPath& fillPath,
                           const pf::BezierPath& strokePath);
     // A colour fills the path; a gradient paints itself into it, except that a transparent
     // gradient printed or rendered off screen (not into PDF) is drawn as a picture of the
     // shape over the real bounds.
-    void drawFillColor(const KRVFill& fill, const KRVDrawingView* view, const pf::BezierPath& path);
+    void drawFillColor(const KRVFill& fill, const KRVDrawingOptions& options,
+                       const pf::BezierPath& path);
     // Strokes the hatch lines, each in its effective colour and width with its dash; lines
     // without colour or of zero width are skipped.
-    void drawHatchPathsWithRatio(float ratio, const KRVDrawingView* view);
+    void drawHatchPathsWithRatio(float ratio, const KRVDrawingOptions& options);
     // The gradient fill of the path as a picture of the real bounds, resolution pixels per
     // display unit; a null image when the bounds cover no pixel.
-    QImage myImageInView(const KRVDrawingView* view, const pf::BezierPath& path,
+    QImage myImageInView(const KRVDrawingOptions& options, const pf::BezierPath& path,
                          unsigned long resolution);
 
     // Redraw requests to the section: the drawing bounds, or the union of the bounds at the
@@ -367,10 +368,9 @@ protected:
 
 private:
     double zoomFactorOfSection() const;
-    static double zoomFactorOfViewSection(const KRVDrawingView* view);
     // The section whose rules draw the shape in the view: the previews show a section of
     // their own, every other view the shape's.
-    std::shared_ptr<KRVSectionItem> sectionItemForView(const KRVDrawingView* view) const;
+    std::shared_ptr<KRVSectionItem> sectionItemForView(const KRVDrawingOptions& options) const;
     // An attribute setter: a value other than the stored one registers the setter with the
     // stored one as its inverse and is stored; the redraw rule applies either way.
     template <class T, class Setter> void setWithUndo(T& field, T value, Setter setter);

@@ -8,6 +8,7 @@
 #include "resources/KRVGradient.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
+#include "shapes/KRVDrawingOptions.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVTabViewItem.h"
@@ -109,6 +110,12 @@ struct Drawing : SectionDocument {
     }
     ~Drawing() { general->setDrawWindowController(nullptr); }
 
+    // The options of a drawing in the view begun now, in the current context.
+    KRVDrawingOptions in(const KRVDrawingView* view) const
+    {
+        return KRVDrawingOptions::make(general.get(), view);
+    }
+
     void setZoom(double zoom)
     {
         section->tabViewItem()->setZoomFactor(zoom / section->tabViewItem()->zoomFactor());
@@ -125,7 +132,7 @@ TEST(StrokeWidth, PdfOutputHasTheTrueWidthInPoints)
     d.section->setScaleFactor(100);
     d.setZoom(3);
     for (float ratio : {1.0f, 0.25f})
-        EXPECT_EQ(d.general->strokeWidthOnShape(*d.shape, &d.pdf, ratio), 1.41732283464566);
+        EXPECT_EQ(d.in(&d.pdf).strokeWidthOnShape(*d.shape, ratio), 1.41732283464566);
 }
 
 TEST(StrokeWidth, HairlinesKeepTheirThicknessOnScreen)
@@ -138,20 +145,20 @@ TEST(StrokeWidth, HairlinesKeepTheirThicknessOnScreen)
     other->setSectionItem(d.section);
     other->setLineWidthItem(thin);
 
-    const double width = d.general->strokeWidthOnShape(*d.shape, &d.graphic, 1);
+    const double width = d.in(&d.graphic).strokeWidthOnShape(*d.shape, 1);
     EXPECT_EQ(width, antialiasedHairline);
-    EXPECT_EQ(d.general->strokeWidthOnShape(*other, &d.graphic, 1), width);
+    EXPECT_EQ(d.in(&d.graphic).strokeWidthOnShape(*other, 1), width);
     d.setZoom(2);
-    EXPECT_EQ(d.general->strokeWidthOnShape(*d.shape, &d.graphic, 1), width / 2);
+    EXPECT_EQ(d.in(&d.graphic).strokeWidthOnShape(*d.shape, 1), width / 2);
     d.section->setScaleFactor(100);
-    EXPECT_EQ(d.general->strokeWidthOnShape(*d.shape, &d.graphic, 0.5f), 100 * width / 2 / 0.5);
+    EXPECT_EQ(d.in(&d.graphic).strokeWidthOnShape(*d.shape, 0.5f), 100 * width / 2 / 0.5);
 }
 
 TEST(StrokeWidth, HairlineIsThinnerWithoutAntialiasing)
 {
     Drawing d;
     const Context aliased(true, false);
-    EXPECT_EQ(d.general->strokeWidthOnShape(*d.shape, &d.graphic, 1), aliasedHairline);
+    EXPECT_EQ(d.in(&d.graphic).strokeWidthOnShape(*d.shape, 1), aliasedHairline);
 }
 
 TEST(StrokeWidth, TrueWidthsInTheLayoutSheetAndWithTheSwitch)
@@ -161,13 +168,13 @@ TEST(StrokeWidth, TrueWidthsInTheLayoutSheetAndWithTheSwitch)
     d.section->setScaleFactor(50);
     d.twoMillimetres->setLineWidth(0.1);
     const double trueWidth = 50 * double(0.1f) / 2;
-    EXPECT_EQ(d.general->strokeWidthOnShape(*d.shape, &d.layout, 2), trueWidth);
+    EXPECT_EQ(d.in(&d.layout).strokeWidthOnShape(*d.shape, 2), trueWidth);
     d.window.setIsActualLineWidth(true);
-    EXPECT_EQ(d.general->strokeWidthOnShape(*d.shape, &d.graphic, 2), trueWidth);
+    EXPECT_EQ(d.in(&d.graphic).strokeWidthOnShape(*d.shape, 2), trueWidth);
 
     // A shape being edited stays a hairline even then.
     d.shape->setShapeCondition(KRVShapeConditionEditing);
-    EXPECT_EQ(d.general->strokeWidthOnShape(*d.shape, &d.graphic, 2), 50 * antialiasedHairline / 2);
+    EXPECT_EQ(d.in(&d.graphic).strokeWidthOnShape(*d.shape, 2), 50 * antialiasedHairline / 2);
 }
 
 TEST(StrokeWidth, WithoutAWindowTheStoredWidthAtTheSectionScale)
@@ -175,10 +182,10 @@ TEST(StrokeWidth, WithoutAWindowTheStoredWidthAtTheSectionScale)
     Drawing d;
     d.general->setDrawWindowController(nullptr);
     d.section->setScaleFactor(100);
-    EXPECT_EQ(d.general->strokeWidthOnShape(*d.shape, &d.pdf, 4), 2 * 100 / 4.0);
+    EXPECT_EQ(d.in(&d.pdf).strokeWidthOnShape(*d.shape, 4), 2 * 100 / 4.0);
     KRVStrokePath hatch;
     hatch.setLineWidthItem(d.twoMillimetres);
-    EXPECT_EQ(d.general->strokeWidthOnPath(hatch, *d.shape, &d.graphic, 4), 2 * 100 / 4.0);
+    EXPECT_EQ(d.in(&d.graphic).strokeWidthOnPath(hatch, *d.shape, 4), 2 * 100 / 4.0);
 }
 
 TEST(StrokeWidth, SearchPreviewZoomsOnItsOwn)
@@ -187,7 +194,7 @@ TEST(StrokeWidth, SearchPreviewZoomsOnItsOwn)
     const Context screen(true);
     d.setZoom(8);
     const TestView preview(Kind::PredicateEdit, d.section, 2);
-    EXPECT_EQ(d.general->strokeWidthOnShape(*d.shape, &preview, 1), antialiasedHairline / 2);
+    EXPECT_EQ(d.in(&preview).strokeWidthOnShape(*d.shape, 1), antialiasedHairline / 2);
 }
 
 TEST(StrokeWidth, HatchLinesUseTheirOwnWidthAndHaveNoEditingCase)
@@ -199,8 +206,8 @@ TEST(StrokeWidth, HatchLinesUseTheirOwnWidthAndHaveNoEditingCase)
     hatch.setLineWidthItem(half);
     d.shape->setShapeCondition(KRVShapeConditionEditing);
     d.window.setIsActualLineWidth(true);
-    EXPECT_EQ(d.general->strokeWidthOnPath(hatch, *d.shape, &d.graphic, 1), 0.5);
-    EXPECT_EQ(d.general->strokeWidthOnPath(hatch, *d.shape, &d.pdf, 1), 1.41732283464566);
+    EXPECT_EQ(d.in(&d.graphic).strokeWidthOnPath(hatch, *d.shape, 1), 0.5);
+    EXPECT_EQ(d.in(&d.pdf).strokeWidthOnPath(hatch, *d.shape, 1), 1.41732283464566);
 }
 
 struct ColorRow {
@@ -245,7 +252,7 @@ TEST(StrokeColor, ModesOfTheWindow)
         d.window.setCurrentStrokeColorIndex(row.mode);
         const DrawingDefaults defaults(row.background, row.lineColorChange, false);
         const Context context(row.toScreen);
-        EXPECT_EQ(d.general->strokeColorOnShape(*d.shape, &d.graphic), row.expected);
+        EXPECT_EQ(d.in(&d.graphic).strokeColorOnShape(*d.shape), row.expected);
     }
 }
 
@@ -254,15 +261,15 @@ TEST(StrokeColor, FallbacksWithoutWindowLayerOrLineWidth)
     Drawing d;
     d.shape->setStrokeColor(pf::Color::redColor());
     d.general->setDrawWindowController(nullptr);
-    EXPECT_EQ(d.general->strokeColorOnShape(*d.shape, &d.graphic), pf::Color::redColor());
+    EXPECT_EQ(d.in(&d.graphic).strokeColorOnShape(*d.shape), pf::Color::redColor());
     d.general->setDrawWindowController(&d.window);
 
     d.window.setCurrentStrokeColorIndex(KRVDrawWindowController::LineWidthStrokeColor);
     d.shape->setLineWidthItem(nullptr);
-    EXPECT_EQ(d.general->strokeColorOnShape(*d.shape, &d.graphic), pf::Color(0.1, 0.2, 0.3));
+    EXPECT_EQ(d.in(&d.graphic).strokeColorOnShape(*d.shape), pf::Color(0.1, 0.2, 0.3));
     d.window.setCurrentStrokeColorIndex(KRVDrawWindowController::LayerStrokeColor);
     d.shape->setLayerItem(nullptr);
-    EXPECT_EQ(d.general->strokeColorOnShape(*d.shape, &d.graphic), std::nullopt);
+    EXPECT_EQ(d.in(&d.graphic).strokeColorOnShape(*d.shape), std::nullopt);
 }
 
 TEST(StrokeColor, LayoutSheetIsWhiteWhateverTheBackground)
@@ -271,8 +278,8 @@ TEST(StrokeColor, LayoutSheetIsWhiteWhateverTheBackground)
     const DrawingDefaults defaults(pf::Color::blackColor(), true, false);
     const Context screen(true);
     d.shape->setStrokeColor(pf::Color::whiteColor());
-    EXPECT_EQ(d.general->strokeColorOnShape(*d.shape, &d.layout), pf::Color::blackColor());
-    EXPECT_EQ(d.general->strokeColorOnShape(*d.shape, &d.graphic), pf::Color::whiteColor());
+    EXPECT_EQ(d.in(&d.layout).strokeColorOnShape(*d.shape), pf::Color::blackColor());
+    EXPECT_EQ(d.in(&d.graphic).strokeColorOnShape(*d.shape), pf::Color::whiteColor());
 }
 
 TEST(StrokeColor, ShapesBeingWorkedOnAreHighlightedInEveryMode)
@@ -286,10 +293,9 @@ TEST(StrokeColor, ShapesBeingWorkedOnAreHighlightedInEveryMode)
         d.shape->setShapeCondition(KRVShapeConditionResizing);
         {
             const DrawingDefaults dark(pf::Color::fromWhite(0.2), false, false);
-            EXPECT_EQ(d.general->strokeColorOnShape(*d.shape, &d.graphic),
-                      pf::Color::lightGrayColor());
+            EXPECT_EQ(d.in(&d.graphic).strokeColorOnShape(*d.shape), pf::Color::lightGrayColor());
         }
-        EXPECT_EQ(d.general->strokeColorOnShape(*d.shape, &d.graphic), focus);
+        EXPECT_EQ(d.in(&d.graphic).strokeColorOnShape(*d.shape), focus);
     }
 }
 
@@ -304,21 +310,87 @@ TEST(StrokeColor, HatchLines)
     const Context screen(true);
 
     // Only a section sheet has the dark background: the line is inverted there alone.
-    EXPECT_EQ(d.general->strokeColorOnPath(hatch, *d.shape, &d.graphic), pf::Color::whiteColor());
-    EXPECT_EQ(d.general->strokeColorOnPath(hatch, *d.shape, &d.layout), pf::Color::blackColor());
+    EXPECT_EQ(d.in(&d.graphic).strokeColorOnPath(hatch, *d.shape), pf::Color::whiteColor());
+    EXPECT_EQ(d.in(&d.layout).strokeColorOnPath(hatch, *d.shape), pf::Color::blackColor());
     const TestView preview(Kind::PredicateEdit, d.section, 1);
-    EXPECT_EQ(d.general->strokeColorOnPath(hatch, *d.shape, &preview), pf::Color::whiteColor());
+    EXPECT_EQ(d.in(&preview).strokeColorOnPath(hatch, *d.shape), pf::Color::whiteColor());
 
     d.window.setCurrentStrokeColorIndex(KRVDrawWindowController::LineWidthStrokeColor);
-    EXPECT_EQ(d.general->strokeColorOnPath(hatch, *d.shape, &d.graphic), pf::Color::greenColor());
+    EXPECT_EQ(d.in(&d.graphic).strokeColorOnPath(hatch, *d.shape), pf::Color::greenColor());
     d.window.setCurrentStrokeColorIndex(KRVDrawWindowController::BlackAndWhiteStrokeColor);
     hatch.setStrokeColor(std::nullopt);
-    EXPECT_EQ(d.general->strokeColorOnPath(hatch, *d.shape, &d.graphic), pf::Color::whiteColor());
+    EXPECT_EQ(d.in(&d.graphic).strokeColorOnPath(hatch, *d.shape), pf::Color::whiteColor());
+}
 
-    // Without a window the lines keep their own colour.
+// Without a window every stored attribute is drawn as it is, and a hatch's lines are the
+// shape's lines: they took their own colour instead.
+TEST(StrokeColor, HatchLinesWithoutAWindowTakeTheShapesColour)
+{
+    Drawing d;
+    KRVStrokePath hatch;
     hatch.setStrokeColor(pf::Color::blueColor());
+    d.shape->setStrokeColor(pf::Color::redColor());
     d.general->setDrawWindowController(nullptr);
-    EXPECT_EQ(d.general->strokeColorOnPath(hatch, *d.shape, &d.graphic), pf::Color::blueColor());
+    EXPECT_EQ(d.in(&d.graphic).strokeColorOnPath(hatch, *d.shape), pf::Color::redColor());
+    d.shape->setStrokeColor(std::nullopt);
+    EXPECT_EQ(d.in(&d.graphic).strokeColorOnPath(hatch, *d.shape), std::nullopt);
+}
+
+struct HatchColorRow {
+    const char* name;
+    unsigned long mode;
+    bool toScreen;
+    pf::Color background;
+    std::optional<pf::Color> own;
+    bool ownWidthItem;
+    std::optional<pf::Color> expected;
+};
+
+TEST(StrokeColor, HatchLinesInTheModesOfTheWindow)
+{
+    const pf::Color black = pf::Color::blackColor(), white = pf::Color::whiteColor();
+    const pf::Color layerColor(0.5, 0.25, 1);
+    const HatchColorRow rows[] = {
+        {"own colour", 0, true, white, pf::Color::redColor(), true, pf::Color::redColor()},
+        {"own colour none", 0, true, white, std::nullopt, true, std::nullopt},
+        {"the shape's layer colour", 1, true, white, black, true, layerColor},
+        {"layer colour on the sheet's background, inverted", 1, true, layerColor, black, true,
+         layerColor.oppositeColor()},
+        {"layer colour on the sheet's background, printed", 1, false, layerColor, black, true,
+         layerColor},
+        {"the lines' own line width colour", 2, true, white, black, true, pf::Color::greenColor()},
+        {"line width of code 1 for lines without one", 2, true, white, black, false,
+         pf::Color(0.1, 0.2, 0.3)},
+        {"black and white printed", 3, false, black, std::nullopt, true, black},
+    };
+    for (const HatchColorRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Drawing d;
+        d.layer->setLayerColor(layerColor);
+        KRVStrokePath hatch;
+        hatch.setStrokeColor(row.own);
+        if (row.ownWidthItem)
+            hatch.setLineWidthItem(d.twoMillimetres);
+        // The shape's own attributes and condition are not the lines'.
+        d.shape->setStrokeColor(pf::Color::blueColor());
+        d.shape->setLineWidthItem(nullptr);
+        d.shape->setShapeCondition(KRVShapeConditionEditing);
+        d.window.setCurrentStrokeColorIndex(row.mode);
+        const DrawingDefaults defaults(row.background, false, false);
+        const Context context(row.toScreen);
+        EXPECT_EQ(d.in(&d.graphic).strokeColorOnPath(hatch, *d.shape), row.expected);
+    }
+}
+
+TEST(StrokeWidth, HatchLinesAreHairlinesOnScreen)
+{
+    Drawing d;
+    const Context screen(true, false);
+    KRVStrokePath hatch;
+    hatch.setLineWidthItem(d.twoMillimetres);
+    d.section->setScaleFactor(10);
+    d.setZoom(4);
+    EXPECT_EQ(d.in(&d.graphic).strokeWidthOnPath(hatch, *d.shape, 1), 10 * aliasedHairline / 4);
 }
 
 TEST(FillColor, InvertedOnlyOnScreenOnBlackAndNeverAGradient)
@@ -328,42 +400,51 @@ TEST(FillColor, InvertedOnlyOnScreenOnBlackAndNeverAGradient)
     d.shape->setFillColor(pf::Color::redColor());
     {
         const Context screen(true);
-        EXPECT_EQ(d.general->fillColorOnShape(*d.shape, &d.graphic),
-                  KRVFill(pf::Color::cyanColor()));
-        EXPECT_EQ(d.general->fillColorOnShape(*d.shape, &d.layout), KRVFill(pf::Color::redColor()));
+        EXPECT_EQ(d.in(&d.graphic).fillColorOnShape(*d.shape), KRVFill(pf::Color::cyanColor()));
+        EXPECT_EQ(d.in(&d.layout).fillColorOnShape(*d.shape), KRVFill(pf::Color::redColor()));
         const auto gradient = std::make_shared<KRVGradient>();
         d.shape->setFillColor(gradient);
-        EXPECT_EQ(d.general->fillColorOnShape(*d.shape, &d.graphic), KRVFill(gradient));
+        EXPECT_EQ(d.in(&d.graphic).fillColorOnShape(*d.shape), KRVFill(gradient));
         d.shape->setFillColor(KRVFill());
-        EXPECT_TRUE(KRVFillIsNil(d.general->fillColorOnShape(*d.shape, &d.graphic)));
+        EXPECT_TRUE(KRVFillIsNil(d.in(&d.graphic).fillColorOnShape(*d.shape)));
     }
     d.shape->setFillColor(pf::Color::redColor());
-    const Context printer(false);
-    EXPECT_EQ(d.general->fillColorOnShape(*d.shape, &d.graphic), KRVFill(pf::Color::redColor()));
+    {
+        const Context printer(false);
+        EXPECT_EQ(d.in(&d.graphic).fillColorOnShape(*d.shape), KRVFill(pf::Color::redColor()));
+    }
+
+    const Context screen(true);
+    d.general->setDrawWindowController(nullptr);
+    EXPECT_EQ(d.in(&d.graphic).fillColorOnShape(*d.shape), KRVFill(pf::Color::redColor()))
+        << "without a window";
+    d.general->setDrawWindowController(&d.window);
+    const DrawingDefaults off(pf::Color::blackColor(), false, false);
+    EXPECT_EQ(d.in(&d.graphic).fillColorOnShape(*d.shape), KRVFill(pf::Color::redColor()))
+        << "with the default off";
 }
 
 TEST(Layers, DecideWhatIsDrawnEditedAndSnapped)
 {
     Drawing d;
-    KRVGeneralManager& g = *d.general;
-    EXPECT_TRUE(g.canDrawShape(*d.shape, &d.graphic));
-    EXPECT_TRUE(g.canEditShape(*d.shape, &d.graphic));
-    EXPECT_TRUE(g.canSnapShape(*d.shape, &d.graphic));
+    EXPECT_TRUE(d.in(&d.graphic).canDrawShape(*d.shape));
+    EXPECT_TRUE(d.in(&d.graphic).canEditShape(*d.shape));
+    EXPECT_TRUE(d.in(&d.graphic).canSnapShape(*d.shape));
 
     d.layer->setIsVisible(false);
-    EXPECT_FALSE(g.canDrawShape(*d.shape, &d.graphic));
+    EXPECT_FALSE(d.in(&d.graphic).canDrawShape(*d.shape));
     d.layer->setIsVisible(true);
     d.shape->setVisible(false);
-    EXPECT_FALSE(g.canDrawShape(*d.shape, &d.graphic));
+    EXPECT_FALSE(d.in(&d.graphic).canDrawShape(*d.shape));
     d.shape->setVisible(true);
     d.layer->setIsEditable(false);
     d.layer->setIsSnap(false);
-    EXPECT_FALSE(g.canEditShape(*d.shape, nullptr));
-    EXPECT_FALSE(g.canSnapShape(*d.shape, nullptr));
-    EXPECT_TRUE(g.canDrawShape(*d.shape, nullptr));
+    EXPECT_FALSE(d.in(nullptr).canEditShape(*d.shape));
+    EXPECT_FALSE(d.in(nullptr).canSnapShape(*d.shape));
+    EXPECT_TRUE(d.in(nullptr).canDrawShape(*d.shape));
 
     d.shape->setLayerItem(nullptr);
-    EXPECT_FALSE(g.canDrawShape(*d.shape, &d.graphic));
+    EXPECT_FALSE(d.in(&d.graphic).canDrawShape(*d.shape));
 }
 
 TEST(Dash, ScaledToTheSectionOfTheViewOrInPoints)
@@ -377,23 +458,23 @@ TEST(Dash, ScaledToTheSectionOfTheViewOrInPoints)
     double phase = 0;
 
     pf::BezierPath path;
-    d.general->setDash(path, *d.shape, &d.graphic);
+    d.in(&d.graphic).setDash(path, *d.shape);
     path.getLineDash(lengths, phase);
     EXPECT_EQ(lengths, (std::vector<double>{30 * (100 * k), 10 * (100 * k)}));
     EXPECT_EQ(phase, 10 * (100 * k));
-    d.general->setDash(path, *d.shape, &d.pdf);
+    d.in(&d.pdf).setDash(path, *d.shape);
     path.getLineDash(lengths, phase);
     EXPECT_EQ(lengths, (std::vector<double>{30, 10}));
 
     // The section's own rule: points in PDF output, else its scale.
     pf::BezierPath line;
-    d.section->setAttributesToLinePath(line, *d.shape, &d.pdf, 1);
+    d.section->setAttributesToLinePath(line, *d.shape, d.in(&d.pdf), 1);
     line.getLineDash(lengths, phase);
     EXPECT_EQ(lengths, (std::vector<double>{30, 10}));
     EXPECT_EQ(line.lineWidth(), 2 * 2.83464566929132);
     d.shape->setLineCapStyle(1);
     d.shape->setLineJoinStyle(2);
-    d.section->setAttributesToLinePath(line, *d.shape, &d.graphic, 1);
+    d.section->setAttributesToLinePath(line, *d.shape, d.in(&d.graphic), 1);
     line.getLineDash(lengths, phase);
     EXPECT_EQ(lengths[0], 30 * (100 * k));
     EXPECT_EQ(line.lineCapStyle(), pf::BezierPath::LineCapStyle::Round);
@@ -407,23 +488,33 @@ TEST(StringRect, FrameWidthAndJudgeValue)
     d.section->setScaleFactor(100);
     d.setZoom(2);
     double width = -1, judge = -1;
-    d.general->stringRectWidth(width, judge, &d.graphic, *d.shape, 0.5f);
+    d.in(&d.graphic).stringRectWidth(width, judge, *d.shape, 0.5f);
     EXPECT_EQ(judge, 2 / 100.0 * 0.5);
     EXPECT_EQ(width, 100 * 0.2 / 2 / 0.5);
-    d.general->stringRectWidth(width, judge, &d.layout, *d.shape, 1);
+    d.in(&d.layout).stringRectWidth(width, judge, *d.shape, 1);
     EXPECT_EQ(width, 100 * 0.2);
+    {
+        const Context aliased(true, false);
+        d.in(&d.layout).stringRectWidth(width, judge, *d.shape, 1);
+        EXPECT_EQ(width, 100 * 0.2 * 0.3);
+    }
 
     // A shape of another section judges at both scales.
     const auto other = KRVSectionItem::make();
     other->setScaleFactor(10);
     d.shape->setSectionItem(other);
-    d.general->stringRectWidth(width, judge, &d.layout, *d.shape, 1);
+    d.in(&d.layout).stringRectWidth(width, judge, *d.shape, 1);
     EXPECT_EQ(width, 1000 * 0.2);
 
     // Nothing is written for a view that shows no section.
     width = judge = -1;
-    d.general->stringRectWidth(width, judge, &d.pdf, *d.shape, 1);
+    d.in(&d.pdf).stringRectWidth(width, judge, *d.shape, 1);
     EXPECT_EQ(width, -1);
+    // Nor without a window.
+    d.general->setDrawWindowController(nullptr);
+    d.in(&d.graphic).stringRectWidth(width, judge, *d.shape, 1);
+    EXPECT_EQ(width, -1);
+    EXPECT_EQ(judge, -1);
 }
 
 TEST(SectionForwarding, SectionOutsideADocumentDrawsNothing)
@@ -431,15 +522,16 @@ TEST(SectionForwarding, SectionOutsideADocumentDrawsNothing)
     const auto section = KRVSectionItem::make();
     const auto shape = RectShape::make({});
     shape->setSectionItem(section);
-    EXPECT_EQ(section->strokeWidthOnShape(*shape, nullptr, 1), 0);
-    EXPECT_EQ(section->strokeColorOnShape(*shape, nullptr), std::nullopt);
-    EXPECT_TRUE(KRVFillIsNil(section->fillColorOnShape(*shape, nullptr)));
+    const auto options = KRVDrawingOptions::make(section->generalManager().get(), nullptr);
+    EXPECT_EQ(section->strokeWidthOnShape(*shape, options, 1), 0);
+    EXPECT_EQ(section->strokeColorOnShape(*shape, options), std::nullopt);
+    EXPECT_TRUE(KRVFillIsNil(section->fillColorOnShape(*shape, options)));
 
     Drawing d;
     d.shape->setStrokeColor(pf::Color::redColor());
     d.general->setDrawWindowController(nullptr);
-    EXPECT_EQ(d.section->strokeColorOnShape(*d.shape, &d.graphic), pf::Color::redColor());
-    EXPECT_EQ(d.section->strokeWidthOnShape(*d.shape, &d.graphic, 1), 2);
+    EXPECT_EQ(d.section->strokeColorOnShape(*d.shape, d.in(&d.graphic)), pf::Color::redColor());
+    EXPECT_EQ(d.section->strokeWidthOnShape(*d.shape, d.in(&d.graphic), 1), 2);
 }
 
 } // namespace

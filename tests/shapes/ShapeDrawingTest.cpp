@@ -6,6 +6,7 @@
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/SectionFixtures.h"
+#include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVShadowValue.h"
 #include "view/KRVDrawingView.h"
 
@@ -60,7 +61,7 @@ struct Canvas : SectionDocument {
         image.fill(Qt::white);
         pf::GraphicsContext::Scope scope(image);
         scope.context().concat(QTransform::fromScale(pixelsPerMm, pixelsPerMm));
-        shape->drawInView(view, 1.0f);
+        shape->drawInView(KRVDrawingOptions::make(general.get(), view), 1.0f);
     }
 
     // The pixel at (x, y) pixels from the bottom-left corner.
@@ -164,9 +165,9 @@ TEST(ShapeDrawing, HatchLinesAreClippedToTheOutline)
     canvas.shape->setHatchPaths({hatchLine(25), nullptr});
     canvas.shape->setCanDrawFill(false);
     canvas.draw();
-    // The line runs at 50 pixels; the shape's stroke is blue, so without a window the
-    // hatch takes the shape's stroke colour.
-    EXPECT_FALSE(isColour(canvas.at(70, 50), Qt::white)) << describe(canvas.at(70, 50));
+    // The line runs at 50 pixels. Without a window the hatch takes the shape's stroke colour,
+    // blue, and not its own green.
+    EXPECT_TRUE(isColour(canvas.at(70, 50), Qt::blue)) << describe(canvas.at(70, 50));
     EXPECT_TRUE(isColour(canvas.at(70, 60), Qt::white)) << describe(canvas.at(70, 60));
     EXPECT_TRUE(isColour(canvas.at(10, 50), Qt::white))
         << "clipped: " << describe(canvas.at(10, 50));
