@@ -94,8 +94,6 @@ void KRVVertexes::setAttributesFromObject(const pf::KeyValueCoding& object)
     }
 }
 
-// ---- the point list
-
 KRVPoint KRVVertexes::pointAtIndex(unsigned long index) const
 {
     return index < m_vertexes.size() ? m_vertexes[index] : KRVNoPoint;
@@ -139,8 +137,6 @@ void KRVVertexes::setVertexes(std::span<const KRVPoint> points)
     for (KRVPoint p : added)
         appendPoint(p);
 }
-
-// ---- undoable point edits
 
 void KRVVertexes::appendPoint(KRVPoint p)
 {
@@ -214,8 +210,6 @@ void KRVVertexes::replacePointAtIndex(unsigned long index, KRVPoint p)
     refreshBoundsWhileUndoing();
 }
 
-// ---- edits without undo
-
 void KRVVertexes::removeSamePoint()
 {
     if (m_vertexes.size() < 2)
@@ -281,8 +275,6 @@ unsigned long KRVVertexes::moveElementBySize(KRVSize d, KRVRect r)
     return moved ? 1 : 2;
 }
 
-// ---- selection and edit handles
-
 bool KRVVertexes::selectedIndexesWithRect(KRVRect r)
 {
     bool found = false;
@@ -309,8 +301,6 @@ void KRVVertexes::drawEditHandlesInView(const KRVDrawingView* view, const KRVSha
 {
     drawEditHandlesAtPoints(m_vertexes, view, shape);
 }
-
-// ---- bounds and measures
 
 unsigned long KRVVertexes::segmentEnd(unsigned long i) const
 {
@@ -374,8 +364,6 @@ double KRVVertexes::minimumY() const
         ->y;
 }
 
-// ---- containment and side
-
 bool KRVVertexes::isContainsPoint(KRVPoint p) const
 {
     return KRVPointInPolygon(m_vertexes.data(), m_vertexes.size(), p);
@@ -403,8 +391,6 @@ bool KRVVertexes::isLeftSideThePoint(KRVPoint p) const
     return KRVOrientationOfPoints(m_vertexes[nearest], m_vertexes[nearest + 1],
                                   KRVMakePoint(p.x, p.y)) == 1;
 }
-
-// ---- interior and exterior points
 
 KRVPoint KRVVertexes::offsetPointAtIndex(unsigned long index, double offset, bool interior) const
 {
@@ -447,8 +433,6 @@ void KRVVertexes::offsetVertexesToVector(std::vector<KRVPoint>& points, bool, do
     for (std::size_t i = 0; i < m_vertexes.size(); ++i)
         points.push_back(exteriorKRVPointAtIndex(i, offset));
 }
-
-// ---- path, hit tests and element records
 
 std::optional<pf::BezierPath> KRVVertexes::bezierPath() const
 {
@@ -516,8 +500,6 @@ bool KRVVertexes::isElementInRect(KRVRect r, QVariantList& points) const
     return found;
 }
 
-// ---- snapping
-
 KRVPoint KRVVertexes::vertexSnapInRect(KRVRect r) const
 {
     if (m_vertexes.size() < 2)
@@ -551,8 +533,6 @@ unsigned long KRVVertexes::snappedPointAtRect(KRVRect r, std::array<KRVPoint, 4>
     }
     return KRVNotFound;
 }
-
-// ---- stored forms
 
 QVariantList KRVVertexes::vertexesValueWithGeneral(const KRVGeneralManager& general) const
 {

@@ -57,7 +57,7 @@ public:
     void setVertexPath(std::optional<pf::BezierPath> path) { m_vertexPath = std::move(path); }
     void clearCacheValue() { m_vertexPath.reset(); }
 
-    // ---- the point list
+    // The point list.
 
     unsigned long count() const { return m_vertexes.size(); }
     // count - 1, wrapping to the largest unsigned value for an empty list: test count first.
@@ -84,7 +84,7 @@ public:
     bool isPathClosed() const { return m_isPathClosed; }
     void setIsPathClosed(bool closed) { m_isPathClosed = closed; }
 
-    // ---- undoable point edits; an index out of range changes nothing and registers nothing
+    // Undoable point edits; an index out of range changes nothing and registers nothing.
 
     void appendPoint(KRVPoint p);
     // Before point index; index == count appends.
@@ -100,7 +100,7 @@ public:
     // All three coordinates.
     void replacePointAtIndex(unsigned long index, KRVPoint p);
 
-    // ---- edits without undo and without refresh
+    // Edits without undo and without refresh.
 
     void removeAllPoints() { m_vertexes.clear(); }
     // Removes each point within 1e-4 in x and y (strict) of the one before it, from the end
@@ -121,7 +121,7 @@ public:
     // one did, 2 when none did.
     unsigned long moveElementBySize(KRVSize d, KRVRect r);
 
-    // ---- selection and edit handles
+    // Selection and edit handles.
 
     // Adds every point in r (edges included) to the selection; true when one was added.
     bool selectedIndexesWithRect(KRVRect r);
@@ -131,7 +131,7 @@ public:
     // One square handle on each point; see KRVOutline::drawEditHandlesAtPoints.
     void drawEditHandlesInView(const KRVDrawingView* view, const KRVShape* shape) const;
 
-    // ---- bounds and measures
+    // Bounds and measures.
 
     // The box of the points (origin z 0); the zero rect below two points.
     KRVRect KRVBounds() const;
@@ -148,7 +148,7 @@ public:
     // The smallest y; 0 for an empty list.
     double minimumY() const;
 
-    // ---- containment and side
+    // Containment and side.
 
     // Non-zero crossing count over the ring, whether or not the list is closed; on the
     // boundary a point on a left edge is inside and one on a right edge outside. False for
@@ -160,7 +160,7 @@ public:
     // never taken), or on its line beyond its end. False below two points.
     bool isLeftSideThePoint(KRVPoint p) const;
 
-    // ---- interior and exterior points
+    // Interior and exterior points.
 
     // The point |offset| from both segments that meet at point index, on the right of the
     // direction of travel (inside a clockwise ring), respectively on the left; the sign of
@@ -172,7 +172,7 @@ public:
     // Appends the exterior point of every index, for either value of leftSide.
     void offsetVertexesToVector(std::vector<KRVPoint>& points, bool leftSide, double offset) const;
 
-    // ---- path, hit tests and element records
+    // Path, hit tests and element records.
 
     // Move to point 0, a line to each further point, a close when closed; none below two
     // points. Built afresh on every call.
@@ -190,7 +190,7 @@ public:
     // Appends the boxed points in r (edges included), in index order; true when one was.
     bool isElementInRect(KRVRect r, QVariantList& points) const;
 
-    // ---- snapping; the first catch in index order wins
+    // Snapping; the first catch in index order wins.
 
     // The first point in r; KRVNoPoint, and always for a list of one point.
     KRVPoint vertexSnapInRect(KRVRect r) const;
@@ -203,7 +203,7 @@ public:
     // untouched, when none.
     unsigned long snappedPointAtRect(KRVRect r, std::array<KRVPoint, 4>& points) const;
 
-    // ---- stored forms
+    // Stored forms.
 
     // Six items: the point texts "{x, y, z}", isPathClosed, the colour's position, the line
     // width code, the dash code (each or the not-found marker), canDrawStroke.

@@ -61,26 +61,17 @@ public:
     bool containsValueForKey(const QString& key) const;
 
     QVariant decodeObject(const QString& key);
-    // The object as T; nil gives nullptr, any other value is an error that names the key
-    // and the class expected. This is the one class check of decoded objects: a decoder
-    // that needs a class asks for it here rather than testing class names itself.
+    // The object as T; nil gives nullptr, any other value is an error (objectOfClass).
     template <class T> std::shared_ptr<T> decodeObjectOfClass(const QString& key)
     {
-        static_assert(std::is_base_of_v<Coding, T>);
         const QVariant value = decodeObject(key);
-        if (!value.isValid())
-            return nullptr;
-        if (std::shared_ptr<T> object = objectFromVariant<T>(value))
-            return object;
-        failWrongClass(key, value, expectedObject<T>());
-        return nullptr;
+        return value.isValid() ? objectOfClass<T>(value, key) : nullptr;
     }
     // An array whose elements are all T objects; anything else (a nil element
     // included) is an error and gives an empty vector.
     template <class T>
     std::vector<std::shared_ptr<T>> decodeArrayOfObjectsOfClass(const QString& key)
     {
-        static_assert(std::is_base_of_v<Coding, T>);
         const QVariant value = decodeObject(key);
         std::vector<std::shared_ptr<T>> objects;
         if (!value.isValid())
@@ -92,14 +83,23 @@ public:
         const QVariantList list = value.toList();
         objects.reserve(std::size_t(list.size()));
         for (const QVariant& element : list) {
-            std::shared_ptr<T> object = objectFromVariant<T>(element);
-            if (!object) {
-                failWrongClass(key, element, expectedObject<T>());
+            std::shared_ptr<T> object = objectOfClass<T>(element, key);
+            if (!object)
                 return {};
-            }
             objects.push_back(std::move(object));
         }
         return objects;
+    }
+    // A decoded value (a value of the key, or an element of one) as a T object. This is the
+    // one class check of decoded objects: anything else, nil included, is an error that
+    // names the key and the class wanted, and gives nullptr.
+    template <class T> std::shared_ptr<T> objectOfClass(const QVariant& value, const QString& key)
+    {
+        static_assert(std::is_base_of_v<Coding, T>);
+        if (std::shared_ptr<T> object = objectFromVariant<T>(value))
+            return object;
+        failWrongClass(key, value, expectedObject<T>());
+        return nullptr;
     }
 
     bool decodeBool(const QString& key);
@@ -120,12 +120,14 @@ private:
     };
 
     void fail(const QString& message) { failWithError(message); }
-    // What a decode of a T wants, for the error of a wrong class: "a " and the name a T
-    // gives itself in archives (a T is made to ask it only on that path), or "an object of
-    // another class" for an abstract T.
+    // What a decode of a T wants, for the error of a wrong class: "a " and T's class name,
+    // from its static className() or else from a T made to ask it only on this path; "an
+    // object of another class" for an abstract T without one.
     template <class T> static QString expectedObject()
     {
-        if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>)
+        if constexpr (requires { T::className(); })
+            return QStringLiteral("a %1").arg(T::className());
+        else if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>)
             return QStringLiteral("an object of another class");
         else
             return QStringLiteral("a %1").arg(

@@ -209,12 +209,10 @@ void KRVShapeManager::initWithCoder(pf::KeyedUnarchiver& coder)
         }
         ShapeList shapes;
         for (const QVariant& element : it->toList()) {
-            std::shared_ptr<KRVShape> shape = pf::objectFromVariant<KRVShape>(element);
-            if (!shape) {
-                coder.failWithError(
-                    QStringLiteral("the shapes of layer %1 hold something else").arg(it.key()));
+            std::shared_ptr<KRVShape> shape = coder.objectOfClass<KRVShape>(
+                element, QStringLiteral("shape_manager_dictionary/%1").arg(it.key()));
+            if (!shape)
                 return;
-            }
             shapes.push_back(std::move(shape));
         }
         m_dictionary.insert(it.key(), std::move(shapes));

@@ -226,8 +226,6 @@ print("ok")
     EXPECT_EQ(back.lineWidthItem(), resources.lineWidths.front());
 }
 
-// ---- keyed form
-
 pf::CodingClasses codingClasses()
 {
     pf::CodingClasses classes;

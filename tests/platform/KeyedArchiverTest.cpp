@@ -623,6 +623,26 @@ TEST(KeyedArchiverTest, damagedArchivesGiveErrors)
     }
 }
 
+// Every class check of decoded objects reads the same: the key, the class wanted, what was
+// found. An element of a container the caller walks itself is checked the same way.
+TEST(KeyedArchiverTest, wrongClassErrorsNameTheKeyAndTheClassWanted)
+{
+    KeyedArchiver archiver;
+    archiver.encodeObject(std::make_shared<Other>(), QStringLiteral("root"));
+    const QByteArray bytes = archiver.finishEncoding();
+    {
+        KeyedUnarchiver u(bytes, testClasses());
+        EXPECT_FALSE(u.decodeObjectOfClass<Node>(QStringLiteral("root")));
+        for (const char* part : {"root", "TestNode", "TestOther"})
+            EXPECT_TRUE(u.errorString().contains(QLatin1String(part)))
+                << part << ": " << u.errorString().toStdString();
+    }
+    KeyedUnarchiver u(bytes, testClasses());
+    EXPECT_FALSE(u.objectOfClass<Node>(QVariant(3), QStringLiteral("list/2")));
+    EXPECT_TRUE(u.errorString().contains(QStringLiteral("list/2")));
+    EXPECT_TRUE(u.errorString().contains(QStringLiteral("TestNode")));
+}
+
 TEST(KeyedArchiverTest, mangledArchivesNeverCrash)
 {
     auto root = smallTree();
