@@ -11,6 +11,8 @@
 #include "resources/KRVFormItem.h"
 #include "resources/KRVManager.h"
 #include "resources/KRVManagerClasses.h"
+#include "resources/KRVSectionManager.h"
+#include "shapes/KRVShape.h"
 
 KRVGeneralManager::KRVGeneralManager() = default;
 
@@ -127,9 +129,16 @@ bool KRVGeneralManager::unArchiveManagersFromArray(const QVariantList& array,
 bool KRVGeneralManager::readManagerElement(const QVariant& element, qsizetype index,
                                            const QString& expectedClassName, QString& error)
 {
-    // The writer's mark of a manager the document did not have.
-    if (KRVArchiveIsNotFound(element))
-        return true;
+    // The writer's mark of a manager the document did not have: nothing to read,
+    // unless the caller needs that very manager.
+    if (KRVArchiveIsNotFound(element)) {
+        if (expectedClassName.isEmpty())
+            return true;
+        error = QStringLiteral("Managers array element %1 holds no %2.")
+                    .arg(index)
+                    .arg(expectedClassName);
+        return false;
+    }
     const QVariantList managerArray = pf::plistArray(element);
     if (!KRVArchiveIsArray(element) || managerArray.isEmpty() ||
         !KRVArchiveIsString(managerArray[0])) {
@@ -144,8 +153,14 @@ bool KRVGeneralManager::readManagerElement(const QVariant& element, qsizetype in
         return false;
     }
     const KRVManagerReader reader = KRVManagerReaderForClassName(className);
-    if (!reader)
-        return true;
+    if (!reader) {
+        if (expectedClassName.isEmpty())
+            return true;
+        error = QStringLiteral("Managers array element %1: %2 cannot be read here.")
+                    .arg(index)
+                    .arg(className);
+        return false;
+    }
     QString managerError;
     if (!reader(managerArray, shared_from_this(), managerError)) {
         error = QStringLiteral("Managers array element %1 (%2): %3")
@@ -220,7 +235,8 @@ bool KRVGeneralManager::setUpSectionManagerForSVGWithData(const QByteArray& data
            readManagerElement(managers[10], 10, QStringLiteral("KRVSectionManager"), error);
 }
 
-QVariantMap KRVGeneralManager::usedColorToDictionaryAllShapes()
+QVariantMap KRVGeneralManager::usedColorToDictionaryFromShapes(
+    const std::vector<std::shared_ptr<KRVShape>>& shapes)
 {
     QVariantMap dictionary{
         {definedColorCodeSetKey(), QVariant::fromValue(pf::IndexSet())},
@@ -228,9 +244,18 @@ QVariantMap KRVGeneralManager::usedColorToDictionaryAllShapes()
     };
     if (const std::shared_ptr<KRVColorManager> colors = colorManager())
         colors->removeAllUserColors();
-    // The shapes of the sections and then those of the part items record their
-    // colours here once the section and part item managers hold shapes.
+    for (auto it = shapes.crbegin(); it != shapes.crend(); ++it) {
+        if (*it)
+            (*it)->checkUsedColorAtGeneral(*this, dictionary);
+    }
     return dictionary;
+}
+
+QVariantMap KRVGeneralManager::usedColorToDictionaryAllShapes()
+{
+    const std::shared_ptr<KRVSectionManager> sections = sectionManager();
+    return usedColorToDictionaryFromShapes(sections ? sections->allSectionsOfShapes()
+                                                    : std::vector<std::shared_ptr<KRVShape>>());
 }
 
 void KRVGeneralManager::checkUsedColor(const std::optional<pf::Color>& color,
