@@ -1,5 +1,7 @@
 #include "curves/KRVStrokePath.h"
 
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
 #include "geometry/KRVDashPattern.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -149,6 +151,16 @@ TEST(StrokePath, ItemsOfAnotherClassAreRefused)
     pf::KeyedUnarchiver unarchiver(archiver.finishEncoding(), strokeClasses());
     unarchiver.decodeObjectOfClass<KRVStrokePath>(QStringLiteral("path"));
     EXPECT_TRUE(unarchiver.hasError());
+}
+
+TEST(StrokePath, CurrentDocumentIsTheApplications)
+{
+    const auto open = std::make_shared<KRVDocument>();
+    const auto front = std::make_shared<KRVDocument>();
+    EXPECT_EQ(KRVStrokePath::currentDocument(), open);
+    KRVDocumentController::sharedDocumentController().setCurrentDocument(front);
+    EXPECT_EQ(KRVStrokePath::currentDocument(), front);
+    KRVDocumentController::sharedDocumentController().setCurrentDocument(nullptr);
 }
 
 } // namespace
