@@ -129,16 +129,19 @@ bool KRVGeneralManager::unArchiveManagersFromArray(const QVariantList& array,
 bool KRVGeneralManager::readManagerElement(const QVariant& element, qsizetype index,
                                            const QString& expectedClassName, QString& error)
 {
-    // The writer's mark of a manager the document did not have: nothing to read,
-    // unless the caller needs that very manager.
-    if (KRVArchiveIsNotFound(element)) {
+    // The writer's mark of a manager the document did not have, and a manager
+    // class this program does not build, leave nothing to read: fine unless the
+    // caller needs that very manager.
+    const auto nothingRead = [&](const QString& held) {
         if (expectedClassName.isEmpty())
             return true;
-        error = QStringLiteral("Managers array element %1 holds no %2.")
+        error = QStringLiteral("Managers array element %1 holds %2, which gives no %3.")
                     .arg(index)
-                    .arg(expectedClassName);
+                    .arg(held, expectedClassName);
         return false;
-    }
+    };
+    if (KRVArchiveIsNotFound(element))
+        return nothingRead(QStringLiteral("the not-found marker"));
     const QVariantList managerArray = pf::plistArray(element);
     if (!KRVArchiveIsArray(element) || managerArray.isEmpty() ||
         !KRVArchiveIsString(managerArray[0])) {
@@ -153,14 +156,8 @@ bool KRVGeneralManager::readManagerElement(const QVariant& element, qsizetype in
         return false;
     }
     const KRVManagerReader reader = KRVManagerReaderForClassName(className);
-    if (!reader) {
-        if (expectedClassName.isEmpty())
-            return true;
-        error = QStringLiteral("Managers array element %1: %2 cannot be read here.")
-                    .arg(index)
-                    .arg(className);
-        return false;
-    }
+    if (!reader)
+        return nothingRead(className);
     QString managerError;
     if (!reader(managerArray, shared_from_this(), managerError)) {
         error = QStringLiteral("Managers array element %1 (%2): %3")

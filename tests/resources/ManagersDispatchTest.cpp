@@ -110,6 +110,24 @@ void expectSameSections(const KRVGeneralManager& general, const std::vector<int>
     }
 }
 
+// The general manager read back from a keyed archive of it, with the classes a document may
+// hold and the test shapes; nullptr when it could not be read.
+std::shared_ptr<KRVGeneralManager>
+throughKeyedArchive(const std::shared_ptr<KRVGeneralManager>& written)
+{
+    pf::KeyedArchiver archiver;
+    archiver.encodeObject(written, QStringLiteral("Dc_GM"));
+    const QByteArray data = archiver.finishEncoding();
+    EXPECT_FALSE(archiver.hasError()) << archiver.errorString().toStdString();
+    pf::CodingClasses classes;
+    KRVGeneralManager::addCodingClasses(classes);
+    classes.add<RectShape>(QStringLiteral("RectShape"));
+    pf::KeyedUnarchiver unarchiver(data, classes);
+    auto general = unarchiver.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("Dc_GM"));
+    EXPECT_FALSE(unarchiver.hasError()) << unarchiver.errorString().toStdString();
+    return unarchiver.hasError() ? nullptr : general;
+}
+
 void expectSameResources(const KRVGeneralManager& general)
 {
     ASSERT_TRUE(general.colorManager());
@@ -175,17 +193,7 @@ TEST(ManagersDispatch, SectionsRoundTripThroughBothDocumentForms)
     }
     {
         SCOPED_TRACE("keyed archive");
-        pf::KeyedArchiver archiver;
-        archiver.encodeObject(written.general, QStringLiteral("Dc_GM"));
-        const QByteArray data = archiver.finishEncoding();
-        ASSERT_FALSE(archiver.hasError()) << archiver.errorString().toStdString();
-        pf::CodingClasses classes;
-        KRVGeneralManager::addCodingClasses(classes);
-        classes.add<RectShape>(QStringLiteral("RectShape"));
-        pf::KeyedUnarchiver unarchiver(data, classes);
-        const auto general =
-            unarchiver.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("Dc_GM"));
-        ASSERT_FALSE(unarchiver.hasError()) << unarchiver.errorString().toStdString();
+        const auto general = throughKeyedArchive(written.general);
         ASSERT_TRUE(general);
         expectSameSections(*general, {2, 1});
     }
@@ -215,16 +223,7 @@ assert a[4] == 2**63 - 1
 TEST(ManagersDispatch, KeyedGeneralManagerKeepsItsManagersAndTheirReferences)
 {
     const Resources written = documentResources();
-    pf::KeyedArchiver archiver;
-    archiver.encodeObject(written.general, QStringLiteral("Dc_GM"));
-    const QByteArray data = archiver.finishEncoding();
-    ASSERT_FALSE(archiver.hasError()) << archiver.errorString().toStdString();
-
-    pf::CodingClasses classes;
-    KRVGeneralManager::addCodingClasses(classes);
-    pf::KeyedUnarchiver unarchiver(data, classes);
-    const auto general = unarchiver.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("Dc_GM"));
-    ASSERT_FALSE(unarchiver.hasError()) << unarchiver.errorString().toStdString();
+    const auto general = throughKeyedArchive(written.general);
     ASSERT_TRUE(general);
     expectSameResources(*general);
 }
