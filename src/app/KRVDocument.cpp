@@ -1,14 +1,19 @@
 #include "app/KRVDocument.h"
 
+#include "app/KRVDocumentController.h"
 #include "resources/KRVGeneralManager.h"
 
 KRVDocument::KRVDocument() : m_undoManager(std::make_unique<pf::UndoManager>())
 {
     QObject::connect(m_undoManager.get(), &pf::UndoManager::changeRecorded,
                      [this](pf::UndoManager::Change change) { updateChangeCount(change); });
+    KRVDocumentController::sharedDocumentController().addDocument(this);
 }
 
-KRVDocument::~KRVDocument() = default;
+KRVDocument::~KRVDocument()
+{
+    KRVDocumentController::sharedDocumentController().removeDocument(this);
+}
 
 void KRVDocument::setGeneralManager(std::shared_ptr<KRVGeneralManager> generalManager)
 {

@@ -13,7 +13,8 @@ inline const QString KRVPrintInfoDidChangeNotification = QStringLiteral("printIn
 
 // A drawing document: it owns its general manager, the root of its resources,
 // and the undo manager through which model changes register their inverses, and
-// counts its unsaved changes.
+// counts its unsaved changes. It is one of the application's open documents
+// (KRVDocumentController) from its making to its destruction.
 class KRVDocument : public pf::KeyValueCoding, public std::enable_shared_from_this<KRVDocument> {
     PF_KEY_VALUE_CODING
 public:

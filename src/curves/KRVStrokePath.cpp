@@ -1,5 +1,6 @@
 #include "curves/KRVStrokePath.h"
 
+#include "app/KRVDocumentController.h"
 #include "geometry/KRVDashPattern.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -25,6 +26,11 @@ std::shared_ptr<KRVStrokePath> KRVStrokePath::copy() const
 const KRVDashPattern* KRVStrokePath::dashPattern() const
 {
     return m_dashItem.get();
+}
+
+std::shared_ptr<KRVDocument> KRVStrokePath::currentDocument()
+{
+    return KRVApplicationCurrentDocument();
 }
 
 void KRVStrokePath::encodeWithCoder(pf::KeyedArchiver& coder) const

@@ -10,6 +10,7 @@
 #include <optional>
 
 class KRVDashItem;
+class KRVDocument;
 class KRVDashPattern;
 class KRVLineWidthItem;
 
@@ -54,6 +55,9 @@ public:
 
     const std::shared_ptr<pf::BezierPath>& strokePath() const { return m_strokePath; }
     void setStrokePath(std::shared_ptr<pf::BezierPath> path) { m_strokePath = std::move(path); }
+
+    // The application's current document (KRVApplicationCurrentDocument).
+    static std::shared_ptr<KRVDocument> currentDocument();
 
     // Keyed form: "strokePath_color" (absent for none), "strokePath_lineWidthItem" and
     // "strokePath_dashItem" as conditional references to the document's items. The owner,

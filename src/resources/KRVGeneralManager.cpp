@@ -15,6 +15,7 @@
 #include "resources/KRVManager.h"
 #include "resources/KRVManagerClasses.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVShape.h"
 
 #include <QDebug>
 
@@ -190,9 +191,19 @@ bool KRVGeneralManager::unArchiveManagersFromArray(const QVariantList& array,
 bool KRVGeneralManager::readManagerElement(const QVariant& element, qsizetype index,
                                            const QString& expectedClassName, QString& error)
 {
-    // The writer's mark of a manager the document did not have.
+    // The writer's mark of a manager the document did not have, and a manager
+    // class this program does not build, leave nothing to read: fine unless the
+    // caller needs that very manager.
+    const auto nothingRead = [&](const QString& held) {
+        if (expectedClassName.isEmpty())
+            return true;
+        error = QStringLiteral("Managers array element %1 holds %2, which gives no %3.")
+                    .arg(index)
+                    .arg(held, expectedClassName);
+        return false;
+    };
     if (KRVArchiveIsNotFound(element))
-        return true;
+        return nothingRead(QStringLiteral("the not-found marker"));
     const QVariantList managerArray = pf::plistArray(element);
     if (!KRVArchiveIsArray(element) || managerArray.isEmpty() ||
         !KRVArchiveIsString(managerArray[0])) {
@@ -208,7 +219,7 @@ bool KRVGeneralManager::readManagerElement(const QVariant& element, qsizetype in
     }
     const KRVManagerReader reader = KRVManagerReaderForClassName(className);
     if (!reader)
-        return true;
+        return nothingRead(className);
     QString managerError;
     if (!reader(managerArray, shared_from_this(), managerError)) {
         error = QStringLiteral("Managers array element %1 (%2): %3")
@@ -283,7 +294,8 @@ bool KRVGeneralManager::setUpSectionManagerForSVGWithData(const QByteArray& data
            readManagerElement(managers[10], 10, QStringLiteral("KRVSectionManager"), error);
 }
 
-QVariantMap KRVGeneralManager::usedColorToDictionaryAllShapes()
+QVariantMap KRVGeneralManager::usedColorToDictionaryFromShapes(
+    const std::vector<std::shared_ptr<KRVShape>>& shapes)
 {
     QVariantMap dictionary{
         {definedColorCodeSetKey(), QVariant::fromValue(pf::IndexSet())},
@@ -291,9 +303,18 @@ QVariantMap KRVGeneralManager::usedColorToDictionaryAllShapes()
     };
     if (const std::shared_ptr<KRVColorManager> colors = colorManager())
         colors->removeAllUserColors();
-    // The shapes of the sections and then those of the part items record their
-    // colours here once the section and part item managers hold shapes.
+    for (auto it = shapes.crbegin(); it != shapes.crend(); ++it) {
+        if (*it)
+            (*it)->checkUsedColorAtGeneral(*this, dictionary);
+    }
     return dictionary;
+}
+
+QVariantMap KRVGeneralManager::usedColorToDictionaryAllShapes()
+{
+    const std::shared_ptr<KRVSectionManager> sections = sectionManager();
+    return usedColorToDictionaryFromShapes(sections ? sections->allSectionsOfShapes()
+                                                    : std::vector<std::shared_ptr<KRVShape>>());
 }
 
 void KRVGeneralManager::checkUsedColor(const std::optional<pf::Color>& color,

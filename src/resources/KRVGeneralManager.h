@@ -160,7 +160,8 @@ public:
     // general manager from elements 7 and 10 of the managers array of a document
     // in the binary property-list form (the new-document template), so that an
     // imported drawing starts with its layers and sheets. False and an error for
-    // data that is no such document.
+    // data that is no such document and for a managers array that lacks either
+    // manager; a layer manager read before the section manager failed stays.
     bool setUpSectionManagerForSVGWithData(const QByteArray& data, QString& error);
 
     // Bounds of a list of shapes. The real bounds: the all-zero rect for an empty list;
@@ -191,10 +192,14 @@ public:
                                          const KRVDrawingView* view);
 
     // Colours in use, for the colour table of a written document: empties the
-    // colour manager's user list and lets the shapes of the sections and part
-    // items record their colours with checkUsedColor. The answer has an empty
-    // index set under definedColorCodeSetKey() and an empty list under
-    // "KRVUsedPartItemNameArray" before the shapes record.
+    // colour manager's user list, then lets each shape, from the last to the
+    // first, record its colours with checkUsedColor. The answer holds the index
+    // set of predefined codes under definedColorCodeSetKey() and the names of
+    // the part items visited under "KRVUsedPartItemNameArray". The caller puts
+    // the predefined colours in use in front of the user list.
+    QVariantMap
+    usedColorToDictionaryFromShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
+    // The same over the shapes of all sections.
     QVariantMap usedColorToDictionaryAllShapes();
     // A predefined colour adds its code to the dictionary's index set; any other
     // colour joins the user list unless an equal one is there. No colour, or no
@@ -217,7 +222,8 @@ private:
 
     // Reads one element of a managers array through the reader of the class it
     // names; a not-found marker, or a class this program does not build, is
-    // passed over. expectedClassName, when given, must be the name.
+    // passed over. expectedClassName, when given, must be the name, and that
+    // manager must be read: a marker in its place is an error.
     bool readManagerElement(const QVariant& element, qsizetype index,
                             const QString& expectedClassName, QString& error);
 

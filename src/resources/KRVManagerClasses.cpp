@@ -6,6 +6,7 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVManager.h"
+#include "resources/KRVSectionManager.h"
 
 #include <QHash>
 
@@ -44,10 +45,8 @@ template <class M> std::pair<QString, ManagerClass> entry()
 const QHash<QString, ManagerClass>& managerClasses()
 {
     static const QHash<QString, ManagerClass> classes = {
-        entry<KRVColorManager>(),
-        entry<KRVLineWidthManager>(),
-        entry<KRVDashManager>(),
-        entry<KRVLayerManager>(),
+        entry<KRVColorManager>(), entry<KRVLineWidthManager>(), entry<KRVDashManager>(),
+        entry<KRVLayerManager>(), entry<KRVSectionManager>(),
     };
     return classes;
 }

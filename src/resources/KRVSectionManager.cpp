@@ -44,6 +44,18 @@ void KRVSectionManager::removeSectionItem(const KRVSectionItem* section)
         removeSectionItemAtIndex(long(it - m_items.begin()));
 }
 
+std::vector<std::shared_ptr<KRVShape>> KRVSectionManager::allSectionsOfShapes() const
+{
+    std::vector<std::shared_ptr<KRVShape>> shapes;
+    for (const ItemPointer& section : m_items) {
+        if (!section->shapeManager())
+            continue;
+        const KRVShapeManager::ShapeList sectionShapes = section->shapeManager()->allShapes();
+        shapes.insert(shapes.end(), sectionShapes.begin(), sectionShapes.end());
+    }
+    return shapes;
+}
+
 QVariantList KRVSectionManager::arrayOfArchiveManager()
 {
     QVariantList sections;

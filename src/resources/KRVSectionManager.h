@@ -10,6 +10,7 @@
 
 class KRVGeneralManager;
 class KRVSectionItem;
+class KRVShape;
 
 // The sections (sheets) of a document in order. It owns them; each refers back to it weakly
 // and reaches the document through it and the general manager.
@@ -33,6 +34,10 @@ public:
     // Nothing for a position that holds no section.
     void removeSectionItemAtIndex(long position);
     void removeSectionItem(const KRVSectionItem* section);
+
+    // The shapes of every section: the sections in list order, each one's shapes in drawing
+    // order.
+    std::vector<std::shared_ptr<KRVShape>> allSectionsOfShapes() const;
 
     // The index of the current section as the archives keep it.
     long currentIndex() const { return m_currentIndex; }

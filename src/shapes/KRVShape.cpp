@@ -217,6 +217,18 @@ void KRVShape::setHatchItem(std::shared_ptr<KRVHatchItem> item)
     setWithUndo(m_hatchItem, std::move(item), &KRVShape::setHatchItem);
 }
 
+void KRVShape::checkUsedColorAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const
+{
+    general.checkUsedColor(strokeColor(), dictionary);
+    const KRVFill fill = fillColor();
+    if (const auto* color = std::get_if<pf::Color>(&fill)) {
+        general.checkUsedColor(*color, dictionary);
+    } else if (const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill)) {
+        if (*gradient && !(*gradient)->stops().isEmpty())
+            general.checkUsedColor((*gradient)->stops().first().color, dictionary);
+    }
+}
+
 QString KRVShape::strokeColorValue() const
 {
     const std::optional<pf::Color> color = strokeColor();

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@
 class KRVAttributes;
 class KRVDashItem;
 struct KRVDrawingOptions;
+class KRVDrawingView;
+class KRVGeneralManager;
 class KRVHatchItem;
 class KRVLayerItem;
 class KRVLineWidthItem;
@@ -155,6 +158,12 @@ public:
     virtual void setDashItem(std::shared_ptr<KRVDashItem> item);
     virtual std::shared_ptr<KRVHatchItem> hatchItem() const { return m_hatchItem; }
     virtual void setHatchItem(std::shared_ptr<KRVHatchItem> item);
+
+    // Records the colours this shape uses into the colour table of a document being written
+    // (KRVGeneralManager::usedColorToDictionaryFromShapes), each through the general
+    // manager's checkUsedColor: the stroke colour, then the fill when it is a plain colour or
+    // the first colour of a gradient. Shapes that hold other shapes visit those instead.
+    virtual void checkUsedColorAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const;
 
     // Text and number forms for archives and key lists. The stroke colour as "( r, g, b, a )"
     // (a null string for none); the fill as that text, as the gradient's data, or nil.

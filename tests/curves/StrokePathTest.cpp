@@ -1,5 +1,7 @@
 #include "curves/KRVStrokePath.h"
 
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
 #include "geometry/KRVDashPattern.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -162,6 +164,16 @@ TEST(StrokePath, ItemsOfAnotherClassAreRefused)
     const QString error = unarchiver.errorString();
     EXPECT_TRUE(error.contains(QStringLiteral("strokePath_lineWidthItem"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("KRVLineWidthItem"))) << error.toStdString();
+}
+
+TEST(StrokePath, CurrentDocumentIsTheApplications)
+{
+    const auto open = std::make_shared<KRVDocument>();
+    const auto front = std::make_shared<KRVDocument>();
+    EXPECT_EQ(KRVStrokePath::currentDocument(), open);
+    KRVDocumentController::sharedDocumentController().setCurrentDocument(front);
+    EXPECT_EQ(KRVStrokePath::currentDocument(), front);
+    KRVDocumentController::sharedDocumentController().setCurrentDocument(nullptr);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "resources/KRVColorManager.h"
 
+#include "LineResourceFixtures.h"
+#include "SectionFixtures.h"
 #include "app/KRVDocument.h"
 #include "exchange/sxf/SXFTableRecords.h"
 #include "geometry/KRVTolerances.h"
@@ -40,6 +42,29 @@ void expectSameColor(const OptionalColor& actual, const OptionalColor& expected)
             << expected->colorString().toStdString();
     }
 }
+
+// A document of one sheet with a colour manager and the layer "L"; each sheet draws its shapes
+// in the order added.
+struct ColouredDrawing : SectionDocument {
+    std::shared_ptr<KRVColorManager> colors = std::make_shared<KRVColorManager>();
+    std::shared_ptr<KRVLayerItem> layer;
+
+    ColouredDrawing()
+    {
+        colors->setGeneral(general);
+        general->setManager(colors);
+        layer = addLayers({QStringLiteral("L")}).front();
+    }
+
+    std::shared_ptr<KRVShape> add(const OptionalColor& stroke,
+                                  const std::shared_ptr<KRVSectionItem>& sheet = nullptr)
+    {
+        auto shape = RectShape::make({{0, 0}, {1, 1}}, layer);
+        shape->setStrokeColor(stroke);
+        (sheet ? sheet : section)->shapeManager()->addShape(shape);
+        return shape;
+    }
+};
 
 } // namespace
 
@@ -168,6 +193,56 @@ TEST(ColorManager, RebuildingTheColourTableKeepsOneEntryPerColour)
     ASSERT_EQ(doc.colors->userColors().size(), 2);
     EXPECT_EQ(doc.colors->indexFromColor(pf::Color::redColor()), 0);
     EXPECT_EQ(doc.colors->indexFromColor(u), 1);
+}
+
+TEST(ColorManager, AWrittenDocumentsColourTableIsTheColoursItsShapesUse)
+{
+    ColouredDrawing d;
+    d.colors->addColor(userY); // no shape uses it
+    const pf::Color u(0.25, 0.5, 0.75);
+    const std::shared_ptr<KRVShape> shapes[] = {d.add(pf::Color::redColor()), d.add(u),
+                                                d.add(pf::Color::redColor())};
+
+    const QVariantList array =
+        lineresources::throughBinaryPlist(d.general->arrayOfArchiveManagers()).toList();
+    ASSERT_EQ(array.size(), 13);
+    EXPECT_EQ(array[1].toList().value(1).toStringList(),
+              (QStringList{pf::Color::redColor().colorString(), u.colorString()}));
+
+    // The positions the shapes store in the table read back as their colours.
+    const auto general = KRVGeneralManager::make();
+    QString error;
+    ASSERT_TRUE(general->unArchiveManagersFromArray(array, std::make_shared<KRVDocument>(), error))
+        << error.toStdString();
+    const auto read = general->colorManager();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->userColors().size(), 2);
+    const long expectedPositions[] = {0, 1, 0};
+    for (std::size_t i = 0; i < std::size(shapes); ++i) {
+        SCOPED_TRACE(i);
+        const long position = d.colors->indexFromColor(shapes[i]->strokeColor());
+        EXPECT_EQ(position, expectedPositions[i]);
+        expectSameColor(read->colorFromIndex(static_cast<unsigned long>(position)),
+                        shapes[i]->strokeColor());
+    }
+}
+
+TEST(ColorManager, ColourTableTakesEverySheetsShapesFromTheLastDrawnToTheFirst)
+{
+    ColouredDrawing d;
+    const auto second = KRVSectionItem::makeWithSectionManager(d.sections);
+    d.sections->addSectionItem(second);
+    const pf::Color a(0.1, 0.1, 0.1), b(0.2, 0.2, 0.2), c(0.3, 0.3, 0.3);
+    d.add(a);
+    d.add(b);
+    d.add(c, second);
+    d.add(std::nullopt, second);
+
+    d.colors->arrayOfArchiveManager();
+    ASSERT_EQ(d.colors->userColors().size(), 3);
+    expectSameColor(d.colors->userColors()[0], c);
+    expectSameColor(d.colors->userColors()[1], b);
+    expectSameColor(d.colors->userColors()[2], a);
 }
 
 TEST(ColorManager, TakesColourRequestsOnlyForItsOwnDocument)

@@ -7,6 +7,7 @@
 #include "resources/KRVDashManager.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLayerManager.h"
+#include "resources/KRVSectionManager.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -213,10 +214,32 @@ TEST(ManagersArray, SvgSetUpRefusesDataThatIsNoDocument)
         EXPECT_FALSE(general->setUpSectionManagerForSVGWithData(row.data, error));
         EXPECT_FALSE(error.isEmpty());
     }
-    QVariantList managers = general->arrayOfArchiveManagers();
-    managers[7] = QVariantList{"KRVDashManager"};
-    QString error;
-    EXPECT_FALSE(general->setUpSectionManagerForSVGWithData(
-        binaryPlist(QVariantList{1, 2, managers}), error));
-    EXPECT_TRUE(error.contains("KRVLayerManager")) << error.toStdString();
+
+    // A document whose managers array lacks either manager builds no sheets to import into.
+    const QVariantList managers = general->arrayOfArchiveManagers();
+    const QVariant layers = QVariant(KRVLayerManager::make()->arrayOfArchiveManager());
+    const QVariant sections = QVariant(KRVSectionManager().arrayOfArchiveManager());
+    struct ManagersRow {
+        const char* name;
+        QVariant layers;
+        QVariant sections;
+        const char* errorMentions;
+    };
+    const ManagersRow managersRows[] = {
+        {"another manager in the layers' place", QVariantList{"KRVDashManager"}, sections,
+         "KRVLayerManager"},
+        {"no layer manager", KRVArchiveNotFoundMarker(), sections, "KRVLayerManager"},
+        {"no section manager", layers, KRVArchiveNotFoundMarker(), "KRVSectionManager"},
+        {"another manager in the sections' place", layers, layers, "KRVSectionManager"},
+    };
+    for (const ManagersRow& row : managersRows) {
+        SCOPED_TRACE(row.name);
+        QVariantList array = managers;
+        array[7] = row.layers;
+        array[10] = row.sections;
+        QString error;
+        EXPECT_FALSE(KRVGeneralManager::make()->setUpSectionManagerForSVGWithData(
+            binaryPlist(QVariantList{1, 2, array}), error));
+        EXPECT_TRUE(error.contains(QLatin1String(row.errorMentions))) << error.toStdString();
+    }
 }

@@ -1,6 +1,8 @@
 #include "ShapeTestSupport.h"
 
+#include "resources/KRVColorManager.h"
 #include "resources/KRVDashItem.h"
+#include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVLayerItem.h"
@@ -208,6 +210,52 @@ TEST(ShapeModel, ColourValueForms)
     EXPECT_TRUE(KRVFillIsNil(shape->fillColor()));
     shape->setFillColorValue(QVariant(42));
     EXPECT_TRUE(KRVFillIsNil(shape->fillColor()));
+}
+
+TEST(ShapeModel, ColoursInUseAreTheStrokeThenAPlainFillOrAGradientsFirstColour)
+{
+    const pf::Color u(0.25, 0.5, 0.75), v(0.5, 0.25, 0.75);
+    const auto gradient = [](QList<pf::Color> colors) {
+        auto made = std::make_shared<KRVGradient>();
+        QList<KRVGradient::Stop> stops;
+        for (const pf::Color& color : colors)
+            stops.append({color, stops.isEmpty() ? 0.0 : 1.0});
+        made->setStops(stops);
+        return made;
+    };
+    struct Row {
+        const char* name;
+        std::optional<pf::Color> stroke;
+        KRVFill fill;
+        pf::IndexSet codes;
+        QList<pf::Color> userColors;
+    };
+    const Row rows[] = {
+        {"stroke alone", u, {}, {}, {u}},
+        {"no stroke", std::nullopt, {}, {}, {}},
+        {"stroke then plain fill", u, v, {}, {u, v}},
+        {"predefined fill", u, pf::Color::redColor(), {2}, {u}},
+        {"fill equal to the stroke", u, u, {}, {u}},
+        {"gradient gives its first colour", std::nullopt, gradient({v, u}), {}, {v}},
+        {"gradient without stops", pf::Color::blackColor(), gradient({}), {1}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto general = KRVGeneralManager::make();
+        const auto colors = std::make_shared<KRVColorManager>();
+        colors->setGeneral(general);
+        general->setManager(colors);
+        const auto shape = BoxShape::make();
+        shape->setStrokeColor(row.stroke);
+        shape->setFillColor(row.fill);
+
+        QVariantMap used = general->usedColorToDictionaryFromShapes({shape});
+        EXPECT_EQ(used.value(KRVGeneralManager::definedColorCodeSetKey()).value<pf::IndexSet>(),
+                  row.codes);
+        ASSERT_EQ(colors->userColors().size(), row.userColors.size());
+        for (qsizetype i = 0; i < row.userColors.size(); ++i)
+            EXPECT_TRUE(colors->userColors()[i].isEqualToColor(row.userColors[i])) << i;
+    }
 }
 
 TEST(ShapeModel, CopySharesItemsAndGetsItsOwnIdentity)
