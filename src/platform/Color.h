@@ -34,6 +34,11 @@ public:
     constexpr double greenComponent() const noexcept { return m_green; }
     constexpr double blueComponent() const noexcept { return m_blue; }
     constexpr double alphaComponent() const noexcept { return m_alpha; }
+    // The colour's grey level once converted into a calibrated grey space (luma weights).
+    constexpr double whiteComponent() const noexcept
+    {
+        return 0.299 * m_red + 0.587 * m_green + 0.114 * m_blue;
+    }
 
     // For painting only. An invalid QColor gives the clear colour.
     QColor toQColor() const;

@@ -13,7 +13,6 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
-#include "platform/UserDefaults.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVGeneralManager.h"
@@ -606,14 +605,9 @@ KRVEditHandleStyle KRVSectionItem::editHandleStyle(const KRVDrawingView* view,
         style.strokeColor = pf::Color::blackColor();
         style.fillColor = pf::Color::whiteColor();
     } else {
-        const pf::Color background = pf::UserDefaults::standardUserDefaults()
-                                         .colorForKey(QStringLiteral("backGroundColor"))
-                                         .value_or(pf::Color::whiteColor());
-        // The background's white component in a calibrated grey space.
-        const double white = 0.299 * background.redComponent() +
-                             0.587 * background.greenComponent() +
-                             0.114 * background.blueComponent();
-        style.strokeColor = white < 0.4 ? pf::Color::whiteColor() : pf::Color::blackColor();
+        const pf::Color background = KRVSheetBackgroundColor();
+        style.strokeColor =
+            KRVIsDarkBackground(background) ? pf::Color::whiteColor() : pf::Color::blackColor();
         style.fillColor =
             shape->shapeCondition() == KRVShapeConditionCreating ? style.strokeColor : background;
     }

@@ -29,18 +29,6 @@ double zoomOfTab(const KRVTabViewItem* tab)
     return tab ? tab->zoomFactor() : 1.0;
 }
 
-// The white component of the colour in a calibrated grey space.
-double whiteComponent(const pf::Color& color)
-{
-    return 0.299 * color.redComponent() + 0.587 * color.greenComponent() +
-           0.114 * color.blueComponent();
-}
-
-bool isDark(const pf::Color& background)
-{
-    return whiteComponent(background) < 0.4;
-}
-
 // The scale of the shape's section; 1 outside a section.
 double sectionScaleOf(const KRVShape& shape)
 {
@@ -110,8 +98,9 @@ std::optional<pf::Color> strokeColorInMode(const KRVDrawingOptions& options,
     case KRVDrawWindowController::BlackAndWhiteStrokeColor:
         if (sources.blackAndWhiteKeepsNoColor && !sources.ownColor)
             return std::nullopt;
-        return options.drawingToScreen && isDark(sources.background) ? pf::Color::whiteColor()
-                                                                     : pf::Color::blackColor();
+        return options.drawingToScreen && KRVIsDarkBackground(sources.background)
+                   ? pf::Color::whiteColor()
+                   : pf::Color::blackColor();
     default:
         return pf::Color::blackColor();
     }
@@ -153,10 +142,8 @@ KRVDrawingOptions KRVDrawingOptions::make(const KRVGeneralManager* general,
                            : zoomOfTab(window->currentTabViewItem().get());
     }
 
-    // The sheets' background as the user chose it, white until then; the layout sheet is
-    // white whatever it is.
-    const pf::Color sheetBackground =
-        defaults.colorForKey(QStringLiteral("backGroundColor")).value_or(pf::Color::whiteColor());
+    // The layout sheet is white whatever the sheets' background.
+    const pf::Color sheetBackground = KRVSheetBackgroundColor();
     options.shapeBackground =
         options.isKind(Kind::Layout) ? pf::Color::whiteColor() : sheetBackground;
     options.hatchBackground =
@@ -194,7 +181,7 @@ std::optional<pf::Color> KRVDrawingOptions::strokeColorOnShape(const KRVShape& s
     if (!hasWindow)
         return shape.strokeColor();
     if (shape.shapeCondition() != KRVShapeConditionNormal)
-        return isDark(shapeBackground) ? pf::Color::lightGrayColor() : highlightColor;
+        return KRVIsDarkBackground(shapeBackground) ? pf::Color::lightGrayColor() : highlightColor;
     const auto layer = shape.layerItem();
     const auto lineWidthItem = shape.lineWidthItem();
     return strokeColorInMode(
@@ -275,4 +262,16 @@ bool KRVDrawingOptions::canSnapShape(const KRVShape& shape) const
 {
     const auto layer = shape.layerItem();
     return layer && layer->isSnap();
+}
+
+pf::Color KRVSheetBackgroundColor()
+{
+    return pf::UserDefaults::standardUserDefaults()
+        .colorForKey(QStringLiteral("backGroundColor"))
+        .value_or(pf::Color::whiteColor());
+}
+
+bool KRVIsDarkBackground(const pf::Color& background)
+{
+    return background.whiteComponent() < 0.4;
 }

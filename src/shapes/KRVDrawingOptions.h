@@ -105,3 +105,8 @@ struct KRVDrawingOptions {
     bool canEditShape(const KRVShape& shape) const;
     bool canSnapShape(const KRVShape& shape) const;
 };
+
+// The background of the section sheets as the user chose it; white until then.
+pf::Color KRVSheetBackgroundColor();
+// Whether lines are drawn light on the background (its white component below 0.4).
+bool KRVIsDarkBackground(const pf::Color& background);
