@@ -1,0 +1,22 @@
+// Binary property lists: every input reads to a value or gives an error, and
+// a value read writes and reads back the same.
+
+#include "FuzzSupport.h"
+
+#include "platform/BinaryPropertyList.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    QString error;
+    const QVariant value = pf::BinaryPropertyList::read(fuzz::bytesOf(data, size), error);
+    fuzz::check(value.isValid() == error.isEmpty(), "a value or an error", error);
+    if (!value.isValid())
+        return 0;
+    const QByteArray written = pf::BinaryPropertyList::write(value, error);
+    fuzz::check(error.isEmpty(), "a value read writes back", error);
+    const QVariant back = pf::BinaryPropertyList::read(written, error);
+    fuzz::check(error.isEmpty(), "what was written reads", error);
+    fuzz::check(fuzz::difference(value, back).isEmpty(), "the same value reads back",
+                fuzz::difference(value, back));
+    return 0;
+}

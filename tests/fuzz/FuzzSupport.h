@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariant>
+
+#include <cstddef>
+#include <cstdint>
+
+// What the fuzz targets share: the bytes as a QByteArray without a copy, a
+// check that aborts (which libFuzzer and the stored-input driver both report
+// as a failure, with the input), and exact comparison of read values.
+namespace fuzz {
+
+inline QByteArray bytesOf(const uint8_t* data, size_t size)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+[[noreturn]] void failCheck(const char* what, const QString& detail = {});
+
+inline void check(bool condition, const char* what, const QString& detail = {})
+{
+    if (!condition)
+        failCheck(what, detail);
+}
+
+// Same types all the way down (QVariant's own == lets qint64 5 equal 5.0) and
+// reals by their bits, so that NaN equals NaN; empty when they match, else
+// the path to the first difference.
+QString difference(const QVariant& a, const QVariant& b);
+
+} // namespace fuzz
