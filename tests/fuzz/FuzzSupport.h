@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QVariant>
 
 #include <cstddef>
@@ -28,5 +29,18 @@ inline void check(bool condition, const char* what, const QString& detail = {})
 // reals by their bits, so that NaN equals NaN; empty when they match, else
 // the path to the first difference.
 QString difference(const QVariant& a, const QVariant& b);
+
+// A value read from outside input writes back (write(value, error)) and reads
+// again (read(written, error)) to the same value.
+template <class Write, class Read> void checkRewrite(const QVariant& value, Write write, Read read)
+{
+    QString error;
+    const auto written = write(value, error);
+    check(error.isEmpty(), "a value read writes back", error);
+    const QVariant back = read(written, error);
+    check(error.isEmpty(), "what was written reads", error);
+    const QString d = difference(value, back);
+    check(d.isEmpty(), "the same value reads back", d);
+}
 
 } // namespace fuzz

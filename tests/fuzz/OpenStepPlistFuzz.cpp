@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::check(value.isValid() == error.isEmpty(), "a value or an error", error);
     if (!value.isValid())
         return 0;
-    const QByteArray written =
-        pf::PropertyList::write(value, pf::PropertyListFormat::OpenStep, error);
-    fuzz::check(error.isEmpty(), "a value read writes back", error);
-    const QVariant back = pf::PropertyList::read(written, error);
-    fuzz::check(error.isEmpty(), "what was written reads", error);
-    fuzz::check(fuzz::difference(value, back).isEmpty(), "the same value reads back",
-                fuzz::difference(value, back));
+    // Written as a file and read back through the detection of its form.
+    fuzz::checkRewrite(
+        value,
+        [](const QVariant& v, QString& e) {
+            return pf::PropertyList::write(v, pf::PropertyListFormat::OpenStep, e);
+        },
+        [](const QByteArray& written, QString& e) { return pf::PropertyList::read(written, e); });
     return 0;
 }

@@ -13,11 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::check(!value.isValid(), "no value with an error");
         return 0;
     }
-    const QByteArray archived = pf::PlainArchiver::archivedData(value, error);
-    fuzz::check(error.isEmpty(), "a value unarchived archives", error);
-    const QVariant back = pf::PlainArchiver::unarchive(archived, error);
-    fuzz::check(error.isEmpty(), "what was archived unarchives", error);
-    fuzz::check(fuzz::difference(value, back).isEmpty(), "the same value comes back",
-                fuzz::difference(value, back));
+    fuzz::checkRewrite(
+        value, [](const QVariant& v, QString& e) { return pf::PlainArchiver::archivedData(v, e); },
+        pf::PlainArchiver::unarchive);
     return 0;
 }

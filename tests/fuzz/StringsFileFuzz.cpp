@@ -16,11 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::check(entries.isEmpty(), "no entries with an error");
         return 0;
     }
-    const QString written = pf::PropertyList::writeStringsFile(entries, error);
-    fuzz::check(error.isEmpty(), "entries read write back", error);
-    const QVariantMap back = pf::PropertyList::readStringsFile(written, error);
-    fuzz::check(error.isEmpty(), "what was written reads", error);
-    fuzz::check(fuzz::difference(entries, back).isEmpty(), "the same entries read back",
-                fuzz::difference(entries, back));
+    fuzz::checkRewrite(
+        entries,
+        [](const QVariant& v, QString& e) {
+            return pf::PropertyList::writeStringsFile(v.toMap(), e);
+        },
+        [](const QString& written, QString& e) {
+            return QVariant(pf::PropertyList::readStringsFile(written, e));
+        });
     return 0;
 }

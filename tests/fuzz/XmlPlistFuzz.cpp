@@ -12,11 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::check(value.isValid() == error.isEmpty(), "a value or an error", error);
     if (!value.isValid())
         return 0;
-    const QByteArray written = pf::XmlPropertyList::write(value, error);
-    fuzz::check(error.isEmpty(), "a value read writes back", error);
-    const QVariant back = pf::XmlPropertyList::read(written, error);
-    fuzz::check(error.isEmpty(), "what was written reads", error);
-    fuzz::check(fuzz::difference(value, back).isEmpty(), "the same value reads back",
-                fuzz::difference(value, back));
+    fuzz::checkRewrite(value, pf::XmlPropertyList::write, pf::XmlPropertyList::read);
     return 0;
 }
