@@ -188,7 +188,8 @@ unsigned long KRVCurves::removeAnchor(const KRVAnchor& anchor)
 
 unsigned long KRVCurves::removeAnchorWithIndexSet(const pf::IndexSet& indexes)
 {
-    for (unsigned long i = indexes.lastIndex(); i != pf::NotFound;
+    // From the last index that exists: a range may reach far past the end.
+    for (unsigned long i = indexes.indexLessThanIndex(m_curves.size()); i != pf::NotFound;
          i = indexes.indexLessThanIndex(i))
         removeAnchorAtIndex(i);
     return m_curves.size();
@@ -207,8 +208,10 @@ void KRVCurves::moveAnchorAtIndex(unsigned long index, KRVSize d)
 
 void KRVCurves::moveAnchorWithIndexSet(const pf::IndexSet& indexes, KRVSize d)
 {
-    for (unsigned long i : indexes)
-        moveAnchorAtIndex(i, d);
+    for (const auto& [first, end] : indexes.ranges()) {
+        for (unsigned long i = first; i < std::min<unsigned long>(end, m_curves.size()); ++i)
+            moveAnchorAtIndex(i, d);
+    }
 }
 
 void KRVCurves::replaceAnchorAtIndex(unsigned long index, KRVPoint p)

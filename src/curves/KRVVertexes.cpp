@@ -176,7 +176,8 @@ unsigned long KRVVertexes::removePoint(KRVPoint p)
 
 unsigned long KRVVertexes::removePointWithIndexSet(const pf::IndexSet& indexes)
 {
-    for (unsigned long i = indexes.lastIndex(); i != pf::NotFound;
+    // From the last index that exists: a range may reach far past the end.
+    for (unsigned long i = indexes.indexLessThanIndex(m_vertexes.size()); i != pf::NotFound;
          i = indexes.indexLessThanIndex(i))
         removePointAtIndex(i);
     return m_vertexes.size();
@@ -195,8 +196,10 @@ void KRVVertexes::movePointAtIndex(unsigned long index, KRVSize d)
 
 void KRVVertexes::movePointWithIndexSet(const pf::IndexSet& indexes, KRVSize d)
 {
-    for (unsigned long i : indexes)
-        movePointAtIndex(i, d);
+    for (const auto& [first, end] : indexes.ranges()) {
+        for (unsigned long i = first; i < std::min<unsigned long>(end, m_vertexes.size()); ++i)
+            movePointAtIndex(i, d);
+    }
 }
 
 void KRVVertexes::replacePointAtIndex(unsigned long index, KRVPoint p)

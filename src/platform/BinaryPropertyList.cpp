@@ -135,19 +135,28 @@ private:
         m_tableOffset = qsizetype(tableOffset);
         m_cache.resize(m_objectCount);
         m_state.assign(m_objectCount, State::Unread);
-        m_nodeLimit = quint64(m_size) + (1u << 20);
+        m_height.assign(m_objectCount, 0);
+        m_expanded.assign(m_objectCount, 0);
+        m_valueLimit = quint64(m_size) + (1u << 20);
         return true;
     }
 
+    // Each object is decoded once; later references share the value (lists
+    // and maps are implicitly shared), so time and memory follow the input
+    // size. What a reference would expand to is still bounded: the nesting
+    // below it (its height) against maxDepth at the depth of this reference,
+    // and its count of values against the limit on the whole value, so that
+    // code walking the result recursively meets the same bounds.
     bool readObject(quint64 index, int depth, QVariant& out)
     {
         if (index >= m_objectCount)
             return fail(QStringLiteral("object reference %1 is out of range").arg(index));
-        if (++m_nodes > m_nodeLimit)
-            return fail(
-                QStringLiteral("shared references expand to more than %1 values").arg(m_nodeLimit));
         switch (m_state[index]) {
         case State::Cached:
+            if (depth + int(m_height[index]) > PropertyList::maxDepth)
+                return fail(plistNestingError());
+            if (!countValues(m_expanded[index]))
+                return false;
             out = m_cache[index];
             return true;
         case State::Open:
@@ -164,22 +173,40 @@ private:
         const uchar marker = m_data[pos];
         switch (marker & 0xF0) {
         case markerArray:
-        case markerDict:
+        case markerDict: {
             if (depth >= PropertyList::maxDepth)
                 return fail(plistNestingError());
+            const quint64 valuesBefore = m_values;
+            if (!countValues(1))
+                return false;
             m_state[index] = State::Open;
-            if (!((marker & 0xF0) == markerArray ? readArray(marker, pos + 1, depth, out)
-                                                 : readDict(marker, pos + 1, depth, out)))
+            quint16 height = 0;
+            if (!((marker & 0xF0) == markerArray ? readArray(marker, pos + 1, depth, height, out)
+                                                 : readDict(marker, pos + 1, depth, height, out)))
                 return false;
-            m_state[index] = State::Unread;
-            return true;
-        default:
-            if (!readScalar(marker, pos + 1, out))
-                return false;
-            m_cache[index] = out;
-            m_state[index] = State::Cached;
-            return true;
+            m_height[index] = quint16(height + 1);
+            m_expanded[index] = m_values - valuesBefore;
+            break;
         }
+        default:
+            if (!countValues(1) || !readScalar(marker, pos + 1, out))
+                return false;
+            m_expanded[index] = 1;
+            break;
+        }
+        m_cache[index] = out;
+        m_state[index] = State::Cached;
+        return true;
+    }
+
+    bool countValues(quint64 n)
+    {
+        // n never exceeds the limit, so the sum cannot wrap.
+        m_values += n;
+        if (m_values > m_valueLimit)
+            return fail(QStringLiteral("shared references expand to more than %1 values")
+                            .arg(m_valueLimit));
+        return true;
     }
 
     qsizetype available(qsizetype pos) const { return m_tableOffset - pos; }
@@ -330,7 +357,14 @@ private:
         return readBigEndian(m_data + pos + qsizetype(i) * m_refSize, m_refSize);
     }
 
-    bool readArray(uchar marker, qsizetype pos, int depth, QVariant& out)
+    // The height of the tallest child, for the container's own.
+    void noteChild(quint64 index, quint16& height) const
+    {
+        if (m_state[index] == State::Cached)
+            height = std::max(height, m_height[index]);
+    }
+
+    bool readArray(uchar marker, qsizetype pos, int depth, quint16& height, QVariant& out)
     {
         quint64 count = 0;
         if (!readRefs(marker, pos, 1, count))
@@ -339,15 +373,17 @@ private:
         list.reserve(qsizetype(count));
         for (quint64 i = 0; i < count; ++i) {
             QVariant item;
-            if (!readObject(refAt(pos, i), depth + 1, item))
+            const quint64 ref = refAt(pos, i);
+            if (!readObject(ref, depth + 1, item))
                 return false;
+            noteChild(ref, height);
             list.append(std::move(item));
         }
         out = QVariant(std::move(list));
         return true;
     }
 
-    bool readDict(uchar marker, qsizetype pos, int depth, QVariant& out)
+    bool readDict(uchar marker, qsizetype pos, int depth, quint16& height, QVariant& out)
     {
         quint64 count = 0;
         if (!readRefs(marker, pos, 2, count))
@@ -360,8 +396,10 @@ private:
                 return false;
             if (key.typeId() != QMetaType::QString)
                 return fail(QStringLiteral("a dictionary key is not a string"));
-            if (!readObject(refAt(pos, count + i), depth + 1, value))
+            const quint64 ref = refAt(pos, count + i);
+            if (!readObject(ref, depth + 1, value))
                 return false;
+            noteChild(ref, height);
             map.insert(held<QString>(key), std::move(value));
         }
         out = QVariant(std::move(map));
@@ -377,8 +415,12 @@ private:
     qsizetype m_tableOffset = 0;
     std::vector<QVariant> m_cache;
     std::vector<State> m_state;
-    quint64 m_nodes = 0;
-    quint64 m_nodeLimit = 0;
+    // Per object once read: the levels of containers it spans (0 for a
+    // scalar) and the values it expands to, itself included.
+    std::vector<quint16> m_height;
+    std::vector<quint64> m_expanded;
+    quint64 m_values = 0;
+    quint64 m_valueLimit = 0;
     QString m_error;
 };
 
@@ -458,24 +500,21 @@ private:
     void growTable()
     {
         const size_t size = std::max<size_t>(1024, 2 * m_slots.size());
-        std::vector<quint64> newSlots(size, 0);
-        std::vector<quint32> newHashes(size, 0);
-        for (size_t i = 0; i < m_slots.size(); ++i) {
-            if (m_slots[i] == 0)
+        std::vector<Slot> grown(size);
+        for (const Slot& slot : m_slots) {
+            if (slot.object == 0)
                 continue;
-            size_t j = m_hashes[i] & (size - 1);
-            while (newSlots[j] != 0)
+            size_t j = slot.hash & (size - 1);
+            while (grown[j].object != 0)
                 j = (j + 1) & (size - 1);
-            newSlots[j] = m_slots[i];
-            newHashes[j] = m_hashes[i];
+            grown[j] = slot;
         }
-        m_slots.swap(newSlots);
-        m_hashes.swap(newHashes);
+        m_slots.swap(grown);
     }
 
     // The scalar encoded from `begin` to the end of m_scalars becomes an object,
-    // or is dropped for an equal one stored before (an open-addressing table of
-    // object indexes + 1, keyed by the encoded bytes).
+    // or is dropped for an equal one stored before (an open-addressing table
+    // keyed by the encoded bytes).
     quint64 finishScalar(quint64 begin, bool unique)
     {
         const quint64 length = quint64(m_scalars.size()) - begin;
@@ -487,18 +526,17 @@ private:
             const quint32 hash = hashBytes(bytes, length);
             const size_t mask = m_slots.size() - 1;
             size_t i = hash & mask;
-            for (; m_slots[i] != 0; i = (i + 1) & mask) {
-                if (m_hashes[i] != hash)
+            for (; m_slots[i].object != 0; i = (i + 1) & mask) {
+                if (m_slots[i].hash != hash)
                     continue;
-                const Object& other = m_objects[m_slots[i] - 1];
+                const Object& other = m_objects[m_slots[i].object - 1];
                 if (other.length == length &&
                     std::memcmp(m_scalars.data() + other.begin, bytes, length) == 0) {
                     m_scalars.resize(begin);
-                    return m_slots[i] - 1;
+                    return m_slots[i].object - 1;
                 }
             }
-            m_slots[i] = index + 1;
-            m_hashes[i] = hash;
+            m_slots[i] = {index + 1, hash};
             ++m_used;
         }
         m_objects.push_back({begin, length, 0});
@@ -508,7 +546,8 @@ private:
     quint64 addString(const QString& s)
     {
         const quint64 begin = m_scalars.size();
-        const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+        // constData(), not utf16(): that copies a string literal to end it with a NUL.
+        const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
         const qsizetype n = s.size();
         bool ascii = true;
         for (qsizetype i = 0; i < n && ascii; ++i)
@@ -735,8 +774,12 @@ private:
     std::string m_scalars;
     std::vector<Object> m_objects;
     std::vector<quint64> m_refs;
-    std::vector<quint64> m_slots;
-    std::vector<quint32> m_hashes;
+    // The hash beside the object index, so that a probe reads one place.
+    struct Slot {
+        quint64 object = 0; // index + 1; 0 for a free slot
+        quint32 hash = 0;
+    };
+    std::vector<Slot> m_slots;
     quint64 m_used = 0;
     QString m_error;
 };

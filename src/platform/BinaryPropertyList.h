@@ -10,10 +10,11 @@ namespace pf {
 //
 // The reader checks the trailer, the offset table and every count and
 // reference against the input, refuses reference cycles and nesting deeper
-// than PropertyList::maxDepth, and decodes each string or number once (later
-// references share it). A container referenced from several places is
-// expanded at each place; the whole value may hold at most the input size in
-// bytes plus 2^20 values, so a small file cannot expand exponentially.
+// than PropertyList::maxDepth, and decodes each object once: later references
+// share the value, so reading takes time and memory in proportion to the
+// input. Counted with every reference expanded, the value may hold at most the
+// input size in bytes plus 2^20 values and nest at most maxDepth deep, so that
+// a small file cannot make a walk over the value take exponential time.
 //
 // The writer stores equal strings, numbers, dates and UIDs once and uses the
 // fewest bytes for object references and offsets.

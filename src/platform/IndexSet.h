@@ -54,7 +54,13 @@ public:
 
     friend bool operator==(const IndexSet&, const IndexSet&) = default;
 
-    // Walks the indexes in ascending order.
+    // The indexes as half-open ranges [first, second): ascending, never empty,
+    // never touching. What writers and bulk edits walk, since one range may
+    // hold billions of indexes.
+    using Range = std::pair<unsigned long, unsigned long>;
+    const std::vector<Range>& ranges() const noexcept { return m_ranges; }
+
+    // Walks the indexes one by one in ascending order.
     class const_iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
@@ -88,8 +94,6 @@ public:
     const_iterator end() const noexcept { return const_iterator(this, m_ranges.size(), 0); }
 
 private:
-    // Half-open [first, second), sorted, never empty, never touching.
-    using Range = std::pair<unsigned long, unsigned long>;
     std::vector<Range> m_ranges;
 };
 

@@ -36,29 +36,14 @@ QByteArray colorText(const Color& color)
 QByteArray rangeData(const IndexSet& set, qint64& count)
 {
     QByteArray data;
-    count = 0;
-    unsigned long first = 0;
-    unsigned long previous = 0;
-    auto appendRange = [&](unsigned long last) {
+    data.reserve(qsizetype(16 * set.ranges().size()));
+    for (const auto& [first, end] : set.ranges()) {
         char pair[16];
         qToLittleEndian<quint64>(first, pair);
-        qToLittleEndian<quint64>(last - first + 1, pair + 8);
+        qToLittleEndian<quint64>(end - first, pair + 8);
         data.append(pair, sizeof pair);
-        ++count;
-    };
-    bool open = false;
-    for (unsigned long index : set) {
-        if (open && index == previous + 1) {
-            previous = index;
-            continue;
-        }
-        if (open)
-            appendRange(previous);
-        first = previous = index;
-        open = true;
     }
-    if (open)
-        appendRange(previous);
+    count = qint64(set.ranges().size());
     return data;
 }
 
@@ -164,8 +149,8 @@ void KeyedArchiver::encodeObjectReference(const std::shared_ptr<const Coding>& o
         return;
     }
     const ObjectId id(object.get());
-    if (const auto it = m_objectUids.find(id); it != m_objectUids.end()) {
-        setValue(key, QVariant::fromValue(PlistUid{it->second}));
+    if (const auto it = m_objectUids.constFind(id.address()); it != m_objectUids.cend()) {
+        setValue(key, QVariant::fromValue(PlistUid{*it}));
         return;
     }
     // Kept alive so that its address stays its own until the end.
@@ -313,14 +298,14 @@ quint64 KeyedArchiver::uidForValue(const QVariant& value, const QString& key)
 quint64 KeyedArchiver::uidForObject(const std::shared_ptr<const Coding>& object, const QString& key)
 {
     const ObjectId id(object.get());
-    if (const auto it = m_objectUids.find(id); it != m_objectUids.end())
-        return it->second;
+    if (const auto it = m_objectUids.constFind(id.address()); it != m_objectUids.cend())
+        return *it;
     if (!enterNesting(key))
         return 0;
     // The UID is taken before the contents are encoded, so that the object and
     // its children can refer back to it.
     const quint64 uid = appendObject(QVariant());
-    m_objectUids.emplace(id, uid);
+    m_objectUids.insert(id.address(), uid);
     m_retained.push_back(object);
 
     m_containers.emplace_back();
@@ -345,8 +330,7 @@ void KeyedArchiver::resolveConditionals()
 {
     for (std::size_t i = 0; i < m_conditionals.size(); ++i) {
         const Conditional& conditional = m_conditionals[i];
-        const auto found = m_objectUids.find(conditional.object);
-        const quint64 uid = found == m_objectUids.end() ? 0 : found->second;
+        const quint64 uid = m_objectUids.value(conditional.object.address(), 0);
         auto patch = [&](QVariantMap& map) {
             // A later encode under the same key has replaced the reference.
             const auto it = map.find(conditional.key);

@@ -13,7 +13,6 @@
 
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace pf {
@@ -142,7 +141,8 @@ private:
     // The objects being encoded, innermost last, with their UIDs.
     std::vector<QVariantMap> m_containers;
     std::vector<quint64> m_containerUids;
-    std::unordered_map<ObjectId, quint64> m_objectUids;
+    // By address: the archiver keeps every object alive (m_retained).
+    QHash<const void*, quint64> m_objectUids;
     std::vector<std::shared_ptr<const Coding>> m_retained;
     QHash<QString, quint64> m_stringUids;
     QHash<QString, quint64> m_classUids;

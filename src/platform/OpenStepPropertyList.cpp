@@ -409,15 +409,32 @@ private:
 
     static void indent(int level, QString& out) { out.append(QString(4 * level, u' ')); }
 
+    static bool pairedSurrogate(const QString& s, qsizetype i)
+    {
+        if (s[i].isHighSurrogate())
+            return i + 1 < s.size() && s[i + 1].isLowSurrogate();
+        return i > 0 && s[i - 1].isHighSurrogate();
+    }
+
+    // A bare word reads back as itself unless it is empty, opens with what
+    // the reader skips as a comment ("//x" would vanish, and with it the
+    // value), or, as a whole document, would be taken for the binary form.
+    static bool readsBackBare(const QString& s)
+    {
+        return !s.isEmpty() && !s.startsWith(u"//") && !s.startsWith(u"/*") &&
+               !s.startsWith(u"bplist") &&
+               std::all_of(s.cbegin(), s.cend(), [](QChar c) { return isBareChar(c.unicode()); });
+    }
+
     static void appendString(const QString& s, QString& out)
     {
-        if (!s.isEmpty() &&
-            std::all_of(s.cbegin(), s.cend(), [](QChar c) { return isBareChar(c.unicode()); })) {
+        if (readsBackBare(s)) {
             out.append(s);
             return;
         }
         out.append(u'"');
-        for (QChar c : s) {
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const QChar c = s[i];
             switch (c.unicode()) {
             case u'"':
                 out.append(u"\\\"");
@@ -437,6 +454,9 @@ private:
             default:
                 if (c.unicode() < 0x20 || c.unicode() == 0x7F)
                     out.append(QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QLatin1Char('0')));
+                else if (c.isSurrogate() && !pairedSurrogate(s, i))
+                    // UTF-8 has no form for half a pair: the escape keeps it.
+                    out.append(QStringLiteral("\\U%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
                 else
                     out.append(c);
             }

@@ -204,19 +204,9 @@ std::optional<QVariantMap> encodeNode(const QVariant& value, QString& error, int
     if (value.typeId() == qMetaTypeId<IndexSet>()) {
         QVariantList ranges;
         const IndexSet set = value.value<IndexSet>();
-        qint64 first = -1;
-        qint64 last = -1;
-        for (unsigned long index : set) {
-            if (first >= 0 && qint64(index) == last + 1) {
-                last = qint64(index);
-                continue;
-            }
-            if (first >= 0)
-                ranges.append(QVariant(QVariantList{first, last - first + 1}));
-            first = last = qint64(index);
-        }
-        if (first >= 0)
-            ranges.append(QVariant(QVariantList{first, last - first + 1}));
+        ranges.reserve(qsizetype(set.ranges().size()));
+        for (const auto& [first, end] : set.ranges())
+            ranges.append(QVariant(QVariantList{qint64(first), qint64(end - first)}));
         return node(tag::indexSet(), ranges);
     }
     if (const std::optional<RegisteredType> registered = registry().forType(value.typeId())) {

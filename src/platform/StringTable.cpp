@@ -41,22 +41,10 @@ Entries readTableFile(const QString& path)
                  qPrintable(file.errorString()));
         return {};
     }
-    QString error;
-    const QString text = PropertyList::decodeText(file.readAll(), error);
-    const QVariantMap map =
-        error.isEmpty() ? PropertyList::readStringsFile(text, error) : QVariantMap();
-    if (!error.isEmpty()) {
-        qWarning("pf::StringTable: %s: %s", qPrintable(path), qPrintable(error));
-        return {};
-    }
-    Entries entries;
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        if (it.value().typeId() == QMetaType::QString)
-            entries.insert(it.key(), it.value().toString());
-        else
-            qWarning("pf::StringTable: %s: the entry \"%s\" is not a string", qPrintable(path),
-                     qPrintable(it.key()));
-    }
+    QStringList problems;
+    Entries entries = StringTable::entriesFromData(file.readAll(), problems);
+    for (const QString& problem : problems)
+        qWarning("pf::StringTable: %s: %s", qPrintable(path), qPrintable(problem));
     return entries;
 }
 
@@ -94,6 +82,27 @@ QStringList searchOrder(const QString& language)
 }
 
 } // namespace
+
+QHash<QString, QString> StringTable::entriesFromData(const QByteArray& data, QStringList& problems)
+{
+    QString error;
+    const QString text = PropertyList::decodeText(data, error);
+    const QVariantMap map =
+        error.isEmpty() ? PropertyList::readStringsFile(text, error) : QVariantMap();
+    if (!error.isEmpty()) {
+        problems.append(error);
+        return {};
+    }
+    Entries entries;
+    entries.reserve(map.size());
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (it.value().typeId() == QMetaType::QString)
+            entries.insert(it.key(), it.value().toString());
+        else
+            problems.append(QStringLiteral("the entry \"%1\" is not a string").arg(it.key()));
+    }
+    return entries;
+}
 
 QString StringTable::localizedString(const QString& key, const QString& table)
 {

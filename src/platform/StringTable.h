@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace pf {
 
@@ -23,6 +26,11 @@ public:
     static QString localizedString(const QString& key, const QString& table);
     static QString localizedString(const QString& key, const QString& table,
                                    const QString& language);
+
+    // The entries of the bytes of one table file. Text that is no strings
+    // file gives no entries; entries whose value is not a string are left
+    // out. Each such problem is added to `problems`.
+    static QHash<QString, QString> entriesFromData(const QByteArray& data, QStringList& problems);
 
     // An empty language returns to the default.
     static void setLanguage(const QString& language);

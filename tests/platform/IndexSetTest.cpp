@@ -9,10 +9,13 @@
 namespace pf {
 void PrintTo(const IndexSet& set, std::ostream* os)
 {
+    // By range: a set may hold billions of indexes.
     *os << "{";
     const char* separator = "";
-    for (unsigned long index : set) {
-        *os << separator << index;
+    for (const auto& [first, end] : set.ranges()) {
+        *os << separator << first;
+        if (end - first > 1)
+            *os << "-" << end - 1;
         separator = ", ";
     }
     *os << "}";

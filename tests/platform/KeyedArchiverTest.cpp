@@ -324,7 +324,9 @@ TEST(KeyedArchiverTest, objectValuesRoundTrip)
         {"colour", QVariant::fromValue(color)},
         {"index set", QVariant::fromValue(indexes)},
         {"empty index set", QVariant::fromValue(pf::IndexSet())},
-        {"array", QVariantList{1.5, QString("a"), QVariantList{QString("nested")}}},
+        {"index set of every valid index",
+         QVariant::fromValue(pf::IndexSet::fromRange(0, std::numeric_limits<long>::max()))},
+        {"array", QVariantList{1.5, QString("a"), QVariant(QVariantList{QString("nested")})}},
         {"dictionary", QVariantMap{{"a", 1.5f},
                                    {"$b", QVariant::fromValue(color)},
                                    {"c", QVariantMap{{"d", QByteArray("x")}}}}},
@@ -383,6 +385,25 @@ TEST(KeyedArchiverTest, colourTextIgnoresTheUserLocale)
     EXPECT_EQ(rgb, "0.25 0.1 1 0.5");
     KeyedUnarchiver u(bytes, {});
     EXPECT_EQ(u.decodeObject("colour").value<pf::Color>(), color);
+}
+
+// Range by range, however many indexes a range holds.
+TEST(KeyedArchiverTest, indexSetsAreStoredAsRanges)
+{
+    pf::IndexSet set{3, 4, 5, 9};
+    set.addIndexesInRange(100, 1939999492);
+    KeyedArchiver archiver;
+    archiver.encodeObject(QVariant::fromValue(set), "rows");
+    const QVariantMap archive = readPlist(archiver.finishEncoding());
+    const QVariantList objects = archive.value("$objects").toList();
+    const quint64 uid = archive.value("$top").toMap().value("rows").value<PlistUid>().value;
+    const QVariantMap stored = objects.value(qsizetype(uid)).toMap();
+    EXPECT_EQ(stored.value("NSRangeCount"), qint64(3));
+    const QByteArray expected("\x03\0\0\0\0\0\0\0\x03\0\0\0\0\0\0\0"
+                              "\x09\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0"
+                              "\x64\0\0\0\0\0\0\0\x04\x0b\xa2\x73\0\0\0\0",
+                              48);
+    EXPECT_EQ(stored.value("NSRangeData").toByteArray().toHex(), expected.toHex());
 }
 
 TEST(KeyedArchiverTest, stringsAreStoredOnce)

@@ -57,6 +57,8 @@ TEST(PlainArchiverTest, valuesRoundTripWithTheirTypes)
         {"colour", QVariant::fromValue(color)},
         {"index set", QVariant::fromValue(rows)},
         {"empty index set", QVariant::fromValue(pf::IndexSet())},
+        {"index set of every valid index",
+         QVariant::fromValue(pf::IndexSet::fromRange(0, std::numeric_limits<long>::max()))},
         {"string", QString::fromUtf8("図面 1")},
         {"signed integer", qint64(std::numeric_limits<qint64>::min())},
         {"unsigned integer", std::numeric_limits<quint64>::max()},
@@ -91,6 +93,43 @@ TEST(PlainArchiverTest, valuesRoundTripWithTheirTypes)
     EXPECT_EQ(roundTrip(QStringList{"a"}).toList(), QVariantList{"a"});
 }
 
+// Sets are written range by range, whatever their count: a set of billions
+// read from a small file must write back at once.
+TEST(PlainArchiverTest, indexSetsAreStoredAsRanges)
+{
+    const QByteArray huge =
+        plist(QVariantMap{{"$plain", 1},
+                          {"type", "indexSet"},
+                          {"value", QVariantList{QVariant(QVariantList{3, 1939999492}),
+                                                 QVariant(QVariantList{9, 1})}}});
+    QString error;
+    const QVariant read = PlainArchiver::unarchive(huge, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(read.value<pf::IndexSet>(), pf::IndexSet::fromRange(3, 1939999492));
+
+    const struct {
+        const char* name;
+        pf::IndexSet set;
+        QVariantList ranges;
+    } cases[] = {
+        {"one huge range",
+         pf::IndexSet::fromRange(3, 1939999492),
+         {QVariant(QVariantList{3, 1939999492})}},
+        {"single indexes and a run",
+         pf::IndexSet{3, 4, 5, 9},
+         {QVariant(QVariantList{3, 3}), QVariant(QVariantList{9, 1})}},
+        {"empty", pf::IndexSet(), {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QByteArray data = PlainArchiver::archivedData(QVariant::fromValue(row.set), error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const QVariantMap top = pf::PropertyList::read(data, error).toMap();
+        EXPECT_EQ(top.value("type"), "indexSet");
+        EXPECT_EQ(top.value("value").toList(), row.ranges);
+    }
+}
+
 TEST(PlainArchiverTest, badDataGivesAnError)
 {
     QString error;
@@ -112,11 +151,13 @@ TEST(PlainArchiverTest, badDataGivesAnError)
         {"colour of three channels", tagged("color", QVariantList{1.0, 0.0, 0.0})},
         {"colour of strings", tagged("color", QVariantList{"1", "0", "0", "1"})},
         {"colour with infinity", tagged("color", QVariantList{qInf(), 0.0, 0.0, 1.0})},
-        {"index set with a negative index", tagged("indexSet", QVariantList{QVariantList{-1, 2}})},
-        {"index set with an empty range", tagged("indexSet", QVariantList{QVariantList{1, 0}})},
+        {"index set with a negative index",
+         tagged("indexSet", QVariantList{QVariant(QVariantList{-1, 2})})},
+        {"index set with an empty range",
+         tagged("indexSet", QVariantList{QVariant(QVariantList{1, 0})})},
         {"index set reaching past the largest index",
-         tagged("indexSet",
-                QVariantList{QVariantList{qint64(1), std::numeric_limits<qint64>::max()}})},
+         tagged("indexSet", QVariantList{QVariant(
+                                QVariantList{qint64(1), std::numeric_limits<qint64>::max()})})},
         {"negative unsigned", tagged("uint", -1)},
         {"string holding a number", tagged("string", 1)},
         {"array element without a tag", tagged("array", QVariantList{1})},

@@ -142,7 +142,8 @@ struct RoundTripRow {
 
 std::vector<RoundTripRow> roundTripRows()
 {
-    const QVariantList nested{QVariantList{QVariantList{}}, QVariantMap{{"k", QVariantList{1}}}};
+    const QVariantList nested{QVariantList{QVariant(QVariantList{})},
+                              QVariantMap{{"k", QVariantList{1}}}};
     QVariantList manyItems;
     for (int i = 0; i < 300; ++i)
         manyItems.append(QStringLiteral("item %1").arg(i % 20));
@@ -192,8 +193,10 @@ std::vector<RoundTripRow> roundTripRows()
         {"empty array", QVariantList{}, QVariantList{}, QVariantList{}},
         {"empty dictionary", QVariantMap{}, QVariantMap{}, QVariantMap{}},
         {"nested containers", nested,
-         QVariantList{QVariantList{QVariantList{}}, QVariantMap{{"k", QVariantList{qint64(1)}}}},
-         QVariantList{QVariantList{QVariantList{}}, QVariantMap{{"k", QVariantList{qint64(1)}}}}},
+         QVariantList{QVariantList{QVariant(QVariantList{})},
+                      QVariantMap{{"k", QVariantList{qint64(1)}}}},
+         QVariantList{QVariantList{QVariant(QVariantList{})},
+                      QVariantMap{{"k", QVariantList{qint64(1)}}}}},
         {"300 items with repeated strings", manyItems, manyItems, manyItems},
         {"string list", QStringList{"a", "b"}, QVariantList{"a", "b"}, QVariantList{"a", "b"}},
         {"hash", hash, hashAsMap, hashAsMap},
@@ -605,6 +608,44 @@ TEST(PropertyListTest, stringsFileRoundTrip)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// A string the reader could take for something else must come back as itself:
+// "//" written bare would be read as a comment, and the value lost.
+TEST(PropertyListTest, openStepStringsReadBackAsWritten)
+{
+    struct Row {
+        const char* name;
+        QString text;
+        bool bare;
+    } rows[] = {
+        {"line comment opener", "//", false},
+        {"line comment with text", "//x", false},
+        {"block comment opener", "/*", false},
+        {"slashes inside a word", "a//b", true},
+        {"single slash", "/", true},
+        {"path", "/usr/share", true},
+        {"empty", "", false},
+        {"magic of the binary form", "bplist00", false},
+        {"lone high surrogate", QString(QChar(0xD800)), false},
+        {"lone low surrogate before a pair",
+         QString(QChar(0xDC00)) + QString::fromUcs4(U"\U0001F600"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QString error;
+        const QString text = PropertyList::toOpenStepText(row.text, error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(text == row.text, row.bare) << text.toStdString();
+        const QVariant value = QVariantMap{{row.text, QVariantList{row.text}}, {"k", row.text}};
+        EXPECT_EQ(difference(read(write(value, PropertyListFormat::OpenStep)), value), "");
+        const QVariantMap strings{{row.text, row.text}};
+        EXPECT_EQ(difference(PropertyList::readStringsFile(
+                                 PropertyList::writeStringsFile(strings, error), error),
+                             strings),
+                  "");
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+}
+
 // ----------------------------------------------------------------------------
 // Damaged and hostile input: always an error, never a crash.
 
@@ -739,6 +780,72 @@ TEST(PropertyListTest, hostileInputGivesAnError)
         EXPECT_FALSE(error.isEmpty());
         EXPECT_TRUE(error.contains(QLatin1String(row.errorPart))) << error.toStdString();
     }
+}
+
+// obj 0..n-1: each an array referring `fanOut` times to the next; the last
+// refers to an empty array.
+QByteArray fannedBinaryArrays(int n, int fanOut)
+{
+    QList<QByteArray> objects;
+    for (int i = 0; i < n; ++i) {
+        QByteArray array("\xaf\x11");
+        char b[2];
+        qToBigEndian(quint16(fanOut), b);
+        array.append(b, 2);
+        qToBigEndian(quint16(i + 1), b);
+        for (int k = 0; k < fanOut; ++k)
+            array.append(b, 2);
+        objects.append(array);
+    }
+    objects.append(QByteArray("\xa0"));
+    return binaryList(objects, 0, 2);
+}
+
+// A list whose arrays are referred to many times is decoded once per array:
+// the references share one value instead of a copy each.
+TEST(PropertyListTest, sharedReferencesDecodeOnce)
+{
+    const QVariantList top = read(fannedBinaryArrays(2, 1000)).toList();
+    ASSERT_EQ(top.size(), 1000);
+    const QVariantList first = top.first().toList();
+    const QVariantList last = top.last().toList();
+    ASSERT_EQ(first.size(), 1000);
+    EXPECT_EQ(first.constData(), last.constData());
+    EXPECT_EQ(first.last(), QVariant(QVariantList()));
+
+    // Sharing does not lift the bound on what the references stand for.
+    QString error;
+    EXPECT_FALSE(PropertyList::read(fannedBinaryArrays(3, 1000), error).isValid());
+    EXPECT_TRUE(error.contains("expand")) << error.toStdString();
+}
+
+// A shared array is checked at every depth it is referred from, as if it were
+// copied there.
+TEST(PropertyListTest, sharedReferenceNestingIsBoundedWhereItIsUsed)
+{
+    // obj 0 = [1, 3]; obj 1 = [2]; obj 2 = []; obj 3..: a chain of `links`
+    // arrays ending in a second reference to obj 1, which then sits links + 1
+    // levels down and spans two levels itself.
+    auto list = [](int links) {
+        auto refs = [](std::initializer_list<int> to) {
+            QByteArray array(1, char(0xa0 | int(to.size())));
+            for (int ref : to) {
+                char b[2];
+                qToBigEndian(quint16(ref), b);
+                array.append(b, 2);
+            }
+            return array;
+        };
+        QList<QByteArray> objects{refs({1, 3}), refs({2}), refs({})};
+        for (int i = 0; i < links; ++i)
+            objects.append(refs({i + 1 < links ? 4 + i : 1}));
+        return binaryList(objects, 0, 2);
+    };
+    const int deepest = PropertyList::maxDepth - 3;
+    QString error;
+    EXPECT_TRUE(PropertyList::read(list(deepest), error).isValid()) << error.toStdString();
+    EXPECT_FALSE(PropertyList::read(list(deepest + 1), error).isValid());
+    EXPECT_TRUE(error.contains("nested deeper")) << error.toStdString();
 }
 
 TEST(PropertyListTest, deepestAllowedNestingReads)

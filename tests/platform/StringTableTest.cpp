@@ -1,5 +1,5 @@
-#include "platform/Bundle.h"
 #include "platform/StringTable.h"
+#include "platform/Bundle.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +83,27 @@ TEST_F(StringTableTest, looksUpTheLanguageThenEnglishThenBase)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(StringTable::localizedString(row.key, row.table, row.language), row.expected);
+    }
+}
+
+TEST(StringTableEntries, readsWhatItCanAndSaysWhatItCannot)
+{
+    const struct {
+        const char* name;
+        QByteArray data;
+        QHash<QString, QString> entries;
+        qsizetype problems;
+    } rows[] = {
+        {"entries", "\"a\" = \"1\";\n\"b\";", {{"a", "1"}, {"b", "b"}}, 0},
+        {"an entry that is not a string", "list = (x);\ntext = plain;", {{"text", "plain"}}, 1},
+        {"no strings file", "\"a\" = ", {}, 1},
+        {"text that is no UTF-8", "\"\xff\" = x;", {}, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QStringList problems;
+        EXPECT_EQ(StringTable::entriesFromData(row.data, problems), row.entries);
+        EXPECT_EQ(problems.size(), row.problems) << problems.join('\n').toStdString();
     }
 }
 

@@ -434,6 +434,7 @@ TEST(UndoManager, ModelObjectNotOwnedBySharedPtrIsRefused)
 TEST(UndoManager, ObjectDyingWithItsClosureMayRemoveActions)
 {
     struct Removing {
+        explicit Removing(UndoManager* manager) : undo(manager) {}
         UndoManager* undo;
         ~Removing() { undo->removeAllActionsWithTarget(this); }
     };

@@ -282,7 +282,7 @@ TEST(DashManager, BrokenPositionalFormsGiveAnError)
     // A segment count past the ten lengths is kept within them.
     QString error;
     const auto read = KRVDashManager::unArchiveManagerFromArray(
-        {"KRVDashManager", QVariantList{QVariantList{"a", lengths, 0, 1, 127}}},
+        {"KRVDashManager", QVariantList{QVariant(QVariantList{"a", lengths, 0, 1, 127})}},
         KRVGeneralManager::make(), error);
     ASSERT_TRUE(read) << error.toStdString();
     EXPECT_EQ(read->dashItemAtIndex(0)->segment(), 10);

@@ -349,7 +349,7 @@ TEST(LayerManager, BrokenPositionalFormsGiveAnError)
     // Without line width and dash managers the layers simply have none.
     QString error;
     const auto read = KRVLayerManager::unArchiveManagerFromArray(
-        {"KRVLayerManager", QVariantList{good}}, KRVGeneralManager::make(), error);
+        {"KRVLayerManager", QVariantList{QVariant(good)}}, KRVGeneralManager::make(), error);
     ASSERT_TRUE(read) << error.toStdString();
     EXPECT_FALSE(read->layerItemAtIndex(0)->lineWidthItem());
     EXPECT_EQ(read->layerItemAtIndex(0)->gvFlags(), 0xE0000000u);

@@ -248,7 +248,7 @@ TEST(LineWidthManager, PositionalFormRoundTrips)
 TEST(LineWidthManager, StoredCodesAndIndexesAreReadAsSignedBytes)
 {
     const QVariantList array = {"KRVLineWidthManager",
-                                QVariantList{QVariantList{"( 0, 0, 0, 1 )", 0.5, 300}},
+                                QVariantList{QVariant(QVariantList{"( 0, 0, 0, 1 )", 0.5, 300})},
                                 QVariant(qint64(9223372036854775807))};
     QString error;
     const auto read =

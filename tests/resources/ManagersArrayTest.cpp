@@ -184,7 +184,8 @@ TEST(ManagersArray, BrokenArraysGiveAnErrorAndNoCrash)
         {"class name is a number", with(4, QVariantList{12}), "element 4"},
         {"colour manager truncated", with(1, QVariantList{"KRVColorManager"}), "KRVColorManager"},
         {"colour list wrongly typed",
-         with(1, QVariantList{"KRVColorManager", QVariantList{QVariantList{}}}), "KRVColorManager"},
+         with(1, QVariantList{"KRVColorManager", QVariantList{QVariant(QVariantList{})}}),
+         "KRVColorManager"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

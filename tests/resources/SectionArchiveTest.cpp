@@ -133,7 +133,7 @@ TEST(SectionArchive, PositionalReaderRefusesWhatItCannotRead)
         {"infinite angle", spoiled(5, std::numeric_limits<double>::infinity()), false},
         {"NaN ratio", spoiled(6, std::numeric_limits<double>::quiet_NaN()), false},
         {"shapes that are no array", spoiled(8, 1), false},
-        {"a layer without a name", spoiled(8, QVariantList{QVariantList{}}), false},
+        {"a layer without a name", spoiled(8, QVariantList{QVariant(QVariantList{})}), false},
         {"tab that is no array", spoiled(9, QStringLiteral("tab")), false},
     };
     for (const Row& row : rows) {

@@ -1,0 +1,105 @@
+#include "FuzzSupport.h"
+
+#include <QGuiApplication>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace fuzz {
+
+void failCheck(const char* what, const QString& detail)
+{
+    std::fprintf(stderr, "fuzz check failed: %s %s\n", what, qUtf8Printable(detail));
+    std::abort();
+}
+
+namespace {
+
+QString describe(const QVariant& v)
+{
+    return QStringLiteral("%1(%2)").arg(QString::fromLatin1(v.metaType().name()),
+                                        v.toString().left(60));
+}
+
+QString difference(const QVariant& a, const QVariant& b, const QString& path)
+{
+    if (a.metaType() != b.metaType())
+        return path + QStringLiteral(": ") + describe(a) + QStringLiteral(" vs ") + describe(b);
+    switch (a.typeId()) {
+    case QMetaType::QVariantList: {
+        const QVariantList x = a.toList();
+        const QVariantList y = b.toList();
+        // Shared lists are equal without a walk.
+        if (x.constData() == y.constData() && x.size() == y.size())
+            return {};
+        if (x.size() != y.size())
+            return path + QStringLiteral(": lengths %1 vs %2").arg(x.size()).arg(y.size());
+        for (qsizetype i = 0; i < x.size(); ++i) {
+            QString d = difference(x[i], y[i], path + QStringLiteral("[%1]").arg(i));
+            if (!d.isEmpty())
+                return d;
+        }
+        return {};
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap x = a.toMap();
+        const QVariantMap y = b.toMap();
+        if (x.keys() != y.keys())
+            return path + QStringLiteral(": keys differ");
+        for (auto it = x.cbegin(); it != x.cend(); ++it) {
+            QString d = difference(it.value(), y.value(it.key()), path + u'.' + it.key());
+            if (!d.isEmpty())
+                return d;
+        }
+        return {};
+    }
+    case QMetaType::Double: {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0 ? QString() : path + QStringLiteral(": reals");
+    }
+    case QMetaType::Float: {
+        const float x = a.toFloat();
+        const float y = b.toFloat();
+        return std::memcmp(&x, &y, sizeof x) == 0 ? QString() : path + QStringLiteral(": reals");
+    }
+    default:
+        return a == b ? QString()
+                      : path + QStringLiteral(": ") + describe(a) + QStringLiteral(" vs ") +
+                            describe(b);
+    }
+}
+
+void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    // Warnings about bad input are expected by the thousand; fatal ones are not.
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        std::abort();
+    }
+}
+
+} // namespace
+
+QString difference(const QVariant& a, const QVariant& b)
+{
+    return difference(a, b, QStringLiteral("$"));
+}
+
+} // namespace fuzz
+
+// One application object on Qt's offscreen platform, for the code that draws
+// or measures text, made before the first input.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("TRALM_FUZZ_VERBOSE"))
+        qInstallMessageHandler(fuzz::quiet);
+    static QGuiApplication* app = new QGuiApplication(*argc, *argv);
+    (void)app;
+    return 0;
+}

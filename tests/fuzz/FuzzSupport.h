@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <cstddef>
+#include <cstdint>
+
+// What the fuzz targets share: the bytes as a QByteArray without a copy, a
+// check that aborts (which libFuzzer and the stored-input driver both report
+// as a failure, with the input), and exact comparison of read values.
+namespace fuzz {
+
+inline QByteArray bytesOf(const uint8_t* data, size_t size)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+[[noreturn]] void failCheck(const char* what, const QString& detail = {});
+
+inline void check(bool condition, const char* what, const QString& detail = {})
+{
+    if (!condition)
+        failCheck(what, detail);
+}
+
+// Same types all the way down (QVariant's own == lets qint64 5 equal 5.0) and
+// reals by their bits, so that NaN equals NaN; empty when they match, else
+// the path to the first difference.
+QString difference(const QVariant& a, const QVariant& b);
+
+// A value read from outside input writes back (write(value, error)) and reads
+// again (read(written, error)) to the same value.
+template <class Write, class Read> void checkRewrite(const QVariant& value, Write write, Read read)
+{
+    QString error;
+    const auto written = write(value, error);
+    check(error.isEmpty(), "a value read writes back", error);
+    const QVariant back = read(written, error);
+    check(error.isEmpty(), "what was written reads", error);
+    const QString d = difference(value, back);
+    check(d.isEmpty(), "the same value reads back", d);
+}
+
+} // namespace fuzz

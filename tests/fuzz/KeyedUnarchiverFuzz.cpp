@@ -1,0 +1,55 @@
+// Keyed archives of a document's resources, read with the allow-list a
+// document reader uses: every input decodes or gives an error, and whatever
+// decodes writes back into an archive.
+
+#include "FuzzSupport.h"
+
+#include "curves/KRVCurves.h"
+#include "curves/KRVVertexes.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionManager.h"
+
+namespace {
+
+const pf::CodingClasses& documentClasses()
+{
+    static const pf::CodingClasses classes = [] {
+        pf::CodingClasses c;
+        KRVGeneralManager::addCodingClasses(c);
+        c.add<KRVSectionManager>(KRVSectionManager::className());
+        KRVSectionManager::addItemCodingClasses(c);
+        KRVCurves::addCodingClasses(c);
+        KRVVertexes::addCodingClasses(c);
+        return c;
+    }();
+    return classes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    pf::KeyedUnarchiver unarchiver(fuzz::bytesOf(data, size), documentClasses());
+    const auto general = unarchiver.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("Dc_GM"));
+    const auto sections =
+        unarchiver.decodeObjectOfClass<KRVSectionManager>(QStringLiteral("Dc_SM"));
+    const QVariant root = unarchiver.decodeObject(QStringLiteral("root"));
+    if (unarchiver.hasError())
+        return 0;
+
+    pf::KeyedArchiver archiver;
+    archiver.encodeObject(general, QStringLiteral("Dc_GM"));
+    archiver.encodeObject(sections, QStringLiteral("Dc_SM"));
+    archiver.encodeObject(root, QStringLiteral("root"));
+    const QByteArray written = archiver.finishEncoding();
+    fuzz::check(!archiver.hasError(), "what decodes writes back", archiver.errorString());
+
+    pf::KeyedUnarchiver again(written, documentClasses());
+    again.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("Dc_GM"));
+    again.decodeObjectOfClass<KRVSectionManager>(QStringLiteral("Dc_SM"));
+    again.decodeObject(QStringLiteral("root"));
+    fuzz::check(!again.hasError(), "what was written decodes", again.errorString());
+    return 0;
+}

@@ -1,0 +1,20 @@
+// Plain archives: every input unarchives to a value or gives an error, and a
+// value unarchived archives and unarchives again to the same.
+
+#include "FuzzSupport.h"
+
+#include "platform/PlainArchiver.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    QString error;
+    const QVariant value = pf::PlainArchiver::unarchive(fuzz::bytesOf(data, size), error);
+    if (!error.isEmpty()) {
+        fuzz::check(!value.isValid(), "no value with an error");
+        return 0;
+    }
+    fuzz::checkRewrite(
+        value, [](const QVariant& v, QString& e) { return pf::PlainArchiver::archivedData(v, e); },
+        pf::PlainArchiver::unarchive);
+    return 0;
+}

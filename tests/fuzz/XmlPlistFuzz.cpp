@@ -1,0 +1,17 @@
+// XML property lists: every input reads to a value or gives an error, and a
+// value read writes and reads back the same.
+
+#include "FuzzSupport.h"
+
+#include "platform/XmlPropertyList.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    QString error;
+    const QVariant value = pf::XmlPropertyList::read(fuzz::bytesOf(data, size), error);
+    fuzz::check(value.isValid() == error.isEmpty(), "a value or an error", error);
+    if (!value.isValid())
+        return 0;
+    fuzz::checkRewrite(value, pf::XmlPropertyList::write, pf::XmlPropertyList::read);
+    return 0;
+}
