@@ -22,12 +22,12 @@
 
 namespace {
 
-const QString keyPrefix = QStringLiteral("vertexes_");
+const QString vertexesKeyPrefix = QStringLiteral("vertexes_");
 const QString pointsKey = QStringLiteral("vertexes_points");
-const QString closedPathKey = QStringLiteral("vertexes_closedPath");
-const QString what = QStringLiteral("point list");
+const QString vertexesClosedPathKey = QStringLiteral("vertexes_closedPath");
+const QString pointListWhat = QStringLiteral("point list");
 
-constexpr int valueFormCount = 6;
+constexpr int vertexesValueFormCount = 6;
 // Two neighbouring points closer than this in x and in y are one point to removeSamePoint.
 constexpr double samePointTolerance = 1e-4;
 
@@ -35,7 +35,7 @@ constexpr double samePointTolerance = 1e-4;
 const QStringList attributeKeys = {QStringLiteral("strokeColor"), QStringLiteral("lineWidthItem"),
                                    QStringLiteral("dashItem"), QStringLiteral("canDrawStroke")};
 
-bool isNoPoint(KRVPoint p)
+bool isNoVertex(KRVPoint p)
 {
     return KRVEqualPoints(p, KRVNoPoint);
 }
@@ -64,7 +64,7 @@ template <class PointAt> double ringSum(std::size_t n, PointAt pointAt)
     return sum;
 }
 
-QPointF toQPointF(KRVPoint p)
+QPointF vertexToQPointF(KRVPoint p)
 {
     return {p.x, p.y};
 }
@@ -176,7 +176,7 @@ unsigned long KRVVertexes::removePointAtIndex(unsigned long index)
 
 unsigned long KRVVertexes::removePoint(KRVPoint p)
 {
-    if (isNoPoint(p))
+    if (isNoVertex(p))
         return m_vertexes.size();
     const unsigned long index = indexOfPoint(p);
     if (index == KRVNotFound)
@@ -461,9 +461,9 @@ std::optional<pf::BezierPath> KRVVertexes::bezierPath() const
     if (m_vertexes.size() < 2)
         return std::nullopt;
     pf::BezierPath path;
-    path.moveToPoint(toQPointF(m_vertexes.front()));
+    path.moveToPoint(vertexToQPointF(m_vertexes.front()));
     for (std::size_t i = 1; i < m_vertexes.size(); ++i)
-        path.lineToPoint(toQPointF(m_vertexes[i]));
+        path.lineToPoint(vertexToQPointF(m_vertexes[i]));
     if (m_isPathClosed)
         path.closePath();
     return path;
@@ -550,7 +550,7 @@ unsigned long KRVVertexes::snappedPointAtRect(KRVRect r, std::array<KRVPoint, 4>
     for (unsigned long i = 0; i < lineSegmentCount(); ++i) {
         const KRVPoint start = m_vertexes[i], end = m_vertexes[segmentEnd(i)];
         const KRVPoint caught = KRVNearestPointOfSegmentInRect(start, end, r);
-        if (isNoPoint(caught))
+        if (isNoVertex(caught))
             continue;
         points = {start, end, KRVNoPoint, caught};
         return i;
@@ -577,10 +577,10 @@ QVariantList KRVVertexes::vertexesValueWithGeneral(const KRVOutlineResources& ge
 bool KRVVertexes::setVertexesValue(const QVariantList& value, const KRVOutlineResources& general,
                                    QString& error)
 {
-    if (value.size() < valueFormCount) {
+    if (value.size() < vertexesValueFormCount) {
         error = QStringLiteral("a point list's stored form holds %1 items, not %2")
                     .arg(value.size())
-                    .arg(valueFormCount);
+                    .arg(vertexesValueFormCount);
         return false;
     }
     if (pf::plistValueKind(value[0]) != pf::PlistValueKind::Array) {
@@ -602,7 +602,7 @@ bool KRVVertexes::setVertexesValue(const QVariantList& value, const KRVOutlineRe
         }
         points.push_back(p);
     }
-    for (int i = 1; i < valueFormCount; ++i) {
+    for (int i = 1; i < vertexesValueFormCount; ++i) {
         if (!KRVIsStoredNumber(value[i])) {
             error = QStringLiteral("item %1 of a point list's stored form is no number").arg(i);
             return false;
@@ -630,8 +630,8 @@ void KRVVertexes::encodeWithCoder(pf::KeyedArchiver& coder) const
     for (KRVPoint p : m_vertexes)
         blobs.append(KRVArchivedDataWithPoint(p));
     coder.encodeObject(blobs, pointsKey);
-    coder.encodeBool(m_isPathClosed, closedPathKey);
-    encodeStrokeAttributes(coder, keyPrefix);
+    coder.encodeBool(m_isPathClosed, vertexesClosedPathKey);
+    encodeStrokeAttributes(coder, vertexesKeyPrefix);
 }
 
 void KRVVertexes::initWithCoder(pf::KeyedUnarchiver& coder)
@@ -661,8 +661,8 @@ void KRVVertexes::initWithCoder(pf::KeyedUnarchiver& coder)
         }
         m_vertexes.push_back(*p);
     }
-    m_isPathClosed = coder.decodeBool(closedPathKey);
-    decodeStrokeAttributes(coder, keyPrefix, what);
+    m_isPathClosed = coder.decodeBool(vertexesClosedPathKey);
+    decodeStrokeAttributes(coder, vertexesKeyPrefix, pointListWhat);
 }
 
 void KRVVertexes::addCodingClasses(pf::CodingClasses& classes)
