@@ -3,6 +3,21 @@
 
 set(TRALM_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/pch.h)
 
+# One precompiled header serves every target: building it costs as much as several
+# units, so each target building its own did not pay. The owner links what every
+# user links (Qt Core gives -fPIC), so that the compile flags match.
+if(TRALM_PRECOMPILED_HEADER)
+    add_library(tralm_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+    target_link_libraries(tralm_pch PRIVATE Qt6::Core)
+    target_precompile_headers(tralm_pch PRIVATE ${TRALM_PCH_HEADER})
+endif()
+
+function(tralm_use_pch target)
+    if(TRALM_PRECOMPILED_HEADER)
+        target_precompile_headers(${target} REUSE_FROM tralm_pch)
+    endif()
+endfunction()
+
 function(tralm_collect_sources out)
     set(files)
     foreach(dir IN LISTS ARGN)
@@ -27,7 +42,7 @@ function(tralm_add_library name)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
         target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-        target_precompile_headers(${name} PRIVATE ${TRALM_PCH_HEADER})
+        tralm_use_pch(${name})
     else()
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)

@@ -10,9 +10,9 @@
 namespace {
 
 const QString curvePKey = QStringLiteral("curveP");
-const QString control1Key = QStringLiteral("control1");
-const QString control2Key = QStringLiteral("control2");
-const QString isBreakKey = QStringLiteral("isBreak");
+const QString textControl1Key = QStringLiteral("control1");
+const QString textControl2Key = QStringLiteral("control2");
+const QString textIsBreakKey = QStringLiteral("isBreak");
 
 } // namespace
 
@@ -20,9 +20,9 @@ QString KRVStringFromAnchor(const KRVAnchor& anchor)
 {
     const QVariantMap entries = {
         {curvePKey, KRVStringFromPoint(anchor.curveToPoint())},
-        {control1Key, KRVStringFromPoint(anchor.control1Point())},
-        {control2Key, KRVStringFromPoint(anchor.control2Point())},
-        {isBreakKey, anchor.isBreak()},
+        {textControl1Key, KRVStringFromPoint(anchor.control1Point())},
+        {textControl2Key, KRVStringFromPoint(anchor.control2Point())},
+        {textIsBreakKey, anchor.isBreak()},
     };
     QString error;
     return pf::PropertyList::writeStringsFile(entries, error);
@@ -41,7 +41,7 @@ std::shared_ptr<KRVAnchor> KRVAnchorFromString(const QString& text, QString& err
         return nullptr;
     }
     const QVariantMap entries = parsed.toMap();
-    for (const QString& key : {curvePKey, control1Key, control2Key, isBreakKey}) {
+    for (const QString& key : {curvePKey, textControl1Key, textControl2Key, textIsBreakKey}) {
         const QVariant value = entries.value(key);
         if (value.isValid() && value.typeId() != QMetaType::QString) {
             error = QStringLiteral("the anchor text's \"%1\" is no text").arg(key);
@@ -50,9 +50,9 @@ std::shared_ptr<KRVAnchor> KRVAnchorFromString(const QString& text, QString& err
     }
     auto anchor = std::make_shared<KRVAnchor>();
     anchor->setCurveToPoint(KRVPointFromString(entries.value(curvePKey).toString()));
-    anchor->setControl1Point(KRVPointFromString(entries.value(control1Key).toString()));
-    anchor->setControl2Point(KRVPointFromString(entries.value(control2Key).toString()));
-    anchor->setIsBreak(pf::boolValue(entries.value(isBreakKey).toString()));
+    anchor->setControl1Point(KRVPointFromString(entries.value(textControl1Key).toString()));
+    anchor->setControl2Point(KRVPointFromString(entries.value(textControl2Key).toString()));
+    anchor->setIsBreak(pf::boolValue(entries.value(textIsBreakKey).toString()));
     error.clear();
     return anchor;
 }

@@ -21,12 +21,12 @@
 
 namespace {
 
-const QString keyPrefix = QStringLiteral("vertexes_");
+const QString vertexesKeyPrefix = QStringLiteral("vertexes_");
 const QString pointsKey = QStringLiteral("vertexes_points");
-const QString closedPathKey = QStringLiteral("vertexes_closedPath");
-const QString what = QStringLiteral("point list");
+const QString vertexesClosedPathKey = QStringLiteral("vertexes_closedPath");
+const QString pointListWhat = QStringLiteral("point list");
 
-constexpr int valueFormCount = 6;
+constexpr int vertexesValueFormCount = 6;
 // Two neighbouring points closer than this in x and in y are one point to removeSamePoint.
 constexpr double samePointTolerance = 1e-4;
 
@@ -34,7 +34,7 @@ constexpr double samePointTolerance = 1e-4;
 const QStringList attributeKeys = {QStringLiteral("strokeColor"), QStringLiteral("lineWidthItem"),
                                    QStringLiteral("dashItem"), QStringLiteral("canDrawStroke")};
 
-bool isNoPoint(KRVPoint p)
+bool isNoVertex(KRVPoint p)
 {
     return KRVEqualPoints(p, KRVNoPoint);
 }
@@ -166,7 +166,7 @@ unsigned long KRVVertexes::removePointAtIndex(unsigned long index)
 
 unsigned long KRVVertexes::removePoint(KRVPoint p)
 {
-    if (isNoPoint(p))
+    if (isNoVertex(p))
         return m_vertexes.size();
     const unsigned long index = indexOfPoint(p);
     if (index == KRVNotFound)
@@ -529,7 +529,7 @@ unsigned long KRVVertexes::snappedPointAtRect(KRVRect r, std::array<KRVPoint, 4>
     for (unsigned long i = 0; i < lineSegmentCount(); ++i) {
         const KRVPoint start = m_vertexes[i], end = m_vertexes[segmentEnd(i)];
         const KRVPoint caught = KRVNearestPointOfSegmentInRect(start, end, r);
-        if (isNoPoint(caught))
+        if (isNoVertex(caught))
             continue;
         points = {start, end, KRVNoPoint, caught};
         return i;
@@ -554,10 +554,10 @@ QVariantList KRVVertexes::vertexesValueWithGeneral(const KRVGeneralManager& gene
 bool KRVVertexes::setVertexesValue(const QVariantList& value, const KRVGeneralManager& general,
                                    QString& error)
 {
-    if (value.size() < valueFormCount) {
+    if (value.size() < vertexesValueFormCount) {
         error = QStringLiteral("a point list's stored form holds %1 items, not %2")
                     .arg(value.size())
-                    .arg(valueFormCount);
+                    .arg(vertexesValueFormCount);
         return false;
     }
     if (pf::plistValueKind(value[0]) != pf::PlistValueKind::Array) {
@@ -579,7 +579,7 @@ bool KRVVertexes::setVertexesValue(const QVariantList& value, const KRVGeneralMa
         }
         points.push_back(p);
     }
-    for (int i = 1; i < valueFormCount; ++i) {
+    for (int i = 1; i < vertexesValueFormCount; ++i) {
         if (!KRVArchiveIsInteger(value[i])) {
             error = QStringLiteral("item %1 of a point list's stored form is no integer").arg(i);
             return false;
@@ -605,8 +605,8 @@ void KRVVertexes::encodeWithCoder(pf::KeyedArchiver& coder) const
     for (KRVPoint p : m_vertexes)
         blobs.append(KRVArchivedDataWithPoint(p));
     coder.encodeObject(blobs, pointsKey);
-    coder.encodeBool(m_isPathClosed, closedPathKey);
-    encodeStrokeAttributes(coder, keyPrefix);
+    coder.encodeBool(m_isPathClosed, vertexesClosedPathKey);
+    encodeStrokeAttributes(coder, vertexesKeyPrefix);
 }
 
 void KRVVertexes::initWithCoder(pf::KeyedUnarchiver& coder)
@@ -636,8 +636,8 @@ void KRVVertexes::initWithCoder(pf::KeyedUnarchiver& coder)
         }
         m_vertexes.push_back(*p);
     }
-    m_isPathClosed = coder.decodeBool(closedPathKey);
-    decodeStrokeAttributes(coder, keyPrefix, what);
+    m_isPathClosed = coder.decodeBool(vertexesClosedPathKey);
+    decodeStrokeAttributes(coder, vertexesKeyPrefix, pointListWhat);
 }
 
 void KRVVertexes::addCodingClasses(pf::CodingClasses& classes)

@@ -71,9 +71,9 @@ template <typename T> const T& held(const QVariant& value)
     return *static_cast<const T*>(value.constData());
 }
 
-class Reader {
+class BinaryReader {
 public:
-    explicit Reader(const QByteArray& bytes)
+    explicit BinaryReader(const QByteArray& bytes)
         : m_data(reinterpret_cast<const uchar*>(bytes.constData())), m_size(bytes.size())
     {
     }
@@ -452,7 +452,7 @@ quint64 markerAndLengthSize(quint64 length)
     return length < 15 ? 1 : 2 + quint64(intObjectSize(length));
 }
 
-class Writer {
+class BinaryWriter {
 public:
     QByteArray write(const QVariant& value, QString& error)
     {
@@ -788,12 +788,12 @@ private:
 
 QVariant BinaryPropertyList::read(const QByteArray& bytes, QString& error)
 {
-    return Reader(bytes).read(error);
+    return BinaryReader(bytes).read(error);
 }
 
 QByteArray BinaryPropertyList::write(const QVariant& value, QString& error)
 {
-    return Writer().write(value, error);
+    return BinaryWriter().write(value, error);
 }
 
 } // namespace pf

@@ -8,14 +8,14 @@ namespace pf {
 
 namespace {
 
-struct State {
+struct BundleState {
     QMutex mutex;
     QString directory;
 };
 
-State& state()
+BundleState& bundleState()
 {
-    static State s;
+    static BundleState s;
     return s;
 }
 
@@ -24,7 +24,7 @@ State& state()
 QString Bundle::directory()
 {
     {
-        State& s = state();
+        BundleState& s = bundleState();
         QMutexLocker lock(&s.mutex);
         if (!s.directory.isEmpty())
             return s.directory;
@@ -44,7 +44,7 @@ QString Bundle::directory()
 
 void Bundle::setDirectory(const QString& directory)
 {
-    State& s = state();
+    BundleState& s = bundleState();
     QMutexLocker lock(&s.mutex);
     s.directory = directory;
 }

@@ -11,9 +11,9 @@
 
 namespace pf {
 
-namespace {
-
-struct Registration {
+// Outside the anonymous namespace because NotificationRegistry, which the header
+// names, holds it: a class with external linkage must not hold a file-local type.
+struct NotificationRegistration {
     quint64 id = 0;
     ObjectId observer; // null for token registrations
     QString name;
@@ -21,8 +21,6 @@ struct Registration {
     NotificationHandler handler;
     bool active = true;
 };
-
-} // namespace
 
 // The registrations of one center, shared with its tokens (which may outlive it)
 // and kept alive by a delivery in progress (a handler may destroy the center).
@@ -52,8 +50,8 @@ public:
     quint64 add(ObjectId observer, const QString& name, ObjectId object,
                 NotificationHandler handler)
     {
-        auto registration = std::make_shared<Registration>(
-            Registration{m_nextId++, observer, name, object, std::move(handler)});
+        auto registration = std::make_shared<NotificationRegistration>(
+            NotificationRegistration{m_nextId++, observer, name, object, std::move(handler)});
         m_byName[name].emplace(registration->id, registration);
         m_byId.emplace(registration->id, registration);
         if (!observer.isNull())
@@ -79,7 +77,7 @@ public:
         const auto found = m_byId.find(id);
         if (found == m_byId.end())
             return;
-        const std::shared_ptr<Registration> registration = std::move(found->second);
+        const std::shared_ptr<NotificationRegistration> registration = std::move(found->second);
         m_byId.erase(found);
         registration->active = false;
 
@@ -128,7 +126,7 @@ public:
         const auto byName = m_byName.constFind(notification.name);
         if (byName == m_byName.cend())
             return;
-        std::vector<std::shared_ptr<Registration>> receivers;
+        std::vector<std::shared_ptr<NotificationRegistration>> receivers;
         for (const auto& [id, registration] : *byName) {
             if (registration->object.isNull() || registration->object == notification.object)
                 receivers.push_back(registration);
@@ -141,8 +139,8 @@ public:
 
 private:
     quint64 m_nextId = 1;
-    QHash<QString, std::map<quint64, std::shared_ptr<Registration>>> m_byName;
-    std::unordered_map<quint64, std::shared_ptr<Registration>> m_byId;
+    QHash<QString, std::map<quint64, std::shared_ptr<NotificationRegistration>>> m_byName;
+    std::unordered_map<quint64, std::shared_ptr<NotificationRegistration>> m_byId;
     std::unordered_map<ObjectId, std::vector<quint64>> m_byObserver;
     std::unordered_map<ObjectId, QMetaObject::Connection> m_destroyWatch;
 };

@@ -345,7 +345,7 @@ template <typename T> QString numberText(T value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-class Writer {
+class OpenStepWriter {
 public:
     bool write(const QVariant& value, int level, QString& out)
     {
@@ -544,7 +544,7 @@ QVariantMap OpenStepPropertyList::readStringsFile(const QString& text, QString& 
 
 QString OpenStepPropertyList::write(const QVariant& value, QString& error)
 {
-    Writer writer;
+    OpenStepWriter writer;
     QString out;
     if (!writer.write(value, 0, out)) {
         error = writer.error();
@@ -556,7 +556,7 @@ QString OpenStepPropertyList::write(const QVariant& value, QString& error)
 
 QString OpenStepPropertyList::writeStringsFile(const QVariantMap& entries, QString& error)
 {
-    Writer writer;
+    OpenStepWriter writer;
     QString out;
     if (!writer.writeEntries(entries, 0, out)) {
         error = writer.error();

@@ -17,7 +17,7 @@ namespace {
 
 using Entries = QHash<QString, QString>;
 
-struct State {
+struct TableState {
     QMutex mutex;
     QString language;
     // "<bundle folder>/<language>/<table>" → entries of that one file (empty
@@ -25,9 +25,9 @@ struct State {
     QHash<QString, Entries> files;
 };
 
-State& state()
+TableState& tableState()
 {
-    static State s;
+    static TableState s;
     return s;
 }
 
@@ -49,7 +49,7 @@ Entries readTableFile(const QString& path)
 }
 
 // Caller holds the mutex.
-const Entries& tableFile(State& s, const QString& language, const QString& table)
+const Entries& tableFile(TableState& s, const QString& language, const QString& table)
 {
     const QString directory = Bundle::directory();
     const QString cacheKey = directory + u'/' + language + u'/' + table;
@@ -112,7 +112,7 @@ QString StringTable::localizedString(const QString& key, const QString& table)
 QString StringTable::localizedString(const QString& key, const QString& table,
                                      const QString& language)
 {
-    State& s = state();
+    TableState& s = tableState();
     QMutexLocker lock(&s.mutex);
     for (const QString& candidate : searchOrder(language)) {
         const Entries& entries = tableFile(s, candidate, table);
@@ -125,14 +125,14 @@ QString StringTable::localizedString(const QString& key, const QString& table,
 
 void StringTable::setLanguage(const QString& language)
 {
-    State& s = state();
+    TableState& s = tableState();
     QMutexLocker lock(&s.mutex);
     s.language = language;
 }
 
 QString StringTable::language()
 {
-    State& s = state();
+    TableState& s = tableState();
     QMutexLocker lock(&s.mutex);
     return s.language.isEmpty() ? QLocale::system().name() : s.language;
 }

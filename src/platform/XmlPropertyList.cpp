@@ -13,9 +13,9 @@ namespace pf {
 
 namespace {
 
-class Reader {
+class XmlReader {
 public:
-    explicit Reader(const QByteArray& bytes) : m_xml(bytes) {}
+    explicit XmlReader(const QByteArray& bytes) : m_xml(bytes) {}
 
     QVariant read(QString& error)
     {
@@ -246,7 +246,7 @@ template <typename T> void appendReal(QByteArray& out, T value)
         appendNumber(out, value);
 }
 
-class Writer {
+class XmlWriter {
 public:
     QByteArray write(const QVariant& value, QString& error)
     {
@@ -466,12 +466,12 @@ private:
 
 QVariant XmlPropertyList::read(const QByteArray& bytes, QString& error)
 {
-    return Reader(bytes).read(error);
+    return XmlReader(bytes).read(error);
 }
 
 QByteArray XmlPropertyList::write(const QVariant& value, QString& error)
 {
-    return Writer().write(value, error);
+    return XmlWriter().write(value, error);
 }
 
 } // namespace pf

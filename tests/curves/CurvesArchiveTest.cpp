@@ -214,9 +214,8 @@ TEST_F(StoredCurves, PythonReadsTheBinaryPlistWeWrite)
     const QByteArray bytes =
         pf::PropertyList::write(QVariantList{value, empty}, pf::PropertyListFormat::Binary, error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    const auto result = tralm::test::runPython(QStringLiteral(R"(
-import plistlib, sys
-full, empty = plistlib.loads(sys.stdin.buffer.read())
+    EXPECT_TRUE(tralm::test::plistlibAccepts(bytes, QStringLiteral(R"(
+full, empty = a
 assert len(full) == 7 and len(empty) == 7, (len(full), len(empty))
 texts, closed, smooth, colour, width, dash, stroke = full
 assert all(isinstance(t, str) for t in texts) and len(texts) == 3, texts
@@ -226,13 +225,7 @@ assert closed is True and smooth is True and stroke is False
 assert (colour, width, dash) == (1, 3, 4), (colour, width, dash)
 assert empty[0] == [] and empty[3:6] == [9223372036854775807] * 3, empty
 assert empty[1] is False and empty[2] is False and empty[6] is True
-print("ok")
-)"),
-                                               bytes);
-    if (!result)
-        GTEST_SKIP() << "no python3";
-    EXPECT_EQ(result->exitCode, 0) << result->err.toStdString();
-    EXPECT_EQ(result->out.trimmed(), "ok");
+)")));
 }
 
 pf::CodingClasses outlineClasses()

@@ -16,21 +16,14 @@ namespace {
 
 using namespace curves_test;
 
-const unsigned long notFound = static_cast<unsigned long>(KRVNotFound);
-
 // One arch from (0, 0) to (30, 0) with control points (10, 10) and (20, 10): its top is
 // (15, 7.5).
-std::shared_ptr<KRVCurves> arch()
+std::shared_ptr<KRVCurves> archEndingAtZ5()
 {
     auto curves = std::make_shared<KRVCurves>();
     curves->appendAnchor(anchor({0, 0, 0}, {0, 0, 0}, {10, 10, 0}));
     curves->appendAnchor(anchor({20, 10, 0}, {30, 0, 5}, {30, 0, 0}));
     return curves;
-}
-
-std::shared_ptr<KRVCurves> rightAngle()
-{
-    return cornerCurves({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
 }
 
 KRVRect squareAround(double x, double y, double side)
@@ -40,7 +33,7 @@ KRVRect squareAround(double x, double y, double side)
 
 TEST(CurvesHitTest, ElementPointOnlyInsideTheSegment)
 {
-    const auto curves = arch();
+    const auto curves = archEndingAtZ5();
     const auto& a1 = *curves->anchorAtIndex(0);
     const auto& a2 = *curves->anchorAtIndex(1);
     EXPECT_EQ(KRVCurves::elementPointFromAnchor(a1, a2, 0), (KRVPoint{0, 0, 0}));
@@ -52,7 +45,7 @@ TEST(CurvesHitTest, ElementPointOnlyInsideTheSegment)
 
 TEST(CurvesHitTest, SampledTestReportsTheStartOfTheChordThatMatched)
 {
-    const auto curves = arch();
+    const auto curves = archEndingAtZ5();
     const auto& a1 = *curves->anchorAtIndex(0);
     const auto& a2 = *curves->anchorAtIndex(1);
     double ratio = -1;
@@ -127,7 +120,7 @@ TEST(CurvesHitTest, ElementRecordOfTheClosingSegment)
 
 TEST(CurvesHitTest, RectsOverTheOutlineMustCrossAChord)
 {
-    const auto curves = arch();
+    const auto curves = archEndingAtZ5();
     curves->setIsSmoothEnd(true);
     EXPECT_FALSE(curves->isElementOverRect({{10, 2, 0}, {10, 2}})) << "inside the loop";
     EXPECT_TRUE(curves->isElementOverRect(squareAround(15, 7.5, 1)));
@@ -143,7 +136,7 @@ TEST(CurvesHitTest, RectsOverTheOutlineMustCrossAChord)
 
 TEST(CurvesSnap, AnchorAndMiddlePoints)
 {
-    const auto curves = arch();
+    const auto curves = archEndingAtZ5();
     EXPECT_EQ(curves->anchorSnapInRect(squareAround(30, 0, 1)), (KRVPoint{30, 0, 5}));
     EXPECT_EQ(curves->anchorSnapInRect(squareAround(15, 0, 1)), KRVNoPoint);
     EXPECT_EQ(curves->middleSnapInRect(squareAround(15, 7.5, 1)), (KRVPoint{15, 7.5, 0}));
@@ -157,7 +150,7 @@ TEST(CurvesSnap, AnchorAndMiddlePoints)
 
 TEST(CurvesSnap, NearestSegmentHandsBackItsPointsAndParameter)
 {
-    const auto curves = arch();
+    const auto curves = archEndingAtZ5();
     std::array<KRVPoint, 4> points{};
     double t = -1;
     EXPECT_EQ(curves->snappedPointAtRect(squareAround(15, 7.6, 1), points, t), 0u);
@@ -214,7 +207,7 @@ TEST(CurvesSnap, Straightness)
 
 TEST(CurvesCrossing, BisectionFindsTheCrossingOfALineWithTheCurve)
 {
-    const auto curves = arch();
+    const auto curves = archEndingAtZ5();
     const auto& a1 = *curves->anchorAtIndex(0);
     const auto& a2 = *curves->anchorAtIndex(1);
     const KRVPoint cross = KRVCurves::crossPointFromAnchor(a1, a2, {15, -5, 0}, {15, 20, 0});

@@ -85,11 +85,6 @@ std::shared_ptr<KRVCurves> circle(bool clockwise)
     return curves;
 }
 
-std::shared_ptr<KRVCurves> rightAngle()
-{
-    return cornerCurves({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
-}
-
 TEST(CurvesPath, ClosingDecidesTheLastElement)
 {
     struct Row {

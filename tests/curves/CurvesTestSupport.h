@@ -125,4 +125,12 @@ inline ::testing::AssertionResult sameAnchor(const char* aText, const char* bTex
            << b.description().toStdString();
 }
 
+inline constexpr unsigned long notFound = KRVNotFound;
+
+// Two sides of a square, (0, 0) → (10, 0) → (10, 10), from corner anchors.
+inline std::shared_ptr<KRVCurves> rightAngle()
+{
+    return cornerCurves({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+}
+
 } // namespace curves_test

@@ -111,20 +111,14 @@ TEST(StrokePath, KeyedFormKeepsColourAndItemsOnly)
     EXPECT_FALSE(path->owner());
     EXPECT_FALSE(path->strokePath());
 
-    const auto result = tralm::test::runPython(QStringLiteral(R"(
-import plistlib, sys
-a = plistlib.loads(sys.stdin.buffer.read())
+    EXPECT_TRUE(tralm::test::plistlibAccepts(data, QStringLiteral(R"(
 objects = a['$objects']
 record = objects[a['$top']['path']]
 assert set(record) == {'$class', 'strokePath_color', 'strokePath_lineWidthItem', 'strokePath_dashItem'}, record
 assert objects[record['$class']]['$classname'] == 'KRVStrokePath', objects[record['$class']]
 assert record['strokePath_lineWidthItem'] == a['$top']['width'], record
 assert record['strokePath_dashItem'] == a['$top']['dash'], record
-)"),
-                                               data);
-    if (!result)
-        GTEST_SKIP() << "python3 is missing";
-    EXPECT_EQ(result->exitCode, 0) << result->err.toStdString();
+)")));
 }
 
 TEST(StrokePath, KeyedRecordAloneHasNoItemsAndNoColourWhenItHadNone)

@@ -203,20 +203,12 @@ TEST(VertexesValueForm, PythonReadsTheWrittenPropertyList)
     const QByteArray bytes = pf::PropertyList::write(v->vertexesValueWithGeneral(resources),
                                                      pf::PropertyListFormat::Binary, error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    const auto result = tralm::test::runPython(R"(
-import plistlib, sys
-form = plistlib.loads(sys.stdin.buffer.read())
-assert form == [["{0.000000, 0.000000, 0.000000}", "{10.000000, 0.000000, 0.000000}",
-                 "{10.000000, 5.000000, 2.500000}"],
-                True, 9223372036854775807, 3, 9223372036854775807, False], form
-assert type(form[1]) is bool and type(form[5]) is bool
-print("ok")
-)",
-                                               bytes);
-    if (!result)
-        GTEST_SKIP() << "python3 is not available";
-    EXPECT_EQ(result->exitCode, 0) << result->err.toStdString();
-    EXPECT_EQ(result->out.trimmed(), "ok");
+    EXPECT_TRUE(tralm::test::plistlibAccepts(bytes, QStringLiteral(R"(
+assert a == [["{0.000000, 0.000000, 0.000000}", "{10.000000, 0.000000, 0.000000}",
+              "{10.000000, 5.000000, 2.500000}"],
+             True, 9223372036854775807, 3, 9223372036854775807, False], a
+assert type(a[1]) is bool and type(a[5]) is bool
+)")));
 
     QString readError;
     const QVariant read = pf::PropertyList::read(bytes, readError);

@@ -12,9 +12,8 @@
 namespace {
 
 using namespace vertexes_test;
+using curves_test::notFound;
 using geometry_test::isNoPoint;
-
-constexpr unsigned long notFound = KRVNotFound;
 
 const std::vector<KRVPoint> unitSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 const std::vector<KRVPoint> clockwiseSquare = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};

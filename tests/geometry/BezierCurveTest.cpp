@@ -11,9 +11,9 @@ namespace {
 
 using geometry_test::Curve;
 using geometry_test::curvePoint;
+using geometry_test::kArch;
+using geometry_test::kStraight;
 
-constexpr Curve kStraight{{{0, 0}, {1, 0}, {2, 0}, {3, 0}}};
-constexpr Curve kArch{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
 // B'' = (0, 36t - 18): the bend vanishes at 0.5.
 constexpr Curve kSCurve{{{0, 0}, {1, 1}, {2, -1}, {3, 0}}};
 

@@ -13,8 +13,8 @@ using geometry_test::Curve;
 using geometry_test::curvePoint;
 using geometry_test::ellipsePoint;
 
-constexpr Curve kArch{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
-constexpr Curve kStraight{{{-2, 0}, {-2.0 / 3, 0}, {2.0 / 3, 0}, {2, 0}}};
+using geometry_test::kArch;
+constexpr Curve kCentredStraight{{{-2, 0}, {-2.0 / 3, 0}, {2.0 / 3, 0}, {2, 0}}};
 
 TEST(CurveLineCrossNewton, ConvergesOntoTheCrossing)
 {
@@ -52,7 +52,7 @@ TEST(CurveLineCrossNewton, ParallelTangentFailsInsteadOfAnsweringNaN)
 {
     // The straight curve runs along the line: the Jacobian is singular.
     std::array<double, 2> uv{0.5, 0.5};
-    EXPECT_FALSE(KRVCurveLineCrossNewton(kStraight, uv, 10, {-5, 0}, {5, 0}));
+    EXPECT_FALSE(KRVCurveLineCrossNewton(kCentredStraight, uv, 10, {-5, 0}, {5, 0}));
     EXPECT_EQ(uv, (std::array<double, 2>{-1, -1}));
 }
 
@@ -75,7 +75,7 @@ TEST(CurveEllipseCrossNewton, AngleStepsMoveTheTurnParameter)
 {
     // The straight curve from (-2, 0) to (2, 0) leaves the unit circle at (1, 0): t = 0.75, u = 0.
     std::array<double, 2> tu{0.7, 0.05};
-    ASSERT_TRUE(KRVCurveEllipseCrossNewton(kStraight, tu, 10, 1, 1, 0, {0, 0}));
+    ASSERT_TRUE(KRVCurveEllipseCrossNewton(kCentredStraight, tu, 10, 1, 1, 0, {0, 0}));
     EXPECT_NEAR(tu[0], 0.75, 1e-12);
     EXPECT_NEAR(tu[1], 0, 1e-12);
 }

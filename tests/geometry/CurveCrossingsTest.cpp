@@ -14,8 +14,8 @@ using geometry_test::Curve;
 using geometry_test::curvePoint;
 using geometry_test::ellipsePoint;
 
-constexpr Curve kStraight{{{0, 0}, {1, 0}, {2, 0}, {3, 0}}};
-constexpr Curve kArch{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
+using geometry_test::kArch;
+using geometry_test::kStraight;
 // Rises through the top of the arch, bulging right: crosses it once near (0.57, 0.74).
 constexpr Curve kRiser{{{0.5, -1}, {0.6, 0}, {0.6, 1}, {0.5, 2}}};
 // Straight and upright through x = 0.4: its chords have no bend (orientation 0).

@@ -1,4 +1,4 @@
-#include "GeometryTestSupport.h"
+#include "CurveTestSupport.h"
 
 #include "geometry/KRVBezierCurve.h"
 #include "geometry/KRVCurveNearness.h"
@@ -10,17 +10,9 @@
 
 namespace {
 
-using Curve = std::array<KRVPoint, 4>;
-
-constexpr Curve kArch{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
-
-QVariantList boxed(std::initializer_list<KRVPoint> points)
-{
-    QVariantList list;
-    for (const KRVPoint& p : points)
-        list.append(KRVValueWithPoint(p));
-    return list;
-}
+using geometry_test::boxed;
+using geometry_test::Curve;
+using geometry_test::kArch;
 
 TEST(SubdivideCurvePointValues, TwoHalvingsGiveThirteenPointsThroughTheMiddle)
 {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "geometry/KRVPoint.h"
+#include "geometry/KRVValueBoxing.h"
+
+#include <QVariantList>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,15 @@ inline ::testing::AssertionResult rectsNear(const char* aText, const char* bText
 inline bool isNoPoint(KRVPoint p)
 {
     return KRVEqualPoints(p, KRVNoPoint);
+}
+
+// The points boxed as the value lists of point arrays hold them.
+inline QVariantList boxed(std::initializer_list<KRVPoint> points)
+{
+    QVariantList list;
+    for (const KRVPoint& p : points)
+        list.append(KRVValueWithPoint(p));
+    return list;
 }
 
 } // namespace geometry_test

@@ -114,7 +114,7 @@ TEST(QuartzPath, EmptyOrNotANumberGivesNone)
     EXPECT_FALSE(KRVQuartzPath(infiniteMove));
 }
 
-struct DistanceRow {
+struct PathDistanceRow {
     const char* name;
     pf::BezierPath path;
     NSPoint p;
@@ -125,7 +125,7 @@ TEST(DistanceFromPoint, NearestPiece)
 {
     pf::BezierPath closed = openPolyline();
     closed.closePath();
-    const DistanceRow rows[] = {
+    const PathDistanceRow rows[] = {
         {"inside the square, nearest edge",
          pf::BezierPath::bezierPathWithRect({0, 0, 10, 10}),
          {5, 3},

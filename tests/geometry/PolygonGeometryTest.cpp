@@ -7,13 +7,7 @@ namespace {
 
 const KRVPoint kSquare[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
-QVariantList boxed(std::initializer_list<KRVPoint> points)
-{
-    QVariantList list;
-    for (const KRVPoint& p : points)
-        list.append(KRVValueWithPoint(p));
-    return list;
-}
+using geometry_test::boxed;
 
 struct InsideRow {
     const char* name;

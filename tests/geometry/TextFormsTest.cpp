@@ -109,8 +109,6 @@ TEST(GermanLocale, LocaleDoesNotChangeTheTextForms)
     EXPECT_EQ(KRVStringFromRect({{0.5, 1, 0}, {2.25, 3}}),
               QStringLiteral("{0.500000, 1.000000, 2.250000, 3.000000}"));
     EXPECT_EQ(KRVPointFromString(u"{1.5, -2, 0}"), (KRVPoint{1.5, -2, 0}));
-    if (!german.cLibraryIsGerman())
-        GTEST_SKIP() << "no German C locale on this machine (Qt's default locale was German)";
 }
 
 struct LenientRow {

@@ -1,5 +1,6 @@
 #include "platform/AffineTransform.h"
 #include "platform/BezierPath.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ namespace {
 
 using pf::AffineTransform;
 
-void expectNear(QPointF actual, QPointF expected, double tol = 1e-12)
-{
-    EXPECT_NEAR(actual.x(), expected.x(), tol) << "y: " << actual.y() << " vs " << expected.y();
-    EXPECT_NEAR(actual.y(), expected.y(), tol) << "x: " << actual.x() << " vs " << expected.x();
-}
+using tralm::test::expectNear;
 
 // Each operation goes in front of the transform built so far: the last call
 // is the first to touch the point.

@@ -2,6 +2,7 @@
 #include "platform/AffineTransform.h"
 #include "platform/Color.h"
 #include "platform/GraphicsContext.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@ using Type = BezierPath::ElementType;
 
 constexpr double kKappa = 0.5522847498307936;
 
-void expectNear(QPointF actual, QPointF expected, double tol = 1e-12)
-{
-    EXPECT_NEAR(actual.x(), expected.x(), tol) << "y: " << actual.y() << " vs " << expected.y();
-    EXPECT_NEAR(actual.y(), expected.y(), tol) << "x: " << actual.x() << " vs " << expected.x();
-}
+using tralm::test::expectNear;
 
 struct El {
     Type type;

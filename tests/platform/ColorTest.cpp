@@ -93,8 +93,6 @@ TEST(ColorTest, textFormIgnoresTheUserLocale)
     EXPECT_EQ(Color::colorFromString(u"( 0.50, 0.25, 1.00, 1.00 )"), Color(0.5, 0.25, 1, 1));
     EXPECT_TRUE(
         Color::colorFromString(color.colorString()).isEqualToColor(Color(0.34, 0.5, 1, 0.25)));
-    if (!german.cLibraryIsGerman())
-        GTEST_SKIP() << "de_DE.UTF-8 is not available: only Qt's default locale was German";
 }
 
 TEST(ColorTest, isEqualToColorComparesInSinglePrecision)

@@ -19,7 +19,6 @@
 
 using pf::KeyedArchiver;
 using pf::KeyedUnarchiver;
-using pf::PlistUid;
 
 namespace {
 
@@ -100,10 +99,7 @@ QByteArray handMadeArchive(const QVariantMap& top, const QVariantList& objects)
     return bytes;
 }
 
-QVariant uid(quint64 value)
-{
-    return QVariant::fromValue(PlistUid{value});
-}
+using tralm::test::uid;
 
 QVariantMap classRecord(const QString& name)
 {
@@ -157,9 +153,7 @@ TEST(KeyedArchiverTest, independentReaderSeesTheArchiveStructure)
     const QByteArray bytes = archiver.finishEncoding();
     ASSERT_FALSE(bytes.isEmpty());
 
-    const auto result = tralm::test::runPython(R"(
-import plistlib, sys
-a = plistlib.loads(sys.stdin.buffer.read())
+    EXPECT_TRUE(tralm::test::plistlibAccepts(bytes, QStringLiteral(R"(
 assert a["$archiver"] == "NSKeyedArchiver", a["$archiver"]
 assert a["$version"] == 100000
 objs = a["$objects"]
@@ -182,13 +176,7 @@ nodes = [o for o in objs if isinstance(o, dict) and "$class" in o and objs[o["$c
 assert len(nodes) == 4, len(nodes)
 records = [o for o in objs if isinstance(o, dict) and o.get("$classname") == "TestNode"]
 assert len(records) == 1
-print("ok")
-)",
-                                               bytes);
-    if (!result)
-        GTEST_SKIP() << "python3 is not available";
-    EXPECT_EQ(result->exitCode, 0) << result->err.toStdString();
-    EXPECT_EQ(result->out.trimmed(), "ok");
+)")));
 }
 
 TEST(KeyedArchiverTest, sharedObjectsAndCyclesKeepTheirIdentity)
@@ -396,7 +384,7 @@ TEST(KeyedArchiverTest, indexSetsAreStoredAsRanges)
     archiver.encodeObject(QVariant::fromValue(set), "rows");
     const QVariantMap archive = readPlist(archiver.finishEncoding());
     const QVariantList objects = archive.value("$objects").toList();
-    const quint64 uid = archive.value("$top").toMap().value("rows").value<PlistUid>().value;
+    const quint64 uid = archive.value("$top").toMap().value("rows").value<pf::PlistUid>().value;
     const QVariantMap stored = objects.value(qsizetype(uid)).toMap();
     EXPECT_EQ(stored.value("NSRangeCount"), qint64(3));
     const QByteArray expected("\x03\0\0\0\0\0\0\0\x03\0\0\0\0\0\0\0"

@@ -139,8 +139,6 @@ TEST(NumberTextTest, textIgnoresTheUserLocale)
     EXPECT_EQ(pf::formatGeneral(1234567.0), QStringLiteral("1.23457e+06"));
     EXPECT_EQ(pf::doubleValue(u"0.5"), 0.5);
     EXPECT_EQ(pf::doubleValue(u"0,5"), 0.0);
-    if (!german.cLibraryIsGerman())
-        GTEST_SKIP() << "de_DE.UTF-8 is not available: only Qt's default locale was German";
 }
 
 TEST(NumberTextTest, scanDoubles)

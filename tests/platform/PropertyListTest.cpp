@@ -12,7 +12,6 @@
 #include <limits>
 #include <random>
 
-using pf::PlistUid;
 using pf::PropertyList;
 using pf::PropertyListFormat;
 
@@ -22,10 +21,8 @@ constexpr qint64 int64Max = std::numeric_limits<qint64>::max();
 constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
 constexpr quint64 uint64Max = std::numeric_limits<quint64>::max();
 
-QVariant uid(quint64 v)
-{
-    return QVariant::fromValue(PlistUid{v});
-}
+using tralm::test::uid;
+using tralm::test::utf16WithBom;
 
 QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0)
 {
@@ -335,8 +332,9 @@ TEST(PropertyListTest, nestingIsBoundedOnWriting)
 // ----------------------------------------------------------------------------
 // An independent reader and writer: Python's plistlib.
 
-const char* const pythonRichValue = R"(
-import datetime, plistlib, sys
+TEST(PropertyListTest, plistlibReadsOurOutput)
+{
+    const QString expected = QStringLiteral(R"(
 expected = {
     'bool': True, 'false': False, 'int': 42, 'negative': -7,
     'min': -2**63, 'max': 2**63 - 1, 'unsigned': 2**64 - 1,
@@ -347,29 +345,18 @@ expected = {
     'nested': {'list': [1, 'two', 3.5], 'empty list': [], 'empty dict': {}},
     'uid': plistlib.UID(300),
 }
-)";
-
-TEST(PropertyListTest, plistlibReadsOurOutput)
-{
+if sys.argv[1] == 'xml':
+    del expected['uid']
+assert a == expected, a
+)");
     for (PropertyListFormat format : {PropertyListFormat::Binary, PropertyListFormat::Xml}) {
         const bool binary = format == PropertyListFormat::Binary;
         SCOPED_TRACE(binary ? "binary" : "XML");
         QVariantMap value = richValue();
         if (!binary)
             value.remove("uid");
-        const auto result =
-            tralm::test::runPython(QString::fromUtf8(pythonRichValue) + QStringLiteral(R"(
-if sys.argv[1] == 'xml':
-    del expected['uid']
-value = plistlib.loads(sys.stdin.buffer.read())
-if value != expected:
-    print('differs:', value)
-    sys.exit(1)
-)"),
-                                   write(value, format), {binary ? "binary" : "xml"});
-        if (!result)
-            GTEST_SKIP() << "python3 is missing";
-        EXPECT_EQ(result->exitCode, 0) << result->out.toStdString() << result->err.toStdString();
+        EXPECT_TRUE(tralm::test::plistlibAccepts(write(value, format), expected,
+                                                 {binary ? "binary" : "xml"}));
     }
 }
 
@@ -408,12 +395,10 @@ sys.stdout.buffer.write(plistlib.dumps(value, fmt=fmt))
     for (const char* form : {"binary", "xml"}) {
         SCOPED_TRACE(form);
         const auto result = tralm::test::runPython(script, {}, {QString::fromLatin1(form)});
-        if (!result)
-            GTEST_SKIP() << "python3 is missing";
-        ASSERT_EQ(result->exitCode, 0) << result->err.toStdString();
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         PropertyListFormat format;
         QString error;
-        const QVariant value = PropertyList::read(result->out, format, error);
+        const QVariant value = PropertyList::read(result.out, format, error);
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(format, form == std::string("binary") ? PropertyListFormat::Binary
                                                         : PropertyListFormat::Xml);
@@ -426,13 +411,6 @@ sys.stdout.buffer.write(plistlib.dumps(value, fmt=fmt))
 
 // ----------------------------------------------------------------------------
 // Format detection and the OpenStep text form.
-
-QByteArray utf16WithBom(const QString& text)
-{
-    QByteArray bytes("\xff\xfe");
-    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    return bytes;
-}
 
 TEST(PropertyListTest, readTellsTheFormatFromTheBytes)
 {

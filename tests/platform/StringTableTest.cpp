@@ -1,5 +1,6 @@
 #include "platform/StringTable.h"
 #include "platform/Bundle.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@ using pf::StringTable;
 
 namespace {
 
-QByteArray utf16WithBom(const QString& text)
-{
-    QByteArray bytes("\xff\xfe");
-    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    return bytes;
-}
+using tralm::test::utf16WithBom;
 
 class StringTableTest : public ::testing::Test {
 protected:

@@ -13,25 +13,13 @@
 #include <cstring>
 #include <functional>
 
+using lineresources::PlainShape;
 using lineresources::Resources;
 
 namespace {
 
 // A dash kind the menu does not list.
 class MarkerDashItem : public KRVDashItem {};
-
-class PlainShape : public KRVShape {
-public:
-    QString classNameForCoder() const override { return QStringLiteral("PlainShape"); }
-    void encodeWithCoder(pf::KeyedArchiver&) const override {}
-    void initWithCoder(pf::KeyedUnarchiver&) override {}
-
-protected:
-    std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
-    {
-        return std::make_shared<PlainShape>();
-    }
-};
 
 std::shared_ptr<KRVDashItem> patterned(std::initializer_list<double> lengths)
 {

@@ -195,18 +195,12 @@ TEST(LayerItem, FlagWordReachesPythonAsAnUnsignedNumber)
     const QByteArray bytes = pf::PropertyList::write(r.layers->arrayOfArchiveManager(),
                                                      pf::PropertyListFormat::Binary, error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    const auto result = tralm::test::runPython(QStringLiteral(R"(
-import plistlib, sys
-a = plistlib.loads(sys.stdin.buffer.read())
+    EXPECT_TRUE(tralm::test::plistlibAccepts(bytes, QStringLiteral(R"(
 assert a[0] == 'KRVLayerManager', a
 assert [l[4] for l in a[1]] == [3758096384, 3221225472], a[1]
 assert a[1][0][:4] == ['A', '( 0.00, 0.00, 0.00, 1.00 )', 1, 1], a[1][0]
 assert a[2] == 0, a[2]
-)"),
-                                               bytes);
-    if (!result)
-        GTEST_SKIP() << "python3 is missing";
-    EXPECT_EQ(result->exitCode, 0) << result->err.toStdString();
+)")));
 }
 
 TEST(LayerItem, SettersPostOnlyRealChanges)

@@ -11,6 +11,7 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
+#include "shapes/KRVShape.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -129,5 +130,19 @@ inline QByteArray keyedArchive(const QVariantMap& roots)
     EXPECT_FALSE(archiver.hasError()) << archiver.errorString().toStdString();
     return data;
 }
+
+// A shape with no geometry of its own, for what every shape does with its resources.
+class PlainShape : public KRVShape {
+public:
+    QString classNameForCoder() const override { return QStringLiteral("PlainShape"); }
+    void encodeWithCoder(pf::KeyedArchiver&) const override {}
+    void initWithCoder(pf::KeyedUnarchiver&) override {}
+
+protected:
+    std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
+    {
+        return std::make_shared<PlainShape>();
+    }
+};
 
 } // namespace lineresources

@@ -11,22 +11,10 @@
 
 #include <cstring>
 
+using lineresources::PlainShape;
 using lineresources::Resources;
 
 namespace {
-
-class PlainShape : public KRVShape {
-public:
-    QString classNameForCoder() const override { return QStringLiteral("PlainShape"); }
-    void encodeWithCoder(pf::KeyedArchiver&) const override {}
-    void initWithCoder(pf::KeyedUnarchiver&) override {}
-
-protected:
-    std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
-    {
-        return std::make_shared<PlainShape>();
-    }
-};
 
 QList<double> widthsOf(const KRVLineWidthManager& manager)
 {

@@ -49,13 +49,7 @@ void registerManager(const std::shared_ptr<KRVGeneralManager>& general,
     general->setManager(manager);
 }
 
-QByteArray binaryPlist(const QVariant& value)
-{
-    QString error;
-    QByteArray bytes = pf::PropertyList::write(value, pf::PropertyListFormat::Binary, error);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    return bytes;
-}
+using tralm::test::binaryPlist;
 
 } // namespace
 
@@ -87,20 +81,15 @@ TEST(ManagersArray, PlistlibReadsTheWrittenArray)
 {
     const auto general = generalWithColours();
     registerManager(general, KRVLayerManager::make());
-    const auto result = tralm::test::runPython(QStringLiteral(R"(
-import plistlib, sys
-a = plistlib.loads(sys.stdin.buffer.read())
+    EXPECT_TRUE(tralm::test::plistlibAccepts(binaryPlist(general->arrayOfArchiveManagers()),
+                                             QStringLiteral(R"(
 assert len(a) == 13, len(a)
 assert a[0][0] == 'plan' and a[0][1] == 2 and isinstance(a[0][5], float), a[0]
 assert a[1][0] == 'KRVColorManager', a[1]
 assert a[1][2] == '( 1.00, 0.00, 0.00, 1.00 )', a[1]
 assert a[7][0] == 'KRVLayerManager', a[7]
 assert a[2] == 2**63 - 1, a[2]
-)"),
-                                               binaryPlist(general->arrayOfArchiveManagers()));
-    if (!result)
-        GTEST_SKIP() << "python3 is missing";
-    EXPECT_EQ(result->exitCode, 0) << result->err.toStdString();
+)")));
 }
 
 TEST(ManagersArray, RoundTripsThroughABinaryPropertyList)

@@ -206,18 +206,12 @@ TEST(ManagersDispatch, PlistlibSeesTheLayerManagerAtElementSeven)
     const QByteArray bytes = pf::PropertyList::write(written.general->arrayOfArchiveManagers(),
                                                      pf::PropertyListFormat::Binary, error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    const auto result = tralm::test::runPython(QStringLiteral(R"(
-import plistlib, sys
-a = plistlib.loads(sys.stdin.buffer.read())
+    EXPECT_TRUE(tralm::test::plistlibAccepts(bytes, QStringLiteral(R"(
 assert len(a) == 13, len(a)
 assert [e[0] for e in a[1:4]] == ['KRVColorManager', 'KRVLineWidthManager', 'KRVDashManager'], a
 assert a[7][0] == 'KRVLayerManager' and len(a[7][1]) == 3, a[7]
 assert a[4] == 2**63 - 1
-)"),
-                                               bytes);
-    if (!result)
-        GTEST_SKIP() << "python3 is missing";
-    EXPECT_EQ(result->exitCode, 0) << result->err.toStdString();
+)")));
 }
 
 TEST(ManagersDispatch, KeyedGeneralManagerKeepsItsManagersAndTheirReferences)

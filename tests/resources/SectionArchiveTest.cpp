@@ -31,13 +31,7 @@ void placeSheet(KRVSectionItem& section)
     section.setTransform();
 }
 
-QByteArray binaryPlist(const QVariant& value)
-{
-    QString error;
-    const QByteArray bytes = pf::PropertyList::write(value, pf::PropertyListFormat::Binary, error);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    return bytes;
-}
+using tralm::test::binaryPlist;
 
 pf::CodingClasses sectionClasses()
 {
@@ -65,9 +59,7 @@ TEST(SectionArchive, PositionalFormIsWhatAnIndependentReaderSees)
     SectionDocument d;
     placeSheet(*d.section);
     const QByteArray bytes = binaryPlist(QVariant(d.section->arrayOfArchiveSectionItem()));
-    const auto result = tralm::test::runPython(QStringLiteral(R"(
-import plistlib, struct, sys
-a = plistlib.loads(sys.stdin.buffer.read())
+    EXPECT_TRUE(tralm::test::plistlibAccepts(bytes, QStringLiteral(R"(
 assert len(a) == 10, a
 assert a[0] == 'KRVSectionItem' and a[1] == '立面図', a[:2]
 assert a[2] == '{16000.5, 16100.25}', a[2]
@@ -77,11 +69,7 @@ assert a[5] == f32(30.3) and a[5] != 30.3, a[5]
 assert a[6] == 100.0 and a[7] == f32(0.3), a[6:8]
 assert a[8] == [], a[8]
 assert a[9] == ['KRVTabViewItem', '{{10, 20}, {300.5, 400}}'], a[9]
-)"),
-                                               bytes);
-    if (!result)
-        GTEST_SKIP() << "python3 is missing";
-    EXPECT_EQ(result->exitCode, 0) << result->err.toStdString();
+)")));
 }
 
 TEST(SectionArchive, PositionalFormRoundTripsAndMarksTheDocumentBeingRead)
@@ -204,9 +192,7 @@ TEST(SectionArchive, KeyedFormRoundTripsWithItsManager)
     EXPECT_EQ(section->toInnerTransform(), source.section->toInnerTransform());
     EXPECT_EQ(sections->items()[1]->sectionName(), QStringLiteral("untitled"));
 
-    const auto result = tralm::test::runPython(QStringLiteral(R"(
-import plistlib, sys
-a = plistlib.loads(sys.stdin.buffer.read())
+    EXPECT_TRUE(tralm::test::plistlibAccepts(data, QStringLiteral(R"(
 objects = a['$objects']
 manager = objects[a['$top']['sections']]
 section = objects[objects[manager['section_manager_items']]['NS.objects'][0]]
@@ -217,11 +203,7 @@ assert objects[section['sectionItem_originPoint']] == '{16000.5, 16100.25}', sec
 assert section['sectionItem_angle'] == 30.3 and section['sectionItem_x_ratio'] == 100.0, section
 tab = objects[section['sectionItem_tabViewItem']]
 assert tab['TI_si'] == objects[manager['section_manager_items']]['NS.objects'][0], tab
-)"),
-                                               data);
-    if (!result)
-        GTEST_SKIP() << "python3 is missing";
-    EXPECT_EQ(result->exitCode, 0) << result->err.toStdString();
+)")));
 }
 
 TEST(SectionArchive, KeyedSectionAloneHasNoManagerAndRefusesNonFiniteValues)

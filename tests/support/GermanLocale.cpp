@@ -1,9 +1,6 @@
 #include "support/GermanLocale.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
@@ -22,26 +19,19 @@ bool writesDecimalComma()
     return std::strcmp(text, "0,5") == 0;
 }
 
-// Compiles de_DE.UTF-8 into a directory that lives as long as the process and
-// points LOCPATH at it; false when localedef or its sources are missing.
-bool compileGermanLocale()
+// LOCPATH points glibc at the build tree only for this one lookup: left set, it
+// would hide the machine's own locales from later setlocale calls, among them the
+// one restored afterwards.
+void setGermanFromBuildTree()
 {
-    static QTemporaryDir directory;
-    static const bool compiled = [] {
-        const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
-        if (!directory.isValid() || localedef.isEmpty())
-            return false;
-        const QString target = directory.filePath(QString::fromLatin1(germanName));
-        QProcess process;
-        process.start(localedef, {QStringLiteral("-i"), QStringLiteral("de_DE"),
-                                  QStringLiteral("-f"), QStringLiteral("UTF-8"), target});
-        process.waitForFinished(60000);
-        if (!QDir(target).exists())
-            return false;
-        qputenv("LOCPATH", QFile::encodeName(directory.path()));
-        return true;
-    }();
-    return compiled;
+    const bool hadLocPath = qEnvironmentVariableIsSet("LOCPATH");
+    const QByteArray locPath = qgetenv("LOCPATH");
+    qputenv("LOCPATH", TRALM_LOCALE_DIR);
+    std::setlocale(LC_ALL, germanName);
+    if (hadLocPath)
+        qputenv("LOCPATH", locPath);
+    else
+        qunsetenv("LOCPATH");
 }
 
 } // namespace
@@ -50,9 +40,10 @@ GermanLocale::GermanLocale()
     : m_savedCLocale(std::setlocale(LC_ALL, nullptr)), m_savedQtLocale(QLocale())
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    if (!std::setlocale(LC_ALL, germanName) && compileGermanLocale())
-        std::setlocale(LC_ALL, germanName);
-    m_cLibraryIsGerman = writesDecimalComma();
+    setGermanFromBuildTree();
+    if (!writesDecimalComma())
+        ADD_FAILURE() << "the C library could not switch to " << germanName << " from "
+                      << TRALM_LOCALE_DIR << " (the build compiles it there with localedef)";
 }
 
 GermanLocale::~GermanLocale()

@@ -5,10 +5,10 @@
 
 namespace tralm::test {
 
-// For the life of the object, Qt's default locale is German and, when the
-// machine can provide it, so is the C library's (decimal comma in printf and
-// strtod). A de_DE.UTF-8 that is not installed is compiled once per process
-// with localedef into a temporary directory named by LOCPATH.
+// For the life of the object, Qt's default locale and the C library's are
+// German (decimal comma in printf and strtod). The C library's comes from the
+// de_DE.UTF-8 the build compiles into the build tree; a test that cannot switch
+// to it fails rather than passing without having checked anything.
 class GermanLocale {
 public:
     GermanLocale();
@@ -16,13 +16,9 @@ public:
     GermanLocale(const GermanLocale&) = delete;
     GermanLocale& operator=(const GermanLocale&) = delete;
 
-    // True when the C library now writes 0.5 as "0,5".
-    bool cLibraryIsGerman() const { return m_cLibraryIsGerman; }
-
 private:
     QByteArray m_savedCLocale;
     QLocale m_savedQtLocale;
-    bool m_cLibraryIsGerman = false;
 };
 
 } // namespace tralm::test
