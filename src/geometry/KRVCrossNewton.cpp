@@ -63,7 +63,7 @@ NSPoint onLine(KRVPoint p1, KRVPoint p2, double v) noexcept
     return {p1.x + v * (p2.x - p1.x), p1.y + v * (p2.y - p1.y)};
 }
 
-constexpr double kConvergence = 1e-8;
+constexpr double convergence = 1e-8;
 
 // The shared frame. system(p, q) gives F and its Jacobian; an angle parameter's step is
 // divided by 2 pi (its divisor) before it is added.
@@ -94,7 +94,7 @@ bool solve(double& p, double& q, unsigned long maxSteps, double pDivisor, double
             finite = false;
             break;
         }
-        if (!(steps < maxSteps && size > kConvergence))
+        if (!(steps < maxSteps && size > convergence))
             break;
     }
     KRVFreeDoubleMatrix(jacobian);

@@ -15,8 +15,8 @@ namespace {
 
 // The cube roots of unity as the solver stores them (the second is not quite the conjugate
 // of the first).
-constexpr double kOmegaReal = -0.5, kOmegaImaginary = 0.8660254037844386;
-constexpr double kOmega2Real = -0.4999999999999999, kOmega2Imaginary = -0.8660254037844386;
+constexpr double omegaReal = -0.5, omegaImaginary = 0.8660254037844386;
+constexpr double omega2Real = -0.4999999999999999, omega2Imaginary = -0.8660254037844386;
 
 template <class Real> struct Roots {
     std::array<Real, 3> values{};
@@ -79,7 +79,7 @@ template <class Real> Roots<Real> solveCardano(Real a, Real b, Real c, Real d, b
         const Real s = std::sqrt(-disc);
         const Complex u = std::pow(Complex(h, s), Real(1) / 3);
         const Complex v = std::pow(Complex(h, -s), Real(1) / 3);
-        const Complex omega(kOmegaReal, kOmegaImaginary), omega2(kOmega2Real, kOmega2Imaginary);
+        const Complex omega(omegaReal, omegaImaginary), omega2(omega2Real, omega2Imaginary);
         const std::array<std::array<Complex, 2>, 3> candidates{
             {{u, v}, {u * omega, v * omega2}, {u * omega2, v * omega}}};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -107,8 +107,8 @@ template <class Real> Roots<Real> solveCardano(Real a, Real b, Real c, Real d, b
         qCDebug(lcCubicEquation) << "h2 is negative:" << double(h2);
     const Real e = realCubeRoot(h1), f = realCubeRoot(h2);
     roots.add(e + f + shift);
-    if (isNearZero(e * Real(kOmegaImaginary) - f * Real(kOmegaImaginary))) {
-        const Real twin = Real(kOmega2Real) * f + Real(kOmegaReal) * e + shift;
+    if (isNearZero(e * Real(omegaImaginary) - f * Real(omegaImaginary))) {
+        const Real twin = Real(omega2Real) * f + Real(omegaReal) * e + shift;
         roots.add(twin);
         roots.add(twin);
     }

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr double kLineNewtonTolerance = 4e-6;
-constexpr double kChordStep = 0.05;
-constexpr double kHalfChord = 0.025;
+constexpr double lineNewtonTolerance = 4e-6;
+constexpr double chordStep = 0.05;
+constexpr double halfChord = 0.025;
 // The ellipse refinements start this far (in turns) before or after the given parameter.
-constexpr double kEllipseStartOffset = 0.05;
-constexpr int kRefinementPasses = 20;
+constexpr double ellipseStartOffset = 0.05;
+constexpr int refinementPasses = 20;
 // Two successive points of the refinement agree within this, strictly.
-constexpr float kAgreement = 1e-4f;
+constexpr float agreement = 1e-4f;
 
 KRVPoint ellipsePoint(double a, double b, double rotation, double u, KRVPoint center) noexcept
 {
@@ -37,10 +37,10 @@ bool alternateTangents(double start, std::span<double, 2> params, PointAt pointA
 {
     KRVPoint previous = KRVNoPoint;
     double s = start, previousS = 0;
-    for (int pass = 0; pass < kRefinementPasses; ++pass) {
+    for (int pass = 0; pass < refinementPasses; ++pass) {
         const int current = pass % 2, other = 1 - current;
         const KRVPoint p = pointAt(current, s);
-        if (KRVEqualPointsWithTolerance(kAgreement, p, previous)) {
+        if (KRVEqualPointsWithTolerance(agreement, p, previous)) {
             params[current] = s;
             params[other] = previousS;
             return true;
@@ -63,23 +63,22 @@ bool limitInForce(const KRVRect& limit) noexcept
              std::abs(limit.size.height) < KRVDoubleEpsilon);
 }
 
-constexpr int kChords = 20;
+constexpr int chords = 20;
 
 // The chord ends 0, 0.05, 0.1, ... accumulated by addition; the last one lands just above 1.
-std::array<double, kChords + 1> chordParameters() noexcept
+std::array<double, chords + 1> chordParameters() noexcept
 {
-    std::array<double, kChords + 1> params{};
-    for (int k = 0; k < kChords; ++k)
-        params[k + 1] = params[k] + kChordStep;
+    std::array<double, chords + 1> params{};
+    for (int k = 0; k < chords; ++k)
+        params[k + 1] = params[k] + chordStep;
     return params;
 }
 
-std::array<KRVPoint, kChords + 1>
-chordPoints(std::span<const KRVPoint, 4> curve,
-            const std::array<double, kChords + 1>& params) noexcept
+std::array<KRVPoint, chords + 1> chordPoints(std::span<const KRVPoint, 4> curve,
+                                             const std::array<double, chords + 1>& params) noexcept
 {
-    std::array<KRVPoint, kChords + 1> points;
-    for (int k = 0; k <= kChords; ++k)
+    std::array<KRVPoint, chords + 1> points;
+    for (int k = 0; k <= chords; ++k)
         points[k] = KRVCurvePointAtParameter(curve, params[k]);
     return points;
 }
@@ -101,7 +100,7 @@ double KRVCrossParameterOfCurveAndLine(std::span<const KRVPoint, 4> curve, doubl
     const double a1 = (3 * y1 - 3 * y0) * c - (3 * x1 - 3 * x0) * s;
     const double a0 = y0 * c - x0 * s;
     bool ok = true;
-    const double t = KRVSolveCubicNewton(ok, a3, a2, a1, a0, t0, kLineNewtonTolerance);
+    const double t = KRVSolveCubicNewton(ok, a3, a2, a1, a0, t0, lineNewtonTolerance);
     // A flat spot (zero slope) sends Newton's method to infinity or NaN: no crossing either.
     if (!ok || !std::isfinite(t))
         return -1;
@@ -116,7 +115,7 @@ double KRVCrossParameterOfEllipseAndLine(double a, double b, double rotation, do
     const double sinFactor = (slope * sr + cr) * b / 100;
     const double cosFactor = (sr - cr * slope) * a / 100;
     const double constant = (center.y - linePoint.y - (center.x - linePoint.x) * slope) / 100;
-    return KRVSolveSinCosEquation(sinFactor, cosFactor, constant, u0, kLineNewtonTolerance);
+    return KRVSolveSinCosEquation(sinFactor, cosFactor, constant, u0, lineNewtonTolerance);
 }
 
 bool KRVApproximateCrossOfCurves(std::span<const KRVPoint, 4> c1, std::span<const KRVPoint, 4> c2,
@@ -124,31 +123,31 @@ bool KRVApproximateCrossOfCurves(std::span<const KRVPoint, 4> c1, std::span<cons
                                  KRVRect limit) noexcept
 {
     const bool limited = limitInForce(limit);
-    const std::array<double, kChords + 1> params = chordParameters();
-    const std::array<KRVPoint, kChords + 1> points1 = chordPoints(c1, params);
-    const std::array<KRVPoint, kChords + 1> points2 = chordPoints(c2, params);
+    const std::array<double, chords + 1> params = chordParameters();
+    const std::array<KRVPoint, chords + 1> points1 = chordPoints(c1, params);
+    const std::array<KRVPoint, chords + 1> points2 = chordPoints(c2, params);
     // The parameter of the crossing x on the chord from `from` to `to` that starts at lower,
     // less half a chord.
     const auto chordParameter = [](double lower, KRVPoint x, KRVPoint from, KRVPoint to) {
         return lower +
-               KRVDistanceBetweenPoints(x, from) / KRVDistanceBetweenPoints(to, from) * kChordStep -
-               kHalfChord;
+               KRVDistanceBetweenPoints(x, from) / KRVDistanceBetweenPoints(to, from) * chordStep -
+               halfChord;
     };
-    for (int i = 0; i < kChords; ++i) {
+    for (int i = 0; i < chords; ++i) {
         const KRVPoint a1 = points1[i], a2 = points1[i + 1];
         const KRVRect box1 = KRVRectFromPoints(a1, a2);
-        for (int j = 0; j < kChords; ++j) {
+        for (int j = 0; j < chords; ++j) {
             const KRVPoint b1 = points2[j], b2 = points2[j + 1];
             if (!KRVRectsOverlapOrTouch(box1, KRVRectFromPoints(b1, b2)))
                 continue;
             const KRVPoint x = KRVCrossPointOfSegments(a1, a2, b1, b2);
             if (KRVEqualPoints(x, KRVNoPoint) || (limited && !KRVPointInRect(x, limit)))
                 continue;
-            orientation[0] = KRVOrientationOfPoints(
-                a1, KRVCurvePointAtParameter(c1, params[i] + kHalfChord), a2);
+            orientation[0] =
+                KRVOrientationOfPoints(a1, KRVCurvePointAtParameter(c1, params[i] + halfChord), a2);
             t[0] = chordParameter(params[i], x, a1, a2);
-            orientation[1] = KRVOrientationOfPoints(
-                b1, KRVCurvePointAtParameter(c2, params[j] + kHalfChord), b2);
+            orientation[1] =
+                KRVOrientationOfPoints(b1, KRVCurvePointAtParameter(c2, params[j] + halfChord), b2);
             t[1] = chordParameter(params[j], x, b1, b2);
             return true;
         }
@@ -165,18 +164,18 @@ bool KRVRefineCrossOfCurves(std::span<const KRVPoint, 4> c1, std::span<const KRV
     // not change any crossing (a line is the same either way round). A chord whose middle
     // curve point lies on it (orientation 0, a straight piece) has no rule of its own: the
     // search starts where the chord crossing lies.
-    double start = t[0] + kHalfChord;
+    double start = t[0] + halfChord;
     std::array<double, 2> offsets{0, 0};
     if (orientation[0] == -1 && orientation[1] == 1) {
-        start = t[0] - kHalfChord;
+        start = t[0] - halfChord;
     } else if (orientation[0] == -1 && orientation[1] == -1) {
-        start = t[0] + kHalfChord;
+        start = t[0] + halfChord;
         offsets = {KRVPi, 0};
     } else if (orientation[0] == 1 && orientation[1] == -1) {
-        start = t[0] + kHalfChord;
+        start = t[0] + halfChord;
         offsets = {KRVPi, KRVPi};
     } else if (orientation[0] == 1 && orientation[1] == 1) {
-        start = t[0] - kHalfChord;
+        start = t[0] - halfChord;
         offsets = {0, KRVPi};
     }
     const std::array<std::span<const KRVPoint, 4>, 2> curves{c1, c2};
@@ -217,7 +216,7 @@ bool KRVRefineCrossOfEllipses(std::span<double, 2> out, double a1, double b1, do
         {{a1, b1, rotation1, u1, center1, 0}, {a2, b2, rotation2, u2, center2, KRVPi}}};
     std::array<double, 2> params{};
     const bool found = alternateTangents(
-        u1 - kEllipseStartOffset, params,
+        u1 - ellipseStartOffset, params,
         [&](int k, double s) {
             const Ellipse& e = ellipses[k];
             return ellipsePoint(e.a, e.b, e.rotation, s, e.center);
@@ -243,15 +242,15 @@ bool KRVRefineCrossOfCurveAndEllipse(std::span<const KRVPoint, 4> curve, unsigne
                                      double u0, double t0, KRVPoint center) noexcept
 {
     // Object 0 is the ellipse, object 1 the curve.
-    double start = u0 + kEllipseStartOffset;
+    double start = u0 + ellipseStartOffset;
     std::array<double, 2> offsets{KRVPi, KRVPi};
     switch (type) {
     case 2:
-        start = u0 - kEllipseStartOffset;
+        start = u0 - ellipseStartOffset;
         offsets = {0, 0};
         break;
     case 1:
-        start = u0 - kEllipseStartOffset;
+        start = u0 - ellipseStartOffset;
         offsets = {0, KRVPi};
         break;
     case 0:

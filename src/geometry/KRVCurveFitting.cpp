@@ -12,9 +12,9 @@ namespace {
 
 // A determinant of the 2 × 2 fit system below this share of the product of its diagonal
 // (the squared sine of the angle between the end directions) counts as singular.
-constexpr double kParallelDirections = 1e-12;
+constexpr double parallelDirections = 1e-12;
 // Share of a chord at which a bevel or miter control sits.
-constexpr double kStraightControlShare = 0.33;
+constexpr double straightControlShare = 0.33;
 
 struct Vector {
     double x = 0, y = 0;
@@ -93,7 +93,7 @@ double KRVFitCurveToPoints(std::span<KRVPoint, 4> curve, std::span<const KRVPoin
     const double m11 = dot(v1, v1), m12 = dot(v1, v2), m22 = dot(v2, v2);
     double alpha = 0, beta = 0;
     bool solved = false;
-    if (m11 * m22 - m12 * m12 > kParallelDirections * m11 * m22) {
+    if (m11 * m22 - m12 * m12 > parallelDirections * m11 * m22) {
         KRVDoubleMatrix a = KRVAllocDoubleMatrix(1, 2, 1, 2);
         KRVDoubleVector b = KRVAllocDoubleVector(1, 2);
         a[1][1] = m11;
@@ -141,7 +141,7 @@ bool KRVMakeOffsetCornerCurve(std::span<KRVPoint> result, unsigned long cornerTy
     case KRVBevelCorner: {
         if (result.size() < 2)
             return false;
-        const double d = kStraightControlShare * KRVDistanceBetweenPoints(start, end);
+        const double d = straightControlShare * KRVDistanceBetweenPoints(start, end);
         result[0] = KRVPointAtDistanceAndAngle(d, KRVAngleOfLine(start, end), start);
         result[1] = KRVPointAtDistanceAndAngle(d, KRVAngleOfLine(end, start), end);
         return true;
@@ -169,7 +169,7 @@ bool KRVMakeOffsetCornerCurve(std::span<KRVPoint> result, unsigned long cornerTy
             a2 = KRVAngleOfLine(end, start);
         }
         x.z = 0;
-        const double d = kStraightControlShare * KRVDistanceBetweenPoints(x, start);
+        const double d = straightControlShare * KRVDistanceBetweenPoints(x, start);
         result[0] = KRVPointAtDistanceAndAngle(d, a1, start);
         result[1] = KRVPointAtDistanceAndAngle(d, KRVNormalizeAngle(a1 + 180), x);
         result[2] = x;

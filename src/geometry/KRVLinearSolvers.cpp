@@ -8,9 +8,9 @@
 namespace {
 
 // Below this magnitude the LU decomposition leaves a column alone (2^-50).
-constexpr double kTinyPivot = 8.881784197001252e-16;
-constexpr double kIterationTolerance = 1e-8;
-constexpr int kIterationLimit = 100;
+constexpr double tinyPivot = 8.881784197001252e-16;
+constexpr double iterationTolerance = 1e-8;
+constexpr int iterationLimit = 100;
 
 // The first row from column on down with the strictly largest magnitude in that column.
 int pivotRow(const KRVDoubleMatrix& a, int column, int n) noexcept
@@ -87,9 +87,9 @@ template <class Sweep> bool iterate3(Sweep sweep)
     for (int count = 1;; ++count) {
         sweep(change);
         const double largest = KRVMaxAbsOfVector(change, 1, 3);
-        if (count == kIterationLimit)
+        if (count == iterationLimit)
             return false;
-        if (largest <= kIterationTolerance)
+        if (largest <= iterationTolerance)
             return true;
     }
 }
@@ -118,7 +118,7 @@ void KRVDecomposeLU3(KRVDoubleMatrix& a, KRVPivotRows3& index) noexcept
     index = {};
     for (int i = 1; i <= 2; ++i) {
         const int p = pivotRow(a, i, 3);
-        if (!(std::abs(a[p][i]) >= kTinyPivot))
+        if (!(std::abs(a[p][i]) >= tinyPivot))
             continue;
         index[i] = p;
         if (p != i)
@@ -246,7 +246,7 @@ bool KRVSolveConjugateGradient3(const KRVDoubleMatrix& a, const KRVDoubleVector&
         r[i] = b[i] - ap[i];
     copy3(r, p);
     // A start that already solves the system would make the first step 0 / 0.
-    if (KRVVectorOneNorm(r, 1, 3) < kIterationTolerance)
+    if (KRVVectorOneNorm(r, 1, 3) < iterationTolerance)
         return true;
     for (int iteration = 1;; ++iteration) {
         KRVMultiplyMatrixVector3(a, p, ap);
@@ -256,9 +256,9 @@ bool KRVSolveConjugateGradient3(const KRVDoubleMatrix& a, const KRVDoubleVector&
             x[i] += alpha * p[i];
             r[i] -= alpha * ap[i];
         }
-        if (iteration == kIterationLimit)
+        if (iteration == iterationLimit)
             return false;
-        if (KRVVectorOneNorm(r, 1, 3) < kIterationTolerance)
+        if (KRVVectorOneNorm(r, 1, 3) < iterationTolerance)
             return true;
         const double beta = -KRVDotProduct(1, 3, r, ap) / pap;
         for (int i = 1; i <= 3; ++i)

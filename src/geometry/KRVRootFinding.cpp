@@ -1,8 +1,8 @@
 #include "geometry/KRVRootFinding.h"
 
 namespace {
-constexpr int kNewtonStepLimit = 20;
-constexpr long kCubicBisectionLimit = 100;
+constexpr int newtonStepLimit = 20;
+constexpr long cubicBisectionLimit = 100;
 } // namespace
 
 double KRVSolveSinCosEquation(double a, double b, double c, double t, double tolerance) noexcept
@@ -11,7 +11,7 @@ double KRVSolveSinCosEquation(double a, double b, double c, double t, double tol
         const double s = std::sin(KRVRadiansPerTurn * t), k = std::cos(KRVRadiansPerTurn * t);
         const double radians = -(a * s + b * k + c) / (a * k - b * s);
         t += radians / KRVRadiansPerTurn;
-        if (step == kNewtonStepLimit)
+        if (step == newtonStepLimit)
             return -1;
         if (std::abs(radians) <= tolerance)
             return t;
@@ -24,7 +24,7 @@ double KRVSolveCubicNewton(bool& ok, double a, double b, double c, double d, dou
     for (int step = 1;; ++step) {
         const double delta = -KRVCubicFunction(a, b, c, d, t) / KRVCubicSlope(a, b, c, t);
         t += delta;
-        if (step == kNewtonStepLimit) {
+        if (step == newtonStepLimit) {
             ok = false;
             return 0;
         }
@@ -44,6 +44,6 @@ double KRVBisectCubic(double a, double b, double c, double d, double lo, double 
 {
     const double t =
         KRVRootFindingDetail::bisect([=](double u) { return KRVCubicFunction(a, b, c, d, u); }, lo,
-                                     hi, epsilon, kCubicBisectionLimit);
+                                     hi, epsilon, cubicBisectionLimit);
     return std::isnan(t) ? -1 : t;
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr qsizetype KRVMostFormatArguments = 20;
+constexpr qsizetype mostFormatArguments = 20;
 
 bool isAsciiDigit(QChar c)
 {
@@ -43,7 +43,7 @@ bool KRVStringIsUnsignedInteger(const QString& text)
 std::optional<QString> KRVStringWithFormatAndArray(const QString& format,
                                                    const QStringList& arguments)
 {
-    if (arguments.isEmpty() || arguments.size() > KRVMostFormatArguments)
+    if (arguments.isEmpty() || arguments.size() > mostFormatArguments)
         return std::nullopt;
     QString text;
     text.reserve(format.size());

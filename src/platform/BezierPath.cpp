@@ -17,16 +17,16 @@ namespace {
 
 // Control distance of a quarter circle of radius 1 drawn as one cubic:
 // 4/3·tan(90°/4) = 4/3·(√2 − 1).
-constexpr double kQuarterKappa = 0.5522847498307936;
+constexpr double quarterKappa = 0.5522847498307936;
 
 // Arc sweeps are cut into quarter turns; a remainder below this many degrees
 // (rounding in the angles) stays with the last quarter instead of making a
 // curve of no length.
-constexpr double kArcAngleTolerance = 1e-9;
+constexpr double arcAngleTolerance = 1e-9;
 
 // A curve is never cut into more lines than this, whatever the tolerance, so a
 // tiny flatness on a huge curve cannot exhaust memory.
-constexpr int kMaxLinesPerCurve = 1 << 16;
+constexpr int maxLinesPerCurve = 1 << 16;
 
 double defaultFlatnessValue = 0.6;
 BezierPath::LineCapStyle defaultCapValue = BezierPath::LineCapStyle::Butt;
@@ -183,7 +183,7 @@ int cubicCrossing(QPointF p0, QPointF p1, QPointF p2, QPointF p3, QPointF p)
 
 } // namespace
 
-// ---- class-wide defaults
+// Class-wide defaults.
 
 double BezierPath::defaultFlatness()
 {
@@ -230,7 +230,7 @@ void BezierPath::setDefaultWindingRule(WindingRule rule)
     defaultWindingValue = rule;
 }
 
-// ---- builders
+// Builders.
 
 BezierPath BezierPath::bezierPathWithRect(const QRectF& rect)
 {
@@ -253,7 +253,7 @@ BezierPath BezierPath::bezierPathWithRoundedRect(const QRectF& rect, double xRad
     return path;
 }
 
-// ---- construction
+// Construction.
 
 int BezierPath::pointCount(ElementType type)
 {
@@ -377,8 +377,8 @@ void BezierPath::appendBezierPathWithOvalInRect(const QRectF& rect)
     const double cy = rect.y() + ry;
     const double x1 = rect.x() + rect.width();
     const double y1 = rect.y() + rect.height();
-    const double kx = rx * kQuarterKappa;
-    const double ky = ry * kQuarterKappa;
+    const double kx = rx * quarterKappa;
+    const double ky = ry * quarterKappa;
     moveToPoint({x1, cy});
     curveToPoint({cx, y1}, {x1, cy + ky}, {cx + kx, y1});
     curveToPoint({rect.x(), cy}, {cx - kx, y1}, {rect.x(), cy + ky});
@@ -406,8 +406,8 @@ void BezierPath::appendBezierPathWithRoundedRect(const QRectF& rect, double xRad
     const double y0 = r.top();
     const double x1 = r.right();
     const double y1 = r.bottom();
-    const double kx = rx * kQuarterKappa;
-    const double ky = ry * kQuarterKappa;
+    const double kx = rx * quarterKappa;
+    const double ky = ry * quarterKappa;
 
     moveToPoint({x0 + rx, y0});
     if (!fullWidth)
@@ -464,12 +464,12 @@ void BezierPath::appendBezierPathWithArcWithCenter(QPointF center, double radius
     const double step = clockwise ? -90.0 : 90.0;
     double remaining = std::abs(sweep);
     double from = startAngle;
-    while (remaining > 90 + kArcAngleTolerance) {
+    while (remaining > 90 + arcAngleTolerance) {
         appendArcPiece(center, radius, from * degree, (from + step) * degree);
         from += step;
         remaining -= 90;
     }
-    if (remaining > kArcAngleTolerance)
+    if (remaining > arcAngleTolerance)
         appendArcPiece(center, radius, from * degree, (startAngle + sweep) * degree);
 }
 
@@ -571,7 +571,7 @@ void BezierPath::appendBezierPathWithGlyphs(const QList<quint32>& glyphs, const 
     moveToPoint(origin);
 }
 
-// ---- queries
+// Queries.
 
 BezierPath::ElementType BezierPath::elementAtIndex(long index) const
 {
@@ -707,7 +707,7 @@ bool BezierPath::containsPoint(QPointF point) const
     return windingRule() == WindingRule::EvenOdd ? (winding % 2) != 0 : winding != 0;
 }
 
-// ---- attributes
+// Attributes.
 
 void BezierPath::setLineWidth(double width)
 {
@@ -782,7 +782,7 @@ void BezierPath::getLineDash(std::vector<double>& lengths, double& phase) const
     phase = m_dashPhase;
 }
 
-// ---- derived paths
+// Derived paths.
 
 BezierPath BezierPath::bezierPathByFlatteningPath() const
 {
@@ -820,7 +820,7 @@ BezierPath BezierPath::bezierPathByFlatteningPath(double flatness) const
         const double wanted = std::ceil(std::sqrt(0.75 * m / flatness));
         int lines = 1;
         if (wanted > 1) // false for NaN
-            lines = wanted < kMaxLinesPerCurve ? static_cast<int>(wanted) : kMaxLinesPerCurve;
+            lines = wanted < maxLinesPerCurve ? static_cast<int>(wanted) : maxLinesPerCurve;
         for (int i = 1; i < lines; ++i) {
             const QPointF p = cubicPoint(current, c1, c2, end, static_cast<double>(i) / lines);
             result.m_elements.push_back({ElementType::LineTo, {p, {}, {}}});
@@ -870,7 +870,7 @@ void BezierPath::transformUsingAffineTransform(const AffineTransform& transform)
     }
 }
 
-// ---- Qt
+// Qt.
 
 QPainterPath BezierPath::toQPainterPath() const
 {

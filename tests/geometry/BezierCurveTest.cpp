@@ -9,24 +9,24 @@
 
 namespace {
 
+using geometry_test::archCurve;
 using geometry_test::Curve;
 using geometry_test::curvePoint;
-using geometry_test::kArch;
-using geometry_test::kStraight;
+using geometry_test::straightCurve;
 
 // B'' = (0, 36t - 18): the bend vanishes at 0.5.
-constexpr Curve kSCurve{{{0, 0}, {1, 1}, {2, -1}, {3, 0}}};
+constexpr Curve sCurve{{{0, 0}, {1, 1}, {2, -1}, {3, 0}}};
 
 TEST(CurveEvaluation, BernsteinPointsWithoutClamping)
 {
-    EXPECT_EQ(KRVCurveXAtParameter(kStraight, 0.5), 1.5);
-    EXPECT_EQ(KRVCurveYAtParameter(kStraight, 0.5), 0);
-    EXPECT_POINT_NEAR(curvePoint(kArch, 0.5), KRVMakePoint(0.5, 0.75));
-    EXPECT_EQ(curvePoint(kArch, 0), kArch[0]);
-    EXPECT_EQ(curvePoint(kArch, 1), kArch[3]);
+    EXPECT_EQ(KRVCurveXAtParameter(straightCurve, 0.5), 1.5);
+    EXPECT_EQ(KRVCurveYAtParameter(straightCurve, 0.5), 0);
+    EXPECT_POINT_NEAR(curvePoint(archCurve, 0.5), KRVMakePoint(0.5, 0.75));
+    EXPECT_EQ(curvePoint(archCurve, 0), archCurve[0]);
+    EXPECT_EQ(curvePoint(archCurve, 1), archCurve[3]);
     // Parameters beyond the ends extrapolate the polynomial.
-    EXPECT_NEAR(KRVCurveXAtParameter(kStraight, 2), 6, 1e-12);
-    EXPECT_NEAR(KRVCurveXAtParameter(kStraight, -1), -3, 1e-12);
+    EXPECT_NEAR(KRVCurveXAtParameter(straightCurve, 2), 6, 1e-12);
+    EXPECT_NEAR(KRVCurveXAtParameter(straightCurve, -1), -3, 1e-12);
 }
 
 TEST(CurveEvaluation, EveryFormGivesBitIdenticalPoints)
@@ -53,12 +53,12 @@ struct TangentRow {
 TEST(CurveTangentAngle, DirectionOfIncreasingParameter)
 {
     const TangentRow rows[] = {
-        {"straight at 0", kStraight, 0, 0},
-        {"straight at 0.3", kStraight, 0.3, 0},
-        {"straight at 1", kStraight, 1, 0},
-        {"arch leaves upwards", kArch, 0, KRVPi / 2},
-        {"arch runs right at the top", kArch, 0.5, 0},
-        {"arch arrives downwards", kArch, 1, -KRVPi / 2},
+        {"straight at 0", straightCurve, 0, 0},
+        {"straight at 0.3", straightCurve, 0.3, 0},
+        {"straight at 1", straightCurve, 1, 0},
+        {"arch leaves upwards", archCurve, 0, KRVPi / 2},
+        {"arch runs right at the top", archCurve, 0.5, 0},
+        {"arch arrives downwards", archCurve, 1, -KRVPi / 2},
         {"straight run backwards", {{{3, 0}, {2, 0}, {1, 0}, {0, 0}}}, 0.5, KRVPi},
         {"control point on the start: no direction at 0", {{{0, 0}, {0, 0}, {1, 1}, {2, 0}}}, 0, 0},
     };
@@ -73,19 +73,19 @@ TEST(CurveTangentAngle, DirectionOfIncreasingParameter)
 
 TEST(CurveSecondDerivative, LengthOfTheBend)
 {
-    EXPECT_NEAR(KRVCurveSecondDerivativeLength(kSCurve, 0), 18, 1e-12);
-    EXPECT_NEAR(KRVCurveSecondDerivativeLength(kSCurve, 0.5), 0, 1e-12);
-    EXPECT_NEAR(KRVCurveSecondDerivativeLength(kSCurve, 1), 18, 1e-12);
-    EXPECT_EQ(KRVCurveSecondDerivativeLength(kStraight, 0.7), 0);
-    const Curve& c = kArch;
+    EXPECT_NEAR(KRVCurveSecondDerivativeLength(sCurve, 0), 18, 1e-12);
+    EXPECT_NEAR(KRVCurveSecondDerivativeLength(sCurve, 0.5), 0, 1e-12);
+    EXPECT_NEAR(KRVCurveSecondDerivativeLength(sCurve, 1), 18, 1e-12);
+    EXPECT_EQ(KRVCurveSecondDerivativeLength(straightCurve, 0.7), 0);
+    const Curve& c = archCurve;
     EXPECT_EQ(KRVSecondDerivativeLengthOfCurvePoints(0.25, c[0], c[1], c[2], c[3]),
-              KRVCurveSecondDerivativeLength(kArch, 0.25));
+              KRVCurveSecondDerivativeLength(archCurve, 0.25));
 }
 
 TEST(CurveParameterOfLeastBend, SymmetricSCurveBendsLeastInTheMiddle)
 {
     double t = -1;
-    EXPECT_TRUE(KRVCurveParameterOfLeastBend(kSCurve, t, 0.05));
+    EXPECT_TRUE(KRVCurveParameterOfLeastBend(sCurve, t, 0.05));
     EXPECT_NEAR(t, 0.5, 1e-15);
 }
 
@@ -103,11 +103,11 @@ TEST(CurveParameterOfLeastBend, EndsAndTiesAreNotSplitPoints)
     // B'' = (0, -36 + 30t): least at the end, which lies outside [0.01, 0.99].
     const Curve bendsLeastAtTheEnd{{{0, 0}, {1, 3}, {2, 0}, {3, -4}}};
     const LeastBendRow rows[] = {
-        {"straight: every bend is 0, the first is kept", kStraight, 0.05, 0, false},
+        {"straight: every bend is 0, the first is kept", straightCurve, 0.05, 0, false},
         {"least at the end", bendsLeastAtTheEnd, 0.5, 1, false},
-        {"zero step samples only 0", kSCurve, 0, 0, false},
-        {"negative step samples only 0", kSCurve, -0.05, 0, false},
-        {"NaN step samples only 0", kSCurve, nan, 0, false},
+        {"zero step samples only 0", sCurve, 0, 0, false},
+        {"negative step samples only 0", sCurve, -0.05, 0, false},
+        {"NaN step samples only 0", sCurve, nan, 0, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

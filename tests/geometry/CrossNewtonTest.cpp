@@ -13,16 +13,16 @@ using geometry_test::Curve;
 using geometry_test::curvePoint;
 using geometry_test::ellipsePoint;
 
-using geometry_test::kArch;
-constexpr Curve kCentredStraight{{{-2, 0}, {-2.0 / 3, 0}, {2.0 / 3, 0}, {2, 0}}};
+using geometry_test::archCurve;
+constexpr Curve centredStraightCurve{{{-2, 0}, {-2.0 / 3, 0}, {2.0 / 3, 0}, {2, 0}}};
 
 TEST(CurveLineCrossNewton, ConvergesOntoTheCrossing)
 {
     // The arch's height is 3u(1 - u): it meets y = 0.5 at u = (1 - sqrt(1/3)) / 2.
     std::array<double, 2> uv{0.3, 0.2};
-    ASSERT_TRUE(KRVCurveLineCrossNewton(kArch, uv, 10, {0, 0.5}, {1, 0.5}));
+    ASSERT_TRUE(KRVCurveLineCrossNewton(archCurve, uv, 10, {0, 0.5}, {1, 0.5}));
     EXPECT_NEAR(uv[0], (1 - std::sqrt(1.0 / 3)) / 2, 1e-12);
-    EXPECT_POINT_NEAR(curvePoint(kArch, uv[0]), KRVMakePoint(uv[1], 0.5));
+    EXPECT_POINT_NEAR(curvePoint(archCurve, uv[0]), KRVMakePoint(uv[1], 0.5));
 }
 
 struct StepLimitRow {
@@ -34,7 +34,7 @@ struct StepLimitRow {
 TEST(CurveLineCrossNewton, RunningOutOfStepsFailsEvenOnTheCrossing)
 {
     const double u = (1 - std::sqrt(1.0 / 3)) / 2;
-    const double v = KRVCurveXAtParameter(kArch, u);
+    const double v = KRVCurveXAtParameter(archCurve, u);
     const StepLimitRow rows[] = {
         {"one step from the exact crossing", {u, v}, 1},
         {"no steps allowed", {u, v}, 0},
@@ -43,7 +43,7 @@ TEST(CurveLineCrossNewton, RunningOutOfStepsFailsEvenOnTheCrossing)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::array<double, 2> uv = row.start;
-        EXPECT_FALSE(KRVCurveLineCrossNewton(kArch, uv, row.maxSteps, {0, 0.5}, {1, 0.5}));
+        EXPECT_FALSE(KRVCurveLineCrossNewton(archCurve, uv, row.maxSteps, {0, 0.5}, {1, 0.5}));
         EXPECT_EQ(uv, (std::array<double, 2>{-1, -1}));
     }
 }
@@ -52,7 +52,7 @@ TEST(CurveLineCrossNewton, ParallelTangentFailsInsteadOfAnsweringNaN)
 {
     // The straight curve runs along the line: the Jacobian is singular.
     std::array<double, 2> uv{0.5, 0.5};
-    EXPECT_FALSE(KRVCurveLineCrossNewton(kCentredStraight, uv, 10, {-5, 0}, {5, 0}));
+    EXPECT_FALSE(KRVCurveLineCrossNewton(centredStraightCurve, uv, 10, {-5, 0}, {5, 0}));
     EXPECT_EQ(uv, (std::array<double, 2>{-1, -1}));
 }
 
@@ -60,13 +60,13 @@ TEST(CurveCurveCrossNewton, ConvergesOntoTheCrossing)
 {
     const Curve wave{{{0.5, -1}, {0.6, 0}, {0.4, 1}, {0.5, 2}}};
     double t1 = 0.45, t2 = 0.55;
-    ASSERT_TRUE(KRVCurveCurveCrossNewton(kArch, wave, t1, t2, 10));
-    EXPECT_POINT_NEAR(curvePoint(kArch, t1), curvePoint(wave, t2));
+    ASSERT_TRUE(KRVCurveCurveCrossNewton(archCurve, wave, t1, t2, 10));
+    EXPECT_POINT_NEAR(curvePoint(archCurve, t1), curvePoint(wave, t2));
     EXPECT_GT(t1, 0.4);
     EXPECT_LT(t1, 0.6);
 
     double s1 = 0.45, s2 = 0.55;
-    EXPECT_FALSE(KRVCurveCurveCrossNewton(kArch, wave, s1, s2, 1));
+    EXPECT_FALSE(KRVCurveCurveCrossNewton(archCurve, wave, s1, s2, 1));
     EXPECT_EQ(s1, -1);
     EXPECT_EQ(s2, -1);
 }
@@ -75,7 +75,7 @@ TEST(CurveEllipseCrossNewton, AngleStepsMoveTheTurnParameter)
 {
     // The straight curve from (-2, 0) to (2, 0) leaves the unit circle at (1, 0): t = 0.75, u = 0.
     std::array<double, 2> tu{0.7, 0.05};
-    ASSERT_TRUE(KRVCurveEllipseCrossNewton(kCentredStraight, tu, 10, 1, 1, 0, {0, 0}));
+    ASSERT_TRUE(KRVCurveEllipseCrossNewton(centredStraightCurve, tu, 10, 1, 1, 0, {0, 0}));
     EXPECT_NEAR(tu[0], 0.75, 1e-12);
     EXPECT_NEAR(tu[1], 0, 1e-12);
 }

@@ -34,7 +34,7 @@ void expectRoots(const std::vector<double>& found, const CubicRow& row)
         EXPECT_NEAR(found[i], row.roots[i], row.tolerance) << "root " << i;
 }
 
-const CubicRow kCubics[] = {
+const CubicRow cubicRows[] = {
     {"three distinct roots (negative discriminant)", 1, -6, 11, -6, {1, 2, 3}, 1e-9},
     {"t³ - 1: one real root", 1, 0, 0, -1, {1}, 1e-12},
     {"(t - 1)²(t + 2): the double root twice", 1, 0, -3, 2, {-2, 1, 1}, 1e-12},
@@ -46,7 +46,7 @@ const CubicRow kCubics[] = {
 
 TEST(SolveCubicEquation, RealRootsOfCubics)
 {
-    for (const CubicRow& row : kCubics) {
+    for (const CubicRow& row : cubicRows) {
         SCOPED_TRACE(row.name);
         expectRoots(solve(row.a, row.b, row.c, row.d), row);
     }
@@ -54,7 +54,7 @@ TEST(SolveCubicEquation, RealRootsOfCubics)
 
 TEST(SolveCubicEquation, ExtendedPrecisionFindsTheSameRoots)
 {
-    for (const CubicRow& row : kCubics) {
+    for (const CubicRow& row : cubicRows) {
         SCOPED_TRACE(row.name);
         std::array<double, 3> roots{};
         std::array<long double, 3> extended{};

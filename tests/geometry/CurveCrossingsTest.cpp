@@ -14,37 +14,39 @@ using geometry_test::Curve;
 using geometry_test::curvePoint;
 using geometry_test::ellipsePoint;
 
-using geometry_test::kArch;
-using geometry_test::kStraight;
+using geometry_test::archCurve;
+using geometry_test::straightCurve;
 // Rises through the top of the arch, bulging right: crosses it once near (0.57, 0.74).
-constexpr Curve kRiser{{{0.5, -1}, {0.6, 0}, {0.6, 1}, {0.5, 2}}};
+constexpr Curve riserCurve{{{0.5, -1}, {0.6, 0}, {0.6, 1}, {0.5, 2}}};
 // Straight and upright through x = 0.4: its chords have no bend (orientation 0).
-constexpr Curve kPost{{{0.4, -1}, {0.4, 0}, {0.4, 1}, {0.4, 2}}};
-constexpr KRVRect kAnywhere{};
+constexpr Curve postCurve{{{0.4, -1}, {0.4, 0}, {0.4, 1}, {0.4, 2}}};
+constexpr KRVRect anywhere{};
 
 TEST(CrossParameterOfCurveAndLine, RootOfTheSignedDistance)
 {
-    EXPECT_NEAR(KRVCrossParameterOfCurveAndLine(kStraight, KRVPi / 2, 0.4, {1.5, 7}), 0.5, 1e-9);
+    EXPECT_NEAR(KRVCrossParameterOfCurveAndLine(straightCurve, KRVPi / 2, 0.4, {1.5, 7}), 0.5,
+                1e-9);
     // The other sense of the same line gives the same root.
-    EXPECT_NEAR(KRVCrossParameterOfCurveAndLine(kStraight, 3 * KRVPi / 2, 0.4, {1.5, 7}), 0.5,
+    EXPECT_NEAR(KRVCrossParameterOfCurveAndLine(straightCurve, 3 * KRVPi / 2, 0.4, {1.5, 7}), 0.5,
                 1e-9);
     // Not clipped to the curve: the line x = 4.5 meets the extension at t = 1.5.
-    EXPECT_NEAR(KRVCrossParameterOfCurveAndLine(kStraight, KRVPi / 2, 1.2, {4.5, 0}), 1.5, 1e-9);
+    EXPECT_NEAR(KRVCrossParameterOfCurveAndLine(straightCurve, KRVPi / 2, 1.2, {4.5, 0}), 1.5,
+                1e-9);
     // The arch's height 3t(1 - t) reaches 0.5 at (1 -+ sqrt(1/3)) / 2; the start picks one.
-    EXPECT_NEAR(KRVCrossParameterOfCurveAndLine(kArch, 0, 0.1, {0, 0.5}),
+    EXPECT_NEAR(KRVCrossParameterOfCurveAndLine(archCurve, 0, 0.1, {0, 0.5}),
                 (1 - std::sqrt(1.0 / 3)) / 2, 1e-9);
-    EXPECT_NEAR(KRVCrossParameterOfCurveAndLine(kArch, 0, 0.9, {0, 0.5}),
+    EXPECT_NEAR(KRVCrossParameterOfCurveAndLine(archCurve, 0, 0.9, {0, 0.5}),
                 (1 + std::sqrt(1.0 / 3)) / 2, 1e-9);
 }
 
 TEST(CrossParameterOfCurveAndLine, MissOrFlatSpotGivesMinusOne)
 {
     // The arch never reaches y = 2.
-    EXPECT_EQ(KRVCrossParameterOfCurveAndLine(kArch, 0, 0.5, {0, 2}), -1);
+    EXPECT_EQ(KRVCrossParameterOfCurveAndLine(archCurve, 0, 0.5, {0, 2}), -1);
     // Started on the arch's flat top, where the distance has no slope.
-    EXPECT_EQ(KRVCrossParameterOfCurveAndLine(kArch, 0, 0.5, {0, 0.5}), -1);
+    EXPECT_EQ(KRVCrossParameterOfCurveAndLine(archCurve, 0, 0.5, {0, 0.5}), -1);
     // A line along the straight curve: the distance is 0 everywhere, with no slope.
-    EXPECT_EQ(KRVCrossParameterOfCurveAndLine(kStraight, 0, 0.5, {0, 0}), -1);
+    EXPECT_EQ(KRVCrossParameterOfCurveAndLine(straightCurve, 0, 0.5, {0, 0}), -1);
 }
 
 TEST(CrossParameterOfEllipseAndLine, TurnParameterOfTheCrossing)
@@ -63,10 +65,10 @@ TEST(ApproximateCrossOfCurves, ChordCrossingAndBends)
 {
     std::array<double, 2> t{};
     std::array<long, 2> orientation{};
-    ASSERT_TRUE(KRVApproximateCrossOfCurves(kArch, kRiser, t, orientation, kAnywhere));
+    ASSERT_TRUE(KRVApproximateCrossOfCurves(archCurve, riserCurve, t, orientation, anywhere));
     // t is the chord estimate less half a chord, on c1 then c2.
-    const KRVPoint onArch = curvePoint(kArch, t[0] + 0.025);
-    const KRVPoint onRiser = curvePoint(kRiser, t[1] + 0.025);
+    const KRVPoint onArch = curvePoint(archCurve, t[0] + 0.025);
+    const KRVPoint onRiser = curvePoint(riserCurve, t[1] + 0.025);
     EXPECT_LT(KRVDistanceBetweenPoints(onArch, onRiser), 0.01);
     // Chord start, curve middle, chord end: the arch turns clockwise over its top, the riser
     // counter-clockwise round its bulge.
@@ -79,28 +81,28 @@ TEST(ApproximateCrossOfCurves, NoCrossingGivesMinusOnes)
     std::array<double, 2> t{5, 5};
     std::array<long, 2> orientation{};
     const Curve farAway{{{10, 10}, {11, 11}, {12, 11}, {13, 10}}};
-    EXPECT_FALSE(KRVApproximateCrossOfCurves(kArch, farAway, t, orientation, kAnywhere));
+    EXPECT_FALSE(KRVApproximateCrossOfCurves(archCurve, farAway, t, orientation, anywhere));
     EXPECT_EQ(t, (std::array<double, 2>{-1, -1}));
 }
 
 TEST(CrossParametersOfCurves, AnswersTheSecondCurvesParameterFirst)
 {
     std::array<double, 2> t{};
-    ASSERT_TRUE(KRVCrossParametersOfCurves(kArch, kRiser, t, kAnywhere));
-    EXPECT_TRUE(
-        KRVEqualPointsWithTolerance(2e-4f, curvePoint(kRiser, t[0]), curvePoint(kArch, t[1])))
+    ASSERT_TRUE(KRVCrossParametersOfCurves(archCurve, riserCurve, t, anywhere));
+    EXPECT_TRUE(KRVEqualPointsWithTolerance(2e-4f, curvePoint(riserCurve, t[0]),
+                                            curvePoint(archCurve, t[1])))
         << t[0] << ", " << t[1];
     // The parameters differ, so the order is visible.
     EXPECT_GT(std::abs(t[0] - t[1]), 0.01);
-    EXPECT_FALSE(
-        KRVEqualPointsWithTolerance(2e-4f, curvePoint(kArch, t[0]), curvePoint(kRiser, t[1])));
+    EXPECT_FALSE(KRVEqualPointsWithTolerance(2e-4f, curvePoint(archCurve, t[0]),
+                                             curvePoint(riserCurve, t[1])));
 }
 
 TEST(CrossParametersOfCurves, SwappingTheCurvesSwapsTheAnswers)
 {
     std::array<double, 2> t{}, swapped{};
-    ASSERT_TRUE(KRVCrossParametersOfCurves(kArch, kRiser, t, kAnywhere));
-    ASSERT_TRUE(KRVCrossParametersOfCurves(kRiser, kArch, swapped, kAnywhere));
+    ASSERT_TRUE(KRVCrossParametersOfCurves(archCurve, riserCurve, t, anywhere));
+    ASSERT_TRUE(KRVCrossParametersOfCurves(riserCurve, archCurve, swapped, anywhere));
     EXPECT_NEAR(t[0], swapped[1], 1e-3);
     EXPECT_NEAR(t[1], swapped[0], 1e-3);
 }
@@ -114,7 +116,7 @@ TEST(RefineCrossOfCurves, EveryOrientationStartsNearTheCrossing)
 {
     std::array<double, 2> approximate{};
     std::array<long, 2> found{};
-    ASSERT_TRUE(KRVApproximateCrossOfCurves(kArch, kRiser, approximate, found, kAnywhere));
+    ASSERT_TRUE(KRVApproximateCrossOfCurves(archCurve, riserCurve, approximate, found, anywhere));
     const RefineRow rows[] = {
         {"(-1, 1)", {-1, 1}}, {"(-1, -1)", {-1, -1}}, {"(1, -1)", {1, -1}},
         {"(1, 1)", {1, 1}},   {"no bend", {0, 1}},
@@ -122,9 +124,10 @@ TEST(RefineCrossOfCurves, EveryOrientationStartsNearTheCrossing)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::array<double, 2> out{};
-        ASSERT_TRUE(KRVRefineCrossOfCurves(kArch, kRiser, approximate, row.orientation, out));
-        EXPECT_TRUE(KRVEqualPointsWithTolerance(2e-4f, curvePoint(kRiser, out[0]),
-                                                curvePoint(kArch, out[1])));
+        ASSERT_TRUE(
+            KRVRefineCrossOfCurves(archCurve, riserCurve, approximate, row.orientation, out));
+        EXPECT_TRUE(KRVEqualPointsWithTolerance(2e-4f, curvePoint(riserCurve, out[0]),
+                                                curvePoint(archCurve, out[1])));
     }
 }
 
@@ -134,17 +137,17 @@ TEST(RefineCrossOfCurves, TangentMissingTheOtherCurveFailsAndLeavesOutAlone)
     const std::array<double, 2> t{0.475, 0.475};
     const std::array<long, 2> orientation{-1, -1};
     std::array<double, 2> out{42, 43};
-    EXPECT_FALSE(KRVRefineCrossOfCurves(kArch, farAway, t, orientation, out));
+    EXPECT_FALSE(KRVRefineCrossOfCurves(archCurve, farAway, t, orientation, out));
     EXPECT_EQ(out, (std::array<double, 2>{42, 43}));
 }
 
 TEST(CrossParametersOfCurves, StraightPieceWithoutBendIsRefinedToo)
 {
     std::array<double, 2> t{};
-    ASSERT_TRUE(KRVCrossParametersOfCurves(kArch, kPost, t, kAnywhere));
-    EXPECT_TRUE(
-        KRVEqualPointsWithTolerance(2e-4f, curvePoint(kPost, t[0]), curvePoint(kArch, t[1])));
-    EXPECT_NEAR(KRVCurveXAtParameter(kArch, t[1]), 0.4, 1e-4);
+    ASSERT_TRUE(KRVCrossParametersOfCurves(archCurve, postCurve, t, anywhere));
+    EXPECT_TRUE(KRVEqualPointsWithTolerance(2e-4f, curvePoint(postCurve, t[0]),
+                                            curvePoint(archCurve, t[1])));
+    EXPECT_NEAR(KRVCurveXAtParameter(archCurve, t[1]), 0.4, 1e-4);
 }
 
 struct LimitRow {
@@ -164,7 +167,7 @@ TEST(CrossParametersOfCurves, LimitRect)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::array<double, 2> t{42, 42};
-        EXPECT_EQ(KRVCrossParametersOfCurves(kArch, kRiser, t, row.limit), row.found);
+        EXPECT_EQ(KRVCrossParametersOfCurves(archCurve, riserCurve, t, row.limit), row.found);
         if (!row.found) {
             EXPECT_EQ(t, (std::array<double, 2>{42, 42}));
         }
@@ -175,7 +178,7 @@ TEST(CrossParametersOfCurves, DisjointCurvesLeaveTAlone)
 {
     std::array<double, 2> t{42, 43};
     const Curve farAway{{{10, 10}, {11, 11}, {12, 11}, {13, 10}}};
-    EXPECT_FALSE(KRVCrossParametersOfCurves(kArch, farAway, t, kAnywhere));
+    EXPECT_FALSE(KRVCrossParametersOfCurves(archCurve, farAway, t, anywhere));
     EXPECT_EQ(t, (std::array<double, 2>{42, 43}));
 }
 

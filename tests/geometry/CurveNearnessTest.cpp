@@ -10,21 +10,22 @@
 
 namespace {
 
+using geometry_test::archCurve;
 using geometry_test::boxed;
 using geometry_test::Curve;
-using geometry_test::kArch;
 
 TEST(SubdivideCurvePointValues, TwoHalvingsGiveThirteenPointsThroughTheMiddle)
 {
-    QVariantList points = boxed({kArch[0], kArch[1], kArch[2], kArch[3]});
+    QVariantList points = boxed({archCurve[0], archCurve[1], archCurve[2], archCurve[3]});
     KRVSubdivideCurvePointValues(points, 2);
     ASSERT_EQ(points.size(), 13);
-    EXPECT_POINT_NEAR(KRVPointValue(points[6]), KRVMakePoint(KRVCurveXAtParameter(kArch, 0.5),
-                                                             KRVCurveYAtParameter(kArch, 0.5)));
-    EXPECT_POINT_NEAR(KRVPointValue(points[3]), KRVMakePoint(KRVCurveXAtParameter(kArch, 0.25),
-                                                             KRVCurveYAtParameter(kArch, 0.25)));
-    EXPECT_EQ(KRVPointValue(points[0]), kArch[0]);
-    EXPECT_EQ(KRVPointValue(points[12]), kArch[3]);
+    EXPECT_POINT_NEAR(KRVPointValue(points[6]), KRVMakePoint(KRVCurveXAtParameter(archCurve, 0.5),
+                                                             KRVCurveYAtParameter(archCurve, 0.5)));
+    EXPECT_POINT_NEAR(
+        KRVPointValue(points[3]),
+        KRVMakePoint(KRVCurveXAtParameter(archCurve, 0.25), KRVCurveYAtParameter(archCurve, 0.25)));
+    EXPECT_EQ(KRVPointValue(points[0]), archCurve[0]);
+    EXPECT_EQ(KRVPointValue(points[12]), archCurve[3]);
 }
 
 TEST(SubdivideCurvePointValues, EveryCubicOfAChainIsHalved)
@@ -71,7 +72,8 @@ TEST(PointNearCurve, RefinedControlPolygonWithinRange)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(KRVPointNearCurve(row.range, row.p, kArch[0], kArch[1], kArch[2], kArch[3]),
+        EXPECT_EQ(KRVPointNearCurve(row.range, row.p, archCurve[0], archCurve[1], archCurve[2],
+                                    archCurve[3]),
                   row.near);
     }
 }

@@ -34,10 +34,10 @@ inline void PrintTo(const NSRect& r, std::ostream* os)
 
 namespace geometry_test {
 
-inline constexpr double kNear = 1e-9;
+inline constexpr double nearTolerance = 1e-9;
 
 inline ::testing::AssertionResult pointsNear(const char* aText, const char* bText, KRVPoint a,
-                                             KRVPoint b, double tolerance = kNear)
+                                             KRVPoint b, double tolerance = nearTolerance)
 {
     if (std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance)
         return ::testing::AssertionSuccess();
@@ -47,7 +47,7 @@ inline ::testing::AssertionResult pointsNear(const char* aText, const char* bTex
 }
 
 inline ::testing::AssertionResult rectsNear(const char* aText, const char* bText, NSRect a,
-                                            NSRect b, double tolerance = kNear)
+                                            NSRect b, double tolerance = nearTolerance)
 {
     if (std::abs(a.origin.x - b.origin.x) <= tolerance &&
         std::abs(a.origin.y - b.origin.y) <= tolerance &&
@@ -60,7 +60,7 @@ inline ::testing::AssertionResult rectsNear(const char* aText, const char* bText
 }
 
 inline ::testing::AssertionResult rectsNear(const char* aText, const char* bText, KRVRect a,
-                                            KRVRect b, double tolerance = kNear)
+                                            KRVRect b, double tolerance = nearTolerance)
 {
     return rectsNear(aText, bText, KRVRectToNSRect(a), KRVRectToNSRect(b), tolerance);
 }

@@ -82,29 +82,29 @@ TEST(SolveLinearSystem, SingularMatrixGivesNonFiniteValuesWithoutATest)
     EXPECT_FALSE(std::isfinite(b[1]) && std::isfinite(b[2]));
 }
 
-const Rows kSymmetric{{4, 1, 2}, {1, 5, 1}, {2, 1, 6}};
-const std::vector<double> kSymmetricB{12, 14, 22}; // x = (1, 2, 3)
+const Rows symmetricMatrix{{4, 1, 2}, {1, 5, 1}, {2, 1, 6}};
+const std::vector<double> symmetricRightSide{12, 14, 22}; // x = (1, 2, 3)
 
 TEST(DirectSolvers3, AllAgreeOnAWellPosedSystem)
 {
     {
         SCOPED_TRACE("Gauss without pivoting");
-        KRVDoubleMatrix a = matrixOf(kSymmetric);
-        KRVDoubleVector b = vectorOf(kSymmetricB);
+        KRVDoubleMatrix a = matrixOf(symmetricMatrix);
+        KRVDoubleVector b = vectorOf(symmetricRightSide);
         KRVSolveGauss3(a, b);
         expectVectorNear(b, {1, 2, 3}, 1e-12);
     }
     {
         SCOPED_TRACE("Gauss with pivoting");
-        KRVDoubleMatrix a = matrixOf(kSymmetric);
-        KRVDoubleVector b = vectorOf(kSymmetricB);
+        KRVDoubleMatrix a = matrixOf(symmetricMatrix);
+        KRVDoubleVector b = vectorOf(symmetricRightSide);
         KRVSolveGaussPivot3(a, b);
         expectVectorNear(b, {1, 2, 3}, 1e-12);
     }
     {
         SCOPED_TRACE("LU");
-        KRVDoubleMatrix a = matrixOf(kSymmetric);
-        KRVDoubleVector b = vectorOf(kSymmetricB);
+        KRVDoubleMatrix a = matrixOf(symmetricMatrix);
+        KRVDoubleVector b = vectorOf(symmetricRightSide);
         KRVPivotRows3 index;
         KRVDecomposeLU3(a, index);
         KRVSolveLU3(a, b, index);
@@ -112,8 +112,8 @@ TEST(DirectSolvers3, AllAgreeOnAWellPosedSystem)
     }
     {
         SCOPED_TRACE("LDL");
-        KRVDoubleMatrix a = matrixOf(kSymmetric);
-        KRVDoubleVector b = vectorOf(kSymmetricB);
+        KRVDoubleMatrix a = matrixOf(symmetricMatrix);
+        KRVDoubleVector b = vectorOf(symmetricRightSide);
         KRVDecomposeLDL3(a);
         KRVSolveLDL3(a, b);
         expectVectorNear(b, {1, 2, 3}, 1e-12);
@@ -175,13 +175,13 @@ TEST(DecomposeLDL, SolvesLargerSymmetricSystems)
     expectVectorNear(b, {1, 2, 3, 4, 5}, 1e-12);
 }
 
-const Rows kDominant{{10, 2, 1}, {1, 8, 2}, {2, 1, 9}};
-const std::vector<double> kDominantB{17, 23, 31}; // x = (1, 2, 3)
+const Rows dominantMatrix{{10, 2, 1}, {1, 8, 2}, {2, 1, 9}};
+const std::vector<double> dominantRightSide{17, 23, 31}; // x = (1, 2, 3)
 
 TEST(IterativeSolvers3, ConvergeOnADiagonallyDominantSystem)
 {
-    const KRVDoubleMatrix a = matrixOf(kDominant);
-    const KRVDoubleVector b = vectorOf(kDominantB);
+    const KRVDoubleMatrix a = matrixOf(dominantMatrix);
+    const KRVDoubleVector b = vectorOf(dominantRightSide);
     struct Row {
         const char* name;
         bool (*solve)(const KRVDoubleMatrix&, const KRVDoubleVector&, KRVDoubleVector&);
@@ -197,8 +197,8 @@ TEST(IterativeSolvers3, ConvergeOnADiagonallyDominantSystem)
         EXPECT_TRUE(row.solve(a, b, x));
         expectVectorNear(x, {1, 2, 3}, 1e-7);
     }
-    KRVDoubleMatrix spd = matrixOf(kSymmetric);
-    const KRVDoubleVector spdB = vectorOf(kSymmetricB);
+    KRVDoubleMatrix spd = matrixOf(symmetricMatrix);
+    const KRVDoubleVector spdB = vectorOf(symmetricRightSide);
     KRVDoubleVector x(1, 3);
     EXPECT_TRUE(KRVSolveConjugateGradient3(spd, spdB, x));
     expectVectorNear(x, {1, 2, 3}, 1e-9);
@@ -206,8 +206,8 @@ TEST(IterativeSolvers3, ConvergeOnADiagonallyDominantSystem)
 
 TEST(IterativeSolvers3, SorWithOmegaOneIsGaussSeidel)
 {
-    const KRVDoubleMatrix a = matrixOf(kDominant);
-    const KRVDoubleVector b = vectorOf(kDominantB);
+    const KRVDoubleMatrix a = matrixOf(dominantMatrix);
+    const KRVDoubleVector b = vectorOf(dominantRightSide);
     KRVDoubleVector x1(1, 3), x2(1, 3);
     KRVIterateGaussSeidel3(a, b, x1);
     KRVIterateSOR3(a, b, x2, 1);
@@ -232,8 +232,8 @@ TEST(IterativeSolvers3, DivergenceAndZeroDiagonalsReportFailure)
 // Regression: starting conjugate gradients at the solution divided 0 by 0 and made x NaN.
 TEST(IterativeSolvers3, ConjugateGradientStartedAtTheSolutionKeepsIt)
 {
-    const KRVDoubleMatrix a = matrixOf(kSymmetric);
-    const KRVDoubleVector b = vectorOf(kSymmetricB);
+    const KRVDoubleMatrix a = matrixOf(symmetricMatrix);
+    const KRVDoubleVector b = vectorOf(symmetricRightSide);
     KRVDoubleVector x = vectorOf({1, 2, 3});
     EXPECT_TRUE(KRVSolveConjugateGradient3(a, b, x));
     expectVectorNear(x, {1, 2, 3}, 0);

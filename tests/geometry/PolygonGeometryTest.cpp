@@ -5,7 +5,7 @@
 
 namespace {
 
-const KRVPoint kSquare[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+const KRVPoint squareCorners[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
 using geometry_test::boxed;
 
@@ -26,11 +26,13 @@ TEST(PointInPolygon, InteriorAndTheLeftEdgeAreInsideTheRightEdgeIsNot)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(KRVPointInPolygon(kSquare, 4, row.p), row.inside);
-        const KRVPoint reversed[4] = {kSquare[3], kSquare[2], kSquare[1], kSquare[0]};
+        EXPECT_EQ(KRVPointInPolygon(squareCorners, 4, row.p), row.inside);
+        const KRVPoint reversed[4] = {squareCorners[3], squareCorners[2], squareCorners[1],
+                                      squareCorners[0]};
         EXPECT_EQ(KRVPointInPolygon(reversed, 4, row.p), row.inside);
-        EXPECT_EQ(KRVPointOutsidePolygonValues(
-                      boxed({kSquare[0], kSquare[1], kSquare[2], kSquare[3]}), row.p),
+        EXPECT_EQ(KRVPointOutsidePolygonValues(boxed({squareCorners[0], squareCorners[1],
+                                                      squareCorners[2], squareCorners[3]}),
+                                               row.p),
                   !row.inside);
     }
 }
@@ -41,8 +43,8 @@ TEST(PointInPolygon, NonZeroWindingCountsOverlapsOfOneDirectionAsInside)
     const KRVPoint twice[8] = {{0, 0}, {10, 0}, {10, 10}, {0, 10},
                                {0, 0}, {10, 0}, {10, 10}, {0, 10}};
     EXPECT_TRUE(KRVPointInPolygon(twice, 8, {5, 5}));
-    EXPECT_FALSE(KRVPointInPolygon(kSquare, 0, {5, 5}));
-    EXPECT_FALSE(KRVPointInPolygon(kSquare, 1, {0, 0}));
+    EXPECT_FALSE(KRVPointInPolygon(squareCorners, 0, {5, 5}));
+    EXPECT_FALSE(KRVPointInPolygon(squareCorners, 1, {0, 0}));
 }
 
 TEST(AreaOfPointValues, ShoelaceAreaOfEitherOrientation)
@@ -55,7 +57,7 @@ TEST(AreaOfPointValues, ShoelaceAreaOfEitherOrientation)
 
 TEST(PointsFormRectangle, EqualDiagonalsWithACommonMidpoint)
 {
-    EXPECT_TRUE(KRVPointsFormRectangle(kSquare, 4));
+    EXPECT_TRUE(KRVPointsFormRectangle(squareCorners, 4));
     const KRVPoint turned[4] = {{0, 0}, {3, 4}, {2, 4.75}, {-1, 0.75}};
     EXPECT_TRUE(KRVPointsFormRectangle(turned, 4));
     const KRVPoint rhombus[4] = {{0, 0}, {2, 1}, {4, 0}, {2, -1}};

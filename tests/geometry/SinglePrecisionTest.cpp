@@ -15,11 +15,11 @@ struct NarrowRow {
     double narrowed; // the value rounded to float, written out
 };
 
-const std::vector<NarrowRow> kRows{{0.1, 0.10000000149011612}, {0.3, 0.30000001192092896}};
+const std::vector<NarrowRow> narrowRows{{0.1, 0.10000000149011612}, {0.3, 0.30000001192092896}};
 
 TEST(SinglePrecisionSteps, CentredRectsAndHandlesKeepFloatSizes)
 {
-    for (const NarrowRow& row : kRows) {
+    for (const NarrowRow& row : narrowRows) {
         SCOPED_TRACE(row.value);
         const float side = static_cast<float>(row.value);
         const NSRect square = KRVSquareNSRectAroundPoint({1, 1}, side);

@@ -21,7 +21,7 @@ namespace {
 using pf::BezierPath;
 using Type = BezierPath::ElementType;
 
-constexpr double kKappa = 0.5522847498307936;
+constexpr double kappa = 0.5522847498307936;
 
 using tralm::test::expectNear;
 
@@ -71,7 +71,7 @@ QPointF onCircle(double radius, double degrees)
     return {radius * std::cos(a), radius * std::sin(a)};
 }
 
-// ---- construction
+// Construction.
 
 // Arcs are cut into cubics of at most 90 degrees, counted from the start angle.
 TEST(BezierPath, ArcPiecesRunFromTheStartInQuarterTurns)
@@ -117,8 +117,8 @@ TEST(BezierPath, QuarterArcHasTheStandardControlPoints)
     ASSERT_EQ(path.elementCount(), 2);
     std::array<QPointF, 3> p;
     ASSERT_EQ(path.elementAtIndex(1, p), Type::CurveTo);
-    expectNear(p[0], {100 + r, 200 + r * kKappa});
-    expectNear(p[1], {100 + r * kKappa, 200 + r});
+    expectNear(p[0], {100 + r, 200 + r * kappa});
+    expectNear(p[1], {100 + r * kappa, 200 + r});
     expectNear(p[2], {100, 200 + r});
 }
 
@@ -146,7 +146,7 @@ TEST(BezierPath, OvalIsAMoveAndFourCurvesCounterClockwiseFromTheRight)
     const std::vector<El> firstTwo = {els[0], els[1]};
     const std::vector<El> expected = {
         {Type::MoveTo, {{20, 5}}},
-        {Type::CurveTo, {{20, 5 + 5 * kKappa}, {10 + 10 * kKappa, 10}, {10, 10}}},
+        {Type::CurveTo, {{20, 5 + 5 * kappa}, {10 + 10 * kappa, 10}, {10, 10}}},
     };
     EXPECT_EQ(firstTwo, expected) << describe(els);
     EXPECT_EQ(endPoints(oval), (std::vector<QPointF>{{20, 5}, {10, 10}, {0, 5}, {10, 0}, {20, 5}}));
@@ -215,7 +215,7 @@ TEST(BezierPath, TangentArcFromPointTurnsTheCorner)
         double radius;
         std::vector<El> expected; // after the first move to (0, 0)
     };
-    const double k = 2 * kKappa;
+    const double k = 2 * kappa;
     const Row rows[] = {
         {"left turn",
          {10, 0},
@@ -294,7 +294,7 @@ TEST(BezierPath, ElementAccessLeavesPointsOfACloseAndRefusesBadIndexes)
     EXPECT_EQ(endPoints(path), (std::vector<QPointF>{{0, 0}, {1, 0}, {5, 5}, {0, 1}}));
 }
 
-// ---- measures
+// Measures.
 
 TEST(BezierPath, BoundsAreTightToCurvesAndControlPointBoundsAreNot)
 {
@@ -353,7 +353,7 @@ TEST(BezierPath, ContainsPointFollowsTheWindingRule)
     EXPECT_TRUE(open.containsPoint({2, 2}));
 }
 
-// ---- derived paths
+// Derived paths.
 
 double distanceToSegment(QPointF p, QPointF a, QPointF b)
 {
@@ -468,7 +468,7 @@ TEST(BezierPath, CopiesAreIndependent)
     EXPECT_EQ(b.controlPointBounds(), QRectF(0, 0, 10, 10));
 }
 
-// ---- Qt
+// Qt.
 
 TEST(BezierPath, QPainterPathRoundTripKeepsElementsAndWindingRule)
 {

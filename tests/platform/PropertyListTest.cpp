@@ -127,7 +127,6 @@ QVariant read(const QByteArray& bytes)
     return value;
 }
 
-// ----------------------------------------------------------------------------
 // Round trips through our own writer and reader.
 
 struct RoundTripRow {
@@ -329,7 +328,6 @@ TEST(PropertyListTest, nestingIsBoundedOnWriting)
     }
 }
 
-// ----------------------------------------------------------------------------
 // An independent reader and writer: Python's plistlib.
 
 TEST(PropertyListTest, plistlibReadsOurOutput)
@@ -409,7 +407,6 @@ sys.stdout.buffer.write(plistlib.dumps(value, fmt=fmt))
     }
 }
 
-// ----------------------------------------------------------------------------
 // Format detection and the OpenStep text form.
 
 TEST(PropertyListTest, readTellsTheFormatFromTheBytes)
@@ -624,7 +621,6 @@ TEST(PropertyListTest, openStepStringsReadBackAsWritten)
     }
 }
 
-// ----------------------------------------------------------------------------
 // Damaged and hostile input: always an error, never a crash.
 
 // A binary list from raw objects (each a marker and its bytes, references one
