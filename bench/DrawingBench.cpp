@@ -19,6 +19,7 @@
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/SectionFixtures.h"
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVDrawWindowController.h"
@@ -79,38 +80,24 @@ struct PaintedShape {
     QPen pen;
 };
 
-struct Scene {
-    std::shared_ptr<KRVDocument> document = std::make_shared<KRVDocument>();
-    std::shared_ptr<KRVGeneralManager> general = KRVGeneralManager::make();
-    std::shared_ptr<KRVSectionManager> sections = std::make_shared<KRVSectionManager>();
-    std::shared_ptr<KRVSectionItem> section;
+struct Scene : SectionDocument {
     KRVDrawWindowController window;
     std::vector<std::shared_ptr<KRVShape>> shapes;
     std::vector<PaintedShape> painted;
 
     Scene()
     {
-        document->setGeneralManager(general);
-        general->setDocument(document);
-        sections->setGeneral(general);
-        general->setManager(sections);
-        section = KRVSectionItem::makeWithSectionManager(sections);
-        sections->addSectionItem(section);
         general->setDrawWindowController(&window);
         window.setCurrentTabViewItem(section->tabViewItem());
         window.setIsActualLineWidth(true);
 
-        const auto layers = KRVLayerManager::make();
-        layers->setGeneral(general);
-        general->setManager(layers);
-        std::vector<std::shared_ptr<KRVLayerItem>> layerItems;
+        const std::vector<std::shared_ptr<KRVLayerItem>> layerItems =
+            addLayers({QStringLiteral("L0"), QStringLiteral("L1"), QStringLiteral("L2"),
+                       QStringLiteral("L3")});
         const pf::Color layerColors[] = {pf::Color(0.8, 0.1, 0.1), pf::Color(0.1, 0.5, 0.1),
                                          pf::Color(0.1, 0.1, 0.8), pf::Color(0.4, 0.4, 0.4)};
-        for (int i = 0; i < 4; ++i) {
-            layerItems.push_back(KRVLayerItem::makeWithName(QStringLiteral("L%1").arg(i), layers));
-            layerItems.back()->setLayerColor(layerColors[i]);
-            layers->addLayerItem(layerItems.back());
-        }
+        for (int i = 0; i < 4; ++i)
+            layerItems[std::size_t(i)]->setLayerColor(layerColors[i]);
 
         const auto widths = KRVLineWidthManager::make();
         widths->setGeneral(general);
