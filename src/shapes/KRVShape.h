@@ -30,7 +30,13 @@ class KRVLayerItem;
 class KRVLineWidthItem;
 class KRVSectionItem;
 class KRVShadowValue;
+class KRVSnapReceiver;
 class KRVStrokePath;
+struct KRVSnappedShape;
+namespace pf {
+class AffineTransform;
+struct Event;
+} // namespace pf
 
 // Who is working on a shape: the creating, editing and resizing states draw the bare
 // outline; the normal state draws everything.
@@ -46,6 +52,39 @@ inline const QString KRVDefaultFlatnessDidChangeNotification =
     QStringLiteral("defaultFlatnessDidChange");
 inline const QString KRVCoordinateValueDidChangeNotification =
     QStringLiteral("coordinateValueDidChange");
+
+// Resize handles on a shape's box, numbered in the order they are tested.
+inline constexpr unsigned long KRVNobNone = 0;
+inline constexpr unsigned long KRVNobMinXMaxY = 1;
+inline constexpr unsigned long KRVNobMaxXMaxY = 2;
+inline constexpr unsigned long KRVNobMinXMinY = 3;
+inline constexpr unsigned long KRVNobMaxXMinY = 4;
+inline constexpr unsigned long KRVNobMidXMaxY = 5;
+inline constexpr unsigned long KRVNobMinXMidY = 6;
+inline constexpr unsigned long KRVNobMaxXMidY = 7;
+inline constexpr unsigned long KRVNobMidXMinY = 8;
+
+// What kind of mapping a caller of transformate() applies.
+inline constexpr unsigned long KRVTransformModeScaling = 0;
+inline constexpr unsigned long KRVTransformModeTranslation = 1;
+inline constexpr unsigned long KRVTransformModeRotation = 2;
+inline constexpr unsigned long KRVTransformModeMirroring = 3;
+inline constexpr unsigned long KRVTransformModeGeneral = 4;
+
+// Answers of moveElementBySize().
+inline constexpr long KRVMoveElementWhole = 0;
+inline constexpr long KRVMoveElementPart = 1;
+inline constexpr long KRVMoveElementNone = 2;
+inline constexpr long KRVMoveElementReplace = 3;
+
+// The ellipse a circle, arc or ellipse offers to the crossing computations of snapping:
+// semi-axes, rotation in radians, centre.
+struct KRVSnappingEllipse {
+    double semiAxisA = 0;
+    double semiAxisB = 0;
+    double rotation = 0;
+    KRVPoint center;
+};
 
 // The base of every drawn object. A shape holds four geometry points whose meaning each
 // class gives, its attributes (fill, stroke colour, layer, line width, dash, hatch, shadow),
@@ -111,6 +150,7 @@ public:
     static QStringList keysForStoreProperties();
     static QStringList keysForCopyProperties();
     static QStringList keysForAttributeProperties();
+    static QStringList keysForEditProperties() { return {}; }
     // For each key in order, this shape's value for the key path becomes the source's, with
     // undo registration off.
     void applyProperties(const QStringList& keys, const pf::KeyValueCoding& source);
@@ -344,6 +384,88 @@ public:
     // A beep; then the edit palette of the active window, when it restores cleared fields,
     // is asked shortly afterwards to restore the field of the key. The value stays.
     void setNilValueForKey(const QString& key) override;
+
+    // Hit testing, element records and snapping, in section coordinates.
+
+    // Within range of the outline at ratio 1.
+    virtual bool isUnderPoint(KRVPoint point, double range);
+    // Within range of a line, curve or closing piece of the path; false for no path.
+    static bool isUnderPointOnPath(KRVPoint point, const std::optional<pf::BezierPath>& path,
+                                   double range);
+    // The real bounds meet or touch the rect.
+    virtual bool isElementOverRect(KRVRect rect);
+    // A piece of the path crosses an edge of the rect; a path wholly inside does not.
+    static bool isElementOverRectOnPath(KRVRect rect, const pf::BezierPath& path);
+    // The element under the point or in the rect, described into the record (see
+    // KRVElementRecord.h); false and the record untouched in the base.
+    virtual bool isElementUnderPoint(KRVPoint point, double range, QVariantMap& record);
+    virtual bool isElementInRect(KRVRect rect, QVariantMap& record);
+    // Within range of the circle and strictly inside the sweep that runs clockwise from the
+    // start angle to the end angle (degrees).
+    static bool isUnderPointOnArc(KRVPoint point, KRVPoint center, double radius,
+                                  double startAngle, double endAngle, double range);
+    // Offers the shape's characteristic points in the rect under the mask to the mark; false
+    // in the base and for a shape that ignores snapping.
+    virtual bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark);
+    // The point on the element the record describes; KRVNoPoint in the base.
+    virtual KRVPoint surfaceSnappedPoint(const KRVSnappedShape& record) const;
+    // The ellipse the shape offers to crossing computations; none in the base.
+    virtual std::optional<KRVSnappingEllipse> snappingEllipse() const { return std::nullopt; }
+
+    // Handles, cursor rects and resize by mouse. Sides are in section units.
+
+    // Handles 1 to 4 on the real bounds in the handle colour, unless invisible or editing.
+    virtual void drawHandlesWithReal(double side);
+    // All eight handles on the box, in order, filled in the colour.
+    static void drawHandlesInRect(NSRect box, const pf::Color& color, double side);
+    // The handle under the point on the real bounds; KRVNobNone.
+    virtual unsigned long nobAtInnerPoint(KRVPoint point, double side);
+    // The first of handles 1 to 8 on the box whose square holds the point; KRVNobNone.
+    static unsigned long nobInRect(NSRect box, KRVPoint point, double side);
+    // The eight handle squares on the real bounds in display coordinates, in handle order.
+    virtual QList<NSRect> addCursorRectWithReal(double side);
+    // The eight squares on the box, each mapped by the transform when given, then converted to
+    // display coordinates by the section (zero rects without one).
+    QList<NSRect> addCursorRectInRect(NSRect box, double side,
+                                      const pf::AffineTransform* transform) const;
+    // Resizes the shape by the handle until the left button goes up; nothing in the base.
+    virtual void resizeByMouseDragged(const pf::Event& event, unsigned long nob,
+                                      KRVDrawingView& view);
+    // The box resize loop: pulls left-drag and left-up events from the event pump and scales
+    // the shape about the handle's anchor at each step.
+    void resizeByMouseDraggedInRect(KRVRect box, const pf::Event& event, unsigned long nob,
+                                    KRVDrawingView& view);
+    // One scale step from the current box: false (outputs untouched) when the dragged point is
+    // level with the anchor on either axis.
+    static bool resizeRect(KRVRect current, double& scaleX, double& scaleY, KRVPoint anchor,
+                           KRVPoint dragged, int& quadrant);
+    // Signs and quadrant when the pointer crosses the anchor; true on a crossing.
+    static bool changeQuadrantToDeltaX(double& dx, double& dy, int& quadrant);
+
+    // Moves and transforms.
+
+    // Undoable in every condition.
+    virtual void moveBySize(KRVSize delta);
+    // Adds to the four points only: no undo, bounds or redraw.
+    void relativeMoveP(KRVSize delta);
+    // Maps the four points only: no undo, bounds or redraw.
+    virtual void usingTransformToP(const pf::AffineTransform& transform);
+    // Maps the shape; registers the inverse unless the condition is normal.
+    virtual void transformate(const pf::AffineTransform& transform, unsigned long mode);
+    // The offset form of the shape; false in the base.
+    virtual bool offsetTransformate(double distance, KRVPoint sidePoint);
+    // Moves what of the shape lies in the rect (KRVMoveElement…); undoable when something
+    // moved.
+    virtual long moveElementBySize(KRVSize delta, KRVRect rect);
+    // Exchanges two of the four points; no undo.
+    void swapAt(unsigned long i, unsigned long j);
+    // Points 0, 1 and 2 turn clockwise.
+    bool isClockWise() const;
+
+    // Keyed coding of the base shape (a file format); subclasses add their keys after it.
+    QStringList classHierarchyForCoder() const override;
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
 protected:
     // Observes "defaultFlatnessDidChange" for the shape's lifetime (curved shapes).

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "geometry/KRVPoint.h"
+
+#include <QPointF>
+
 #include <memory>
 
+class KRVDrawWindowController;
 class KRVSectionItem;
+class KRVSnapMark;
 
 // What the drawing model asks of a view that shapes draw into. The rules for stroke widths,
 // colours, fills and dashes depend on the kind of view, not on its other behaviour, so a view
@@ -28,6 +34,19 @@ public:
     // The zoom the view draws at (1 = 100 %). Only the search palette's preview keeps its
     // own; the sheets zoom through their section's tab.
     virtual double zoomFactor() const = 0;
+
+    // What the tracking loops of shapes ask of the view they run in.
+
+    // The view's snapping engine; none for views that do not snap.
+    virtual KRVSnapMark* snapMark() const { return nullptr; }
+    // The document window the view belongs to: by default its section's document's.
+    virtual KRVDrawWindowController* windowController() const;
+    // A point of the window the view is in (an event's locationInWindow), in the view's
+    // display coordinates. By default the view's display coordinates are its window's.
+    virtual NSPoint convertPointFromWindow(QPointF windowPoint) const;
+    // Marks a rect of the view (display coordinates) for redrawing: by default through the
+    // section's tab, which tells the section's graphic view.
+    virtual void setNeedsDisplayInRect(NSRect rect);
 
 protected:
     KRVDrawingView() = default;

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "geometry/KRVPoint.h"
+#include "shapes/KRVSnapReceiver.h"
+#include "view/KRVSnappedPoints.h"
+#include "view/KRVSnappedShape.h"
+#include "view/KRVSnappedStack.h"
+
+#include <memory>
+#include <vector>
+
+class KRVDrawingView;
+class KRVShape;
+
+// Snap mask bits: what the document window lets snap.
+inline constexpr quint64 KRVSnapMaskCorner = 0x02;       // end points, corners (kind 1)
+inline constexpr quint64 KRVSnapMaskMiddle = 0x04;       // middles of edges (kind 2)
+inline constexpr quint64 KRVSnapMaskCrossing = 0x08;     // crossings of two elements (kind 3)
+inline constexpr quint64 KRVSnapMaskCenter = 0x10;       // centres (kind 4)
+inline constexpr quint64 KRVSnapMaskOnLine = 0x20;       // nearest point on an element (kind 5)
+inline constexpr quint64 KRVSnapMaskExtension = 0x40;    // extension lines (kinds 6, 8 to 11)
+inline constexpr quint64 KRVSnapMaskGrid = 0x80;         // grid points
+inline constexpr quint64 KRVSnapMaskHighlight = 0x1000;  // highlight search (kind 12)
+
+// The snapping engine of one view: it turns a pointer position (section coordinates) into
+// the point to use, a characteristic point of a nearby shape, a point on an extension line or
+// the position unchanged, and keeps the mark that shows what snapped. The view owns its mark;
+// the mark refers back to the view.
+class KRVSnapMark : public KRVSnapReceiver {
+public:
+    explicit KRVSnapMark(KRVDrawingView* view);
+    ~KRVSnapMark() override;
+    KRVSnapMark(const KRVSnapMark&) = delete;
+    KRVSnapMark& operator=(const KRVSnapMark&) = delete;
+
+    KRVDrawingView* view() const { return m_view; }
+
+    // The snap search under the view's window's snap mask; shows or erases the mark.
+    KRVPoint snappedPointAtPoint(KRVPoint point, KRVDrawingView& view);
+
+    // KRVSnapReceiver.
+    void setSnappedPoint(KRVPoint point, quint64 snappedType) override;
+    KRVPoint snappedObject(KRVShape* object, const KRVOutline* subObject, const KRVPoint* points,
+                           unsigned long index, double para, KRVRect range,
+                           unsigned long objType) override;
+    quint64 highlightType() const override { return m_highlightType; }
+    void setHighlightType(quint64 type) { m_highlightType = type; }
+
+    // Shows the mark of the kind at the point (section coordinates); kind 0 erases.
+    void drawMarkAtPoint(KRVPoint point, quint64 kind);
+    // Erases a shown mark: its last rect, the union of the shapes' drawing bounds, or the rect.
+    void eraseSnapMarkIfNeeded();
+    void eraseSnapMarkIfNeededWithShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
+    void eraseSnapMarkIfNeededWithRect(NSRect rect);
+    // The margin around mark rects, in section units.
+    double insetForDrawindMark() const;
+
+    // The end point moved to the nearest direction from s in steps of 15 degrees.
+    KRVPoint snapOnAngle(KRVPoint start, KRVPoint end) const;
+    // The end point moved onto the rect's diagonal through the start corner.
+    KRVPoint snapOnRect(KRVRect rect, KRVPoint start, KRVPoint end) const;
+
+    // Crossings of two recorded elements inside the range; KRVNoPoint when none.
+    static KRVPoint intersectionSnappedLineCircle(const KRVSnappedShape& line,
+                                                  const KRVSnappedShape& circle, KRVRect range);
+    static KRVPoint intersectionSnappedCircleCircle(const KRVSnappedShape& c1,
+                                                    const KRVSnappedShape& c2, KRVRect range);
+    static KRVPoint intersectionSnappedEllipseLine(const KRVSnappedShape& ellipse,
+                                                   const KRVSnappedShape& line, KRVRect range);
+    static KRVPoint intersectionSnappedEllipseEllipse(const KRVSnappedShape& e1,
+                                                      const KRVSnappedShape& e2, KRVRect range);
+    static KRVPoint intersectionSnappedEllipseSpline(const KRVSnappedShape& ellipse,
+                                                     const KRVSnappedShape& spline, KRVRect range);
+    static KRVPoint intersectionSnappedSplineLine(const KRVSnappedShape& spline,
+                                                  const KRVSnappedShape& line, KRVRect range);
+    static KRVPoint intersectionSnappedSplineSpline(const KRVSnappedShape& s1,
+                                                    const KRVSnappedShape& s2, KRVRect range);
+
+    bool isSnapped() const { return m_isSnapped; }
+    void setIsSnapped(bool snapped) { m_isSnapped = snapped; }
+    NSRect oldRect() const { return m_oldRect; }
+    void setOldRect(NSRect rect) { m_oldRect = rect; }
+    KRVSnappedStack& snappedStack() { return m_snappedStack; }
+    KRVSnappedPoints& snappedPoints() { return m_snappedPoints; }
+    KRVRect snapRange() const { return m_snapRange; }
+    void setSnapRange(KRVRect range) { m_snapRange = range; }
+    // What a shape reported in the current search.
+    KRVPoint sPoint() const { return m_sPoint; }
+    quint64 snappedType() const { return m_snappedType; }
+
+private:
+    KRVDrawingView* m_view;
+    bool m_isSnapped = false;
+    NSRect m_oldRect;
+    KRVSnappedStack m_snappedStack;
+    KRVSnappedPoints m_snappedPoints;
+    quint64 m_highlightType = 0;
+    KRVPoint m_sPoint = KRVNoPoint;
+    quint64 m_snappedType = 0;
+    KRVRect m_snapRange;
+};
