@@ -117,6 +117,18 @@ bool KRVArchiveIsNotFound(const QVariant& value)
     return KRVArchiveIsNumber(value) && KRVArchiveIntValue(value) == -1;
 }
 
+bool KRVArchiveIsExactNotFoundMarker(const QVariant& value)
+{
+    switch (pf::plistValueKind(value)) {
+    case PlistValueKind::SignedInteger:
+        return value.toLongLong() == LLONG_MAX;
+    case PlistValueKind::UnsignedInteger:
+        return value.toULongLong() == quint64(LLONG_MAX);
+    default:
+        return false;
+    }
+}
+
 QVariant KRVArchiveCharNumber(long value)
 {
     return QVariant(int(static_cast<std::int8_t>(static_cast<quint8>(value))));

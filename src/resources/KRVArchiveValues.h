@@ -28,6 +28,10 @@ bool KRVArchiveBoolValue(const QVariant& value);
 // value read as a 32-bit integer is -1.
 QVariant KRVArchiveNotFoundMarker();
 bool KRVArchiveIsNotFound(const QVariant& value);
+// Only the marker itself: an integer equal to 9223372036854775807. For forms whose
+// elements may be any number, where the test above would take -1, -1.5 or the 32-bit word
+// 0xFFFFFFFF for the marker and drop them.
+bool KRVArchiveIsExactNotFoundMarker(const QVariant& value);
 
 // A value written as a signed 8-bit number: wrapped into -128…127.
 QVariant KRVArchiveCharNumber(long value);

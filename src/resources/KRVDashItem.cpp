@@ -84,6 +84,12 @@ void KRVDashItem::setDashValue(const QVariantList& lengthsMm)
             KRVWidenedFloat(KRVArchiveFloatValue(lengthsMm[i])) * KRVPointsPerMillimetre;
 }
 
+QStringList KRVDashItem::keysForStoreProperties()
+{
+    return {QStringLiteral("dashItemName"), QStringLiteral("dashValue"), QStringLiteral("phase"),
+            QStringLiteral("dashCode"), QStringLiteral("segment")};
+}
+
 QStringList KRVDashItem::keysForCreateMenuProperties()
 {
     return {QStringLiteral("changeValue"), QStringLiteral("phase")};

@@ -70,6 +70,7 @@ public:
     // float); the others and the segment count stay.
     void setDashValue(const QVariantList& lengthsMm);
 
+    static QStringList keysForStoreProperties();
     // The keys the menu image depends on.
     static QStringList keysForCreateMenuProperties();
     // 100 × 9.4 points: the stored code as text, then a thin line with the pattern.

@@ -49,6 +49,22 @@ KRVFormItem::KRVFormItem()
 
 KRVFormItem::~KRVFormItem() = default;
 
+QStringList KRVFormItem::keysForStoreProperties()
+{
+    return {QStringLiteral("formName"),   QStringLiteral("sheetType"),
+            QStringLiteral("orient"),     QStringLiteral("numOfHeight"),
+            QStringLiteral("numOfWidth"), QStringLiteral("paperWidth"),
+            QStringLiteral("paperHeight")};
+}
+
+QStringList KRVFormItem::keysForEditProperties()
+{
+    return {QStringLiteral("formName"),   QStringLiteral("sheetType"),
+            QStringLiteral("orient"),     QStringLiteral("numOfHeight"),
+            QStringLiteral("numOfWidth"), QStringLiteral("paperWidth"),
+            QStringLiteral("paperHeight")};
+}
+
 std::shared_ptr<KRVFormItem> KRVFormItem::copy() const
 {
     const std::shared_ptr<KRVGeneralManager> owner = general();

@@ -33,6 +33,9 @@ public:
     KRVFormItem();
     ~KRVFormItem() override;
 
+    static QStringList keysForStoreProperties();
+    static QStringList keysForEditProperties();
+
     // A new form with the receiver's values and owner. Its values are set before
     // the owner, so copying marks no document changed; the print order is kept.
     std::shared_ptr<KRVFormItem> copy() const;

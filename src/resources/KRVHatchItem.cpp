@@ -9,6 +9,49 @@ QList<std::shared_ptr<KRVStrokePath>> KRVHatchItem::hatchPathInRect(NSRect, cons
     return {};
 }
 
+QStringList KRVHatchItem::keysForStoreProperties()
+{
+    return {QStringLiteral("hatchName"),
+            QStringLiteral("hatchParts"),
+            QStringLiteral("hatchKind"),
+            QStringLiteral("symbolName"),
+            QStringLiteral("patternOriginValue"),
+            QStringLiteral("xAngle"),
+            QStringLiteral("xStep"),
+            QStringLiteral("yAngle"),
+            QStringLiteral("yStep"),
+            QStringLiteral("markerXScale"),
+            QStringLiteral("markerYScale"),
+            QStringLiteral("markerAngle"),
+            QStringLiteral("patternColorValue"),
+            QStringLiteral("dashItem"),
+            QStringLiteral("lineWidthItem")};
+}
+
+QStringList KRVHatchItem::keysForCopyProperties()
+{
+    return {QStringLiteral("hatchName"),     QStringLiteral("hatchParts"),
+            QStringLiteral("hatchKind"),     QStringLiteral("symbolName"),
+            QStringLiteral("patternOrigin"), QStringLiteral("xAngle"),
+            QStringLiteral("xStep"),         QStringLiteral("yAngle"),
+            QStringLiteral("yStep"),         QStringLiteral("markerXScale"),
+            QStringLiteral("markerYScale"),  QStringLiteral("markerAngle"),
+            QStringLiteral("patternColor"),  QStringLiteral("dashItem"),
+            QStringLiteral("lineWidthItem"), QStringLiteral("manager")};
+}
+
+QStringList KRVHatchItem::keysForEditProperties()
+{
+    return {QStringLiteral("hatchName"),     QStringLiteral("hatchParts"),
+            QStringLiteral("hatchKind"),     QStringLiteral("symbol"),
+            QStringLiteral("patternOrigin"), QStringLiteral("xAngle"),
+            QStringLiteral("xStep"),         QStringLiteral("yAngle"),
+            QStringLiteral("yStep"),         QStringLiteral("markerXScale"),
+            QStringLiteral("markerYScale"),  QStringLiteral("markerAngle"),
+            QStringLiteral("patternColor"),  QStringLiteral("dashItem"),
+            QStringLiteral("lineWidthItem")};
+}
+
 QString KRVHatchItem::classNameForCoder() const
 {
     return QStringLiteral("KRVHatchItem");

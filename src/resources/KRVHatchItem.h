@@ -24,6 +24,10 @@ public:
     KRVHatchItem();
     ~KRVHatchItem() override;
 
+    static QStringList keysForStoreProperties();
+    static QStringList keysForCopyProperties();
+    static QStringList keysForEditProperties();
+
     // The hatch lines that cover the rect (section millimetres) for the shape, one stroke path
     // per line family.
     QList<std::shared_ptr<KRVStrokePath>> hatchPathInRect(NSRect rect, const KRVShape* shape) const;

@@ -44,6 +44,12 @@ double KRVLineWidthItem::lineWidthOfPoint() const
     return m_lineWidth * KRVPointsPerMillimetre;
 }
 
+QStringList KRVLineWidthItem::keysForStoreProperties()
+{
+    return {QStringLiteral("referColorValue"), QStringLiteral("lineWidth"),
+            QStringLiteral("lineWidthCode")};
+}
+
 QStringList KRVLineWidthItem::keysForCreateMenuProperties()
 {
     return {QStringLiteral("referColor"), QStringLiteral("lineWidth")};

@@ -47,6 +47,7 @@ public:
     long lineWidthCode() const { return m_lineWidthCode; }
     void setLineWidthCode(long code) { m_lineWidthCode = code; }
 
+    static QStringList keysForStoreProperties();
     // The keys the menu image depends on.
     static QStringList keysForCreateMenuProperties();
     // 50 × 12 points: the colour swatch on the left, a line of the item's width on the right.

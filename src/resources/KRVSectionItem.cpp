@@ -75,6 +75,15 @@ KRVSectionItem::KRVSectionItem() = default;
 
 KRVSectionItem::~KRVSectionItem() = default;
 
+QStringList KRVSectionItem::keysForStoreProperties()
+{
+    return {QStringLiteral("sectionName"), QStringLiteral("originPointValue"),
+            QStringLiteral("positionX"),   QStringLiteral("positionY"),
+            QStringLiteral("angle"),       QStringLiteral("ratio_x"),
+            QStringLiteral("ratio_y"),     QStringLiteral("scaleFactor"),
+            QStringLiteral("scaleRatio")};
+}
+
 std::shared_ptr<KRVSectionItem>
 KRVSectionItem::makeWithSectionManager(const std::shared_ptr<KRVSectionManager>& manager)
 {

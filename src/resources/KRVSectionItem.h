@@ -75,6 +75,8 @@ public:
     KRVSectionItem();
     ~KRVSectionItem() override;
 
+    static QStringList keysForStoreProperties();
+
     // A section of the receiver's class that has the receiver's name, origin, position, angle
     // and ratios, given through the setters without undo registration; no shapes, no manager,
     // and the default transforms until setTransform.

@@ -4,6 +4,7 @@
 #include "shapes/KRVScriptReference.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -23,6 +24,15 @@ public:
     // "SSO-<process id>-<n>", n counting from 1 over every object and document of
     // the run.
     static QString calculateNewUniqueID();
+
+    // The ordered property keys a class describes itself by: store (the positional record of
+    // the class's own values, so the order is a file format), copy, edit and attribute.
+    // Each class answers only its own keys; a class without a list of its own answers its
+    // base class's, and here at the root every list is empty.
+    static QStringList keysForStoreProperties() { return {}; }
+    static QStringList keysForCopyProperties() { return {}; }
+    static QStringList keysForEditProperties() { return {}; }
+    static QStringList keysForAttributeProperties() { return {}; }
 
     const QString& uniqueID() const { return m_uniqueID; }
     void setUniqueID(const QString& uniqueID) { m_uniqueID = uniqueID; }

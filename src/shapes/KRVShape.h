@@ -150,7 +150,6 @@ public:
     static QStringList keysForStoreProperties();
     static QStringList keysForCopyProperties();
     static QStringList keysForAttributeProperties();
-    static QStringList keysForEditProperties() { return {}; }
     // For each key in order, this shape's value for the key path becomes the source's, with
     // undo registration off.
     void applyProperties(const QStringList& keys, const pf::KeyValueCoding& source);

@@ -1,0 +1,36 @@
+#include "shapes/KRVStoreRecord.h"
+
+#include "platform/KeyValueCoding.h"
+#include "resources/KRVArchiveValues.h"
+
+void KRVAppendStoreValues(const pf::KeyValueCoding& object, const QStringList& keys,
+                          QVariantList& record)
+{
+    for (const QString& key : keys) {
+        QVariant value = object.valueForKeyPath(key);
+        // A null string is how the text forms say "none".
+        const bool none =
+            pf::isNil(value) || (value.typeId() == QMetaType::QString && value.toString().isNull());
+        record.append(none ? KRVArchiveNotFoundMarker() : std::move(value));
+    }
+}
+
+bool KRVReadStoreValues(pf::KeyValueCoding& object, const QStringList& keys,
+                        const QVariantList& record, qsizetype& position, QString& error)
+{
+    if (position < 0 || position > record.size() || record.size() - position < keys.size()) {
+        error = QStringLiteral("a record of %1 values has no room for %2 values from position %3")
+                    .arg(record.size())
+                    .arg(keys.size())
+                    .arg(position);
+        return false;
+    }
+    for (const QString& key : keys) {
+        const QVariant& value = record.at(position++);
+        // Only the marker itself is skipped: -1 and 0xFFFFFFFF are values like any other.
+        if (!KRVArchiveIsExactNotFoundMarker(value))
+            object.setValueForKeyPath(value, key);
+    }
+    error.clear();
+    return true;
+}
