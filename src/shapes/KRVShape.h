@@ -497,6 +497,9 @@ protected:
     std::shared_ptr<const KRVShape> sharedShape() const;
 
 private:
+    // Undo and redo of a base transform: puts the points back, registering the ones replaced.
+    void restorePointsOfTransform(const KRVFourPoints& points);
+
     double zoomFactorOfSection() const;
     // The section whose rules draw the shape in the view: the previews show a section of
     // their own, every other view the shape's.
