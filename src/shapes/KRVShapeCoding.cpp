@@ -109,7 +109,7 @@ void KRVShape::initWithCoder(pf::KeyedUnarchiver& coder)
     const QByteArray points = coder.decodeBytes(QStringLiteral("points"));
     if (points.size() > shapeCodingPointBytes) {
         coder.failWithError(
-            QStringLiteral("the points of a %1 are %2 bytes, more than the %3 of four points")
+            QStringLiteral("the points of a %1 are %2 bytes, more than the %3 bytes of four points")
                 .arg(classNameForCoder())
                 .arg(points.size())
                 .arg(shapeCodingPointBytes));
@@ -122,8 +122,8 @@ void KRVShape::initWithCoder(pf::KeyedUnarchiver& coder)
         if (std::all_of(coordinates.begin(), coordinates.end(),
                         [](double c) { return std::isfinite(c); })) {
             for (std::size_t i = 0; i < m_p.size(); ++i)
-                m_p[i] = KRVMakePoint(coordinates[3 * i], coordinates[3 * i + 1],
-                                      coordinates[3 * i + 2]);
+                m_p[i] =
+                    KRVPoint{coordinates[3 * i], coordinates[3 * i + 1], coordinates[3 * i + 2]};
         } else {
             coder.failWithError(
                 QStringLiteral("the points of a %1 hold a coordinate that is no finite number")

@@ -8,9 +8,9 @@ void KRVAppendStoreValues(const pf::KeyValueCoding& object, const QStringList& k
 {
     for (const QString& key : keys) {
         QVariant value = object.valueForKeyPath(key);
-        // A null string is how the text forms say "none".
+        // Getters answer nil as the invalid QVariant, and a text form's "none" as a null string.
         const bool none =
-            pf::isNil(value) || (value.typeId() == QMetaType::QString && value.toString().isNull());
+            !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isNull());
         record.append(none ? KRVArchiveNotFoundMarker() : std::move(value));
     }
 }

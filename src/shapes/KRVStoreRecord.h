@@ -20,6 +20,6 @@ void KRVAppendStoreValues(const pf::KeyValueCoding& object, const QStringList& k
 // Sets the object's value for each key path from the record, starting at position, which
 // moves on by one per key; a position that holds the marker leaves its key as it is. A
 // record too short for the keys sets nothing, keeps the position and answers false with an
-// error.
+// error. The setters run as they are: a reader pauses undo registration around its records.
 bool KRVReadStoreValues(pf::KeyValueCoding& object, const QStringList& keys,
                         const QVariantList& record, qsizetype& position, QString& error);

@@ -9,6 +9,8 @@
 #include "shapes/KRVShadowValue.h"
 #include "shapes/KRVStoreRecord.h"
 
+#include <gtest/gtest.h>
+
 using shapetest::BoxShape;
 
 namespace {

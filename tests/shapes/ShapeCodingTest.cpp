@@ -184,7 +184,7 @@ TEST(ShapeCoding, AttributesComeBackAsTheDocumentsVeryItems)
 {
     CodingDocument source;
     const auto shape = source.addShape();
-    shape->setPAt1(KRVMakePoint(3, 4, 5));
+    shape->setPAt1(KRVPoint{3, 4, 5});
     shape->setStrokeColor(pf::Color(0.25, 0.5, 0.75, 1));
     shape->setFillColor(pf::Color::redColor());
     shape->setHasShadow(true);
@@ -198,7 +198,7 @@ TEST(ShapeCoding, AttributesComeBackAsTheDocumentsVeryItems)
     EXPECT_EQ(back->lineWidthItem(), read.general->lineWidthManager()->items().at(1));
     EXPECT_EQ(back->dashItem(), read.general->dashManager()->items().at(1));
     EXPECT_EQ(back->hatchItem(), read.hatches.at(1));
-    EXPECT_EQ(back->pAt1(), KRVMakePoint(3, 4, 5));
+    EXPECT_EQ(back->pAt1(), (KRVPoint{3, 4, 5}));
     EXPECT_EQ(back->strokeColor(), pf::Color(0.25, 0.5, 0.75, 1));
     EXPECT_EQ(back->fillColor(), KRVFill(pf::Color::redColor()));
     EXPECT_EQ(back->gFlags(), shape->gFlags());
@@ -313,8 +313,9 @@ TEST(ShapeCoding, ReadingWhatOtherFilesHold)
     struct Row {
         const char* name;
         std::function<void(pf::KeyedArchiver&)> write;
+        // None: the archive is refused with an error that says `refusal` and gives no shape.
         std::function<void(const KRVShape&)> check;
-        bool refused = false;
+        const char* refusal = nullptr;
     };
     const Row rows[] = {
         {"the base keys alone: no stroke, no fill, the default shadow", base,
@@ -338,23 +339,22 @@ TEST(ShapeCoding, ReadingWhatOtherFilesHold)
              coder.encodeBytes(pointBytes({1, 2, 3, 4}).left(28), QStringLiteral("points"));
          },
          [](const KRVShape& s) {
-             EXPECT_EQ(s.pAt0(), KRVMakePoint(1, 2, 3));
+             EXPECT_EQ(s.pAt0(), (KRVPoint{1, 2, 3}));
              EXPECT_EQ(s.pAt1(), KRVMakePoint(0, 0));
              EXPECT_EQ(s.pAt3(), KRVMakePoint(0, 0));
          }},
         {"a block longer than four points is refused",
-         [&](pf::KeyedArchiver& coder) {
-             base(coder);
+         [](pf::KeyedArchiver& coder) {
              coder.encodeBytes(pointBytes({1, 2, 0, 3, 4, 0, 5, 6, 0, 7, 8, 0, 9}),
                                QStringLiteral("points"));
          },
-         [](const KRVShape& s) { EXPECT_EQ(s.pAt0(), KRVMakePoint(0, 0)); }, true},
+         nullptr, "more than the 96 bytes"},
         {"a coordinate that is no finite number is refused",
          [](pf::KeyedArchiver& coder) {
              coder.encodeBytes(pointBytes({1, std::numeric_limits<double>::quiet_NaN()}),
                                QStringLiteral("points"));
          },
-         [](const KRVShape& s) { EXPECT_EQ(s.pAt0(), KRVMakePoint(0, 0)); }, true},
+         nullptr, "no finite number"},
         {"a gradient beside a plain fill is not used",
          [&](pf::KeyedArchiver& coder) {
              base(coder);
@@ -368,19 +368,19 @@ TEST(ShapeCoding, ReadingWhatOtherFilesHold)
              base(coder);
              coder.encodeObject(std::make_shared<KRVDashItem>(), QStringLiteral("layerItem"));
          },
-         [](const KRVShape& s) { EXPECT_FALSE(s.layerItem()); }, true},
+         nullptr, "layerItem"},
         {"a stroke colour that is no colour is refused",
          [&](pf::KeyedArchiver& coder) {
              base(coder);
              coder.encodeObject(QStringLiteral("red"), QStringLiteral("strokeColor"));
          },
-         [](const KRVShape& s) { EXPECT_FALSE(s.strokeColor()); }, true},
+         nullptr, "stroke colour"},
         {"a shadow that is no array is refused",
          [&](pf::KeyedArchiver& coder) {
              base(coder);
              coder.encodeObject(QStringLiteral("shadow"), QStringLiteral("shadowValue"));
          },
-         [](const KRVShape&) {}, true},
+         nullptr, "shadow"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -388,8 +388,13 @@ TEST(ShapeCoding, ReadingWhatOtherFilesHold)
         const auto shape = shapeReadBack(
             archivedAs(std::make_shared<ForgedCodingShape>(row.write), QStringLiteral("shape")),
             error);
-        ASSERT_TRUE(shape);
-        EXPECT_EQ(!error.isEmpty(), row.refused) << error.toStdString();
+        if (!row.check) {
+            EXPECT_FALSE(shape);
+            EXPECT_TRUE(error.contains(QLatin1String(row.refusal))) << error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(shape) << error.toStdString();
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         row.check(*shape);
     }
 }
