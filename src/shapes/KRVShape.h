@@ -401,8 +401,8 @@ public:
     virtual bool isElementInRect(KRVRect rect, QVariantMap& record);
     // Within range of the circle and strictly inside the sweep that runs clockwise from the
     // start angle to the end angle (degrees).
-    static bool isUnderPointOnArc(KRVPoint point, KRVPoint center, double radius,
-                                  double startAngle, double endAngle, double range);
+    static bool isUnderPointOnArc(KRVPoint point, KRVPoint center, double radius, double startAngle,
+                                  double endAngle, double range);
     // Offers the shape's characteristic points in the rect under the mask to the mark; false
     // in the base and for a shape that ignores snapping.
     virtual bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark);

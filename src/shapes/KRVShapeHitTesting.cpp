@@ -102,8 +102,8 @@ bool KRVShape::isElementInRect(KRVRect, QVariantMap&)
     return false;
 }
 
-bool KRVShape::isUnderPointOnArc(KRVPoint point, KRVPoint center, double radius,
-                                 double startAngle, double endAngle, double range)
+bool KRVShape::isUnderPointOnArc(KRVPoint point, KRVPoint center, double radius, double startAngle,
+                                 double endAngle, double range)
 {
     if (std::fabs(radius - KRVDistanceBetweenPoints(center, point)) > range)
         return false;

@@ -8,9 +8,8 @@
 
 void KRVShape::moveBySize(KRVSize delta)
 {
-    registerUndo([back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) {
-        shape.moveBySize(back);
-    });
+    registerUndo(
+        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
     relativeMoveP(delta);
     makeRealBounds();
     didChangeBounds();
@@ -63,9 +62,8 @@ long KRVShape::moveElementBySize(KRVSize delta, KRVRect rect)
 {
     if (!KRVContainsRect(rect, realBounds()))
         return KRVMoveElementNone;
-    registerUndo([back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) {
-        shape.moveBySize(back);
-    });
+    registerUndo(
+        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
     {
         const pf::UndoRegistrationPause pause(undoManager());
         moveBySize(delta);

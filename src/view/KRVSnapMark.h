@@ -13,14 +13,14 @@ class KRVDrawingView;
 class KRVShape;
 
 // Snap mask bits: what the document window lets snap.
-inline constexpr quint64 KRVSnapMaskCorner = 0x02;       // end points, corners (kind 1)
-inline constexpr quint64 KRVSnapMaskMiddle = 0x04;       // middles of edges (kind 2)
-inline constexpr quint64 KRVSnapMaskCrossing = 0x08;     // crossings of two elements (kind 3)
-inline constexpr quint64 KRVSnapMaskCenter = 0x10;       // centres (kind 4)
-inline constexpr quint64 KRVSnapMaskOnLine = 0x20;       // nearest point on an element (kind 5)
-inline constexpr quint64 KRVSnapMaskExtension = 0x40;    // extension lines (kinds 6, 8 to 11)
-inline constexpr quint64 KRVSnapMaskGrid = 0x80;         // grid points
-inline constexpr quint64 KRVSnapMaskHighlight = 0x1000;  // highlight search (kind 12)
+inline constexpr quint64 KRVSnapMaskCorner = 0x02;      // end points, corners (kind 1)
+inline constexpr quint64 KRVSnapMaskMiddle = 0x04;      // middles of edges (kind 2)
+inline constexpr quint64 KRVSnapMaskCrossing = 0x08;    // crossings of two elements (kind 3)
+inline constexpr quint64 KRVSnapMaskCenter = 0x10;      // centres (kind 4)
+inline constexpr quint64 KRVSnapMaskOnLine = 0x20;      // nearest point on an element (kind 5)
+inline constexpr quint64 KRVSnapMaskExtension = 0x40;   // extension lines (kinds 6, 8 to 11)
+inline constexpr quint64 KRVSnapMaskGrid = 0x80;        // grid points
+inline constexpr quint64 KRVSnapMaskHighlight = 0x1000; // highlight search (kind 12)
 
 // The snapping engine of one view: it turns a pointer position (section coordinates) into
 // the point to use, a characteristic point of a nearby shape, a point on an extension line or
