@@ -75,6 +75,11 @@ struct Event {
     double deltaY = 0;
     // The widget the event was aimed at; null for scripted events.
     QPointer<QWidget> widget;
+    // For an event the pump took from a widget, a copy of the Qt event: the pump hands it
+    // back to the widget if no loop takes the event (after postEvent too). Null otherwise.
+    // Its scene and global positions may follow later events of its pointing device (Qt
+    // 6.4): use locationInWindow, or its position() in the widget.
+    std::shared_ptr<const QEvent> qtEvent;
 
     bool isShiftDown() const { return modifierFlags & ShiftKeyMask; }
 };
@@ -135,7 +140,8 @@ public:
     // Queued events (tests).
     int queuedCount() const;
 
-    // Converts a widget's input event; none for an event that is not input.
+    // Converts a widget's input event; none for an event that is not input. The release and
+    // drags after a press repeat its click count (2 after a double click). qtEvent stays null.
     static std::optional<Event> eventFromQEvent(const QEvent& event, QWidget* widget);
 
 protected:
@@ -146,13 +152,34 @@ private:
     EventPump();
     ~EventPump() override;
 
-    struct Queued;
-    std::deque<Queued> m_queue;
-    std::vector<std::pair<QEventLoop*, EventMask>> m_waiting; // innermost last
+    // A call of nextEventMatchingMask; a poll (timeout 0) has no loop.
+    struct Waiter {
+        EventMask mask = 0;
+        QEventLoop* loop = nullptr;
+        bool woken = false;
+    };
+
+    void attachToApplication();
+    std::optional<Event> take(EventMask mask, bool dequeue);
+    bool hasMatch(EventMask mask) const;
+    void leave(Waiter& waiter);
+    void wakeInnermost();
+    bool isQuitting() const;
+    bool capture(QWidget* widget, const QEvent& event);
+    void scheduleHandBack();
+    void handBack();
+    void queuePeriodicEvent();
+    double secondsSinceStart() const;
+
+    std::deque<Event> m_queue;
+    std::vector<Waiter*> m_waiting; // innermost last
     int m_scripted = 0;
-    bool m_redispatching = false;
-    bool m_redispatchScheduled = false;
+    bool m_quitting = false;
+    const QEvent* m_handingBack = nullptr; // the copy being handed back passes the filter
+    bool m_handBackScheduled = false;
+    int m_clickCount = 1; // of the last press: its release and drags repeat it
     QTimer* m_periodicTimer = nullptr;
+    double m_periodSeconds = 0;
     QElapsedTimer m_clock;
 };
 
