@@ -1,0 +1,534 @@
+#include "platform/EventPump.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+namespace pf {
+
+namespace {
+
+quint64 pumpModifierFlags(Qt::KeyboardModifiers modifiers)
+{
+    quint64 flags = 0;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= ShiftKeyMask;
+    if (modifiers & Qt::ControlModifier)
+        flags |= CommandKeyMask;
+    if (modifiers & Qt::AltModifier)
+        flags |= AlternateKeyMask;
+    if (modifiers & Qt::MetaModifier)
+        flags |= ControlKeyMask;
+    return flags;
+}
+
+// The flag a modifier key pressed alone changes; 0 for any other key.
+quint64 pumpModifierKeyFlag(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+        return ShiftKeyMask;
+    case Qt::Key_Control:
+        return CommandKeyMask;
+    case Qt::Key_Alt:
+        return AlternateKeyMask;
+    case Qt::Key_Meta:
+        return ControlKeyMask;
+    default:
+        return 0;
+    }
+}
+
+EventType pumpMouseEventType(const QMouseEvent& mouse)
+{
+    const bool down = mouse.type() != QEvent::MouseButtonRelease;
+    if (mouse.type() == QEvent::MouseMove) {
+        if (mouse.buttons() & Qt::LeftButton)
+            return EventType::LeftMouseDragged;
+        if (mouse.buttons() & Qt::RightButton)
+            return EventType::RightMouseDragged;
+        if (mouse.buttons() != Qt::NoButton)
+            return EventType::OtherMouseDragged;
+        return EventType::MouseMoved;
+    }
+    switch (mouse.button()) {
+    case Qt::LeftButton:
+        return down ? EventType::LeftMouseDown : EventType::LeftMouseUp;
+    case Qt::RightButton:
+        return down ? EventType::RightMouseDown : EventType::RightMouseUp;
+    default:
+        return down ? EventType::OtherMouseDown : EventType::OtherMouseUp;
+    }
+}
+
+// QTimer intervals are whole milliseconds in an int.
+int pumpMilliseconds(double seconds)
+{
+    return static_cast<int>(std::clamp(std::ceil(seconds * 1000), 0.0, double(INT_MAX)));
+}
+
+// The copy of a captured event that goes back to its widget. Qt 6.4 shares a pointer event's
+// scene and global positions with its device's current point, which later events of the
+// device move (only position() is the event's own; delivery detaches a mouse event's point,
+// not a wheel event's), so mouse and wheel events are built anew from their own position and
+// the window location taken when they came. A wheel event's window position is its position
+// in the widget then: QWheelEvent takes no other.
+std::unique_ptr<QEvent> pumpHandBackCopy(const Event& event, QWidget& widget)
+{
+    const QEvent& original = *event.qtEvent;
+    switch (original.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto& mouse = static_cast<const QMouseEvent&>(original);
+        auto copy = std::make_unique<QMouseEvent>(
+            mouse.type(), mouse.position(), event.locationInWindow,
+            widget.mapToGlobal(mouse.position()), mouse.button(), mouse.buttons(),
+            mouse.modifiers(), mouse.pointingDevice());
+        copy->setTimestamp(mouse.timestamp());
+        return copy;
+    }
+    case QEvent::Wheel: {
+        const auto& wheel = static_cast<const QWheelEvent&>(original);
+        auto copy = std::make_unique<QWheelEvent>(
+            wheel.position(), widget.mapToGlobal(wheel.position()), wheel.pixelDelta(),
+            wheel.angleDelta(), wheel.buttons(), wheel.modifiers(), wheel.phase(), wheel.inverted(),
+            wheel.source(), wheel.pointingDevice());
+        copy->setTimestamp(wheel.timestamp());
+        return copy;
+    }
+    default:
+        return std::unique_ptr<QEvent>(original.clone());
+    }
+}
+
+// Longer waits than a QTimer can time are waits without end.
+constexpr double pumpLongestTimedWaitSeconds = INT_MAX / 1000.0;
+
+void pumpWarnException(const char* where, const std::exception* exception)
+{
+    qWarning("pf::EventPump: exception in %s: %s; dropped", where,
+             exception ? exception->what() : "unknown");
+}
+
+} // namespace
+
+EventPump& EventPump::shared()
+{
+    // Owned by the application, so that it goes with it; a new application gets a new pump.
+    static QPointer<EventPump> pump;
+    if (!pump)
+        pump = new EventPump;
+    else if (!pump->parent())
+        pump->attachToApplication(); // first used before the application was made
+    return *pump;
+}
+
+EventPump::EventPump()
+{
+    m_clock.start();
+    attachToApplication();
+}
+
+void EventPump::attachToApplication()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    setParent(app);
+    app->installEventFilter(this);
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+        m_quitting = true;
+        wakeInnermost();
+    });
+}
+
+EventPump::~EventPump() = default;
+
+double EventPump::secondsSinceStart() const
+{
+    return static_cast<double>(m_clock.nsecsElapsed()) / 1e9;
+}
+
+bool EventPump::isQuitting() const
+{
+    return m_quitting || QCoreApplication::closingDown() || !QCoreApplication::instance();
+}
+
+int EventPump::waitingDepth() const
+{
+    return static_cast<int>(m_waiting.size());
+}
+
+bool EventPump::isScripted() const
+{
+    return m_scripted > 0;
+}
+
+int EventPump::queuedCount() const
+{
+    return static_cast<int>(m_queue.size());
+}
+
+bool EventPump::hasMatch(EventMask mask) const
+{
+    return std::any_of(m_queue.begin(), m_queue.end(),
+                       [mask](const Event& event) { return mask & eventMask(event.type); });
+}
+
+std::optional<Event> EventPump::take(EventMask mask, bool dequeue)
+{
+    const auto found = std::find_if(m_queue.begin(), m_queue.end(), [mask](const Event& event) {
+        return mask & eventMask(event.type);
+    });
+    if (found == m_queue.end())
+        return std::nullopt;
+    if (!dequeue)
+        return *found;
+    Event event = std::move(*found);
+    m_queue.erase(found);
+    return event;
+}
+
+std::optional<Event> EventPump::nextEventMatchingMask(EventMask mask, double timeoutSeconds,
+                                                      bool dequeue)
+{
+    if (m_quitting || QCoreApplication::closingDown())
+        return std::nullopt;
+    if (auto event = take(mask, dequeue))
+        return event;
+    if (m_scripted > 0 || !QCoreApplication::instance())
+        return std::nullopt;
+
+    Waiter waiter{mask};
+    m_waiting.push_back(&waiter);
+    const auto leaving = qScopeGuard([&] { leave(waiter); });
+
+    if (!(timeoutSeconds > 0)) {
+        QCoreApplication::processEvents();
+        return isQuitting() ? std::nullopt : take(mask, dequeue);
+    }
+
+    QEventLoop loop;
+    waiter.loop = &loop;
+    bool timedOut = false;
+    QTimer deadline;
+    if (timeoutSeconds < pumpLongestTimedWaitSeconds) {
+        deadline.setSingleShot(true);
+        deadline.setTimerType(Qt::PreciseTimer);
+        connect(&deadline, &QTimer::timeout, &loop, [&] {
+            timedOut = true;
+            loop.quit();
+        });
+        deadline.start(std::max(1, pumpMilliseconds(timeoutSeconds)));
+    }
+    for (;;) {
+        waiter.woken = false;
+        loop.exec();
+        // Nothing else knows this loop: only QCoreApplication::exit ends it unasked, and it
+        // ends every loop, so that tracking loops answer none and the application can quit.
+        if (!waiter.woken && !timedOut)
+            return std::nullopt;
+        if (isQuitting())
+            return std::nullopt;
+        if (auto event = take(mask, dequeue))
+            return event;
+        // The event that woke this call went to a call nested in the meantime.
+        if (timedOut || m_scripted > 0)
+            return std::nullopt;
+    }
+}
+
+void EventPump::leave(Waiter& waiter)
+{
+    std::erase(m_waiting, &waiter);
+    if (!m_waiting.empty()) {
+        wakeInnermost();
+        return;
+    }
+    const bool captured = std::any_of(m_queue.begin(), m_queue.end(),
+                                      [](const Event& event) { return event.qtEvent != nullptr; });
+    if (captured)
+        scheduleHandBack();
+}
+
+// Only the innermost call is served: an event for an outer one waits until the calls inside
+// it have returned, and leave() wakes the outer one then.
+void EventPump::wakeInnermost()
+{
+    if (m_waiting.empty())
+        return;
+    Waiter& waiter = *m_waiting.back();
+    if (!waiter.loop || waiter.woken)
+        return;
+    if (isQuitting() || m_scripted > 0 || hasMatch(waiter.mask)) {
+        waiter.woken = true;
+        waiter.loop->quit();
+    }
+}
+
+void EventPump::postEvent(const Event& event, bool atStart)
+{
+    if (atStart)
+        m_queue.push_front(event);
+    else
+        m_queue.push_back(event);
+    if (!m_waiting.empty())
+        wakeInnermost();
+    else if (event.qtEvent)
+        scheduleHandBack();
+}
+
+void EventPump::discardEventsMatchingMask(EventMask mask)
+{
+    std::erase_if(m_queue, [mask](const Event& event) { return mask & eventMask(event.type); });
+}
+
+void EventPump::startPeriodicEvents(double delaySeconds, double periodSeconds)
+{
+    if (!std::isfinite(delaySeconds) || delaySeconds < 0 || !std::isfinite(periodSeconds) ||
+        periodSeconds <= 0) {
+        qWarning("pf::EventPump::startPeriodicEvents: delay %g s or period %g s out of range; "
+                 "ignored",
+                 delaySeconds, periodSeconds);
+        return;
+    }
+    if (!m_periodicTimer) {
+        m_periodicTimer = new QTimer(this);
+        m_periodicTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_periodicTimer, &QTimer::timeout, this, &EventPump::queuePeriodicEvent);
+    }
+    m_periodSeconds = periodSeconds;
+    m_periodicTimer->start(pumpMilliseconds(delaySeconds));
+}
+
+void EventPump::stopPeriodicEvents()
+{
+    if (m_periodicTimer)
+        m_periodicTimer->stop();
+    discardEventsMatchingMask(eventMask(EventType::Periodic));
+}
+
+void EventPump::queuePeriodicEvent()
+{
+    try {
+        // The first timeout ends the delay; the period follows.
+        const int period = std::max(1, pumpMilliseconds(m_periodSeconds));
+        if (m_periodicTimer->interval() != period)
+            m_periodicTimer->setInterval(period);
+        if (hasMatch(eventMask(EventType::Periodic)))
+            return;
+        Event event;
+        event.type = EventType::Periodic;
+        event.timestamp = secondsSinceStart();
+        postEvent(event);
+    } catch (const std::exception& exception) {
+        pumpWarnException("the periodic timer", &exception);
+    } catch (...) {
+        pumpWarnException("the periodic timer", nullptr);
+    }
+}
+
+bool EventPump::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_waiting.empty() || event == m_handingBack || !watched->isWidgetType())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        if (!capture(static_cast<QWidget*>(watched), *event))
+            return false;
+        // Accepted, so that Qt does not offer it to the parent widgets too.
+        event->accept();
+        return true;
+    case QEvent::ShortcutOverride:
+        // Claimed for the widget, so that no shortcut fires and the key press comes (and is
+        // queued): a key typed while a loop tracks belongs to the loop.
+        event->accept();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool EventPump::capture(QWidget* widget, const QEvent& event)
+{
+    try {
+        std::optional<Event> converted = eventFromQEvent(event, widget);
+        if (!converted)
+            return false;
+        converted->qtEvent.reset(event.clone());
+        postEvent(*converted);
+        return true;
+    } catch (const std::exception& exception) {
+        pumpWarnException("the event filter", &exception);
+    } catch (...) {
+        pumpWarnException("the event filter", nullptr);
+    }
+    return false;
+}
+
+// Waits for a queued call: a tracking loop calls again and again with no call waiting in
+// between but runs no event loop there, so the call comes only when the loop is over and
+// control is back in the event loop (or in a later wait, which schedules it again).
+void EventPump::scheduleHandBack()
+{
+    if (m_handBackScheduled)
+        return;
+    m_handBackScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_handBackScheduled = false;
+            try {
+                handBack();
+            } catch (const std::exception& exception) {
+                pumpWarnException("handing events back", &exception);
+            } catch (...) {
+                pumpWarnException("handing events back", nullptr);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+// One at a time from the front: a handed-back press may start a loop of its own, which then
+// reads the events after it.
+void EventPump::handBack()
+{
+    while (m_waiting.empty()) {
+        const auto found = std::find_if(m_queue.begin(), m_queue.end(), [](const Event& event) {
+            return event.qtEvent != nullptr;
+        });
+        if (found == m_queue.end())
+            return;
+        const Event event = std::move(*found);
+        m_queue.erase(found);
+        const QPointer<QWidget> widget = event.widget;
+        if (!widget)
+            continue;
+        const std::unique_ptr<QEvent> copy = pumpHandBackCopy(event, *widget);
+        const QEvent* previous = std::exchange(m_handingBack, copy.get());
+        const auto restore = qScopeGuard([&] { m_handingBack = previous; });
+        try {
+            QCoreApplication::sendEvent(widget, copy.get());
+        } catch (const std::exception& exception) {
+            pumpWarnException("a widget's handler of a handed-back event", &exception);
+        } catch (...) {
+            pumpWarnException("a widget's handler of a handed-back event", nullptr);
+        }
+    }
+}
+
+std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* widget)
+{
+    Event converted;
+    converted.widget = widget;
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto& mouse = static_cast<const QMouseEvent&>(event);
+        converted.type = pumpMouseEventType(mouse);
+        converted.locationInWindow = mouse.scenePosition();
+        converted.modifierFlags = pumpModifierFlags(mouse.modifiers());
+        int& clickCount = shared().m_clickCount;
+        if (event.type() == QEvent::MouseButtonPress)
+            clickCount = 1;
+        else if (event.type() == QEvent::MouseButtonDblClick)
+            clickCount = 2;
+        converted.clickCount = converted.type == EventType::MouseMoved ? 0 : clickCount;
+        break;
+    }
+    case QEvent::Wheel: {
+        const auto& wheel = static_cast<const QWheelEvent&>(event);
+        converted.type = EventType::ScrollWheel;
+        converted.locationInWindow = wheel.scenePosition();
+        converted.modifierFlags = pumpModifierFlags(wheel.modifiers());
+        // angleDelta counts eighths of a degree.
+        converted.deltaX = wheel.angleDelta().x() / 8.0;
+        converted.deltaY = wheel.angleDelta().y() / 8.0;
+        break;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        const bool press = event.type() == QEvent::KeyPress;
+        converted.keyCode = key.key();
+        converted.modifierFlags = pumpModifierFlags(key.modifiers());
+        // Key events carry no position: the mouse's, as the platform gives it.
+        if (widget)
+            converted.locationInWindow = widget->window()->mapFromGlobal(QCursor::pos().toPointF());
+        if (const quint64 flag = pumpModifierKeyFlag(key.key())) {
+            // The flags after the change (a modifier's own press may not report it yet).
+            converted.type = EventType::FlagsChanged;
+            converted.modifierFlags =
+                press ? (converted.modifierFlags | flag) : (converted.modifierFlags & ~flag);
+        } else {
+            converted.type = press ? EventType::KeyDown : EventType::KeyUp;
+            converted.characters = key.text();
+        }
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    converted.timestamp = shared().secondsSinceStart();
+    return converted;
+}
+
+ScriptedEvents::ScriptedEvents()
+{
+    EventPump& pump = EventPump::shared();
+    ++pump.m_scripted;
+    pump.wakeInnermost();
+}
+
+ScriptedEvents::~ScriptedEvents()
+{
+    --EventPump::shared().m_scripted;
+}
+
+ScriptedEvents& ScriptedEvents::mouse(EventType type, QPointF locationInWindow,
+                                      quint64 modifierFlags)
+{
+    EventPump& pump = EventPump::shared();
+    Event event;
+    event.type = type;
+    event.locationInWindow = locationInWindow;
+    event.modifierFlags = modifierFlags;
+    event.timestamp = pump.secondsSinceStart();
+    event.clickCount = type == EventType::MouseMoved ? 0 : 1;
+    pump.postEvent(event);
+    return *this;
+}
+
+ScriptedEvents& ScriptedEvents::leftDrag(QPointF from, const std::vector<QPointF>& through,
+                                         quint64 modifierFlags)
+{
+    mouse(EventType::LeftMouseDown, from, modifierFlags);
+    for (const QPointF& point : through)
+        mouse(EventType::LeftMouseDragged, point, modifierFlags);
+    mouse(EventType::LeftMouseUp, through.empty() ? from : through.back(), modifierFlags);
+    return *this;
+}
+
+} // namespace pf

@@ -1,0 +1,203 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QEvent;
+class QEventLoop;
+class QTimer;
+class QWidget;
+
+namespace pf {
+
+// Event kinds, numbered as the masks count them: the mask of a kind is 1 << kind.
+enum class EventType : int {
+    LeftMouseDown = 1,
+    LeftMouseUp = 2,
+    RightMouseDown = 3,
+    RightMouseUp = 4,
+    MouseMoved = 5,
+    LeftMouseDragged = 6,
+    RightMouseDragged = 7,
+    KeyDown = 10,
+    KeyUp = 11,
+    FlagsChanged = 12,
+    Periodic = 16,
+    ScrollWheel = 22,
+    OtherMouseDown = 25,
+    OtherMouseUp = 26,
+    OtherMouseDragged = 27,
+};
+
+using EventMask = quint64;
+constexpr EventMask eventMask(EventType type) noexcept
+{
+    return EventMask{1} << static_cast<int>(type);
+}
+inline constexpr EventMask AnyEventMask = ~EventMask{0};
+// Left button up or dragged: what a drag-tracking loop waits for (0x44).
+inline constexpr EventMask LeftMouseUpOrDraggedMask =
+    eventMask(EventType::LeftMouseUp) | eventMask(EventType::LeftMouseDragged);
+
+// Modifier flags of an event. Keys on Linux: Command is Ctrl, Option is Alt, Control is Meta.
+enum ModifierFlag : quint64 {
+    AlphaShiftKeyMask = 1u << 16,
+    ShiftKeyMask = 1u << 17,     // 0x20000
+    ControlKeyMask = 1u << 18,   // Meta
+    AlternateKeyMask = 1u << 19, // Alt
+    CommandKeyMask = 1u << 20,   // Ctrl
+};
+
+// One input event as a tracking loop sees it.
+struct Event {
+    EventType type = EventType::MouseMoved;
+    // In the coordinates of the top-level window the event arrived in, y down, logical
+    // pixels (QMouseEvent::scenePosition). Views convert it into their own coordinates.
+    QPointF locationInWindow;
+    quint64 modifierFlags = 0;
+    // Seconds since the pump started.
+    double timestamp = 0;
+    int clickCount = 0;
+    // Key events: the text typed and the Qt key code.
+    QString characters;
+    int keyCode = 0;
+    // Scroll wheel: the angle delta in degrees.
+    double deltaX = 0;
+    double deltaY = 0;
+    // The widget the event was aimed at; null for scripted events.
+    QPointer<QWidget> widget;
+    // For an event the pump took from a widget, a copy of the Qt event: the pump hands it
+    // back to the widget if no loop takes the event (after postEvent too). Null otherwise.
+    // Its scene and global positions may follow later events of its pointing device (Qt
+    // 6.4): use locationInWindow, or its position() in the widget.
+    std::shared_ptr<const QEvent> qtEvent;
+
+    bool isShiftDown() const { return modifierFlags & ShiftKeyMask; }
+};
+
+// The queue that tracking loops pull events from.
+//
+// A mouse-down handler that tracks a drag asks the pump for the next event of the kinds it
+// wants (nextEventMatchingMask) and handles it itself, until the button goes up; nothing else
+// sees those events. While a call waits, the pump runs a nested QEventLoop, so painting,
+// timers and queued calls go on, and an event filter on the application takes the input
+// events (mouse, keys, wheel) into the queue instead of letting them reach their widgets.
+// Events outside the mask asked for stay in the queue in their order: a later call that
+// wants them gets them, and once no loop is tracking any more (control is back in the
+// outermost event loop) the pump hands the ones that came from widgets back to those
+// widgets, in order.
+//
+// Calls nest: a loop may call code that runs a loop of its own; the innermost call is served
+// first. Periodic events (startPeriodicEvents) are queued by a timer, at most one waiting at a
+// time. postEvent puts an event in the queue, at the front when asked, which is how a loop
+// hands back an event it read but does not handle.
+//
+// Scripted events. Tests (and scripts that drive the view) queue a whole gesture with
+// postEvent inside a ScriptedEvents scope: while one is alive the pump never waits for real
+// input, so a call that finds no matching event in the queue answers none at once instead of
+// blocking, and no display is needed.
+//
+// Undo grouping: the undo manager's event group does not close inside the nested loop (see
+// UndoManager), so everything one tracking loop does is one undo step.
+class EventPump : public QObject {
+    Q_OBJECT
+public:
+    // The application's pump; installs its event filter on the application on first use.
+    static EventPump& shared();
+
+    // The first queued event whose kind is in the mask, taken out of the queue (or left in it
+    // when dequeue is false). When none is queued, waits up to timeoutSeconds for one (0: do
+    // not wait; infinity: until one comes). None when the time runs out, when scripted events
+    // are on and none matches, or when the application is quitting.
+    std::optional<Event>
+    nextEventMatchingMask(EventMask mask,
+                          double timeoutSeconds = std::numeric_limits<double>::infinity(),
+                          bool dequeue = true);
+
+    // Queues an event: at the back, or at the front to be read next.
+    void postEvent(const Event& event, bool atStart = false);
+    // Drops the queued events whose kind is in the mask.
+    void discardEventsMatchingMask(EventMask mask);
+
+    // Periodic events after delaySeconds, then every periodSeconds; a running series is
+    // replaced.
+    void startPeriodicEvents(double delaySeconds, double periodSeconds);
+    void stopPeriodicEvents();
+
+    // How many calls of nextEventMatchingMask are waiting now.
+    int waitingDepth() const;
+    // Whether scripted events are on.
+    bool isScripted() const;
+    // Queued events (tests).
+    int queuedCount() const;
+
+    // Converts a widget's input event; none for an event that is not input. The release and
+    // drags after a press repeat its click count (2 after a double click). qtEvent stays null.
+    static std::optional<Event> eventFromQEvent(const QEvent& event, QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class ScriptedEvents;
+    EventPump();
+    ~EventPump() override;
+
+    // A call of nextEventMatchingMask; a poll (timeout 0) has no loop.
+    struct Waiter {
+        EventMask mask = 0;
+        QEventLoop* loop = nullptr;
+        bool woken = false;
+    };
+
+    void attachToApplication();
+    std::optional<Event> take(EventMask mask, bool dequeue);
+    bool hasMatch(EventMask mask) const;
+    void leave(Waiter& waiter);
+    void wakeInnermost();
+    bool isQuitting() const;
+    bool capture(QWidget* widget, const QEvent& event);
+    void scheduleHandBack();
+    void handBack();
+    void queuePeriodicEvent();
+    double secondsSinceStart() const;
+
+    std::deque<Event> m_queue;
+    std::vector<Waiter*> m_waiting; // innermost last
+    int m_scripted = 0;
+    bool m_quitting = false;
+    const QEvent* m_handingBack = nullptr; // the copy being handed back passes the filter
+    bool m_handBackScheduled = false;
+    int m_clickCount = 1; // of the last press: its release and drags repeat it
+    QTimer* m_periodicTimer = nullptr;
+    double m_periodSeconds = 0;
+    QElapsedTimer m_clock;
+};
+
+// While alive, the pump never waits for real input (see EventPump). Queue the events with
+// EventPump::postEvent, or with the helpers here. Scopes nest.
+class ScriptedEvents {
+public:
+    ScriptedEvents();
+    ~ScriptedEvents();
+    ScriptedEvents(const ScriptedEvents&) = delete;
+    ScriptedEvents& operator=(const ScriptedEvents&) = delete;
+
+    // Queues a mouse event of the kind at the window point with the modifiers.
+    ScriptedEvents& mouse(EventType type, QPointF locationInWindow, quint64 modifierFlags = 0);
+    // A left press at from, drags through the points, a release at the last point (or at from
+    // when there are none).
+    ScriptedEvents& leftDrag(QPointF from, const std::vector<QPointF>& through,
+                             quint64 modifierFlags = 0);
+};
+
+} // namespace pf
