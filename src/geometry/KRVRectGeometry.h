@@ -91,6 +91,14 @@ constexpr bool KRVRectSmallerThan(double limit, KRVRect r) noexcept
     return r.size.height <= limit || r.size.width <= limit;
 }
 
+// The platform's test for a point in a display rect: the minimum edges belong to the rect,
+// the maximum edges do not, so rects that tile a plane share no point.
+constexpr bool KRVNSPointInNSRect(NSPoint p, NSRect r) noexcept
+{
+    return r.origin.x <= p.x && p.x < r.origin.x + r.size.width && r.origin.y <= p.y &&
+           p.y < r.origin.y + r.size.height;
+}
+
 constexpr bool KRVPointInRect(KRVPoint p, KRVRect r) noexcept
 {
     return r.origin.x <= p.x && p.x <= r.origin.x + r.size.width && r.origin.y <= p.y &&

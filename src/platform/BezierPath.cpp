@@ -974,6 +974,15 @@ void BezierPath::fill() const
         context->fillPath(toQPainterPath());
 }
 
+void BezierPath::fillRect(const QRectF& rect)
+{
+    if (GraphicsContext* context = GraphicsContext::current()) {
+        QPainterPath path;
+        path.addRect(rect);
+        context->fillPath(path);
+    }
+}
+
 void BezierPath::addClip() const
 {
     if (GraphicsContext* context = GraphicsContext::current()) {

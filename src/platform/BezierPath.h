@@ -187,6 +187,8 @@ public:
     // addClip intersects the context's clip with the path; setClip replaces it.
     void stroke() const;
     void fill() const;
+    // Fills the rect in the current context's fill colour.
+    static void fillRect(const QRectF& rect);
     void addClip() const;
     void setClip() const;
 

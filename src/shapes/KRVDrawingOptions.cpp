@@ -271,6 +271,13 @@ pf::Color KRVSheetBackgroundColor()
         .value_or(pf::Color::whiteColor());
 }
 
+pf::Color KRVHandleColor()
+{
+    return pf::UserDefaults::standardUserDefaults()
+        .colorForKey(QStringLiteral("handleColor"))
+        .value_or(pf::Color(0.8, 0.2, 0.2, 1.0));
+}
+
 bool KRVIsDarkBackground(const pf::Color& background)
 {
     return background.whiteComponent() < 0.4;

@@ -108,5 +108,8 @@ struct KRVDrawingOptions {
 
 // The background of the section sheets as the user chose it; white until then.
 pf::Color KRVSheetBackgroundColor();
+// The colour selection handles are drawn in: the user default "handleColor", a soft red
+// when unset.
+pf::Color KRVHandleColor();
 // Whether lines are drawn light on the background (its white component below 0.4).
 bool KRVIsDarkBackground(const pf::Color& background);

@@ -402,8 +402,8 @@ public:
     virtual bool isElementInRect(KRVRect rect, QVariantMap& record);
     // Within range of the circle and strictly inside the sweep that runs clockwise from the
     // start angle to the end angle (degrees).
-    static bool isUnderPointOnArc(KRVPoint point, KRVPoint center, double radius,
-                                  double startAngle, double endAngle, double range);
+    static bool isUnderPointOnArc(KRVPoint point, KRVPoint center, double radius, double startAngle,
+                                  double endAngle, double range);
     // Offers the shape's characteristic points in the rect under the mask to the mark; false
     // in the base and for a shape that ignores snapping.
     virtual bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark);
@@ -498,6 +498,9 @@ protected:
     std::shared_ptr<const KRVShape> sharedShape() const;
 
 private:
+    // Undo and redo of a base transform: puts the points back, registering the ones replaced.
+    void restorePointsOfTransform(const KRVFourPoints& points);
+
     double zoomFactorOfSection() const;
     // The section whose rules draw the shape in the view: the previews show a section of
     // their own, every other view the shape's.
