@@ -52,26 +52,14 @@ NSRect markRect(const SnapDocument& d, const KRVSnapMark& mark, KRVPoint point)
     return d.section->convertRectToDisplayFromInner(KRVSquareRectAroundPoint(point, side));
 }
 
-// Leaves "snapMarkSize" unset for the test and as it found it afterwards.
+// The mark size comes from the user defaults. Tests run in parallel processes that share the
+// settings file, so they never write it: a size a test needs is registered in its own
+// process, and taken back afterwards.
 class SnapMarkSizeDefault : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_saved = defaults().objectForKey(key());
-        defaults().removeObjectForKey(key());
-    }
-    void TearDown() override
-    {
-        if (m_saved.isValid())
-            defaults().setObject(m_saved, key());
-        else
-            defaults().removeObjectForKey(key());
-    }
+    void TearDown() override { defaults().registerDefaults({{key(), QVariant()}}); }
     static pf::UserDefaults& defaults() { return pf::UserDefaults::standardUserDefaults(); }
     static QString key() { return QStringLiteral("snapMarkSize"); }
-
-private:
-    QVariant m_saved;
 };
 
 using SnapMark = SnapMarkSizeDefault;
@@ -404,12 +392,14 @@ TEST_F(SnapMark, ErasingTheMark)
 
 TEST_F(SnapMark, InsetFollowsTheMarkSizeZoomAndScale)
 {
+    if (defaults().objectForKey(key()).isValid())
+        GTEST_SKIP() << "the test settings hold a snapMarkSize of their own";
     SnapDocument d;
     EXPECT_DOUBLE_EQ(d.mark().insetForDrawindMark(), 7);
     d.section->setScaleFactor(100);
     d.section->tabViewItem()->setZoomFactor(2);
     EXPECT_DOUBLE_EQ(d.mark().insetForDrawindMark(), 350);
-    defaults().setFloat(20, key());
+    defaults().registerDefaults({{key(), 20.0f}});
     EXPECT_DOUBLE_EQ(d.mark().insetForDrawindMark(), 550);
 }
 
