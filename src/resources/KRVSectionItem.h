@@ -18,6 +18,7 @@ struct KRVDrawingOptions;
 class KRVDrawingView;
 class KRVGeneralManager;
 class KRVShape;
+class KRVSnapReceiver;
 class KRVStrokePath;
 class KRVSectionManager;
 class KRVShapeManager;
@@ -185,6 +186,11 @@ public:
 
     // Marks the display rect of the section's graphic view for redrawing.
     void refreshGraphicViewWithRect(NSRect rect) const;
+    // The snap walk: in the square of side 3 screen points (the tab's zoom, the section's
+    // scale) around the point, the shapes of the visible and snappable layers whose real
+    // bounds meet or touch the square, in drawing order, are asked snappedPointAtRect with
+    // the square, the mask and the mark; the first that answers true ends the walk with true.
+    bool snappedPointSnapMask(quint64 mask, KRVSnapReceiver& mark, KRVPoint point) const;
     // The look of the edit handles of the shape's outline in the view. In the layout view
     // black frames on white; elsewhere frames that stand out from the sheets' background
     // (white on a dark one, black otherwise), filled with the background, or with the frame

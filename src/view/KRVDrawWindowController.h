@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <memory>
 
 class KRVTabViewItem;
@@ -30,6 +32,11 @@ public:
     unsigned long currentStrokeColorIndex() const { return m_currentStrokeColorIndex; }
     void setCurrentStrokeColorIndex(unsigned long mode) { m_currentStrokeColorIndex = mode; }
 
+    // The snap kinds switched on in the window's snap matrix: one bit per kind
+    // (KRVSnapMask… in KRVSnapMark.h).
+    quint64 selectedSnapMask() const { return m_selectedSnapMask; }
+    void setSelectedSnapMask(quint64 mask) { m_selectedSnapMask = mask; }
+
     // The tab of the section shown; its section owns it.
     std::shared_ptr<KRVTabViewItem> currentTabViewItem() const
     {
@@ -43,5 +50,6 @@ public:
 private:
     bool m_isActualLineWidth = false;
     unsigned long m_currentStrokeColorIndex = OwnStrokeColor;
+    quint64 m_selectedSnapMask = 0;
     std::weak_ptr<KRVTabViewItem> m_currentTabViewItem;
 };

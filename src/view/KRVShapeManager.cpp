@@ -70,14 +70,30 @@ long KRVShapeManager::indexOfShape(const KRVShape* shape, const KRVLayerItem* la
 KRVShapeManager::ShapeList KRVShapeManager::allShapes() const
 {
     ShapeList shapes;
+    findShapeInDrawingOrder(0, [&shapes](const std::shared_ptr<KRVShape>& shape) {
+        shapes.push_back(shape);
+        return false;
+    });
+    return shapes;
+}
+
+bool KRVShapeManager::findShapeInDrawingOrder(
+    quint32 layerMask, const std::function<bool(const std::shared_ptr<KRVShape>&)>& visitor) const
+{
     const auto layers = layerManagerOf(sectionItem());
     if (!layers)
-        return shapes;
+        return false;
     for (auto layer = layers->items().rbegin(); layer != layers->items().rend(); ++layer) {
-        if (const ShapeList* list = shapesAtLayerItem(layer->get()))
-            shapes.insert(shapes.end(), list->begin(), list->end());
+        if (!*layer || ((*layer)->gvFlags() & layerMask) != layerMask)
+            continue;
+        if (const ShapeList* list = shapesAtLayerItem(layer->get())) {
+            for (const std::shared_ptr<KRVShape>& shape : *list) {
+                if (visitor(shape))
+                    return true;
+            }
+        }
     }
-    return shapes;
+    return false;
 }
 
 void KRVShapeManager::addShape(const std::shared_ptr<KRVShape>& shape)

@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +55,12 @@ public:
     // Every shape in drawing order: the layers from the last of the document's layer list to
     // the first, each layer's list in order. Lists of names the layer list lacks are left out.
     ShapeList allShapes() const;
+    // Offers the shapes to the visitor in the order of allShapes until it answers true, and
+    // answers whether it did; only layers whose flag word (KRVLayerItem::gvFlags) has every
+    // bit of the mask take part (0: all layers).
+    bool findShapeInDrawingOrder(
+        quint32 layerMask,
+        const std::function<bool(const std::shared_ptr<KRVShape>&)>& visitor) const;
 
     // Appends the shape to the list of its own layer, making the list when there is none.
     // Nothing for a missing shape or a shape without a layer.

@@ -35,7 +35,11 @@ public:
 
     KRVDrawingView* view() const { return m_view; }
 
-    // The snap search under the view's window's snap mask; shows or erases the mark.
+    // The snap search under the snap mask of the mark's view's window (none: mask 0), in a
+    // square of 3 screen points around the point: a shape's point of kind 1 to 5, the nearest
+    // point on the first element recorded (mask bit 0x20), an extension point (0x40), or the
+    // point unchanged. Shows or erases the mark; with bit 0x80 and nothing else found the mark
+    // stays as it is. The elements recorded are dropped at the end of every search.
     KRVPoint snappedPointAtPoint(KRVPoint point, KRVDrawingView& view);
 
     // KRVSnapReceiver.
@@ -46,18 +50,26 @@ public:
     quint64 highlightType() const override { return m_highlightType; }
     void setHighlightType(quint64 type) { m_highlightType = type; }
 
-    // Shows the mark of the kind at the point (section coordinates); kind 0 erases.
+    // Shows the mark of the kind at the point (section coordinates): the snapped points take
+    // it, and the view repaints the mark's rect, united with the rect of a mark shown before;
+    // kind 0 erases.
     void drawMarkAtPoint(KRVPoint point, quint64 kind);
-    // Erases a shown mark: its last rect, the union of the shapes' drawing bounds, or the rect.
+    // Erases a shown mark: the view repaints the rect grown by insetForDrawindMark on every
+    // side. The rect is the last mark's rect, the union of the shapes' drawing bounds (the
+    // last mark's rect for no shapes), or the one given.
     void eraseSnapMarkIfNeeded();
     void eraseSnapMarkIfNeededWithShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
     void eraseSnapMarkIfNeededWithRect(NSRect rect);
-    // The margin around mark rects, in section units.
+    // The margin around mark rects, in section units: half the user default "snapMarkSize"
+    // (screen points, 12 when unset) plus 1, at the view's zoom and the section's scale.
     double insetForDrawindMark() const;
 
-    // The end point moved to the nearest direction from s in steps of 15 degrees.
+    // The end point moved onto the nearest ray from the start in steps of 15 degrees, keeping
+    // one of its coordinates.
     KRVPoint snapOnAngle(KRVPoint start, KRVPoint end) const;
-    // The end point moved onto the rect's diagonal through the start corner.
+    // The foot of the perpendicular from the end point on the rect's diagonal through the
+    // start corner (a start on no corner means the corner at (maxX, minY)), always taken on
+    // the side of the opposite corner.
     KRVPoint snapOnRect(KRVRect rect, KRVPoint start, KRVPoint end) const;
 
     // Crossings of two recorded elements inside the range; KRVNoPoint when none.
@@ -81,7 +93,9 @@ public:
     NSRect oldRect() const { return m_oldRect; }
     void setOldRect(NSRect rect) { m_oldRect = rect; }
     KRVSnappedStack& snappedStack() { return m_snappedStack; }
+    const KRVSnappedStack& snappedStack() const { return m_snappedStack; }
     KRVSnappedPoints& snappedPoints() { return m_snappedPoints; }
+    const KRVSnappedPoints& snappedPoints() const { return m_snappedPoints; }
     KRVRect snapRange() const { return m_snapRange; }
     void setSnapRange(KRVRect range) { m_snapRange = range; }
     // What a shape reported in the current search.
@@ -89,6 +103,13 @@ public:
     quint64 snappedType() const { return m_snappedType; }
 
 private:
+    // Of the mark's view: sizes in screen points times both are section units.
+    double recipZoom() const;
+    double scaleFactor() const;
+    // The current mark's area in the view's display coordinates, margin included.
+    NSRect markRectInView(double inset) const;
+    void setNeedsDisplayInView(NSRect rect) const;
+
     KRVDrawingView* m_view;
     bool m_isSnapped = false;
     NSRect m_oldRect;

@@ -1,0 +1,21 @@
+#include "resources/KRVSectionItem.h"
+
+#include "geometry/KRVRectGeometry.h"
+#include "resources/KRVLayerItem.h"
+#include "shapes/KRVShape.h"
+#include "view/KRVShapeManager.h"
+#include "view/KRVTabViewItem.h"
+
+bool KRVSectionItem::snappedPointSnapMask(quint64 mask, KRVSnapReceiver& mark, KRVPoint point) const
+{
+    if (!m_shapeManager)
+        return false;
+    const double recipZoom = m_tabViewItem ? m_tabViewItem->recipZoom() : 1.0;
+    const KRVRect range = KRVSquareRectAroundPoint(point, recipZoom * 3 * scaleFactor());
+    constexpr quint32 snappableAndVisible = KRVLayerItem::snapFlag | KRVLayerItem::visibleFlag;
+    return m_shapeManager->findShapeInDrawingOrder(
+        snappableAndVisible, [&](const std::shared_ptr<KRVShape>& shape) {
+            return shape && KRVRectsOverlapOrTouch(shape->realBounds(), range) &&
+                   shape->snappedPointAtRect(range, mask, mark);
+        });
+}
