@@ -1,0 +1,148 @@
+#include "ShapeTestSupport.h"
+
+#include "platform/EventPump.h"
+#include "platform/UndoManager.h"
+#include "resources/SectionFixtures.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSnapMark.h"
+
+#include <QPointF>
+
+#include <vector>
+
+using shapetest::BoxShape;
+
+namespace {
+
+// A sheet whose display coordinates are its window's, with a snap mark.
+class SheetView : public KRVDrawingView {
+public:
+    explicit SheetView(std::shared_ptr<KRVSectionItem> section)
+        : m_section(std::move(section)), m_mark(this)
+    {
+    }
+    Kind drawingViewKind() const override { return Kind::Graphic; }
+    std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
+    double zoomFactor() const override { return 1; }
+    KRVSnapMark* snapMark() const override { return &m_mark; }
+
+private:
+    std::shared_ptr<KRVSectionItem> m_section;
+    mutable KRVSnapMark m_mark;
+};
+
+// A 10 × 10 box at the origin in a section, resized as the view does it: in the resizing
+// condition, by scripted left-button drags.
+struct Resizing : SectionDocument {
+    std::shared_ptr<BoxShape> shape = BoxShape::make(QRectF(0, 0, 10, 10));
+    SheetView view{section};
+
+    Resizing()
+    {
+        shape->setSectionItem(section);
+        shape->makeRealBounds();
+    }
+
+    // The window point over a point of the section.
+    QPointF windowPoint(double x, double y) const
+    {
+        const NSPoint p = section->convertPointToDisplayFromInner(KRVMakePoint(x, y));
+        return {p.x, p.y};
+    }
+
+    void drag(unsigned long nob, const std::vector<QPointF>& sectionPoints,
+              quint64 modifiers = 0)
+    {
+        pf::ScriptedEvents script;
+        std::vector<QPointF> through;
+        for (const QPointF& p : sectionPoints)
+            through.push_back(windowPoint(p.x(), p.y()));
+        script.leftDrag(windowPoint(0, 0), through, modifiers);
+        // The press is the event that started the drag; the loop reads what follows it.
+        const std::optional<pf::Event> press =
+            pf::EventPump::shared().nextEventMatchingMask(pf::AnyEventMask);
+        ASSERT_TRUE(press);
+        shape->setShapeCondition(KRVShapeConditionResizing);
+        shape->resizeByMouseDraggedInRect(shape->realBounds(), *press, nob, view);
+        shape->setShapeCondition(KRVShapeConditionNormal);
+        EXPECT_EQ(pf::EventPump::shared().queuedCount(), 0) << "the release ends the loop";
+    }
+
+    KRVRect bounds() const { return shape->realBounds(); }
+};
+
+void expectRect(KRVRect actual, double x, double y, double w, double h)
+{
+    EXPECT_NEAR(actual.origin.x, x, 1e-9);
+    EXPECT_NEAR(actual.origin.y, y, 1e-9);
+    EXPECT_NEAR(actual.size.width, w, 1e-9);
+    EXPECT_NEAR(actual.size.height, h, 1e-9);
+}
+
+} // namespace
+
+TEST(ShapeResize, CornerHandleFollowsThePointerAboutTheOppositeCorner)
+{
+    Resizing resizing;
+    resizing.drag(KRVNobMaxXMaxY, {{14, 12}, {20, 15}});
+    expectRect(resizing.bounds(), 0, 0, 20, 15);
+}
+
+TEST(ShapeResize, EdgeHandleMirrorsOnceWhenDraggedPastItsAnchorAndBack)
+{
+    Resizing resizing;
+    resizing.drag(KRVNobMaxXMidY, {{5, 3}, {-6, 7}});
+    expectRect(resizing.bounds(), -6, 0, 6, 10);
+    EXPECT_GT(resizing.shape->pAt0().x, resizing.shape->pAt2().x) << "mirrored";
+
+    resizing.drag(KRVNobMinXMidY, {{-2, 1}, {4, 2}});
+    expectRect(resizing.bounds(), 0, 0, 4, 10);
+    EXPECT_LT(resizing.shape->pAt0().x, resizing.shape->pAt2().x) << "mirrored back";
+}
+
+TEST(ShapeResize, ShiftKeepsTheProportionsOfTheBoxAtTheStart)
+{
+    Resizing resizing;
+    resizing.shape->setP({KRVMakePoint(0, 0), {}, KRVMakePoint(20, 10), {}});
+    resizing.shape->makeRealBounds();
+    resizing.drag(KRVNobMinXMinY, {{-10, -1}, {-20, -4}}, pf::ShiftKeyMask);
+    const KRVRect box = resizing.bounds();
+    EXPECT_NEAR(box.size.width / box.size.height, 2, 1e-9);
+    EXPECT_NEAR(box.origin.x + box.size.width, 20, 1e-9) << "the anchor stays";
+    EXPECT_NEAR(box.origin.y + box.size.height, 10, 1e-9);
+}
+
+TEST(ShapeResize, StepLevelWithTheAnchorIsSkippedAndTheReleaseStillEnds)
+{
+    Resizing resizing;
+    resizing.drag(KRVNobMaxXMaxY, {{20, 15}, {30, 0}});
+    expectRect(resizing.bounds(), 0, 0, 20, 15);
+}
+
+TEST(ShapeResize, TheWholeDragIsOneUndoStep)
+{
+    Resizing resizing;
+    resizing.drag(KRVNobMaxXMaxY, {{12, 11}, {15, 13}, {20, 15}});
+    resizing.undo().endEventGroup();
+    ASSERT_TRUE(resizing.undo().canUndo());
+    resizing.undo().undo();
+    expectRect(resizing.bounds(), 0, 0, 10, 10);
+    EXPECT_FALSE(resizing.undo().canUndo());
+    resizing.undo().redo();
+    expectRect(resizing.bounds(), 0, 0, 20, 15);
+}
+
+TEST(ShapeResize, ShapeOutsideASectionKeepsItsSize)
+{
+    Resizing resizing;
+    const auto loose = BoxShape::make(QRectF(0, 0, 10, 10));
+    loose->makeRealBounds();
+    pf::ScriptedEvents script;
+    script.leftDrag({0, 0}, {{20, 20}});
+    const auto press = pf::EventPump::shared().nextEventMatchingMask(pf::AnyEventMask);
+    ASSERT_TRUE(press);
+    loose->resizeByMouseDraggedInRect(loose->realBounds(), *press, KRVNobMaxXMaxY,
+                                      resizing.view);
+    expectRect(loose->realBounds(), 0, 0, 10, 10);
+}
