@@ -9,9 +9,23 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVHatchItem.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVShape.h"
 
 namespace {
+
+// A shape of nothing but the base shape's keyed form, so that the sections' shapes decode.
+class FuzzCodingShape : public KRVShape {
+public:
+    QString classNameForCoder() const override { return QStringLiteral("FuzzCodingShape"); }
+
+protected:
+    std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
+    {
+        return std::make_shared<FuzzCodingShape>();
+    }
+};
 
 const pf::CodingClasses& documentClasses()
 {
@@ -22,6 +36,8 @@ const pf::CodingClasses& documentClasses()
         KRVSectionManager::addItemCodingClasses(c);
         KRVCurves::addCodingClasses(c);
         KRVVertexes::addCodingClasses(c);
+        c.add<KRVHatchItem>(QStringLiteral("KRVHatchItem"));
+        c.add<FuzzCodingShape>(QStringLiteral("FuzzCodingShape"));
         return c;
     }();
     return classes;
@@ -36,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto sections =
         unarchiver.decodeObjectOfClass<KRVSectionManager>(QStringLiteral("Dc_SM"));
     const QVariant root = unarchiver.decodeObject(QStringLiteral("root"));
+    const QVariant hatches = unarchiver.decodeObject(QStringLiteral("hatches"));
+    const QVariant extra = unarchiver.decodeObject(QStringLiteral("extra"));
     if (unarchiver.hasError())
         return 0;
 
@@ -43,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     archiver.encodeObject(general, QStringLiteral("Dc_GM"));
     archiver.encodeObject(sections, QStringLiteral("Dc_SM"));
     archiver.encodeObject(root, QStringLiteral("root"));
+    archiver.encodeObject(hatches, QStringLiteral("hatches"));
+    archiver.encodeObject(extra, QStringLiteral("extra"));
     const QByteArray written = archiver.finishEncoding();
     fuzz::check(!archiver.hasError(), "what decodes writes back", archiver.errorString());
 
@@ -50,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     again.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("Dc_GM"));
     again.decodeObjectOfClass<KRVSectionManager>(QStringLiteral("Dc_SM"));
     again.decodeObject(QStringLiteral("root"));
+    again.decodeObject(QStringLiteral("hatches"));
+    again.decodeObject(QStringLiteral("extra"));
     fuzz::check(!again.hasError(), "what was written decodes", again.errorString());
     return 0;
 }
