@@ -286,7 +286,7 @@ public:
     bool isChild() const { return flag(isChildFlag); }
     // Joining a group keeps the current layer's name as the shape's own; leaving clears it.
     void setIsChild(bool on);
-    bool isCurved() const { return flag(isCurvedFlag); }
+    virtual bool isCurved() const { return flag(isCurvedFlag); }
     virtual bool isArea() const { return flag(isAreaFlag); }
     bool isDimension() const { return flag(isDimensionFlag); }
     // Platform cap and join values 0 to 3; the setters keep the low two bits.
