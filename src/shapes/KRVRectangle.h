@@ -47,8 +47,9 @@ public:
     void setRotationAngleValue(float angle) { m_rotationAngle = angle; }
 
     // Undoable setters. setRectangle registers only a real change but refreshes always; the
-    // angle and radius setters register always. The radius setters redraw only while undoing
-    // or redoing and leave caches and bounds alone.
+    // angle and radius setters register always. The radius setters drop the cached outline
+    // (so that an undone radius shows its own corners), redraw only while undoing or redoing
+    // and leave the transforms and bounds alone.
     void setRectangle(const KRVRect& rectangle);
     void setRotationAngle(double degrees);
     void setRadiusOfX(double radius);
@@ -126,6 +127,9 @@ protected:
 private:
     // Geometry changes end here: caches dropped, bounds made, redraw asked.
     void refreshGeometry();
+    // Undo and redo of a transform and of an element move: the rectangle, the angle and the
+    // four points as they were, registering the ones replaced.
+    void restoreGeometry(const KRVRect& rectangle, double angle, const KRVFourPoints& points);
 
     KRVRect m_rectangle;
     double m_rotationAngle = 0;
