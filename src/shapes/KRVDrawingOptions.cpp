@@ -278,6 +278,13 @@ pf::Color KRVHandleColor()
         .value_or(pf::Color(0.8, 0.2, 0.2, 1.0));
 }
 
+double KRVDefaultsFlatness()
+{
+    const float flatness =
+        pf::UserDefaults::standardUserDefaults().floatForKey(QStringLiteral("defalutFlatness"));
+    return flatness > 0 ? flatness : 0.6f;
+}
+
 bool KRVIsDarkBackground(const pf::Color& background)
 {
     return background.whiteComponent() < 0.4;

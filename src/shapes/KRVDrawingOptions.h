@@ -111,5 +111,8 @@ pf::Color KRVSheetBackgroundColor();
 // The colour selection handles are drawn in: the user default "handleColor", a soft red
 // when unset.
 pf::Color KRVHandleColor();
+// The flatness curved outlines (circles, arcs) are flattened with: the user default
+// "defalutFlatness" as a float, 0.6 when it holds no positive number.
+double KRVDefaultsFlatness();
 // Whether lines are drawn light on the background (its white component below 0.4).
 bool KRVIsDarkBackground(const pf::Color& background);
