@@ -1,5 +1,7 @@
 #include "resources/KRVSectionItem.h"
 
+#include "shapes/KRVShapeCodingClasses.h"
+
 #include "app/KRVDocument.h"
 #include "exchange/sxf/SXFTableRecords.h"
 #include "geometry/KRVPathDashing.h"
@@ -21,6 +23,7 @@
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVShape.h"
+#include "shapes/KRVShapeCodingClasses.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVShapeManager.h"
@@ -571,6 +574,7 @@ void KRVSectionItem::addCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVSectionItem>(QStringLiteral("KRVSectionItem"));
     classes.add<KRVShapeManager>(KRVShapeManager::className());
     classes.add<KRVTabViewItem>(KRVTabViewItem::className());
+    KRVAddShapeCodingClasses(classes);
 }
 
 bool KRVSectionItem::archiveSfiglocToSXFStruct(Sfigloc_StructDF* record) const

@@ -1,0 +1,11 @@
+#include "shapes/KRVShapeCodingClasses.h"
+
+#include "platform/Coding.h"
+#include "shapes/KRVCircle.h"
+#include "shapes/KRVRectangle.h"
+
+void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
+{
+    classes.add<KRVRectangle>(KRVRectangle::className());
+    classes.add<KRVCircle>(KRVCircle::className());
+}
