@@ -25,15 +25,24 @@ namespace {
 KRVPoint rectangleFixedPointOfHandle(const KRVFourPoints& p, unsigned long nob)
 {
     switch (nob) {
-    case KRVNobMinXMaxY: return p[3];
-    case KRVNobMaxXMaxY: return p[0];
-    case KRVNobMinXMinY: return p[2];
-    case KRVNobMaxXMinY: return p[1];
-    case KRVNobMidXMaxY: return p[0];
-    case KRVNobMinXMidY: return p[2];
-    case KRVNobMaxXMidY: return p[0];
-    case KRVNobMidXMinY: return p[2];
-    default: return {};
+    case KRVNobMinXMaxY:
+        return p[3];
+    case KRVNobMaxXMaxY:
+        return p[0];
+    case KRVNobMinXMinY:
+        return p[2];
+    case KRVNobMaxXMinY:
+        return p[1];
+    case KRVNobMidXMaxY:
+        return p[0];
+    case KRVNobMinXMidY:
+        return p[2];
+    case KRVNobMaxXMidY:
+        return p[0];
+    case KRVNobMidXMinY:
+        return p[2];
+    default:
+        return {};
     }
 }
 
@@ -116,12 +125,8 @@ void KRVRectangle::resizeByMouseDragged(const pf::Event&, unsigned long nob, KRV
     pf::EventPump& pump = pf::EventPump::shared();
     while (const std::optional<pf::Event> event =
                pump.nextEventMatchingMask(pf::LeftMouseUpOrDraggedMask)) {
-        if (const std::shared_ptr<KRVSectionItem> section = sectionItem()) {
-            const NSPoint display = view.convertPointFromWindow(event->locationInWindow);
-            KRVPoint pointer =
-                section->convertPointToInnerFromDisplay(KRVMakePoint(display.x, display.y));
-            if (mark)
-                pointer = mark->snappedPointAtPoint(pointer, view);
+        if (const std::optional<KRVPoint> tracked = trackedPointOfEvent(*event, view)) {
+            const KRVPoint pointer = *tracked;
 
             const double theta = m_rotationAngle;
             KRVPoint moved = pointer;

@@ -434,6 +434,10 @@ public:
     // the shape about the handle's anchor at each step.
     void resizeByMouseDraggedInRect(KRVRect box, const pf::Event& event, unsigned long nob,
                                     KRVDrawingView& view);
+    // The section point under an event of a tracking loop, snapped by the view's snap mark
+    // (taken as it is in a view without one); none for a shape outside a section, which
+    // cannot place the pointer among its coordinates.
+    std::optional<KRVPoint> trackedPointOfEvent(const pf::Event& event, KRVDrawingView& view);
     // One scale step from the current box: false (outputs untouched) when the dragged point is
     // level with the anchor on either axis.
     static bool resizeRect(KRVRect current, double& scaleX, double& scaleY, KRVPoint anchor,

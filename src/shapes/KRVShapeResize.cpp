@@ -22,19 +22,40 @@ ResizeAnchor resizeAnchorOfHandle(KRVRect box, unsigned long nob)
     const double maxX = minX + box.size.width;
     const double maxY = minY + box.size.height;
     switch (nob) {
-    case KRVNobMinXMaxY: return {KRVMakePoint(maxX, minY), -1};
-    case KRVNobMaxXMaxY: return {KRVMakePoint(minX, minY), 1};
-    case KRVNobMinXMinY: return {KRVMakePoint(maxX, maxY), -2};
-    case KRVNobMaxXMinY: return {KRVMakePoint(minX, maxY), 2};
-    case KRVNobMidXMaxY: return {KRVMakePoint(minX, minY), 1};
-    case KRVNobMinXMidY: return {KRVMakePoint(maxX, maxY), -2};
-    case KRVNobMaxXMidY: return {KRVMakePoint(minX, minY), 1};
-    case KRVNobMidXMinY: return {KRVMakePoint(minX, maxY), 2};
-    default: return {};
+    case KRVNobMinXMaxY:
+        return {KRVMakePoint(maxX, minY), -1};
+    case KRVNobMaxXMaxY:
+        return {KRVMakePoint(minX, minY), 1};
+    case KRVNobMinXMinY:
+        return {KRVMakePoint(maxX, maxY), -2};
+    case KRVNobMaxXMinY:
+        return {KRVMakePoint(minX, maxY), 2};
+    case KRVNobMidXMaxY:
+        return {KRVMakePoint(minX, minY), 1};
+    case KRVNobMinXMidY:
+        return {KRVMakePoint(maxX, maxY), -2};
+    case KRVNobMaxXMidY:
+        return {KRVMakePoint(minX, minY), 1};
+    case KRVNobMidXMinY:
+        return {KRVMakePoint(minX, maxY), 2};
+    default:
+        return {};
     }
 }
 
 } // namespace
+
+std::optional<KRVPoint> KRVShape::trackedPointOfEvent(const pf::Event& event, KRVDrawingView& view)
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    if (!section)
+        return std::nullopt;
+    const NSPoint display = view.convertPointFromWindow(event.locationInWindow);
+    const KRVPoint pointer =
+        section->convertPointToInnerFromDisplay(KRVMakePoint(display.x, display.y));
+    KRVSnapMark* mark = view.snapMark();
+    return mark ? mark->snappedPointAtPoint(pointer, view) : pointer;
+}
 
 // Each step scales the shape from its current box to the pointer, so the steps compose to the
 // size the pointer shows. The undo of every step is left to transformate(): the view runs the
@@ -50,24 +71,24 @@ void KRVShape::resizeByMouseDraggedInRect(KRVRect box, const pf::Event&, unsigne
     pf::EventPump& pump = pf::EventPump::shared();
     while (const std::optional<pf::Event> event =
                pump.nextEventMatchingMask(pf::LeftMouseUpOrDraggedMask)) {
-        // Without a section the pointer cannot be placed among the shape's coordinates: the
-        // shape keeps its size until the button goes up.
-        if (const std::shared_ptr<KRVSectionItem> section = sectionItem()) {
-            const NSPoint display = view.convertPointFromWindow(event->locationInWindow);
-            KRVPoint pointer =
-                section->convertPointToInnerFromDisplay(KRVMakePoint(display.x, display.y));
-            if (mark)
-                pointer = mark->snappedPointAtPoint(pointer, view);
-
+        // Without a section the shape keeps its size until the button goes up.
+        if (const std::optional<KRVPoint> tracked = trackedPointOfEvent(*event, view)) {
+            const KRVPoint pointer = *tracked;
             const KRVRect current = realBounds();
             const double currentMaxX = current.origin.x + current.size.width;
             const double currentMaxY = current.origin.y + current.size.height;
             KRVPoint dragged = pointer;
             switch (nob) {
             case KRVNobMidXMaxY:
-            case KRVNobMidXMinY: dragged = KRVMakePoint(currentMaxX, pointer.y); break;
-            case KRVNobMinXMidY: dragged = KRVMakePoint(pointer.x, current.origin.y); break;
-            case KRVNobMaxXMidY: dragged = KRVMakePoint(pointer.x, currentMaxY); break;
+            case KRVNobMidXMinY:
+                dragged = KRVMakePoint(currentMaxX, pointer.y);
+                break;
+            case KRVNobMinXMidY:
+                dragged = KRVMakePoint(pointer.x, current.origin.y);
+                break;
+            case KRVNobMaxXMidY:
+                dragged = KRVMakePoint(pointer.x, currentMaxY);
+                break;
             default:
                 if (event->isShiftDown() && mark)
                     dragged = mark->snapOnRect(box, start.anchor, pointer);

@@ -1,3 +1,5 @@
+#include "ShapeTestSupport.h"
+
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVTransformHelpers.h"
 #include "platform/EventPump.h"
@@ -19,24 +21,6 @@
 
 namespace {
 
-// A sheet whose display coordinates are its window's, with a snap mark or without one.
-class RectangleSheetView : public KRVDrawingView {
-public:
-    RectangleSheetView(std::shared_ptr<KRVSectionItem> section, bool withMark)
-        : m_section(std::move(section)), m_mark(this), m_withMark(withMark)
-    {
-    }
-    Kind drawingViewKind() const override { return Kind::Graphic; }
-    std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
-    double zoomFactor() const override { return 1; }
-    KRVSnapMark* snapMark() const override { return m_withMark ? &m_mark : nullptr; }
-
-private:
-    std::shared_ptr<KRVSectionItem> m_section;
-    mutable KRVSnapMark m_mark;
-    bool m_withMark;
-};
-
 void expectRectangleIs(KRVRect actual, double x, double y, double w, double h,
                        double tolerance = 1e-9)
 {
@@ -56,7 +40,7 @@ void expectPointIs(KRVPoint actual, double x, double y, double tolerance = 1e-9)
 // snapping to itself off, by scripted left-button drags.
 struct RectangleResizing : SectionDocument {
     std::shared_ptr<KRVRectangle> shape = std::make_shared<KRVRectangle>();
-    RectangleSheetView view;
+    shapetest::SheetView view;
 
     explicit RectangleResizing(KRVRect rect = {{0, 0, 0}, {10, 5}}, double angle = 0,
                                bool withMark = true)
@@ -68,26 +52,14 @@ struct RectangleResizing : SectionDocument {
         shape->setRotationAngle(angle);
     }
 
-    QPointF windowPoint(double x, double y) const
-    {
-        const NSPoint p = section->convertPointToDisplayFromInner(KRVMakePoint(x, y));
-        return {p.x, p.y};
-    }
-
-    void drag(unsigned long nob, const std::vector<KRVPoint>& sectionPoints,
-              quint64 modifiers = 0)
+    void drag(unsigned long nob, const std::vector<KRVPoint>& sectionPoints, quint64 modifiers = 0)
     {
         pf::ScriptedEvents script;
-        std::vector<QPointF> through;
-        for (const KRVPoint& p : sectionPoints)
-            through.push_back(windowPoint(p.x, p.y));
-        script.leftDrag(windowPoint(0, 0), through, modifiers);
-        const std::optional<pf::Event> press =
-            pf::EventPump::shared().nextEventMatchingMask(pf::AnyEventMask);
-        ASSERT_TRUE(press);
+        const pf::Event press = shapetest::scriptedDragPress(script, *section, KRVMakePoint(0, 0),
+                                                             sectionPoints, modifiers);
         shape->setShapeCondition(KRVShapeConditionResizing);
         shape->setIgnoreSnap(true);
-        shape->resizeByMouseDragged(*press, nob, view);
+        shape->resizeByMouseDragged(press, nob, view);
         shape->setIgnoreSnap(false);
         shape->setShapeCondition(KRVShapeConditionNormal);
         EXPECT_EQ(pf::EventPump::shared().queuedCount(), 0) << "the release ends the loop";
@@ -212,8 +184,7 @@ TEST(RectangleResize, EdgeOfATurnedRectangleMovesAcrossItsOwnFrame)
 TEST(RectangleResize, TheWholeDragIsOneUndoStep)
 {
     RectangleResizing resizing;
-    resizing.drag(KRVNobMaxXMaxY,
-                  {KRVMakePoint(11, 6), KRVMakePoint(13, 7), KRVMakePoint(15, 8)});
+    resizing.drag(KRVNobMaxXMaxY, {KRVMakePoint(11, 6), KRVMakePoint(13, 7), KRVMakePoint(15, 8)});
     ASSERT_TRUE(resizing.stepRecorded());
     resizing.undo().undo();
     expectRectangleIs(resizing.shape->rectangle(), 0, 0, 10, 5);
@@ -264,10 +235,10 @@ TEST(RectangleHandles, HandleUnderAPointOfTheTurnedFrame)
     EXPECT_EQ(shape->nobAtInnerPoint(at(0, 0), side), KRVNobNone);
     // The unturned top-left corner of the bounds holds no handle of a turned rectangle.
     const KRVRect bounds = shape->realBounds();
-    EXPECT_EQ(shape->nobAtInnerPoint(KRVMakePoint(bounds.origin.x + 0.5,
-                                                  bounds.origin.y + bounds.size.height - 0.5),
-                                     side),
-              KRVNobNone);
+    EXPECT_EQ(
+        shape->nobAtInnerPoint(
+            KRVMakePoint(bounds.origin.x + 0.5, bounds.origin.y + bounds.size.height - 0.5), side),
+        KRVNobNone);
 }
 
 TEST(RectangleHandles, CursorRectsTurnWithTheShape)
@@ -284,8 +255,8 @@ TEST(RectangleHandles, CursorRectsTurnWithTheShape)
     const NSRect handle1 = rects.at(0);
     const NSPoint centre = {handle1.origin.x + handle1.size.width / 2,
                             handle1.origin.y + handle1.size.height / 2};
-    const NSRect inside = document.section->convertRectToDisplayFromInner(KRVRect{
-        KRVTransformPoint(shape->regularTransform(), KRVMakePoint(-9, 4)), {0, 0}});
+    const NSRect inside = document.section->convertRectToDisplayFromInner(
+        KRVRect{KRVTransformPoint(shape->regularTransform(), KRVMakePoint(-9, 4)), {0, 0}});
     EXPECT_NEAR(centre.x, inside.origin.x, 1e-3);
     EXPECT_NEAR(centre.y, inside.origin.y, 1e-3);
 
@@ -314,8 +285,7 @@ TEST(RectangleHandles, HandlesAreDrawnTurnedAndNotWhileEditing)
         }
         // Handle 6 (left middle) sits just inside the turned left corner's edge midpoint:
         // local (-8, 0), in the section at (20, 20) + R(45)·(-8, 0).
-        const KRVPoint handle =
-            KRVTransformPoint(shape->regularTransform(), KRVMakePoint(-8, 0));
+        const KRVPoint handle = KRVTransformPoint(shape->regularTransform(), KRVMakePoint(-8, 0));
         const int px = static_cast<int>(std::floor(handle.x));
         const int py = 39 - static_cast<int>(std::floor(handle.y));
         EXPECT_EQ(image.pixelColor(px, py) == KRVHandleColor().toQColor(), !editing);

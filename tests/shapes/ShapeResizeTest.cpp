@@ -15,28 +15,11 @@ using shapetest::BoxShape;
 
 namespace {
 
-// A sheet whose display coordinates are its window's, with a snap mark.
-class SheetView : public KRVDrawingView {
-public:
-    explicit SheetView(std::shared_ptr<KRVSectionItem> section)
-        : m_section(std::move(section)), m_mark(this)
-    {
-    }
-    Kind drawingViewKind() const override { return Kind::Graphic; }
-    std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
-    double zoomFactor() const override { return 1; }
-    KRVSnapMark* snapMark() const override { return &m_mark; }
-
-private:
-    std::shared_ptr<KRVSectionItem> m_section;
-    mutable KRVSnapMark m_mark;
-};
-
 // A 10 × 10 box at the origin in a section, resized as the view does it: in the resizing
 // condition, by scripted left-button drags.
 struct Resizing : SectionDocument {
     std::shared_ptr<BoxShape> shape = BoxShape::make(QRectF(0, 0, 10, 10));
-    SheetView view{section};
+    shapetest::SheetView view{section};
 
     Resizing()
     {
@@ -44,27 +27,13 @@ struct Resizing : SectionDocument {
         shape->makeRealBounds();
     }
 
-    // The window point over a point of the section.
-    QPointF windowPoint(double x, double y) const
-    {
-        const NSPoint p = section->convertPointToDisplayFromInner(KRVMakePoint(x, y));
-        return {p.x, p.y};
-    }
-
-    void drag(unsigned long nob, const std::vector<QPointF>& sectionPoints,
-              quint64 modifiers = 0)
+    void drag(unsigned long nob, const std::vector<KRVPoint>& sectionPoints, quint64 modifiers = 0)
     {
         pf::ScriptedEvents script;
-        std::vector<QPointF> through;
-        for (const QPointF& p : sectionPoints)
-            through.push_back(windowPoint(p.x(), p.y()));
-        script.leftDrag(windowPoint(0, 0), through, modifiers);
-        // The press is the event that started the drag; the loop reads what follows it.
-        const std::optional<pf::Event> press =
-            pf::EventPump::shared().nextEventMatchingMask(pf::AnyEventMask);
-        ASSERT_TRUE(press);
+        const pf::Event press = shapetest::scriptedDragPress(script, *section, KRVMakePoint(0, 0),
+                                                             sectionPoints, modifiers);
         shape->setShapeCondition(KRVShapeConditionResizing);
-        shape->resizeByMouseDraggedInRect(shape->realBounds(), *press, nob, view);
+        shape->resizeByMouseDraggedInRect(shape->realBounds(), press, nob, view);
         shape->setShapeCondition(KRVShapeConditionNormal);
         EXPECT_EQ(pf::EventPump::shared().queuedCount(), 0) << "the release ends the loop";
     }
@@ -85,18 +54,18 @@ void expectRect(KRVRect actual, double x, double y, double w, double h)
 TEST(ShapeResize, CornerHandleFollowsThePointerAboutTheOppositeCorner)
 {
     Resizing resizing;
-    resizing.drag(KRVNobMaxXMaxY, {{14, 12}, {20, 15}});
+    resizing.drag(KRVNobMaxXMaxY, {KRVMakePoint(14, 12), KRVMakePoint(20, 15)});
     expectRect(resizing.bounds(), 0, 0, 20, 15);
 }
 
 TEST(ShapeResize, EdgeHandleMirrorsOnceWhenDraggedPastItsAnchorAndBack)
 {
     Resizing resizing;
-    resizing.drag(KRVNobMaxXMidY, {{5, 3}, {-6, 7}});
+    resizing.drag(KRVNobMaxXMidY, {KRVMakePoint(5, 3), KRVMakePoint(-6, 7)});
     expectRect(resizing.bounds(), -6, 0, 6, 10);
     EXPECT_GT(resizing.shape->pAt0().x, resizing.shape->pAt2().x) << "mirrored";
 
-    resizing.drag(KRVNobMinXMidY, {{-2, 1}, {4, 2}});
+    resizing.drag(KRVNobMinXMidY, {KRVMakePoint(-2, 1), KRVMakePoint(4, 2)});
     expectRect(resizing.bounds(), 0, 0, 4, 10);
     EXPECT_LT(resizing.shape->pAt0().x, resizing.shape->pAt2().x) << "mirrored back";
 }
@@ -106,7 +75,7 @@ TEST(ShapeResize, ShiftKeepsTheProportionsOfTheBoxAtTheStart)
     Resizing resizing;
     resizing.shape->setP({KRVMakePoint(0, 0), {}, KRVMakePoint(20, 10), {}});
     resizing.shape->makeRealBounds();
-    resizing.drag(KRVNobMinXMinY, {{-10, -1}, {-20, -4}}, pf::ShiftKeyMask);
+    resizing.drag(KRVNobMinXMinY, {KRVMakePoint(-10, -1), KRVMakePoint(-20, -4)}, pf::ShiftKeyMask);
     const KRVRect box = resizing.bounds();
     EXPECT_NEAR(box.size.width / box.size.height, 2, 1e-9);
     EXPECT_NEAR(box.origin.x + box.size.width, 20, 1e-9) << "the anchor stays";
@@ -116,14 +85,15 @@ TEST(ShapeResize, ShiftKeepsTheProportionsOfTheBoxAtTheStart)
 TEST(ShapeResize, StepLevelWithTheAnchorIsSkippedAndTheReleaseStillEnds)
 {
     Resizing resizing;
-    resizing.drag(KRVNobMaxXMaxY, {{20, 15}, {30, 0}});
+    resizing.drag(KRVNobMaxXMaxY, {KRVMakePoint(20, 15), KRVMakePoint(30, 0)});
     expectRect(resizing.bounds(), 0, 0, 20, 15);
 }
 
 TEST(ShapeResize, TheWholeDragIsOneUndoStep)
 {
     Resizing resizing;
-    resizing.drag(KRVNobMaxXMaxY, {{12, 11}, {15, 13}, {20, 15}});
+    resizing.drag(KRVNobMaxXMaxY,
+                  {KRVMakePoint(12, 11), KRVMakePoint(15, 13), KRVMakePoint(20, 15)});
     resizing.undo().endEventGroup();
     ASSERT_TRUE(resizing.undo().canUndo());
     resizing.undo().undo();
@@ -142,7 +112,6 @@ TEST(ShapeResize, ShapeOutsideASectionKeepsItsSize)
     script.leftDrag({0, 0}, {{20, 20}});
     const auto press = pf::EventPump::shared().nextEventMatchingMask(pf::AnyEventMask);
     ASSERT_TRUE(press);
-    loose->resizeByMouseDraggedInRect(loose->realBounds(), *press, KRVNobMaxXMaxY,
-                                      resizing.view);
+    loose->resizeByMouseDraggedInRect(loose->realBounds(), *press, KRVNobMaxXMaxY, resizing.view);
     expectRect(loose->realBounds(), 0, 0, 10, 10);
 }

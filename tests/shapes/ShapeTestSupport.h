@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/EventPump.h"
+#include "resources/KRVSectionItem.h"
 #include "shapes/KRVShape.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSnapMark.h"
 
 #include <QRectF>
 
@@ -51,5 +55,43 @@ public:
 
     std::vector<std::shared_ptr<KRVShape>> children;
 };
+
+// A sheet whose display coordinates are its window's, with a snap mark or without one.
+class SheetView : public KRVDrawingView {
+public:
+    explicit SheetView(std::shared_ptr<KRVSectionItem> section, bool withMark = true)
+        : m_section(std::move(section)), m_mark(this), m_withMark(withMark)
+    {
+    }
+    Kind drawingViewKind() const override { return Kind::Graphic; }
+    std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
+    double zoomFactor() const override { return 1; }
+    KRVSnapMark* snapMark() const override { return m_withMark ? &m_mark : nullptr; }
+
+private:
+    std::shared_ptr<KRVSectionItem> m_section;
+    mutable KRVSnapMark m_mark;
+    bool m_withMark;
+};
+
+// Queues a left-button drag from `from` through the section points (the last one the
+// release) on the event pump, in window points of a SheetView of the section, and takes the
+// press back out: a tracking loop starts from the press and reads the rest.
+inline pf::Event scriptedDragPress(pf::ScriptedEvents& script, const KRVSectionItem& section,
+                                   KRVPoint from, const std::vector<KRVPoint>& through,
+                                   quint64 modifiers = 0)
+{
+    const auto windowPoint = [&](KRVPoint p) {
+        const NSPoint display = section.convertPointToDisplayFromInner(p);
+        return QPointF(display.x, display.y);
+    };
+    std::vector<QPointF> points;
+    for (const KRVPoint& p : through)
+        points.push_back(windowPoint(p));
+    script.leftDrag(windowPoint(from), points, modifiers);
+    const std::optional<pf::Event> press =
+        pf::EventPump::shared().nextEventMatchingMask(pf::eventMask(pf::EventType::LeftMouseDown));
+    return press.value_or(pf::Event{});
+}
 
 } // namespace shapetest
