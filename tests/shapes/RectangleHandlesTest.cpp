@@ -21,21 +21,6 @@
 
 namespace {
 
-void expectRectangleIs(KRVRect actual, double x, double y, double w, double h,
-                       double tolerance = 1e-9)
-{
-    EXPECT_NEAR(actual.origin.x, x, tolerance);
-    EXPECT_NEAR(actual.origin.y, y, tolerance);
-    EXPECT_NEAR(actual.size.width, w, tolerance);
-    EXPECT_NEAR(actual.size.height, h, tolerance);
-}
-
-void expectPointIs(KRVPoint actual, double x, double y, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(actual.x, x, tolerance);
-    EXPECT_NEAR(actual.y, y, tolerance);
-}
-
 // A rectangle in a section, resized as the view does it: in the resizing condition, with
 // snapping to itself off, by scripted left-button drags.
 struct RectangleResizing : SectionDocument {
@@ -78,7 +63,7 @@ TEST(RectangleResize, CornerHandleFollowsThePointerAboutTheOppositeCorner)
 {
     RectangleResizing resizing;
     resizing.drag(KRVNobMinXMaxY, {KRVMakePoint(-1, 6), KRVMakePoint(-2, 8)});
-    expectRectangleIs(resizing.shape->rectangle(), -2, 0, 12, 8);
+    shapetest::expectRectNear(resizing.shape->rectangle(), -2, 0, 12, 8);
     EXPECT_EQ(resizing.shape->realBounds(), resizing.shape->rectangle());
 }
 
@@ -86,8 +71,8 @@ TEST(RectangleResize, CornerHandleDraggedPastTheFixedCorner)
 {
     RectangleResizing resizing;
     resizing.drag(KRVNobMinXMaxY, {KRVMakePoint(-2, 8), KRVMakePoint(20, -3)});
-    expectRectangleIs(resizing.shape->rectangle(), 10, -3, 10, 3);
-    expectPointIs(resizing.shape->pAt0(), 10, -3);
+    shapetest::expectRectNear(resizing.shape->rectangle(), 10, -3, 10, 3);
+    shapetest::expectPointNear(resizing.shape->pAt0(), 10, -3);
 }
 
 TEST(RectangleResize, TopEdgeHandleSetsTheHeightFromTheBottomEdge)
@@ -95,17 +80,17 @@ TEST(RectangleResize, TopEdgeHandleSetsTheHeightFromTheBottomEdge)
     {
         RectangleResizing resizing;
         resizing.drag(KRVNobMidXMaxY, {KRVMakePoint(3, 9)});
-        expectRectangleIs(resizing.shape->rectangle(), 0, 0, 10, 9);
+        shapetest::expectRectNear(resizing.shape->rectangle(), 0, 0, 10, 9);
     }
     {
         RectangleResizing resizing;
         resizing.drag(KRVNobMidXMaxY, {KRVMakePoint(3, -2)});
-        expectRectangleIs(resizing.shape->rectangle(), 0, -2, 10, 2);
+        shapetest::expectRectNear(resizing.shape->rectangle(), 0, -2, 10, 2);
     }
     {
         RectangleResizing resizing;
         resizing.drag(KRVNobMidXMaxY, {KRVMakePoint(14, 3)});
-        expectRectangleIs(resizing.shape->rectangle(), 0, 0, 10, 5);
+        shapetest::expectRectNear(resizing.shape->rectangle(), 0, 0, 10, 5);
     }
 }
 
@@ -114,17 +99,17 @@ TEST(RectangleResize, EdgeHandlesMoveOnlyTheirOwnSide)
     {
         RectangleResizing resizing;
         resizing.drag(KRVNobMinXMidY, {KRVMakePoint(-3, 1)});
-        expectRectangleIs(resizing.shape->rectangle(), -3, 0, 13, 5);
+        shapetest::expectRectNear(resizing.shape->rectangle(), -3, 0, 13, 5);
     }
     {
         RectangleResizing resizing;
         resizing.drag(KRVNobMaxXMidY, {KRVMakePoint(16, 2)});
-        expectRectangleIs(resizing.shape->rectangle(), 0, 0, 16, 5);
+        shapetest::expectRectNear(resizing.shape->rectangle(), 0, 0, 16, 5);
     }
     {
         RectangleResizing resizing;
         resizing.drag(KRVNobMidXMinY, {KRVMakePoint(5, -4)});
-        expectRectangleIs(resizing.shape->rectangle(), 0, -4, 10, 9);
+        shapetest::expectRectNear(resizing.shape->rectangle(), 0, -4, 10, 9);
     }
 }
 
@@ -132,18 +117,18 @@ TEST(RectangleResize, ShiftKeepsTheStartingProportions)
 {
     RectangleResizing resizing;
     resizing.drag(KRVNobMaxXMaxY, {KRVMakePoint(15, 2), KRVMakePoint(20, 1)}, pf::ShiftKeyMask);
-    expectRectangleIs(resizing.shape->rectangle(), 0, 0, 20, 10);
+    shapetest::expectRectNear(resizing.shape->rectangle(), 0, 0, 20, 10);
 
     RectangleResizing below;
     below.drag(KRVNobMaxXMinY, {KRVMakePoint(14, 2)}, pf::ShiftKeyMask);
-    expectRectangleIs(below.shape->rectangle(), 0, -2, 14, 7);
+    shapetest::expectRectNear(below.shape->rectangle(), 0, -2, 14, 7);
 }
 
 TEST(RectangleResize, ShiftOnARectangleWithoutWidthFollowsThePointer)
 {
     RectangleResizing resizing({{0, 0, 0}, {0, 5}});
     resizing.drag(KRVNobMaxXMaxY, {KRVMakePoint(4, 3)}, pf::ShiftKeyMask);
-    expectRectangleIs(resizing.shape->rectangle(), 0, 0, 4, 3);
+    shapetest::expectRectNear(resizing.shape->rectangle(), 0, 0, 4, 3);
     EXPECT_FALSE(std::isnan(resizing.shape->pAt2().y));
 }
 
@@ -154,7 +139,7 @@ TEST(RectangleResize, ShiftOnATurnedRectangleKeepsItsProportions)
     resizing.drag(KRVNobMaxXMaxY, {KRVMakePoint(20, 17)}, pf::ShiftKeyMask);
     EXPECT_NEAR(resizing.shape->rectWidth() / resizing.shape->rectHeight(), 2, 1e-6);
     EXPECT_NEAR(resizing.shape->rotationAngle(), 30, 1e-12);
-    expectPointIs(resizing.shape->pAt0(), fixed.x, fixed.y, 1e-6);
+    shapetest::expectPointNear(resizing.shape->pAt0(), fixed.x, fixed.y, 1e-6);
 }
 
 TEST(RectangleResize, CornerOfATurnedRectangleGoesToThePointer)
@@ -165,8 +150,8 @@ TEST(RectangleResize, CornerOfATurnedRectangleGoesToThePointer)
     const KRVPoint target = KRVMakePoint(corner.x + 3, corner.y + 1);
     resizing.drag(KRVNobMaxXMaxY, {KRVMakePoint(corner.x + 1, corner.y), target});
     EXPECT_EQ(resizing.shape->rotationAngle(), 30);
-    expectPointIs(resizing.shape->pAt2(), target.x, target.y, 1e-5);
-    expectPointIs(resizing.shape->pAt0(), fixed.x, fixed.y, 1e-5);
+    shapetest::expectPointNear(resizing.shape->pAt2(), target.x, target.y, 1e-5);
+    shapetest::expectPointNear(resizing.shape->pAt0(), fixed.x, fixed.y, 1e-5);
 }
 
 TEST(RectangleResize, EdgeOfATurnedRectangleMovesAcrossItsOwnFrame)
@@ -178,7 +163,7 @@ TEST(RectangleResize, EdgeOfATurnedRectangleMovesAcrossItsOwnFrame)
     resizing.drag(KRVNobMaxXMidY, {pointer});
     EXPECT_NEAR(resizing.shape->rectWidth(), 13, 1e-5);
     EXPECT_NEAR(resizing.shape->rectHeight(), 5, 1e-5);
-    expectPointIs(resizing.shape->pAt0(), fixed.x, fixed.y, 1e-5);
+    shapetest::expectPointNear(resizing.shape->pAt0(), fixed.x, fixed.y, 1e-5);
 }
 
 TEST(RectangleResize, TheWholeDragIsOneUndoStep)
@@ -187,17 +172,17 @@ TEST(RectangleResize, TheWholeDragIsOneUndoStep)
     resizing.drag(KRVNobMaxXMaxY, {KRVMakePoint(11, 6), KRVMakePoint(13, 7), KRVMakePoint(15, 8)});
     ASSERT_TRUE(resizing.stepRecorded());
     resizing.undo().undo();
-    expectRectangleIs(resizing.shape->rectangle(), 0, 0, 10, 5);
+    shapetest::expectRectNear(resizing.shape->rectangle(), 0, 0, 10, 5);
     EXPECT_FALSE(resizing.undo().canUndo());
     resizing.undo().redo();
-    expectRectangleIs(resizing.shape->rectangle(), 0, 0, 15, 8);
+    shapetest::expectRectNear(resizing.shape->rectangle(), 0, 0, 15, 8);
 }
 
 TEST(RectangleResize, WithoutASnapMarkThePointerIsTakenAsItIs)
 {
     RectangleResizing resizing({{0, 0, 0}, {10, 5}}, 0, false);
     resizing.drag(KRVNobMaxXMaxY, {KRVMakePoint(12.25, 6.5)});
-    expectRectangleIs(resizing.shape->rectangle(), 0, 0, 12.25, 6.5);
+    shapetest::expectRectNear(resizing.shape->rectangle(), 0, 0, 12.25, 6.5);
 }
 
 TEST(RectangleResize, RectangleOutsideASectionKeepsItsSize)
@@ -210,7 +195,7 @@ TEST(RectangleResize, RectangleOutsideASectionKeepsItsSize)
     const auto press = pf::EventPump::shared().nextEventMatchingMask(pf::AnyEventMask);
     ASSERT_TRUE(press);
     loose->resizeByMouseDragged(*press, KRVNobMaxXMaxY, resizing.view);
-    expectRectangleIs(loose->rectangle(), 0, 0, 10, 5);
+    shapetest::expectRectNear(loose->rectangle(), 0, 0, 10, 5);
     EXPECT_EQ(pf::EventPump::shared().queuedCount(), 0);
 }
 
@@ -300,17 +285,17 @@ TEST(RectangleElementMove, TwoRightCornersMovedAlongTheWidthWidenIt)
     RectangleResizing placed;
     const KRVRect aroundRight{{9, -1, 0}, {2, 7}};
     EXPECT_EQ(placed.shape->moveElementBySize({4, 0}, aroundRight), KRVMoveElementPart);
-    expectRectangleIs(placed.shape->rectangle(), 0, 0, 14, 5);
+    shapetest::expectRectNear(placed.shape->rectangle(), 0, 0, 14, 5);
     EXPECT_EQ(placed.shape->rotationAngle(), 0);
-    expectPointIs(placed.shape->pAt2(), 14, 5);
+    shapetest::expectPointNear(placed.shape->pAt2(), 14, 5);
     EXPECT_EQ(placed.shape->realBounds(), placed.shape->rectangle());
 
     ASSERT_TRUE(placed.stepRecorded());
     placed.undo().undo();
-    expectRectangleIs(placed.shape->rectangle(), 0, 0, 10, 5);
-    expectPointIs(placed.shape->pAt2(), 10, 5);
+    shapetest::expectRectNear(placed.shape->rectangle(), 0, 0, 10, 5);
+    shapetest::expectPointNear(placed.shape->pAt2(), 10, 5);
     placed.undo().redo();
-    expectRectangleIs(placed.shape->rectangle(), 0, 0, 14, 5);
+    shapetest::expectRectNear(placed.shape->rectangle(), 0, 0, 14, 5);
 }
 
 TEST(RectangleElementMove, CornersMovedAcrossBreakTheRectangleAndUndoPutsThemBack)
@@ -318,18 +303,18 @@ TEST(RectangleElementMove, CornersMovedAcrossBreakTheRectangleAndUndoPutsThemBac
     RectangleResizing placed;
     const KRVRect aroundRight{{9, -1, 0}, {2, 7}};
     EXPECT_EQ(placed.shape->moveElementBySize({0, 4}, aroundRight), KRVMoveElementReplace);
-    expectPointIs(placed.shape->pAt2(), 10, 9);
-    expectPointIs(placed.shape->pAt3(), 10, 4);
+    shapetest::expectPointNear(placed.shape->pAt2(), 10, 9);
+    shapetest::expectPointNear(placed.shape->pAt3(), 10, 4);
     // The fields stay.
-    expectRectangleIs(placed.shape->rectangle(), 0, 0, 10, 5);
+    shapetest::expectRectNear(placed.shape->rectangle(), 0, 0, 10, 5);
 
     ASSERT_TRUE(placed.stepRecorded()) << "the moved points are undoable";
     placed.undo().undo();
-    expectPointIs(placed.shape->pAt2(), 10, 5);
-    expectPointIs(placed.shape->pAt3(), 10, 0);
+    shapetest::expectPointNear(placed.shape->pAt2(), 10, 5);
+    shapetest::expectPointNear(placed.shape->pAt3(), 10, 0);
     placed.undo().redo();
-    expectPointIs(placed.shape->pAt2(), 10, 9);
-    expectPointIs(placed.shape->pAt3(), 10, 4);
+    shapetest::expectPointNear(placed.shape->pAt2(), 10, 9);
+    shapetest::expectPointNear(placed.shape->pAt3(), 10, 4);
 }
 
 TEST(RectangleElementMove, NothingInTheRectMovesNothingAndRegistersNothing)
@@ -337,7 +322,7 @@ TEST(RectangleElementMove, NothingInTheRectMovesNothingAndRegistersNothing)
     RectangleResizing placed;
     EXPECT_EQ(placed.shape->moveElementBySize({4, 0}, KRVRect{{50, 50, 0}, {2, 2}}),
               KRVMoveElementNone);
-    expectRectangleIs(placed.shape->rectangle(), 0, 0, 10, 5);
+    shapetest::expectRectNear(placed.shape->rectangle(), 0, 0, 10, 5);
     EXPECT_FALSE(placed.stepRecorded());
 }
 
@@ -346,10 +331,10 @@ TEST(RectangleElementMove, EverythingInTheRectMovesTheShape)
     RectangleResizing placed;
     EXPECT_EQ(placed.shape->moveElementBySize({4, 1}, KRVRect{{-1, -1, 0}, {20, 20}}),
               KRVMoveElementWhole);
-    expectRectangleIs(placed.shape->rectangle(), 4, 1, 10, 5);
+    shapetest::expectRectNear(placed.shape->rectangle(), 4, 1, 10, 5);
     ASSERT_TRUE(placed.stepRecorded());
     placed.undo().undo();
-    expectRectangleIs(placed.shape->rectangle(), 0, 0, 10, 5);
+    shapetest::expectRectNear(placed.shape->rectangle(), 0, 0, 10, 5);
     EXPECT_FALSE(placed.undo().canUndo()) << "one entry, not two";
 }
 
@@ -359,11 +344,11 @@ TEST(RectangleElementMove, CornersMovedOntoTheOthersLeaveNoRectangleToRebuild)
     const KRVRect aroundTop{{-1, 4, 0}, {12, 2}};
     // The top corners onto the bottom ones: the quad passes as a rectangle without height.
     EXPECT_EQ(placed.shape->moveElementBySize({0, -5}, aroundTop), KRVMoveElementPart);
-    expectRectangleIs(placed.shape->rectangle(), 0, 0, 10, 0);
+    shapetest::expectRectNear(placed.shape->rectangle(), 0, 0, 10, 0);
 
     RectangleResizing sideways;
     const KRVRect aroundRight{{9, -1, 0}, {2, 7}};
     // The right corners onto the left ones: no edge is fit to be the base.
     EXPECT_EQ(sideways.shape->moveElementBySize({-10, 0}, aroundRight), KRVMoveElementReplace);
-    expectRectangleIs(sideways.shape->rectangle(), 0, 0, 10, 5);
+    shapetest::expectRectNear(sideways.shape->rectangle(), 0, 0, 10, 5);
 }

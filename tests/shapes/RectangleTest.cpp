@@ -1,3 +1,5 @@
+#include "ShapeTestSupport.h"
+
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVTransformHelpers.h"
 #include "platform/AffineTransform.h"
@@ -13,21 +15,6 @@
 #include <limits>
 
 namespace {
-
-void expectRectangleNear(KRVRect actual, double x, double y, double w, double h,
-                         double tolerance = 1e-9)
-{
-    EXPECT_NEAR(actual.origin.x, x, tolerance);
-    EXPECT_NEAR(actual.origin.y, y, tolerance);
-    EXPECT_NEAR(actual.size.width, w, tolerance);
-    EXPECT_NEAR(actual.size.height, h, tolerance);
-}
-
-void expectPointNearXY(KRVPoint actual, double x, double y, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(actual.x, x, tolerance);
-    EXPECT_NEAR(actual.y, y, tolerance);
-}
 
 std::shared_ptr<KRVRectangle> looseRectangle(KRVRect rect, double angle = 0)
 {
@@ -100,10 +87,10 @@ TEST(RectangleModel, UnturnedCornersRunClockwiseFromTheMinimumCorner)
 {
     const auto shape = looseRectangle({{10, 20, 0}, {30, 40}});
     const KRVFourPoints& p = shape->p();
-    expectPointNearXY(p[0], 10, 20);
-    expectPointNearXY(p[1], 10, 60);
-    expectPointNearXY(p[2], 40, 60);
-    expectPointNearXY(p[3], 40, 20);
+    shapetest::expectPointNear(p[0], 10, 20);
+    shapetest::expectPointNear(p[1], 10, 60);
+    shapetest::expectPointNear(p[2], 40, 60);
+    shapetest::expectPointNear(p[3], 40, 20);
     EXPECT_EQ(shape->realBounds(), shape->rectangle());
     EXPECT_TRUE(shape->isClockWise());
 }
@@ -112,15 +99,16 @@ TEST(RectangleModel, QuarterTurnKeepsTheCentre)
 {
     const auto shape = looseRectangle({{10, 20, 0}, {30, 40}}, 90);
     const KRVFourPoints& p = shape->p();
-    expectPointNearXY(p[0], 45, 25);
-    expectPointNearXY(p[1], 5, 25);
-    expectPointNearXY(p[2], 5, 55);
-    expectPointNearXY(p[3], 45, 55);
-    expectRectangleNear(shape->realBounds(), 5, 25, 40, 30);
+    shapetest::expectPointNear(p[0], 45, 25);
+    shapetest::expectPointNear(p[1], 5, 25);
+    shapetest::expectPointNear(p[2], 5, 55);
+    shapetest::expectPointNear(p[3], 45, 55);
+    shapetest::expectRectNear(shape->realBounds(), 5, 25, 40, 30);
     // The transforms map the local frame onto the turned rectangle and back.
-    expectPointNearXY(KRVTransformPoint(shape->regularTransform(), KRVMakePoint(-15, -20)), 45,
-                      25);
-    expectPointNearXY(KRVTransformPoint(shape->invertTransform(), KRVMakePoint(25, 40)), 0, 0);
+    shapetest::expectPointNear(KRVTransformPoint(shape->regularTransform(), KRVMakePoint(-15, -20)),
+                               45, 25);
+    shapetest::expectPointNear(KRVTransformPoint(shape->invertTransform(), KRVMakePoint(25, 40)), 0,
+                               0);
 }
 
 TEST(RectangleModel, RebuildFromCornersTurnedBy120IsA30TurnWithSidesSwapped)
@@ -131,7 +119,7 @@ TEST(RectangleModel, RebuildFromCornersTurnedBy120IsA30TurnWithSidesSwapped)
         turnedCorners({{10, 20, 0}, {30, 40}}, 120), degrees, type);
     EXPECT_NEAR(degrees, 30, 1e-4);
     EXPECT_EQ(type, 1u);
-    expectRectangleNear(rebuilt, 5, 25, 40, 30, 1e-5);
+    shapetest::expectRectNear(rebuilt, 5, 25, 40, 30, 1e-5);
 }
 
 TEST(RectangleModel, RebuildFromCornersAlmostAWholeTurnIsUnturned)
@@ -142,7 +130,7 @@ TEST(RectangleModel, RebuildFromCornersAlmostAWholeTurnIsUnturned)
         turnedCorners({{10, 20, 0}, {30, 40}}, 359.9995), degrees, type);
     EXPECT_EQ(degrees, 0);
     EXPECT_EQ(type, 0u);
-    expectRectangleNear(rebuilt, 10, 20, 30, 40, 1e-3);
+    shapetest::expectRectNear(rebuilt, 10, 20, 30, 40, 1e-3);
 }
 
 TEST(RectangleModel, RebuildFromCoincidentPointsIsTheZeroRectAndLeavesTheType)
@@ -158,7 +146,7 @@ TEST(RectangleModel, RectangleFromTwoCornersOfATurnedRectangle)
 {
     const KRVFourPoints p = turnedCorners({{0, 0, 0}, {8, 2}}, 30);
     const KRVRect rect = KRVRectangle::rectangleFromSPoint(p[0], p[2], 30);
-    expectRectangleNear(rect, 0, 0, 8, 2, 1e-9);
+    shapetest::expectRectNear(rect, 0, 0, 8, 2, 1e-9);
 }
 
 TEST(RectangleModel, ScalingGrowsTheRadiiByHalfTheGrowthAndUndoRestoresThem)
@@ -172,19 +160,19 @@ TEST(RectangleModel, ScalingGrowsTheRadiiByHalfTheGrowthAndUndoRestoresThem)
     pf::AffineTransform scale;
     scale.scaleXBy(2, 1);
     placed.shape->transformate(scale, KRVTransformModeScaling);
-    expectRectangleNear(placed.shape->rectangle(), 0, 0, 20, 4);
+    shapetest::expectRectNear(placed.shape->rectangle(), 0, 0, 20, 4);
     EXPECT_DOUBLE_EQ(placed.shape->radiusOfX(), 6);
     EXPECT_DOUBLE_EQ(placed.shape->radiusOfY(), 1);
     ASSERT_TRUE(placed.stepRecorded());
 
     placed.undo().undo();
-    expectRectangleNear(placed.shape->rectangle(), 0, 0, 10, 4);
+    shapetest::expectRectNear(placed.shape->rectangle(), 0, 0, 10, 4);
     EXPECT_DOUBLE_EQ(placed.shape->radiusOfX(), 1);
     EXPECT_DOUBLE_EQ(placed.shape->radiusOfY(), 1);
-    expectPointNearXY(placed.shape->pAt2(), 10, 4);
+    shapetest::expectPointNear(placed.shape->pAt2(), 10, 4);
 
     placed.undo().redo();
-    expectRectangleNear(placed.shape->rectangle(), 0, 0, 20, 4);
+    shapetest::expectRectNear(placed.shape->rectangle(), 0, 0, 20, 4);
     EXPECT_DOUBLE_EQ(placed.shape->radiusOfX(), 6);
 }
 
@@ -207,7 +195,7 @@ TEST(RectangleModel, OtherModesLeaveTheRadii)
     pf::AffineTransform scale;
     scale.scaleXBy(2, 1);
     shape->transformate(scale, KRVTransformModeGeneral);
-    expectRectangleNear(shape->rectangle(), 0, 0, 20, 4);
+    shapetest::expectRectNear(shape->rectangle(), 0, 0, 20, 4);
     EXPECT_DOUBLE_EQ(shape->radiusOfX(), 1);
 }
 
@@ -223,7 +211,7 @@ TEST(RectangleModel, MirrorKeepsClockwiseCornersAndAnAngleBelow90)
         EXPECT_GE(shape->rotationAngle(), 0) << angle;
         EXPECT_LT(shape->rotationAngle(), 90) << angle;
         const KRVPoint mirrored = KRVMidPoint(shape->pAt0(), shape->pAt2());
-        expectPointNearXY(mirrored, -centre.x, centre.y, 1e-5);
+        shapetest::expectPointNear(mirrored, -centre.x, centre.y, 1e-5);
         EXPECT_NEAR(shape->areaOfShape(), 1200, 1e-3) << angle;
     }
 }
@@ -249,10 +237,10 @@ TEST(RectangleModel, TransformRegistersItsUndoInTheNormalConditionToo)
     pf::AffineTransform move;
     move.translateXBy(5, 0);
     placed.shape->transformate(move, KRVTransformModeTranslation);
-    expectRectangleNear(placed.shape->rectangle(), 15, 20, 30, 40);
+    shapetest::expectRectNear(placed.shape->rectangle(), 15, 20, 30, 40);
     ASSERT_TRUE(placed.stepRecorded());
     placed.undo().undo();
-    expectRectangleNear(placed.shape->rectangle(), 10, 20, 30, 40);
+    shapetest::expectRectNear(placed.shape->rectangle(), 10, 20, 30, 40);
 }
 
 TEST(RectangleModel, FlatteningTransformIsUndoneExactly)
@@ -262,11 +250,11 @@ TEST(RectangleModel, FlatteningTransformIsUndoneExactly)
     flatten.scaleXBy(0, 1);
     placed.shape->transformate(flatten, KRVTransformModeScaling);
     // A line, not the zero rect.
-    expectRectangleNear(placed.shape->rectangle(), 0, 20, 0, 40);
+    shapetest::expectRectNear(placed.shape->rectangle(), 0, 20, 0, 40);
     EXPECT_EQ(placed.shape->rotationAngle(), 0);
     ASSERT_TRUE(placed.stepRecorded());
     placed.undo().undo();
-    expectRectangleNear(placed.shape->rectangle(), 10, 20, 30, 40);
+    shapetest::expectRectNear(placed.shape->rectangle(), 10, 20, 30, 40);
 }
 
 // A shear by 1, then a turn by 120: no edge of the mapped quad lies in [0, 90).
@@ -302,7 +290,7 @@ TEST(RectangleModel, StrongSkewKeepsCentreAreaAndBaseEdgeInsteadOfTheZeroRect)
     EXPECT_NEAR(shape->areaOfShape(), 100, 1e-6);
     EXPECT_GE(shape->rotationAngle(), 0);
     EXPECT_LT(shape->rotationAngle(), 90);
-    expectPointNearXY(KRVMidPoint(shape->pAt0(), shape->pAt2()), centre.x, centre.y, 1e-6);
+    shapetest::expectPointNear(KRVMidPoint(shape->pAt0(), shape->pAt2()), centre.x, centre.y, 1e-6);
 }
 
 TEST(RectangleModel, TransformOfAPointLikeRectangleKeepsItsAngleAndFollowsThePoint)
@@ -311,7 +299,7 @@ TEST(RectangleModel, TransformOfAPointLikeRectangleKeepsItsAngleAndFollowsThePoi
     pf::AffineTransform scale;
     scale.scaleXBy(2, 2);
     shape->transformate(scale, KRVTransformModeScaling);
-    expectRectangleNear(shape->rectangle(), 6, 8, 0, 0);
+    shapetest::expectRectNear(shape->rectangle(), 6, 8, 0, 0);
     EXPECT_EQ(shape->rotationAngle(), 20);
 }
 
@@ -323,7 +311,7 @@ TEST(RectangleModel, EqualRectangleRegistersNoUndoButRefreshes)
     placed.shape->setRectangle({{1, 2, 0}, {3, 4}});
     EXPECT_FALSE(placed.stepRecorded());
     EXPECT_EQ(placed.shape->realBounds(), (KRVRect{{1, 2, 0}, {3, 4}}));
-    expectPointNearXY(placed.shape->pAt2(), 4, 6);
+    shapetest::expectPointNear(placed.shape->pAt2(), 4, 6);
 }
 
 TEST(RectangleModel, SettersRegisterTheirUndo)
@@ -385,8 +373,7 @@ TEST(RectangleModel, RoundedOnlyAnExactRectangleIsCurved)
     EXPECT_TRUE(shape.isRoundedRect()) << "NaN counts as not 0";
     EXPECT_TRUE(shape.isCurved());
 
-    struct Derived : KRVRectangle {
-    };
+    struct Derived : KRVRectangle {};
     Derived derived;
     derived.setRadiusOfX(1);
     EXPECT_FALSE(derived.isCurved()) << "a subclass answers the flag";
@@ -414,11 +401,11 @@ TEST(RectangleModel, MoveIsUndoable)
 {
     PlacedRectangle placed;
     placed.shape->moveBySize({2, -3});
-    expectRectangleNear(placed.shape->rectangle(), 12, 17, 30, 40);
-    expectPointNearXY(placed.shape->pAt0(), 12, 17);
+    shapetest::expectRectNear(placed.shape->rectangle(), 12, 17, 30, 40);
+    shapetest::expectPointNear(placed.shape->pAt0(), 12, 17);
     ASSERT_TRUE(placed.stepRecorded());
     placed.undo().undo();
-    expectRectangleNear(placed.shape->rectangle(), 10, 20, 30, 40);
+    shapetest::expectRectNear(placed.shape->rectangle(), 10, 20, 30, 40);
 }
 
 TEST(RectangleModel, CopyRoundsThroughTheTextForm)
@@ -436,7 +423,7 @@ TEST(RectangleModel, CopyRoundsThroughTheTextForm)
     EXPECT_EQ(copy->radiusOfX(), 0.5);
     EXPECT_EQ(copy->radiusOfY(), 0.75);
     EXPECT_EQ(copy->sectionItem(), placed.section);
-    expectPointNearXY(copy->pAt0(), placed.shape->pAt0().x, placed.shape->pAt0().y, 1e-6);
+    shapetest::expectPointNear(copy->pAt0(), placed.shape->pAt0().x, placed.shape->pAt0().y, 1e-6);
     EXPECT_FALSE(placed.stepRecorded()) << "copying registers nothing";
 }
 
@@ -453,7 +440,7 @@ TEST(RectangleModel, KeyedFormKeepsTheCornerRadii)
     EXPECT_EQ(read->radiusOfY(), 4.5);
     EXPECT_TRUE(read->isArea());
     EXPECT_EQ(read->realBounds(), shape->realBounds());
-    expectPointNearXY(read->pAt1(), shape->pAt1().x, shape->pAt1().y);
+    shapetest::expectPointNear(read->pAt1(), shape->pAt1().x, shape->pAt1().y);
 }
 
 TEST(RectangleModel, KeyedFormWithoutRadiusKeysReadsRadiiZero)
@@ -500,7 +487,7 @@ TEST(RectangleModel, OutwardOffsetGrowsTheRoundedCorners)
     const auto shape = looseRectangle({{0, 0, 0}, {10, 10}});
     shape->setRadiusOfY(3);
     EXPECT_TRUE(shape->offsetTransformate(2, KRVMakePoint(20, 20)));
-    expectRectangleNear(shape->rectangle(), -2, -2, 14, 14);
+    shapetest::expectRectNear(shape->rectangle(), -2, -2, 14, 14);
     EXPECT_EQ(shape->radiusOfX(), 0);
     EXPECT_EQ(shape->radiusOfY(), 5);
 }
@@ -511,7 +498,7 @@ TEST(RectangleModel, InwardOffsetShrinksRadiiOnlyWhenBothExceedTheDistance)
     shape->setRadiusOfX(3);
     shape->setRadiusOfY(1);
     EXPECT_TRUE(shape->offsetTransformate(2, KRVMakePoint(5, 5)));
-    expectRectangleNear(shape->rectangle(), 2, 2, 6, 6);
+    shapetest::expectRectNear(shape->rectangle(), 2, 2, 6, 6);
     EXPECT_EQ(shape->radiusOfX(), 3);
     EXPECT_EQ(shape->radiusOfY(), 1);
 
@@ -525,7 +512,7 @@ TEST(RectangleModel, InwardOffsetPastTheMiddleIsRefused)
 {
     const auto shape = looseRectangle({{0, 0, 0}, {10, 4}});
     EXPECT_FALSE(shape->offsetTransformate(2, KRVMakePoint(5, 2)));
-    expectRectangleNear(shape->rectangle(), 0, 0, 10, 4);
+    shapetest::expectRectNear(shape->rectangle(), 0, 0, 10, 4);
 }
 
 TEST(RectangleModel, KeyListsAndPropertyTable)

@@ -41,32 +41,24 @@ struct Resizing : SectionDocument {
     KRVRect bounds() const { return shape->realBounds(); }
 };
 
-void expectRect(KRVRect actual, double x, double y, double w, double h)
-{
-    EXPECT_NEAR(actual.origin.x, x, 1e-9);
-    EXPECT_NEAR(actual.origin.y, y, 1e-9);
-    EXPECT_NEAR(actual.size.width, w, 1e-9);
-    EXPECT_NEAR(actual.size.height, h, 1e-9);
-}
-
 } // namespace
 
 TEST(ShapeResize, CornerHandleFollowsThePointerAboutTheOppositeCorner)
 {
     Resizing resizing;
     resizing.drag(KRVNobMaxXMaxY, {KRVMakePoint(14, 12), KRVMakePoint(20, 15)});
-    expectRect(resizing.bounds(), 0, 0, 20, 15);
+    shapetest::expectRectNear(resizing.bounds(), 0, 0, 20, 15);
 }
 
 TEST(ShapeResize, EdgeHandleMirrorsOnceWhenDraggedPastItsAnchorAndBack)
 {
     Resizing resizing;
     resizing.drag(KRVNobMaxXMidY, {KRVMakePoint(5, 3), KRVMakePoint(-6, 7)});
-    expectRect(resizing.bounds(), -6, 0, 6, 10);
+    shapetest::expectRectNear(resizing.bounds(), -6, 0, 6, 10);
     EXPECT_GT(resizing.shape->pAt0().x, resizing.shape->pAt2().x) << "mirrored";
 
     resizing.drag(KRVNobMinXMidY, {KRVMakePoint(-2, 1), KRVMakePoint(4, 2)});
-    expectRect(resizing.bounds(), 0, 0, 4, 10);
+    shapetest::expectRectNear(resizing.bounds(), 0, 0, 4, 10);
     EXPECT_LT(resizing.shape->pAt0().x, resizing.shape->pAt2().x) << "mirrored back";
 }
 
@@ -86,7 +78,7 @@ TEST(ShapeResize, StepLevelWithTheAnchorIsSkippedAndTheReleaseStillEnds)
 {
     Resizing resizing;
     resizing.drag(KRVNobMaxXMaxY, {KRVMakePoint(20, 15), KRVMakePoint(30, 0)});
-    expectRect(resizing.bounds(), 0, 0, 20, 15);
+    shapetest::expectRectNear(resizing.bounds(), 0, 0, 20, 15);
 }
 
 TEST(ShapeResize, TheWholeDragIsOneUndoStep)
@@ -97,10 +89,10 @@ TEST(ShapeResize, TheWholeDragIsOneUndoStep)
     resizing.undo().endEventGroup();
     ASSERT_TRUE(resizing.undo().canUndo());
     resizing.undo().undo();
-    expectRect(resizing.bounds(), 0, 0, 10, 10);
+    shapetest::expectRectNear(resizing.bounds(), 0, 0, 10, 10);
     EXPECT_FALSE(resizing.undo().canUndo());
     resizing.undo().redo();
-    expectRect(resizing.bounds(), 0, 0, 20, 15);
+    shapetest::expectRectNear(resizing.bounds(), 0, 0, 20, 15);
 }
 
 TEST(ShapeResize, ShapeOutsideASectionKeepsItsSize)
@@ -113,5 +105,5 @@ TEST(ShapeResize, ShapeOutsideASectionKeepsItsSize)
     const auto press = pf::EventPump::shared().nextEventMatchingMask(pf::AnyEventMask);
     ASSERT_TRUE(press);
     loose->resizeByMouseDraggedInRect(loose->realBounds(), *press, KRVNobMaxXMaxY, resizing.view);
-    expectRect(loose->realBounds(), 0, 0, 10, 10);
+    shapetest::expectRectNear(loose->realBounds(), 0, 0, 10, 10);
 }

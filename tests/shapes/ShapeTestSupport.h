@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../geometry/GeometryTestSupport.h"
+
 #include "platform/EventPump.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShape.h"
@@ -55,6 +57,20 @@ public:
 
     std::vector<std::shared_ptr<KRVShape>> children;
 };
+
+// Near within the tolerance, with both values printed on failure.
+inline void expectRectNear(KRVRect actual, double x, double y, double width, double height,
+                           double tolerance = geometry_test::nearTolerance)
+{
+    EXPECT_TRUE(geometry_test::rectsNear("actual", "expected", actual,
+                                         KRVRect{{x, y, 0}, {width, height}}, tolerance));
+}
+inline void expectPointNear(KRVPoint actual, double x, double y,
+                            double tolerance = geometry_test::nearTolerance)
+{
+    EXPECT_TRUE(
+        geometry_test::pointsNear("actual", "expected", actual, KRVMakePoint(x, y), tolerance));
+}
 
 // A sheet whose display coordinates are its window's, with a snap mark or without one.
 class SheetView : public KRVDrawingView {
