@@ -11,6 +11,7 @@
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVMarker.h"
 #include "shapes/KRVShapeCodingClasses.h"
+#include "support/TestSupport.h"
 
 #include <QImage>
 
@@ -70,14 +71,20 @@ struct PlacedMarker : SectionDocument {
     }
 };
 
-std::shared_ptr<KRVMarker> markerThroughArchive(const std::shared_ptr<pf::Coding>& shape,
-                                                QString* error = nullptr)
+QByteArray markerArchive(const std::shared_ptr<pf::Coding>& shape)
 {
     pf::KeyedArchiver archiver;
     archiver.encodeObject(std::static_pointer_cast<const pf::Coding>(shape),
                           QStringLiteral("shape"));
     const QByteArray data = archiver.finishEncoding();
     EXPECT_FALSE(archiver.hasError()) << archiver.errorString().toStdString();
+    return data;
+}
+
+std::shared_ptr<KRVMarker> markerThroughArchive(const std::shared_ptr<pf::Coding>& shape,
+                                                QString* error = nullptr)
+{
+    const QByteArray data = markerArchive(shape);
     pf::CodingClasses classes;
     KRVAddShapeCodingClasses(classes);
     pf::KeyedUnarchiver unarchiver(data, classes);
@@ -632,6 +639,15 @@ TEST(Marker, KeyedFormKeepsEveryValueAndTheFlags)
     EXPECT_EQ(read->gFlags(), placed.marker->gFlags());
     EXPECT_TRUE(read->strokeColor() && read->strokeColor()->isEqualToColor(pf::Color::redColor()));
     EXPECT_EQ(read->realBounds(), placed.marker->realBounds());
+
+    EXPECT_TRUE(tralm::test::plistlibAccepts(markerArchive(placed.marker), QStringLiteral(R"(
+objects = a['$objects']
+shape = objects[a['$top']['shape']]
+assert objects[shape['class']] == 'KRVMarker', shape
+assert objects[shape['marker_centerPoint']] == '{1.500000, -2.250000, 3.000000}', shape
+assert shape['marker_code'] == 7, shape
+assert shape['marker_scale'] == 3.5 and shape['marker_rotationAngle'] == 12.25, shape
+)")));
 }
 
 TEST(Marker, KeyedFormAsOtherFilesHoldIt)
