@@ -2,10 +2,12 @@
 
 #include "platform/Coding.h"
 #include "shapes/KRVCircle.h"
+#include "shapes/KRVImage.h"
 #include "shapes/KRVRectangle.h"
 
 void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
 {
     classes.add<KRVRectangle>(KRVRectangle::className());
     classes.add<KRVCircle>(KRVCircle::className());
+    classes.add<KRVImage>(KRVImage::className());
 }
