@@ -4,6 +4,7 @@
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVPolygonGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
+#include "geometry/KRVTransformHelpers.h"
 #include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -172,6 +173,33 @@ void KRVImage::refreshTransform()
     inverse.invert();
     setRegularTransform(regular);
     setInvertTransform(inverse);
+}
+
+pf::AffineTransform KRVImage::unmirroredTransform()
+{
+    if (!m_flippedVertically)
+        return regularTransform();
+    pf::AffineTransform transform;
+    transform.scaleXBy(-1, 1);
+    transform.appendTransform(regularTransform());
+    return transform;
+}
+
+// The rectangle's handles read the regular transform, which for a mirrored picture would put
+// handle 1 on the corner whose fixed point the resize takes for handle 2: dragging the top
+// left corner of a mirrored image would then pin the bottom left one and collapse the image.
+unsigned long KRVImage::nobAtInnerPoint(KRVPoint point, double side)
+{
+    pf::AffineTransform inverse = unmirroredTransform();
+    if (!inverse.invert())
+        return KRVNobNone;
+    return nobInRect(KRVRectToNSRect(localRectangle()), KRVTransformPoint(inverse, point), side);
+}
+
+QList<NSRect> KRVImage::addCursorRectWithReal(double side)
+{
+    const pf::AffineTransform transform = unmirroredTransform();
+    return addCursorRectInRect(KRVRectToNSRect(localRectangle()), side, &transform);
 }
 
 bool KRVImage::isUnderPoint(KRVPoint point, double)

@@ -81,6 +81,11 @@ public:
 
     void refreshTransform() override;
 
+    // Handles are numbered on the rectangle as its corner points lie, as the resize by mouse
+    // reads them: the mirror of the picture does not swap them.
+    unsigned long nobAtInnerPoint(KRVPoint point, double side) override;
+    QList<NSRect> addCursorRectWithReal(double side) override;
+
     // Inside the quadrilateral of the corners, whatever the range.
     bool isUnderPoint(KRVPoint point, double range) override;
     // Images are not offset: false, nothing changed.
@@ -119,6 +124,8 @@ private:
     // they were, registering the ones replaced.
     void restoreImageGeometry(const KRVRect& rectangle, double angle, const KRVFourPoints& points,
                               bool flippedVertically);
+    // The local-to-section transform without the mirror: the frame of the corner points.
+    pf::AffineTransform unmirroredTransform();
     // The picture drawn into the local rectangle under the regular transform.
     void drawPicture(pf::GraphicsContext& context, const QImage& picture, double opacity,
                      bool forPrinting);

@@ -1,6 +1,7 @@
 #include "ShapeTestSupport.h"
 
 #include "platform/AffineTransform.h"
+#include "platform/EventPump.h"
 #include "platform/GraphicsContext.h"
 #include "platform/ImageIO.h"
 #include "platform/KeyedArchiver.h"
@@ -228,6 +229,30 @@ TEST(ImageModel, TransformToNoNumbersLeavesTheImage)
     shapetest::expectRectNear(placed.shape->rectangle(), 10, 10, 40, 20);
     shapetest::expectPointNear(placed.shape->pAt0(), 10, 10);
     EXPECT_FALSE(placed.stepRecorded());
+}
+
+// Regression: the handles read the mirrored transform, so that the visual top-left corner of
+// a mirrored image answered handle 2, whose drag pins the bottom-left corner and collapsed the
+// image onto the pointer's x.
+TEST(ImageModel, MirrorDoesNotSwapTheHandles)
+{
+    PlacedImage placed({{0, 0, 0}, {10, 5}});
+    const double side = 1;
+    const QList<NSRect> unmirroredCursorRects = placed.shape->addCursorRectWithReal(side);
+    placed.shape->setFlippedVertically(true);
+    EXPECT_EQ(placed.shape->nobAtInnerPoint(KRVMakePoint(0.2, 4.8), side), KRVNobMinXMaxY);
+    EXPECT_EQ(placed.shape->nobAtInnerPoint(KRVMakePoint(9.8, 0.2), side), KRVNobMaxXMinY);
+    EXPECT_EQ(placed.shape->nobAtInnerPoint(KRVMakePoint(0.2, 2.5), side), KRVNobMinXMidY);
+    EXPECT_EQ(placed.shape->addCursorRectWithReal(side), unmirroredCursorRects);
+
+    shapetest::SheetView view(placed.section);
+    pf::ScriptedEvents script;
+    const pf::Event press =
+        shapetest::scriptedDragPress(script, *placed.section, {0, 5}, {KRVMakePoint(-2, 8)});
+    placed.shape->resizeByMouseDragged(
+        press, placed.shape->nobAtInnerPoint(KRVMakePoint(0.2, 4.8), side), view);
+    shapetest::expectRectNear(placed.shape->rectangle(), -2, 0, 12, 8);
+    EXPECT_TRUE(placed.shape->flippedVertically());
 }
 
 TEST(ImageModel, TheWholeTurnedQuadIsAHit)
