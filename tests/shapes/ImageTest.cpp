@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -106,12 +109,22 @@ struct ImageCanvas : PlacedImage {
 
     using PlacedImage::PlacedImage;
 
-    void draw(QColor background = Qt::white)
+    // Like a printer (an image context draws off screen) or like a view on the screen.
+    void draw(QColor background = Qt::white, bool toScreen = false)
     {
         pixels.fill(background);
         const shapetest::SheetView view(section);
-        pf::GraphicsContext::Scope scope(pixels);
-        scope.context().concat(QTransform::fromScale(imagePixelsPerMm, imagePixelsPerMm));
+        std::optional<QPainter> painter;
+        std::optional<pf::GraphicsContext::Scope> scope;
+        if (toScreen) {
+            painter.emplace(&pixels);
+            painter->setTransform(QTransform(1, 0, 0, -1, 0, pixels.height()));
+            scope.emplace(*painter, true);
+        } else {
+            scope.emplace(pixels);
+        }
+        scope->context().concat(QTransform::fromScale(imagePixelsPerMm, imagePixelsPerMm));
+        ASSERT_EQ(scope->context().isDrawingToScreen(), toScreen);
         shape->drawInView(KRVDrawingOptions::make(general.get(), &view), 1.0f);
     }
     // The pixel at (x, y) millimetres.
@@ -424,21 +437,23 @@ TEST(ImageDrawing, ThePictureLandsInTheTurnedRectangle)
         {"as it is", false, Qt::red, Qt::blue},
         {"mirrored", true, Qt::blue, Qt::red},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        ImageCanvas canvas({{10, 10, 0}, {40, 20}}, 90);
-        canvas.shape->setFlippedVertically(row.flipped);
-        canvas.draw();
-        EXPECT_TRUE(imagePixelNear(canvas.at(30, 8), row.bottom))
-            << describeImagePixel(canvas.at(30, 8));
-        EXPECT_TRUE(imagePixelNear(canvas.at(30, 32), row.top))
-            << describeImagePixel(canvas.at(30, 32));
-        EXPECT_TRUE(imagePixelNear(canvas.at(22, 2), row.bottom))
-            << describeImagePixel(canvas.at(22, 2));
-        EXPECT_TRUE(imagePixelNear(canvas.at(15, 20), Qt::white))
-            << "in the unturned rectangle only";
-        EXPECT_TRUE(imagePixelNear(canvas.at(45, 20), Qt::white));
-    }
+    for (const auto& row : rows)
+        for (const bool toScreen : {false, true}) {
+            SCOPED_TRACE(row.name);
+            SCOPED_TRACE(toScreen ? "on screen" : "printed");
+            ImageCanvas canvas({{10, 10, 0}, {40, 20}}, 90);
+            canvas.shape->setFlippedVertically(row.flipped);
+            canvas.draw(Qt::white, toScreen);
+            EXPECT_TRUE(imagePixelNear(canvas.at(30, 8), row.bottom))
+                << describeImagePixel(canvas.at(30, 8));
+            EXPECT_TRUE(imagePixelNear(canvas.at(30, 32), row.top))
+                << describeImagePixel(canvas.at(30, 32));
+            EXPECT_TRUE(imagePixelNear(canvas.at(22, 2), row.bottom))
+                << describeImagePixel(canvas.at(22, 2));
+            EXPECT_TRUE(imagePixelNear(canvas.at(15, 20), Qt::white))
+                << "in the unturned rectangle only";
+            EXPECT_TRUE(imagePixelNear(canvas.at(45, 20), Qt::white));
+        }
 }
 
 TEST(ImageDrawing, OpacityScalesThePicturesAlpha)
