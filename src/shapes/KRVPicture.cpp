@@ -4,9 +4,11 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -24,9 +26,32 @@ int pictureUnsetDotsPerMetre()
     return unset;
 }
 
+// Whether PNG data gives its resolution: a pHYs chunk in metres before the image data. The
+// raster cannot tell, since it answers the screen's resolution where none was given, and a
+// picture made at that very resolution would otherwise be taken at 72. Other data: unknown.
+std::optional<bool> picturePngGivesResolution(const QByteArray& data)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (!data.startsWith(signature))
+        return std::nullopt;
+    qsizetype at = signature.size();
+    while (at + 8 <= data.size()) {
+        const quint32 length = qFromBigEndian<quint32>(data.constData() + at);
+        const QByteArray type = data.mid(at + 4, 4);
+        if (type == "IDAT" || type == "IEND")
+            return false;
+        if (type == "pHYs" && length >= 9 && at + 8 + 9 <= data.size())
+            return data.at(at + 8 + 8) == 1;
+        if (length > quint32(data.size()))
+            return false;
+        at += 12 + qsizetype(length);
+    }
+    return false;
+}
+
 double pictureDpi(int dotsPerMetre)
 {
-    if (dotsPerMetre <= 0 || dotsPerMetre == pictureUnsetDotsPerMetre())
+    if (dotsPerMetre <= 0)
         return pictureDefaultDpi;
     const double dpi = dotsPerMetre * pictureMetresPerInch;
     const double whole = std::round(dpi);
@@ -57,7 +82,11 @@ std::shared_ptr<const KRVPicture> KRVPicture::pictureWithData(const QByteArray& 
     QImage image = pf::readImage(data, error);
     if (image.isNull())
         return nullptr;
-    return std::shared_ptr<const KRVPicture>(new KRVPicture(std::move(image), data));
+    const bool givesResolution = picturePngGivesResolution(data).value_or(
+        image.dotsPerMeterX() != pictureUnsetDotsPerMetre() ||
+        image.dotsPerMeterY() != pictureUnsetDotsPerMetre());
+    return std::shared_ptr<const KRVPicture>(
+        new KRVPicture(std::move(image), data, givesResolution));
 }
 
 std::shared_ptr<const KRVPicture> KRVPicture::pictureWithImage(const QImage& image, QString& error)
@@ -67,7 +96,7 @@ std::shared_ptr<const KRVPicture> KRVPicture::pictureWithImage(const QImage& ima
         return nullptr;
     }
     QImage raster = image;
-    if (raster.dotsPerMeterX() == pictureUnsetDotsPerMetre() ||
+    if (raster.dotsPerMeterX() == pictureUnsetDotsPerMetre() &&
         raster.dotsPerMeterY() == pictureUnsetDotsPerMetre()) {
         const int dotsPerMetre = qRound(pictureDefaultDpi / pictureMetresPerInch);
         raster.setDotsPerMeterX(dotsPerMetre);
@@ -78,7 +107,8 @@ std::shared_ptr<const KRVPicture> KRVPicture::pictureWithImage(const QImage& ima
         data = pf::pngData(raster, error);
     if (data.isEmpty())
         return nullptr;
-    return std::shared_ptr<const KRVPicture>(new KRVPicture(std::move(raster), std::move(data)));
+    return std::shared_ptr<const KRVPicture>(
+        new KRVPicture(std::move(raster), std::move(data), true));
 }
 
 QString KRVPicture::formatName() const
@@ -89,10 +119,13 @@ QString KRVPicture::formatName() const
     return QString::fromLatin1(QImageReader::imageFormat(&buffer)).toUpper();
 }
 
-QSizeF KRVPicture::size() const
+KRVPicture::KRVPicture(QImage image, QByteArray data, bool givesResolution)
+    : m_image(std::move(image)), m_data(std::move(data))
 {
-    return {m_image.width() * pictureDefaultDpi / pictureDpi(m_image.dotsPerMeterX()),
-            m_image.height() * pictureDefaultDpi / pictureDpi(m_image.dotsPerMeterY())};
+    const double dpiX = givesResolution ? pictureDpi(m_image.dotsPerMeterX()) : pictureDefaultDpi;
+    const double dpiY = givesResolution ? pictureDpi(m_image.dotsPerMeterY()) : pictureDefaultDpi;
+    m_size = QSizeF(m_image.width() * pictureDefaultDpi / dpiX,
+                    m_image.height() * pictureDefaultDpi / dpiY);
 }
 
 QImage KRVSepiaToneImage(const QImage& image, double intensity)

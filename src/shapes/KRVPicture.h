@@ -30,15 +30,14 @@ public:
     QString formatName() const;
     // The size in points: the pixels at the resolution the data gives, at 72 pixels an inch
     // where it gives none.
-    QSizeF size() const;
+    QSizeF size() const { return m_size; }
 
 private:
-    KRVPicture(QImage image, QByteArray data) : m_image(std::move(image)), m_data(std::move(data))
-    {
-    }
+    KRVPicture(QImage image, QByteArray data, bool givesResolution);
 
     QImage m_image;
     QByteArray m_data;
+    QSizeF m_size;
 };
 
 // The picture toned sepia with the usual sepia matrix, mixed with the original by the

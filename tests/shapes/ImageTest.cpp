@@ -329,6 +329,36 @@ TEST(ImageModel, NaturalSizeIsThePicturesSizeInPoints)
     }
 }
 
+// A raster answers the screen's resolution when its data gave none, so PNG data is asked
+// itself: a picture stored at the screen's resolution is not taken at 72 pixels an inch.
+TEST(ImagePicture, PngSizeFollowsTheResolutionTheDataGives)
+{
+    QString error;
+    const QImage raster = halvesRaster(200, 100);
+    const int screenDotsPerMetre = raster.dotsPerMeterX();
+    const QByteArray atScreen = pf::pngData(raster, error);
+    ASSERT_TRUE(atScreen.contains("pHYs"));
+    QByteArray bare = atScreen;
+    bare.remove(bare.indexOf("pHYs") - 4, 4 + 4 + 9 + 4);
+
+    const double screenDpi = std::round(screenDotsPerMetre * 0.0254);
+    const struct {
+        const char* name;
+        QByteArray data;
+        double width;
+    } rows[] = {
+        {"no resolution", bare, 200},
+        {"the screen's resolution", atScreen, 200 * 72 / screenDpi},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto picture = KRVPicture::pictureWithData(row.data, error);
+        ASSERT_TRUE(picture) << error.toStdString();
+        EXPECT_NEAR(picture->size().width(), row.width, 1e-9);
+        EXPECT_NEAR(picture->size().height(), row.width / 2, 1e-9);
+    }
+}
+
 TEST(ImageModel, NaturalSizeWithoutPictureOrSection)
 {
     KRVImage loose;
