@@ -23,11 +23,12 @@ QImage readFrom(QIODevice& device, const QString& what, QString& error)
         error = QStringLiteral("%1 is not an image in a readable format").arg(what);
         return {};
     }
+    // A failed read forgets the format.
+    const QString format = QString::fromLatin1(reader.format()).toUpper();
     QImage image = reader.read();
     if (image.isNull()) {
-        error =
-            QStringLiteral("%1 could not be read as %2: %3")
-                .arg(what, QString::fromLatin1(reader.format()).toUpper(), reader.errorString());
+        error = QStringLiteral("%1 could not be read as %2: %3")
+                    .arg(what, format, reader.errorString());
         return {};
     }
     error.clear();

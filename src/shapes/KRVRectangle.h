@@ -66,7 +66,8 @@ public:
     const pf::AffineTransform& invertTransform();
     void setRegularTransform(std::optional<pf::AffineTransform> transform);
     void setInvertTransform(std::optional<pf::AffineTransform> transform);
-    void refreshTransform();
+    // Built lazily from the fields; the shapes built on the rectangle may add to the mapping.
+    virtual void refreshTransform();
     void clearCacheTransform();
     // The local rectangle (−w/2, −h/2, w, h).
     KRVRect localRectangle() const;
@@ -123,6 +124,12 @@ public:
 
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
+    // Stores the rectangle and the angle as they are: no undo, no caches dropped, no bounds.
+    void storeGeometry(const KRVRect& rectangle, double angle)
+    {
+        m_rectangle = rectangle;
+        m_rotationAngle = angle;
+    }
 
 private:
     // Geometry changes end here: caches dropped, bounds made, redraw asked.

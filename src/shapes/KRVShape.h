@@ -496,6 +496,10 @@ protected:
     // didChange while the undo manager undoes or redoes.
     void refreshIfUndoingOrRedoing();
 
+    // The section whose rules draw the shape in the view: the previews show a section of
+    // their own, every other view the shape's.
+    std::shared_ptr<KRVSectionItem> sectionItemForView(const KRVDrawingOptions& options) const;
+
     // This shape as its owners hold it; null while no shared_ptr owns it.
     std::shared_ptr<KRVShape> sharedShape();
     std::shared_ptr<const KRVShape> sharedShape() const;
@@ -505,9 +509,6 @@ private:
     void restorePointsOfTransform(const KRVFourPoints& points);
 
     double zoomFactorOfSection() const;
-    // The section whose rules draw the shape in the view: the previews show a section of
-    // their own, every other view the shape's.
-    std::shared_ptr<KRVSectionItem> sectionItemForView(const KRVDrawingOptions& options) const;
     // An attribute setter: a value other than the stored one registers the setter with the
     // stored one as its inverse and is stored; the redraw rule applies either way.
     template <class T, class Setter> void setWithUndo(T& field, T value, Setter setter);

@@ -120,6 +120,8 @@ TEST(ImageIO, BadInputGivesAnErrorAndNoImage)
         EXPECT_FALSE(error.isEmpty());
     }
     QString error;
+    EXPECT_TRUE(pf::readImage(goodPng.left(60), error).isNull());
+    EXPECT_TRUE(error.contains(QStringLiteral("as PNG"))) << "names the format it failed in";
     EXPECT_TRUE(pf::readImageFile(QStringLiteral("/nonexistent/picture.png"), error).isNull());
     EXPECT_TRUE(error.contains(QStringLiteral("/nonexistent/picture.png")));
     EXPECT_TRUE(pf::tiffData(QImage(), error).isEmpty());
