@@ -36,7 +36,7 @@ public:
     bool isElementInRect(KRVRect rect, QVariantMap& record) override;
     // 1 with the turn parameter in (0, 1] where the outline passes through the snap rect;
     // KRVNotFound when it does not.
-    unsigned long snappedPointAtRectParameter(KRVRect rect, double& parameter);
+    virtual unsigned long snappedPointAtRectParameter(KRVRect rect, double& parameter);
     bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark) override;
     std::optional<KRVSnappingEllipse> snappingEllipse() const override;
 

@@ -43,7 +43,7 @@ bool undoManagerIsReplaying(const pf::UndoManager* manager)
 // that point, turned by the angle before. False (nothing to stand in) for points that are no
 // finite numbers.
 bool rectangleToQuadFit(const KRVFourPoints& points, double oldAngle, KRVRect& rectangle,
-                        float& degrees)
+                        float& degrees, int& quarterTurns)
 {
     const KRVPoint centre = KRVMidPoint(points[0], points[2]);
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
@@ -64,7 +64,7 @@ bool rectangleToQuadFit(const KRVFourPoints& points, double oldAngle, KRVRect& r
     }
     double height = area / width;
     double angle = KRVNormalizeAngle(std::atan2(to.y - from.y, to.x - from.x) * 180 / KRVPi);
-    const int quarters = std::clamp(static_cast<int>(std::floor(angle / 90)), 0, 3);
+    int quarters = std::clamp(static_cast<int>(std::floor(angle / 90)), 0, 3);
     angle -= 90.0 * quarters;
     if (quarters % 2 != 0)
         std::swap(width, height);
@@ -72,7 +72,9 @@ bool rectangleToQuadFit(const KRVFourPoints& points, double oldAngle, KRVRect& r
     if (degrees >= 90) {
         degrees = 0;
         std::swap(width, height);
+        quarters = (quarters + 1) % 4;
     }
+    quarterTurns = quarters;
     rectangle = KRVRectAroundPoint(centre, KRVSize{width, height});
     return true;
 }
@@ -270,10 +272,9 @@ std::optional<pf::BezierPath> KRVRectangle::bezierPathWithRatio(float)
         return cached;
     const KRVRect local = localRectangle();
     const QRectF rect(local.origin.x, local.origin.y, local.size.width, local.size.height);
-    const pf::BezierPath path = isRoundedRect()
-                                    ? pf::BezierPath::bezierPathWithRoundedRect(
-                                          rect, m_radiusOfX, m_radiusOfY)
-                                    : pf::BezierPath::bezierPathWithRect(rect);
+    const pf::BezierPath path =
+        isRoundedRect() ? pf::BezierPath::bezierPathWithRoundedRect(rect, m_radiusOfX, m_radiusOfY)
+                        : pf::BezierPath::bezierPathWithRect(rect);
     setDrawPath(regularTransform().transformBezierPath(path));
     return drawPath();
 }
@@ -329,9 +330,8 @@ KRVRect KRVRectangle::rectangleFromPoints(const KRVFourPoints& points, float& de
 
 void KRVRectangle::moveBySize(KRVSize delta)
 {
-    registerUndo([back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) {
-        shape.moveBySize(back);
-    });
+    registerUndo(
+        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
     m_rectangle.origin.x += delta.width;
     m_rectangle.origin.y += delta.height;
     refreshGeometry();
@@ -357,18 +357,7 @@ void KRVRectangle::transformate(const pf::AffineTransform& transform, unsigned l
         static_cast<KRVRectangle&>(shape).restoreGeometry(rectangle, angle, points);
     });
 
-    usingTransformToP(transform);
-    if (!isClockWise())
-        swapAt(0, 2);
-
-    float degrees = 0;
-    unsigned long rotationType = rectangleNoRotationType;
-    KRVRect rectangle = rectangleFromPoints(p(), degrees, rotationType);
-    if (rotationType != rectangleNoRotationType ||
-        rectangleToQuadFit(p(), m_rotationAngle, rectangle, degrees)) {
-        m_rectangle = rectangle;
-        m_rotationAngle = degrees;
-    }
+    transformCorners(transform);
 
     if (mode == KRVTransformModeScaling && isRoundedRect() &&
         !undoManagerIsReplaying(undoManager())) {
@@ -378,6 +367,29 @@ void KRVRectangle::transformate(const pf::AffineTransform& transform, unsigned l
         setRadiusOfY(m_radiusOfY + dy > 0 ? m_radiusOfY + dy : 0);
     }
     refreshGeometry();
+}
+
+KRVRectangle::CornerTransform KRVRectangle::transformCorners(const pf::AffineTransform& transform)
+{
+    CornerTransform result;
+    usingTransformToP(transform);
+    if (!isClockWise()) {
+        swapAt(0, 2);
+        result.mirrored = true;
+    }
+
+    float degrees = 0;
+    unsigned long rotationType = rectangleNoRotationType;
+    KRVRect rectangle = rectangleFromPoints(p(), degrees, rotationType);
+    if (rotationType != rectangleNoRotationType) {
+        m_rectangle = rectangle;
+        m_rotationAngle = degrees;
+        result.quarterTurns = static_cast<int>(rotationType);
+    } else if (rectangleToQuadFit(p(), m_rotationAngle, rectangle, degrees, result.quarterTurns)) {
+        m_rectangle = rectangle;
+        m_rotationAngle = degrees;
+    }
+    return result;
 }
 
 void KRVRectangle::restoreGeometry(const KRVRect& rectangle, double angle,

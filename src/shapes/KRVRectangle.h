@@ -3,6 +3,7 @@
 #include "platform/AffineTransform.h"
 #include "shapes/KRVShape.h"
 
+#include <functional>
 #include <optional>
 
 // A rectangle turned by any angle about its centre, with optionally rounded corners. It is
@@ -131,12 +132,30 @@ protected:
         m_rotationAngle = angle;
     }
 
-private:
-    // Geometry changes end here: caches dropped, bounds made, redraw asked.
-    void refreshGeometry();
+    // What transformCorners did besides the rebuild: whether the mapping mirrored the shape
+    // (points 0 and 2 were swapped back into clockwise order) and by how many quarter turns
+    // counter-clockwise the rebuilt frame's width axis lies behind the mapped one (the edge
+    // that became the base).
+    struct CornerTransform {
+        bool mirrored = false;
+        int quarterTurns = 0;
+    };
+    // Maps the four points and rebuilds the rectangle and the angle from them: no undo, no
+    // caches dropped, no bounds.
+    CornerTransform transformCorners(const pf::AffineTransform& transform);
+    // The rectangle's resize loop. `eachPass` runs in every pass with the fixed corner and
+    // the moved one, before the rectangle is set from them; the shapes built on the
+    // rectangle keep their own data in step with the drag there.
+    void
+    resizeRectangleByMouse(unsigned long nob, KRVDrawingView& view,
+                           const std::function<void(KRVPoint fixed, KRVPoint moved)>& eachPass);
     // Undo and redo of a transform and of an element move: the rectangle, the angle and the
     // four points as they were, registering the ones replaced.
     void restoreGeometry(const KRVRect& rectangle, double angle, const KRVFourPoints& points);
+
+private:
+    // Geometry changes end here: caches dropped, bounds made, redraw asked.
+    void refreshGeometry();
 
     KRVRect m_rectangle;
     double m_rotationAngle = 0;

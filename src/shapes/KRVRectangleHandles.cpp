@@ -113,6 +113,13 @@ QList<NSRect> KRVRectangle::addCursorRectWithReal(double side)
 // to keep and follows the pointer. A handle number outside 1 to 8 does nothing.
 void KRVRectangle::resizeByMouseDragged(const pf::Event&, unsigned long nob, KRVDrawingView& view)
 {
+    resizeRectangleByMouse(nob, view, {});
+}
+
+void KRVRectangle::resizeRectangleByMouse(
+    unsigned long nob, KRVDrawingView& view,
+    const std::function<void(KRVPoint fixed, KRVPoint moved)>& eachPass)
+{
     if (nob < KRVNobMinXMaxY || nob > KRVNobMidXMinY)
         return;
     const double startWidth = m_rectangle.size.width;
@@ -149,6 +156,8 @@ void KRVRectangle::resizeByMouseDragged(const pf::Event&, unsigned long nob, KRV
             }
             moved.z = 0;
 
+            if (eachPass)
+                eachPass(fixed, moved);
             if (theta == 0)
                 setRectangle(KRVRectFromPoints(fixed, moved));
             else

@@ -511,37 +511,43 @@ void KRVShape::drawInView(const KRVDrawingOptions& options, float ratio)
 {
     if (!visible())
         return;
+    const std::optional<pf::BezierPath> path = bezierPathWithRatio(ratio);
+    if (path)
+        drawOutlinesInView(options, ratio, path, *path);
+}
+
+void KRVShape::drawOutlinesInView(const KRVDrawingOptions& options, float ratio,
+                                  const std::optional<pf::BezierPath>& fillPath,
+                                  pf::BezierPath strokePath)
+{
     pf::GraphicsContext* context = pf::GraphicsContext::current();
     const std::shared_ptr<KRVSectionItem> section = sectionItemForView(options);
     if (!context || !section)
         return;
     const std::optional<pf::Color> stroke = section->strokeColorOnShape(*this, options);
     const KRVFill fill = section->fillColorOnShape(*this, options);
-    std::optional<pf::BezierPath> path = bezierPathWithRatio(ratio);
-    if (!path)
-        return;
 
     if (shapeCondition() != KRVShapeConditionNormal) {
-        path->setLineWidth(section->strokeWidthOnShape(*this, options, ratio));
+        strokePath.setLineWidth(section->strokeWidthOnShape(*this, options, ratio));
         if (stroke)
             stroke->set();
-        path->stroke();
+        strokePath.stroke();
         return;
     }
-    section->setAttributesToLinePath(*path, *this, options, ratio);
+    section->setAttributesToLinePath(strokePath, *this, options, ratio);
     if (hasShadow())
-        drawShadowInView(options, *path, *path);
-    if (canDrawFill())
-        drawFillColor(fill, options, *path);
-    if (drawsHatch() && hatchItem()) {
+        drawShadowInView(options, fillPath.value_or(pf::BezierPath()), strokePath);
+    if (fillPath && canDrawFill())
+        drawFillColor(fill, options, *fillPath);
+    if (fillPath && drawsHatch() && hatchItem()) {
         context->saveGraphicsState();
-        path->addClip();
+        fillPath->addClip();
         drawHatchPathsWithRatio(ratio, options);
         context->restoreGraphicsState();
     }
     if (stroke && canDrawStroke()) {
         stroke->set();
-        path->stroke();
+        strokePath.stroke();
     }
 }
 

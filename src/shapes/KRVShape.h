@@ -357,6 +357,12 @@ public:
     // colour even when canDrawStroke is off. An invisible shape, or one without outline or
     // section, draws nothing. The preview views take the section they show.
     virtual void drawInView(const KRVDrawingOptions& options, float ratio);
+    // The drawing of drawInView for shapes whose filled outline is not their stroked one (a
+    // sector and its arc): the fill, a fill-cast shadow and the hatch take the fill outline,
+    // and are left out without one; the stroke takes the stroke outline.
+    void drawOutlinesInView(const KRVDrawingOptions& options, float ratio,
+                            const std::optional<pf::BezierPath>& fillPath,
+                            pf::BezierPath strokePath);
     // The shadow cast by the filled fill path (shadow type 0) or by the stroked stroke path,
     // in the views that draw shadows (sheets and PDF output), scaled by the options' shadow
     // zoom.

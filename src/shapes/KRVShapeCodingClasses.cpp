@@ -2,6 +2,7 @@
 
 #include "platform/Coding.h"
 #include "shapes/KRVCircle.h"
+#include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVMarker.h"
 #include "shapes/KRVRectangle.h"
@@ -10,6 +11,7 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
 {
     classes.add<KRVRectangle>(KRVRectangle::className());
     classes.add<KRVCircle>(KRVCircle::className());
+    classes.add<KRVEllipseArc>(KRVEllipseArc::className());
     classes.add<KRVImage>(KRVImage::className());
     classes.add<KRVMarker>(KRVMarker::className());
 }
