@@ -5,10 +5,13 @@
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTransformHelpers.h"
 #include "platform/AffineTransform.h"
+#include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVLineWidthItem.h"
 #include "resources/SectionFixtures.h"
+#include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVSnapReceiver.h"
 #include "view/KRVSnapMark.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QtMath>
 
 #include <array>
@@ -450,4 +454,33 @@ TEST(EllipseArc, KeyedFormWithoutTheArcKeysReadsAnglesZeroCounterClockwise)
         EXPECT_FALSE(read->clockwise());
         EXPECT_EQ(read->rectangle(), flatRect);
     }
+}
+
+TEST(EllipseArc, DrawsTheSectorFilledAndOnlyTheArcStroked)
+{
+    // Two pixels a millimetre, y up: the ellipse of 50 by 30 mm about (35, 25) mm, its upper
+    // right quarter filled red and stroked blue.
+    PlacedEllipseArc placed({{10, 10, 0}, {50, 30}}, 0, 90);
+    auto width = std::make_shared<KRVLineWidthItem>();
+    width->setLineWidth(1);
+    placed.shape->setLineWidthItem(width);
+    placed.shape->setStrokeColor(pf::Color::blueColor());
+    placed.shape->setFillColor(pf::Color::redColor());
+    placed.shape->makeRealBounds();
+
+    QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        const shapetest::SheetView view(placed.section, false);
+        pf::GraphicsContext::Scope scope(image);
+        scope.context().concat(QTransform::fromScale(2, 2));
+        placed.shape->drawInView(KRVDrawingOptions::make(placed.general.get(), &view), 1.0f);
+    }
+    const auto at = [&image](double xMm, double yMm) {
+        return image.pixelColor(int(xMm * 2), image.height() - 1 - int(yMm * 2));
+    };
+    EXPECT_EQ(at(45, 30), QColor(Qt::red)) << "inside the sector";
+    EXPECT_EQ(at(25, 20), QColor(Qt::white)) << "the opposite quarter";
+    EXPECT_EQ(at(10.5, 25), QColor(Qt::white)) << "where the rest of the ellipse would run";
+    EXPECT_EQ(at(35, 39.8), QColor(Qt::blue)) << "the top of the arc";
 }
