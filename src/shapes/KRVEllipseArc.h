@@ -6,7 +6,7 @@
 
 // An arc of the ellipse inscribed in a turned rectangle: the circle's geometry plus a start
 // angle, an end angle and a direction. Filled it is the elliptic sector closed through the
-// centre; stroked, only the curved piece. Bounds, handles and element records are the
+// centre; stroked, only the curve. Bounds, handles and element records are the
 // circle's and so describe the whole rectangle.
 //
 // The angles are parameter angles, not directions seen from the centre: the point of angle a

@@ -112,14 +112,14 @@ std::shared_ptr<KRVEllipseArc> ellipseArcThroughArchive(const std::shared_ptr<KR
     return read;
 }
 
-const KRVRect flatRect{{-20, -10, 0}, {40, 20}};
+const KRVRect ellipseArcFlatRect{{-20, -10, 0}, {40, 20}};
 
 } // namespace
 
 TEST(EllipseArc, NewArcIsTheWholeEllipseWithoutFillAndIsNeverHit)
 {
     auto shape = std::make_shared<KRVEllipseArc>();
-    shape->setRectangle(flatRect);
+    shape->setRectangle(ellipseArcFlatRect);
     EXPECT_FALSE(shape->anglesAreSet());
     EXPECT_FALSE(shape->fillPath());
     const QRectF bounds = shape->strokePath().bounds();
@@ -127,7 +127,7 @@ TEST(EllipseArc, NewArcIsTheWholeEllipseWithoutFillAndIsNeverHit)
     EXPECT_NEAR(bounds.height(), 20, 1e-9);
     EXPECT_EQ(shape->areaOfShape(), 0);
     KRVCircle whole;
-    whole.setRectangle(flatRect);
+    whole.setRectangle(ellipseArcFlatRect);
     EXPECT_DOUBLE_EQ(shape->lengthOfShape(), whole.lengthOfShape());
     EXPECT_FALSE(shape->isUnderPoint(KRVMakePoint(20, 0), 1));
 }
@@ -156,12 +156,12 @@ TEST(EllipseArc, StrokeRunsFromStartToEndParameterAndFillIsTheSector)
 TEST(EllipseArc, AngleIsAParameterNotADirection)
 {
     // On the flat ellipse the point of parameter 45 lies at the direction atan(10 / 20).
-    const auto shape = ellipseArc(flatRect, 0, 45);
+    const auto shape = ellipseArc(ellipseArcFlatRect, 0, 45);
     const KRVPoint end = ellipseArcPathEnds(shape->strokePath())[1];
     shapetest::expectPointNear(end, 20 * M_SQRT1_2, 10 * M_SQRT1_2, 1e-9);
     EXPECT_NEAR(KRVAngleOfLine(KRVMakePoint(0, 0), end), qRadiansToDegrees(std::atan(0.5)), 1e-9);
 
-    const auto fifty = ellipseArc(flatRect, 0, 50);
+    const auto fifty = ellipseArc(ellipseArcFlatRect, 0, 50);
     const KRVPoint atParameter45 = KRVMakePoint(20 * std::cos(M_PI / 4), 10 * std::sin(M_PI / 4));
     // The point of the ellipse seen at the direction 45 has parameter atan(2) ≈ 63.4.
     const double t = std::atan(2.0);
@@ -180,28 +180,29 @@ TEST(EllipseArc, OnlyTheArcIsHit)
         bool hit;
     };
     const Row rows[] = {
-        {"inside the sweep", ellipseArc(flatRect, 0, 90), KRVMakePoint(0, 10), true},
-        {"the start", ellipseArc(flatRect, 0, 90), KRVMakePoint(20, 0), true},
-        {"the missing part", ellipseArc(flatRect, 0, 90), KRVMakePoint(-20, 0), false},
-        {"the centre", ellipseArc(flatRect, 0, 90), KRVMakePoint(0, 0), false},
-        {"clockwise covers the rest", ellipseArc(flatRect, 0, 90, true), KRVMakePoint(-20, 0),
-         true},
-        {"clockwise misses the quarter", ellipseArc(flatRect, 0, 90, true),
+        {"inside the sweep", ellipseArc(ellipseArcFlatRect, 0, 90), KRVMakePoint(0, 10), true},
+        {"the start", ellipseArc(ellipseArcFlatRect, 0, 90), KRVMakePoint(20, 0), true},
+        {"the missing part", ellipseArc(ellipseArcFlatRect, 0, 90), KRVMakePoint(-20, 0), false},
+        {"the centre", ellipseArc(ellipseArcFlatRect, 0, 90), KRVMakePoint(0, 0), false},
+        {"clockwise covers the rest", ellipseArc(ellipseArcFlatRect, 0, 90, true),
+         KRVMakePoint(-20, 0), true},
+        {"clockwise misses the quarter", ellipseArc(ellipseArcFlatRect, 0, 90, true),
          KRVMakePoint(20 * M_SQRT1_2, 10 * M_SQRT1_2), false},
-        {"a start below 0 sweeps through 0", ellipseArc(flatRect, -90, 90), KRVMakePoint(0, -10),
-         true},
-        {"a start below 0 misses the far side", ellipseArc(flatRect, -90, 90), KRVMakePoint(-20, 0),
-         false},
-        {"0 to 360 is the whole ellipse", ellipseArc(flatRect, 0, 360), KRVMakePoint(-20, 0), true},
-        {"equal angles sweep nothing", ellipseArc(flatRect, 30, 30, true), KRVMakePoint(-20, 0),
-         false},
-        {"a turned arc along its own axes", ellipseArc(flatRect, 0, 90, false, 90),
+        {"a start below 0 sweeps through 0", ellipseArc(ellipseArcFlatRect, -90, 90),
+         KRVMakePoint(0, -10), true},
+        {"a start below 0 misses the far side", ellipseArc(ellipseArcFlatRect, -90, 90),
+         KRVMakePoint(-20, 0), false},
+        {"0 to 360 is the whole ellipse", ellipseArc(ellipseArcFlatRect, 0, 360),
+         KRVMakePoint(-20, 0), true},
+        {"equal angles sweep nothing", ellipseArc(ellipseArcFlatRect, 30, 30, true),
+         KRVMakePoint(-20, 0), false},
+        {"a turned arc along its own axes", ellipseArc(ellipseArcFlatRect, 0, 90, false, 90),
          KRVMakePoint(-10, 0), true},
         {"a flat arc on its line", ellipseArc({{-20, 0, 0}, {40, 0}}, 0, 90),
          KRVMakePoint(10, 0.05), true},
         {"a flat arc off its half", ellipseArc({{-20, 0, 0}, {40, 0}}, 0, 90), KRVMakePoint(-10, 0),
          false},
-        {"a point that is no number", ellipseArc(flatRect, 0, 360),
+        {"a point that is no number", ellipseArc(ellipseArcFlatRect, 0, 360),
          KRVMakePoint(std::numeric_limits<double>::quiet_NaN(), 0), false},
     };
     for (const Row& row : rows) {
@@ -212,7 +213,7 @@ TEST(EllipseArc, OnlyTheArcIsHit)
 
 TEST(EllipseArc, RectCrossingTakesTheBoxOfTheDrawnArc)
 {
-    const auto shape = ellipseArc(flatRect, 0, 90);
+    const auto shape = ellipseArc(ellipseArcFlatRect, 0, 90);
     EXPECT_TRUE(shape->isElementOverRect({{5, 5, 0}, {2, 2}}));
     EXPECT_FALSE(shape->isElementOverRect({{-15, -5, 0}, {2, 2}}))
         << "inside the rectangle, outside the arc's box";
@@ -222,7 +223,7 @@ TEST(EllipseArc, RectCrossingTakesTheBoxOfTheDrawnArc)
 
 TEST(EllipseArc, AngleSettersAreUndoableAndUndoDrawsTheArcItRestores)
 {
-    PlacedEllipseArc placed(flatRect, 0, 90);
+    PlacedEllipseArc placed(ellipseArcFlatRect, 0, 90);
     const auto before = ellipseArcPathEnds(placed.shape->strokePath());
     ASSERT_TRUE(placed.shape->fillPath());
 
@@ -248,7 +249,7 @@ TEST(EllipseArc, AngleSettersAreUndoableAndUndoDrawsTheArcItRestores)
 
 TEST(EllipseArc, EqualValuesRegisterNothingAndAnglesThatAreNoNumberAreRefused)
 {
-    PlacedEllipseArc placed(flatRect, 0, 90);
+    PlacedEllipseArc placed(ellipseArcFlatRect, 0, 90);
     placed.shape->setStartAngle(0);
     placed.shape->setClockwise(false);
     EXPECT_FALSE(placed.stepRecorded());
@@ -284,7 +285,7 @@ TEST(EllipseArc, TransformsKeepTheArcOnTheMappedPartOfTheEllipse)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto shape = ellipseArc(flatRect, 0, 90);
+        const auto shape = ellipseArc(ellipseArcFlatRect, 0, 90);
         const auto ends = ellipseArcPathEnds(shape->strokePath());
         shape->transformate(row.transform, KRVTransformModeGeneral);
         const auto mapped = ellipseArcPathEnds(shape->strokePath());
@@ -292,7 +293,8 @@ TEST(EllipseArc, TransformsKeepTheArcOnTheMappedPartOfTheEllipse)
         const KRVPoint end = KRVTransformPoint(row.transform, ends[1]);
         shapetest::expectPointNear(mapped[0], start.x, start.y, 1e-6);
         shapetest::expectPointNear(mapped[1], end.x, end.y, 1e-6);
-        EXPECT_NEAR(shape->lengthOfShape(), ellipseArc(flatRect, 0, 90)->lengthOfShape(), 1e-6);
+        EXPECT_NEAR(shape->lengthOfShape(), ellipseArc(ellipseArcFlatRect, 0, 90)->lengthOfShape(),
+                    1e-6);
         EXPECT_NEAR(shape->startAngle(), row.start, 1e-9);
         EXPECT_NEAR(shape->endAngle(), row.end, 1e-9);
         EXPECT_EQ(shape->clockwise(), row.clockwise);
@@ -303,12 +305,13 @@ TEST(EllipseArc, TransformKeepsAWholeEllipseAndAnglesNotSet)
 {
     pf::AffineTransform turn;
     turn.rotateByDegrees(30);
-    const auto whole = ellipseArc(flatRect, 0, 360);
+    const auto whole = ellipseArc(ellipseArcFlatRect, 0, 360);
     whole->transformate(turn, KRVTransformModeRotation);
-    EXPECT_NEAR(whole->lengthOfShape(), ellipseArc(flatRect, 0, 360)->lengthOfShape(), 1e-6);
+    EXPECT_NEAR(whole->lengthOfShape(), ellipseArc(ellipseArcFlatRect, 0, 360)->lengthOfShape(),
+                1e-6);
 
     auto unset = std::make_shared<KRVEllipseArc>();
-    unset->setRectangle(flatRect);
+    unset->setRectangle(ellipseArcFlatRect);
     pf::AffineTransform mirror;
     mirror.scaleXBy(-1, 1);
     unset->transformate(mirror, KRVTransformModeMirroring);
@@ -385,7 +388,7 @@ TEST(EllipseArc, CopyAndKeyLists)
         for (const QString& key : keys)
             EXPECT_TRUE(probe.propertyTable().containsKey(key)) << key.toStdString();
 
-    PlacedEllipseArc placed(flatRect, 15, 200, true);
+    PlacedEllipseArc placed(ellipseArcFlatRect, 15, 200, true);
     {
         const pf::UndoRegistrationPause pause(&placed.undo());
         placed.shape->setRotationAngle(20);
@@ -396,24 +399,24 @@ TEST(EllipseArc, CopyAndKeyLists)
     EXPECT_EQ(copy->endAngle(), 200);
     EXPECT_TRUE(copy->clockwise());
     EXPECT_EQ(copy->rotationAngle(), 20);
-    EXPECT_EQ(copy->rectangle(), flatRect);
+    EXPECT_EQ(copy->rectangle(), ellipseArcFlatRect);
     EXPECT_FALSE(placed.stepRecorded()) << "copying registers nothing";
 }
 
 TEST(EllipseArc, KeyedFormKeepsAnglesAndDirection)
 {
-    const auto shape = ellipseArc(flatRect, 15, 200, true, 25);
+    const auto shape = ellipseArc(ellipseArcFlatRect, 15, 200, true, 25);
     const auto read = ellipseArcThroughArchive(shape);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->startAngle(), 15);
     EXPECT_EQ(read->endAngle(), 200);
     EXPECT_TRUE(read->clockwise());
     EXPECT_EQ(read->rotationAngle(), 25);
-    EXPECT_EQ(read->rectangle(), flatRect);
+    EXPECT_EQ(read->rectangle(), ellipseArcFlatRect);
     EXPECT_EQ(read->classHierarchyForCoder().first(), QStringLiteral("KRVEllipseArc"));
 
     auto unset = std::make_shared<KRVEllipseArc>();
-    unset->setRectangle(flatRect);
+    unset->setRectangle(ellipseArcFlatRect);
     const auto readUnset = ellipseArcThroughArchive(unset);
     ASSERT_TRUE(readUnset);
     EXPECT_FALSE(readUnset->anglesAreSet());
@@ -443,7 +446,7 @@ TEST(EllipseArc, KeyedFormWithoutTheArcKeysReadsAnglesZeroCounterClockwise)
     for (const bool bad : {false, true}) {
         SCOPED_TRACE(bad ? "angles that are no numbers" : "no arc keys");
         auto old = std::make_shared<OldEllipseArc>(bad);
-        old->setRectangle(flatRect);
+        old->setRectangle(ellipseArcFlatRect);
         old->setStartAngle(15);
         old->setEndAngle(200);
         old->setClockwise(true);
@@ -452,7 +455,7 @@ TEST(EllipseArc, KeyedFormWithoutTheArcKeysReadsAnglesZeroCounterClockwise)
         EXPECT_EQ(read->startAngle(), 0);
         EXPECT_EQ(read->endAngle(), 0);
         EXPECT_FALSE(read->clockwise());
-        EXPECT_EQ(read->rectangle(), flatRect);
+        EXPECT_EQ(read->rectangle(), ellipseArcFlatRect);
     }
 }
 
