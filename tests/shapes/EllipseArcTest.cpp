@@ -14,6 +14,7 @@
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVSnapReceiver.h"
+#include "shapes/KRVStoreRecord.h"
 #include "view/KRVSnapMark.h"
 #include "view/KRVSnappedShape.h"
 
@@ -486,4 +487,27 @@ TEST(EllipseArc, DrawsTheSectorFilledAndOnlyTheArcStroked)
     EXPECT_EQ(at(25, 20), QColor(Qt::white)) << "the opposite quarter";
     EXPECT_EQ(at(10.5, 25), QColor(Qt::white)) << "where the rest of the ellipse would run";
     EXPECT_EQ(at(35, 39.8), QColor(Qt::blue)) << "the top of the arc";
+}
+
+TEST(EllipseArc, StoreRecordHoldsTheRectanglesValuesThenTheArcs)
+{
+    const auto shape = ellipseArc(ellipseArcFlatRect, 15, 200, true, 25);
+    QVariantList record;
+    KRVAppendStoreValues(*shape, KRVRectangle::keysForStoreProperties(), record);
+    KRVAppendStoreValues(*shape, KRVEllipseArc::keysForStoreProperties(), record);
+    ASSERT_EQ(record.size(), 9);
+
+    auto read = std::make_shared<KRVEllipseArc>();
+    qsizetype position = 0;
+    QString error;
+    ASSERT_TRUE(
+        KRVReadStoreValues(*read, KRVRectangle::keysForStoreProperties(), record, position, error));
+    ASSERT_TRUE(
+        KRVReadStoreValues(*read, KRVEllipseArc::keysForStoreProperties(), record, position, error))
+        << error.toStdString();
+    EXPECT_EQ(read->startAngle(), 15);
+    EXPECT_EQ(read->endAngle(), 200);
+    EXPECT_TRUE(read->clockwise());
+    EXPECT_EQ(read->rotationAngle(), 25);
+    EXPECT_EQ(read->rectangle(), ellipseArcFlatRect);
 }
