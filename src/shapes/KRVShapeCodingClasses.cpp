@@ -1,6 +1,7 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
 #include "platform/Coding.h"
+#include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVMarker.h"
@@ -12,4 +13,5 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVCircle>(KRVCircle::className());
     classes.add<KRVImage>(KRVImage::className());
     classes.add<KRVMarker>(KRVMarker::className());
+    classes.add<KRVArc>(KRVArc::className());
 }
