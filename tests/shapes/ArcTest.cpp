@@ -5,14 +5,20 @@
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "platform/AffineTransform.h"
+#include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVLineWidthItem.h"
 #include "shapes/KRVArc.h"
+#include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVShapeCodingClasses.h"
+#include "shapes/KRVStoreRecord.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <array>
 #include <cmath>
@@ -97,6 +103,19 @@ public:
     {
         KRVShape::encodeWithCoder(coder);
     }
+};
+
+class ArcSheetView : public KRVDrawingView {
+public:
+    explicit ArcSheetView(std::shared_ptr<KRVSectionItem> section) : m_section(std::move(section))
+    {
+    }
+    Kind drawingViewKind() const override { return Kind::Graphic; }
+    std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
+    double zoomFactor() const override { return 1.0; }
+
+private:
+    std::shared_ptr<KRVSectionItem> m_section;
 };
 
 // A snap receiver that keeps what the arc tells it, and answers crossings as it is told.
@@ -441,6 +460,50 @@ assert shape['arc_clockwise'] is True, shape
     EXPECT_DOUBLE_EQ(arc->radius(), 5);
     arc->setValueForKey(false, QStringLiteral("clockwiseValue"));
     EXPECT_FALSE(arc->clockwise());
+}
+
+TEST(Arc, FillsTheSectorAndStrokesOnlyTheCurvedPiece)
+{
+    // Two pixels a millimetre, y up: a quarter of radius 40 mm about (10, 10) mm, stroked
+    // 2 mm wide in blue and filled red.
+    ArcInSection placed(KRVMakePoint(10, 10), KRVMakePoint(50, 10), KRVMakePoint(10, 50));
+    auto width = std::make_shared<KRVLineWidthItem>();
+    width->setLineWidth(2);
+    placed.arc->setLineWidthItem(width);
+    placed.arc->setStrokeColor(pf::Color::blueColor());
+    placed.arc->setFillColor(pf::Color::redColor());
+    QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        pf::GraphicsContext::Scope scope(image);
+        scope.context().concat(QTransform::fromScale(2, 2));
+        const ArcSheetView view(placed.section);
+        placed.arc->drawInView(KRVDrawingOptions::make(placed.general.get(), &view), 1.0f);
+    }
+    const auto at = [&](double xMm, double yMm) {
+        return image.pixelColor(int(xMm * 2), image.height() - 1 - int(yMm * 2));
+    };
+    const double d = 40 / std::sqrt(2.0);
+    EXPECT_EQ(at(10 + d, 10 + d), QColor(Qt::blue)) << "the curved piece is stroked";
+    EXPECT_EQ(at(25, 25), QColor(Qt::red)) << "the sector is filled";
+    EXPECT_EQ(at(30, 10.2), QColor(Qt::red)) << "its straight sides are not stroked";
+    EXPECT_EQ(at(5, 5), QColor(Qt::white)) << "nothing beyond the centre";
+}
+
+TEST(Arc, StoreRecordRoundTrip)
+{
+    const auto arc = arcOf(KRVPoint{1, 2, 3}, KRVMakePoint(11, 2), KRVMakePoint(1, -5), true);
+    QVariantList record;
+    KRVAppendStoreValues(*arc, KRVArc::keysForStoreProperties(), record);
+    ASSERT_EQ(record.size(), 2);
+    auto read = std::make_shared<KRVArc>();
+    qsizetype position = 0;
+    QString error;
+    ASSERT_TRUE(
+        KRVReadStoreValues(*read, KRVArc::keysForStoreProperties(), record, position, error));
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(read->p(), arc->p());
+    EXPECT_TRUE(read->clockwise());
 }
 
 TEST(ArcHitTesting, OnlyTheArcIsHitNotTheMissingPartOfItsCircle)
