@@ -142,7 +142,9 @@ KRVPoint KRVArc::middleOPoint() const
     const double s = startAngle();
     const double e = endAngle();
     double m = (s + e) / 2;
-    if ((!m_clockwise && e < s) || (m_clockwise && s < e))
+    // A full circle (equal directions, counter-clockwise) has its middle opposite the ends,
+    // where its handle does not hide under the start's.
+    if ((!m_clockwise && e <= s) || (m_clockwise && s < e))
         m += 180;
     return KRVPointAtDistanceAndAngle(radius(), m, centerOPoint());
 }

@@ -194,6 +194,8 @@ TEST(Arc, SweepMeasuresAndDirectionsOnTheArc)
     const auto quarter = quarterArc();
     expectPointNear(quarter->middleOPoint(), 10 / std::sqrt(2.0), 10 / std::sqrt(2.0));
     EXPECT_NEAR(quarter->middleAngle(), 45, 1e-12);
+    const auto fullCircle = arcOf(KRVMakePoint(0, 0), KRVMakePoint(10, 0), KRVMakePoint(5, 0));
+    expectPointNear(fullCircle->middleOPoint(), -10, 0);
 }
 
 TEST(Arc, ThroughThreePoints)
