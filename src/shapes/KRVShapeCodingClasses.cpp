@@ -1,6 +1,7 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
 #include "platform/Coding.h"
+#include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVImage.h"
@@ -14,4 +15,5 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVEllipseArc>(KRVEllipseArc::className());
     classes.add<KRVImage>(KRVImage::className());
     classes.add<KRVMarker>(KRVMarker::className());
+    classes.add<KRVArc>(KRVArc::className());
 }
