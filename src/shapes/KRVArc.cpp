@@ -290,37 +290,7 @@ void KRVArc::drawInView(const KRVDrawingOptions& options, float ratio)
 {
     if (!visible())
         return;
-    pf::GraphicsContext* context = pf::GraphicsContext::current();
-    const std::shared_ptr<KRVSectionItem> section = sectionItemForView(options);
-    if (!context || !section)
-        return;
-    const std::optional<pf::Color> stroke = section->strokeColorOnShape(*this, options);
-    const KRVFill fill = section->fillColorOnShape(*this, options);
-    pf::BezierPath strokeOutline = strokePath();
-
-    if (shapeCondition() != KRVShapeConditionNormal) {
-        strokeOutline.setLineWidth(section->strokeWidthOnShape(*this, options, ratio));
-        if (stroke)
-            stroke->set();
-        strokeOutline.stroke();
-        return;
-    }
-    const pf::BezierPath sector = fillPath();
-    section->setAttributesToLinePath(strokeOutline, *this, options, ratio);
-    if (hasShadow())
-        drawShadowInView(options, sector, strokeOutline);
-    if (canDrawFill())
-        drawFillColor(fill, options, sector);
-    if (drawsHatch() && hatchItem()) {
-        context->saveGraphicsState();
-        sector.addClip();
-        drawHatchPathsWithRatio(ratio, options);
-        context->restoreGraphicsState();
-    }
-    if (stroke && canDrawStroke()) {
-        stroke->set();
-        strokeOutline.stroke();
-    }
+    drawOutlinesInView(options, ratio, fillPath(), strokePath());
 }
 
 // The undo puts the very points back rather than mapping them through the inverse: a

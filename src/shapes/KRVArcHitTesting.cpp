@@ -69,12 +69,7 @@ bool KRVArc::isElementUnderPoint(KRVPoint point, double range, QVariantMap& reco
 
 bool KRVArc::isElementInRect(KRVRect rect, QVariantMap& record)
 {
-    if (!KRVRectsOverlapOrTouch(rect, realBounds()))
-        return false;
-    record.insert(KRVElementIsFullContainKey, KRVContainsRect(rect, realBounds()));
-    record.insert(KRVElementShapeTypeKey, KRVElementShapeTypeArc);
-    record.insert(KRVElementObjectKey, pf::objectVariant(sharedShape()));
-    return true;
+    return isWholeShapeInRect(rect, record, KRVElementShapeTypeArc);
 }
 
 unsigned long KRVArc::snappedPointAtRectParameter(KRVRect rect, double& parameter) const

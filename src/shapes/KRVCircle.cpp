@@ -137,12 +137,7 @@ bool KRVCircle::isElementUnderPoint(KRVPoint point, double range, QVariantMap& r
 
 bool KRVCircle::isElementInRect(KRVRect rect, QVariantMap& record)
 {
-    if (!KRVRectsOverlapOrTouch(rect, realBounds()))
-        return false;
-    record.insert(KRVElementIsFullContainKey, KRVContainsRect(rect, realBounds()));
-    record.insert(KRVElementShapeTypeKey, KRVElementShapeTypeArc);
-    record.insert(KRVElementObjectKey, pf::objectVariant(sharedShape()));
-    return true;
+    return isWholeShapeInRect(rect, record, KRVElementShapeTypeArc);
 }
 
 unsigned long KRVCircle::snappedPointAtRectParameter(KRVRect rect, double& parameter)

@@ -405,6 +405,10 @@ public:
     // KRVElementRecord.h); false and the record untouched in the base.
     virtual bool isElementUnderPoint(KRVPoint point, double range, QVariantMap& record);
     virtual bool isElementInRect(KRVRect rect, QVariantMap& record);
+    // The record of a shape that a rect picks as a whole (its real bounds meet the rect):
+    // whether the rect holds all of it, the element type and the shape; false and the record
+    // untouched when the rect misses the bounds.
+    bool isWholeShapeInRect(KRVRect rect, QVariantMap& record, int shapeType);
     // Within range of the circle and strictly inside the sweep that runs clockwise from the
     // start angle to the end angle (degrees).
     static bool isUnderPointOnArc(KRVPoint point, KRVPoint center, double radius, double startAngle,

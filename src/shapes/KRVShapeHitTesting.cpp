@@ -1,5 +1,7 @@
 #include "shapes/KRVShape.h"
 
+#include "curves/KRVElementRecord.h"
+
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVBezierCurve.h"
 #include "geometry/KRVCurveNearness.h"
@@ -100,6 +102,16 @@ bool KRVShape::isElementUnderPoint(KRVPoint, double, QVariantMap&)
 bool KRVShape::isElementInRect(KRVRect, QVariantMap&)
 {
     return false;
+}
+
+bool KRVShape::isWholeShapeInRect(KRVRect rect, QVariantMap& record, int shapeType)
+{
+    if (!KRVRectsOverlapOrTouch(rect, realBounds()))
+        return false;
+    record.insert(KRVElementIsFullContainKey, KRVContainsRect(rect, realBounds()));
+    record.insert(KRVElementShapeTypeKey, shapeType);
+    record.insert(KRVElementObjectKey, pf::objectVariant(sharedShape()));
+    return true;
 }
 
 bool KRVShape::isUnderPointOnArc(KRVPoint point, KRVPoint center, double radius, double startAngle,
