@@ -1,5 +1,9 @@
 #include "shapes/KRVArc.h"
 
+#include "geometry/KRVValueBoxing.h"
+
+#include "curves/KRVPathConversion.h"
+
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVCircleGeometry.h"
 #include "geometry/KRVPointGeometry.h"
@@ -234,6 +238,44 @@ const pf::BezierPath& KRVArc::fillPath()
         m_fillPath = std::move(path);
     }
     return *m_fillPath;
+}
+
+pf::BezierPath KRVArc::glPath() const
+{
+    const QPointF centre = KRVQPointF(centerOPoint());
+    const QPointF start = KRVQPointF(startOPoint());
+    const QPointF end = KRVQPointF(endOPoint());
+    const double s = startAngle();
+    pf::BezierPath path;
+    path.moveToPoint(centre);
+    path.curveToPoint(start, centre, start);
+    path.appendBezierPathWithArcWithCenter(centre, KRVRoundedToFloat(radius()), s,
+                                           builderEndAngle(s, endAngle()), m_clockwise);
+    path.curveToPoint(centre, end, centre);
+    path.closePath();
+    return path;
+}
+
+QVariantList KRVArc::adjustToJPathFromBezierPath(const pf::BezierPath& path) const
+{
+    QVariantList points = KRVConversionToPoints(path);
+    const qsizetype n = points.size();
+    if (n < 6)
+        return points;
+    const KRVPoint centre = centerOPoint();
+    const auto towardsCentre = [&](const QVariant& boxed) {
+        const KRVPoint p = KRVPointValue(boxed);
+        return KRVValueWithPoint(KRVPointAtDistanceAndAngle(
+            0.25 * radius(), KRVNormalizeAngle(KRVAngleOfLine(p, centre)), p));
+    };
+    const QVariant first = points.at(0);
+    points.insert(1, first);
+    points[2] = towardsCentre(points.at(2));
+    points[n - 3] = towardsCentre(points.at(n - 4));
+    points[n - 2] = first;
+    points.remove(n - 1, 2);
+    points.append(first);
+    return points;
 }
 
 const pf::BezierPath& KRVArc::strokePath()

@@ -73,6 +73,13 @@ public:
     // The sector (centre, arc, back to the centre; filling closes it) and the curved piece.
     const pf::BezierPath& fillPath();
     const pf::BezierPath& strokePath();
+    // The closed sector with its straight sides written as cubic pieces, as a path string of
+    // the boolean engines wants it; made on every call.
+    pf::BezierPath glPath() const;
+    // The points of the path (flattened) with the ends of the curved piece pulled a quarter of
+    // the radius towards the centre and the run closed on the first point; fewer than six
+    // points come back as they are.
+    QVariantList adjustToJPathFromBezierPath(const pf::BezierPath& path) const;
     std::optional<pf::BezierPath> bezierPathWithRatio(float ratio) override;
     double areaOfShape() const override;
     double lengthOfShape() const override;

@@ -2,8 +2,11 @@
 #include "ShapeTestSupport.h"
 
 #include "curves/KRVElementRecord.h"
+#include "curves/KRVPathConversion.h"
 #include "geometry/KRVAngles.h"
+#include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
+#include "geometry/KRVValueBoxing.h"
 #include "platform/AffineTransform.h"
 #include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
@@ -652,4 +655,35 @@ TEST(ArcSnapping, TheSnapMarkCrossesAnArcWithALine)
     document.section->shapeManager()->addShape(arc);
     const KRVPoint snapped = document.snap(KRVMakePoint(6.3, 7.8), KRVSnapMaskCrossing);
     expectPointNear(snapped, 6, 8, 1e-9);
+}
+
+TEST(Arc, BooleanEnginePathsOfTheSector)
+{
+    auto arc = std::make_shared<KRVArc>();
+    ASSERT_TRUE(
+        arc->setArcThroughPoints(KRVMakePoint(10, 0), KRVMakePoint(0, 10), KRVMakePoint(-10, 0)));
+    const pf::BezierPath sector = arc->glPath();
+    // Centre, a straight side as a cubic piece, the arc, the other side as a cubic piece.
+    ASSERT_GE(sector.elementCount(), 5);
+    std::array<QPointF, 3> points;
+    EXPECT_EQ(sector.elementAtIndex(0, points), pf::BezierPath::ElementType::MoveTo);
+    shapetest::expectPointNear(KRVMakePoint(points[0].x(), points[0].y()), 0, 0);
+    EXPECT_EQ(sector.elementAtIndex(1, points), pf::BezierPath::ElementType::CurveTo);
+    EXPECT_EQ(sector.elementAtIndex(sector.elementCount() - 1, points),
+              pf::BezierPath::ElementType::ClosePath);
+
+    const QVariantList few = arc->adjustToJPathFromBezierPath(pf::BezierPath());
+    EXPECT_TRUE(few.isEmpty()) << "fewer than six points come back as they are";
+
+    const QVariantList plain = KRVConversionToPoints(arc->fillPath());
+    const QVariantList adjusted = arc->adjustToJPathFromBezierPath(arc->fillPath());
+    ASSERT_GE(plain.size(), 6);
+    ASSERT_EQ(adjusted.size(), plain.size());
+    const KRVPoint first = KRVPointValue(plain.at(0));
+    shapetest::expectPointNear(KRVPointValue(adjusted.at(1)), first.x, first.y);
+    shapetest::expectPointNear(KRVPointValue(adjusted.back()), first.x, first.y);
+    const KRVPoint pulled = KRVPointValue(adjusted.at(2));
+    const KRVPoint original = KRVPointValue(plain.at(1));
+    EXPECT_NEAR(KRVDistanceBetweenPoints(pulled, original), 2.5, 1e-9)
+        << "a quarter of the radius towards the centre";
 }
