@@ -121,34 +121,6 @@ private:
     std::shared_ptr<KRVSectionItem> m_section;
 };
 
-// A snap receiver that keeps what the arc tells it, and answers crossings as it is told.
-class ArcSnapRecorder : public KRVSnapReceiver {
-public:
-    void setSnappedPoint(KRVPoint point, quint64 type) override
-    {
-        snapped = point;
-        kind = type;
-    }
-    KRVPoint snappedObject(KRVShape*, const KRVOutline*, const KRVPoint* points, unsigned long,
-                           double para, KRVRect, unsigned long objType) override
-    {
-        recordedType = objType;
-        parameter = para;
-        if (points)
-            std::copy(points, points + 4, recorded.begin());
-        return crossing;
-    }
-    quint64 highlightType() const override { return highlight; }
-
-    KRVPoint snapped = KRVNoPoint;
-    quint64 kind = 0;
-    unsigned long recordedType = 0;
-    double parameter = -1;
-    std::array<KRVPoint, 4> recorded{KRVNoPoint, KRVNoPoint, KRVNoPoint, KRVNoPoint};
-    KRVPoint crossing = KRVNoPoint;
-    quint64 highlight = 0;
-};
-
 } // namespace
 
 TEST(Arc, SweepMeasuresAndDirectionsOnTheArc)
@@ -589,7 +561,7 @@ TEST(ArcSnapping, PointsInOrderThenCrossingsThenTheNearestPoint)
     // A quarter of radius 2: a snap rect of side 3 about (1, 1) holds the centre and the
     // middle point.
     const auto arc = arcOf(KRVMakePoint(0, 0), KRVMakePoint(2, 0), KRVMakePoint(0, 2));
-    ArcSnapRecorder mark;
+    shapetest::SnapRecorder mark;
     const KRVRect both = KRVSquareRectAroundPoint(KRVMakePoint(1, 1), 3);
     ASSERT_TRUE(arc->snappedPointAtRect(both, KRVSnapMaskCorner | KRVSnapMaskMiddle, mark));
     EXPECT_EQ(mark.snapped, KRVMakePoint(0, 0));

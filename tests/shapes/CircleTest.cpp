@@ -1,4 +1,5 @@
 #include "../view/SnapTestSupport.h"
+#include "ShapeTestSupport.h"
 
 #include "curves/KRVElementRecord.h"
 #include "geometry/KRVPointGeometry.h"
@@ -20,33 +21,6 @@ std::shared_ptr<KRVCircle> circle(double x, double y, double w, double h, double
     shape->setRotationAngle(angle);
     return shape;
 }
-
-// A snap receiver that keeps what a shape tells it.
-class Recorder : public KRVSnapReceiver {
-public:
-    void setSnappedPoint(KRVPoint point, quint64 type) override
-    {
-        snapped = point;
-        kind = type;
-    }
-    KRVPoint snappedObject(KRVShape*, const KRVOutline*, const KRVPoint* points, unsigned long,
-                           double para, KRVRect, unsigned long objType) override
-    {
-        recordedType = objType;
-        parameter = para;
-        if (points)
-            std::copy(points, points + 4, recorded.begin());
-        return KRVNoPoint;
-    }
-    quint64 highlightType() const override { return highlight; }
-
-    KRVPoint snapped = KRVNoPoint;
-    quint64 kind = 0;
-    unsigned long recordedType = 0;
-    double parameter = -1;
-    std::array<KRVPoint, 4> recorded{KRVNoPoint, KRVNoPoint, KRVNoPoint, KRVNoPoint};
-    quint64 highlight = 0;
-};
 
 } // namespace
 
@@ -138,19 +112,19 @@ TEST(Circle, OutlineParameterCountsTurnsFromTheShapesOwnAxis)
 TEST(Circle, SnapsToAxisEndsCentreAndOutline)
 {
     const auto shape = circle(-5, -5, 10, 10);
-    Recorder top;
+    shapetest::SnapRecorder top;
     ASSERT_TRUE(shape->snappedPointAtRect(KRVSquareRectAroundPoint(KRVMakePoint(0, 5), 1),
                                           KRVSnapMaskCorner | KRVSnapMaskCenter, top));
     EXPECT_TRUE(KRVEqualPoints(top.snapped, KRVMakePoint(0, 5)));
     EXPECT_EQ(top.kind, 1u);
 
-    Recorder centre;
+    shapetest::SnapRecorder centre;
     ASSERT_TRUE(shape->snappedPointAtRect(KRVSquareRectAroundPoint(KRVMakePoint(0, 0), 1),
                                           KRVSnapMaskCenter, centre));
     EXPECT_EQ(centre.kind, 4u);
 
     // The outline is recorded with its centre, a point on it and the point at the pointer.
-    Recorder outline;
+    shapetest::SnapRecorder outline;
     EXPECT_FALSE(shape->snappedPointAtRect(KRVSquareRectAroundPoint(KRVMakePoint(3.6, 3.6), 1),
                                            KRVSnapMaskOnLine, outline));
     EXPECT_EQ(outline.recordedType, KRVSnappedTypeCircle);
@@ -159,7 +133,7 @@ TEST(Circle, SnapsToAxisEndsCentreAndOutline)
     EXPECT_NEAR(outline.recorded[3].y, 5 * std::sin(M_PI / 4), 1e-9);
 
     shape->setIgnoreSnap(true);
-    Recorder ignored;
+    shapetest::SnapRecorder ignored;
     EXPECT_FALSE(shape->snappedPointAtRect(KRVSquareRectAroundPoint(KRVMakePoint(0, 5), 1),
                                            ~quint64{0}, ignored));
     EXPECT_EQ(ignored.kind, 0u);
@@ -172,7 +146,7 @@ TEST(Circle, HighlightFindsTheOutlineAtTheRadiusOfATurnedCircle)
     const auto shape = circle(-5, -5, 10, 10, 45);
     shape->makeRealBounds();
     ASSERT_GT(shape->realBounds().size.width, 10.1);
-    Recorder highlight;
+    shapetest::SnapRecorder highlight;
     highlight.highlight = 8;
     ASSERT_TRUE(shape->snappedPointAtRect(KRVSquareRectAroundPoint(KRVMakePoint(5, 0), 0.5),
                                           KRVSnapMaskHighlight, highlight));
@@ -180,7 +154,7 @@ TEST(Circle, HighlightFindsTheOutlineAtTheRadiusOfATurnedCircle)
     EXPECT_NEAR(highlight.recorded[3].x, 5, 1e-9);
     EXPECT_NEAR(highlight.recorded[3].y, 0, 1e-9);
 
-    Recorder notAsked;
+    shapetest::SnapRecorder notAsked;
     EXPECT_FALSE(shape->snappedPointAtRect(KRVSquareRectAroundPoint(KRVMakePoint(5, 0), 0.5),
                                            KRVSnapMaskHighlight, notAsked))
         << "circles highlight only when the tool asks for them";

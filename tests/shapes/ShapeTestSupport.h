@@ -5,11 +5,14 @@
 #include "platform/EventPump.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShape.h"
+#include "shapes/KRVSnapReceiver.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSnapMark.h"
 
 #include <QRectF>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -71,6 +74,35 @@ inline void expectPointNear(KRVPoint actual, double x, double y,
     EXPECT_TRUE(
         geometry_test::pointsNear("actual", "expected", actual, KRVMakePoint(x, y), tolerance));
 }
+
+// A snap receiver that keeps what a shape tells it: the last point and kind, the last element
+// recorded; it answers crossings with `crossing`.
+class SnapRecorder : public KRVSnapReceiver {
+public:
+    void setSnappedPoint(KRVPoint point, quint64 type) override
+    {
+        snapped = point;
+        kind = type;
+    }
+    KRVPoint snappedObject(KRVShape*, const KRVOutline*, const KRVPoint* points, unsigned long,
+                           double para, KRVRect, unsigned long objType) override
+    {
+        recordedType = objType;
+        parameter = para;
+        if (points)
+            std::copy(points, points + 4, recorded.begin());
+        return crossing;
+    }
+    quint64 highlightType() const override { return highlight; }
+
+    KRVPoint snapped = KRVNoPoint;
+    quint64 kind = 0;
+    unsigned long recordedType = 0;
+    double parameter = -1;
+    std::array<KRVPoint, 4> recorded{KRVNoPoint, KRVNoPoint, KRVNoPoint, KRVNoPoint};
+    KRVPoint crossing = KRVNoPoint;
+    quint64 highlight = 0;
+};
 
 // A sheet whose display coordinates are its window's, with a snap mark or without one.
 class SheetView : public KRVDrawingView {
