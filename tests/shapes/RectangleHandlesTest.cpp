@@ -39,15 +39,7 @@ struct RectangleResizing : SectionDocument {
 
     void drag(unsigned long nob, const std::vector<KRVPoint>& sectionPoints, quint64 modifiers = 0)
     {
-        pf::ScriptedEvents script;
-        const pf::Event press = shapetest::scriptedDragPress(script, *section, KRVMakePoint(0, 0),
-                                                             sectionPoints, modifiers);
-        shape->setShapeCondition(KRVShapeConditionResizing);
-        shape->setIgnoreSnap(true);
-        shape->resizeByMouseDragged(press, nob, view);
-        shape->setIgnoreSnap(false);
-        shape->setShapeCondition(KRVShapeConditionNormal);
-        EXPECT_EQ(pf::EventPump::shared().queuedCount(), 0) << "the release ends the loop";
+        shapetest::resizeByScriptedDrag(*shape, *section, view, nob, sectionPoints, modifiers);
     }
 
     bool stepRecorded()

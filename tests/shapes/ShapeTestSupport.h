@@ -142,4 +142,21 @@ inline pf::Event scriptedDragPress(pf::ScriptedEvents& script, const KRVSectionI
     return press.value_or(pf::Event{});
 }
 
+// Resizes the shape by the handle as the view does: in the resizing condition, not snapping
+// to itself, along a scripted drag from the origin through the section points.
+inline void resizeByScriptedDrag(KRVShape& shape, const KRVSectionItem& section,
+                                 KRVDrawingView& view, unsigned long nob,
+                                 const std::vector<KRVPoint>& sectionPoints, quint64 modifiers = 0)
+{
+    pf::ScriptedEvents script;
+    const pf::Event press =
+        scriptedDragPress(script, section, KRVMakePoint(0, 0), sectionPoints, modifiers);
+    shape.setShapeCondition(KRVShapeConditionResizing);
+    shape.setIgnoreSnap(true);
+    shape.resizeByMouseDragged(press, nob, view);
+    shape.setIgnoreSnap(false);
+    shape.setShapeCondition(KRVShapeConditionNormal);
+    EXPECT_EQ(pf::EventPump::shared().queuedCount(), 0) << "the release ends the loop";
+}
+
 } // namespace shapetest
