@@ -13,10 +13,13 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class KRVDrawingView;
 class KRVGeneralManager;
+class KRVOffsetManager;
+class KRVSETLine;
 class KRVShape;
 namespace pf {
 class AffineTransform;
@@ -245,6 +248,54 @@ public:
     // group restores the segment.
     std::shared_ptr<KRVAnchor> divideAnchorBetween(const std::shared_ptr<KRVAnchor>& a1,
                                                    const std::shared_ptr<KRVAnchor>& a2, double t);
+
+    // Offset. The offset outline is a new anchor list in the caller's array; the overlap
+    // removal then works on that list. Neither changes the receiver.
+
+    // Appends the anchors of the outline offset at the manager's distance and side, with
+    // corner pieces of the manager's corner type; inner corners are bridged by a bevel,
+    // recorded in the manager and marked isCross on their anchor. Always true.
+    bool offsetCurvesWithManager(KRVOffsetManager& manager, KRVAnchorArray& anchors) const;
+    // Offsets the piece in piece[0 … 3] (the buffer is split in place, halves in 0 … 3 and
+    // 3 … 6) and appends it, with the corner before it, to the flat point list: the first
+    // point, then control 1, control 2 and end point of every further cubic.
+    void offsetCurvesWithManager(KRVOffsetManager& manager, std::vector<KRVPoint>& points,
+                                 std::span<KRVPoint, 7> piece) const;
+    // Joins the flat list's end (start) to the next offset piece (end) around the outline's
+    // point center; nextPiece is the next piece's four points, which the corner may move, or
+    // nullptr for the closing corner.
+    void makeCornerWithManager(KRVOffsetManager& manager, KRVPoint center, KRVPoint start,
+                               KRVPoint end, KRVPoint* nextPiece,
+                               std::vector<KRVPoint>& points) const;
+    // Whether p lies left of the nearest chord of the open outline (five per piece, the
+    // closing piece never taken), or on its line beyond its end. False below two anchors.
+    bool isLeftSideThePoint(KRVPoint p) const;
+
+    // The clean-up after an offset: the inner-corner pass, then for a closed outline the
+    // walk that keeps the outer loop in anchors and hands the loops of the kept orientation
+    // to insides. False only when that second stage fails (fewer than two anchors, or walks
+    // that do not use up the anchors).
+    bool handleOverlappedAreaWithManager(KRVOffsetManager& manager, KRVAnchorArray& anchors,
+                                         std::vector<KRVAnchorArray>& insides) const;
+    // The second stage: -2 below two anchors, -1 when the walks gave up (anchors unchanged),
+    // 0 when nothing crosses, otherwise the number of entries in insides.
+    long makeOverlappedAreaWithManager(KRVOffsetManager& manager, KRVAnchorArray& anchors,
+                                       std::vector<KRVAnchorArray>& insides) const;
+    // One walk from the chord lines[start]: out receives copies of the anchors of the loop
+    // it traces and the anchors made at its turns; used gains the positions in anchors it
+    // took. Whether the loop has the orientation the caller keeps.
+    bool searchOverlappedAreaWithManager(KRVOffsetManager& manager, const KRVAnchorArray& anchors,
+                                         const std::vector<std::shared_ptr<KRVSETLine>>& lines,
+                                         KRVAnchorArray& out, pf::IndexSet& used,
+                                         unsigned long start) const;
+    // Joins the piece a → aNext and the piece b → bNext at their crossing through n; answers
+    // the anchor that n replaces when the pieces only meet near their ends, else nullptr.
+    static std::shared_ptr<KRVAnchor>
+    reformAnchorForCrossFirstAnchor(const std::shared_ptr<KRVAnchor>& a,
+                                    const std::shared_ptr<KRVAnchor>& aNext,
+                                    const std::shared_ptr<KRVAnchor>& b,
+                                    const std::shared_ptr<KRVAnchor>& bNext,
+                                    const std::shared_ptr<KRVAnchor>& n);
 
     // Stored forms.
 

@@ -16,6 +16,8 @@
 
 class KRVDrawingView;
 class KRVGeneralManager;
+class KRVOffsetManager;
+class KRVSETLine;
 class KRVShape;
 namespace pf {
 class AffineTransform;
@@ -202,6 +204,35 @@ public:
     // KRVNoPoint and the foot of the perpendicular from r's centre. KRVNotFound, points
     // untouched, when none.
     unsigned long snappedPointAtRect(KRVRect r, std::array<KRVPoint, 4>& points) const;
+
+    // Offset. The offset polyline is written as boxed points (KRVValueWithPoint, z 0) into
+    // the caller's list; the overlap check then looks at that list. Neither changes the
+    // receiver.
+
+    // Appends the parallel polyline at the manager's distance and side, with a corner of the
+    // manager's corner type at every vertex; an open list also gets its two moved end points.
+    // Always true.
+    bool offsetVertexesWithManager(KRVOffsetManager& manager, QVariantList& points) const;
+    // Adds the corner points of the vertex start (incoming from before, outgoing to end): at
+    // index, keeping their order, or appended when index is KRVNotFound. Answers start moved
+    // along the incoming segment's normal.
+    KRVPoint makeCornerWithManager(KRVOffsetManager& manager, KRVPoint before, KRVPoint start,
+                                   KRVPoint end, unsigned long index, QVariantList& points) const;
+
+    // The crossings of an offset polyline are found, but its points are not changed. When
+    // nothing crosses and an inner line keeps its orientation, a copy of points is appended
+    // to insides. Always true (the check's answer is never negative).
+    bool handleOverlappedAreaWithManager(KRVOffsetManager& manager, QVariantList& points,
+                                         QList<QVariantList>& insides) const;
+    // Always 0.
+    long makeOverlappedAreaWithManager(KRVOffsetManager& manager, QVariantList& points,
+                                       QList<QVariantList>& insides) const;
+    // One walk along the chords of an offset polyline (see the curve outline's walk); out
+    // receives the loop's points. Whether the loop keeps the receiver's orientation.
+    bool searchOverlappedAreaWithManager(KRVOffsetManager& manager, const QVariantList& points,
+                                         const std::vector<std::shared_ptr<KRVSETLine>>& lines,
+                                         QVariantList& out, pf::IndexSet& used,
+                                         unsigned long start) const;
 
     // Stored forms.
 
