@@ -257,6 +257,31 @@ TEST_F(CurvesOffset, OpenAndClosedOutlines)
     }
 }
 
+// Offset ends a little apart (a slight bend in the outline) meet halfway, each piece keeping
+// the direction of its end; no corner piece is put between them.
+TEST_F(CurvesOffset, EndsALittleApartMeetHalfway)
+{
+    const auto outline = straightCurves({{0, 0}, {10, 0}, {20, 1}});
+    const KRVPoint end = KRVPointAtDistanceAndAngle(
+        1, KRVAngleOfLine(KRVMakePoint(10, 0), KRVMakePoint(20, 1)) + 90, {10, 0});
+    const KRVPoint start{10, 1};
+    const double gap = KRVDistanceBetweenPoints(start, end);
+    ASSERT_GT(gap, 0.01);
+    ASSERT_LT(gap, 0.5);
+    const double dx = (end.x - start.x) / 2, dy = (end.y - start.y) / 2;
+    const KRVPoint nextControl = KRVPointAtRatio(1.0 / 3, end, {20 + end.x - 10, 1 + end.y});
+
+    KRVOffsetManager m = manager(1, true);
+    const KRVAnchorArray anchors = offsetOf(*outline, m);
+    ASSERT_EQ(anchors.size(), 3u);
+    EXPECT_POINT_NEAR(anchors[1]->curveToPoint(), KRVMidPoint(start, end));
+    EXPECT_POINT_NEAR(anchors[1]->control1Point(), KRVMakePoint(2 * third + dx, 1 + dy));
+    EXPECT_POINT_NEAR(anchors[1]->control2Point(),
+                      KRVMakePoint(nextControl.x - dx, nextControl.y - dy));
+    EXPECT_TRUE(anchors[1]->isBreak());
+    EXPECT_TRUE(m.indexSet().isEmpty());
+}
+
 // The nearest point of the densely sampled true offset of the piece: every point of the curve
 // moved by r across its direction.
 double distanceToTrueOffset(const KRVBezierSegment& piece, double r, bool left, KRVPoint p)
@@ -453,6 +478,8 @@ TEST_F(CurvesOffset, SmoothClosedOutlinesKeepTheirDistance)
                                 isFinitePoint(a.curveToPoint()) &&
                                 isFinitePoint(a.control2Point()));
                     EXPECT_NEAR(distanceToOutline(*outline, a.curveToPoint()), r, 1e-3) << i;
+                    // Offset pieces of pieces that meet smoothly meet smoothly too.
+                    EXPECT_FALSE(a.isBreak()) << i;
                     const KRVAnchor& next = *anchors[(i + 1) % anchors.size()];
                     const KRVBezierSegment piece = KRVAnchorSegment::pointsOf(a, next);
                     for (const double t : {0.25, 0.5, 0.75})
