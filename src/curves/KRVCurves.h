@@ -253,12 +253,16 @@ public:
     // removal then works on that list. Neither changes the receiver.
 
     // Appends the anchors of the outline offset at the manager's distance and side, with
-    // corner pieces of the manager's corner type; inner corners are bridged by a bevel,
-    // recorded in the manager and marked isCross on their anchor. Always true.
+    // corner pieces of the manager's corner type (an unknown type joins as a bevel); inner
+    // corners are bridged by a bevel, recorded in the manager and marked isCross on their
+    // anchor. Pieces without length are passed over; an outline of fewer than two anchors,
+    // or a distance that is no number, gives nothing. A scale that is no positive number
+    // counts as 1. Always true.
     bool offsetCurvesWithManager(KRVOffsetManager& manager, KRVAnchorArray& anchors) const;
     // Offsets the piece in piece[0 … 3] (the buffer is split in place, halves in 0 … 3 and
     // 3 … 6) and appends it, with the corner before it, to the flat point list: the first
-    // point, then control 1, control 2 and end point of every further cubic.
+    // point, then control 1, control 2 and end point of every further cubic. A piece is split
+    // at most twelve levels deep: where it turns back on itself no fit ever comes close.
     void offsetCurvesWithManager(KRVOffsetManager& manager, std::vector<KRVPoint>& points,
                                  std::span<KRVPoint, 7> piece) const;
     // Joins the flat list's end (start) to the next offset piece (end) around the outline's
@@ -290,12 +294,10 @@ public:
                                          unsigned long start) const;
     // Joins the piece a → aNext and the piece b → bNext at their crossing through n; answers
     // the anchor that n replaces when the pieces only meet near their ends, else nullptr.
-    static std::shared_ptr<KRVAnchor>
-    reformAnchorForCrossFirstAnchor(const std::shared_ptr<KRVAnchor>& a,
-                                    const std::shared_ptr<KRVAnchor>& aNext,
-                                    const std::shared_ptr<KRVAnchor>& b,
-                                    const std::shared_ptr<KRVAnchor>& bNext,
-                                    const std::shared_ptr<KRVAnchor>& n);
+    static std::shared_ptr<KRVAnchor> reformAnchorForCrossFirstAnchor(
+        const std::shared_ptr<KRVAnchor>& a, const std::shared_ptr<KRVAnchor>& aNext,
+        const std::shared_ptr<KRVAnchor>& b, const std::shared_ptr<KRVAnchor>& bNext,
+        const std::shared_ptr<KRVAnchor>& n);
 
     // Stored forms.
 
