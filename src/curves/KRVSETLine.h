@@ -95,5 +95,8 @@ private:
 // finite crosses nothing. True when any crossing was recorded.
 //
 // Only lines whose boxes overlap or touch are tested (they are swept in the order of their
-// smallest x), which gives the crossings of the test of every pair with every other.
+// smallest x), as segments that share a point must; the answer is that of the test of every
+// pair with every other, except where rounding in the turn test of two nearly collinear
+// chords with boxes apart would report a touch, which gives no crossing here (the line
+// crossing of two such chords lies anywhere).
 bool KRVRecordCrossingsOfLines(std::span<const std::shared_ptr<KRVSETLine>> lines);

@@ -271,8 +271,9 @@ TEST(CurvesOverlapTest, UncrossedListIsHandedBackOnlyAsAnInnerLineOfItsTurn)
         EXPECT_EQ(source->makeOverlappedAreaWithManager(manager, anchors, insides), 0);
         EXPECT_EQ(anchors, before);
         ASSERT_EQ(insides.size(), isOutLine ? 0u : 1u);
-        if (!isOutLine)
+        if (!isOutLine) {
             EXPECT_EQ(insides[0], before);
+        }
     }
 }
 
