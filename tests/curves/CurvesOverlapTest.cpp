@@ -18,7 +18,7 @@ using curves_test::cornerCurves;
 #define EXPECT_POINT_WITHIN(a, b, tolerance)                                                       \
     EXPECT_TRUE(geometry_test::pointsNear(#a, #b, a, b, tolerance))
 
-KRVPoint along(KRVPoint from, KRVPoint to, double t)
+KRVPoint pointAlong(KRVPoint from, KRVPoint to, double t)
 {
     return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, 0};
 }
@@ -33,9 +33,9 @@ KRVAnchorArray straightAnchors(const std::vector<KRVPoint>& points, bool closed)
     for (std::size_t i = 0; i < n; ++i) {
         const bool hasBefore = closed || i > 0, hasAfter = closed || i + 1 < n;
         const KRVPoint before = points[(i + n - 1) % n], after = points[(i + 1) % n];
-        anchors.push_back(anchor(hasBefore ? along(points[i], before, 1.0 / 3) : points[i],
+        anchors.push_back(anchor(hasBefore ? pointAlong(points[i], before, 1.0 / 3) : points[i],
                                  points[i],
-                                 hasAfter ? along(points[i], after, 1.0 / 3) : points[i]));
+                                 hasAfter ? pointAlong(points[i], after, 1.0 / 3) : points[i]));
     }
     return anchors;
 }

@@ -15,7 +15,7 @@ namespace {
 
 using geometry_test::isNoPoint;
 
-std::shared_ptr<KRVSETLine> line(KRVPoint s, KRVPoint e)
+std::shared_ptr<KRVSETLine> makeSETLine(KRVPoint s, KRVPoint e)
 {
     return std::make_shared<KRVSETLine>(s, e);
 }
@@ -49,9 +49,10 @@ TEST(SETLineTest, ObjectIsIndexesOrAnchorsOrNothing)
 TEST(SETLineTest, AddCrossLineKeepsCrossingsInOrderFromStart)
 {
     // Three vertical lines cross the horizontal one at x = 2, 5 and 8.
-    const auto base = line({0, 0, 0}, {10, 0, 0});
-    const std::array<std::shared_ptr<KRVSETLine>, 3> crossers{
-        line({2, -1, 0}, {2, 1, 0}), line({5, -1, 0}, {5, 1, 0}), line({8, -1, 0}, {8, 1, 0})};
+    const auto base = makeSETLine({0, 0, 0}, {10, 0, 0});
+    const std::array<std::shared_ptr<KRVSETLine>, 3> crossers{makeSETLine({2, -1, 0}, {2, 1, 0}),
+                                                              makeSETLine({5, -1, 0}, {5, 1, 0}),
+                                                              makeSETLine({8, -1, 0}, {8, 1, 0})};
     std::array<int, 3> order{0, 1, 2};
     do {
         SCOPED_TRACE(::testing::PrintToString(order));
@@ -68,9 +69,9 @@ TEST(SETLineTest, AddCrossLineKeepsCrossingsInOrderFromStart)
 
 TEST(SETLineTest, IncrementCrossFindsTheFirstEntryOfThatLine)
 {
-    auto l = line({0, 0, 0}, {10, 0, 0});
-    const auto near = line({2, -1, 0}, {2, 1, 0}), far = line({8, -1, 0}, {8, 1, 0});
-    const auto stranger = line({5, -1, 0}, {5, 1, 0});
+    auto l = makeSETLine({0, 0, 0}, {10, 0, 0});
+    const auto near = makeSETLine({2, -1, 0}, {2, 1, 0}), far = makeSETLine({8, -1, 0}, {8, 1, 0});
+    const auto stranger = makeSETLine({5, -1, 0}, {5, 1, 0});
     l->addCrossLine(far.get());
     l->addCrossLine(near.get());
     EXPECT_EQ(l->incrementCross(near.get()), 0);
@@ -87,8 +88,8 @@ TEST(SETLineTest, IncrementCrossFindsTheFirstEntryOfThatLine)
 // the chord, and a walk would turn there.
 TEST(SETLineTest, AddCrossLineRefusesALineThatDoesNotCross)
 {
-    auto l = line({0, 0, 0}, {10, 0, 0});
-    const auto apart = line({0, 5, 0}, {10, 5, 0});
+    auto l = makeSETLine({0, 0, 0}, {10, 0, 0});
+    const auto apart = makeSETLine({0, 5, 0}, {10, 5, 0});
     EXPECT_FALSE(l->addCrossLine(apart.get()));
     EXPECT_FALSE(l->addCrossLine(nullptr, {1, 0, 0}));
     EXPECT_FALSE(l->hasCross());
@@ -207,7 +208,7 @@ TEST(SETLineTest, RecordCrossingsSkipsChordsOfOnePieceAndNonFiniteChords)
 
 TEST(SETEventTest, TakesTheLineOnlyAtAnEnd)
 {
-    const auto l = line({0, 0, 0}, {10, 0, 0});
+    const auto l = makeSETLine({0, 0, 0}, {10, 0, 0});
     const KRVSETEvent atStart({0, 0, 0}, l), atEnd({10, 0.000001, 0}, l), between({5, 0, 0}, l);
     EXPECT_EQ(atStart.line(), l);
     EXPECT_TRUE(atStart.isNew());
@@ -219,7 +220,7 @@ TEST(SETEventTest, TakesTheLineOnlyAtAnEnd)
     // Equal by line, whatever the points.
     EXPECT_TRUE(atStart.isEqual(atEnd));
     EXPECT_FALSE(atStart.isEqual(between));
-    const KRVSETEvent otherLine({0, 0, 0}, line({0, 0, 0}, {10, 0, 0}));
+    const KRVSETEvent otherLine({0, 0, 0}, makeSETLine({0, 0, 0}, {10, 0, 0}));
     EXPECT_FALSE(atStart.isEqual(otherLine));
 
     EXPECT_EQ(between.crossPointWithNearEvent(atStart), KRVPoint{});
@@ -228,12 +229,12 @@ TEST(SETEventTest, TakesTheLineOnlyAtAnEnd)
 
 TEST(SweepCrossingsTest, ComparisonsAreThreeWay)
 {
-    const auto l = line({0, 5, 0}, {10, 0, 0});
+    const auto l = makeSETLine({0, 5, 0}, {10, 0, 0});
     const KRVSETEvent high({0, 5, 0}, l), low({10, 0, 0}, l);
     EXPECT_EQ(KRVCompareSweepEvents(high, low), -1);
     EXPECT_EQ(KRVCompareSweepEvents(low, high), 1);
-    const KRVSETEvent begins({0, 0, 0}, line({0, 0, 0}, {1, 1, 0}));
-    const KRVSETEvent alsoBegins({3, 0, 0}, line({3, 0, 0}, {4, 1, 0}));
+    const KRVSETEvent begins({0, 0, 0}, makeSETLine({0, 0, 0}, {1, 1, 0}));
+    const KRVSETEvent alsoBegins({3, 0, 0}, makeSETLine({3, 0, 0}, {4, 1, 0}));
     EXPECT_EQ(KRVCompareSweepEvents(begins, low), 1);
     EXPECT_EQ(KRVCompareSweepEvents(low, begins), -1);
     // Two events of one kind at one height are equal both ways round.
@@ -243,7 +244,7 @@ TEST(SweepCrossingsTest, ComparisonsAreThreeWay)
     EXPECT_EQ(KRVCompareSweepLines(begins, alsoBegins), -1);
     EXPECT_EQ(KRVCompareSweepLines(alsoBegins, begins), 1);
     // Taken at its end: a start that is not a number equals no point.
-    const KRVSETEvent nanLine({1, 1, 0}, line({std::nan(""), 0, 0}, {1, 1, 0}));
+    const KRVSETEvent nanLine({1, 1, 0}, makeSETLine({std::nan(""), 0, 0}, {1, 1, 0}));
     ASSERT_NE(nanLine.line(), nullptr);
     EXPECT_EQ(KRVCompareSweepLines(nanLine, begins), 1);
     EXPECT_EQ(KRVCompareSweepLines(begins, nanLine), -1);
@@ -252,7 +253,8 @@ TEST(SweepCrossingsTest, ComparisonsAreThreeWay)
 TEST(SweepCrossingsTest, NeighboursInTheActiveListAreCrossed)
 {
     // Two diagonals of a square, swept from the top down.
-    const auto falling = line({0, 10, 0}, {10, 0, 0}), rising = line({10, 10, 0}, {0, 0, 0});
+    const auto falling = makeSETLine({0, 10, 0}, {10, 0, 0}),
+               rising = makeSETLine({10, 10, 0}, {0, 0, 0});
     const std::vector<std::shared_ptr<KRVSETEvent>> events{
         std::make_shared<KRVSETEvent>(KRVPoint{0, 10, 0}, falling),
         std::make_shared<KRVSETEvent>(KRVPoint{10, 10, 0}, rising),
