@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -401,3 +402,55 @@ TEST(CurvesOverlapTest, WalkCaughtInACycleGivesUp)
 }
 
 } // namespace
+
+// Random closed lists of curved pieces, some corners marked: the clean-up always ends, and a
+// second stage that gives up leaves both the list and insides as they were.
+TEST(CurvesOverlapTest, RandomListsEndWithADocumentedAnswer)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(0, 20), handle(-1, 1);
+    std::uniform_int_distribution<int> count(2, 14);
+    std::bernoulli_distribution marked(0.3);
+    int gaveUp = 0;
+    for (int round = 0; round < 1500; ++round) {
+        SCOPED_TRACE(round);
+        const auto source = closedOutline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+        KRVOffsetManager manager;
+        manager.setOffsetRadius(1);
+        manager.setIsOutLine(round % 2);
+        KRVAnchorArray anchors;
+        for (int i = count(random); i > 0; --i) {
+            const KRVPoint p{coordinate(random), coordinate(random)};
+            auto a = anchor({p.x + handle(random), p.y + handle(random)}, p,
+                            {p.x + handle(random), p.y + handle(random)});
+            if (marked(random)) {
+                a->setIsCross(true);
+                a->setOriginalPoint({p.x + 0.5, p.y});
+            }
+            anchors.push_back(a);
+        }
+        std::vector<KRVAnchorArray> insides{{curves_test::corner(0, 0)}};
+        const KRVAnchorArray before = anchors;
+        const long answer = source->makeOverlappedAreaWithManager(manager, anchors, insides);
+        if (answer == -1) {
+            ++gaveUp;
+            EXPECT_EQ(anchors, before);
+            EXPECT_EQ(insides.size(), 1u);
+        } else {
+            ASSERT_GE(answer, 0);
+            if (answer > 0) {
+                EXPECT_EQ(long(insides.size()), answer);
+            }
+        }
+        EXPECT_TRUE(std::none_of(anchors.begin(), anchors.end(),
+                                 [](const auto& a) { return a == nullptr; }));
+        // The whole clean-up on a fresh copy ends too.
+        KRVAnchorArray copies;
+        for (const auto& a : before)
+            copies.push_back(a->copy());
+        std::vector<KRVAnchorArray> more;
+        source->handleOverlappedAreaWithManager(manager, copies, more);
+    }
+    // Some lists do make the walks give up.
+    EXPECT_GT(gaveUp, 0);
+}
