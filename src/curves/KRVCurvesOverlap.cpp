@@ -52,15 +52,15 @@ constexpr int cornerSearchTries = 5;
 constexpr int cornerSearchPieces = 6;
 
 // Cuts out the loop that the offset made at the marked corner cur: finds the crossing of a
-// piece before the corner with a piece after it, makes the end of the later piece's start
-// anchor the crossing, and puts the anchors in between on the removal list.
+// piece c1 before the corner with a piece after it, moves the later piece's start anchor to
+// the crossing, and puts the anchors in between on the removal list.
 //
 // The pieces compared run from the second piece after c1 on; they stop before the piece that
 // ends at c1's start, so that c1 is never crossed with itself or with a piece it touches at
-// an end (in a short closed list the count of pieces would wrap round to them, and a crossing
-// found there would cut away nearly the whole outline). An open list has no piece from its
-// last anchor back to its first: the search neither crosses one nor steps back past the
-// first anchor.
+// an end: in a short closed list the count of pieces would wrap round to them, and a crossing
+// found there, split just off c1's start, would cut away nearly the whole outline. An open
+// list has no piece from its last anchor back to its first: the search neither crosses one
+// nor steps back past the first anchor.
 void cutLoopAtCorner(KRVAnchorArray& anchors, const std::shared_ptr<KRVAnchor>& cur, bool closed,
                      KRVAnchorArray& removal)
 {
