@@ -234,7 +234,8 @@ public:
     long makeOverlappedAreaWithManager(KRVOffsetManager& manager, QVariantList& points,
                                        QList<QVariantList>& insides) const;
     // One walk along the chords of an offset polyline (see the curve outline's walk); out
-    // receives the loop's points. Whether the loop keeps the receiver's orientation.
+    // receives the loop's points. Whether the loop keeps the receiver's orientation; false
+    // also for a start out of range and for a walk that would never come back to its start.
     bool searchOverlappedAreaWithManager(KRVOffsetManager& manager, const QVariantList& points,
                                          const std::vector<std::shared_ptr<KRVSETLine>>& lines,
                                          QVariantList& out, pf::IndexSet& used,
