@@ -173,7 +173,7 @@ void removeInnerCornerLoops(const KRVOffsetManager& manager, KRVAnchorArray& anc
     const std::size_t n = anchors.size();
     if (n == 0)
         return;
-    const double limit = 2 * manager.offsetRadius();
+    const double limit = 2 * manager.offsetDistance();
     KRVAnchorArray removal;
     CornerNeighbours neighbours(anchors);
 
