@@ -1,11 +1,13 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
+#include "curves/KRVVertexes.h"
 #include "platform/Coding.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVMarker.h"
+#include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 
 void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
@@ -16,4 +18,6 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVImage>(KRVImage::className());
     classes.add<KRVMarker>(KRVMarker::className());
     classes.add<KRVArc>(KRVArc::className());
+    classes.add<KRVPolygon>(KRVPolygon::className());
+    KRVVertexes::addCodingClasses(classes);
 }
