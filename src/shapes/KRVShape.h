@@ -254,8 +254,9 @@ public:
     {
         setFlagWithUndo(canDrawFillFlag, on, &KRVShape::setCanDrawFill);
     }
-    bool canDrawStroke() const { return flag(canDrawStrokeFlag); }
-    void setCanDrawStroke(bool on)
+    // Shapes that keep their stroke attributes in their outlines answer theirs.
+    virtual bool canDrawStroke() const { return flag(canDrawStrokeFlag); }
+    virtual void setCanDrawStroke(bool on)
     {
         setFlagWithUndo(canDrawStrokeFlag, on, &KRVShape::setCanDrawStroke);
     }
@@ -269,7 +270,8 @@ public:
     {
         setFlagWithUndo(drawsDashLineFlag, on, &KRVShape::setDrawsDashLine);
     }
-    bool drawsHatch() const { return flag(drawsHatchFlag); }
+    // Shapes whose outline decides it answer by their own rule.
+    virtual bool drawsHatch() const { return flag(drawsHatchFlag); }
     void setDrawsHatch(bool on) { setFlagWithUndo(drawsHatchFlag, on, &KRVShape::setDrawsHatch); }
 
     // Flags without undo.

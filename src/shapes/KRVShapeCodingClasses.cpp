@@ -1,5 +1,6 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
+#include "curves/KRVCurves.h"
 #include "platform/Coding.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
@@ -7,6 +8,7 @@
 #include "shapes/KRVImage.h"
 #include "shapes/KRVMarker.h"
 #include "shapes/KRVRectangle.h"
+#include "shapes/KRVSpline.h"
 
 void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
 {
@@ -16,4 +18,7 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVImage>(KRVImage::className());
     classes.add<KRVMarker>(KRVMarker::className());
     classes.add<KRVArc>(KRVArc::className());
+    classes.add<KRVSpline>(KRVSpline::className());
+    // The anchor lists and anchors a spline's outline and holes are stored as.
+    KRVCurves::addCodingClasses(classes);
 }
