@@ -6,6 +6,7 @@
 #include "platform/IndexSet.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "resources/KRVColorManager.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVLineWidthItem.h"
 #include "shapes/KRVDrawingOptions.h"
@@ -553,4 +554,23 @@ TEST(SplineCoding, PositionalFormsRoundTripAndRefuseMalformedOnes)
         EXPECT_EQ(spline.insideCurves(), holes);
         EXPECT_FALSE(untouched.stepRecorded());
     }
+}
+
+TEST(SplineCoding, AHoleOfItsOwnColourIsRecordedForTheColourTable)
+{
+    const pf::Color outlineColour(0.2, 0.4, 0.6, 1);
+    const pf::Color holeColour(0.7, 0.1, 0.3, 1);
+    SplineInSection placed(outerSquare(), {innerSquare()});
+    const auto colors = std::make_shared<KRVColorManager>();
+    colors->setGeneral(placed.general);
+    placed.general->setManager(colors);
+    {
+        const pf::UndoRegistrationPause pause(&placed.undo());
+        placed.spline->setStrokeColor(outlineColour);
+        placed.spline->insideCurves()[0]->setStrokeColor(holeColour);
+    }
+    placed.general->usedColorToDictionaryFromShapes({placed.spline});
+    ASSERT_EQ(colors->userColors().size(), 2);
+    EXPECT_TRUE(colors->userColors()[0].isEqualToColor(outlineColour));
+    EXPECT_TRUE(colors->userColors()[1].isEqualToColor(holeColour));
 }
