@@ -23,6 +23,7 @@
 class KRVAttributes;
 class KRVDashItem;
 struct KRVDrawingOptions;
+class KRVShape;
 class KRVDrawingView;
 class KRVGeneralManager;
 class KRVHatchItem;
@@ -84,6 +85,30 @@ struct KRVSnappingEllipse {
     double semiAxisB = 0;
     double rotation = 0;
     KRVPoint center;
+};
+
+// The settings of an off-screen picture of shapes (drawInImageWithScale).
+struct KRVImageDrawing {
+    // Applied to a shape's own line width (millimetres) when no width is given.
+    double scale = 1.0;
+    // The width of strokes, hatch lines and text frames; exactly 0: the shape's own width
+    // (its line width item's width times scale).
+    double strokeWidth = 0;
+    // Replaces the shape's stroke colour; none: the shape's own.
+    std::optional<pf::Color> strokeColor;
+    bool canDrawHatch = true;
+    bool canDrawDash = true;
+    bool canDrawFill = true;
+    // 0: no stroke; 1: a stroke only when strokeColor is given; any other value: always.
+    qint32 canDrawStroke = 2;
+    // Texts as text; otherwise a frame where the text would be.
+    bool canDrawString = true;
+    bool canDrawArrow = true;
+
+    // The width to stroke the shape with, and its colour.
+    double widthFor(const KRVShape& shape) const;
+    std::optional<pf::Color> colorFor(const KRVShape& shape) const;
+    bool strokes() const { return canDrawStroke != 0 && (strokeColor || canDrawStroke != 1); }
 };
 
 // The base of every drawn object. A shape holds four geometry points whose meaning each
@@ -249,12 +274,14 @@ public:
     // Drawing switches with undo; setHasShadow does nothing at all while canHasShadow is off.
     bool hasShadow() const { return flag(hasShadowFlag); }
     void setHasShadow(bool on);
-    bool canDrawFill() const { return flag(canDrawFillFlag); }
+    // A shape whose geometry decides (a polygon, a spline) answers by its own rule.
+    virtual bool canDrawFill() const { return flag(canDrawFillFlag); }
     void setCanDrawFill(bool on)
     {
         setFlagWithUndo(canDrawFillFlag, on, &KRVShape::setCanDrawFill);
     }
-    // Shapes that keep their stroke attributes in their outlines answer theirs.
+    // Shapes that keep their stroke attributes in their outlines (polygons, splines) answer
+    // theirs.
     virtual bool canDrawStroke() const { return flag(canDrawStrokeFlag); }
     virtual void setCanDrawStroke(bool on)
     {
@@ -382,6 +409,14 @@ public:
     // display unit; a null image when the bounds cover no pixel.
     QImage myImageInView(const KRVDrawingOptions& options, const pf::BezierPath& path,
                          unsigned long resolution);
+
+    // A simplified picture of the shape in the current graphics context, in section
+    // coordinates the caller has set up: for the image that follows a dragged selection and
+    // for the preview of a part definition. The switches turn parts of the drawing off, and a
+    // given width or colour replaces the shape's own; nothing reads the views or layers.
+    virtual void drawInImageWithScale(const KRVImageDrawing& drawing);
+    // Strokes every hatch line of the shape at the width, in the colour (black when none).
+    void drawHatchPathsWithStrokeWidth(double width, const std::optional<pf::Color>& color);
 
     // Redraw requests to the section: the drawing bounds, or the union of the bounds at the
     // last geometry change and now.

@@ -1,12 +1,14 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
 #include "curves/KRVCurves.h"
+#include "curves/KRVVertexes.h"
 #include "platform/Coding.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVMarker.h"
+#include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
 
@@ -18,6 +20,8 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVImage>(KRVImage::className());
     classes.add<KRVMarker>(KRVMarker::className());
     classes.add<KRVArc>(KRVArc::className());
+    classes.add<KRVPolygon>(KRVPolygon::className());
+    KRVVertexes::addCodingClasses(classes);
     classes.add<KRVSpline>(KRVSpline::className());
     // The anchor lists and anchors a spline's outline and holes are stored as.
     KRVCurves::addCodingClasses(classes);
