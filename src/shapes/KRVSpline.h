@@ -93,6 +93,8 @@ public:
 
     // Inside the outline and in no hole.
     bool isContainsPoint(KRVPoint point) const;
+    // Left of the outline's direction; the holes are not asked.
+    bool isLeftSidePoint(KRVPoint point) const;
 
     // The outline's area less the holes'; the lengths of outline and holes together.
     double areaOfShape() const override;
@@ -135,6 +137,9 @@ public:
                               KRVDrawingView& view) override;
     // Every anchor and control point mapped; the mode plays no part.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    // Outline and holes replaced by their offset at the distance on the side of the point;
+    // false, and the spline as it was, when the offset cannot be made.
+    bool offsetTransformate(double distance, KRVPoint sidePoint) override;
 
     static QStringList keysForStoreProperties();
     static QStringList keysForCopyProperties();
