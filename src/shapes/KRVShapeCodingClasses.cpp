@@ -1,11 +1,13 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
 #include "platform/Coding.h"
+#include "resources/KRVPartItem.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVMarker.h"
+#include "shapes/KRVPart.h"
 #include "shapes/KRVRectangle.h"
 
 void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
@@ -16,4 +18,7 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVImage>(KRVImage::className());
     classes.add<KRVMarker>(KRVMarker::className());
     classes.add<KRVArc>(KRVArc::className());
+    classes.add<KRVPart>(KRVPart::className());
+    // The definitions that parts place, and that own the shapes placed.
+    classes.add<KRVPartItem>(KRVPartItem::className());
 }
