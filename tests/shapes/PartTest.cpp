@@ -7,6 +7,7 @@
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVHatchItem.h"
 #include "shapes/KRVShapeCodingClasses.h"
+#include "shapes/KRVStoreRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,28 @@ TEST(Part, ACopyPlacesTheSameDefinition)
     expectRectNear(copy->realBounds(), 70, 50, 30, 120);
     EXPECT_EQ(copy->realBounds(), door.part->realBounds());
     EXPECT_EQ(copy->itemName(), QStringLiteral("untitled"));
+}
+
+TEST(Part, StoreRecordCarriesThePlacement)
+{
+    EXPECT_EQ(KRVPart::keysForStoreProperties(),
+              (QStringList{"partItem", "position_x", "position_y", "angle", "ratio_x", "ratio_y"}));
+    EXPECT_EQ(KRVPart::keysForCopyProperties(), KRVPart::keysForStoreProperties());
+
+    TurnedDoor door;
+    QVariantList record;
+    KRVAppendStoreValues(*door.part, KRVPart::keysForStoreProperties(), record);
+    ASSERT_EQ(record.size(), 6);
+    auto read = std::make_shared<KRVPart>();
+    qsizetype position = 0;
+    QString error;
+    ASSERT_TRUE(
+        KRVReadStoreValues(*read, KRVPart::keysForStoreProperties(), record, position, error))
+        << error.toStdString();
+    read->makeRealBounds();
+    EXPECT_EQ(read->partItem(), door.item);
+    expectPlacement(*read, {100, 50, 90, 2, 1}, 0);
+    EXPECT_EQ(read->realBounds(), door.part->realBounds());
 }
 
 TEST(Part, HasPartItemFindsNestedPlacements)
