@@ -21,6 +21,7 @@ namespace {
 using namespace offset_test;
 using curves_test::anchor;
 using curves_test::cornerCurves;
+using curves_test::pointsOf;
 
 constexpr unsigned long miter = KRVMiterCorner, round = KRVRoundCorner, bevel = KRVBevelCorner;
 // 4/3 tan(22.5 degrees): the control distance of a quarter circle of radius 1.
@@ -53,14 +54,6 @@ KRVAnchorArray offsetOf(const KRVCurves& curves, KRVOffsetManager& manager)
 KRVAnchorArray offsetOf(const KRVCurves& curves, KRVOffsetManager&& manager)
 {
     return offsetOf(curves, manager);
-}
-
-std::vector<KRVPoint> pointsOf(const KRVAnchorArray& anchors)
-{
-    std::vector<KRVPoint> points;
-    for (const auto& a : anchors)
-        points.push_back(a->curveToPoint());
-    return points;
 }
 
 struct ExpectedAnchor {

@@ -15,6 +15,7 @@ namespace {
 
 using curves_test::anchor;
 using curves_test::cornerCurves;
+using curves_test::pointsOf;
 
 #define EXPECT_POINT_WITHIN(a, b, tolerance)                                                       \
     EXPECT_TRUE(geometry_test::pointsNear(#a, #b, a, b, tolerance))
@@ -39,14 +40,6 @@ KRVAnchorArray straightAnchors(const std::vector<KRVPoint>& points, bool closed)
                                  hasAfter ? pointAlong(points[i], after, 1.0 / 3) : points[i]));
     }
     return anchors;
-}
-
-std::vector<KRVPoint> pointsOf(const KRVAnchorArray& anchors)
-{
-    std::vector<KRVPoint> points;
-    for (const auto& a : anchors)
-        points.push_back(a->curveToPoint());
-    return points;
 }
 
 ::testing::AssertionResult samePoints(const std::vector<KRVPoint>& actual,
