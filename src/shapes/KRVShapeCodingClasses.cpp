@@ -1,5 +1,6 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
+#include "curves/KRVVertexes.h"
 #include "platform/Coding.h"
 #include "resources/KRVPartItem.h"
 #include "shapes/KRVArc.h"
@@ -8,6 +9,7 @@
 #include "shapes/KRVImage.h"
 #include "shapes/KRVMarker.h"
 #include "shapes/KRVPart.h"
+#include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 
 void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
@@ -18,6 +20,8 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVImage>(KRVImage::className());
     classes.add<KRVMarker>(KRVMarker::className());
     classes.add<KRVArc>(KRVArc::className());
+    classes.add<KRVPolygon>(KRVPolygon::className());
+    KRVVertexes::addCodingClasses(classes);
     classes.add<KRVPart>(KRVPart::className());
     // The definitions that parts place, and that own the shapes placed.
     classes.add<KRVPartItem>(KRVPartItem::className());

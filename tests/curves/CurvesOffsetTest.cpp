@@ -30,21 +30,6 @@ constexpr double third = 10.0 / 3;
 
 using CurvesOffset = OffsetTest;
 
-// An outline through the points joined by straight pieces whose controls lie at a third and
-// two thirds of each piece (the open ends keep theirs on their points).
-std::shared_ptr<KRVCurves> straightCurves(const std::vector<KRVPoint>& points)
-{
-    auto curves = std::make_shared<KRVCurves>();
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const KRVPoint p = points[i];
-        const KRVPoint before = i > 0 ? points[i - 1] : p,
-                       after = i + 1 < points.size() ? points[i + 1] : p;
-        curves->appendAnchor(
-            anchor(KRVPointAtRatio(1.0 / 3, p, before), p, KRVPointAtRatio(1.0 / 3, p, after)));
-    }
-    return curves;
-}
-
 KRVAnchorArray offsetOf(const KRVCurves& curves, KRVOffsetManager& manager)
 {
     KRVAnchorArray anchors;

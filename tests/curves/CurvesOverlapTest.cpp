@@ -97,6 +97,26 @@ TEST(CurvesOverlapTest, InnerCornerLoopIsCutAtTheCrossing)
     EXPECT_FALSE(anchors[0]->isCross() || anchors[1]->isCross() || anchors[2]->isCross());
 }
 
+// Up, left and down again, offset to the left by 1, then off to the right below: two inner
+// corners, the first of whose cuts moves the anchor after it sideways past the last one,
+// where the visit must find it again.
+TEST(CurvesOverlapTest, InnerCornersAreCutOneAfterTheOther)
+{
+    const auto source = cornerCurves({{0, 0}, {0, 10}, {-10, 10}, {-10, 0}, {-0.5, -5}});
+    KRVOffsetManager manager;
+    manager.setOffsetRadius(1);
+    KRVAnchorArray anchors = straightAnchors(
+        {{-1, 0}, {-1, 10}, {0, 9}, {-10, 9}, {-9, 10}, {-9, 0}, {-0.5, -5}}, false);
+    anchors[1]->setIsCross(true);
+    anchors[1]->setOriginalPoint({0, 10});
+    anchors[3]->setIsCross(true);
+    anchors[3]->setOriginalPoint({-10, 10});
+    std::vector<KRVAnchorArray> insides;
+    EXPECT_TRUE(source->handleOverlappedAreaWithManager(manager, anchors, insides));
+    EXPECT_TRUE(
+        samePoints(pointsOf(anchors), {{-1, 0}, {-1, 9}, {-9, 9}, {-9, 0}, {-0.5, -5}}, 1e-3));
+}
+
 struct PassRow {
     const char* name;
     bool closed;
