@@ -3,12 +3,14 @@
 // outlines as the Bezier road, so the two roads draw the same curves; the kept paths and
 // transforms are caches dropped with the others on every change of geometry.
 
+#include "curves/KRVVertexes.h"
 #include "geometry/KRVQtConversions.h"
 #include "platform/GraphicsContext.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
+#include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShape.h"
 
@@ -136,4 +138,23 @@ std::optional<QPainterPath> KRVEllipseArc::fillCGPathRef()
 std::optional<QPainterPath> KRVEllipseArc::cgPathRefWithRatio(float)
 {
     return strokeCGPathRef();
+}
+
+std::optional<QPainterPath> KRVPolygon::cgPathRefWithRatio(float)
+{
+    if (const std::optional<QPainterPath>& kept = cgPathRef())
+        return kept;
+    std::optional<QPainterPath> path = m_outLine ? m_outLine->cgPathRef() : std::nullopt;
+    if (!path)
+        return std::nullopt;
+    if (hasInside()) {
+        for (const std::shared_ptr<KRVVertexes>& hole : *m_insideLines) {
+            if (const std::optional<QPainterPath> holePath =
+                    hole ? hole->cgPathRef() : std::nullopt)
+                path->addPath(*holePath);
+        }
+    }
+    path->setFillRule(Qt::OddEvenFill);
+    setCgPathRef(path);
+    return path;
 }

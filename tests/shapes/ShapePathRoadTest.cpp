@@ -1,3 +1,4 @@
+#include "PolygonTestSupport.h"
 #include "ShapeTestSupport.h"
 
 #include "curves/KRVVertexes.h"
@@ -139,6 +140,25 @@ TEST(ShapePathRoad, KeptPathsFollowEveryChange)
     ellipseArc->setEndAngle(90);
     expectRectNear(roadBounds(ellipseArc->strokeCGPathRef()), 15, 5, 15, 5);
     EXPECT_TRUE(ellipseArc->cgPathRef());
+}
+
+TEST(ShapePathRoad, APolygonKeepsItsHoles)
+{
+    polygontest::PlacedPolygon placed = polygontest::squareWithHole();
+    const std::optional<QPainterPath> road = placed.shape->cgPathRefWithRatio(1.0f);
+    ASSERT_TRUE(road);
+    EXPECT_TRUE(road->contains(QPointF(1, 1)));
+    EXPECT_FALSE(road->contains(QPointF(5, 5))) << "inside the hole";
+    EXPECT_TRUE(placed.shape->cgPathRef()) << "kept";
+
+    placed.shape->moveBySize({20, 0});
+    const std::optional<QPainterPath> moved = placed.shape->cgPathRefWithRatio(1.0f);
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(moved->contains(QPointF(21, 1)));
+    EXPECT_FALSE(moved->contains(QPointF(1, 1)));
+
+    polygontest::PlacedPolygon point({KRVMakePoint(0, 0)}, false);
+    EXPECT_FALSE(point.shape->cgPathRefWithRatio(1.0f));
 }
 
 TEST(ShapePathRoad, VertexesGiveTheirPolyline)
