@@ -450,6 +450,12 @@ std::optional<pf::BezierPath> KRVVertexes::bezierPath() const
     return path;
 }
 
+std::optional<QPainterPath> KRVVertexes::cgPathRef() const
+{
+    const std::optional<pf::BezierPath> path = bezierPath();
+    return path ? std::optional<QPainterPath>(path->toQPainterPath()) : std::nullopt;
+}
+
 bool KRVVertexes::isUnderKRVPoint(KRVPoint p, double range) const
 {
     for (unsigned long i = 0; i < lineSegmentCount(); ++i) {

@@ -4,6 +4,7 @@
 #include "geometry/KRVPoint.h"
 #include "platform/BezierPath.h"
 
+#include <QPainterPath>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -179,6 +180,8 @@ public:
     // Move to point 0, a line to each further point, a close when closed; none below two
     // points. Built afresh on every call.
     std::optional<pf::BezierPath> bezierPath() const;
+    // The same outline as a Qt path, for the outline road on QPainterPath.
+    std::optional<QPainterPath> cgPathRef() const;
     // A segment (the closing one when closed) within range of p, inclusive.
     bool isUnderKRVPoint(KRVPoint p, double range) const;
     // A segment (the closing one when closed) that meets an edge of r; a line wholly inside

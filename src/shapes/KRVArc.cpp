@@ -318,6 +318,7 @@ void KRVArc::clearCacheValue()
 {
     m_fillPath.reset();
     m_strokePath.reset();
+    m_fillCGPath.reset();
     KRVShape::clearCacheValue();
 }
 

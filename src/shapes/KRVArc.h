@@ -81,6 +81,13 @@ public:
     // points come back as they are.
     QVariantList adjustToJPathFromBezierPath(const pf::BezierPath& path) const;
     std::optional<pf::BezierPath> bezierPathWithRatio(float ratio) override;
+    // The curved piece and the sector as Qt paths, kept until clearCacheValue (the curved
+    // piece in the shape's kept-path slot); the outline road takes the curved piece.
+    const QPainterPath& strokeCGPathRef();
+    void setStrokeCGPathRef(std::optional<QPainterPath> path) { setCgPathRef(std::move(path)); }
+    const QPainterPath& fillCGPathRef();
+    void setFillCGPathRef(std::optional<QPainterPath> path) { m_fillCGPath = std::move(path); }
+    std::optional<QPainterPath> cgPathRefWithRatio(float ratio) override;
     double areaOfShape() const override;
     double lengthOfShape() const override;
     // The bounds of the sector, so they always hold the centre.
@@ -89,6 +96,8 @@ public:
     void setFillColor(KRVFill fill) override;
     // The sector for fill, shadow and hatch, the curved piece for the stroke.
     void drawInView(const KRVDrawingOptions& options, float ratio) override;
+    // The same two outlines in the off-screen picture.
+    void drawInImageWithScale(const KRVImageDrawing& drawing) override;
 
     // Undoable in every condition; undo puts the very points back. A mirroring transform
     // exchanges the ends so that the arc keeps its flag and covers the mirrored piece.
@@ -151,4 +160,5 @@ private:
     bool m_clockwise = false;
     std::optional<pf::BezierPath> m_fillPath;
     std::optional<pf::BezierPath> m_strokePath;
+    std::optional<QPainterPath> m_fillCGPath;
 };

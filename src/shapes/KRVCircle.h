@@ -28,6 +28,8 @@ public:
     pf::AffineTransform invertTransformAdvance();
 
     std::optional<pf::BezierPath> bezierPathWithRatio(float ratio) override;
+    // The ellipse inscribed in the local rectangle under cgRegularTransform; kept.
+    std::optional<QPainterPath> cgPathRefWithRatio(float ratio) override;
     double areaOfShape() const override;
     double lengthOfShape() const override;
 

@@ -252,6 +252,7 @@ void KRVEllipseArc::clearCacheValue()
 {
     m_fillPath.reset();
     m_strokePath.reset();
+    m_fillCGPath.reset();
     KRVCircle::clearCacheValue();
 }
 

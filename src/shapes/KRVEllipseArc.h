@@ -51,6 +51,14 @@ public:
     // (none while the angles are not set), in section coordinates.
     pf::BezierPath strokePath();
     std::optional<pf::BezierPath> fillPath();
+    // The arc and the sector as Qt paths: the arc is kept (in the shape's kept-path slot) once
+    // the angles are set, the whole ellipse before is made on every call; the sector is kept
+    // and none while the angles are not set. The outline road takes the arc.
+    QPainterPath strokeCGPathRef();
+    void setStrokeCGPathRef(std::optional<QPainterPath> path) { setCgPathRef(std::move(path)); }
+    std::optional<QPainterPath> fillCGPathRef();
+    void setFillCGPathRef(std::optional<QPainterPath> path) { m_fillCGPath = std::move(path); }
+    std::optional<QPainterPath> cgPathRefWithRatio(float ratio) override;
     // The closed sector with its straight sides written as cubic segments, made on every call.
     pf::BezierPath glPath();
 
@@ -61,6 +69,9 @@ public:
 
     void clearCacheValue() override;
     void drawInView(const KRVDrawingOptions& options, float ratio) override;
+    // The sector for fill and hatch (none while the angles are not set), the arc for the
+    // stroke.
+    void drawInImageWithScale(const KRVImageDrawing& drawing) override;
 
     bool isUnderPoint(KRVPoint point, double range) override;
     bool isElementOverRect(KRVRect rect) override;
@@ -100,4 +111,5 @@ private:
     bool m_clockwise = false;
     std::optional<pf::BezierPath> m_fillPath;
     std::optional<pf::BezierPath> m_strokePath;
+    std::optional<QPainterPath> m_fillCGPath;
 };

@@ -35,6 +35,8 @@ const QString imagePathCodingKey = QStringLiteral("image_path");
 
 // The size in points of the rectangle made for an image without a picture.
 constexpr double imageEmptyNaturalSide = 10;
+// The share of its own opacity an image keeps in an off-screen picture.
+constexpr double imageOffscreenOpacity = 0.6;
 
 bool imagePointsAreFinite(const KRVFourPoints& points)
 {
@@ -325,6 +327,13 @@ void KRVImage::drawPicture(pf::GraphicsContext& context, const QImage& picture, 
         context.setImageInterpolation(pf::ImageInterpolation::High);
     context.drawImage(picture, imageLocalQRect(local), QRectF(), opacity);
     context.restoreGraphicsState();
+}
+
+void KRVImage::drawInImageWithScale(const KRVImageDrawing&)
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (context && m_image)
+        drawPicture(*context, m_image->image(), m_fraction * imageOffscreenOpacity, false);
 }
 
 void KRVImage::drawOnCGImageRefWithContext(pf::GraphicsContext& context)

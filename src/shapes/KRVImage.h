@@ -97,6 +97,8 @@ public:
     // shadow while resizing); the frame of the rectangle in the effective stroke width and
     // colour in the others. The picture draws also for a shape outside a section.
     void drawInView(const KRVDrawingOptions& options, float ratio) override;
+    // The picture at 60 % of its opacity; the switches, width and colour do not apply.
+    void drawInImageWithScale(const KRVImageDrawing& drawing) override;
     // The picture into the rectangle with the context's own compositing, without the
     // opacity: the drawing of a group that blends its members.
     void drawOnCGImageRefWithContext(pf::GraphicsContext& context);

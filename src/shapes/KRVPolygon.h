@@ -104,6 +104,9 @@ public:
     // The outline's path with every hole's appended, even-odd; cached as the drawing path.
     // None below two outline vertexes. The ratio plays no part.
     std::optional<pf::BezierPath> bezierPathWithRatio(float ratio) override;
+    // The outline's Qt path with every hole's added, even-odd; kept. None below two outline
+    // vertexes.
+    std::optional<QPainterPath> cgPathRefWithRatio(float ratio) override;
     // The base drawing; while editing, the vertex handles on top.
     void drawInView(const KRVDrawingOptions& options, float ratio) override;
     // The vertex handles of the outline and then of each hole; nothing when invisible. The

@@ -205,6 +205,7 @@ void KRVRectangle::clearCacheTransform()
 {
     m_regularTransform.reset();
     m_invertTransform.reset();
+    clearCacheCGTransform();
 }
 
 KRVRect KRVRectangle::localRectangle() const

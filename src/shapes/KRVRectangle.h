@@ -3,6 +3,8 @@
 #include "platform/AffineTransform.h"
 #include "shapes/KRVShape.h"
 
+#include <QTransform>
+
 #include <functional>
 #include <optional>
 
@@ -72,6 +74,15 @@ public:
     void clearCacheTransform();
     // The local rectangle (−w/2, −h/2, w, h).
     KRVRect localRectangle() const;
+
+    // The regular transform and its inverse as Qt transforms, for the outline road on
+    // QPainterPath; built when missing, dropped with the other transforms.
+    const QTransform& cgRegularTransform();
+    const QTransform& cgInvertTransform();
+    void refreshCGTransform();
+    void clearCacheCGTransform();
+    // The local outline (corners rounded as drawn) under cgRegularTransform; kept.
+    std::optional<QPainterPath> cgPathRefWithRatio(float ratio) override;
 
     // The corner points from the rectangle and the angle.
     void makeCornerPoints();
@@ -163,4 +174,6 @@ private:
     double m_radiusOfY = 0;
     std::optional<pf::AffineTransform> m_regularTransform;
     std::optional<pf::AffineTransform> m_invertTransform;
+    std::optional<QTransform> m_cgRegularTransform;
+    std::optional<QTransform> m_cgInvertTransform;
 };

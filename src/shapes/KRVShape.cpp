@@ -18,6 +18,7 @@
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVLineWidthItem.h"
+#include "resources/KRVPartItem.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVAttributes.h"
 #include "shapes/KRVDrawingOptions.h"
@@ -126,9 +127,43 @@ std::shared_ptr<KRVSectionItem> KRVShape::sectionItem() const
         if (const std::shared_ptr<KRVShape> parent = parents()) {
             if (std::shared_ptr<KRVSectionItem> section = parent->sectionItem())
                 return section;
+        } else if (const std::shared_ptr<KRVPartItem> item = partItemParent()) {
+            if (std::shared_ptr<KRVSectionItem> section = item->sectionItem())
+                return section;
         }
     }
     return m_sectionItem.lock();
+}
+
+void KRVShape::setParents(const std::shared_ptr<KRVShape>& parent)
+{
+    m_parent = parent;
+    if (parent)
+        m_partItemParent.reset();
+}
+
+void KRVShape::setPartItemParent(const std::shared_ptr<KRVPartItem>& item)
+{
+    m_partItemParent = item;
+    if (item)
+        m_parent.reset();
+}
+
+QVariant KRVShape::parentValue() const
+{
+    if (const std::shared_ptr<KRVShape> parent = parents())
+        return pf::objectVariant(parent);
+    return pf::objectVariant(partItemParent());
+}
+
+void KRVShape::setParentValue(const QVariant& parent)
+{
+    if (const auto item = pf::objectFromVariant<KRVPartItem>(parent)) {
+        setPartItemParent(item);
+        return;
+    }
+    m_partItemParent.reset();
+    m_parent = pf::objectFromVariant<KRVShape>(parent);
 }
 
 void KRVShape::setSectionItem(const std::shared_ptr<KRVSectionItem>& sectionItem)
@@ -193,6 +228,8 @@ std::shared_ptr<KRVLayerItem> KRVShape::layerItem() const
     if (isChild()) {
         if (const std::shared_ptr<KRVShape> parent = parents())
             return parent->layerItem();
+        if (const std::shared_ptr<KRVPartItem> item = partItemParent())
+            return item->layerItem();
     }
     return m_layerItem;
 }
@@ -391,6 +428,7 @@ QList<std::shared_ptr<KRVStrokePath>> KRVShape::hatchPaths()
 void KRVShape::clearCacheValue()
 {
     setDrawPath(std::nullopt);
+    setCgPathRef(std::nullopt);
     setHatchPaths({});
 }
 
@@ -685,7 +723,7 @@ const pf::PropertyTable& KRVShape::staticPropertyTable()
             .property("hatchName", &KRVShape::hatchName, &KRVShape::setHatchName)
             .property("shadowValue", &KRVShape::shadowValue, &KRVShape::setShadowValue)
             .property("attributes", &KRVShape::attributes, &KRVShape::setAttributes)
-            .property("parent", &KRVShape::parents, &KRVShape::setParents)
+            .property("parent", &KRVShape::parentValue, &KRVShape::setParentValue)
             .property("shapeCondition", &KRVShape::shapeCondition, &KRVShape::setShapeCondition)
             .property("gFlags", &KRVShape::gFlags, &KRVShape::setGFlags)
             .property("gFlagsValue", &KRVShape::gFlagsValue, &KRVShape::setGFlagsValue)

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPainterPath>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -29,6 +30,7 @@ class KRVGeneralManager;
 class KRVHatchItem;
 class KRVLayerItem;
 class KRVLineWidthItem;
+class KRVPartItem;
 class KRVSectionItem;
 class KRVShadowValue;
 class KRVSnapReceiver;
@@ -37,6 +39,7 @@ struct KRVSnappedShape;
 namespace pf {
 class AffineTransform;
 struct Event;
+class GraphicsContext;
 } // namespace pf
 
 // Who is working on a shape: the creating, editing and resizing states draw the bare
@@ -117,9 +120,9 @@ struct KRVImageDrawing {
 //
 // Ownership. Shapes are held by std::shared_ptr: by the section's shape manager, a group, a
 // command or a pasteboard reader. The attribute items are shared with the document's
-// resource lists. The section item and the group a shape belongs to are its owners and are
-// not owned by it: while a shape is a group member (isChild with a parent) it answers the
-// group's section item and layer item.
+// resource lists. The section item and the group or part definition a shape belongs to are
+// its owners and are not owned by it: while a shape is a child (isChild with an owner) it
+// answers its owner's section item and layer item.
 //
 // Undo. The attribute setters register their inverse with the document's undo manager
 // (reached through the section item) only on a real change and while registration is
@@ -179,11 +182,19 @@ public:
     // undo registration off.
     void applyProperties(const QStringList& keys, const pf::KeyValueCoding& source);
 
-    // Section and group.
+    // Section and owner. A shape belongs to at most one owner: a group (parents) or a part
+    // definition (partItemParent); setting one drops the other. While it is a child
+    // (isChild) it reaches its section and layer through that owner.
     std::shared_ptr<KRVSectionItem> sectionItem() const;
     void setSectionItem(const std::shared_ptr<KRVSectionItem>& sectionItem);
     std::shared_ptr<KRVShape> parents() const { return m_parent.lock(); }
-    void setParents(const std::shared_ptr<KRVShape>& parent) { m_parent = parent; }
+    void setParents(const std::shared_ptr<KRVShape>& parent);
+    std::shared_ptr<KRVPartItem> partItemParent() const { return m_partItemParent.lock(); }
+    void setPartItemParent(const std::shared_ptr<KRVPartItem>& item);
+    // The owner as key-value coding and archives see it under "parent": the group or the
+    // part definition; setting takes either and drops the other.
+    QVariant parentValue() const;
+    void setParentValue(const QVariant& parent);
     // The document's undo manager through the section item; nullptr outside a section.
     pf::UndoManager* undoManager() const;
     // The section's scale factor, 1 outside a section.
@@ -213,7 +224,7 @@ public:
     // No colour: no outline is drawn. An equal colour registers no undo but is stored.
     virtual std::optional<pf::Color> strokeColor() const { return m_strokeColor; }
     virtual void setStrokeColor(std::optional<pf::Color> color);
-    // A group member answers its group's layer item, even when that is none.
+    // A child answers its owner's layer item, even when that is none.
     std::shared_ptr<KRVLayerItem> layerItem() const;
     void setLayerItem(std::shared_ptr<KRVLayerItem> layer);
     virtual std::shared_ptr<KRVLineWidthItem> lineWidthItem() const { return m_lineWidthItem; }
@@ -415,8 +426,30 @@ public:
     // for the preview of a part definition. The switches turn parts of the drawing off, and a
     // given width or colour replaces the shape's own; nothing reads the views or layers.
     virtual void drawInImageWithScale(const KRVImageDrawing& drawing);
+    // The picture for shapes whose filled outline is not their stroked one (a sector and its
+    // arc): fill and hatch take the fill outline and are left out without one, the stroke
+    // takes the stroke outline.
+    void drawOutlinesInImage(const KRVImageDrawing& drawing,
+                             const std::optional<pf::BezierPath>& fillPath,
+                             pf::BezierPath strokePath);
     // Strokes every hatch line of the shape at the width, in the colour (black when none).
     void drawHatchPathsWithStrokeWidth(double width, const std::optional<pf::Color>& color);
+
+    // The outline drawing road on QPainterPath, which nothing in the program takes: a shape
+    // keeps its outline as a Qt path and strokes it with the effective attributes of the
+    // view. The kept path is a cache like the outline, dropped by clearCacheValue.
+    const std::optional<QPainterPath>& cgPathRef() const { return m_cgPath; }
+    void setCgPathRef(std::optional<QPainterPath> path) { m_cgPath = std::move(path); }
+    // The outline as a Qt path, in section coordinates; none in the base. The ratio is not
+    // read.
+    virtual std::optional<QPainterPath> cgPathRefWithRatio(float ratio);
+    // Strokes cgPathRefWithRatio into the context as drawInView strokes the outline: in the
+    // normal condition with the effective dash, width, cap and join when the shape's stroke
+    // is on, in the others with the effective width only; in the effective colour. Nothing
+    // for an invisible shape, one without outline, section or stroke colour. Nothing is
+    // filled.
+    void drawCGPathContext(pf::GraphicsContext& context, const KRVDrawingOptions& options,
+                           float ratio);
 
     // Redraw requests to the section: the drawing bounds, or the union of the bounds at the
     // last geometry change and now.
@@ -573,12 +606,14 @@ private:
     mutable std::shared_ptr<KRVShadowValue> m_shadowValue;
     std::shared_ptr<KRVAttributes> m_attributes;
     std::weak_ptr<KRVShape> m_parent;
+    std::weak_ptr<KRVPartItem> m_partItemParent;
     QString m_layerName;
     QString m_hatchName;
     quint32 m_condition = KRVShapeConditionNormal;
     quint32 m_gFlags = newShapeFlags;
     std::optional<pf::IndexSet> m_compositeCurveIndexSet;
     std::optional<pf::BezierPath> m_drawPath;
+    std::optional<QPainterPath> m_cgPath;
     QList<std::shared_ptr<KRVStrokePath>> m_hatchPaths;
     KRVRect m_realBounds;
     NSRect m_oldDrawingBounds;

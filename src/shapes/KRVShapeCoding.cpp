@@ -8,6 +8,7 @@
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLineWidthItem.h"
+#include "resources/KRVPartItem.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShadowValue.h"
 
@@ -58,7 +59,7 @@ void KRVShape::encodeWithCoder(pf::KeyedArchiver& coder) const
     }
     coder.encodeBytes(points, QStringLiteral("points"));
 
-    // A group member reaches its section and layer through the group.
+    // A child reaches its section and layer through its owner.
     if (!isChild()) {
         if (const std::shared_ptr<KRVSectionItem> section = m_sectionItem.lock())
             coder.encodeConditionalObject(section, QStringLiteral("section"));
@@ -75,6 +76,8 @@ void KRVShape::encodeWithCoder(pf::KeyedArchiver& coder) const
         coder.encodeConditionalObject(m_hatchItem, QStringLiteral("hatchName"));
     if (const std::shared_ptr<KRVShape> parent = parents())
         coder.encodeConditionalObject(parent, QStringLiteral("parent"));
+    else if (const std::shared_ptr<KRVPartItem> item = partItemParent())
+        coder.encodeConditionalObject(item, QStringLiteral("parent"));
     if (const auto* color = std::get_if<pf::Color>(&m_fillColor))
         coder.encodeObject(QVariant::fromValue(*color), QStringLiteral("fillColor"));
     if (m_strokeColor)
@@ -143,7 +146,14 @@ void KRVShape::initWithCoder(pf::KeyedUnarchiver& coder)
     m_lineWidthItem = coder.decodeObjectOfClass<KRVLineWidthItem>(QStringLiteral("lineWidthCode"));
     m_dashItem = coder.decodeObjectOfClass<KRVDashItem>(QStringLiteral("dashCode"));
     m_hatchItem = coder.decodeObjectOfClass<KRVHatchItem>(QStringLiteral("hatchName"));
-    m_parent = coder.decodeObjectOfClass<KRVShape>(QStringLiteral("parent"));
+    // The owner is a group or a part definition.
+    m_parent.reset();
+    m_partItemParent.reset();
+    const QVariant parent = coder.decodeObject(QStringLiteral("parent"));
+    if (const auto item = pf::objectFromVariant<KRVPartItem>(parent))
+        m_partItemParent = item;
+    else if (parent.isValid())
+        m_parent = coder.objectOfClass<KRVShape>(parent, QStringLiteral("parent"));
     if (const std::optional<pf::Color> fill = KRVDecodeColor(
             coder, QStringLiteral("fillColor"), QStringLiteral("the fill colour of a shape")))
         m_fillColor = *fill;

@@ -3,11 +3,13 @@
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
 #include "platform/Coding.h"
+#include "resources/KRVPartItem.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVMarker.h"
+#include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
@@ -25,4 +27,7 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVSpline>(KRVSpline::className());
     // The anchor lists and anchors a spline's outline and holes are stored as.
     KRVCurves::addCodingClasses(classes);
+    classes.add<KRVPart>(KRVPart::className());
+    // The definitions that parts place, and that own the shapes placed.
+    classes.add<KRVPartItem>(KRVPartItem::className());
 }

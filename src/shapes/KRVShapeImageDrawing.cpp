@@ -25,16 +25,25 @@ std::optional<pf::Color> KRVImageDrawing::colorFor(const KRVShape& shape) const
 
 void KRVShape::drawInImageWithScale(const KRVImageDrawing& drawing)
 {
+    if (const std::optional<pf::BezierPath> path = bezierPathWithRatio(1.0f))
+        drawOutlinesInImage(drawing, path, *path);
+}
+
+// A shape without a stroke colour, given none, strokes nothing: stroking would take whatever
+// colour the context holds from the shape drawn before.
+void KRVShape::drawOutlinesInImage(const KRVImageDrawing& drawing,
+                                   const std::optional<pf::BezierPath>& fillPath,
+                                   pf::BezierPath strokePath)
+{
     pf::GraphicsContext* context = pf::GraphicsContext::current();
-    std::optional<pf::BezierPath> path = bezierPathWithRatio(1.0f);
-    if (!context || !path)
+    if (!context)
         return;
 
-    if (drawing.canDrawFill && canDrawFill()) {
+    if (fillPath && drawing.canDrawFill && canDrawFill()) {
         const KRVFill fill = fillColor();
         if (const auto* color = std::get_if<pf::Color>(&fill)) {
             color->setFill();
-            path->fill();
+            fillPath->fill();
         } else if (const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
                    gradient && *gradient) {
             // An off-screen picture has no view: the gradient is laid out as in a drawing
@@ -43,25 +52,25 @@ void KRVShape::drawInImageWithScale(const KRVImageDrawing& drawing)
             const auto manager = section ? section->manager() : nullptr;
             const auto general = manager ? manager->general() : nullptr;
             const KRVDrawingOptions options = KRVDrawingOptions::make(general.get(), nullptr);
-            (*gradient)->fillGradientToBezierPath(*path, options, zoomFactorOfSection());
+            (*gradient)->fillGradientToBezierPath(*fillPath, options, zoomFactorOfSection());
         }
     }
-    if (drawing.canDrawHatch && drawsHatch() && hatchItem()) {
+    if (fillPath && drawing.canDrawHatch && drawsHatch() && hatchItem()) {
         context->saveGraphicsState();
-        path->addClip();
+        fillPath->addClip();
         drawHatchPathsWithStrokeWidth(drawing.widthFor(*this), drawing.strokeColor);
         context->restoreGraphicsState();
     }
-    if (!drawing.strokes())
+    const std::optional<pf::Color> color = drawing.colorFor(*this);
+    if (!drawing.strokes() || !color)
         return;
     if (const auto dash = dashItem(); dash && drawing.canDrawDash)
-        KRVSetDash(*path, dash.get(), 1.0);
-    path->setLineCapStyle(static_cast<pf::BezierPath::LineCapStyle>(lineCapStyle()));
-    path->setLineJoinStyle(static_cast<pf::BezierPath::LineJoinStyle>(lineJoinStyle()));
-    path->setLineWidth(drawing.widthFor(*this));
-    if (const auto color = drawing.colorFor(*this))
-        color->set();
-    path->stroke();
+        KRVSetDash(strokePath, dash.get(), 1.0);
+    strokePath.setLineCapStyle(static_cast<pf::BezierPath::LineCapStyle>(lineCapStyle()));
+    strokePath.setLineJoinStyle(static_cast<pf::BezierPath::LineJoinStyle>(lineJoinStyle()));
+    strokePath.setLineWidth(drawing.widthFor(*this));
+    color->set();
+    strokePath.stroke();
 }
 
 void KRVShape::drawHatchPathsWithStrokeWidth(double width, const std::optional<pf::Color>& color)

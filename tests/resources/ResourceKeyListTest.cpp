@@ -3,6 +3,7 @@
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLineWidthItem.h"
+#include "resources/KRVPartItem.h"
 #include "resources/KRVSectionItem.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ TEST(ResourceKeyList, StoreListsAndInheritedLists)
          KRVSectionItem::keysForStoreProperties(),
          {"sectionName", "originPointValue", "positionX", "positionY", "angle", "ratio_x",
           "ratio_y", "scaleFactor", "scaleRatio"}},
+        {"part item store", KRVPartItem::keysForStoreProperties(), {"partName", "shapes"}},
         {"form item store",
          KRVFormItem::keysForStoreProperties(),
          {"formName", "sheetType", "orient", "numOfHeight", "numOfWidth", "paperWidth",

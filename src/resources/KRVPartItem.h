@@ -1,0 +1,126 @@
+#pragma once
+
+#include "geometry/KRVPoint.h"
+#include "shapes/KRVScriptingObject.h"
+#include "shapes/KRVSnapReceiver.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+struct KRVDrawingOptions;
+struct KRVImageDrawing;
+class KRVLayerItem;
+class KRVPart;
+class KRVSectionItem;
+class KRVShape;
+
+// A named, reusable definition of shapes that part shapes (KRVPart) place on sheets by
+// reference, each placement with its own position, angle and ratios. The item owns its
+// shapes; their coordinates are the item's own, in millimetres. The list runs front to back:
+// drawing goes from the last shape to the first, so the first lies on top.
+//
+// The shapes are children whose owner is the item (KRVShape::partItemParent), so that they
+// reach their section, layer and snap mark through it. Those belong to the placement that is
+// drawing or snapping through the item at the moment, the current part: a part names itself
+// for the length of one drawing or snapping pass and clears the slot afterwards. The slot is
+// single, so a part finding it taken does not draw or snap through the item; that is also
+// what ends a definition that places itself, directly or through nested parts.
+class KRVPartItem : public KRVScriptingObject, public KRVSnapReceiver {
+    PF_KEY_VALUE_CODING
+public:
+    // Assemble types: every item made in the program, and the items whose first shape stands
+    // for an outline read from an exchange file.
+    static constexpr qint32 assembleTypeDefault = 4;
+    static constexpr qint32 assembleTypeOutline = 5;
+
+    // "untitled", no shapes, no current part, assemble type 4.
+    KRVPartItem();
+    ~KRVPartItem() override;
+
+    static QString className() { return QStringLiteral("KRVPartItem"); }
+    QString classNameForCoder() const override { return className(); }
+    QStringList classHierarchyForCoder() const override;
+
+    static QStringList keysForStoreProperties();
+
+    const QString& partName() const { return m_partName; }
+    void setPartName(const QString& name) { m_partName = name; }
+    const std::vector<std::shared_ptr<KRVShape>>& shapes() const { return m_shapes; }
+    // Replaces the list as it is; the shapes' owners are not touched.
+    void setShapes(std::vector<std::shared_ptr<KRVShape>> shapes) { m_shapes = std::move(shapes); }
+    // With assemble type 4 the item becomes the shape's owner; then the shape is appended. A
+    // null shape is ignored.
+    void addShape(const std::shared_ptr<KRVShape>& shape);
+    qint32 assembleType() const { return m_assembleType; }
+    void setAssembleType(qint32 type) { m_assembleType = type; }
+
+    // The placement drawing or snapping through the item now; null between those passes.
+    KRVPart* part() const { return m_part; }
+    void setPart(KRVPart* part) { m_part = part; }
+    // Where the item forwards what its shapes report while the current part snaps: the mark
+    // that part was asked with (the view's snap mark, or the outer item for a part placed in
+    // another definition). Null between snapping passes.
+    KRVSnapReceiver* snapTarget() const { return m_snapTarget; }
+    void setSnapTarget(KRVSnapReceiver* target) { m_snapTarget = target; }
+
+    // Whether one of the item's part shapes places the item, directly or through nested
+    // parts. Other shapes, groups included, are not searched.
+    bool hasPartItem(const std::shared_ptr<KRVPartItem>& item) const;
+
+    // Draws the shapes from the last to the first with the ratio, each after dropping its
+    // cached outline (the caches follow the placement being drawn).
+    void drawInView(const KRVDrawingOptions& options, float ratio);
+    // The off-screen picture of every shape, the last first, with the same settings.
+    void drawInImageWithScale(const KRVImageDrawing& drawing);
+
+    // With assemble type 5 the first shape's real bounds; otherwise the union of every
+    // shape's real bounds. The zero rect for an item without shapes.
+    KRVRect realBoundsOfPartItem() const;
+    // Moves the shapes so that their common bounds start at the origin, registering no undo.
+    void shapesMoveToOrigin();
+
+    // The section of the current part; without one, the section shown in the current
+    // document's window.
+    std::shared_ptr<KRVSectionItem> sectionItem() const;
+    // The current part's layer; none without a current part.
+    std::shared_ptr<KRVLayerItem> layerItem() const;
+
+    // The item as the snap mark of its shapes. A point found is mapped through the current
+    // part's placement and passed on to the snap target; without a current part or target
+    // nothing happens. Elements for crossings are not taken: the shapes would describe them
+    // in the item's coordinates, which the target's crossing search and nearest-point answer
+    // cannot use, so the item answers KRVNoPoint and records nothing. No highlighting.
+    void setSnappedPoint(KRVPoint point, quint64 snappedType) override;
+    KRVPoint snappedObject(KRVShape* object, const KRVOutline* subObject, const KRVPoint* points,
+                           unsigned long index, double para, KRVRect range,
+                           unsigned long objType) override;
+    quint64 highlightType() const override { return 0; }
+
+    // A copy in the same document: the name and a copy of every shape, owned by the new item,
+    // bounds made. Assemble type 4, no current part.
+    std::shared_ptr<KRVPartItem> copy() const;
+
+    // Keyed form: "partItem_name" and "partItem_shapes". Reading gives assemble type 4; the
+    // shapes keep the owner they archived. A name or list of another type, or a list holding
+    // anything but shapes, marks the archive as bad.
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+private:
+    std::shared_ptr<KRVPartItem> sharedItem();
+
+    QString m_partName = QStringLiteral("untitled");
+    std::vector<std::shared_ptr<KRVShape>> m_shapes;
+    KRVPart* m_part = nullptr;
+    KRVSnapReceiver* m_snapTarget = nullptr;
+    qint32 m_assembleType = assembleTypeDefault;
+    // Set while a lookup that may come back to this item through its own shapes runs (a
+    // definition that places itself): the inner call then answers as if nothing were found.
+    mutable bool m_inSectionLookup = false;
+    mutable bool m_inLayerLookup = false;
+    mutable bool m_inPartSearch = false;
+    bool m_forwarding = false;
+};

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "platform/AffineTransform.h"
+#include "shapes/KRVShape.h"
+
+#include <memory>
+#include <optional>
+
+class KRVPartItem;
+
+// One placement of a part definition (KRVPartItem) on a sheet: the definition's shapes drawn
+// through a placement of their own, position, angle and x and y ratios. The part owns none of
+// the shapes; copies of a part refer to the same definition, so changing its shapes changes
+// every placement.
+//
+// Placement: with B the definition's bounds, a point of the definition is moved by −B.origin,
+// scaled by the ratios, turned by the angle (degrees, counter-clockwise) and moved to the
+// position. The four points are the corners of the placed bounds: p0 the position, p1 along
+// the turned width, p2 along the turned height (angle + 90), p3 opposite p0. The placement
+// transform and its inverse are caches, dropped with the bounds.
+//
+// A part has no fill, hatch, dash, line width or shadow of its own; it is hit anywhere inside
+// its placed bounds, and snaps to the characteristic points of the definition's shapes.
+// General maps reach it through its corners, so only moves, turns and positive scales along
+// its own axes survive: a mirror becomes a turn and a shear is dropped.
+//
+// The setters register their inverse on a real change (a NaN compares unequal, but values
+// that are no finite numbers are refused) and make the bounds only while undoing or
+// redoing; a forward caller makes them afterwards.
+class KRVPart : public KRVShape {
+    PF_KEY_VALUE_CODING
+public:
+    // No definition, position and angle 0, ratios 1; no fill, hatch, dash, line width or
+    // shadow.
+    KRVPart();
+    ~KRVPart() override;
+
+    static QString className() { return QStringLiteral("KRVPart"); }
+    QString classNameForCoder() const override { return className(); }
+
+    const std::shared_ptr<KRVPartItem>& partItem() const { return m_item; }
+    void setPartItem(std::shared_ptr<KRVPartItem> item);
+    double position_x() const { return m_positionX; }
+    void setPosition_x(double x);
+    double position_y() const { return m_positionY; }
+    void setPosition_y(double y);
+    double angle() const { return m_angle; }
+    void setAngle(double degrees);
+    float ratio_x() const { return m_ratioX; }
+    void setRatio_x(float ratio);
+    float ratio_y() const { return m_ratioY; }
+    void setRatio_y(float ratio);
+
+    // The definition's name; a null string without one.
+    QString itemName() const;
+    // The placed definition, or one that it places through nested parts.
+    bool hasPartItem(const std::shared_ptr<KRVPartItem>& item) const;
+
+    // Definition to section coordinates, and back; built when missing. A placement with a
+    // ratio of 0 has no inverse.
+    const pf::AffineTransform& regularTransform();
+    const std::optional<pf::AffineTransform>& invertTransform();
+    void setRegularTransform(std::optional<pf::AffineTransform> transform);
+    void setInvertTransform(std::optional<pf::AffineTransform> transform);
+    void refreshTransform();
+    void clearCacheTransform();
+
+    // The four corners from the values, and the values from the corners (no undo). A side of
+    // the definition's bounds that is 0 cannot give its ratio: that ratio stays, and the angle
+    // is then read from the height side.
+    void conversionPartValuesToPoints();
+    void conversionPointsToPartValues();
+
+    // A part has no fill and no hatch of its own: both do nothing.
+    void setFillColor(KRVFill fill) override;
+    void setHatchItem(std::shared_ptr<KRVHatchItem> item) override;
+
+    // The corners' bounds; the transforms and caches are dropped.
+    void makeRealBounds() override;
+    // The definition's shapes under the placement, at ratio_x (the ratio given is not passed
+    // on). Nothing without a definition, or while the definition is busy with another
+    // placement.
+    void drawInView(const KRVDrawingOptions& options, float ratio) override;
+    void drawInImageWithScale(const KRVImageDrawing& drawing) override;
+
+    // Inside the placed bounds, edges included; the range is not used.
+    bool isUnderPoint(KRVPoint point, double range) override;
+    // On a hit: shape type 32 and the part.
+    bool isElementUnderPoint(KRVPoint point, double range, QVariantMap& record) override;
+    // The definition's shapes are asked in order with the rect's centre carried into their
+    // coordinates (the size is kept) and the definition as their mark, which passes their
+    // points on to the mark given here.
+    bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark) override;
+
+    void moveBySize(KRVSize delta) override;
+    // The corners are mapped and the values read back from them. Undo puts the values back.
+    void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+
+    static QStringList keysForStoreProperties();
+    static QStringList keysForCopyProperties();
+    static QStringList keysForEditProperties();
+
+    // The base copy, then the part's copy list; the copy places the same definition.
+    std::shared_ptr<KRVShape> copy() const override;
+
+    // Keyed form: the base's keys, then the definition (conditional: the document writes its
+    // definitions), position, angle and ratios. The y ratio's key is "Part_y_ratio".
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+protected:
+    std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
+
+private:
+    struct Placement {
+        double positionX;
+        double positionY;
+        double angle;
+        float ratioX;
+        float ratioY;
+    };
+    Placement placement() const { return {m_positionX, m_positionY, m_angle, m_ratioX, m_ratioY}; }
+    // Undo and redo of a transform.
+    void restorePlacement(const Placement& placement);
+    template <class T> void setValueWithUndo(T& field, T value, void (KRVPart::*setter)(T));
+    // Bounds and redraw while the undo manager undoes or redoes.
+    void refreshIfReplaying();
+    // The definition's bounds, the zero rect without a definition.
+    KRVRect itemBounds() const;
+
+    std::shared_ptr<KRVPartItem> m_item;
+    double m_positionX = 0;
+    double m_positionY = 0;
+    double m_angle = 0;
+    float m_ratioX = 1;
+    float m_ratioY = 1;
+    std::optional<pf::AffineTransform> m_regularTransform;
+    std::optional<pf::AffineTransform> m_invertTransform;
+};

@@ -1,0 +1,285 @@
+#include "SectionFixtures.h"
+
+#include "app/KRVDocumentController.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "platform/UndoManager.h"
+#include "resources/KRVPartItem.h"
+#include "shapes/KRVPart.h"
+#include "shapes/KRVRectangle.h"
+#include "shapes/KRVShapeCodingClasses.h"
+#include "shapes/KRVSnapReceiver.h"
+#include "view/KRVDrawWindowController.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+std::shared_ptr<KRVRectangle> definitionRectangle(KRVRect rect)
+{
+    auto shape = std::make_shared<KRVRectangle>();
+    shape->setIsChild(true);
+    shape->setRectangle(rect);
+    return shape;
+}
+
+std::shared_ptr<KRVPartItem> definitionWith(std::initializer_list<KRVRect> rects,
+                                            qint32 assembleType = KRVPartItem::assembleTypeDefault)
+{
+    auto item = std::make_shared<KRVPartItem>();
+    item->setAssembleType(assembleType);
+    for (const KRVRect& rect : rects)
+        item->addShape(definitionRectangle(rect));
+    return item;
+}
+
+// Keeps the last report.
+class LastReport : public KRVSnapReceiver {
+public:
+    void setSnappedPoint(KRVPoint point, quint64 type) override
+    {
+        snapped = point;
+        kind = type;
+        ++reports;
+    }
+    KRVPoint snappedObject(KRVShape*, const KRVOutline*, const KRVPoint*, unsigned long, double,
+                           KRVRect, unsigned long) override
+    {
+        return KRVNoPoint;
+    }
+    quint64 highlightType() const override { return 0; }
+
+    KRVPoint snapped = KRVNoPoint;
+    quint64 kind = 0;
+    int reports = 0;
+};
+
+pf::CodingClasses partItemCodingClasses()
+{
+    pf::CodingClasses classes;
+    KRVAddShapeCodingClasses(classes);
+    return classes;
+}
+
+QByteArray archivedItem(const std::shared_ptr<const pf::Coding>& item)
+{
+    pf::KeyedArchiver archiver;
+    archiver.encodeObject(item, QStringLiteral("item"));
+    const QByteArray data = archiver.finishEncoding();
+    EXPECT_FALSE(archiver.hasError()) << archiver.errorString().toStdString();
+    return data;
+}
+
+// Writes whatever it is given under the item's class name.
+class ForgedPartItem : public pf::Coding {
+public:
+    explicit ForgedPartItem(std::function<void(pf::KeyedArchiver&)> write)
+        : m_write(std::move(write))
+    {
+    }
+    QString classNameForCoder() const override { return KRVPartItem::className(); }
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override { m_write(coder); }
+    void initWithCoder(pf::KeyedUnarchiver&) override {}
+
+private:
+    std::function<void(pf::KeyedArchiver&)> m_write;
+};
+
+} // namespace
+
+TEST(PartItem, ANewItemIsEmpty)
+{
+    const KRVPartItem item;
+    EXPECT_EQ(item.partName(), QStringLiteral("untitled"));
+    EXPECT_TRUE(item.shapes().empty());
+    EXPECT_EQ(item.assembleType(), 4);
+    EXPECT_FALSE(item.part());
+    EXPECT_EQ(item.realBoundsOfPartItem(), KRVRect());
+}
+
+TEST(PartItem, AddedShapesBelongToTheItemWhenItWasMadeHere)
+{
+    const auto item = definitionWith({});
+    const auto shape = definitionRectangle({{0, 0, 0}, {1, 1}});
+    item->addShape(shape);
+    item->addShape(nullptr);
+    ASSERT_EQ(item->shapes().size(), 1u);
+    EXPECT_EQ(shape->partItemParent(), item);
+    EXPECT_EQ(pf::objectFromVariant<KRVPartItem>(shape->valueForKey(QStringLiteral("parent"))),
+              item);
+
+    const auto imported = definitionWith({}, KRVPartItem::assembleTypeOutline);
+    const auto outline = definitionRectangle({{0, 0, 0}, {1, 1}});
+    imported->addShape(outline);
+    EXPECT_FALSE(outline->partItemParent());
+}
+
+TEST(PartItem, BoundsAreTheUnionOfTheShapes)
+{
+    const struct {
+        const char* name;
+        std::shared_ptr<KRVPartItem> item;
+        KRVRect expected;
+    } rows[] = {
+        {"union",
+         definitionWith({{{5, 5, 0}, {10, 10}}, {{-5, 8, 0}, {4, 20}}}),
+         {{-5, 5, 0}, {20, 23}}},
+        {"an outline read from an exchange file: its first shape",
+         definitionWith({{{5, 5, 0}, {10, 10}}, {{-5, 8, 0}, {4, 20}}},
+                        KRVPartItem::assembleTypeOutline),
+         {{5, 5, 0}, {10, 10}}},
+        {"no shapes: the zero rect", definitionWith({}), {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.item->realBoundsOfPartItem(), row.expected);
+    }
+}
+
+TEST(PartItem, ShapesMoveToTheOriginWithoutAnUndoStep)
+{
+    SectionDocument document;
+    auto item = std::make_shared<KRVPartItem>();
+    for (const KRVRect rect : {KRVRect{{25, 40, 0}, {10, 10}}, KRVRect{{30, 45, 0}, {20, 5}}}) {
+        auto shape = std::make_shared<KRVRectangle>();
+        shape->setSectionItem(document.section);
+        const pf::UndoRegistrationPause pause(&document.undo());
+        shape->setRectangle(rect);
+        item->addShape(shape);
+    }
+    item->shapesMoveToOrigin();
+    EXPECT_EQ(item->realBoundsOfPartItem(), (KRVRect{{0, 0, 0}, {25, 10}}));
+    document.undo().endEventGroup();
+    EXPECT_FALSE(document.undo().canUndo());
+}
+
+TEST(PartItem, ShapesReachSectionAndLayerThroughTheCurrentPart)
+{
+    SectionDocument document;
+    const auto layer = document.addLayers({QStringLiteral("doors")})[0];
+    const auto item = definitionWith({{{0, 0, 0}, {10, 10}}});
+    auto part = std::make_shared<KRVPart>();
+    part->setSectionItem(document.section);
+    part->setLayerItem(layer);
+    part->setPartItem(item);
+    const std::shared_ptr<KRVShape> shape = item->shapes().front();
+
+    item->setPart(part.get());
+    EXPECT_EQ(shape->sectionItem(), document.section);
+    EXPECT_EQ(shape->layerItem(), layer);
+    EXPECT_EQ(shape->undoManager(), &document.undo());
+
+    // Between passes: no layer, and the section shown in the current document's window.
+    item->setPart(nullptr);
+    EXPECT_FALSE(shape->layerItem());
+    KRVDrawWindowController window;
+    window.setCurrentTabViewItem(document.section->tabViewItem());
+    document.general->setDrawWindowController(&window);
+    KRVDocumentController::sharedDocumentController().setCurrentDocument(document.document);
+    EXPECT_EQ(shape->sectionItem(), document.section);
+    KRVDocumentController::sharedDocumentController().setCurrentDocument(nullptr);
+    document.general->setDrawWindowController(nullptr);
+}
+
+TEST(PartItem, ReportsAreMappedByTheCurrentPlacement)
+{
+    const auto item = definitionWith({{{0, 0, 0}, {10, 10}}});
+    auto part = std::make_shared<KRVPart>();
+    part->setPartItem(item);
+    part->setPosition_x(100);
+    part->setAngle(90);
+    part->makeRealBounds();
+    LastReport target;
+
+    item->setSnappedPoint(KRVMakePoint(10, 0), 1);
+    EXPECT_EQ(target.reports, 0) << "no placement, no target";
+
+    item->setPart(part.get());
+    item->setSnapTarget(&target);
+    item->setSnappedPoint(KRVMakePoint(10, 0), 1);
+    EXPECT_NEAR(target.snapped.x, 100, 1e-9);
+    EXPECT_NEAR(target.snapped.y, 10, 1e-9);
+    EXPECT_EQ(target.kind, 1u);
+    item->setSnappedPoint(KRVNoPoint, 0);
+    EXPECT_TRUE(KRVEqualPoints(target.snapped, KRVNoPoint)) << "the no-point value is not mapped";
+    item->setPart(nullptr);
+    item->setSnapTarget(nullptr);
+}
+
+TEST(PartItem, ACopyOwnsCopiesOfTheShapes)
+{
+    const auto item = definitionWith({{{0, 0, 0}, {10, 10}}, {{5, 5, 0}, {1, 1}}},
+                                     KRVPartItem::assembleTypeOutline);
+    item->setPartName(QStringLiteral("door"));
+    KRVPart placing;
+    item->setPart(&placing);
+    const auto copy = item->copy();
+    item->setPart(nullptr);
+
+    EXPECT_EQ(copy->partName(), QStringLiteral("door"));
+    EXPECT_EQ(copy->assembleType(), KRVPartItem::assembleTypeDefault);
+    EXPECT_FALSE(copy->part());
+    ASSERT_EQ(copy->shapes().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(copy->shapes()[i], item->shapes()[i]);
+        EXPECT_EQ(copy->shapes()[i]->partItemParent(), copy);
+        EXPECT_EQ(copy->shapes()[i]->realBounds(), item->shapes()[i]->realBounds());
+    }
+}
+
+TEST(PartItem, KeyedFormKeepsNameAndShapes)
+{
+    const auto item = definitionWith({{{0, 0, 0}, {10, 10}}, {{5, 5, 0}, {1, 1}}});
+    item->setPartName(QStringLiteral("door"));
+    item->setAssembleType(KRVPartItem::assembleTypeOutline);
+
+    pf::KeyedUnarchiver reader(archivedItem(item), partItemCodingClasses());
+    const auto read = reader.decodeObjectOfClass<KRVPartItem>(QStringLiteral("item"));
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->partName(), QStringLiteral("door"));
+    EXPECT_EQ(read->assembleType(), KRVPartItem::assembleTypeDefault);
+    ASSERT_EQ(read->shapes().size(), 2u);
+    EXPECT_EQ(read->shapes()[0]->partItemParent(), read) << "the owner the shape archived";
+    EXPECT_TRUE(read->shapes()[0]->isChild());
+    EXPECT_EQ(read->realBoundsOfPartItem(), item->realBoundsOfPartItem());
+}
+
+TEST(PartItem, KeyedFormOfOtherFiles)
+{
+    const struct {
+        const char* name;
+        std::function<void(pf::KeyedArchiver&)> write;
+        bool error;
+    } rows[] = {
+        {"no keys: untitled and empty", [](pf::KeyedArchiver&) {}, false},
+        {"a name that is a number",
+         [](pf::KeyedArchiver& coder) { coder.encodeInt32(3, QStringLiteral("partItem_name")); },
+         true},
+        {"shapes that are no list",
+         [](pf::KeyedArchiver& coder) {
+             coder.encodeObject(QStringLiteral("door"), QStringLiteral("partItem_shapes"));
+         },
+         true},
+        {"a list holding text",
+         [](pf::KeyedArchiver& coder) {
+             coder.encodeObject(QVariantList{QStringLiteral("door")},
+                                QStringLiteral("partItem_shapes"));
+         },
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        pf::KeyedUnarchiver reader(archivedItem(std::make_shared<ForgedPartItem>(row.write)),
+                                   partItemCodingClasses());
+        const auto read = reader.decodeObjectOfClass<KRVPartItem>(QStringLiteral("item"));
+        EXPECT_EQ(reader.hasError(), row.error) << reader.errorString().toStdString();
+        if (!row.error) {
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->partName(), QStringLiteral("untitled"));
+            EXPECT_TRUE(read->shapes().empty());
+        }
+    }
+}

@@ -1,0 +1,431 @@
+#include "PartTestSupport.h"
+
+#include "curves/KRVElementRecord.h"
+#include "geometry/KRVTransformHelpers.h"
+#include "platform/AffineTransform.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "resources/KRVHatchItem.h"
+#include "shapes/KRVShapeCodingClasses.h"
+#include "shapes/KRVStoreRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using parttest::definitionOf;
+using parttest::PlacedPart;
+using parttest::TurnedDoor;
+using shapetest::expectPointNear;
+using shapetest::expectRectNear;
+
+namespace {
+
+struct PlacementValues {
+    double x, y, angle;
+    float ratioX, ratioY;
+};
+
+void expectPlacement(const KRVPart& part, const PlacementValues& v, double tolerance = 1e-9)
+{
+    EXPECT_NEAR(part.position_x(), v.x, tolerance);
+    EXPECT_NEAR(part.position_y(), v.y, tolerance);
+    EXPECT_NEAR(part.angle(), v.angle, tolerance);
+    EXPECT_NEAR(part.ratio_x(), v.ratioX, 1e-6);
+    EXPECT_NEAR(part.ratio_y(), v.ratioY, 1e-6);
+}
+
+} // namespace
+
+TEST(Part, CornersAreThePlacedDefinitionBounds)
+{
+    TurnedDoor door;
+    ASSERT_EQ(door.item->realBoundsOfPartItem(), (KRVRect{{10, 20, 0}, {40, 30}}));
+    expectPointNear(door.part->pAt0(), 100, 50);
+    expectPointNear(door.part->pAt1(), 100, 130);
+    expectPointNear(door.part->pAt2(), 70, 50);
+    expectPointNear(door.part->pAt3(), 70, 130);
+    expectRectNear(door.part->realBounds(), 70, 50, 30, 80);
+
+    // The placement takes the definition's corners onto the part's.
+    const pf::AffineTransform& regular = door.part->regularTransform();
+    expectPointNear(KRVTransformPoint(regular, KRVMakePoint(10, 20)), 100, 50);
+    expectPointNear(KRVTransformPoint(regular, KRVMakePoint(50, 20)), 100, 130);
+    expectPointNear(KRVTransformPoint(regular, KRVMakePoint(10, 50)), 70, 50);
+    ASSERT_TRUE(door.part->invertTransform());
+    expectPointNear(KRVTransformPoint(*door.part->invertTransform(), KRVMakePoint(70, 130)), 50,
+                    50);
+}
+
+TEST(Part, APartHasNoFillHatchOrLineAttributesOfItsOwn)
+{
+    TurnedDoor door;
+    EXPECT_EQ(door.part->gFlags(), KRVShape::newShapeFlags & 0x45ffffffu);
+    EXPECT_FALSE(door.part->canDrawFill());
+    EXPECT_FALSE(door.part->drawsHatch());
+    EXPECT_FALSE(door.part->canHasShadow());
+
+    door.part->setFillColor(pf::Color::redColor());
+    door.part->setHatchItem(std::make_shared<KRVHatchItem>());
+    EXPECT_EQ(door.part->fillColor(), KRVFill());
+    EXPECT_FALSE(door.part->hatchItem());
+    EXPECT_FALSE(door.stepRecorded());
+}
+
+TEST(Part, TransformsComeBackAsPlacementValues)
+{
+    const auto translation = [] {
+        pf::AffineTransform t;
+        t.translateXBy(5, -3);
+        return t;
+    };
+    const auto rotation = [] {
+        pf::AffineTransform t;
+        t.rotateByDegrees(30);
+        return t;
+    };
+    const auto scaling = [] {
+        pf::AffineTransform t;
+        t.scaleBy(2);
+        return t;
+    };
+    const auto mirror = [] {
+        pf::AffineTransform t;
+        t.scaleXBy(1, -1);
+        return t;
+    };
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    const struct {
+        const char* name;
+        std::function<pf::AffineTransform()> transform;
+        PlacementValues expected;
+    } rows[] = {
+        {"a move moves the position", translation, {105, 47, 90, 2, 1}},
+        {"a turn turns position and angle",
+         rotation,
+         {100 * c - 50 * s, 100 * s + 50 * c, 120, 2, 1}},
+        {"a scale scales position and ratios", scaling, {200, 100, 90, 4, 2}},
+        // The mirrored height side would run at angle − 90; the part keeps it at angle + 90.
+        {"a mirror becomes a turn by 180 degrees", mirror, {100, -50, 270, 2, 1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TurnedDoor door;
+        door.part->transformate(row.transform(), KRVTransformModeGeneral);
+        expectPlacement(*door.part, row.expected);
+        EXPECT_GT(door.part->ratio_x(), 0);
+        EXPECT_GT(door.part->ratio_y(), 0);
+
+        // Undo puts the very values back, bounds included.
+        ASSERT_TRUE(door.stepRecorded());
+        door.undo().undo();
+        expectPlacement(*door.part, {100, 50, 90, 2, 1}, 0);
+        expectRectNear(door.part->realBounds(), 70, 50, 30, 80);
+        door.undo().redo();
+        expectPlacement(*door.part, row.expected);
+    }
+}
+
+// Regression: a definition of no width or height divided by its side, and a part turned
+// afterwards lost its ratio to infinity or NaN.
+TEST(Part, AFlatDefinitionKeepsItsRatios)
+{
+    const struct {
+        const char* name;
+        KRVRect definition;
+        PlacementValues expected;
+    } rows[] = {
+        {"a horizontal line keeps its y ratio", {{0, 0, 0}, {40, 0}}, {-0.0, 0, 90, 1.5, 3}},
+        {"a vertical line takes its angle from its height side",
+         {{0, 0, 0}, {0, 40}},
+         {0, 0, 90, 1.5, 3}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PlacedPart placed(definitionOf({row.definition}), {}, 0, 1.5, 3);
+        pf::AffineTransform turn;
+        turn.rotateByDegrees(90);
+        placed.part->transformate(turn, KRVTransformModeRotation);
+        expectPlacement(*placed.part, row.expected);
+        for (const KRVPoint& p : placed.part->p()) {
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        }
+    }
+
+    // Without any definition nothing is placed: every corner lies at the position.
+    PlacedPart empty(nullptr, {3, 4, 0}, 30, 2, 2);
+    for (const KRVPoint& p : empty.part->p())
+        expectPointNear(p, 3, 4);
+    expectRectNear(empty.part->realBounds(), 3, 4, 0, 0);
+}
+
+TEST(Part, SettersRegisterTheirInverseAndRefuseNonFiniteValues)
+{
+    TurnedDoor door;
+    door.part->setPosition_x(10);
+    door.part->makeRealBounds();
+    ASSERT_TRUE(door.stepRecorded());
+    door.undo().undo();
+    EXPECT_EQ(door.part->position_x(), 100);
+    expectRectNear(door.part->realBounds(), 70, 50, 30, 80);
+
+    door.part->setAngle(std::numeric_limits<double>::quiet_NaN());
+    door.part->setRatio_x(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(door.part->angle(), 90);
+    EXPECT_EQ(door.part->ratio_x(), 2);
+
+    const auto other = definitionOf({{{0, 0, 0}, {5, 5}}});
+    door.part->setPartItem(other);
+    ASSERT_TRUE(door.stepRecorded());
+    door.undo().undo();
+    EXPECT_EQ(door.part->partItem(), door.item);
+}
+
+TEST(Part, MoveBySizeMovesThePosition)
+{
+    TurnedDoor door;
+    door.part->moveBySize({-10, 5});
+    expectPlacement(*door.part, {90, 55, 90, 2, 1});
+    expectRectNear(door.part->realBounds(), 60, 55, 30, 80);
+    ASSERT_TRUE(door.stepRecorded());
+    door.undo().undo();
+    expectRectNear(door.part->realBounds(), 70, 50, 30, 80);
+}
+
+TEST(Part, AClickInsideThePlacedBoundsHits)
+{
+    // Two shapes with empty space between them.
+    PlacedPart placed(definitionOf({{{0, 0, 0}, {10, 10}}, {{30, 0, 0}, {10, 10}}}));
+    const struct {
+        const char* name;
+        KRVPoint point;
+        double range;
+        bool hit;
+    } rows[] = {
+        {"on a shape", {5, 5, 0}, 0, true},
+        {"between the shapes", {20, 5, 0}, 0, true},
+        {"on the far corner", {40, 10, 0}, 0, true},
+        {"outside, whatever the range", {41, 5, 0}, 100, false},
+        {"below", {20, -0.5, 0}, 1, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(placed.part->isUnderPoint(row.point, row.range), row.hit);
+        QVariantMap record;
+        EXPECT_EQ(placed.part->isElementUnderPoint(row.point, row.range, record), row.hit);
+        if (row.hit) {
+            EXPECT_EQ(record.value(KRVElementShapeTypeKey).toInt(), KRVElementShapeTypeObject);
+            EXPECT_EQ(pf::objectFromVariant<KRVPart>(record.value(KRVElementObjectKey)),
+                      placed.part);
+        } else {
+            EXPECT_TRUE(record.isEmpty());
+        }
+    }
+}
+
+TEST(Part, ACopyPlacesTheSameDefinition)
+{
+    TurnedDoor door;
+    const auto copy = std::dynamic_pointer_cast<KRVPart>(door.part->copy());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->partItem(), door.item);
+    expectPlacement(*copy, {100, 50, 90, 2, 1}, 0);
+    EXPECT_EQ(copy->realBounds(), door.part->realBounds());
+    EXPECT_EQ(copy->sectionItem(), door.section);
+    EXPECT_FALSE(door.stepRecorded());
+
+    // Growing the definition grows both placements.
+    auto wider = std::make_shared<KRVRectangle>();
+    wider->setIsChild(true);
+    door.item->addShape(wider);
+    wider->setRectangle({{10, 20, 0}, {60, 30}});
+    door.part->makeRealBounds();
+    copy->makeRealBounds();
+    expectRectNear(copy->realBounds(), 70, 50, 30, 120);
+    EXPECT_EQ(copy->realBounds(), door.part->realBounds());
+    EXPECT_EQ(copy->itemName(), QStringLiteral("untitled"));
+}
+
+TEST(Part, StoreRecordCarriesThePlacement)
+{
+    EXPECT_EQ(KRVPart::keysForStoreProperties(),
+              (QStringList{"partItem", "position_x", "position_y", "angle", "ratio_x", "ratio_y"}));
+    EXPECT_EQ(KRVPart::keysForCopyProperties(), KRVPart::keysForStoreProperties());
+
+    TurnedDoor door;
+    QVariantList record;
+    KRVAppendStoreValues(*door.part, KRVPart::keysForStoreProperties(), record);
+    ASSERT_EQ(record.size(), 6);
+    auto read = std::make_shared<KRVPart>();
+    qsizetype position = 0;
+    QString error;
+    ASSERT_TRUE(
+        KRVReadStoreValues(*read, KRVPart::keysForStoreProperties(), record, position, error))
+        << error.toStdString();
+    read->makeRealBounds();
+    EXPECT_EQ(read->partItem(), door.item);
+    expectPlacement(*read, {100, 50, 90, 2, 1}, 0);
+    EXPECT_EQ(read->realBounds(), door.part->realBounds());
+}
+
+TEST(Part, HasPartItemFindsNestedPlacements)
+{
+    const auto inner = definitionOf({{{0, 0, 0}, {5, 5}}});
+    const auto outer = definitionOf({{{0, 0, 0}, {5, 5}}});
+    auto nested = std::make_shared<KRVPart>();
+    nested->setIsChild(true);
+    nested->setPartItem(inner);
+    outer->addShape(nested);
+    PlacedPart placed(outer);
+
+    EXPECT_TRUE(placed.part->hasPartItem(outer));
+    EXPECT_TRUE(placed.part->hasPartItem(inner));
+    EXPECT_TRUE(outer->hasPartItem(inner));
+    EXPECT_FALSE(inner->hasPartItem(outer));
+    EXPECT_FALSE(placed.part->hasPartItem(definitionOf({})));
+    EXPECT_FALSE(placed.part->hasPartItem(nullptr));
+}
+
+namespace {
+
+pf::CodingClasses partCodingClasses()
+{
+    pf::CodingClasses classes;
+    KRVAddShapeCodingClasses(classes);
+    return classes;
+}
+
+// The definition written unconditionally beside the part, as the document's definitions are.
+QByteArray archivedWithDefinition(const std::shared_ptr<KRVPart>& part,
+                                  const std::shared_ptr<KRVPartItem>& item)
+{
+    pf::KeyedArchiver archiver;
+    if (item)
+        archiver.encodeObject(item, QStringLiteral("item"));
+    archiver.encodeObject(part, QStringLiteral("part"));
+    const QByteArray data = archiver.finishEncoding();
+    EXPECT_FALSE(archiver.hasError()) << archiver.errorString().toStdString();
+    return data;
+}
+
+// Writes whatever it is given under the part's class name.
+class ForgedPart : public pf::Coding {
+public:
+    explicit ForgedPart(std::function<void(pf::KeyedArchiver&)> write) : m_write(std::move(write))
+    {
+    }
+    QString classNameForCoder() const override { return KRVPart::className(); }
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override { m_write(coder); }
+    void initWithCoder(pf::KeyedUnarchiver&) override {}
+
+private:
+    std::function<void(pf::KeyedArchiver&)> m_write;
+};
+
+// Reads the keys a part wrote, as the part's class.
+class PartKeyProbe : public pf::Coding {
+public:
+    QString classNameForCoder() const override { return KRVPart::className(); }
+    void encodeWithCoder(pf::KeyedArchiver&) const override {}
+    void initWithCoder(pf::KeyedUnarchiver& coder) override
+    {
+        hasCapitalKey = coder.containsValueForKey(QStringLiteral("Part_y_ratio"));
+        hasLowerKey = coder.containsValueForKey(QStringLiteral("part_y_ratio"));
+        yRatio = coder.decodeDouble(QStringLiteral("Part_y_ratio"));
+    }
+    bool hasCapitalKey = false;
+    bool hasLowerKey = false;
+    double yRatio = 0;
+};
+
+} // namespace
+
+TEST(PartCoding, APartComesBackPlacingTheDocumentsDefinition)
+{
+    TurnedDoor door;
+    door.item->setPartName(QStringLiteral("door"));
+    pf::KeyedUnarchiver reader(archivedWithDefinition(door.part, door.item), partCodingClasses());
+    const auto item = reader.decodeObjectOfClass<KRVPartItem>(QStringLiteral("item"));
+    const auto part = reader.decodeObjectOfClass<KRVPart>(QStringLiteral("part"));
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    ASSERT_TRUE(item && part);
+    EXPECT_EQ(part->partItem(), item);
+    EXPECT_EQ(part->itemName(), QStringLiteral("door"));
+    expectPlacement(*part, {100, 50, 90, 2, 1}, 0);
+    EXPECT_EQ(part->gFlags(), door.part->gFlags());
+    expectRectNear(part->realBounds(), 70, 50, 30, 80);
+
+    // Written alone, the part names no definition: the document's definitions are not its to
+    // write.
+    pf::KeyedUnarchiver alone(archivedWithDefinition(door.part, nullptr), partCodingClasses());
+    const auto orphan = alone.decodeObjectOfClass<KRVPart>(QStringLiteral("part"));
+    ASSERT_TRUE(orphan);
+    EXPECT_FALSE(orphan->partItem());
+}
+
+TEST(PartCoding, TheYRatioIsStoredUnderACapitalP)
+{
+    TurnedDoor door;
+    door.part->setRatio_y(1.25f);
+    pf::CodingClasses probeClasses;
+    probeClasses.add<PartKeyProbe>(KRVPart::className());
+    pf::KeyedUnarchiver probe(archivedWithDefinition(door.part, nullptr), probeClasses);
+    const auto keys = probe.decodeObjectOfClass<PartKeyProbe>(QStringLiteral("part"));
+    ASSERT_TRUE(keys);
+    EXPECT_TRUE(keys->hasCapitalKey);
+    EXPECT_FALSE(keys->hasLowerKey);
+    EXPECT_EQ(keys->yRatio, 1.25);
+
+    // A ratio under the lower-case spelling is not read.
+    const auto forged = std::make_shared<ForgedPart>([](pf::KeyedArchiver& coder) {
+        coder.encodeDouble(4, QStringLiteral("part_y_ratio"));
+        coder.encodeDouble(3, QStringLiteral("part_x_ratio"));
+    });
+    pf::KeyedArchiver archiver;
+    archiver.encodeObject(forged, QStringLiteral("part"));
+    pf::KeyedUnarchiver reader(archiver.finishEncoding(), partCodingClasses());
+    const auto part = reader.decodeObjectOfClass<KRVPart>(QStringLiteral("part"));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->ratio_x(), 3);
+    EXPECT_EQ(part->ratio_y(), 1) << "the starting ratio";
+}
+
+TEST(PartCoding, MalformedValuesAreRefused)
+{
+    const struct {
+        const char* name;
+        std::function<void(pf::KeyedArchiver&)> write;
+    } rows[] = {
+        {"an angle that is no number",
+         [](pf::KeyedArchiver& coder) {
+             coder.encodeDouble(std::numeric_limits<double>::quiet_NaN(),
+                                QStringLiteral("part_angle"));
+         }},
+        {"a ratio beyond single precision",
+         [](pf::KeyedArchiver& coder) {
+             coder.encodeDouble(1e300, QStringLiteral("part_x_ratio"));
+         }},
+        {"a definition that is text",
+         [](pf::KeyedArchiver& coder) {
+             coder.encodeObject(QStringLiteral("door"), QStringLiteral("part_item"));
+         }},
+        {"a position that is text",
+         [](pf::KeyedArchiver& coder) {
+             coder.encodeObject(QStringLiteral("12"), QStringLiteral("part_x_position"));
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        pf::KeyedArchiver archiver;
+        archiver.encodeObject(std::make_shared<ForgedPart>(row.write), QStringLiteral("part"));
+        pf::KeyedUnarchiver reader(archiver.finishEncoding(), partCodingClasses());
+        const auto part = reader.decodeObjectOfClass<KRVPart>(QStringLiteral("part"));
+        EXPECT_TRUE(reader.hasError());
+        if (part) {
+            for (const KRVPoint& p : part->p())
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        }
+    }
+}
