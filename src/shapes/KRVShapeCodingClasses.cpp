@@ -4,6 +4,7 @@
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
+#include "shapes/KRVGroup.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVMarker.h"
 #include "shapes/KRVRectangle.h"
@@ -16,4 +17,5 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVImage>(KRVImage::className());
     classes.add<KRVMarker>(KRVMarker::className());
     classes.add<KRVArc>(KRVArc::className());
+    classes.add<KRVGroup>(KRVGroup::className());
 }

@@ -1,0 +1,157 @@
+#include "shapes/KRVGroup.h"
+
+#include "curves/KRVElementRecord.h"
+#include "geometry/KRVRectGeometry.h"
+#include "platform/AffineTransform.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "platform/UndoManager.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString groupChildrenCodingKey = QStringLiteral("group_children");
+
+} // namespace
+
+bool KRVGroup::isUnderPoint(KRVPoint point, double range)
+{
+    if (m_drawMode == KRVGroupDrawModeClip) {
+        const std::shared_ptr<KRVShape> last = lastShape();
+        return last && last->isUnderPoint(point, range);
+    }
+    return std::any_of(m_children.cbegin(), m_children.cend(),
+                       [&](const auto& child) { return child->isUnderPoint(point, range); });
+}
+
+bool KRVGroup::isElementOverRect(KRVRect rect)
+{
+    return std::any_of(m_children.cbegin(), m_children.cend(),
+                       [&](const auto& child) { return child->isElementOverRect(rect); });
+}
+
+bool KRVGroup::isElementUnderPoint(KRVPoint point, double range, QVariantMap& record)
+{
+    if (!isUnderPoint(point, range))
+        return false;
+    record.insert(KRVElementShapeTypeKey, KRVElementShapeTypeObject);
+    record.insert(KRVElementObjectKey, pf::objectVariant(sharedShape()));
+    return true;
+}
+
+bool KRVGroup::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark)
+{
+    if (ignoreSnap())
+        return false;
+    if (m_drawMode == KRVGroupDrawModeClip) {
+        const std::shared_ptr<KRVShape> last = lastShape();
+        return last && last->snappedPointAtRect(rect, snapMask, mark);
+    }
+    return std::any_of(m_children.cbegin(), m_children.cend(), [&](const auto& child) {
+        return child->snappedPointAtRect(rect, snapMask, mark);
+    });
+}
+
+void KRVGroup::moveBySize(KRVSize delta)
+{
+    registerUndo(
+        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
+    {
+        const pf::UndoRegistrationPause pause(undoManager());
+        for (const std::shared_ptr<KRVShape>& child : m_children)
+            child->moveBySize(delta);
+    }
+    clearCacheValue();
+    makeRealBounds();
+    didChangeBounds();
+}
+
+// The inverse is registered only when something moved (as every shape does): registered for
+// a group that stayed, its undo would move whatever lies in the shifted rect by then. The
+// members move with registration off; the group's inverse is the one record of the move.
+long KRVGroup::moveElementBySize(KRVSize delta, KRVRect rect)
+{
+    const KRVSize back{-delta.width, -delta.height};
+    if (KRVContainsRect(rect, realBounds())) {
+        registerUndo([back](KRVShape& shape) { shape.moveBySize(back); });
+        const pf::UndoRegistrationPause pause(undoManager());
+        moveBySize(delta);
+        return KRVMoveElementWhole;
+    }
+    if (!KRVRectsOverlapOrTouch(rect, realBounds()))
+        return KRVMoveElementNone;
+
+    {
+        const pf::UndoRegistrationPause pause(undoManager());
+        for (const std::shared_ptr<KRVShape>& child : m_children)
+            child->moveElementBySize(delta, rect);
+    }
+    KRVRect shifted = rect;
+    shifted.origin.x += delta.width;
+    shifted.origin.y += delta.height;
+    registerUndo([back, shifted](KRVShape& shape) { shape.moveElementBySize(back, shifted); });
+    clearCacheValue();
+    makeRealBounds();
+    didChangeBounds();
+    return KRVMoveElementPart;
+}
+
+// Undo maps the members back through the inverse. A transform without one (a scale by 0)
+// cannot be undone that way: the members then register their own restorations.
+void KRVGroup::transformate(const pf::AffineTransform& transform, unsigned long mode)
+{
+    pf::AffineTransform inverse = transform;
+    const bool invertible = inverse.invert();
+    if (invertible)
+        registerUndo([inverse, mode](KRVShape& shape) { shape.transformate(inverse, mode); });
+    {
+        const pf::UndoRegistrationPause pause(invertible ? undoManager() : nullptr);
+        for (const std::shared_ptr<KRVShape>& child : m_children)
+            child->transformate(transform, mode);
+    }
+    clearCacheValue();
+    makeRealBounds();
+    didChangeBounds();
+}
+
+void KRVGroup::resizeByMouseDragged(const pf::Event& event, unsigned long nob, KRVDrawingView& view)
+{
+    resizeByMouseDraggedInRect(realBounds(), event, nob, view);
+}
+
+void KRVGroup::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    KRVShape::encodeWithCoder(coder);
+    coder.encodeObject(m_children, groupChildrenCodingKey);
+}
+
+// A group that holds itself, directly or through its members, is refused: it would never end
+// drawing or measuring. Deep nesting is bounded by the unarchiver.
+void KRVGroup::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    KRVShape::initWithCoder(coder);
+    setEditable(false);
+    setCanHasShadow(false);
+    setFlag(drawsHatchFlag, false);
+    setFlag(canDrawFillFlag, false);
+    m_groupName = QString();
+    m_isClip = false;
+    m_drawMode = KRVGroupDrawModeNormal;
+    m_blendMode = 0;
+    m_maskedImage.reset();
+    m_children.clear();
+
+    Children children = coder.decodeArrayOfObjectsOfClass<KRVShape>(groupChildrenCodingKey);
+    for (const std::shared_ptr<KRVShape>& child : children) {
+        if (isOrContains(*child)) {
+            coder.failWithError(QStringLiteral("a group holds itself among its members"));
+            return;
+        }
+    }
+    m_children = std::move(children);
+    for (const std::shared_ptr<KRVShape>& child : m_children)
+        child->setParents(sharedShape());
+    clearCacheValue();
+    makeRealBounds();
+}
