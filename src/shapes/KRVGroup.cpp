@@ -31,7 +31,9 @@ void KRVGroup::adopt(const std::shared_ptr<KRVShape>& child)
 
 void KRVGroup::setChildren(Children children)
 {
-    std::erase(children, nullptr);
+    std::erase_if(children, [this](const std::shared_ptr<KRVShape>& child) {
+        return !child || isOrContains(*child);
+    });
     for (const std::shared_ptr<KRVShape>& child : children)
         adopt(child);
     m_children = std::move(children);
@@ -39,7 +41,7 @@ void KRVGroup::setChildren(Children children)
 
 void KRVGroup::addChild(const std::shared_ptr<KRVShape>& child)
 {
-    if (!child)
+    if (!child || isOrContains(*child))
         return;
     adopt(child);
     m_children.push_back(child);
@@ -47,7 +49,7 @@ void KRVGroup::addChild(const std::shared_ptr<KRVShape>& child)
 
 void KRVGroup::insertChild(const std::shared_ptr<KRVShape>& child, long index)
 {
-    if (!child || index < 0 || std::size_t(index) > m_children.size())
+    if (!child || isOrContains(*child) || index < 0 || std::size_t(index) > m_children.size())
         return;
     adopt(child);
     m_children.insert(m_children.begin() + index, child);
@@ -79,8 +81,7 @@ void KRVGroup::setChildrenValue(const QVariantList& list)
 {
     Children children;
     for (const QVariant& value : list) {
-        if (std::shared_ptr<KRVShape> shape = pf::objectFromVariant<KRVShape>(value);
-            shape && !isOrContains(*shape))
+        if (std::shared_ptr<KRVShape> shape = pf::objectFromVariant<KRVShape>(value))
             children.push_back(std::move(shape));
     }
     setChildren(std::move(children));

@@ -48,7 +48,8 @@ public:
 
     // Members. The setters make each shape a member (isChild, parent) and leave the bounds as
     // they are, except removeChildAtIndex, which remakes them. The removed shape keeps its
-    // flag and parent. Indexes outside the list change nothing.
+    // flag and parent. Indexes outside the list change nothing, and a shape that is the group
+    // or holds it is not taken (a group inside itself would never end drawing).
     const Children& children() const { return m_children; }
     void setChildren(Children children);
     void addChild(const std::shared_ptr<KRVShape>& child);
@@ -181,6 +182,10 @@ private:
     // Undo and redo of a member replaced during an element move: the member at the index
     // becomes the shape, registering the one it replaces.
     void replaceChildAtIndex(std::size_t index, const std::shared_ptr<KRVShape>& shape);
+    // An undo action that remakes the group's caches and bounds after its members changed on
+    // their own; replayed, it registers itself again.
+    void registerRefresh();
+    void refreshAfterMembersChanged();
     // Whether the shape is this group or holds it at any depth.
     bool isOrContains(const KRVShape& shape) const;
 

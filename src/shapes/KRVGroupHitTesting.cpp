@@ -98,18 +98,38 @@ long KRVGroup::moveElementBySize(KRVSize delta, KRVRect rect)
 }
 
 // Undo maps the members back through the inverse. A transform without one (a scale by 0)
-// cannot be undone that way: the members then register their own restorations.
+// cannot be undone that way: the members then register their own restorations, between two
+// refreshes of the group, so that whichever way the step is replayed the group's bounds are
+// remade after its members have changed.
 void KRVGroup::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
     pf::AffineTransform inverse = transform;
     const bool invertible = inverse.invert();
     if (invertible)
         registerUndo([inverse, mode](KRVShape& shape) { shape.transformate(inverse, mode); });
+    else
+        registerRefresh();
     {
         const pf::UndoRegistrationPause pause(invertible ? undoManager() : nullptr);
         for (const std::shared_ptr<KRVShape>& child : m_children)
             child->transformate(transform, mode);
     }
+    if (!invertible)
+        registerRefresh();
+    clearCacheValue();
+    makeRealBounds();
+    didChangeBounds();
+}
+
+void KRVGroup::registerRefresh()
+{
+    registerUndo(
+        [](KRVShape& shape) { static_cast<KRVGroup&>(shape).refreshAfterMembersChanged(); });
+}
+
+void KRVGroup::refreshAfterMembersChanged()
+{
+    registerRefresh();
     clearCacheValue();
     makeRealBounds();
     didChangeBounds();

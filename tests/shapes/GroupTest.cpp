@@ -58,6 +58,12 @@ TEST(Group, MembersPointBackAtTheGroup)
     doc.group->insertChild(looseMember(memberRect(0, 0, 1, 1)), -1);
     EXPECT_EQ(doc.group->children().size(), 2u) << "indexes outside the list are ignored";
 
+    auto outer = std::make_shared<KRVGroup>();
+    outer->addChild(doc.group);
+    doc.group->addChild(outer);
+    doc.group->addChild(doc.group);
+    EXPECT_EQ(doc.group->children().size(), 2u) << "a group is never inside itself";
+
     doc.group->removeChildAtIndex(0);
     ASSERT_EQ(doc.group->children().size(), 1u);
     expectRectNear(doc.group->realBounds(), 20, 0, 10, 10);

@@ -37,7 +37,8 @@ bool entryBool(const QVariantMap& entry, const QString& key)
 
 long entryInteger(const QVariantMap& entry, const QString& key)
 {
-    return long(pf::kvc_detail::lenientInteger(entry.value(key)).value_or(0));
+    const QVariant value = entry.value(key);
+    return long(pf::kvc_detail::lenientInteger(value).value_or(value.toLongLong()));
 }
 
 } // namespace

@@ -11,6 +11,12 @@
 
 #include <cmath>
 
+namespace {
+
+constexpr double pixelSlack = 1e-3;
+
+} // namespace
+
 QImage KRVConvertShapesToImageCommand::bitmapImageRepFromShapes(
     const std::vector<std::shared_ptr<KRVShape>>& shapes, unsigned long resolution,
     const KRVDrawingView* view) const
@@ -29,8 +35,10 @@ QImage KRVConvertShapesToImageCommand::bitmapImageRepFromShapesInRect(
         return QImage();
     const std::shared_ptr<KRVSectionItem> section = view->sectionItem();
     const NSRect display = section ? section->convertRectToDisplayFromInner(bounds) : NSRect();
-    const double pixelsWide = std::trunc(display.size.width * double(resolution));
-    const double pixelsHigh = std::trunc(display.size.height * double(resolution));
+    // Display sizes pass through single precision: a bitmap meant to be 72 pixels wide must
+    // not lose its last column to 71.99999.
+    const double pixelsWide = std::trunc(display.size.width * double(resolution) + pixelSlack);
+    const double pixelsHigh = std::trunc(display.size.height * double(resolution) + pixelSlack);
     if (!(pixelsWide >= 1) || !(pixelsHigh >= 1) || pixelsWide * pixelsHigh > maxBitmapPixels)
         return QImage();
     // Display units (points) per section millimetre.
