@@ -6,6 +6,7 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
 
+#include <unordered_set>
 #include <utility>
 
 KRVGroup::KRVGroup()
@@ -359,11 +360,14 @@ bool KRVGroup::isOrContains(const KRVShape& shape) const
 {
     // Walked without recursion: a damaged archive may nest groups deeply.
     std::vector<const KRVShape*> pending{&shape};
+    std::unordered_set<const KRVShape*> visited;
     while (!pending.empty()) {
         const KRVShape* current = pending.back();
         pending.pop_back();
         if (current == this)
             return true;
+        if (!visited.insert(current).second)
+            continue;
         if (const auto* group = dynamic_cast<const KRVGroup*>(current)) {
             for (const std::shared_ptr<KRVShape>& child : group->m_children)
                 pending.push_back(child.get());

@@ -8,6 +8,7 @@
 #include "platform/UndoManager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -146,8 +147,11 @@ void KRVGroup::encodeWithCoder(pf::KeyedArchiver& coder) const
     coder.encodeObject(m_children, groupChildrenCodingKey);
 }
 
-// A group that holds itself, directly or through its members, is refused: it would never end
-// drawing or measuring. Deep nesting is bounded by the unarchiver.
+// The members must form a tree below the group. A group that holds itself, directly or
+// through its members, would never end drawing or measuring; a shape listed twice, or already
+// a member of another group read before, would let a small file nest groups into a lattice
+// that takes exponential time to walk. All three are refused. Deep nesting is bounded by the
+// unarchiver.
 void KRVGroup::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShape::initWithCoder(coder);
@@ -163,9 +167,19 @@ void KRVGroup::initWithCoder(pf::KeyedUnarchiver& coder)
     m_children.clear();
 
     Children children = coder.decodeArrayOfObjectsOfClass<KRVShape>(groupChildrenCodingKey);
+    std::unordered_set<const KRVShape*> listed;
     for (const std::shared_ptr<KRVShape>& child : children) {
         if (isOrContains(*child)) {
             coder.failWithError(QStringLiteral("a group holds itself among its members"));
+            return;
+        }
+        const auto owner = std::dynamic_pointer_cast<KRVGroup>(child->parents());
+        if (!listed.insert(child.get()).second ||
+            (owner && owner.get() != this &&
+             std::find(owner->m_children.cbegin(), owner->m_children.cend(), child) !=
+                 owner->m_children.cend())) {
+            coder.failWithError(
+                QStringLiteral("a shape is listed more than once among the members of groups"));
             return;
         }
     }

@@ -237,6 +237,22 @@ TEST(GroupHitTesting, DamagedMemberListsAreRefused)
              return QVariantList{pf::objectVariant(self)};
          },
          "holds itself"},
+        {"a member listed twice",
+         [](const std::shared_ptr<ForgedGroup>&) {
+             const auto member = pf::objectVariant(looseMember(memberRect(0, 0, 1, 1)));
+             return QVariantList{member, member};
+         },
+         "more than once"},
+        {"a member of two groups",
+         [](const std::shared_ptr<ForgedGroup>&) {
+             const auto member = looseMember(memberRect(0, 0, 1, 1));
+             auto first = std::make_shared<KRVGroup>();
+             auto second = std::make_shared<KRVGroup>();
+             first->addChild(member);
+             second->addChild(member);
+             return QVariantList{pf::objectVariant(first), pf::objectVariant(second)};
+         },
+         "more than once"},
         {"a member that is no shape",
          [](const std::shared_ptr<ForgedGroup>&) { return QVariantList{QStringLiteral("text")}; },
          "group_children"},
