@@ -253,12 +253,16 @@ public:
     // removal then works on that list. Neither changes the receiver.
 
     // Appends the anchors of the outline offset at the manager's distance and side, with
-    // corner pieces of the manager's corner type; inner corners are bridged by a bevel,
-    // recorded in the manager and marked isCross on their anchor. Always true.
+    // corner pieces of the manager's corner type (an unknown type joins as a bevel); inner
+    // corners are bridged by a bevel, recorded in the manager and marked isCross on their
+    // anchor. Pieces without length are passed over; an outline of fewer than two anchors,
+    // or a distance that is no number, gives nothing. A scale that is no positive number
+    // counts as 1. Always true.
     bool offsetCurvesWithManager(KRVOffsetManager& manager, KRVAnchorArray& anchors) const;
     // Offsets the piece in piece[0 … 3] (the buffer is split in place, halves in 0 … 3 and
     // 3 … 6) and appends it, with the corner before it, to the flat point list: the first
-    // point, then control 1, control 2 and end point of every further cubic.
+    // point, then control 1, control 2 and end point of every further cubic. A piece is split
+    // at most twelve levels deep: where it turns back on itself no fit ever comes close.
     void offsetCurvesWithManager(KRVOffsetManager& manager, std::vector<KRVPoint>& points,
                                  std::span<KRVPoint, 7> piece) const;
     // Joins the flat list's end (start) to the next offset piece (end) around the outline's
@@ -274,28 +278,33 @@ public:
     // The clean-up after an offset: the inner-corner pass, then for a closed outline the
     // walk that keeps the outer loop in anchors and hands the loops of the kept orientation
     // to insides. False only when that second stage fails (fewer than two anchors, or walks
-    // that do not use up the anchors).
+    // that do not use up the anchors). Null entries of anchors are dropped first; chords
+    // that are not finite cross nothing.
     bool handleOverlappedAreaWithManager(KRVOffsetManager& manager, KRVAnchorArray& anchors,
                                          std::vector<KRVAnchorArray>& insides) const;
-    // The second stage: -2 below two anchors, -1 when the walks gave up (anchors unchanged),
-    // 0 when nothing crosses, otherwise the number of entries in insides.
+    // The second stage: -2 below two anchors, -1 when the walks gave up or one would never
+    // have come back to its start (anchors and insides unchanged), 0 when nothing crosses
+    // (an inner line of the source's orientation is then appended to insides, its anchors
+    // shared with anchors), otherwise the number of entries in insides.
     long makeOverlappedAreaWithManager(KRVOffsetManager& manager, KRVAnchorArray& anchors,
                                        std::vector<KRVAnchorArray>& insides) const;
     // One walk from the chord lines[start]: out receives copies of the anchors of the loop
     // it traces and the anchors made at its turns; used gains the positions in anchors it
-    // took. Whether the loop has the orientation the caller keeps.
+    // took. Whether the loop has the orientation the caller keeps. False also for a start out
+    // of range and for crossing entries that would send the walk round a circle without its
+    // start chord (it stops after as many steps as there are lines and crossing entries).
     bool searchOverlappedAreaWithManager(KRVOffsetManager& manager, const KRVAnchorArray& anchors,
                                          const std::vector<std::shared_ptr<KRVSETLine>>& lines,
                                          KRVAnchorArray& out, pf::IndexSet& used,
                                          unsigned long start) const;
-    // Joins the piece a → aNext and the piece b → bNext at their crossing through n; answers
-    // the anchor that n replaces when the pieces only meet near their ends, else nullptr.
-    static std::shared_ptr<KRVAnchor>
-    reformAnchorForCrossFirstAnchor(const std::shared_ptr<KRVAnchor>& a,
-                                    const std::shared_ptr<KRVAnchor>& aNext,
-                                    const std::shared_ptr<KRVAnchor>& b,
-                                    const std::shared_ptr<KRVAnchor>& bNext,
-                                    const std::shared_ptr<KRVAnchor>& n);
+    // Joins the piece a → aNext and the piece b → bNext at their crossing through n (a's
+    // control 2, n and bNext's control 1 change); answers the anchor that n replaces when the
+    // pieces only meet near their ends (n then merges the nearest pair of end anchors), else
+    // nullptr. nullptr, nothing changed, for a missing anchor.
+    static std::shared_ptr<KRVAnchor> reformAnchorForCrossFirstAnchor(
+        const std::shared_ptr<KRVAnchor>& a, const std::shared_ptr<KRVAnchor>& aNext,
+        const std::shared_ptr<KRVAnchor>& b, const std::shared_ptr<KRVAnchor>& bNext,
+        const std::shared_ptr<KRVAnchor>& n);
 
     // Stored forms.
 

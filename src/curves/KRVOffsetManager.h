@@ -5,6 +5,8 @@
 
 #include <QVariantMap>
 
+#include <cmath>
+
 class KRVVertexes;
 
 // The parameters of one offset: distance, side, the scale that sizes the geometric
@@ -26,6 +28,11 @@ public:
     // The offset lies left of the direction of travel (y up) when set, right when clear.
     bool isLeftSide() const { return m_isLeftSide; }
     void setIsLeftSide(bool left) { m_isLeftSide = left; }
+    // The distance and side the offsets work with: a negative radius offsets by its size to
+    // the other side, so that a polyline and a curve outline agree on where a negative
+    // distance goes and their corners are judged on the side the pieces really lie.
+    double offsetDistance() const { return std::abs(m_offsetRadius); }
+    bool isOffsetLeft() const { return m_isLeftSide != (m_offsetRadius < 0); }
     // Set while the shape's outline is offset, clear while one of its inner lines is.
     bool isOutLine() const { return m_isOutLine; }
     void setIsOutLine(bool outLine) { m_isOutLine = outLine; }

@@ -210,12 +210,18 @@ public:
     // receiver.
 
     // Appends the parallel polyline at the manager's distance and side, with a corner of the
-    // manager's corner type at every vertex; an open list also gets its two moved end points.
-    // Always true.
+    // manager's corner type (asked at every vertex) at every vertex; an open list also gets
+    // its two moved end points. Miter adds the crossing of the two offset lines (nothing where
+    // they are parallel), bevel the two offset ends; round adds, at an outer corner, points on
+    // the arc about the vertex that keep every chord within the drawing flatness (a length in
+    // points of paper, times the section's scale; at most 64 chords), and at an inner corner
+    // the miter point; an unknown type joins as a bevel. A point that repeats the one before
+    // it (or, on a ring, the first) is passed over; fewer than two points left, or a distance
+    // that is no number, add nothing. Always true.
     bool offsetVertexesWithManager(KRVOffsetManager& manager, QVariantList& points) const;
     // Adds the corner points of the vertex start (incoming from before, outgoing to end): at
-    // index, keeping their order, or appended when index is KRVNotFound. Answers start moved
-    // along the incoming segment's normal.
+    // index, keeping their order, or appended when index is KRVNotFound or past the end.
+    // Answers start moved along the incoming segment's normal.
     KRVPoint makeCornerWithManager(KRVOffsetManager& manager, KRVPoint before, KRVPoint start,
                                    KRVPoint end, unsigned long index, QVariantList& points) const;
 
@@ -228,7 +234,8 @@ public:
     long makeOverlappedAreaWithManager(KRVOffsetManager& manager, QVariantList& points,
                                        QList<QVariantList>& insides) const;
     // One walk along the chords of an offset polyline (see the curve outline's walk); out
-    // receives the loop's points. Whether the loop keeps the receiver's orientation.
+    // receives the loop's points. Whether the loop keeps the receiver's orientation; false
+    // also for a start out of range and for a walk that would never come back to its start.
     bool searchOverlappedAreaWithManager(KRVOffsetManager& manager, const QVariantList& points,
                                          const std::vector<std::shared_ptr<KRVSETLine>>& lines,
                                          QVariantList& out, pf::IndexSet& used,

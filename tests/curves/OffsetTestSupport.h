@@ -1,0 +1,86 @@
+#pragma once
+
+#include "CurvesTestSupport.h"
+#include "commands/core/KRVCommandViewController.h"
+#include "curves/KRVOffsetManager.h"
+#include "geometry/KRVCurveFitting.h"
+#include "geometry/KRVValueBoxing.h"
+#include "platform/UserDefaults.h"
+
+#include <QVariantList>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace offset_test {
+
+// The offsets read the corner type from the shared command panel at every corner, and the
+// polyline's round corners take the flatness from the user defaults: each test sets what it
+// needs and gets both back as they were. Tests run in parallel processes that share the
+// settings file, so the flatness is registered in this process only, never written.
+class OffsetTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        KRVCommandViewController::sharedCommandViewController().resetValues();
+        pf::UserDefaults::standardUserDefaults().registerDefaults({{flatnessKey(), QVariant()}});
+    }
+
+    static void setCornerType(unsigned long type)
+    {
+        KRVCommandViewController::sharedCommandViewController().setInteger(
+            long(type), QStringLiteral("lineJoinStyle"));
+    }
+    static void setFlatness(double flatness)
+    {
+        pf::UserDefaults::standardUserDefaults().registerDefaults({{flatnessKey(), flatness}});
+    }
+    static QString flatnessKey() { return QStringLiteral("defalutFlatness"); }
+
+    static KRVOffsetManager manager(double radius, bool left, double scale = 1)
+    {
+        KRVOffsetManager m;
+        m.setOffsetRadius(radius);
+        m.setIsLeftSide(left);
+        m.setCurrentScale(scale);
+        return m;
+    }
+};
+
+inline std::vector<KRVPoint> unboxed(const QVariantList& boxes)
+{
+    std::vector<KRVPoint> points;
+    for (const QVariant& box : boxes)
+        points.push_back(KRVPointValue(box));
+    return points;
+}
+
+inline bool isFinitePoint(KRVPoint p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Point lists equal within the tolerance, printed whole when they are not.
+inline ::testing::AssertionResult pointListsNear(const std::vector<KRVPoint>& actual,
+                                                 const std::vector<KRVPoint>& expected,
+                                                 double tolerance)
+{
+    bool same = actual.size() == expected.size();
+    for (std::size_t i = 0; same && i < actual.size(); ++i)
+        same = std::abs(actual[i].x - expected[i].x) <= tolerance &&
+               std::abs(actual[i].y - expected[i].y) <= tolerance;
+    if (same)
+        return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    failure << "within " << tolerance << "\n  actual:  ";
+    for (const KRVPoint& p : actual)
+        failure << ::testing::PrintToString(p) << " ";
+    failure << "\n  expected:";
+    for (const KRVPoint& p : expected)
+        failure << " " << ::testing::PrintToString(p);
+    return failure;
+}
+
+} // namespace offset_test
