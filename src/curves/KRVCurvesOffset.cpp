@@ -45,9 +45,8 @@ CurveOffsetSide curveOffsetSide(const KRVOffsetManager& manager)
     CurveOffsetSide side;
     side.radius = manager.offsetDistance();
     side.left = manager.isOffsetLeft();
-    side.sideAngle = side.left ? 90 : -90;
-    const double scale = manager.currentScale();
-    side.scale = std::isfinite(scale) && scale > 0 ? scale : 1.0;
+    side.sideAngle = manager.offsetSideAngle();
+    side.scale = manager.toleranceScale();
     return side;
 }
 

@@ -33,6 +33,13 @@ public:
     // distance goes and their corners are judged on the side the pieces really lie.
     double offsetDistance() const { return std::abs(m_offsetRadius); }
     bool isOffsetLeft() const { return m_isLeftSide != (m_offsetRadius < 0); }
+    // Degrees from the direction of travel to the offset side: 90 left, -90 right.
+    double offsetSideAngle() const { return isOffsetLeft() ? 90 : -90; }
+    // The scale the tolerances grow with; one that is not a positive number counts as 1.
+    double toleranceScale() const
+    {
+        return std::isfinite(m_currentScale) && m_currentScale > 0 ? m_currentScale : 1.0;
+    }
     // Set while the shape's outline is offset, clear while one of its inner lines is.
     bool isOutLine() const { return m_isOutLine; }
     void setIsOutLine(bool outLine) { m_isOutLine = outLine; }

@@ -34,10 +34,8 @@ PolylineOffsetSide polylineOffsetSide(const KRVOffsetManager& manager)
     PolylineOffsetSide side;
     side.radius = manager.offsetDistance();
     side.left = manager.isOffsetLeft();
-    side.sideAngle = side.left ? 90 : -90;
-    const double scale = manager.currentScale();
-    side.roundFlatness = KRVDefaultsFlatness() * KRVMillimetresPerPoint *
-                         (std::isfinite(scale) && scale > 0 ? scale : 1.0);
+    side.sideAngle = manager.offsetSideAngle();
+    side.roundFlatness = KRVDefaultsFlatness() * KRVMillimetresPerPoint * manager.toleranceScale();
     return side;
 }
 

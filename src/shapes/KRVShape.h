@@ -274,13 +274,14 @@ public:
     // Drawing switches with undo; setHasShadow does nothing at all while canHasShadow is off.
     bool hasShadow() const { return flag(hasShadowFlag); }
     void setHasShadow(bool on);
-    bool canDrawFill() const { return flag(canDrawFillFlag); }
+    // A shape whose geometry decides (a polygon, a spline) answers by its own rule.
+    virtual bool canDrawFill() const { return flag(canDrawFillFlag); }
     void setCanDrawFill(bool on)
     {
         setFlagWithUndo(canDrawFillFlag, on, &KRVShape::setCanDrawFill);
     }
-    bool canDrawStroke() const { return flag(canDrawStrokeFlag); }
-    void setCanDrawStroke(bool on)
+    virtual bool canDrawStroke() const { return flag(canDrawStrokeFlag); }
+    virtual void setCanDrawStroke(bool on)
     {
         setFlagWithUndo(canDrawStrokeFlag, on, &KRVShape::setCanDrawStroke);
     }
@@ -294,7 +295,7 @@ public:
     {
         setFlagWithUndo(drawsDashLineFlag, on, &KRVShape::setDrawsDashLine);
     }
-    bool drawsHatch() const { return flag(drawsHatchFlag); }
+    virtual bool drawsHatch() const { return flag(drawsHatchFlag); }
     void setDrawsHatch(bool on) { setFlagWithUndo(drawsHatchFlag, on, &KRVShape::setDrawsHatch); }
 
     // Flags without undo.

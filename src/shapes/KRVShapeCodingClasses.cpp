@@ -1,5 +1,6 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
+#include "curves/KRVVertexes.h"
 #include "platform/Coding.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
@@ -7,6 +8,7 @@
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVMarker.h"
+#include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 
 void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
@@ -18,4 +20,6 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVMarker>(KRVMarker::className());
     classes.add<KRVArc>(KRVArc::className());
     classes.add<KRVGroup>(KRVGroup::className());
+    classes.add<KRVPolygon>(KRVPolygon::className());
+    KRVVertexes::addCodingClasses(classes);
 }

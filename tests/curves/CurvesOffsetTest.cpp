@@ -21,6 +21,7 @@ namespace {
 using namespace offset_test;
 using curves_test::anchor;
 using curves_test::cornerCurves;
+using curves_test::pointsOf;
 
 constexpr unsigned long miter = KRVMiterCorner, round = KRVRoundCorner, bevel = KRVBevelCorner;
 // 4/3 tan(22.5 degrees): the control distance of a quarter circle of radius 1.
@@ -28,21 +29,6 @@ constexpr double quarterArc = 0.5522847498307935;
 constexpr double third = 10.0 / 3;
 
 using CurvesOffset = OffsetTest;
-
-// An outline through the points joined by straight pieces whose controls lie at a third and
-// two thirds of each piece (the open ends keep theirs on their points).
-std::shared_ptr<KRVCurves> straightCurves(const std::vector<KRVPoint>& points)
-{
-    auto curves = std::make_shared<KRVCurves>();
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const KRVPoint p = points[i];
-        const KRVPoint before = i > 0 ? points[i - 1] : p,
-                       after = i + 1 < points.size() ? points[i + 1] : p;
-        curves->appendAnchor(
-            anchor(KRVPointAtRatio(1.0 / 3, p, before), p, KRVPointAtRatio(1.0 / 3, p, after)));
-    }
-    return curves;
-}
 
 KRVAnchorArray offsetOf(const KRVCurves& curves, KRVOffsetManager& manager)
 {
@@ -53,14 +39,6 @@ KRVAnchorArray offsetOf(const KRVCurves& curves, KRVOffsetManager& manager)
 KRVAnchorArray offsetOf(const KRVCurves& curves, KRVOffsetManager&& manager)
 {
     return offsetOf(curves, manager);
-}
-
-std::vector<KRVPoint> pointsOf(const KRVAnchorArray& anchors)
-{
-    std::vector<KRVPoint> points;
-    for (const auto& a : anchors)
-        points.push_back(a->curveToPoint());
-    return points;
 }
 
 struct ExpectedAnchor {

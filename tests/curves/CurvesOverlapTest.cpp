@@ -15,6 +15,7 @@ namespace {
 
 using curves_test::anchor;
 using curves_test::cornerCurves;
+using curves_test::pointsOf;
 
 #define EXPECT_POINT_WITHIN(a, b, tolerance)                                                       \
     EXPECT_TRUE(geometry_test::pointsNear(#a, #b, a, b, tolerance))
@@ -39,14 +40,6 @@ KRVAnchorArray straightAnchors(const std::vector<KRVPoint>& points, bool closed)
                                  hasAfter ? pointAlong(points[i], after, 1.0 / 3) : points[i]));
     }
     return anchors;
-}
-
-std::vector<KRVPoint> pointsOf(const KRVAnchorArray& anchors)
-{
-    std::vector<KRVPoint> points;
-    for (const auto& a : anchors)
-        points.push_back(a->curveToPoint());
-    return points;
 }
 
 ::testing::AssertionResult samePoints(const std::vector<KRVPoint>& actual,
@@ -102,6 +95,26 @@ TEST(CurvesOverlapTest, InnerCornerLoopIsCutAtTheCrossing)
     EXPECT_TRUE(anchors[1]->isBreak());
     EXPECT_POINT_WITHIN(anchors[2]->control1Point(), KRVMakePoint(9, 7), 1e-3);
     EXPECT_FALSE(anchors[0]->isCross() || anchors[1]->isCross() || anchors[2]->isCross());
+}
+
+// Up, left and down again, offset to the left by 1, then off to the right below: two inner
+// corners, the first of whose cuts moves the anchor after it sideways past the last one,
+// where the visit must find it again.
+TEST(CurvesOverlapTest, InnerCornersAreCutOneAfterTheOther)
+{
+    const auto source = cornerCurves({{0, 0}, {0, 10}, {-10, 10}, {-10, 0}, {-0.5, -5}});
+    KRVOffsetManager manager;
+    manager.setOffsetRadius(1);
+    KRVAnchorArray anchors = straightAnchors(
+        {{-1, 0}, {-1, 10}, {0, 9}, {-10, 9}, {-9, 10}, {-9, 0}, {-0.5, -5}}, false);
+    anchors[1]->setIsCross(true);
+    anchors[1]->setOriginalPoint({0, 10});
+    anchors[3]->setIsCross(true);
+    anchors[3]->setOriginalPoint({-10, 10});
+    std::vector<KRVAnchorArray> insides;
+    EXPECT_TRUE(source->handleOverlappedAreaWithManager(manager, anchors, insides));
+    EXPECT_TRUE(
+        samePoints(pointsOf(anchors), {{-1, 0}, {-1, 9}, {-9, 9}, {-9, 0}, {-0.5, -5}}, 1e-3));
 }
 
 struct PassRow {

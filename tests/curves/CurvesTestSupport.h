@@ -104,12 +104,18 @@ inline std::shared_ptr<KRVCurves> cornerCurves(std::initializer_list<KRVPoint> p
     return curves;
 }
 
-inline std::vector<KRVPoint> anchorPoints(const KRVCurves& curves)
+// The points of an anchor list, in order.
+inline std::vector<KRVPoint> pointsOf(const KRVAnchorArray& anchors)
 {
     std::vector<KRVPoint> points;
-    for (const std::shared_ptr<KRVAnchor>& a : curves.curves())
+    for (const auto& a : anchors)
         points.push_back(a->curveToPoint());
     return points;
+}
+
+inline std::vector<KRVPoint> anchorPoints(const KRVCurves& curves)
+{
+    return pointsOf(curves.curves());
 }
 
 // Every point of two anchors, z included, exactly.

@@ -4,6 +4,7 @@
 #include "commands/core/KRVCommandViewController.h"
 #include "curves/KRVOffsetManager.h"
 #include "geometry/KRVCurveFitting.h"
+#include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVValueBoxing.h"
 #include "platform/UserDefaults.h"
 
@@ -48,6 +49,21 @@ protected:
         return m;
     }
 };
+
+// An outline through the points joined by straight pieces whose controls lie at a third and
+// two thirds of each piece (the open ends keep theirs on their points).
+inline std::shared_ptr<KRVCurves> straightCurves(const std::vector<KRVPoint>& points)
+{
+    auto curves = std::make_shared<KRVCurves>();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const KRVPoint p = points[i];
+        const KRVPoint before = i > 0 ? points[i - 1] : p,
+                       after = i + 1 < points.size() ? points[i + 1] : p;
+        curves->appendAnchor(curves_test::anchor(KRVPointAtRatio(1.0 / 3, p, before), p,
+                                                 KRVPointAtRatio(1.0 / 3, p, after)));
+    }
+    return curves;
+}
 
 inline std::vector<KRVPoint> unboxed(const QVariantList& boxes)
 {
