@@ -1,14 +1,20 @@
 #include "shapes/KRVGroup.h"
 
+#include "app/KRVAppDelegate.h"
+#include "commands/core/KRVCommand.h"
+#include "commands/core/KRVCommandManager.h"
 #include "curves/KRVElementRecord.h"
 #include "geometry/KRVRectGeometry.h"
 #include "platform/AffineTransform.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
+#include "shapes/KRVPolygon.h"
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,11 +89,35 @@ long KRVGroup::moveElementBySize(KRVSize delta, KRVRect rect)
     if (!KRVRectsOverlapOrTouch(rect, realBounds()))
         return KRVMoveElementNone;
 
+    // A member that answers KRVMoveElementReplace is replaced in place by the shape the base
+    // command builds from its moved points; the member itself gets its points back, so that
+    // the undo can put it back as it was.
+    const std::shared_ptr<KRVCommand> command =
+        KRVAppDelegate::sharedAppDelegate().commandManager().commandFromName(
+            QStringLiteral("command"));
+    std::vector<std::pair<std::size_t, std::shared_ptr<KRVShape>>> replaced;
     {
         const pf::UndoRegistrationPause pause(undoManager());
-        for (const std::shared_ptr<KRVShape>& child : m_children)
-            child->moveElementBySize(delta, rect);
+        for (std::size_t index = 0; index < m_children.size(); ++index) {
+            const std::shared_ptr<KRVShape> child = m_children[index];
+            const KRVFourPoints before = child->p();
+            if (child->moveElementBySize(delta, rect) != KRVMoveElementReplace || !command)
+                continue;
+            const std::shared_ptr<KRVShape> replacement =
+                command->createNewShapeByMoveElementFromShape(*child);
+            child->setP(before);
+            child->makeRealBounds();
+            adopt(replacement);
+            m_children[index] = replacement;
+            replaced.emplace_back(index, child);
+        }
     }
+    // Registered before the move back, so that undo first moves the elements back (the
+    // replacement's among them) and then restores the members that were replaced.
+    for (const auto& [index, original] : replaced)
+        registerUndo([index, original](KRVShape& shape) {
+            static_cast<KRVGroup&>(shape).replaceChildAtIndex(index, original);
+        });
     KRVRect shifted = rect;
     shifted.origin.x += delta.width;
     shifted.origin.y += delta.height;
@@ -131,6 +161,20 @@ void KRVGroup::registerRefresh()
 void KRVGroup::refreshAfterMembersChanged()
 {
     registerRefresh();
+    clearCacheValue();
+    makeRealBounds();
+    didChangeBounds();
+}
+
+void KRVGroup::replaceChildAtIndex(std::size_t index, const std::shared_ptr<KRVShape>& shape)
+{
+    if (index >= m_children.size() || !shape)
+        return;
+    registerUndo([index, current = m_children[index]](KRVShape& group) {
+        static_cast<KRVGroup&>(group).replaceChildAtIndex(index, current);
+    });
+    adopt(shape);
+    m_children[index] = shape;
     clearCacheValue();
     makeRealBounds();
     didChangeBounds();

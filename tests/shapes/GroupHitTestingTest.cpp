@@ -4,6 +4,7 @@
 #include "platform/AffineTransform.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "shapes/KRVPolygon.h"
 #include "shapes/KRVShapeCodingClasses.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,48 @@ TEST(GroupHitTesting, ElementMovesAnswerWhatMoved)
         expectRectNear(doc.member(1)->rectangle(), row.second.origin.x, row.second.origin.y,
                        row.second.size.width, row.second.size.height);
     }
+}
+
+// Regression: a member replaced during an element move stayed replaced after undo, and the
+// undo moved the replacement's points instead.
+TEST(GroupHitTesting, AMemberReplacedByAnElementMoveComesBackOnUndo)
+{
+    GroupDocument doc({memberRect(0, 0, 10, 10), memberRect(20, 0, 10, 10)});
+    const auto original = doc.member(0);
+    {
+        const pf::UndoRegistrationPause pause(&doc.undo());
+        original->setFillColor(pf::Color::redColor());
+    }
+    // The band holds the first member's top right corner, which leaves the rectangle.
+    EXPECT_EQ(doc.group->moveElementBySize(KRVSize{5, 3}, memberRect(8, 8, 4, 4)),
+              KRVMoveElementPart);
+    const auto polygon = std::dynamic_pointer_cast<KRVPolygon>(doc.group->children()[0]);
+    ASSERT_TRUE(polygon);
+    EXPECT_EQ(polygon->parents(), doc.group);
+    EXPECT_TRUE(polygon->isChild());
+    EXPECT_TRUE(polygon->isArea());
+    EXPECT_EQ(polygon->fillColor(), KRVFill(pf::Color::redColor()));
+    const std::vector<KRVPoint> moved = polygon->outLine()->vertexes();
+    ASSERT_EQ(moved.size(), 4u);
+    expectPointNear(moved[2], 15, 13);
+    expectRectNear(doc.group->realBounds(), 0, 0, 30, 13);
+
+    ASSERT_TRUE(doc.stepRecorded());
+    doc.undo().undo();
+    EXPECT_EQ(doc.group->children()[0], original);
+    expectRectNear(original->rectangle(), 0, 0, 10, 10);
+    expectPointNear(original->pAt2(), 10, 10);
+    expectRectNear(doc.group->realBounds(), 0, 0, 30, 10);
+    EXPECT_FALSE(doc.undo().canUndo()) << "one step";
+
+    doc.undo().redo();
+    ASSERT_EQ(doc.group->children()[0], polygon);
+    expectPointNear(polygon->outLine()->vertexes()[2], 15, 13);
+    expectRectNear(doc.group->realBounds(), 0, 0, 30, 13);
+
+    doc.undo().undo();
+    EXPECT_EQ(doc.group->children()[0], original);
+    expectPointNear(original->pAt2(), 10, 10);
 }
 
 TEST(GroupHitTesting, TransformsAreUndoneInEveryCondition)

@@ -6,6 +6,7 @@
 #include <vector>
 
 class KRVDocument;
+class KRVPolygon;
 class KRVShape;
 
 // The base of every tool. Each tool is one long-lived instance that the command manager
@@ -42,6 +43,11 @@ public:
     // (which also takes the source's section), then its bounds remade; no undo is registered.
     void applyPropertiesToShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes,
                                  const KRVShape& source);
+
+    // What replaces a shape whose moved points no longer fit its own kind (a rectangle with
+    // one corner moved): a closed polygon through the shape's four points, with its
+    // attributes, added nowhere. Nothing is registered for undo.
+    std::shared_ptr<KRVPolygon> createNewShapeByMoveElementFromShape(const KRVShape& shape);
 
 private:
     std::weak_ptr<KRVDocument> m_document;

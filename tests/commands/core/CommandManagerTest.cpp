@@ -2,8 +2,10 @@
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
+#include "curves/KRVVertexes.h"
 #include "platform/UndoManager.h"
 #include "resources/SectionFixtures.h"
+#include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +87,30 @@ TEST(CommandManager, AttributesAreAppliedWithoutUndo)
     EXPECT_EQ(target->fillColor(), KRVFill(pf::Color::redColor()));
     EXPECT_EQ(target->strokeColor(), pf::Color::greenColor());
     EXPECT_EQ(target->realBounds().size.width, 10) << "bounds remade";
+}
+
+TEST(CommandManager, AMovedRectangleBecomesAClosedPolygonThroughItsPoints)
+{
+    SectionDocument doc;
+    auto source = std::make_shared<KRVRectangle>();
+    source->setSectionItem(doc.section);
+    {
+        const pf::UndoRegistrationPause pause(&doc.undo());
+        source->setRectangle(KRVRect{{0, 0, 0}, {10, 5}});
+        source->setFillColor(pf::Color::blueColor());
+    }
+    source->setPAt2(KRVMakePoint(14, 8));
+
+    KRVCommand command;
+    const std::shared_ptr<KRVPolygon> polygon =
+        command.createNewShapeByMoveElementFromShape(*source);
+    doc.undo().endEventGroup();
+    EXPECT_FALSE(doc.undo().canUndo());
+    ASSERT_TRUE(polygon);
+    EXPECT_TRUE(polygon->outLine()->isPathClosed());
+    const std::vector<KRVPoint> expected(source->p().begin(), source->p().end());
+    EXPECT_EQ(polygon->outLine()->vertexes(), expected);
+    EXPECT_EQ(polygon->fillColor(), KRVFill(pf::Color::blueColor()));
+    EXPECT_EQ(polygon->sectionItem(), doc.section);
+    EXPECT_EQ(polygon->realBounds().size.width, 14);
 }
