@@ -75,8 +75,10 @@ void KRVGroup::moveBySize(KRVSize delta)
 }
 
 // The inverse is registered only when something moved (as every shape does): registered for
-// a group that stayed, its undo would move whatever lies in the shifted rect by then. The
-// members move with registration off; the group's inverse is the one record of the move.
+// a group that stayed, its undo would move whatever lies in the shifted rect by then. So a
+// rect that meets the group's bounds but holds no element of a member answers
+// KRVMoveElementNone, as a rect that misses the group does. The members move with
+// registration off; the group's inverse is the one record of the move.
 long KRVGroup::moveElementBySize(KRVSize delta, KRVRect rect)
 {
     const KRVSize back{-delta.width, -delta.height};
@@ -96,12 +98,15 @@ long KRVGroup::moveElementBySize(KRVSize delta, KRVRect rect)
         KRVAppDelegate::sharedAppDelegate().commandManager().commandFromName(
             QStringLiteral("command"));
     std::vector<std::pair<std::size_t, std::shared_ptr<KRVShape>>> replaced;
+    bool moved = false;
     {
         const pf::UndoRegistrationPause pause(undoManager());
         for (std::size_t index = 0; index < m_children.size(); ++index) {
             const std::shared_ptr<KRVShape> child = m_children[index];
             const KRVFourPoints before = child->p();
-            if (child->moveElementBySize(delta, rect) != KRVMoveElementReplace || !command)
+            const long answer = child->moveElementBySize(delta, rect);
+            moved = moved || answer != KRVMoveElementNone;
+            if (answer != KRVMoveElementReplace || !command)
                 continue;
             const std::shared_ptr<KRVShape> replacement =
                 command->createNewShapeByMoveElementFromShape(*child);
@@ -112,6 +117,8 @@ long KRVGroup::moveElementBySize(KRVSize delta, KRVRect rect)
             replaced.emplace_back(index, child);
         }
     }
+    if (!moved)
+        return KRVMoveElementNone;
     // Registered before the move back, so that undo first moves the elements back (the
     // replacement's among them) and then restores the members that were replaced.
     for (const auto& [index, original] : replaced)

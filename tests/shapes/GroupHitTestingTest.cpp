@@ -136,6 +136,10 @@ TEST(GroupHitTesting, ElementMovesAnswerWhatMoved)
          memberRect(20, 0, 15, 10)},
         {"the band misses the group", memberRect(50, 50, 5, 5), KRVMoveElementNone,
          memberRect(20, 0, 10, 10)},
+        // Regression: the undo of a move that moved nothing moved what lay in the shifted
+        // band by then, here the second member's left edge.
+        {"the band meets the group between its members", memberRect(12, -1, 4, 12),
+         KRVMoveElementNone, memberRect(20, 0, 10, 10)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
