@@ -308,16 +308,22 @@ unsigned long KRVCurves::checkTheEqualAnchor() const
 
 unsigned long KRVCurves::moveElementBySize(KRVSize d, KRVRect r)
 {
+    pf::IndexSet moved;
+    return moveElementBySize(d, r, moved);
+}
+
+unsigned long KRVCurves::moveElementBySize(KRVSize d, KRVRect r, pf::IndexSet& moved)
+{
+    moved.removeAllIndexes();
     if (KRVContainsRect(r, KRVBounds()))
         return 0;
-    bool moved = false;
-    for (const std::shared_ptr<KRVAnchor>& anchor : m_curves) {
-        if (KRVPointInRect(anchor->curveToPoint(), r)) {
-            anchor->moveBySize(d);
-            moved = true;
+    for (std::size_t i = 0; i < m_curves.size(); ++i) {
+        if (KRVPointInRect(m_curves[i]->curveToPoint(), r)) {
+            m_curves[i]->moveBySize(d);
+            moved.addIndex(i);
         }
     }
-    return moved ? 1 : 2;
+    return moved.isEmpty() ? 2 : 1;
 }
 
 bool KRVCurves::selectedIndexesWithRect(KRVRect r)

@@ -137,6 +137,9 @@ public:
     // Moves the anchors whose points lie in r by d: 0 when r holds the whole outline
     // (nothing moves: the caller moves the shape), 1 when some moved, 2 when none did.
     unsigned long moveElementBySize(KRVSize d, KRVRect r);
+    // The same; moved receives the indexes of the anchors that moved (none for 0 and 2), so
+    // that the caller can register the move of exactly those as its inverse.
+    unsigned long moveElementBySize(KRVSize d, KRVRect r, pf::IndexSet& moved);
 
     // Adds every anchor whose point lies in r (edges included); true when one did.
     bool selectedIndexesWithRect(KRVRect r);

@@ -1,5 +1,6 @@
 #include "curves/KRVCurves.h"
 #include "curves/KRVOffsetManager.h"
+#include "curves/KRVOverlapWalks.h"
 #include "curves/KRVSETLine.h"
 
 #include "geometry/KRVArrayHelpers.h"
@@ -15,14 +16,6 @@ namespace {
 
 // A piece of the offset outline is cut into this many chords for the crossing search.
 constexpr int chordsPerPiece = 5;
-// The walks that look for inner loops give up after this many.
-constexpr int maxInnerLoopWalks = 100;
-
-enum class OverlapWalk {
-    Kept,    // a loop of the orientation the caller keeps
-    Dropped, // a loop of the other orientation, or none
-    Failed,  // the crossing structure is broken: the walk would never come back
-};
 
 std::array<KRVPoint, 7> walkPieceBuffer(const KRVAnchor& from, const KRVAnchor& to)
 {
@@ -54,19 +47,19 @@ long firstEqualWalkAnchor(const KRVAnchorArray& anchors, const KRVAnchor& a)
     return KRVNotFound;
 }
 
-OverlapWalk walkOverlappedArea(const KRVCurves& source, const KRVOffsetManager& manager,
-                               const KRVAnchorArray& anchors,
-                               const std::vector<std::shared_ptr<KRVSETLine>>& lines,
-                               KRVAnchorArray& out, pf::IndexSet& used, unsigned long start)
+KRVOverlapWalk walkOverlappedArea(const KRVCurves& source, const KRVOffsetManager& manager,
+                                  const KRVAnchorArray& anchors,
+                                  const std::vector<std::shared_ptr<KRVSETLine>>& lines,
+                                  KRVAnchorArray& out, pf::IndexSet& used, unsigned long start)
 {
     if (start >= lines.size() || !lines[start] || !lines[start]->object1())
-        return OverlapWalk::Failed;
+        return KRVOverlapWalk::Failed;
 
     std::unordered_map<const KRVSETLine*, unsigned long> linePositions;
     unsigned long crossRecords = 0;
     for (unsigned long i = 0; i < lines.size(); ++i) {
         if (!lines[i])
-            return OverlapWalk::Failed;
+            return KRVOverlapWalk::Failed;
         linePositions.emplace(lines[i].get(), i);
         crossRecords += lines[i]->countOfCrossLine();
     }
@@ -124,24 +117,24 @@ OverlapWalk walkOverlappedArea(const KRVCurves& source, const KRVOffsetManager& 
     };
     do {
         if (++steps > maxSteps)
-            return OverlapWalk::Failed;
+            return KRVOverlapWalk::Failed;
         if (!cur->hasCross()) {
             runOn();
         } else if (cur == base) {
             const std::shared_ptr<KRVAnchor>& end = cur->object2();
             if (!end)
-                return OverlapWalk::Failed;
+                return KRVOverlapWalk::Failed;
             removeEqual(*end);
             const unsigned long p = positionOf(end);
             if (p != pf::NotFound)
                 used.removeIndex(p);
             if (!turnTo(cur->crossLineAtIndex(0)))
-                return OverlapWalk::Failed;
+                return KRVOverlapWalk::Failed;
         } else {
             const long k = cur->incrementCross(base);
             if (k == KRVNotFound || !base->object1() || !base->object2() || !cur->object1() ||
                 !cur->object2())
-                return OverlapWalk::Failed;
+                return KRVOverlapWalk::Failed;
             const auto a = base->object1()->copy();
             const auto bNext = cur->object2()->copy();
             const auto n = std::make_shared<KRVAnchor>();
@@ -163,7 +156,7 @@ OverlapWalk walkOverlappedArea(const KRVCurves& source, const KRVOffsetManager& 
             }
             if (static_cast<unsigned long>(k) + 1 < cur->countOfCrossLine()) {
                 if (!turnTo(cur->crossLineAtIndex(k + 1)))
-                    return OverlapWalk::Failed;
+                    return KRVOverlapWalk::Failed;
             } else {
                 runOn();
             }
@@ -174,16 +167,17 @@ OverlapWalk walkOverlappedArea(const KRVCurves& source, const KRVOffsetManager& 
         out.pop_back();
     if (out.empty()) {
         markUsed(startLine->object1());
-        return OverlapWalk::Dropped;
+        return KRVOverlapWalk::Dropped;
     }
     for (const std::shared_ptr<KRVAnchor>& b : farAnchors) {
         const long at = KRVIndexOfCurveToAnchor(out, b);
         if (at != KRVNotFound)
             out[std::size_t(at)]->setControl1Point(b->control1Point());
     }
-    const bool sameTurn = source.isClockwise() == KRVCurves::isClockwiseWithAnchors(out);
-    const bool kept = manager.isOutLine() ? !sameTurn : sameTurn;
-    return kept ? OverlapWalk::Kept : OverlapWalk::Dropped;
+    return KRVKeepsOverlapLoop(manager.isOutLine(), source.isClockwise(),
+                               KRVCurves::isClockwiseWithAnchors(out))
+               ? KRVOverlapWalk::Kept
+               : KRVOverlapWalk::Dropped;
 }
 
 } // namespace
@@ -209,59 +203,23 @@ long KRVCurves::makeOverlappedAreaWithManager(KRVOffsetManager& manager, KRVAnch
         return 0;
     }
 
-    unsigned long startLine = 0;
-    for (unsigned long i = 1; i < lines.size(); ++i) {
-        if (lines[i]->start().x < lines[startLine]->start().x)
-            startLine = i;
-    }
-    pf::IndexSet remaining = pf::IndexSet::fromRange(0, n);
-    pf::IndexSet used;
     KRVAnchorArray result;
-    const std::size_t insidesBefore = insides.size();
-    const auto giveUp = [&] {
-        insides.resize(insidesBefore);
-        return -1;
-    };
-    const auto removeUsed = [&] {
-        for (const pf::IndexSet::Range& range : used.ranges())
-            remaining.removeIndexesInRange(range.first, range.second - range.first);
-    };
-
-    if (manager.isOutLine()) {
-        if (walkOverlappedArea(*this, manager, anchors, lines, result, used, startLine) ==
-            OverlapWalk::Failed)
-            return giveUp();
-        removeUsed();
-    }
-    for (int walk = 0; walk < maxInnerLoopWalks && !remaining.isEmpty(); ++walk) {
-        const unsigned long first = remaining.firstIndex();
-        const std::shared_ptr<KRVAnchor>& a = anchors[first];
-        const auto line =
-            std::find_if(lines.begin(), lines.end(),
-                         [&a](const std::shared_ptr<KRVSETLine>& l) { return l->object1() == a; });
-        if (line == lines.end()) {
-            // The last anchor of an open list starts no piece, so no loop starts there.
-            remaining.removeIndex(first);
-            continue;
-        }
-        used.removeAllIndexes();
-        KRVAnchorArray loop;
-        switch (walkOverlappedArea(*this, manager, anchors, lines, loop, used,
-                                   static_cast<unsigned long>(line - lines.begin()))) {
-        case OverlapWalk::Failed:
-            return giveUp();
-        case OverlapWalk::Kept:
-            insides.push_back(std::move(loop));
-            break;
-        case OverlapWalk::Dropped:
-            break;
-        }
-        removeUsed();
-    }
-    if (!remaining.isEmpty())
-        return giveUp();
+    const long kept = KRVWalkOverlappedLoops(
+        lines, n, manager.isOutLine(), result, insides,
+        [&](KRVAnchorArray& loop, pf::IndexSet& used, unsigned long start) {
+            return walkOverlappedArea(*this, manager, anchors, lines, loop, used, start);
+        },
+        [&](unsigned long position) {
+            const std::shared_ptr<KRVAnchor>& a = anchors[position];
+            const auto line = std::find_if(
+                lines.begin(), lines.end(),
+                [&a](const std::shared_ptr<KRVSETLine>& l) { return l->object1() == a; });
+            return line == lines.end() ? KRVNotFound : long(line - lines.begin());
+        });
+    if (kept < 0)
+        return kept;
     anchors = std::move(result);
-    return long(insides.size());
+    return kept;
 }
 
 bool KRVCurves::searchOverlappedAreaWithManager(
@@ -270,7 +228,7 @@ bool KRVCurves::searchOverlappedAreaWithManager(
     unsigned long start) const
 {
     return walkOverlappedArea(*this, manager, anchors, lines, out, used, start) ==
-           OverlapWalk::Kept;
+           KRVOverlapWalk::Kept;
 }
 
 std::shared_ptr<KRVAnchor> KRVCurves::reformAnchorForCrossFirstAnchor(

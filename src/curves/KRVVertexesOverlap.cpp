@@ -1,4 +1,5 @@
 #include "curves/KRVOffsetManager.h"
+#include "curves/KRVOverlapWalks.h"
 #include "curves/KRVSETLine.h"
 #include "curves/KRVVertexes.h"
 
@@ -33,31 +34,15 @@ unsigned long crossRecordCount(const std::vector<std::shared_ptr<KRVSETLine>>& l
     return records;
 }
 
-} // namespace
-
-bool KRVVertexes::handleOverlappedAreaWithManager(KRVOffsetManager& manager, QVariantList& points,
-                                                  QList<QVariantList>& insides) const
-{
-    return makeOverlappedAreaWithManager(manager, points, insides) >= 0;
-}
-
-long KRVVertexes::makeOverlappedAreaWithManager(KRVOffsetManager& manager, QVariantList& points,
-                                                QList<QVariantList>& insides) const
-{
-    const std::vector<std::shared_ptr<KRVSETLine>> lines = polylineChords(points, isPathClosed());
-    const bool crossed = KRVRecordCrossingsOfLines(lines);
-    if (!crossed && !manager.isOutLine() && isClockwise() == isClockwiseWithPoints(points))
-        insides.append(points);
-    return 0;
-}
-
-bool KRVVertexes::searchOverlappedAreaWithManager(
-    KRVOffsetManager& manager, const QVariantList& points,
-    const std::vector<std::shared_ptr<KRVSETLine>>& lines, QVariantList& out, pf::IndexSet& used,
-    unsigned long start) const
+// One walk along the chords of an offset polyline: Kept when it traced a loop into out,
+// Dropped when it came back with nothing, Failed when the crossing structure would keep it
+// going for ever.
+KRVOverlapWalk tracePolylineLoop(const QVariantList& points,
+                                 const std::vector<std::shared_ptr<KRVSETLine>>& lines,
+                                 QVariantList& out, pf::IndexSet& used, unsigned long start)
 {
     if (start >= lines.size() || !lines[start])
-        return false;
+        return KRVOverlapWalk::Failed;
     std::unordered_map<const KRVSETLine*, unsigned long> positions;
     for (unsigned long i = 0; i < lines.size(); ++i)
         positions.emplace(lines[i].get(), i);
@@ -103,7 +88,7 @@ bool KRVVertexes::searchOverlappedAreaWithManager(
     };
     do {
         if (++steps > maxSteps || !cur)
-            return false;
+            return KRVOverlapWalk::Failed;
         if (!cur->hasCross()) {
             runOn();
         } else if (cur == base) {
@@ -111,15 +96,15 @@ bool KRVVertexes::searchOverlappedAreaWithManager(
             if (validIndex(cur->index2()))
                 used.removeIndex(cur->index2());
             if (!turnTo(cur->crossLineAtIndex(0)))
-                return false;
+                return KRVOverlapWalk::Failed;
         } else {
             const long k = cur->incrementCross(base);
             if (k == KRVNotFound)
-                return false;
+                return KRVOverlapWalk::Failed;
             out.append(KRVValueWithPoint(cur->crossPointAtIndex(k)));
             if (static_cast<unsigned long>(k) + 1 < cur->countOfCrossLine()) {
                 if (!turnTo(cur->crossLineAtIndex(k + 1)))
-                    return false;
+                    return KRVOverlapWalk::Failed;
             } else {
                 runOn();
             }
@@ -131,7 +116,61 @@ bool KRVVertexes::searchOverlappedAreaWithManager(
     if (out.isEmpty()) {
         if (validIndex(startLine->index1()))
             used.addIndex(startLine->index1());
-        return false;
+        return KRVOverlapWalk::Dropped;
     }
-    return isClockwise() == isClockwiseWithPoints(out);
+    return KRVOverlapWalk::Kept;
+}
+
+} // namespace
+
+bool KRVVertexes::handleOverlappedAreaWithManager(KRVOffsetManager& manager, QVariantList& points,
+                                                  QList<QVariantList>& insides) const
+{
+    return makeOverlappedAreaWithManager(manager, points, insides) >= 0;
+}
+
+long KRVVertexes::makeOverlappedAreaWithManager(KRVOffsetManager& manager, QVariantList& points,
+                                                QList<QVariantList>& insides) const
+{
+    const std::vector<std::shared_ptr<KRVSETLine>> lines = polylineChords(points, isPathClosed());
+    if (!KRVRecordCrossingsOfLines(lines)) {
+        if (!manager.isOutLine() && isClockwise() == isClockwiseWithPoints(points))
+            insides.append(points);
+        return 0;
+    }
+    if (!isPathClosed())
+        return 0;
+
+    // A ring that crosses itself is cut into its loops as a curve outline is: the outer one
+    // becomes the outline, the pinched-off ones of the kept orientation become holes. Left
+    // crossing, the ring would draw and fill as a figure that is not the offset.
+    QVariantList outer;
+    std::vector<QVariantList> loops;
+    const long kept = KRVWalkOverlappedLoops(
+        lines, static_cast<unsigned long>(points.size()), manager.isOutLine(), outer, loops,
+        [&](QVariantList& loop, pf::IndexSet& used, unsigned long start) {
+            const KRVOverlapWalk traced = tracePolylineLoop(points, lines, loop, used, start);
+            if (traced != KRVOverlapWalk::Kept)
+                return traced;
+            return KRVKeepsOverlapLoop(manager.isOutLine(), isClockwise(),
+                                       isClockwiseWithPoints(loop))
+                       ? KRVOverlapWalk::Kept
+                       : KRVOverlapWalk::Dropped;
+        },
+        [](unsigned long position) { return long(position); });
+    if (kept < 0)
+        return 0;
+    points = outer;
+    for (QVariantList& loop : loops)
+        insides.append(std::move(loop));
+    return kept;
+}
+
+bool KRVVertexes::searchOverlappedAreaWithManager(
+    KRVOffsetManager& manager, const QVariantList& points,
+    const std::vector<std::shared_ptr<KRVSETLine>>& lines, QVariantList& out, pf::IndexSet& used,
+    unsigned long start) const
+{
+    return tracePolylineLoop(points, lines, out, used, start) == KRVOverlapWalk::Kept &&
+           isClockwise() == isClockwiseWithPoints(out);
 }

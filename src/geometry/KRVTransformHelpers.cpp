@@ -82,3 +82,12 @@ KRVRect KRVBoundsOfRotatedRect(double degrees, KRVRect r, KRVPoint center) noexc
     return KRVRectFromNSRect(
         KRVBoundsOfRotatedNSRect(degrees, KRVPointToNSPoint(center), KRVRectToNSRect(r)));
 }
+
+pf::AffineTransform KRVTransformFromCenter(KRVPoint center)
+{
+    pf::AffineTransform turn;
+    turn.translateXBy(center.x, center.y);
+    turn.rotateByDegrees(KRVDegeneracyTurnDegrees);
+    turn.translateXBy(-center.x, -center.y);
+    return turn;
+}

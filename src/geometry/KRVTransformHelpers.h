@@ -24,3 +24,11 @@ int KRVCornersOfTransformedRectInRect(const pf::AffineTransform& transform, KRVR
 // Bounds of r's corners turned by degrees counter-clockwise about center; origin z 0.
 KRVRect KRVBoundsOfRotatedRect(double degrees, KRVRect r, KRVPoint center) noexcept;
 NSRect KRVBoundsOfRotatedNSRect(double degrees, NSPoint center, NSRect r) noexcept;
+
+// The small turn the offsets and the boolean operations give a figure about a centre before
+// they work on it, and take back afterwards: edges that run along the axes give their
+// crossing and overlap searches degenerate cases (equal coordinates, vertical chords). The
+// angle is in degrees, a little over three; its digits only resemble pi.
+inline constexpr double KRVDegeneracyTurnDegrees = 3.141596;
+// Turns by KRVDegeneracyTurnDegrees counter-clockwise about center.
+pf::AffineTransform KRVTransformFromCenter(KRVPoint center);

@@ -280,6 +280,8 @@ public:
     {
         setFlagWithUndo(canDrawFillFlag, on, &KRVShape::setCanDrawFill);
     }
+    // Shapes that keep their stroke attributes in their outlines (polygons, splines) answer
+    // theirs.
     virtual bool canDrawStroke() const { return flag(canDrawStrokeFlag); }
     virtual void setCanDrawStroke(bool on)
     {
@@ -295,6 +297,7 @@ public:
     {
         setFlagWithUndo(drawsDashLineFlag, on, &KRVShape::setDrawsDashLine);
     }
+    // Shapes whose outline decides it answer by their own rule.
     virtual bool drawsHatch() const { return flag(drawsHatchFlag); }
     void setDrawsHatch(bool on) { setFlagWithUndo(drawsHatchFlag, on, &KRVShape::setDrawsHatch); }
 

@@ -1,5 +1,6 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
+#include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
 #include "platform/Coding.h"
 #include "shapes/KRVArc.h"
@@ -10,6 +11,7 @@
 #include "shapes/KRVMarker.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
+#include "shapes/KRVSpline.h"
 
 void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
 {
@@ -22,4 +24,7 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVGroup>(KRVGroup::className());
     classes.add<KRVPolygon>(KRVPolygon::className());
     KRVVertexes::addCodingClasses(classes);
+    classes.add<KRVSpline>(KRVSpline::className());
+    // The anchor lists and anchors a spline's outline and holes are stored as.
+    KRVCurves::addCodingClasses(classes);
 }

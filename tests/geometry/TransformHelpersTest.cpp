@@ -2,6 +2,8 @@
 
 #include "geometry/KRVTransformHelpers.h"
 
+#include <cmath>
+
 namespace {
 
 pf::AffineTransform translation(double dx, double dy)
@@ -60,6 +62,16 @@ TEST(BoundsOfRotatedRect, TurnsAboutTheGivenCentre)
     EXPECT_RECT_NEAR(KRVBoundsOfRotatedNSRect(180, {1, 1}, {{0, 0}, {2, 1}}),
                      (NSRect{{0, 1}, {2, 1}}));
     EXPECT_EQ(KRVBoundsOfRotatedRect(30, {{0, 0, 5}, {2, 1}}, {0, 0}).origin.z, 0);
+}
+
+TEST(TransformFromCenter, TurnsALittleOverThreeDegreesAboutTheCentre)
+{
+    const pf::AffineTransform turn = KRVTransformFromCenter({10, 5, 0});
+    EXPECT_POINT_NEAR(KRVTransformPoint(turn, {10, 5, 0}), (KRVPoint{10, 5, 0}));
+    // Degrees, not radians: (20, 5) turns by about 3.14 degrees, not half round.
+    const double radians = 3.141596 / 180 * 3.14159265358979323846;
+    EXPECT_POINT_NEAR(KRVTransformPoint(turn, {20, 5, 0}),
+                      (KRVPoint{10 + 10 * std::cos(radians), 5 + 10 * std::sin(radians), 0}));
 }
 
 } // namespace

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "curves/KRVCurves.h"
+#include "shapes/KRVSelected.h"
+#include "shapes/KRVShape.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class KRVGeneralManager;
+
+using KRVCurvesArray = std::vector<std::shared_ptr<KRVCurves>>;
+
+// A figure of cubic Bezier segments: an open curve, or a closed one that may have holes.
+// The geometry lives in anchor lists, not in the base points: one outline and any number of
+// holes, each list linked back to the spline (which gives it the document's undo manager and
+// lets it redraw the spline). A list leaving the spline through setOutCurve or
+// setInsideCurves loses that link; one removed by removeInsideCurve keeps it.
+//
+// Stroke colour, line width item, dash item and stroke switch live in the lists, not in the
+// base shape: the getters answer the outline's, the setters set the outline's and then every
+// hole's, each list registering its own inverse.
+//
+// Closed means isSmoothEnd of the outline (a curve from the last anchor back to the first);
+// an outline closed only by isPathClosed (a straight line) is drawn closed but is no area.
+//
+// The holes array is absent until something asks for it (insideCurves, hasInside,
+// addInsideCurve): a copy and the keyed form keep that difference. The real bounds are the
+// outline's, with its control points while the spline is created or edited; holes never
+// widen them.
+class KRVSpline : public KRVShape {
+    PF_KEY_VALUE_CODING
+public:
+    // An empty outline and no holes array; curved and an area by the flag word; follows the
+    // default flatness.
+    KRVSpline();
+    ~KRVSpline() override;
+
+    static QString className() { return QStringLiteral("KRVSpline"); }
+    QString classNameForCoder() const override { return className(); }
+
+    // Derived from the outline (the flag word's bits are not read): a line below three
+    // anchors; an area with three or more closed by isSmoothEnd; hatched with three or more.
+    bool isLine() const;
+    bool isArea() const override;
+    bool drawsHatch() const override;
+    // A hole exists (the holes array is made when missing).
+    bool hasInside() const;
+
+    // Stroke attributes, kept in the anchor lists (see the class comment). The base shape's
+    // own fields and its canDrawStroke bit are not used.
+    std::optional<pf::Color> strokeColor() const override;
+    void setStrokeColor(std::optional<pf::Color> color) override;
+    std::shared_ptr<KRVLineWidthItem> lineWidthItem() const override;
+    void setLineWidthItem(std::shared_ptr<KRVLineWidthItem> item) override;
+    std::shared_ptr<KRVDashItem> dashItem() const override;
+    void setDashItem(std::shared_ptr<KRVDashItem> item) override;
+    bool canDrawStroke() const override;
+    void setCanDrawStroke(bool on) override;
+    // The base colours, then each hole's stroke colour.
+    void checkUsedColorAtGeneral(KRVGeneralManager& general,
+                                 QVariantMap& dictionary) const override;
+
+    // The outline. The link back to the spline is made on the first request once a
+    // shared_ptr owns the spline (the constructor cannot make it).
+    std::shared_ptr<KRVCurves> outCurve() const;
+    // Undoable replacement; the same list again does nothing, none is refused. The old
+    // outline loses its link, the new one gets it; bounds made and redrawn.
+    void setOutCurve(std::shared_ptr<KRVCurves> curve);
+    // The holes, the array made empty when missing.
+    const KRVCurvesArray& insideCurves() const;
+    // The holes array as it is: none until made.
+    const std::optional<KRVCurvesArray>& insideCurvesIfAny() const { return m_insideCurves; }
+    // Undoable replacement of the whole array (none allowed); an array of the same lists in
+    // the same order does nothing. Leaving holes lose their link, new ones get it; bounds made
+    // and redrawn.
+    void setInsideCurves(std::optional<KRVCurvesArray> curves);
+    // Undoable; bounds and redraw are left to the caller. A list that is not a hole is not
+    // removed.
+    void addInsideCurve(const std::shared_ptr<KRVCurves>& curve);
+    void removeInsideCurve(const std::shared_ptr<KRVCurves>& curve);
+
+    // The selection record, read and written in place.
+    KRVSelected& selected() { return m_selected; }
+    const KRVSelected& selected() const { return m_selected; }
+    // Names nothing afterwards; the lists' selected indexes stay.
+    void clearSelected() { m_selected = KRVSelected(); }
+
+    // Inside the outline and in no hole.
+    bool isContainsPoint(KRVPoint point) const;
+    // Left of the outline's direction; the holes are not asked.
+    bool isLeftSidePoint(KRVPoint point) const;
+
+    // The outline's area less the holes'; the lengths of outline and holes together.
+    double areaOfShape() const override;
+    double lengthOfShape() const override;
+    void makeRealBounds() override;
+    // The base caches, then the lists' paths.
+    void clearCacheValue() override;
+
+    // The outline's path with the holes' appended, even-odd, at the default flatness; cached.
+    // None for an empty outline. The ratio plays no part.
+    std::optional<pf::BezierPath> bezierPathWithRatio(float ratio) override;
+    // The base drawing, then, while created or edited, the anchor handles.
+    void drawInView(const KRVDrawingOptions& options, float ratio) override;
+    // A square on every anchor of the outline and the holes.
+    void drawEditHandlesInView(const KRVDrawingView* view) const;
+    // All eight handles on the real bounds, unless invisible or edited.
+    void drawHandlesWithReal(double side) override;
+
+    // Hit testing, element records and snapping: the outline, then each hole.
+    bool isUnderPoint(KRVPoint point, double range) override;
+    bool isElementOverRect(KRVRect rect) override;
+    // The first segment within range (parameter step 0.01), with "object" the spline.
+    bool isElementUnderPoint(KRVPoint point, double range, QVariantMap& record) override;
+    // The outline's anchors in the rect (its selection is refilled unless the rect holds
+    // the whole spline); holes take no part.
+    bool isElementInRect(KRVRect rect, QVariantMap& record) override;
+    // Anchors (kind 1), segment middles (2), points on segments recorded as curves (3) and a
+    // straight segment recorded for highlighting (12), each kind over every list first.
+    bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark) override;
+    // The point of a recorded curve at its parameter; KRVNoPoint for other records.
+    KRVPoint surfaceSnappedPoint(const KRVSnappedShape& record) const override;
+
+    // Moves and transforms, each undoable as one step in every condition.
+    void moveBySize(KRVSize delta) override;
+    // 0 when the rect holds the whole spline (moved whole), 1 when anchors moved, 2 when none
+    // did; never 3.
+    long moveElementBySize(KRVSize delta, KRVRect rect) override;
+    // The base resize over the real bounds.
+    void resizeByMouseDragged(const pf::Event& event, unsigned long nob,
+                              KRVDrawingView& view) override;
+    // Every anchor and control point mapped; the mode plays no part.
+    void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    // Outline and holes replaced by their offset at the distance on the side of the point;
+    // false, and the spline as it was, when the offset cannot be made.
+    bool offsetTransformate(double distance, KRVPoint sidePoint) override;
+
+    static QStringList keysForStoreProperties();
+    static QStringList keysForCopyProperties();
+
+    // Copy keys: the lists themselves; setting stores copies through the undoable setters.
+    // None (for the holes: no array) sets nothing.
+    QVariant outCurveCopy() const;
+    void setOutCurveCopy(const QVariant& value);
+    QVariant insideCurvesCopy() const;
+    void setInsideCurvesCopy(const QVariant& value);
+
+    // The positional forms of the native document (KRVCurves::curvesValueWithGeneral): the
+    // outline's, and a list of the holes' (none without a hole).
+    QVariantList outCurveValueWithGeneral(const KRVGeneralManager& general) const;
+    QVariant insideCurvesValueWithGeneral(const KRVGeneralManager& general) const;
+    // None sets nothing. The outline takes the anchors and attributes of the form; the holes
+    // are replaced (undoable) by lists made from the forms. A malformed form changes nothing
+    // and answers false with an error.
+    bool setOutCurveValue(const QVariant& value, const KRVGeneralManager& general, QString& error);
+    bool setInsideCurvesValue(const QVariant& value, const KRVGeneralManager& general,
+                              QString& error);
+
+    // The base copy, then the copy keys with registration off: the copy owns copies of the
+    // lists and names nothing in its selection record.
+    std::shared_ptr<KRVShape> copy() const override;
+
+    // The base keys, "outsideCurve" and, only with a hole, "insideCurves".
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+protected:
+    std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
+
+private:
+    // The outline, then the holes (none made).
+    KRVCurvesArray allCurves() const;
+    void adopt(const std::shared_ptr<KRVCurves>& curve) const;
+    // addInsideCurve at a position (clamped to the end).
+    void insertInsideCurve(const std::shared_ptr<KRVCurves>& curve, std::size_t index);
+    // The undo of an element move and its redo: the anchors at the indexes of each list move
+    // by delta.
+    struct AnchorMove {
+        std::shared_ptr<KRVCurves> curve;
+        pf::IndexSet indexes;
+    };
+    void moveAnchors(const std::vector<AnchorMove>& moves, KRVSize delta);
+    // The undo of a transform and its redo: every anchor of each list as it was.
+    struct AnchorPositions {
+        std::shared_ptr<KRVCurves> curve;
+        KRVAnchorArray anchors;
+    };
+    std::vector<AnchorPositions> anchorPositions() const;
+    void restoreAnchorPositions(const std::vector<AnchorPositions>& positions);
+
+    std::shared_ptr<KRVCurves> m_outCurve;
+    mutable std::optional<KRVCurvesArray> m_insideCurves;
+    KRVSelected m_selected;
+};
