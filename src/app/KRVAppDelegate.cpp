@@ -1,5 +1,6 @@
 #include "app/KRVAppDelegate.h"
 
+#include "commands/core/KRVCommandManager.h"
 #include "platform/AffineTransform.h"
 
 #include <QPointF>
@@ -70,6 +71,8 @@ KRVAppDelegate::KRVAppDelegate()
     createMarkerPaths();
 }
 
+KRVAppDelegate::~KRVAppDelegate() = default;
+
 KRVAppDelegate& KRVAppDelegate::sharedAppDelegate()
 {
     static KRVAppDelegate delegate;
@@ -89,6 +92,15 @@ void KRVAppDelegate::createMarkerPaths()
         markerTriangle(),
         markerCross(),
     };
+}
+
+KRVCommandManager& KRVAppDelegate::commandManager()
+{
+    if (!m_commandManager) {
+        m_commandManager = std::make_unique<KRVCommandManager>();
+        m_commandManager->setUpCommandFromPlistName(QStringLiteral("commandClassList"));
+    }
+    return *m_commandManager;
 }
 
 std::optional<pf::BezierPath> KRVAppDelegate::markerPathFromCode(unsigned long code) const

@@ -3,7 +3,10 @@
 #include "platform/BezierPath.h"
 
 #include <array>
+#include <memory>
 #include <optional>
+
+class KRVCommandManager;
 
 // The application's delegate: one for the whole run, keeping what every document shares.
 //
@@ -16,6 +19,7 @@ class KRVAppDelegate {
 public:
     static KRVAppDelegate& sharedAppDelegate();
 
+    ~KRVAppDelegate();
     KRVAppDelegate(const KRVAppDelegate&) = delete;
     KRVAppDelegate& operator=(const KRVAppDelegate&) = delete;
 
@@ -28,9 +32,13 @@ public:
     // code above lastMarkerCode (files and imports may carry any code).
     std::optional<pf::BezierPath> markerPathFromCode(unsigned long code) const;
 
+    // The application's tools, made from the bundle's "commandClassList" on first use.
+    KRVCommandManager& commandManager();
+
 private:
     KRVAppDelegate();
 
     // Index = marker code; entry 0 stays empty.
     std::array<std::optional<pf::BezierPath>, lastMarkerCode + 1> m_markers;
+    std::unique_ptr<KRVCommandManager> m_commandManager;
 };

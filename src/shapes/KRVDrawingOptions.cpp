@@ -114,6 +114,7 @@ KRVDrawingOptions KRVDrawingOptions::make(const KRVGeneralManager* general,
     KRVDrawingOptions options;
     options.hasDocument = general != nullptr;
     if (view) {
+        options.view = view;
         options.viewKind = view->drawingViewKind();
         options.viewSection = view->sectionItem();
         options.viewSectionZoom =

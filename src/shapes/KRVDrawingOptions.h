@@ -44,6 +44,9 @@ struct KRVDrawingOptions {
     double zoom = 1;
     // None: drawn in no view.
     std::optional<Kind> viewKind;
+    // The view drawn in, for drawings that render shapes again off screen (a masked group);
+    // nullptr for none.
+    const KRVDrawingView* view = nullptr;
     // The section the view shows, and its tab's zoom.
     std::shared_ptr<KRVSectionItem> viewSection;
     double viewSectionZoom = 1;

@@ -7,6 +7,7 @@
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
+#include "shapes/KRVGroup.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVMarker.h"
 #include "shapes/KRVPart.h"
@@ -22,6 +23,7 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVImage>(KRVImage::className());
     classes.add<KRVMarker>(KRVMarker::className());
     classes.add<KRVArc>(KRVArc::className());
+    classes.add<KRVGroup>(KRVGroup::className());
     classes.add<KRVPolygon>(KRVPolygon::className());
     KRVVertexes::addCodingClasses(classes);
     classes.add<KRVSpline>(KRVSpline::className());

@@ -1,0 +1,63 @@
+#include "commands/modify/KRVConvertShapesToImageCommand.h"
+
+#include "geometry/KRVRectGeometry.h"
+#include "platform/GraphicsContext.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLineUnits.h"
+#include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVShape.h"
+#include "view/KRVDrawingView.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double pixelSlack = 1e-3;
+
+} // namespace
+
+QImage KRVConvertShapesToImageCommand::bitmapImageRepFromShapes(
+    const std::vector<std::shared_ptr<KRVShape>>& shapes, unsigned long resolution,
+    const KRVDrawingView* view) const
+{
+    if (shapes.empty() || !view)
+        return QImage();
+    return bitmapImageRepFromShapesInRect(
+        shapes, KRVGeneralManager::realDrawingBoundsForShapes(shapes), resolution, view);
+}
+
+QImage KRVConvertShapesToImageCommand::bitmapImageRepFromShapesInRect(
+    const std::vector<std::shared_ptr<KRVShape>>& shapes, KRVRect bounds, unsigned long resolution,
+    const KRVDrawingView* view) const
+{
+    if (shapes.empty() || !view || KRVEqualRects(bounds, KRVRect{}))
+        return QImage();
+    const std::shared_ptr<KRVSectionItem> section = view->sectionItem();
+    const NSRect display = section ? section->convertRectToDisplayFromInner(bounds) : NSRect();
+    // Display sizes pass through single precision: a bitmap meant to be 72 pixels wide must
+    // not lose its last column to 71.99999.
+    const double pixelsWide = std::trunc(display.size.width * double(resolution) + pixelSlack);
+    const double pixelsHigh = std::trunc(display.size.height * double(resolution) + pixelSlack);
+    if (!(pixelsWide >= 1) || !(pixelsHigh >= 1) || pixelsWide * pixelsHigh > maxBitmapPixels)
+        return QImage();
+    // Display units (points) per section millimetre.
+    const double unitsPerMm = 1.0 / (section->scaleFactor() * KRVMillimetresPerPoint);
+
+    QImage bitmap(int(pixelsWide), int(pixelsHigh), QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(Qt::transparent);
+    pf::GraphicsContext::Scope scope(bitmap);
+    pf::GraphicsContext& context = scope.context();
+    // Shapes take high interpolation as the sign to scale their shadows for a bitmap.
+    context.setImageInterpolation(pf::ImageInterpolation::High);
+    const double scale = unitsPerMm * double(resolution);
+    context.concat(
+        QTransform(scale, 0, 0, scale, -bounds.origin.x * scale, -bounds.origin.y * scale));
+    const KRVDrawingOptions options =
+        KRVDrawingOptions::make(section->generalManager().get(), view);
+    for (const std::shared_ptr<KRVShape>& shape : shapes) {
+        if (shape)
+            shape->drawInView(options, 1.0f);
+    }
+    return bitmap;
+}

@@ -1,0 +1,94 @@
+#include "commands/modify/KRVConvertShapesToImageCommand.h"
+#include "platform/UndoManager.h"
+#include "resources/KRVLineUnits.h"
+#include "resources/SectionFixtures.h"
+#include "shapes/KRVRectangle.h"
+#include "view/KRVDrawingView.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BitmapSheet : public KRVDrawingView {
+public:
+    explicit BitmapSheet(std::shared_ptr<KRVSectionItem> section) : m_section(std::move(section)) {}
+    Kind drawingViewKind() const override { return Kind::Graphic; }
+    std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
+    double zoomFactor() const override { return 1.0; }
+
+private:
+    std::shared_ptr<KRVSectionItem> m_section;
+};
+
+// Filled rectangles without outline in a section at scale 1, where a display unit is a point.
+struct BitmapDocument : SectionDocument {
+    BitmapSheet view{section};
+    KRVConvertShapesToImageCommand command;
+
+    std::shared_ptr<KRVShape> filled(KRVRect rect, const pf::Color& fill)
+    {
+        auto shape = std::make_shared<KRVRectangle>();
+        shape->setSectionItem(section);
+        const pf::UndoRegistrationPause pause(&undo());
+        shape->setRectangle(rect);
+        shape->setStrokeColor(std::nullopt);
+        shape->setFillColor(fill);
+        return shape;
+    }
+};
+
+KRVRect pointsRect(double x, double y, double width, double height)
+{
+    return KRVRect{{x * KRVMillimetresPerPoint, y * KRVMillimetresPerPoint, 0},
+                   {width * KRVMillimetresPerPoint, height * KRVMillimetresPerPoint}};
+}
+
+} // namespace
+
+TEST(ConvertShapesToImage, TheBitmapCoversTheDrawingBoundsAtTheResolution)
+{
+    BitmapDocument doc;
+    const auto shape = doc.filled(pointsRect(10, 10, 72, 36), pf::Color::redColor());
+    for (const unsigned long resolution : {1ul, 2ul}) {
+        SCOPED_TRACE(resolution);
+        const QImage bitmap = doc.command.bitmapImageRepFromShapes({shape}, resolution, &doc.view);
+        ASSERT_FALSE(bitmap.isNull());
+        EXPECT_EQ(bitmap.width(), int(72 * resolution));
+        EXPECT_EQ(bitmap.height(), int(36 * resolution));
+        EXPECT_EQ(bitmap.pixelColor(bitmap.width() / 2, bitmap.height() / 2), QColor(Qt::red));
+        EXPECT_EQ(bitmap.pixelColor(1, 1), QColor(Qt::red));
+    }
+}
+
+TEST(ConvertShapesToImage, RenderingsOverOneRectLineUp)
+{
+    BitmapDocument doc;
+    const auto large = doc.filled(pointsRect(0, 0, 40, 20), pf::Color::redColor());
+    const auto small = doc.filled(pointsRect(30, 0, 10, 10), pf::Color::blueColor());
+    const KRVRect common = pointsRect(0, 0, 40, 20);
+    const QImage first = doc.command.bitmapImageRepFromShapesInRect({large}, common, 1, &doc.view);
+    const QImage second = doc.command.bitmapImageRepFromShapesInRect({small}, common, 1, &doc.view);
+    ASSERT_EQ(first.size(), second.size());
+    // Image rows run from the top; the small square sits at the bottom right.
+    EXPECT_EQ(second.pixelColor(35, 15), QColor(Qt::blue));
+    EXPECT_EQ(second.pixelColor(25, 15).alpha(), 0);
+    EXPECT_EQ(second.pixelColor(35, 5).alpha(), 0);
+}
+
+TEST(ConvertShapesToImage, NothingToRenderGivesNoBitmap)
+{
+    BitmapDocument doc;
+    const auto shape = doc.filled(pointsRect(0, 0, 10, 10), pf::Color::redColor());
+    const auto empty = doc.filled(KRVRect{}, pf::Color::redColor());
+    EXPECT_TRUE(doc.command.bitmapImageRepFromShapes({}, 1, &doc.view).isNull());
+    EXPECT_TRUE(doc.command.bitmapImageRepFromShapes({shape}, 1, nullptr).isNull());
+    EXPECT_TRUE(doc.command.bitmapImageRepFromShapes({empty}, 1, &doc.view).isNull());
+    EXPECT_TRUE(doc.command.bitmapImageRepFromShapes({shape}, 0, &doc.view).isNull());
+    EXPECT_TRUE(
+        doc.command
+            .bitmapImageRepFromShapesInRect({shape}, pointsRect(0, 0, 1e6, 1e6), 4, &doc.view)
+            .isNull())
+        << "too large to allocate";
+}
