@@ -129,6 +129,11 @@ inline bool KRVEqualPoints(KRVPoint p1, KRVPoint p2) noexcept
 {
     return KRVEqualPointsWithDoubleTolerance(KRVPointTolerance, p1, p2);
 }
+// Whether p is a point and not KRVNoPoint, the answer of a search that found nothing.
+inline bool KRVIsFoundPoint(KRVPoint p) noexcept
+{
+    return !KRVEqualPoints(p, KRVNoPoint);
+}
 // The tolerance is a float on purpose: callers pass single-precision constants.
 inline bool KRVEqualPointsWithTolerance(float tolerance, KRVPoint p1, KRVPoint p2) noexcept
 {

@@ -16,11 +16,6 @@ namespace {
 // this bit.
 constexpr quint64 polygonHighlightsLines = 0x1;
 
-bool polygonFoundPoint(KRVPoint p)
-{
-    return !KRVEqualPoints(p, KRVNoPoint);
-}
-
 } // namespace
 
 bool KRVPolygon::isUnderPoint(KRVPoint point, double range)
@@ -87,7 +82,7 @@ bool KRVPolygon::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapRecei
     if (snapMask & KRVSnapMaskCorner) {
         for (const std::shared_ptr<KRVVertexes>& line : lines) {
             const KRVPoint vertex = line->vertexSnapInRect(rect);
-            if (polygonFoundPoint(vertex)) {
+            if (KRVIsFoundPoint(vertex)) {
                 mark.setSnappedPoint(vertex, KRVSnapKindCorner);
                 return true;
             }
@@ -96,7 +91,7 @@ bool KRVPolygon::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapRecei
     if (snapMask & KRVSnapMaskMiddle) {
         for (const std::shared_ptr<KRVVertexes>& line : lines) {
             const KRVPoint middle = line->middleSnapInRect(rect);
-            if (polygonFoundPoint(middle)) {
+            if (KRVIsFoundPoint(middle)) {
                 mark.setSnappedPoint(middle, KRVSnapKindMiddle);
                 return true;
             }
@@ -113,7 +108,7 @@ bool KRVPolygon::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapRecei
                 continue;
             const KRVPoint crossing = mark.snappedObject(this, line.get(), points.data(), index, 0,
                                                          rect, KRVSnappedTypeLine);
-            if (polygonFoundPoint(crossing)) {
+            if (KRVIsFoundPoint(crossing)) {
                 mark.setSnappedPoint(crossing, KRVSnapKindCrossing);
                 return true;
             }

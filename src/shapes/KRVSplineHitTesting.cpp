@@ -18,11 +18,6 @@ constexpr double splineElementSearchStep = 0.01;
 // bit.
 constexpr quint64 splineHighlightsLines = 0x1;
 
-bool splineFoundPoint(KRVPoint p)
-{
-    return !KRVEqualPoints(p, KRVNoPoint);
-}
-
 } // namespace
 
 bool KRVSpline::isUnderPoint(KRVPoint point, double range)
@@ -85,7 +80,7 @@ bool KRVSpline::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiv
     if (snapMask & KRVSnapMaskCorner) {
         for (const std::shared_ptr<KRVCurves>& curve : curves) {
             const KRVPoint anchor = curve->anchorSnapInRect(rect);
-            if (splineFoundPoint(anchor)) {
+            if (KRVIsFoundPoint(anchor)) {
                 mark.setSnappedPoint(anchor, KRVSnapKindCorner);
                 return true;
             }
@@ -94,7 +89,7 @@ bool KRVSpline::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiv
     if (snapMask & KRVSnapMaskMiddle) {
         for (const std::shared_ptr<KRVCurves>& curve : curves) {
             const KRVPoint middle = curve->middleSnapInRect(rect);
-            if (splineFoundPoint(middle)) {
+            if (KRVIsFoundPoint(middle)) {
                 mark.setSnappedPoint(middle, KRVSnapKindMiddle);
                 return true;
             }
@@ -111,7 +106,7 @@ bool KRVSpline::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiv
                 continue;
             const KRVPoint found = mark.snappedObject(this, curve.get(), points.data(), index,
                                                       parameter, rect, KRVSnappedTypeCurve);
-            if (splineFoundPoint(found)) {
+            if (KRVIsFoundPoint(found)) {
                 mark.setSnappedPoint(found, KRVSnapKindCrossing);
                 return true;
             }
