@@ -121,8 +121,8 @@ long KRVGroup::moveElementBySize(KRVSize delta, KRVRect rect)
         return KRVMoveElementNone;
     // Registered before the move back, so that undo first moves the elements back (the
     // replacement's among them) and then restores the members that were replaced.
-    for (const auto& [index, original] : replaced)
-        registerUndo([index, original](KRVShape& shape) {
+    for (const auto& entry : replaced)
+        registerUndo([index = entry.first, original = entry.second](KRVShape& shape) {
             static_cast<KRVGroup&>(shape).replaceChildAtIndex(index, original);
         });
     KRVRect shifted = rect;
