@@ -174,5 +174,8 @@ TEST(PartNesting, ADefinitionThatPlacesItselfEnds)
         }
         EXPECT_FALSE(a->part());
         EXPECT_FALSE(b->part());
+        // The definitions own each other through their parts: let go of the cycle.
+        a->setShapes({});
+        b->setShapes({});
     }
 }
