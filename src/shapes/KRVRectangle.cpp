@@ -503,6 +503,16 @@ void KRVRectangle::initWithCoder(pf::KeyedUnarchiver& coder)
         KRVDecodeString(coder, rectangleCodingKey, QStringLiteral("the rectangle of a rectangle"));
     m_rectangle = text ? KRVRectFromString(*text) : KRVRect{};
     m_rotationAngle = coder.decodeDouble(rectangleAngleCodingKey);
+    // The corners are made from these; a value that is no number would leave a shape that
+    // draws nothing and cannot be saved and read back.
+    const KRVRect& r = m_rectangle;
+    if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.size.width) ||
+        !std::isfinite(r.size.height) || !std::isfinite(m_rotationAngle)) {
+        coder.failWithError(QStringLiteral("the rectangle or turn of a %1 is no finite number")
+                                .arg(classNameForCoder()));
+        m_rectangle = KRVRect{};
+        m_rotationAngle = 0;
+    }
     const auto radius = [&coder](const QString& key) {
         if (!coder.containsValueForKey(key))
             return 0.0;

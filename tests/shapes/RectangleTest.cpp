@@ -482,6 +482,44 @@ TEST(RectangleModel, KeyedFormWithoutTheRadiusKeysAsOlderFilesHoldIt)
     EXPECT_EQ(read->radiusOfX(), 0);
 }
 
+TEST(RectangleModel, KeyedFormRefusesATurnOrRectangleThatIsNoNumber)
+{
+    // Written by hand: the archiver would write what the setters never let in.
+    class DamagedRectangle : public KRVRectangle {
+    public:
+        QString text;
+        double angle = 0;
+        void encodeWithCoder(pf::KeyedArchiver& coder) const override
+        {
+            KRVShape::encodeWithCoder(coder);
+            coder.encodeObject(text, QStringLiteral("rectangle"));
+            coder.encodeDouble(angle, QStringLiteral("rect_rotationAngle"));
+        }
+    };
+    const struct {
+        const char* name;
+        const char* rectangle;
+        double angle;
+    } rows[] = {
+        {"turn", "{1, 2, 3, 4}", std::nan("")},
+        {"infinite turn", "{1, 2, 3, 4}", INFINITY},
+        {"width past the largest number", "{1, 2, 1e400, 4}", 0},
+        {"origin past the largest number", "{-1e999, 2, 3, 4}", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto damaged = std::make_shared<DamagedRectangle>();
+        damaged->text = QLatin1String(row.rectangle);
+        damaged->angle = row.angle;
+        pf::KeyedArchiver archiver;
+        archiver.encodeObject(std::static_pointer_cast<const pf::Coding>(damaged),
+                              QStringLiteral("shape"));
+        pf::KeyedUnarchiver unarchiver(archiver.finishEncoding(), rectangleCodingClasses());
+        unarchiver.decodeObjectOfClass<KRVRectangle>(QStringLiteral("shape"));
+        EXPECT_TRUE(unarchiver.hasError());
+    }
+}
+
 TEST(RectangleModel, OutwardOffsetGrowsTheRoundedCorners)
 {
     const auto shape = looseRectangle({{0, 0, 0}, {10, 10}});
