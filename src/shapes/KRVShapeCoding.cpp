@@ -31,6 +31,9 @@
 
 namespace {
 
+// Groups nest no deeper than this in any drawing a person makes.
+constexpr unsigned long maximumOwnerDepth = 1u << 16;
+
 // x, y and z of points 0 to 3 as little-endian doubles.
 constexpr qsizetype shapeCodingCoordinates = 4 * 3;
 constexpr qsizetype shapeCodingPointBytes = shapeCodingCoordinates * qsizetype(sizeof(double));
@@ -154,6 +157,18 @@ void KRVShape::initWithCoder(pf::KeyedUnarchiver& coder)
         m_partItemParent = item;
     else if (parent.isValid())
         m_parent = coder.objectOfClass<KRVShape>(parent, QStringLiteral("parent"));
+    // Owners that lead back to the shape would send every walk up them (to the section, to
+    // the layer) round for ever. The link that closes such a ring is the last one read, so
+    // it is the one refused. The count only stops a ring made some other way.
+    unsigned long owners = 0;
+    for (std::shared_ptr<KRVShape> up = parents(); up; up = up->parents()) {
+        if (up.get() == this || ++owners > maximumOwnerDepth) {
+            coder.failWithError(
+                QStringLiteral("a %1 is among its own owners").arg(classNameForCoder()));
+            m_parent.reset();
+            break;
+        }
+    }
     if (const std::optional<pf::Color> fill = KRVDecodeColor(
             coder, QStringLiteral("fillColor"), QStringLiteral("the fill colour of a shape")))
         m_fillColor = *fill;

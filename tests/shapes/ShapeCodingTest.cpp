@@ -236,6 +236,38 @@ TEST(ShapeCoding, AGroupMemberReachesSectionAndLayerThroughItsGroup)
     EXPECT_FALSE(back->layerItem());
 }
 
+// Regression (found by fuzzing): owners that lead back to a shape sent the walk to its layer
+// round until the stack ran out.
+TEST(ShapeCoding, OwnersThatLeadBackToTheShapeAreRefused)
+{
+    const auto write = [](pf::KeyedArchiver& coder,
+                          const std::shared_ptr<const pf::Coding>& owner) {
+        coder.encodeObject(QStringLiteral("CodingTestShape"), QStringLiteral("class"));
+        coder.encodeBytes(pointBytes({1, 2, 0, 3, 4, 0, 5, 6, 0, 7, 8, 0}),
+                          QStringLiteral("points"));
+        coder.encodeInt32(static_cast<qint32>(KRVShape::newShapeFlags | KRVShape::isChildFlag),
+                          QStringLiteral("gFlags"));
+        coder.encodeObject(owner, QStringLiteral("parent"));
+    };
+    // Its own owner, and two shapes that own each other.
+    std::shared_ptr<ForgedCodingShape> lonely, first, second;
+    lonely = std::make_shared<ForgedCodingShape>(
+        [&](pf::KeyedArchiver& coder) { write(coder, lonely); });
+    first = std::make_shared<ForgedCodingShape>(
+        [&](pf::KeyedArchiver& coder) { write(coder, second); });
+    second =
+        std::make_shared<ForgedCodingShape>([&](pf::KeyedArchiver& coder) { write(coder, first); });
+    for (const auto& shape : {lonely, first}) {
+        QString error;
+        const auto read = shapeReadBack(archivedAs(shape, QStringLiteral("shape")), error);
+        EXPECT_TRUE(error.contains(QLatin1String("among its own owners"))) << error.toStdString();
+        if (read) {
+            read->layerItem();
+            read->sectionItem();
+        }
+    }
+}
+
 // Regression: the keyed form used to drop a gradient fill and the shadow's parameters.
 TEST(ShapeCoding, GradientFillAndShadowSurvive)
 {
