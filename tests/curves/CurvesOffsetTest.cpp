@@ -23,7 +23,6 @@ using curves_test::anchor;
 using curves_test::cornerCurves;
 using curves_test::pointsOf;
 
-constexpr unsigned long miter = KRVMiterCorner, round = KRVRoundCorner, bevel = KRVBevelCorner;
 // 4/3 tan(22.5 degrees): the control distance of a quarter circle of radius 1.
 constexpr double quarterArc = 0.5522847498307935;
 constexpr double third = 10.0 / 3;
@@ -109,20 +108,20 @@ TEST_F(CurvesOffset, AnOuterCornerTakesThePanelsCornerType)
     };
     const Row rows[] = {
         {"miter: two straight pieces through the miter point",
-         miter,
+         miterJoin,
          {start,
           {{2 * third, 1}, {10, 1}, {10.33, 1}, false},
           {{10.67, 1}, {11, 1}, {11, 0.67}, true},
           {{11, 0.33}, {11, 0}, {11, -third}, false},
           end}},
         {"round: an arc about the corner",
-         round,
+         roundJoin,
          {start,
           {{2 * third, 1}, {10, 1}, {10 + quarterArc, 1}, false},
           {{11, quarterArc}, {11, 0}, {11, -third}, false},
           end}},
         {"bevel: one straight piece",
-         bevel,
+         bevelJoin,
          {start,
           {{2 * third, 1}, {10, 1}, {10.33, 0.67}, true},
           {{10.67, 0.33}, {11, 0}, {11, -third}, true},
@@ -149,7 +148,7 @@ TEST_F(CurvesOffset, AnOuterCornerTakesThePanelsCornerType)
 TEST_F(CurvesOffset, AnInnerCornerIsBridgedByABevelAndRecorded)
 {
     const auto outline = straightCurves({{0, 0}, {10, 0}, {10, 10}});
-    for (const unsigned long type : {miter, round, bevel}) {
+    for (const unsigned long type : {miterJoin, roundJoin, bevelJoin}) {
         SCOPED_TRACE(type);
         setCornerType(type);
         KRVOffsetManager m = manager(1, true);
@@ -175,9 +174,9 @@ TEST_F(CurvesOffset, CornerTypeFollowsThePanelFromCornerToCorner)
     const KRVCurves curves;
     KRVOffsetManager m = manager(1, true);
     std::vector<KRVPoint> points = flatOffset(curves, m, {{{0, 0}, {0, 0}, {10, 0}, {10, 0}}});
-    setCornerType(miter);
+    setCornerType(miterJoin);
     points = flatOffset(curves, m, {{{10, 0}, {10, 0}, {10, -10}, {10, -10}}}, points);
-    setCornerType(round);
+    setCornerType(roundJoin);
     points = flatOffset(curves, m, {{{10, -10}, {10, -10}, {0, -10}, {0, -10}}}, points);
     ASSERT_EQ(points.size(), 4u + 5 + 4 + 2 + 4);
     EXPECT_POINT_NEAR(points[6], KRVMakePoint(11, 1));
@@ -187,7 +186,7 @@ TEST_F(CurvesOffset, CornerTypeFollowsThePanelFromCornerToCorner)
 
 TEST_F(CurvesOffset, OpenAndClosedOutlines)
 {
-    setCornerType(miter);
+    setCornerType(miterJoin);
     {
         SCOPED_TRACE("two anchors");
         const KRVAnchorArray anchors =
@@ -305,7 +304,7 @@ TEST_F(CurvesOffset, CurvedPiecesAreSplitUntilTheFitKeepsWithinATenthOfTheScale)
 // Regressions for degenerate outlines: each gets a defined, finite offset.
 TEST_F(CurvesOffset, DegenerateOutlines)
 {
-    setCornerType(miter);
+    setCornerType(miterJoin);
     const KRVAnchorArray rightAngleOffset =
         offsetOf(*straightCurves({{0, 0}, {10, 0}, {10, -10}}), manager(1, true));
 
@@ -340,7 +339,7 @@ TEST_F(CurvesOffset, DegenerateOutlines)
     const auto cusp = std::make_shared<KRVCurves>();
     cusp->appendAnchor(anchor({0, 0}, {0, 0}, c1));
     cusp->appendAnchor(anchor(c2, p3, p3));
-    for (const unsigned long type : {miter, round, bevel}) {
+    for (const unsigned long type : {miterJoin, roundJoin, bevelJoin}) {
         setCornerType(type);
         const KRVAnchorArray anchors = offsetOf(*cusp, manager(1, true));
         EXPECT_GE(anchors.size(), 2u);
@@ -348,7 +347,7 @@ TEST_F(CurvesOffset, DegenerateOutlines)
             ASSERT_TRUE(isFinitePoint(a->control1Point()) && isFinitePoint(a->curveToPoint()) &&
                         isFinitePoint(a->control2Point()));
     }
-    setCornerType(miter);
+    setCornerType(miterJoin);
 
     const auto rightAngle = straightCurves({{0, 0}, {10, 0}, {10, -10}});
     // A scale that is no positive number counts as 1.
@@ -443,7 +442,7 @@ TEST_F(CurvesOffset, SmoothClosedOutlinesKeepTheirDistance)
             wavyCircle(std::size_t(6 * waves + sample), 50, 0.02 + 0.06 * unit(random), waves,
                        2 * std::numbers::pi * unit(random));
         const double r = 0.5 + 2.5 * unit(random);
-        for (const unsigned long type : {miter, round, bevel}) {
+        for (const unsigned long type : {miterJoin, roundJoin, bevelJoin}) {
             for (const bool left : {true, false}) {
                 SCOPED_TRACE(::testing::Message()
                              << "type " << type << (left ? " left" : " right"));

@@ -17,6 +17,10 @@
 
 namespace offset_test {
 
+// The corner types by name.
+constexpr unsigned long miterJoin = KRVMiterCorner, roundJoin = KRVRoundCorner,
+                        bevelJoin = KRVBevelCorner;
+
 // The offsets read the corner type from the shared command panel at every corner, and the
 // polyline's round corners take the flatness from the user defaults: each test sets what it
 // needs and gets both back as they were. Tests run in parallel processes that share the

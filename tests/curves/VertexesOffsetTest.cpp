@@ -19,8 +19,6 @@ namespace {
 using namespace offset_test;
 using vertexes_test::makeVertexes;
 
-constexpr unsigned long miter = KRVMiterCorner, round = KRVRoundCorner, bevel = KRVBevelCorner;
-
 const std::vector<KRVPoint> rightAngle = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
 const std::vector<KRVPoint> square = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
 
@@ -45,49 +43,49 @@ TEST_F(VertexesOffset, CornersByTypeAndSide)
         std::vector<KRVPoint> expected;
     };
     const Row rows[] = {
-        {"open, miter", rightAngle, false, true, 1, miter, {{0, 1}, {9, 1}, {9, 10}}},
+        {"open, miter", rightAngle, false, true, 1, miterJoin, {{0, 1}, {9, 1}, {9, 10}}},
         {"open, bevel: the two offset lines cross",
          rightAngle,
          false,
          true,
          1,
-         bevel,
+         bevelJoin,
          {{0, 1}, {10, 1}, {9, 0}, {9, 10}}},
-        {"right side", rightAngle, false, false, 1, miter, {{0, -1}, {11, -1}, {11, 10}}},
+        {"right side", rightAngle, false, false, 1, miterJoin, {{0, -1}, {11, -1}, {11, 10}}},
         {"a negative distance offsets to the other side",
          rightAngle,
          false,
          true,
          -1,
-         miter,
+         miterJoin,
          {{0, -1}, {11, -1}, {11, 10}}},
         {"closed square inwards, from the corner of point 0",
          square,
          true,
          true,
          1,
-         miter,
+         miterJoin,
          {{1, 1}, {9, 1}, {9, 9}, {1, 9}}},
         {"collinear middle vertex adds nothing",
          {{0, 0}, {5, 0}, {10, 0}},
          false,
          true,
          1,
-         miter,
+         miterJoin,
          {{0, 1}, {10, 1}}},
         {"turning back adds nothing with miter",
          {{0, 0}, {10, 0}, {0, 0}},
          false,
          true,
          1,
-         miter,
+         miterJoin,
          {{0, 1}, {0, -1}}},
         {"turning back adds both points with bevel",
          {{0, 0}, {10, 0}, {0, 0}},
          false,
          true,
          1,
-         bevel,
+         bevelJoin,
          {{0, 1}, {10, 1}, {10, -1}, {0, -1}}},
         {"an unknown corner type joins as a bevel",
          rightAngle,
@@ -103,24 +101,24 @@ TEST_F(VertexesOffset, CornersByTypeAndSide)
          false,
          true,
          1,
-         miter,
+         miterJoin,
          {{0, 1}, {11, 1}, {11, -10}}},
         {"a ring that repeats its first point",
          {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
          true,
          true,
          1,
-         miter,
+         miterJoin,
          {{1, 1}, {9, 1}, {9, 9}, {1, 9}}},
-        {"one point offsets to nothing", {{3, 4}}, false, true, 1, miter, {}},
-        {"two equal points offset to nothing", {{3, 4}, {3, 4}}, true, true, 1, bevel, {}},
-        {"no points", {}, true, true, 1, miter, {}},
+        {"one point offsets to nothing", {{3, 4}}, false, true, 1, miterJoin, {}},
+        {"two equal points offset to nothing", {{3, 4}, {3, 4}}, true, true, 1, bevelJoin, {}},
+        {"no points", {}, true, true, 1, miterJoin, {}},
         {"a distance that is no number offsets nothing",
          rightAngle,
          false,
          true,
          std::nan(""),
-         miter,
+         miterJoin,
          {}},
     };
     for (const Row& row : rows) {
@@ -141,15 +139,15 @@ TEST_F(VertexesOffset, CornerTypeFollowsThePanelFromCornerToCorner)
     const auto zigzag = makeVertexes({});
     KRVOffsetManager m = manager(1, true);
     QVariantList points;
-    setCornerType(bevel);
+    setCornerType(bevelJoin);
     EXPECT_POINT_NEAR(
         zigzag->makeCornerWithManager(m, {0, 0}, {10, 0}, {10, -10}, KRVNotFound, points),
         KRVMakePoint(10, 1));
-    setCornerType(miter);
+    setCornerType(miterJoin);
     zigzag->makeCornerWithManager(m, {10, 0}, {10, -10}, {20, -10}, KRVNotFound, points);
-    setCornerType(bevel);
+    setCornerType(bevelJoin);
     zigzag->makeCornerWithManager(m, {0, 10}, {0, 0}, {10, 0}, 0, points);
-    setCornerType(miter);
+    setCornerType(miterJoin);
     zigzag->makeCornerWithManager(m, {20, -10}, {20, 0}, {30, 0}, 99, points);
     EXPECT_TRUE(pointListsNear(unboxed(points),
                                {{1, 0}, {0, 1}, {10, 1}, {11, 0}, {11, -9}, {19, 1}}, 1e-9));
@@ -174,7 +172,7 @@ TEST_F(VertexesOffset, RoundCornersFollowTheArcWithinTheFlatness)
         {"a radius below the flatness gives one chord", 0.1, 0, 1, 2},
         {"a huge radius is capped at 64 chords", 1e5, 0, 1, 65},
     };
-    setCornerType(round);
+    setCornerType(roundJoin);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.flatness > 0)
@@ -220,7 +218,7 @@ TEST_F(VertexesOffset, RoundCornersFollowTheArcWithinTheFlatness)
 
 TEST_F(VertexesOffset, RoundCornersInsideAndAtAReversal)
 {
-    setCornerType(round);
+    setCornerType(roundJoin);
     // Inwards every corner is inner: the offset lines meet at the miter point.
     EXPECT_TRUE(pointListsNear(offsetOf(*makeVertexes(square, true), manager(1, true)),
                                {{1, 1}, {9, 1}, {9, 9}, {1, 9}}, 1e-9));
@@ -247,7 +245,7 @@ TEST_F(VertexesOffset, ConvexRingsOutAndBackInReturnTheirVertexes)
     std::mt19937_64 random(20261213);
     std::uniform_real_distribution<double> unit(0, 1);
     std::uniform_int_distribution<int> counts(3, 16);
-    setCornerType(miter);
+    setCornerType(miterJoin);
     for (int sample = 0; sample < 1000; ++sample) {
         SCOPED_TRACE(sample);
         // Points on a circle at sorted angles at least 5 degrees apart make a convex ring.
