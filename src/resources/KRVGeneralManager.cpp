@@ -10,11 +10,13 @@
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVFormItem.h"
+#include "resources/KRVHatchManager.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVManager.h"
 #include "resources/KRVManagerClasses.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVSymbolManager.h"
 #include "shapes/KRVShape.h"
 
 #include <QDebug>
@@ -42,7 +44,8 @@ bool isOfItsNamedClass(const QString& name, const KRVManager& manager)
     return fitsName<KRVColorManager>(name, manager) &&
            fitsName<KRVLineWidthManager>(name, manager) &&
            fitsName<KRVDashManager>(name, manager) && fitsName<KRVLayerManager>(name, manager) &&
-           fitsName<KRVSectionManager>(name, manager);
+           fitsName<KRVSectionManager>(name, manager) &&
+           fitsName<KRVSymbolManager>(name, manager) && fitsName<KRVHatchManager>(name, manager);
 }
 
 } // namespace
@@ -112,6 +115,16 @@ std::shared_ptr<KRVLayerManager> KRVGeneralManager::layerManager() const
 std::shared_ptr<KRVSectionManager> KRVGeneralManager::sectionManager() const
 {
     return typedManager<KRVSectionManager>(*this);
+}
+
+std::shared_ptr<KRVSymbolManager> KRVGeneralManager::symbolManager() const
+{
+    return typedManager<KRVSymbolManager>(*this);
+}
+
+std::shared_ptr<KRVHatchManager> KRVGeneralManager::hatchManager() const
+{
+    return typedManager<KRVHatchManager>(*this);
 }
 
 void KRVGeneralManager::setSvgUnArchiveManager(std::shared_ptr<KRVManager> manager)

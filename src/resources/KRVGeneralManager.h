@@ -32,6 +32,8 @@ class KRVLineWidthManager;
 class KRVDashManager;
 class KRVLayerManager;
 class KRVSectionManager;
+class KRVSymbolManager;
+class KRVHatchManager;
 
 // The root of a document's resources: the resource managers, keyed by their class
 // names, and the link to the document, its undo manager and its window.
@@ -70,6 +72,8 @@ public:
     std::shared_ptr<KRVDashManager> dashManager() const;
     std::shared_ptr<KRVLayerManager> layerManager() const;
     std::shared_ptr<KRVSectionManager> sectionManager() const;
+    std::shared_ptr<KRVSymbolManager> symbolManager() const;
+    std::shared_ptr<KRVHatchManager> hatchManager() const;
 
     // The working state of SVG import and export, present only while one runs,
     // under the keys "SVGUnArchiveManager" and "SVGArchiveManager". nullptr
