@@ -6,11 +6,13 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/PropertyList.h"
 #include "platform/PropertyListValues.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVHatchManager.h"
+#include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVManager.h"
@@ -152,6 +154,28 @@ pf::UndoManager* KRVGeneralManager::undoManager() const
 {
     const std::shared_ptr<KRVDocument> owner = document();
     return owner ? owner->undoManager() : nullptr;
+}
+
+void KRVGeneralManager::setCurrentAttribute(KRVShape& shape) const
+{
+    const std::shared_ptr<KRVLayerManager> layers = layerManager();
+    std::shared_ptr<KRVLayerItem> layer = layers ? layers->currentLayerItem() : nullptr;
+    pf::UndoRegistrationPause pause(undoManager());
+    shape.setLayerItem(std::move(layer));
+    const std::shared_ptr<KRVLineWidthManager> widths = lineWidthManager();
+    shape.setLineWidthItem(widths ? widths->currentLineWidthItemWithShape(&shape) : nullptr);
+    const std::shared_ptr<KRVDashManager> dashes = dashManager();
+    shape.setDashItem(dashes ? dashes->currentDashItemWithShape(&shape) : nullptr);
+    const std::shared_ptr<KRVColorManager> colors = colorManager();
+    shape.setStrokeColor(colors ? colors->currentStrokeColor() : std::nullopt);
+    if (shape.canDrawFill()) {
+        const std::optional<pf::Color> fill = colors ? colors->currentFillColor() : std::nullopt;
+        shape.setFillColor(fill ? KRVFill(*fill) : KRVFill());
+    }
+    if (shape.drawsHatch()) {
+        const std::shared_ptr<KRVHatchManager> hatches = hatchManager();
+        shape.setHatchItem(hatches ? hatches->currentHatchItem() : nullptr);
+    }
 }
 
 QVariantMap& KRVGeneralManager::usedItemsDictionary()

@@ -112,6 +112,14 @@ public:
     // The document's undo manager; nullptr without a document.
     pf::UndoManager* undoManager() const;
 
+    // Gives a shape a tool is creating the document's current attributes: the current layer
+    // first (a line width or dash "by layer" is the layer's), then line width, dash and
+    // stroke colour, the fill colour when the shape can draw one and the hatch when it draws
+    // one. Nothing is registered for undo (the caller adds the finished shape in one step);
+    // the pause nests with the caller's own. A missing manager or current item leaves that
+    // attribute empty.
+    void setCurrentAttribute(KRVShape& shape) const;
+
     // State of the SXF exchange. The document type is -1 when no SXF file is
     // being exchanged, 0 for an "sfc" file and 1 for a Part 21 file.
     int documentType() const { return m_documentType; }
