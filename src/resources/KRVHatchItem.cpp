@@ -705,6 +705,12 @@ const pf::PropertyTable& KRVHatchItem::staticPropertyTable()
             .property("hatchKind", &KRVHatchItem::hatchKind, &KRVHatchItem::setHatchKind)
             .property("currentHatchPartIndex", &KRVHatchItem::currentHatchPartIndex,
                       &KRVHatchItem::setCurrentHatchPartIndex)
+            .property(
+                "symbolName",
+                [](const KRVHatchItem& item) { return item.symbolName().value_or(QString()); },
+                [](KRVHatchItem& item, const QString& name) { item.setSymbolName(name); })
+            .property("patternOrigin", &KRVHatchItem::patternOrigin,
+                      &KRVHatchItem::setPatternOrigin)
             .property("patternOriginValue", &KRVHatchItem::patternOriginValue,
                       &KRVHatchItem::setPatternOriginValue)
             .property("patternOrigin_x", &KRVHatchItem::patternOrigin_x,

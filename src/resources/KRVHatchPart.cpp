@@ -46,6 +46,14 @@ bool walkLines(float a, float b, float step, double low, double high, AppendLine
         a = static_cast<float>(a - whole * step);
         b = static_cast<float>(b - whole * step);
     }
+    // Far below it, the lines wholly below the low edge are passed over at once; they would
+    // be clipped away anyway.
+    const double below = (low - std::max(a, b)) / step;
+    if (below > maximum) {
+        const double whole = std::floor(below) - 2;
+        a = static_cast<float>(a + whole * step);
+        b = static_cast<float>(b + whole * step);
+    }
     for (long shifts = 0; (b >= a ? b : a) - step > low; ++shifts) {
         if (shifts > maximum)
             return false;

@@ -119,12 +119,16 @@ TEST(HatchPart, TooDenseFamiliesEndWithoutLines)
 {
     // 4e7 lines would be needed: refused, and the call returns.
     EXPECT_TRUE(partWith(0, 1e-6)->creatBezierPathInRect({{0, 0}, {40, 40}}).isEmpty());
-    // An offset far beyond the rect still ends, with the family moved onto the rect.
-    const std::vector<QLineF> far =
-        segmentsOf(partWith(0, 5, -1e12)->creatBezierPathInRect({{0, 0}, {40, 40}}));
-    EXPECT_LE(far.size(), 10u);
-    for (const QLineF& line : far)
-        EXPECT_LE(line.y1(), 40.0);
+    // Offsets far beyond the rect on either side still end, with the family across the rect.
+    for (double offset : {-1e12, 1e12}) {
+        SCOPED_TRACE(offset);
+        const std::vector<QLineF> far =
+            segmentsOf(partWith(0, 5, offset)->creatBezierPathInRect({{0, 0}, {40, 40}}));
+        EXPECT_GE(far.size(), 7u);
+        EXPECT_LE(far.size(), 12u);
+        for (const QLineF& line : far)
+            EXPECT_LE(line.y1(), 40.0);
+    }
 }
 
 TEST(HatchPart, OffsetFromAStartPointIsReducedToOnePitch)
@@ -262,7 +266,7 @@ TEST(HatchItem, SymbolNameLoadsTheSymbolsSteps)
     item->setSymbolName(QStringLiteral("tralm_hatch_style_1_symbol"));
     EXPECT_FLOAT_EQ(static_cast<float>(item->xStep()), 282.84f);
     EXPECT_FLOAT_EQ(static_cast<float>(item->yStep()), 282.84f);
-    item->setSymbolName(QStringLiteral("no such symbol"));
+    item->setValueForKey(QStringLiteral("no such symbol"), QStringLiteral("symbolName"));
     EXPECT_EQ(item->xStep(), 0.0);
     EXPECT_EQ(item->yStep(), 0.0);
     item->setHatchKind(1);
