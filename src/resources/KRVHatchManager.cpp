@@ -37,6 +37,9 @@ void KRVHatchManager::insertHatchItem(ItemPointer item, long position)
 {
     if (!item || position < 0 || position > m_list.count())
         return;
+    // An item of the list finds its symbol and items through its manager, whichever way it
+    // came in.
+    item->setManager(std::static_pointer_cast<KRVHatchManager>(shared_from_this()));
     m_list.insert(std::move(item), position);
     postHatchItemsDidChange();
 }

@@ -37,7 +37,7 @@ public:
     const std::vector<ItemPointer>& items() const { return m_list.items(); }
     // Sets the item's manager to this one and appends it; nullptr is ignored.
     void addHatchItem(ItemPointer item);
-    // 0 to count inclusive; the item's manager is not set.
+    // 0 to count inclusive; sets the item's manager as addHatchItem does.
     void insertHatchItem(ItemPointer item, long position);
     void removeHatchItemAtIndex(long position);
     void moveHatchItemAtIndex(long from, long to);

@@ -11,7 +11,7 @@ using lineresources::NotificationLog;
 
 namespace {
 
-QStringList namesOf(const KRVHatchManager& manager)
+QStringList hatchNamesOf(const KRVHatchManager& manager)
 {
     QStringList names;
     for (const auto& item : manager.items())
@@ -69,7 +69,7 @@ TEST(HatchManager, ListChangesKeepTheCurrentItemAndPostOnce)
             doc.hatches->moveHatchItemAtIndex(row.a, row.b);
             break;
         }
-        EXPECT_EQ(namesOf(*doc.hatches), row.names);
+        EXPECT_EQ(hatchNamesOf(*doc.hatches), row.names);
         EXPECT_EQ(doc.hatches->currentIndex(), row.newCurrent);
         EXPECT_EQ(int(log.entries.size()), row.posts);
     }
@@ -80,6 +80,10 @@ TEST(HatchManager, FindsItemsByNameIndexAndIdentity)
     HatchDocument doc;
     EXPECT_EQ(doc.hatches->currentIndex(), -1);
     EXPECT_FALSE(doc.hatches->currentHatchItem());
+    auto inserted = KRVHatchItem::make();
+    doc.hatches->insertHatchItem(inserted, 0);
+    EXPECT_EQ(inserted->manager(), doc.hatches) << "an inserted item finds its symbol too";
+    doc.hatches->removeHatchItemAtIndex(0);
     const auto first = doc.addItem(QStringLiteral("same"));
     const auto second = doc.addItem(QStringLiteral("same"));
     EXPECT_EQ(first->manager(), doc.hatches);
@@ -115,7 +119,7 @@ TEST(HatchManager, ArrayFormWritesOnlyACurrentIndexThatDesignatesAnItem)
         doc.hatches->arrayOfArchiveManager(), general, error);
     ASSERT_TRUE(read) << error.toStdString();
     EXPECT_EQ(general->hatchManager(), read);
-    EXPECT_EQ(namesOf(*read), (QStringList{"A", "B"}));
+    EXPECT_EQ(hatchNamesOf(*read), (QStringList{"A", "B"}));
     EXPECT_EQ(read->currentIndex(), 1);
 
     const auto none = KRVHatchManager::unArchiveManagerFromArray(
