@@ -437,3 +437,46 @@ TEST(HatchItem, KeyedFormRoundTripsWithTheDocument)
     EXPECT_EQ(read->currentHatchPart()->hatch(), read);
     EXPECT_EQ(read->currentHatchPart()->dashItem(), general->dashManager()->dashItemAtIndex(1));
 }
+
+TEST(HatchItem, KeyedFormsWithValuesThatCannotDrawAreRefused)
+{
+    struct Row {
+        const char* name;
+        const char* key;
+        QVariant value;
+    };
+    const Row rows[] = {
+        {"untouched, it reads", "no such key", 0.0},
+        {"a part's pitch of 0", "hatchPart_pitch", 0.0},
+        {"a part's negative pitch", "hatchPart_pitch", -2.0},
+        {"a part's degree not a number", "hatchPart_degree",
+         std::numeric_limits<double>::quiet_NaN()},
+        {"an infinite step", "hatchItem_x_step", std::numeric_limits<double>::infinity()},
+    };
+    HatchDocument doc;
+    const auto item = doc.addItem(QStringLiteral("stored"));
+    const QByteArray data = lineresources::keyedArchive({{"hatch", pf::objectVariant(item)}});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QString error;
+        QVariantMap archive = pf::PropertyList::read(data, error).toMap();
+        QVariantList objects = archive.value("$objects").toList();
+        for (QVariant& object : objects) {
+            QVariantMap fields = object.toMap();
+            if (fields.contains(QString::fromLatin1(row.key))) {
+                fields.insert(QString::fromLatin1(row.key), row.value);
+                object = fields;
+            }
+        }
+        archive.insert("$objects", objects);
+        const QByteArray broken =
+            pf::PropertyList::write(archive, pf::PropertyListFormat::Binary, error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        pf::CodingClasses classes;
+        KRVGeneralManager::addCodingClasses(classes);
+        pf::KeyedUnarchiver unarchiver(broken, classes);
+        const auto read = unarchiver.decodeObjectOfClass<KRVHatchItem>("hatch");
+        EXPECT_EQ(unarchiver.hasError(), row.key != std::string_view("no such key"));
+        EXPECT_EQ(bool(read), !unarchiver.hasError());
+    }
+}

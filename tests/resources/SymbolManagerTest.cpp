@@ -60,12 +60,16 @@ TEST(SymbolManager, BuiltInPathsHaveTheirOutlines)
     struct Row {
         const char* name;
         long moves, lines, closes;
+        QPointF first, last; // the last point drawn to
     };
     const Row rows[] = {
-        {"sxf_hatch_style_8_symbol", 5, 7, 0},     {"tralm_hatch_style_1_symbol", 5, 7, 0},
-        {"tralm_hatch_style_2_symbol", 6, 6, 0},   {"tralm_hatch_style_3_symbol", 14, 14, 0},
-        {"tralm_hatch_style_4_symbol", 22, 22, 0}, {"tralm_hatch_style_5_symbol", 6, 31, 6},
-        {"tralm_hatch_style_6_symbol", 21, 21, 0},
+        {"sxf_hatch_style_8_symbol", 5, 7, 0, {0, 0}, {282.84, 141.42}},
+        {"tralm_hatch_style_1_symbol", 5, 7, 0, {0, 0}, {282.84, 282.84}},
+        {"tralm_hatch_style_2_symbol", 6, 6, 0, {0, 0}, {250, 200}},
+        {"tralm_hatch_style_3_symbol", 14, 14, 0, {0, 103.92}, {210, 51.96}},
+        {"tralm_hatch_style_4_symbol", 22, 22, 0, {0, 0}, {282.84, 141.42}},
+        {"tralm_hatch_style_5_symbol", 6, 31, 6, {21.73, 100.46}, {148.23, 87.04}},
+        {"tralm_hatch_style_6_symbol", 21, 21, 0, {48.81, 124.03}, {186.2, 56.12}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -73,6 +77,14 @@ TEST(SymbolManager, BuiltInPathsHaveTheirOutlines)
         EXPECT_EQ(countElements(outline, Type::MoveTo), row.moves);
         EXPECT_EQ(countElements(outline, Type::LineTo), row.lines);
         EXPECT_EQ(countElements(outline, Type::ClosePath), row.closes);
+        std::array<QPointF, 3> points{};
+        outline.elementAtIndex(0, points);
+        EXPECT_EQ(points[0], row.first);
+        long last = outline.elementCount() - 1;
+        while (outline.elementAtIndex(last) == Type::ClosePath)
+            --last;
+        outline.elementAtIndex(last, points);
+        EXPECT_EQ(points[0], row.last);
     }
     const std::vector<QLineF> style4 = segmentsOf(path("tralm_hatch_style_4_symbol"));
     EXPECT_EQ(style4[1], QLineF(0, 28.284, 141.42, 28.284));
