@@ -6,15 +6,19 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/PropertyList.h"
 #include "platform/PropertyListValues.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVFormItem.h"
+#include "resources/KRVHatchManager.h"
+#include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVManager.h"
 #include "resources/KRVManagerClasses.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVSymbolManager.h"
 #include "shapes/KRVShape.h"
 
 #include <QDebug>
@@ -42,7 +46,8 @@ bool isOfItsNamedClass(const QString& name, const KRVManager& manager)
     return fitsName<KRVColorManager>(name, manager) &&
            fitsName<KRVLineWidthManager>(name, manager) &&
            fitsName<KRVDashManager>(name, manager) && fitsName<KRVLayerManager>(name, manager) &&
-           fitsName<KRVSectionManager>(name, manager);
+           fitsName<KRVSectionManager>(name, manager) &&
+           fitsName<KRVSymbolManager>(name, manager) && fitsName<KRVHatchManager>(name, manager);
 }
 
 } // namespace
@@ -114,6 +119,16 @@ std::shared_ptr<KRVSectionManager> KRVGeneralManager::sectionManager() const
     return typedManager<KRVSectionManager>(*this);
 }
 
+std::shared_ptr<KRVSymbolManager> KRVGeneralManager::symbolManager() const
+{
+    return typedManager<KRVSymbolManager>(*this);
+}
+
+std::shared_ptr<KRVHatchManager> KRVGeneralManager::hatchManager() const
+{
+    return typedManager<KRVHatchManager>(*this);
+}
+
 void KRVGeneralManager::setSvgUnArchiveManager(std::shared_ptr<KRVManager> manager)
 {
     if (manager)
@@ -139,6 +154,28 @@ pf::UndoManager* KRVGeneralManager::undoManager() const
 {
     const std::shared_ptr<KRVDocument> owner = document();
     return owner ? owner->undoManager() : nullptr;
+}
+
+void KRVGeneralManager::setCurrentAttribute(KRVShape& shape) const
+{
+    const std::shared_ptr<KRVLayerManager> layers = layerManager();
+    std::shared_ptr<KRVLayerItem> layer = layers ? layers->currentLayerItem() : nullptr;
+    pf::UndoRegistrationPause pause(undoManager());
+    shape.setLayerItem(std::move(layer));
+    const std::shared_ptr<KRVLineWidthManager> widths = lineWidthManager();
+    shape.setLineWidthItem(widths ? widths->currentLineWidthItemWithShape(&shape) : nullptr);
+    const std::shared_ptr<KRVDashManager> dashes = dashManager();
+    shape.setDashItem(dashes ? dashes->currentDashItemWithShape(&shape) : nullptr);
+    const std::shared_ptr<KRVColorManager> colors = colorManager();
+    shape.setStrokeColor(colors ? colors->currentStrokeColor() : std::nullopt);
+    if (shape.canDrawFill()) {
+        const std::optional<pf::Color> fill = colors ? colors->currentFillColor() : std::nullopt;
+        shape.setFillColor(fill ? KRVFill(*fill) : KRVFill());
+    }
+    if (shape.drawsHatch()) {
+        const std::shared_ptr<KRVHatchManager> hatches = hatchManager();
+        shape.setHatchItem(hatches ? hatches->currentHatchItem() : nullptr);
+    }
 }
 
 QVariantMap& KRVGeneralManager::usedItemsDictionary()

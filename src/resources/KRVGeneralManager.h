@@ -32,6 +32,8 @@ class KRVLineWidthManager;
 class KRVDashManager;
 class KRVLayerManager;
 class KRVSectionManager;
+class KRVSymbolManager;
+class KRVHatchManager;
 
 // The root of a document's resources: the resource managers, keyed by their class
 // names, and the link to the document, its undo manager and its window.
@@ -70,6 +72,8 @@ public:
     std::shared_ptr<KRVDashManager> dashManager() const;
     std::shared_ptr<KRVLayerManager> layerManager() const;
     std::shared_ptr<KRVSectionManager> sectionManager() const;
+    std::shared_ptr<KRVSymbolManager> symbolManager() const;
+    std::shared_ptr<KRVHatchManager> hatchManager() const;
 
     // The working state of SVG import and export, present only while one runs,
     // under the keys "SVGUnArchiveManager" and "SVGArchiveManager". nullptr
@@ -107,6 +111,14 @@ public:
     }
     // The document's undo manager; nullptr without a document.
     pf::UndoManager* undoManager() const;
+
+    // Gives a shape a tool is creating the document's current attributes: the current layer
+    // first (a line width or dash "by layer" is the layer's), then line width, dash and
+    // stroke colour, the fill colour when the shape can draw one and the hatch when it draws
+    // one. Nothing is registered for undo (the caller adds the finished shape in one step);
+    // the pause nests with the caller's own. A missing manager or current item leaves that
+    // attribute empty.
+    void setCurrentAttribute(KRVShape& shape) const;
 
     // State of the SXF exchange. The document type is -1 when no SXF file is
     // being exchanged, 0 for an "sfc" file and 1 for a Part 21 file.

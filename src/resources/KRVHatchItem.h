@@ -1,15 +1,27 @@
 #pragma once
 
 #include "geometry/KRVPoint.h"
+#include "platform/BezierPath.h"
+#include "platform/Color.h"
 #include "shapes/KRVScriptingObject.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
+class KRVDashItem;
+class KRVGeneralManager;
+class KRVHatchManager;
+class KRVHatchPart;
+class KRVLineWidthItem;
 class KRVShape;
 class KRVStrokePath;
+class KRVSymbol;
 
 // Posted (with the changed item as object) when a hatch item's values change; every shape
 // with a hatch item drops its cached hatch lines then.
@@ -17,23 +29,168 @@ inline const QString KRVHatchItemPropetiesDidChangeNotification =
     QStringLiteral("hatchItemPropetiesDidChange");
 
 // A named hatch of a document, drawn inside the outline of the closed shapes that refer to
-// it. So far an item is only its identity: it answers no hatch lines.
+// it. Kind 0 is a line hatch, one family of parallel lines per part (KRVHatchPart); any other
+// kind is a pattern hatch, copies of a symbol laid on a skewed lattice with its own origin,
+// step directions and lengths, drawn in one colour.
+//
+// changeValue flips on every change of a value (and the cached preview is dropped), so that
+// editors observing it redraw; its value means nothing. The setters of the name, kind, parts
+// list, pattern colour text and manager do not signal.
 class KRVHatchItem : public KRVScriptingObject {
     PF_KEY_VALUE_CODING
 public:
+    using PartPointer = std::shared_ptr<KRVHatchPart>;
+
+    // More symbol copies than this in one rect are refused: the pattern is too dense to draw.
+    static constexpr long maximumPatternCopies = 100000;
+
+    // Use make(): a new item holds one default part that knows the item.
     KRVHatchItem();
+    static std::shared_ptr<KRVHatchItem> make();
     ~KRVHatchItem() override;
 
     static QStringList keysForStoreProperties();
     static QStringList keysForCopyProperties();
     static QStringList keysForEditProperties();
+    static QStringList keysForCreateMenuProperties();
 
-    // The hatch lines that cover the rect (section millimetres) for the shape, one stroke path
-    // per line family.
+    std::shared_ptr<KRVHatchManager> manager() const { return m_hatchManager.lock(); }
+    void setManager(const std::shared_ptr<KRVHatchManager>& manager) { m_hatchManager = manager; }
+    // manager → general; nullptr when a link is missing.
+    std::shared_ptr<KRVGeneralManager> general() const;
+
+    int hatchKind() const { return m_hatchKind; }
+    void setHatchKind(int kind);
+    const QString& hatchName() const { return m_hatchName; }
+    void setHatchName(const QString& name) { m_hatchName = name; }
+
+    const std::vector<PartPointer>& hatchParts() const { return m_hatchParts; }
+    // The list is taken as it is: the parts' owner is not changed.
+    void setHatchParts(std::vector<PartPointer> parts) { m_hatchParts = std::move(parts); }
+    unsigned currentHatchPartIndex() const { return m_currentHatchPartIndex; }
+    void setCurrentHatchPartIndex(unsigned index);
+    // nullptr for an index outside the list.
+    PartPointer hatchPartAtIndex(unsigned index) const;
+    PartPointer currentHatchPart() const { return hatchPartAtIndex(m_currentHatchPartIndex); }
+    // A new default part of this item at index 0, made current.
+    void addHatchPart();
+    // Removes the current part unless it is the only one; the one before it becomes current,
+    // or the last one when the first was removed.
+    void deleteHatchPart();
+    // Nothing for an index outside the list; the current index is not adjusted.
+    void removeHatchPartAtIndex(unsigned index);
+    double minimumPartsPitch() const;
+    double maximumPartsPitch() const;
+    double minimumPatternStep() const { return m_xStep < m_yStep ? m_xStep : m_yStep; }
+    double maximumPatternStep() const { return m_xStep > m_yStep ? m_xStep : m_yStep; }
+
+    const std::optional<QString>& symbolName() const { return m_symbolName; }
+    // A new name loads the steps of the symbol it names (0 for both when there is none).
+    void setSymbolName(const std::optional<QString>& name);
+    // manager → general → symbol manager → the symbol of symbolName; nullptr when a link is
+    // missing.
+    std::shared_ptr<KRVSymbol> symbol() const;
+
+    NSPoint patternOrigin() const { return m_patternOrigin; }
+    void setPatternOrigin(NSPoint origin);
+    float patternOrigin_x() const { return static_cast<float>(m_patternOrigin.x); }
+    void setPatternOrigin_x(double x);
+    float patternOrigin_y() const { return static_cast<float>(m_patternOrigin.y); }
+    void setPatternOrigin_y(double y);
+    QString patternOriginValue() const;
+    void setPatternOriginValue(const QString& text);
+
+    double xAngle() const { return m_xAngle; }
+    void setXAngle(double degrees);
+    double xStep() const { return m_xStep; }
+    void setXStep(double mm);
+    double yAngle() const { return m_yAngle; }
+    void setYAngle(double degrees);
+    double yStep() const { return m_yStep; }
+    void setYStep(double mm);
+    double markerXScale() const { return m_markerXScale; }
+    void setMarkerXScale(double scale);
+    double markerYScale() const { return m_markerYScale; }
+    void setMarkerYScale(double scale);
+    double markerAngle() const { return m_markerAngle; }
+    void setMarkerAngle(double degrees);
+    const pf::Color& patternColor() const { return m_patternColor; }
+    void setPatternColor(const pf::Color& color);
+    QString patternColorValue() const { return m_patternColor.colorString(); }
+    // Stores the parsed colour without change signal.
+    void setPatternColorValue(const QString& text);
+
+    // While none is set, the item of the symbol's code in the document's managers, kept
+    // (without change signal) once found.
+    std::shared_ptr<KRVLineWidthItem> lineWidthItem() const;
+    void setLineWidthItem(const std::shared_ptr<KRVLineWidthItem>& item);
+    std::shared_ptr<KRVDashItem> dashItem() const;
+    void setDashItem(const std::shared_ptr<KRVDashItem>& item);
+
+    bool changeValue() const { return m_changeValue; }
+    void setChangeValue(bool value) { m_changeValue = value; }
+    // Drops the preview and flips changeValue.
+    void doChangeValue();
+
+    // The hatch lines that cover the rect (section millimetres): one stroke path per part
+    // for kind 0, one for the pattern otherwise. The shape is not used.
     QList<std::shared_ptr<KRVStrokePath>> hatchPathInRect(NSRect rect, const KRVShape* shape) const;
+    QList<std::shared_ptr<KRVStrokePath>> strokePathsOfUserInRect(NSRect rect) const;
+    // One stroke path, without a path when the lattice is refused.
+    QList<std::shared_ptr<KRVStrokePath>> strokePathsOfPatternInRect(NSRect rect) const;
+    // The symbol copies covering the rect; nullopt when the two step directions form no
+    // lattice (closer than a degree, or in quadrants that do not pair), a step is not positive
+    // or the rect would need more than maximumPatternCopies copies. Empty without a symbol.
+    std::optional<pf::BezierPath> creatPatternPathInRect(NSRect rect) const;
+
+    // The preview: 160 × 160 points showing 160·e millimetres, e a whole number or the
+    // inverse of one chosen from the widest pitch (or half the widest step); cached until the
+    // next change. A blank image when there is nothing to scale by.
+    QImage hatchImage() const;
+    void setHatchImage(const QImage& image) { m_hatchImage = image; }
+    // The millimetres a point of the preview stands for, for the widest pitch or half step c;
+    // 0 when c is not a positive number.
+    static double previewScale(double c);
+
+    // A copy for editing: the values, the manager and a copy of every part, each part knowing
+    // the copy, so that editing the copy leaves this item as it is. Registers no undo.
+    std::shared_ptr<KRVHatchItem> copy() const;
+    // A copy for another document: this item's array form read back with that document's
+    // hatch manager, so that its items are found by code there. Not added to the list.
+    std::shared_ptr<KRVHatchItem>
+    copyWithGeneral(const std::shared_ptr<KRVGeneralManager>& general) const;
+
+    // [name, [part arrays], kind, symbol name, origin text, x angle, x step, y angle, y step,
+    // marker x scale, marker y scale, marker angle, colour text, dash code, line width code].
+    QVariantList arrayOfArchiveHatchItem() const;
+    // nullptr and an error for an entry that is not such an array.
+    static std::shared_ptr<KRVHatchItem>
+    unArchiveHatchItemFromArray(const QVariant& entry,
+                                const std::shared_ptr<KRVHatchManager>& manager, QString& error);
 
     QString classNameForCoder() const override;
     QStringList classHierarchyForCoder() const override;
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+private:
+    std::weak_ptr<KRVHatchManager> m_hatchManager;
+    int m_hatchKind = 0;
+    QString m_hatchName = QStringLiteral("untitled");
+    std::vector<PartPointer> m_hatchParts;
+    unsigned m_currentHatchPartIndex = 0;
+    std::optional<QString> m_symbolName = QStringLiteral("sxf_hatch_style_7_symbol");
+    NSPoint m_patternOrigin{0, 0};
+    double m_xAngle = 0;
+    double m_xStep = 200;
+    double m_yAngle = 90;
+    double m_yStep = 200;
+    double m_markerXScale = 1;
+    double m_markerYScale = 1;
+    double m_markerAngle = 0;
+    pf::Color m_patternColor = pf::Color::blackColor();
+    mutable std::weak_ptr<KRVLineWidthItem> m_lineWidthItem;
+    mutable std::weak_ptr<KRVDashItem> m_dashItem;
+    mutable QImage m_hatchImage;
+    bool m_changeValue = false;
 };

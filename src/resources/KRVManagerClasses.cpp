@@ -3,10 +3,12 @@
 #include "platform/Coding.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashManager.h"
+#include "resources/KRVHatchManager.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVManager.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVSymbolManager.h"
 
 #include <QHash>
 
@@ -46,7 +48,8 @@ const QHash<QString, ManagerClass>& managerClasses()
 {
     static const QHash<QString, ManagerClass> classes = {
         entry<KRVColorManager>(), entry<KRVLineWidthManager>(), entry<KRVDashManager>(),
-        entry<KRVLayerManager>(), entry<KRVSectionManager>(),
+        entry<KRVLayerManager>(), entry<KRVSectionManager>(),   entry<KRVSymbolManager>(),
+        entry<KRVHatchManager>(),
     };
     return classes;
 }

@@ -50,14 +50,14 @@ TEST(GeneralManager, StartsEmptyWithoutAnSxfFile)
 TEST(GeneralManager, RegistrationKeysByClassNameAndSetsTheOwner)
 {
     const auto general = KRVGeneralManager::make();
-    const auto first = named("KRVSymbolManager");
+    const auto first = named("KRVFontManager");
     first->registerWith(general);
     EXPECT_EQ(first->general(), general);
-    EXPECT_EQ(general->managerWithName("KRVSymbolManager"), first);
+    EXPECT_EQ(general->managerWithName("KRVFontManager"), first);
 
-    const auto second = named("KRVSymbolManager");
+    const auto second = named("KRVFontManager");
     second->registerWith(general);
-    EXPECT_EQ(general->managerWithName("KRVSymbolManager"), second);
+    EXPECT_EQ(general->managerWithName("KRVFontManager"), second);
     EXPECT_EQ(general->managersDic().size(), 1);
 
     general->setManager(nullptr);

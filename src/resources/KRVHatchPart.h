@@ -1,0 +1,92 @@
+#pragma once
+
+#include "geometry/KRVPoint.h"
+#include "platform/BezierPath.h"
+#include "platform/Coding.h"
+#include "platform/Color.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+class KRVDashItem;
+class KRVHatchItem;
+class KRVLineWidthItem;
+
+// One family of parallel lines of a line hatch: direction, offset from the centre of the
+// covered rect, pitch between neighbouring lines, and the stroke attributes.
+//
+// changeValue flips on every change of a value, and the owning item is told, so that editors
+// and previews observing it redraw; its value means nothing.
+class KRVHatchPart : public pf::Coding, public std::enable_shared_from_this<KRVHatchPart> {
+    PF_KEY_VALUE_CODING
+public:
+    // More lines than this in one rect are refused: the family is too dense to draw.
+    static constexpr long maximumLineCount = 100000;
+
+    // Degree 45, offset 0, pitch 5, black, no items and no owner.
+    KRVHatchPart();
+    ~KRVHatchPart() override;
+
+    // A new part with this part's items, colour, degree, offset, pitch and owner.
+    std::shared_ptr<KRVHatchPart> copy() const;
+
+    std::shared_ptr<KRVHatchItem> hatch() const { return m_hatch.lock(); }
+    void setHatch(const std::shared_ptr<KRVHatchItem>& hatch) { m_hatch = hatch; }
+
+    double hatchDegree() const { return m_degree; }
+    void setHatchDegree(double degrees);
+    double hatchOffset() const { return m_offset; }
+    void setHatchOffset(double mm);
+    double hatchPitch() const { return m_pitch; }
+    // A pitch that is not a positive finite number is refused with a warning: the lines
+    // would not advance.
+    void setHatchPitch(double mm);
+    const pf::Color& strokeColor() const { return m_strokeColor; }
+    void setStrokeColor(const pf::Color& color);
+    // The colour in the plain archiver's form, so that a copy by keys gets its own colour.
+    QByteArray strokeColorValue() const;
+    void setStrokeColorValue(const QByteArray& data);
+    const std::shared_ptr<KRVLineWidthItem>& lineWidthItem() const { return m_lineWidthItem; }
+    void setLineWidthItem(std::shared_ptr<KRVLineWidthItem> item);
+    const std::shared_ptr<KRVDashItem>& dashItem() const { return m_dashItem; }
+    void setDashItem(std::shared_ptr<KRVDashItem> item);
+
+    bool changeValue() const { return m_changeValue; }
+    void setChangeValue(bool value) { m_changeValue = value; }
+    // Flips changeValue and tells the owning item.
+    void doChangeValue();
+
+    // The lines across the rect as separate move-line segments, bottom to top (or left to
+    // right); the caller clips. An empty path when the pitch is not positive or the rect
+    // would need more than maximumLineCount lines.
+    pf::BezierPath creatBezierPathInRect(NSRect rect) const;
+    // Sets the offset (without change signal) so that a line of the family passes at the
+    // start point's distance from the centre, reduced to within one pitch.
+    void setOffsetFromCenter(NSPoint center, NSPoint start);
+
+    // [dash code, line width code (signed 8-bit, 0 for none), colour text, degree, offset,
+    // pitch (floats)].
+    QVariantList arrayOfArchiveHatchPart() const;
+    // A new part of the item, its items found by code in the item's document; nullptr and an
+    // error for an entry that is not such an array or whose pitch is not positive.
+    static std::shared_ptr<KRVHatchPart>
+    unArchiveHatchPartFromArray(const QVariant& entry, const std::shared_ptr<KRVHatchItem>& hatch,
+                                QString& error);
+
+    QString classNameForCoder() const override { return QStringLiteral("KRVHatchPart"); }
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+private:
+    std::shared_ptr<KRVLineWidthItem> m_lineWidthItem;
+    std::shared_ptr<KRVDashItem> m_dashItem;
+    std::weak_ptr<KRVHatchItem> m_hatch;
+    pf::Color m_strokeColor = pf::Color::blackColor();
+    double m_degree = 45;
+    double m_offset = 0;
+    double m_pitch = 5;
+    bool m_changeValue = false;
+};

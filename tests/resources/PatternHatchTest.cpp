@@ -1,0 +1,104 @@
+#include "HatchFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using hatches::HatchDocument;
+
+namespace {
+
+// Style 7 has two subpaths, the first starting at its own origin.
+struct Placement {
+    long copies = 0;
+    QPointF start;
+};
+
+Placement placementOf(const pf::BezierPath& path)
+{
+    Placement placement;
+    std::array<QPointF, 3> points{};
+    for (long i = 0; i < path.elementCount(); ++i)
+        placement.copies += path.elementAtIndex(i) == pf::BezierPath::ElementType::MoveTo;
+    placement.copies /= 2;
+    if (path.elementCount() > 0) {
+        path.elementAtIndex(0, points);
+        placement.start = points[0];
+    }
+    return placement;
+}
+
+} // namespace
+
+TEST(PatternHatch, CopiesCoverTheRectCentredOnIt)
+{
+    struct Row {
+        const char* name;
+        double xAngle, yAngle;
+        NSPoint origin;
+        long copies;
+        std::optional<QPointF> start;
+    };
+    const Row rows[] = {
+        {"defaults: one copy on the centre (500, 250)", 0, 90, {0, 0}, 24, QPointF(-100, -150)},
+        {"origin 30 shifts the lattice back", 0, 90, {30, 0}, 24, QPointF(-130, -150)},
+        {"origin beyond half a step goes the other way", 0, 90, {150, 0}, 24, QPointF(-50, -150)},
+        {"skewed lattice, quadrants 1 and 1", 0, 60, {0, 0}, 32, std::nullopt},
+        {"turned lattice, quadrants 2 and 2", 30, 120, {0, 0}, 42, std::nullopt},
+    };
+    HatchDocument doc;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto item = doc.addItem(QStringLiteral("pattern"));
+        item->setHatchKind(1);
+        item->setXAngle(row.xAngle);
+        item->setYAngle(row.yAngle);
+        item->setPatternOrigin(row.origin);
+        const std::optional<pf::BezierPath> path =
+            item->creatPatternPathInRect({{0, 0}, {1000, 500}});
+        ASSERT_TRUE(path);
+        const Placement placement = placementOf(*path);
+        EXPECT_EQ(placement.copies, row.copies);
+        if (row.start) {
+            EXPECT_NEAR(placement.start.x(), row.start->x(), 1e-3);
+            EXPECT_NEAR(placement.start.y(), row.start->y(), 1e-3);
+        }
+    }
+}
+
+TEST(PatternHatch, DirectionsThatFormNoLatticeAreRefused)
+{
+    struct Row {
+        const char* name;
+        double xAngle, yAngle, xStep, yStep;
+        bool drawn;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Row rows[] = {
+        {"less than a degree apart", 45, 45.5, 200, 200, false},
+        {"x direction in the quadrant after the y direction's", 100, 10, 200, 200, false},
+        {"-90 is taken as 270", -90, 0, 200, 200, true},
+        {"a step of 0", 0, 90, 0, 200, false},
+        {"a negative step", 0, 90, 200, -1, false},
+        {"a step that is not a number", 0, 90, nan, 200, false},
+        {"more copies than can be drawn", 0, 90, 0.001, 0.001, false},
+    };
+    HatchDocument doc;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto item = doc.addItem(QStringLiteral("pattern"));
+        item->setXAngle(row.xAngle);
+        item->setYAngle(row.yAngle);
+        item->setXStep(row.xStep);
+        item->setYStep(row.yStep);
+        EXPECT_EQ(item->creatPatternPathInRect({{0, 0}, {1000, 500}}).has_value(), row.drawn);
+    }
+}
+
+TEST(PatternHatch, WithoutASymbolTheLatticeIsEmpty)
+{
+    auto item = KRVHatchItem::make();
+    const std::optional<pf::BezierPath> path = item->creatPatternPathInRect({{0, 0}, {1000, 500}});
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(path->isEmpty());
+}
