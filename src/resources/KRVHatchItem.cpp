@@ -26,6 +26,7 @@
 #include "resources/KRVSymbol.h"
 #include "resources/KRVSymbolManager.h"
 
+#include <QApplication>
 #include <QTransform>
 
 #include <cmath>
@@ -334,10 +335,18 @@ std::optional<pf::BezierPath> KRVHatchItem::creatPatternPathInRect(NSRect rect) 
         return std::nullopt;
     }
     const double ya = KRVNormalizeAngle(m_yAngle), xa = KRVNormalizeAngle(m_xAngle);
-    if (!(std::fabs(ya - xa) >= 1.0))
+    // Directions that form no lattice are the user's choice in the editor: a beep tells that
+    // the pattern cannot be laid.
+    if (!(std::fabs(ya - xa) >= 1.0)) {
+        QApplication::beep();
         return std::nullopt;
+    }
     const std::optional<LatticeCorners> corners = latticeCorners(rect, ya, xa);
-    if (!corners || !isFinitePoint(corners->origin) || !isFinitePoint(corners->yEnd) ||
+    if (!corners) {
+        QApplication::beep();
+        return std::nullopt;
+    }
+    if (!isFinitePoint(corners->origin) || !isFinitePoint(corners->yEnd) ||
         !isFinitePoint(corners->xEnd))
         return std::nullopt;
 
