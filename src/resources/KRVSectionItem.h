@@ -206,6 +206,10 @@ public:
                                 const std::shared_ptr<KRVLayerItem>& oldLayer,
                                 const std::shared_ptr<KRVLayerItem>& newLayer);
 
+    // Draws the shapes of the visible layers that meet the display rect into the current
+    // graphics context, each through the to-display transform, bottom layer first.
+    void drawShapesInRect(NSRect rect, const KRVDrawingView* view) const;
+
     // Picking works in inner coordinates on the shapes of visible and editable layers whose
     // real bounds meet or touch the pick square around the point.
     //
