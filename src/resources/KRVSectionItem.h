@@ -210,6 +210,18 @@ public:
     // graphics context, each through the to-display transform, bottom layer first.
     void drawShapesInRect(NSRect rect, const KRVDrawingView* view) const;
 
+    // How reOrderShape restacks a shape inside its layer's list.
+    enum StackingOrder : int {
+        BringToFront = 1,
+        BringForward = 2,
+        SendBackward = 3,
+        SendToBack = 4,
+    };
+    // Undoable; nothing for a shape without layer, an unknown order or a move past either end.
+    void reOrderShape(const std::shared_ptr<KRVShape>& shape, int order);
+    // Moves every shape by the inner distance; the SXF reader shifts a sheet it read so.
+    void transformShapesToSize(KRVSize delta);
+
     // Picking works in inner coordinates on the shapes of visible and editable layers whose
     // real bounds meet or touch the pick square around the point.
     //

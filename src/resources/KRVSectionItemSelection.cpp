@@ -55,6 +55,41 @@ void KRVSectionItem::changeLayerItemOfShape(const std::shared_ptr<KRVShape>& sha
     m_shapeManager->addShapeAtLayerItem(shape, newLayer);
 }
 
+void KRVSectionItem::reOrderShape(const std::shared_ptr<KRVShape>& shape, int order)
+{
+    const std::shared_ptr<KRVLayerItem> layer = shape ? shape->layerItem() : nullptr;
+    if (!m_shapeManager || !layer)
+        return;
+    const long index = m_shapeManager->indexOfShape(shape.get(), layer.get());
+    const long count = m_shapeManager->shapesCountAtLayer(layer.get());
+    if (index == KRVNotFound || count == KRVNotFound)
+        return;
+    long target = index;
+    switch (order) {
+    case BringToFront:
+        target = count - 1;
+        break;
+    case BringForward:
+        target = index + 1;
+        break;
+    case SendBackward:
+        target = index - 1;
+        break;
+    case SendToBack:
+        target = 0;
+        break;
+    default:
+        return;
+    }
+    m_shapeManager->moveShapeAtIndex(index, target, layer);
+}
+
+void KRVSectionItem::transformShapesToSize(KRVSize delta)
+{
+    for (const std::shared_ptr<KRVShape>& shape : shapes())
+        shape->moveBySize(delta);
+}
+
 std::vector<std::shared_ptr<KRVShape>> KRVSectionItem::shapesCrossingRect(KRVRect rect,
                                                                           quint32 layerMask) const
 {

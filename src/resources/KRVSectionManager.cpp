@@ -2,6 +2,10 @@
 
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTolerances.h"
+#include "platform/BezierPath.h"
+#include "platform/BlendMode.h"
+#include "platform/Color.h"
+#include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVArchiveValues.h"
@@ -142,6 +146,30 @@ void KRVSectionManager::postSelectedSectionsDidChange()
 {
     pf::NotificationCenter::defaultCenter().post(KRVSelectedSectionsDidChangeNotification,
                                                  pf::ObjectId(this));
+}
+
+void KRVSectionManager::drawNobOfSelectedSectionsInRect(NSRect rect) const
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (!context)
+        return;
+    for (const ItemPointer& section : m_selectedSections) {
+        const NSRect bounds = section->drawingBounds();
+        if (!KRVDisplayRectsOverlap(bounds, rect))
+            continue;
+        const QRectF box(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+        context->saveGraphicsState();
+        context->setCompositingOperation(pf::CompositingOperation::SourceOver);
+        context->setFillColor(pf::Color(0.06, 0.06, 0.1, 0.06).toQColor());
+        pf::BezierPath::fillRect(box);
+        pf::BezierPath frame = pf::BezierPath::bezierPathWithRect(box);
+        frame.setLineWidth(2);
+        const double dash[2] = {16, 8};
+        frame.setLineDash(dash, 2, 0);
+        context->setStrokeColor(pf::Color(0.6, 0.1, 0.1, 1).toQColor());
+        frame.stroke();
+        context->restoreGraphicsState();
+    }
 }
 
 bool KRVSectionManager::isSelectedSectionsUnderPoint(NSPoint point,

@@ -73,6 +73,9 @@ public:
     // The area the layout view redraws after a change of the selection.
     NSRect refreshBounds() const { return m_refreshBounds; }
     void setRefreshBounds(NSRect bounds) { m_refreshBounds = bounds; }
+    // Marks each selected section whose drawing bounds meet the display rect: a faint fill
+    // and a dashed dark red frame, in the layout view's coordinates.
+    void drawNobOfSelectedSectionsInRect(NSRect rect) const;
     // Whether a shape of a selected section lies under the display point.
     bool isSelectedSectionsUnderPoint(NSPoint point, const KRVDrawingView* view) const;
     // The sections' united drawing bounds grown by 3 points on every side; an empty list

@@ -162,3 +162,68 @@ TEST(SectionPicking, SelectedSectionsAnswerForPointsOverTheirShapes)
     EXPECT_FALSE(d.sections->isSelectedSectionsUnderPoint({0, 0}, &d.view));
     EXPECT_EQ(d.sections->shapesCountAtLayerItem(d.layers[0].get()), 1u);
 }
+
+TEST(SectionStacking, MovesInsideTheLayerAndUndoes)
+{
+    struct Row {
+        const char* name;
+        int shapeAt;
+        int order;
+        std::vector<int> stacked;
+    };
+    const Row rows[] = {
+        {"bring to front", 0, KRVSectionItem::BringToFront, {2, 3, 1}},
+        {"one step forward", 0, KRVSectionItem::BringForward, {2, 1, 3}},
+        {"one step backward", 2, KRVSectionItem::SendBackward, {1, 3, 2}},
+        {"send to back", 2, KRVSectionItem::SendToBack, {3, 1, 2}},
+        {"forward past the front stays", 2, KRVSectionItem::BringForward, {1, 2, 3}},
+        {"front to front stays", 2, KRVSectionItem::BringToFront, {1, 2, 3}},
+        {"backward past the back stays", 0, KRVSectionItem::SendBackward, {1, 2, 3}},
+        {"an unknown order stays", 1, 7, {1, 2, 3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Picking d;
+        std::vector<std::shared_ptr<PickShape>> shapes;
+        for (int name : {1, 2, 3})
+            shapes.push_back(d.put(name, aroundOrigin));
+        d.undo().endEventGroup();
+        d.undo().removeAllActions();
+        const auto stacked = [&d] {
+            std::vector<int> names;
+            for (const auto& shape : d.section->shapes())
+                names.push_back(nameOf(shape));
+            return names;
+        };
+        d.section->reOrderShape(shapes[std::size_t(row.shapeAt)], row.order);
+        d.undo().endEventGroup();
+        EXPECT_EQ(stacked(), row.stacked);
+        // A move that moves nothing records nothing.
+        const std::vector<int> unmoved{1, 2, 3};
+        EXPECT_EQ(d.undo().canUndo(), row.stacked != unmoved);
+        if (d.undo().canUndo())
+            d.undo().undo();
+        EXPECT_EQ(stacked(), unmoved);
+    }
+}
+
+TEST(SectionStacking, LayerChangeOnlyFromTheListThatHoldsTheShape)
+{
+    Picking d;
+    const auto other = d.addLayers({"M"})[0];
+    const auto shape = d.put(1, aroundOrigin);
+    d.section->changeLayerItemOfShape(shape, other, d.layers[0]);
+    EXPECT_EQ(d.section->shapesCountAtLayerItem(d.layers[0].get()), 1);
+    d.section->changeLayerItemOfShape(shape, d.layers[0], other);
+    EXPECT_EQ(d.section->shapesCountAtLayerItem(d.layers[0].get()), 0);
+    EXPECT_EQ(d.section->shapesCountAtLayerItem(other.get()), 1);
+
+    // Filled by a reader: nothing to undo.
+    Picking read;
+    const auto a = PickShape::make(aroundOrigin, 1);
+    a->setLayerItem(read.layers[0]);
+    read.section->addShapes({a});
+    read.undo().endEventGroup();
+    EXPECT_EQ(read.section->shapes().size(), 1u);
+    EXPECT_FALSE(read.undo().canUndo());
+}
