@@ -8,6 +8,11 @@
 #include "view/KRVSectionTabView.h"
 #include "view/KRVTabViewItem.h"
 
+#include "platform/GraphicsContext.h"
+
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -213,4 +218,39 @@ TEST(SectionManagerSelection, CountsBoundsAndChangeNotices)
     doc.sections->addSelectedSections({other});
     doc.sections->removeAllSectionItems();
     EXPECT_FALSE(doc.sections->isSelectedSections());
+}
+
+TEST(SectionManagerSelection, MarksOnlySelectedSectionsMeetingTheRect)
+{
+    SectionDocument doc;
+    doc.section->setRealBounds({{0, 0, 0}, {10, 10}});
+    const NSRect bounds = doc.section->drawingBounds();
+    const auto marked = [&doc, &bounds](NSRect redraw) {
+        QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(10 - bounds.origin.x, 10 - bounds.origin.y);
+        {
+            const pf::GraphicsContext::Scope scope(painter, true);
+            doc.sections->drawNobOfSelectedSectionsInRect(redraw);
+        }
+        painter.end();
+        return image;
+    };
+    QImage blank(48, 48, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    EXPECT_EQ(marked(bounds), blank);
+
+    doc.sections->addSelectedSections({doc.section});
+    const QImage image = marked(bounds);
+    const QColor inside = image.pixelColor(24, 24);
+    EXPECT_GT(inside.alpha(), 0);
+    EXPECT_LT(inside.alpha(), 40);
+    bool redFrame = false;
+    for (int y = 10; y < 38; ++y) {
+        const QColor edge = image.pixelColor(10, y);
+        redFrame = redFrame || (edge.alpha() > 200 && edge.red() > 2 * edge.green());
+    }
+    EXPECT_TRUE(redFrame);
+    EXPECT_EQ(marked({{0, 0}, {5, 5}}), blank);
 }
