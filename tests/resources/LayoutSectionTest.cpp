@@ -38,13 +38,17 @@ private:
 
 class LayoutSheetView : public KRVDrawingView {
 public:
-    explicit LayoutSheetView(std::shared_ptr<KRVSectionItem> section) : m_section(section) {}
-    Kind drawingViewKind() const override { return Kind::Layout; }
+    explicit LayoutSheetView(std::shared_ptr<KRVSectionItem> section, Kind kind = Kind::Layout)
+        : m_section(section), m_kind(kind)
+    {
+    }
+    Kind drawingViewKind() const override { return m_kind; }
     std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
     double zoomFactor() const override { return 1; }
 
 private:
     std::shared_ptr<KRVSectionItem> m_section;
+    Kind m_kind;
 };
 
 // A document of the sections layout, A and B, each with one shape at the inner origin.
@@ -95,6 +99,27 @@ TEST(LayoutSheet, DrawsTheOtherSectionsTheFirstOnTop)
     doc.layers[0]->setIsVisible(false);
     static_cast<const KRVLayoutSectionItem&>(*doc.layout).drawSectionInRect(everywhere, &view);
     EXPECT_TRUE(doc.log.empty());
+}
+
+TEST(LayoutSheet, OwnSheetDrawsInListOrderUncutAndOnlyWhatMeetsTheRect)
+{
+    LayoutDocument doc;
+    auto later = std::make_shared<LoggingShape>(doc.log, "A later");
+    later->setRealBounds({{100, 100, 0}, {10, 10}});
+    later->setLayerItem(doc.layers[0]);
+    later->setSectionItem(doc.a);
+    doc.a->shapeManager()->addShape(later);
+    const LayoutSheetView view(doc.a, KRVDrawingView::Kind::Graphic);
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const pf::GraphicsContext::Scope scope(painter, true);
+    doc.a->drawShapesInRect(everywhere, &view);
+    EXPECT_EQ(doc.log, (std::vector<LoggingShape::Entry>{{"A", false}, {"A later", false}}));
+
+    doc.log.clear();
+    const NSRect nearOrigin = doc.a->convertRectToDisplayFromInner({{0, 0, 0}, {10, 10}});
+    doc.a->drawShapesInRect(nearOrigin, &view);
+    EXPECT_EQ(doc.log, (std::vector<LoggingShape::Entry>{{"A", false}}));
 }
 
 TEST(LayoutSheet, ArchivesUnderItsOwnClass)
