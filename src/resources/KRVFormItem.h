@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/KRVPoint.h"
+#include "platform/BezierPath.h"
 #include "platform/NotificationCenter.h"
 #include "shapes/KRVScriptingObject.h"
 
@@ -10,6 +11,7 @@
 #include <array>
 #include <memory>
 
+class KRVDrawingView;
 class KRVGeneralManager;
 namespace pf {
 class PrintInfo;
@@ -93,6 +95,16 @@ public:
 
     // Screen points before zooming: the dash of the page frame lines.
     const std::array<double, 2>& frameDash() const { return m_dash; }
+
+    // The page frame at a zoom: the print rectangle, then the lines between the pages, the
+    // rows from the top down, then the columns from the right. Its width and dash keep their
+    // size on screen at every zoom; an antialiasing context gets a line twice as wide, its
+    // dash unchanged. Zooms that are no finite positive number count as 1.
+    pf::BezierPath pageFramePath(double zoom, bool antialias);
+    // Draws the page frame in grey into the current graphics context, clipped to the print
+    // rectangle, where the display rect meets it; a sheet's own graphic view (not the
+    // layout view) also gets the paper's outline inside its edge.
+    void drawFormRectInRect(NSRect rect, const KRVDrawingView* view);
 
     // Counts one change done in the owner's document.
     void documentChangeDone();

@@ -19,6 +19,7 @@
 #include "resources/KRVDashItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVKeyedValues.h"
+#include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVDrawingOptions.h"
@@ -46,6 +47,7 @@ const QHash<QString, SectionFactory>& sectionClasses()
 {
     static const QHash<QString, SectionFactory> classes = {
         {QStringLiteral("KRVSectionItem"), &KRVSectionItem::makeWithSectionManager},
+        {KRVLayoutSectionItem::className(), &KRVLayoutSectionItem::makeWithSectionManager},
     };
     return classes;
 }
@@ -572,6 +574,7 @@ void KRVSectionItem::initWithCoder(pf::KeyedUnarchiver& coder)
 void KRVSectionItem::addCodingClasses(pf::CodingClasses& classes)
 {
     classes.add<KRVSectionItem>(QStringLiteral("KRVSectionItem"));
+    classes.add<KRVLayoutSectionItem>(KRVLayoutSectionItem::className());
     classes.add<KRVShapeManager>(KRVShapeManager::className());
     classes.add<KRVTabViewItem>(KRVTabViewItem::className());
     KRVAddShapeCodingClasses(classes);

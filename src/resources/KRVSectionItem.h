@@ -9,14 +9,17 @@
 
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class KRVDocument;
 struct KRVDrawingOptions;
 class KRVDrawingView;
 class KRVGeneralManager;
+class KRVLayerItem;
 class KRVShape;
 class KRVSnapReceiver;
 class KRVStrokePath;
@@ -191,6 +194,53 @@ public:
     // bounds meet or touch the square, in drawing order, are asked snappedPointAtRect with
     // the square, the mask and the mark; the first that answers true ends the walk with true.
     bool snappedPointSnapMask(quint64 mask, KRVSnapReceiver& mark, KRVPoint point) const;
+    // The shapes in drawing order (the shape store's allShapes).
+    std::vector<std::shared_ptr<KRVShape>> shapes() const;
+    // 0 for a layer without a list.
+    long shapesCountAtLayerItem(const KRVLayerItem* layer) const;
+    // Files the shapes without recording undo: the readers fill a new sheet so.
+    void addShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
+    // Moves the shape from the old layer's list to the end of the new one's, undoably;
+    // nothing when the old list does not hold it.
+    void changeLayerItemOfShape(const std::shared_ptr<KRVShape>& shape,
+                                const std::shared_ptr<KRVLayerItem>& oldLayer,
+                                const std::shared_ptr<KRVLayerItem>& newLayer);
+
+    // Draws the shapes of the visible layers that meet the display rect into the current
+    // graphics context, each through the to-display transform, bottom layer first.
+    void drawShapesInRect(NSRect rect, const KRVDrawingView* view) const;
+
+    // How reOrderShape restacks a shape inside its layer's list.
+    enum StackingOrder : int {
+        BringToFront = 1,
+        BringForward = 2,
+        SendBackward = 3,
+        SendToBack = 4,
+    };
+    // Undoable; nothing for a shape without layer, an unknown order or a move past either end.
+    void reOrderShape(const std::shared_ptr<KRVShape>& shape, int order);
+    // Moves every shape by the inner distance; the SXF reader shifts a sheet it read so.
+    void transformShapesToSize(KRVSize delta);
+
+    // Picking works in inner coordinates on the shapes of visible and editable layers whose
+    // real bounds meet or touch the pick square around the point.
+    //
+    // The top-most shape under the point within six screen points: 2.11666666666668 × the
+    // scale (in single precision) × the view's reciprocal zoom (the view's section's tab;
+    // without a view this section's tab).
+    std::shared_ptr<KRVShape> selectShapeByPoint(KRVPoint point, const KRVDrawingView* view) const;
+    // Rubber band into `selected` (emptied first), in drawing order: with isContain the
+    // shapes whose bounds lie in the rect; otherwise also those with an element over it.
+    void selectShapeByRect(KRVRect rect, std::vector<std::shared_ptr<KRVShape>>& selected,
+                           bool isContain) const;
+    // The first shape, bottom layer first, with an element within real × 2.11666666666668 of
+    // the point fills the record; whether one did.
+    bool selectElementByPoint(KRVPoint point, double real, QVariantMap& record) const;
+    // A record for each shape with an element in the rect, appended in drawing order.
+    bool selectElementInRect(KRVRect rect, QVariantList& records) const;
+    // Whether a shape lies under the display point, as selectShapeByPoint picks it.
+    bool sectionItemIsUnderPoint(NSPoint displayPoint, const KRVDrawingView* view) const;
+
     // The look of the edit handles of the shape's outline in the view. In the layout view
     // black frames on white; elsewhere frames that stand out from the sheets' background
     // (white on a dark one, black otherwise), filled with the background, or with the frame
@@ -258,6 +308,11 @@ protected:
 
 private:
     void documentChangeDone() const;
+    // The shapes of the layers with every bit of the mask whose bounds meet or touch the
+    // rect, in drawing order.
+    std::vector<std::shared_ptr<KRVShape>> shapesCrossingRect(KRVRect rect,
+                                                              quint32 layerMask) const;
+    double shapePickRange(const KRVDrawingView* view) const;
     template <class Real> void storeMarkingChange(Real& field, Real value);
     void observeShowLayoutView();
     // Sets the position, registering the restoration of the current one, rebuilds the

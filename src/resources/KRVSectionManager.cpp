@@ -1,15 +1,35 @@
 #include "resources/KRVSectionManager.h"
 
+#include "geometry/KRVRectGeometry.h"
+#include "geometry/KRVTolerances.h"
+#include "platform/BezierPath.h"
+#include "platform/BlendMode.h"
+#include "platform/Color.h"
+#include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVSectionTabView.h"
 #include "view/KRVShapeManager.h"
+#include "view/KRVTabViewItem.h"
 
 #include <algorithm>
 
-KRVSectionManager::KRVSectionManager() = default;
+KRVSectionManager::KRVSectionManager()
+{
+    observeTabReorders();
+}
+
+void KRVSectionManager::observeTabReorders()
+{
+    // Every sender: the document's window and its tabs come after the manager.
+    m_tabReorderObservation = pf::NotificationCenter::defaultCenter().observe(
+        KRVReplaceTabViewItemNotification, {},
+        [this](const pf::Notification& notification) { tabViewItemsDidReplace(notification); });
+}
 
 KRVSectionManager::~KRVSectionManager() = default;
 
@@ -44,6 +64,137 @@ void KRVSectionManager::removeSectionItem(const KRVSectionItem* section)
         removeSectionItemAtIndex(long(it - m_items.begin()));
 }
 
+void KRVSectionManager::removeAllSectionItems()
+{
+    m_items.clear();
+    m_selectedSections.clear();
+}
+
+KRVSectionManager::ItemPointer KRVSectionManager::sectionItemFromName(const QString& name) const
+{
+    const auto it = std::find_if(m_items.begin(), m_items.end(), [&name](const ItemPointer& held) {
+        return held->sectionName() == name;
+    });
+    return it == m_items.end() ? nullptr : *it;
+}
+
+KRVSectionManager::ItemPointer KRVSectionManager::layoutSectionItem() const
+{
+    return sectionItemFromName(QStringLiteral("layout"));
+}
+
+void KRVSectionManager::setUpSectionItemsWithTabView(KRVSectionTabView& tabView) const
+{
+    for (const ItemPointer& section : m_items)
+        tabView.addTabViewItem(section->tabViewItem());
+}
+
+KRVSectionTabView* KRVSectionManager::sectionTabView() const
+{
+    const std::shared_ptr<KRVGeneralManager> owner = general();
+    KRVDrawWindowController* controller = owner ? owner->drawWindowController() : nullptr;
+    return controller ? &controller->sectionTabView() : nullptr;
+}
+
+void KRVSectionManager::tabViewItemsDidReplace(const pf::Notification& notification)
+{
+    const KRVSectionTabView* tabView = sectionTabView();
+    if (!tabView || notification.object != pf::ObjectId(tabView))
+        return;
+    const auto tabIndex = [tabView](const ItemPointer& section) {
+        return tabView->indexOfTabViewItem(section->tabViewItem().get());
+    };
+    std::stable_sort(m_items.begin(), m_items.end(),
+                     [&tabIndex](const ItemPointer& a, const ItemPointer& b) {
+                         return tabIndex(a) < tabIndex(b);
+                     });
+}
+
+void KRVSectionManager::addSelectionWithoutPost(const std::vector<ItemPointer>& sections)
+{
+    for (const ItemPointer& section : sections) {
+        if (section && std::find(m_selectedSections.begin(), m_selectedSections.end(), section) ==
+                           m_selectedSections.end())
+            m_selectedSections.push_back(section);
+    }
+}
+
+void KRVSectionManager::addSelectedSections(const std::vector<ItemPointer>& sections)
+{
+    addSelectionWithoutPost(sections);
+    m_refreshBounds = boundsFromArray(sections);
+    postSelectedSectionsDidChange();
+}
+
+void KRVSectionManager::replaceSelectedSections(const std::vector<ItemPointer>& sections)
+{
+    const NSRect old = boundsFromArray(m_selectedSections);
+    m_selectedSections.clear();
+    addSelectionWithoutPost(sections);
+    m_refreshBounds = KRVUnionOfNSRects(old, boundsFromArray(m_selectedSections));
+    postSelectedSectionsDidChange();
+}
+
+void KRVSectionManager::removeSelectedSections()
+{
+    m_refreshBounds = boundsFromArray(m_selectedSections);
+    m_selectedSections.clear();
+    postSelectedSectionsDidChange();
+}
+
+void KRVSectionManager::postSelectedSectionsDidChange()
+{
+    pf::NotificationCenter::defaultCenter().post(KRVSelectedSectionsDidChangeNotification,
+                                                 pf::ObjectId(this));
+}
+
+void KRVSectionManager::drawNobOfSelectedSectionsInRect(NSRect rect) const
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (!context)
+        return;
+    for (const ItemPointer& section : m_selectedSections) {
+        const NSRect bounds = section->drawingBounds();
+        if (!KRVDisplayRectsOverlap(bounds, rect))
+            continue;
+        const QRectF box(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+        context->saveGraphicsState();
+        context->setCompositingOperation(pf::CompositingOperation::SourceOver);
+        context->setFillColor(pf::Color(0.06, 0.06, 0.1, 0.06).toQColor());
+        pf::BezierPath::fillRect(box);
+        pf::BezierPath frame = pf::BezierPath::bezierPathWithRect(box);
+        frame.setLineWidth(2);
+        const double dash[2] = {16, 8};
+        frame.setLineDash(dash, 2, 0);
+        context->setStrokeColor(pf::Color(0.6, 0.1, 0.1, 1).toQColor());
+        frame.stroke();
+        context->restoreGraphicsState();
+    }
+}
+
+bool KRVSectionManager::isSelectedSectionsUnderPoint(NSPoint point,
+                                                     const KRVDrawingView* view) const
+{
+    return std::any_of(
+        m_selectedSections.begin(), m_selectedSections.end(),
+        [&](const ItemPointer& section) { return section->sectionItemIsUnderPoint(point, view); });
+}
+
+unsigned long KRVSectionManager::shapesCountAtLayerItem(const KRVLayerItem* layer) const
+{
+    unsigned long count = 0;
+    for (const ItemPointer& section : m_items)
+        count += (unsigned long)section->shapesCountAtLayerItem(layer);
+    return count;
+}
+
+NSRect KRVSectionManager::boundsFromArray(const std::vector<ItemPointer>& sections) const
+{
+    const NSRect bounds =
+        general() ? KRVGeneralManager::drawingBoundsForShapes(sections) : NSRect();
+    return KRVInsetDisplayRect(bounds, -3, -3);
+}
+
 std::vector<std::shared_ptr<KRVShape>> KRVSectionManager::allSectionsOfShapes() const
 {
     std::vector<std::shared_ptr<KRVShape>> shapes;
@@ -58,9 +209,29 @@ std::vector<std::shared_ptr<KRVShape>> KRVSectionManager::allSectionsOfShapes() 
 
 QVariantList KRVSectionManager::arrayOfArchiveManager()
 {
-    QVariantList sections;
-    for (const ItemPointer& section : m_items)
-        sections.append(QVariant(section->arrayOfArchiveSectionItem()));
+    std::vector<const KRVSectionItem*> ordered;
+    if (const KRVSectionTabView* tabView = sectionTabView()) {
+        for (const std::shared_ptr<KRVTabViewItem>& tab : tabView->tabViewItems()) {
+            const std::shared_ptr<KRVSectionItem> section = tab->sectionItem();
+            const bool listed =
+                std::any_of(m_items.begin(), m_items.end(),
+                            [&section](const ItemPointer& held) { return held == section; });
+            if (section && listed &&
+                std::find(ordered.begin(), ordered.end(), section.get()) == ordered.end())
+                ordered.push_back(section.get());
+        }
+    }
+    for (const ItemPointer& section : m_items) {
+        if (std::find(ordered.begin(), ordered.end(), section.get()) == ordered.end())
+            ordered.push_back(section.get());
+    }
+    QVariant sections = KRVArchiveNotFoundMarker();
+    if (!ordered.empty()) {
+        QVariantList arrays;
+        for (const KRVSectionItem* section : ordered)
+            arrays.append(QVariant(section->arrayOfArchiveSectionItem()));
+        sections = arrays;
+    }
     return {className(), sections, QVariant(qint32(m_currentIndex))};
 }
 
@@ -105,6 +276,7 @@ void KRVSectionManager::initWithCoder(pf::KeyedUnarchiver& coder)
     m_items =
         coder.decodeArrayOfObjectsOfClass<KRVSectionItem>(QStringLiteral("section_manager_items"));
     m_currentIndex = coder.decodeInt32(QStringLiteral("section_manager_currentIndex"));
+    m_selectedSections.clear();
 }
 
 void KRVSectionManager::addItemCodingClasses(pf::CodingClasses& classes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/KRVPoint.h"
+#include "platform/NotificationCenter.h"
 #include "resources/KRVManager.h"
 
 #include <QString>
@@ -8,12 +10,22 @@
 #include <memory>
 #include <vector>
 
+class KRVDrawingView;
 class KRVGeneralManager;
+class KRVLayerItem;
 class KRVSectionItem;
+class KRVSectionTabView;
 class KRVShape;
+
+// Posted by a section manager, as object, when its selection of sections changed.
+inline const QString KRVSelectedSectionsDidChangeNotification =
+    QStringLiteral("selectedSectionsDidChange");
 
 // The sections (sheets) of a document in order. It owns them; each refers back to it weakly
 // and reaches the document through it and the general manager.
+//
+// The list follows the order of the tabs in the document's own window: a reorder of the tabs
+// of another document's window leaves it alone.
 class KRVSectionManager : public KRVManager {
     PF_KEY_VALUE_CODING
 public:
@@ -34,18 +46,57 @@ public:
     // Nothing for a position that holds no section.
     void removeSectionItemAtIndex(long position);
     void removeSectionItem(const KRVSectionItem* section);
+    // Empties the list and the selection.
+    void removeAllSectionItems();
+
+    // The first section in list order with the name; nullptr for none.
+    ItemPointer sectionItemFromName(const QString& name) const;
+    // The layout sheet: the section named "layout".
+    ItemPointer layoutSectionItem() const;
+    // Shows each section's tab in the tab view, in list order.
+    void setUpSectionItemsWithTabView(KRVSectionTabView& tabView) const;
+    // The section tabs of the document's window; nullptr for a document without one.
+    KRVSectionTabView* sectionTabView() const;
+
+    // The sections selected on the layout sheet; each section at most once.
+    const std::vector<ItemPointer>& selectedSections() const { return m_selectedSections; }
+    bool isSelectedSections() const { return !m_selectedSections.empty(); }
+    // Exactly one section is selected.
+    bool hasASelectedSection() const { return m_selectedSections.size() == 1; }
+    long countOfSelectedSections() const { return long(m_selectedSections.size()); }
+    // Each of these sets the refresh bounds to the area to redraw, then posts
+    // KRVSelectedSectionsDidChangeNotification.
+    void addSelectedSections(const std::vector<ItemPointer>& sections);
+    void replaceSelectedSections(const std::vector<ItemPointer>& sections);
+    void removeSelectedSections();
+    void postSelectedSectionsDidChange();
+    // The area the layout view redraws after a change of the selection.
+    NSRect refreshBounds() const { return m_refreshBounds; }
+    void setRefreshBounds(NSRect bounds) { m_refreshBounds = bounds; }
+    // Marks each selected section whose drawing bounds meet the display rect: a faint fill
+    // and a dashed dark red frame, in the layout view's coordinates.
+    void drawNobOfSelectedSectionsInRect(NSRect rect) const;
+    // Whether a shape of a selected section lies under the display point.
+    bool isSelectedSectionsUnderPoint(NSPoint point, const KRVDrawingView* view) const;
+    // The sections' united drawing bounds grown by 3 points on every side; an empty list
+    // gives the zero rect grown so, (-3, -3, 6, 6).
+    NSRect boundsFromArray(const std::vector<ItemPointer>& sections) const;
 
     // The shapes of every section: the sections in list order, each one's shapes in drawing
     // order.
     std::vector<std::shared_ptr<KRVShape>> allSectionsOfShapes() const;
+    // The layer's shapes over all sections.
+    unsigned long shapesCountAtLayerItem(const KRVLayerItem* layer) const;
 
     // The index of the current section as the archives keep it.
     long currentIndex() const { return m_currentIndex; }
     void setCurrentIndex(long index) { m_currentIndex = index; }
 
     // ["KRVSectionManager", [section arrays], current index as a 32-bit number]. The sections
-    // go in list order: the window's tab order is the list order once the tab bar sorts the
-    // list, and a document without a window must not lose its sections.
+    // go in the order of the window's tabs, each tab writing its own section (names may
+    // repeat), then the sections without a tab in list order, so none is lost; a document
+    // without a window writes the list order. No sections: the not-found marker in their
+    // place.
     QVariantList arrayOfArchiveManager() override;
     // Registers the manager with the general manager, then reads the sections; a section
     // array that names no section class is skipped. The not-found marker in place of the
@@ -61,6 +112,14 @@ public:
     static void addItemCodingClasses(pf::CodingClasses& classes);
 
 private:
+    // Sorts the list into the order of the tabs when the tabs reordered are this document's.
+    void tabViewItemsDidReplace(const pf::Notification& notification);
+    void observeTabReorders();
+    void addSelectionWithoutPost(const std::vector<ItemPointer>& sections);
+
     std::vector<ItemPointer> m_items;
+    std::vector<ItemPointer> m_selectedSections;
+    NSRect m_refreshBounds;
     long m_currentIndex = 0;
+    pf::ObserverToken m_tabReorderObservation;
 };

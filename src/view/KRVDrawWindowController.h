@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/KRVSectionTabView.h"
+
 #include <QtGlobal>
 
 #include <memory>
@@ -47,7 +49,12 @@ public:
         m_currentTabViewItem = item;
     }
 
+    // The window's row of section tabs.
+    KRVSectionTabView& sectionTabView() { return m_sectionTabView; }
+    const KRVSectionTabView& sectionTabView() const { return m_sectionTabView; }
+
 private:
+    KRVSectionTabView m_sectionTabView;
     bool m_isActualLineWidth = false;
     unsigned long m_currentStrokeColorIndex = OwnStrokeColor;
     quint64 m_selectedSnapMask = 0;

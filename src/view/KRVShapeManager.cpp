@@ -142,6 +142,22 @@ void KRVShapeManager::removeShapeAtIndex(long index, const std::shared_ptr<KRVLa
     shapes->erase(shapes->begin() + index);
 }
 
+void KRVShapeManager::moveShapeAtIndex(long from, long to,
+                                       const std::shared_ptr<KRVLayerItem>& layer)
+{
+    ShapeList* shapes = mutableShapesAtLayerItem(layer.get());
+    const long count = shapes ? long(shapes->size()) : 0;
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    if (pf::UndoManager* undo = undoManager())
+        undo->registerUndo(*this, [from, to, layer](KRVShapeManager& store) {
+            store.moveShapeAtIndex(to, from, layer);
+        });
+    const std::shared_ptr<KRVShape> shape = (*shapes)[std::size_t(from)];
+    shapes->erase(shapes->begin() + from);
+    shapes->insert(shapes->begin() + to, shape);
+}
+
 void KRVShapeManager::removeShape(const std::shared_ptr<KRVShape>& shape)
 {
     if (!shape || !shape->layerItem())

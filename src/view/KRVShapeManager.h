@@ -75,6 +75,9 @@ public:
     // Undoable; the shape is made invisible (an undo stack may keep it). Nothing for a layer
     // without a list or an index that holds no shape.
     void removeShapeAtIndex(long index, const std::shared_ptr<KRVLayerItem>& layer);
+    // Undoable: the shape at `from` ends at `to` of the layer's list. Nothing for a layer
+    // without a list, positions that hold no shape or a move to the same place.
+    void moveShapeAtIndex(long from, long to, const std::shared_ptr<KRVLayerItem>& layer);
     // Finds the shape in the list of its own layer and removes it.
     void removeShape(const std::shared_ptr<KRVShape>& shape);
 

@@ -13,6 +13,12 @@ KRVTabViewItem::KRVTabViewItem() = default;
 
 KRVTabViewItem::~KRVTabViewItem() = default;
 
+QString KRVTabViewItem::label() const
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    return section ? section->sectionName() : QString();
+}
+
 void KRVTabViewItem::setZoomFactor(double factor)
 {
     const double zoom = m_zoomFactor * factor;

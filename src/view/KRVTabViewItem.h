@@ -30,6 +30,8 @@ public:
 
     std::shared_ptr<KRVSectionItem> sectionItem() const { return m_sectionItem.lock(); }
     void setSectionItem(const std::shared_ptr<KRVSectionItem>& section) { m_sectionItem = section; }
+    // The tab's title: its section's name; empty without a section.
+    QString label() const;
 
     // 1 = 100 %.
     double zoomFactor() const { return m_zoomFactor; }

@@ -535,3 +535,37 @@ TEST(SectionForwarding, SectionOutsideADocumentDrawsNothing)
 }
 
 } // namespace
+
+TEST(EditHandles, ColoursStandOutFromTheBackground)
+{
+    const pf::Color dark(0.3, 0.3, 0.3, 1.0);
+    const pf::Color light(0.5, 0.5, 0.5, 1.0);
+    struct Row {
+        const char* name;
+        pf::Color background;
+        Kind view;
+        bool creating;
+        pf::Color stroke, fill;
+    };
+    const Row rows[] = {
+        {"dark background: white frames on it", dark, Kind::Graphic, false, pf::Color::whiteColor(),
+         dark},
+        {"light background: black frames on it", light, Kind::Graphic, false,
+         pf::Color::blackColor(), light},
+        {"being created: filled with the frame colour", dark, Kind::Graphic, true,
+         pf::Color::whiteColor(), pf::Color::whiteColor()},
+        {"layout sheet: black on white whatever the background", dark, Kind::Layout, true,
+         pf::Color::blackColor(), pf::Color::whiteColor()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Drawing d;
+        const DrawingDefaults defaults(row.background, false, false);
+        if (row.creating)
+            d.shape->setShapeCondition(KRVShapeConditionCreating);
+        const KRVEditHandleStyle style = d.section->editHandleStyle(
+            row.view == Kind::Layout ? &d.layout : &d.graphic, d.shape.get());
+        EXPECT_EQ(style.strokeColor, row.stroke);
+        EXPECT_EQ(style.fillColor, row.fill);
+    }
+}

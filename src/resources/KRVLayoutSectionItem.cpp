@@ -1,0 +1,62 @@
+#include "resources/KRVLayoutSectionItem.h"
+
+#include "exchange/sxf/SXFTableRecords.h"
+#include "platform/CP932.h"
+#include "platform/GraphicsContext.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionManager.h"
+
+#include <typeinfo>
+
+std::shared_ptr<KRVSectionItem>
+KRVLayoutSectionItem::makeWithSectionManager(const std::shared_ptr<KRVSectionManager>& manager)
+{
+    auto section = std::make_shared<KRVLayoutSectionItem>();
+    setUp(section, manager);
+    return section;
+}
+
+QStringList KRVLayoutSectionItem::classHierarchyForCoder() const
+{
+    QStringList hierarchy = KRVSectionItem::classHierarchyForCoder();
+    hierarchy.insert(1, QStringLiteral("KRVSectionItem"));
+    return hierarchy;
+}
+
+std::shared_ptr<KRVSectionItem> KRVLayoutSectionItem::copy() const
+{
+    const auto section = makeWithSectionManager(nullptr);
+    copyValuesTo(*section);
+    return section;
+}
+
+void KRVLayoutSectionItem::drawSectionInRect(NSRect rect, const KRVDrawingView* view) const
+{
+    const std::shared_ptr<KRVSectionManager> sections = manager();
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (!sections || !context)
+        return;
+    const std::vector<std::shared_ptr<KRVSectionItem>> items = sections->items();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (typeid(**it) == typeid(KRVLayoutSectionItem))
+            continue;
+        context->saveGraphicsState();
+        (*it)->drawShapesInRect(rect, view);
+        context->restoreGraphicsState();
+    }
+}
+
+bool KRVLayoutSectionItem::archiveFormItemToSXFStruct(
+    Sheet_StructDF* record, const std::shared_ptr<KRVGeneralManager>& general) const
+{
+    const std::shared_ptr<KRVFormItem> form = general ? general->formItem() : nullptr;
+    if (!record || !form)
+        return false;
+    pf::copyToCP932(form->formName(), record->name);
+    record->sheet_type = int(form->sheetType());
+    record->orient = int(form->orient());
+    record->width = int(form->paperWidth());
+    record->height = int(form->paperHeight());
+    return true;
+}

@@ -1,0 +1,45 @@
+#include "resources/KRVSectionItem.h"
+
+#include "platform/BlendMode.h"
+#include "platform/GraphicsContext.h"
+#include "resources/KRVLayerItem.h"
+#include "resources/KRVLayoutSectionItem.h"
+#include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVShape.h"
+#include "view/KRVDrawingView.h"
+
+#include <QPainterPath>
+
+#include <cfloat>
+#include <cmath>
+
+void KRVSectionItem::drawShapesInRect(NSRect rect, const KRVDrawingView* view) const
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (!context)
+        return;
+    const KRVRect inner = convertRectToInnerFromDisplay(
+        {{rect.origin.x, rect.origin.y, 0}, {rect.size.width, rect.size.height}});
+    const std::vector<std::shared_ptr<KRVShape>> visible =
+        shapesCrossingRect(inner, KRVLayerItem::visibleFlag);
+    if (visible.empty())
+        return;
+    const std::shared_ptr<KRVSectionItem> shown = view ? view->sectionItem() : nullptr;
+    // On the layout sheet an unturned section is cut to the area redrawn; a turned one is
+    // not, as the area is then no rect in its coordinates.
+    const bool clip =
+        dynamic_cast<const KRVLayoutSectionItem*>(shown.get()) && std::fabs(m_angle) <= DBL_EPSILON;
+    QPainterPath clipPath;
+    clipPath.addRect(inner.origin.x, inner.origin.y, inner.size.width, inner.size.height);
+    const std::shared_ptr<KRVGeneralManager> general = generalManager();
+    const KRVDrawingOptions options = KRVDrawingOptions::make(general.get(), view);
+    for (const std::shared_ptr<KRVShape>& shape : visible) {
+        context->saveGraphicsState();
+        context->setCompositingOperation(pf::CompositingOperation::SourceOver);
+        context->concat(m_toDisplayTransform.toQTransform());
+        if (clip)
+            context->clipToPath(clipPath);
+        shape->drawInView(options, 1.0f);
+        context->restoreGraphicsState();
+    }
+}

@@ -1,0 +1,165 @@
+#include "SectionFixtures.h"
+
+#include "exchange/sxf/SXFTableRecords.h"
+#include "platform/GraphicsContext.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVLayoutSectionItem.h"
+#include "view/KRVDrawingView.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// Notes in the shared log the name of its section, and whether it was clipped, when drawn.
+class LoggingShape : public RectShape {
+public:
+    struct Entry {
+        QString section;
+        bool clipped;
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+
+    LoggingShape(std::vector<Entry>& log, QString section) : m_log(log), m_name(section) {}
+
+    void drawInView(const KRVDrawingOptions&, float) override
+    {
+        m_log.push_back({m_name, pf::GraphicsContext::current()->painter().hasClipping()});
+    }
+
+private:
+    std::vector<Entry>& m_log;
+    QString m_name;
+};
+
+class LayoutSheetView : public KRVDrawingView {
+public:
+    explicit LayoutSheetView(std::shared_ptr<KRVSectionItem> section, Kind kind = Kind::Layout)
+        : m_section(section), m_kind(kind)
+    {
+    }
+    Kind drawingViewKind() const override { return m_kind; }
+    std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
+    double zoomFactor() const override { return 1; }
+
+private:
+    std::shared_ptr<KRVSectionItem> m_section;
+    Kind m_kind;
+};
+
+// A document of the sections layout, A and B, each with one shape at the inner origin.
+struct LayoutDocument : SectionDocument {
+    std::vector<LoggingShape::Entry> log;
+    std::vector<std::shared_ptr<KRVLayerItem>> layers;
+    std::shared_ptr<KRVSectionItem> layout;
+    std::shared_ptr<KRVSectionItem> a;
+    std::shared_ptr<KRVSectionItem> b;
+
+    LayoutDocument()
+    {
+        sections->removeAllSectionItems();
+        layers = addLayers({"L"});
+        layout = KRVLayoutSectionItem::makeWithSectionManager(sections);
+        a = KRVSectionItem::makeWithSectionManager(sections);
+        b = KRVSectionItem::makeWithSectionManager(sections);
+        for (const auto& [section, name] : {std::pair{layout, "layout"}, {a, "A"}, {b, "B"}}) {
+            section->setSectionName(name);
+            sections->addSectionItem(section);
+            auto shape = std::make_shared<LoggingShape>(log, name);
+            shape->setRealBounds({{0, 0, 0}, {10, 10}});
+            shape->setLayerItem(layers[0]);
+            shape->setSectionItem(section);
+            section->shapeManager()->addShape(shape);
+        }
+    }
+};
+
+const NSRect everywhere{{0, 0}, {40000, 40000}};
+
+} // namespace
+
+TEST(LayoutSheet, DrawsTheOtherSectionsTheFirstOnTop)
+{
+    LayoutDocument doc;
+    doc.a->setAngle(15);
+    doc.a->setTransform();
+    const LayoutSheetView view(doc.layout);
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const pf::GraphicsContext::Scope scope(painter, true);
+    static_cast<const KRVLayoutSectionItem&>(*doc.layout).drawSectionInRect(everywhere, &view);
+    // A turned section is drawn whole on the layout sheet; an unturned one is cut to the area.
+    EXPECT_EQ(doc.log, (std::vector<LoggingShape::Entry>{{"B", true}, {"A", false}}));
+
+    doc.log.clear();
+    doc.layers[0]->setIsVisible(false);
+    static_cast<const KRVLayoutSectionItem&>(*doc.layout).drawSectionInRect(everywhere, &view);
+    EXPECT_TRUE(doc.log.empty());
+}
+
+TEST(LayoutSheet, OwnSheetDrawsInListOrderUncutAndOnlyWhatMeetsTheRect)
+{
+    LayoutDocument doc;
+    auto later = std::make_shared<LoggingShape>(doc.log, "A later");
+    later->setRealBounds({{100, 100, 0}, {10, 10}});
+    later->setLayerItem(doc.layers[0]);
+    later->setSectionItem(doc.a);
+    doc.a->shapeManager()->addShape(later);
+    const LayoutSheetView view(doc.a, KRVDrawingView::Kind::Graphic);
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const pf::GraphicsContext::Scope scope(painter, true);
+    doc.a->drawShapesInRect(everywhere, &view);
+    EXPECT_EQ(doc.log, (std::vector<LoggingShape::Entry>{{"A", false}, {"A later", false}}));
+
+    doc.log.clear();
+    const NSRect nearOrigin = doc.a->convertRectToDisplayFromInner({{0, 0, 0}, {10, 10}});
+    doc.a->drawShapesInRect(nearOrigin, &view);
+    EXPECT_EQ(doc.log, (std::vector<LoggingShape::Entry>{{"A", false}}));
+}
+
+TEST(LayoutSheet, ArchivesUnderItsOwnClass)
+{
+    LayoutDocument doc;
+    const QVariantList array = doc.sections->arrayOfArchiveManager();
+    QString error;
+    const auto read =
+        KRVSectionManager::unArchiveManagerFromArray(array, KRVGeneralManager::make(), error);
+    ASSERT_TRUE(read) << error.toStdString();
+    ASSERT_EQ(read->items().size(), 3u);
+    EXPECT_TRUE(dynamic_cast<KRVLayoutSectionItem*>(read->layoutSectionItem().get()));
+    EXPECT_FALSE(dynamic_cast<KRVLayoutSectionItem*>(read->items()[1].get()));
+    EXPECT_TRUE(dynamic_cast<KRVLayoutSectionItem*>(doc.layout->copy().get()));
+}
+
+TEST(LayoutSheet, SheetRecordFromTheForm)
+{
+    LayoutDocument doc;
+    const auto& layout = static_cast<const KRVLayoutSectionItem&>(*doc.layout);
+    auto form = std::make_shared<KRVFormItem>();
+    form->setFormName(QString(300, QChar(0x56f3))); // longer than the field in CP932
+    form->setSheetType(9);
+    form->setOrient(1);
+    form->setPaperWidth(420.7f);
+    form->setPaperHeight(297.3f);
+    doc.general->setFormItem(form);
+
+    Sheet_StructDF record;
+    std::memset(&record, 'x', sizeof record);
+    ASSERT_TRUE(layout.archiveFormItemToSXFStruct(&record, doc.general));
+    EXPECT_EQ(record.width, 420);
+    EXPECT_EQ(record.height, 297);
+    EXPECT_EQ(record.sheet_type, 9);
+    EXPECT_EQ(record.orient, 1);
+    const size_t length = strnlen(record.name, sizeof record.name);
+    ASSERT_LT(length, sizeof record.name);
+    EXPECT_EQ(length % 2, 0u); // cut between double-byte characters
+    EXPECT_GT(length, 0u);
+
+    doc.general->setFormItem(nullptr);
+    EXPECT_FALSE(layout.archiveFormItemToSXFStruct(&record, doc.general));
+}
