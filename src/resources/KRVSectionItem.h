@@ -133,7 +133,7 @@ public:
 
     // ratio_x widened: turns a length at paper scale (a line width, a text height, a dash)
     // into an inner length. The setter narrows into ratio_x without change mark or transform.
-    double scaleFactor() const;
+    virtual double scaleFactor() const;
     void setScaleFactor(double factor);
 
     bool isSelected() const { return m_isSelected; }
@@ -252,11 +252,12 @@ public:
 
     // How the section's shapes are drawn under the options of a drawing: the options' answers
     // (see KRVDrawingOptions).
-    double strokeWidthOnShape(const KRVShape& shape, const KRVDrawingOptions& options,
-                              float ratio) const;
-    std::optional<pf::Color> strokeColorOnShape(const KRVShape& shape,
-                                                const KRVDrawingOptions& options) const;
-    KRVFill fillColorOnShape(const KRVShape& shape, const KRVDrawingOptions& options) const;
+    // A kind of section with rules of its own (a palette's preview) overrides these three.
+    virtual double strokeWidthOnShape(const KRVShape& shape, const KRVDrawingOptions& options,
+                                      float ratio) const;
+    virtual std::optional<pf::Color> strokeColorOnShape(const KRVShape& shape,
+                                                        const KRVDrawingOptions& options) const;
+    virtual KRVFill fillColorOnShape(const KRVShape& shape, const KRVDrawingOptions& options) const;
     double strokeWidthOnPath(const KRVStrokePath& path, const KRVShape& shape,
                              const KRVDrawingOptions& options, float ratio) const;
     std::optional<pf::Color> strokeColorOnPath(const KRVStrokePath& path, const KRVShape& shape,

@@ -158,8 +158,9 @@ TEST(SectionManagerList, PositionsOutsideTheListChangeNothing)
         const auto added = KRVSectionItem::make();
         doc.sections->insertSectionItem(added, row.insertAt);
         EXPECT_EQ(doc.sections->items().size(), row.countAfterInsert);
-        if (row.countAfterInsert == 2)
+        if (row.countAfterInsert == 2) {
             EXPECT_EQ(doc.sections->items().back(), added);
+        }
         doc.sections->removeSectionItemAtIndex(row.removeAt);
         EXPECT_EQ(doc.sections->items().size(), row.countAfterRemove);
     }
