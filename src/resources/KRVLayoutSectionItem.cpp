@@ -6,6 +6,7 @@
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionManager.h"
+#include "view/KRVLayoutTabViewItem.h"
 
 #include <typeinfo>
 
@@ -29,6 +30,11 @@ std::shared_ptr<KRVSectionItem> KRVLayoutSectionItem::copy() const
     const auto section = makeWithSectionManager(nullptr);
     copyValuesTo(*section);
     return section;
+}
+
+std::shared_ptr<KRVTabViewItem> KRVLayoutSectionItem::makeTabViewItem() const
+{
+    return std::make_shared<KRVLayoutTabViewItem>();
 }
 
 void KRVLayoutSectionItem::drawSectionInRect(NSRect rect, const KRVDrawingView* view) const

@@ -25,4 +25,8 @@ public:
     // millimetres. False, the record untouched, for a document without a form.
     bool archiveFormItemToSXFStruct(Sheet_StructDF* record,
                                     const std::shared_ptr<KRVGeneralManager>& general) const;
+
+protected:
+    // A layout tab, which the window shows in a layout view.
+    std::shared_ptr<KRVTabViewItem> makeTabViewItem() const override;
 };

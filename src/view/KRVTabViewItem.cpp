@@ -1,5 +1,7 @@
 #include "view/KRVTabViewItem.h"
 
+#include "view/KRVLayoutTabViewItem.h"
+
 #include "geometry/KRVTextForms.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -29,7 +31,7 @@ void KRVTabViewItem::setZoomFactor(double factor)
 
 QVariantList KRVTabViewItem::arrayOfArchiveTabViewItem() const
 {
-    return {className(), KRVStringFromNSRect(m_visibleRect)};
+    return {classNameForCoder(), KRVStringFromNSRect(m_visibleRect)};
 }
 
 std::shared_ptr<KRVTabViewItem> KRVTabViewItem::unArchiveTabViewItemFromArray(
@@ -41,9 +43,13 @@ std::shared_ptr<KRVTabViewItem> KRVTabViewItem::unArchiveTabViewItemFromArray(
         error = QStringLiteral("a section's tab is not an array of its class name and rect");
         return nullptr;
     }
-    if (array[0].toString() != className())
+    std::shared_ptr<KRVTabViewItem> item;
+    if (array[0].toString() == className())
+        item = std::make_shared<KRVTabViewItem>();
+    else if (array[0].toString() == KRVLayoutTabViewItem::className())
+        item = std::make_shared<KRVLayoutTabViewItem>();
+    else
         return nullptr;
-    auto item = std::make_shared<KRVTabViewItem>();
     item->setSectionItem(section);
     item->setVisibleRect(KRVNSRectFromString(array[1].toString()));
     return item;

@@ -2,9 +2,12 @@
 
 #include "exchange/sxf/SXFTableRecords.h"
 #include "platform/GraphicsContext.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLayoutSectionItem.h"
 #include "view/KRVDrawingView.h"
+#include "view/KRVLayoutTabViewItem.h"
 
 #include <QImage>
 #include <QPainter>
@@ -134,6 +137,42 @@ TEST(LayoutSheet, ArchivesUnderItsOwnClass)
     EXPECT_TRUE(dynamic_cast<KRVLayoutSectionItem*>(read->layoutSectionItem().get()));
     EXPECT_FALSE(dynamic_cast<KRVLayoutSectionItem*>(read->items()[1].get()));
     EXPECT_TRUE(dynamic_cast<KRVLayoutSectionItem*>(doc.layout->copy().get()));
+}
+
+TEST(LayoutSheet, HasALayoutTabInBothArchiveForms)
+{
+    LayoutDocument doc;
+    const auto isLayoutTab = [](const std::shared_ptr<KRVSectionItem>& section) {
+        return dynamic_cast<KRVLayoutTabViewItem*>(section->tabViewItem().get()) != nullptr;
+    };
+    EXPECT_TRUE(isLayoutTab(doc.layout));
+    EXPECT_FALSE(isLayoutTab(doc.a));
+    EXPECT_EQ(doc.layout->arrayOfArchiveSectionItem()[9].toList().value(0),
+              QVariant(QStringLiteral("KRVLayoutTabViewItem")));
+
+    QString error;
+    const auto positional = KRVSectionManager::unArchiveManagerFromArray(
+        doc.sections->arrayOfArchiveManager(), KRVGeneralManager::make(), error);
+    ASSERT_TRUE(positional) << error.toStdString();
+
+    pf::KeyedArchiver archiver;
+    archiver.encodeObject(doc.sections, QStringLiteral("sections"));
+    pf::CodingClasses classes;
+    classes.add<KRVSectionManager>(KRVSectionManager::className());
+    KRVSectionManager::addItemCodingClasses(classes);
+    classes.add<RectShape>(QStringLiteral("RectShape"));
+    pf::KeyedUnarchiver unarchiver(archiver.finishEncoding(), classes);
+    const auto keyed =
+        unarchiver.decodeObjectOfClass<KRVSectionManager>(QStringLiteral("sections"));
+    ASSERT_TRUE(keyed) << unarchiver.errorString().toStdString();
+
+    for (const auto& [form, read] : {std::pair{"positional", positional}, {"keyed", keyed}}) {
+        SCOPED_TRACE(form);
+        ASSERT_EQ(read->items().size(), 3u);
+        EXPECT_TRUE(isLayoutTab(read->items()[0]));
+        EXPECT_FALSE(isLayoutTab(read->items()[1]));
+        EXPECT_EQ(read->items()[0]->tabViewItem()->sectionItem(), read->items()[0]);
+    }
 }
 
 TEST(LayoutSheet, SheetRecordFromTheForm)
