@@ -3,6 +3,7 @@
 #include "geometry/KRVRectGeometry.h"
 #include "resources/KRVLayerItem.h"
 #include "shapes/KRVShape.h"
+#include "view/KRVDrawingView.h"
 #include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
@@ -13,9 +14,14 @@ bool KRVSectionItem::snappedPointSnapMask(quint64 mask, KRVSnapReceiver& mark, K
     const double recipZoom = m_tabViewItem ? m_tabViewItem->recipZoom() : 1.0;
     const KRVRect range = KRVSquareRectAroundPoint(point, recipZoom * 3 * scaleFactor());
     constexpr quint32 snappableAndVisible = KRVLayerItem::snapFlag | KRVLayerItem::visibleFlag;
-    return m_shapeManager->findShapeInDrawingOrder(
-        snappableAndVisible, [&](const std::shared_ptr<KRVShape>& shape) {
-            return shape && KRVRectsOverlapOrTouch(shape->realBounds(), range) &&
-                   shape->snappedPointAtRect(range, mask, mark);
-        });
+    const auto snaps = [&](const std::shared_ptr<KRVShape>& shape) {
+        return shape && KRVRectsOverlapOrTouch(shape->realBounds(), range) &&
+               shape->snappedPointAtRect(range, mask, mark);
+    };
+    if (m_shapeManager->findShapeInDrawingOrder(snappableAndVisible, snaps))
+        return true;
+    // The shape being resized is drawn from a copy that is in no layer, so that its new
+    // corners can be snapped to as well.
+    const KRVDrawingView* view = m_tabViewItem ? m_tabViewItem->graphicView() : nullptr;
+    return view && snaps(view->resizeCopyShape());
 }

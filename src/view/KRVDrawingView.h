@@ -8,6 +8,7 @@
 
 class KRVDrawWindowController;
 class KRVSectionItem;
+class KRVShape;
 class KRVSnapMark;
 
 // What the drawing model asks of a view that shapes draw into. The rules for stroke widths,
@@ -47,6 +48,9 @@ public:
     // Marks a rect of the view (display coordinates) for redrawing: by default through the
     // section's tab, which tells the section's graphic view.
     virtual void setNeedsDisplayInRect(NSRect rect);
+    // The copy of a shape the user is resizing by its handles, which snapping also offers;
+    // none while no resize runs.
+    virtual std::shared_ptr<KRVShape> resizeCopyShape() const { return nullptr; }
 
 protected:
     KRVDrawingView() = default;

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class KRVDrawingView;
 class KRVSectionItem;
 
 // The document window's tab of one section: it keeps the tab's zoom and the visible rect to
@@ -45,6 +46,10 @@ public:
     NSRect visibleRect() const { return m_visibleRect; }
     void setVisibleRect(NSRect rect) { m_visibleRect = rect; }
 
+    // The sheet's view in the window, set by the view while it shows this tab; none before.
+    KRVDrawingView* graphicView() const { return m_graphicView; }
+    void setGraphicView(KRVDrawingView* view) { m_graphicView = view; }
+
     // Marks the rect (display coordinates) of the section's graphic view for redrawing.
     void refreshGraphicViewWithRect(NSRect rect) { emit needsDisplayInRect(rect); }
 
@@ -71,4 +76,5 @@ private:
     std::weak_ptr<KRVSectionItem> m_sectionItem;
     double m_zoomFactor = 1.0;
     NSRect m_visibleRect;
+    KRVDrawingView* m_graphicView = nullptr;
 };

@@ -99,6 +99,51 @@ TEST(SectionSnapping, LayersFromTheLastToTheFirstThatAreVisibleAndSnappable)
     EXPECT_EQ(d.asked, (std::vector<int>{40, 10, 11}));
 }
 
+// The view of a sheet while a shape is being resized, with the copy it draws.
+class ResizingView : public KRVDrawingView {
+public:
+    Kind drawingViewKind() const override { return Kind::Graphic; }
+    std::shared_ptr<KRVSectionItem> sectionItem() const override { return nullptr; }
+    double zoomFactor() const override { return 1; }
+    std::shared_ptr<KRVShape> resizeCopyShape() const override { return copy; }
+
+    std::shared_ptr<KRVShape> copy;
+};
+
+TEST(SectionSnapping, TheResizeCopyIsAskedLastAndOnlyWhenNoShapeSnaps)
+{
+    struct Row {
+        const char* name;
+        bool shapeSnaps, copySnaps;
+        KRVRect copyBounds;
+        std::vector<int> asked;
+        bool snapped;
+    };
+    const KRVRect near{{-1, -1, 0}, {2, 2}};
+    const KRVRect far{{50, 50, 0}, {2, 2}};
+    const Row rows[] = {
+        {"a shape snaps", true, true, near, {1}, true},
+        {"only the copy snaps", false, true, near, {1, 2}, true},
+        {"neither snaps", false, false, near, {1, 2}, false},
+        {"the copy lies out of range", false, true, far, {1}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Walk d;
+        d.placeNoting(1, near, row.shapeSnaps);
+        ResizingView view;
+        view.copy = ProbeShape::make(row.copyBounds,
+                                     [&d, &row](ProbeShape&, KRVRect, quint64, KRVSnapReceiver&) {
+                                         d.asked.push_back(2);
+                                         return row.copySnaps;
+                                     });
+        d.section->tabViewItem()->setGraphicView(&view);
+        EXPECT_EQ(d.walk(KRVMakePoint(0, 0)), row.snapped);
+        EXPECT_EQ(d.asked, row.asked);
+        d.section->tabViewItem()->setGraphicView(nullptr);
+    }
+}
+
 TEST(SectionSnapping, SectionWithoutShapesOrStore)
 {
     Walk d;
