@@ -56,6 +56,7 @@ TEST(DateTranslator, ErasChangeOnTheirFirstDay)
         {"first day of Reiwa, two digits", {2019, 5, 1}, 6, "010501"},
         {"first day of Reiwa, numbers", {2019, 5, 1}, 5, "1/5/1"},
         {"Meiji", {1900, 3, 4}, 4, "明治33年3月4日"},
+        {"Genroku, deep in the table", {1700, 6, 1}, 4, "元禄13年6月1日"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
