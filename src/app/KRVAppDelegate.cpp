@@ -2,6 +2,8 @@
 
 #include "commands/core/KRVCommandManager.h"
 #include "platform/AffineTransform.h"
+#include "platform/Clipboard.h"
+#include "resources/KRVGeneralManager.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -108,4 +110,11 @@ std::optional<pf::BezierPath> KRVAppDelegate::markerPathFromCode(unsigned long c
     if (code >= m_markers.size())
         return std::nullopt;
     return m_markers[code];
+}
+
+void KRVAppDelegate::setImportGeneral(std::shared_ptr<KRVGeneralManager> general)
+{
+    m_importGeneral = std::move(general);
+    if (!m_importGeneral)
+        pf::clearOwnClipboardData();
 }

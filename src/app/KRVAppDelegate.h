@@ -7,6 +7,7 @@
 #include <optional>
 
 class KRVCommandManager;
+class KRVGeneralManager;
 
 // The application's delegate: one for the whole run, keeping what every document shares.
 //
@@ -35,10 +36,18 @@ public:
     // The application's tools, made from the bundle's "commandClassList" on first use.
     KRVCommandManager& commandManager();
 
+    // The general manager of the document whose shapes were last put on the clipboard: the
+    // shapes there name its resources. Setting none also withdraws our own data from the
+    // clipboard (never what another program put there since), so that no shapes outlive the
+    // resources they name.
+    std::shared_ptr<KRVGeneralManager> importGeneral() const { return m_importGeneral; }
+    void setImportGeneral(std::shared_ptr<KRVGeneralManager> general);
+
 private:
     KRVAppDelegate();
 
     // Index = marker code; entry 0 stays empty.
     std::array<std::optional<pf::BezierPath>, lastMarkerCode + 1> m_markers;
     std::unique_ptr<KRVCommandManager> m_commandManager;
+    std::shared_ptr<KRVGeneralManager> m_importGeneral;
 };

@@ -1,18 +1,25 @@
 #include "app/KRVDocument.h"
 
+#include "app/KRVAppDelegate.h"
 #include "app/KRVDocumentController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/StringTable.h"
 #include "resources/KRVGeneralManager.h"
+#include "view/KRVDrawWindowController.h"
 
 KRVDocument::KRVDocument() : m_undoManager(std::make_unique<pf::UndoManager>())
 {
     QObject::connect(m_undoManager.get(), &pf::UndoManager::changeRecorded,
                      [this](pf::UndoManager::Change change) { updateChangeCount(change); });
-    KRVDocumentController::sharedDocumentController().addDocument(this);
 }
 
 KRVDocument::~KRVDocument()
 {
-    KRVDocumentController::sharedDocumentController().removeDocument(this);
+    // Shapes on the clipboard name the resources of the document that put them there: once
+    // that document is gone they must not be pasted any more.
+    KRVAppDelegate& delegate = KRVAppDelegate::sharedAppDelegate();
+    if (delegate.importGeneral() == m_generalManager)
+        delegate.setImportGeneral(nullptr);
 }
 
 void KRVDocument::setGeneralManager(std::shared_ptr<KRVGeneralManager> generalManager)
@@ -36,9 +43,53 @@ void KRVDocument::updateChangeCount(pf::UndoManager::Change change)
     }
 }
 
+void KRVDocument::makeWindowControllers()
+{
+    if (!m_drawWindowController)
+        m_drawWindowController = std::make_unique<KRVDrawWindowController>();
+}
+
+void KRVDocument::windowControllerDidLoadNib(KRVDrawWindowController& controller)
+{
+    controller.sectionTabView().fitSegments();
+    m_undoManager->removeAllActions();
+    updateChangeCount(pf::UndoManager::Change::Cleared);
+}
+
+void KRVDocument::close()
+{
+    if (m_generalManager &&
+        m_generalManager->drawWindowController() == m_drawWindowController.get())
+        m_generalManager->setDrawWindowController(nullptr);
+    m_drawWindowController.reset();
+    KRVDocumentController::sharedDocumentController().removeDocument(weak_from_this().lock());
+}
+
+void KRVDocument::setPrintInfo(const pf::PrintInfo& printInfo)
+{
+    m_undoManager->registerUndo(
+        *this, [old = m_printInfo](KRVDocument& document) { document.setPrintInfo(old); });
+    m_printInfo = printInfo;
+    m_undoManager->setActionName(pf::StringTable::localizedString(
+        QStringLiteral("Change Print Info"), QStringLiteral("UndoStrings")));
+}
+
+bool KRVDocument::shouldChangePrintInfo(const std::optional<pf::PrintInfo>& printInfo)
+{
+    if (printInfo)
+        setPrintInfo(*printInfo);
+    postPrintInfoDidChange();
+    return true;
+}
+
+void KRVDocument::postPrintInfoDidChange()
+{
+    pf::NotificationCenter::defaultCenter().post(KRVPrintInfoDidChangeNotification, this);
+}
+
 const pf::PropertyTable& KRVDocument::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVDocument>(KeyValueCoding::staticPropertyTable());
+        pf::PropertyTableOf<KRVDocument>(KRVScriptingDocument::staticPropertyTable());
     return table;
 }

@@ -2,23 +2,58 @@
 
 #include "app/KRVDocument.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+
 KRVDocumentController::KRVDocumentController() = default;
 
 KRVDocumentController& KRVDocumentController::sharedDocumentController()
 {
-    static KRVDocumentController controller;
-    return controller;
+    // Never destroyed: documents still open at exit are not released after the application
+    // object, the delegate and the clipboard they reach when released are gone.
+    static KRVDocumentController* const controller = new KRVDocumentController;
+    return *controller;
 }
 
-std::vector<std::shared_ptr<KRVDocument>> KRVDocumentController::documents() const
+void KRVDocumentController::addDocument(const std::shared_ptr<KRVDocument>& document)
 {
-    std::vector<std::shared_ptr<KRVDocument>> open;
-    open.reserve(m_documents.size());
-    for (KRVDocument* document : m_documents) {
-        if (std::shared_ptr<KRVDocument> held = document->weak_from_this().lock())
-            open.push_back(std::move(held));
+    if (document &&
+        std::find(m_documents.begin(), m_documents.end(), document) == m_documents.end())
+        m_documents.push_back(document);
+}
+
+std::shared_ptr<KRVDocument> KRVDocumentController::makeUntitledDocument()
+{
+    auto document = std::make_shared<KRVDocument>();
+    document->makeWindowControllers();
+    addDocument(document);
+    return document;
+}
+
+void KRVDocumentController::removeDocument(const std::shared_ptr<KRVDocument>& document)
+{
+    if (!document)
+        return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        forgetDocument(document.get());
+        return;
     }
-    return open;
+    // The call holds the document, so it is released on the main thread, after the list let
+    // it go, and never halfway through the close that asked for its removal.
+    QMetaObject::invokeMethod(
+        application, [this, document] { forgetDocument(document.get()); }, Qt::QueuedConnection);
+}
+
+void KRVDocumentController::forgetDocument(const KRVDocument* document)
+{
+    std::erase_if(m_documents, [document](const auto& held) { return held.get() == document; });
+    if (m_currentDocument.lock().get() == document)
+        m_currentDocument.reset();
+    if (m_creatingDocument.lock().get() == document)
+        m_creatingDocument.reset();
 }
 
 std::shared_ptr<KRVDocument> KRVDocumentController::currentDocument() const
@@ -41,16 +76,6 @@ void KRVDocumentController::setCreatingDocument(const std::shared_ptr<KRVDocumen
     m_creatingDocument = document;
 }
 
-void KRVDocumentController::addDocument(KRVDocument* document)
-{
-    m_documents.push_back(document);
-}
-
-void KRVDocumentController::removeDocument(const KRVDocument* document)
-{
-    std::erase(m_documents, document);
-}
-
 std::shared_ptr<KRVDocument> KRVApplicationCurrentDocument()
 {
     const KRVDocumentController& controller = KRVDocumentController::sharedDocumentController();
@@ -58,6 +83,6 @@ std::shared_ptr<KRVDocument> KRVApplicationCurrentDocument()
         return document;
     if (std::shared_ptr<KRVDocument> document = controller.currentDocument())
         return document;
-    const std::vector<std::shared_ptr<KRVDocument>> open = controller.documents();
+    const std::vector<std::shared_ptr<KRVDocument>>& open = controller.documents();
     return open.empty() ? nullptr : open.front();
 }

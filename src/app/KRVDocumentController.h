@@ -5,9 +5,9 @@
 
 class KRVDocument;
 
-// The application's open documents. A document joins the list when it is made and leaves it
-// when it is destroyed, so the list never holds a closed document and keeps none alive; the
-// documents are owned elsewhere (their windows, or whoever opened them).
+// The application's open documents. The controller keeps each document it is given from its
+// opening to its closing; a closed document is taken off the list on the main thread once the
+// close has returned to the event loop, and released there unless someone else still holds it.
 //
 // Main thread only, like the documents themselves.
 class KRVDocumentController {
@@ -17,9 +17,17 @@ public:
     KRVDocumentController(const KRVDocumentController&) = delete;
     KRVDocumentController& operator=(const KRVDocumentController&) = delete;
 
-    // The open documents in the order they were made. A document that no shared_ptr holds
-    // (one being made or being destroyed) is left out.
-    std::vector<std::shared_ptr<KRVDocument>> documents() const;
+    // The open documents in the order they were added.
+    const std::vector<std::shared_ptr<KRVDocument>>& documents() const { return m_documents; }
+
+    // Keeps the document; nothing for none or a document already kept.
+    void addDocument(const std::shared_ptr<KRVDocument>& document);
+    // A new untitled document with its window controller, kept.
+    std::shared_ptr<KRVDocument> makeUntitledDocument();
+    // Called when the document closes. It stays listed until the event loop turns, so that
+    // the close (and whatever the caller does after it) still finds it; then it leaves the
+    // list. Without an application object there is no event loop, and it leaves at once.
+    void removeDocument(const std::shared_ptr<KRVDocument>& document);
 
     // The document whose window is in front; its window sets it when it becomes the main
     // window. None once that document is closed.
@@ -33,14 +41,10 @@ public:
     void setCreatingDocument(const std::shared_ptr<KRVDocument>& document);
 
 private:
-    friend class KRVDocument;
-
     KRVDocumentController();
-    void addDocument(KRVDocument* document);
-    void removeDocument(const KRVDocument* document);
+    void forgetDocument(const KRVDocument* document);
 
-    // Raw pointers: a document removes itself in its destructor, before it is gone.
-    std::vector<KRVDocument*> m_documents;
+    std::vector<std::shared_ptr<KRVDocument>> m_documents;
     std::weak_ptr<KRVDocument> m_currentDocument;
     std::weak_ptr<KRVDocument> m_creatingDocument;
 };

@@ -1,10 +1,22 @@
 #include "view/KRVSectionTabView.h"
 
 #include "geometry/KRVTolerances.h"
+#include "platform/FontMetrics.h"
 #include "platform/NotificationCenter.h"
 #include "view/KRVTabViewItem.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double tabBarFontSize = 10.0;
+constexpr double tabSegmentMargins = 21.5;
+constexpr double tabBarSpaceWithoutWindow = 185.0;
+constexpr double tabBarNarrowWindowWidth = 300.0;
+constexpr double tabBarControlsWidth = 115.0;
+
+} // namespace
 
 KRVSectionTabView::KRVSectionTabView() = default;
 
@@ -17,6 +29,7 @@ void KRVSectionTabView::insertTabViewItem(const std::shared_ptr<KRVTabViewItem>&
         indexOfTabViewItem(item.get()) != KRVNotFound)
         return;
     m_items.insert(m_items.begin() + position, item);
+    fitSegments();
 }
 
 void KRVSectionTabView::addTabViewItem(const std::shared_ptr<KRVTabViewItem>& item)
@@ -27,8 +40,16 @@ void KRVSectionTabView::addTabViewItem(const std::shared_ptr<KRVTabViewItem>& it
 void KRVSectionTabView::removeTabViewItem(const KRVTabViewItem* item)
 {
     const long index = indexOfTabViewItem(item);
-    if (index != KRVNotFound)
+    if (index != KRVNotFound) {
         m_items.erase(m_items.begin() + index);
+        fitSegments();
+    }
+}
+
+void KRVSectionTabView::removeAllTabViewItems()
+{
+    m_items.clear();
+    m_segmentLabels.clear();
 }
 
 long KRVSectionTabView::indexOfTabViewItem(const KRVTabViewItem* item) const
@@ -53,5 +74,44 @@ void KRVSectionTabView::moveTabViewItem(long from, long to)
     const std::shared_ptr<KRVTabViewItem> item = m_items[from];
     m_items.erase(m_items.begin() + from);
     m_items.insert(m_items.begin() + to, item);
+    fitSegments();
     pf::NotificationCenter::defaultCenter().post(KRVReplaceTabViewItemNotification, this);
+}
+
+void KRVSectionTabView::setWindowWidth(std::optional<double> width)
+{
+    m_windowWidth = width;
+    fitSegments();
+}
+
+double KRVSectionTabView::segmentSpace() const
+{
+    if (!m_windowWidth || !(*m_windowWidth >= tabBarNarrowWindowWidth))
+        return tabBarSpaceWithoutWindow;
+    return *m_windowWidth - tabBarControlsWidth;
+}
+
+void KRVSectionTabView::fitSegments()
+{
+    m_segmentLabels.clear();
+    const double space = segmentSpace();
+    double used = 0;
+    for (const std::shared_ptr<KRVTabViewItem>& item : m_items) {
+        const QString label = item->label();
+        used += widthForString(label);
+        if (used > space)
+            break;
+        m_segmentLabels.append(label);
+    }
+}
+
+double KRVSectionTabView::widthForString(const QString& label)
+{
+    static const pf::FontMetrics font(QStringLiteral("Osaka"), tabBarFontSize);
+    double width = 0;
+    if (font.isValid()) {
+        for (const QPointF& advance : font.advances(font.glyphIndexes(label)))
+            width += advance.x();
+    }
+    return std::floor(float(width)) + tabSegmentMargins;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class KRVTabViewItem;
@@ -13,6 +15,10 @@ class KRVTabViewItem;
 //
 // Moving a tab posts KRVReplaceTabViewItemNotification with the tab view as object; the
 // document's section manager then puts its sections into the tabs' order.
+//
+// The tab bar shows the labels of the tabs from the first on, as many as fit in the window's
+// width; the rest are reached through an overflow menu. Adding, inserting and removing tabs
+// and a new window width lay the bar out again (fitSegments).
 class KRVSectionTabView {
 public:
     KRVSectionTabView();
@@ -27,7 +33,7 @@ public:
     void insertTabViewItem(const std::shared_ptr<KRVTabViewItem>& item, long position);
     void addTabViewItem(const std::shared_ptr<KRVTabViewItem>& item);
     void removeTabViewItem(const KRVTabViewItem* item);
-    void removeAllTabViewItems() { m_items.clear(); }
+    void removeAllTabViewItems();
 
     // KRVNotFound when the tab is not shown.
     long indexOfTabViewItem(const KRVTabViewItem* item) const;
@@ -38,8 +44,27 @@ public:
     // Nothing for positions that hold no tab or a move to the same place.
     void moveTabViewItem(long from, long to);
 
+    // The width of the window the tabs are shown in; none while they are in no window.
+    std::optional<double> windowWidth() const { return m_windowWidth; }
+    void setWindowWidth(std::optional<double> width);
+
+    // The labels the tab bar shows, those of the first tabs that fit.
+    const QStringList& segmentLabels() const { return m_segmentLabels; }
+    // Every tab has a segment: no overflow menu is needed.
+    bool segmentsDisplayFull() const { return m_segmentLabels.size() >= long(m_items.size()); }
+    // Takes the tabs in order while the sum of their labels' widths stays within segmentSpace.
+    void fitSegments();
+    // Room for segments: 185 points without a window or in one narrower than 300 points,
+    // otherwise the window's width less 115 points for the controls beside the bar.
+    double segmentSpace() const;
+    // The room a label takes in the bar: its width in the bar's font (Osaka, 10 points),
+    // rounded down in single precision, plus 21.5 points of segment margins.
+    static double widthForString(const QString& label);
+
 private:
     std::vector<std::shared_ptr<KRVTabViewItem>> m_items;
+    std::optional<double> m_windowWidth;
+    QStringList m_segmentLabels;
 };
 
 inline const QString KRVReplaceTabViewItemNotification = QStringLiteral("replaceTabViewItem");

@@ -4,15 +4,48 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
 namespace {
 
 using Documents = std::vector<std::shared_ptr<KRVDocument>>;
 
-// The controller is the application's: leave no current or creating document to other tests.
+// The threads of this process, as the kernel counts them.
+int processThreadCount()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    }
+    return -1;
+}
+
+// Records the thread it is released on.
+class WatchedDocument : public KRVDocument {
+public:
+    explicit WatchedDocument(QThread** releasedOn) : m_releasedOn(releasedOn) {}
+    ~WatchedDocument() override { *m_releasedOn = QThread::currentThread(); }
+
+private:
+    QThread** m_releasedOn;
+};
+
+// The controller is the application's: leave it as it was found.
 class DocumentController : public testing::Test {
 protected:
     void SetUp() override { forget(); }
-    void TearDown() override { forget(); }
+    void TearDown() override
+    {
+        for (const auto& document : Documents(controller().documents()))
+            controller().removeDocument(document);
+        QCoreApplication::processEvents();
+        forget();
+    }
 
     static void forget()
     {
@@ -25,28 +58,60 @@ protected:
     }
 };
 
-TEST_F(DocumentController, DocumentsJoinWhenMadeAndLeaveWhenDestroyed)
+TEST_F(DocumentController, KeepsOpenDocumentsInOrderOnce)
 {
     EXPECT_TRUE(controller().documents().empty());
-    auto a = std::make_shared<KRVDocument>();
-    auto b = std::make_shared<KRVDocument>();
-    EXPECT_EQ(controller().documents(), (Documents{a, b}));
+    const auto a = std::make_shared<KRVDocument>();
+    const auto b = controller().makeUntitledDocument();
+    controller().addDocument(a);
+    controller().addDocument(a);
+    controller().addDocument(nullptr);
+    EXPECT_EQ(controller().documents(), (Documents{b, a}));
+    EXPECT_TRUE(b->drawWindowController()) << "an untitled document comes with its window";
+}
+
+TEST_F(DocumentController, ClosedDocumentLeavesOnTheMainThreadWhenTheEventLoopTurns)
+{
+    QThread* releasedOn = nullptr;
+    std::weak_ptr<KRVDocument> watched;
     {
-        // Not held by a shared_ptr: nobody can be handed it.
-        KRVDocument unheld;
-        EXPECT_EQ(controller().documents(), (Documents{a, b}));
+        auto document = std::make_shared<WatchedDocument>(&releasedOn);
+        watched = document;
+        controller().addDocument(document);
+        controller().setCurrentDocument(document);
     }
-    controller().setCurrentDocument(a);
-    a.reset();
-    EXPECT_EQ(controller().documents(), (Documents{b}));
-    EXPECT_FALSE(controller().currentDocument()) << "a closed document is current no more";
+    const int threadsBefore = processThreadCount();
+
+    watched.lock()->close();
+    ASSERT_FALSE(watched.expired()) << "still there for the rest of the close";
+    EXPECT_EQ(controller().documents().size(), 1u);
+    EXPECT_EQ(processThreadCount(), threadsBefore) << "no thread is made for the removal";
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controller().documents().empty());
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(releasedOn, QThread::currentThread());
+    EXPECT_FALSE(controller().currentDocument());
+    EXPECT_EQ(processThreadCount(), threadsBefore);
+}
+
+TEST_F(DocumentController, ClosedDocumentHeldElsewhereOutlivesTheList)
+{
+    const auto document = controller().makeUntitledDocument();
+    controller().setCreatingDocument(document);
+    document->close();
+    EXPECT_FALSE(document->drawWindowController()) << "the window goes with the close";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controller().documents().empty());
+    EXPECT_FALSE(controller().creatingDocument()) << "a closed document is being made no more";
+    EXPECT_FALSE(KRVApplicationCurrentDocument());
 }
 
 TEST_F(DocumentController, CurrentDocumentIsTheOneBeingCreatedThenTheFrontOneThenTheFirstOpen)
 {
     EXPECT_FALSE(KRVApplicationCurrentDocument());
-    const auto first = std::make_shared<KRVDocument>();
-    auto front = std::make_shared<KRVDocument>();
+    const auto first = controller().makeUntitledDocument();
+    auto front = controller().makeUntitledDocument();
     EXPECT_EQ(KRVApplicationCurrentDocument(), first);
 
     controller().setCurrentDocument(front);
@@ -58,7 +123,9 @@ TEST_F(DocumentController, CurrentDocumentIsTheOneBeingCreatedThenTheFrontOneThe
     controller().setCreatingDocument(nullptr);
     EXPECT_EQ(KRVApplicationCurrentDocument(), front);
 
+    front->close();
     front.reset();
+    QCoreApplication::processEvents();
     EXPECT_EQ(KRVApplicationCurrentDocument(), first);
 }
 

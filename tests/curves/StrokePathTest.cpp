@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 namespace {
 
 struct HatchLine {
@@ -162,12 +164,18 @@ TEST(StrokePath, ItemsOfAnotherClassAreRefused)
 
 TEST(StrokePath, CurrentDocumentIsTheApplications)
 {
+    KRVDocumentController& controller = KRVDocumentController::sharedDocumentController();
     const auto open = std::make_shared<KRVDocument>();
     const auto front = std::make_shared<KRVDocument>();
+    controller.addDocument(open);
+    controller.addDocument(front);
     EXPECT_EQ(KRVStrokePath::currentDocument(), open);
-    KRVDocumentController::sharedDocumentController().setCurrentDocument(front);
+    controller.setCurrentDocument(front);
     EXPECT_EQ(KRVStrokePath::currentDocument(), front);
-    KRVDocumentController::sharedDocumentController().setCurrentDocument(nullptr);
+    controller.setCurrentDocument(nullptr);
+    controller.removeDocument(open);
+    controller.removeDocument(front);
+    QCoreApplication::processEvents();
 }
 
 } // namespace

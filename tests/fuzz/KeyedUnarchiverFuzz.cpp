@@ -1,6 +1,6 @@
-// Keyed archives of a document's resources, read with the allow-list a
-// document reader uses: every input decodes or gives an error, and whatever
-// decodes writes back into an archive.
+// Keyed archives of a document's resources and of rich text, read with the
+// allow-list a document reader uses: every input decodes or gives an error, and
+// whatever decodes writes back into an archive.
 
 #include "FuzzSupport.h"
 
@@ -8,6 +8,7 @@
 #include "curves/KRVVertexes.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/TextStorage.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVSectionManager.h"
@@ -38,6 +39,7 @@ const pf::CodingClasses& documentClasses()
         KRVVertexes::addCodingClasses(c);
         c.add<KRVHatchItem>(QStringLiteral("KRVHatchItem"));
         c.add<FuzzCodingShape>(QStringLiteral("FuzzCodingShape"));
+        c.add<pf::TextStorage>(pf::TextStorage::className());
         return c;
     }();
     return classes;

@@ -1,0 +1,40 @@
+#include "app/KRVScriptingDocument.h"
+
+#include "shapes/KRVScriptingObject.h"
+
+namespace {
+
+long nextDocumentNameNumber()
+{
+    static long counter = 0;
+    return counter++;
+}
+
+} // namespace
+
+KRVScriptingDocument::KRVScriptingDocument()
+    : m_uniqueID(KRVScriptingObject::calculateNewUniqueID()),
+      m_propertyName(QStringLiteral("Untitled %1").arg(nextDocumentNameNumber()))
+{
+}
+
+KRVScriptingDocument::~KRVScriptingDocument() = default;
+
+KRVScriptReference KRVScriptingDocument::objectSpecifier() const
+{
+    KRVScriptReference specifier;
+    specifier.key = containerProperty();
+    specifier.uniqueID = m_uniqueID;
+    return specifier;
+}
+
+const pf::PropertyTable& KRVScriptingDocument::staticPropertyTable()
+{
+    static const pf::PropertyTable table =
+        pf::PropertyTableOf<KRVScriptingDocument>(KeyValueCoding::staticPropertyTable())
+            .property("uniqueID", &KRVScriptingDocument::uniqueID,
+                      &KRVScriptingDocument::setUniqueID)
+            .property("propertyName", &KRVScriptingDocument::propertyName,
+                      &KRVScriptingDocument::setPropertyName);
+    return table;
+}
