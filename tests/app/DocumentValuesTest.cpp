@@ -109,8 +109,9 @@ TEST(DocumentValues, StoredNoneStandsForTheUsersDefault)
         EXPECT_TRUE(error.isEmpty());
         EXPECT_EQ(values.value(KRVFileAuthorKey), row.loaded);
         EXPECT_EQ(values.contains(KRVFileAuthorKey), row.stored.isValid());
-        if (row.stored == QStringLiteral("none"))
+        if (row.stored == QStringLiteral("none")) {
             EXPECT_EQ(values.value(KRVFileOrganizationKey), QStringLiteral("Sato Design"));
+        }
     }
 }
 
