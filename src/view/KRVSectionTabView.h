@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QCursor>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class KRVTabViewItem;
@@ -38,8 +40,13 @@ public:
     // Nothing for positions that hold no tab or a move to the same place.
     void moveTabViewItem(long from, long to);
 
+    // The cursor of the current tool, which every tab's view shows; none until a tool gives one.
+    const std::optional<QCursor>& documentCursor() const { return m_documentCursor; }
+    void setDocumentCursor(const QCursor& cursor) { m_documentCursor = cursor; }
+
 private:
     std::vector<std::shared_ptr<KRVTabViewItem>> m_items;
+    std::optional<QCursor> m_documentCursor;
 };
 
 inline const QString KRVReplaceTabViewItemNotification = QStringLiteral("replaceTabViewItem");
