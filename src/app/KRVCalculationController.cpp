@@ -1,5 +1,6 @@
 #include "app/KRVCalculationController.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -15,7 +16,15 @@ Q_LOGGING_CATEGORY(calculatorLog, "tralm.app.calculator")
 
 KRVCalculationController& KRVCalculationController::sharedCalculationController()
 {
-    static KRVCalculationController* const controller = new KRVCalculationController;
+    // Kept for the whole run; a calculation still running when the application quits is
+    // stopped rather than left behind.
+    static KRVCalculationController* const controller = [] {
+        auto* made = new KRVCalculationController;
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QObject::connect(application, &QCoreApplication::aboutToQuit, made,
+                             [made] { made->stopTask(); });
+        return made;
+    }();
     return *controller;
 }
 

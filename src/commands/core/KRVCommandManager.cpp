@@ -32,11 +32,11 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
     return factory == factories.constEnd() ? nullptr : (*factory)();
 }
 
-} // namespace
-
 // The delay after which a switch is announced, so that whatever caused the switch is done
 // before observers look at the new tool.
 constexpr int currentCommandPostDelayMs = 5;
+
+} // namespace
 
 KRVCommandManager::KRVCommandManager() : m_delayedPosts(std::make_unique<QObject>()) {}
 
