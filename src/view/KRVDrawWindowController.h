@@ -49,8 +49,9 @@ public:
         m_currentTabViewItem = item;
     }
 
-    // Whether the window reports mouse moves: on while the current tool snaps or highlights
-    // what lies under the mouse, and while the mouse is over the section tabs.
+    // Whether the window reports mouse moves: the application turns it on while the current
+    // tool snaps or highlights what lies under the mouse, and off when the mouse leaves the
+    // section tabs.
     bool acceptsMouseMovedEvents() const { return m_acceptsMouseMovedEvents; }
     void setAcceptsMouseMovedEvents(bool on) { m_acceptsMouseMovedEvents = on; }
 
