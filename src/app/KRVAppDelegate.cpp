@@ -1,120 +1,249 @@
 #include "app/KRVAppDelegate.h"
 
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
+#include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
-#include "platform/AffineTransform.h"
+#include "commands/core/KRVCommandViewController.h"
+#include "commands/core/KRVPanelManager.h"
+#include "commands/core/KRVShortCutManager.h"
+#include "platform/Bundle.h"
 #include "platform/Clipboard.h"
+#include "platform/NumberText.h"
+#include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
+#include "view/KRVDrawWindowController.h"
 
-#include <QPointF>
-#include <QRectF>
+#include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QMimeData>
 
 namespace {
 
-// The figures hold single-precision values: the triangle's 5 / (2√3) and 5 / 6, with its apex
-// at the float written 1.6666667, one unit in the last place above 5 / 3 (an equilateral
-// triangle about the origin, circumradius 5 / 3, one corner straight up), and the cross's
-// 1.25 / √2 (diagonals 2.5 long).
-constexpr double markerTriangleHalfBase = 1.4433757f;
-constexpr double markerTriangleBaseDepth = 0.8333333f;
-constexpr double markerTriangleApex = 1.6666667f;
-constexpr double markerCrossReach = 0.8838835f;
-constexpr double markerHalfSide = 1.25;
+Q_LOGGING_CATEGORY(appDelegateLog, "tralm.app.delegate")
 
-pf::BezierPath markerAsterisk()
+// The version taken where the system tells none of the form major.minor.patch: 10.8.1.
+constexpr quint64 fallbackSystemVersion = 1008001;
+
+const QString gradientsDefault = QStringLiteral("gradients");
+
+// Every open document's window, for the tools' cursor and mouse-move state.
+template <class Visit> void forEachDocumentWindow(Visit visit)
 {
-    pf::BezierPath spoke;
-    spoke.moveToPoint(QPointF(0, markerHalfSide));
-    spoke.lineToPoint(QPointF(0, -markerHalfSide));
-    pf::AffineTransform turn;
-    turn.rotateByDegrees(60);
-    pf::BezierPath asterisk;
-    asterisk.appendBezierPath(spoke);
-    spoke.transformUsingAffineTransform(turn);
-    asterisk.appendBezierPath(spoke);
-    spoke.transformUsingAffineTransform(turn);
-    asterisk.appendBezierPath(spoke);
-    return asterisk;
+    for (const auto& document : KRVDocumentController::sharedDocumentController().documents()) {
+        const auto general = document ? document->generalManager() : nullptr;
+        if (KRVDrawWindowController* window = general ? general->drawWindowController() : nullptr)
+            visit(*window);
+    }
 }
 
-pf::BezierPath markerPlus()
+bool wantsMouseMoves(const KRVCommand* command)
 {
-    pf::BezierPath plus;
-    plus.moveToPoint(QPointF(0, markerHalfSide));
-    plus.lineToPoint(QPointF(0, -markerHalfSide));
-    plus.moveToPoint(QPointF(markerHalfSide, 0));
-    plus.lineToPoint(QPointF(-markerHalfSide, 0));
-    return plus;
-}
-
-pf::BezierPath markerTriangle()
-{
-    pf::BezierPath triangle;
-    triangle.moveToPoint(QPointF(-markerTriangleHalfBase, -markerTriangleBaseDepth));
-    triangle.lineToPoint(QPointF(markerTriangleHalfBase, -markerTriangleBaseDepth));
-    triangle.lineToPoint(QPointF(0, markerTriangleApex));
-    triangle.closePath();
-    return triangle;
-}
-
-pf::BezierPath markerCross()
-{
-    pf::BezierPath cross;
-    cross.moveToPoint(QPointF(-markerCrossReach, -markerCrossReach));
-    cross.lineToPoint(QPointF(markerCrossReach, markerCrossReach));
-    cross.moveToPoint(QPointF(markerCrossReach, -markerCrossReach));
-    cross.lineToPoint(QPointF(-markerCrossReach, markerCrossReach));
-    return cross;
+    return command && (command->acceptSnap() || command->highlightType() > 0);
 }
 
 } // namespace
 
-KRVAppDelegate::KRVAppDelegate()
+KRVAppDelegate& KRVAppDelegate::sharedAppDelegate()
 {
+    static KRVAppDelegate& delegate = [&]() -> KRVAppDelegate& {
+        pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
+        initializeUserDefault(defaults);
+        static KRVAppDelegate made(defaults);
+        return made;
+    }();
+    return delegate;
+}
+
+KRVAppDelegate::KRVAppDelegate(pf::UserDefaults& defaults) : m_defaults(defaults)
+{
+    setUpApplicationsManagers();
+    setUpBezierPathDefault();
     createMarkerPaths();
 }
 
 KRVAppDelegate::~KRVAppDelegate() = default;
 
-KRVAppDelegate& KRVAppDelegate::sharedAppDelegate()
+void KRVAppDelegate::setUpApplicationsManagers()
 {
-    static KRVAppDelegate delegate;
-    return delegate;
+    m_commandManager = std::make_unique<KRVCommandManager>();
+    m_commandManager->setUpCommandFromPlistName(QStringLiteral("commandClassList"));
+
+    m_shortCutManager = std::make_unique<KRVShortCutManager>(m_defaults);
+    m_shortCutManager->setUpShortCutFromPlistName(QStringLiteral("shortCutList"));
+    m_shortCutManager->setUpCommandListFromPlistName(QStringLiteral("commandClassList"));
+
+    m_panelManager = std::make_unique<KRVPanelManager>(m_defaults);
+    m_panelManager->setUpPanelManagerFromPlistName(QStringLiteral("isShowPanelList"));
+
+    m_gradientList = m_defaults.arrayForKey(gradientsDefault);
 }
 
-void KRVAppDelegate::createMarkerPaths()
+void KRVAppDelegate::setUpBezierPathDefault()
 {
-    const QRectF square(-markerHalfSide, -markerHalfSide, 2 * markerHalfSide, 2 * markerHalfSide);
-    m_markers = {
-        std::nullopt,
-        markerAsterisk(),
-        pf::BezierPath::bezierPathWithOvalInRect(square),
-        pf::BezierPath::bezierPathWithOvalInRect(QRectF(-0.125, -0.125, 0.25, 0.25)),
-        markerPlus(),
-        pf::BezierPath::bezierPathWithRect(square),
-        markerTriangle(),
-        markerCross(),
+    pf::BezierPath::setDefaultLineCapStyle(pf::BezierPath::LineCapStyle::Butt);
+    pf::BezierPath::setDefaultLineJoinStyle(pf::BezierPath::LineJoinStyle::Bevel);
+    pf::BezierPath::setDefaultWindingRule(pf::BezierPath::WindingRule::NonZero);
+}
+
+void KRVAppDelegate::applicationWillFinishLaunching()
+{
+    initAppDefault();
+    KRVCommandViewController::sharedCommandViewController();
+}
+
+bool KRVAppDelegate::applicationShouldOpenUntitledFile() const
+{
+    return m_defaults.boolForKey(QStringLiteral("shouldOpenUntitledFile"));
+}
+
+void KRVAppDelegate::applicationDidFinishLaunching()
+{
+    changeCurrentCommandToCommandName(QStringLiteral("select"));
+    m_versionNumber = fallbackSystemVersion;
+}
+
+void KRVAppDelegate::applicationWillTerminate()
+{
+    recordManagersValueToPlist();
+}
+
+void KRVAppDelegate::recordManagersValueToPlist()
+{
+    m_panelManager->recordPanelManagerToPlistName(QStringLiteral("isShowPanelList"));
+    m_shortCutManager->recordShortCutManagerToPlistName(QStringLiteral("shortCutList"));
+    m_defaults.setObject(m_gradientList, gradientsDefault);
+}
+
+void KRVAppDelegate::initAppDefault()
+{
+    QString error;
+    const QVariant values = pf::Bundle::propertyList(QStringLiteral("applicationDefault"), error);
+    if (!error.isEmpty() || values.typeId() != QMetaType::QVariantMap) {
+        qCWarning(appDelegateLog) << "no application defaults:" << error;
+        m_applicationDefault.clear();
+        return;
+    }
+    m_applicationDefault = values.toMap();
+}
+
+QVariant KRVAppDelegate::defaultValueForKey(const QString& key) const
+{
+    return m_applicationDefault.value(key);
+}
+
+quint64 KRVAppDelegate::systemVersion(qint64 major, qint64 minor, qint64 patch)
+{
+    const QString text = QString::asprintf(
+        "%02llu%02llu%03llu", static_cast<unsigned long long>(major),
+        static_cast<unsigned long long>(minor), static_cast<unsigned long long>(patch));
+    return text.toULongLong();
+}
+
+QString KRVAppDelegate::applicationVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QString() : version;
+}
+
+quint64 KRVAppDelegate::appVersionInInterger()
+{
+    const QStringList parts = applicationVersion().split(u'.', Qt::SkipEmptyParts);
+    const auto part = [&](qsizetype i) -> quint64 {
+        return i < parts.size() ? quint64(qMax(0, pf::intValue(parts[i]))) : 0;
     };
+    return part(0) * 10000 + part(1) * 100 + part(2);
+}
+
+std::shared_ptr<KRVDocument> KRVAppDelegate::creatingDocument() const
+{
+    return KRVDocumentController::sharedDocumentController().creatingDocument();
+}
+
+void KRVAppDelegate::setCreatingDocument(const std::shared_ptr<KRVDocument>& document)
+{
+    KRVDocumentController::sharedDocumentController().setCreatingDocument(document);
+}
+
+void KRVAppDelegate::setImportGeneral(const std::shared_ptr<KRVGeneralManager>& general)
+{
+    m_importGeneral = general;
+    // Only our shapes name resources of the general manager let go; what another program
+    // put on the clipboard since stays.
+    if (!general)
+        pf::clearOwnClipboardData();
 }
 
 KRVCommandManager& KRVAppDelegate::commandManager()
 {
-    if (!m_commandManager) {
-        m_commandManager = std::make_unique<KRVCommandManager>();
-        m_commandManager->setUpCommandFromPlistName(QStringLiteral("commandClassList"));
-    }
     return *m_commandManager;
 }
 
-std::optional<pf::BezierPath> KRVAppDelegate::markerPathFromCode(unsigned long code) const
+void KRVAppDelegate::changeCurrentCommandToCommandName(const QString& name)
 {
-    if (code >= m_markers.size())
-        return std::nullopt;
-    return m_markers[code];
+    m_commandManager->changeCurrentCommandFromName(name);
 }
 
-void KRVAppDelegate::setImportGeneral(std::shared_ptr<KRVGeneralManager> general)
+void KRVAppDelegate::changeCurrentCommandFromCommandContextMenuWithName(const QString& name)
 {
-    m_importGeneral = std::move(general);
-    if (!m_importGeneral)
-        pf::clearOwnClipboardData();
+    m_commandManager->changeCurrentCommandFromName(name);
+}
+
+void KRVAppDelegate::changeCurrentCommandFromContextMenu(const QAction* item)
+{
+    m_commandManager->changeCurrentCommandFromName(item ? item->data().toString() : QString());
+}
+
+void KRVAppDelegate::selectAll()
+{
+    changeCurrentCommandToCommandName(QStringLiteral("selectAllShapes"));
+}
+
+void KRVAppDelegate::preferences()
+{
+    changeCurrentCommandToCommandName(QStringLiteral("showUserDefaultsPanel"));
+}
+
+void KRVAppDelegate::showEditPaletteAction()
+{
+    changeCurrentCommandToCommandName(QStringLiteral("showPartItemEditPalette"));
+}
+
+void KRVAppDelegate::fitConditionToCommand(const KRVCommand* command)
+{
+    if (!command || !command->commandCursor())
+        return;
+    const QCursor& cursor = *command->commandCursor();
+    const bool mouseMoves = wantsMouseMoves(command);
+    forEachDocumentWindow([&](KRVDrawWindowController& window) {
+        window.sectionTabView().setDocumentCursor(cursor);
+        window.setAcceptsMouseMovedEvents(mouseMoves);
+    });
+}
+
+void KRVAppDelegate::mouseEnteredFromTabView(const KRVSectionTabView*)
+{
+    const KRVCommand* command = m_commandManager->actionCommand();
+    if (!command)
+        command = m_commandManager->currentCommand().get();
+    const bool mouseMoves = wantsMouseMoves(command);
+    forEachDocumentWindow(
+        [&](KRVDrawWindowController& window) { window.setAcceptsMouseMovedEvents(mouseMoves); });
+}
+
+void KRVAppDelegate::mouseExitedFromTabView(const KRVSectionTabView*)
+{
+    forEachDocumentWindow(
+        [](KRVDrawWindowController& window) { window.setAcceptsMouseMovedEvents(false); });
+}
+
+void KRVAppDelegate::initTransforms()
+{
+    m_flipform = pf::AffineTransform();
+    m_translateform = pf::AffineTransform();
+    m_rotateform = pf::AffineTransform();
+    m_scaleform = pf::AffineTransform();
 }

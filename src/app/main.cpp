@@ -1,3 +1,4 @@
+#include "app/KRVAppDelegate.h"
 #include "platform/Bundle.h"
 #include "platform/FontConfiguration.h"
 #include "platform/TerminationSignals.h"
@@ -8,6 +9,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The user defaults are named after the application: set before the delegate reads any.
     QApplication::setApplicationName(QStringLiteral("Tralm"));
     QApplication::setOrganizationName(QStringLiteral("Tralm"));
     QApplication::setApplicationVersion(QStringLiteral(TRALM_VERSION));
@@ -16,10 +18,16 @@ int main(int argc, char* argv[])
     // Windows names, which the bundle's configuration maps to installed ones.
     pf::installFontConfiguration(pf::Bundle::directory());
 
+    KRVAppDelegate& delegate = KRVAppDelegate::sharedAppDelegate();
+    delegate.applicationWillFinishLaunching();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                     [&delegate] { delegate.applicationWillTerminate(); });
+
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Tralm"));
     window.resize(1024, 768);
     window.show();
 
+    delegate.applicationDidFinishLaunching();
     return QApplication::exec();
 }

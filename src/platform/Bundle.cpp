@@ -1,7 +1,10 @@
 #include "platform/Bundle.h"
 
+#include "platform/PropertyList.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 
 namespace pf {
@@ -52,6 +55,21 @@ void Bundle::setDirectory(const QString& directory)
 QString Bundle::path(const QString& relative)
 {
     return directory() + u'/' + relative;
+}
+
+QVariant Bundle::propertyList(const QString& name, QString& error)
+{
+    QFile file(path(name + QStringLiteral(".plist")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString());
+        return {};
+    }
+    const QVariant list = PropertyList::read(file.readAll(), error);
+    if (!error.isEmpty()) {
+        error = QStringLiteral("%1: %2").arg(file.fileName(), error);
+        return {};
+    }
+    return list;
 }
 
 } // namespace pf

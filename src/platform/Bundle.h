@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace pf {
 
@@ -17,6 +18,9 @@ public:
     static void setDirectory(const QString& directory);
     // directory() + "/" + relative.
     static QString path(const QString& relative);
+    // The property list of the resource "<name>.plist"; an invalid value and the reason in
+    // error when it is missing or unreadable.
+    static QVariant propertyList(const QString& name, QString& error);
 };
 
 } // namespace pf

@@ -1,5 +1,6 @@
 #include "shapes/KRVDrawingOptions.h"
 
+#include "app/KRVAppDelegate.h"
 #include "curves/KRVStrokePath.h"
 #include "geometry/KRVPathDashing.h"
 #include "geometry/KRVSinglePrecision.h"
@@ -267,23 +268,19 @@ bool KRVDrawingOptions::canSnapShape(const KRVShape& shape) const
 
 pf::Color KRVSheetBackgroundColor()
 {
-    return pf::UserDefaults::standardUserDefaults()
-        .colorForKey(QStringLiteral("backGroundColor"))
-        .value_or(pf::Color::whiteColor());
+    return KRVAppDelegate::sharedAppDelegate().backGroundColor().value_or(pf::Color::whiteColor());
 }
 
 pf::Color KRVHandleColor()
 {
-    return pf::UserDefaults::standardUserDefaults()
-        .colorForKey(QStringLiteral("handleColor"))
-        .value_or(pf::Color(0.8, 0.2, 0.2, 1.0));
+    return KRVAppDelegate::sharedAppDelegate().handleColor().value_or(
+        pf::Color(0.8, 0.2, 0.2, 1.0));
 }
 
 double KRVDefaultsFlatness()
 {
-    const float flatness =
-        pf::UserDefaults::standardUserDefaults().floatForKey(QStringLiteral("defalutFlatness"));
-    return flatness > 0 ? flatness : 0.6f;
+    const double flatness = KRVAppDelegate::sharedAppDelegate().defaultsFlatness();
+    return flatness > 0 ? flatness : double(0.6f);
 }
 
 bool KRVIsDarkBackground(const pf::Color& background)

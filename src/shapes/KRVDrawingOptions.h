@@ -109,13 +109,15 @@ struct KRVDrawingOptions {
     bool canSnapShape(const KRVShape& shape) const;
 };
 
-// The background of the section sheets as the user chose it; white until then.
+// The application delegate's cached preferences (KRVAppDelegate), with the drawing's fallbacks:
+// the background of the section sheets ("backGroundColor"), white when the stored data is no
+// colour;
 pf::Color KRVSheetBackgroundColor();
-// The colour selection handles are drawn in: the user default "handleColor", a soft red
-// when unset.
+// the colour selection handles are drawn in ("handleColor"), a soft red when the stored data is
+// no colour;
 pf::Color KRVHandleColor();
-// The flatness curved outlines (circles, arcs) are flattened with: the user default
-// "defalutFlatness" as a float, 0.6 when it holds no positive number.
+// the flatness curved outlines (circles, arcs) are flattened with ("defalutFlatness" as a
+// float), 0.6 when it holds no positive number.
 double KRVDefaultsFlatness();
 // Whether lines are drawn light on the background (its white component below 0.4).
 bool KRVIsDarkBackground(const pf::Color& background);

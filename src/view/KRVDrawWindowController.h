@@ -49,6 +49,12 @@ public:
         m_currentTabViewItem = item;
     }
 
+    // Whether the window reports mouse moves: the application turns it on while the current
+    // tool snaps or highlights what lies under the mouse, and off when the mouse leaves the
+    // section tabs.
+    bool acceptsMouseMovedEvents() const { return m_acceptsMouseMovedEvents; }
+    void setAcceptsMouseMovedEvents(bool on) { m_acceptsMouseMovedEvents = on; }
+
     // The window's row of section tabs.
     KRVSectionTabView& sectionTabView() { return m_sectionTabView; }
     const KRVSectionTabView& sectionTabView() const { return m_sectionTabView; }
@@ -58,5 +64,6 @@ private:
     bool m_isActualLineWidth = false;
     unsigned long m_currentStrokeColorIndex = OwnStrokeColor;
     quint64 m_selectedSnapMask = 0;
+    bool m_acceptsMouseMovedEvents = false;
     std::weak_ptr<KRVTabViewItem> m_currentTabViewItem;
 };

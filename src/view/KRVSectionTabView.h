@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QString>
 #include <QStringList>
 
@@ -61,10 +62,15 @@ public:
     // rounded down in single precision, plus 21.5 points of segment margins.
     static double widthForString(const QString& label);
 
+    // The cursor of the current tool, which every tab's view shows; none until a tool gives one.
+    const std::optional<QCursor>& documentCursor() const { return m_documentCursor; }
+    void setDocumentCursor(const QCursor& cursor) { m_documentCursor = cursor; }
+
 private:
     std::vector<std::shared_ptr<KRVTabViewItem>> m_items;
     std::optional<double> m_windowWidth;
     QStringList m_segmentLabels;
+    std::optional<QCursor> m_documentCursor;
 };
 
 inline const QString KRVReplaceTabViewItemNotification = QStringLiteral("replaceTabViewItem");

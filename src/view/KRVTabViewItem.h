@@ -2,12 +2,14 @@
 
 #include "geometry/KRVPoint.h"
 #include "platform/Coding.h"
+#include "platform/Color.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 class KRVDrawingView;
 class KRVSectionItem;
@@ -53,6 +55,14 @@ public:
     // Marks the rect (display coordinates) of the section's graphic view for redrawing.
     void refreshGraphicViewWithRect(NSRect rect) { emit needsDisplayInRect(rect); }
 
+    // The background of the section's scroll view; none until the application gives one.
+    const std::optional<pf::Color>& backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const std::optional<pf::Color>& color)
+    {
+        m_backgroundColor = color;
+        emit backgroundColorDidChange();
+    }
+
     // Positional form: [class name, visible rect in the platform's rect text form]. Without a
     // graphic view the stored visible rect is written, so a document read and written again
     // without a window keeps it.
@@ -71,10 +81,12 @@ public:
 
 signals:
     void needsDisplayInRect(NSRect rect);
+    void backgroundColorDidChange();
 
 private:
     std::weak_ptr<KRVSectionItem> m_sectionItem;
     double m_zoomFactor = 1.0;
     NSRect m_visibleRect;
     KRVDrawingView* m_graphicView = nullptr;
+    std::optional<pf::Color> m_backgroundColor;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CurvesTestSupport.h"
+#include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommandViewController.h"
 #include "curves/KRVOffsetManager.h"
 #include "geometry/KRVCurveFitting.h"
@@ -24,13 +25,18 @@ constexpr unsigned long miterJoin = KRVMiterCorner, roundJoin = KRVRoundCorner,
 // The offsets read the corner type from the shared command panel at every corner, and the
 // polyline's round corners take the flatness from the user defaults: each test sets what it
 // needs and gets both back as they were. Tests run in parallel processes that share the
-// settings file, so the flatness is registered in this process only, never written.
+// settings file, so the flatness is registered in this process only, never written; the
+// application caches it, so the cache is emptied after each change (and the application made
+// before, so that its own registration does not come after ours).
 class OffsetTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
         KRVCommandViewController::sharedCommandViewController().resetValues();
-        pf::UserDefaults::standardUserDefaults().registerDefaults({{flatnessKey(), QVariant()}});
+        KRVAppDelegate& app = KRVAppDelegate::sharedAppDelegate();
+        pf::UserDefaults::standardUserDefaults().registerDefaults(
+            {{flatnessKey(), KRVAppDelegate::userDefaultDic().value(flatnessKey())}});
+        app.clearCacheUserDefaultValues();
     }
 
     static void setCornerType(unsigned long type)
@@ -40,7 +46,9 @@ protected:
     }
     static void setFlatness(double flatness)
     {
+        KRVAppDelegate& app = KRVAppDelegate::sharedAppDelegate();
         pf::UserDefaults::standardUserDefaults().registerDefaults({{flatnessKey(), flatness}});
+        app.clearCacheUserDefaultValues();
     }
     static QString flatnessKey() { return QStringLiteral("defalutFlatness"); }
 

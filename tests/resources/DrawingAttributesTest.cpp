@@ -1,4 +1,5 @@
 #include "SectionFixtures.h"
+#include "app/KRVAppDelegate.h"
 
 #include "curves/KRVStrokePath.h"
 #include "platform/BezierPath.h"
@@ -44,15 +45,19 @@ private:
 };
 
 // The sheet background and the two inversion defaults, in the registration domain only; put
-// back to their registered values afterwards.
+// back to their registered values afterwards. The application caches the background: the
+// cache is emptied after each change (and the application made before, so that its own
+// registration does not come after ours).
 class DrawingDefaults {
 public:
     DrawingDefaults(const pf::Color& background, bool lineColorChange, bool oppositeFillColor)
     {
+        KRVAppDelegate& app = KRVAppDelegate::sharedAppDelegate();
         pf::UserDefaults::standardUserDefaults().registerDefaults(
             {{"backGroundColor", QVariant::fromValue(background)},
              {"lineColorChange", lineColorChange},
              {"oppositeFillColor", oppositeFillColor}});
+        app.clearCacheUserDefaultValues();
     }
     ~DrawingDefaults()
     {
@@ -60,6 +65,7 @@ public:
             {{"backGroundColor", QVariant::fromValue(pf::Color::whiteColor())},
              {"lineColorChange", false},
              {"oppositeFillColor", false}});
+        KRVAppDelegate::sharedAppDelegate().clearCacheUserDefaultValues();
     }
 };
 

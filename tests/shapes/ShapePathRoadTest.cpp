@@ -48,6 +48,9 @@ void expectSameOutline(const QPainterPath& road, const pf::BezierPath& bezier)
 
 TEST(ShapePathRoad, OutlinesMatchTheBezierOutlines)
 {
+    // The first read of the flatness announces it, and curved shapes drop the paths they
+    // kept: read it before the shapes keep any.
+    KRVDefaultsFlatness();
     auto rectangle = std::make_shared<KRVRectangle>();
     rectangle->setRectangle({{10, 20, 0}, {40, 10}});
     rectangle->setRotationAngle(30);

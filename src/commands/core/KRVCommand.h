@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QCursor>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class KRVDocument;
+class KRVDrawingView;
+class QInputEvent;
 class KRVPolygon;
 class KRVShape;
 
@@ -35,6 +39,24 @@ public:
     bool instantAction() const { return m_instantAction; }
     void setInstantAction(bool on) { m_instantAction = on; }
 
+    // The cursor the views show while the tool is current; each tool sets its own, none keeps
+    // the cursor the views have.
+    const std::optional<QCursor>& commandCursor() const { return m_commandCursor; }
+    void setCommandCursor(std::optional<QCursor> cursor) { m_commandCursor = std::move(cursor); }
+    // True while the tool runs (actionCommandWithEvent).
+    bool actionDoing() const { return m_actionDoing; }
+
+    // The switch asks the new tool first (false keeps the old tool), then tells the new tool
+    // it becomes current and the old one that it leaves. The base accepts and does nothing.
+    virtual bool acceptCurrentCommandAtView(KRVDrawingView* view);
+    virtual void willBecomeCurrentCommandAtView(KRVDrawingView* view);
+    virtual void willLeaveCurrentCommandAtView(KRVDrawingView* view);
+
+    // The one entry by which a tool runs, with no event for a tool chosen by name and no view
+    // when no document window is in front: the tool takes the view's document, is the
+    // application's running command while its work runs, and lets go of the document after.
+    void actionCommandWithEvent(QInputEvent* event, KRVDrawingView* view);
+
     // The document of the view the command runs in; none between runs.
     std::shared_ptr<KRVDocument> document() const { return m_document.lock(); }
     void setDocument(const std::shared_ptr<KRVDocument>& document) { m_document = document; }
@@ -49,8 +71,13 @@ public:
     // attributes, added nowhere. Nothing is registered for undo.
     std::shared_ptr<KRVPolygon> createNewShapeByMoveElementFromShape(const KRVShape& shape);
 
+protected:
+    // The tool's own work; the base does nothing.
+    virtual void actionInternalCommandMethodWithEvent(QInputEvent* event, KRVDrawingView* view);
+
 private:
     std::weak_ptr<KRVDocument> m_document;
+    std::optional<QCursor> m_commandCursor;
     QString m_commandName;
     // The value until the registry sets one.
     long m_commandTag = 999;
@@ -59,4 +86,5 @@ private:
     bool m_isTemporary = false;
     bool m_acceptSnap = false;
     bool m_instantAction = false;
+    bool m_actionDoing = false;
 };

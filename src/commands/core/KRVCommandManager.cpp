@@ -1,13 +1,17 @@
 #include "commands/core/KRVCommandManager.h"
 
+#include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "platform/Bundle.h"
 #include "platform/KeyValueCoding.h"
-#include "platform/PropertyList.h"
+#include "platform/NotificationCenter.h"
+#include "view/KRVSnappedPoints.h"
 
-#include <QFile>
+#include <QApplication>
 #include <QLoggingCategory>
+#include <QObject>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <functional>
@@ -28,37 +32,34 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
     return factory == factories.constEnd() ? nullptr : (*factory)();
 }
 
-// The entry's flags read as the platform's boolValue and intValue read them ("YES" is true).
-bool entryBool(const QVariantMap& entry, const QString& key)
+// The delay after which a switch is announced, so that whatever caused the switch is done
+// before observers look at the new tool.
+constexpr int currentCommandPostDelayMs = 5;
+
+} // namespace
+
+KRVCommandManager::KRVCommandManager() : m_delayedPosts(std::make_unique<QObject>()) {}
+
+KRVCommandManager::~KRVCommandManager() = default;
+
+bool KRVCommandManager::entryBool(const QVariantMap& entry, const QString& key)
 {
     const QVariant value = entry.value(key);
     return pf::kvc_detail::lenientBool(value).value_or(value.toBool());
 }
 
-long entryInteger(const QVariantMap& entry, const QString& key)
+long KRVCommandManager::entryInteger(const QVariantMap& entry, const QString& key)
 {
     const QVariant value = entry.value(key);
     return long(pf::kvc_detail::lenientInteger(value).value_or(value.toLongLong()));
 }
 
-} // namespace
-
-KRVCommandManager::KRVCommandManager() = default;
-
-KRVCommandManager::~KRVCommandManager() = default;
-
 bool KRVCommandManager::setUpCommandFromPlistName(const QString& name)
 {
-    QFile file(pf::Bundle::path(name + QStringLiteral(".plist")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(commandRegistryLog) << "no command list" << file.fileName();
-        return false;
-    }
     QString error;
-    const QVariant list = pf::PropertyList::read(file.readAll(), error);
+    const QVariant list = pf::Bundle::propertyList(name, error);
     if (!error.isEmpty() || list.typeId() != QMetaType::QVariantList) {
-        qCWarning(commandRegistryLog)
-            << "the command list" << file.fileName() << "is no array:" << error;
+        qCWarning(commandRegistryLog) << "the command list" << name << "is no array:" << error;
         return false;
     }
     setUpCommandFromArray(list.toList());
@@ -88,4 +89,45 @@ void KRVCommandManager::setUpCommandFromArray(const QVariantList& entries)
 std::shared_ptr<KRVCommand> KRVCommandManager::commandFromName(const QString& name) const
 {
     return m_commandDic.value(name);
+}
+
+void KRVCommandManager::changeCurrentCommandFromName(const QString& name)
+{
+    const std::shared_ptr<KRVCommand> command = commandFromName(name);
+    if (!command) {
+        QApplication::beep();
+        return;
+    }
+    // The main window's graphic view; none while no window shows one.
+    KRVDrawingView* const view = nullptr;
+    if (!command->isTemporary())
+        setCurrentCommand(command, view);
+    if (!command->isAction())
+        return;
+    KRVAppDelegate& delegate = KRVAppDelegate::sharedAppDelegate();
+    if (!command->instantAction())
+        delegate.fitConditionToCommand(command.get());
+    command->actionCommandWithEvent(nullptr, view);
+    if (!command->instantAction())
+        delegate.fitConditionToCommand(m_currentCommand.get());
+}
+
+void KRVCommandManager::setCurrentCommand(const std::shared_ptr<KRVCommand>& command,
+                                          KRVDrawingView* view)
+{
+    if (!command || !command->acceptCurrentCommandAtView(view))
+        return;
+    command->willBecomeCurrentCommandAtView(view);
+    KRVAppDelegate::sharedAppDelegate().fitConditionToCommand(command.get());
+    if (m_currentCommand)
+        m_currentCommand->willLeaveCurrentCommandAtView(view);
+    m_currentCommand = command;
+    QTimer::singleShot(currentCommandPostDelayMs, m_delayedPosts.get(),
+                       [this] { postCurrentComandDidChange(); });
+}
+
+void KRVCommandManager::postCurrentComandDidChange()
+{
+    pf::NotificationCenter::defaultCenter().post(KRVCurrentCommandDidChangeNotification,
+                                                 pf::ObjectId(this));
 }

@@ -3,14 +3,18 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 
 class KRVCommand;
+class KRVDrawingView;
+class QObject;
 
 // The registry of the tools: one instance of each, kept under its command name, made from
 // the bundle's "commandClassList" (an array of entries naming "className", "commandName"
-// and the tool's flags).
+// and the tool's flags), and the switch between them: menus, panels, context menus and
+// short-cuts all choose tools by name here.
 class KRVCommandManager {
 public:
     KRVCommandManager();
@@ -25,10 +29,37 @@ public:
     // no class the program has, or has no command name is skipped; a later entry of the same
     // name replaces an earlier one.
     void setUpCommandFromArray(const QVariantList& entries);
+    // A registry entry's flag or number, read as the platform's boolValue and intValue read
+    // them ("YES" is true, "204" is 204); false or 0 when missing.
+    static bool entryBool(const QVariantMap& entry, const QString& key);
+    static long entryInteger(const QVariantMap& entry, const QString& key);
 
     // The tool of that name; none for a name not in the registry.
     std::shared_ptr<KRVCommand> commandFromName(const QString& name) const;
 
+    // The tool that receives the views' mouse-downs; none until the first switch.
+    std::shared_ptr<KRVCommand> currentCommand() const { return m_currentCommand; }
+    // The tool whose run is under way, none between runs; only a run sets it.
+    KRVCommand* actionCommand() const { return m_actionCommand; }
+    void setActionCommand(KRVCommand* command) { m_actionCommand = command; }
+
+    // Chooses the tool of that name: a name not in the registry beeps and changes nothing. A
+    // tool that is not temporary becomes current; an action tool also runs at once, with no
+    // event, the windows fitted to it while it runs (unless it is an instant action) and to
+    // the current tool after. A temporary action tool thus runs once and leaves the current
+    // tool as it was.
+    void changeCurrentCommandFromName(const QString& name);
+    // The switch proper: the new tool may refuse; otherwise it is told it becomes current,
+    // the windows are fitted to it, the old tool is told it leaves, and
+    // KRVCurrentCommandDidChangeNotification follows 5 ms later with the manager as object.
+    // Choosing the current tool again repeats all of it.
+    void setCurrentCommand(const std::shared_ptr<KRVCommand>& command, KRVDrawingView* view);
+    void postCurrentComandDidChange();
+
 private:
     QHash<QString, std::shared_ptr<KRVCommand>> m_commandDic;
+    std::shared_ptr<KRVCommand> m_currentCommand;
+    KRVCommand* m_actionCommand = nullptr;
+    // Ends the delayed notifications of a manager that is gone.
+    std::unique_ptr<QObject> m_delayedPosts;
 };
