@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
@@ -9,7 +10,9 @@ namespace pf {
 
 // The metrics of a font by name and size, in the units of the size (points
 // for a size in points), as text layout and glyph outlines need them. The
-// descender is negative: it lies below the baseline.
+// descender is negative: it lies below the baseline. Metrics, advances and
+// outlines are read at the font's design size and scaled, without hinting or
+// rounding, so that they scale exactly with the size.
 class FontMetrics {
 public:
     // An unknown name resolves like any other through the font configuration
@@ -33,12 +36,19 @@ public:
     QList<quint32> glyphIndexes(const QString& text) const;
     QList<QPointF> advances(const QList<quint32>& glyphs) const;
     bool supportsCharacter(char32_t character) const;
+    // The glyph's outline at the size, y down from the baseline origin as
+    // QRawFont gives it; empty for an invalid font.
+    QPainterPath glyphOutline(quint32 glyph) const;
 
     // For outlines (QRawFont::pathForGlyph) and glyph runs.
     const QRawFont& rawFont() const { return m_font; }
 
 private:
     QRawFont m_font;
+    // The same font at its units per em, and the factor from its units to the
+    // size.
+    QRawFont m_designFont;
+    double m_designScale = 0.0;
     double m_size = 0.0;
 };
 
