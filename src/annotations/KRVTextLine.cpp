@@ -99,7 +99,10 @@ QPainterPath KRVTextLine::outline() const
             place *= QTransform(0, 1, -1, 0, 0, 0);
             place *= QTransform::fromTranslate(glyph.pen + half, 0);
         } else {
-            place *= QTransform::fromTranslate(glyph.pen, 0);
+            // Set vertically, a glyph lying on its side is centred on the line like the
+            // upright ones.
+            place *=
+                QTransform::fromTranslate(glyph.pen, m_attributes.verticalForms ? -boxMiddle : 0);
         }
         path.addPath(place.map(outline));
     }
@@ -111,9 +114,10 @@ void KRVTextLine::drawBackgroundAtPoint(QPointF baselineOrigin) const
     pf::GraphicsContext* context = pf::GraphicsContext::current();
     if (!context || !m_attributes.backgroundColor || m_glyphs.empty())
         return;
+    const double height = descent() + ascent();
+    const double bottom = m_attributes.verticalForms ? -height / 2 : -descent();
     QPainterPath box;
-    box.addRect(
-        QRectF(baselineOrigin.x(), baselineOrigin.y() - descent(), m_width, descent() + ascent()));
+    box.addRect(QRectF(baselineOrigin.x(), baselineOrigin.y() + bottom, m_width, height));
     context->fillPath(box, QBrush(m_attributes.backgroundColor->toQColor()));
 }
 

@@ -12,9 +12,10 @@
 // One line of text set in the attributes, in the line's own frame: the baseline runs along +x
 // from (0, 0), y up, lengths in the font's units. Glyphs are measured from their outlines
 // without hinting, so widths scale linearly with the size. Every character advances by its
-// glyph's advance times e^expansion plus the kern; with vertical forms on, full-width
-// characters are set upright, centred on the baseline in a cell as long as their advance
-// (see KRVVerticalString, which turns the line down the page).
+// glyph's advance times e^expansion plus the kern. With vertical forms on, the line is meant
+// to be turned down the page (KRVVerticalString): full-width characters are set upright in a
+// cell as long as their advance, and every glyph's em box is centred on the baseline, which
+// becomes the column's centre line.
 class KRVTextLine {
 public:
     KRVTextLine(const QString& text, const KRVStringAttributes& attributes);
