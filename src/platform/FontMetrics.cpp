@@ -7,6 +7,16 @@
 
 namespace pf {
 
+namespace {
+
+// The size the font is looked up at; every answer comes from the design size.
+constexpr int referencePixelSize = 64;
+// The font engine counts in 26.6 fixed point: far beyond this its glyphs and advances
+// overflow (and drawing them can crash), so the raw font stops growing here.
+constexpr double largestEnginePixelSize = 16384;
+
+} // namespace
+
 FontMetrics::FontMetrics(const QString& fontName, double size)
 {
     if (!std::isfinite(size) || size <= 0.0)
@@ -15,17 +25,18 @@ FontMetrics::FontMetrics(const QString& fontName, double size)
     QFont font(fontName);
     // Outline metrics, unhinted, so they scale with the size exactly.
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
-    m_font = QRawFont::fromFont(font);
-    if (!m_font.isValid())
+    font.setPixelSize(referencePixelSize);
+    const QRawFont loaded = QRawFont::fromFont(font);
+    if (!loaded.isValid())
         return;
-    m_font.setPixelSize(size);
     // QRawFont answers in 1/64 units of its pixel size: at the design size those are
     // exact font units.
-    m_designFont = m_font;
-    const double unitsPerEm = m_font.unitsPerEm() > 0 ? m_font.unitsPerEm() : 1000.0;
+    const double unitsPerEm = loaded.unitsPerEm() > 0 ? loaded.unitsPerEm() : 1000.0;
+    m_designFont = loaded;
     m_designFont.setPixelSize(unitsPerEm);
     m_designScale = size / unitsPerEm;
+    m_font = loaded;
+    m_font.setPixelSize(std::min(size, largestEnginePixelSize));
 }
 
 double FontMetrics::ascender() const

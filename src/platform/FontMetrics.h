@@ -40,7 +40,9 @@ public:
     // QRawFont gives it; empty for an invalid font.
     QPainterPath glyphOutline(quint32 glyph) const;
 
-    // For outlines (QRawFont::pathForGlyph) and glyph runs.
+    // For glyph runs: the font at the size, but at most 16384 units, beyond which the
+    // font engine overflows. Outlines and metrics of any size come from the functions
+    // above.
     const QRawFont& rawFont() const { return m_font; }
 
 private:

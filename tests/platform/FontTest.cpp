@@ -138,4 +138,22 @@ TEST_F(Fonts, AdvancesAndOutlinesScaleExactlyWithTheSize)
     EXPECT_NEAR(largeBox.height(), 3 * smallBox.height(), 1e-9);
 }
 
+// Sizes come from files: a text's full size at a large scale, or a number no text has. The
+// font engine overflows far below them, and drawing its glyphs could crash.
+TEST_F(Fonts, HugeSizesKeepTheirProportions)
+{
+    const pf::FontMetrics reference(QStringLiteral("Osaka"), 10);
+    const QList<quint32> glyphs = reference.glyphIndexes(QStringLiteral("W\u6F22"));
+    const double width = reference.advances(glyphs).at(0).x();
+    const double height = reference.glyphOutline(glyphs.at(1)).boundingRect().height();
+    for (const double size : {1e5, 1e8, 3e38}) {
+        SCOPED_TRACE(size);
+        const pf::FontMetrics huge(QStringLiteral("Osaka"), size);
+        ASSERT_TRUE(huge.isValid());
+        EXPECT_NEAR(huge.advances(glyphs).at(0).x() / size, width / 10, 1e-12);
+        EXPECT_NEAR(huge.glyphOutline(glyphs.at(1)).boundingRect().height() / size, height / 10,
+                    1e-9);
+    }
+}
+
 } // namespace
