@@ -21,7 +21,7 @@ KRVTextLine::KRVTextLine(const QString& text, const KRVStringAttributes& attribu
         const char32_t shown =
             attributes.verticalForms ? KRVVerticalFormOfCharacter(character) : character;
         // A font without the vertical form keeps the character it has.
-        const char32_t c = font->supportsCharacter(shown) ? shown : character;
+        const char32_t c = shown != character && font->supportsCharacter(shown) ? shown : character;
         characters.push_back(c);
         set.append(QString::fromUcs4(&c, 1));
     }

@@ -1,6 +1,8 @@
 #include "platform/FontMetrics.h"
 
 #include <QFont>
+#include <QHash>
+#include <QMutex>
 #include <QTransform>
 
 #include <cmath>
@@ -14,6 +16,31 @@ constexpr int referencePixelSize = 64;
 // The font engine counts in 26.6 fixed point: far beyond this its glyphs and advances
 // overflow (and drawing them can crash), so the raw font stops growing here.
 constexpr double largestEnginePixelSize = 16384;
+
+} // namespace
+
+struct FontMetrics::DesignGlyphs {
+    QMutex mutex;
+    QHash<quint32, double> advances;
+    QHash<quint32, QPainterPath> outlines;
+};
+
+namespace {
+
+// One entry a face: family, style, weight and slant name it.
+std::shared_ptr<FontMetrics::DesignGlyphs> designGlyphsOf(const QRawFont& font)
+{
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<FontMetrics::DesignGlyphs>> faces;
+    const QString key = font.familyName() + QLatin1Char('\n') + font.styleName() +
+                        QLatin1Char('\n') + QString::number(font.weight()) + QLatin1Char('\n') +
+                        QString::number(int(font.style()));
+    const QMutexLocker lock(&mutex);
+    std::shared_ptr<FontMetrics::DesignGlyphs>& glyphs = faces[key];
+    if (!glyphs)
+        glyphs = std::make_shared<FontMetrics::DesignGlyphs>();
+    return glyphs;
+}
 
 } // namespace
 
@@ -35,6 +62,7 @@ FontMetrics::FontMetrics(const QString& fontName, double size)
     m_designFont = loaded;
     m_designFont.setPixelSize(unitsPerEm);
     m_designScale = size / unitsPerEm;
+    m_glyphs = designGlyphsOf(m_designFont);
     m_font = loaded;
     m_font.setPixelSize(std::min(size, largestEnginePixelSize));
 }
@@ -68,10 +96,17 @@ QList<QPointF> FontMetrics::advances(const QList<quint32>& glyphs) const
 {
     if (!isValid())
         return QList<QPointF>(glyphs.size());
-    QList<QPointF> advances =
-        m_designFont.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
-    for (QPointF& advance : advances)
-        advance *= m_designScale;
+    QList<QPointF> advances;
+    advances.reserve(glyphs.size());
+    const QMutexLocker lock(&m_glyphs->mutex);
+    for (const quint32 glyph : glyphs) {
+        auto found = m_glyphs->advances.constFind(glyph);
+        if (found == m_glyphs->advances.constEnd()) {
+            const QList<QPointF> one = m_designFont.advancesForGlyphIndexes({glyph});
+            found = m_glyphs->advances.insert(glyph, one.isEmpty() ? 0.0 : one.front().x());
+        }
+        advances.append(QPointF(*found * m_designScale, 0));
+    }
     return advances;
 }
 
@@ -84,8 +119,15 @@ QPainterPath FontMetrics::glyphOutline(quint32 glyph) const
 {
     if (!isValid())
         return QPainterPath();
-    return QTransform::fromScale(m_designScale, m_designScale)
-        .map(m_designFont.pathForGlyph(glyph));
+    QPainterPath outline;
+    {
+        const QMutexLocker lock(&m_glyphs->mutex);
+        auto found = m_glyphs->outlines.constFind(glyph);
+        if (found == m_glyphs->outlines.constEnd())
+            found = m_glyphs->outlines.insert(glyph, m_designFont.pathForGlyph(glyph));
+        outline = *found;
+    }
+    return QTransform::fromScale(m_designScale, m_designScale).map(outline);
 }
 
 } // namespace pf

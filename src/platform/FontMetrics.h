@@ -6,6 +6,8 @@
 #include <QRawFont>
 #include <QString>
 
+#include <memory>
+
 namespace pf {
 
 // The metrics of a font by name and size, in the units of the size (points
@@ -32,7 +34,7 @@ public:
     double lineHeight() const;
 
     // Glyphs of the font for the characters of `text` (0 where it has none),
-    // and their advances with kerning applied.
+    // and their advances (pair kerning is not applied).
     QList<quint32> glyphIndexes(const QString& text) const;
     QList<QPointF> advances(const QList<quint32>& glyphs) const;
     bool supportsCharacter(char32_t character) const;
@@ -45,8 +47,14 @@ public:
     // above.
     const QRawFont& rawFont() const { return m_font; }
 
+    // What is read of a face at its design size, kept for every FontMetrics
+    // of that face: the font engine reads a glyph again on every question at
+    // a size it does not hint.
+    struct DesignGlyphs;
+
 private:
     QRawFont m_font;
+    std::shared_ptr<DesignGlyphs> m_glyphs;
     // The same font at its units per em, and the factor from its units to the
     // size.
     QRawFont m_designFont;
