@@ -34,7 +34,7 @@ constexpr std::array<std::pair<char32_t, char32_t>, 22> fullWidthRanges{{
 }};
 
 // Sorted by the horizontal character.
-constexpr std::array<std::pair<char32_t, char32_t>, 32> verticalForms{{
+constexpr std::array<std::pair<char32_t, char32_t>, 32> verticalFormTable{{
     {0x2013, 0xFE32},                   // en dash
     {0x2014, 0xFE31},                   // em dash
     {0x2025, 0xFE30},                   // two dot leader
@@ -73,7 +73,7 @@ bool KRVIsFullWidthCharacter(char32_t character)
 char32_t KRVVerticalFormOfCharacter(char32_t character)
 {
     const auto form = std::lower_bound(
-        verticalForms.begin(), verticalForms.end(), character,
+        verticalFormTable.begin(), verticalFormTable.end(), character,
         [](const std::pair<char32_t, char32_t>& f, char32_t c) { return f.first < c; });
-    return form != verticalForms.end() && form->first == character ? form->second : character;
+    return form != verticalFormTable.end() && form->first == character ? form->second : character;
 }
