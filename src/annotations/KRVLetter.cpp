@@ -50,14 +50,6 @@ void KRVLetter::fitFlagsToLetter()
     setGFlags((gFlags() & ~letterFlagsCleared) | letterFlagsSet);
 }
 
-QStringList KRVLetter::classHierarchyForCoder() const
-{
-    QStringList hierarchy = KRVShapeWithString::classHierarchyForCoder();
-    hierarchy.removeAll(className());
-    hierarchy.prepend(className());
-    return hierarchy;
-}
-
 void KRVLetter::setLine(const QString& line)
 {
     if (KRVIsSameString(line, m_line))

@@ -31,7 +31,6 @@ public:
 
     static QString className() { return QStringLiteral("KRVLetter"); }
     QString classNameForCoder() const override { return className(); }
-    QStringList classHierarchyForCoder() const override;
 
     // The line as entered. Acts only for a string that does not share the stored one's data
     // (equal text included): registers the old line and stores a copy.
