@@ -1,5 +1,9 @@
 // The entry of the benchmarks that paint: painting needs a QGuiApplication, which runs
-// on Qt's offscreen platform unless the caller chose another.
+// on Qt's offscreen platform unless the caller chose another. Texts are set in the fonts
+// the program's drawings name, as in the program.
+#include "platform/Bundle.h"
+#include "platform/FontConfiguration.h"
+
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -8,6 +12,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    pf::installFontConfiguration(pf::Bundle::directory());
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -101,6 +101,8 @@ public:
     // The text shown for the placeholder: a number in decimal, a text as it is, a dated
     // value in its own style; none for a placeholder outside the table and a missing value.
     std::optional<QString> documentValueForKey(const QString& placeholder) const;
+    // The date of the dated value under the key ("document_date_3"); none without one.
+    std::optional<QDateTime> dateOfDatedValue(const QString& key) const;
 
     // The document date in its style, computed once and kept until setDateOfDocument clears
     // it (changes of the date values alone do not).

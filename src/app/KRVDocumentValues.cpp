@@ -164,6 +164,17 @@ std::optional<QString> KRVDocument::documentValueForKey(const QString& placehold
     return std::nullopt;
 }
 
+std::optional<QDateTime> KRVDocument::dateOfDatedValue(const QString& key) const
+{
+    const QVariant value = m_documentValuesDic ? m_documentValuesDic->value(key) : QVariant();
+    if (value.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariant date = value.toMap().value(KRVDatedValueDateKey);
+    if (date.typeId() != QMetaType::QDateTime)
+        return std::nullopt;
+    return date.toDateTime();
+}
+
 std::optional<QString> KRVDocument::dateOfDocument()
 {
     if (m_dateOfDocument)

@@ -1,5 +1,6 @@
 #include "resources/KRVGeneralManager.h"
 
+#include "annotations/KRVShapeWithString.h"
 #include "app/KRVDocument.h"
 #include "platform/IndexSet.h"
 #include "platform/KeyedArchiver.h"
@@ -176,6 +177,9 @@ void KRVGeneralManager::setCurrentAttribute(KRVShape& shape) const
         const std::shared_ptr<KRVHatchManager> hatches = hatchManager();
         shape.setHatchItem(hatches ? hatches->currentHatchItem() : nullptr);
     }
+    // A text's size is given on paper: the sheet's scale makes it full size.
+    if (auto* text = dynamic_cast<KRVShapeWithString*>(&shape))
+        text->setFontSize(text->fontSize() * text->scaleFactor());
 }
 
 QVariantMap& KRVGeneralManager::usedItemsDictionary()

@@ -115,7 +115,8 @@ public:
     // Gives a shape a tool is creating the document's current attributes: the current layer
     // first (a line width or dash "by layer" is the layer's), then line width, dash and
     // stroke colour, the fill colour when the shape can draw one and the hatch when it draws
-    // one. Nothing is registered for undo (the caller adds the finished shape in one step);
+    // one; a text's font size is multiplied by its section's scale factor. Nothing is
+    // registered for undo (the caller adds the finished shape in one step);
     // the pause nests with the caller's own. A missing manager or current item leaves that
     // attribute empty.
     void setCurrentAttribute(KRVShape& shape) const;

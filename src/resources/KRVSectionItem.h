@@ -198,6 +198,9 @@ public:
     std::vector<std::shared_ptr<KRVShape>> shapes() const;
     // 0 for a layer without a list.
     long shapesCountAtLayerItem(const KRVLayerItem* layer) const;
+    // The letters whose line is a "$$" placeholder measure their text again and make their
+    // bounds: their document's values or the user defaults changed.
+    void refreshRefernceLetter();
     // Files the shapes without recording undo: the readers fill a new sheet so.
     void addShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
     // Moves the shape from the old layer's list to the end of the new one's, undoably;

@@ -292,3 +292,11 @@ const pf::PropertyTable& KRVSectionManager::staticPropertyTable()
                       &KRVSectionManager::setCurrentIndex);
     return table;
 }
+
+void KRVSectionManager::refreshRefernceLetter() const
+{
+    for (const ItemPointer& section : m_items) {
+        if (section)
+            section->refreshRefernceLetter();
+    }
+}

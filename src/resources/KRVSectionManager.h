@@ -49,6 +49,10 @@ public:
     // Empties the list and the selection.
     void removeAllSectionItems();
 
+    // Every section's placeholder letters measure again (KRVSectionItem::refreshRefernceLetter);
+    // sent after the document values are edited and when the preferences change.
+    void refreshRefernceLetter() const;
+
     // The first section in list order with the name; nullptr for none.
     ItemPointer sectionItemFromName(const QString& name) const;
     // The layout sheet: the section named "layout".

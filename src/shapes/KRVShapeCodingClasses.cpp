@@ -1,5 +1,6 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
+#include "annotations/KRVLetter.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
 #include "platform/Coding.h"
@@ -32,4 +33,5 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVPart>(KRVPart::className());
     // The definitions that parts place, and that own the shapes placed.
     classes.add<KRVPartItem>(KRVPartItem::className());
+    classes.add<KRVLetter>(KRVLetter::className());
 }

@@ -118,4 +118,42 @@ TEST_F(Fonts, MissingConfigurationIsReported)
     EXPECT_TRUE(QFontInfo(QFont(QStringLiteral("Osaka"))).family().contains(QLatin1String("CJK")));
 }
 
+// Text is measured at one size and drawn at another (the zoom, the section's scale): the
+// widths must keep their proportions exactly, which hinted or rounded advances do not.
+TEST_F(Fonts, AdvancesAndOutlinesScaleExactlyWithTheSize)
+{
+    const pf::FontMetrics small(QStringLiteral("Osaka"), 2.8222);
+    const pf::FontMetrics large(QStringLiteral("Osaka"), 3 * 2.8222);
+    ASSERT_TRUE(small.isValid());
+    const QList<quint32> glyphs = small.glyphIndexes(QStringLiteral("Wide text"));
+    const QList<QPointF> a = small.advances(glyphs);
+    const QList<QPointF> b = large.advances(glyphs);
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        EXPECT_NEAR(b[i].x(), 3 * a[i].x(), 1e-12);
+    EXPECT_NEAR(large.ascender(), 3 * small.ascender(), 1e-12);
+    const QRectF smallBox = small.glyphOutline(glyphs[0]).boundingRect();
+    const QRectF largeBox = large.glyphOutline(glyphs[0]).boundingRect();
+    EXPECT_NEAR(largeBox.width(), 3 * smallBox.width(), 1e-9);
+    EXPECT_NEAR(largeBox.height(), 3 * smallBox.height(), 1e-9);
+}
+
+// Sizes come from files: a text's full size at a large scale, or a number no text has. The
+// font engine overflows far below them, and drawing its glyphs could crash.
+TEST_F(Fonts, HugeSizesKeepTheirProportions)
+{
+    const pf::FontMetrics reference(QStringLiteral("Osaka"), 10);
+    const QList<quint32> glyphs = reference.glyphIndexes(QStringLiteral("W\u6F22"));
+    const double width = reference.advances(glyphs).at(0).x();
+    const double height = reference.glyphOutline(glyphs.at(1)).boundingRect().height();
+    for (const double size : {1e5, 1e8, 3e38}) {
+        SCOPED_TRACE(size);
+        const pf::FontMetrics huge(QStringLiteral("Osaka"), size);
+        ASSERT_TRUE(huge.isValid());
+        EXPECT_NEAR(huge.advances(glyphs).at(0).x() / size, width / 10, 1e-12);
+        EXPECT_NEAR(huge.glyphOutline(glyphs.at(1)).boundingRect().height() / size, height / 10,
+                    1e-9);
+    }
+}
+
 } // namespace

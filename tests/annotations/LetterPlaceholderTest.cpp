@@ -1,0 +1,123 @@
+#include "AnnotationTestSupport.h"
+
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
+#include "app/KRVDocumentValueKeys.h"
+#include "platform/UserDefaults.h"
+#include "resources/KRVSectionManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <map>
+
+using annotationtest::LetterInSection;
+
+namespace {
+
+const QString showKeyDefault = QStringLiteral("showKeyWhenEntryIsBlank");
+
+// A letter in a document whose values the test sets; the user default is put back
+// afterwards.
+struct DocumentValues : LetterInSection {
+    QVariantMap values;
+
+    explicit DocumentValues(const QString& line) : LetterInSection(line)
+    {
+        pf::UserDefaults::standardUserDefaults().setBool(false, showKeyDefault);
+    }
+    ~DocumentValues()
+    {
+        pf::UserDefaults::standardUserDefaults().removeObjectForKey(showKeyDefault);
+    }
+
+    void set(const QString& key, const QVariant& value)
+    {
+        values.insert(key, value);
+        document->setDocumentValuesDic(values);
+    }
+    // The third dated value, shown in style 2 (yy/m/d).
+    void setThirdDate(const QDateTime& date)
+    {
+        set(KRVDocumentDatedValueKey(3),
+            QVariantMap{{KRVDatedValueDateKey, date}, {KRVDatedValueStyleKey, 2}});
+    }
+};
+
+} // namespace
+
+TEST(LetterPlaceholder, ShowsTheDocumentsValue)
+{
+    struct Row {
+        const char* name;
+        QString line;
+        QString shown;
+    };
+    const Row rows[] = {
+        {"organization", QStringLiteral("$$Org"), QStringLiteral("Tralm Works")},
+        {"a number as its digits", QStringLiteral("$$D_Num"), QStringLiteral("12")},
+        {"a dated value in its style", QStringLiteral("$$Date_3"), QStringLiteral("26/12/13")},
+        {"a placeholder the document does not know", QStringLiteral("$$Nothing"), QString()},
+        {"a plain line", QStringLiteral("$Org"), QStringLiteral("$Org")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DocumentValues values(row.line);
+        values.set(KRVFileOrganizationKey, QStringLiteral("Tralm Works"));
+        values.set(KRVDraughtingNumberKey, 12);
+        values.setThirdDate(QDateTime(QDate(2026, 12, 13), QTime(9, 0), QTimeZone::utc()));
+        EXPECT_EQ(values.letter->reference(), row.shown);
+    }
+}
+
+TEST(LetterPlaceholder, DateNearTheEpochCountsAsBlank)
+{
+    DocumentValues values(QStringLiteral("$$Date_3"));
+    values.setThirdDate(QDateTime(QDate(1970, 1, 1), QTime(5, 0), QTimeZone::utc()));
+    EXPECT_EQ(values.letter->reference(), QString());
+    values.setThirdDate(QDateTime(QDate(1970, 1, 2), QTime(10, 0), QTimeZone::utc()));
+    EXPECT_EQ(values.letter->reference(), QStringLiteral("70/1/2"));
+}
+
+TEST(LetterPlaceholder, BlankValueShowsTheKeyOnlyWhenAskedAfterTheRefresh)
+{
+    DocumentValues values(QStringLiteral("$$Org"));
+    values.set(KRVFileOrganizationKey, QString());
+    values.letter->clearCacheStringSize();
+    values.letter->clearCacheStringRect();
+    values.letter->makeRealBounds();
+    EXPECT_EQ(values.letter->reference(), QString());
+    EXPECT_EQ(values.letter->realBounds().size.width, 0.0);
+    values.letter->setLayerItem(values.addLayers({QStringLiteral("notes")}).front());
+    values.section->addShapes({values.letter});
+    ASSERT_EQ(values.section->shapes().size(), 1u);
+
+    pf::UserDefaults::standardUserDefaults().setBool(true, showKeyDefault);
+    EXPECT_EQ(values.letter->reference(), QStringLiteral("$$Org"));
+    EXPECT_EQ(values.letter->realBounds().size.width, 0.0) << "measured before the refresh";
+    values.sections->refreshRefernceLetter();
+    EXPECT_GT(values.letter->realBounds().size.width, 0.0);
+
+    pf::UserDefaults::standardUserDefaults().setBool(false, showKeyDefault);
+    values.sections->refreshRefernceLetter();
+    EXPECT_EQ(values.letter->realBounds().size.width, 0.0);
+}
+
+TEST(LetterPlaceholder, LetterOutsideASectionAsksTheCurrentDocument)
+{
+    {
+        KRVLetter loose;
+        loose.setLine(QStringLiteral("$$Org"));
+        EXPECT_EQ(loose.reference(), QStringLiteral("$$Org")) << "no document: the line";
+    }
+    DocumentValues values(QStringLiteral("$$Org"));
+    values.set(KRVFileOrganizationKey, QStringLiteral("Tralm Works"));
+    KRVDocumentController& documents = KRVDocumentController::sharedDocumentController();
+    documents.setCreatingDocument(values.document);
+    KRVLetter loose;
+    loose.setLine(QStringLiteral("$$Org"));
+    EXPECT_EQ(loose.reference(), QStringLiteral("Tralm Works"));
+    documents.setCreatingDocument(nullptr);
+}
