@@ -174,7 +174,8 @@ QImage KRVPartItem::partItemImage() const
         };
         pf::GraphicsContext::Scope scope(image);
         pf::GraphicsContext& context = scope.context();
-        context.concat(QTransform(s, 0, 0, s, offset(bounds.size.width), offset(bounds.size.height)));
+        context.concat(
+            QTransform(s, 0, 0, s, offset(bounds.size.width), offset(bounds.size.height)));
         if (m_assembleType == assembleTypeOutline) {
             if (const std::shared_ptr<KRVShape>& outline = m_shapes.front()) {
                 if (std::optional<pf::BezierPath> path = outline->bezierPathWithRatio(1)) {
@@ -286,9 +287,8 @@ KRVPartItem::copyWithGeneral(const std::shared_ptr<KRVGeneralManager>& general) 
         if (!shape)
             continue;
         QString error;
-        const std::shared_ptr<KRVShape> copied =
-            KRVUnArchiveShapeFromArray(QVariant(KRVArrayOfArchiveShape(*shape, *general)), general,
-                                       error);
+        const std::shared_ptr<KRVShape> copied = KRVUnArchiveShapeFromArray(
+            QVariant(KRVArrayOfArchiveShape(*shape, *general)), general, error);
         if (!copied) {
             if (!error.isEmpty())
                 qWarning("KRVPartItem: a shape of \"%s\" could not be copied: %s",
@@ -316,10 +316,8 @@ QVariantList KRVPartItem::arrayOfArchivePartItem() const
     return {m_partName, QVariant(records)};
 }
 
-std::shared_ptr<KRVPartItem>
-KRVPartItem::unArchivePartItemFromArray(const QVariant& entry,
-                                        const std::shared_ptr<KRVPartItemManager>& manager,
-                                        QString& error)
+std::shared_ptr<KRVPartItem> KRVPartItem::unArchivePartItemFromArray(
+    const QVariant& entry, const std::shared_ptr<KRVPartItemManager>& manager, QString& error)
 {
     error.clear();
     const QVariantList array = entry.toList();
@@ -382,8 +380,8 @@ void KRVPartItem::initWithCoder(pf::KeyedUnarchiver& coder)
     // it can close such a circle) would make every walk through the item go round for ever.
     // The item is complete only now, so this is where the circle shows.
     if (hasPartItem(this)) {
-        coder.failWithError(
-            QStringLiteral("the part item \"%1\" places itself through its shapes").arg(m_partName));
+        coder.failWithError(QStringLiteral("the part item \"%1\" places itself through its shapes")
+                                .arg(m_partName));
         // The circle holds itself alive: open it.
         m_shapes.clear();
     }

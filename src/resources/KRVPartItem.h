@@ -131,8 +131,8 @@ public:
     // for nested parts); none without a current part.
     KRVSnappedStack* snappedStack() const;
 
-    // Part 7.120's colour-use collection: when the general manager has not visited an item of
-    // this name yet (checkUsedPartItem), every shape records its colours.
+    // The colour collection of a written document: when the general manager has not visited an item
+    // of this name yet (checkUsedPartItem), every shape records its colours.
     void checkUsedColorHasPartInShapesAtGeneral(KRVGeneralManager& general,
                                                 QVariantMap& dictionary) const;
 
@@ -145,7 +145,8 @@ public:
     // every shape is written as a positional record against the target and read back from it,
     // so that its layer, line width, dash, hatch, colours and part items are the target's.
     // Shapes the target cannot read are left out.
-    std::shared_ptr<KRVPartItem> copyWithGeneral(const std::shared_ptr<KRVGeneralManager>& general) const;
+    std::shared_ptr<KRVPartItem>
+    copyWithGeneral(const std::shared_ptr<KRVGeneralManager>& general) const;
 
     // Positional form: [name, [shape records]], the records written against the general
     // manager of the item's manager (none without one: no shapes written).

@@ -147,20 +147,12 @@ std::unique_ptr<QMenu> KRVPartItemManager::itemsMenu() const
 }
 
 void KRVPartItemManager::usedColorToDictionaryFromPartItemsAtGeneral(KRVGeneralManager& general,
-                                                                    QVariantMap& dictionary) const
+                                                                     QVariantMap& dictionary) const
 {
     for (const ItemPointer& item : m_items) {
         if (item)
             item->checkUsedColorHasPartInShapesAtGeneral(general, dictionary);
     }
-}
-
-void KRVPartItemManager::addFetchedItem(const ItemPointer& item)
-{
-    if (m_itemsController)
-        m_itemsController->addObject(item);
-    else
-        addPartItem(item);
 }
 
 KRVPartItemManager::ItemPointer KRVPartItemManager::readItemOnTheWay(qsizetype index,
@@ -209,7 +201,7 @@ KRVPartItemManager::ItemPointer KRVPartItemManager::partItemForReadingName(const
                 error = QStringLiteral("the part item \"%1\" cannot be read").arg(name);
             return nullptr;
         }
-        addFetchedItem(item);
+        addPartItem(item);
         return item;
     }
     return nullptr;
@@ -273,9 +265,10 @@ void KRVPartItemManager::initWithCoder(pf::KeyedUnarchiver& coder)
     setGeneral(coder.decodeObjectOfClass<KRVGeneralManager>(partItemManagerGeneralKey));
     m_items = coder.decodeArrayOfObjectsOfClass<KRVPartItem>(partItemManagerItemsKey);
     m_currentIndex = coder.decodeInt32(partItemManagerCurrentIndexKey);
+    const auto self = std::static_pointer_cast<KRVPartItemManager>(weak_from_this().lock());
     for (const ItemPointer& item : m_items) {
         if (item && !item->manager())
-            item->setManager(std::static_pointer_cast<KRVPartItemManager>(shared_from_this()));
+            item->setManager(self);
     }
 }
 

@@ -16,15 +16,6 @@ class KRVGeneralManager;
 class KRVPartItem;
 class QMenu;
 
-// What an open list of part items (a palette's array controller) offers the manager: an item
-// fetched while the manager reads its file goes in through it, so that the list shows it.
-class KRVPartItemsController {
-public:
-    virtual ~KRVPartItemsController() = default;
-    // Adds the item to the manager's list.
-    virtual void addObject(const std::shared_ptr<KRVPartItem>& item) = 0;
-};
-
 // The part items (block definitions) of a document in list order, with a current index. The
 // manager finds items by name, also while it is still reading its own positional array, in
 // which a part of one item may name an item further down (a forward reference). It posts no
@@ -83,10 +74,6 @@ public:
     // reading is under way.
     std::optional<QVariantList> onTheWayObjectFromName(const QString& name) const;
 
-    // Not owned: the list of an open part palette; nullptr when none is open.
-    KRVPartItemsController* itemsController() const { return m_itemsController; }
-    void setItemsController(KRVPartItemsController* controller) { m_itemsController = controller; }
-
     // A new menu "partMenu": one entry per item in list order, titled with its name, tagged with
     // its index, the item as its represented object.
     std::unique_ptr<QMenu> itemsMenu() const;
@@ -96,12 +83,11 @@ public:
     void usedColorToDictionaryFromPartItemsAtGeneral(KRVGeneralManager& general,
                                                      QVariantMap& dictionary) const;
 
-    // The item a part read from a positional record names (Part 7.121, setUpPartItemFromName):
+    // The item that a part read from a positional record names:
     // the first item of that name; failing that, while this manager reads its own array, the
-    // raw array of that name read at once and added (through the items controller when one is
-    // set); otherwise none. A name whose item is being read at this moment closes a circle:
-    // none, and an error naming the circle. Too deep a chain of forward references is refused
-    // the same way.
+    // raw array of that name read at once and added; otherwise none. A name whose item is being
+    // read at this moment closes a circle: none, and an error naming the circle. Too deep a chain
+    // of forward references is refused the same way.
     ItemPointer partItemForReadingName(const QString& name, QString& error);
 
     // ["KRVPartItemManager", [item arrays], current index].
@@ -123,7 +109,6 @@ public:
 private:
     // Reads the raw array at that position of the on-the-way array and marks it read.
     ItemPointer readItemOnTheWay(qsizetype index, QString& error);
-    void addFetchedItem(const ItemPointer& item);
 
     std::vector<ItemPointer> m_items;
     long m_currentIndex = 0;
@@ -132,5 +117,4 @@ private:
     // being read now, outermost first.
     QSet<qsizetype> m_readOnTheWay;
     QStringList m_namesBeingRead;
-    KRVPartItemsController* m_itemsController = nullptr;
 };

@@ -95,7 +95,8 @@ public:
 
     // Passes the collection on to the definition, which records the colours of its shapes
     // once per definition name; the part has no colours of its own.
-    void checkUsedColorAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const override;
+    void checkUsedColorAtGeneral(KRVGeneralManager& general,
+                                 QVariantMap& dictionary) const override;
 
     void moveBySize(KRVSize delta) override;
     // The corners are mapped and the values read back from them. Undo puts the values back.

@@ -113,7 +113,8 @@ QVariantList baseRecord(const KRVShape& shape, const KRVGeneralManager& general)
         record.append(QVariant((*gradient)->arrayOfArchiveGradient()));
     else
         record.append(KRVArchiveNotFoundMarker());
-    const std::shared_ptr<KRVShadowValue> shadow = shape.hasShadow() ? shape.shadowValue() : nullptr;
+    const std::shared_ptr<KRVShadowValue> shadow =
+        shape.hasShadow() ? shape.shadowValue() : nullptr;
     record.append(shadow ? QVariant(shadow->arrayOfArchiveShadowValue())
                          : KRVArchiveNotFoundMarker());
     record.append(KRVArchiveNotFoundMarker());
@@ -134,8 +135,8 @@ void readBaseRecord(KRVShape& shape, const QVariantList& record,
     }
     if (present(2)) {
         const auto widths = general->lineWidthManager();
-        if (auto width = widths ? widths->lineWidthItemFromSxfCode(KRVArchiveCharValue(record[2]))
-                                : nullptr)
+        if (auto width =
+                widths ? widths->lineWidthItemFromSxfCode(KRVArchiveCharValue(record[2])) : nullptr)
             shape.setLineWidthItem(std::move(width));
     }
     if (present(3)) {
@@ -170,8 +171,8 @@ QVariant noneOr(const QVariant& value)
 }
 
 std::shared_ptr<KRVShape> readRecord(const QVariant& element,
-                                     const std::shared_ptr<KRVGeneralManager>& general,
-                                     int depth, QString& error);
+                                     const std::shared_ptr<KRVGeneralManager>& general, int depth,
+                                     QString& error);
 
 QVariantList writeRecord(const KRVShape& shape, const KRVGeneralManager& general)
 {
@@ -226,14 +227,16 @@ bool readTail(KRVShape& shape, const QVariantList& record,
     if (auto* polygon = dynamic_cast<KRVPolygon*>(&shape)) {
         if (!need(2))
             return false;
-        return (!present(position) || polygon->setOutLineValue(record[position], *general, error)) &&
+        return (!present(position) ||
+                polygon->setOutLineValue(record[position], *general, error)) &&
                (!present(position + 1) ||
                 polygon->setInsideLinesValue(record[position + 1], *general, error));
     }
     if (auto* spline = dynamic_cast<KRVSpline*>(&shape)) {
         if (!need(2))
             return false;
-        return (!present(position) || spline->setOutCurveValue(record[position], *general, error)) &&
+        return (!present(position) ||
+                spline->setOutCurveValue(record[position], *general, error)) &&
                (!present(position + 1) ||
                 spline->setInsideCurvesValue(record[position + 1], *general, error));
     }
@@ -246,7 +249,8 @@ bool readTail(KRVShape& shape, const QVariantList& record,
         }
         for (const QVariant& childRecord : record[position].toList()) {
             QString childError;
-            std::shared_ptr<KRVShape> child = readRecord(childRecord, general, depth + 1, childError);
+            std::shared_ptr<KRVShape> child =
+                readRecord(childRecord, general, depth + 1, childError);
             if (!childError.isEmpty()) {
                 error = QStringLiteral("a child of a group: %1").arg(childError);
                 return false;
@@ -295,8 +299,8 @@ bool readTail(KRVShape& shape, const QVariantList& record,
 }
 
 std::shared_ptr<KRVShape> readRecord(const QVariant& element,
-                                     const std::shared_ptr<KRVGeneralManager>& general,
-                                     int depth, QString& error)
+                                     const std::shared_ptr<KRVGeneralManager>& general, int depth,
+                                     QString& error)
 {
     error.clear();
     if (!general) {
@@ -334,9 +338,9 @@ QVariantList KRVArrayOfArchiveShape(const KRVShape& shape, const KRVGeneralManag
     return writeRecord(shape, general);
 }
 
-std::shared_ptr<KRVShape> KRVUnArchiveShapeFromArray(const QVariant& record,
-                                                     const std::shared_ptr<KRVGeneralManager>& general,
-                                                     QString& error)
+std::shared_ptr<KRVShape>
+KRVUnArchiveShapeFromArray(const QVariant& record,
+                           const std::shared_ptr<KRVGeneralManager>& general, QString& error)
 {
     return readRecord(record, general, 0, error);
 }

@@ -38,6 +38,6 @@ QVariantList KRVArrayOfArchiveShape(const KRVShape& shape, const KRVGeneralManag
 // too short for its tail, a malformed outline) gives nullptr and an error, and so does a part
 // whose item cannot be had without going round in a circle (a part item that places itself,
 // directly or through others): the callers refuse the whole input then.
-std::shared_ptr<KRVShape> KRVUnArchiveShapeFromArray(const QVariant& record,
-                                                     const std::shared_ptr<KRVGeneralManager>& general,
-                                                     QString& error);
+std::shared_ptr<KRVShape>
+KRVUnArchiveShapeFromArray(const QVariant& record,
+                           const std::shared_ptr<KRVGeneralManager>& general, QString& error);
