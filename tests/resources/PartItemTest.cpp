@@ -448,3 +448,20 @@ TEST(PartItemSnapping, TheSnappedStackIsTheViewMarksAlsoForNestedParts)
     outer->setPart(nullptr);
     outer->setSnapTarget(nullptr);
 }
+
+TEST(PartItemPreview, AnItemThatPlacesItselfIsDrawnOnce)
+{
+    const auto item = definitionWith({{{0, 0, 0}, {10, 10}}});
+    auto part = std::make_shared<KRVPart>();
+    part->setIsChild(true);
+    part->setPartItem(item);
+    part->setPosition_x(10);
+    part->makeRealBounds();
+    item->addShape(part);
+    const InkExtent ink = inkOf(item->partItemImage());
+    EXPECT_NEAR(ink.left, 0, 1);
+    EXPECT_NEAR(ink.right, 160, 1) << "the placed copy is drawn beside the rectangle";
+    EXPECT_FALSE(item->part());
+    // The item holds itself through its part: let go of the circle.
+    item->setShapes({});
+}
