@@ -161,7 +161,7 @@ void readBaseRecord(KRVShape& shape, const QVariantList& record,
     if (KRVArchiveIsArray(record[7]))
         shape.setShadowValue(KRVShadowValue::unArchiveShadowValueFromArray(
             record[7].toList(), std::static_pointer_cast<KRVShape>(shape.shared_from_this())));
-    if (present(9) && KRVArchiveIsNumber(record[9]))
+    if (present(9) && KRVArchiveIsInteger(record[9]))
         shape.setGFlagsValue(static_cast<qint64>(static_cast<quint32>(record[9].toLongLong())));
 }
 
@@ -262,9 +262,9 @@ bool readTail(KRVShape& shape, const QVariantList& record,
         }
         if (present(position + 1) && KRVArchiveIsString(record[position + 1]))
             group->setValueForKey(record[position + 1], QStringLiteral("groupName"));
-        if (KRVArchiveIsNumber(record[position + 2]))
+        if (KRVArchiveIsInteger(record[position + 2]))
             group->setValueForKey(record[position + 2], QStringLiteral("drawModeValue"));
-        if (KRVArchiveIsNumber(record[position + 3]))
+        if (KRVArchiveIsInteger(record[position + 3]))
             group->setValueForKey(record[position + 3], QStringLiteral("blendModeValue"));
         return true;
     }
