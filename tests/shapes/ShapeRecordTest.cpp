@@ -152,8 +152,9 @@ TEST(ShapeRecord, WrittenShapesReadBackToTheSameRecord)
                                       row.bounds.size.width, row.bounds.size.height);
         EXPECT_EQ(read->strokeColor(), shape->strokeColor());
         EXPECT_EQ(read->lineWidthItem(), shape->lineWidthItem());
-        if (auto* part = dynamic_cast<KRVPart*>(read.get()))
+        if (auto* part = dynamic_cast<KRVPart*>(read.get())) {
             EXPECT_EQ(part->partItem(), door) << "the document's item, not a copy";
+        }
     }
 }
 
