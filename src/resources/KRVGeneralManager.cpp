@@ -18,6 +18,8 @@
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVManager.h"
 #include "resources/KRVManagerClasses.h"
+#include "resources/KRVPartItem.h"
+#include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVSymbolManager.h"
 #include "shapes/KRVShape.h"
@@ -48,7 +50,8 @@ bool isOfItsNamedClass(const QString& name, const KRVManager& manager)
            fitsName<KRVLineWidthManager>(name, manager) &&
            fitsName<KRVDashManager>(name, manager) && fitsName<KRVLayerManager>(name, manager) &&
            fitsName<KRVSectionManager>(name, manager) &&
-           fitsName<KRVSymbolManager>(name, manager) && fitsName<KRVHatchManager>(name, manager);
+           fitsName<KRVSymbolManager>(name, manager) && fitsName<KRVHatchManager>(name, manager) &&
+           fitsName<KRVPartItemManager>(name, manager);
 }
 
 } // namespace
@@ -128,6 +131,11 @@ std::shared_ptr<KRVSymbolManager> KRVGeneralManager::symbolManager() const
 std::shared_ptr<KRVHatchManager> KRVGeneralManager::hatchManager() const
 {
     return typedManager<KRVHatchManager>(*this);
+}
+
+std::shared_ptr<KRVPartItemManager> KRVGeneralManager::partItemManager() const
+{
+    return typedManager<KRVPartItemManager>(*this);
 }
 
 void KRVGeneralManager::setSvgUnArchiveManager(std::shared_ptr<KRVManager> manager)
@@ -354,8 +362,22 @@ QVariantMap KRVGeneralManager::usedColorToDictionaryFromShapes(
 QVariantMap KRVGeneralManager::usedColorToDictionaryAllShapes()
 {
     const std::shared_ptr<KRVSectionManager> sections = sectionManager();
-    return usedColorToDictionaryFromShapes(sections ? sections->allSectionsOfShapes()
-                                                    : std::vector<std::shared_ptr<KRVShape>>());
+    QVariantMap dictionary = usedColorToDictionaryFromShapes(
+        sections ? sections->allSectionsOfShapes() : std::vector<std::shared_ptr<KRVShape>>());
+    if (const std::shared_ptr<KRVPartItemManager> items = partItemManager())
+        items->usedColorToDictionaryFromPartItemsAtGeneral(*this, dictionary);
+    return dictionary;
+}
+
+bool KRVGeneralManager::checkUsedPartItem(const KRVPartItem& item, QVariantMap& dictionary) const
+{
+    const QString key = QStringLiteral("KRVUsedPartItemNameArray");
+    QVariantList names = dictionary.value(key).toList();
+    if (names.contains(QVariant(item.partName())))
+        return false;
+    names.append(item.partName());
+    dictionary.insert(key, names);
+    return true;
 }
 
 void KRVGeneralManager::checkUsedColor(const std::optional<pf::Color>& color,

@@ -34,6 +34,8 @@ class KRVLayerManager;
 class KRVSectionManager;
 class KRVSymbolManager;
 class KRVHatchManager;
+class KRVPartItem;
+class KRVPartItemManager;
 
 // The root of a document's resources: the resource managers, keyed by their class
 // names, and the link to the document, its undo manager and its window.
@@ -74,6 +76,7 @@ public:
     std::shared_ptr<KRVSectionManager> sectionManager() const;
     std::shared_ptr<KRVSymbolManager> symbolManager() const;
     std::shared_ptr<KRVHatchManager> hatchManager() const;
+    std::shared_ptr<KRVPartItemManager> partItemManager() const;
 
     // The working state of SVG import and export, present only while one runs,
     // under the keys "SVGUnArchiveManager" and "SVGArchiveManager". nullptr
@@ -212,8 +215,12 @@ public:
     // the predefined colours in use in front of the user list.
     QVariantMap
     usedColorToDictionaryFromShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
-    // The same over the shapes of all sections.
+    // The same over the shapes of all sections, then over the shapes of every part item, so
+    // that an item no part places still has its colours in the list.
     QVariantMap usedColorToDictionaryAllShapes();
+    // Whether the part item's shapes are still to be visited by the collection: true, and the
+    // name noted under "KRVUsedPartItemNameArray", the first time a name comes.
+    bool checkUsedPartItem(const KRVPartItem& item, QVariantMap& dictionary) const;
     // A predefined colour adds its code to the dictionary's index set; any other
     // colour joins the user list unless an equal one is there. No colour, or no
     // colour manager, records nothing.

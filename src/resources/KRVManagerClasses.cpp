@@ -7,6 +7,7 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVManager.h"
+#include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVSymbolManager.h"
 
@@ -49,7 +50,7 @@ const QHash<QString, ManagerClass>& managerClasses()
     static const QHash<QString, ManagerClass> classes = {
         entry<KRVColorManager>(), entry<KRVLineWidthManager>(), entry<KRVDashManager>(),
         entry<KRVLayerManager>(), entry<KRVSectionManager>(),   entry<KRVSymbolManager>(),
-        entry<KRVHatchManager>(),
+        entry<KRVHatchManager>(), entry<KRVPartItemManager>(),
     };
     return classes;
 }

@@ -4,21 +4,34 @@
 #include "app/KRVDocumentController.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTransformHelpers.h"
+#include "platform/BezierPath.h"
+#include "platform/GraphicsContext.h"
+#include "platform/IndexSet.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVArchiveValues.h"
+#include "resources/KRVColorManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVKeyedValues.h"
+#include "resources/KRVPartItemManager.h"
+#include "resources/KRVResourceMenu.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVPart.h"
 #include "shapes/KRVShape.h"
+#include "shapes/KRVShapeRecord.h"
 #include "view/KRVDrawWindowController.h"
+#include "view/KRVSnapMark.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QScopedValueRollback>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
+const QString partItemManagerCodingKey = QStringLiteral("partItem_manager");
 const QString partItemNameCodingKey = QStringLiteral("partItem_name");
 const QString partItemShapesCodingKey = QStringLiteral("partItem_shapes");
 
@@ -64,6 +77,11 @@ void KRVPartItem::addShape(const std::shared_ptr<KRVShape>& shape)
 }
 
 bool KRVPartItem::hasPartItem(const std::shared_ptr<KRVPartItem>& item) const
+{
+    return hasPartItem(item.get());
+}
+
+bool KRVPartItem::hasPartItem(const KRVPartItem* item) const
 {
     if (!item || m_inPartSearch)
         return false;
@@ -114,6 +132,8 @@ void KRVPartItem::shapesMoveToOrigin()
         return;
     const KRVRect bounds = KRVGeneralManager::realBoundsForShapes(m_shapes);
     const KRVSize delta{-bounds.origin.x, -bounds.origin.y};
+    const std::shared_ptr<KRVPartItemManager> owner = manager();
+    const pf::UndoRegistrationPause documentPause(owner ? owner->undoManager() : nullptr);
     for (const std::shared_ptr<KRVShape>& shape : m_shapes) {
         if (!shape)
             continue;
@@ -140,14 +160,81 @@ std::shared_ptr<KRVLayerItem> KRVPartItem::layerItem() const
     return m_part->layerItem();
 }
 
+QImage KRVPartItem::partItemImage() const
+{
+    if (!m_partItemImage.isNull())
+        return m_partItemImage;
+    QImage image = KRVNewResourceMenuImage(QSizeF(previewSize, previewSize));
+    const KRVRect bounds = realBoundsOfPartItem();
+    const double longer = std::max(bounds.size.width, bounds.size.height);
+    const double s = previewSize / longer;
+    if (!m_shapes.empty() && longer > 0 && std::isfinite(s)) {
+        const auto offset = [&](double side) {
+            return double(static_cast<float>((previewSize - s * side) / 2));
+        };
+        pf::GraphicsContext::Scope scope(image);
+        pf::GraphicsContext& context = scope.context();
+        context.concat(
+            QTransform(s, 0, 0, s, offset(bounds.size.width), offset(bounds.size.height)));
+        if (m_assembleType == assembleTypeOutline) {
+            if (const std::shared_ptr<KRVShape>& outline = m_shapes.front()) {
+                if (std::optional<pf::BezierPath> path = outline->bezierPathWithRatio(1)) {
+                    path->setLineWidth(1 / s);
+                    pf::Color::blackColor().setStroke();
+                    path->stroke();
+                }
+            }
+        } else {
+            KRVImageDrawing drawing;
+            drawing.scale = 1.0;
+            drawing.strokeWidth = 1 / s;
+            for (auto it = m_shapes.rbegin(); it != m_shapes.rend(); ++it) {
+                if (*it)
+                    (*it)->drawInImageWithScale(drawing);
+            }
+        }
+    }
+    m_partItemImage = image;
+    return m_partItemImage;
+}
+
+KRVSnapReceiver* KRVPartItem::snapForwardingTarget() const
+{
+    if (!m_part)
+        return nullptr;
+    if (m_snapTarget)
+        return m_snapTarget;
+    // A part placed inside another definition reports to that definition.
+    if (m_part->isChild() && !m_part->parents()) {
+        if (const std::shared_ptr<KRVPartItem> outer = m_part->partItemParent();
+            outer && outer.get() != this)
+            return outer.get();
+    }
+    return nullptr;
+}
+
+KRVSnappedStack* KRVPartItem::snappedStack() const
+{
+    if (!m_part || m_forwarding)
+        return nullptr;
+    const QScopedValueRollback forwarding(m_forwarding, true);
+    KRVSnapReceiver* target = snapForwardingTarget();
+    if (auto* mark = dynamic_cast<KRVSnapMark*>(target))
+        return &mark->snappedStack();
+    if (auto* outer = dynamic_cast<KRVPartItem*>(target))
+        return outer->snappedStack();
+    return nullptr;
+}
+
 void KRVPartItem::setSnappedPoint(KRVPoint point, quint64 snappedType)
 {
-    if (!m_part || !m_snapTarget || m_forwarding)
+    KRVSnapReceiver* target = snapForwardingTarget();
+    if (!m_part || !target || m_forwarding)
         return;
     const QScopedValueRollback forwarding(m_forwarding, true);
     if (!KRVEqualPoints(point, KRVNoPoint))
         point = KRVTransformPoint(m_part->regularTransform(), point);
-    m_snapTarget->setSnappedPoint(point, snappedType);
+    target->setSnappedPoint(point, snappedType);
 }
 
 KRVPoint KRVPartItem::snappedObject(KRVShape*, const KRVOutline*, const KRVPoint*, unsigned long,
@@ -156,10 +243,23 @@ KRVPoint KRVPartItem::snappedObject(KRVShape*, const KRVOutline*, const KRVPoint
     return KRVNoPoint;
 }
 
+void KRVPartItem::checkUsedColorHasPartInShapesAtGeneral(KRVGeneralManager& general,
+                                                         QVariantMap& dictionary) const
+{
+    if (!general.checkUsedPartItem(*this, dictionary))
+        return;
+    for (const std::shared_ptr<KRVShape>& shape : m_shapes) {
+        if (shape)
+            shape->checkUsedColorAtGeneral(general, dictionary);
+    }
+}
+
 std::shared_ptr<KRVPartItem> KRVPartItem::copy() const
 {
     auto item = std::make_shared<KRVPartItem>();
+    item->m_manager = m_manager;
     item->setPartName(m_partName);
+    item->m_partItemImage = partItemImage().copy();
     for (const std::shared_ptr<KRVShape>& shape : m_shapes) {
         if (!shape)
             continue;
@@ -171,20 +271,120 @@ std::shared_ptr<KRVPartItem> KRVPartItem::copy() const
     return item;
 }
 
+std::shared_ptr<KRVPartItem>
+KRVPartItem::copyWithGeneral(const std::shared_ptr<KRVGeneralManager>& general) const
+{
+    auto item = std::make_shared<KRVPartItem>();
+    item->setPartName(m_partName);
+    if (!general)
+        return item;
+    const QVariantMap used = general->usedColorToDictionaryFromShapes(m_shapes);
+    if (const std::shared_ptr<KRVColorManager> colors = general->colorManager())
+        colors->insertColorToUserColorsFromIndexSet(
+            used.value(KRVGeneralManager::definedColorCodeSetKey()).value<pf::IndexSet>());
+    const pf::UndoRegistrationPause pause(general->undoManager());
+    for (const std::shared_ptr<KRVShape>& shape : m_shapes) {
+        if (!shape)
+            continue;
+        QString error;
+        const std::shared_ptr<KRVShape> copied = KRVUnArchiveShapeFromArray(
+            QVariant(KRVArrayOfArchiveShape(*shape, *general)), general, error);
+        if (!copied) {
+            if (!error.isEmpty())
+                qWarning("KRVPartItem: a shape of \"%s\" could not be copied: %s",
+                         qPrintable(m_partName), qPrintable(error));
+            continue;
+        }
+        copied->setPartItemParent(item);
+        copied->makeRealBounds();
+        item->m_shapes.push_back(copied);
+    }
+    return item;
+}
+
+QVariantList KRVPartItem::arrayOfArchivePartItem() const
+{
+    QVariantList records;
+    const std::shared_ptr<KRVPartItemManager> owner = manager();
+    const std::shared_ptr<KRVGeneralManager> general = owner ? owner->general() : nullptr;
+    if (general) {
+        for (const std::shared_ptr<KRVShape>& shape : m_shapes) {
+            if (shape)
+                records.append(QVariant(KRVArrayOfArchiveShape(*shape, *general)));
+        }
+    }
+    return {m_partName, QVariant(records)};
+}
+
+std::shared_ptr<KRVPartItem> KRVPartItem::unArchivePartItemFromArray(
+    const QVariant& entry, const std::shared_ptr<KRVPartItemManager>& manager, QString& error)
+{
+    error.clear();
+    const QVariantList array = entry.toList();
+    if (!KRVArchiveIsArray(entry) || array.isEmpty() || !KRVArchiveIsString(array[0])) {
+        error = QStringLiteral("a part item does not start with its name");
+        return nullptr;
+    }
+    auto item = std::make_shared<KRVPartItem>();
+    item->setManager(manager);
+    item->setPartName(array[0].toString());
+    if (array.size() < 2 || KRVArchiveIsNotFound(array[1]))
+        return item;
+    if (!KRVArchiveIsArray(array[1])) {
+        error = QStringLiteral("the shapes of the part item \"%1\" are not an array")
+                    .arg(item->partName());
+        return nullptr;
+    }
+    const std::shared_ptr<KRVGeneralManager> general = manager ? manager->general() : nullptr;
+    const pf::UndoRegistrationPause pause(general ? general->undoManager() : nullptr);
+    const QVariantList records = array[1].toList();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        QString shapeError;
+        const std::shared_ptr<KRVShape> shape =
+            KRVUnArchiveShapeFromArray(records[i], general, shapeError);
+        if (!shapeError.isEmpty()) {
+            error = QStringLiteral("shape %1 of the part item \"%2\": %3")
+                        .arg(i)
+                        .arg(item->partName(), shapeError);
+            // Shapes read so far may hold parts of items of this list: let go of them here.
+            item->m_shapes.clear();
+            return nullptr;
+        }
+        if (!shape)
+            continue;
+        shape->setIsChild(true);
+        shape->makeRealBounds();
+        item->addShape(shape);
+    }
+    return item;
+}
+
 void KRVPartItem::encodeWithCoder(pf::KeyedArchiver& coder) const
 {
+    coder.encodeConditionalObject(manager(), partItemManagerCodingKey);
     coder.encodeObject(m_partName, partItemNameCodingKey);
     coder.encodeObject(m_shapes, partItemShapesCodingKey);
 }
 
 void KRVPartItem::initWithCoder(pf::KeyedUnarchiver& coder)
 {
+    m_manager = coder.decodeObjectOfClass<KRVPartItemManager>(partItemManagerCodingKey);
     m_partName = KRVDecodeString(coder, partItemNameCodingKey, QStringLiteral("the part's name"))
                      .value_or(QStringLiteral("untitled"));
     m_shapes = coder.decodeArrayOfObjectsOfClass<KRVShape>(partItemShapesCodingKey);
     m_assembleType = assembleTypeDefault;
     m_part = nullptr;
     m_snapTarget = nullptr;
+    m_partItemImage = QImage();
+    // A part among the shapes that leads back to this item (the archive refers to objects, so
+    // it can close such a circle) would make every walk through the item go round for ever.
+    // The item is complete only now, so this is where the circle shows.
+    if (hasPartItem(this)) {
+        coder.failWithError(QStringLiteral("the part item \"%1\" places itself through its shapes")
+                                .arg(m_partName));
+        // The circle holds itself alive: open it.
+        m_shapes.clear();
+    }
 }
 
 const pf::PropertyTable& KRVPartItem::staticPropertyTable()

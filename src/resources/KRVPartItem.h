@@ -4,16 +4,22 @@
 #include "shapes/KRVScriptingObject.h"
 #include "shapes/KRVSnapReceiver.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 #include <vector>
 
 struct KRVDrawingOptions;
 struct KRVImageDrawing;
+class KRVGeneralManager;
 class KRVLayerItem;
 class KRVPart;
+class KRVPartItemManager;
+class KRVSnappedStack;
 class KRVSectionItem;
 class KRVShape;
 
@@ -46,6 +52,10 @@ public:
 
     static QStringList keysForStoreProperties();
 
+    // The owning manager, weak; none for an item in no list.
+    std::shared_ptr<KRVPartItemManager> manager() const { return m_manager.lock(); }
+    void setManager(const std::shared_ptr<KRVPartItemManager>& manager) { m_manager = manager; }
+
     const QString& partName() const { return m_partName; }
     void setPartName(const QString& name) { m_partName = name; }
     const std::vector<std::shared_ptr<KRVShape>>& shapes() const { return m_shapes; }
@@ -69,6 +79,7 @@ public:
     // Whether one of the item's part shapes places the item, directly or through nested
     // parts. Other shapes, groups included, are not searched.
     bool hasPartItem(const std::shared_ptr<KRVPartItem>& item) const;
+    bool hasPartItem(const KRVPartItem* item) const;
 
     // Draws the shapes from the last to the first with the ratio, each after dropping its
     // cached outline (the caches follow the placement being drawn).
@@ -79,8 +90,23 @@ public:
     // With assemble type 5 the first shape's real bounds; otherwise the union of every
     // shape's real bounds. The zero rect for an item without shapes.
     KRVRect realBoundsOfPartItem() const;
-    // Moves the shapes so that their common bounds start at the origin, registering no undo.
+    // Moves the shapes so that their common bounds start at the origin, registering no undo
+    // with the document of the item's manager nor with the shapes' own.
     void shapesMoveToOrigin();
+
+    // The 160 × 160 point preview, made on first request and kept until replaced (it is not
+    // made again when the shapes change). The bounds' longer side spans the image and the
+    // shorter is centred: scale s = 160 / the longer side, then moved by half of what is left
+    // on each axis (rounded to single precision). The bounds' origin is not subtracted: the
+    // preview expects shapes that start at the origin, as shapesMoveToOrigin leaves them.
+    // Shapes are drawn the last first, strokes one image point wide in their own colours,
+    // with hatch, dash, fill, stroke, text and arrows; an item of assemble type 5 strokes
+    // only its first shape's outline. An item without extent gives a clear image.
+    QImage partItemImage() const;
+    // The preview made so far; a null image before the first request.
+    const QImage& cachedPartItemImage() const { return m_partItemImage; }
+    void setPartItemImage(QImage image) { m_partItemImage = std::move(image); }
+    static constexpr double previewSize = 160;
 
     // The section of the current part; without one, the section shown in the current
     // document's window.
@@ -98,21 +124,54 @@ public:
                            unsigned long index, double para, KRVRect range,
                            unsigned long objType) override;
     quint64 highlightType() const override { return 0; }
+    // Where reports go: the mark the current part snaps with, or for a part placed inside
+    // another definition that outer item; none between passes.
+    KRVSnapReceiver* snapForwardingTarget() const;
+    // The snapped stack of the view's snap mark that the reports end at (through outer items
+    // for nested parts); none without a current part.
+    KRVSnappedStack* snappedStack() const;
 
-    // A copy in the same document: the name and a copy of every shape, owned by the new item,
-    // bounds made. Assemble type 4, no current part.
+    // The colour collection of a written document: when the general manager has not visited an item
+    // of this name yet (checkUsedPartItem), every shape records its colours.
+    void checkUsedColorHasPartInShapesAtGeneral(KRVGeneralManager& general,
+                                                QVariantMap& dictionary) const;
+
+    // A copy in the same document: the same manager and name, a copy of the preview (made
+    // first when there is none yet) and a copy of every shape, owned by the new item, bounds
+    // made. Assemble type 4, no current part.
     std::shared_ptr<KRVPartItem> copy() const;
+    // A copy for another document: the same name, no manager. The target's user colour list is
+    // rebuilt from the colours of the item's shapes (the predefined ones in use in front), then
+    // every shape is written as a positional record against the target and read back from it,
+    // so that its layer, line width, dash, hatch, colours and part items are the target's.
+    // Shapes the target cannot read are left out.
+    std::shared_ptr<KRVPartItem>
+    copyWithGeneral(const std::shared_ptr<KRVGeneralManager>& general) const;
 
-    // Keyed form: "partItem_name" and "partItem_shapes". Reading gives assemble type 4; the
-    // shapes keep the owner they archived. A name or list of another type, or a list holding
-    // anything but shapes, marks the archive as bad.
+    // Positional form: [name, [shape records]], the records written against the general
+    // manager of the item's manager (none without one: no shapes written).
+    QVariantList arrayOfArchivePartItem() const;
+    // An item read from such an array for the manager: its name, and a child owned by the item
+    // for each record, bounds made (records of unknown classes are left out). nullptr and an
+    // error for an array that is none, and for a shape that cannot be read, among them a part
+    // whose item would place itself (see KRVPartItemManager).
+    static std::shared_ptr<KRVPartItem>
+    unArchivePartItemFromArray(const QVariant& entry,
+                               const std::shared_ptr<KRVPartItemManager>& manager, QString& error);
+
+    // Keyed form: "partItem_manager" (conditional), "partItem_name" and "partItem_shapes".
+    // Reading gives assemble type 4; the shapes keep the owner they archived. A name or list of
+    // another type, a list holding anything but shapes, or shapes that place the item itself
+    // (directly or through other items) mark the archive as bad.
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
 private:
     std::shared_ptr<KRVPartItem> sharedItem();
 
+    std::weak_ptr<KRVPartItemManager> m_manager;
     QString m_partName = QStringLiteral("untitled");
+    mutable QImage m_partItemImage;
     std::vector<std::shared_ptr<KRVShape>> m_shapes;
     KRVPart* m_part = nullptr;
     KRVSnapReceiver* m_snapTarget = nullptr;
@@ -122,5 +181,5 @@ private:
     mutable bool m_inSectionLookup = false;
     mutable bool m_inLayerLookup = false;
     mutable bool m_inPartSearch = false;
-    bool m_forwarding = false;
+    mutable bool m_forwarding = false;
 };

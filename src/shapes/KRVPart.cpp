@@ -135,9 +135,20 @@ QString KRVPart::itemName() const
 
 bool KRVPart::hasPartItem(const std::shared_ptr<KRVPartItem>& item) const
 {
+    return hasPartItem(item.get());
+}
+
+bool KRVPart::hasPartItem(const KRVPartItem* item) const
+{
     if (!item || !m_item)
         return false;
-    return item == m_item || m_item->hasPartItem(item);
+    return item == m_item.get() || m_item->hasPartItem(item);
+}
+
+void KRVPart::checkUsedColorAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const
+{
+    if (m_item)
+        m_item->checkUsedColorHasPartInShapesAtGeneral(general, dictionary);
 }
 
 KRVRect KRVPart::itemBounds() const

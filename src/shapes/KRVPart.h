@@ -55,6 +55,7 @@ public:
     QString itemName() const;
     // The placed definition, or one that it places through nested parts.
     bool hasPartItem(const std::shared_ptr<KRVPartItem>& item) const;
+    bool hasPartItem(const KRVPartItem* item) const;
 
     // Definition to section coordinates, and back; built when missing. A placement with a
     // ratio of 0 has no inverse.
@@ -91,6 +92,11 @@ public:
     // coordinates (the size is kept) and the definition as their mark, which passes their
     // points on to the mark given here.
     bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark) override;
+
+    // Passes the collection on to the definition, which records the colours of its shapes
+    // once per definition name; the part has no colours of its own.
+    void checkUsedColorAtGeneral(KRVGeneralManager& general,
+                                 QVariantMap& dictionary) const override;
 
     void moveBySize(KRVSize delta) override;
     // The corners are mapped and the values read back from them. Undo puts the values back.

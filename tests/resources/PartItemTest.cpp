@@ -1,3 +1,4 @@
+#include "PartItemFixtures.h"
 #include "SectionFixtures.h"
 
 #include "app/KRVDocumentController.h"
@@ -10,6 +11,7 @@
 #include "shapes/KRVShapeCodingClasses.h"
 #include "shapes/KRVSnapReceiver.h"
 #include "view/KRVDrawWindowController.h"
+#include "view/KRVSnapMark.h"
 
 #include <gtest/gtest.h>
 
@@ -282,4 +284,184 @@ TEST(PartItem, KeyedFormOfOtherFiles)
             EXPECT_TRUE(read->shapes().empty());
         }
     }
+}
+
+namespace {
+
+// The rows of the preview (in points, y growing upwards) and the columns that hold ink.
+struct InkExtent {
+    double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+};
+
+InkExtent inkOf(const QImage& image)
+{
+    InkExtent ink;
+    const double ratio = image.devicePixelRatio();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) < 128)
+                continue;
+            ink.left = std::min(ink.left, x / ratio);
+            ink.right = std::max(ink.right, (x + 1) / ratio);
+            ink.bottom = std::min(ink.bottom, (image.height() - y - 1) / ratio);
+            ink.top = std::max(ink.top, (image.height() - y) / ratio);
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+TEST(PartItemPreview, TheLongerSideSpansTheImageAndTheShorterIsCentred)
+{
+    const struct {
+        const char* name;
+        KRVRect rect;
+        InkExtent expected;
+    } rows[] = {
+        {"wide, 200 × 50: scale 0.8, the band from 60 to 100",
+         {{0, 0, 0}, {200, 50}},
+         {0, 160, 60, 100}},
+        {"tall, 40 × 80: scale 2, the band from 40 to 120",
+         {{0, 0, 0}, {40, 80}},
+         {40, 120, 0, 160}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto item = definitionWith({row.rect});
+        auto* shape = static_cast<KRVRectangle*>(item->shapes().front().get());
+        shape->setStrokeColor(pf::Color::blackColor());
+        shape->setFillColor(KRVFill(pf::Color(1, 0, 0)));
+        EXPECT_TRUE(item->cachedPartItemImage().isNull());
+        const QImage image = item->partItemImage();
+        EXPECT_EQ(image.size() / image.devicePixelRatio(), QSize(160, 160));
+        const InkExtent ink = inkOf(image);
+        // Strokes are one image point wide, half of it outside the shape.
+        EXPECT_NEAR(ink.left, row.expected.left, 1);
+        EXPECT_NEAR(ink.right, row.expected.right, 1);
+        EXPECT_NEAR(ink.bottom, row.expected.bottom, 1);
+        EXPECT_NEAR(ink.top, row.expected.top, 1);
+        const QImage centre = image.copy(image.width() / 2, image.height() / 2, 1, 1);
+        EXPECT_EQ(centre.pixelColor(0, 0), QColor(Qt::red)) << "the fill is drawn";
+
+        // Kept, not made again, until replaced.
+        shape->setRectangle({{0, 0, 0}, {1, 1}});
+        EXPECT_EQ(item->partItemImage().cacheKey(), image.cacheKey());
+        item->setPartItemImage(QImage());
+        EXPECT_NE(item->partItemImage().cacheKey(), image.cacheKey());
+    }
+}
+
+TEST(PartItemPreview, AnItemWithoutExtentGivesAClearImage)
+{
+    for (const auto& item : {definitionWith({}), definitionWith({{{5, 5, 0}, {0, 0}}})}) {
+        const QImage image = item->partItemImage();
+        EXPECT_EQ(image.size() / image.devicePixelRatio(), QSize(160, 160));
+        EXPECT_EQ(inkOf(image).right, -1e9);
+    }
+}
+
+TEST(PartItem, ShapesMoveToTheOriginWithoutAnUndoStepOfTheItemsDocument)
+{
+    partitems::PartItemDocument document;
+    const auto item = document.addItem(QStringLiteral("door"), {});
+    {
+        const pf::UndoRegistrationPause pause(&document.undo());
+        item->addShape(document.rectangle({{25, 40, 0}, {10, 10}}));
+    }
+    item->shapesMoveToOrigin();
+    EXPECT_EQ(item->realBoundsOfPartItem(), (KRVRect{{0, 0, 0}, {10, 10}}));
+    document.undo().endEventGroup();
+    EXPECT_FALSE(document.undo().canUndo());
+}
+
+TEST(PartItem, ACopyKeepsTheManagerAndThePreview)
+{
+    partitems::PartItemDocument document;
+    const auto item =
+        document.addItem(QStringLiteral("door"), {document.rectangle({{0, 0, 0}, {9, 20}})});
+    const auto copy = item->copy();
+    EXPECT_EQ(copy->manager(), document.items);
+    EXPECT_FALSE(item->cachedPartItemImage().isNull()) << "made for the copy";
+    EXPECT_EQ(copy->cachedPartItemImage(), item->cachedPartItemImage());
+    EXPECT_EQ(copy->shapes().front()->partItemParent(), copy);
+}
+
+TEST(PartItem, ACopyForAnotherDocumentTakesThatDocumentsResources)
+{
+    partitems::PartItemDocument source;
+    partitems::PartItemDocument target;
+    const pf::Color ochre(0.8, 0.6, 0.2);
+    const auto window =
+        source.addItem(QStringLiteral("window"), {source.rectangle({{0, 0, 0}, {20, 10}}, ochre)});
+    const auto wall =
+        source.addItem(QStringLiteral("wall"), {source.rectangle({{0, 0, 0}, {100, 10}}),
+                                                partitems::PartItemDocument::placing(window)});
+    const auto targetWindow =
+        target.addItem(QStringLiteral("window"), {target.rectangle({{0, 0, 0}, {30, 10}})});
+    target.colors->addColor(pf::Color(0, 0.5, 0.5));
+
+    const auto copy = wall->copyWithGeneral(target.general);
+    EXPECT_EQ(copy->partName(), QStringLiteral("wall"));
+    EXPECT_FALSE(copy->manager());
+    ASSERT_EQ(copy->shapes().size(), 2u);
+    const std::shared_ptr<KRVShape>& rectangle = copy->shapes()[0];
+    // Shapes of an item take their layer from the part placing them.
+    EXPECT_FALSE(rectangle->layerItem());
+    EXPECT_EQ(rectangle->lineWidthItem(), target.widths->lineWidthItemFromSxfCode(1));
+    ASSERT_TRUE(rectangle->strokeColor());
+    EXPECT_TRUE(rectangle->strokeColor()->isEqualToColor(pf::Color::blackColor()));
+    EXPECT_EQ(rectangle->partItemParent(), copy);
+    EXPECT_EQ(rectangle->realBounds(), (KRVRect{{0, 0, 0}, {100, 10}}));
+    const auto* part = dynamic_cast<const KRVPart*>(copy->shapes()[1].get());
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->partItem(), targetWindow) << "the target's item of that name";
+    // The target's colour list was made again from the colours the copied shapes use, those of
+    // the items their parts place included, with the predefined ones in use in front.
+    EXPECT_FALSE(target.colors->isContainingUserColor(pf::Color(0, 0.5, 0.5)));
+    EXPECT_TRUE(target.colors->isContainingUserColor(ochre));
+    EXPECT_EQ(target.colors->userColors().front(), pf::Color::blackColor());
+}
+
+TEST(PartItemSnapping, TheSnappedStackIsTheViewMarksAlsoForNestedParts)
+{
+    SectionDocument document;
+    KRVSnapMark mark(nullptr);
+    const auto inner = definitionWith({{{0, 0, 0}, {10, 10}}});
+    auto nested = std::make_shared<KRVPart>();
+    nested->setIsChild(true);
+    nested->setPartItem(inner);
+    const auto outer = definitionWith({});
+    outer->addShape(nested);
+    KRVPart placing;
+    placing.setPartItem(outer);
+
+    EXPECT_FALSE(outer->snappedStack()) << "no current part";
+    outer->setPart(&placing);
+    outer->setSnapTarget(&mark);
+    inner->setPart(nested.get());
+    EXPECT_EQ(outer->snappedStack(), &mark.snappedStack());
+    EXPECT_EQ(inner->snapForwardingTarget(), outer.get())
+        << "a nested part reports to its outer item";
+    EXPECT_EQ(inner->snappedStack(), &mark.snappedStack());
+    inner->setPart(nullptr);
+    outer->setPart(nullptr);
+    outer->setSnapTarget(nullptr);
+}
+
+TEST(PartItemPreview, AnItemThatPlacesItselfIsDrawnOnce)
+{
+    const auto item = definitionWith({{{0, 0, 0}, {10, 10}}});
+    auto part = std::make_shared<KRVPart>();
+    part->setIsChild(true);
+    part->setPartItem(item);
+    part->setPosition_x(10);
+    part->makeRealBounds();
+    item->addShape(part);
+    const InkExtent ink = inkOf(item->partItemImage());
+    EXPECT_NEAR(ink.left, 0, 1);
+    EXPECT_NEAR(ink.right, 160, 1) << "the placed copy is drawn beside the rectangle";
+    EXPECT_FALSE(item->part());
+    // The item holds itself through its part: let go of the circle.
+    item->setShapes({});
 }
