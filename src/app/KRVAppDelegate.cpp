@@ -2,6 +2,8 @@
 
 #include "commands/core/KRVCommandManager.h"
 #include "platform/AffineTransform.h"
+#include "platform/UserDefaults.h"
+#include "resources/KRVGradientManager.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -68,6 +70,9 @@ pf::BezierPath markerCross()
 
 KRVAppDelegate::KRVAppDelegate()
 {
+    pf::UserDefaults::standardUserDefaults().registerDefaults(
+        {{QStringLiteral("gradients"),
+          QVariant(KRVGradientManager::registeredDefaultGradients())}});
     createMarkerPaths();
 }
 
@@ -101,6 +106,21 @@ KRVCommandManager& KRVAppDelegate::commandManager()
         m_commandManager->setUpCommandFromPlistName(QStringLiteral("commandClassList"));
     }
     return *m_commandManager;
+}
+
+KRVGradientManager& KRVAppDelegate::gradientManager()
+{
+    if (!m_gradientManager) {
+        m_gradientManager = std::make_unique<KRVGradientManager>();
+        m_gradientManager->setUpGradientManagerFromPlistName(QStringLiteral("gradientList"));
+    }
+    return *m_gradientManager;
+}
+
+void KRVAppDelegate::applicationWillTerminate()
+{
+    if (m_gradientManager)
+        m_gradientManager->recordGradientManagerToPlistName(QStringLiteral("gradientList"));
 }
 
 std::optional<pf::BezierPath> KRVAppDelegate::markerPathFromCode(unsigned long code) const

@@ -7,8 +7,11 @@
 #include <optional>
 
 class KRVCommandManager;
+class KRVGradientManager;
 
 // The application's delegate: one for the whole run, keeping what every document shares.
+// Made on first use, it registers its default values with the user defaults ("gradients": one
+// gradient, black to white).
 //
 // Point-marker figures. Markers and the marker pop-up draw from one fixed table of outlines,
 // one per marker code 1 to 7, each in a unit frame centred on the origin with y up: 1
@@ -34,6 +37,11 @@ public:
 
     // The application's tools, made from the bundle's "commandClassList" on first use.
     KRVCommandManager& commandManager();
+    // The application's gradient list, read from the user default "gradients" on first use.
+    KRVGradientManager& gradientManager();
+
+    // At termination: the gradient list, when it was made, goes back to the user defaults.
+    void applicationWillTerminate();
 
 private:
     KRVAppDelegate();
@@ -41,4 +49,5 @@ private:
     // Index = marker code; entry 0 stays empty.
     std::array<std::optional<pf::BezierPath>, lastMarkerCode + 1> m_markers;
     std::unique_ptr<KRVCommandManager> m_commandManager;
+    std::unique_ptr<KRVGradientManager> m_gradientManager;
 };

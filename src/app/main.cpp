@@ -1,3 +1,4 @@
+#include "app/KRVAppDelegate.h"
 #include "platform/Bundle.h"
 #include "platform/FontConfiguration.h"
 #include "platform/TerminationSignals.h"
@@ -21,5 +22,7 @@ int main(int argc, char* argv[])
     window.resize(1024, 768);
     window.show();
 
+    QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                     [] { KRVAppDelegate::sharedAppDelegate().applicationWillTerminate(); });
     return QApplication::exec();
 }
