@@ -19,6 +19,7 @@
 #include "resources/KRVManagerClasses.h"
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVSymbolManager.h"
+#include "resources/KRVValuesInAdvanceManager.h"
 #include "shapes/KRVShape.h"
 
 #include <QDebug>
@@ -47,7 +48,8 @@ bool isOfItsNamedClass(const QString& name, const KRVManager& manager)
            fitsName<KRVLineWidthManager>(name, manager) &&
            fitsName<KRVDashManager>(name, manager) && fitsName<KRVLayerManager>(name, manager) &&
            fitsName<KRVSectionManager>(name, manager) &&
-           fitsName<KRVSymbolManager>(name, manager) && fitsName<KRVHatchManager>(name, manager);
+           fitsName<KRVSymbolManager>(name, manager) && fitsName<KRVHatchManager>(name, manager) &&
+           fitsName<KRVValuesInAdvanceManager>(name, manager);
 }
 
 } // namespace
@@ -127,6 +129,11 @@ std::shared_ptr<KRVSymbolManager> KRVGeneralManager::symbolManager() const
 std::shared_ptr<KRVHatchManager> KRVGeneralManager::hatchManager() const
 {
     return typedManager<KRVHatchManager>(*this);
+}
+
+std::shared_ptr<KRVValuesInAdvanceManager> KRVGeneralManager::valuesInAdvanceManager() const
+{
+    return typedManager<KRVValuesInAdvanceManager>(*this);
 }
 
 void KRVGeneralManager::setSvgUnArchiveManager(std::shared_ptr<KRVManager> manager)

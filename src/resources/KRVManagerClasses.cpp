@@ -9,6 +9,7 @@
 #include "resources/KRVManager.h"
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVSymbolManager.h"
+#include "resources/KRVValuesInAdvanceManager.h"
 
 #include <QHash>
 
@@ -47,9 +48,9 @@ template <class M> std::pair<QString, ManagerClass> entry()
 const QHash<QString, ManagerClass>& managerClasses()
 {
     static const QHash<QString, ManagerClass> classes = {
-        entry<KRVColorManager>(), entry<KRVLineWidthManager>(), entry<KRVDashManager>(),
-        entry<KRVLayerManager>(), entry<KRVSectionManager>(),   entry<KRVSymbolManager>(),
-        entry<KRVHatchManager>(),
+        entry<KRVColorManager>(), entry<KRVLineWidthManager>(),       entry<KRVDashManager>(),
+        entry<KRVLayerManager>(), entry<KRVSectionManager>(),         entry<KRVSymbolManager>(),
+        entry<KRVHatchManager>(), entry<KRVValuesInAdvanceManager>(),
     };
     return classes;
 }
