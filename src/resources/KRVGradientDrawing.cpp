@@ -26,7 +26,7 @@ constexpr int thumbnailSide = 26;
 constexpr double maxPatternTimes = 16;
 // A pattern's repeating cell is drawn once into an image of at most this many pixels; a
 // larger one (a huge image at a high resolution multiple) is not drawn.
-constexpr double maxPatternCellPixels = 64.0 * 1024 * 1024;
+constexpr double maxPatternCellPixels = 16.0 * 1024 * 1024;
 
 // The path as the platform's Quartz form gives it: none for a path without elements or
 // with a coordinate that is no number. Filled with the non-zero rule, every subpath closed.
@@ -42,6 +42,19 @@ std::optional<QPainterPath> drawablePath(const pf::BezierPath& path)
     }
     outline.setFillRule(Qt::WindingFill);
     return outline;
+}
+
+bool gradientPointIsFinite(NSPoint p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// A transform Qt can draw through: finite and invertible.
+bool gradientTransformIsDrawable(const QTransform& t)
+{
+    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) &&
+           std::isfinite(t.m22()) && std::isfinite(t.dx()) && std::isfinite(t.dy()) &&
+           t.isInvertible();
 }
 
 NSRect boundsOfPath(const pf::BezierPath* path)
@@ -163,19 +176,26 @@ void KRVGradient::drawDetailGradientInBezierPath(const pf::BezierPath& path)
     if (stops.isEmpty())
         return;
 
+    // Stored values are outside input: a placement that is no number draws nothing.
     QBrush brush;
     if (m_gradientType == Linear) {
         NSPoint start = m_startPoint, end = m_endPoint;
         if (!m_isDetail)
             setDetailLinerSPoint(start, end, &path);
+        if (!gradientPointIsFinite(start) || !gradientPointIsFinite(end))
+            return;
         brush = linearBrush(stops, start, end);
-    } else if (m_isDetail) {
-        brush = radialBrush(stops, m_startPoint, m_startRadius, m_endPoint, m_endRadius);
     } else {
-        NSPoint centre;
-        double startRadius = 0, endRadius = 0;
-        setDetailRadialSPoint(centre, startRadius, endRadius, &path);
-        brush = radialBrush(stops, centre, startRadius, centre, endRadius);
+        NSPoint startCentre = m_startPoint, endCentre = m_endPoint;
+        double startRadius = m_startRadius, endRadius = m_endRadius;
+        if (!m_isDetail) {
+            setDetailRadialSPoint(endCentre, startRadius, endRadius, &path);
+            startCentre = endCentre;
+        }
+        if (!gradientPointIsFinite(startCentre) || !gradientPointIsFinite(endCentre) ||
+            !std::isfinite(startRadius) || !std::isfinite(endRadius))
+            return;
+        brush = radialBrush(stops, startCentre, startRadius, endCentre, endRadius);
     }
     context->saveGraphicsState();
     context->setAlpha(m_alpha);
@@ -222,6 +242,11 @@ void KRVGradient::fillGradientPatternToBezierPath(const pf::BezierPath& path,
     } else {
         tileToUser = tileTransform(bounds.origin, m_patternRotation, m_patternScale);
     }
+
+    // A scale of 0 or a value that is no number (stored values are outside input) places no
+    // tile.
+    if (!gradientTransformIsDrawable(tileToUser))
+        return;
 
     if (context->imageInterpolation() == pf::ImageInterpolation::High)
         setTimes(std::clamp(options.resolutionTimes, 1.0, maxPatternTimes));
@@ -316,18 +341,21 @@ const QImage& KRVGradient::gradientImage()
             if (m_gradientType == Linear || m_gradientType == Radial) {
                 const ColorStops& stops = gradient();
                 if (!stops.isEmpty()) {
-                    QBrush brush;
+                    std::optional<QBrush> brush;
                     if (m_gradientType == Linear) {
                         NSPoint start, end;
                         linearGradientSPoint(start, end, square, m_angle);
-                        brush = linearBrush(stops, start, end);
+                        if (gradientPointIsFinite(start) && gradientPointIsFinite(end))
+                            brush = linearBrush(stops, start, end);
                     } else {
                         NSPoint centre;
                         double radius = 0;
                         radialGradientSPoint(centre, radius, square, m_rPosition);
-                        brush = radialBrush(stops, centre, 0, centre, radius);
+                        if (gradientPointIsFinite(centre) && std::isfinite(radius))
+                            brush = radialBrush(stops, centre, 0, centre, radius);
                     }
-                    context.fillPath(area, brush);
+                    if (brush)
+                        context.fillPath(area, *brush);
                 }
             } else if (m_gradientType == Pattern && !m_patternImage.isNull()) {
                 context.drawImage(m_patternImage, KRVQRectF(square));
