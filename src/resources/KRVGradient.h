@@ -176,6 +176,8 @@ public:
     // manager as manager. Unreadable data gives a gradient without stops.
     QByteArray gradientData() const;
     static std::shared_ptr<KRVGradient> gradientFromData(const QByteArray& data);
+    // The pasteboard and drag type of the data form.
+    static QString dragType() { return QStringLiteral("app.tralm.tralm-gradient"); }
     // One stop array per stop; setValuesFromArray builds new stops owned by this gradient
     // from such a list (elements that are no arrays are passed over).
     QVariantList arrayFromValues() const;

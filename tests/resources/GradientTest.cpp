@@ -585,6 +585,11 @@ TEST(GradientArchive, ElementFiveGivesAnImageOnlyAsData)
     }
 }
 
+TEST(GradientArchive, DragTypeEndsInTralmGradient)
+{
+    EXPECT_TRUE(KRVGradient::dragType().endsWith(QStringLiteral("tralm-gradient")));
+}
+
 TEST(GradientArchive, TwoElementStopsKeepRatioOneHalf)
 {
     const auto stop = KRVGradientValue::unArchiveGradientValueFromArray(
