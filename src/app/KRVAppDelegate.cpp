@@ -12,6 +12,7 @@
 #include "platform/NumberText.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVGradientManager.h"
 #include "view/KRVDrawWindowController.h"
 
 #include <QAction>
@@ -27,8 +28,6 @@ Q_LOGGING_CATEGORY(appDelegateLog, "tralm.app.delegate")
 
 // The version taken where the system tells none of the form major.minor.patch: 10.8.1.
 constexpr quint64 fallbackSystemVersion = 1008001;
-
-const QString gradientsDefault = QStringLiteral("gradients");
 
 // Every open document's window, for the tools' cursor and mouse-move state.
 template <class Visit> void forEachDocumentWindow(Visit visit)
@@ -79,7 +78,9 @@ void KRVAppDelegate::setUpApplicationsManagers()
     m_panelManager = std::make_unique<KRVPanelManager>(m_defaults);
     m_panelManager->setUpPanelManagerFromPlistName(QStringLiteral("isShowPanelList"));
 
-    m_gradientList = m_defaults.arrayForKey(gradientsDefault);
+    m_gradientManager = std::make_unique<KRVGradientManager>();
+    m_gradientManager->setUpGradientManagerFromPlistName(QStringLiteral("gradientList"),
+                                                         m_defaults);
 }
 
 void KRVAppDelegate::setUpBezierPathDefault()
@@ -115,7 +116,7 @@ void KRVAppDelegate::recordManagersValueToPlist()
 {
     m_panelManager->recordPanelManagerToPlistName(QStringLiteral("isShowPanelList"));
     m_shortCutManager->recordShortCutManagerToPlistName(QStringLiteral("shortCutList"));
-    m_defaults.setObject(m_gradientList, gradientsDefault);
+    m_gradientManager->recordGradientManagerToPlistName(QStringLiteral("gradientList"), m_defaults);
 }
 
 void KRVAppDelegate::initAppDefault()

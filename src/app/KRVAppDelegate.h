@@ -16,6 +16,7 @@ class KRVCommand;
 class KRVCommandManager;
 class KRVDocument;
 class KRVGeneralManager;
+class KRVGradientManager;
 class KRVPanelManager;
 class KRVSectionTabView;
 class KRVShortCutManager;
@@ -130,10 +131,9 @@ public:
     KRVCommandManager& commandManager();
     KRVShortCutManager& shortCutManager() { return *m_shortCutManager; }
     KRVPanelManager& panelManager() { return *m_panelManager; }
-    // The application's gradients in their stored form: [manager class name, gradient
-    // records, current index], read at start and written back at shut-down.
-    const QVariantList& gradientList() const { return m_gradientList; }
-    void setGradientList(const QVariantList& list) { m_gradientList = list; }
+    // The application's gradient list, read from the user default "gradients" at start and
+    // written back at shut-down.
+    KRVGradientManager& gradientManager() { return *m_gradientManager; }
 
     // Tools are chosen by name from every place that offers them; a name not registered
     // beeps.
@@ -186,7 +186,7 @@ private:
     std::unique_ptr<KRVCommandManager> m_commandManager;
     std::unique_ptr<KRVShortCutManager> m_shortCutManager;
     std::unique_ptr<KRVPanelManager> m_panelManager;
-    QVariantList m_gradientList;
+    std::unique_ptr<KRVGradientManager> m_gradientManager;
 
     std::shared_ptr<KRVGeneralManager> m_importGeneral;
     // Index = marker code; entry 0 stays empty.

@@ -6,6 +6,7 @@
 #include "platform/PlainArchiver.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVGradientManager.h"
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
@@ -125,36 +126,6 @@ QVariantList defaultShortCutKeys()
     return table;
 }
 
-// The stored form of the gradient list holding one gradient, black to white, in the record
-// of sixteen elements the list keeps each gradient in. Its stops have no ratio element.
-QVariantList defaultGradientManagerRecord()
-{
-    const QVariantList stops{
-        QVariantList{QStringLiteral("( 0.00, 0.00, 0.00, 1.00 )"), 0.0f},
-        QVariantList{QStringLiteral("( 1.00, 1.00, 1.00, 1.00 )"), 1.0f},
-    };
-    const QString origin = QStringLiteral("{0, 0}");
-    const QVariantList gradient{
-        stops,
-        qint64(0),                                  // type
-        qint64(0),                                  // linear angle
-        qint64(1),                                  // alpha
-        origin,                                     // radial position
-        qint64(std::numeric_limits<qint64>::max()), // pattern image: none
-        qint64(1),                                  // pattern scale
-        qint64(0),                                  // pattern rotation
-        qint64(1),                                  // pattern alpha
-        false,                                      // pattern overlapped
-        false,                                      // detail
-        origin,                                     // start point
-        origin,                                     // end point
-        qint64(0),                                  // start radius
-        qint64(0),                                  // end radius
-        qint64(0),                                  // option
-    };
-    return {QStringLiteral("KRVGradientManager"), QVariantList{gradient}, qint64(0)};
-}
-
 QVariantMap buildUserDefaultDic()
 {
     QVariantMap table;
@@ -208,7 +179,7 @@ QVariantMap buildUserDefaultDic()
     table.insert(QStringLiteral("resolutionTimes"), qint64(1));
     table.insert(QStringLiteral("subTextSeparator"), QStringLiteral(","));
     table.insert(QStringLiteral("shortCutKeys"), defaultShortCutKeys());
-    table.insert(QStringLiteral("gradients"), defaultGradientManagerRecord());
+    table.insert(QStringLiteral("gradients"), KRVGradientManager::registeredDefaultGradients());
     table.insert(QStringLiteral("showingPanels"),
                  QVariantMap{{QStringLiteral("isShowGradientPanel"), false},
                              {QStringLiteral("isShowInspectorPanel"), true},

@@ -65,6 +65,11 @@ int KRVArchiveIntValue(const QVariant& value)
     }
 }
 
+qint64 KRVArchiveIntegerValue(const QVariant& value)
+{
+    return integerBits(value);
+}
+
 std::int8_t KRVArchiveCharValue(const QVariant& value)
 {
     return static_cast<std::int8_t>(static_cast<quint8>(integerBits(value)));

@@ -17,6 +17,8 @@
 // lenient prefix parse ("12abc" → 12); an array, a dictionary or data answers
 // 1; nil and anything else 0.
 int KRVArchiveIntValue(const QVariant& value);
+// NSInteger's integerValue: all 64 bits of an integer (an unsigned one wraps).
+qint64 KRVArchiveIntegerValue(const QVariant& value);
 std::int8_t KRVArchiveCharValue(const QVariant& value);
 float KRVArchiveFloatValue(const QVariant& value);
 double KRVArchiveDoubleValue(const QVariant& value);

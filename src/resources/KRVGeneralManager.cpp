@@ -22,6 +22,7 @@
 #include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVSymbolManager.h"
+#include "resources/KRVValuesInAdvanceManager.h"
 #include "shapes/KRVShape.h"
 
 #include <QDebug>
@@ -51,7 +52,9 @@ bool isOfItsNamedClass(const QString& name, const KRVManager& manager)
            fitsName<KRVDashManager>(name, manager) && fitsName<KRVLayerManager>(name, manager) &&
            fitsName<KRVSectionManager>(name, manager) &&
            fitsName<KRVSymbolManager>(name, manager) && fitsName<KRVHatchManager>(name, manager) &&
-           fitsName<KRVPartItemManager>(name, manager);
+           fitsName<KRVPartItemManager>(name, manager) &&
+
+           fitsName<KRVValuesInAdvanceManager>(name, manager);
 }
 
 } // namespace
@@ -136,6 +139,11 @@ std::shared_ptr<KRVHatchManager> KRVGeneralManager::hatchManager() const
 std::shared_ptr<KRVPartItemManager> KRVGeneralManager::partItemManager() const
 {
     return typedManager<KRVPartItemManager>(*this);
+}
+
+std::shared_ptr<KRVValuesInAdvanceManager> KRVGeneralManager::valuesInAdvanceManager() const
+{
+    return typedManager<KRVValuesInAdvanceManager>(*this);
 }
 
 void KRVGeneralManager::setSvgUnArchiveManager(std::shared_ptr<KRVManager> manager)

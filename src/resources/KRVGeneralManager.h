@@ -36,6 +36,7 @@ class KRVSymbolManager;
 class KRVHatchManager;
 class KRVPartItem;
 class KRVPartItemManager;
+class KRVValuesInAdvanceManager;
 
 // The root of a document's resources: the resource managers, keyed by their class
 // names, and the link to the document, its undo manager and its window.
@@ -77,6 +78,7 @@ public:
     std::shared_ptr<KRVSymbolManager> symbolManager() const;
     std::shared_ptr<KRVHatchManager> hatchManager() const;
     std::shared_ptr<KRVPartItemManager> partItemManager() const;
+    std::shared_ptr<KRVValuesInAdvanceManager> valuesInAdvanceManager() const;
 
     // The working state of SVG import and export, present only while one runs,
     // under the keys "SVGUnArchiveManager" and "SVGArchiveManager". nullptr

@@ -10,6 +10,7 @@
 #include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVSymbolManager.h"
+#include "resources/KRVValuesInAdvanceManager.h"
 
 #include <QHash>
 
@@ -50,7 +51,7 @@ const QHash<QString, ManagerClass>& managerClasses()
     static const QHash<QString, ManagerClass> classes = {
         entry<KRVColorManager>(), entry<KRVLineWidthManager>(), entry<KRVDashManager>(),
         entry<KRVLayerManager>(), entry<KRVSectionManager>(),   entry<KRVSymbolManager>(),
-        entry<KRVHatchManager>(), entry<KRVPartItemManager>(),
+        entry<KRVHatchManager>(), entry<KRVPartItemManager>(),  entry<KRVValuesInAdvanceManager>(),
     };
     return classes;
 }

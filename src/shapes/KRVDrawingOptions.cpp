@@ -123,13 +123,14 @@ KRVDrawingOptions KRVDrawingOptions::make(const KRVGeneralManager* general,
     }
 
     const pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
+    options.resolutionTimes =
+        static_cast<double>(defaults.integerForKey(QStringLiteral("resolutionTimes")));
     if (const pf::GraphicsContext* context = pf::GraphicsContext::current()) {
         options.drawingToScreen = context->isDrawingToScreen();
         options.antialias = context->shouldAntialias();
-        options.shadowZoom =
-            context->imageInterpolation() == pf::ImageInterpolation::High
-                ? static_cast<double>(defaults.integerForKey(QStringLiteral("resolutionTimes")))
-                : options.viewSectionZoom;
+        options.shadowZoom = context->imageInterpolation() == pf::ImageInterpolation::High
+                                 ? options.resolutionTimes
+                                 : options.viewSectionZoom;
     } else {
         options.shadowZoom = options.viewSectionZoom;
     }

@@ -56,6 +56,9 @@ struct KRVDrawingOptions {
     // The factor shadows are scaled by: the "resolutionTimes" default while shapes are rendered
     // into a bitmap, otherwise the zoom of the view's section.
     double shadowZoom = 1;
+    // The user default "resolutionTimes": how many times finer than a point bitmap renderings
+    // at high image interpolation draw pattern tiles.
+    double resolutionTimes = 1;
     // What colours are inverted against: the background of shapes (white in the layout sheet,
     // else the sheets' background) and of hatch lines (the sheets' background in a section
     // sheet only).

@@ -261,8 +261,8 @@ void KRVShape::checkUsedColorAtGeneral(KRVGeneralManager& general, QVariantMap& 
     if (const auto* color = std::get_if<pf::Color>(&fill)) {
         general.checkUsedColor(*color, dictionary);
     } else if (const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill)) {
-        if (*gradient && !(*gradient)->stops().isEmpty())
-            general.checkUsedColor((*gradient)->stops().first().color, dictionary);
+        if (*gradient && (*gradient)->countOfValues() > 0)
+            general.checkUsedColor((*gradient)->firstColor(), dictionary);
     }
 }
 
@@ -621,7 +621,7 @@ void KRVShape::drawFillColor(const KRVFill& fill, const KRVDrawingOptions& optio
         return;
     if (!(*gradient)->hasAlpha() || options.drawingToScreen ||
         options.isKind(KRVDrawingView::Kind::PDFData)) {
-        (*gradient)->fillGradientToBezierPath(path, options, zoomFactorOfSection());
+        (*gradient)->fillGradientToBezierPath(path, options);
         return;
     }
     const QImage picture = myImageInView(options, path, transparentGradientResolution);
@@ -678,7 +678,7 @@ QImage KRVShape::myImageInView(const KRVDrawingOptions& options, const pf::Bezie
         const double scale = unitsPerMm * double(resolution);
         scope.context().concat(
             QTransform(scale, 0, 0, scale, -r.origin.x * scale, -r.origin.y * scale));
-        (*gradient)->fillGradientToBezierPath(path, options, zoomFactorOfSection());
+        (*gradient)->fillGradientToBezierPath(path, options);
     }
     return picture;
 }

@@ -47,12 +47,12 @@ void KRVShape::drawOutlinesInImage(const KRVImageDrawing& drawing,
         } else if (const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
                    gradient && *gradient) {
             // An off-screen picture has no view: the gradient is laid out as in a drawing
-            // outside any window, at the zoom of the shape's sheet.
+            // outside any window: a pattern is anchored at the bounds in the picture's space.
             const auto section = sectionItem();
             const auto manager = section ? section->manager() : nullptr;
             const auto general = manager ? manager->general() : nullptr;
             const KRVDrawingOptions options = KRVDrawingOptions::make(general.get(), nullptr);
-            (*gradient)->fillGradientToBezierPath(*fillPath, options, zoomFactorOfSection());
+            (*gradient)->fillGradientToBezierPath(*fillPath, options);
         }
     }
     if (fillPath && drawing.canDrawHatch && drawsHatch() && hatchItem()) {

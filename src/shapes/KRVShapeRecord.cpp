@@ -1,5 +1,7 @@
 #include "shapes/KRVShapeRecord.h"
 
+#include "app/KRVAppDelegate.h"
+
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashItem.h"
@@ -155,7 +157,8 @@ void readBaseRecord(KRVShape& shape, const QVariantList& record,
         if (const std::optional<pf::Color> fill = colorOfIndexElement(record[6], *general))
             shape.setFillColor(KRVFill(*fill));
     } else if (KRVArchiveIsArray(record[6])) {
-        if (auto gradient = KRVGradient::unArchiveGradientFromArray(record[6].toList()))
+        if (auto gradient = KRVGradient::unArchiveGradientFromArray(
+                record[6].toList(), &KRVAppDelegate::sharedAppDelegate().gradientManager()))
             shape.setFillColor(KRVFill(std::move(gradient)));
     }
     if (KRVArchiveIsArray(record[7]))

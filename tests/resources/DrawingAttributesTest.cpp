@@ -408,7 +408,7 @@ TEST(FillColor, InvertedOnlyOnScreenOnBlackAndNeverAGradient)
         const Context screen(true);
         EXPECT_EQ(d.in(&d.graphic).fillColorOnShape(*d.shape), KRVFill(pf::Color::cyanColor()));
         EXPECT_EQ(d.in(&d.layout).fillColorOnShape(*d.shape), KRVFill(pf::Color::redColor()));
-        const auto gradient = std::make_shared<KRVGradient>();
+        const auto gradient = KRVGradient::make();
         d.shape->setFillColor(gradient);
         EXPECT_EQ(d.in(&d.graphic).fillColorOnShape(*d.shape), KRVFill(gradient));
         d.shape->setFillColor(KRVFill());

@@ -46,7 +46,7 @@ TEST(ShapeAttributeUndo, ItemSettersRestoreTheVeryItemAndRedrawOnlyWhileUndoing)
     const auto width = std::make_shared<KRVLineWidthItem>();
     const auto dash = std::make_shared<KRVDashItem>();
     const auto hatch = std::make_shared<KRVHatchItem>();
-    const auto gradient = std::make_shared<KRVGradient>();
+    const auto gradient = KRVGradient::make();
     const Row rows[] = {
         {"layer", [](KRVShape& s) { s.setLayerItem(std::make_shared<KRVLayerItem>()); },
          [&](const KRVShape& s) { return s.layerItem() == layer; }},
@@ -57,7 +57,7 @@ TEST(ShapeAttributeUndo, ItemSettersRestoreTheVeryItemAndRedrawOnlyWhileUndoing)
          [&](const KRVShape& s) { return s.dashItem() == dash; }},
         {"hatch", [](KRVShape& s) { s.setHatchItem(std::make_shared<KRVHatchItem>()); },
          [&](const KRVShape& s) { return s.hatchItem() == hatch; }},
-        {"gradient fill", [](KRVShape& s) { s.setFillColor(std::make_shared<KRVGradient>()); },
+        {"gradient fill", [](KRVShape& s) { s.setFillColor(KRVGradient::make()); },
          [&](const KRVShape& s) { return s.fillColor() == KRVFill(gradient); }},
         {"plain fill", [](KRVShape& s) { s.setFillColor(pf::Color::redColor()); },
          [&](const KRVShape& s) { return s.fillColor() == KRVFill(gradient); }},
@@ -100,7 +100,7 @@ TEST(ShapeAttributeUndo, ItemSettersRestoreTheVeryItemAndRedrawOnlyWhileUndoing)
 TEST(ShapeAttributeUndo, SettingWhatIsStoredRegistersNothing)
 {
     PlacedShape placed;
-    const auto gradient = std::make_shared<KRVGradient>();
+    const auto gradient = KRVGradient::make();
     const auto layer = std::make_shared<KRVLayerItem>();
     {
         const pf::UndoRegistrationPause setUp(&placed.undo());

@@ -5,6 +5,7 @@
 #include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVGradient.h"
+#include "resources/KRVGradientValue.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
@@ -272,7 +273,7 @@ TEST(ShapeCoding, OwnersThatLeadBackToTheShapeAreRefused)
 TEST(ShapeCoding, GradientFillAndShadowSurvive)
 {
     const auto shape = std::make_shared<CodingTestShape>();
-    auto gradient = std::make_shared<KRVGradient>();
+    auto gradient = KRVGradient::make();
     gradient->setStops({{pf::Color(1, 0, 0.5, 1), 0.25, 0.5}, {pf::Color::blueColor(), 1, 0.75}});
     shape->setFillColor(gradient);
     shape->setHasShadow(true);
@@ -289,10 +290,10 @@ TEST(ShapeCoding, GradientFillAndShadowSurvive)
     const KRVFill fill = back->fillColor();
     const auto* read = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
     ASSERT_TRUE(read && *read);
-    ASSERT_EQ((*read)->stops().size(), 2);
-    EXPECT_EQ((*read)->stops()[0].color, pf::Color(1, 0, 0.5, 1));
-    EXPECT_EQ((*read)->stops()[0].location, 0.25);
-    EXPECT_EQ((*read)->stops()[1].ratio, 0.75);
+    ASSERT_EQ((*read)->values().size(), 2);
+    EXPECT_EQ((*read)->values().at(0)->gColor(), pf::Color(1, 0, 0.5, 1));
+    EXPECT_EQ((*read)->values().at(0)->location(), 0.25);
+    EXPECT_EQ((*read)->values().at(1)->ratio(), 0.75);
     EXPECT_TRUE(back->hasShadow());
     const auto backShadow = back->shadowValue();
     EXPECT_EQ(backShadow->shape(), back);

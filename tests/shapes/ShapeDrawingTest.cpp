@@ -203,7 +203,7 @@ TEST(ShapeDrawing, ShadowFallsInSheetsButNotInPreviews)
 TEST(ShapeDrawing, ATransparentGradientOffScreenIsDrawnAsAPicture)
 {
     Canvas canvas;
-    auto gradient = std::make_shared<KRVGradient>();
+    auto gradient = KRVGradient::make();
     gradient->setStops({{pf::Color(0, 0.5, 0, 0.5), 0, 0.5}, {pf::Color(0, 0.5, 0, 0.5), 1, 0.5}});
     canvas.shape->setFillColor(gradient);
     canvas.shape->setCanDrawStroke(false);

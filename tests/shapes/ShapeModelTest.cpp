@@ -4,6 +4,7 @@
 #include "resources/KRVDashItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
+#include "resources/KRVGradientValue.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLineWidthItem.h"
@@ -192,7 +193,7 @@ TEST(ShapeModel, ColourValueForms)
     shape->setFillColorValue(QStringLiteral("( 0.00, 0.00, 1.00, 0.50 )"));
     EXPECT_EQ(shape->fillColor(), KRVFill(pf::Color(0, 0, 1, 0.5)));
 
-    auto gradient = std::make_shared<KRVGradient>();
+    auto gradient = KRVGradient::make();
     gradient->setStops({{pf::Color::redColor(), 0.25, 0.5}, {pf::Color::blueColor(), 0.75, 0.5}});
     shape->setFillColor(gradient);
     const QVariant data = shape->fillColorValue();
@@ -201,9 +202,9 @@ TEST(ShapeModel, ColourValueForms)
     const KRVFill fill = shape->fillColor();
     const auto* read = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
     ASSERT_NE(read, nullptr);
-    ASSERT_EQ((*read)->stops().size(), 2);
-    EXPECT_EQ((*read)->stops().at(1).color, pf::Color::blueColor());
-    EXPECT_EQ((*read)->stops().at(0).location, 0.25);
+    ASSERT_EQ((*read)->values().size(), 2);
+    EXPECT_EQ((*read)->values().at(1)->gColor(), pf::Color::blueColor());
+    EXPECT_EQ((*read)->values().at(0)->location(), 0.25);
 
     // Nil, or a value of another kind, is no fill (not an empty gradient).
     shape->setFillColorValue(QVariant());
@@ -216,7 +217,7 @@ TEST(ShapeModel, ColoursInUseAreTheStrokeThenAPlainFillOrAGradientsFirstColour)
 {
     const pf::Color u(0.25, 0.5, 0.75), v(0.5, 0.25, 0.75);
     const auto gradient = [](QList<pf::Color> colors) {
-        auto made = std::make_shared<KRVGradient>();
+        auto made = KRVGradient::make();
         QList<KRVGradient::Stop> stops;
         for (const pf::Color& color : colors)
             stops.append({color, stops.isEmpty() ? 0.0 : 1.0});
@@ -303,7 +304,7 @@ TEST(ShapeModel, CopySharesItemsAndGetsItsOwnIdentity)
     EXPECT_EQ(copy->shadowValue()->shadowBlurRadius(), 3);
     EXPECT_EQ(copy->shadowValue()->shape(), copy);
 
-    auto gradient = std::make_shared<KRVGradient>();
+    auto gradient = KRVGradient::make();
     source->setFillColor(gradient);
     EXPECT_EQ(source->copy()->fillColor(), KRVFill(gradient)) << "a gradient is shared";
 }
