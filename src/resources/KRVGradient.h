@@ -154,9 +154,9 @@ public:
     // Drops the plain stops (and with them a thumbnail made from them) and the drawn stops.
     void clearCacheValue();
 
-    // Equality as the specification has it, quirks kept: only as many stops as the shorter
-    // list holds are compared; the type must match; linear: detail points and option exactly,
-    // else angle and alpha within the receiver's value × FLT_EPSILON (never for a negative
+    // Equality as stored gradients have always compared, quirks kept: only as many stops as the
+    // shorter list holds are compared; the type must match; linear: detail points and option
+    // exactly, else angle and alpha within the receiver's value × FLT_EPSILON (never for a negative
     // receiver value); radial: detail points exactly, radii within the receiver's × FLT_EPSILON
     // and option, else the centres exactly; pattern: scale, rotation, alpha within 2^-52 and
     // the overlap flag (not the images). Only the receiver's detail flag is looked at.
