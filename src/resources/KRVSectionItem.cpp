@@ -104,6 +104,7 @@ void KRVSectionItem::setUp(const std::shared_ptr<KRVSectionItem>& section,
     section->m_shapeManager = std::make_shared<KRVShapeManager>();
     section->m_shapeManager->setSectionItem(section);
     section->setManager(manager);
+    section->m_shapeManager->setNotificationObseverWithSectionManager(manager);
     section->m_tabViewItem = section->makeTabViewItem();
     section->m_tabViewItem->setSectionItem(section);
     section->observeShowLayoutView();
