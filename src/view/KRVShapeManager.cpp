@@ -264,6 +264,8 @@ void KRVShapeManager::setUpWithSectionManager(const std::shared_ptr<KRVSectionMa
         if (layer && !m_dictionary.contains(layer->layerName()))
             storeList(layer->layerName(), {});
     }
+    // The document may have got its layer list after the section was made.
+    setNotificationObseverWithSectionManager(manager);
 }
 
 void KRVShapeManager::setNotificationObseverWithSectionManager(

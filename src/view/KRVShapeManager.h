@@ -102,7 +102,8 @@ public:
     // Finds the shape in the list of its own layer and removes it.
     void removeShape(const std::shared_ptr<KRVShape>& shape);
 
-    // Makes an empty list for every layer of the document that has none.
+    // Makes an empty list for every layer of the document that has none, and follows the
+    // document's layer list from now on.
     void setUpWithSectionManager(const std::shared_ptr<KRVSectionManager>& manager);
     // Follows the document's layer list: a layer added gets an empty list; a layer removed
     // takes its list along (undoably: undo files the list back and shows its shapes again);
