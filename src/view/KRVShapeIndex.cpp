@@ -53,19 +53,19 @@ double indexCellNumber(double coordinate, int level)
 }
 
 // The cells of a level a query looks at, along one axis: one more on the minimum side for the
-// shapes whose minimum corner lies before the span, one more each way for rounding.
+// shapes whose minimum corner lies before the span (they are no larger than a cell).
 void indexCellRange(IndexSpan span, int level, double& first, double& last)
 {
-    constexpr double bound = double(1 << indexCellBits) + 4;
-    first = std::clamp(indexCellNumber(span.lo, level) - 2, -bound, bound);
-    last = std::clamp(indexCellNumber(span.hi, level) + 1, -bound, bound);
+    constexpr double bound = double(1 << indexCellBits) + 2;
+    first = std::clamp(indexCellNumber(span.lo, level) - 1, -bound, bound);
+    last = std::clamp(indexCellNumber(span.hi, level), -bound, bound);
 }
 
 } // namespace
 
-KRVShapeIndex::KRVShapeIndex() = default;
+KRVShapeIndex::KRVShapeIndex(int finestLevel) : m_finestLevel(finestLevel) {}
 
-KRVShapeIndex::KRVShapeIndex(const ShapeList& shapes)
+KRVShapeIndex::KRVShapeIndex(const ShapeList& shapes, int finestLevel) : m_finestLevel(finestLevel)
 {
     m_slots.reserve(shapes.size());
     for (const std::shared_ptr<KRVShape>& shape : shapes)
@@ -73,6 +73,13 @@ KRVShapeIndex::KRVShapeIndex(const ShapeList& shapes)
 }
 
 KRVShapeIndex::~KRVShapeIndex() = default;
+
+int KRVShapeIndex::finestLevelForScale(double scaleFactor)
+{
+    constexpr double sixPointsMm = 2.11666666666668;
+    const double side = scaleFactor * sixPointsMm;
+    return std::isfinite(side) && side > 0 ? std::clamp(std::ilogb(side), -10, 40) : 0;
+}
 
 void KRVShapeIndex::insert(std::size_t position, const std::shared_ptr<KRVShape>& shape)
 {
@@ -128,26 +135,26 @@ void KRVShapeIndex::file(Entry& entry)
     entry.bounds = entry.shape->realBounds();
     const IndexSpan x = indexSpanOf(entry.bounds.origin.x, entry.bounds.size.width);
     const IndexSpan y = indexSpanOf(entry.bounds.origin.y, entry.bounds.size.height);
-    int level = levelCount;
-    if (indexSpanIsFinite(x) && indexSpanIsFinite(y)) {
+    const bool finite = indexSpanIsFinite(x) && indexSpanIsFinite(y);
+    int level = m_finestLevel;
+    if (finite) {
         // The smallest cells at least as large as the shape, and large enough that the cell
         // numbers of its corners stay within the cell bits.
         const double extent = std::max(x.hi - x.lo, y.hi - y.lo);
         const double magnitude =
             std::max({std::fabs(x.lo), std::fabs(x.hi), std::fabs(y.lo), std::fabs(y.hi)});
-        level = minLevel;
         if (extent > 0)
             level = std::max(level, std::ilogb(extent) + 1);
         if (magnitude > 0)
             level = std::max(level, std::ilogb(magnitude) + 1 - indexCellBits);
     }
-    if (level >= minLevel + levelCount) {
+    if (!finite || level >= m_finestLevel + levelCount) {
         entry.level = -1;
         entry.slot = m_unplaced.size();
         m_unplaced.push_back(&entry);
         return;
     }
-    entry.level = level - minLevel;
+    entry.level = level - m_finestLevel;
     entry.cell =
         indexCellKey(qint64(indexCellNumber(x.lo, level)), qint64(indexCellNumber(y.lo, level)));
     std::vector<Entry*>& bucket = m_levels[std::size_t(entry.level)].cells[entry.cell];
@@ -213,7 +220,7 @@ template <class Test>
 void KRVShapeIndex::appendByWalk(KRVRect rect, Test test, ShapeList& found) const
 {
     for (const std::unique_ptr<Entry>& entry : m_slots) {
-        if (test(entry->shape->realBounds(), rect))
+        if (test(entry->bounds, rect))
             found.push_back(entry->shape);
     }
 }
@@ -230,11 +237,24 @@ void KRVShapeIndex::appendShapes(KRVRect rect, Test test, ShapeList& found) cons
     // order already and needs no sorting.
     const std::size_t budget = std::max<std::size_t>(64, m_slots.size() / 4);
     std::size_t looked = 0;
+    double expected = double(m_unplaced.size());
+    for (std::size_t index = 0; index < levelCount; ++index) {
+        if (m_levelSizes[index] == 0)
+            continue;
+        const int level = int(index) + m_finestLevel;
+        double firstX, lastX, firstY, lastY;
+        indexCellRange(x, level, firstX, lastX);
+        indexCellRange(y, level, firstY, lastY);
+        expected += expectedCandidates(lastX - firstX + 1, lastY - firstY + 1, index);
+    }
+    if (expected > double(budget))
+        return appendByWalk(rect, test, found);
+
     std::vector<const Entry*> hits;
     auto offer = [&](const std::vector<Entry*>& bucket) {
         looked += bucket.size();
         for (const Entry* entry : bucket) {
-            if (test(entry->shape->realBounds(), rect))
+            if (test(entry->bounds, rect))
                 hits.push_back(entry);
         }
         return looked <= budget;
@@ -244,7 +264,7 @@ void KRVShapeIndex::appendShapes(KRVRect rect, Test test, ShapeList& found) cons
     for (int index = 0; index < levelCount; ++index) {
         if (m_levelSizes[std::size_t(index)] == 0)
             continue;
-        const int level = index + minLevel;
+        const int level = index + m_finestLevel;
         const auto& cells = m_levels[std::size_t(index)].cells;
         double firstX, lastX, firstY, lastY;
         indexCellRange(x, level, firstX, lastX);
@@ -270,6 +290,13 @@ void KRVShapeIndex::appendShapes(KRVRect rect, Test test, ShapeList& found) cons
               [](const Entry* a, const Entry* b) { return a->order < b->order; });
     for (const Entry* entry : hits)
         found.push_back(entry->shape);
+}
+
+double KRVShapeIndex::expectedCandidates(double cellsX, double cellsY, std::size_t level) const
+{
+    const double occupied = double(m_levels[level].cells.size());
+    const double cells = std::min(cellsX * cellsY, occupied);
+    return occupied > 0 ? double(m_levelSizes[level]) * cells / occupied : 0;
 }
 
 void KRVShapeIndex::appendShapesCrossingRect(KRVRect rect, ShapeList& found) const

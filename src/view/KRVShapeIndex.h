@@ -21,15 +21,19 @@ class KRVShape;
 // level whose cells are at least as large as it is, in the one cell holding its minimum
 // corner, so a query looks one cell further on the minimum side. Bounds that are not finite
 // (or too far out for the cell numbers) are kept apart and offered to every query; the exact
-// test on the shapes' current bounds decides. Each slot carries an order key between its
-// neighbours' keys, so a query sorts its hits into list order without positions being
+// test on the bounds filed (the shapes' current ones) decides. Each slot carries an order key
+// between its neighbours' keys, so a query sorts its hits into list order without positions being
 // renumbered when the list changes.
 class KRVShapeIndex {
 public:
     using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
 
-    KRVShapeIndex();
-    explicit KRVShapeIndex(const ShapeList& shapes);
+    // Cells are 2^finestLevel mm wide at the least: about a pick square, as finer cells would
+    // make a pick or a redraw look at many cells for the points and short lines filed there.
+    explicit KRVShapeIndex(int finestLevel);
+    KRVShapeIndex(const ShapeList& shapes, int finestLevel);
+    // The finest level for a section of that scale: its pick square at zoom 1 (six points).
+    static int finestLevelForScale(double scaleFactor);
     ~KRVShapeIndex();
     KRVShapeIndex(const KRVShapeIndex&) = delete;
     KRVShapeIndex& operator=(const KRVShapeIndex&) = delete;
@@ -55,8 +59,7 @@ private:
     struct Level {
         std::unordered_map<quint64, std::vector<Entry*>> cells;
     };
-    static constexpr int minLevel = -20;
-    static constexpr int levelCount = 80;
+    static constexpr int levelCount = 60;
 
     void file(Entry& entry);
     void unfile(Entry& entry);
@@ -64,7 +67,10 @@ private:
     void renumber();
     template <class Test> void appendShapes(KRVRect rect, Test test, ShapeList& found) const;
     template <class Test> void appendByWalk(KRVRect rect, Test test, ShapeList& found) const;
+    // About how many shapes the cells a query looks at hold.
+    double expectedCandidates(double cellsX, double cellsY, std::size_t level) const;
 
+    int m_finestLevel;
     std::vector<std::unique_ptr<Entry>> m_slots;
     std::unordered_multimap<const KRVShape*, Entry*> m_byShape;
     std::array<Level, levelCount> m_levels;

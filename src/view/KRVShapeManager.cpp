@@ -68,7 +68,9 @@ KRVShapeIndex* KRVShapeManager::indexOfLayerItem(const KRVLayerItem* layer) cons
 
 void KRVShapeManager::storeList(const QString& name, ShapeList shapes)
 {
-    auto index = std::make_unique<KRVShapeIndex>(shapes);
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    auto index = std::make_unique<KRVShapeIndex>(
+        shapes, KRVShapeIndex::finestLevelForScale(section ? section->scaleFactor() : 1.0));
     storeList(name, std::move(shapes), std::move(index));
 }
 
