@@ -63,25 +63,25 @@ void BM_IndexBuild(benchmark::State& state)
 
 template <bool indexed> void BM_PickSquare(benchmark::State& state)
 {
+    KRVShapeManager& store = *scene().section->shapeManager();
     const std::vector<KRVRect> squares = pickSquares();
     std::size_t next = 0;
     for (auto _ : state) {
         const KRVRect square = squares[next++ % squares.size()];
-        const auto found =
-            indexed
-                ? scene().section->shapeManager()->selectShapesCrossOverRect(square, visibleLayers)
-                : walkCrossing(square, visibleLayers);
+        const auto found = indexed ? store.selectShapesCrossOverRect(square, visibleLayers)
+                                   : walkCrossing(square, visibleLayers);
         benchmark::DoNotOptimize(found.data());
     }
 }
 
 template <bool indexed> void BM_WholeSheet(benchmark::State& state)
 {
+    KRVShapeManager& store = *scene().section->shapeManager();
     std::size_t count = 0;
     for (auto _ : state) {
-        const auto found = indexed ? scene().section->shapeManager()->selectShapesCrossOverRect(
-                                         viewbench::sceneSheet, visibleLayers)
-                                   : walkCrossing(viewbench::sceneSheet, visibleLayers);
+        const auto found =
+            indexed ? store.selectShapesCrossOverRect(viewbench::sceneSheet, visibleLayers)
+                    : walkCrossing(viewbench::sceneSheet, visibleLayers);
         count = found.size();
         benchmark::DoNotOptimize(found.data());
     }

@@ -151,24 +151,24 @@ void KRVShapeIndex::file(Entry& entry)
     if (!finite || level >= m_finestLevel + levelCount) {
         entry.level = -1;
         entry.slot = m_unplaced.size();
-        m_unplaced.push_back(&entry);
+        m_unplaced.push_back({entry.bounds, &entry});
         return;
     }
     entry.level = level - m_finestLevel;
     entry.cell =
         indexCellKey(qint64(indexCellNumber(x.lo, level)), qint64(indexCellNumber(y.lo, level)));
-    std::vector<Entry*>& bucket = m_levels[std::size_t(entry.level)].cells[entry.cell];
+    std::vector<Filed>& bucket = m_levels[std::size_t(entry.level)].cells[entry.cell];
     entry.slot = bucket.size();
-    bucket.push_back(&entry);
+    bucket.push_back({entry.bounds, &entry});
     ++m_levelSizes[std::size_t(entry.level)];
 }
 
 void KRVShapeIndex::unfile(Entry& entry)
 {
-    auto takeFrom = [&entry](std::vector<Entry*>& bucket) {
-        Q_ASSERT(entry.slot < bucket.size() && bucket[entry.slot] == &entry);
+    auto takeFrom = [&entry](std::vector<Filed>& bucket) {
+        Q_ASSERT(entry.slot < bucket.size() && bucket[entry.slot].entry == &entry);
         bucket[entry.slot] = bucket.back();
-        bucket[entry.slot]->slot = entry.slot;
+        bucket[entry.slot].entry->slot = entry.slot;
         bucket.pop_back();
     };
     if (entry.level < 0) {
@@ -251,11 +251,11 @@ void KRVShapeIndex::appendShapes(KRVRect rect, Test test, ShapeList& found) cons
         return appendByWalk(rect, test, found);
 
     std::vector<const Entry*> hits;
-    auto offer = [&](const std::vector<Entry*>& bucket) {
+    auto offer = [&](const std::vector<Filed>& bucket) {
         looked += bucket.size();
-        for (const Entry* entry : bucket) {
-            if (test(entry->bounds, rect))
-                hits.push_back(entry);
+        for (const Filed& filed : bucket) {
+            if (test(filed.bounds, rect))
+                hits.push_back(filed.entry);
         }
         return looked <= budget;
     };
@@ -301,10 +301,12 @@ double KRVShapeIndex::expectedCandidates(double cellsX, double cellsY, std::size
 
 void KRVShapeIndex::appendShapesCrossingRect(KRVRect rect, ShapeList& found) const
 {
-    appendShapes(rect, KRVRectsOverlapOrTouch, found);
+    appendShapes(
+        rect, [](KRVRect bounds, KRVRect r) { return KRVRectsOverlapOrTouch(bounds, r); }, found);
 }
 
 void KRVShapeIndex::appendShapesInRect(KRVRect rect, ShapeList& found) const
 {
-    appendShapes(rect, KRVShapeLiesInRect, found);
+    appendShapes(
+        rect, [](KRVRect bounds, KRVRect r) { return KRVShapeLiesInRect(bounds, r); }, found);
 }

@@ -56,8 +56,14 @@ public:
 
 private:
     struct Entry;
+    // A slot as a cell holds it: its bounds beside it, so that a query tests the candidates of
+    // a cell without visiting the slots.
+    struct Filed {
+        KRVRect bounds;
+        Entry* entry;
+    };
     struct Level {
-        std::unordered_map<quint64, std::vector<Entry*>> cells;
+        std::unordered_map<quint64, std::vector<Filed>> cells;
     };
     static constexpr int levelCount = 60;
 
@@ -75,7 +81,7 @@ private:
     std::unordered_multimap<const KRVShape*, Entry*> m_byShape;
     std::array<Level, levelCount> m_levels;
     std::array<std::size_t, levelCount> m_levelSizes{};
-    std::vector<Entry*> m_unplaced;
+    std::vector<Filed> m_unplaced;
 };
 
 // Whether a shape's bounds lie in the rect, comparing the origins and the far corners, all
