@@ -73,11 +73,11 @@ public:
     bool findShapeInDrawingOrder(
         quint32 layerMask,
         const std::function<bool(const std::shared_ptr<KRVShape>&)>& visitor) const;
-    // In the order of findShapeInDrawingOrder with the mask, the shapes whose real bounds lie
-    // in the rect (KRVShapeLiesInRect; bounds holding NaN never do)...
+    // The shapes whose real bounds lie in the rect (KRVShapeLiesInRect: bounds holding NaN
+    // never do), in the order of findShapeInDrawingOrder with the mask.
     ShapeList selectShapesContainInRect(KRVRect rect, quint32 layerMask) const;
-    // ...and those whose real bounds meet or touch it (KRVRectsOverlapOrTouch; bounds holding
-    // NaN are rejected by no coordinate that is NaN).
+    // The shapes whose real bounds meet or touch the rect (KRVRectsOverlapOrTouch: a NaN
+    // coordinate rejects nothing), in the same order. Drawing, picking and snapping ask this.
     ShapeList selectShapesCrossOverRect(KRVRect rect, quint32 layerMask) const;
     // Files the shape again where its real bounds now are; sent through the section item by
     // every change of a shape's real bounds. Nothing for a shape not stored here.

@@ -115,6 +115,7 @@ TEST(ShapeStore, LayerNotificationsFollowTheDocumentsLayerList)
 
     d.layers[0]->setLayerName(QStringLiteral("A2"));
     EXPECT_EQ(d.listOf(d.layers[0]), ShapeList{shape});
+    EXPECT_EQ(d.store().selectShapesCrossOverRect({{0, 0, 0}, {1, 1}}, 0), ShapeList{shape});
     EXPECT_FALSE(d.store().dictionary().contains(QStringLiteral("A")));
 
     // A layer of that name in another document is renamed: nothing changes here.
