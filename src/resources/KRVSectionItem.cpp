@@ -27,6 +27,7 @@
 #include "shapes/KRVShapeCodingClasses.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
+#include "view/KRVGrid.h"
 #include "view/KRVLayoutTabViewItem.h"
 #include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
@@ -104,6 +105,7 @@ void KRVSectionItem::setUp(const std::shared_ptr<KRVSectionItem>& section,
     section->m_shapeManager = std::make_shared<KRVShapeManager>();
     section->m_shapeManager->setSectionItem(section);
     section->setManager(manager);
+    section->m_shapeManager->setNotificationObseverWithSectionManager(manager);
     section->m_tabViewItem = section->makeTabViewItem();
     section->m_tabViewItem->setSectionItem(section);
     section->observeShowLayoutView();
@@ -578,6 +580,7 @@ void KRVSectionItem::addCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVLayoutSectionItem>(KRVLayoutSectionItem::className());
     classes.add<KRVShapeManager>(KRVShapeManager::className());
     classes.add<KRVTabViewItem>(KRVTabViewItem::className());
+    classes.add<KRVGrid>(KRVGrid::className());
     classes.add<KRVLayoutTabViewItem>(KRVLayoutTabViewItem::className());
     KRVAddShapeCodingClasses(classes);
 }

@@ -94,6 +94,8 @@ public:
     pf::UndoManager* undoManager() const;
 
     const std::shared_ptr<KRVShapeManager>& shapeManager() const { return m_shapeManager; }
+    // Sent by a shape whose real bounds changed, for the shape store's index.
+    void shapeBoundsDidChange(const KRVShape& shape);
     void setShapeManager(std::shared_ptr<KRVShapeManager> store)
     {
         m_shapeManager = std::move(store);

@@ -93,15 +93,14 @@ void KRVSectionItem::transformShapesToSize(KRVSize delta)
 std::vector<std::shared_ptr<KRVShape>> KRVSectionItem::shapesCrossingRect(KRVRect rect,
                                                                           quint32 layerMask) const
 {
-    std::vector<std::shared_ptr<KRVShape>> found;
-    if (!m_shapeManager)
-        return found;
-    m_shapeManager->findShapeInDrawingOrder(layerMask, [&](const std::shared_ptr<KRVShape>& shape) {
-        if (shape && KRVRectsOverlapOrTouch(shape->realBounds(), rect))
-            found.push_back(shape);
-        return false;
-    });
-    return found;
+    return m_shapeManager ? m_shapeManager->selectShapesCrossOverRect(rect, layerMask)
+                          : std::vector<std::shared_ptr<KRVShape>>();
+}
+
+void KRVSectionItem::shapeBoundsDidChange(const KRVShape& shape)
+{
+    if (m_shapeManager)
+        m_shapeManager->shapeBoundsDidChange(&shape);
 }
 
 double KRVSectionItem::shapePickRange(const KRVDrawingView* view) const

@@ -18,8 +18,11 @@ bool KRVSectionItem::snappedPointSnapMask(quint64 mask, KRVSnapReceiver& mark, K
         return shape && KRVRectsOverlapOrTouch(shape->realBounds(), range) &&
                shape->snappedPointAtRect(range, mask, mark);
     };
-    if (m_shapeManager->findShapeInDrawingOrder(snappableAndVisible, snaps))
-        return true;
+    for (const std::shared_ptr<KRVShape>& shape :
+         m_shapeManager->selectShapesCrossOverRect(range, snappableAndVisible)) {
+        if (snaps(shape))
+            return true;
+    }
     // The shape being resized is drawn from a copy that is in no layer, so that its new
     // corners can be snapped to as well.
     const KRVDrawingView* view = m_tabViewItem ? m_tabViewItem->graphicView() : nullptr;

@@ -34,6 +34,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -476,6 +477,15 @@ double KRVShape::scaleFactor() const
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     return section ? section->scaleFactor() : 1.0;
+}
+
+void KRVShape::setRealBounds(const KRVRect& bounds)
+{
+    if (std::memcmp(&bounds, &m_realBounds, sizeof bounds) == 0)
+        return;
+    m_realBounds = bounds;
+    if (const std::shared_ptr<KRVSectionItem> section = sectionItem())
+        section->shapeBoundsDidChange(*this);
 }
 
 void KRVShape::makeRealBounds()

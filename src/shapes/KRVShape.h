@@ -359,7 +359,8 @@ public:
 
     // Bounds in section millimetres, kept by makeRealBounds.
     const KRVRect& realBounds() const { return m_realBounds; }
-    void setRealBounds(const KRVRect& bounds) { m_realBounds = bounds; }
+    // A change is reported to the section item, whose shape store files the shape anew.
+    void setRealBounds(const KRVRect& bounds);
     // The bounds of the outline at ratio 1 (zero without one), the bounding box of that rect
     // turned by the section's angle about its centre when the section is turned; then the
     // caches are dropped.

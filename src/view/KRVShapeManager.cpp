@@ -11,6 +11,7 @@
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVShape.h"
+#include "view/KRVShapeIndex.h"
 
 #include <algorithm>
 
@@ -20,6 +21,12 @@ std::shared_ptr<KRVLayerManager> layerManagerOf(const std::shared_ptr<KRVSection
 {
     const auto general = section ? section->generalManager() : nullptr;
     return general ? general->layerManager() : nullptr;
+}
+
+QString layerNameIn(const pf::Notification& notification, const QString& key)
+{
+    const QVariant name = notification.userInfo.value(key);
+    return name.typeId() == QMetaType::QString ? name.toString() : QString();
 }
 
 } // namespace
@@ -51,6 +58,35 @@ KRVShapeManager::ShapeList* KRVShapeManager::mutableShapesAtLayerItem(const KRVL
     return it == m_dictionary.end() ? nullptr : &*it;
 }
 
+KRVShapeIndex* KRVShapeManager::indexOfLayerItem(const KRVLayerItem* layer) const
+{
+    if (!layer)
+        return nullptr;
+    const auto it = m_indexes.find(layer->layerName());
+    return it == m_indexes.end() ? nullptr : it->second.get();
+}
+
+void KRVShapeManager::storeList(const QString& name, ShapeList shapes)
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    auto index = std::make_unique<KRVShapeIndex>(
+        shapes, KRVShapeIndex::finestLevelForScale(section ? section->scaleFactor() : 1.0));
+    storeList(name, std::move(shapes), std::move(index));
+}
+
+void KRVShapeManager::storeList(const QString& name, ShapeList shapes,
+                                std::unique_ptr<KRVShapeIndex> index)
+{
+    m_dictionary.insert(name, std::move(shapes));
+    m_indexes[name] = std::move(index);
+}
+
+void KRVShapeManager::dropList(const QString& name)
+{
+    m_dictionary.remove(name);
+    m_indexes.erase(name);
+}
+
 long KRVShapeManager::shapesCountAtLayer(const KRVLayerItem* layer) const
 {
     const ShapeList* shapes = shapesAtLayerItem(layer);
@@ -75,6 +111,55 @@ KRVShapeManager::ShapeList KRVShapeManager::allShapes() const
         return false;
     });
     return shapes;
+}
+
+KRVShapeManager::ShapeList KRVShapeManager::selectableShapes() const
+{
+    ShapeList shapes;
+    findShapeInDrawingOrder(KRVLayerItem::visibleFlag | KRVLayerItem::editableFlag,
+                            [&shapes](const std::shared_ptr<KRVShape>& shape) {
+                                shapes.push_back(shape);
+                                return false;
+                            });
+    return shapes;
+}
+
+template <class Query>
+KRVShapeManager::ShapeList KRVShapeManager::selectShapes(quint32 layerMask, Query query) const
+{
+    ShapeList shapes;
+    const auto layers = layerManagerOf(sectionItem());
+    if (!layers)
+        return shapes;
+    for (auto layer = layers->items().rbegin(); layer != layers->items().rend(); ++layer) {
+        if (!*layer || ((*layer)->gvFlags() & layerMask) != layerMask)
+            continue;
+        if (const KRVShapeIndex* index = indexOfLayerItem(layer->get()))
+            query(*index, shapes);
+    }
+    return shapes;
+}
+
+KRVShapeManager::ShapeList KRVShapeManager::selectShapesContainInRect(KRVRect rect,
+                                                                      quint32 layerMask) const
+{
+    return selectShapes(layerMask, [rect](const KRVShapeIndex& index, ShapeList& shapes) {
+        index.appendShapesInRect(rect, shapes);
+    });
+}
+
+KRVShapeManager::ShapeList KRVShapeManager::selectShapesCrossOverRect(KRVRect rect,
+                                                                      quint32 layerMask) const
+{
+    return selectShapes(layerMask, [rect](const KRVShapeIndex& index, ShapeList& shapes) {
+        index.appendShapesCrossingRect(rect, shapes);
+    });
+}
+
+void KRVShapeManager::shapeBoundsDidChange(const KRVShape* shape)
+{
+    for (const auto& [name, index] : m_indexes)
+        index->shapeBoundsDidChange(shape);
 }
 
 bool KRVShapeManager::findShapeInDrawingOrder(
@@ -102,7 +187,7 @@ void KRVShapeManager::addShape(const std::shared_ptr<KRVShape>& shape)
         return;
     const std::shared_ptr<KRVLayerItem>& layer = shape->layerItem();
     if (!shapesAtLayerItem(layer.get()))
-        m_dictionary.insert(layer->layerName(), {});
+        storeList(layer->layerName(), {});
     addShapeAtLayerItem(shape, layer);
 }
 
@@ -122,6 +207,7 @@ void KRVShapeManager::insertShape(const std::shared_ptr<KRVShape>& shape, long i
         return;
     shape->validShape();
     shapes->insert(shapes->begin() + index, shape);
+    indexOfLayerItem(layer.get())->insert(std::size_t(index), shape);
     if (pf::UndoManager* undo = undoManager())
         undo->registerUndo(*this, [index, layer](KRVShapeManager& store) {
             store.removeShapeAtIndex(index, layer);
@@ -140,6 +226,7 @@ void KRVShapeManager::removeShapeAtIndex(long index, const std::shared_ptr<KRVLa
         });
     shape->invalidShape();
     shapes->erase(shapes->begin() + index);
+    indexOfLayerItem(layer.get())->remove(std::size_t(index));
 }
 
 void KRVShapeManager::moveShapeAtIndex(long from, long to,
@@ -156,6 +243,8 @@ void KRVShapeManager::moveShapeAtIndex(long from, long to,
     const std::shared_ptr<KRVShape> shape = (*shapes)[std::size_t(from)];
     shapes->erase(shapes->begin() + from);
     shapes->insert(shapes->begin() + to, shape);
+    indexOfLayerItem(layer.get())->move(std::size_t(from), std::size_t(to));
+    shape->didChangeBounds();
 }
 
 void KRVShapeManager::removeShape(const std::shared_ptr<KRVShape>& shape)
@@ -175,8 +264,85 @@ void KRVShapeManager::setUpWithSectionManager(const std::shared_ptr<KRVSectionMa
         return;
     for (const auto& layer : layers->items()) {
         if (layer && !m_dictionary.contains(layer->layerName()))
-            m_dictionary.insert(layer->layerName(), {});
+            storeList(layer->layerName(), {});
     }
+    // The document may have got its layer list after the section was made.
+    setNotificationObseverWithSectionManager(manager);
+}
+
+void KRVShapeManager::setNotificationObseverWithSectionManager(
+    const std::shared_ptr<KRVSectionManager>& manager)
+{
+    m_observations.clear();
+    const auto general = manager ? manager->general() : nullptr;
+    const auto layers = general ? general->layerManager() : nullptr;
+    if (!layers)
+        return;
+    // The handlers run on this store only while it lives: the tokens end with it.
+    auto& center = pf::NotificationCenter::defaultCenter();
+    m_observations.push_back(
+        center.observe(KRVAddLayerItemDidChangeNotification, pf::ObjectId(layers.get()),
+                       [this](const pf::Notification& n) { receiveAddLayerItemDidChange(n); }));
+    m_observations.push_back(
+        center.observe(KRVRemoveLayerItemDidChangeNotification, pf::ObjectId(layers.get()),
+                       [this](const pf::Notification& n) { receiveRemoveLayerItemDidChange(n); }));
+    m_observations.push_back(
+        center.observe(KRVLayerItemNameDidChangeNotification, nullptr,
+                       [this](const pf::Notification& n) { receiveLayerItemNameDidChange(n); }));
+}
+
+void KRVShapeManager::receiveAddLayerItemDidChange(const pf::Notification& notification)
+{
+    const QString name = layerNameIn(notification, KRVNewLayerNameKey);
+    if (!name.isEmpty() && !m_dictionary.contains(name))
+        storeList(name, {});
+}
+
+void KRVShapeManager::receiveRemoveLayerItemDidChange(const pf::Notification& notification)
+{
+    const QString name = layerNameIn(notification, KRVRemoveLayerNameKey);
+    if (!name.isEmpty() && m_dictionary.contains(name))
+        removeLayerList(name);
+}
+
+void KRVShapeManager::removeLayerList(const QString& name)
+{
+    const ShapeList shapes = m_dictionary.value(name);
+    if (pf::UndoManager* undo = undoManager())
+        undo->registerUndo(*this, [name, shapes](KRVShapeManager& store) {
+            store.restoreLayerList(name, shapes);
+        });
+    for (const std::shared_ptr<KRVShape>& shape : shapes)
+        shape->invalidShape();
+    dropList(name);
+}
+
+void KRVShapeManager::restoreLayerList(const QString& name, ShapeList shapes)
+{
+    if (pf::UndoManager* undo = undoManager())
+        undo->registerUndo(*this, [name](KRVShapeManager& store) { store.removeLayerList(name); });
+    for (const std::shared_ptr<KRVShape>& shape : shapes)
+        shape->validShape();
+    storeList(name, std::move(shapes));
+}
+
+// Any layer item may post the rename, so only one of this document's own layer manager is
+// followed: two open documents may well both have a layer of that name.
+void KRVShapeManager::receiveLayerItemNameDidChange(const pf::Notification& notification)
+{
+    const auto* item = notification.object.as<KRVLayerItem>();
+    const auto layers = layerManagerOf(sectionItem());
+    if (!item || !layers || item->manager() != layers)
+        return;
+    const QString oldName = layerNameIn(notification, KRVOldLayerNameKey);
+    const QString newName = layerNameIn(notification, KRVNewLayerNameKey);
+    const auto list = m_dictionary.find(oldName);
+    if (oldName.isEmpty() || newName.isEmpty() || oldName == newName || list == m_dictionary.end())
+        return;
+    ShapeList shapes = std::move(*list);
+    std::unique_ptr<KRVShapeIndex> index = std::move(m_indexes[oldName]);
+    dropList(oldName);
+    storeList(newName, std::move(shapes), std::move(index));
 }
 
 QVariantList KRVShapeManager::arrayOfArchiveShapeManager() const
@@ -202,8 +368,10 @@ std::shared_ptr<KRVShapeManager> KRVShapeManager::unArchiveShapeManagerFromArray
             error = QStringLiteral("a layer of a section's shapes does not start with its name");
             return nullptr;
         }
-        store->m_dictionary.insert(layer[0].toString(), {});
+        // What follows the name is the shapes' positional records, which are not read yet.
+        store->storeList(layer[0].toString(), {});
     }
+    store->setNotificationObseverWithSectionManager(section ? section->manager() : nullptr);
     return store;
 }
 
@@ -225,6 +393,7 @@ void KRVShapeManager::initWithCoder(pf::KeyedUnarchiver& coder)
     m_sectionItem =
         coder.decodeObjectOfClass<KRVSectionItem>(QStringLiteral("shape_manager_sectionItem"));
     m_dictionary.clear();
+    m_indexes.clear();
     const QVariant stored = coder.decodeObject(QStringLiteral("shape_manager_dictionary"));
     if (!stored.isValid())
         return;
@@ -247,8 +416,11 @@ void KRVShapeManager::initWithCoder(pf::KeyedUnarchiver& coder)
                 return;
             shapes.push_back(std::move(shape));
         }
-        m_dictionary.insert(it.key(), std::move(shapes));
+        storeList(it.key(), std::move(shapes));
     }
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    if (section && section->manager())
+        setNotificationObseverWithSectionManager(section->manager());
 }
 
 const pf::PropertyTable& KRVShapeManager::staticPropertyTable()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "geometry/KRVPoint.h"
 #include "platform/Coding.h"
+#include "platform/NotificationCenter.h"
 
 #include <QHash>
 #include <QString>
@@ -9,12 +11,14 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class KRVLayerItem;
 class KRVSectionItem;
 class KRVSectionManager;
 class KRVShape;
+class KRVShapeIndex;
 namespace pf {
 class UndoManager;
 }
@@ -24,8 +28,13 @@ class UndoManager;
 // layers; a layer may have no list (never set up), and then counts and indexes answer
 // KRVNotFound.
 //
-// The section item owns its store; the store refers back to it weakly. Insertion and removal
-// register their inverses with the document's undo manager.
+// The section item owns its store; the store refers back to it weakly. Insertion, removal and
+// moves register their inverses with the document's undo manager (and name no undo step).
+//
+// Each list has a spatial index (KRVShapeIndex) beside it, which the rectangle queries use.
+// It is kept current on every change of a list and on every change of a stored shape's real
+// bounds, which the shape reports through its section item: a shape filed here must have this
+// store's section as its section item.
 class KRVShapeManager : public pf::Coding, public std::enable_shared_from_this<KRVShapeManager> {
     PF_KEY_VALUE_CODING
 public:
@@ -55,12 +64,24 @@ public:
     // Every shape in drawing order: the layers from the last of the document's layer list to
     // the first, each layer's list in order. Lists of names the layer list lacks are left out.
     ShapeList allShapes() const;
+    // As allShapes, of the layers that are both visible and editable.
+    ShapeList selectableShapes() const;
     // Offers the shapes to the visitor in the order of allShapes until it answers true, and
     // answers whether it did; only layers whose flag word (KRVLayerItem::gvFlags) has every
-    // bit of the mask take part (0: all layers).
+    // bit of the mask take part (0: all layers). The linear walk, which the queries below
+    // answer exactly as it would.
     bool findShapeInDrawingOrder(
         quint32 layerMask,
         const std::function<bool(const std::shared_ptr<KRVShape>&)>& visitor) const;
+    // The shapes whose real bounds lie in the rect (KRVShapeLiesInRect: bounds holding NaN
+    // never do), in the order of findShapeInDrawingOrder with the mask.
+    ShapeList selectShapesContainInRect(KRVRect rect, quint32 layerMask) const;
+    // The shapes whose real bounds meet or touch the rect (KRVRectsOverlapOrTouch: a NaN
+    // coordinate rejects nothing), in the same order. Drawing, picking and snapping ask this.
+    ShapeList selectShapesCrossOverRect(KRVRect rect, quint32 layerMask) const;
+    // Files the shape again where its real bounds now are; sent through the section item by
+    // every change of a shape's real bounds. Nothing for a shape not stored here.
+    void shapeBoundsDidChange(const KRVShape* shape);
 
     // Appends the shape to the list of its own layer, making the list when there is none.
     // Nothing for a missing shape or a shape without a layer.
@@ -75,22 +96,28 @@ public:
     // Undoable; the shape is made invisible (an undo stack may keep it). Nothing for a layer
     // without a list or an index that holds no shape.
     void removeShapeAtIndex(long index, const std::shared_ptr<KRVLayerItem>& layer);
-    // Undoable: the shape at `from` ends at `to` of the layer's list. Nothing for a layer
-    // without a list, positions that hold no shape or a move to the same place.
+    // Undoable: the shape at `from` ends at `to` of the layer's list, and is redrawn. Nothing
+    // for a layer without a list, positions that hold no shape or a move to the same place.
     void moveShapeAtIndex(long from, long to, const std::shared_ptr<KRVLayerItem>& layer);
     // Finds the shape in the list of its own layer and removes it.
     void removeShape(const std::shared_ptr<KRVShape>& shape);
 
-    // Makes an empty list for every layer of the document that has none.
+    // Makes an empty list for every layer of the document that has none, and follows the
+    // document's layer list from now on.
     void setUpWithSectionManager(const std::shared_ptr<KRVSectionManager>& manager);
+    // Follows the document's layer list: a layer added gets an empty list; a layer removed
+    // takes its list along (undoably: undo files the list back and shows its shapes again);
+    // a layer of this document renamed keeps its list under the new name.
+    void
+    setNotificationObseverWithSectionManager(const std::shared_ptr<KRVSectionManager>& manager);
 
     // Positional form: one entry per layer list, [layer name, shape records...]. The shapes'
     // positional records are not written yet: they join the entries when shapes have a
-    // positional form.
+    // positional form, and until then a reader skips what follows a name.
     QVariantList arrayOfArchiveShapeManager() const;
-    // A store bound to the section from that form; a later entry of the same name replaces
-    // an earlier one. nullptr and an error for a form that is not an array of entries that
-    // start with a name.
+    // A store bound to the section from that form, observing the layers of the section's
+    // manager; a later entry of the same name replaces an earlier one. nullptr and an error
+    // for a form that is not an array of entries that start with a name.
     static std::shared_ptr<KRVShapeManager>
     unArchiveShapeManagerFromArray(const QVariant& entry,
                                    const std::shared_ptr<KRVSectionItem>& section, QString& error);
@@ -103,7 +130,22 @@ public:
 
 private:
     ShapeList* mutableShapesAtLayerItem(const KRVLayerItem* layer);
+    KRVShapeIndex* indexOfLayerItem(const KRVLayerItem* layer) const;
+    // The one way lists enter and leave the dictionary, so that each keeps its index.
+    void storeList(const QString& name, ShapeList shapes);
+    void storeList(const QString& name, ShapeList shapes, std::unique_ptr<KRVShapeIndex> index);
+    void dropList(const QString& name);
+    template <class Query> ShapeList selectShapes(quint32 layerMask, Query query) const;
+    void receiveAddLayerItemDidChange(const pf::Notification& notification);
+    void receiveRemoveLayerItemDidChange(const pf::Notification& notification);
+    void receiveLayerItemNameDidChange(const pf::Notification& notification);
+    // Files the list back under the name, shows its shapes and registers its removal.
+    void restoreLayerList(const QString& name, ShapeList shapes);
+    // Takes the list away, hides its shapes and registers restoreLayerList.
+    void removeLayerList(const QString& name);
 
     std::weak_ptr<KRVSectionItem> m_sectionItem;
     QHash<QString, ShapeList> m_dictionary;
+    std::unordered_map<QString, std::unique_ptr<KRVShapeIndex>> m_indexes;
+    std::vector<pf::ObserverToken> m_observations;
 };

@@ -1,5 +1,6 @@
 #include "view/KRVTabViewItem.h"
 
+#include "view/KRVGrid.h"
 #include "view/KRVLayoutTabViewItem.h"
 
 #include "geometry/KRVTextForms.h"
@@ -11,7 +12,7 @@
 
 #include <cmath>
 
-KRVTabViewItem::KRVTabViewItem() = default;
+KRVTabViewItem::KRVTabViewItem() : m_grid(std::make_shared<KRVGrid>()) {}
 
 KRVTabViewItem::~KRVTabViewItem() = default;
 
@@ -31,7 +32,7 @@ void KRVTabViewItem::setZoomFactor(double factor)
 
 QVariantList KRVTabViewItem::arrayOfArchiveTabViewItem() const
 {
-    return {classNameForCoder(), KRVStringFromNSRect(m_visibleRect)};
+    return {classNameForCoder(), KRVStringFromNSRect(m_visibleRect), m_grid->arrayOfArchiveGrid()};
 }
 
 std::shared_ptr<KRVTabViewItem> KRVTabViewItem::unArchiveTabViewItemFromArray(
@@ -52,6 +53,8 @@ std::shared_ptr<KRVTabViewItem> KRVTabViewItem::unArchiveTabViewItemFromArray(
         return nullptr;
     item->setSectionItem(section);
     item->setVisibleRect(KRVNSRectFromString(array[1].toString()));
+    if (array.size() > 2)
+        item->m_grid->setUpGridFromArray(array[2]);
     return item;
 }
 
@@ -59,6 +62,7 @@ void KRVTabViewItem::encodeWithCoder(pf::KeyedArchiver& coder) const
 {
     coder.encodeConditionalObject(sectionItem(), QStringLiteral("TI_si"));
     coder.encodeObject(KRVStringFromNSRect(m_visibleRect), QStringLiteral("TI_vr"));
+    coder.encodeObject(m_grid, QStringLiteral("TI_g"));
 }
 
 void KRVTabViewItem::initWithCoder(pf::KeyedUnarchiver& coder)
@@ -68,6 +72,9 @@ void KRVTabViewItem::initWithCoder(pf::KeyedUnarchiver& coder)
     m_visibleRect = KRVNSRectFromString(
         KRVDecodeString(coder, QStringLiteral("TI_vr"), QStringLiteral("the visible rect of a tab"))
             .value_or(QString()));
+    m_grid = coder.decodeObjectOfClass<KRVGrid>(QStringLiteral("TI_g"));
+    if (!m_grid)
+        m_grid = std::make_shared<KRVGrid>();
 }
 
 const pf::PropertyTable& KRVTabViewItem::staticPropertyTable()

@@ -12,6 +12,7 @@
 #include <optional>
 
 class KRVDrawingView;
+class KRVGrid;
 class KRVSectionItem;
 
 // The document window's tab of one section: it keeps the tab's zoom and the visible rect to
@@ -25,7 +26,7 @@ class KRVTabViewItem : public QObject, public pf::Coding {
     Q_OBJECT
     PF_KEY_VALUE_CODING
 public:
-    // No section item, zoom 1, no stored visible rect.
+    // No section item, zoom 1, no stored visible rect, a new grid.
     KRVTabViewItem();
     ~KRVTabViewItem() override;
 
@@ -48,6 +49,9 @@ public:
     NSRect visibleRect() const { return m_visibleRect; }
     void setVisibleRect(NSRect rect) { m_visibleRect = rect; }
 
+    // The tab's grid; never null.
+    const std::shared_ptr<KRVGrid>& grid() const { return m_grid; }
+
     // The sheet's view in the window, set by the view while it shows this tab; none before.
     KRVDrawingView* graphicView() const { return m_graphicView; }
     void setGraphicView(KRVDrawingView* view) { m_graphicView = view; }
@@ -63,18 +67,20 @@ public:
         emit backgroundColorDidChange();
     }
 
-    // Positional form: [class name, visible rect in the platform's rect text form]. Without a
-    // graphic view the stored visible rect is written, so a document read and written again
-    // without a window keeps it.
+    // Positional form: [class name, visible rect in the platform's rect text form, the grid's
+    // array]. Without a graphic view the stored visible rect is written, so a document read
+    // and written again without a window keeps it.
     QVariantList arrayOfArchiveTabViewItem() const;
     // An item of the class the array names, bound to the section, its visible rect read
-    // back. A class name that names no tab class here gives nullptr and no error; an array
-    // that is not such a form gives nullptr and an error.
+    // back, its grid set up from element 2 (a form without it keeps a new grid). A class name
+    // that names no tab class here gives nullptr and no error; an array that is not such a
+    // form gives nullptr and an error.
     static std::shared_ptr<KRVTabViewItem>
     unArchiveTabViewItemFromArray(const QVariant& entry,
                                   const std::shared_ptr<KRVSectionItem>& section, QString& error);
 
-    // Keyed form: "TI_si" the section item (conditional), "TI_vr" the visible rect's text.
+    // Keyed form: "TI_si" the section item (conditional), "TI_vr" the visible rect's text,
+    // "TI_g" the grid (a new grid when missing).
     QString classNameForCoder() const override { return className(); }
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
@@ -87,6 +93,7 @@ private:
     std::weak_ptr<KRVSectionItem> m_sectionItem;
     double m_zoomFactor = 1.0;
     NSRect m_visibleRect;
+    std::shared_ptr<KRVGrid> m_grid;
     KRVDrawingView* m_graphicView = nullptr;
     std::optional<pf::Color> m_backgroundColor;
 };

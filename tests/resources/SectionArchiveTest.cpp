@@ -68,7 +68,8 @@ f32 = lambda x: struct.unpack('f', struct.pack('f', x))[0]
 assert a[5] == f32(30.3) and a[5] != 30.3, a[5]
 assert a[6] == 100.0 and a[7] == f32(0.3), a[6:8]
 assert a[8] == [], a[8]
-assert a[9] == ['KRVTabViewItem', '{{10, 20}, {300.5, 400}}'], a[9]
+assert a[9][:2] == ['KRVTabViewItem', '{{10, 20}, {300.5, 400}}'], a[9]
+assert len(a[9][2]) == 10 and a[9][2][3] == 20.0 and a[9][2][7] == 2, a[9][2]
 )")));
 }
 
