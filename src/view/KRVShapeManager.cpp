@@ -11,6 +11,9 @@
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVShape.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSelectManager.h"
+#include "view/KRVTabViewItem.h"
 
 #include <algorithm>
 
@@ -122,10 +125,12 @@ void KRVShapeManager::insertShape(const std::shared_ptr<KRVShape>& shape, long i
         return;
     shape->validShape();
     shapes->insert(shapes->begin() + index, shape);
-    if (pf::UndoManager* undo = undoManager())
+    if (pf::UndoManager* undo = undoManager()) {
         undo->registerUndo(*this, [index, layer](KRVShapeManager& store) {
             store.removeShapeAtIndex(index, layer);
         });
+        clearViewSelectionDuringUndo(*undo);
+    }
 }
 
 void KRVShapeManager::removeShapeAtIndex(long index, const std::shared_ptr<KRVLayerItem>& layer)
@@ -140,6 +145,21 @@ void KRVShapeManager::removeShapeAtIndex(long index, const std::shared_ptr<KRVLa
         });
     shape->invalidShape();
     shapes->erase(shapes->begin() + index);
+    if (pf::UndoManager* undo = undoManager())
+        clearViewSelectionDuringUndo(*undo);
+}
+
+// An undo or redo that adds or takes out a shape empties the selection of the section's
+// view, so that no selected shape is one the step has just taken out.
+void KRVShapeManager::clearViewSelectionDuringUndo(const pf::UndoManager& undo) const
+{
+    if (!undo.isUndoing() && !undo.isRedoing())
+        return;
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
+    const KRVDrawingView* view = tab ? tab->graphicView() : nullptr;
+    if (KRVSelectManager* selection = view ? view->selectManager() : nullptr)
+        selection->clearSelectedShapes();
 }
 
 void KRVShapeManager::moveShapeAtIndex(long from, long to,

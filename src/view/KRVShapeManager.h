@@ -103,6 +103,7 @@ public:
 
 private:
     ShapeList* mutableShapesAtLayerItem(const KRVLayerItem* layer);
+    void clearViewSelectionDuringUndo(const pf::UndoManager& undo) const;
 
     std::weak_ptr<KRVSectionItem> m_sectionItem;
     QHash<QString, ShapeList> m_dictionary;
