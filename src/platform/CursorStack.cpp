@@ -23,7 +23,9 @@ CursorStackState& cursorStackState()
 void CursorStack::push(const QCursor& cursor)
 {
     QGuiApplication::setOverrideCursor(cursor);
-    ++cursorStackState().depth;
+    CursorStackState& state = cursorStackState();
+    ++state.depth;
+    state.setCursor.reset();
 }
 
 void CursorStack::pop()
