@@ -89,7 +89,8 @@ int pumpButtonNumber(const QMouseEvent& mouse)
         return 2;
     default:
         // The further buttons in Qt's order (back, forward, ...) follow the middle one.
-        return 2 + std::countr_zero(unsigned(button)) - std::countr_zero(unsigned(Qt::MiddleButton));
+        return 2 + std::countr_zero(unsigned(button)) -
+               std::countr_zero(unsigned(Qt::MiddleButton));
     }
 }
 

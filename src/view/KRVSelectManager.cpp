@@ -39,13 +39,12 @@ KRVSelectManager::ShapeList selectionWithoutRepeats(const KRVSelectManager::Shap
 } // namespace
 
 KRVSelectManager::KRVSelectManager(KRVDrawingView* view)
-    : m_view(view),
-      m_viewObservation(pf::NotificationCenter::defaultCenter().observe(
-          KRVSelectedShapesDidChangeNotification, pf::ObjectId(this),
-          [this](const pf::Notification&) {
-              if (m_view)
-                  m_view->receiveSelectedShapesDidChange(*this);
-          }))
+    : m_view(view), m_viewObservation(pf::NotificationCenter::defaultCenter().observe(
+                        KRVSelectedShapesDidChangeNotification, pf::ObjectId(this),
+                        [this](const pf::Notification&) {
+                            if (m_view)
+                                m_view->receiveSelectedShapesDidChange(*this);
+                        }))
 {
 }
 
@@ -91,8 +90,7 @@ void KRVSelectManager::replaceSelectedShapes(const ShapeList& shapes)
     if (replacing.empty())
         return;
     const NSRect touched = boundsFromArray(replacing);
-    m_refreshBounds =
-        m_selectedShapes ? KRVUnionOfDisplayRects(m_refreshBounds, touched) : touched;
+    m_refreshBounds = m_selectedShapes ? KRVUnionOfDisplayRects(m_refreshBounds, touched) : touched;
     m_selectedShapes = std::move(replacing);
     postSelectedShapesDidChange();
 }
@@ -104,8 +102,7 @@ void KRVSelectManager::removeSelectedShapes(const ShapeList& shapes)
     std::erase_if(*m_selectedShapes, [&shapes](const auto& selected) {
         return std::find(shapes.begin(), shapes.end(), selected) != shapes.end();
     });
-    m_refreshBounds =
-        KRVUnionOfDisplayRects(m_refreshBounds, boundsFromArray(*m_selectedShapes));
+    m_refreshBounds = KRVUnionOfDisplayRects(m_refreshBounds, boundsFromArray(*m_selectedShapes));
     postSelectedShapesDidChange();
 }
 
@@ -160,9 +157,8 @@ NSRect KRVSelectManager::boundsFromArray(const ShapeList& shapes) const
 {
     const std::shared_ptr<KRVSectionItem> section = m_view ? m_view->sectionItem() : nullptr;
     const bool hasDocument = section && section->document();
-    const KRVRect real = hasDocument && !shapes.empty()
-                             ? KRVGeneralManager::realBoundsForShapes(shapes)
-                             : KRVRect{};
+    const KRVRect real =
+        hasDocument && !shapes.empty() ? KRVGeneralManager::realBoundsForShapes(shapes) : KRVRect{};
     const NSRect display = section ? section->convertRectToDisplayFromInner(real) : NSRect{};
     const double padding =
         KRVWidenedFloat(selectionPaddingUnits * static_cast<float>(sectionScaleFactor()));
@@ -224,10 +220,9 @@ bool KRVSelectManager::selectElementByPoint(KRVPoint point, const pf::Event*, do
     if (!m_selectedShapes)
         return false;
     const double range = handleSizeWithReal(real);
-    return std::any_of(m_selectedShapes->begin(), m_selectedShapes->end(),
-                       [&](const auto& shape) {
-                           return shape->isElementUnderPoint(point, range, record);
-                       });
+    return std::any_of(m_selectedShapes->begin(), m_selectedShapes->end(), [&](const auto& shape) {
+        return shape->isElementUnderPoint(point, range, record);
+    });
 }
 
 bool KRVSelectManager::selectElementInRect(KRVRect rect, const pf::Event*, KRVDrawingView*,
@@ -254,10 +249,9 @@ bool KRVSelectManager::snappedPointSnapMask(quint64 mask, KRVSnapReceiver& mark,
     const std::shared_ptr<KRVSectionItem> section = m_view ? m_view->sectionItem() : nullptr;
     const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
     const double recipZoom = tab ? tab->recipZoom() : 1.0;
-    const KRVRect square = KRVSquareRectAroundPoint(
-        point, recipZoom * selectionSnapSidePoints * sectionScaleFactor());
-    return std::any_of(m_selectedShapes->begin(), m_selectedShapes->end(),
-                       [&](const auto& shape) {
-                           return shape->snappedPointAtRect(square, mask, mark);
-                       });
+    const KRVRect square =
+        KRVSquareRectAroundPoint(point, recipZoom * selectionSnapSidePoints * sectionScaleFactor());
+    return std::any_of(m_selectedShapes->begin(), m_selectedShapes->end(), [&](const auto& shape) {
+        return shape->snappedPointAtRect(square, mask, mark);
+    });
 }

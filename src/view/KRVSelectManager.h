@@ -47,7 +47,10 @@ public:
     // The selection in selection order; none after a clear. The setter changes nothing else:
     // no redraw, no notification.
     const std::optional<ShapeList>& selectedShapes() const { return m_selectedShapes; }
-    void setSelectedShapes(std::optional<ShapeList> shapes) { m_selectedShapes = std::move(shapes); }
+    void setSelectedShapes(std::optional<ShapeList> shapes)
+    {
+        m_selectedShapes = std::move(shapes);
+    }
 
     bool isSelectedShapes() const { return countOfSelectedShapes() > 0; }
     bool isOnlyOneSelectedShapes() const { return countOfSelectedShapes() == 1; }

@@ -707,9 +707,8 @@ TEST_F(EventPumpTest, DeferredCallOfAGoneContextIsDropped)
     QTimer::singleShot(0, &outer, [&] {
         {
             QObject context;
-            QTimer::singleShot(0, [&] {
-                pump.performWhenNotTracking(&context, [&] { called = true; });
-            });
+            QTimer::singleShot(
+                0, [&] { pump.performWhenNotTracking(&context, [&] { called = true; }); });
             EXPECT_FALSE(pump.nextEventMatchingMask(pf::AnyEventMask, 0.02));
         }
         QTimer::singleShot(20, &outer, &QEventLoop::quit);

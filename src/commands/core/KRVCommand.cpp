@@ -66,8 +66,8 @@ bool KRVCommand::controlTextShouldEndEditing(QLineEdit*)
 
 pf::EventMask KRVCommand::createCommandMask() const
 {
-    using pf::EventType;
     using pf::eventMask;
+    using pf::EventType;
     return eventMask(EventType::LeftMouseDown) | eventMask(EventType::LeftMouseUp) |
            eventMask(EventType::RightMouseDown) | eventMask(EventType::RightMouseUp) |
            eventMask(EventType::MouseMoved) | eventMask(EventType::LeftMouseDragged) |

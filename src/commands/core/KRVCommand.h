@@ -148,8 +148,7 @@ public:
 
 protected:
     // The tool's own work; the base does nothing.
-    virtual void actionInternalCommandMethodWithEvent(const pf::Event* event,
-                                                      KRVDrawingView* view);
+    virtual void actionInternalCommandMethodWithEvent(const pf::Event* event, KRVDrawingView* view);
 
 private:
     std::weak_ptr<KRVDocument> m_document;

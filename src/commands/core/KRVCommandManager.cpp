@@ -182,9 +182,9 @@ void KRVCommandManager::actionCurrentCommandWithEvent(const pf::Event* event, KR
         currentLayerIsLocked(*view)) {
         pf::Alert alert;
         alert.messageText = QStringLiteral("Alert");
-        alert.informativeText = pf::StringTable::localizedString(
-            QStringLiteral("Current layer is unEditable!"),
-            QStringLiteral("LocalizableAlertMessage"));
+        alert.informativeText =
+            pf::StringTable::localizedString(QStringLiteral("Current layer is unEditable!"),
+                                             QStringLiteral("LocalizableAlertMessage"));
         alert.buttons = {QStringLiteral("OK")};
         alert.runModal();
         return;
@@ -193,7 +193,7 @@ void KRVCommandManager::actionCurrentCommandWithEvent(const pf::Event* event, KR
 }
 
 void KRVCommandManager::actionCurrentCommandFromContextMenuWithEvent(const pf::Event* event,
-                                                                    KRVDrawingView* view)
+                                                                     KRVDrawingView* view)
 {
     if (m_currentCommand)
         m_currentCommand->actionCommandWithEvent(event, view);

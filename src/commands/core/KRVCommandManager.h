@@ -65,8 +65,7 @@ public:
     // layer (tag 99 or less) and that layer is locked, which is told in an alert instead.
     void actionCurrentCommandWithEvent(const pf::Event* event, KRVDrawingView* view);
     // A command chosen in a tool's context menu: the current tool runs, locked layer or not.
-    void actionCurrentCommandFromContextMenuWithEvent(const pf::Event* event,
-                                                      KRVDrawingView* view);
+    void actionCurrentCommandFromContextMenuWithEvent(const pf::Event* event, KRVDrawingView* view);
     // The graphic view of the main document window's shown tab; none without one.
     static KRVDrawingView* mainWindowCurrentView();
 

@@ -123,9 +123,8 @@ TEST(CommandManager, IconsFallBackToPeace)
     KRVCommandManager manager;
     manager.setUpCommandFromArray({
         QVariantMap{{"className", "KRVCommand"}, {"commandName", "named"}, {"iconName", "Peace"}},
-        QVariantMap{{"className", "KRVCommand"},
-                    {"commandName", "missing"},
-                    {"iconName", "noSuchIcon"}},
+        QVariantMap{
+            {"className", "KRVCommand"}, {"commandName", "missing"}, {"iconName", "noSuchIcon"}},
         QVariantMap{{"className", "KRVCommand"},
                     {"commandName", "outside"},
                     {"iconName", "../images/Peace"}},
@@ -145,7 +144,8 @@ TEST(CommandManager, IconsFallBackToPeace)
         SCOPED_TRACE(row.name);
         const auto command = manager.commandFromName(QString::fromLatin1(row.name));
         ASSERT_TRUE(command);
-        EXPECT_EQ(command->iconName(), row.iconName ? QString::fromLatin1(row.iconName) : QString());
+        EXPECT_EQ(command->iconName(),
+                  row.iconName ? QString::fromLatin1(row.iconName) : QString());
         if (row.hasIcon)
             EXPECT_EQ(command->iconImage(), peace);
         else
@@ -165,22 +165,49 @@ TEST(CommandManager, TheBundleListNamesEveryToolTheProgramUses)
         classOfName.insert(entry.toMap().value("commandName").toString(),
                            entry.toMap().value("className").toString());
     EXPECT_EQ(classOfName.value("command"), QStringLiteral("KRVCommand"));
-    for (const char* name :
-         {"arrangeShapes", "changeStringArrangement", "convertShapesToImage",
-          "convertTextToLetters", "createSectionItem", "decreaseDecimalPlace",
-          "editPolygonAddElement", "editPolygonClose", "editPolygonDivideElement",
-          "editPolygonMoveElementByDistanceAndDirection", "editPolygonMoveElementByMouse",
-          "editPolygonMoveElementByNumber", "editSplineAddElement", "editSplineDivideElement",
-          "grabHandMoveViewOnOtherMouse", "horizontalOffsetDimStringLarger",
-          "horizontalOffsetDimStringSmaller", "increaseDecimalPlace", "makeStringsLarger",
-          "makeStringsSmaller", "measurement", "removeSectionItem", "rotateByMouse", "select",
-          "selectAllShapes", "showAttachArrowPalette", "showDashItemEditPalette",
-          "showDocumentValueEditPalette", "showFormItemEditPalette", "showGradientPanel",
-          "showHatchItemEditPalette", "showLineWidthItemEditPalette", "showPartItemEditPalette",
-          "showPredicatePalette", "showSectionItemEditPalette", "showShadowPanel",
-          "showShortCutKeyEditPalette", "showStyleEditPalette", "showUserDefaultsPanel",
-          "showValuesInAdvanceEditPalette", "verticalOffsetDimStringLarger",
-          "verticalOffsetDimStringSmaller", "viewFitToPaperRect"}) {
+    for (const char* name : {"arrangeShapes",
+                             "changeStringArrangement",
+                             "convertShapesToImage",
+                             "convertTextToLetters",
+                             "createSectionItem",
+                             "decreaseDecimalPlace",
+                             "editPolygonAddElement",
+                             "editPolygonClose",
+                             "editPolygonDivideElement",
+                             "editPolygonMoveElementByDistanceAndDirection",
+                             "editPolygonMoveElementByMouse",
+                             "editPolygonMoveElementByNumber",
+                             "editSplineAddElement",
+                             "editSplineDivideElement",
+                             "grabHandMoveViewOnOtherMouse",
+                             "horizontalOffsetDimStringLarger",
+                             "horizontalOffsetDimStringSmaller",
+                             "increaseDecimalPlace",
+                             "makeStringsLarger",
+                             "makeStringsSmaller",
+                             "measurement",
+                             "removeSectionItem",
+                             "rotateByMouse",
+                             "select",
+                             "selectAllShapes",
+                             "showAttachArrowPalette",
+                             "showDashItemEditPalette",
+                             "showDocumentValueEditPalette",
+                             "showFormItemEditPalette",
+                             "showGradientPanel",
+                             "showHatchItemEditPalette",
+                             "showLineWidthItemEditPalette",
+                             "showPartItemEditPalette",
+                             "showPredicatePalette",
+                             "showSectionItemEditPalette",
+                             "showShadowPanel",
+                             "showShortCutKeyEditPalette",
+                             "showStyleEditPalette",
+                             "showUserDefaultsPanel",
+                             "showValuesInAdvanceEditPalette",
+                             "verticalOffsetDimStringLarger",
+                             "verticalOffsetDimStringSmaller",
+                             "viewFitToPaperRect"}) {
         SCOPED_TRACE(name);
         const QString commandName = QString::fromLatin1(name);
         EXPECT_EQ(classOfName.value(commandName),

@@ -141,7 +141,9 @@ TEST(CommandRun, ALoopReadsTheToolsEventKindsAndHandsTheRestToTheView)
     ProbeTool tool;
     EXPECT_EQ(tool.createCommandMask(), 0x46590C7Eu);
     std::vector<std::string> kept;
-    tool.work = [&](const pf::Event*, KRVDrawingView* view) { trackUntilMouseUp(tool, view, kept); };
+    tool.work = [&](const pf::Event*, KRVDrawingView* view) {
+        trackUntilMouseUp(tool, view, kept);
+    };
 
     pf::EventPump& pump = pf::EventPump::shared();
     const pf::ScriptedEvents scripted;
@@ -149,8 +151,8 @@ TEST(CommandRun, ALoopReadsTheToolsEventKindsAndHandsTheRestToTheView)
     key.characters = QStringLiteral("a");
     for (const pf::Event& event :
          {loopEvent(pf::EventType::RightMouseDragged), loopEvent(pf::EventType::FlagsChanged),
-          loopEvent(pf::EventType::LeftMouseDragged), loopEvent(pf::EventType::RightMouseDown),
-          key, loopEvent(pf::EventType::ScrollWheel), loopEvent(pf::EventType::BeginGesture),
+          loopEvent(pf::EventType::LeftMouseDragged), loopEvent(pf::EventType::RightMouseDown), key,
+          loopEvent(pf::EventType::ScrollWheel), loopEvent(pf::EventType::BeginGesture),
           loopEvent(pf::EventType::Magnify), loopEvent(pf::EventType::EndGesture),
           loopEvent(pf::EventType::Periodic), loopEvent(pf::EventType::LeftMouseUp)})
         pump.postEvent(event);
@@ -249,8 +251,7 @@ TEST_F(MiddleButton, ADoubleClickFitsThePaperAndOtherButtonsDoNothing)
     tool.otherMouseDown(middle(2), &doc.view);
     EXPECT_EQ(panRuns, 0);
     ASSERT_TRUE(appCommands().currentCommand());
-    EXPECT_EQ(appCommands().currentCommand()->commandName(),
-              QStringLiteral("viewFitToPaperRect"));
+    EXPECT_EQ(appCommands().currentCommand()->commandName(), QStringLiteral("viewFitToPaperRect"));
 }
 
 TEST(CommandModelHelpers, ChangeRectByIndexPutsTheReferencePointAtTheOrigin)

@@ -1,12 +1,12 @@
 #include "CommandTestSupport.h"
-#include "app/KRVDocumentController.h"
 #include "app/KRVAppDelegate.h"
+#include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
+#include "platform/Alert.h"
 #include "platform/EventPump.h"
 #include "platform/NotificationCenter.h"
 #include "view/KRVDrawWindowController.h"
-#include "platform/Alert.h"
 #include "view/KRVSnappedPoints.h"
 
 #include <QTest>
@@ -178,16 +178,14 @@ TEST_F(CommandSwitching, TheNewToolIsPreparedBeforeTheOldOneLeaves)
     ASSERT_EQ(announced(), 1);
 
     log.clear();
-    second->onWillBecome = [&] {
-        EXPECT_EQ(windowCursor(), Qt::CrossCursor) << "not fitted yet";
-    };
+    second->onWillBecome = [&] { EXPECT_EQ(windowCursor(), Qt::CrossCursor) << "not fitted yet"; };
     first->onWillLeave = [&] {
         EXPECT_EQ(windowCursor(), Qt::PointingHandCursor) << "fitted to the new tool";
         EXPECT_EQ(manager.currentCommand(), first) << "still current";
     };
     manager.setCurrentCommand(second, nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"second accept", "second will become",
-                                             "first will leave"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"second accept", "second will become", "first will leave"}));
     EXPECT_EQ(manager.currentCommand(), second);
     EXPECT_EQ(announced(), 2);
 
@@ -202,8 +200,8 @@ TEST_F(CommandSwitching, TheNewToolIsPreparedBeforeTheOldOneLeaves)
     log.clear();
     second->onWillBecome = nullptr;
     manager.setCurrentCommand(second, nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"second accept", "second will become",
-                                             "second will leave"}))
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"second accept", "second will become", "second will leave"}))
         << "the current tool chosen again is switched to itself";
     EXPECT_EQ(announced(), 3);
 }
@@ -218,8 +216,8 @@ TEST_F(CommandSwitching, ASwitchDuringAGestureIsAnnouncedAfterIt)
     tracking.work = [&](const pf::Event*, KRVDrawingView*) {
         manager.setCurrentCommand(other, nullptr);
         for (int wait = 0; wait < 3; ++wait)
-            EXPECT_FALSE(pf::EventPump::shared().nextEventMatchingMask(
-                tracking.createCommandMask(), 0.02));
+            EXPECT_FALSE(
+                pf::EventPump::shared().nextEventMatchingMask(tracking.createCommandMask(), 0.02));
         announcedInside = announcedSoFar();
     };
     tracking.actionCommandWithEvent(nullptr, nullptr);

@@ -103,8 +103,7 @@ public:
     std::function<void(const pf::Event*, KRVDrawingView*)> work;
 
 protected:
-    void actionInternalCommandMethodWithEvent(const pf::Event* event,
-                                              KRVDrawingView* view) override
+    void actionInternalCommandMethodWithEvent(const pf::Event* event, KRVDrawingView* view) override
     {
         ++runs;
         note("run");
