@@ -26,7 +26,7 @@ namespace {
 // Tools that may use the rubber-band rect a selection gesture left blinking.
 constexpr long firstRubberBandKeepingTag = 203;
 constexpr long lastRubberBandKeepingTag = 205;
-constexpr int middleButtonNumber = 2;
+constexpr int commandMiddleButtonNumber = 2;
 
 // The shape classes a tool may make by name: those a drawing may hold.
 const pf::CodingClasses& commandShapeClasses()
@@ -109,7 +109,7 @@ void KRVCommand::actionCommandWithEvent(const pf::Event* event, KRVDrawingView* 
 
 void KRVCommand::otherMouseDown(const pf::Event& event, KRVDrawingView* view)
 {
-    if (event.buttonNumber != middleButtonNumber)
+    if (event.buttonNumber != commandMiddleButtonNumber)
         return;
     KRVAppDelegate& delegate = KRVAppDelegate::sharedAppDelegate();
     if (event.clickCount >= 2) {
