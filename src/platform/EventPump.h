@@ -213,7 +213,8 @@ public:
     ScriptedEvents(const ScriptedEvents&) = delete;
     ScriptedEvents& operator=(const ScriptedEvents&) = delete;
 
-    // Queues a mouse event of the kind at the window point with the modifiers.
+    // Queues a mouse event of the kind at the window point with the modifiers; the other-button
+    // kinds are the middle button's.
     ScriptedEvents& mouse(EventType type, QPointF locationInWindow, quint64 modifierFlags = 0);
     // A left press at from, drags through the points, a release at the last point (or at from
     // when there are none).

@@ -163,6 +163,29 @@ TEST_F(CommandSwitching, TheTabsAskForMouseMovesWhileTheToolWantsThem)
     app.commandManager().setCurrentCommand(kept, nullptr);
 }
 
+// Tools chosen by name run in the view of the main window's shown tab.
+TEST_F(CommandSwitching, AnActionChosenByNameRunsInTheMainWindowsView)
+{
+    commandtest::RecordingView view{doc.section};
+    doc.section->tabViewItem()->setGraphicView(&view);
+    window.setCurrentTabViewItem(doc.section->tabViewItem());
+    KRVDocumentController& documents = KRVDocumentController::sharedDocumentController();
+    documents.setCurrentDocument(doc.document);
+    int runs = 0;
+    view.onRunStart = [&] { ++runs; };
+
+    manager.changeCurrentCommandFromName(QStringLiteral("plainTool"));
+    EXPECT_EQ(runs, 0) << "a tool that is no action waits for a mouse-down";
+    manager.changeCurrentCommandFromName(QStringLiteral("stayingAction"));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(manager.currentCommand(), tool("stayingAction"));
+    manager.actionCurrentCommandWithEvent(nullptr, &view);
+    EXPECT_EQ(runs, 2) << "and runs again on a mouse-down";
+
+    documents.setCurrentDocument(nullptr);
+    doc.section->tabViewItem()->setGraphicView(nullptr);
+}
+
 using commandtest::ProbeTool;
 
 // The new tool is asked and prepared and the windows fitted to it before the old tool is
