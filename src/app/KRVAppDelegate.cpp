@@ -9,11 +9,13 @@
 #include "commands/core/KRVShortCutManager.h"
 #include "platform/Bundle.h"
 #include "platform/Clipboard.h"
+#include "platform/CursorStack.h"
 #include "platform/NumberText.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradientManager.h"
 #include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -215,13 +217,19 @@ void KRVAppDelegate::showEditPaletteAction()
 
 void KRVAppDelegate::fitConditionToCommand(const KRVCommand* command)
 {
+    // The tool's cursor takes the place of the previous tool's on the cursor stack, so that
+    // switching tools never grows it.
+    pf::CursorStack::pop();
     if (!command || !command->commandCursor())
         return;
     const QCursor& cursor = *command->commandCursor();
+    pf::CursorStack::push(cursor);
     const bool mouseMoves = wantsMouseMoves(command);
     forEachDocumentWindow([&](KRVDrawWindowController& window) {
         window.sectionTabView().setDocumentCursor(cursor);
         window.setAcceptsMouseMovedEvents(mouseMoves);
+        if (KRVDrawingView* view = window.currentView())
+            view->setHighlightPath(std::nullopt);
     });
 }
 

@@ -144,9 +144,11 @@ public:
     void selectAll();
     void preferences();
     void showEditPaletteAction();
-    // The windows follow a tool that has just become current or finished an action: each open
-    // document's section tabs take its cursor and its window reports mouse moves while the
-    // tool snaps or highlights. A tool without a cursor (or none) changes no window.
+    // The windows follow a tool that has just become current or finished an action: its
+    // cursor replaces the top of the cursor stack, each open document's section tabs take it,
+    // its window reports mouse moves while the tool snaps or highlights, and the shown view
+    // drops its highlight. A tool without a cursor (or none) only takes the previous cursor
+    // off the stack and changes no window.
     void fitConditionToCommand(const KRVCommand* command);
     // The mouse over a window's section tabs: windows report mouse moves while the running
     // tool (else the current one) snaps or highlights; leaving them stops it.

@@ -72,4 +72,17 @@ QVariant Bundle::propertyList(const QString& name, QString& error)
     return list;
 }
 
+QImage Bundle::image(const QString& name)
+{
+    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') ||
+        name.contains(u'\\'))
+        return {};
+    for (const char* suffix : {".png", ".tiff"}) {
+        QImage image(path(QStringLiteral("images/") + name + QLatin1String(suffix)));
+        if (!image.isNull())
+            return image;
+    }
+    return {};
+}
+
 } // namespace pf

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -70,6 +71,26 @@ EventType pumpMouseEventType(const QMouseEvent& mouse)
         return down ? EventType::RightMouseDown : EventType::RightMouseUp;
     default:
         return down ? EventType::OtherMouseDown : EventType::OtherMouseUp;
+    }
+}
+
+int pumpButtonNumber(const QMouseEvent& mouse)
+{
+    const Qt::MouseButton button = mouse.type() == QEvent::MouseMove
+                                       ? Qt::MouseButton(int(mouse.buttons() & -mouse.buttons()))
+                                       : mouse.button();
+    switch (button) {
+    case Qt::NoButton:
+    case Qt::LeftButton:
+        return 0;
+    case Qt::RightButton:
+        return 1;
+    case Qt::MiddleButton:
+        return 2;
+    default:
+        // The further buttons in Qt's order (back, forward, ...) follow the middle one.
+        return 2 + std::countr_zero(unsigned(button)) -
+               std::countr_zero(unsigned(Qt::MiddleButton));
     }
 }
 
@@ -259,6 +280,8 @@ void EventPump::leave(Waiter& waiter)
         wakeInnermost();
         return;
     }
+    if (!m_deferredCalls.empty())
+        scheduleDeferredCalls();
     const bool captured = std::any_of(m_queue.begin(), m_queue.end(),
                                       [](const Event& event) { return event.qtEvent != nullptr; });
     if (captured)
@@ -409,6 +432,48 @@ void EventPump::scheduleHandBack()
         Qt::QueuedConnection);
 }
 
+void EventPump::performWhenNotTracking(QObject* context, std::function<void()> call)
+{
+    if (!call)
+        return;
+    m_deferredCalls.push_back({context, context != nullptr, std::move(call)});
+    if (m_waiting.empty())
+        runDeferredCalls();
+}
+
+// Like the hand-back: a queued call that finds a loop waiting leaves the calls for the
+// leave() of the outermost wait to schedule again.
+void EventPump::scheduleDeferredCalls()
+{
+    if (m_deferredCallsScheduled)
+        return;
+    m_deferredCallsScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_deferredCallsScheduled = false;
+            runDeferredCalls();
+        },
+        Qt::QueuedConnection);
+}
+
+void EventPump::runDeferredCalls()
+{
+    while (m_waiting.empty() && !m_deferredCalls.empty()) {
+        DeferredCall deferred = std::move(m_deferredCalls.front());
+        m_deferredCalls.pop_front();
+        if (deferred.guarded && !deferred.context)
+            continue;
+        try {
+            deferred.call();
+        } catch (const std::exception& exception) {
+            pumpWarnException("a call deferred until tracking ended", &exception);
+        } catch (...) {
+            pumpWarnException("a call deferred until tracking ended", nullptr);
+        }
+    }
+}
+
 // One at a time from the front: a handed-back press may start a loop of its own, which then
 // reads the events after it.
 void EventPump::handBack()
@@ -456,6 +521,7 @@ std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* wi
         else if (event.type() == QEvent::MouseButtonDblClick)
             clickCount = 2;
         converted.clickCount = converted.type == EventType::MouseMoved ? 0 : clickCount;
+        converted.buttonNumber = pumpButtonNumber(mouse);
         break;
     }
     case QEvent::Wheel: {
@@ -517,6 +583,20 @@ ScriptedEvents& ScriptedEvents::mouse(EventType type, QPointF locationInWindow,
     event.modifierFlags = modifierFlags;
     event.timestamp = pump.secondsSinceStart();
     event.clickCount = type == EventType::MouseMoved ? 0 : 1;
+    switch (type) {
+    case EventType::RightMouseDown:
+    case EventType::RightMouseUp:
+    case EventType::RightMouseDragged:
+        event.buttonNumber = 1;
+        break;
+    case EventType::OtherMouseDown:
+    case EventType::OtherMouseUp:
+    case EventType::OtherMouseDragged:
+        event.buttonNumber = 2;
+        break;
+    default:
+        break;
+    }
     pump.postEvent(event);
     return *this;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -32,10 +33,13 @@ enum class EventType : int {
     KeyUp = 11,
     FlagsChanged = 12,
     Periodic = 16,
+    BeginGesture = 19,
+    EndGesture = 20,
     ScrollWheel = 22,
     OtherMouseDown = 25,
     OtherMouseUp = 26,
     OtherMouseDragged = 27,
+    Magnify = 30,
 };
 
 using EventMask = quint64;
@@ -67,6 +71,8 @@ struct Event {
     // Seconds since the pump started.
     double timestamp = 0;
     int clickCount = 0;
+    // Mouse events: 0 left, 1 right, 2 middle, higher for further buttons.
+    int buttonNumber = 0;
     // Key events: the text typed and the Qt key code.
     QString characters;
     int keyCode = 0;
@@ -133,6 +139,12 @@ public:
     void startPeriodicEvents(double delaySeconds, double periodSeconds);
     void stopPeriodicEvents();
 
+    // Runs the call once no tracking loop is waiting for events: at once when none is,
+    // otherwise from the event loop after the outermost call has returned, in the order the
+    // calls came. Work that must not happen in the middle of a gesture (announcing a new
+    // tool) goes through here. A call whose context is gone by then is dropped.
+    void performWhenNotTracking(QObject* context, std::function<void()> call);
+
     // How many calls of nextEventMatchingMask are waiting now.
     int waitingDepth() const;
     // Whether scripted events are on.
@@ -168,6 +180,8 @@ private:
     bool capture(QWidget* widget, const QEvent& event);
     void scheduleHandBack();
     void handBack();
+    void scheduleDeferredCalls();
+    void runDeferredCalls();
     void queuePeriodicEvent();
     double secondsSinceStart() const;
 
@@ -177,6 +191,13 @@ private:
     bool m_quitting = false;
     const QEvent* m_handingBack = nullptr; // the copy being handed back passes the filter
     bool m_handBackScheduled = false;
+    struct DeferredCall {
+        QPointer<QObject> context;
+        bool guarded = false; // made with a context, dropped once it is gone
+        std::function<void()> call;
+    };
+    std::deque<DeferredCall> m_deferredCalls;
+    bool m_deferredCallsScheduled = false;
     int m_clickCount = 1; // of the last press: its release and drags repeat it
     QTimer* m_periodicTimer = nullptr;
     double m_periodSeconds = 0;
@@ -192,7 +213,8 @@ public:
     ScriptedEvents(const ScriptedEvents&) = delete;
     ScriptedEvents& operator=(const ScriptedEvents&) = delete;
 
-    // Queues a mouse event of the kind at the window point with the modifiers.
+    // Queues a mouse event of the kind at the window point with the modifiers; the other-button
+    // kinds are the middle button's.
     ScriptedEvents& mouse(EventType type, QPointF locationInWindow, quint64 modifierFlags = 0);
     // A left press at from, drags through the points, a release at the last point (or at from
     // when there are none).

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class KRVDrawingView;
 class KRVTabViewItem;
 
 // The document window as the drawing model sees it: the window's choices that change how
@@ -48,6 +49,10 @@ public:
     {
         m_currentTabViewItem = item;
     }
+
+    // The view the user works in: the graphic view of the section tab shown; none while the
+    // tab has no view.
+    KRVDrawingView* currentView() const;
 
     // Whether the window reports mouse moves: the application turns it on while the current
     // tool snaps or highlights what lies under the mouse, and off when the mouse leaves the

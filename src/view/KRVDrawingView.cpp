@@ -1,8 +1,11 @@
 #include "view/KRVDrawingView.h"
 
+#include "platform/EventPump.h"
+
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "view/KRVSelectManager.h"
 
 KRVDrawWindowController* KRVDrawingView::windowController() const
 {
@@ -21,4 +24,15 @@ void KRVDrawingView::setNeedsDisplayInRect(NSRect rect)
 {
     if (const std::shared_ptr<KRVSectionItem> section = sectionItem())
         section->refreshGraphicViewWithRect(rect);
+}
+
+std::optional<pf::Event> KRVDrawingView::autoscrollEvent()
+{
+    return std::nullopt;
+}
+
+void KRVDrawingView::receiveSelectedShapesDidChange(const KRVSelectManager& manager)
+{
+    setNeedsDisplayInRect(manager.refreshBounds());
+    didChangeCursorRects();
 }

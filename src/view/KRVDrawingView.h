@@ -1,13 +1,20 @@
 #pragma once
 
 #include "geometry/KRVPoint.h"
+#include "platform/BezierPath.h"
 
 #include <QPointF>
 
 #include <memory>
+#include <optional>
+
+namespace pf {
+struct Event;
+}
 
 class KRVDrawWindowController;
 class KRVSectionItem;
+class KRVSelectManager;
 class KRVShape;
 class KRVSnapMark;
 
@@ -51,6 +58,38 @@ public:
     // The copy of a shape the user is resizing by its handles, which snapping also offers;
     // none while no resize runs.
     virtual std::shared_ptr<KRVShape> resizeCopyShape() const { return nullptr; }
+
+    // What a running tool asks of the view it runs in. A view that tracks no tools keeps
+    // the defaults: nothing selected, no rubber-band timer, no highlight, events dropped.
+
+    // The view's selection; none for a view that selects nothing. A view that selects makes
+    // its manager with itself, which hooks receiveSelectedShapesDidChange to the manager's
+    // changes.
+    virtual KRVSelectManager* selectManager() const { return nullptr; }
+    // The view's own manager changed the selection: the rect it touched is redrawn and the
+    // cursor rects follow the new selection.
+    void receiveSelectedShapesDidChange(const KRVSelectManager& manager);
+    virtual void didChangeCursorRects() {}
+    // The blinking redraw of the rubber-band rect a selection gesture left on screen.
+    virtual bool isTimerDoing() const { return false; }
+    virtual void stopTimerToDrawRubberBandRect() {}
+    // The outline of what a highlighting tool shows under the mouse; none drops it.
+    virtual void setHighlightPath(const std::optional<pf::BezierPath>&) {}
+    // Events a tool's own loop does not handle, handed back to the view: the view's own
+    // handling of the right button (its context menu), the wheel and the gestures, and the
+    // key-down for the window's focus widget.
+    virtual void rightMouseDown(const pf::Event&) {}
+    virtual void keyDown(const pf::Event&) {}
+    virtual void scrollWheel(const pf::Event&) {}
+    virtual void magnifyWithEvent(const pf::Event&) {}
+    virtual void beginGestureWithEvent(const pf::Event&) {}
+    virtual void endGestureWithEvent(const pf::Event&) {}
+    // Autoscroll while a drag leaves the visible rect: the loop passes each mouse position,
+    // the view starts or stops its periodic events, and each periodic event scrolls.
+    virtual std::optional<pf::Event> autoscrollEvent();
+    virtual void doAutoscrollEvent() {}
+    virtual void occurPeriodicEventsIfNeeded(const pf::Event&, NSPoint) {}
+    virtual void stopPeriodicEvents() {}
 
 protected:
     KRVDrawingView() = default;

@@ -12,6 +12,9 @@
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVShapeIndex.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSelectManager.h"
+#include "view/KRVTabViewItem.h"
 
 #include <algorithm>
 
@@ -208,10 +211,12 @@ void KRVShapeManager::insertShape(const std::shared_ptr<KRVShape>& shape, long i
     shape->validShape();
     shapes->insert(shapes->begin() + index, shape);
     indexOfLayerItem(layer.get())->insert(std::size_t(index), shape);
-    if (pf::UndoManager* undo = undoManager())
+    if (pf::UndoManager* undo = undoManager()) {
         undo->registerUndo(*this, [index, layer](KRVShapeManager& store) {
             store.removeShapeAtIndex(index, layer);
         });
+        clearViewSelectionDuringUndo(*undo);
+    }
 }
 
 void KRVShapeManager::removeShapeAtIndex(long index, const std::shared_ptr<KRVLayerItem>& layer)
@@ -227,6 +232,21 @@ void KRVShapeManager::removeShapeAtIndex(long index, const std::shared_ptr<KRVLa
     shape->invalidShape();
     shapes->erase(shapes->begin() + index);
     indexOfLayerItem(layer.get())->remove(std::size_t(index));
+    if (pf::UndoManager* undo = undoManager())
+        clearViewSelectionDuringUndo(*undo);
+}
+
+// An undo or redo that adds or takes out a shape empties the selection of the section's
+// view, so that no selected shape is one the step has just taken out.
+void KRVShapeManager::clearViewSelectionDuringUndo(const pf::UndoManager& undo) const
+{
+    if (!undo.isUndoing() && !undo.isRedoing())
+        return;
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
+    const KRVDrawingView* view = tab ? tab->graphicView() : nullptr;
+    if (KRVSelectManager* selection = view ? view->selectManager() : nullptr)
+        selection->clearSelectedShapes();
 }
 
 void KRVShapeManager::moveShapeAtIndex(long from, long to,

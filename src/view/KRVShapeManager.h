@@ -143,6 +143,7 @@ private:
     void restoreLayerList(const QString& name, ShapeList shapes);
     // Takes the list away, hides its shapes and registers restoreLayerList.
     void removeLayerList(const QString& name);
+    void clearViewSelectionDuringUndo(const pf::UndoManager& undo) const;
 
     std::weak_ptr<KRVSectionItem> m_sectionItem;
     QHash<QString, ShapeList> m_dictionary;

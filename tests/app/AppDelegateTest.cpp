@@ -70,6 +70,9 @@ TEST(AppDelegateLaunch, VersionAndApplicationDefaultsComeWithLaunching)
     EXPECT_TRUE(app->defaultValueForKey(QStringLiteral("defaultGLOperation")).toBool());
     EXPECT_FALSE(app->defaultValueForKey(QStringLiteral("noSuchKey")).isValid());
 
+    // The selection tool stands in as a plain tool: launching only chooses it by name.
+    app->commandManager().setUpCommandFromArray(
+        {QVariantMap{{"className", "KRVCommand"}, {"commandName", "select"}}});
     app->applicationDidFinishLaunching();
     EXPECT_EQ(app->OS_versionNumber(), 1008001u);
     const auto current = app->commandManager().currentCommand();

@@ -647,4 +647,74 @@ TEST_F(EventPumpTest, TrackingLoopIsOneUndoStep)
     EXPECT_FALSE(undo.canUndo());
 }
 
+TEST(EventPumpConversion, MouseEventsNameTheirButton)
+{
+    const struct {
+        const char* name;
+        QEvent::Type type;
+        Qt::MouseButton button;
+        Qt::MouseButtons buttons;
+        int buttonNumber;
+    } rows[] = {
+        {"left press", QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, 0},
+        {"right release", QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, 1},
+        {"middle press", QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, 2},
+        {"middle drag", QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, 2},
+        {"back button", QEvent::MouseButtonPress, Qt::BackButton, Qt::BackButton, 3},
+        {"move with no button", QEvent::MouseMove, Qt::NoButton, Qt::NoButton, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto event = mouseForRow(row.type, row.button, row.buttons)();
+        const auto converted = EventPump::eventFromQEvent(*event, nullptr);
+        ASSERT_TRUE(converted);
+        EXPECT_EQ(converted->buttonNumber, row.buttonNumber);
+    }
+}
+
+// A call deferred while a tracking loop waits comes after the loop, never inside it: not
+// while its wait runs the event loop, nor between two of its calls.
+TEST_F(EventPumpTest, DeferredCallsWaitUntilTrackingIsOver)
+{
+    QObject context;
+    std::vector<std::string> log;
+    pump.performWhenNotTracking(&context, [&] { log.push_back("at once"); });
+    EXPECT_EQ(log, std::vector<std::string>{"at once"});
+
+    QEventLoop outer;
+    QTimer::singleShot(0, &outer, [&] {
+        QTimer::singleShot(5, [&] {
+            pump.performWhenNotTracking(&context, [&] { log.push_back("deferred"); });
+            pump.postEvent(pumpTestEvent(EventType::LeftMouseDragged));
+        });
+        QTimer::singleShot(30, [&] { pump.postEvent(pumpTestEvent(EventType::LeftMouseUp)); });
+        while (const auto event = pump.nextEventMatchingMask(pf::LeftMouseUpOrDraggedMask, 5.0)) {
+            log.push_back(event->type == EventType::LeftMouseUp ? "up" : "drag");
+            if (event->type == EventType::LeftMouseUp)
+                break;
+        }
+        log.push_back("loop over");
+        QTimer::singleShot(20, &outer, &QEventLoop::quit);
+    });
+    outer.exec();
+    EXPECT_EQ(log, (std::vector<std::string>{"at once", "drag", "up", "loop over", "deferred"}));
+}
+
+TEST_F(EventPumpTest, DeferredCallOfAGoneContextIsDropped)
+{
+    bool called = false;
+    QEventLoop outer;
+    QTimer::singleShot(0, &outer, [&] {
+        {
+            QObject context;
+            QTimer::singleShot(
+                0, [&] { pump.performWhenNotTracking(&context, [&] { called = true; }); });
+            EXPECT_FALSE(pump.nextEventMatchingMask(pf::AnyEventMask, 0.02));
+        }
+        QTimer::singleShot(20, &outer, &QEventLoop::quit);
+    });
+    outer.exec();
+    EXPECT_FALSE(called);
+}
+
 } // namespace

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "geometry/KRVPoint.h"
+#include "platform/EventPump.h"
+
 #include <QCursor>
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -9,13 +13,23 @@
 
 class KRVDocument;
 class KRVDrawingView;
-class QInputEvent;
 class KRVPolygon;
 class KRVShape;
+class QLineEdit;
+class QMenu;
+class QWidget;
+
+inline const QString KRVSelectedShapeMoveingDidChangeNotification =
+    QStringLiteral("selectedShapeMoveingDidChange");
 
 // The base of every tool. Each tool is one long-lived instance that the command manager
 // makes from the registry and keeps under its command name; the base class is registered
-// too, as "command", for the model helpers every tool shares.
+// too, as "command", for the middle-button pan outside a running tool and the model helpers
+// every tool shares.
+//
+// Tags: 99 or less edits the current layer (a mouse-down does not run it while that layer
+// is locked); 203 to 205 leave the rubber-band rect of a selection gesture blinking, so the
+// tool can still use it; 999 until the registry sets one.
 class KRVCommand {
 public:
     KRVCommand();
@@ -38,6 +52,11 @@ public:
     void setAcceptSnap(bool on) { m_acceptSnap = on; }
     bool instantAction() const { return m_instantAction; }
     void setInstantAction(bool on) { m_instantAction = on; }
+    // The tool panel's icon and the name of its image; null without one.
+    const QImage& iconImage() const { return m_iconImage; }
+    void setIconImage(const QImage& image) { m_iconImage = image; }
+    const QString& iconName() const { return m_iconName; }
+    void setIconName(const QString& name) { m_iconName = name; }
 
     // The cursor the views show while the tool is current; each tool sets its own, none keeps
     // the cursor the views have.
@@ -45,6 +64,11 @@ public:
     void setCommandCursor(std::optional<QCursor> cursor) { m_commandCursor = std::move(cursor); }
     // True while the tool runs (actionCommandWithEvent).
     bool actionDoing() const { return m_actionDoing; }
+    void setActionDoing(bool on) { m_actionDoing = on; }
+    // A request to end the running tracking loop early (a menu item of the tool's own
+    // context menu); every run starts with it off.
+    bool stopAction() const { return m_stopAction; }
+    void setStopAction(bool on) { m_stopAction = on; }
 
     // The switch asks the new tool first (false keeps the old tool), then tells the new tool
     // it becomes current and the old one that it leaves. The base accepts and does nothing.
@@ -52,19 +76,70 @@ public:
     virtual void willBecomeCurrentCommandAtView(KRVDrawingView* view);
     virtual void willLeaveCurrentCommandAtView(KRVDrawingView* view);
 
+    // Hooks of the tool's own views and menus; the base has none of them.
+    // The cursor shown while Option is held.
+    virtual std::optional<QCursor> alternateCommandCursor() const { return std::nullopt; }
+    // The value view the command panel shows for the tool; empty for none.
+    virtual QString commandViewName() const { return QString(); }
+    virtual QWidget* firstKeyControl() const { return nullptr; }
+    virtual QWidget* lastKeyControl() const { return nullptr; }
+    // The context menu while the tool runs.
+    virtual QMenu* commandContextMenu(KRVDrawingView* view);
+    // The command panel's text fields ask the current tool before they end editing.
+    virtual bool controlTextShouldEndEditing(QLineEdit* control);
+
+    // The event kinds a tool's own loop reads: the left button, the right button's press and
+    // release, mouse moves, keys, periodic events, the wheel, the other buttons' press and
+    // release, magnify and the gesture brackets (0x46590C7E).
+    virtual pf::EventMask createCommandMask() const;
+
     // The one entry by which a tool runs, with no event for a tool chosen by name and no view
     // when no document window is in front: the tool takes the view's document, is the
     // application's running command while its work runs, and lets go of the document after.
-    void actionCommandWithEvent(QInputEvent* event, KRVDrawingView* view);
+    void actionCommandWithEvent(const pf::Event* event, KRVDrawingView* view);
+
+    // What a tool's own loop hands back for the view to handle. The middle button pans the
+    // view (a double click fits the paper instead); the other buttons are passed over.
+    void otherMouseDown(const pf::Event& event, KRVDrawingView* view);
+    void rightMouseDown(const pf::Event& event, KRVDrawingView* view);
+    void keyDown(const pf::Event& event, KRVDrawingView* view);
+    void scrollWheel(const pf::Event& event, KRVDrawingView* view);
+    void magnifyWithEvent(const pf::Event& event, KRVDrawingView* view);
+    void beginGestureWithEvent(const pf::Event& event, KRVDrawingView* view);
+    void endGestureWithEvent(const pf::Event& event, KRVDrawingView* view);
+    std::optional<pf::Event> autoscrollEventAtView(KRVDrawingView* view);
+    void doAutoscrollEventAtView(KRVDrawingView* view);
+    void occurPeriodicEventsIfNeeded(const pf::Event& event, NSPoint point, KRVDrawingView* view);
+    void stopPeriodicEventsAtView(KRVDrawingView* view);
 
     // The document of the view the command runs in; none between runs.
     std::shared_ptr<KRVDocument> document() const { return m_document.lock(); }
     void setDocument(const std::shared_ptr<KRVDocument>& document) { m_document = document; }
 
+    // A new shape of a shape class, in the view's section with the document's current
+    // attributes and in its creating condition, added nowhere and registered for no undo;
+    // none for a name that is no shape class.
+    std::shared_ptr<KRVShape> createShapeFromClassName(const QString& className,
+                                                       KRVDrawingView* view);
+    // Files the finished shapes in their sections (undoably; the caller names the step) and,
+    // when the user default "isSelectedOnCreateShape" is on, makes them the view's selection.
+    void setUpShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes, KRVDrawingView* view);
+    // Takes the shapes out of their sections, undoably.
+    void removeShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
+
     // The eyedropper: the shape's attribute key list applied from the source to each target
     // (which also takes the source's section), then its bounds remade; no undo is registered.
     void applyPropertiesToShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes,
                                  const KRVShape& source);
+
+    // Moves the rect so that its reference point lies at (0, 0), size kept, for placing a
+    // shape by number relative to a picked point: 0 the centre; 1 to 4 the lower left, upper
+    // left, upper right and lower right corners; 5 to 8 the middles of the lower, left, upper
+    // and right edges (y up). Any other index leaves the rect alone.
+    static void changeRectByIndex(quint32 index, KRVRect& rect);
+
+    // Posts KRVSelectedShapeMoveingDidChangeNotification with the tool as object.
+    void postSelectedShapeMoveingDidChange();
 
     // What replaces a shape whose moved points no longer fit its own kind (a rectangle with
     // one corner moved): a closed polygon through the shape's four points, with its
@@ -73,18 +148,21 @@ public:
 
 protected:
     // The tool's own work; the base does nothing.
-    virtual void actionInternalCommandMethodWithEvent(QInputEvent* event, KRVDrawingView* view);
+    virtual void actionInternalCommandMethodWithEvent(const pf::Event* event, KRVDrawingView* view);
 
 private:
     std::weak_ptr<KRVDocument> m_document;
-    std::optional<QCursor> m_commandCursor;
+    QImage m_iconImage;
     QString m_commandName;
+    QString m_iconName;
     // The value until the registry sets one.
     long m_commandTag = 999;
     long m_highlightType = 0;
+    std::optional<QCursor> m_commandCursor;
     bool m_isAction = false;
     bool m_isTemporary = false;
     bool m_acceptSnap = false;
     bool m_instantAction = false;
     bool m_actionDoing = false;
+    bool m_stopAction = false;
 };

@@ -1,11 +1,21 @@
 #include "commands/core/KRVCommandManager.h"
 
 #include "app/KRVAppDelegate.h"
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
+#include "platform/Alert.h"
 #include "platform/Bundle.h"
+#include "platform/EventPump.h"
 #include "platform/KeyValueCoding.h"
 #include "platform/NotificationCenter.h"
+#include "platform/StringTable.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerItem.h"
+#include "resources/KRVLayerManager.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
 #include "view/KRVSnappedPoints.h"
 
 #include <QApplication>
@@ -35,6 +45,21 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
 // The delay after which a switch is announced, so that whatever caused the switch is done
 // before observers look at the new tool.
 constexpr int currentCommandPostDelayMs = 5;
+// Tools of this tag or less edit the current layer.
+constexpr long lastLayerEditingTag = 99;
+const QString fallbackIconName = QStringLiteral("Peace");
+
+// The current layer of the document the view shows, when there is one and it is locked.
+bool currentLayerIsLocked(const KRVDrawingView& view)
+{
+    const KRVDrawWindowController* window = view.windowController();
+    const auto section = view.sectionItem();
+    const auto document = section ? section->document() : nullptr;
+    const auto general = document ? document->generalManager() : nullptr;
+    const auto layers = general ? general->layerManager() : nullptr;
+    const auto layer = window && layers ? layers->currentLayerItem() : nullptr;
+    return layer && !layer->isEditable();
+}
 
 } // namespace
 
@@ -75,6 +100,13 @@ void KRVCommandManager::setUpCommandFromArray(const QVariantList& entries)
         const QString name = entry.value(QStringLiteral("commandName")).toString();
         if (!command || name.isEmpty())
             continue;
+        const QVariant iconName = entry.value(QStringLiteral("iconName"));
+        if (iconName.isValid()) {
+            const QString iconText = iconName.toString();
+            QImage icon = pf::Bundle::image(iconText);
+            command->setIconImage(icon.isNull() ? pf::Bundle::image(fallbackIconName) : icon);
+            command->setIconName(iconText);
+        }
         command->setCommandName(name);
         command->setIsAction(entryBool(entry, QStringLiteral("isAction")));
         command->setIsTemporary(entryBool(entry, QStringLiteral("isTemporary")));
@@ -98,8 +130,7 @@ void KRVCommandManager::changeCurrentCommandFromName(const QString& name)
         QApplication::beep();
         return;
     }
-    // The main window's graphic view; none while no window shows one.
-    KRVDrawingView* const view = nullptr;
+    KRVDrawingView* const view = mainWindowCurrentView();
     if (!command->isTemporary())
         setCurrentCommand(command, view);
     if (!command->isAction())
@@ -122,12 +153,48 @@ void KRVCommandManager::setCurrentCommand(const std::shared_ptr<KRVCommand>& com
     if (m_currentCommand)
         m_currentCommand->willLeaveCurrentCommandAtView(view);
     m_currentCommand = command;
-    QTimer::singleShot(currentCommandPostDelayMs, m_delayedPosts.get(),
-                       [this] { postCurrentComandDidChange(); });
+    QObject* const context = m_delayedPosts.get();
+    QTimer::singleShot(currentCommandPostDelayMs, context, [this, context] {
+        pf::EventPump::shared().performWhenNotTracking(context,
+                                                       [this] { postCurrentComandDidChange(); });
+    });
 }
 
 void KRVCommandManager::postCurrentComandDidChange()
 {
     pf::NotificationCenter::defaultCenter().post(KRVCurrentCommandDidChangeNotification,
                                                  pf::ObjectId(this));
+}
+
+KRVDrawingView* KRVCommandManager::mainWindowCurrentView()
+{
+    const auto document = KRVDocumentController::sharedDocumentController().currentDocument();
+    const auto general = document ? document->generalManager() : nullptr;
+    const KRVDrawWindowController* window = general ? general->drawWindowController() : nullptr;
+    return window ? window->currentView() : nullptr;
+}
+
+void KRVCommandManager::actionCurrentCommandWithEvent(const pf::Event* event, KRVDrawingView* view)
+{
+    if (!m_currentCommand)
+        return;
+    if (view && m_currentCommand->commandTag() <= lastLayerEditingTag &&
+        currentLayerIsLocked(*view)) {
+        pf::Alert alert;
+        alert.messageText = QStringLiteral("Alert");
+        alert.informativeText =
+            pf::StringTable::localizedString(QStringLiteral("Current layer is unEditable!"),
+                                             QStringLiteral("LocalizableAlertMessage"));
+        alert.buttons = {QStringLiteral("OK")};
+        alert.runModal();
+        return;
+    }
+    m_currentCommand->actionCommandWithEvent(event, view);
+}
+
+void KRVCommandManager::actionCurrentCommandFromContextMenuWithEvent(const pf::Event* event,
+                                                                     KRVDrawingView* view)
+{
+    if (m_currentCommand)
+        m_currentCommand->actionCommandWithEvent(event, view);
 }

@@ -10,6 +10,9 @@
 class KRVCommand;
 class KRVDrawingView;
 class QObject;
+namespace pf {
+struct Event;
+}
 
 // The registry of the tools: one instance of each, kept under its command name, made from
 // the bundle's "commandClassList" (an array of entries naming "className", "commandName"
@@ -27,7 +30,8 @@ public:
     bool setUpCommandFromPlistName(const QString& name);
     // Builds the registry from the entries, in order. An entry that is no dictionary, names
     // no class the program has, or has no command name is skipped; a later entry of the same
-    // name replaces an earlier one.
+    // name replaces an earlier one. An entry's "iconName" names the tool's icon image, the
+    // image "Peace" standing in for one the bundle lacks.
     void setUpCommandFromArray(const QVariantList& entries);
     // A registry entry's flag or number, read as the platform's boolValue and intValue read
     // them ("YES" is true, "204" is 204); false or 0 when missing.
@@ -51,10 +55,19 @@ public:
     void changeCurrentCommandFromName(const QString& name);
     // The switch proper: the new tool may refuse; otherwise it is told it becomes current,
     // the windows are fitted to it, the old tool is told it leaves, and
-    // KRVCurrentCommandDidChangeNotification follows 5 ms later with the manager as object.
-    // Choosing the current tool again repeats all of it.
+    // KRVCurrentCommandDidChangeNotification follows 5 ms later with the manager as object,
+    // from the event loop: a switch made during a gesture is announced once the gesture's
+    // tracking loop is over. Choosing the current tool again repeats all of it.
     void setCurrentCommand(const std::shared_ptr<KRVCommand>& command, KRVDrawingView* view);
     void postCurrentComandDidChange();
+
+    // A mouse-down the view hands on: the current tool runs, unless it edits the current
+    // layer (tag 99 or less) and that layer is locked, which is told in an alert instead.
+    void actionCurrentCommandWithEvent(const pf::Event* event, KRVDrawingView* view);
+    // A command chosen in a tool's context menu: the current tool runs, locked layer or not.
+    void actionCurrentCommandFromContextMenuWithEvent(const pf::Event* event, KRVDrawingView* view);
+    // The graphic view of the main document window's shown tab; none without one.
+    static KRVDrawingView* mainWindowCurrentView();
 
 private:
     QHash<QString, std::shared_ptr<KRVCommand>> m_commandDic;

@@ -3,6 +3,7 @@
 #include "commands/core/KRVCommandManager.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "curves/KRVVertexes.h"
+#include "platform/Bundle.h"
 #include "platform/UndoManager.h"
 #include "resources/SectionFixtures.h"
 #include "shapes/KRVPolygon.h"
@@ -113,4 +114,104 @@ TEST(CommandManager, AMovedRectangleBecomesAClosedPolygonThroughItsPoints)
     EXPECT_EQ(polygon->fillColor(), KRVFill(pf::Color::blueColor()));
     EXPECT_EQ(polygon->sectionItem(), doc.section);
     EXPECT_EQ(polygon->realBounds().size.width, 14);
+}
+
+TEST(CommandManager, IconsFallBackToPeace)
+{
+    const QImage peace = pf::Bundle::image(QStringLiteral("Peace"));
+    ASSERT_FALSE(peace.isNull()) << "the bundle has the stand-in icon";
+    KRVCommandManager manager;
+    manager.setUpCommandFromArray({
+        QVariantMap{{"className", "KRVCommand"}, {"commandName", "named"}, {"iconName", "Peace"}},
+        QVariantMap{
+            {"className", "KRVCommand"}, {"commandName", "missing"}, {"iconName", "noSuchIcon"}},
+        QVariantMap{{"className", "KRVCommand"},
+                    {"commandName", "outside"},
+                    {"iconName", "../images/Peace"}},
+        QVariantMap{{"className", "KRVCommand"}, {"commandName", "none"}},
+    });
+    const struct {
+        const char* name;
+        const char* iconName;
+        bool hasIcon;
+    } rows[] = {
+        {"named", "Peace", true},
+        {"missing", "noSuchIcon", true},
+        {"outside", "../images/Peace", true},
+        {"none", nullptr, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto command = manager.commandFromName(QString::fromLatin1(row.name));
+        ASSERT_TRUE(command);
+        EXPECT_EQ(command->iconName(),
+                  row.iconName ? QString::fromLatin1(row.iconName) : QString());
+        if (row.hasIcon)
+            EXPECT_EQ(command->iconImage(), peace);
+        else
+            EXPECT_TRUE(command->iconImage().isNull());
+    }
+}
+
+// Every tool the program switches to by name is listed, under the class its name gives.
+TEST(CommandManager, TheBundleListNamesEveryToolTheProgramUses)
+{
+    QString error;
+    const QVariantList entries =
+        pf::Bundle::propertyList(QStringLiteral("commandClassList"), error).toList();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QHash<QString, QString> classOfName;
+    for (const QVariant& entry : entries)
+        classOfName.insert(entry.toMap().value("commandName").toString(),
+                           entry.toMap().value("className").toString());
+    EXPECT_EQ(classOfName.value("command"), QStringLiteral("KRVCommand"));
+    for (const char* name : {"arrangeShapes",
+                             "changeStringArrangement",
+                             "convertShapesToImage",
+                             "convertTextToLetters",
+                             "createSectionItem",
+                             "decreaseDecimalPlace",
+                             "editPolygonAddElement",
+                             "editPolygonClose",
+                             "editPolygonDivideElement",
+                             "editPolygonMoveElementByDistanceAndDirection",
+                             "editPolygonMoveElementByMouse",
+                             "editPolygonMoveElementByNumber",
+                             "editSplineAddElement",
+                             "editSplineDivideElement",
+                             "grabHandMoveViewOnOtherMouse",
+                             "horizontalOffsetDimStringLarger",
+                             "horizontalOffsetDimStringSmaller",
+                             "increaseDecimalPlace",
+                             "makeStringsLarger",
+                             "makeStringsSmaller",
+                             "measurement",
+                             "removeSectionItem",
+                             "rotateByMouse",
+                             "select",
+                             "selectAllShapes",
+                             "showAttachArrowPalette",
+                             "showDashItemEditPalette",
+                             "showDocumentValueEditPalette",
+                             "showFormItemEditPalette",
+                             "showGradientPanel",
+                             "showHatchItemEditPalette",
+                             "showLineWidthItemEditPalette",
+                             "showPartItemEditPalette",
+                             "showPredicatePalette",
+                             "showSectionItemEditPalette",
+                             "showShadowPanel",
+                             "showShortCutKeyEditPalette",
+                             "showStyleEditPalette",
+                             "showUserDefaultsPanel",
+                             "showValuesInAdvanceEditPalette",
+                             "verticalOffsetDimStringLarger",
+                             "verticalOffsetDimStringSmaller",
+                             "viewFitToPaperRect"}) {
+        SCOPED_TRACE(name);
+        const QString commandName = QString::fromLatin1(name);
+        EXPECT_EQ(classOfName.value(commandName),
+                  QStringLiteral("KRV") + commandName.front().toUpper() + commandName.mid(1) +
+                      QStringLiteral("Command"));
+    }
 }

@@ -1,8 +1,10 @@
-#include "app/KRVDocumentController.h"
-#include "../../resources/SectionFixtures.h"
+#include "CommandTestSupport.h"
 #include "app/KRVAppDelegate.h"
+#include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
+#include "platform/Alert.h"
+#include "platform/EventPump.h"
 #include "platform/NotificationCenter.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVSnappedPoints.h"
@@ -61,6 +63,7 @@ protected:
         QTest::qWait(30);
         return m_announced;
     }
+    int announcedSoFar() const { return m_announced; }
 
     KRVCommandManager manager;
     SectionDocument doc;
@@ -158,6 +161,159 @@ TEST_F(CommandSwitching, TheTabsAskForMouseMovesWhileTheToolWantsThem)
     app.mouseExitedFromTabView(&window.sectionTabView());
     EXPECT_FALSE(window.acceptsMouseMovedEvents());
     app.commandManager().setCurrentCommand(kept, nullptr);
+}
+
+// Tools chosen by name run in the view of the main window's shown tab.
+TEST_F(CommandSwitching, AnActionChosenByNameRunsInTheMainWindowsView)
+{
+    commandtest::RecordingView view{doc.section};
+    doc.section->tabViewItem()->setGraphicView(&view);
+    window.setCurrentTabViewItem(doc.section->tabViewItem());
+    KRVDocumentController& documents = KRVDocumentController::sharedDocumentController();
+    documents.setCurrentDocument(doc.document);
+    int runs = 0;
+    view.onRunStart = [&] { ++runs; };
+
+    manager.changeCurrentCommandFromName(QStringLiteral("plainTool"));
+    EXPECT_EQ(runs, 0) << "a tool that is no action waits for a mouse-down";
+    manager.changeCurrentCommandFromName(QStringLiteral("stayingAction"));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(manager.currentCommand(), tool("stayingAction"));
+    manager.actionCurrentCommandWithEvent(nullptr, &view);
+    EXPECT_EQ(runs, 2) << "and runs again on a mouse-down";
+
+    documents.setCurrentDocument(nullptr);
+    doc.section->tabViewItem()->setGraphicView(nullptr);
+}
+
+using commandtest::ProbeTool;
+
+// The new tool is asked and prepared and the windows fitted to it before the old tool is
+// told to leave; only then is the new one current.
+TEST_F(CommandSwitching, TheNewToolIsPreparedBeforeTheOldOneLeaves)
+{
+    std::vector<std::string> log;
+    auto first = std::make_shared<ProbeTool>(&log, "first");
+    auto second = std::make_shared<ProbeTool>(&log, "second");
+    first->setCommandCursor(QCursor(Qt::CrossCursor));
+    second->setCommandCursor(QCursor(Qt::PointingHandCursor));
+    manager.setCurrentCommand(first, nullptr);
+    ASSERT_EQ(announced(), 1);
+
+    log.clear();
+    second->onWillBecome = [&] { EXPECT_EQ(windowCursor(), Qt::CrossCursor) << "not fitted yet"; };
+    first->onWillLeave = [&] {
+        EXPECT_EQ(windowCursor(), Qt::PointingHandCursor) << "fitted to the new tool";
+        EXPECT_EQ(manager.currentCommand(), first) << "still current";
+    };
+    manager.setCurrentCommand(second, nullptr);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"second accept", "second will become", "first will leave"}));
+    EXPECT_EQ(manager.currentCommand(), second);
+    EXPECT_EQ(announced(), 2);
+
+    log.clear();
+    first->accepts = false;
+    manager.setCurrentCommand(first, nullptr);
+    EXPECT_EQ(log, std::vector<std::string>{"first accept"});
+    EXPECT_EQ(manager.currentCommand(), second) << "a refusal keeps the old tool";
+    EXPECT_EQ(windowCursor(), Qt::PointingHandCursor);
+    EXPECT_EQ(announced(), 2);
+
+    log.clear();
+    second->onWillBecome = nullptr;
+    manager.setCurrentCommand(second, nullptr);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"second accept", "second will become", "second will leave"}))
+        << "the current tool chosen again is switched to itself";
+    EXPECT_EQ(announced(), 3);
+}
+
+// A switch made while a gesture is tracked is announced after the gesture, however long it
+// takes, not from inside the tracking loop's waits.
+TEST_F(CommandSwitching, ASwitchDuringAGestureIsAnnouncedAfterIt)
+{
+    auto other = std::make_shared<ProbeTool>();
+    ProbeTool tracking;
+    int announcedInside = -1;
+    tracking.work = [&](const pf::Event*, KRVDrawingView*) {
+        manager.setCurrentCommand(other, nullptr);
+        for (int wait = 0; wait < 3; ++wait)
+            EXPECT_FALSE(
+                pf::EventPump::shared().nextEventMatchingMask(tracking.createCommandMask(), 0.02));
+        announcedInside = announcedSoFar();
+    };
+    tracking.actionCommandWithEvent(nullptr, nullptr);
+    EXPECT_EQ(announcedInside, 0);
+    EXPECT_EQ(announced(), 1);
+}
+
+// Tools of tag 99 or less edit the current layer: a mouse-down does not run them on a locked
+// one but tells so. Context menus run the current tool whatever the layer.
+TEST(LockedLayer, ToolsThatEditTheLayerDoNotRunOnALockedOne)
+{
+    const struct {
+        const char* name;
+        long tag;
+        int currentLayer; // -1: none
+        bool editable;
+        bool fromContextMenu;
+        bool runs;
+    } rows[] = {
+        {"tag 99 on a locked layer", 99, 0, false, false, false},
+        {"tag 0 on a locked layer", 0, 0, false, false, false},
+        {"tag 100 on a locked layer", 100, 0, false, false, true},
+        {"tag 99 on an editable layer", 99, 0, true, false, true},
+        {"tag 99 with no current layer", 99, -1, false, false, true},
+        {"tag 100 with no current layer", 100, -1, false, false, true},
+        {"tag 99 from a context menu", 99, 0, false, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        commandtest::ViewDocument doc;
+        doc.layers[0]->setIsEditable(row.editable);
+        doc.general->layerManager()->setCurrentLayerItemIndex(row.currentLayer);
+        KRVCommandManager manager;
+        auto tool = std::make_shared<ProbeTool>();
+        tool->setCommandTag(row.tag);
+        manager.setCurrentCommand(tool, nullptr);
+
+        std::vector<pf::Alert> alerts;
+        const pf::AlertPresenterScope presenter([&](const pf::Alert& alert) {
+            alerts.push_back(alert);
+            return pf::Alert::FirstButtonReturn;
+        });
+        if (row.fromContextMenu)
+            manager.actionCurrentCommandFromContextMenuWithEvent(nullptr, &doc.view);
+        else
+            manager.actionCurrentCommandWithEvent(nullptr, &doc.view);
+        EXPECT_EQ(tool->runs, row.runs ? 1 : 0);
+        ASSERT_EQ(alerts.size(), row.runs ? 0u : 1u);
+        if (!alerts.empty()) {
+            EXPECT_EQ(alerts[0].messageText, QStringLiteral("Alert"));
+            EXPECT_EQ(alerts[0].informativeText, QStringLiteral("Current layer is unEditable!"));
+            EXPECT_EQ(alerts[0].buttons, QStringList{QStringLiteral("OK")});
+        }
+    }
+}
+
+TEST(LockedLayer, WithoutACurrentToolOrViewNothingIsAsked)
+{
+    commandtest::ViewDocument doc;
+    doc.layers[0]->setIsEditable(false);
+    int alerts = 0;
+    const pf::AlertPresenterScope presenter([&](const pf::Alert&) {
+        ++alerts;
+        return pf::Alert::FirstButtonReturn;
+    });
+    KRVCommandManager manager;
+    manager.actionCurrentCommandWithEvent(nullptr, &doc.view);
+    auto tool = std::make_shared<ProbeTool>();
+    tool->setCommandTag(1);
+    manager.setCurrentCommand(tool, nullptr);
+    manager.actionCurrentCommandWithEvent(nullptr, nullptr);
+    EXPECT_EQ(tool->runs, 1) << "no view, no layer to guard";
+    EXPECT_EQ(alerts, 0);
 }
 
 } // namespace

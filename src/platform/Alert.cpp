@@ -1,0 +1,45 @@
+#include "platform/Alert.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace pf {
+
+namespace {
+
+int messageBoxAlert(const Alert& alert)
+{
+    QMessageBox box;
+    box.setText(alert.messageText);
+    box.setInformativeText(alert.informativeText);
+    const QStringList buttons =
+        alert.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : alert.buttons;
+    QList<QAbstractButton*> made;
+    for (const QString& title : buttons)
+        made.append(box.addButton(title, QMessageBox::AcceptRole));
+    box.setDefaultButton(static_cast<QPushButton*>(made.front()));
+    box.exec();
+    const qsizetype index = made.indexOf(box.clickedButton());
+    return Alert::FirstButtonReturn + int(qMax<qsizetype>(0, index));
+}
+
+Alert::Presenter& alertPresenter()
+{
+    static Alert::Presenter presenter;
+    return presenter;
+}
+
+} // namespace
+
+int Alert::runModal() const
+{
+    const Presenter& presenter = alertPresenter();
+    return presenter ? presenter(*this) : messageBoxAlert(*this);
+}
+
+Alert::Presenter Alert::setPresenter(Presenter presenter)
+{
+    return std::exchange(alertPresenter(), std::move(presenter));
+}
+
+} // namespace pf

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace pf {
+
+// A modal alert: a message, an informative text below it and its buttons, the first the
+// default. runModal answers FirstButtonReturn for the first button, + 1 for each further one.
+//
+// Everything that alerts goes through the presenter, a message box by default; tests and
+// headless runs put one in its place that answers without a window.
+struct Alert {
+    static constexpr int FirstButtonReturn = 1000;
+
+    QString messageText;
+    QString informativeText;
+    QStringList buttons;
+
+    int runModal() const;
+
+    using Presenter = std::function<int(const Alert&)>;
+    // Puts the presenter in place (an empty one restores the message box) and answers the
+    // one it replaces.
+    static Presenter setPresenter(Presenter presenter);
+};
+
+// Puts a presenter in place for its lifetime.
+class AlertPresenterScope {
+public:
+    explicit AlertPresenterScope(Alert::Presenter presenter)
+        : m_previous(Alert::setPresenter(std::move(presenter)))
+    {
+    }
+    ~AlertPresenterScope() { Alert::setPresenter(std::move(m_previous)); }
+    AlertPresenterScope(const AlertPresenterScope&) = delete;
+    AlertPresenterScope& operator=(const AlertPresenterScope&) = delete;
+
+private:
+    Alert::Presenter m_previous;
+};
+
+} // namespace pf

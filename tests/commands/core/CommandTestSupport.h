@@ -1,0 +1,139 @@
+#pragma once
+
+#include "../../resources/SectionFixtures.h"
+#include "commands/core/KRVCommand.h"
+#include "platform/EventPump.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSelectManager.h"
+#include "view/KRVTabViewItem.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace commandtest {
+
+// A graphic view of a section that keeps what tools ask of it: the events handed back, the
+// rubber-band timer, the highlight path and the redraws. onRunStart is called when a run
+// looks at the timer, which a run does first.
+class RecordingView : public KRVDrawingView {
+public:
+    explicit RecordingView(std::shared_ptr<KRVSectionItem> section) : m_section(std::move(section))
+    {
+    }
+
+    Kind drawingViewKind() const override { return Kind::Graphic; }
+    std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
+    double zoomFactor() const override { return m_section->tabViewItem()->zoomFactor(); }
+    KRVSelectManager* selectManager() const override { return &m_selection; }
+    void setNeedsDisplayInRect(NSRect rect) override { repaints.push_back(rect); }
+
+    bool isTimerDoing() const override
+    {
+        if (onRunStart)
+            onRunStart();
+        return timerDoing;
+    }
+    void stopTimerToDrawRubberBandRect() override { timerDoing = false; }
+    void setHighlightPath(const std::optional<pf::BezierPath>& path) override
+    {
+        if (!path)
+            ++highlightClears;
+    }
+
+    void rightMouseDown(const pf::Event&) override { handedBack.push_back("right down"); }
+    void keyDown(const pf::Event& event) override
+    {
+        handedBack.push_back("key " + event.characters.toStdString());
+    }
+    void scrollWheel(const pf::Event&) override { handedBack.push_back("wheel"); }
+    void magnifyWithEvent(const pf::Event&) override { handedBack.push_back("magnify"); }
+    void beginGestureWithEvent(const pf::Event&) override { handedBack.push_back("begin"); }
+    void endGestureWithEvent(const pf::Event&) override { handedBack.push_back("end"); }
+    void occurPeriodicEventsIfNeeded(const pf::Event&, NSPoint) override
+    {
+        handedBack.push_back("position");
+    }
+    void doAutoscrollEvent() override { handedBack.push_back("autoscroll"); }
+    void stopPeriodicEvents() override { handedBack.push_back("stop periodic"); }
+
+    bool timerDoing = false;
+    int highlightClears = 0;
+    std::vector<std::string> handedBack;
+    std::vector<NSRect> repaints;
+    std::function<void()> onRunStart;
+
+private:
+    std::shared_ptr<KRVSectionItem> m_section;
+    mutable KRVSelectManager m_selection{this};
+};
+
+// A tool whose hooks and work are the test's.
+class ProbeTool : public KRVCommand {
+public:
+    explicit ProbeTool(std::vector<std::string>* log = nullptr, std::string name = {})
+        : m_log(log), m_name(std::move(name))
+    {
+    }
+
+    bool acceptCurrentCommandAtView(KRVDrawingView*) override
+    {
+        note("accept");
+        return accepts;
+    }
+    void willBecomeCurrentCommandAtView(KRVDrawingView*) override
+    {
+        note("will become");
+        if (onWillBecome)
+            onWillBecome();
+    }
+    void willLeaveCurrentCommandAtView(KRVDrawingView*) override
+    {
+        note("will leave");
+        if (onWillLeave)
+            onWillLeave();
+    }
+
+    bool accepts = true;
+    int runs = 0;
+    std::function<void()> onWillBecome;
+    std::function<void()> onWillLeave;
+    std::function<void(const pf::Event*, KRVDrawingView*)> work;
+
+protected:
+    void actionInternalCommandMethodWithEvent(const pf::Event* event, KRVDrawingView* view) override
+    {
+        ++runs;
+        note("run");
+        if (work)
+            work(event, view);
+    }
+
+private:
+    void note(const char* what)
+    {
+        if (m_log)
+            m_log->push_back(m_name + " " + what);
+    }
+
+    std::vector<std::string>* m_log;
+    std::string m_name;
+};
+
+// A document with a window controller, one layer (current) and a view of its section.
+struct ViewDocument : SectionDocument {
+    KRVDrawWindowController window;
+    std::vector<std::shared_ptr<KRVLayerItem>> layers = addLayers({"L"});
+    RecordingView view{section};
+
+    ViewDocument()
+    {
+        general->setDrawWindowController(&window);
+        general->layerManager()->setCurrentLayerItemIndex(0);
+    }
+    ~ViewDocument() { general->setDrawWindowController(nullptr); }
+};
+
+} // namespace commandtest
