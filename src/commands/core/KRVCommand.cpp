@@ -1,5 +1,6 @@
 #include "commands/core/KRVCommand.h"
 
+#include "annotations/KRVLetter.h"
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "commands/core/KRVCommandManager.h"
@@ -247,6 +248,16 @@ void KRVCommand::applyPropertiesToShapes(const std::vector<std::shared_ptr<KRVSh
         shape->setSectionItem(source.sectionItem());
         shape->applyProperties(KRVShape::keysForAttributeProperties(), source);
         shape->makeRealBounds();
+    }
+    // A text's colour is its stroke colour; the outlines made from it are filled in it.
+    if (dynamic_cast<const KRVLetter*>(&source)) {
+        for (const std::shared_ptr<KRVShape>& shape : shapes) {
+            if (!shape)
+                continue;
+            const std::optional<pf::Color> color = source.strokeColor();
+            shape->setFillColor(color ? KRVFill(*color) : KRVFill());
+            shape->setStrokeColor(std::nullopt);
+        }
     }
 }
 

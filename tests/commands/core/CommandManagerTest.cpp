@@ -1,3 +1,4 @@
+#include "annotations/KRVLetter.h"
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
@@ -88,6 +89,24 @@ TEST(CommandManager, AttributesAreAppliedWithoutUndo)
     EXPECT_EQ(target->fillColor(), KRVFill(pf::Color::redColor()));
     EXPECT_EQ(target->strokeColor(), pf::Color::greenColor());
     EXPECT_EQ(target->realBounds().size.width, 10) << "bounds remade";
+}
+
+TEST(CommandManager, OutlinesOfATextAreFilledInItsColour)
+{
+    SectionDocument doc;
+    auto source = std::make_shared<KRVLetter>();
+    source->setSectionItem(doc.section);
+    auto target = std::make_shared<KRVRectangle>();
+    {
+        const pf::UndoRegistrationPause pause(&doc.undo());
+        source->setStrokeColor(pf::Color::redColor());
+        target->setStrokeColor(pf::Color::greenColor());
+    }
+    KRVCommand command;
+    command.setDocument(doc.document);
+    command.applyPropertiesToShapes({target}, *source);
+    EXPECT_EQ(target->fillColor(), KRVFill(pf::Color::redColor()));
+    EXPECT_EQ(target->strokeColor(), std::nullopt);
 }
 
 TEST(CommandManager, AMovedRectangleBecomesAClosedPolygonThroughItsPoints)
