@@ -186,7 +186,7 @@ public:
     // definition (partItemParent); setting one drops the other. While it is a child
     // (isChild) it reaches its section and layer through that owner.
     std::shared_ptr<KRVSectionItem> sectionItem() const;
-    void setSectionItem(const std::shared_ptr<KRVSectionItem>& sectionItem);
+    virtual void setSectionItem(const std::shared_ptr<KRVSectionItem>& sectionItem);
     std::shared_ptr<KRVShape> parents() const { return m_parent.lock(); }
     void setParents(const std::shared_ptr<KRVShape>& parent);
     std::shared_ptr<KRVPartItem> partItemParent() const { return m_partItemParent.lock(); }
