@@ -119,6 +119,9 @@ public:
     // The lines and supports, the arrowheads in the normal condition (grown by 1 in width and
     // height), and the placed text when shown.
     void makeRealBounds() override;
+    // The bounds on the display grown by max(1, 1 / zoom) and six points at 1 / zoom: room for
+    // the text frames and the arrowheads' strokes.
+    NSRect drawingBounds() const override;
     void drawInView(const KRVDrawingOptions& options, float ratio) override;
     void drawStringInView(const KRVDrawingOptions& options, float ratio);
 

@@ -10,12 +10,15 @@
 #include "geometry/KRVTransformHelpers.h"
 #include "platform/GraphicsContext.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
 #include "view/KRVDrawingView.h"
+#include "view/KRVTabViewItem.h"
 
 #include <QRectF>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -64,6 +67,15 @@ void KRVDimension::makeRealBounds()
     }
     bounds.origin.z = 0;
     setRealBounds(bounds);
+}
+
+NSRect KRVDimension::drawingBounds() const
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
+    const double recipZoom = tab && tab->zoomFactor() != 0 ? tab->recipZoom() : 1.0;
+    const double margin = std::max(1.0, recipZoom) + 6 * recipZoom * KRVMillimetresPerPoint;
+    return KRVInsetDisplayRect(bounds(), -margin, -margin);
 }
 
 void KRVDimension::strokeArrow(std::optional<pf::BezierPath> path, int fillDrawStyle, double width,

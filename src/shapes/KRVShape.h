@@ -373,7 +373,7 @@ public:
     // The display area the drawing can touch: the bounds grown by the shadow's offset, blur
     // and 1 when the shape has a shadow, otherwise by 4 / zoom and half the line width in
     // points (zoom 1 outside a section).
-    NSRect drawingBounds() const;
+    virtual NSRect drawingBounds() const;
 
     // Caches.
     const std::optional<pf::BezierPath>& drawPath() const { return m_drawPath; }
