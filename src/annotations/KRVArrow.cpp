@@ -14,7 +14,7 @@ const double arrowOffset = KRVWidenedFloat(1.76f);
 constexpr double triangleLength = 7.5;
 constexpr double triangleHalfWidth = 1.25;
 constexpr double markSide = 2.5;
-// The control distance of the graphic arrows' round pieces, a fraction of the width.
+// The control distance of the graphic arrows' round ends, a fraction of the width.
 constexpr double graphicArrowRoundness = 0.6666665;
 constexpr double graphicArrowPi = 3.141592653589793;
 
@@ -33,7 +33,7 @@ QRectF arrowMarkRect()
     return {-markSide / 2, -markSide / 2, markSide, markSide};
 }
 
-// A straight piece written as a cubic whose controls are its ends.
+// A straight segment written as a cubic whose controls are its ends.
 void straightCubicTo(pf::BezierPath& path, QPointF from, QPointF to)
 {
     path.curveToPoint(to, from, to);
