@@ -1,5 +1,6 @@
 #include "app/KRVAppDelegate.h"
 
+#include "annotations/KRVArrow.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommand.h"
@@ -62,6 +63,7 @@ KRVAppDelegate& KRVAppDelegate::sharedAppDelegate()
 KRVAppDelegate::KRVAppDelegate(pf::UserDefaults& defaults) : m_defaults(defaults)
 {
     setUpApplicationsManagers();
+    m_arrow = std::make_unique<KRVArrow>();
     setUpBezierPathDefault();
     createMarkerPaths();
 }

@@ -16,6 +16,7 @@ class KRVCommand;
 class KRVCommandManager;
 class KRVDocument;
 class KRVGeneralManager;
+class KRVArrow;
 class KRVGradientManager;
 class KRVPanelManager;
 class KRVSectionTabView;
@@ -33,10 +34,10 @@ inline const QString KRVShapesPboardType = QStringLiteral("ShapesPboard");
 //
 // Start-up, in order: the table of registered defaults goes into the user defaults before
 // anything reads one (initializeUserDefault); the delegate is made (the application-wide
-// managers, the path defaults, the marker figures, the scratch transforms, empty caches);
-// applicationWillFinishLaunching reads the application defaults and makes the shared command
-// panel; applicationDidFinishLaunching makes "select" the current tool and settles the system
-// version. applicationWillTerminate records the shown panels, the short-cut keys and the
+// managers, the arrowhead library, the path defaults, the marker figures, the scratch transforms,
+// empty caches); applicationWillFinishLaunching reads the application defaults and makes the shared
+// command panel; applicationDidFinishLaunching makes "select" the current tool and settles the
+// system version. applicationWillTerminate records the shown panels, the short-cut keys and the
 // gradients, in that order, and nothing else.
 //
 // Point-marker figures. Markers and the marker pop-up draw from one fixed table of outlines,
@@ -134,6 +135,8 @@ public:
     // The application's gradient list, read from the user default "gradients" at start and
     // written back at shut-down.
     KRVGradientManager& gradientManager() { return *m_gradientManager; }
+    // The arrowhead library every dimension style draws from, made after the managers.
+    KRVArrow& arrow() { return *m_arrow; }
 
     // Tools are chosen by name from every place that offers them; a name not registered
     // beeps.
@@ -189,6 +192,7 @@ private:
     std::unique_ptr<KRVShortCutManager> m_shortCutManager;
     std::unique_ptr<KRVPanelManager> m_panelManager;
     std::unique_ptr<KRVGradientManager> m_gradientManager;
+    std::unique_ptr<KRVArrow> m_arrow;
 
     std::shared_ptr<KRVGeneralManager> m_importGeneral;
     // Index = marker code; entry 0 stays empty.

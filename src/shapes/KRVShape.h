@@ -186,7 +186,7 @@ public:
     // definition (partItemParent); setting one drops the other. While it is a child
     // (isChild) it reaches its section and layer through that owner.
     std::shared_ptr<KRVSectionItem> sectionItem() const;
-    void setSectionItem(const std::shared_ptr<KRVSectionItem>& sectionItem);
+    virtual void setSectionItem(const std::shared_ptr<KRVSectionItem>& sectionItem);
     std::shared_ptr<KRVShape> parents() const { return m_parent.lock(); }
     void setParents(const std::shared_ptr<KRVShape>& parent);
     std::shared_ptr<KRVPartItem> partItemParent() const { return m_partItemParent.lock(); }
@@ -374,7 +374,7 @@ public:
     // The display area the drawing can touch: the bounds grown by the shadow's offset, blur
     // and 1 when the shape has a shadow, otherwise by 4 / zoom and half the line width in
     // points (zoom 1 outside a section).
-    NSRect drawingBounds() const;
+    virtual NSRect drawingBounds() const;
 
     // Caches.
     const std::optional<pf::BezierPath>& drawPath() const { return m_drawPath; }

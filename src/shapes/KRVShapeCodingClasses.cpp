@@ -1,5 +1,6 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
+#include "annotations/KRVDimensionStyle.h"
 #include "annotations/KRVLetter.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
@@ -34,4 +35,6 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     // The definitions that parts place, and that own the shapes placed.
     classes.add<KRVPartItem>(KRVPartItem::className());
     classes.add<KRVLetter>(KRVLetter::className());
+    // The style a dimension stores inside itself.
+    classes.add<KRVDimensionStyle>(KRVDimensionStyle::className());
 }

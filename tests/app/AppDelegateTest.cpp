@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "../resources/SectionFixtures.h"
+#include "annotations/KRVArrow.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
 #include "platform/Bundle.h"
@@ -97,6 +98,14 @@ TEST(AppDelegateLaunch, MissingOrBrokenApplicationDefaultsLeaveNone)
     app->initAppDefault();
     EXPECT_TRUE(app->applicationDefault().isEmpty()) << "unreadable";
     pf::Bundle::setDirectory(QStringLiteral(TRALM_SOURCE_DIR "/bundle"));
+}
+
+TEST(AppDelegateArrows, DelegateKeepsOneArrowheadLibrary)
+{
+    KRVAppDelegate& app = KRVAppDelegate::sharedAppDelegate();
+    EXPECT_EQ(&app.arrow(), &app.arrow());
+    EXPECT_TRUE(app.arrow().bezierPathFromOrigin({0, 0}, 0, 1, 6));
+    EXPECT_FALSE(app.arrow().bezierPathFromOrigin({0, 0}, 0, 1, 12));
 }
 
 TEST(AppDelegateMarkers, CodesOutsideTheTableHaveNoFigure)

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "annotations/KRVShapeWithString.h"
+#include "platform/AffineTransform.h"
+
+#include <memory>
+#include <optional>
+
+class KRVDimensionStyle;
+
+// Makes a new style of a dimension kind's style class.
+using KRVDimensionStyleClass = std::shared_ptr<KRVDimensionStyle> (*)();
+
+// The base of every annotation that measures or labels something with one line of text:
+// straight, angle, radius and diameter dimensions, leader notes and balloons. The kinds give
+// the geometry through the hooks (styleClass down to the arrow paths); this class places,
+// caches, draws and hit-tests the text, computes the bounds, moves, copies and archives.
+//
+// The text is the measured value formatted by the style (dimensionString) or, with
+// isNumberString, the user's numberString. It is laid out in a local frame that
+// transformPoint gives (origin and direction): following the line (isFollowingLine), it sits
+// at one of nine arrangements around a dimension line from x 0 (end 1) to distance (end 2);
+// free, it is placed around its origin by its placement code, the kind answering numOrigin
+// and stringAngle as the frame. A free text whose origin was never set (numOrigin still the
+// far point) is left out of the bounds, the drawing and the hit tests until it gets one.
+//
+// strSpaceWidth and strSpaceHeight are paper lengths, times the section's scale factor where
+// used (0 without a section).
+//
+// Caches: the measured size (zero: not measured), the text rectangle (zero: not computed) and
+// the text transform. The setters follow the text base's rule: inverse registered on a change,
+// refresh only while undoing or redoing.
+class KRVDimension : public KRVShapeWithString {
+    PF_KEY_VALUE_CODING
+public:
+    // Arrangement 8, following, measured text, a dimension without hatch or fill, no style,
+    // text origin at the far point.
+    KRVDimension();
+    ~KRVDimension() override;
+
+    // Hooks of the kinds; the base answers nothing.
+    virtual KRVDimensionStyleClass styleClass() const;
+    virtual QString dimensionString() const { return QString(); }
+    virtual double distance() const { return 0; }
+    // Origin and direction (degrees) of the text frame; the base leaves both untouched.
+    virtual void transformPoint(NSPoint& point, double& angle) const;
+    virtual std::optional<pf::BezierPath> dimensionPath() { return std::nullopt; }
+    virtual std::optional<pf::BezierPath> supportPaths() { return std::nullopt; }
+    virtual std::optional<pf::BezierPath> support1Path() { return std::nullopt; }
+    virtual std::optional<pf::BezierPath> support2Path() { return std::nullopt; }
+    // Arrowhead 1 or 2 placed and scaled, its fill-draw style written to code.
+    virtual std::optional<pf::BezierPath> arrow1pathWithCode(int& code, double scaleFactor);
+    virtual std::optional<pf::BezierPath> arrow2pathWithCode(int& code, double scaleFactor);
+    // The lower-left corner of a following text of the size in the text frame (see the grid
+    // in the source).
+    virtual NSPoint drawPointFromDistance(double distance, KRVSize size, int arrange);
+
+    // The style, owned; the setter leaves the style's dimension as it is.
+    const std::shared_ptr<KRVDimensionStyle>& dimensionStyle() const { return m_style; }
+    void setDimensionStyle(std::shared_ptr<KRVDimensionStyle> style) { m_style = std::move(style); }
+    QString styleName() const;
+
+    // Undoable (see the class comment).
+    bool isNumberString() const { return flag(isNumberStringFlag); }
+    // Switching on without a user text first takes the measured text as the user's.
+    void setIsNumberString(bool on);
+    bool isNumberStringValue() const { return isNumberString(); }
+    void setIsNumberStringValue(bool on) { setIsNumberString(on); }
+    bool isFollowingLine() const { return flag(isFollowingLineFlag); }
+    // Switching on from off sets the placement to 1 first.
+    void setIsFollowingLine(bool on);
+    // Kept modulo 16.
+    int stringArrangement() const { return static_cast<int>(flagField(stringArrangementShift, 4)); }
+    void setStringArrangement(int arrangement);
+    KRVPoint numOrigin() const { return m_numOrigin; }
+    void setNumOrigin(KRVPoint origin);
+    QString numOriginValue() const;
+    void setNumOriginValue(const QString& text);
+    // The very string held does nothing; equal text is stored without an undo step.
+    const QString& numberString() const { return m_numberString; }
+    void setNumberString(const QString& text);
+    double strSpaceWidth() const { return m_strSpaceWidth; }
+    void setStrSpaceWidth(double width);
+    double strSpaceHeight() const { return m_strSpaceHeight; }
+    void setStrSpaceHeight(double height);
+    bool isReversed() const { return m_isReversed; }
+    void setIsReversed(bool on) { m_isReversed = on; }
+
+    // The text shown: the user's with isNumberString, else the measured one.
+    QString currentString() const;
+    // Cached; the zero size (not cached) without a text.
+    KRVSize currentStringSize();
+    void setCurrentStringSize(KRVSize size) { m_currentStringSize = size; }
+    // The text rectangle in the text frame, cached; the zero rect without a text.
+    KRVRect currentStringRect();
+    void setCurrentStringRect(KRVRect rect) { m_currentStringRect = rect; }
+    QVariant currentStringRectValue() const { return QVariant::fromValue(m_currentStringRect); }
+    void setCurrentStringRectValue(const QVariant& value);
+    KRVRect stringRect() override { return currentStringRect(); }
+    // Text frame to section coordinates: a turn by the frame's angle, then a move to its origin.
+    const pf::AffineTransform& currentStringTransform();
+    void setCurrentStringTransform(std::optional<pf::AffineTransform> transform)
+    {
+        m_currentStringTransform = std::move(transform);
+    }
+    // The text rectangle's bounds in the section; the zero rect without a placed text.
+    KRVRect currentStringBounds();
+    // Whether the text has a place: it follows the line or its free origin is set.
+    bool hasStringPlace() const;
+    // The free origin and angle that show the text where the following placement puts it now.
+    void makeNumOrigin(KRVPoint& origin, double& angle);
+    bool isDrawBackGround() const { return isFollowingLine() && stringArrangement() == 5; }
+
+    void clearCacheValue() override;
+    void clearCacheStringRect() override;
+    void clearCacheStringSize() override { m_currentStringSize = {}; }
+    void clearCacheTransform() override { m_currentStringTransform.reset(); }
+
+    // The lines and supports, the arrowheads in the normal condition (grown by 1 in width and
+    // height), and the placed text when shown.
+    void makeRealBounds() override;
+    // The bounds on the display grown by max(1, 1 / zoom) and six points at 1 / zoom: room for
+    // the text frames and the arrowheads' strokes.
+    NSRect drawingBounds() const override;
+    void drawInView(const KRVDrawingOptions& options, float ratio) override;
+    void drawStringInView(const KRVDrawingOptions& options, float ratio);
+
+    bool isUnderPoint(KRVPoint point, double range) override;
+    bool isStringRectUnderPoint(KRVPoint point, double range);
+    bool isStringRectOverRect(KRVRect rect);
+    bool isElementOverRect(KRVRect rect) override;
+    bool isElementUnderPoint(KRVPoint point, double range, QVariantMap& record) override;
+
+    // Moves the four points and a set text origin; undoable.
+    void moveBySize(KRVSize delta) override;
+    // Whole when the rect holds the bounds; else the points in the rect (the text origin
+    // stays). Undoable only when something moved: the undo moves back those very points.
+    long moveElementBySize(KRVSize delta, KRVRect rect) override;
+    // Maps a free text's origin and baseline, scaling its font by the baseline's stretch (a
+    // text of zero width keeps its size); written directly. The kinds map their own points.
+    void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+
+    std::optional<pf::BezierPath> bezierPathWithSection();
+
+    // Observes the section's coordinate changes from then on.
+    void setSectionItem(const std::shared_ptr<KRVSectionItem>& section) override;
+
+    // A beep, and the palette of the active window puts the field back; nothing changes.
+    void setNilValueForKey(const QString& key) override;
+
+    // Copy list: "numberString", "numOriginValue", "strSpaceWidth", "strSpaceHeight",
+    // "currentStringRectValue". Edit list: the palettes' and the named styles' keys.
+    static QStringList keysForCopyProperties();
+    static QStringList keysForEditProperties();
+    // The text base's copy, this class's copy list, and a copy of the style attached to it.
+    std::shared_ptr<KRVShape> copy() const override;
+
+    QStringList classHierarchyForCoder() const override;
+    // After the text base's keys: "dim_style" (the style object), "dim_str", "dim_str_origin"
+    // ("{x, y, z}"), "dim_str_width_space" and "dim_str_height_space" (32-bit floats).
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+private:
+    // The flag bits a dimension sets over the text base's.
+    void fitFlagsToDimension();
+    void refreshTextIfReplaying(bool clearSize);
+    // Moves the points of the indexes; undoable by the opposite move of the same points.
+    void movePointsBySize(const QList<int>& indexes, KRVSize delta);
+    void strokeArrow(std::optional<pf::BezierPath> path, int fillDrawStyle, double width,
+                     const std::optional<pf::Color>& stroke, const pf::Color& background);
+
+    std::shared_ptr<KRVDimensionStyle> m_style;
+    QString m_numberString;
+    KRVPoint m_numOrigin = KRVNoPoint;
+    double m_strSpaceWidth = 0;
+    double m_strSpaceHeight = 0;
+    bool m_isReversed = false;
+    KRVRect m_currentStringRect;
+    KRVSize m_currentStringSize;
+    std::optional<pf::AffineTransform> m_currentStringTransform;
+    std::weak_ptr<KRVSectionItem> m_observedSection;
+};
