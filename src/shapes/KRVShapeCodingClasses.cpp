@@ -1,6 +1,7 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
 #include "annotations/KRVLetter.h"
+#include "annotations/KRVText.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
 #include "platform/Coding.h"
@@ -34,4 +35,7 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     // The definitions that parts place, and that own the shapes placed.
     classes.add<KRVPartItem>(KRVPartItem::className());
     classes.add<KRVLetter>(KRVLetter::className());
+    // A text area reads its rich text as a storage object of its own.
+    classes.add<KRVText>(KRVText::className());
+    classes.add<pf::TextStorage>(pf::TextStorage::className());
 }
