@@ -20,7 +20,7 @@ constexpr double longestAreaLine = 1e6;
 constexpr double areaDepthTolerance = 1e-6;
 
 // Fonts are resolved for this device, whose 72 dots an inch make a point one unit of layout.
-const QImage& pointDevice()
+const QImage& areaPointDevice()
 {
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -31,7 +31,7 @@ const QImage& pointDevice()
     return device;
 }
 
-qsizetype paragraphEndLength(const QString& text, qsizetype index)
+qsizetype areaParagraphEndLength(const QString& text, qsizetype index)
 {
     const QChar c = text.at(index);
     if (c == QLatin1Char('\r'))
@@ -42,7 +42,7 @@ qsizetype paragraphEndLength(const QString& text, qsizetype index)
 QTextCharFormat areaCharFormat(const pf::TextAttributes& attributes)
 {
     QTextCharFormat format;
-    format.setFont(QFont(KRVTextAreaLayout::fontForAttributes(attributes), &pointDevice()));
+    format.setFont(QFont(KRVTextAreaLayout::fontForAttributes(attributes), &areaPointDevice()));
     if (attributes.foregroundColor)
         format.setForeground(attributes.foregroundColor->toQColor());
     return format;
@@ -69,7 +69,10 @@ struct AreaGlyphFont {
     double descent = 0;
 };
 
-// The raw font a run's characters are drawn from in vertical text, kept by attributes.
+// The raw font a run's characters are drawn from in vertical text, kept by attributes. A text
+// of many sizes starts the list again rather than letting it grow without end.
+constexpr qsizetype mostAreaGlyphFonts = 256;
+
 const AreaGlyphFont& areaGlyphFont(const pf::TextAttributes& attributes)
 {
     static QHash<QString, AreaGlyphFont> fonts;
@@ -78,9 +81,11 @@ const AreaGlyphFont& areaGlyphFont(const pf::TextAttributes& attributes)
                         QString::number(attributes.expansion, 'g', 17);
     auto it = fonts.find(key);
     if (it == fonts.end()) {
+        if (fonts.size() >= mostAreaGlyphFonts)
+            fonts.clear();
         AreaGlyphFont entry;
         entry.font = QRawFont::fromFont(
-            QFont(KRVTextAreaLayout::fontForAttributes(attributes), &pointDevice()));
+            QFont(KRVTextAreaLayout::fontForAttributes(attributes), &areaPointDevice()));
         entry.ascent = entry.font.ascent();
         entry.descent = entry.font.descent();
         it = fonts.insert(key, entry);
@@ -142,15 +147,15 @@ KRVTextAreaLayout::KRVTextAreaLayout(const pf::TextStorage& storage, bool vertic
     while (start < total) {
         qsizetype end = start;
         qsizetype endLength = 0;
-        while (end < total && (endLength = paragraphEndLength(m_text, end)) == 0)
+        while (end < total && (endLength = areaParagraphEndLength(m_text, end)) == 0)
             ++end;
 
         Paragraph paragraph;
         paragraph.location = start;
         paragraph.firstFragment = qsizetype(m_fragments.size());
-        const QFont base(fontForAttributes(storage.attributesAtIndex(start)), &pointDevice());
+        const QFont base(fontForAttributes(storage.attributesAtIndex(start)), &areaPointDevice());
         paragraph.layout =
-            std::make_unique<QTextLayout>(m_text.mid(start, end - start), base, &pointDevice());
+            std::make_unique<QTextLayout>(m_text.mid(start, end - start), base, &areaPointDevice());
         paragraph.layout->setTextOption(option);
         paragraph.layout->setCacheEnabled(true);
 
