@@ -1,9 +1,14 @@
+// Text areas: a 100,000-character area of Latin and Japanese text in three fonts, laid out
+// and measured (natural size and whether it all fits), drawn, and turned into one-line texts,
+// set horizontally and vertically.
+//
 // Measuring and drawing 10,000 one-line texts, with the text attributes each keeps (the font
 // looked up once) and with them worked out again for every text, as after a change of the
 // sheet's settings. Texts are Latin and Japanese, a tenth of them set vertically and a fifth
 // turned, drawn into a 1920 × 1080 image at four pixels a millimetre.
 
 #include "annotations/KRVLetter.h"
+#include "annotations/KRVText.h"
 #include "platform/GraphicsContext.h"
 #include "resources/SectionFixtures.h"
 #include "shapes/KRVDrawingOptions.h"
@@ -102,5 +107,105 @@ void BM_DrawLetters(benchmark::State& state)
     state.SetLabel(cached ? "cached attributes" : "attributes worked out each time");
 }
 BENCHMARK(BM_DrawLetters)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+constexpr qsizetype areaCharacterCount = 100000;
+
+struct AreaSheet {
+    SectionDocument document;
+    std::shared_ptr<KRVText> horizontal = std::make_shared<KRVText>();
+    std::shared_ptr<KRVText> vertical = std::make_shared<KRVText>();
+
+    AreaSheet()
+    {
+        const QString words[] = {QStringLiteral("Ground floor plan "), QStringLiteral("W 1200 "),
+                                 QStringLiteral("\u5E73\u9762\u56F3\u3001\u5BDD\u5BA4\u3002"),
+                                 QStringLiteral("\n")};
+        const QString fonts[] = {QStringLiteral("Osaka"), QStringLiteral("MS-Mincho"),
+                                 QStringLiteral("Helvetica")};
+        pf::TextStorage text;
+        std::mt19937 random(31);
+        for (int i = 0; text.length() < areaCharacterCount; ++i) {
+            pf::TextAttributes attributes;
+            attributes.fontName = fonts[i % 3];
+            attributes.fontSize = 8 + i % 4;
+            if (i % 7 == 0)
+                attributes.foregroundColor = pf::Color::redColor();
+            const QString& word = words[random() % (i % 12 == 11 ? 4 : 3)];
+            text.replaceCharactersInRange(text.length(), 0, pf::TextStorage(word, attributes));
+        }
+        text.replaceCharactersInRange(areaCharacterCount, text.length(), QString());
+        const pf::UndoRegistrationPause pause(document.document->undoManager());
+        for (const std::shared_ptr<KRVText>& area : {horizontal, vertical}) {
+            area->setSectionItem(document.section);
+            area->setContents(text);
+            area->setInsetWidth(2);
+            area->setInsetHeight(2);
+        }
+        horizontal->setRectangle({{5, 5, 0}, {400, 4000}});
+        vertical->setRectangle({{5, 5, 0}, {8000, 250}});
+        vertical->setOrientation(KRVText::verticalOrientation);
+    }
+
+    KRVText& area(bool isVertical) { return isVertical ? *vertical : *horizontal; }
+};
+
+AreaSheet& areaSheet()
+{
+    static AreaSheet shared;
+    return shared;
+}
+
+const char* areaLabel(bool isVertical)
+{
+    return isVertical ? "vertical" : "horizontal";
+}
+
+void BM_LayOutTextArea(benchmark::State& state)
+{
+    KRVText& area = areaSheet().area(state.range(0) != 0);
+    bool fits = false;
+    for (auto _ : state) {
+        area.clearCacheLayout();
+        benchmark::DoNotOptimize(area.naturalSize());
+        fits = area.isContainAllStrings();
+    }
+    state.SetItemsProcessed(state.iterations() * areaCharacterCount);
+    state.SetLabel(std::string(areaLabel(state.range(0) != 0)) + (fits ? ", fits" : ", cut off"));
+}
+BENCHMARK(BM_LayOutTextArea)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_DrawTextArea(benchmark::State& state)
+{
+    KRVText& area = areaSheet().area(state.range(0) != 0);
+    area.layoutManagerInDraw();
+    QImage image(letterImageWidth, letterImageHeight, QImage::Format_ARGB32_Premultiplied);
+    KRVDrawingOptions options;
+    options.hasDocument = true;
+    // The whole area on the image: every line is set and drawn.
+    const double scale = std::min(letterImageWidth / (area.rectWidth() + 10),
+                                  letterImageHeight / (area.rectHeight() + 10));
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        pf::GraphicsContext::Scope scope(image);
+        scope.context().concat(QTransform::fromScale(scale, scale));
+        area.drawInView(options, 1.0f);
+    }
+    state.SetItemsProcessed(state.iterations() * areaCharacterCount);
+    state.SetLabel(areaLabel(state.range(0) != 0));
+}
+BENCHMARK(BM_DrawTextArea)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LettersOfTextArea(benchmark::State& state)
+{
+    KRVText& area = areaSheet().area(state.range(0) != 0);
+    area.layoutManagerInDraw();
+    std::size_t count = 0;
+    for (auto _ : state)
+        count = area.letters().size();
+    state.SetItemsProcessed(state.iterations() * areaCharacterCount);
+    state.SetLabel(std::string(areaLabel(state.range(0) != 0)) + ", " + std::to_string(count) +
+                   " lines");
+}
+BENCHMARK(BM_LettersOfTextArea)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

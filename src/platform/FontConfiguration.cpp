@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QtDebug>
 
 #include <fontconfig/fontconfig.h>
+
+#include <algorithm>
 
 namespace pf {
 
@@ -33,6 +36,69 @@ bool installFontConfiguration(const QString& bundleDir)
     FcConfigDestroy(config); // the current configuration holds its own reference
     qputenv("FONTCONFIG_FILE", file);
     return true;
+}
+
+namespace {
+
+QString fontconfigString(FcPattern* pattern, const char* key)
+{
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, key, 0, &value) != FcResultMatch || !value)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+}
+
+QStringList userFontFolders()
+{
+    QStringList folders;
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).mid(0, 1))
+        folders.append(QDir(data).absoluteFilePath(QStringLiteral("fonts")));
+    folders.append(QDir::home().absoluteFilePath(QStringLiteral(".fonts")));
+    for (QString& folder : folders)
+        folder = QDir::cleanPath(folder) + QLatin1Char('/');
+    return folders;
+}
+
+} // namespace
+
+std::vector<InstalledFont> installedFonts(InstalledFontScope scope)
+{
+    std::vector<InstalledFont> fonts;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_POSTSCRIPT_NAME, FC_FAMILY, FC_STYLE, FC_FILE,
+                                            static_cast<char*>(nullptr));
+    FcFontSet* set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+    const QStringList userFolders =
+        scope == InstalledFontScope::User ? userFontFolders() : QStringList();
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcPattern* font = set->fonts[i];
+        if (scope == InstalledFontScope::User) {
+            const QString file = QDir::cleanPath(fontconfigString(font, FC_FILE));
+            if (std::none_of(userFolders.begin(), userFolders.end(),
+                             [&file](const QString& folder) { return file.startsWith(folder); }))
+                continue;
+        }
+        InstalledFont entry{fontconfigString(font, FC_POSTSCRIPT_NAME),
+                            fontconfigString(font, FC_FAMILY), fontconfigString(font, FC_STYLE)};
+        if (!entry.postScriptName.isEmpty())
+            fonts.push_back(std::move(entry));
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (pattern)
+        FcPatternDestroy(pattern);
+    std::sort(fonts.begin(), fonts.end(), [](const InstalledFont& a, const InstalledFont& b) {
+        return a.postScriptName < b.postScriptName;
+    });
+    fonts.erase(std::unique(fonts.begin(), fonts.end(),
+                            [](const InstalledFont& a, const InstalledFont& b) {
+                                return a.postScriptName == b.postScriptName;
+                            }),
+                fonts.end());
+    return fonts;
 }
 
 } // namespace pf

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace pf {
 
 // Makes the font names drawings carry ("Osaka", "MS-Mincho", "Helvetica", …)
@@ -11,5 +13,22 @@ namespace pf {
 // Answers false, with a warning, when the file is missing or unreadable; the
 // system configuration then stays in force.
 bool installFontConfiguration(const QString& bundleDir);
+
+// One face of an installed font file.
+struct InstalledFont {
+    QString postScriptName;
+    QString family;
+    QString style;
+};
+
+enum class InstalledFontScope {
+    // Fonts in the user's own font folders ($XDG_DATA_HOME/fonts, ~/.fonts).
+    User,
+    All,
+};
+
+// The faces fontconfig knows, one entry a PostScript name (faces without one are left out),
+// sorted by PostScript name.
+std::vector<InstalledFont> installedFonts(InstalledFontScope scope);
 
 } // namespace pf

@@ -216,6 +216,40 @@ void TextStorage::replaceCharactersInRange(qsizetype location, qsizetype length,
     mergeRuns();
 }
 
+void TextStorage::replaceCharactersInRange(qsizetype location, qsizetype length,
+                                           const TextStorage& text)
+{
+    location = std::clamp<qsizetype>(location, 0, m_string.size());
+    length = std::clamp<qsizetype>(length, 0, m_string.size() - location);
+    const std::size_t first = splitRunsAt(location);
+    const std::size_t last = splitRunsAt(location + length);
+    m_runs.erase(m_runs.begin() + std::ptrdiff_t(first), m_runs.begin() + std::ptrdiff_t(last));
+    m_runs.insert(m_runs.begin() + std::ptrdiff_t(first), text.m_runs.begin(), text.m_runs.end());
+    m_string.replace(location, length, text.m_string);
+    mergeRuns();
+}
+
+TextStorage TextStorage::attributedSubstring(qsizetype location, qsizetype length) const
+{
+    location = std::clamp<qsizetype>(location, 0, m_string.size());
+    length = std::clamp<qsizetype>(length, 0, m_string.size() - location);
+    TextStorage part;
+    part.m_string = m_string.mid(location, length);
+    const qsizetype end = location + length;
+    qsizetype start = 0;
+    for (const TextRun& run : m_runs) {
+        const qsizetype runEnd = start + run.length;
+        const qsizetype from = std::max(start, location);
+        const qsizetype to = std::min(runEnd, end);
+        if (to > from)
+            part.m_runs.push_back(TextRun{to - from, run.attributes});
+        if (runEnd >= end)
+            break;
+        start = runEnd;
+    }
+    return part;
+}
+
 void TextStorage::setAttributes(const TextAttributes& attributes, qsizetype location,
                                 qsizetype length)
 {

@@ -70,6 +70,11 @@ public:
     // the attributes of the first replaced character, else of the character before, else the
     // default ones.
     void replaceCharactersInRange(qsizetype location, qsizetype length, const QString& string);
+    // Replaces the characters of the range (clipped to the text) by the text with its own
+    // attributes.
+    void replaceCharactersInRange(qsizetype location, qsizetype length, const TextStorage& text);
+    // The characters of the range (clipped to the text) with their attributes.
+    TextStorage attributedSubstring(qsizetype location, qsizetype length) const;
     // Gives the range (clipped to the text) the attributes.
     void setAttributes(const TextAttributes& attributes, qsizetype location, qsizetype length);
     void setString(const QString& string, const TextAttributes& attributes = {});

@@ -2,6 +2,7 @@
 
 #include "annotations/KRVDimensionStyle.h"
 #include "annotations/KRVLetter.h"
+#include "annotations/KRVText.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
 #include "platform/Coding.h"
@@ -37,4 +38,7 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVLetter>(KRVLetter::className());
     // The style a dimension stores inside itself.
     classes.add<KRVDimensionStyle>(KRVDimensionStyle::className());
+    // A text area reads its rich text as a storage object of its own.
+    classes.add<KRVText>(KRVText::className());
+    classes.add<pf::TextStorage>(pf::TextStorage::className());
 }

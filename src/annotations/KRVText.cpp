@@ -1,0 +1,427 @@
+#include "annotations/KRVText.h"
+
+#include "geometry/KRVRectGeometry.h"
+#include "geometry/KRVSinglePrecision.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "platform/UndoManager.h"
+#include "resources/KRVLineUnits.h"
+
+#include <QtDebug>
+
+#include <cmath>
+
+namespace {
+
+// The key of the storage inside contentsValue, spelt as stored files have it.
+const QString textAreaContentsKey = QStringLiteral("text_contets");
+const QString textAreaInsetWidthKey = QStringLiteral("text_insetWidth");
+const QString textAreaInsetHeightKey = QStringLiteral("text_insetHeight");
+const QString textAreaOrientationKey = QStringLiteral("text_orientation");
+
+// Fonts of this size or smaller are left alone by a size change.
+constexpr double smallestAreaFontSize = 0.5;
+
+bool textAreaUndoIsReplaying(const pf::UndoManager* manager)
+{
+    return manager && (manager->isUndoing() || manager->isRedoing());
+}
+
+bool textAreaRegisters(const pf::UndoManager* manager)
+{
+    return manager && manager->isUndoRegistrationEnabled();
+}
+
+const pf::CodingClasses& textAreaContentsClasses()
+{
+    static const pf::CodingClasses classes = [] {
+        pf::CodingClasses c;
+        c.add<pf::TextStorage>(pf::TextStorage::className());
+        return c;
+    }();
+    return classes;
+}
+
+} // namespace
+
+KRVText::KRVText()
+{
+    setFlag(drawsHatchFlag, false);
+    setFlag(drawsDashLineFlag, false);
+    setFlag(drawsLineWidthFlag, false);
+}
+
+KRVText::~KRVText() = default;
+
+QStringList KRVText::classHierarchyForCoder() const
+{
+    QStringList hierarchy = KRVRectangle::classHierarchyForCoder();
+    if (!hierarchy.contains(className()))
+        hierarchy.prepend(className());
+    return hierarchy;
+}
+
+void KRVText::contentsChanged(bool always)
+{
+    m_layout.reset();
+    if (always || textAreaUndoIsReplaying(undoManager()))
+        didChangeBounds();
+}
+
+void KRVText::setContents(const pf::TextStorage& text)
+{
+    if (&text == &m_contents)
+        return;
+    registerUndo(
+        [old = m_contents](KRVShape& shape) { static_cast<KRVText&>(shape).setContents(old); });
+    m_contents = text;
+    contentsChanged(true);
+}
+
+void KRVText::setContents(const QString& text)
+{
+    registerUndo(
+        [old = m_contents](KRVShape& shape) { static_cast<KRVText&>(shape).setContents(old); });
+    // A plain text takes the attributes the text begins with.
+    m_contents.setString(text, m_contents.attributesAtIndex(0));
+    contentsChanged(true);
+}
+
+// The inverse puts back the replaced characters with their attributes: as plain text they
+// would take the attributes of their neighbour, and undo would lose every other run's font.
+void KRVText::replaceContentsInRange(qsizetype location, qsizetype length, const QString& string)
+{
+    location = std::clamp<qsizetype>(location, 0, m_contents.length());
+    length = std::clamp<qsizetype>(length, 0, m_contents.length() - location);
+    registerUndo([location, length = string.size(),
+                  old = m_contents.attributedSubstring(location, length)](KRVShape& shape) {
+        static_cast<KRVText&>(shape).replaceContentsInRange(location, length, old);
+    });
+    m_contents.replaceCharactersInRange(location, length, string);
+    contentsChanged(false);
+}
+
+void KRVText::replaceContentsInRange(qsizetype location, qsizetype length,
+                                     const pf::TextStorage& text)
+{
+    location = std::clamp<qsizetype>(location, 0, m_contents.length());
+    length = std::clamp<qsizetype>(length, 0, m_contents.length() - location);
+    registerUndo([location, length = text.length(),
+                  old = m_contents.attributedSubstring(location, length)](KRVShape& shape) {
+        static_cast<KRVText&>(shape).replaceContentsInRange(location, length, old);
+    });
+    m_contents.replaceCharactersInRange(location, length, text);
+    contentsChanged(false);
+}
+
+void KRVText::setAttributesContents(const pf::TextAttributes& attributes, qsizetype location,
+                                    qsizetype length)
+{
+    location = std::clamp<qsizetype>(location, 0, m_contents.length());
+    length = std::clamp<qsizetype>(length, 0, m_contents.length() - location);
+    if (textAreaRegisters(undoManager())) {
+        const pf::TextStorage old = m_contents.attributedSubstring(location, length);
+        qsizetype at = location;
+        for (const pf::TextRun& run : old.runs()) {
+            registerUndo([a = run.attributes, at, n = run.length](KRVShape& shape) {
+                static_cast<KRVText&>(shape).setAttributesContents(a, at, n);
+            });
+            at += run.length;
+        }
+    }
+    m_contents.setAttributes(attributes, location, length);
+    contentsChanged(false);
+}
+
+QByteArray KRVText::contentsValue() const
+{
+    pf::KeyedArchiver archiver;
+    archiver.encodeObject(std::make_shared<pf::TextStorage>(m_contents), textAreaContentsKey);
+    return archiver.finishEncoding();
+}
+
+void KRVText::setContentsValue(const QByteArray& data)
+{
+    pf::KeyedUnarchiver unarchiver(data, textAreaContentsClasses());
+    const std::shared_ptr<pf::TextStorage> text =
+        unarchiver.decodeObjectOfClass<pf::TextStorage>(textAreaContentsKey);
+    if (unarchiver.hasError() || !text) {
+        qWarning("The text of a text area could not be read (%s); the text is left as it was",
+                 qPrintable(unarchiver.hasError() ? unarchiver.errorString()
+                                                  : QStringLiteral("no text in the data")));
+        return;
+    }
+    setContents(*text);
+}
+
+void KRVText::setInsetWidth(double inset)
+{
+    registerUndo(
+        [old = m_insetWidth](KRVShape& shape) { static_cast<KRVText&>(shape).setInsetWidth(old); });
+    m_insetWidth = inset;
+    m_layout.reset();
+    refreshIfUndoingOrRedoing();
+}
+
+void KRVText::setInsetHeight(double inset)
+{
+    registerUndo([old = m_insetHeight](KRVShape& shape) {
+        static_cast<KRVText&>(shape).setInsetHeight(old);
+    });
+    m_insetHeight = inset;
+    m_layout.reset();
+    refreshIfUndoingOrRedoing();
+}
+
+void KRVText::setOrientation(long orientation)
+{
+    if (orientation == m_orientation)
+        return;
+    m_layout.reset();
+    clearCacheTransform();
+    m_orientation = orientation;
+}
+
+void KRVText::changeFontSizeWithValue(double value, bool isMagnification)
+{
+    if (!std::isfinite(value) || (isMagnification && !(value > 0)))
+        return;
+    registerUndo(
+        [inverse = isMagnification ? 1 / value : -value, isMagnification](KRVShape& shape) {
+            static_cast<KRVText&>(shape).changeFontSizeWithValue(inverse, isMagnification);
+        });
+    // The new attributes are collected first and set afterwards: setting them merges runs.
+    struct Change {
+        qsizetype location;
+        qsizetype length;
+        pf::TextAttributes attributes;
+    };
+    std::vector<Change> changes;
+    qsizetype at = 0;
+    for (const pf::TextRun& run : m_contents.runs()) {
+        const double size =
+            isMagnification ? run.attributes.fontSize * value : run.attributes.fontSize + value;
+        if (size > smallestAreaFontSize && std::isfinite(size)) {
+            pf::TextAttributes attributes = run.attributes;
+            attributes.fontSize = size;
+            changes.push_back({at, run.length, attributes});
+        }
+        at += run.length;
+    }
+    for (const Change& change : changes)
+        m_contents.setAttributes(change.attributes, change.location, change.length);
+    m_layout.reset();
+}
+
+KRVRect KRVText::textContainerRect() const
+{
+    const double s = scaleFactor();
+    return KRVInsetRect(rectangle(), m_insetWidth * s, m_insetHeight * s);
+}
+
+// Horizontal: (u, v) → (X + k s u, Y + H − k s v). Vertical, turned 270 degrees:
+// (u, v) → (X + W − k s v, Y + H − k s u).
+QTransform KRVText::textTransform() const
+{
+    const KRVRect r = textContainerRect();
+    const double ks = KRVMillimetresPerPoint * scaleFactor();
+    const double top = r.origin.y + r.size.height;
+    if (isVertical())
+        return QTransform(0, -ks, -ks, 0, r.origin.x + r.size.width, top);
+    return QTransform(ks, 0, 0, -ks, r.origin.x, top);
+}
+
+double KRVText::containerLineLength() const
+{
+    const KRVRect r = textContainerRect();
+    return (isVertical() ? r.size.height : r.size.width) * KRVPointsPerMillimetre / scaleFactor();
+}
+
+double KRVText::containerDepth() const
+{
+    const KRVRect r = textContainerRect();
+    return (isVertical() ? r.size.width : r.size.height) * KRVPointsPerMillimetre / scaleFactor();
+}
+
+const KRVTextAreaLayout& KRVText::layoutManagerInDraw()
+{
+    const double length = containerLineLength();
+    if (!m_layout || m_layout->isVertical() != isVertical() || m_layout->lineLength() != length)
+        m_layout = std::make_unique<KRVTextAreaLayout>(m_contents, isVertical(), length);
+    return *m_layout;
+}
+
+bool KRVText::isContainAllStrings()
+{
+    return layoutManagerInDraw().characterCountWithinDepth(containerDepth()) >= m_contents.length();
+}
+
+KRVSize KRVText::naturalSize()
+{
+    const QRectF used = layoutManagerInDraw().usedRect();
+    const double s = scaleFactor();
+    const double w = used.width() * KRVMillimetresPerPoint * s;
+    const double h = used.height() * KRVMillimetresPerPoint * s;
+    return isVertical() ? KRVSize{h, w} : KRVSize{w, h};
+}
+
+KRVRect KRVText::naturalRectangleFromTextSize(KRVSize size) const
+{
+    const KRVRect& r = rectangle();
+    const double s = scaleFactor();
+    const double pad = 0.1 * s;
+    if (isVertical()) {
+        const double width = pad + 2 * m_insetWidth * s + size.width;
+        return {{r.origin.x + r.size.width - width, r.origin.y, 0}, {width, r.size.height}};
+    }
+    const double height = pad + 2 * m_insetHeight * s + size.height;
+    return {{r.origin.x, r.origin.y + r.size.height - height, 0}, {r.size.width, height}};
+}
+
+void KRVText::makeNaturalRectangle()
+{
+    setRectangle(naturalRectangleFromTextSize(naturalSize()));
+    m_layout.reset();
+}
+
+unsigned long KRVText::numberOfLetters() const
+{
+    unsigned long count = 0;
+    for (const QChar c : m_contents.string())
+        if (!c.isSpace())
+            ++count;
+    return count;
+}
+
+KRVText::TransformedState KRVText::transformedState() const
+{
+    return {rectangle(),   rotationAngle(), p(),         m_insetWidth,
+            m_insetHeight, radiusOfX(),     radiusOfY(), m_contents};
+}
+
+void KRVText::restoreTransformedState(const TransformedState& state)
+{
+    registerUndo([now = transformedState()](KRVShape& shape) {
+        static_cast<KRVText&>(shape).restoreTransformedState(now);
+    });
+    {
+        const pf::UndoRegistrationPause pause(undoManager());
+        setRadiusOfX(state.radiusOfX);
+        setRadiusOfY(state.radiusOfY);
+    }
+    storeGeometry(state.rectangle, state.angle);
+    m_insetWidth = state.insetWidth;
+    m_insetHeight = state.insetHeight;
+    m_contents = state.contents;
+    m_layout.reset();
+    clearCacheValue();
+    clearCacheTransform();
+    makeRealBounds();
+    setP(state.points);
+    didChangeBounds();
+}
+
+// The undo puts back the state before rather than mapping through the inverse transform: a
+// transform that flattens the area has no inverse, and font sizes left alone at 0.5 points
+// would not come back by the inverse factor.
+void KRVText::transformate(const pf::AffineTransform& transform, unsigned long mode)
+{
+    if (mode > KRVTransformModeTranslation)
+        return;
+    const double oldHeight = rectangle().size.height;
+    registerUndo([before = transformedState()](KRVShape& shape) {
+        static_cast<KRVText&>(shape).restoreTransformedState(before);
+    });
+    transformCorners(transform);
+
+    const double factor = KRVRoundedToFloat(rectangle().size.height / oldHeight);
+    // An area of no height has nothing to scale by: new / 0 would make every size infinite.
+    if (oldHeight != 0 && std::isfinite(factor)) {
+        m_insetWidth *= factor;
+        m_insetHeight *= factor;
+        {
+            const pf::UndoRegistrationPause pause(undoManager());
+            setRadiusOfX(radiusOfX() * factor);
+            setRadiusOfY(radiusOfY() * factor);
+            changeFontSizeWithValue(factor, true);
+        }
+    }
+    m_layout.reset();
+    clearCacheValue();
+    clearCacheTransform();
+    makeRealBounds();
+    didChangeBounds();
+}
+
+QStringList KRVText::keysForCopyProperties()
+{
+    return {QStringLiteral("contentsValue"), QStringLiteral("insetWidth"),
+            QStringLiteral("insetHeight"), QStringLiteral("orientation")};
+}
+
+QStringList KRVText::keysForStoreProperties()
+{
+    return keysForCopyProperties();
+}
+
+QStringList KRVText::keysForEditProperties()
+{
+    return {QStringLiteral("rectHeight"), QStringLiteral("insetWidth"),
+            QStringLiteral("insetHeight"), QStringLiteral("radiusOfX"),
+            QStringLiteral("rectWidth")};
+}
+
+// The text travels through contentsValue, so the copy has a storage of its own.
+std::shared_ptr<KRVShape> KRVText::copy() const
+{
+    std::shared_ptr<KRVShape> shape = KRVRectangle::copy();
+    if (auto* text = dynamic_cast<KRVText*>(shape.get())) {
+        const pf::UndoRegistrationPause pause(text->undoManager());
+        text->applyProperties(keysForCopyProperties(), *this);
+    }
+    return shape;
+}
+
+std::shared_ptr<KRVShape> KRVText::makeShapeOfSameClass() const
+{
+    return std::make_shared<KRVText>();
+}
+
+void KRVText::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    KRVRectangle::encodeWithCoder(coder);
+    coder.encodeObject(std::make_shared<pf::TextStorage>(m_contents), textAreaContentsKey);
+    coder.encodeDouble(m_insetWidth, textAreaInsetWidthKey);
+    coder.encodeDouble(m_insetHeight, textAreaInsetHeightKey);
+    coder.encodeInteger(m_orientation, textAreaOrientationKey);
+}
+
+// Insets that are no finite numbers read as 0: they would place the text nowhere.
+void KRVText::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    KRVRectangle::initWithCoder(coder);
+    const std::shared_ptr<pf::TextStorage> text =
+        coder.decodeObjectOfClass<pf::TextStorage>(textAreaContentsKey);
+    m_contents = text ? *text : pf::TextStorage();
+    const auto inset = [&coder](const QString& key) {
+        const double value = coder.decodeDouble(key);
+        return std::isfinite(value) ? value : 0.0;
+    };
+    m_insetWidth = inset(textAreaInsetWidthKey);
+    m_insetHeight = inset(textAreaInsetHeightKey);
+    m_orientation = coder.decodeInt64(textAreaOrientationKey);
+    m_layout.reset();
+}
+
+const pf::PropertyTable& KRVText::staticPropertyTable()
+{
+    static const pf::PropertyTable table =
+        pf::PropertyTableOf<KRVText>(KRVRectangle::staticPropertyTable())
+            .property("contentsValue", &KRVText::contentsValue, &KRVText::setContentsValue)
+            .property("insetWidth", &KRVText::insetWidth, &KRVText::setInsetWidth)
+            .property("insetHeight", &KRVText::insetHeight, &KRVText::setInsetHeight)
+            .property("orientation", &KRVText::orientation, &KRVText::setOrientation)
+            .readOnly("numberOfLetters", &KRVText::numberOfLetters)
+            .readOnly("tag", &KRVText::tag);
+    return table;
+}

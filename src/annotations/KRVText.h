@@ -1,0 +1,154 @@
+#pragma once
+
+#include "annotations/KRVTextAreaLayout.h"
+#include "platform/TextStorage.h"
+#include "shapes/KRVRectangle.h"
+
+#include <QByteArray>
+#include <QTransform>
+
+#include <memory>
+#include <vector>
+
+class KRVLetter;
+
+// A text area: a framed block of rich, multi-line text on the sheet. The frame is the
+// rectangle (rounded with radiusOfX, never turned: the text areas ignore rotationAngle); the
+// text lies inside it, inset by insetWidth at left and right and insetHeight at top and bottom
+// (paper millimetres, times the section's scale factor s), set horizontally or vertically
+// (lines running down, following each other leftwards from the right edge).
+//
+// Units. The text is laid out in points (KRVTextAreaLayout) and placed on the sheet at
+// KRVMillimetresPerPoint × s section millimetres a point.
+//
+// Edits of the text go through the setters below, which register their inverse and redraw as
+// the class comment of each says; the storage itself (contents) may be read freely, but a
+// change made to it directly is seen only after clearCacheLayout.
+class KRVText : public KRVRectangle {
+    PF_KEY_VALUE_CODING
+public:
+    // Horizontal, no insets, empty text; no hatch, dash or line width offered.
+    KRVText();
+    ~KRVText() override;
+
+    static QString className() { return QStringLiteral("KRVText"); }
+    QString classNameForCoder() const override { return className(); }
+    QStringList classHierarchyForCoder() const override;
+
+    static constexpr long horizontalOrientation = 0;
+    static constexpr long verticalOrientation = 1;
+
+    long tag() const { return 5; }
+
+    // The text.
+    const pf::TextStorage& contents() const { return m_contents; }
+    // Registers the old text and replaces the whole text; redraws.
+    void setContents(const pf::TextStorage& text);
+    void setContents(const QString& text);
+    // Registers the inverse replacement (with the old characters as plain text, or with their
+    // attributes), replaces the range (clipped to the text); refreshes only while undoing or
+    // redoing.
+    void replaceContentsInRange(qsizetype location, qsizetype length, const QString& string);
+    void replaceContentsInRange(qsizetype location, qsizetype length, const pf::TextStorage& text);
+    // Registers the old attributes run by run, then gives the range the attributes.
+    void setAttributesContents(const pf::TextAttributes& attributes, qsizetype location,
+                               qsizetype length);
+
+    // The text as a keyed archive holding the storage under "text_contets". Data that does not
+    // decode to a text leaves the text as it is (with a warning).
+    QByteArray contentsValue() const;
+    void setContentsValue(const QByteArray& data);
+
+    // Undoable (registered whenever registration is on); redraw only while undoing or redoing.
+    double insetWidth() const { return m_insetWidth; }
+    void setInsetWidth(double inset);
+    double insetHeight() const { return m_insetHeight; }
+    void setInsetHeight(double inset);
+    // 0 horizontal, any other value vertical. A change drops the layout; no undo, no redraw.
+    long orientation() const { return m_orientation; }
+    void setOrientation(long orientation);
+    bool isVertical() const { return m_orientation != horizontalOrientation; }
+
+    // Scales (isMagnification) or adds to the size of every run's font, registering the
+    // inverse. A new size of 0.5 points or less leaves the run as it was. A magnification that
+    // is not a positive finite number, or a step that is not finite, changes nothing and
+    // registers nothing (its inverse would be no number).
+    void changeFontSizeWithValue(double value, bool isMagnification);
+
+    // The rectangle inset by the insets × s, section millimetres.
+    KRVRect textContainerRect() const;
+    // Layout coordinates (points, y down, lines along u) to the section.
+    QTransform textTransform() const;
+    // The layout of the text for the current container (cached until the text, the container
+    // or the orientation changes).
+    const KRVTextAreaLayout& layoutManagerInDraw();
+    void clearCacheLayout() { m_layout.reset(); }
+    // The container size in points: line length and depth across the lines.
+    double containerLineLength() const;
+    double containerDepth() const;
+    // Whether the whole text fits the container.
+    bool isContainAllStrings();
+    // The size the text takes at the container's line length, section millimetres.
+    KRVSize naturalSize();
+    // The rectangle whose container takes text of the size: the top edge stays for
+    // horizontal text, the right edge for vertical text.
+    KRVRect naturalRectangleFromTextSize(KRVSize size) const;
+    void makeNaturalRectangle();
+
+    // One new one-line text a laid-out line, in the line's first font (size × s), placed
+    // where the line lies. Colours and other attributes are not carried over.
+    std::vector<std::shared_ptr<KRVLetter>> letters();
+    // The characters that are not white space.
+    unsigned long numberOfLetters() const;
+    static KRVSize minSize() { return {10, 15}; }
+
+    // Drawing: frame (rounded by radiusOfX × s), shadow, fill (white while created or
+    // edited), stroke; while resized a dashed outline of the container, dark grey when the
+    // text fits and red when it does not; then the text, except while edited in place.
+    void drawInView(const KRVDrawingOptions& options, float ratio) override;
+    bool isUnderPoint(KRVPoint point, double range) override;
+    void drawHandlesWithReal(double side) override;
+    unsigned long nobAtInnerPoint(KRVPoint point, double side) override;
+    QList<NSRect> addCursorRectWithReal(double side) override;
+    std::optional<pf::BezierPath> bezierPathWithRatio(float ratio) override;
+
+    // Modes 0 and 1 only: maps the corners, then scales the insets, the corner radii and the
+    // fonts by new height / old height (not when the old height is 0 or the factor is no
+    // finite number). Undo puts everything back as it was.
+    void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+
+    static QStringList keysForCopyProperties();
+    static QStringList keysForStoreProperties();
+    static QStringList keysForEditProperties();
+    std::shared_ptr<KRVShape> copy() const override;
+
+    // After the rectangle's keys: the storage under "text_contets", "text_insetWidth",
+    // "text_insetHeight" and "text_orientation".
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+protected:
+    std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
+
+private:
+    struct TransformedState {
+        KRVRect rectangle;
+        double angle = 0;
+        KRVFourPoints points{};
+        double insetWidth = 0;
+        double insetHeight = 0;
+        double radiusOfX = 0;
+        double radiusOfY = 0;
+        pf::TextStorage contents;
+    };
+    TransformedState transformedState() const;
+    void restoreTransformedState(const TransformedState& state);
+    // After an edit of the text: drop the layout, redraw always or only while replaying.
+    void contentsChanged(bool always);
+
+    pf::TextStorage m_contents;
+    double m_insetWidth = 0;
+    double m_insetHeight = 0;
+    long m_orientation = horizontalOrientation;
+    std::unique_ptr<KRVTextAreaLayout> m_layout;
+};

@@ -1,0 +1,307 @@
+#include "annotations/KRVTextAreaLayout.h"
+
+#include "annotations/KRVVerticalForms.h"
+
+#include <QGlyphRun>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Lines longer than this are laid out this long: the text engine counts in 26.6 fixed point.
+constexpr double longestAreaLine = 1e6;
+// A line counts as inside its container when it overshoots by no more than rounding.
+constexpr double areaDepthTolerance = 1e-6;
+
+// Fonts are resolved for this device, whose 72 dots an inch make a point one unit of layout.
+const QImage& areaPointDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(2835);
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    return device;
+}
+
+qsizetype areaParagraphEndLength(const QString& text, qsizetype index)
+{
+    const QChar c = text.at(index);
+    if (c == QLatin1Char('\r'))
+        return index + 1 < text.size() && text.at(index + 1) == QLatin1Char('\n') ? 2 : 1;
+    return c == QLatin1Char('\n') || c == QChar(0x2029) ? 1 : 0;
+}
+
+QTextCharFormat areaCharFormat(const pf::TextAttributes& attributes)
+{
+    QTextCharFormat format;
+    format.setFont(QFont(KRVTextAreaLayout::fontForAttributes(attributes), &areaPointDevice()));
+    if (attributes.foregroundColor)
+        format.setForeground(attributes.foregroundColor->toQColor());
+    return format;
+}
+
+// The vertical forms of the punctuation, where both forms are one UTF-16 unit, so that
+// character indexes stay those of the storage.
+QString verticalAreaText(const QString& text)
+{
+    QString shown = text;
+    for (QChar& c : shown) {
+        if (c.isSurrogate())
+            continue;
+        const char32_t form = KRVVerticalFormOfCharacter(c.unicode());
+        if (form <= 0xFFFF)
+            c = QChar(char16_t(form));
+    }
+    return shown;
+}
+
+struct AreaGlyphFont {
+    QRawFont font;
+    double ascent = 0;
+    double descent = 0;
+};
+
+// The raw font a run's characters are drawn from in vertical text, kept by attributes. A text
+// of many sizes starts the list again rather than letting it grow without end.
+constexpr qsizetype mostAreaGlyphFonts = 256;
+
+const AreaGlyphFont& areaGlyphFont(const pf::TextAttributes& attributes)
+{
+    static QHash<QString, AreaGlyphFont> fonts;
+    const QString key = attributes.fontName + QLatin1Char('\n') +
+                        QString::number(attributes.fontSize, 'g', 17) + QLatin1Char('\n') +
+                        QString::number(attributes.expansion, 'g', 17);
+    auto it = fonts.find(key);
+    if (it == fonts.end()) {
+        if (fonts.size() >= mostAreaGlyphFonts)
+            fonts.clear();
+        AreaGlyphFont entry;
+        entry.font = QRawFont::fromFont(
+            QFont(KRVTextAreaLayout::fontForAttributes(attributes), &areaPointDevice()));
+        entry.ascent = entry.font.ascent();
+        entry.descent = entry.font.descent();
+        it = fonts.insert(key, entry);
+    }
+    return *it;
+}
+
+} // namespace
+
+QFont KRVTextAreaLayout::fontForAttributes(const pf::TextAttributes& attributes)
+{
+    QFont font;
+    if (!attributes.fontName.isEmpty())
+        font.setFamily(attributes.fontName);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    // A size the engine cannot take (none, negative, huge) is set at the default size.
+    const double size = attributes.fontSize;
+    font.setPointSizeF(size > 0 && size < 16384 ? size : pf::TextAttributes{}.fontSize);
+    if (attributes.kern != 0 && std::isfinite(attributes.kern))
+        font.setLetterSpacing(QFont::AbsoluteSpacing, attributes.kern);
+    if (attributes.expansion != 0 && std::isfinite(attributes.expansion))
+        font.setStretch(
+            std::clamp(int(std::lround(100 * std::exp(attributes.expansion))), 1, 4000));
+    return font;
+}
+
+template <class F> void KRVTextAreaLayout::forEachRunIn(qsizetype from, qsizetype to, F each) const
+{
+    const auto first = std::upper_bound(m_runStarts.begin(), m_runStarts.end(), from);
+    std::size_t r = std::size_t(std::max<std::ptrdiff_t>(first - m_runStarts.begin() - 1, 0));
+    for (; r < m_runs.size() && m_runStarts[r] < to; ++r) {
+        const qsizetype a = std::max(m_runStarts[r], from);
+        const qsizetype b = std::min(m_runStarts[r] + m_runs[r].length, to);
+        if (b > a)
+            each(a, b, m_runs[r].attributes);
+    }
+}
+
+KRVTextAreaLayout::KRVTextAreaLayout(const pf::TextStorage& storage, bool vertical,
+                                     double lineLength)
+    : m_text(vertical ? verticalAreaText(storage.string()) : storage.string()),
+      m_runs(storage.runs()), m_vertical(vertical),
+      m_lineLength(std::isfinite(lineLength) ? std::clamp(lineLength, 0.0, longestAreaLine) : 0.0)
+{
+    m_runStarts.reserve(m_runs.size());
+    qsizetype covered = 0;
+    for (const pf::TextRun& run : m_runs) {
+        m_runStarts.push_back(covered);
+        covered += run.length;
+    }
+
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+
+    double depth = 0;
+    qsizetype start = 0;
+    const qsizetype total = m_text.size();
+    while (start < total) {
+        qsizetype end = start;
+        qsizetype endLength = 0;
+        while (end < total && (endLength = areaParagraphEndLength(m_text, end)) == 0)
+            ++end;
+
+        Paragraph paragraph;
+        paragraph.location = start;
+        paragraph.firstFragment = qsizetype(m_fragments.size());
+        const QFont base(fontForAttributes(storage.attributesAtIndex(start)), &areaPointDevice());
+        paragraph.layout =
+            std::make_unique<QTextLayout>(m_text.mid(start, end - start), base, &areaPointDevice());
+        paragraph.layout->setTextOption(option);
+        paragraph.layout->setCacheEnabled(true);
+
+        // The runs that meet the paragraph, as formats relative to it.
+        QList<QTextLayout::FormatRange> formats;
+        forEachRunIn(start, end,
+                     [&](qsizetype a, qsizetype b, const pf::TextAttributes& attributes) {
+                         formats.append({int(a - start), int(b - a), areaCharFormat(attributes)});
+                     });
+        paragraph.layout->setFormats(formats);
+
+        paragraph.layout->beginLayout();
+        for (QTextLine line = paragraph.layout->createLine(); line.isValid();
+             line = paragraph.layout->createLine()) {
+            line.setLineWidth(m_lineLength);
+            line.setPosition(QPointF(0, depth));
+            depth += line.height();
+            m_fragments.push_back({QRectF(0, line.y(), line.naturalTextWidth(), line.height()),
+                                   start + line.textStart(), line.textLength()});
+        }
+        paragraph.layout->endLayout();
+        if (qsizetype(m_fragments.size()) > paragraph.firstFragment)
+            m_fragments.back().length = end + endLength - m_fragments.back().location;
+        m_paragraphs.push_back(std::move(paragraph));
+        start = end + endLength;
+    }
+}
+
+KRVTextAreaLayout::~KRVTextAreaLayout() = default;
+
+qsizetype KRVTextAreaLayout::characterCountWithinDepth(double depth) const
+{
+    qsizetype count = 0;
+    for (const Fragment& fragment : m_fragments) {
+        if (!(fragment.usedRect.bottom() <= depth + areaDepthTolerance))
+            break;
+        count = fragment.location + fragment.length;
+    }
+    return count;
+}
+
+QRectF KRVTextAreaLayout::usedRect() const
+{
+    QRectF used;
+    for (const Fragment& fragment : m_fragments)
+        used = used.isNull() ? fragment.usedRect : used.united(fragment.usedRect);
+    return used;
+}
+
+void KRVTextAreaLayout::draw(QPainter& painter, qsizetype characterCount) const
+{
+    const auto lineFits = [characterCount](const Paragraph& paragraph, const QTextLine& line) {
+        return paragraph.location + line.textStart() + line.textLength() <= characterCount;
+    };
+    // Backgrounds first, so that no glyph of a neighbouring line is covered.
+    for (const Paragraph& paragraph : m_paragraphs) {
+        for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
+            const QTextLine line = paragraph.layout->lineAt(i);
+            if (!lineFits(paragraph, line))
+                break;
+            const qsizetype lineStart = paragraph.location + line.textStart();
+            forEachRunIn(lineStart, lineStart + line.textLength(),
+                         [&](qsizetype a, qsizetype b, const pf::TextAttributes& attributes) {
+                             if (!attributes.backgroundColor)
+                                 return;
+                             const double x1 = line.cursorToX(int(a - paragraph.location));
+                             const double x2 = line.cursorToX(int(b - paragraph.location));
+                             painter.fillRect(QRectF(std::min(x1, x2), line.y(), std::abs(x2 - x1),
+                                                     line.height()),
+                                              attributes.backgroundColor->toQColor());
+                         });
+        }
+    }
+    for (const Paragraph& paragraph : m_paragraphs) {
+        for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
+            const QTextLine line = paragraph.layout->lineAt(i);
+            if (!lineFits(paragraph, line))
+                return;
+            if (m_vertical)
+                drawVerticalLine(painter, line, paragraph);
+            else
+                line.draw(&painter, QPointF());
+        }
+    }
+}
+
+// Glyph by glyph, from the runs' own fonts: characters lying on their side go out in runs of
+// one font and colour, wide characters one at a time, turned back upright about the middle of
+// their cell.
+void KRVTextAreaLayout::drawVerticalLine(QPainter& painter, const QTextLine& line,
+                                         const Paragraph& paragraph) const
+{
+    const double baseline = line.y() + line.ascent();
+    const qsizetype lineStart = paragraph.location + line.textStart();
+    forEachRunIn(lineStart, lineStart + line.textLength(),
+                 [&](qsizetype a, qsizetype b, const pf::TextAttributes& attributes) {
+                     const AreaGlyphFont& glyphFont = areaGlyphFont(attributes);
+                     if (!glyphFont.font.isValid())
+                         return;
+                     const QColor colour = attributes.foregroundColor
+                                               ? attributes.foregroundColor->toQColor()
+                                               : QColor(Qt::black);
+                     painter.setPen(colour);
+                     QList<quint32> lying;
+                     QList<QPointF> lyingPositions;
+                     const auto flush = [&] {
+                         if (lying.isEmpty())
+                             return;
+                         QGlyphRun run;
+                         run.setRawFont(glyphFont.font);
+                         run.setGlyphIndexes(lying);
+                         run.setPositions(lyingPositions);
+                         painter.drawGlyphRun(QPointF(), run);
+                         lying.clear();
+                         lyingPositions.clear();
+                     };
+                     const double middle = (glyphFont.ascent - glyphFont.descent) / 2;
+                     for (qsizetype c = a; c < b;) {
+                         const qsizetype width =
+                             m_text.at(c).isHighSurrogate() && c + 1 < b ? 2 : 1;
+                         const QString character = m_text.mid(c, width);
+                         const int local = int(c - paragraph.location);
+                         const double x = line.cursorToX(local);
+                         const double advance = line.cursorToX(local + int(width)) - x;
+                         c += width;
+                         const QList<quint32> glyphs =
+                             glyphFont.font.glyphIndexesForString(character);
+                         if (glyphs.isEmpty() || character.at(0).isSpace() ||
+                             character.at(0).category() == QChar::Other_Control)
+                             continue;
+                         if (!KRVIsFullWidthCharacter(character.toUcs4().value(0))) {
+                             lying.append(glyphs.first());
+                             lyingPositions.append(QPointF(x, baseline));
+                             continue;
+                         }
+                         flush();
+                         QGlyphRun upright;
+                         upright.setRawFont(glyphFont.font);
+                         upright.setGlyphIndexes({glyphs.first()});
+                         upright.setPositions({QPointF(-advance / 2, middle)});
+                         painter.save();
+                         painter.translate(x + advance / 2, baseline - middle);
+                         painter.rotate(-90);
+                         painter.drawGlyphRun(QPointF(), upright);
+                         painter.restore();
+                     }
+                     flush();
+                 });
+}

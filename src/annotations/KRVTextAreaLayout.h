@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/TextStorage.h"
+
+#include <QRectF>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+// The rich text of a text area laid out in lines of a given length, in points, in the line
+// frame: lines run along +u from u = 0 and follow each other down +v from v = 0 (y down).
+// Horizontal text is drawn in that frame as it is; vertical text is meant to be turned a
+// quarter turn clockwise, so that lines run down the page and follow each other leftwards: its
+// punctuation takes the vertical forms and its wide characters are drawn upright.
+//
+// Every paragraph (ended by a line feed, a carriage return, CR LF or U+2029) is broken into
+// lines at word boundaries, or anywhere within a word longer than a line. A line's character
+// range includes the paragraph end that follows its last line.
+class KRVTextAreaLayout {
+public:
+    struct Fragment {
+        // The room the line's text takes: its natural width and the line's height.
+        QRectF usedRect;
+        qsizetype location = 0;
+        qsizetype length = 0;
+    };
+
+    // Lines of lineLength points; a length that is not a positive finite number lays one
+    // character or word a line.
+    KRVTextAreaLayout(const pf::TextStorage& storage, bool vertical, double lineLength);
+    ~KRVTextAreaLayout();
+    KRVTextAreaLayout(const KRVTextAreaLayout&) = delete;
+    KRVTextAreaLayout& operator=(const KRVTextAreaLayout&) = delete;
+
+    bool isVertical() const { return m_vertical; }
+    double lineLength() const { return m_lineLength; }
+    const std::vector<Fragment>& fragments() const { return m_fragments; }
+
+    // The characters of the lines that lie wholly within `depth` points across the lines,
+    // from the first: the text a container of that depth holds.
+    qsizetype characterCountWithinDepth(double depth) const;
+    // The union of the lines' used rects; the zero rect without lines.
+    QRectF usedRect() const;
+
+    // Draws the backgrounds and then the glyphs of the lines that end at or before
+    // characterCount, into the painter in the line frame (points).
+    void draw(QPainter& painter, qsizetype characterCount) const;
+
+    // The font a run of text is set in: the family by name (resolved through the font
+    // configuration) at the size in points, unhinted so that sizes scale exactly.
+    static QFont fontForAttributes(const pf::TextAttributes& attributes);
+
+private:
+    struct Paragraph {
+        std::unique_ptr<QTextLayout> layout;
+        qsizetype location = 0;
+        qsizetype firstFragment = 0;
+    };
+
+    void drawVerticalLine(QPainter& painter, const QTextLine& line,
+                          const Paragraph& paragraph) const;
+    // Calls each(from, to, attributes) for the stretches of the runs within [from, to).
+    template <class F> void forEachRunIn(qsizetype from, qsizetype to, F each) const;
+
+    QString m_text;
+    std::vector<pf::TextRun> m_runs;
+    std::vector<qsizetype> m_runStarts;
+    bool m_vertical = false;
+    double m_lineLength = 0;
+    std::vector<Paragraph> m_paragraphs;
+    std::vector<Fragment> m_fragments;
+};

@@ -1,0 +1,162 @@
+#include "annotations/KRVText.h"
+
+#include "annotations/KRVLetter.h"
+#include "geometry/KRVRectGeometry.h"
+#include "platform/GraphicsContext.h"
+#include "platform/UndoManager.h"
+#include "resources/KRVLineUnits.h"
+#include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingOptions.h"
+
+#include <QPainter>
+#include <QRectF>
+
+namespace {
+
+QRectF textAreaQRect(KRVRect r)
+{
+    return QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height);
+}
+
+// The outline of the container while the area is resized: a dash of 2 and a line of 0.5 at
+// the section's scale, kept the same on screen at every zoom.
+constexpr double resizingOutlineWidth = 0.5;
+constexpr double resizingOutlineDash = 2;
+
+} // namespace
+
+void KRVText::drawInView(const KRVDrawingOptions& options, float ratio)
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    const std::shared_ptr<KRVSectionItem> section = sectionItemForView(options);
+    if (!visible() || !context || !section)
+        return;
+    const double s = section->scaleFactor();
+    const std::optional<pf::Color> stroke = section->strokeColorOnShape(*this, options);
+    const KRVFill fill = section->fillColorOnShape(*this, options);
+    const double zoom = options.zoom > 0 ? options.zoom : 1;
+    const quint32 condition = shapeCondition();
+
+    const QRectF box = textAreaQRect(rectangle());
+    pf::BezierPath frame =
+        radiusOfX() > 0
+            ? pf::BezierPath::bezierPathWithRoundedRect(box, radiusOfX() * s, radiusOfX() * s)
+            : pf::BezierPath::bezierPathWithRect(box);
+    section->setAttributesToLinePath(frame, *this, options, ratio);
+
+    if (hasShadow() && condition != KRVShapeConditionResizing)
+        drawShadowInView(options, frame, frame);
+    if (canDrawFill()) {
+        if (condition == KRVShapeConditionCreating || condition == KRVShapeConditionEditing) {
+            pf::Color::whiteColor().setFill();
+            pf::BezierPath::fillRect(textAreaQRect(textContainerRect()));
+        } else {
+            drawFillColor(fill, options, frame);
+        }
+    }
+    if (stroke && canDrawStroke()) {
+        stroke->set();
+        frame.stroke();
+    }
+    if (condition == KRVShapeConditionResizing) {
+        pf::BezierPath outline =
+            pf::BezierPath::bezierPathWithRect(textAreaQRect(textContainerRect()));
+        outline.setLineWidth(s * resizingOutlineWidth / zoom);
+        const double dash[2] = {resizingOutlineDash * s / zoom, resizingOutlineDash * s / zoom};
+        outline.setLineDash(dash, 2, 0);
+        (isContainAllStrings() ? pf::Color::darkGrayColor() : pf::Color::redColor()).set();
+        outline.stroke();
+    }
+    // While edited in place the editing view shows the text.
+    if (condition == KRVShapeConditionEditing || m_contents.length() == 0)
+        return;
+    const KRVTextAreaLayout& layout = layoutManagerInDraw();
+    const qsizetype shown = layout.characterCountWithinDepth(containerDepth());
+    if (shown == 0)
+        return;
+    context->saveGraphicsState();
+    context->concat(textTransform());
+    context->draw(layout.usedRect(),
+                  [&layout, shown](QPainter& painter) { layout.draw(painter, shown); });
+    context->restoreGraphicsState();
+}
+
+bool KRVText::isUnderPoint(KRVPoint point, double)
+{
+    return KRVPointInRect(point, realBounds());
+}
+
+void KRVText::drawHandlesWithReal(double side)
+{
+    drawHandlesInRect(KRVRectToNSRect(rectangle()), KRVHandleColor(), side);
+}
+
+unsigned long KRVText::nobAtInnerPoint(KRVPoint point, double side)
+{
+    return nobInRect(KRVRectToNSRect(rectangle()), point, side);
+}
+
+QList<NSRect> KRVText::addCursorRectWithReal(double side)
+{
+    return addCursorRectInRect(KRVRectToNSRect(rectangle()), side, nullptr);
+}
+
+std::optional<pf::BezierPath> KRVText::bezierPathWithRatio(float)
+{
+    return pf::BezierPath::bezierPathWithRect(textAreaQRect(realBounds()));
+}
+
+// Each line's used rect U (points, in the layout's frame) places its letter from the base
+// point: horizontally below the line's top by its height, vertically leftwards by it.
+std::vector<std::shared_ptr<KRVLetter>> KRVText::letters()
+{
+    std::vector<std::shared_ptr<KRVLetter>> result;
+    if (m_contents.length() == 0)
+        return result;
+    const double s = scaleFactor();
+    const double ks = KRVMillimetresPerPoint * s;
+    const KRVRect r = textContainerRect();
+    const bool vertical = isVertical();
+    const KRVPoint base =
+        vertical ? KRVPoint{r.origin.x + r.size.width + 1.75 * s,
+                            r.origin.y + r.size.height - 1.75 * s, 0}
+                 : KRVPoint{r.origin.x + 1.75 * s, r.origin.y + r.size.height + 1.5 * s, 0};
+    const KRVTextAreaLayout& layout = layoutManagerInDraw();
+    const qsizetype shown = layout.characterCountWithinDepth(containerDepth());
+    const QString layerOfArea = layerName();
+    for (const KRVTextAreaLayout::Fragment& fragment : layout.fragments()) {
+        if (fragment.location >= shown)
+            break;
+        pf::TextStorage line = m_contents.attributedSubstring(fragment.location, fragment.length);
+        QString text = line.string();
+        if (!text.isEmpty() && text.back().category() == QChar::Other_Control)
+            text.chop(1);
+        // A CR LF pair ends a line as one.
+        if (!text.isEmpty() && text.back() == QLatin1Char('\r'))
+            text.chop(1);
+        const pf::TextAttributes first = m_contents.attributesAtIndex(fragment.location);
+        const QRectF& u = fragment.usedRect;
+        auto letter = std::make_shared<KRVLetter>();
+        letter->setSectionItem(sectionItem());
+        {
+            const pf::UndoRegistrationPause pause(letter->undoManager());
+            letter->setLine(text);
+            if (vertical) {
+                letter->setStringDirect(KRVShapeWithString::verticalDirect);
+                letter->setStringPlacement(7);
+                letter->setOrigin(
+                    KRVPoint{base.x - ks * (u.y() + u.height()), base.y + ks * u.x(), 0});
+            } else {
+                letter->setStringPlacement(1);
+                letter->setOrigin(
+                    KRVPoint{base.x + ks * u.x(), base.y - ks * (u.y() + u.height()), 0});
+            }
+            letter->setLayerName(layerOfArea);
+            letter->setFontName(first.fontName);
+            letter->setFontSize(first.fontSize * s);
+        }
+        letter->makeRealBounds();
+        result.push_back(std::move(letter));
+    }
+    return result;
+}
