@@ -1,6 +1,7 @@
 #include "shapes/KRVShapeRecord.h"
 
 #include "app/KRVAppDelegate.h"
+#include "geometry/KRVTextForms.h"
 #include "platform/PropertyListValues.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
@@ -50,11 +51,13 @@ constexpr int shapeRecordMaximumDepth = 256;
 // What an element of a record must hold.
 enum class RecordKind {
     Text,
-    Double,  // a finite number
-    Float,   // a number finite in single precision
-    Integer, // an integer or a boolean
+    RectText,   // a rectangle's text form of finite numbers
+    PointText,  // a point's text form of finite numbers
+    PointTexts, // an array of those
+    Double,     // a finite number
+    Float,      // a number finite in single precision
+    Integer,    // an integer or a boolean
     Data,
-    Texts, // an array of texts
     Array,
     ColorOrArray, // a fill: a colour index or a gradient's array
     Anything,     // the reserved element
@@ -103,14 +106,14 @@ const QHash<QString, RecordLayout>& recordLayouts()
     static const QHash<QString, RecordLayout> layouts = [] {
         using K = RecordKind;
         const StoreTail rectangle{KRVRectangle::keysForStoreProperties(),
-                                  {K::Text, K::Float, K::Double, K::Double}};
+                                  {K::RectText, K::Float, K::Double, K::Double}};
         const StoreTail ellipseArc{KRVEllipseArc::keysForStoreProperties(),
-                                   {K::Text, K::Float, K::Integer, K::Double, K::Double}};
+                                   {K::RectText, K::Float, K::Integer, K::Double, K::Double}};
         const StoreTail image{KRVImage::keysForStoreProperties(),
                               {K::Data, K::Integer, K::Integer, K::Float}};
         const StoreTail marker{KRVMarker::keysForStoreProperties(),
-                               {K::Text, K::Integer, K::Float, K::Float}};
-        const StoreTail arc{KRVArc::keysForStoreProperties(), {K::Texts, K::Integer}};
+                               {K::PointText, K::Integer, K::Float, K::Float}};
+        const StoreTail arc{KRVArc::keysForStoreProperties(), {K::PointTexts, K::Integer}};
         const QList<RecordElement> outlines{{K::Array}, {K::Array}};
         QHash<QString, RecordLayout> table;
         table.insert(KRVRectangle::className(),
@@ -151,6 +154,11 @@ bool isAbsent(const QVariant& element)
     return KRVArchiveIsExactNotFoundMarker(element);
 }
 
+bool isFinitePoint(KRVPoint point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
 bool hasKind(const QVariant& element, RecordKind kind)
 {
     switch (kind) {
@@ -164,12 +172,22 @@ bool hasKind(const QVariant& element, RecordKind kind)
         return KRVArchiveIsInteger(element);
     case RecordKind::Data:
         return pf::plistValueKind(element) == pf::PlistValueKind::Data;
-    case RecordKind::Texts: {
+    case RecordKind::RectText: {
+        if (!KRVArchiveIsString(element))
+            return false;
+        const KRVRect rect = KRVRectFromString(element.toString());
+        return isFinitePoint(rect.origin) && std::isfinite(rect.size.width) &&
+               std::isfinite(rect.size.height);
+    }
+    case RecordKind::PointText:
+        return KRVArchiveIsString(element) && isFinitePoint(KRVPointFromString(element.toString()));
+    case RecordKind::PointTexts: {
         if (!KRVArchiveIsArray(element))
             return false;
         const QVariantList texts = pf::plistArray(element);
-        return std::all_of(texts.cbegin(), texts.cend(),
-                           [](const QVariant& text) { return KRVArchiveIsString(text); });
+        return std::all_of(texts.cbegin(), texts.cend(), [](const QVariant& text) {
+            return KRVArchiveIsString(text) && isFinitePoint(KRVPointFromString(text.toString()));
+        });
     }
     case RecordKind::Array:
         return KRVArchiveIsArray(element);
@@ -193,8 +211,12 @@ QString kindName(RecordKind kind)
         return QStringLiteral("an integer");
     case RecordKind::Data:
         return QStringLiteral("data");
-    case RecordKind::Texts:
-        return QStringLiteral("an array of texts");
+    case RecordKind::RectText:
+        return QStringLiteral("a rectangle's text of finite numbers");
+    case RecordKind::PointText:
+        return QStringLiteral("a point's text of finite numbers");
+    case RecordKind::PointTexts:
+        return QStringLiteral("an array of point texts of finite numbers");
     case RecordKind::Array:
         return QStringLiteral("an array");
     case RecordKind::ColorOrArray:

@@ -231,6 +231,8 @@ TEST(ShapeRecord, MalformedRecordsAreSkippedAndTheRestRead)
     cutShort.resize(12);
     QVariantList numberForRect = good;
     numberForRect[10] = 5;
+    QVariantList infiniteRect = good;
+    infiniteRect[10] = QStringLiteral("{1e999, 0.000000, 1.000000, 1.000000}");
     QVariantList textForFlags = good;
     textForFlags[9] = QStringLiteral("7");
     QVariantList infiniteRadius = good;
@@ -253,6 +255,7 @@ TEST(ShapeRecord, MalformedRecordsAreSkippedAndTheRestRead)
         QVariant(good),
         QVariant(cutShort),
         QVariant(numberForRect),
+        QVariant(infiniteRect),
         QVariant(textForFlags),
         QVariant(infiniteRadius),
         QVariant(document_),
@@ -275,7 +278,7 @@ TEST(ShapeRecord, MalformedRecordsAreSkippedAndTheRestRead)
     EXPECT_EQ(readGroup->children().size(), 1u) << "the strange children are left out";
     EXPECT_TRUE(std::dynamic_pointer_cast<KRVRectangle>(shapes[2]));
     // One note per record passed over, nested ones included, each saying why.
-    EXPECT_EQ(skipped.size(), 12) << skipped.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(skipped.size(), 13) << skipped.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(skipped.filter(QStringLiteral("KRVDocument")).size() == 1);
     EXPECT_TRUE(skipped.filter(QStringLiteral("12 elements")).size() == 2);
 }
