@@ -3,6 +3,7 @@
 #include "SplineTestSupport.h"
 
 #include "platform/PropertyList.h"
+#include "resources/SectionFixtures.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
@@ -271,4 +272,30 @@ assert a[8][10][0][0] == 'KRVRectangle' and a[8][10][0][1] == marker
 assert a[9][10] == 'door'
 assert 0 <= a[0][9] <= 0xFFFFFFFF
 )")));
+}
+
+// A section's shape list: the shapes belong to the section from the start, their bounds are
+// made, and reading them leaves nothing to undo.
+TEST(ShapeRecordTails, ListReadIntoASection)
+{
+    SectionDocument document;
+    const auto layers = document.addLayers({QStringLiteral("walls")});
+    auto rectangle = std::make_shared<KRVRectangle>();
+    rectangle->setRectangle({{1, 2, 0}, {3, 4}});
+    rectangle->setLayerItem(layers[0]);
+    auto group = std::make_shared<KRVGroup>();
+    group->addChild(std::make_shared<KRVCircle>());
+    const QVariantList records = KRVArrayOfArchiveShapes({rectangle, group}, *document.general);
+
+    QStringList skipped;
+    QString error;
+    const auto shapes = KRVUnArchiveShapesFromArray(records, document.section, skipped, error);
+    EXPECT_TRUE(error.isEmpty() && skipped.isEmpty());
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(shapes[0]->sectionItem(), document.section);
+    EXPECT_EQ(shapes[0]->layerItem(), layers[0]);
+    shapetest::expectRectNear(shapes[0]->realBounds(), 1, 2, 3, 4);
+    EXPECT_EQ(shapes[1]->sectionItem(), document.section);
+    document.undo().endEventGroup();
+    EXPECT_FALSE(document.undo().canUndo());
 }
