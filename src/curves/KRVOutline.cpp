@@ -14,6 +14,7 @@
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShape.h"
+#include "shapes/KRVShapeRecord.h"
 
 #include <QPainterPath>
 #include <QRectF>
@@ -169,11 +170,10 @@ QVariant KRVOutline::dashArchiveValue() const
 void KRVOutline::takeStrokeArchiveValues(const QVariant& color, const QVariant& lineWidth,
                                          const QVariant& dash, const KRVGeneralManager& general)
 {
-    // Reading colours from the import general manager (the document that last put shapes
-    // on the pasteboard) comes with the application's pasteboard; until then the
-    // document's own colour list answers.
+    // The numbering is the one of the shape records around the form: the colour list of the
+    // document whose shapes are on the clipboard while there is one.
     if (!KRVArchiveIsNotFound(color)) {
-        const std::shared_ptr<KRVColorManager> colors = general.colorManager();
+        const std::shared_ptr<KRVColorManager> colors = KRVRecordColorManager(general);
         const auto index = static_cast<quint16>(KRVArchiveIntValue(color));
         m_strokeColor = colors ? colors->colorFromIndex(index) : std::nullopt;
     }

@@ -152,9 +152,10 @@ public:
     // manager of the item's manager (none without one: no shapes written).
     QVariantList arrayOfArchivePartItem() const;
     // An item read from such an array for the manager: its name, and a child owned by the item
-    // for each record, bounds made (records of unknown classes are left out). nullptr and an
-    // error for an array that is none, and for a shape that cannot be read, among them a part
-    // whose item would place itself (see KRVPartItemManager).
+    // for each record, bounds made (records of unknown classes and malformed records are left
+    // out, see KRVShapeRecord.h). nullptr and an error for an array that is none, and for
+    // input a shape record refuses whole, among them a part whose item would place itself
+    // (see KRVPartItemManager).
     static std::shared_ptr<KRVPartItem>
     unArchivePartItemFromArray(const QVariant& entry,
                                const std::shared_ptr<KRVPartItemManager>& manager, QString& error);

@@ -207,6 +207,35 @@ KRVPartItemManager::ItemPointer KRVPartItemManager::partItemForReadingName(const
     return nullptr;
 }
 
+KRVPartItemManager::ItemPointer
+KRVPartItemManager::addedCopyOfPartItem(const QString& name, const KRVPartItemManager& source,
+                                        QString& error)
+{
+    error.clear();
+    const ItemPointer original = source.partItemFromName(name);
+    if (!original)
+        return nullptr;
+    if (m_namesBeingRead.contains(name)) {
+        error = QStringLiteral("the part item %1 places itself: %2")
+                    .arg(QStringLiteral("\"%1\"").arg(name), circleText(m_namesBeingRead, name));
+        return nullptr;
+    }
+    if (m_namesBeingRead.size() >= maximumReadingDepth) {
+        error = QStringLiteral("part items refer to each other deeper than %1")
+                    .arg(maximumReadingDepth);
+        return nullptr;
+    }
+    m_namesBeingRead.append(name);
+    ItemPointer item = KRVPartItem::unArchivePartItemFromArray(
+        QVariant(original->arrayOfArchivePartItem()),
+        std::static_pointer_cast<KRVPartItemManager>(shared_from_this()), error);
+    m_namesBeingRead.removeLast();
+    if (!item)
+        return nullptr;
+    addPartItem(item);
+    return item;
+}
+
 QVariantList KRVPartItemManager::arrayOfArchiveManager()
 {
     QVariantList entries;

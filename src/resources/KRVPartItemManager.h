@@ -89,6 +89,12 @@ public:
     // read at this moment closes a circle: none, and an error naming the circle. Too deep a chain
     // of forward references is refused the same way.
     ItemPointer partItemForReadingName(const QString& name, QString& error);
+    // A copy of the item of that name in another document's list, read from its positional
+    // form into this list and added; none when the source has no such item. The copy's own
+    // parts find their items the same way; an item that comes back to itself on that way is
+    // refused with an error, as on reading.
+    ItemPointer addedCopyOfPartItem(const QString& name, const KRVPartItemManager& source,
+                                    QString& error);
 
     // ["KRVPartItemManager", [item arrays], current index].
     QVariantList arrayOfArchiveManager() override;

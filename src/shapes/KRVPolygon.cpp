@@ -147,6 +147,17 @@ bool KRVPolygon::hasInside() const
     return m_insideLines && !m_insideLines->empty();
 }
 
+// A hole may have been given a colour of its own; the document's colour table must hold it
+// for the hole's stored form to refer to it.
+void KRVPolygon::checkUsedColorAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const
+{
+    KRVShape::checkUsedColorAtGeneral(general, dictionary);
+    if (m_insideLines) {
+        for (const std::shared_ptr<KRVVertexes>& hole : *m_insideLines)
+            general.checkUsedColor(hole->strokeColor(), dictionary);
+    }
+}
+
 std::optional<pf::Color> KRVPolygon::strokeColor() const
 {
     return m_outLine->strokeColor();

@@ -87,6 +87,9 @@ public:
     void setDashItem(std::shared_ptr<KRVDashItem> item) override;
     bool canDrawStroke() const override;
     void setCanDrawStroke(bool on) override;
+    // The base colours, then each hole's stroke colour.
+    void checkUsedColorAtGeneral(KRVGeneralManager& general,
+                                 QVariantMap& dictionary) const override;
 
     // Point tests: in the outline (non-zero crossing count) and in no hole; the side of the
     // outline's nearest segment, holes not consulted.

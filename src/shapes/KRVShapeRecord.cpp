@@ -1,7 +1,9 @@
 #include "shapes/KRVShapeRecord.h"
 
 #include "app/KRVAppDelegate.h"
-
+#include "geometry/KRVTextForms.h"
+#include "platform/PropertyListValues.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashItem.h"
@@ -16,6 +18,8 @@
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVSectionManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
@@ -29,6 +33,9 @@
 #include "shapes/KRVShape.h"
 #include "shapes/KRVSpline.h"
 #include "shapes/KRVStoreRecord.h"
+#include "ui/panels/KRVPartItemImportPaletteController.h"
+
+#include <QHash>
 
 #include <cmath>
 #include <functional>
@@ -41,39 +48,220 @@ constexpr qsizetype shapeRecordBaseLength = 10;
 // rather than read by ever deeper calls.
 constexpr int shapeRecordMaximumDepth = 256;
 
-// The store key lists of a class's tail, superclass first.
-QList<QStringList> storeKeyTails(const QString& className)
+// What an element of a record must hold.
+enum class RecordKind {
+    Text,
+    RectText,   // a rectangle's text form of finite numbers
+    PointText,  // a point's text form of finite numbers
+    PointTexts, // an array of those
+    Double,     // a finite number
+    Float,      // a number finite in single precision
+    Integer,    // an integer or a boolean
+    Data,
+    Array,
+    ColorOrArray, // a fill: a colour index or a gradient's array
+    Anything,     // the reserved element
+};
+
+struct RecordElement {
+    RecordKind kind;
+    bool mayBeAbsent = true;
+};
+
+// A class level written from its store key list: one element per key.
+struct StoreTail {
+    QStringList keys;
+    QList<RecordKind> kinds;
+};
+
+// How a class's record is laid out after the base record: the store-key tails of the classes
+// in its chain, superclass first, then the elements its own code writes.
+struct RecordLayout {
+    std::function<std::shared_ptr<KRVShape>()> make;
+    QList<StoreTail> storeTails;
+    QList<RecordElement> ownTail;
+
+    qsizetype length() const
+    {
+        qsizetype count = shapeRecordBaseLength + ownTail.size();
+        for (const StoreTail& tail : storeTails)
+            count += tail.keys.size();
+        return count;
+    }
+};
+
+const QList<RecordElement>& baseElements()
 {
-    if (className == KRVRectangle::className() || className == KRVCircle::className())
-        return {KRVRectangle::keysForStoreProperties()};
-    if (className == KRVEllipseArc::className())
-        return {KRVRectangle::keysForStoreProperties(), KRVEllipseArc::keysForStoreProperties()};
-    if (className == KRVImage::className())
-        return {KRVRectangle::keysForStoreProperties(), KRVImage::keysForStoreProperties()};
-    if (className == KRVMarker::className())
-        return {KRVMarker::keysForStoreProperties()};
-    if (className == KRVArc::className())
-        return {KRVArc::keysForStoreProperties()};
-    return {};
+    static const QList<RecordElement> elements = {
+        {RecordKind::Text},  {RecordKind::Integer},  {RecordKind::Integer},
+        {RecordKind::Text},  {RecordKind::Integer},  {RecordKind::ColorOrArray},
+        {RecordKind::Array}, {RecordKind::Anything}, {RecordKind::Integer},
+    };
+    return elements;
 }
 
-std::shared_ptr<KRVShape> newShapeOfClass(const QString& className)
+// The shape classes a record may make: nothing else is ever instantiated from outside input.
+const QHash<QString, RecordLayout>& recordLayouts()
 {
-    static const QHash<QString, std::function<std::shared_ptr<KRVShape>()>> makers = {
-        {KRVRectangle::className(), [] { return std::make_shared<KRVRectangle>(); }},
-        {KRVCircle::className(), [] { return std::make_shared<KRVCircle>(); }},
-        {KRVEllipseArc::className(), [] { return std::make_shared<KRVEllipseArc>(); }},
-        {KRVImage::className(), [] { return std::make_shared<KRVImage>(); }},
-        {KRVMarker::className(), [] { return std::make_shared<KRVMarker>(); }},
-        {KRVArc::className(), [] { return std::make_shared<KRVArc>(); }},
-        {KRVPolygon::className(), [] { return std::make_shared<KRVPolygon>(); }},
-        {KRVSpline::className(), [] { return std::make_shared<KRVSpline>(); }},
-        {KRVGroup::className(), [] { return std::make_shared<KRVGroup>(); }},
-        {KRVPart::className(), [] { return std::make_shared<KRVPart>(); }},
-    };
-    const auto it = makers.constFind(className);
-    return it == makers.constEnd() ? nullptr : (*it)();
+    static const QHash<QString, RecordLayout> layouts = [] {
+        using K = RecordKind;
+        const StoreTail rectangle{KRVRectangle::keysForStoreProperties(),
+                                  {K::RectText, K::Float, K::Double, K::Double}};
+        const StoreTail ellipseArc{KRVEllipseArc::keysForStoreProperties(),
+                                   {K::RectText, K::Float, K::Integer, K::Double, K::Double}};
+        const StoreTail image{KRVImage::keysForStoreProperties(),
+                              {K::Data, K::Integer, K::Integer, K::Float}};
+        const StoreTail marker{KRVMarker::keysForStoreProperties(),
+                               {K::PointText, K::Integer, K::Float, K::Float}};
+        const StoreTail arc{KRVArc::keysForStoreProperties(), {K::PointTexts, K::Integer}};
+        const QList<RecordElement> outlines{{K::Array}, {K::Array}};
+        QHash<QString, RecordLayout> table;
+        table.insert(KRVRectangle::className(),
+                     {[] { return std::make_shared<KRVRectangle>(); }, {rectangle}, {}});
+        table.insert(KRVCircle::className(),
+                     {[] { return std::make_shared<KRVCircle>(); }, {rectangle}, {}});
+        table.insert(
+            KRVEllipseArc::className(),
+            {[] { return std::make_shared<KRVEllipseArc>(); }, {rectangle, ellipseArc}, {}});
+        table.insert(KRVImage::className(),
+                     {[] { return std::make_shared<KRVImage>(); }, {rectangle, image}, {}});
+        table.insert(KRVMarker::className(),
+                     {[] { return std::make_shared<KRVMarker>(); }, {marker}, {}});
+        table.insert(KRVArc::className(), {[] { return std::make_shared<KRVArc>(); }, {arc}, {}});
+        table.insert(KRVPolygon::className(),
+                     {[] { return std::make_shared<KRVPolygon>(); }, {}, outlines});
+        table.insert(KRVSpline::className(),
+                     {[] { return std::make_shared<KRVSpline>(); }, {}, outlines});
+        table.insert(KRVGroup::className(),
+                     {[] { return std::make_shared<KRVGroup>(); },
+                      {},
+                      {{K::Array, false}, {K::Text}, {K::Integer, false}, {K::Integer, false}}});
+        table.insert(KRVPart::className(),
+                     {[] { return std::make_shared<KRVPart>(); },
+                      {},
+                      {{K::Text}, {K::Double}, {K::Double}, {K::Double}, {K::Float}, {K::Float}}});
+        for (const RecordLayout& layout : std::as_const(table)) {
+            for (const StoreTail& tail : layout.storeTails)
+                Q_ASSERT(tail.keys.size() == tail.kinds.size());
+        }
+        return table;
+    }();
+    return layouts;
 }
+
+bool isAbsent(const QVariant& element)
+{
+    return KRVArchiveIsExactNotFoundMarker(element);
+}
+
+bool isFinitePoint(KRVPoint point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
+bool hasKind(const QVariant& element, RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::Text:
+        return KRVArchiveIsString(element);
+    case RecordKind::Double:
+        return KRVArchiveIsNumber(element) && std::isfinite(KRVArchiveDoubleValue(element));
+    case RecordKind::Float:
+        return KRVArchiveIsNumber(element) && std::isfinite(KRVArchiveFloatValue(element));
+    case RecordKind::Integer:
+        return KRVArchiveIsInteger(element);
+    case RecordKind::Data:
+        return pf::plistValueKind(element) == pf::PlistValueKind::Data;
+    case RecordKind::RectText: {
+        if (!KRVArchiveIsString(element))
+            return false;
+        const KRVRect rect = KRVRectFromString(element.toString());
+        return isFinitePoint(rect.origin) && std::isfinite(rect.size.width) &&
+               std::isfinite(rect.size.height);
+    }
+    case RecordKind::PointText:
+        return KRVArchiveIsString(element) && isFinitePoint(KRVPointFromString(element.toString()));
+    case RecordKind::PointTexts: {
+        if (!KRVArchiveIsArray(element))
+            return false;
+        const QVariantList texts = pf::plistArray(element);
+        return std::all_of(texts.cbegin(), texts.cend(), [](const QVariant& text) {
+            return KRVArchiveIsString(text) && isFinitePoint(KRVPointFromString(text.toString()));
+        });
+    }
+    case RecordKind::Array:
+        return KRVArchiveIsArray(element);
+    case RecordKind::ColorOrArray:
+        return KRVArchiveIsInteger(element) || KRVArchiveIsArray(element);
+    case RecordKind::Anything:
+        return true;
+    }
+    return false;
+}
+
+QString kindName(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::Text:
+        return QStringLiteral("a text");
+    case RecordKind::Double:
+    case RecordKind::Float:
+        return QStringLiteral("a finite number");
+    case RecordKind::Integer:
+        return QStringLiteral("an integer");
+    case RecordKind::Data:
+        return QStringLiteral("data");
+    case RecordKind::RectText:
+        return QStringLiteral("a rectangle's text of finite numbers");
+    case RecordKind::PointText:
+        return QStringLiteral("a point's text of finite numbers");
+    case RecordKind::PointTexts:
+        return QStringLiteral("an array of point texts of finite numbers");
+    case RecordKind::Array:
+        return QStringLiteral("an array");
+    case RecordKind::ColorOrArray:
+        return QStringLiteral("a colour index or an array");
+    case RecordKind::Anything:
+        break;
+    }
+    return QStringLiteral("anything");
+}
+
+// Why the record cannot be read as laid out; empty when it can.
+QString malformation(const QVariantList& record, const QString& className,
+                     const RecordLayout& layout)
+{
+    if (record.size() != layout.length())
+        return QStringLiteral("a %1 record of %2 elements, where the class writes %3")
+            .arg(className)
+            .arg(record.size())
+            .arg(layout.length());
+    QList<RecordElement> elements = baseElements();
+    for (const StoreTail& tail : layout.storeTails) {
+        for (RecordKind kind : tail.kinds)
+            elements.append({kind});
+    }
+    elements.append(layout.ownTail);
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const QVariant& element = record[i + 1];
+        if (elements[i].mayBeAbsent && isAbsent(element))
+            continue;
+        if (!hasKind(element, elements[i].kind))
+            return QStringLiteral("element %1 of a %2 record is not %3")
+                .arg(i + 1)
+                .arg(className, kindName(elements[i].kind));
+    }
+    return QString();
+}
+
+// The state of one read: the document the record is read into, and where its colour indexes
+// point.
+struct RecordReading {
+    std::shared_ptr<KRVGeneralManager> general;
+    std::shared_ptr<KRVColorManager> colors;
+    QStringList& skipped;
+    QString& error;
+};
 
 QVariant colorIndexElement(const std::optional<pf::Color>& color, const KRVGeneralManager& general)
 {
@@ -83,21 +271,29 @@ QVariant colorIndexElement(const std::optional<pf::Color>& color, const KRVGener
     return QVariant(qint64(static_cast<quint16>(index == KRVNotFound ? 0xffff : index)));
 }
 
-std::optional<pf::Color> colorOfIndexElement(const QVariant& element,
-                                             const KRVGeneralManager& general)
+std::optional<pf::Color> colorOfIndexElement(const QVariant& element, const RecordReading& reading)
 {
-    const std::shared_ptr<KRVColorManager> colors = general.colorManager();
-    if (!colors)
+    if (!reading.colors)
         return std::nullopt;
-    return colors->colorFromIndex(static_cast<unsigned int>(KRVArchiveIntValue(element)));
+    const qint64 index = KRVArchiveIntegerValue(element);
+    if (index < 0)
+        return std::nullopt;
+    return reading.colors->colorFromIndex(static_cast<unsigned long>(index));
+}
+
+QVariant textOrAbsent(const QString& text)
+{
+    return text.isNull() ? KRVArchiveNotFoundMarker() : QVariant(text);
 }
 
 QVariantList baseRecord(const KRVShape& shape, const KRVGeneralManager& general)
 {
     QVariantList record;
+    record.reserve(shapeRecordBaseLength + 6);
     record.append(shape.classNameForCoder());
-    const QString layer = shape.layerName();
-    record.append(layer.isNull() ? KRVArchiveNotFoundMarker() : QVariant(layer));
+    // A child is drawn on its group's or placement's layer: it names none of its own.
+    const std::shared_ptr<KRVLayerItem> layer = shape.isChild() ? nullptr : shape.layerItem();
+    record.append(layer ? QVariant(layer->layerName()) : KRVArchiveNotFoundMarker());
     const std::shared_ptr<KRVLineWidthItem> width = shape.lineWidthItem();
     record.append(width ? KRVArchiveCharNumber(width->lineWidthCode())
                         : KRVArchiveNotFoundMarker());
@@ -124,80 +320,105 @@ QVariantList baseRecord(const KRVShape& shape, const KRVGeneralManager& general)
     return record;
 }
 
-void readBaseRecord(KRVShape& shape, const QVariantList& record,
-                    const std::shared_ptr<KRVGeneralManager>& general)
+// The hatch of that name in the reading document; failing that, a copy of the one the
+// document whose shapes are on the clipboard has, added to the reading document so that the
+// next shape finds it there.
+std::shared_ptr<KRVHatchItem> hatchForReading(const QString& name, const KRVGeneralManager& general,
+                                              const std::shared_ptr<KRVGeneralManager>& reading)
 {
-    const auto present = [&](qsizetype index) { return !KRVArchiveIsNotFound(record[index]); };
-    if (present(1) && KRVArchiveIsString(record[1])) {
+    const std::shared_ptr<KRVHatchManager> hatches = general.hatchManager();
+    if (!hatches)
+        return nullptr;
+    if (auto hatch = hatches->hatchItemFromName(name))
+        return hatch;
+    const std::shared_ptr<KRVGeneralManager> import =
+        KRVAppDelegate::sharedAppDelegate().importGeneral();
+    const std::shared_ptr<KRVHatchManager> importHatches =
+        import && import != reading ? import->hatchManager() : nullptr;
+    const std::shared_ptr<KRVHatchItem> original =
+        importHatches ? importHatches->hatchItemFromName(name) : nullptr;
+    if (!original)
+        return nullptr;
+    std::shared_ptr<KRVHatchItem> copied = original->copyWithGeneral(reading);
+    if (copied)
+        hatches->addHatchItem(copied);
+    return copied;
+}
+
+void readBaseRecord(KRVShape& shape, const QVariantList& record, const RecordReading& reading)
+{
+    const KRVGeneralManager& general = *reading.general;
+    if (!isAbsent(record[1])) {
         const QString name = record[1].toString();
-        const auto layers = general->layerManager();
+        const auto layers = general.layerManager();
         if (auto layer = layers ? layers->layerItemFromName(name) : nullptr)
             shape.setLayerItem(std::move(layer));
         shape.setLayerName(name);
     }
-    if (present(2)) {
-        const auto widths = general->lineWidthManager();
+    if (!isAbsent(record[2])) {
+        const auto widths = general.lineWidthManager();
         if (auto width =
                 widths ? widths->lineWidthItemFromSxfCode(KRVArchiveCharValue(record[2])) : nullptr)
             shape.setLineWidthItem(std::move(width));
     }
-    if (present(3)) {
-        const auto dashes = general->dashManager();
+    if (!isAbsent(record[3])) {
+        const auto dashes = general.dashManager();
         if (auto dash =
                 dashes ? dashes->dashItemFromSxfCode(KRVArchiveCharValue(record[3])) : nullptr)
             shape.setDashItem(std::move(dash));
     }
-    if (present(4) && KRVArchiveIsString(record[4])) {
-        const auto hatches = general->hatchManager();
-        if (auto hatch = hatches ? hatches->hatchItemFromName(record[4].toString()) : nullptr)
+    if (!isAbsent(record[4])) {
+        if (auto hatch = hatchForReading(record[4].toString(), general, reading.general))
             shape.setHatchItem(std::move(hatch));
     }
-    shape.setStrokeColor(present(5) ? colorOfIndexElement(record[5], *general) : std::nullopt);
-    if (KRVArchiveIsNumber(record[6]) && present(6)) {
-        if (const std::optional<pf::Color> fill = colorOfIndexElement(record[6], *general))
-            shape.setFillColor(KRVFill(*fill));
-    } else if (KRVArchiveIsArray(record[6])) {
+    // Unlike every other element, an absent stroke colour is a value: none, not the black a
+    // new shape starts with.
+    shape.setStrokeColor(isAbsent(record[5]) ? std::nullopt
+                                             : colorOfIndexElement(record[5], reading));
+    if (!isAbsent(record[6]) && KRVArchiveIsArray(record[6])) {
         if (auto gradient = KRVGradient::unArchiveGradientFromArray(
-                record[6].toList(), &KRVAppDelegate::sharedAppDelegate().gradientManager()))
+                pf::plistArray(record[6]), &KRVAppDelegate::sharedAppDelegate().gradientManager()))
             shape.setFillColor(KRVFill(std::move(gradient)));
+    } else if (!isAbsent(record[6])) {
+        if (const std::optional<pf::Color> fill = colorOfIndexElement(record[6], reading))
+            shape.setFillColor(KRVFill(*fill));
     }
-    if (KRVArchiveIsArray(record[7]))
+    if (!isAbsent(record[7]))
         shape.setShadowValue(KRVShadowValue::unArchiveShadowValueFromArray(
-            record[7].toList(), std::static_pointer_cast<KRVShape>(shape.shared_from_this())));
-    if (present(9) && KRVArchiveIsInteger(record[9]))
-        shape.setGFlagsValue(static_cast<qint64>(static_cast<quint32>(record[9].toLongLong())));
+            pf::plistArray(record[7]),
+            std::static_pointer_cast<KRVShape>(shape.shared_from_this())));
+    // The flag word comes after the shadow value: it holds the shadow's switch.
+    if (!isAbsent(record[9]))
+        shape.setGFlagsValue(KRVArchiveIntegerValue(record[9]));
 }
-
-QVariant noneOr(const QVariant& value)
-{
-    return value.isValid() ? value : KRVArchiveNotFoundMarker();
-}
-
-std::shared_ptr<KRVShape> readRecord(const QVariant& element,
-                                     const std::shared_ptr<KRVGeneralManager>& general, int depth,
-                                     QString& error);
 
 QVariantList writeRecord(const KRVShape& shape, const KRVGeneralManager& general)
 {
     QVariantList record = baseRecord(shape, general);
-    const QString className = shape.classNameForCoder();
-    for (const QStringList& keys : storeKeyTails(className))
-        KRVAppendStoreValues(shape, keys, record);
+    const auto layout = recordLayouts().constFind(shape.classNameForCoder());
+    if (layout != recordLayouts().constEnd()) {
+        for (const StoreTail& tail : layout->storeTails)
+            KRVAppendStoreValues(shape, tail.keys, record);
+    }
     if (const auto* polygon = dynamic_cast<const KRVPolygon*>(&shape)) {
         record.append(QVariant(polygon->outLineValueWithGeneral(general)));
-        record.append(noneOr(polygon->insideLinesValueWithGeneral(general)));
+        const QVariant holes = polygon->insideLinesValueWithGeneral(general);
+        record.append(holes.isValid() ? holes : KRVArchiveNotFoundMarker());
     } else if (const auto* spline = dynamic_cast<const KRVSpline*>(&shape)) {
         record.append(QVariant(spline->outCurveValueWithGeneral(general)));
-        record.append(noneOr(spline->insideCurvesValueWithGeneral(general)));
+        const QVariant holes = spline->insideCurvesValueWithGeneral(general);
+        record.append(holes.isValid() ? holes : KRVArchiveNotFoundMarker());
     } else if (const auto* group = dynamic_cast<const KRVGroup*>(&shape)) {
         QVariantList children;
-        for (const std::shared_ptr<KRVShape>& child : group->children())
+        children.reserve(qsizetype(group->children().size()));
+        for (const std::shared_ptr<KRVShape>& child : group->children()) {
             if (child)
                 children.append(QVariant(writeRecord(*child, general)));
+        }
         record.append(QVariant(children));
-        record.append(noneOr(group->valueForKey(QStringLiteral("groupName"))));
-        record.append(group->valueForKey(QStringLiteral("drawModeValue")));
-        record.append(group->valueForKey(QStringLiteral("blendModeValue")));
+        record.append(textOrAbsent(group->groupName()));
+        record.append(QVariant(qint64(group->drawModeValue())));
+        record.append(QVariant(qint64(group->blendModeValue())));
     } else if (const auto* part = dynamic_cast<const KRVPart*>(&shape)) {
         record.append(part->partItem() ? QVariant(part->itemName()) : KRVArchiveNotFoundMarker());
         record.append(part->position_x());
@@ -209,129 +430,183 @@ QVariantList writeRecord(const KRVShape& shape, const KRVGeneralManager& general
     return record;
 }
 
-bool readTail(KRVShape& shape, const QVariantList& record,
-              const std::shared_ptr<KRVGeneralManager>& general, int depth, QString& error)
+// The part item a part read from a record names: the reading document's own; while the
+// document reads its own part items, the one of that name further down its list; otherwise a
+// copy from the document open in the part item import palette (and from nowhere else while
+// one is open), else from the document whose shapes are on the clipboard. False only when
+// fetching the item went round in a circle (the error says so).
+bool setUpPartItemFromName(KRVPart& part, const QString& name, RecordReading& reading)
 {
-    qsizetype position = shapeRecordBaseLength;
-    const QString className = shape.classNameForCoder();
-    for (const QStringList& keys : storeKeyTails(className)) {
-        if (!KRVReadStoreValues(shape, keys, record, position, error))
-            return false;
+    const std::shared_ptr<KRVPartItemManager> items = reading.general->partItemManager();
+    if (!items)
+        return true;
+    std::shared_ptr<KRVPartItem> item = items->partItemFromName(name);
+    if (!item && items->onTheWayArray()) {
+        item = items->partItemForReadingName(name, reading.error);
+    } else if (!item) {
+        const std::shared_ptr<KRVPartItemManager> palette =
+            KRVPartItemImportPaletteController::sharedPartItemImportPaletteController()
+                .importManager();
+        const std::shared_ptr<KRVGeneralManager> import =
+            KRVAppDelegate::sharedAppDelegate().importGeneral();
+        const std::shared_ptr<KRVPartItemManager> source =
+            palette ? palette
+                    : (import && import != reading.general ? import->partItemManager() : nullptr);
+        if (source && source != items)
+            item = items->addedCopyOfPartItem(name, *source, reading.error);
     }
-    const auto need = [&](qsizetype count) {
-        if (record.size() - position >= count)
-            return true;
-        error = QStringLiteral("a %1 record of %2 values is too short")
-                    .arg(className)
-                    .arg(record.size());
+    if (!reading.error.isEmpty())
         return false;
-    };
-    const auto present = [&](qsizetype index) { return !KRVArchiveIsNotFound(record[index]); };
+    if (item)
+        part.setPartItem(std::move(item));
+    return true;
+}
+
+std::shared_ptr<KRVShape> readRecord(const QVariant& element,
+                                     const std::shared_ptr<KRVSectionItem>& section,
+                                     RecordReading& reading, int depth);
+
+// The class's own elements, after the store-key tails. False with a note in `problem` for a
+// value the shape refuses; false with the reading's error for input that must be refused.
+bool readOwnTail(KRVShape& shape, const QVariantList& record, qsizetype position,
+                 RecordReading& reading, int depth, QString& problem)
+{
     if (auto* polygon = dynamic_cast<KRVPolygon*>(&shape)) {
-        if (!need(2))
-            return false;
-        return (!present(position) ||
-                polygon->setOutLineValue(record[position], *general, error)) &&
-               (!present(position + 1) ||
-                polygon->setInsideLinesValue(record[position + 1], *general, error));
+        return (isAbsent(record[position]) ||
+                polygon->setOutLineValue(record[position], *reading.general, problem)) &&
+               (isAbsent(record[position + 1]) ||
+                polygon->setInsideLinesValue(record[position + 1], *reading.general, problem));
     }
     if (auto* spline = dynamic_cast<KRVSpline*>(&shape)) {
-        if (!need(2))
-            return false;
-        return (!present(position) ||
-                spline->setOutCurveValue(record[position], *general, error)) &&
-               (!present(position + 1) ||
-                spline->setInsideCurvesValue(record[position + 1], *general, error));
+        return (isAbsent(record[position]) ||
+                spline->setOutCurveValue(record[position], *reading.general, problem)) &&
+               (isAbsent(record[position + 1]) ||
+                spline->setInsideCurvesValue(record[position + 1], *reading.general, problem));
     }
     if (auto* group = dynamic_cast<KRVGroup*>(&shape)) {
-        if (!need(4))
-            return false;
-        if (!KRVArchiveIsArray(record[position])) {
-            error = QStringLiteral("the children of a group are not an array");
-            return false;
-        }
-        for (const QVariant& childRecord : record[position].toList()) {
-            QString childError;
-            std::shared_ptr<KRVShape> child =
-                readRecord(childRecord, general, depth + 1, childError);
-            if (!childError.isEmpty()) {
-                error = QStringLiteral("a child of a group: %1").arg(childError);
+        const QVariantList children = pf::plistArray(record[position]);
+        for (const QVariant& childRecord : children) {
+            // Children belong to no section of their own: they reach it through the group.
+            const std::shared_ptr<KRVShape> child =
+                readRecord(childRecord, nullptr, reading, depth + 1);
+            if (!reading.error.isEmpty())
                 return false;
-            }
             if (!child)
                 continue;
             child->makeRealBounds();
             group->addChild(child);
         }
-        if (present(position + 1) && KRVArchiveIsString(record[position + 1]))
-            group->setValueForKey(record[position + 1], QStringLiteral("groupName"));
-        if (KRVArchiveIsInteger(record[position + 2]))
-            group->setValueForKey(record[position + 2], QStringLiteral("drawModeValue"));
-        if (KRVArchiveIsInteger(record[position + 3]))
-            group->setValueForKey(record[position + 3], QStringLiteral("blendModeValue"));
+        if (!isAbsent(record[position + 1]))
+            group->setGroupName(record[position + 1].toString());
+        group->setDrawModeValue(long(KRVArchiveIntegerValue(record[position + 2])));
+        group->setBlendModeValue(long(KRVArchiveIntegerValue(record[position + 3])));
         return true;
     }
     if (auto* part = dynamic_cast<KRVPart*>(&shape)) {
-        if (!need(6))
+        if (!isAbsent(record[position]) &&
+            !setUpPartItemFromName(*part, record[position].toString(), reading))
             return false;
-        const auto number = [&](qsizetype index, auto setter) {
-            if (present(index) && KRVArchiveIsNumber(record[index])) {
-                const double value = KRVArchiveDoubleValue(record[index]);
-                if (std::isfinite(value) && std::isfinite(float(value)))
-                    setter(value);
-            }
+        const auto number = [&](qsizetype index) -> std::optional<double> {
+            if (isAbsent(record[index]))
+                return std::nullopt;
+            return KRVArchiveDoubleValue(record[index]);
         };
-        number(position + 1, [&](double v) { part->setPosition_x(v); });
-        number(position + 2, [&](double v) { part->setPosition_y(v); });
-        number(position + 3, [&](double v) { part->setAngle(v); });
-        number(position + 4, [&](double v) { part->setRatio_x(float(v)); });
-        number(position + 5, [&](double v) { part->setRatio_y(float(v)); });
-        if (present(position) && KRVArchiveIsString(record[position])) {
-            const std::shared_ptr<KRVPartItemManager> items = general->partItemManager();
-            if (items) {
-                std::shared_ptr<KRVPartItem> item =
-                    items->partItemForReadingName(record[position].toString(), error);
-                if (!error.isEmpty())
-                    return false;
-                part->setPartItem(std::move(item));
-            }
-        }
-        return true;
+        if (const auto x = number(position + 1))
+            part->setPosition_x(*x);
+        if (const auto y = number(position + 2))
+            part->setPosition_y(*y);
+        if (const auto angle = number(position + 3))
+            part->setAngle(*angle);
+        if (const auto ratio = number(position + 4))
+            part->setRatio_x(float(*ratio));
+        if (const auto ratio = number(position + 5))
+            part->setRatio_y(float(*ratio));
     }
     return true;
 }
 
 std::shared_ptr<KRVShape> readRecord(const QVariant& element,
-                                     const std::shared_ptr<KRVGeneralManager>& general, int depth,
-                                     QString& error)
+                                     const std::shared_ptr<KRVSectionItem>& section,
+                                     RecordReading& reading, int depth)
+{
+    if (depth > shapeRecordMaximumDepth) {
+        reading.error =
+            QStringLiteral("shape records nest deeper than %1").arg(shapeRecordMaximumDepth);
+        return nullptr;
+    }
+    const QVariantList record = pf::plistArray(element);
+    if (!KRVArchiveIsArray(element) || record.isEmpty() || !KRVArchiveIsString(record[0])) {
+        reading.skipped.append(QStringLiteral("a shape record does not start with its class name"));
+        return nullptr;
+    }
+    const QString className = record[0].toString();
+    const auto layout = recordLayouts().constFind(className);
+    if (layout == recordLayouts().constEnd()) {
+        reading.skipped.append(
+            QStringLiteral("a record of the class \"%1\", which is no shape read here")
+                .arg(className));
+        return nullptr;
+    }
+    if (const QString problem = malformation(record, className, *layout); !problem.isEmpty()) {
+        reading.skipped.append(problem);
+        return nullptr;
+    }
+    std::shared_ptr<KRVShape> shape = layout->make();
+    if (section)
+        shape->setSectionItem(section);
+    readBaseRecord(*shape, record, reading);
+    qsizetype position = shapeRecordBaseLength;
+    QString problem;
+    for (const StoreTail& tail : layout->storeTails) {
+        // The length was checked: the tail fits.
+        KRVReadStoreValues(*shape, tail.keys, record, position, problem);
+    }
+    if (!readOwnTail(*shape, record, position, reading, depth, problem)) {
+        if (reading.error.isEmpty())
+            reading.skipped.append(QStringLiteral("a %1 record: %2").arg(className, problem));
+        return nullptr;
+    }
+    return shape;
+}
+
+std::shared_ptr<KRVShape> readTopRecord(const QVariant& record,
+                                        const std::shared_ptr<KRVGeneralManager>& general,
+                                        const std::shared_ptr<KRVSectionItem>& section,
+                                        QStringList& skipped, QString& error)
 {
     error.clear();
     if (!general) {
         error = QStringLiteral("a shape record is read without a document");
         return nullptr;
     }
-    if (depth > shapeRecordMaximumDepth) {
-        error = QStringLiteral("shape records nest deeper than %1").arg(shapeRecordMaximumDepth);
-        return nullptr;
+    const pf::UndoRegistrationPause pause(general->undoManager());
+    RecordReading reading{general, KRVRecordColorManager(*general), skipped, error};
+    std::shared_ptr<KRVShape> shape = readRecord(record, section, reading, 0);
+    return error.isEmpty() ? shape : nullptr;
+}
+
+std::shared_ptr<KRVGeneralManager> generalOfSection(const std::shared_ptr<KRVSectionItem>& section)
+{
+    const std::shared_ptr<KRVSectionManager> manager = section ? section->manager() : nullptr;
+    return manager ? manager->general() : nullptr;
+}
+
+std::vector<std::shared_ptr<KRVShape>>
+readRecords(const QVariantList& records, const std::shared_ptr<KRVGeneralManager>& general,
+            const std::shared_ptr<KRVSectionItem>& section, QStringList& skipped, QString& error)
+{
+    std::vector<std::shared_ptr<KRVShape>> shapes;
+    shapes.reserve(std::size_t(records.size()));
+    for (const QVariant& record : records) {
+        std::shared_ptr<KRVShape> shape = readTopRecord(record, general, section, skipped, error);
+        if (!error.isEmpty())
+            return {};
+        if (!shape)
+            continue;
+        shape->makeRealBounds();
+        shapes.push_back(std::move(shape));
     }
-    const QVariantList record = element.toList();
-    if (!KRVArchiveIsArray(element) || record.isEmpty() || !KRVArchiveIsString(record[0])) {
-        error = QStringLiteral("a shape record does not start with its class name");
-        return nullptr;
-    }
-    std::shared_ptr<KRVShape> shape = newShapeOfClass(record[0].toString());
-    if (!shape)
-        return nullptr;
-    if (record.size() < shapeRecordBaseLength) {
-        error = QStringLiteral("a %1 record of %2 values is too short")
-                    .arg(record[0].toString())
-                    .arg(record.size());
-        return nullptr;
-    }
-    readBaseRecord(*shape, record, general);
-    if (!readTail(*shape, record, general, depth, error))
-        return nullptr;
-    return shape;
+    return shapes;
 }
 
 } // namespace
@@ -341,9 +616,67 @@ QVariantList KRVArrayOfArchiveShape(const KRVShape& shape, const KRVGeneralManag
     return writeRecord(shape, general);
 }
 
+QVariantList KRVArrayOfArchiveShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes,
+                                     const KRVGeneralManager& general)
+{
+    QVariantList records;
+    records.reserve(qsizetype(shapes.size()));
+    for (const std::shared_ptr<KRVShape>& shape : shapes) {
+        if (shape)
+            records.append(QVariant(writeRecord(*shape, general)));
+    }
+    return records;
+}
+
+std::shared_ptr<KRVShape>
+KRVUnArchiveShapeFromArray(const QVariant& record,
+                           const std::shared_ptr<KRVGeneralManager>& general, QStringList& skipped,
+                           QString& error)
+{
+    return readTopRecord(record, general, nullptr, skipped, error);
+}
+
+std::shared_ptr<KRVShape> KRVUnArchiveShapeFromArray(const QVariant& record,
+                                                     const std::shared_ptr<KRVSectionItem>& section,
+                                                     QStringList& skipped, QString& error)
+{
+    return readTopRecord(record, generalOfSection(section), section, skipped, error);
+}
+
 std::shared_ptr<KRVShape>
 KRVUnArchiveShapeFromArray(const QVariant& record,
                            const std::shared_ptr<KRVGeneralManager>& general, QString& error)
 {
-    return readRecord(record, general, 0, error);
+    QStringList skipped;
+    std::shared_ptr<KRVShape> shape = readTopRecord(record, general, nullptr, skipped, error);
+    for (const QString& note : std::as_const(skipped))
+        qWarning("a shape record is skipped: %s", qPrintable(note));
+    return shape;
+}
+
+std::vector<std::shared_ptr<KRVShape>>
+KRVUnArchiveShapesFromArray(const QVariantList& records,
+                            const std::shared_ptr<KRVGeneralManager>& general, QStringList& skipped,
+                            QString& error)
+{
+    return readRecords(records, general, nullptr, skipped, error);
+}
+
+std::vector<std::shared_ptr<KRVShape>>
+KRVUnArchiveShapesFromArray(const QVariantList& records,
+                            const std::shared_ptr<KRVSectionItem>& section, QStringList& skipped,
+                            QString& error)
+{
+    return readRecords(records, generalOfSection(section), section, skipped, error);
+}
+
+std::shared_ptr<KRVColorManager> KRVRecordColorManager(const KRVGeneralManager& general)
+{
+    const std::shared_ptr<KRVGeneralManager> import =
+        KRVAppDelegate::sharedAppDelegate().importGeneral();
+    if (import && import.get() != &general) {
+        if (std::shared_ptr<KRVColorManager> colors = import->colorManager())
+            return colors;
+    }
+    return general.colorManager();
 }

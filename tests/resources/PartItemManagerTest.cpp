@@ -206,11 +206,11 @@ TEST(PartItemManager, MalformedItemArraysGiveAnError)
              QStringLiteral("door"),
              QVariant(QVariantList{QVariant(QVariantList{QStringLiteral("KRVNothing")})})})}),
          true, 1},
-        {"a rectangle record cut short",
+        {"a rectangle record cut short is left out as well",
          QVariant(QVariantList{QVariant(QVariantList{
              QStringLiteral("door"),
              QVariant(QVariantList{QVariant(QVariantList{QStringLiteral("KRVRectangle"), 1})})})}),
-         false, 0},
+         true, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,0 +1,8 @@
+#include "ui/panels/KRVPartItemImportPaletteController.h"
+
+KRVPartItemImportPaletteController&
+KRVPartItemImportPaletteController::sharedPartItemImportPaletteController()
+{
+    static KRVPartItemImportPaletteController controller;
+    return controller;
+}
