@@ -11,10 +11,13 @@
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVShapeIndex.h"
+#include "shapes/KRVShapeRecord.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
+#include "view/KRVShapeIndex.h"
 #include "view/KRVTabViewItem.h"
+
+#include <QDebug>
 
 #include <algorithm>
 
@@ -367,9 +370,18 @@ void KRVShapeManager::receiveLayerItemNameDidChange(const pf::Notification& noti
 
 QVariantList KRVShapeManager::arrayOfArchiveShapeManager() const
 {
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const std::shared_ptr<KRVGeneralManager> general =
+        section ? section->generalManager() : nullptr;
     QVariantList entries;
-    for (auto it = m_dictionary.constBegin(); it != m_dictionary.constEnd(); ++it)
-        entries.append(QVariant(QVariantList{it.key()}));
+    for (auto it = m_dictionary.constBegin(); it != m_dictionary.constEnd(); ++it) {
+        QVariantList entry{it.key()};
+        // Records name their colours, line widths and items by the document's lists: a store
+        // of no document keeps only its layer names.
+        if (general)
+            entry.append(KRVArrayOfArchiveShapes(*it, *general));
+        entries.append(QVariant(entry));
+    }
     return entries;
 }
 
@@ -388,8 +400,15 @@ std::shared_ptr<KRVShapeManager> KRVShapeManager::unArchiveShapeManagerFromArray
             error = QStringLiteral("a layer of a section's shapes does not start with its name");
             return nullptr;
         }
-        // What follows the name is the shapes' positional records, which are not read yet.
-        store->storeList(layer[0].toString(), {});
+        QStringList skipped;
+        std::vector<std::shared_ptr<KRVShape>> shapes =
+            KRVUnArchiveShapesFromArray(layer.mid(1), section, skipped, error);
+        if (!error.isEmpty())
+            return nullptr;
+        for (const QString& note : skipped)
+            qWarning().noquote() << "A shape of layer" << layer[0].toString()
+                                 << "is left out:" << note;
+        store->storeList(layer[0].toString(), std::move(shapes));
     }
     store->setNotificationObseverWithSectionManager(section ? section->manager() : nullptr);
     return store;

@@ -111,9 +111,10 @@ public:
     void
     setNotificationObseverWithSectionManager(const std::shared_ptr<KRVSectionManager>& manager);
 
-    // Positional form: one entry per layer list, [layer name, shape records...]. The shapes'
-    // positional records are not written yet: they join the entries when shapes have a
-    // positional form, and until then a reader skips what follows a name.
+    // Positional form: one entry per layer list, [layer name, shape records...], the records
+    // written against the section's document (a store of no document writes names only).
+    // Reading leaves out records it cannot read, with a warning; a list it must refuse whole
+    // (groups nested past the limit, a part item that places itself) refuses the store.
     QVariantList arrayOfArchiveShapeManager() const;
     // A store bound to the section from that form, observing the layers of the section's
     // manager; a later entry of the same name replaces an earlier one. nullptr and an error
