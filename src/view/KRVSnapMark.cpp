@@ -9,15 +9,11 @@
 #include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVRectGeometry.h"
-#include "platform/Color.h"
-#include "platform/GraphicsContext.h"
 #include "platform/UserDefaults.h"
-#include "resources/KRVLineWidthItem.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
-#include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <algorithm>
@@ -29,12 +25,6 @@ namespace {
 // Screen points: the side and line width of a mark when the user has not chosen them.
 inline constexpr float defaultSnapMarkSize = 12.0f;
 inline constexpr float defaultSnapMarkStrokeWidth = 2.0f;
-// Highlight widths in hairline mode, in screen points: 0.4 mm, and 0.3 mm without
-// antialiasing (a thinner aliased line looks as heavy).
-inline constexpr double highlightWidthSmoothed = 1.1338582677165279;
-inline constexpr double highlightWidthAliased = 0.850393700787396;
-// Points per millimetre, for a shape's real line width.
-inline constexpr double highlightPointsPerMillimetre = 2.83464566929132;
 // The crossing searches between two recorded elements stop after this many Newton steps.
 inline constexpr unsigned long crossingNewtonSteps = 10;
 
@@ -70,14 +60,6 @@ float snapMarkFloatDefault(const QString& key, float registered)
 {
     const pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
     return defaults.objectForKey(key).isValid() ? defaults.floatForKey(key) : registered;
-}
-
-QColor snapMarkColor()
-{
-    return pf::UserDefaults::standardUserDefaults()
-        .colorForKey(QStringLiteral("snapMarkColor"))
-        .value_or(pf::Color::magentaColor())
-        .toQColor();
 }
 
 } // namespace
@@ -218,217 +200,17 @@ void KRVSnapMark::eraseSnapMarkIfNeededWithRect(NSRect rect)
 
 double KRVSnapMark::insetForDrawindMark() const
 {
-    const pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
-    const QString key = QStringLiteral("snapMarkSize");
-    const float size =
-        defaults.objectForKey(key).isValid() ? defaults.floatForKey(key) : defaultSnapMarkSize;
-    return (KRVWidenedFloat(size) + 2) * recipZoom() * scaleFactor() * 0.5;
+    return (KRVWidenedFloat(snapMarkSize()) + 2) * recipZoom() * scaleFactor() * 0.5;
 }
 
-void KRVSnapMark::drawRect(pf::GraphicsContext& context, NSRect, const KRVDrawingView&) const
+float KRVSnapMark::snapMarkSize()
 {
-    if (!m_isSnapped)
-        return;
-    const quint64 kind = m_snappedPoints.currentType();
-    if (kind == KRVSnapKindBaseCross) {
-        drawRectExpSnapPathInView(context);
-        return;
-    }
-    if (kind == KRVSnapKindExtension1 || kind == KRVSnapKindExtensionCross1) {
-        drawRectExtend1SnapPathInView(context, kind);
-        return;
-    }
-    if (kind == KRVSnapKindExtension2 || kind == KRVSnapKindExtensionCross2) {
-        drawRectExtend2SnapPathInView(context, kind);
-        return;
-    }
-    if (kind < KRVSnapKindCorner || kind > KRVSnapKindOnLine)
-        return;
-    const double f = recipZoom();
-    const float w =
-        snapMarkFloatDefault(QStringLiteral("snapMarkStrokeWidth"), defaultSnapMarkStrokeWidth);
-    std::optional<pf::BezierPath> path = snapMarkAtPoint(
-        displayPoint(m_snappedPoints.currentSnappedPoint()), kind, static_cast<float>(f));
-    if (!path)
-        return;
-    path->setLineWidth(KRVWidenedFloat(w) * f);
-    const QColor color = snapMarkColor();
-    context.saveGraphicsState();
-    if (kind == KRVSnapKindOnLine) {
-        context.setFillColor(color);
-        context.fillPath(path->toQPainterPath());
-    } else {
-        context.strokePath(path->toQPainterPath(), path->pen(color));
-    }
-    context.restoreGraphicsState();
+    return snapMarkFloatDefault(QStringLiteral("snapMarkSize"), defaultSnapMarkSize);
 }
 
-std::optional<pf::BezierPath> KRVSnapMark::snapMarkAtPoint(NSPoint center, quint64 kind, float real)
+float KRVSnapMark::snapMarkStrokeWidth()
 {
-    const float size =
-        snapMarkFloatDefault(QStringLiteral("snapMarkSize"), defaultSnapMarkSize) * real;
-    const NSRect b = KRVSquareNSRectAroundPoint(center, size);
-    const double minX = b.origin.x, maxX = b.origin.x + b.size.width;
-    const double minY = b.origin.y, maxY = b.origin.y + b.size.height;
-    const double midX = (minX + maxX) / 2, midY = (minY + maxY) / 2;
-    const QRectF square(minX, minY, b.size.width, b.size.height);
-    pf::BezierPath path;
-    const auto diamond = [&](QPointF second, QPointF fourth) {
-        path.moveToPoint({minX, midY});
-        path.lineToPoint(second);
-        path.lineToPoint({maxX, midY});
-        path.lineToPoint(fourth);
-        path.closePath();
-    };
-    switch (kind) {
-    case KRVSnapKindCorner:
-        path.appendBezierPathWithRect(square);
-        return path;
-    case KRVSnapKindMiddle:
-        diamond({midX, maxY}, {midX, minY});
-        return path;
-    case KRVSnapKindCrossing:
-    case KRVSnapKindBaseCross:
-        path.moveToPoint({minX, minY});
-        path.lineToPoint({maxX, maxY});
-        path.moveToPoint({minX, maxY});
-        path.lineToPoint({maxX, minY});
-        return path;
-    case KRVSnapKindCenter:
-    case KRVSnapKindOnLine:
-        path.appendBezierPathWithOvalInRect(square);
-        return path;
-    case KRVSnapKindExtension1:
-    case KRVSnapKindExtension2:
-        diamond({midX, minY}, {midX, maxY});
-        return path;
-    default:
-        return std::nullopt;
-    }
-}
-
-void KRVSnapMark::drawExtensionMark(pf::GraphicsContext& context,
-                                    const std::vector<NSPoint>& guidePoints, quint64 markKind) const
-{
-    const double f = recipZoom();
-    const float w =
-        snapMarkFloatDefault(QStringLiteral("snapMarkStrokeWidth"), defaultSnapMarkStrokeWidth);
-    pf::BezierPath guide;
-    for (std::size_t i = 0; i < guidePoints.size(); ++i) {
-        if (i == 0)
-            guide.moveToPoint({guidePoints[i].x, guidePoints[i].y});
-        else
-            guide.lineToPoint({guidePoints[i].x, guidePoints[i].y});
-    }
-    guide.setLineWidth(f);
-    const std::array<double, 2> dash{2 * f, 3 * f};
-    guide.setLineDash(dash.data(), static_cast<long>(dash.size()), 0);
-    context.saveGraphicsState();
-    context.strokePath(guide.toQPainterPath(), guide.pen(pf::Color::lightGrayColor().toQColor()));
-    context.restoreGraphicsState();
-
-    std::optional<pf::BezierPath> mark =
-        snapMarkAtPoint(displayPoint(m_snappedPoints.exPoint()), markKind, static_cast<float>(f));
-    if (!mark)
-        return;
-    mark->setLineWidth(KRVWidenedFloat(w) * f);
-    const QColor color = snapMarkColor();
-    context.saveGraphicsState();
-    if (markKind == KRVSnapKindExtension1 || markKind == KRVSnapKindExtension2) {
-        context.setFillColor(color);
-        context.fillPath(mark->toQPainterPath());
-    } else {
-        context.strokePath(mark->toQPainterPath(), mark->pen(color));
-    }
-    context.restoreGraphicsState();
-}
-
-void KRVSnapMark::drawRectExpSnapPathInView(pf::GraphicsContext& context) const
-{
-    drawExtensionMark(context,
-                      {displayPoint(m_snappedPoints.p1()), displayPoint(m_snappedPoints.exPoint()),
-                       displayPoint(m_snappedPoints.p2())},
-                      KRVSnapKindBaseCross);
-}
-
-void KRVSnapMark::drawRectExtend1SnapPathInView(pf::GraphicsContext& context, quint64 kind) const
-{
-    drawExtensionMark(context,
-                      {displayPoint(m_snappedPoints.p1()), displayPoint(m_snappedPoints.exPoint())},
-                      kind == KRVSnapKindExtension1 ? KRVSnapKindExtension1 : KRVSnapKindCrossing);
-}
-
-void KRVSnapMark::drawRectExtend2SnapPathInView(pf::GraphicsContext& context, quint64 kind) const
-{
-    drawExtensionMark(context,
-                      {displayPoint(m_snappedPoints.p2()), displayPoint(m_snappedPoints.exPoint())},
-                      kind == KRVSnapKindExtension2 ? KRVSnapKindExtension2 : KRVSnapKindCrossing);
-}
-
-void KRVSnapMark::highlightPathAtPoint(KRVPoint point, KRVDrawingView& view, quint64 highlightType)
-{
-    m_highlightType = highlightType;
-    m_snappedStack.clearSnappedShapes();
-    const KRVSelectManager* selection = view.selectManager();
-    // Bit 0x40: the tool works on the selection only.
-    const bool selectedOnly = highlightType & 0x40;
-    if (selection && (selectedOnly || selection->isOnlyOneSelectedShapes()) &&
-        selection->snappedPointSnapMask(KRVSnapMaskHighlight, *this, point)) {
-        setHighlightPathToView(view, highlightType);
-        return;
-    }
-    if (!selectedOnly) {
-        const std::shared_ptr<KRVSectionItem> section = view.sectionItem();
-        if (section && section->snappedPointSnapMask(KRVSnapMaskHighlight, *this, point)) {
-            setHighlightPathToView(view, highlightType);
-            return;
-        }
-    }
-    view.setHighlightPath(std::nullopt);
-}
-
-void KRVSnapMark::setHighlightPathToView(KRVDrawingView& view, quint64 highlightType) const
-{
-    const KRVSnappedShape& element = m_snappedStack.snappedShape1();
-    // A shape that answered without recording its element leaves nothing to show.
-    if (!element.object) {
-        view.setHighlightPath(std::nullopt);
-        return;
-    }
-    const double width = lineWidthForHighlightPathInView(view, *element.object);
-    const std::shared_ptr<KRVSectionItem> section = view.sectionItem();
-    if (highlightType & 0x20) {
-        std::optional<pf::BezierPath> outline = element.object->bezierPathWithRatio(1.0f);
-        if (!outline)
-            return;
-        pf::BezierPath path = section ? section->convertPathToDisplayFromInner(*outline) : *outline;
-        path.setLineWidth(width);
-        view.setHighlightPath(path);
-        return;
-    }
-    const NSPoint a = section ? section->convertPointToDisplayFromInner(element.p[0])
-                              : NSPoint{element.p[0].x, element.p[0].y};
-    const NSPoint b = section ? section->convertPointToDisplayFromInner(element.p[1])
-                              : NSPoint{element.p[1].x, element.p[1].y};
-    pf::BezierPath path;
-    path.moveToPoint({a.x, a.y});
-    path.lineToPoint({b.x, b.y});
-    path.setLineWidth(width);
-    view.setHighlightPath(path);
-}
-
-double KRVSnapMark::lineWidthForHighlightPathInView(const KRVDrawingView& view,
-                                                    const KRVShape& shape) const
-{
-    const KRVDrawWindowController* window = view.windowController();
-    if (window && !window->isActualLineWidth()) {
-        const double zoom = view.zoomFactor();
-        const double width =
-            window->shouldAntialias() ? highlightWidthSmoothed : highlightWidthAliased;
-        return zoom > 0 ? width / zoom : width;
-    }
-    const std::shared_ptr<KRVLineWidthItem> item = shape.lineWidthItem();
-    return item ? item->lineWidth() * highlightPointsPerMillimetre : 0;
+    return snapMarkFloatDefault(QStringLiteral("snapMarkStrokeWidth"), defaultSnapMarkStrokeWidth);
 }
 
 KRVPoint KRVSnapMark::snapOnAngle(KRVPoint start, KRVPoint end) const

@@ -130,6 +130,10 @@ public:
     quint64 snappedType() const { return m_snappedType; }
 
 private:
+    // The user defaults "snapMarkSize" and "snapMarkStrokeWidth", in screen points (12 and 2
+    // when unset).
+    static float snapMarkSize();
+    static float snapMarkStrokeWidth();
     // Of the mark's view: sizes in screen points times both are section units.
     double recipZoom() const;
     double scaleFactor() const;
