@@ -91,7 +91,7 @@ template <bool indexed> void BM_WholeSheet(benchmark::State& state)
 // The index files the shape anew; the walk has nothing to keep.
 void BM_BoundsChange(benchmark::State& state)
 {
-    const std::shared_ptr<RectShape> shape = scene().shapes[4242];
+    const std::shared_ptr<KRVShape> shape = scene().shapes[4242];
     const KRVRect there = shape->realBounds();
     KRVRect moved = there;
     moved.origin.x += 30000;
@@ -106,8 +106,8 @@ void BM_BoundsChange(benchmark::State& state)
 void BM_Remove1000AndUndo(benchmark::State& state)
 {
     ViewStoreScene& s = scene();
-    std::vector<std::shared_ptr<RectShape>> removed(s.shapes.begin() + 50000,
-                                                    s.shapes.begin() + 51000);
+    std::vector<std::shared_ptr<KRVShape>> removed(s.shapes.begin() + 50000,
+                                                   s.shapes.begin() + 51000);
     for (auto _ : state) {
         for (const auto& shape : removed)
             s.section->shapeManager()->removeShape(shape);

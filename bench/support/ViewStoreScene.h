@@ -3,10 +3,12 @@
 // The document the view benchmarks work on: one A1 sheet at 1:100 (84,100 × 59,400 mm of
 // section) with eight layers and 100,000 shapes, most of them the size of rooms, walls and
 // fittings, some long thin lines and some points, spread over the sheet. Built once per
-// program, from a fixed seed.
+// program, from a fixed seed. The shapes are RectShape (bounds and an outline) unless the
+// benchmark gives a maker of its own, as the snapping one does for shapes that snap.
 
 #include "resources/SectionFixtures.h"
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -16,11 +18,14 @@ inline constexpr int sceneShapeCount = 100000;
 inline constexpr double sceneScale = 100;
 inline constexpr KRVRect sceneSheet{{0, 0, 0}, {841 * sceneScale, 594 * sceneScale}};
 
+using SceneShapeMaker = std::function<std::shared_ptr<KRVShape>(
+    KRVRect bounds, const std::shared_ptr<KRVLayerItem>& layer)>;
+
 struct ViewStoreScene : SectionDocument {
     std::vector<std::shared_ptr<KRVLayerItem>> layers;
-    std::vector<std::shared_ptr<RectShape>> shapes;
+    std::vector<std::shared_ptr<KRVShape>> shapes;
 
-    ViewStoreScene()
+    explicit ViewStoreScene(const SceneShapeMaker& makeShape = {})
     {
         // The scale first: the store sizes the cells of a layer's index by it.
         section->setRatio_x(float(sceneScale));
@@ -47,7 +52,9 @@ struct ViewStoreScene : SectionDocument {
                 bounds.size = {std::exp(logSize(random)), std::exp(logSize(random))};
                 break;
             }
-            auto shape = RectShape::make(bounds, layers[layer(random)]);
+            std::shared_ptr<KRVShape> shape = makeShape
+                                                  ? makeShape(bounds, layers[layer(random)])
+                                                  : RectShape::make(bounds, layers[layer(random)]);
             shape->setSectionItem(section);
             section->shapeManager()->addShape(shape);
             shapes.push_back(std::move(shape));

@@ -31,6 +31,10 @@ public:
     bool isActualLineWidth() const { return m_isActualLineWidth; }
     void setIsActualLineWidth(bool on) { m_isActualLineWidth = on; }
 
+    // The window's antialiasing switch: drawing on screen is smoothed.
+    bool shouldAntialias() const { return m_shouldAntialias; }
+    void setShouldAntialias(bool on) { m_shouldAntialias = on; }
+
     // One of StrokeColorMode; any other value draws black.
     unsigned long currentStrokeColorIndex() const { return m_currentStrokeColorIndex; }
     void setCurrentStrokeColorIndex(unsigned long mode) { m_currentStrokeColorIndex = mode; }
@@ -67,6 +71,7 @@ public:
 private:
     KRVSectionTabView m_sectionTabView;
     bool m_isActualLineWidth = false;
+    bool m_shouldAntialias = true;
     unsigned long m_currentStrokeColorIndex = OwnStrokeColor;
     quint64 m_selectedSnapMask = 0;
     bool m_acceptsMouseMovedEvents = false;

@@ -14,6 +14,7 @@
 #include "shapes/KRVShape.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
+#include "view/KRVTabViewItem.h"
 
 #include <algorithm>
 #include <array>
@@ -21,8 +22,9 @@
 
 namespace {
 
-// Screen points: the side of a mark when the user has not chosen one.
+// Screen points: the side and line width of a mark when the user has not chosen them.
 inline constexpr float defaultSnapMarkSize = 12.0f;
+inline constexpr float defaultSnapMarkStrokeWidth = 2.0f;
 // The crossing searches between two recorded elements stop after this many Newton steps.
 inline constexpr unsigned long crossingNewtonSteps = 10;
 
@@ -54,6 +56,12 @@ KRVPoint snappedCurvePoint(const KRVSnappedShape& curve, double t)
     return KRVMakePoint(KRVCurveXAtParameter(curve.p, t), KRVCurveYAtParameter(curve.p, t));
 }
 
+float snapMarkFloatDefault(const QString& key, float registered)
+{
+    const pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
+    return defaults.objectForKey(key).isValid() ? defaults.floatForKey(key) : registered;
+}
+
 } // namespace
 
 KRVSnapMark::KRVSnapMark(KRVDrawingView* view) : m_view(view)
@@ -63,7 +71,7 @@ KRVSnapMark::KRVSnapMark(KRVDrawingView* view) : m_view(view)
 
 KRVSnapMark::~KRVSnapMark() = default;
 
-KRVPoint KRVSnapMark::snappedPointAtPoint(KRVPoint point, KRVDrawingView&)
+KRVPoint KRVSnapMark::snappedPointAtPoint(KRVPoint point, KRVDrawingView& view)
 {
     const std::shared_ptr<KRVSectionItem> section = m_view ? m_view->sectionItem() : nullptr;
     const double side = 3 * recipZoom() * scaleFactor();
@@ -105,12 +113,14 @@ KRVPoint KRVSnapMark::snappedPointAtPoint(KRVPoint point, KRVDrawingView&)
         }
     }
 
-    // The grid answers the point unchanged and leaves the mark on screen as it is. The
-    // elements recorded in this search are dropped all the same: they refer to shapes that
-    // may be gone by the next search.
+    // The grid leaves the mark on screen as it is. The elements recorded in this search are
+    // dropped all the same: they refer to shapes that may be gone by the next search.
     if (mask & KRVSnapMaskGrid) {
         m_snappedStack.clearSnappedShapes();
-        return point;
+        const std::shared_ptr<KRVSectionItem> viewSection = view.sectionItem();
+        const std::shared_ptr<KRVTabViewItem> tab =
+            viewSection ? viewSection->tabViewItem() : nullptr;
+        return tab ? tab->snappedPointByGridAtPoint(point) : point;
     }
 
     m_snappedStack.clearSnappedShapes();
@@ -190,11 +200,17 @@ void KRVSnapMark::eraseSnapMarkIfNeededWithRect(NSRect rect)
 
 double KRVSnapMark::insetForDrawindMark() const
 {
-    const pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
-    const QString key = QStringLiteral("snapMarkSize");
-    const float size =
-        defaults.objectForKey(key).isValid() ? defaults.floatForKey(key) : defaultSnapMarkSize;
-    return (KRVWidenedFloat(size) + 2) * recipZoom() * scaleFactor() * 0.5;
+    return (KRVWidenedFloat(snapMarkSize()) + 2) * recipZoom() * scaleFactor() * 0.5;
+}
+
+float KRVSnapMark::snapMarkSize()
+{
+    return snapMarkFloatDefault(QStringLiteral("snapMarkSize"), defaultSnapMarkSize);
+}
+
+float KRVSnapMark::snapMarkStrokeWidth()
+{
+    return snapMarkFloatDefault(QStringLiteral("snapMarkStrokeWidth"), defaultSnapMarkStrokeWidth);
 }
 
 KRVPoint KRVSnapMark::snapOnAngle(KRVPoint start, KRVPoint end) const
@@ -375,6 +391,12 @@ NSRect KRVSnapMark::markRectInView(double inset) const
     const KRVRect area = m_snappedPoints.snappedPointsRect(static_cast<float>(inset));
     const std::shared_ptr<KRVSectionItem> section = m_view ? m_view->sectionItem() : nullptr;
     return section ? section->convertRectToDisplayFromInner(area) : KRVRectToNSRect(area);
+}
+
+NSPoint KRVSnapMark::displayPoint(KRVPoint point) const
+{
+    const std::shared_ptr<KRVSectionItem> section = m_view ? m_view->sectionItem() : nullptr;
+    return section ? section->convertPointToDisplayFromInner(point) : NSPoint{point.x, point.y};
 }
 
 void KRVSnapMark::setNeedsDisplayInView(NSRect rect) const

@@ -1,13 +1,19 @@
 #pragma once
 
 #include "geometry/KRVPoint.h"
+#include "platform/BezierPath.h"
 #include "shapes/KRVSnapReceiver.h"
 #include "view/KRVSnappedPoints.h"
 #include "view/KRVSnappedShape.h"
 #include "view/KRVSnappedStack.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
+
+namespace pf {
+class GraphicsContext;
+}
 
 class KRVDrawingView;
 class KRVShape;
@@ -64,6 +70,27 @@ public:
     // (screen points, 12 when unset) plus 1, at the view's zoom and the section's scale.
     double insetForDrawindMark() const;
 
+    // Paints the mark now shown into the context, in the view's display coordinates: the plain
+    // mark of kinds 1 to 5, or an extension mark with its dashed guide. The rect is the one
+    // being redrawn; the mark is small enough to be painted whole.
+    void drawRect(pf::GraphicsContext& context, NSRect rect, const KRVDrawingView& view) const;
+    // The outline of a mark of the kind centred on the point (display coordinates), the mark
+    // size in screen points times `real`; none for kinds without a mark.
+    static std::optional<pf::BezierPath> snapMarkAtPoint(NSPoint center, quint64 kind, float real);
+
+    // The highlight search: the element under the point (section coordinates) that the
+    // highlight type offers, among the selected shapes only (type bit 0x40), or the single
+    // selected shape first and then every shape of the section. The view's highlight path
+    // shows it; none when nothing is found. The element stays in the snapped stack until the
+    // next search, for the tools that pick it.
+    void highlightPathAtPoint(KRVPoint point, KRVDrawingView& view, quint64 highlightType);
+    // The highlight path of the first recorded element: its whole outline (type bit 0x20) or
+    // the straight line between its first two points.
+    void setHighlightPathToView(KRVDrawingView& view, quint64 highlightType) const;
+    // Hairline mode: 0.4 mm (0.3 mm without antialiasing) on screen whatever the zoom; with
+    // real line widths, the shape's own width in points.
+    double lineWidthForHighlightPathInView(const KRVDrawingView& view, const KRVShape& shape) const;
+
     // The end point moved onto the nearest ray from the start in steps of 15 degrees, keeping
     // one of its coordinates.
     KRVPoint snapOnAngle(KRVPoint start, KRVPoint end) const;
@@ -103,12 +130,24 @@ public:
     quint64 snappedType() const { return m_snappedType; }
 
 private:
+    // The user defaults "snapMarkSize" and "snapMarkStrokeWidth", in screen points (12 and 2
+    // when unset).
+    static float snapMarkSize();
+    static float snapMarkStrokeWidth();
     // Of the mark's view: sizes in screen points times both are section units.
     double recipZoom() const;
     double scaleFactor() const;
     // The current mark's area in the view's display coordinates, margin included.
     NSRect markRectInView(double inset) const;
     void setNeedsDisplayInView(NSRect rect) const;
+    NSPoint displayPoint(KRVPoint point) const;
+    // An extension mark: the dashed guide through the points (display coordinates), then
+    // the mark of the kind at the extension point, filled for the diamonds.
+    void drawExtensionMark(pf::GraphicsContext& context, const std::vector<NSPoint>& guide,
+                           quint64 markKind) const;
+    void drawRectExpSnapPathInView(pf::GraphicsContext& context) const;
+    void drawRectExtend1SnapPathInView(pf::GraphicsContext& context, quint64 kind) const;
+    void drawRectExtend2SnapPathInView(pf::GraphicsContext& context, quint64 kind) const;
 
     KRVDrawingView* m_view;
     bool m_isSnapped = false;

@@ -3,10 +3,13 @@
 #include "view/KRVGrid.h"
 #include "view/KRVLayoutTabViewItem.h"
 
+#include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTextForms.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVArchiveValues.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVGeneralManager.h"
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVSectionItem.h"
 
@@ -20,6 +23,22 @@ QString KRVTabViewItem::label() const
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     return section ? section->sectionName() : QString();
+}
+
+KRVPoint KRVTabViewItem::snappedPointByGridAtPoint(KRVPoint point) const
+{
+    if (!m_grid->showGrid())
+        return point;
+    if (m_grid->showOnlyInSheet()) {
+        const std::shared_ptr<KRVSectionItem> section = sectionItem();
+        const std::shared_ptr<KRVGeneralManager> general =
+            section ? section->generalManager() : nullptr;
+        const std::shared_ptr<KRVFormItem> form = general ? general->formItem() : nullptr;
+        if (!form || !KRVNSPointInNSRect(section->convertPointToDisplayFromInner(point),
+                                         form->paperRectInDisplay()))
+            return point;
+    }
+    return m_grid->snappedPointAtGrid(point);
 }
 
 void KRVTabViewItem::setZoomFactor(double factor)

@@ -51,6 +51,9 @@ public:
 
     // The tab's grid; never null.
     const std::shared_ptr<KRVGrid>& grid() const { return m_grid; }
+    // The grid point for a point (section coordinates): the point unchanged while the grid is
+    // hidden, and while it is shown only in the sheet for a point off the paper.
+    KRVPoint snappedPointByGridAtPoint(KRVPoint point) const;
 
     // The sheet's view in the window, set by the view while it shows this tab; none before.
     KRVDrawingView* graphicView() const { return m_graphicView; }

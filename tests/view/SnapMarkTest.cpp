@@ -17,23 +17,6 @@ using geometry_test::pointsNear;
 using geometry_test::rectsNear;
 using namespace snaptest;
 
-// Records the segment a to b (its point found: found) with the mark when the mask asks for
-// crossings, and snaps to a crossing with an element recorded before, as polygons do.
-ProbeShape::SnapAnswer recordsSegment(KRVPoint a, KRVPoint b, KRVPoint found = KRVNoPoint)
-{
-    return [=](ProbeShape& shape, KRVRect range, quint64 mask, KRVSnapReceiver& mark) {
-        if (!(mask & (KRVSnapMaskCrossing | KRVSnapMaskOnLine)))
-            return false;
-        const std::array<KRVPoint, 4> points{a, b, KRVNoPoint, found};
-        const KRVPoint crossing =
-            mark.snappedObject(&shape, nullptr, points.data(), 0, 0, range, KRVSnappedTypeLine);
-        if (KRVEqualPoints(crossing, KRVNoPoint))
-            return false;
-        mark.setSnappedPoint(crossing, KRVSnapKindCrossing);
-        return true;
-    };
-}
-
 ::testing::AssertionResult nearWithinMicrometre(const char* aText, const char* bText, KRVPoint a,
                                                 KRVPoint b)
 {
@@ -176,6 +159,69 @@ TEST_F(SnapMark, GridAnswerDropsTheRecordedElements)
     // The record would point at a shape that may be deleted before the next search.
     EXPECT_EQ(d.mark().snappedStack().snappedCount(), 0u);
     EXPECT_EQ(d.mark().snappedStack().snappedShape1().object, nullptr);
+}
+
+// The undo of the shape recorded in a grid-answered search must not leave a record behind:
+// the next search elsewhere would cross its elements with a shape that is gone.
+TEST_F(SnapMark, GridAnswerForgetsAShapeThatUndoRemovesBeforeTheNextSearch)
+{
+    SnapDocument d;
+    // Both segments pass through (50, 0.5); only the kept one lies near the second search.
+    auto kept =
+        d.place(boundsAround(50, 0), recordsSegment(KRVMakePoint(50, -10), KRVMakePoint(50, 10),
+                                                    KRVMakePoint(50, 0.25)));
+    d.undo().endEventGroup();
+    // No nearest point of its own, so that the grid answers the first search.
+    auto undone =
+        d.place(boundsAround(0, 0), recordsSegment(KRVMakePoint(-10, 0.5), KRVMakePoint(100, 0.5)));
+    d.undo().endEventGroup();
+
+    d.snap(KRVMakePoint(0, 0.5), KRVSnapMaskCrossing | KRVSnapMaskOnLine | KRVSnapMaskGrid);
+    ASSERT_EQ(undone->askedRanges.size(), 1u);
+    ASSERT_FALSE(d.mark().isSnapped());
+    const int surfaceAskedBefore = undone->surfaceAsked;
+    d.undo().undo();
+    ASSERT_TRUE(d.section->shapeManager()
+                    ->selectShapesCrossOverRect(boundsAround(0, 0), 0xC0000000)
+                    .empty());
+
+    const KRVPoint snapped =
+        d.snap(KRVMakePoint(50, 0.25), KRVSnapMaskCrossing | KRVSnapMaskOnLine | KRVSnapMaskGrid);
+    // No crossing with the removed segment at (50, 0.5): the kept shape's own nearest point.
+    EXPECT_EQ(snapped, KRVMakePoint(50, 0.25));
+    EXPECT_EQ(d.mark().snappedPoints().currentType(), KRVSnapKindOnLine);
+    EXPECT_EQ(undone->askedRanges.size(), 1u);
+    EXPECT_EQ(undone->surfaceAsked, surfaceAskedBefore);
+    EXPECT_EQ(kept->surfaceAsked, 1);
+}
+
+// The grid answers through the tab of the view the search runs in.
+TEST_F(SnapMark, GridAnswersTheGridPointOfTheTab)
+{
+    struct Row {
+        const char* name;
+        bool shown;
+        bool onlyInSheet;
+        KRVPoint point;
+        KRVPoint expected;
+    };
+    const std::vector<Row> rows{
+        {"hidden grid: the point unchanged", false, false, KRVMakePoint(12, 17),
+         KRVMakePoint(12, 17)},
+        {"shown grid: its nearest point", true, false, KRVMakePoint(12, 17), KRVMakePoint(10, 20)},
+        {"shown in the sheet only, off the paper: unchanged", true, true, KRVMakePoint(1e7, 1e7),
+         KRVMakePoint(1e7, 1e7)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SnapDocument d;
+        const auto& grid = d.section->tabViewItem()->grid();
+        grid->setShowGrid(row.shown);
+        grid->setShowOnlyInSheet(row.onlyInSheet);
+        grid->setSpacing(10);
+        EXPECT_PRED_FORMAT2(nearWithinMicrometre, d.snap(row.point, KRVSnapMaskGrid), row.expected);
+        EXPECT_FALSE(d.mark().isSnapped());
+    }
 }
 
 TEST_F(SnapMark, SamePointTwiceRepaintsTheMarkRectNewPointTheUnion)

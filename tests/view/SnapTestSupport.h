@@ -7,6 +7,7 @@
 #include "shapes/KRVSnapReceiver.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
+#include "view/KRVSelectManager.h"
 #include "view/KRVSnapMark.h"
 #include "view/KRVSnappedShape.h"
 #include "view/KRVTabViewItem.h"
@@ -44,13 +45,17 @@ public:
     // The point the record carries as found, as rectangles and polygons answer.
     KRVPoint surfaceSnappedPoint(const KRVSnappedShape& record) const override
     {
+        ++surfaceAsked;
         return record.p[3];
     }
     std::optional<KRVSnappingEllipse> snappingEllipse() const override { return ellipse; }
+    std::optional<pf::BezierPath> bezierPathWithRatio(float) override { return outline; }
 
     SnapAnswer answer;
     std::optional<KRVSnappingEllipse> ellipse;
+    std::optional<pf::BezierPath> outline;
     std::vector<KRVRect> askedRanges;
+    mutable int surfaceAsked = 0;
 
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
@@ -67,6 +72,23 @@ inline ProbeShape::SnapAnswer snapsTo(KRVPoint point, quint64 kind, quint64 mask
         if (!(mask & maskBit))
             return false;
         mark.setSnappedPoint(point, kind);
+        return true;
+    };
+}
+
+// Records the segment a to b (its point found: found) with the mark when the mask asks for
+// crossings, and snaps to a crossing with an element recorded before, as polygons do.
+inline ProbeShape::SnapAnswer recordsSegment(KRVPoint a, KRVPoint b, KRVPoint found = KRVNoPoint)
+{
+    return [=](ProbeShape& shape, KRVRect range, quint64 mask, KRVSnapReceiver& mark) {
+        if (!(mask & (KRVSnapMaskCrossing | KRVSnapMaskOnLine)))
+            return false;
+        const std::array<KRVPoint, 4> points{a, b, KRVNoPoint, found};
+        const KRVPoint crossing =
+            mark.snappedObject(&shape, nullptr, points.data(), 0, 0, range, KRVSnappedTypeLine);
+        if (KRVEqualPoints(crossing, KRVNoPoint))
+            return false;
+        mark.setSnappedPoint(crossing, KRVSnapKindCrossing);
         return true;
     };
 }
@@ -115,7 +137,8 @@ inline KRVRect rangeAround(double x, double y)
     return KRVSquareRectAroundPoint(KRVMakePoint(x, y), 3);
 }
 
-// A graphic view of a section that owns a snap mark and keeps the repaint requests.
+// A graphic view of a section that owns a snap mark and a selection, and keeps the repaint
+// requests and the highlight path it is given.
 class TestView : public KRVDrawingView {
 public:
     explicit TestView(std::shared_ptr<KRVSectionItem> section) : m_section(std::move(section)) {}
@@ -128,14 +151,24 @@ public:
     }
     KRVSnapMark* snapMark() const override { return &m_mark; }
     void setNeedsDisplayInRect(NSRect rect) override { repaints.push_back(rect); }
+    KRVSelectManager* selectManager() const override { return &m_selection; }
+    void setHighlightPath(const std::optional<pf::BezierPath>& path) override
+    {
+        highlightPath = path;
+        ++highlightPathsSet;
+    }
 
     KRVSnapMark& mark() { return m_mark; }
+    KRVSelectManager& selection() { return m_selection; }
 
     std::vector<NSRect> repaints;
+    std::optional<pf::BezierPath> highlightPath;
+    int highlightPathsSet = 0;
 
 private:
     std::shared_ptr<KRVSectionItem> m_section;
     mutable KRVSnapMark m_mark{this};
+    mutable KRVSelectManager m_selection{this};
 };
 
 // A document with a window controller, one layer, and a graphic view of its section.
