@@ -14,6 +14,7 @@
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVSectionItem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -298,6 +299,15 @@ void KRVLetter::initWithCoder(pf::KeyedUnarchiver& coder)
     clearCacheStringSize();
     clearCacheStringRect();
     makeRealBounds();
+    // Sizes and spacings each finite can still set a text too large for any number; its
+    // corners could then not be stored again.
+    const KRVFourPoints& corners = p();
+    const bool finiteCorners = std::all_of(corners.begin(), corners.end(), [](KRVPoint c) {
+        return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z);
+    });
+    const KRVRect bounds = realBounds();
+    if (!finiteCorners || !std::isfinite(bounds.size.width) || !std::isfinite(bounds.size.height))
+        coder.failWithError(QStringLiteral("a letter is set too large to be placed"));
 }
 
 const pf::PropertyTable& KRVLetter::staticPropertyTable()

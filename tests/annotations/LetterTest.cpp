@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <cmath>
 
 using annotationtest::LetterInSection;
@@ -238,4 +239,30 @@ TEST(Letter, CopyAndArchiveKeepTheLetter)
     EXPECT_EQ(letter->origin(), (KRVPoint{10, 20, 3}));
     EXPECT_FALSE(letter->canHasShadow());
     EXPECT_GT(letter->realBounds().size.width, 0) << "bounds are made on reading";
+}
+
+// Each value finite, yet the text they set is too large for any number: such a letter is
+// refused on reading rather than read into one that cannot be stored again.
+TEST(Letter, ALetterSetTooLargeToPlaceIsRefusedOnReading)
+{
+    LetterInSection fixture(QString(40, QLatin1Char('W')), KRVPoint{10, 20, 0});
+    pf::KeyedArchiver archiver;
+    archiver.encodeObject(std::static_pointer_cast<const pf::Coding>(fixture.letter),
+                          QStringLiteral("shape"));
+    QByteArray data = archiver.finishEncoding();
+    pf::CodingClasses classes;
+    KRVAddShapeCodingClasses(classes);
+    {
+        pf::KeyedUnarchiver unarchiver(data, classes);
+        EXPECT_TRUE(unarchiver.decodeObjectOfClass<KRVShape>(QStringLiteral("shape")));
+        EXPECT_FALSE(unarchiver.hasError()) << unarchiver.errorString().toStdString();
+    }
+    // The same letter stretched by e^1000, a horizontal scale past the largest double.
+    fixture.letter->setExpansion(1000);
+    pf::KeyedArchiver large;
+    large.encodeObject(std::static_pointer_cast<const pf::Coding>(fixture.letter),
+                       QStringLiteral("shape"));
+    pf::KeyedUnarchiver unarchiver(large.finishEncoding(), classes);
+    unarchiver.decodeObjectOfClass<KRVShape>(QStringLiteral("shape"));
+    EXPECT_TRUE(unarchiver.hasError());
 }
