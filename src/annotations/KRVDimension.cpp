@@ -234,10 +234,9 @@ std::shared_ptr<KRVShape> KRVDimension::copy() const
 
 QStringList KRVDimension::classHierarchyForCoder() const
 {
-    QStringList hierarchy = KRVShapeWithString::classHierarchyForCoder();
-    const qsizetype baseIndex = hierarchy.indexOf(QStringLiteral("KRVShapeWithString"));
-    hierarchy.insert(baseIndex < 0 ? 1 : baseIndex, QStringLiteral("KRVDimension"));
-    return hierarchy;
+    return hierarchyWithClassAbove(KRVShapeWithString::classHierarchyForCoder(),
+                                   QStringLiteral("KRVShapeWithString"),
+                                   QStringLiteral("KRVDimension"));
 }
 
 void KRVDimension::encodeWithCoder(pf::KeyedArchiver& coder) const

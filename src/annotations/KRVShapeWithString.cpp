@@ -326,10 +326,8 @@ std::shared_ptr<KRVShape> KRVShapeWithString::copy() const
 
 QStringList KRVShapeWithString::classHierarchyForCoder() const
 {
-    QStringList hierarchy = KRVShape::classHierarchyForCoder();
-    const qsizetype shapeIndex = hierarchy.indexOf(QStringLiteral("KRVShape"));
-    hierarchy.insert(shapeIndex < 0 ? 1 : shapeIndex, QStringLiteral("KRVShapeWithString"));
-    return hierarchy;
+    return hierarchyWithClassAbove(KRVShape::classHierarchyForCoder(), QStringLiteral("KRVShape"),
+                                   QStringLiteral("KRVShapeWithString"));
 }
 
 void KRVShapeWithString::encodeWithCoder(pf::KeyedArchiver& coder) const

@@ -59,6 +59,11 @@ public:
     virtual void initWithCoder(KeyedUnarchiver& coder) = 0;
 
 protected:
+    // A subclass's chain: the base class's chain with the class name put in just before the
+    // base's own name (after whatever more derived names the chain already holds), once.
+    static QStringList hierarchyWithClassAbove(QStringList hierarchy, const QString& base,
+                                               const QString& name);
+
     Coding() = default;
     Coding(const Coding&) = default;
     Coding& operator=(const Coding&) = default;

@@ -91,11 +91,8 @@ KRVRectangle::~KRVRectangle() = default;
 // Shapes built on the rectangle answer their own class first, then the rectangle's chain.
 QStringList KRVRectangle::classHierarchyForCoder() const
 {
-    QStringList hierarchy = KRVShape::classHierarchyForCoder();
-    const qsizetype shapeIndex = hierarchy.indexOf(QStringLiteral("KRVShape"));
-    if (!hierarchy.contains(className()))
-        hierarchy.insert(shapeIndex < 0 ? 1 : shapeIndex, className());
-    return hierarchy;
+    return hierarchyWithClassAbove(KRVShape::classHierarchyForCoder(), QStringLiteral("KRVShape"),
+                                   className());
 }
 
 QString KRVRectangle::rectangleValue() const
