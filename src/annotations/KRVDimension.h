@@ -58,6 +58,11 @@ public:
     // The style, owned; the setter leaves the style's dimension as it is.
     const std::shared_ptr<KRVDimensionStyle>& dimensionStyle() const { return m_style; }
     void setDimensionStyle(std::shared_ptr<KRVDimensionStyle> style) { m_style = std::move(style); }
+    // The style as the kind's own style class; none when it is of another class.
+    template <class Style> std::shared_ptr<Style> styleAs() const
+    {
+        return std::dynamic_pointer_cast<Style>(m_style);
+    }
     QString styleName() const;
 
     // Undoable (see the class comment).
