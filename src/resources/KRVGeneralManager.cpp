@@ -1,5 +1,7 @@
 #include "resources/KRVGeneralManager.h"
 
+#include "annotations/KRVDimension.h"
+#include "annotations/KRVDimensionStyle.h"
 #include "annotations/KRVShapeWithString.h"
 #include "app/KRVDocument.h"
 #include "platform/IndexSet.h"
@@ -21,6 +23,7 @@
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVStyleManager.h"
 #include "resources/KRVSymbolManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
 #include "shapes/KRVShape.h"
@@ -53,7 +56,7 @@ bool isOfItsNamedClass(const QString& name, const KRVManager& manager)
            fitsName<KRVSectionManager>(name, manager) &&
            fitsName<KRVSymbolManager>(name, manager) && fitsName<KRVHatchManager>(name, manager) &&
            fitsName<KRVPartItemManager>(name, manager) &&
-
+           fitsName<KRVStyleManager>(name, manager) &&
            fitsName<KRVValuesInAdvanceManager>(name, manager);
 }
 
@@ -146,6 +149,11 @@ std::shared_ptr<KRVValuesInAdvanceManager> KRVGeneralManager::valuesInAdvanceMan
     return typedManager<KRVValuesInAdvanceManager>(*this);
 }
 
+std::shared_ptr<KRVStyleManager> KRVGeneralManager::styleManager() const
+{
+    return typedManager<KRVStyleManager>(*this);
+}
+
 void KRVGeneralManager::setSvgUnArchiveManager(std::shared_ptr<KRVManager> manager)
 {
     if (manager)
@@ -196,6 +204,12 @@ void KRVGeneralManager::setCurrentAttribute(KRVShape& shape) const
     // A text's size is given on paper: the sheet's scale makes it full size.
     if (auto* text = dynamic_cast<KRVShapeWithString*>(&shape))
         text->setFontSize(text->fontSize() * text->scaleFactor());
+    // Dimensions, notes and balloons take a fresh style from the current named style; with no
+    // named style they get none.
+    if (auto* dimension = dynamic_cast<KRVDimension*>(&shape)) {
+        if (const std::shared_ptr<KRVStyleManager> styles = styleManager())
+            dimension->setDimensionStyle(styles->currentStyleOfShapeStyleClass(*dimension));
+    }
 }
 
 QVariantMap& KRVGeneralManager::usedItemsDictionary()

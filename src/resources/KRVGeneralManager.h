@@ -37,6 +37,7 @@ class KRVHatchManager;
 class KRVPartItem;
 class KRVPartItemManager;
 class KRVValuesInAdvanceManager;
+class KRVStyleManager;
 
 // The root of a document's resources: the resource managers, keyed by their class
 // names, and the link to the document, its undo manager and its window.
@@ -79,6 +80,7 @@ public:
     std::shared_ptr<KRVHatchManager> hatchManager() const;
     std::shared_ptr<KRVPartItemManager> partItemManager() const;
     std::shared_ptr<KRVValuesInAdvanceManager> valuesInAdvanceManager() const;
+    std::shared_ptr<KRVStyleManager> styleManager() const;
 
     // The working state of SVG import and export, present only while one runs,
     // under the keys "SVGUnArchiveManager" and "SVGArchiveManager". nullptr

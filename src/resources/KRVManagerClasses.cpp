@@ -9,6 +9,7 @@
 #include "resources/KRVManager.h"
 #include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVStyleManager.h"
 #include "resources/KRVSymbolManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
 
@@ -52,6 +53,7 @@ const QHash<QString, ManagerClass>& managerClasses()
         entry<KRVColorManager>(), entry<KRVLineWidthManager>(), entry<KRVDashManager>(),
         entry<KRVLayerManager>(), entry<KRVSectionManager>(),   entry<KRVSymbolManager>(),
         entry<KRVHatchManager>(), entry<KRVPartItemManager>(),  entry<KRVValuesInAdvanceManager>(),
+        entry<KRVStyleManager>(),
     };
     return classes;
 }
