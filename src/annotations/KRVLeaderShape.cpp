@@ -7,6 +7,8 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionItem.h"
 #include "shapes/KRVSnapReceiver.h"
 
 KRVLeaderShape::KRVLeaderShape() : m_vertexes(std::make_shared<KRVVertexes>()) {}
@@ -63,6 +65,24 @@ bool KRVLeaderShape::setVertexesValue(const QVariantList& value, const KRVGenera
                                       QString& error)
 {
     return vertexes()->setVertexesValue(value, general, error);
+}
+
+QVariant KRVLeaderShape::vertexesValue() const
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const std::shared_ptr<KRVGeneralManager> general =
+        section ? section->generalManager() : nullptr;
+    return general ? QVariant(vertexesValueWithGeneral(*general)) : QVariant();
+}
+
+void KRVLeaderShape::setVertexesValue(const QVariant& value)
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const std::shared_ptr<KRVGeneralManager> general =
+        section ? section->generalManager() : nullptr;
+    QString error;
+    if (general)
+        setVertexesValue(value.toList(), *general, error);
 }
 
 unsigned long KRVLeaderShape::vertexCount() const
@@ -247,6 +267,9 @@ const pf::PropertyTable& KRVLeaderShape::staticPropertyTable()
     static const pf::PropertyTable table =
         pf::PropertyTableOf<L>(KRVDimension::staticPropertyTable())
             .property("vertexes", &L::vertexes, &L::setVertexes)
-            .property("vertexesCopy", &L::vertexesCopy, &L::setVertexesCopy);
+            .property("vertexesCopy", &L::vertexesCopy, &L::setVertexesCopy)
+            .property(
+                "vertexesValue", [](const L& shape) { return shape.vertexesValue(); },
+                [](L& shape, const QVariant& value) { shape.setVertexesValue(value); });
     return table;
 }

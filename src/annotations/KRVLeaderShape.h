@@ -38,6 +38,10 @@ public:
     QVariantList vertexesValueWithGeneral(const KRVGeneralManager& general) const;
     bool setVertexesValue(const QVariantList& value, const KRVGeneralManager& general,
                           QString& error);
+    // The same as the store key, through the general manager of the shape's section; without
+    // one the value is none and setting does nothing.
+    QVariant vertexesValue() const;
+    void setVertexesValue(const QVariant& value);
 
     unsigned long vertexCount() const;
     KRVPoint vertexAt(unsigned long index) const;

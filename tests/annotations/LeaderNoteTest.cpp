@@ -460,3 +460,18 @@ TEST(LeaderNote, AStyleReadWithoutItsArrowKeysHasZeroesNotDefaults)
     EXPECT_EQ(read->arrow1Position(), 0);
     EXPECT_FALSE(read->dimension());
 }
+
+TEST(LeaderNote, TheStoreKeyCarriesTheVertexesThroughTheSectionsManager)
+{
+    NoteInSection fixture({KRVMakePoint(0, 0), KRVMakePoint(10, 0), KRVMakePoint(20, 5)});
+    const QVariant value = fixture.shape->valueForKey(QStringLiteral("vertexesValue"));
+    ASSERT_TRUE(value.isValid());
+    auto other = std::make_shared<KRVLeaderNote>();
+    other->setSectionItem(fixture.section);
+    other->setValueForKey(value, QStringLiteral("vertexesValue"));
+    ASSERT_EQ(other->vertexCount(), 3u);
+    shapetest::expectPointNear(other->vertexAt(2), 20, 5);
+
+    KRVLeaderNote loose;
+    EXPECT_FALSE(loose.vertexesValue().isValid()) << "no section, no manager";
+}
