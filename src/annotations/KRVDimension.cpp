@@ -48,7 +48,7 @@ void KRVDimension::fitFlagsToDimension()
 
 KRVDimensionStyleClass KRVDimension::styleClass() const
 {
-    return &KRVDimensionStyle::make;
+    return &KRVMakeAnnotationStyle<KRVDimensionStyle>;
 }
 
 void KRVDimension::transformPoint(NSPoint&, double&) const {}
@@ -225,7 +225,7 @@ std::shared_ptr<KRVShape> KRVDimension::copy() const
         return shape;
     made->applyProperties(KRVDimension::keysForCopyProperties(), *this);
     if (m_style) {
-        std::shared_ptr<KRVDimensionStyle> style = m_style->copy();
+        std::shared_ptr<KRVAnnotationStyle> style = m_style->copyStyle();
         style->setDimension(made);
         made->setDimensionStyle(std::move(style));
     }
@@ -260,7 +260,7 @@ void KRVDimension::initWithCoder(pf::KeyedUnarchiver& coder)
     m_currentStringTransform.reset();
     m_numOrigin = KRVNoPoint;
 
-    m_style = coder.decodeObjectOfClass<KRVDimensionStyle>(dimensionStyleKey);
+    m_style = coder.decodeObjectOfClass<KRVAnnotationStyle>(dimensionStyleKey);
     if (m_style)
         m_style->setDimension(std::static_pointer_cast<KRVDimension>(sharedShape()));
     m_numberString =

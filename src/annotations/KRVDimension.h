@@ -1,15 +1,11 @@
 #pragma once
 
+#include "annotations/KRVAnnotationStyle.h"
 #include "annotations/KRVShapeWithString.h"
 #include "platform/AffineTransform.h"
 
 #include <memory>
 #include <optional>
-
-class KRVDimensionStyle;
-
-// Makes a new style of a dimension kind's style class.
-using KRVDimensionStyleClass = std::shared_ptr<KRVDimensionStyle> (*)();
 
 // The base of every annotation that measures or labels something with one line of text:
 // straight, angle, radius and diameter dimensions, leader notes and balloons. The kinds give
@@ -56,8 +52,11 @@ public:
     virtual NSPoint drawPointFromDistance(double distance, KRVSize size, int arrange);
 
     // The style, owned; the setter leaves the style's dimension as it is.
-    const std::shared_ptr<KRVDimensionStyle>& dimensionStyle() const { return m_style; }
-    void setDimensionStyle(std::shared_ptr<KRVDimensionStyle> style) { m_style = std::move(style); }
+    const std::shared_ptr<KRVAnnotationStyle>& dimensionStyle() const { return m_style; }
+    void setDimensionStyle(std::shared_ptr<KRVAnnotationStyle> style)
+    {
+        m_style = std::move(style);
+    }
     // The style as the kind's own style class; none when it is of another class.
     template <class Style> std::shared_ptr<Style> styleAs() const
     {
@@ -110,8 +109,11 @@ public:
     }
     // The text rectangle's bounds in the section; the zero rect without a placed text.
     KRVRect currentStringBounds();
-    // Whether the text has a place: it follows the line or its free origin is set.
+    // Whether the text has a place: it follows the line or its free origin is set, and the
+    // kind has the geometry for a text frame.
     bool hasStringPlace() const;
+    // Whether the kind's geometry gives the text frame; a kind still being built may not.
+    virtual bool hasTextFrame() const { return true; }
     // The free origin and angle that show the text where the following placement puts it now.
     void makeNumOrigin(KRVPoint& origin, double& angle);
     bool isDrawBackGround() const { return isFollowingLine() && stringArrangement() == 5; }
@@ -175,7 +177,7 @@ private:
     void strokeArrow(std::optional<pf::BezierPath> path, int fillDrawStyle, double width,
                      const std::optional<pf::Color>& stroke, const pf::Color& background);
 
-    std::shared_ptr<KRVDimensionStyle> m_style;
+    std::shared_ptr<KRVAnnotationStyle> m_style;
     QString m_numberString;
     KRVPoint m_numOrigin = KRVNoPoint;
     double m_strSpaceWidth = 0;

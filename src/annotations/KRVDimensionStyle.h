@@ -1,5 +1,6 @@
 #pragma once
 
+#include "annotations/KRVAnnotationStyle.h"
 #include "annotations/KRVNumberFormatter.h"
 #include "platform/BezierPath.h"
 #include "platform/Coding.h"
@@ -31,7 +32,7 @@ class KRVDimension;
 // The flag word, stored whole in files: bits 0-1 kept as read, 2-3 arrow2Position, 4-5
 // arrow1Position, 6-9 arrow2StyleCode, 10-13 arrow1StyleCode, 14 isSupportLine2, 15
 // isSupportLine1.
-class KRVDimensionStyle : public pf::Coding,
+class KRVDimensionStyle : public KRVAnnotationStyle,
                           public std::enable_shared_from_this<KRVDimensionStyle> {
     PF_KEY_VALUE_CODING
 public:
@@ -52,11 +53,15 @@ public:
     // A style of the receiver's class with the values of the copy list; no dimension, no
     // cached paths.
     virtual std::shared_ptr<KRVDimensionStyle> copy() const;
+    std::shared_ptr<KRVAnnotationStyle> copyStyle() const override { return copy(); }
 
-    const QString& styleName() const { return m_styleName; }
-    void setStyleName(const QString& name);
-    std::shared_ptr<KRVDimension> dimension() const { return m_dimension.lock(); }
-    void setDimension(const std::shared_ptr<KRVDimension>& dimension) { m_dimension = dimension; }
+    const QString& styleName() const override { return m_styleName; }
+    void setStyleName(const QString& name) override;
+    std::shared_ptr<KRVDimension> dimension() const override { return m_dimension.lock(); }
+    void setDimension(const std::shared_ptr<KRVDimension>& dimension) override
+    {
+        m_dimension = dimension;
+    }
 
     quint16 dsFlags() const { return m_dsFlags; }
     void setDsFlags(quint16 flags) { m_dsFlags = flags; }
@@ -86,13 +91,13 @@ public:
     bool isSupportLine2() const { return m_dsFlags & supportLine2Bit; }
     void setIsSupportLine2(bool on);
     // Codes are kept modulo 16, positions modulo 4.
-    int arrow1StyleCode() const { return dsField(arrow1StyleCodeShift, 4); }
+    int arrow1StyleCode() const override { return dsField(arrow1StyleCodeShift, 4); }
     void setArrow1StyleCode(int code);
     int arrow2StyleCode() const { return dsField(arrow2StyleCodeShift, 4); }
     void setArrow2StyleCode(int code);
-    int arrow1Position() const { return dsField(arrow1PositionShift, 2); }
+    int arrow1Position() const override { return dsField(arrow1PositionShift, 2); }
     void setArrow1Position(int position);
-    int arrow2Position() const { return dsField(arrow2PositionShift, 2); }
+    int arrow2Position() const override { return dsField(arrow2PositionShift, 2); }
     void setArrow2Position(int position);
 
     float space1() const { return m_space1; }
@@ -107,7 +112,7 @@ public:
     void setExtra1(float value);
     float extra2() const { return m_extra2; }
     void setExtra2(float value);
-    float arrow1Scale() const { return m_arrow1Scale; }
+    float arrow1Scale() const override { return m_arrow1Scale; }
     void setArrow1Scale(float value);
     float arrow2Scale() const { return m_arrow2Scale; }
     void setArrow2Scale(float value);
@@ -128,15 +133,18 @@ public:
     void setExtra2Value(float value) { setExtra2(fullSizeValue(value)); }
 
     // Cached paths of the per-kind styles.
-    const std::optional<pf::BezierPath>& dimePath() const { return m_dimePath; }
-    void setDimePath(std::optional<pf::BezierPath> path) { m_dimePath = std::move(path); }
+    const std::optional<pf::BezierPath>& dimePath() const override { return m_dimePath; }
+    void setDimePath(std::optional<pf::BezierPath> path) override { m_dimePath = std::move(path); }
     const std::optional<pf::BezierPath>& suppoPath() const { return m_suppoPath; }
     void setSuppoPath(std::optional<pf::BezierPath> path) { m_suppoPath = std::move(path); }
-    const std::optional<pf::BezierPath>& arrow1Path() const { return m_arrow1Path; }
-    void setArrow1Path(std::optional<pf::BezierPath> path) { m_arrow1Path = std::move(path); }
+    const std::optional<pf::BezierPath>& arrow1Path() const override { return m_arrow1Path; }
+    void setArrow1Path(std::optional<pf::BezierPath> path) override
+    {
+        m_arrow1Path = std::move(path);
+    }
     const std::optional<pf::BezierPath>& arrow2Path() const { return m_arrow2Path; }
     void setArrow2Path(std::optional<pf::BezierPath> path) { m_arrow2Path = std::move(path); }
-    void clearCachePath();
+    void clearCachePath() override;
 
     // The application's arrowhead library.
     static KRVArrow& arrow();
@@ -145,7 +153,7 @@ public:
 
     // Multiplies the eight lengths and scales (in double, stored as floats); NaN changes
     // nothing. No undo: the dimension's transform registers its own.
-    void transformateWithScale(double scale, unsigned long mode);
+    void transformateWithScale(double scale, unsigned long mode) override;
 
     // A beep, and the palette of the active window puts the field back; the style keeps its
     // value.
@@ -156,7 +164,7 @@ public:
     // The keys the dimension palettes and the named styles edit.
     static QStringList keysForEditProperties();
     // The edit list of the receiver's class, for code that holds a style of any kind.
-    virtual QStringList editPropertyKeys() const { return keysForEditProperties(); }
+    QStringList editPropertyKeys() const override { return keysForEditProperties(); }
 
     // "dimStyle_name", "dimStyle_numFormatter" (the three-part format text), "dimStyle_dsFlags"
     // (32-bit integer), then the six lengths and the two scales as 32-bit floats. Read back

@@ -85,7 +85,7 @@ const pf::AffineTransform& KRVDimension::currentStringTransform()
 
 bool KRVDimension::hasStringPlace() const
 {
-    return isFollowingLine() || KRVIsFoundPoint(m_numOrigin);
+    return hasTextFrame() && (isFollowingLine() || KRVIsFoundPoint(m_numOrigin));
 }
 
 KRVRect KRVDimension::currentStringBounds()

@@ -1,6 +1,10 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
+#include "annotations/KRVBalloon.h"
+#include "annotations/KRVBalloonStyle.h"
 #include "annotations/KRVDimensionStyle.h"
+#include "annotations/KRVLeaderNote.h"
+#include "annotations/KRVLeaderNoteStyle.h"
 #include "annotations/KRVLetter.h"
 #include "annotations/KRVText.h"
 #include "curves/KRVCurves.h"
@@ -38,6 +42,11 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVLetter>(KRVLetter::className());
     // The style a dimension stores inside itself.
     classes.add<KRVDimensionStyle>(KRVDimensionStyle::className());
+    // Leader notes and balloons, each with the one-arrow style it stores inside itself.
+    classes.add<KRVLeaderNote>(KRVLeaderNote::className());
+    classes.add<KRVLeaderNoteStyle>(KRVLeaderNoteStyle::className());
+    classes.add<KRVBalloon>(KRVBalloon::className());
+    classes.add<KRVBalloonStyle>(KRVBalloonStyle::className());
     // A text area reads its rich text as a storage object of its own.
     classes.add<KRVText>(KRVText::className());
     classes.add<pf::TextStorage>(pf::TextStorage::className());

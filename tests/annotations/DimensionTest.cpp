@@ -382,7 +382,7 @@ TEST(Dimension, CopyHasItsOwnStyle)
     EXPECT_NE(copy->dimensionStyle(), fixture.style);
     EXPECT_EQ(copy->dimensionStyle()->dimension(), copy);
     EXPECT_EQ(fixture.style->dimension().get(), &dimension);
-    EXPECT_EQ(copy->dimensionStyle()->space1(), 9.0f);
+    EXPECT_EQ(copy->styleAs<KRVDimensionStyle>()->space1(), 9.0f);
     EXPECT_EQ(copy->numberString(), QStringLiteral("A"));
     EXPECT_TRUE(KRVEqualPoints(copy->numOrigin(), {1, 2, 0}));
     EXPECT_EQ(copy->strSpaceHeight(), 3);
@@ -424,7 +424,7 @@ TEST(Dimension, KeyedFormKeepsTextStyleAndFlags)
     EXPECT_EQ(read->strSpaceHeight(), 0.25);
     EXPECT_TRUE(read->gFlags() & KRVShape::isDimensionFlag);
     ASSERT_TRUE(read->dimensionStyle());
-    EXPECT_EQ(read->dimensionStyle()->extra1(), 2.0f);
+    EXPECT_EQ(read->styleAs<KRVDimensionStyle>()->extra1(), 2.0f);
     EXPECT_EQ(read->dimensionStyle()->dimension(), read);
 }
 

@@ -20,7 +20,9 @@ public:
 
     QString dimensionString() const override
     {
-        return dimensionStyle() ? dimensionStyle()->stringForValue(distance()) : QString();
+        return styleAs<KRVDimensionStyle>()
+                   ? styleAs<KRVDimensionStyle>()->stringForValue(distance())
+                   : QString();
     }
     double distance() const override { return KRVDistanceBetweenPoints(p()[0], p()[1]); }
     void transformPoint(NSPoint& point, double& angle) const override
@@ -49,8 +51,9 @@ public:
     }
     std::optional<pf::BezierPath> arrow2pathWithCode(int& code, double factor) override
     {
-        return arrowAt(p()[1], KRVAngleOfLine(p()[1], p()[0]), dimensionStyle()->arrow2Scale(),
-                       dimensionStyle()->arrow2StyleCode(), code, factor);
+        return arrowAt(p()[1], KRVAngleOfLine(p()[1], p()[0]),
+                       styleAs<KRVDimensionStyle>()->arrow2Scale(),
+                       styleAs<KRVDimensionStyle>()->arrow2StyleCode(), code, factor);
     }
 
 protected:
