@@ -61,13 +61,13 @@ KRVStyleManager::StylePointer KRVStyleManager::dimensionWithStyleFromName(const 
     return nullptr;
 }
 
-std::shared_ptr<KRVDimensionStyle>
+std::shared_ptr<KRVAnnotationStyle>
 KRVStyleManager::currentStyleOfShapeStyleClass(KRVDimension& shape) const
 {
     const StylePointer source = currentDimensionWithStyle();
     if (!source)
         return nullptr;
-    std::shared_ptr<KRVDimensionStyle> style = shape.styleClass()();
+    std::shared_ptr<KRVAnnotationStyle> style = shape.styleClass()();
     // The four dimension kinds share the base style's settings whatever their own class adds;
     // notes and balloons have one arrow and keep their own name.
     const QStringList styleKeys = dynamic_cast<KRVDimensionStyle*>(style.get())

@@ -10,7 +10,7 @@
 #include <vector>
 
 class KRVDimension;
-class KRVDimensionStyle;
+class KRVAnnotationStyle;
 class KRVGeneralManager;
 class QMenu;
 
@@ -61,7 +61,7 @@ public:
     // template's style settings; the shape takes the template's text settings. None, and the
     // shape untouched, without a current template. A leader note or balloon takes only the
     // first arrow's settings and keeps its own default name.
-    std::shared_ptr<KRVDimensionStyle> currentStyleOfShapeStyleClass(KRVDimension& shape) const;
+    std::shared_ptr<KRVAnnotationStyle> currentStyleOfShapeStyleClass(KRVDimension& shape) const;
 
     // A new menu "StyleMenu": one entry per template, titled with its style name.
     std::unique_ptr<QMenu> itemsMenu() const;

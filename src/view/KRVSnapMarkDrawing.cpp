@@ -40,8 +40,7 @@ void KRVSnapMark::drawRect(pf::GraphicsContext& context, NSRect, const KRVDrawin
     if (kind < KRVSnapKindCorner || kind > KRVSnapKindOnLine)
         return;
     const double f = recipZoom();
-    const float w =
-        snapMarkFloatDefault(QStringLiteral("snapMarkStrokeWidth"), defaultSnapMarkStrokeWidth);
+    const float w = snapMarkStrokeWidth();
     std::optional<pf::BezierPath> path = snapMarkAtPoint(
         displayPoint(m_snappedPoints.currentSnappedPoint()), kind, static_cast<float>(f));
     if (!path)
@@ -105,8 +104,7 @@ void KRVSnapMark::drawExtensionMark(pf::GraphicsContext& context,
                                     const std::vector<NSPoint>& guidePoints, quint64 markKind) const
 {
     const double f = recipZoom();
-    const float w =
-        snapMarkFloatDefault(QStringLiteral("snapMarkStrokeWidth"), defaultSnapMarkStrokeWidth);
+    const float w = snapMarkStrokeWidth();
     pf::BezierPath guide;
     for (std::size_t i = 0; i < guidePoints.size(); ++i) {
         if (i == 0)
