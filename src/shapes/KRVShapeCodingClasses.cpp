@@ -1,7 +1,11 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
+#include "annotations/KRVAngleDimension.h"
+#include "annotations/KRVDiameterDimension.h"
 #include "annotations/KRVDimensionStyle.h"
 #include "annotations/KRVLetter.h"
+#include "annotations/KRVRadiusDimension.h"
+#include "annotations/KRVStraightDimension.h"
 #include "annotations/KRVText.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
@@ -38,6 +42,15 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVLetter>(KRVLetter::className());
     // The style a dimension stores inside itself.
     classes.add<KRVDimensionStyle>(KRVDimensionStyle::className());
+    // The four measuring dimensions, each with the style of its kind.
+    classes.add<KRVStraightDimension>(KRVStraightDimension::className());
+    classes.add<KRVStraightDimensionStyle>(KRVStraightDimensionStyle::className());
+    classes.add<KRVAngleDimension>(KRVAngleDimension::className());
+    classes.add<KRVAngleDimensionStyle>(KRVAngleDimensionStyle::className());
+    classes.add<KRVRadiusDimension>(KRVRadiusDimension::className());
+    classes.add<KRVRadiusDimensionStyle>(KRVRadiusDimensionStyle::className());
+    classes.add<KRVDiameterDimension>(KRVDiameterDimension::className());
+    classes.add<KRVDiameterDimensionStyle>(KRVDiameterDimensionStyle::className());
     // A text area reads its rich text as a storage object of its own.
     classes.add<KRVText>(KRVText::className());
     classes.add<pf::TextStorage>(pf::TextStorage::className());
