@@ -300,7 +300,7 @@ TEST(StraightDimension, KeyedRoundTripKeepsGeometryAndStyleKind)
     StraightFixture fixture;
     fixture.set([](KRVStraightDimension& d, KRVDimensionStyle& s) {
         d.setSquare(75);
-        d.setPoint2(KRVMakePoint(0, -12, 3));
+        d.setPoint2(KRVPoint{0, -12, 3});
         s.setCorner1(4);
     });
     const std::shared_ptr<KRVStraightDimension> read = fixture.roundTrip();
