@@ -64,9 +64,8 @@ void KRVAngleDimension::setStartAngle(double degrees)
 {
     const double old = m_startAngle;
     if (!(old == degrees))
-        registerUndo([old](KRVShape& shape) {
-            static_cast<KRVAngleDimension&>(shape).setStartAngle(old);
-        });
+        registerUndo(
+            [old](KRVShape& shape) { static_cast<KRVAngleDimension&>(shape).setStartAngle(old); });
     m_startAngle = degrees;
     refreshIfReplayingGeometry();
 }
@@ -344,16 +343,26 @@ QStringList KRVAngleDimension::keysForCopyProperties()
 
 QStringList KRVAngleDimension::keysForEditProperties()
 {
-    return {QStringLiteral("isDisplayString"),   QStringLiteral("stringAngle"),
-            QStringLiteral("stringSlant"),       QStringLiteral("stringPlacement"),
-            QStringLiteral("stringDirect"),      QStringLiteral("fontPoint"),
-            QStringLiteral("fontName"),          QStringLiteral("kerningPoint"),
-            QStringLiteral("expansion"),         QStringLiteral("numberString"),
-            QStringLiteral("currentStringRectValue"), QStringLiteral("isNumberString"),
-            QStringLiteral("isFollowingLine"),   QStringLiteral("stringArrangement"),
-            QStringLiteral("radius"),            QStringLiteral("startAngle"),
-            QStringLiteral("angle"),             QStringLiteral("centerPointValue"),
-            QStringLiteral("strSpaceWidth"),     QStringLiteral("strSpaceHeight")};
+    return {QStringLiteral("isDisplayString"),
+            QStringLiteral("stringAngle"),
+            QStringLiteral("stringSlant"),
+            QStringLiteral("stringPlacement"),
+            QStringLiteral("stringDirect"),
+            QStringLiteral("fontPoint"),
+            QStringLiteral("fontName"),
+            QStringLiteral("kerningPoint"),
+            QStringLiteral("expansion"),
+            QStringLiteral("numberString"),
+            QStringLiteral("currentStringRectValue"),
+            QStringLiteral("isNumberString"),
+            QStringLiteral("isFollowingLine"),
+            QStringLiteral("stringArrangement"),
+            QStringLiteral("radius"),
+            QStringLiteral("startAngle"),
+            QStringLiteral("angle"),
+            QStringLiteral("centerPointValue"),
+            QStringLiteral("strSpaceWidth"),
+            QStringLiteral("strSpaceHeight")};
 }
 
 std::shared_ptr<KRVShape> KRVAngleDimension::copy() const

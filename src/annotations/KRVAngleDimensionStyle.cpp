@@ -44,8 +44,10 @@ float KRVAngleDimensionStyle::corner2Angle() const
     return cornerAngle(corner2(), dimensionRadius());
 }
 
-std::optional<pf::BezierPath> KRVAngleDimensionStyle::support1PathFromCenter(
-    KRVPoint center, double radius, double startAngle, double angle) const
+std::optional<pf::BezierPath> KRVAngleDimensionStyle::support1PathFromCenter(KRVPoint center,
+                                                                             double radius,
+                                                                             double startAngle,
+                                                                             double angle) const
 {
     if (!isSupportLine1())
         return std::nullopt;
@@ -57,8 +59,10 @@ std::optional<pf::BezierPath> KRVAngleDimensionStyle::support1PathFromCenter(
     return path;
 }
 
-std::optional<pf::BezierPath> KRVAngleDimensionStyle::support2PathFromCenter(
-    KRVPoint center, double radius, double startAngle, double angle) const
+std::optional<pf::BezierPath> KRVAngleDimensionStyle::support2PathFromCenter(KRVPoint center,
+                                                                             double radius,
+                                                                             double startAngle,
+                                                                             double angle) const
 {
     if (!isSupportLine2())
         return std::nullopt;
@@ -120,17 +124,18 @@ std::optional<pf::BezierPath> KRVAngleDimensionStyle::arrow1BezierPathFromCenter
         return std::nullopt;
     }
     const double end = startAngle + angle;
-    const double body = arrow1Position() == 1 ? KRVNormalizeAngle(end - 90)
-                                              : KRVNormalizeAngle(end + 90);
-    std::optional<pf::BezierPath> path = arrow().bezierPathFromOrigin(
-        KRVQPointF(KRVPointAtDistanceAndAngle(radius, end, center)), body,
-        arrow1Scale() * scaleFactor, arrow1StyleCode());
+    const double body =
+        arrow1Position() == 1 ? KRVNormalizeAngle(end - 90) : KRVNormalizeAngle(end + 90);
+    std::optional<pf::BezierPath> path =
+        arrow().bezierPathFromOrigin(KRVQPointF(KRVPointAtDistanceAndAngle(radius, end, center)),
+                                     body, arrow1Scale() * scaleFactor, arrow1StyleCode());
     setArrow1Path(path);
     return path;
 }
 
-std::optional<pf::BezierPath> KRVAngleDimensionStyle::arrow2BezierPathFromCenter(
-    KRVPoint center, double radius, double startAngle, double, double scaleFactor)
+std::optional<pf::BezierPath>
+KRVAngleDimensionStyle::arrow2BezierPathFromCenter(KRVPoint center, double radius,
+                                                   double startAngle, double, double scaleFactor)
 {
     if (arrow2Path())
         return arrow2Path();

@@ -50,9 +50,8 @@ void KRVDiameterDimension::setDiameter(double diameter)
 {
     const double old = m_diameter;
     if (!(old == diameter))
-        registerUndo([old](KRVShape& shape) {
-            static_cast<KRVDiameterDimension&>(shape).setDiameter(old);
-        });
+        registerUndo(
+            [old](KRVShape& shape) { static_cast<KRVDiameterDimension&>(shape).setDiameter(old); });
     m_diameter = diameter;
     refreshIfReplayingGeometry();
 }
@@ -94,7 +93,8 @@ std::optional<pf::BezierPath> KRVDiameterDimension::dimensionPath()
                  : std::nullopt;
 }
 
-std::optional<pf::BezierPath> KRVDiameterDimension::arrow1pathWithCode(int& code, double scaleFactor)
+std::optional<pf::BezierPath> KRVDiameterDimension::arrow1pathWithCode(int& code,
+                                                                       double scaleFactor)
 {
     const auto style = diameterStyle();
     if (!style || shapeCondition() != KRVShapeConditionNormal) {
@@ -167,7 +167,7 @@ QList<NSRect> KRVDiameterDimension::addCursorRectWithReal(double side)
 }
 
 void KRVDiameterDimension::resizeByMouseDragged(const pf::Event&, unsigned long nob,
-                                              KRVDrawingView& view)
+                                                KRVDrawingView& view)
 {
     if (nob == KRVNobNone)
         return;
@@ -184,8 +184,7 @@ void KRVDiameterDimension::resizeByMouseDragged(const pf::Event&, unsigned long 
     });
 }
 
-bool KRVDiameterDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask,
-                                            KRVSnapReceiver& mark)
+bool KRVDiameterDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark)
 {
     if (ignoreSnap())
         return false;
@@ -252,15 +251,24 @@ QStringList KRVDiameterDimension::keysForCopyProperties()
 
 QStringList KRVDiameterDimension::keysForEditProperties()
 {
-    return {QStringLiteral("strSpaceHeight"),  QStringLiteral("strSpaceWidth"),
-            QStringLiteral("angle"),           QStringLiteral("diameter"),
-            QStringLiteral("stringArrangement"), QStringLiteral("isFollowingLine"),
-            QStringLiteral("isNumberString"),  QStringLiteral("currentStringRectValue"),
-            QStringLiteral("numberString"),    QStringLiteral("expansion"),
-            QStringLiteral("kerningPoint"),    QStringLiteral("fontName"),
-            QStringLiteral("fontPoint"),       QStringLiteral("stringDirect"),
-            QStringLiteral("isDisplayString"), QStringLiteral("stringAngle"),
-            QStringLiteral("stringSlant"),     QStringLiteral("stringPlacement")};
+    return {QStringLiteral("strSpaceHeight"),
+            QStringLiteral("strSpaceWidth"),
+            QStringLiteral("angle"),
+            QStringLiteral("diameter"),
+            QStringLiteral("stringArrangement"),
+            QStringLiteral("isFollowingLine"),
+            QStringLiteral("isNumberString"),
+            QStringLiteral("currentStringRectValue"),
+            QStringLiteral("numberString"),
+            QStringLiteral("expansion"),
+            QStringLiteral("kerningPoint"),
+            QStringLiteral("fontName"),
+            QStringLiteral("fontPoint"),
+            QStringLiteral("stringDirect"),
+            QStringLiteral("isDisplayString"),
+            QStringLiteral("stringAngle"),
+            QStringLiteral("stringSlant"),
+            QStringLiteral("stringPlacement")};
 }
 
 std::shared_ptr<KRVShape> KRVDiameterDimension::copy() const

@@ -17,10 +17,7 @@ public:
 
     static QString className() { return QStringLiteral("KRVDiameterDimension"); }
     QString classNameForCoder() const override { return className(); }
-    KRVDimensionStyleClass styleClass() const override
-    {
-        return &KRVDiameterDimensionStyle::make;
-    }
+    KRVDimensionStyleClass styleClass() const override { return &KRVDiameterDimensionStyle::make; }
     std::shared_ptr<KRVDiameterDimensionStyle> diameterStyle() const
     {
         return styleAs<KRVDiameterDimensionStyle>();

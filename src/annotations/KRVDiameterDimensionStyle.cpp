@@ -10,8 +10,8 @@ QStringList KRVDiameterDimensionStyle::classHierarchyForCoder() const
                                    QStringLiteral("NSObject"), KRVDimensionStyle::className());
 }
 
-unsigned long KRVDiameterDimensionStyle::dimensionPointsFromCenter(KRVPoint center,
-                                                                   double diameter, double angle,
+unsigned long KRVDiameterDimensionStyle::dimensionPointsFromCenter(KRVPoint center, double diameter,
+                                                                   double angle,
                                                                    KRVPoint (&q)[2]) const
 {
     const double radius = diameter / 2;
@@ -34,8 +34,9 @@ KRVDiameterDimensionStyle::dimensionPathFromCenter(KRVPoint center, double diame
     return path;
 }
 
-std::optional<pf::BezierPath> KRVDiameterDimensionStyle::arrow1BezierPathFromCenter(
-    KRVPoint center, double diameter, double angle, double scaleFactor)
+std::optional<pf::BezierPath>
+KRVDiameterDimensionStyle::arrow1BezierPathFromCenter(KRVPoint center, double diameter,
+                                                      double angle, double scaleFactor)
 {
     if (arrow1Path())
         return arrow1Path();
@@ -43,8 +44,8 @@ std::optional<pf::BezierPath> KRVDiameterDimensionStyle::arrow1BezierPathFromCen
         setArrow1Path(std::nullopt);
         return std::nullopt;
     }
-    const double body = arrow1Position() == 1 ? KRVNormalizeAngle(angle + 180)
-                                              : KRVNormalizeAngle(angle);
+    const double body =
+        arrow1Position() == 1 ? KRVNormalizeAngle(angle + 180) : KRVNormalizeAngle(angle);
     std::optional<pf::BezierPath> path = arrow().bezierPathFromOrigin(
         KRVQPointF(KRVPointAtDistanceAndAngle(diameter / 2, angle, center)), body,
         arrow1Scale() * scaleFactor, arrow1StyleCode());
@@ -52,8 +53,9 @@ std::optional<pf::BezierPath> KRVDiameterDimensionStyle::arrow1BezierPathFromCen
     return path;
 }
 
-std::optional<pf::BezierPath> KRVDiameterDimensionStyle::arrow2BezierPathFromCenter(
-    KRVPoint center, double diameter, double angle, double scaleFactor)
+std::optional<pf::BezierPath>
+KRVDiameterDimensionStyle::arrow2BezierPathFromCenter(KRVPoint center, double diameter,
+                                                      double angle, double scaleFactor)
 {
     if (arrow2Path())
         return arrow2Path();
@@ -61,8 +63,8 @@ std::optional<pf::BezierPath> KRVDiameterDimensionStyle::arrow2BezierPathFromCen
         setArrow2Path(std::nullopt);
         return std::nullopt;
     }
-    const double body = arrow2Position() == 1 ? KRVNormalizeAngle(angle)
-                                              : KRVNormalizeAngle(angle + 180);
+    const double body =
+        arrow2Position() == 1 ? KRVNormalizeAngle(angle) : KRVNormalizeAngle(angle + 180);
     std::optional<pf::BezierPath> path = arrow().bezierPathFromOrigin(
         KRVQPointF(KRVPointAtDistanceAndAngle(diameter / 2, angle + 180, center)), body,
         arrow2Scale() * scaleFactor, arrow2StyleCode());

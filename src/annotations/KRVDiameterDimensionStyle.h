@@ -17,7 +17,10 @@ public:
     QString classNameForCoder() const override { return className(); }
     QStringList classHierarchyForCoder() const override;
 
-    static QStringList keysForEditProperties() { return KRVRadiusDimensionStyle::keysForEditProperties(); }
+    static QStringList keysForEditProperties()
+    {
+        return KRVRadiusDimensionStyle::keysForEditProperties();
+    }
     QStringList editPropertyKeys() const override { return keysForEditProperties(); }
 
     unsigned long dimensionPointsFromCenter(KRVPoint center, double diameter, double angle,

@@ -1,10 +1,10 @@
 #include "annotations/KRVDimensionKinds.h"
 
+#include "annotations/KRVDimensionStyle.h"
 #include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVQtConversions.h"
 #include "geometry/KRVRectGeometry.h"
-#include "annotations/KRVDimensionStyle.h"
 #include "platform/AffineTransform.h"
 #include "platform/BezierPath.h"
 #include "platform/KeyedUnarchiver.h"
@@ -103,9 +103,8 @@ void KRVRegisterInverseTransform(KRVShape& shape, const pf::AffineTransform& tra
     pf::AffineTransform inverse = transform;
     if (!inverse.invert())
         return;
-    manager->registerUndo(shape, [inverse, mode](KRVShape& target) {
-        target.transformate(inverse, mode);
-    });
+    manager->registerUndo(
+        shape, [inverse, mode](KRVShape& target) { target.transformate(inverse, mode); });
 }
 
 void KRVScaleDimensionStyle(KRVDimensionStyle* style, double newSize, double oldSize,

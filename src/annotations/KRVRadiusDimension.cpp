@@ -92,8 +92,7 @@ double KRVRadiusDimension::distance() const
 std::optional<pf::BezierPath> KRVRadiusDimension::dimensionPath()
 {
     const auto style = radiusStyle();
-    return style ? style->dimensionPathFromCenter(m_centerPoint, m_radius, m_angle)
-                 : std::nullopt;
+    return style ? style->dimensionPathFromCenter(m_centerPoint, m_radius, m_angle) : std::nullopt;
 }
 
 std::optional<pf::BezierPath> KRVRadiusDimension::arrow1pathWithCode(int& code, double scaleFactor)
@@ -177,8 +176,7 @@ void KRVRadiusDimension::resizeByMouseDragged(const pf::Event&, unsigned long no
     });
 }
 
-bool KRVRadiusDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask,
-                                            KRVSnapReceiver& mark)
+bool KRVRadiusDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark)
 {
     if (ignoreSnap())
         return false;
@@ -234,8 +232,7 @@ void KRVRadiusDimension::transformate(const pf::AffineTransform& transform, unsi
 
 QStringList KRVRadiusDimension::keysForStoreProperties()
 {
-    return {QStringLiteral("centerPointValue"), QStringLiteral("radius"),
-            QStringLiteral("angle")};
+    return {QStringLiteral("centerPointValue"), QStringLiteral("radius"), QStringLiteral("angle")};
 }
 
 QStringList KRVRadiusDimension::keysForCopyProperties()
@@ -245,15 +242,24 @@ QStringList KRVRadiusDimension::keysForCopyProperties()
 
 QStringList KRVRadiusDimension::keysForEditProperties()
 {
-    return {QStringLiteral("strSpaceHeight"),  QStringLiteral("strSpaceWidth"),
-            QStringLiteral("angle"),           QStringLiteral("radius"),
-            QStringLiteral("stringArrangement"), QStringLiteral("isFollowingLine"),
-            QStringLiteral("isNumberString"),  QStringLiteral("currentStringRectValue"),
-            QStringLiteral("numberString"),    QStringLiteral("expansion"),
-            QStringLiteral("kerningPoint"),    QStringLiteral("fontName"),
-            QStringLiteral("fontPoint"),       QStringLiteral("stringDirect"),
-            QStringLiteral("isDisplayString"), QStringLiteral("stringAngle"),
-            QStringLiteral("stringSlant"),     QStringLiteral("stringPlacement")};
+    return {QStringLiteral("strSpaceHeight"),
+            QStringLiteral("strSpaceWidth"),
+            QStringLiteral("angle"),
+            QStringLiteral("radius"),
+            QStringLiteral("stringArrangement"),
+            QStringLiteral("isFollowingLine"),
+            QStringLiteral("isNumberString"),
+            QStringLiteral("currentStringRectValue"),
+            QStringLiteral("numberString"),
+            QStringLiteral("expansion"),
+            QStringLiteral("kerningPoint"),
+            QStringLiteral("fontName"),
+            QStringLiteral("fontPoint"),
+            QStringLiteral("stringDirect"),
+            QStringLiteral("isDisplayString"),
+            QStringLiteral("stringAngle"),
+            QStringLiteral("stringSlant"),
+            QStringLiteral("stringPlacement")};
 }
 
 std::shared_ptr<KRVShape> KRVRadiusDimension::copy() const

@@ -40,10 +40,7 @@ public:
     // Only in the normal condition; otherwise none and code 0.
     std::optional<pf::BezierPath> arrow1pathWithCode(int& code, double scaleFactor) override;
     // None; the code is left as it is.
-    std::optional<pf::BezierPath> arrow2pathWithCode(int&, double) override
-    {
-        return std::nullopt;
-    }
+    std::optional<pf::BezierPath> arrow2pathWithCode(int&, double) override { return std::nullopt; }
     QString dimensionString() const override;
     // Following, the text runs from the line's start outwards, or for angles in (90, 270]
     // from A back towards the centre.

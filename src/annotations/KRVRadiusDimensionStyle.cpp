@@ -49,8 +49,9 @@ KRVRadiusDimensionStyle::dimensionPathFromCenter(KRVPoint center, double radius,
     return path;
 }
 
-std::optional<pf::BezierPath> KRVRadiusDimensionStyle::arrow1BezierPathFromCenter(
-    KRVPoint center, double radius, double angle, double scaleFactor)
+std::optional<pf::BezierPath>
+KRVRadiusDimensionStyle::arrow1BezierPathFromCenter(KRVPoint center, double radius, double angle,
+                                                    double scaleFactor)
 {
     if (arrow1Path())
         return arrow1Path();
@@ -58,11 +59,11 @@ std::optional<pf::BezierPath> KRVRadiusDimensionStyle::arrow1BezierPathFromCente
         setArrow1Path(std::nullopt);
         return std::nullopt;
     }
-    const double body = arrow1Position() == 1 ? KRVNormalizeAngle(angle + 180)
-                                              : KRVNormalizeAngle(angle);
-    std::optional<pf::BezierPath> path = arrow().bezierPathFromOrigin(
-        KRVQPointF(KRVPointAtDistanceAndAngle(radius, angle, center)), body,
-        arrow1Scale() * scaleFactor, arrow1StyleCode());
+    const double body =
+        arrow1Position() == 1 ? KRVNormalizeAngle(angle + 180) : KRVNormalizeAngle(angle);
+    std::optional<pf::BezierPath> path =
+        arrow().bezierPathFromOrigin(KRVQPointF(KRVPointAtDistanceAndAngle(radius, angle, center)),
+                                     body, arrow1Scale() * scaleFactor, arrow1StyleCode());
     setArrow1Path(path);
     return path;
 }

@@ -69,9 +69,8 @@ void KRVStraightDimension::setDistance(double distance)
 {
     const double old = m_distance;
     if (!(old == distance))
-        registerUndo([old](KRVShape& shape) {
-            static_cast<KRVStraightDimension&>(shape).setDistance(old);
-        });
+        registerUndo(
+            [old](KRVShape& shape) { static_cast<KRVStraightDimension&>(shape).setDistance(old); });
     m_distance = distance;
     refreshIfReplayingGeometry();
 }
@@ -281,8 +280,7 @@ void KRVStraightDimension::resizeByMouseDragged(const pf::Event&, unsigned long 
     });
 }
 
-bool KRVStraightDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask,
-                                              KRVSnapReceiver& mark)
+bool KRVStraightDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark)
 {
     if (ignoreSnap())
         return false;
@@ -388,15 +386,24 @@ QStringList KRVStraightDimension::keysForCopyProperties()
 
 QStringList KRVStraightDimension::keysForEditProperties()
 {
-    return {QStringLiteral("isDisplayString"),   QStringLiteral("stringAngle"),
-            QStringLiteral("stringSlant"),       QStringLiteral("stringPlacement"),
-            QStringLiteral("stringDirect"),      QStringLiteral("fontPoint"),
-            QStringLiteral("fontName"),          QStringLiteral("kerningPoint"),
-            QStringLiteral("expansion"),         QStringLiteral("numberString"),
-            QStringLiteral("currentStringRectValue"), QStringLiteral("isNumberString"),
-            QStringLiteral("isFollowingLine"),   QStringLiteral("stringArrangement"),
-            QStringLiteral("distance"),          QStringLiteral("angle"),
-            QStringLiteral("strSpaceWidth"),     QStringLiteral("strSpaceHeight")};
+    return {QStringLiteral("isDisplayString"),
+            QStringLiteral("stringAngle"),
+            QStringLiteral("stringSlant"),
+            QStringLiteral("stringPlacement"),
+            QStringLiteral("stringDirect"),
+            QStringLiteral("fontPoint"),
+            QStringLiteral("fontName"),
+            QStringLiteral("kerningPoint"),
+            QStringLiteral("expansion"),
+            QStringLiteral("numberString"),
+            QStringLiteral("currentStringRectValue"),
+            QStringLiteral("isNumberString"),
+            QStringLiteral("isFollowingLine"),
+            QStringLiteral("stringArrangement"),
+            QStringLiteral("distance"),
+            QStringLiteral("angle"),
+            QStringLiteral("strSpaceWidth"),
+            QStringLiteral("strSpaceHeight")};
 }
 
 std::shared_ptr<KRVShape> KRVStraightDimension::copy() const

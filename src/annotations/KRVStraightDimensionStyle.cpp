@@ -98,9 +98,8 @@ KRVStraightDimensionStyle::dimensionPathFromPoints(const KRVFourPoints& points, 
 }
 
 std::optional<pf::BezierPath>
-KRVStraightDimensionStyle::arrow1BezierPathFromPoints(const KRVFourPoints& points,
-                                                      double distance, double angle,
-                                                      double scaleFactor)
+KRVStraightDimensionStyle::arrow1BezierPathFromPoints(const KRVFourPoints& points, double distance,
+                                                      double angle, double scaleFactor)
 {
     if (arrow1Path())
         return arrow1Path();
@@ -108,8 +107,8 @@ KRVStraightDimensionStyle::arrow1BezierPathFromPoints(const KRVFourPoints& point
         setArrow1Path(std::nullopt);
         return std::nullopt;
     }
-    const double body = arrow1Position() == 1 ? KRVNormalizeAngle(angle + 180)
-                                              : KRVNormalizeAngle(angle);
+    const double body =
+        arrow1Position() == 1 ? KRVNormalizeAngle(angle + 180) : KRVNormalizeAngle(angle);
     std::optional<pf::BezierPath> path =
         arrow().bezierPathFromOrigin(KRVQPointF(straightStyleEnd(points, distance, angle)), body,
                                      arrow1Scale() * scaleFactor, arrow1StyleCode());
@@ -127,8 +126,8 @@ KRVStraightDimensionStyle::arrow2BezierPathFromPoints(const KRVFourPoints& point
         setArrow2Path(std::nullopt);
         return std::nullopt;
     }
-    const double body = arrow2Position() == 1 ? KRVNormalizeAngle(angle)
-                                              : KRVNormalizeAngle(angle + 180);
+    const double body =
+        arrow2Position() == 1 ? KRVNormalizeAngle(angle) : KRVNormalizeAngle(angle + 180);
     std::optional<pf::BezierPath> path = arrow().bezierPathFromOrigin(
         KRVQPointF(points[2]), body, arrow2Scale() * scaleFactor, arrow2StyleCode());
     setArrow2Path(path);
@@ -136,8 +135,7 @@ KRVStraightDimensionStyle::arrow2BezierPathFromPoints(const KRVFourPoints& point
 }
 
 unsigned long KRVStraightDimensionStyle::supportPointsFromPoints(const KRVFourPoints& points,
-                                                                 KRVPoint (&q)[4],
-                                                                 double distance,
+                                                                 KRVPoint (&q)[4], double distance,
                                                                  double angle) const
 {
     unsigned long drawn = 0;

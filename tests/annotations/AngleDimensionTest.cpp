@@ -196,8 +196,8 @@ TEST(AngleDimension, SnapsToCentreAndEndsAndOnlyToSupportLinesThatAreOn)
     fixture.set([](KRVAngleDimension&, KRVDimensionStyle& s) { s.setIsSupportLine2(false); });
     annotationtest::RecordingSnapReceiver onStart;
     const KRVPoint alongStart = KRVPointAtDistanceAndAngle(5, 30, KRVMakePoint(0, 0));
-    EXPECT_FALSE(d.snappedPointAtRect(KRVSquareRectAroundPoint(alongStart, 1),
-                                      KRVSnapMaskHighlight, onStart));
+    EXPECT_FALSE(d.snappedPointAtRect(KRVSquareRectAroundPoint(alongStart, 1), KRVSnapMaskHighlight,
+                                      onStart));
     annotationtest::RecordingSnapReceiver onEnd;
     EXPECT_TRUE(d.snappedPointAtRect(KRVSquareRectAroundPoint(KRVMakePoint(0.2, 5), 1),
                                      KRVSnapMaskHighlight, onEnd));

@@ -2,8 +2,8 @@
 
 #include "AnnotationTestSupport.h"
 
-#include "annotations/KRVDimension.h"
 #include "annotations/KRVArrow.h"
+#include "annotations/KRVDimension.h"
 #include "annotations/KRVDimensionStyle.h"
 #include "geometry/KRVAngles.h"
 #include "platform/BezierPath.h"

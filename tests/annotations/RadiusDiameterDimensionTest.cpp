@@ -1,7 +1,9 @@
 #include "MeasuringDimensionSupport.h"
 
+#include "annotations/KRVAngleDimension.h"
 #include "annotations/KRVDiameterDimension.h"
 #include "annotations/KRVRadiusDimension.h"
+#include "annotations/KRVStraightDimension.h"
 #include "platform/AffineTransform.h"
 #include "platform/EventPump.h"
 #include "view/KRVSnapMark.h"
@@ -80,8 +82,8 @@ TEST(RadiusDimension, FollowingTextTurnsPast90)
         double angle, direction;
         bool fromArc;
     };
-    for (const Case& c : {Case{135, 315, true}, Case{90, 90, false}, Case{270, 450, true},
-                          Case{0, 0, false}}) {
+    for (const Case& c :
+         {Case{135, 315, true}, Case{90, 90, false}, Case{270, 450, true}, Case{0, 0, false}}) {
         SCOPED_TRACE(c.angle);
         RadiusFixture fixture;
         fixture.set([&c](KRVRadiusDimension& d, KRVDimensionStyle& s) {
@@ -312,4 +314,57 @@ TEST(DiameterDimension, KeyedRoundTrip)
     EXPECT_DOUBLE_EQ(read->angle(), 45);
     expectPointNear(read->centerOPoint(), 4, -1);
     EXPECT_TRUE(read->diameterStyle());
+}
+
+namespace {
+
+// The store keys carry every kind's values through key-value coding onto a new shape.
+template <class Dimension, class Fill>
+void expectStoreKeysCarryTheValues(const QStringList& keys, Fill fill)
+{
+    annotationtest::KindInSection<Dimension> from;
+    from.set(fill);
+    annotationtest::KindInSection<Dimension> to;
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        const QVariant value = from.dimension->valueForKey(key);
+        EXPECT_TRUE(value.isValid());
+        to.dimension->setValueForKey(value, key);
+        EXPECT_EQ(to.dimension->valueForKey(key), value);
+    }
+}
+
+} // namespace
+
+TEST(MeasuringDimensions, StoreKeysCarryTheValuesThroughKeyValueCoding)
+{
+    expectStoreKeysCarryTheValues<KRVStraightDimension>(
+        KRVStraightDimension::keysForStoreProperties(),
+        [](KRVStraightDimension& d, KRVDimensionStyle&) {
+            d.setPoint1(KRVMakePoint(100, 0));
+            d.setDistance(100);
+            d.setAngle(12);
+            d.setSquare(80);
+        });
+    expectStoreKeysCarryTheValues<KRVAngleDimension>(KRVAngleDimension::keysForStoreProperties(),
+                                                     [](KRVAngleDimension& d, KRVDimensionStyle&) {
+                                                         d.setRadius(3);
+                                                         d.setStartAngle(10);
+                                                         d.setAngle(20);
+                                                         d.setCenterOPoint(KRVMakePoint(1, 2));
+                                                     });
+    expectStoreKeysCarryTheValues<KRVRadiusDimension>(
+        KRVRadiusDimension::keysForStoreProperties(),
+        [](KRVRadiusDimension& d, KRVDimensionStyle&) {
+            d.setRadius(3);
+            d.setAngle(20);
+            d.setCenterOPoint(KRVMakePoint(1, 2));
+        });
+    expectStoreKeysCarryTheValues<KRVDiameterDimension>(
+        KRVDiameterDimension::keysForCopyProperties(),
+        [](KRVDiameterDimension& d, KRVDimensionStyle&) {
+            d.setDiameter(3);
+            d.setAngle(20);
+            d.setCenterOPoint(KRVMakePoint(1, 2));
+        });
 }
