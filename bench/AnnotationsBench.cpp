@@ -220,6 +220,21 @@ BENCHMARK(BM_LettersOfTextArea)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 constexpr int dimensionCount = 10000;
 
+// A new style of the straight, angle, radius or diameter kind.
+std::shared_ptr<KRVDimensionStyle> styleOfKind(int kind)
+{
+    switch (kind) {
+    case 0:
+        return KRVStraightDimension::StyleClass::make();
+    case 1:
+        return KRVAngleDimension::StyleClass::make();
+    case 2:
+        return KRVRadiusDimension::StyleClass::make();
+    default:
+        return KRVDiameterDimension::StyleClass::make();
+    }
+}
+
 struct DimensionSheet {
     SectionDocument document;
     std::vector<std::shared_ptr<KRVDimension>> dimensions;
@@ -275,7 +290,7 @@ struct DimensionSheet {
             }
             }
             dimension->setSectionItem(document.section);
-            std::shared_ptr<KRVDimensionStyle> style = dimension->styleClass()();
+            std::shared_ptr<KRVDimensionStyle> style = styleOfKind(i % 4);
             style->setDimension(dimension);
             style->setCorner1(2);
             style->setCorner2(2);

@@ -13,6 +13,9 @@
 class KRVAngleDimension : public KRVDimension {
     PF_KEY_VALUE_CODING
 public:
+    // The kind's own style class.
+    using StyleClass = KRVAngleDimensionStyle;
+
     // Centre at the origin, radius and angles 0; follows the default flatness.
     KRVAngleDimension();
 

@@ -13,6 +13,9 @@
 class KRVDiameterDimension : public KRVDimension {
     PF_KEY_VALUE_CODING
 public:
+    // The kind's own style class.
+    using StyleClass = KRVDiameterDimensionStyle;
+
     KRVDiameterDimension();
 
     static QString className() { return QStringLiteral("KRVDiameterDimension"); }

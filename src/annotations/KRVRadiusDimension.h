@@ -12,6 +12,9 @@
 class KRVRadiusDimension : public KRVDimension {
     PF_KEY_VALUE_CODING
 public:
+    // The kind's own style class.
+    using StyleClass = KRVRadiusDimensionStyle;
+
     KRVRadiusDimension();
 
     static QString className() { return QStringLiteral("KRVRadiusDimension"); }

@@ -17,6 +17,9 @@
 class KRVStraightDimension : public KRVDimension {
     PF_KEY_VALUE_CODING
 public:
+    // The kind's own style class.
+    using StyleClass = KRVStraightDimensionStyle;
+
     KRVStraightDimension();
 
     static QString className() { return QStringLiteral("KRVStraightDimension"); }

@@ -29,7 +29,7 @@ template <class Dimension> struct KindInSection : SectionDocument {
     KindInSection()
     {
         dimension->setSectionItem(section);
-        style = dimension->styleClass()();
+        style = Dimension::StyleClass::make();
         style->setDimension(dimension);
         dimension->setDimensionStyle(style);
     }

@@ -312,13 +312,13 @@ TEST(StraightDimension, KeyedRoundTripKeepsGeometryAndStyleKind)
     EXPECT_EQ(read->point2().z, 3);
     ASSERT_TRUE(read->straightStyle());
     EXPECT_FLOAT_EQ(read->straightStyle()->corner1(), 4);
-    EXPECT_EQ(read->dimensionStyle()->dimension(), read);
+    EXPECT_EQ(read->straightStyle()->dimension(), read);
 
     // A copy has a style of its own kind pointing at the copy.
     const auto copy = std::dynamic_pointer_cast<KRVStraightDimension>(fixture.dimension->copy());
     ASSERT_TRUE(copy);
     EXPECT_DOUBLE_EQ(copy->square(), 75);
     ASSERT_TRUE(copy->straightStyle());
-    EXPECT_NE(copy->dimensionStyle(), fixture.dimension->dimensionStyle());
-    EXPECT_EQ(copy->dimensionStyle()->dimension(), copy);
+    EXPECT_NE(copy->straightStyle(), fixture.dimension->straightStyle());
+    EXPECT_EQ(copy->straightStyle()->dimension(), copy);
 }
