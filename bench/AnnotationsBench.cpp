@@ -2,14 +2,24 @@
 // and measured (natural size and whether it all fits), drawn, and turned into one-line texts,
 // set horizontally and vertically.
 //
+// Drawing and bounding 10,000 dimensions, a quarter each straight, angle, radius and diameter,
+// with their arrowheads and measured texts; and the same after "defaultFlatnessDidChange",
+// which drops the angle dimensions' arcs so that they are built again.
+//
 // Measuring and drawing 10,000 one-line texts, with the text attributes each keeps (the font
 // looked up once) and with them worked out again for every text, as after a change of the
 // sheet's settings. Texts are Latin and Japanese, a tenth of them set vertically and a fifth
 // turned, drawn into a 1920 × 1080 image at four pixels a millimetre.
 
+#include "annotations/KRVAngleDimension.h"
+#include "annotations/KRVDiameterDimension.h"
 #include "annotations/KRVLetter.h"
+#include "annotations/KRVRadiusDimension.h"
+#include "annotations/KRVStraightDimension.h"
 #include "annotations/KRVText.h"
+#include "geometry/KRVAngles.h"
 #include "platform/GraphicsContext.h"
+#include "platform/NotificationCenter.h"
 #include "resources/SectionFixtures.h"
 #include "shapes/KRVDrawingOptions.h"
 
@@ -207,5 +217,124 @@ void BM_LettersOfTextArea(benchmark::State& state)
                    " lines");
 }
 BENCHMARK(BM_LettersOfTextArea)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+constexpr int dimensionCount = 10000;
+
+// A new style of the straight, angle, radius or diameter kind.
+std::shared_ptr<KRVDimensionStyle> styleOfKind(int kind)
+{
+    switch (kind) {
+    case 0:
+        return KRVStraightDimension::StyleClass::make();
+    case 1:
+        return KRVAngleDimension::StyleClass::make();
+    case 2:
+        return KRVRadiusDimension::StyleClass::make();
+    default:
+        return KRVDiameterDimension::StyleClass::make();
+    }
+}
+
+struct DimensionSheet {
+    SectionDocument document;
+    std::vector<std::shared_ptr<KRVDimension>> dimensions;
+
+    DimensionSheet()
+    {
+        std::mt19937 random(29);
+        std::uniform_real_distribution<double> x(0, letterImageWidth / letterPixelsPerMm);
+        std::uniform_real_distribution<double> y(0, letterImageHeight / letterPixelsPerMm);
+        std::uniform_real_distribution<double> turn(0, 360);
+        std::uniform_real_distribution<double> size(5, 60);
+        const pf::UndoRegistrationPause pause(document.document->undoManager());
+        for (int i = 0; i < dimensionCount; ++i) {
+            const KRVPoint at = KRVMakePoint(x(random), y(random));
+            std::shared_ptr<KRVDimension> dimension;
+            switch (i % 4) {
+            case 0: {
+                auto straight = std::make_shared<KRVStraightDimension>();
+                const double a = turn(random);
+                const double d = size(random);
+                straight->setPoint0(at);
+                straight->setPoint1(KRVPointAtDistanceAndAngle(d, a, at));
+                straight->setPoint2(KRVPointAtDistanceAndAngle(8, a - 90, at));
+                straight->setDistance(d);
+                straight->setAngle(a);
+                dimension = straight;
+                break;
+            }
+            case 1: {
+                auto angle = std::make_shared<KRVAngleDimension>();
+                angle->setCenterOPoint(at);
+                angle->setRadius(size(random));
+                angle->setStartAngle(turn(random));
+                angle->setAngle(20 + turn(random) / 3);
+                dimension = angle;
+                break;
+            }
+            case 2: {
+                auto radius = std::make_shared<KRVRadiusDimension>();
+                radius->setCenterOPoint(at);
+                radius->setRadius(size(random));
+                radius->setAngle(turn(random));
+                dimension = radius;
+                break;
+            }
+            default: {
+                auto diameter = std::make_shared<KRVDiameterDimension>();
+                diameter->setCenterOPoint(at);
+                diameter->setDiameter(size(random));
+                diameter->setAngle(turn(random));
+                dimension = diameter;
+                break;
+            }
+            }
+            dimension->setSectionItem(document.section);
+            std::shared_ptr<KRVDimensionStyle> style = styleOfKind(i % 4);
+            style->setDimension(dimension);
+            style->setCorner1(2);
+            style->setCorner2(2);
+            style->setExtra1(2);
+            style->setExtra2(2);
+            style->setSpace1(1);
+            style->setSpace2(1);
+            dimension->setDimensionStyle(std::move(style));
+            dimension->setFontSize(3.5);
+            dimension->makeRealBounds();
+            dimensions.push_back(std::move(dimension));
+        }
+    }
+};
+
+DimensionSheet& dimensionSheet()
+{
+    static DimensionSheet shared;
+    return shared;
+}
+
+void BM_DrawAndBoundDimensions(benchmark::State& state)
+{
+    const bool flatnessChanged = state.range(0) != 0;
+    DimensionSheet& sheet = dimensionSheet();
+    QImage image(letterImageWidth, letterImageHeight, QImage::Format_ARGB32_Premultiplied);
+    KRVDrawingOptions options;
+    options.hasDocument = true;
+    for (auto _ : state) {
+        if (flatnessChanged)
+            pf::NotificationCenter::defaultCenter().post(KRVDefaultFlatnessDidChangeNotification);
+        image.fill(Qt::white);
+        {
+            pf::GraphicsContext::Scope scope(image);
+            scope.context().concat(QTransform::fromScale(letterPixelsPerMm, letterPixelsPerMm));
+            for (const std::shared_ptr<KRVDimension>& dimension : sheet.dimensions)
+                dimension->drawInView(options, 1.0f);
+        }
+        for (const std::shared_ptr<KRVDimension>& dimension : sheet.dimensions)
+            dimension->makeRealBounds();
+    }
+    state.SetItemsProcessed(state.iterations() * dimensionCount);
+    state.SetLabel(flatnessChanged ? "after defaultFlatnessDidChange" : "cached paths");
+}
+BENCHMARK(BM_DrawAndBoundDimensions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "annotations/KRVDimensionStyle.h"
 
+#include "annotations/KRVArrow.h"
 #include "annotations/KRVDimension.h"
 #include "annotations/KRVSetNilValueInDimension.h"
 #include "app/KRVAppDelegate.h"

@@ -1,11 +1,15 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
+#include "annotations/KRVAngleDimension.h"
 #include "annotations/KRVBalloon.h"
 #include "annotations/KRVBalloonStyle.h"
+#include "annotations/KRVDiameterDimension.h"
 #include "annotations/KRVDimensionStyle.h"
 #include "annotations/KRVLeaderNote.h"
 #include "annotations/KRVLeaderNoteStyle.h"
 #include "annotations/KRVLetter.h"
+#include "annotations/KRVRadiusDimension.h"
+#include "annotations/KRVStraightDimension.h"
 #include "annotations/KRVText.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
@@ -42,6 +46,15 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVLetter>(KRVLetter::className());
     // The style a dimension stores inside itself.
     classes.add<KRVDimensionStyle>(KRVDimensionStyle::className());
+    // The four measuring dimensions, each with the style of its kind.
+    classes.add<KRVStraightDimension>(KRVStraightDimension::className());
+    classes.add<KRVStraightDimensionStyle>(KRVStraightDimensionStyle::className());
+    classes.add<KRVAngleDimension>(KRVAngleDimension::className());
+    classes.add<KRVAngleDimensionStyle>(KRVAngleDimensionStyle::className());
+    classes.add<KRVRadiusDimension>(KRVRadiusDimension::className());
+    classes.add<KRVRadiusDimensionStyle>(KRVRadiusDimensionStyle::className());
+    classes.add<KRVDiameterDimension>(KRVDiameterDimension::className());
+    classes.add<KRVDiameterDimensionStyle>(KRVDiameterDimensionStyle::className());
     // Leader notes and balloons, each with the one-arrow style it stores inside itself.
     classes.add<KRVLeaderNote>(KRVLeaderNote::className());
     classes.add<KRVLeaderNoteStyle>(KRVLeaderNoteStyle::className());

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "annotations/KRVDiameterDimensionStyle.h"
+#include "annotations/KRVDimension.h"
+
+// The diameter of a circle: one line through the centre from one side of the circle to the
+// other, running on past it at each end, an arrowhead at each crossing (A along the angle,
+// B opposite) and the diameter as text. The radius dimension's twin; the base points are
+// scratch for transforms.
+//
+// The setters register their inverse for a real change (the centre beyond KRVEqualPoints, a
+// NaN always changes). setCenterPointValue writes the centre directly.
+class KRVDiameterDimension : public KRVDimension {
+    PF_KEY_VALUE_CODING
+public:
+    // The kind's own style class.
+    using StyleClass = KRVDiameterDimensionStyle;
+
+    KRVDiameterDimension();
+
+    static QString className() { return QStringLiteral("KRVDiameterDimension"); }
+    QString classNameForCoder() const override { return className(); }
+    KRVDimensionStyleClass styleClass() const override
+    {
+        return &KRVMakeAnnotationStyle<KRVDiameterDimensionStyle>;
+    }
+    std::shared_ptr<KRVDiameterDimensionStyle> diameterStyle() const
+    {
+        return styleAs<KRVDiameterDimensionStyle>();
+    }
+
+    KRVPoint centerOPoint() const { return m_centerPoint; }
+    void setCenterOPoint(KRVPoint point);
+    double diameter() const { return m_diameter; }
+    void setDiameter(double diameter);
+    double angle() const { return m_angle; }
+    void setAngle(double degrees);
+    QString centerPointValue() const;
+    void setCenterPointValue(const QString& text);
+    // A, on the circle along the angle, and B opposite.
+    KRVPoint firstArcPoint() const;
+    KRVPoint secondArcPoint() const;
+
+    double distance() const override { return m_diameter; }
+    std::optional<pf::BezierPath> dimensionPath() override;
+    std::optional<pf::BezierPath> supportPaths() override { return std::nullopt; }
+    // Only in the normal condition; otherwise none and code 0.
+    std::optional<pf::BezierPath> arrow1pathWithCode(int& code, double scaleFactor) override;
+    std::optional<pf::BezierPath> arrow2pathWithCode(int& code, double scaleFactor) override;
+    QString dimensionString() const override;
+    // Following, the text spans the circle from B, or for angles in (90, 270] from A, so that
+    // it reads left to right.
+    void transformPoint(NSPoint& point, double& angle) const override;
+
+    // Handles on A and B (none while edited; the centre has none) and the free text origin;
+    // nobs 1 and 2 turn the line about the centre, 11 places the text.
+    void drawHandlesWithReal(double side) override;
+    unsigned long nobAtInnerPoint(KRVPoint point, double side) override;
+    QList<NSRect> addCursorRectWithReal(double side) override;
+    void resizeByMouseDragged(const pf::Event& event, unsigned long nob,
+                              KRVDrawingView& view) override;
+
+    // A and B (never the centre); for the line highlight the dimension line.
+    bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark) override;
+    KRVPoint surfaceSnappedPoint(const KRVSnappedShape& record) const override;
+
+    void moveBySize(KRVSize delta) override;
+    // Maps centre, A and a set text origin; the style is scaled by the new diameter over the
+    // old. Undoable in the normal condition.
+    void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+
+    static QStringList keysForStoreProperties();
+    static QStringList keysForCopyProperties();
+    static QStringList keysForEditProperties();
+    std::shared_ptr<KRVShape> copy() const override;
+
+    // The base keys, then "dDim_diameter", "dDim_angle" (doubles) and "dDim_centerPoint".
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+protected:
+    std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
+    {
+        return std::make_shared<KRVDiameterDimension>();
+    }
+
+private:
+    void refreshIfReplayingGeometry();
+
+    double m_diameter = 0;
+    double m_angle = 0;
+    KRVPoint m_centerPoint{};
+};

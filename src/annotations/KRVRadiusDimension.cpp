@@ -1,0 +1,307 @@
+#include "annotations/KRVRadiusDimension.h"
+
+#include "annotations/KRVDimensionKinds.h"
+#include "geometry/KRVAngles.h"
+#include "geometry/KRVPointGeometry.h"
+#include "geometry/KRVRectGeometry.h"
+#include "geometry/KRVSinglePrecision.h"
+#include "geometry/KRVTextForms.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "platform/UndoManager.h"
+#include "resources/KRVKeyedValues.h"
+#include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVSnapReceiver.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSnapMark.h"
+#include "view/KRVSnappedShape.h"
+
+namespace {
+
+const QString radiusRadiusKey = QStringLiteral("rDim_radius");
+const QString radiusAngleKey = QStringLiteral("rDim_angle");
+const QString radiusCenterKey = QStringLiteral("rDim_centerPoint");
+
+} // namespace
+
+KRVRadiusDimension::KRVRadiusDimension() = default;
+
+void KRVRadiusDimension::refreshIfReplayingGeometry()
+{
+    if (!KRVDimensionIsReplaying(*this))
+        return;
+    clearCacheStringRect();
+    makeRealBounds();
+    didChangeBounds();
+}
+
+void KRVRadiusDimension::setCenterOPoint(KRVPoint point)
+{
+    registerUndo([old = m_centerPoint](KRVShape& shape) {
+        static_cast<KRVRadiusDimension&>(shape).setCenterOPoint(old);
+    });
+    m_centerPoint = point;
+    refreshIfReplayingGeometry();
+}
+
+void KRVRadiusDimension::setRadius(double radius)
+{
+    const double old = m_radius;
+    if (!(old == radius))
+        registerUndo(
+            [old](KRVShape& shape) { static_cast<KRVRadiusDimension&>(shape).setRadius(old); });
+    m_radius = radius;
+    refreshIfReplayingGeometry();
+}
+
+void KRVRadiusDimension::setAngle(double degrees)
+{
+    const double old = m_angle;
+    if (!(old == degrees))
+        registerUndo(
+            [old](KRVShape& shape) { static_cast<KRVRadiusDimension&>(shape).setAngle(old); });
+    m_angle = degrees;
+    refreshIfReplayingGeometry();
+}
+
+QString KRVRadiusDimension::centerPointValue() const
+{
+    return KRVStringFromPoint(m_centerPoint);
+}
+
+void KRVRadiusDimension::setCenterPointValue(const QString& text)
+{
+    m_centerPoint = KRVPointFromString(text);
+}
+
+KRVPoint KRVRadiusDimension::arcPoint() const
+{
+    return KRVPointAtDistanceAndAngle(m_radius, m_angle, m_centerPoint);
+}
+
+double KRVRadiusDimension::distance() const
+{
+    const auto style = radiusStyle();
+    if (!style)
+        return m_radius;
+    KRVPoint q[2];
+    style->dimensionPointsFromCenter(m_centerPoint, m_radius, m_angle, q);
+    return KRVDistanceBetweenPoints(q[0], q[1]);
+}
+
+std::optional<pf::BezierPath> KRVRadiusDimension::dimensionPath()
+{
+    const auto style = radiusStyle();
+    return style ? style->dimensionPathFromCenter(m_centerPoint, m_radius, m_angle) : std::nullopt;
+}
+
+std::optional<pf::BezierPath> KRVRadiusDimension::arrow1pathWithCode(int& code, double scaleFactor)
+{
+    const auto style = radiusStyle();
+    if (!style || shapeCondition() != KRVShapeConditionNormal) {
+        code = 0;
+        return std::nullopt;
+    }
+    KRVDimensionStyle::arrowFillDrawStyle(code, style->arrow1StyleCode());
+    return style->arrow1BezierPathFromCenter(m_centerPoint, m_radius, m_angle, scaleFactor);
+}
+
+QString KRVRadiusDimension::dimensionString() const
+{
+    const auto style = radiusStyle();
+    return style ? style->stringForValue(m_radius) : QString();
+}
+
+void KRVRadiusDimension::transformPoint(NSPoint& point, double& angle) const
+{
+    if (!isFollowingLine()) {
+        point = KRVPointToNSPoint(numOrigin());
+        angle = stringAngle();
+        return;
+    }
+    if (90 < m_angle && m_angle <= 270) {
+        angle = m_angle + 180;
+        point = KRVPointToNSPoint(arcPoint());
+        return;
+    }
+    angle = m_angle;
+    KRVPoint q[2] = {m_centerPoint, arcPoint()};
+    if (const auto style = radiusStyle())
+        style->dimensionPointsFromCenter(m_centerPoint, m_radius, m_angle, q);
+    point = KRVPointToNSPoint(q[0]);
+}
+
+void KRVRadiusDimension::drawHandlesWithReal(double side)
+{
+    if (shapeCondition() == KRVShapeConditionEditing)
+        return;
+    KRVHandleColor().setFill();
+    KRVFillDimensionHandles({m_centerPoint, arcPoint()}, side);
+    if (!isFollowingLine())
+        KRVFillDimensionHandles({numOrigin()}, side);
+}
+
+unsigned long KRVRadiusDimension::nobAtInnerPoint(KRVPoint point, double side)
+{
+    const KRVRect square = KRVSquareRectAroundPoint(point, side);
+    if (KRVPointInRect(arcPoint(), square))
+        return 1;
+    if (isFollowingLine())
+        return KRVNobNone;
+    return KRVPointInRect(numOrigin(), square) ? 11 : KRVNobNone;
+}
+
+QList<NSRect> KRVRadiusDimension::addCursorRectWithReal(double side)
+{
+    return KRVDimensionCursorRects(*this, {arcPoint()}, side);
+}
+
+void KRVRadiusDimension::resizeByMouseDragged(const pf::Event&, unsigned long nob,
+                                              KRVDrawingView& view)
+{
+    if (nob == KRVNobNone)
+        return;
+    const KRVSnapMark* mark = view.snapMark();
+    KRVTrackDimensionHandle(*this, view, [this, nob, mark](KRVPoint s, const pf::Event& event) {
+        if (nob == 11) {
+            setNumOrigin(s);
+        } else if (nob == 1) {
+            if (event.isShiftDown() && mark)
+                s = mark->snapOnAngle(m_centerPoint, s);
+            setAngle(KRVAngleOfLine(m_centerPoint, s));
+        }
+        clearCacheStringRect();
+        makeRealBounds();
+        didChangeBounds();
+    });
+}
+
+bool KRVRadiusDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark)
+{
+    if (ignoreSnap())
+        return false;
+    if ((snapMask & KRVSnapMaskCorner) &&
+        KRVSnapDimensionPoints({m_centerPoint, arcPoint()}, rect, mark))
+        return true;
+    const auto style = radiusStyle();
+    if (!style || !(snapMask & KRVSnapMaskHighlight) ||
+        !(mark.highlightType() & KRVDimensionHighlightsLines))
+        return false;
+    KRVPoint q[2];
+    style->dimensionPointsFromCenter(m_centerPoint, m_radius, m_angle, q);
+    return KRVSnapDimensionSegment(*this, q[0], q[1], rect, mark);
+}
+
+KRVPoint KRVRadiusDimension::surfaceSnappedPoint(const KRVSnappedShape& record) const
+{
+    return record.p[3];
+}
+
+void KRVRadiusDimension::moveBySize(KRVSize delta)
+{
+    m_centerPoint.x += delta.width;
+    m_centerPoint.y += delta.height;
+    KRVDimension::moveBySize(delta);
+}
+
+void KRVRadiusDimension::transformate(const pf::AffineTransform& transform, unsigned long mode)
+{
+    if (shapeCondition() == KRVShapeConditionNormal)
+        KRVRegisterInverseTransform(*this, transform, mode);
+    const double oldRadius = m_radius;
+    setPAt0(m_centerPoint);
+    setPAt1(arcPoint());
+    setPAt2(numOrigin());
+    usingTransformToP(transform);
+    const double a1 = KRVRoundedToFloat(KRVAngleOfLine(pAt0(), pAt1()));
+    // A free text turns with the line; a text origin never set stays unset.
+    if (!isFollowingLine() && KRVIsFoundPoint(numOrigin())) {
+        storeStringAngle(KRVNormalizeAngle(stringAngle() + a1 - m_angle));
+        const pf::UndoRegistrationPause pause(undoManager());
+        setNumOrigin(pAt2());
+    }
+    m_centerPoint = pAt0();
+    m_angle = a1;
+    m_radius = KRVDistanceBetweenPoints(pAt0(), pAt1());
+    KRVScaleDimensionStyle(radiusStyle().get(), m_radius, oldRadius, mode);
+    clearCacheValue();
+    clearCacheStringRect();
+    makeRealBounds();
+    didChangeBounds();
+}
+
+QStringList KRVRadiusDimension::keysForStoreProperties()
+{
+    return {QStringLiteral("centerPointValue"), QStringLiteral("radius"), QStringLiteral("angle")};
+}
+
+QStringList KRVRadiusDimension::keysForCopyProperties()
+{
+    return {QStringLiteral("centerOPoint"), QStringLiteral("radius"), QStringLiteral("angle")};
+}
+
+QStringList KRVRadiusDimension::keysForEditProperties()
+{
+    return {QStringLiteral("strSpaceHeight"),
+            QStringLiteral("strSpaceWidth"),
+            QStringLiteral("angle"),
+            QStringLiteral("radius"),
+            QStringLiteral("stringArrangement"),
+            QStringLiteral("isFollowingLine"),
+            QStringLiteral("isNumberString"),
+            QStringLiteral("currentStringRectValue"),
+            QStringLiteral("numberString"),
+            QStringLiteral("expansion"),
+            QStringLiteral("kerningPoint"),
+            QStringLiteral("fontName"),
+            QStringLiteral("fontPoint"),
+            QStringLiteral("stringDirect"),
+            QStringLiteral("isDisplayString"),
+            QStringLiteral("stringAngle"),
+            QStringLiteral("stringSlant"),
+            QStringLiteral("stringPlacement")};
+}
+
+std::shared_ptr<KRVShape> KRVRadiusDimension::copy() const
+{
+    std::shared_ptr<KRVShape> shape = KRVDimension::copy();
+    if (const auto made = std::dynamic_pointer_cast<KRVRadiusDimension>(shape)) {
+        made->m_centerPoint = m_centerPoint;
+        made->m_radius = m_radius;
+        made->m_angle = m_angle;
+    }
+    return shape;
+}
+
+void KRVRadiusDimension::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    KRVDimension::encodeWithCoder(coder);
+    coder.encodeDouble(m_radius, radiusRadiusKey);
+    coder.encodeDouble(m_angle, radiusAngleKey);
+    coder.encodeObject(centerPointValue(), radiusCenterKey);
+}
+
+void KRVRadiusDimension::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    KRVDimension::initWithCoder(coder);
+    m_radius = KRVDecodeDimensionDouble(coder, radiusRadiusKey);
+    m_angle = KRVDecodeDimensionDouble(coder, radiusAngleKey);
+    m_centerPoint = {};
+    if (coder.containsValueForKey(radiusCenterKey))
+        m_centerPoint = KRVPointFromString(
+            KRVDecodeString(coder, radiusCenterKey, QStringLiteral("the centre of a dimension"))
+                .value_or(QString()));
+    makeRealBounds();
+}
+
+const pf::PropertyTable& KRVRadiusDimension::staticPropertyTable()
+{
+    using D = KRVRadiusDimension;
+    static const pf::PropertyTable table =
+        pf::PropertyTableOf<D>(KRVDimension::staticPropertyTable())
+            .property("centerOPoint", &D::centerOPoint, &D::setCenterOPoint)
+            .property("radius", &D::radius, &D::setRadius)
+            .property("angle", &D::angle, &D::setAngle)
+            .property("centerPointValue", &D::centerPointValue, &D::setCenterPointValue);
+    return table;
+}
