@@ -88,6 +88,9 @@ KRVGraphicView::KRVGraphicView(QWidget* parent)
 
 KRVGraphicView::~KRVGraphicView()
 {
+    // The window may delete the scroll view before the tab that built it.
+    if (m_tabViewItem && m_tabViewItem->graphicView() == this)
+        m_tabViewItem->setGraphicView(nullptr);
     pf::NotificationCenter::defaultCenter().removeObserver(this);
 }
 

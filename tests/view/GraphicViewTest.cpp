@@ -329,6 +329,26 @@ TEST(GraphicView, HighlightPathRedrawsOldAndNewOutlines)
     EXPECT_EQ(view.redraws.size(), 1u);
 }
 
+TEST(GraphicView, ModelRedrawsReachTheViewThroughTheTab)
+{
+    RecordingSection shown;
+    shown.section->refreshGraphicViewWithRect({{1, 2}, {3, 4}});
+    ASSERT_EQ(shown.view->redraws.size(), 1u);
+    EXPECT_EQ(shown.view->redraws[0], (NSRect{{1, 2}, {3, 4}}));
+}
+
+TEST(GraphicView, ViewsDeletedBeforeTheTabLeaveItWithoutThem)
+{
+    ShownSection shown;
+    delete shown.tab().scrollView();
+    EXPECT_EQ(shown.tab().scrollView(), nullptr);
+    EXPECT_EQ(shown.tab().graphicView(), nullptr);
+    shown.section->refreshGraphicViewWithRect({{1, 2}, {3, 4}});
+    const double zoom = shown.tab().zoomFactor();
+    shown.tab().setZoomFactor(2);
+    EXPECT_DOUBLE_EQ(shown.tab().zoomFactor(), 2 * zoom);
+}
+
 TEST(GraphicView, CreatingShapesOfNoneTwiceErasesOnce)
 {
     RecordingSection shown;
@@ -407,6 +427,44 @@ TEST(GraphicView, GridIsDrawnOnlyOnThePaperWhenAsked)
     grid->setShowOnlyInSheet(true);
     EXPECT_EQ(redPixels(offPaper), 0);
     EXPECT_GT(redPixels(onPaper), 0);
+}
+
+TEST(GraphicView, GridSnapsOffThePaperOnlyWhenNotKeptToTheSheet)
+{
+    SectionDocument doc;
+    const auto form = std::make_shared<KRVFormItem>();
+    form->setPaperRectInDisplay(graphicViewPaper);
+    doc.general->setFormItem(form);
+    KRVTabViewItem& tab = *doc.section->tabViewItem();
+    KRVGrid& grid = *tab.grid();
+    grid.setShowGrid(true);
+    const auto inner = [&](double x, double y) {
+        return doc.section->convertPointToInnerFromDisplay(KRVMakePoint(x, y));
+    };
+    struct Row {
+        const char* name;
+        bool onlyInSheet;
+        KRVPoint point;
+        bool snaps;
+    };
+    const Row rows[] = {
+        {"on the paper", true, inner(1003.3, 1007.7), true},
+        {"off the paper, kept to the sheet", true, inner(903.3, 907.7), false},
+        {"off the paper, everywhere", false, inner(903.3, 907.7), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        grid.setShowOnlyInSheet(row.onlyInSheet);
+        const KRVPoint snapped = tab.snappedPointByGridAtPoint(row.point);
+        if (row.snaps) {
+            EXPECT_EQ(snapped, grid.snappedPointAtGrid(row.point));
+            EXPECT_NE(snapped, row.point);
+        } else {
+            EXPECT_EQ(snapped, row.point);
+        }
+    }
+    grid.setShowGrid(false);
+    EXPECT_EQ(tab.snappedPointByGridAtPoint(inner(1003.3, 1007.7)), inner(1003.3, 1007.7));
 }
 
 TEST(GraphicView, DragTypesAndExactClasses)
