@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include <cmath>
 #include <typeinfo>
 
 KRVScrollView::KRVScrollView(const QRect& frame, std::unique_ptr<KRVGraphicView> documentView,
@@ -93,9 +94,15 @@ void KRVScrollView::scrollContentsBy(int dx, int dy)
 {
     if (m_settingBars)
         return;
-    if (dx)
-        m_clip.setHorizontalValue(horizontalScrollBar()->value());
-    if (dy)
-        m_clip.setVerticalValue(verticalScrollBar()->value());
-    viewport()->update();
+    // Moved by the whole pixels the bars moved, so the picture on screen is shifted and only
+    // the strips that come into view are drawn.
+    const NSPoint origin = m_clip.boundsOrigin();
+    m_clip.setBoundsOrigin({origin.x - dx / m_clip.zoom(), origin.y + dy / m_clip.zoom()});
+    const NSPoint moved = m_clip.boundsOrigin();
+    const double shiftX = (origin.x - moved.x) * m_clip.zoom();
+    const double shiftY = (moved.y - origin.y) * m_clip.zoom();
+    if (std::fabs(shiftX - dx) < 1e-6 && std::fabs(shiftY - dy) < 1e-6)
+        viewport()->scroll(dx, dy);
+    else
+        viewport()->update();
 }

@@ -372,6 +372,22 @@ TEST(GraphicView, CreatingShapesOfNoneTwiceErasesOnce)
     EXPECT_EQ(view.redraws.size(), 1u);
 }
 
+TEST(GraphicView, ScrollBarsMoveTheOriginByTheirPixels)
+{
+    ShownSection shown;
+    const double zoom = shown.clip().zoom();
+    const NSPoint origin = shown.clip().boundsOrigin();
+    QScrollBar& across = *shown.scroll().horizontalScrollBar();
+    QScrollBar& down = *shown.scroll().verticalScrollBar();
+    across.setValue(across.value() + 100);
+    down.setValue(down.value() + 50);
+    // Down the page is down the y-up sheet.
+    EXPECT_NEAR(shown.clip().boundsOrigin().x, origin.x + 100 / zoom, 1e-9);
+    EXPECT_NEAR(shown.clip().boundsOrigin().y, origin.y - 50 / zoom, 1e-9);
+    EXPECT_EQ(across.value(), shown.clip().horizontalValue());
+    EXPECT_EQ(down.value(), shown.clip().verticalValue());
+}
+
 TEST(GraphicView, DeepZoomPaintsTheFarCornerWithinTheViewport)
 {
     ShownSection shown;
