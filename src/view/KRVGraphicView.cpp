@@ -231,8 +231,9 @@ void KRVGraphicView::setHighlightPath(const std::optional<pf::BezierPath>& path)
     }
     m_highlightPath = path;
     const double margin = 3 / zoom + 1;
-    setIsDragging(true);
     setNeedsDisplayInRect(KRVInsetDisplayRect(rect, -margin, -margin));
+    // The redraw comes later and draws the section itself: no dragging picture is left
+    // (taking one here would draw the whole viewport at every move of the pointer).
     setIsDragging(false);
 }
 

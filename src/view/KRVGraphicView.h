@@ -87,8 +87,8 @@ public:
     }
     void setCreatingShapes(const std::optional<std::vector<std::shared_ptr<KRVShape>>>& shapes);
 
-    // Redraws the old and the new outline, each grown by 3 screen points and one view point;
-    // nothing when the path equals the one stored.
+    // Redraws the old and the new outline, each grown by 3 screen points and one view point,
+    // and leaves the dragging state; nothing when the path equals the one stored.
     void setHighlightPath(const std::optional<pf::BezierPath>& path) override;
     const std::optional<pf::BezierPath>& highlightPath() const { return m_highlightPath; }
 
