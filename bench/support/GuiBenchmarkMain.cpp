@@ -1,10 +1,10 @@
-// The entry of the benchmarks that paint: painting needs a QGuiApplication, which runs
-// on Qt's offscreen platform unless the caller chose another. Texts are set in the fonts
-// the program's drawings name, as in the program.
+// The entry of the benchmarks that paint: painting needs a QApplication (the graphic view is
+// a widget), which runs on Qt's offscreen platform unless the caller chose another. Texts are
+// set in the fonts the program's drawings name, as in the program.
 #include "platform/Bundle.h"
 #include "platform/FontConfiguration.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     pf::installFontConfiguration(pf::Bundle::directory());
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,6 +2,7 @@
 
 #include "geometry/KRVLineGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -241,4 +242,17 @@ bool KRVDisplayRectsOverlap(NSRect a, NSRect b) noexcept
 NSRect KRVInsetDisplayRect(NSRect r, double dx, double dy) noexcept
 {
     return {{r.origin.x + dx, r.origin.y + dy}, {r.size.width - 2 * dx, r.size.height - 2 * dy}};
+}
+
+NSRect KRVIntersectionOfDisplayRects(NSRect a, NSRect b) noexcept
+{
+    if (KRVDisplayRectIsEmpty(a) || KRVDisplayRectIsEmpty(b))
+        return {};
+    const double minX = std::max(a.origin.x, b.origin.x);
+    const double minY = std::max(a.origin.y, b.origin.y);
+    const double maxX = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width);
+    const double maxY = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
+    if (!(maxX > minX) || !(maxY > minY))
+        return {};
+    return {{minX, minY}, {maxX - minX, maxY - minY}};
 }

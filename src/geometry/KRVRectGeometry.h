@@ -61,6 +61,9 @@ bool KRVDisplayRectIsEmpty(NSRect r) noexcept;
 bool KRVDisplayRectContainsRect(NSRect a, NSRect b) noexcept;
 bool KRVDisplayRectsOverlap(NSRect a, NSRect b) noexcept;
 NSRect KRVInsetDisplayRect(NSRect r, double dx, double dy) noexcept;
+// The common part of two display rects; the zero rect when they do not overlap (touching
+// edges included) or either is empty.
+NSRect KRVIntersectionOfDisplayRects(NSRect a, NSRect b) noexcept;
 KRVRect KRVUnionRectAndPoint(KRVRect r, KRVPoint p) noexcept;
 NSRect KRVUnionNSRectAndNSPoint(NSPoint p, NSRect r) noexcept;
 // Keeps r's origin z; negative insets grow the rect, large ones give a negative size.

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWheelEvent>
@@ -532,6 +533,26 @@ std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* wi
         // angleDelta counts eighths of a degree.
         converted.deltaX = wheel.angleDelta().x() / 8.0;
         converted.deltaY = wheel.angleDelta().y() / 8.0;
+        break;
+    }
+    case QEvent::NativeGesture: {
+        const auto& gesture = static_cast<const QNativeGestureEvent&>(event);
+        switch (gesture.gestureType()) {
+        case Qt::BeginNativeGesture:
+            converted.type = EventType::BeginGesture;
+            break;
+        case Qt::EndNativeGesture:
+            converted.type = EventType::EndGesture;
+            break;
+        case Qt::ZoomNativeGesture:
+            converted.type = EventType::Magnify;
+            converted.magnification = gesture.value();
+            break;
+        default:
+            return std::nullopt;
+        }
+        converted.locationInWindow = gesture.scenePosition();
+        converted.modifierFlags = pumpModifierFlags(gesture.modifiers());
         break;
     }
     case QEvent::KeyPress:

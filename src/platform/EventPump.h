@@ -79,6 +79,8 @@ struct Event {
     // Scroll wheel: the angle delta in degrees.
     double deltaX = 0;
     double deltaY = 0;
+    // Magnify: the change of scale the pinch asks for, positive to zoom in.
+    double magnification = 0;
     // The widget the event was aimed at; null for scripted events.
     QPointer<QWidget> widget;
     // For an event the pump took from a widget, a copy of the Qt event: the pump hands it

@@ -1,23 +1,119 @@
 #include "view/KRVTabViewItem.h"
 
+#include "view/KRVClipView.h"
+#include "view/KRVGraphicView.h"
 #include "view/KRVGrid.h"
 #include "view/KRVLayoutTabViewItem.h"
+#include "view/KRVScrollView.h"
 
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTextForms.h"
+#include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/NotificationCenter.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVShape.h"
+
+#include <QLabel>
+#include <QWidget>
 
 #include <cmath>
 
 KRVTabViewItem::KRVTabViewItem() : m_grid(std::make_shared<KRVGrid>()) {}
 
-KRVTabViewItem::~KRVTabViewItem() = default;
+KRVTabViewItem::~KRVTabViewItem()
+{
+    pf::NotificationCenter::defaultCenter().removeObserver(this);
+    delete m_scrollView.data();
+}
+
+std::unique_ptr<KRVGraphicView> KRVTabViewItem::makeDocumentView() const
+{
+    return std::make_unique<KRVGraphicView>();
+}
+
+void KRVTabViewItem::setUpViewWithTabView(QWidget* tabView)
+{
+    if (m_scrollView)
+        return;
+    const QRect frame = tabView ? tabView->contentsRect() : QRect();
+    m_scrollView = new KRVScrollView(frame, makeDocumentView());
+    KRVGraphicView* view = m_scrollView->documentView();
+    m_graphicView = view;
+    view->setTabViewItem(this);
+    view->setFocus();
+    const bool stored = !(m_visibleRect == NSRect());
+    // A stored rect that gives no zoom (an empty one written by hand or by a broken writer)
+    // falls back to the paper, as a new section shows it.
+    if (!stored || !view->vsibleRectFitToRect(m_visibleRect))
+        view->vsibleRectFitToRect(paperRectInDisplay());
+    upDateScaleField();
+    upDateZoomField();
+    pf::NotificationCenter::defaultCenter().removeObserver(this);
+    if (const std::shared_ptr<KRVSectionItem> section = sectionItem())
+        pf::NotificationCenter::defaultCenter().addObserver(
+            this, KRVCoordinateValueDidChangeNotification, section,
+            [this](const auto&) { recieveCoordinateValueDidChange(); });
+}
+
+KRVScrollView* KRVTabViewItem::scrollView() const
+{
+    return m_scrollView;
+}
+
+void KRVTabViewItem::upDateZoomField()
+{
+    if (m_scrollView)
+        m_scrollView->zoomField()->setText(QString::asprintf("%.2f%%", m_zoomFactor * 100));
+}
+
+void KRVTabViewItem::upDateScaleField()
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    if (m_scrollView && section)
+        m_scrollView->scaleField()->setText(QString::asprintf("S=1/%.0f", section->scaleFactor()));
+}
+
+void KRVTabViewItem::refreshGraphicView()
+{
+    if (m_scrollView && m_scrollView->documentView())
+        m_scrollView->documentView()->setNeedsDisplay();
+}
+
+NSRect KRVTabViewItem::paperRectInDisplay() const
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const std::shared_ptr<KRVGeneralManager> general =
+        section ? section->generalManager() : nullptr;
+    const std::shared_ptr<KRVFormItem> form = general ? general->formItem() : nullptr;
+    return form ? form->paperRectInDisplay() : NSRect();
+}
+
+NSRect KRVTabViewItem::currentVisibleRect() const
+{
+    if (m_scrollView)
+        return m_scrollView->clipView().documentVisibleRect();
+    return m_visibleRect;
+}
+
+void KRVTabViewItem::drawGridInVisibleRect(NSRect rect, const KRVDrawingView& view) const
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    if (!context || !section || !m_grid->showGrid())
+        return;
+    if (m_grid->showOnlyInSheet())
+        rect = KRVIntersectionOfDisplayRects(rect, paperRectInDisplay());
+    if (KRVDisplayRectIsEmpty(rect))
+        return;
+    m_grid->drawInRect(*context, rect, section->convertPointToDisplayFromInner(KRVPoint()),
+                       section->scaleFactor(), view.zoomFactor());
+}
 
 QString KRVTabViewItem::label() const
 {
@@ -47,11 +143,18 @@ void KRVTabViewItem::setZoomFactor(double factor)
     if (!(factor > 0) || !std::isfinite(zoom) || !std::isfinite(1 / zoom))
         return;
     m_zoomFactor = zoom;
+    if (m_scrollView) {
+        m_scrollView->clipView().scaleUnitSquare(factor);
+        m_scrollView->updateScrollBars();
+        refreshGraphicView();
+    }
+    upDateZoomField();
 }
 
 QVariantList KRVTabViewItem::arrayOfArchiveTabViewItem() const
 {
-    return {classNameForCoder(), KRVStringFromNSRect(m_visibleRect), m_grid->arrayOfArchiveGrid()};
+    return {classNameForCoder(), KRVStringFromNSRect(currentVisibleRect()),
+            m_grid->arrayOfArchiveGrid()};
 }
 
 std::shared_ptr<KRVTabViewItem> KRVTabViewItem::unArchiveTabViewItemFromArray(
@@ -80,7 +183,7 @@ std::shared_ptr<KRVTabViewItem> KRVTabViewItem::unArchiveTabViewItemFromArray(
 void KRVTabViewItem::encodeWithCoder(pf::KeyedArchiver& coder) const
 {
     coder.encodeConditionalObject(sectionItem(), QStringLiteral("TI_si"));
-    coder.encodeObject(KRVStringFromNSRect(m_visibleRect), QStringLiteral("TI_vr"));
+    coder.encodeObject(KRVStringFromNSRect(currentVisibleRect()), QStringLiteral("TI_vr"));
     coder.encodeObject(m_grid, QStringLiteral("TI_g"));
 }
 

@@ -8,11 +8,16 @@
 #include <QString>
 #include <QVariantList>
 
+#include <QPointer>
+
 #include <memory>
 #include <optional>
 
+class QWidget;
 class KRVDrawingView;
+class KRVGraphicView;
 class KRVGrid;
+class KRVScrollView;
 class KRVSectionItem;
 
 // The document window's tab of one section: it keeps the tab's zoom and the visible rect to
@@ -20,7 +25,8 @@ class KRVSectionItem;
 // ask it to redraw a rect of the section's graphic view.
 //
 // Its section item owns it and makes it when the section is made; the views come later, when
-// the window shows the tab. Until a graphic view listens to needsDisplayInRect, a redraw
+// the window shows the tab (setUpViewWithTabView): a scroll view with the section's graphic
+// view, owned by the tab. Until a graphic view listens to needsDisplayInRect, a redraw
 // request has nothing to redraw.
 class KRVTabViewItem : public QObject, public pf::Coding {
     Q_OBJECT
@@ -40,9 +46,22 @@ public:
     // 1 = 100 %.
     double zoomFactor() const { return m_zoomFactor; }
     double recipZoom() const { return 1.0 / m_zoomFactor; }
-    // Relative: multiplies the zoom by the factor. A factor that would leave a zoom or a
-    // reciprocal that is not a finite positive number is ignored.
+    // Relative: multiplies the zoom by the factor and scales the scroll view's clip by it, so
+    // the document view is drawn that much larger; the zoom field follows. A factor that
+    // would leave a zoom or a reciprocal that is not a finite positive number is ignored.
     void setZoomFactor(double factor);
+
+    // Builds the scroll view and the graphic view in the content rect of the tab view (an
+    // empty frame without one) and shows the stored visible rect, or the paper when none is
+    // stored or the stored one gives no zoom (an empty rect from a file). Once only.
+    void setUpViewWithTabView(QWidget* tabView);
+    // The tab's scroll view; none before setUpViewWithTabView.
+    KRVScrollView* scrollView() const;
+    // The zoom in the zoom field as "%.2f%%" of the zoom × 100; the section's scale in the
+    // scale field as "S=1/%.0f" of its scale factor. Nothing without a scroll view.
+    void upDateZoomField();
+    void upDateScaleField();
+    void recieveCoordinateValueDidChange() { upDateScaleField(); }
 
     // The visible rect of the graphic view to restore when the views are built, in display
     // coordinates; the zero rect means none.
@@ -55,12 +74,19 @@ public:
     // hidden, and while it is shown only in the sheet for a point off the paper.
     KRVPoint snappedPointByGridAtPoint(KRVPoint point) const;
 
-    // The sheet's view in the window, set by the view while it shows this tab; none before.
+    // Draws the grid, when shown, into the current graphics context in the rect (view
+    // coordinates) of the view; a grid shown only in the sheet is cut to the paper.
+    void drawGridInVisibleRect(NSRect rect, const KRVDrawingView& view) const;
+
+    // The sheet's view in the window: the graphic view the tab built, or one a view set while
+    // it shows this tab; none before.
     KRVDrawingView* graphicView() const { return m_graphicView; }
     void setGraphicView(KRVDrawingView* view) { m_graphicView = view; }
 
     // Marks the rect (display coordinates) of the section's graphic view for redrawing.
     void refreshGraphicViewWithRect(NSRect rect) { emit needsDisplayInRect(rect); }
+    // Marks the whole visible area of the graphic view for redrawing.
+    void refreshGraphicView();
 
     // The background of the section's scroll view; none until the application gives one.
     const std::optional<pf::Color>& backgroundColor() const { return m_backgroundColor; }
@@ -71,8 +97,8 @@ public:
     }
 
     // Positional form: [class name, visible rect in the platform's rect text form, the grid's
-    // array]. Without a graphic view the stored visible rect is written, so a document read
-    // and written again without a window keeps it.
+    // array]. The rect is the scroll view's visible area once the views are built; before,
+    // the stored visible rect, so a document read and written again without a window keeps it.
     QVariantList arrayOfArchiveTabViewItem() const;
     // An item of the class the array names, bound to the section, its visible rect read
     // back, its grid set up from element 2 (a form without it keeps a new grid). A class name
@@ -92,11 +118,19 @@ signals:
     void needsDisplayInRect(NSRect rect);
     void backgroundColorDidChange();
 
+protected:
+    // The graphic view the tab's scroll view shows.
+    virtual std::unique_ptr<KRVGraphicView> makeDocumentView() const;
+
 private:
+    NSRect currentVisibleRect() const;
+    NSRect paperRectInDisplay() const;
+
     std::weak_ptr<KRVSectionItem> m_sectionItem;
     double m_zoomFactor = 1.0;
     NSRect m_visibleRect;
     std::shared_ptr<KRVGrid> m_grid;
     KRVDrawingView* m_graphicView = nullptr;
+    QPointer<KRVScrollView> m_scrollView;
     std::optional<pf::Color> m_backgroundColor;
 };

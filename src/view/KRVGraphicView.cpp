@@ -1,0 +1,445 @@
+#include "view/KRVGraphicView.h"
+
+#include "view/KRVClipView.h"
+#include "view/KRVScrollView.h"
+#include "view/KRVSelectManager.h"
+#include "view/KRVSnapMark.h"
+#include "view/KRVTabViewItem.h"
+
+#include "geometry/KRVRectGeometry.h"
+#include "platform/EventPump.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVGradient.h"
+#include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVShape.h"
+
+#include <QImageReader>
+#include <QNativeGestureEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTouchEvent>
+
+#include <array>
+#include <cmath>
+#include <typeinfo>
+
+namespace {
+
+bool graphicViewSamePath(const std::optional<pf::BezierPath>& a,
+                         const std::optional<pf::BezierPath>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    if (a->elementCount() != b->elementCount() || a->lineWidth() != b->lineWidth())
+        return false;
+    std::array<QPointF, 3> pa, pb;
+    for (long i = 0; i < a->elementCount(); ++i) {
+        pa.fill({});
+        pb.fill({});
+        if (a->elementAtIndex(i, pa) != b->elementAtIndex(i, pb) || pa != pb)
+            return false;
+    }
+    return true;
+}
+
+NSRect graphicViewBounds(const pf::BezierPath& path)
+{
+    const QRectF bounds = path.bounds();
+    return {{bounds.x(), bounds.y()}, {bounds.width(), bounds.height()}};
+}
+
+// The transform from view coordinates (y up) to the viewport's pixels.
+QTransform graphicViewTransform(const KRVClipView& clip)
+{
+    const double z = clip.zoom();
+    const NSPoint o = clip.boundsOrigin();
+    return QTransform(z, 0, 0, -z, -o.x * z, clip.viewportSize().height() + o.y * z);
+}
+
+const QString graphicViewSpeedyLiveMagnify = QStringLiteral("speedyLiveMagnify");
+
+} // namespace
+
+KRVGraphicView::KRVGraphicView(QWidget* parent)
+    : QWidget(parent), m_snapMark(std::make_unique<KRVSnapMark>(this)),
+      m_selectManager(std::make_unique<KRVSelectManager>(this))
+{
+    m_highlightShadow.blurRadius = 6.0;
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(false);
+
+    pf::NotificationCenter& center = pf::NotificationCenter::defaultCenter();
+    for (const QString& name :
+         {QStringLiteral("currentCommandDidChange"), KRVResizeBoundsDidChangeNotification,
+          QStringLiteral("selectedShapeMoveingDidChange")})
+        center.addObserver(this, name, nullptr, [this](const auto&) { didChangeCursorRects(); });
+
+    m_liveMagnifyEnd.setSingleShot(true);
+    m_liveMagnifyEnd.setInterval(liveMagnifyEndDelayMs);
+    connect(&m_liveMagnifyEnd, &QTimer::timeout, this, &KRVGraphicView::doEndLiveMagnify);
+}
+
+KRVGraphicView::~KRVGraphicView()
+{
+    // The window may delete the scroll view before the tab that built it.
+    if (m_tabViewItem && m_tabViewItem->graphicView() == this)
+        m_tabViewItem->setGraphicView(nullptr);
+    pf::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+std::shared_ptr<KRVSectionItem> KRVGraphicView::sectionItem() const
+{
+    return m_tabViewItem ? m_tabViewItem->sectionItem() : nullptr;
+}
+
+double KRVGraphicView::zoomFactor() const
+{
+    return m_tabViewItem ? m_tabViewItem->zoomFactor() : 1.0;
+}
+
+void KRVGraphicView::setTabViewItem(KRVTabViewItem* item)
+{
+    disconnect(m_tabRedraws);
+    m_tabViewItem = item;
+    if (item)
+        m_tabRedraws = connect(item, &KRVTabViewItem::needsDisplayInRect, this,
+                               [this](NSRect rect) { setNeedsDisplayInRect(rect); });
+}
+
+KRVScrollView* KRVGraphicView::scrollView() const
+{
+    return m_scrollView;
+}
+
+void KRVGraphicView::setScrollView(KRVScrollView* scrollView)
+{
+    m_scrollView = scrollView;
+}
+
+KRVClipView* KRVGraphicView::clipView() const
+{
+    return m_scrollView ? &m_scrollView->clipView() : nullptr;
+}
+
+NSRect KRVGraphicView::visibleRect() const
+{
+    const KRVClipView* clip = clipView();
+    return clip ? clip->documentVisibleRect() : NSRect();
+}
+
+NSPoint KRVGraphicView::convertPointFromWindow(QPointF windowPoint) const
+{
+    const QPointF pixel = mapFrom(window(), windowPoint);
+    const KRVClipView* clip = clipView();
+    return clip ? clip->viewPointFromViewport(pixel) : NSPoint{pixel.x(), height() - pixel.y()};
+}
+
+void KRVGraphicView::setNeedsDisplayInRect(NSRect rect)
+{
+    const KRVClipView* clip = clipView();
+    if (!clip || !(rect.size.width > 0) || !(rect.size.height > 0))
+        return;
+    // Cut to the viewport before rounding: at a high zoom the rect's pixels overflow an int.
+    const QRectF pixels = clip->viewportRectFromView(rect).intersected(QRectF(this->rect()));
+    if (!pixels.isEmpty())
+        update(pixels.toAlignedRect());
+}
+
+void KRVGraphicView::setNeedsDisplay()
+{
+    update();
+}
+
+QStringList KRVGraphicView::dragTypes()
+{
+    QStringList types{QStringLiteral("application/x-color"), KRVGradient::dragType(),
+                      QStringLiteral("text/uri-list")};
+    for (const QByteArray& type : QImageReader::supportedMimeTypes())
+        types.append(QString::fromLatin1(type));
+    return types;
+}
+
+bool KRVGraphicView::hasDiffAboutClassInShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes)
+{
+    if (shapes.empty() || !shapes.front())
+        return false;
+    const std::type_info& first = typeid(*shapes.front());
+    for (const std::shared_ptr<KRVShape>& shape : shapes)
+        if (!shape || typeid(*shape) != first)
+            return true;
+    return false;
+}
+
+void KRVGraphicView::setIsDragging(bool on)
+{
+    m_isDragging = on;
+    if (on) {
+        m_bufferImage = createBufferImage();
+        m_bufferZoom = zoomFactor();
+    } else {
+        m_bufferImage = QImage();
+    }
+}
+
+QImage KRVGraphicView::createBufferImage()
+{
+    const QSize pixels = size();
+    if (pixels.isEmpty())
+        return QImage();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    // Without the dragging picture: the new picture shows the section as it is now.
+    const bool dragging = std::exchange(m_isDragging, false);
+    paintViewportRect(painter, QRect(QPoint(0, 0), pixels));
+    m_isDragging = dragging;
+    return image;
+}
+
+void KRVGraphicView::setCreatingShapes(
+    const std::optional<std::vector<std::shared_ptr<KRVShape>>>& shapes)
+{
+    if (shapes) {
+        m_creatingShapes = shapes;
+        setIsDragging(true);
+    } else if (m_creatingShapes) {
+        m_snapMark->eraseSnapMarkIfNeededWithShapes(*m_creatingShapes);
+        m_creatingShapes.reset();
+        setIsDragging(false);
+    }
+}
+
+void KRVGraphicView::setHighlightPath(const std::optional<pf::BezierPath>& path)
+{
+    const double zoom = zoomFactor();
+    if (graphicViewSamePath(path, m_highlightPath))
+        return;
+    NSRect rect;
+    if (m_highlightPath) {
+        rect = graphicViewBounds(*m_highlightPath);
+        if (path && !(graphicViewBounds(*path) == rect))
+            rect = KRVUnionOfNSRects(graphicViewBounds(*path), rect);
+    } else if (path) {
+        rect = graphicViewBounds(*path);
+    }
+    m_highlightPath = path;
+    const double margin = 3 / zoom + 1;
+    setNeedsDisplayInRect(KRVInsetDisplayRect(rect, -margin, -margin));
+    // The redraw comes later and draws the section itself: no dragging picture is left
+    // (taking one here would draw the whole viewport at every move of the pointer).
+    setIsDragging(false);
+}
+
+void KRVGraphicView::beginGestureWithEvent(const pf::Event&)
+{
+    m_beginGesture = true;
+}
+
+void KRVGraphicView::endGestureWithEvent(const pf::Event&)
+{
+    m_beginGesture = false;
+}
+
+void KRVGraphicView::magnifyWithEvent(const pf::Event& event)
+{
+    KRVClipView* clip = clipView();
+    if (!clip || !m_tabViewItem)
+        return;
+    const NSPoint q = convertPointFromWindow(event.locationInWindow);
+    const bool speedy =
+        pf::UserDefaults::standardUserDefaults().boolForKey(graphicViewSpeedyLiveMagnify);
+    if (speedy && !m_liveMagnify) {
+        setBufferImage(createBufferImage());
+        m_bufferZoom = zoomFactor();
+        m_magnifyOrigin = visibleRect().origin;
+    }
+    const NSPoint b = clip->boundsOrigin();
+    if (event.magnification > 0) {
+        clip->setBoundsOrigin({b.x + (1.111 - 1) * q.x, b.y + (1.111 - 1) * q.y});
+        m_tabViewItem->setZoomFactor(1.111);
+    } else if (event.magnification < 0) {
+        clip->setBoundsOrigin({b.x - (1 - 0.9) * q.x, b.y - (1 - 0.9) * q.y});
+        m_tabViewItem->setZoomFactor(0.9);
+    }
+    if (speedy) {
+        if (m_liveMagnify) {
+            cancelWillEndLiveMagnify();
+            willEndLiveMagnifyAfterDelay();
+        } else {
+            willEndLiveMagnifyAfterDelay();
+            m_liveMagnify = true;
+        }
+    }
+    if (m_scrollView)
+        m_scrollView->updateScrollBars();
+    setNeedsDisplay();
+}
+
+void KRVGraphicView::willEndLiveMagnifyAfterDelay()
+{
+    m_liveMagnifyEnd.start();
+}
+
+void KRVGraphicView::cancelWillEndLiveMagnify()
+{
+    m_liveMagnifyEnd.stop();
+}
+
+void KRVGraphicView::doEndLiveMagnify()
+{
+    m_liveMagnify = false;
+    m_ignoreDragging = true;
+    setNeedsDisplay();
+}
+
+bool KRVGraphicView::vsibleRectFitToRect(NSRect rect)
+{
+    KRVClipView* clip = clipView();
+    if (!clip || !m_tabViewItem)
+        return false;
+    const double scale = KRVFitScaleOfRect(visibleRect(), rect);
+    if (!std::isfinite(scale) || !(scale > 0))
+        return false;
+    m_tabViewItem->setZoomFactor(scale);
+    const NSRect v = visibleRect();
+    clip->setBoundsOrigin({rect.origin.x - (v.size.width - rect.size.width) / 2,
+                           rect.origin.y - (v.size.height - rect.size.height) / 2});
+    if (m_scrollView)
+        m_scrollView->updateScrollBars();
+    setNeedsDisplay();
+    return true;
+}
+
+void KRVGraphicView::scrollForVerticalRuler(bool shown)
+{
+    KRVClipView* clip = clipView();
+    if (!clip)
+        return;
+    const double shift = 28 / static_cast<double>(static_cast<float>(zoomFactor()));
+    clip->translateOriginToPoint({shown ? -shift : shift, 0});
+    if (m_scrollView)
+        m_scrollView->updateScrollBars();
+    setNeedsDisplay();
+}
+
+bool KRVGraphicView::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+        m_beginGesture = true;
+        event->accept();
+        return true;
+    case QEvent::TouchUpdate:
+        event->accept();
+        return true;
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        m_beginGesture = false;
+        event->accept();
+        return true;
+    case QEvent::NativeGesture:
+        if (const std::optional<pf::Event> converted =
+                pf::EventPump::eventFromQEvent(*event, this)) {
+            switch (converted->type) {
+            case pf::EventType::BeginGesture:
+                beginGestureWithEvent(*converted);
+                break;
+            case pf::EventType::EndGesture:
+                endGestureWithEvent(*converted);
+                break;
+            case pf::EventType::Magnify:
+                magnifyWithEvent(*converted);
+                break;
+            default:
+                break;
+            }
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void KRVGraphicView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    paintViewportRect(painter, event->rect());
+}
+
+void KRVGraphicView::paintViewportRect(QPainter& painter, const QRect& pixels)
+{
+    const KRVClipView* clip = clipView();
+    if (!clip)
+        return;
+    painter.setClipRect(pixels);
+    if (m_liveMagnify && !m_bufferImage.isNull()) {
+        // The frozen picture, scaled to where its area lies at the present zoom.
+        painter.fillRect(pixels, Qt::white);
+        const double side = 1 / m_bufferZoom;
+        const NSRect shown{m_magnifyOrigin,
+                           {m_bufferImage.width() * side, m_bufferImage.height() * side}};
+        painter.drawImage(clip->viewportRectFromView(shown), m_bufferImage);
+        return;
+    }
+    painter.setTransform(graphicViewTransform(*clip));
+    pf::GraphicsContext::Scope scope(painter, true);
+    drawRect(clip->viewRectFromViewport(QRectF(pixels)));
+}
+
+void KRVGraphicView::drawRect(NSRect rect)
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (!context)
+        return;
+    std::optional<pf::Color> background;
+    if (m_tabViewItem)
+        background = m_tabViewItem->backgroundColor();
+    if (!background && m_scrollView)
+        background = m_scrollView->backgroundColor();
+    const QRectF area(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    context->painter().fillRect(area, background ? background->toQColor() : QColor(Qt::white));
+    if (m_isDragging && !m_ignoreDragging && !m_bufferImage.isNull()) {
+        context->drawImage(m_bufferImage,
+                           QRectF(visibleRect().origin.x, visibleRect().origin.y,
+                                  visibleRect().size.width, visibleRect().size.height));
+        drawOverlays(*context, rect);
+        return;
+    }
+    m_ignoreDragging = false;
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    if (!section)
+        return;
+    const std::shared_ptr<KRVGeneralManager> general = section->generalManager();
+    if (const std::shared_ptr<KRVFormItem> form = general ? general->formItem() : nullptr)
+        form->drawFormRectInRect(rect, this);
+    if (m_tabViewItem)
+        m_tabViewItem->drawGridInVisibleRect(rect, *this);
+    section->drawShapesInRect(rect, this);
+    drawOverlays(*context, rect);
+}
+
+void KRVGraphicView::drawOverlays(pf::GraphicsContext& context, NSRect rect)
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    if (section && m_creatingShapes && !m_creatingShapes->empty()) {
+        const std::shared_ptr<KRVGeneralManager> general = section->generalManager();
+        const KRVDrawingOptions options = KRVDrawingOptions::make(general.get(), this);
+        for (const std::shared_ptr<KRVShape>& shape : *m_creatingShapes) {
+            context.saveGraphicsState();
+            context.concat(section->toDisplayTransform().toQTransform());
+            shape->drawInView(options, 1.0f);
+            context.restoreGraphicsState();
+        }
+    }
+    m_snapMark->drawRect(context, rect, *this);
+}

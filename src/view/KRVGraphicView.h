@@ -1,0 +1,170 @@
+#pragma once
+
+#include "view/KRVDrawingView.h"
+
+#include "platform/GraphicsContext.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class KRVClipView;
+class KRVScrollView;
+class KRVShape;
+class KRVTabViewItem;
+
+// The drawing and event view of one section: the viewport of the section's scroll view. It
+// shows the part of the section's document view that the scroll view's clip model makes
+// visible, and zooms and scrolls through that model and the section's tab.
+//
+// View coordinates are display points, y up, as the section item converts them; the view
+// owns the section's snapping engine and selection.
+class KRVGraphicView : public QWidget, public KRVDrawingView {
+    Q_OBJECT
+public:
+    explicit KRVGraphicView(QWidget* parent = nullptr);
+    ~KRVGraphicView() override;
+
+    Kind drawingViewKind() const override { return Kind::Graphic; }
+    // None while no tab is set.
+    std::shared_ptr<KRVSectionItem> sectionItem() const override;
+    // The tab's zoom; 1 without a tab.
+    double zoomFactor() const override;
+    KRVSnapMark* snapMark() const override { return m_snapMark.get(); }
+    KRVSelectManager* selectManager() const override { return m_selectManager.get(); }
+    NSPoint convertPointFromWindow(QPointF windowPoint) const override;
+    void setNeedsDisplayInRect(NSRect rect) override;
+    std::shared_ptr<KRVShape> resizeCopyShape() const override { return m_resizeCopyShape; }
+    void setResizeCopyShape(const std::shared_ptr<KRVShape>& shape) { m_resizeCopyShape = shape; }
+
+    // The tab that holds the view; it owns the scroll view and so the view.
+    KRVTabViewItem* tabViewItem() const { return m_tabViewItem; }
+    void setTabViewItem(KRVTabViewItem* item);
+    // The scroll view the view is the viewport of, and its clip model; none before it is set
+    // up in one.
+    KRVScrollView* scrollView() const;
+    void setScrollView(KRVScrollView* scrollView);
+    KRVClipView* clipView() const;
+
+    // The visible area in view coordinates; the zero rect outside a scroll view.
+    NSRect visibleRect() const;
+    // Marks the whole visible area for redrawing.
+    void setNeedsDisplay();
+
+    // The MIME types the view takes dropped: colours, gradients, files, then the image types
+    // the image reader knows.
+    static QStringList dragTypes();
+    // Whether any shape's class differs from the first shape's (the exact class: a subclass
+    // differs); false for none or one.
+    static bool hasDiffAboutClassInShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
+
+    // Dragging state: while on, a picture of the visible area taken when it began stands for
+    // the section. Turning it on takes the picture, turning it off drops it.
+    bool isDragging() const { return m_isDragging; }
+    void setIsDragging(bool on);
+    const QImage& bufferImage() const { return m_bufferImage; }
+    void setBufferImage(const QImage& image) { m_bufferImage = image; }
+    // A picture of the visible area as drawn now, one pixel a viewport pixel.
+    QImage createBufferImage();
+    bool ignoreDragging() const { return m_ignoreDragging; }
+    void setIgnoreDragging(bool on) { m_ignoreDragging = on; }
+    bool isMoving() const { return m_isMoving; }
+    void setIsMoving(bool on) { m_isMoving = on; }
+    void setDissolvePoint(NSPoint point) { m_dissolvePoint = point; }
+
+    // Shapes a command is creating, drawn over the picture of the dragging state. Shapes
+    // start the dragging state with a fresh picture; none after shapes erases the snap mark
+    // over them and ends it; none after none does nothing.
+    const std::optional<std::vector<std::shared_ptr<KRVShape>>>& creatingShapes() const
+    {
+        return m_creatingShapes;
+    }
+    void setCreatingShapes(const std::optional<std::vector<std::shared_ptr<KRVShape>>>& shapes);
+
+    // Redraws the old and the new outline, each grown by 3 screen points and one view point,
+    // and leaves the dragging state; nothing when the path equals the one stored.
+    void setHighlightPath(const std::optional<pf::BezierPath>& path) override;
+    const std::optional<pf::BezierPath>& highlightPath() const { return m_highlightPath; }
+
+    const std::shared_ptr<KRVShape>& editingShape() const { return m_editingShape; }
+    void setEditingShape(const std::shared_ptr<KRVShape>& shape) { m_editingShape = shape; }
+
+    // The view's own antialias flag (the window's flag decides how it draws): stored as
+    // whether the value given is 1.
+    void setShouldAntialias(int value) { m_shouldAntialias = value == 1; }
+    bool shoudAntialias() const { return m_shouldAntialias; }
+
+    const pf::Shadow& shadow() const { return m_shadow; }
+    pf::Shadow& shadow() { return m_shadow; }
+    const pf::Shadow& highlightShadow() const { return m_highlightShadow; }
+    pf::Shadow& highlightShadow() { return m_highlightShadow; }
+
+    // Gestures. A touch sequence or a begin/end gesture pair sets beginGesture while it lasts;
+    // the wheel then scrolls plainly.
+    bool beginGesture() const { return m_beginGesture; }
+    void setBeginGesture(bool on) { m_beginGesture = on; }
+    void beginGestureWithEvent(const pf::Event& event) override;
+    void endGestureWithEvent(const pf::Event& event) override;
+    // One zoom step by the sign of the magnification (in by 1.111, out by 0.9), keeping the
+    // point under the pointer on its pixel; 0 only redraws. With "speedyLiveMagnify" set the
+    // view shows the picture frozen at the first step, scaled, until no step has come for
+    // 0.12 s.
+    void magnifyWithEvent(const pf::Event& event) override;
+    bool liveMagnify() const { return m_liveMagnify; }
+    void setLiveMagnify(bool on) { m_liveMagnify = on; }
+    NSPoint magnifyOrigin() const { return m_magnifyOrigin; }
+    void setMagnifyOrigin(NSPoint origin) { m_magnifyOrigin = origin; }
+    void willEndLiveMagnifyAfterDelay();
+    void cancelWillEndLiveMagnify();
+    void doEndLiveMagnify();
+    static constexpr int liveMagnifyEndDelayMs = 120;
+
+    // Zooms and scrolls so that the rect (view coordinates) fills the visible area, centred.
+    // A rect that gives no finite positive scale (an empty one from a file) changes nothing
+    // and answers false.
+    bool vsibleRectFitToRect(NSRect rect);
+    // Shifts the view sideways by 28 screen points for the vertical text ruler: left when it
+    // is shown, back when it is hidden.
+    void scrollForVerticalRuler(bool shown);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    // Draws the view's area `rect` (view coordinates) into the current graphics context, set
+    // up for view coordinates.
+    virtual void drawRect(NSRect rect);
+
+private:
+    void paintViewportRect(QPainter& painter, const QRect& pixels);
+    void drawOverlays(pf::GraphicsContext& context, NSRect rect);
+
+    QPointer<KRVTabViewItem> m_tabViewItem;
+    QPointer<KRVScrollView> m_scrollView;
+    QMetaObject::Connection m_tabRedraws;
+    std::unique_ptr<KRVSnapMark> m_snapMark;
+    std::unique_ptr<KRVSelectManager> m_selectManager;
+    pf::Shadow m_shadow;
+    pf::Shadow m_highlightShadow;
+    std::optional<std::vector<std::shared_ptr<KRVShape>>> m_creatingShapes;
+    std::shared_ptr<KRVShape> m_editingShape;
+    std::shared_ptr<KRVShape> m_resizeCopyShape;
+    bool m_isDragging = false;
+    bool m_isMoving = false;
+    bool m_ignoreDragging = false;
+    bool m_beginGesture = false;
+    bool m_liveMagnify = false;
+    bool m_shouldAntialias = false;
+    NSPoint m_magnifyOrigin;
+    // The zoom the frozen picture was taken at, to scale it while live magnification runs.
+    double m_bufferZoom = 1.0;
+    std::optional<pf::BezierPath> m_highlightPath;
+    NSPoint m_dissolvePoint;
+    QImage m_bufferImage;
+    QTimer m_liveMagnifyEnd;
+};

@@ -1,0 +1,513 @@
+#include "../resources/SectionFixtures.h"
+#include "geometry/KRVTextForms.h"
+#include "platform/EventPump.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "resources/KRVFormItem.h"
+#include "view/KRVClipView.h"
+#include "view/KRVGraphicView.h"
+#include "view/KRVGrid.h"
+#include "view/KRVScrollView.h"
+#include "view/KRVSnapMark.h"
+#include "view/KRVTabViewItem.h"
+
+#include <QLabel>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const NSRect graphicViewPaper{{1000, 1000}, {842, 595}};
+
+// A section of a document with a paper, its tab's views built in a 640 by 480 tab and shown
+// on the offscreen platform.
+struct ShownSection : SectionDocument {
+    std::shared_ptr<KRVFormItem> form = std::make_shared<KRVFormItem>();
+    QWidget tabView;
+
+    // The tab is the section's own, or the one given (a tab read from a file).
+    explicit ShownSection(std::shared_ptr<KRVTabViewItem> readTab = nullptr)
+    {
+        form->setPaperRectInDisplay(graphicViewPaper);
+        general->setFormItem(form);
+        tabView.resize(640, 480);
+        if (readTab) {
+            readTab->setSectionItem(section);
+            section->setTabViewItem(readTab);
+        }
+        tab().setUpViewWithTabView(&tabView);
+        scroll().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&scroll()));
+    }
+
+    KRVTabViewItem& tab() { return *section->tabViewItem(); }
+    KRVScrollView& scroll() { return *tab().scrollView(); }
+    KRVGraphicView& view() { return *scroll().documentView(); }
+    KRVClipView& clip() { return scroll().clipView(); }
+
+    QPointF windowPointOfViewPoint(NSPoint p)
+    {
+        return view().mapTo(view().window(), clip().viewportPointFromView(p));
+    }
+    pf::Event magnify(NSPoint at, double magnification)
+    {
+        pf::Event event;
+        event.type = pf::EventType::Magnify;
+        event.locationInWindow = windowPointOfViewPoint(at);
+        event.magnification = magnification;
+        return event;
+    }
+    QImage picture() { return view().grab().toImage(); }
+};
+
+// Keeps the user default for the test's lifetime.
+struct SpeedyLiveMagnify {
+    explicit SpeedyLiveMagnify(bool on)
+    {
+        pf::UserDefaults::standardUserDefaults().setBool(on, key);
+    }
+    ~SpeedyLiveMagnify() { pf::UserDefaults::standardUserDefaults().setObject({}, key); }
+    const QString key = QStringLiteral("speedyLiveMagnify");
+};
+
+bool graphicViewNear(NSRect a, NSRect b, double tolerance)
+{
+    return std::fabs(a.origin.x - b.origin.x) <= tolerance &&
+           std::fabs(a.origin.y - b.origin.y) <= tolerance &&
+           std::fabs(a.size.width - b.size.width) <= tolerance &&
+           std::fabs(a.size.height - b.size.height) <= tolerance;
+}
+
+// r lies centred in v and fills it along one side.
+void expectFittedCentred(NSRect v, NSRect r)
+{
+    EXPECT_NEAR(v.origin.x + v.size.width / 2, r.origin.x + r.size.width / 2, 1e-3);
+    EXPECT_NEAR(v.origin.y + v.size.height / 2, r.origin.y + r.size.height / 2, 1e-3);
+    const bool fillsWidth = std::fabs(v.size.width - r.size.width) < 1e-2;
+    const bool fillsHeight = std::fabs(v.size.height - r.size.height) < 1e-2;
+    EXPECT_TRUE(fillsWidth || fillsHeight);
+    EXPECT_GE(v.size.width, r.size.width - 1e-2);
+    EXPECT_GE(v.size.height, r.size.height - 1e-2);
+}
+
+TEST(GraphicView, ZoomFactorMultipliesAndShowsInTheFields)
+{
+    ShownSection shown;
+    const double fitted = shown.tab().zoomFactor();
+    shown.tab().setZoomFactor(1 / fitted);
+    shown.tab().setZoomFactor(2);
+    shown.tab().setZoomFactor(2);
+    EXPECT_DOUBLE_EQ(shown.tab().zoomFactor(), 4);
+    EXPECT_DOUBLE_EQ(shown.tab().recipZoom(), 0.25);
+    EXPECT_DOUBLE_EQ(shown.clip().zoom(), 4);
+    EXPECT_EQ(shown.scroll().zoomField()->text(), QStringLiteral("400.00%"));
+    EXPECT_EQ(shown.scroll().horizontalScrollBar()->maximum(),
+              32768 * 4 - shown.clip().viewportSize().width());
+
+    // The section's scale, and a change of it announced to the tab.
+    EXPECT_EQ(shown.scroll().scaleField()->text(), QStringLiteral("S=1/1"));
+    shown.section->setScaleFactor(100);
+    pf::NotificationCenter::defaultCenter().post(KRVCoordinateValueDidChangeNotification,
+                                                 pf::ObjectId(shown.section));
+    EXPECT_EQ(shown.scroll().scaleField()->text(), QStringLiteral("S=1/100"));
+}
+
+TEST(GraphicView, FieldsSitRightOfTheHorizontalScrollBar)
+{
+    ShownSection shown;
+    const QRect bar = shown.scroll().horizontalScrollBar()->geometry();
+    const QRect scale = shown.scroll().scaleField()->geometry();
+    const QRect zoom = shown.scroll().zoomField()->geometry();
+    EXPECT_LT(shown.scroll().horizontalScrollBar()->mapTo(&shown.scroll(), bar.topLeft()).x(),
+              shown.scroll().scaleField()->mapTo(&shown.scroll(), QPoint()).x());
+    EXPECT_LT(shown.scroll().scaleField()->mapTo(&shown.scroll(), QPoint()).x(),
+              shown.scroll().zoomField()->mapTo(&shown.scroll(), QPoint()).x());
+    EXPECT_EQ(scale.width(), KRVScrollView::fieldWidth - 2);
+    EXPECT_EQ(zoom.width(), KRVScrollView::fieldWidth - 2);
+}
+
+TEST(GraphicView, NewSectionOpensFittedToThePaper)
+{
+    ShownSection shown;
+    const NSRect visible = shown.view().visibleRect();
+    expectFittedCentred(visible, graphicViewPaper);
+    EXPECT_DOUBLE_EQ(shown.tab().zoomFactor(), shown.clip().zoom());
+    EXPECT_GT(shown.tab().zoomFactor(), 0);
+}
+
+TEST(GraphicView, ReadSectionOpensAtItsSavedRect)
+{
+    const NSRect saved{{2000, 3000}, {320, 240}};
+    QString error;
+    const auto read = KRVTabViewItem::unArchiveTabViewItemFromArray(
+        QVariantList{QStringLiteral("KRVTabViewItem"), KRVStringFromNSRect(saved)}, nullptr, error);
+    ASSERT_TRUE(read);
+    ShownSection shown(read);
+    expectFittedCentred(shown.view().visibleRect(), saved);
+    // The zoom that fits it: the viewport's width over the rect's, in single precision.
+    const double width = shown.clip().viewportSize().width();
+    const double height = shown.clip().viewportSize().height();
+    EXPECT_NEAR(shown.tab().zoomFactor(), std::min(width / 320, height / 240), 1e-6);
+
+    // What is written is the visible rect now shown.
+    const QVariantList written = shown.tab().arrayOfArchiveTabViewItem();
+    EXPECT_TRUE(graphicViewNear(KRVNSRectFromString(written[1].toString()),
+                                shown.view().visibleRect(), 1e-3));
+}
+
+TEST(GraphicView, EmptySavedRectFromAFileFallsBackToThePaper)
+{
+    QString error;
+    const auto read = KRVTabViewItem::unArchiveTabViewItemFromArray(
+        QVariantList{QStringLiteral("KRVTabViewItem"), QStringLiteral("{{10, 10}, {0, 0}}")},
+        nullptr, error);
+    ASSERT_TRUE(read);
+    ShownSection shown(read);
+    EXPECT_TRUE(std::isfinite(shown.tab().zoomFactor()));
+    EXPECT_GT(shown.tab().zoomFactor(), 0);
+    expectFittedCentred(shown.view().visibleRect(), graphicViewPaper);
+
+    // Asked directly, such a rect changes neither zoom nor origin.
+    const double zoom = shown.tab().zoomFactor();
+    const NSPoint origin = shown.clip().boundsOrigin();
+    for (const NSRect bad :
+         {NSRect{{10, 10}, {0, 0}}, NSRect{{10, 10}, {-5, 20}}, NSRect{{10, 10}, {NAN, 20}}}) {
+        EXPECT_FALSE(shown.view().vsibleRectFitToRect(bad));
+        EXPECT_DOUBLE_EQ(shown.tab().zoomFactor(), zoom);
+        EXPECT_EQ(shown.clip().boundsOrigin(), origin);
+    }
+}
+
+TEST(GraphicView, PinchStepsKeepThePointUnderThePointer)
+{
+    SpeedyLiveMagnify speedy(false);
+    struct Row {
+        const char* name;
+        double magnification;
+        double factor;
+    };
+    for (const Row& row :
+         {Row{"in", 0.3, std::pow(1.111, 10)}, Row{"out", -0.01, std::pow(0.9, 10)}}) {
+        SCOPED_TRACE(row.name);
+        ShownSection shown;
+        shown.tab().setZoomFactor(1 / shown.tab().zoomFactor());
+        shown.clip().setBoundsOrigin({5000, 6000});
+        const NSPoint q{5200, 6100};
+        const QPointF pixel = shown.clip().viewportPointFromView(q);
+        for (int step = 0; step < 10; ++step)
+            shown.view().magnifyWithEvent(shown.magnify(q, row.magnification));
+        EXPECT_NEAR(shown.tab().zoomFactor(), row.factor, 1e-9);
+        const QPointF after = shown.clip().viewportPointFromView(q);
+        EXPECT_NEAR(after.x(), pixel.x(), 1e-6);
+        EXPECT_NEAR(after.y(), pixel.y(), 1e-6);
+        EXPECT_FALSE(shown.view().liveMagnify());
+    }
+}
+
+TEST(GraphicView, PinchOfNothingOnlyRedraws)
+{
+    SpeedyLiveMagnify speedy(false);
+    ShownSection shown;
+    const double zoom = shown.tab().zoomFactor();
+    const NSPoint origin = shown.clip().boundsOrigin();
+    QCoreApplication::processEvents();
+    shown.view().magnifyWithEvent(shown.magnify({400, 300}, 0));
+    EXPECT_DOUBLE_EQ(shown.tab().zoomFactor(), zoom);
+    EXPECT_EQ(shown.clip().boundsOrigin(), origin);
+    EXPECT_FALSE(shown.view().liveMagnify());
+}
+
+TEST(GraphicView, LiveMagnificationEndsAfterTheLastPinch)
+{
+    SpeedyLiveMagnify speedy(true);
+    ShownSection shown;
+    const double zoom = shown.tab().zoomFactor();
+    shown.view().magnifyWithEvent(shown.magnify({400, 300}, 0.5));
+    EXPECT_TRUE(shown.view().liveMagnify());
+    EXPECT_FALSE(shown.view().bufferImage().isNull());
+    // The picture is the viewport's, whatever the zoom.
+    EXPECT_EQ(shown.view().bufferImage().size(), shown.view().size());
+    // An event of magnification 0 restarts the delay and changes nothing else.
+    QTest::qWait(80);
+    shown.view().magnifyWithEvent(shown.magnify({400, 300}, 0));
+    QTest::qWait(80);
+    EXPECT_TRUE(shown.view().liveMagnify());
+    EXPECT_NEAR(shown.tab().zoomFactor(), zoom * 1.111, 1e-12);
+    // A frame while it runs shows the frozen picture.
+    EXPECT_FALSE(shown.picture().isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.view().liveMagnify(); }, 1000));
+    EXPECT_TRUE(shown.view().ignoreDragging());
+}
+
+TEST(GraphicView, GesturesAndTouchesMarkAGestureUnderWay)
+{
+    ShownSection shown;
+    KRVGraphicView& view = shown.view();
+    const QPointF at(100, 100);
+    const auto gesture = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at,
+                                  view.mapTo(view.window(), at), view.mapToGlobal(at), value,
+                                  QPointF());
+        QCoreApplication::sendEvent(&view, &event);
+    };
+    gesture(Qt::BeginNativeGesture, 0);
+    EXPECT_TRUE(view.beginGesture());
+    const double zoom = shown.tab().zoomFactor();
+    gesture(Qt::ZoomNativeGesture, 0.02);
+    EXPECT_NEAR(shown.tab().zoomFactor(), zoom * 1.111, 1e-12);
+    gesture(Qt::EndNativeGesture, 0);
+    EXPECT_FALSE(view.beginGesture());
+
+    QPointingDevice* touchScreen = QTest::createTouchDevice();
+    QTest::touchEvent(&view, touchScreen).press(0, QPoint(50, 50));
+    EXPECT_TRUE(view.beginGesture());
+    QTest::touchEvent(&view, touchScreen).release(0, QPoint(50, 50));
+    EXPECT_FALSE(view.beginGesture());
+}
+
+// A view that keeps the rects it is asked to redraw.
+class RecordingView : public KRVGraphicView {
+public:
+    void setNeedsDisplayInRect(NSRect rect) override
+    {
+        redraws.push_back(rect);
+        KRVGraphicView::setNeedsDisplayInRect(rect);
+    }
+    std::vector<NSRect> redraws;
+};
+
+struct RecordingSection : SectionDocument {
+    RecordingView* view = new RecordingView;
+    KRVScrollView scroll{QRect(0, 0, 400, 300), std::unique_ptr<KRVGraphicView>(view)};
+
+    RecordingSection() { view->setTabViewItem(section->tabViewItem().get()); }
+};
+
+pf::BezierPath graphicViewRectPath(double x, double y, double w, double h)
+{
+    return pf::BezierPath::bezierPathWithRect({x, y, w, h});
+}
+
+TEST(GraphicView, HighlightPathRedrawsOldAndNewOutlines)
+{
+    RecordingSection shown;
+    RecordingView& view = *shown.view;
+    view.setHighlightPath(graphicViewRectPath(10, 20, 30, 40));
+    ASSERT_EQ(view.redraws.size(), 1u);
+    // At zoom 1: the bounds grown by 3 / 1 + 1 points.
+    EXPECT_EQ(view.redraws[0], (NSRect{{6, 16}, {38, 48}}));
+    EXPECT_FALSE(view.isDragging());
+    EXPECT_TRUE(view.bufferImage().isNull());
+
+    view.redraws.clear();
+    view.setHighlightPath(graphicViewRectPath(10, 20, 30, 40));
+    EXPECT_TRUE(view.redraws.empty());
+
+    // Equal bounds: the old bounds only.
+    pf::BezierPath oval = pf::BezierPath::bezierPathWithOvalInRect({10, 20, 30, 40});
+    view.setHighlightPath(oval);
+    ASSERT_EQ(view.redraws.size(), 1u);
+    EXPECT_EQ(view.redraws[0], (NSRect{{6, 16}, {38, 48}}));
+
+    view.redraws.clear();
+    view.setHighlightPath(graphicViewRectPath(100, 100, 10, 10));
+    ASSERT_EQ(view.redraws.size(), 1u);
+    EXPECT_EQ(view.redraws[0], (NSRect{{6, 16}, {108, 98}}));
+
+    view.redraws.clear();
+    view.setHighlightPath(std::nullopt);
+    ASSERT_EQ(view.redraws.size(), 1u);
+    EXPECT_EQ(view.redraws[0], (NSRect{{96, 96}, {18, 18}}));
+    view.setHighlightPath(std::nullopt);
+    EXPECT_EQ(view.redraws.size(), 1u);
+}
+
+TEST(GraphicView, ModelRedrawsReachTheViewThroughTheTab)
+{
+    RecordingSection shown;
+    shown.section->refreshGraphicViewWithRect({{1, 2}, {3, 4}});
+    ASSERT_EQ(shown.view->redraws.size(), 1u);
+    EXPECT_EQ(shown.view->redraws[0], (NSRect{{1, 2}, {3, 4}}));
+}
+
+TEST(GraphicView, ViewsDeletedBeforeTheTabLeaveItWithoutThem)
+{
+    ShownSection shown;
+    delete shown.tab().scrollView();
+    EXPECT_EQ(shown.tab().scrollView(), nullptr);
+    EXPECT_EQ(shown.tab().graphicView(), nullptr);
+    shown.section->refreshGraphicViewWithRect({{1, 2}, {3, 4}});
+    const double zoom = shown.tab().zoomFactor();
+    shown.tab().setZoomFactor(2);
+    EXPECT_DOUBLE_EQ(shown.tab().zoomFactor(), 2 * zoom);
+}
+
+TEST(GraphicView, CreatingShapesOfNoneTwiceErasesOnce)
+{
+    RecordingSection shown;
+    RecordingView& view = *shown.view;
+    const auto shape = RectShape::make({{10, 10, 0}, {20, 20}});
+    view.setCreatingShapes(std::vector<std::shared_ptr<KRVShape>>{shape});
+    EXPECT_TRUE(view.isDragging());
+    EXPECT_EQ(view.bufferImage().size(), view.size());
+    view.snapMark()->setIsSnapped(true);
+    view.redraws.clear();
+
+    view.setCreatingShapes(std::nullopt);
+    EXPECT_FALSE(view.isDragging());
+    EXPECT_TRUE(view.bufferImage().isNull());
+    EXPECT_FALSE(view.snapMark()->isSnapped());
+    EXPECT_EQ(view.redraws.size(), 1u);
+
+    view.snapMark()->setIsSnapped(true);
+    view.setCreatingShapes(std::nullopt);
+    EXPECT_TRUE(view.snapMark()->isSnapped());
+    EXPECT_EQ(view.redraws.size(), 1u);
+}
+
+TEST(GraphicView, ScrollBarsMoveTheOriginByTheirPixels)
+{
+    ShownSection shown;
+    const double zoom = shown.clip().zoom();
+    const NSPoint origin = shown.clip().boundsOrigin();
+    QScrollBar& across = *shown.scroll().horizontalScrollBar();
+    QScrollBar& down = *shown.scroll().verticalScrollBar();
+    across.setValue(across.value() + 100);
+    down.setValue(down.value() + 50);
+    // Down the page is down the y-up sheet.
+    EXPECT_NEAR(shown.clip().boundsOrigin().x, origin.x + 100 / zoom, 1e-9);
+    EXPECT_NEAR(shown.clip().boundsOrigin().y, origin.y - 50 / zoom, 1e-9);
+    EXPECT_EQ(across.value(), shown.clip().horizontalValue());
+    EXPECT_EQ(down.value(), shown.clip().verticalValue());
+}
+
+TEST(GraphicView, DeepZoomPaintsTheFarCornerWithinTheViewport)
+{
+    ShownSection shown;
+    shown.tab().setZoomFactor(1000 / shown.tab().zoomFactor());
+    shown.clip().setBoundsOrigin({32768, 32768});
+    shown.scroll().updateScrollBars();
+    const NSRect visible = shown.view().visibleRect();
+    EXPECT_NEAR(visible.origin.x + visible.size.width, 32768, 1e-6);
+    EXPECT_NEAR(visible.origin.y + visible.size.height, 32768, 1e-6);
+    EXPECT_EQ(shown.scroll().horizontalScrollBar()->value(),
+              shown.scroll().horizontalScrollBar()->maximum());
+    EXPECT_EQ(shown.scroll().verticalScrollBar()->value(), 0);
+
+    const QImage picture = shown.picture();
+    EXPECT_EQ(picture.size(), shown.view().size() * shown.view().devicePixelRatio());
+    shown.view().setIsDragging(true);
+    EXPECT_EQ(shown.view().bufferImage().size(), shown.view().size());
+    shown.view().setIsDragging(false);
+    // A redraw asked for around the corner stays inside the viewport.
+    shown.view().setNeedsDisplayInRect({{32760, 32760}, {16, 16}});
+}
+
+TEST(GraphicView, GridIsDrawnOnlyOnThePaperWhenAsked)
+{
+    ShownSection shown;
+    const std::shared_ptr<KRVGrid>& grid = shown.tab().grid();
+    grid->setShowGrid(true);
+    grid->setGridColor(pf::Color(1, 0, 0, 1));
+    grid->setSpacing(5);
+    grid->setGridWidth(2);
+    grid->setSubGrid(false);
+    // A rect of the paper's corner and the area beside it.
+    shown.view().vsibleRectFitToRect({{900, 900}, {200, 200}});
+    const auto redPixels = [&](NSRect area) {
+        const QImage picture = shown.picture().scaled(shown.view().size());
+        const QRect pixels = shown.clip().viewportRectFromView(area).toAlignedRect();
+        int red = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                if (!picture.rect().contains(x, y))
+                    continue;
+                const QColor c = picture.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 100)
+                    ++red;
+            }
+        return red;
+    };
+    const NSRect offPaper{{910, 910}, {80, 80}};
+    const NSRect onPaper{{1010, 1010}, {80, 80}};
+    EXPECT_GT(redPixels(offPaper), 0);
+    EXPECT_GT(redPixels(onPaper), 0);
+
+    grid->setShowOnlyInSheet(true);
+    EXPECT_EQ(redPixels(offPaper), 0);
+    EXPECT_GT(redPixels(onPaper), 0);
+}
+
+TEST(GraphicView, GridSnapsOffThePaperOnlyWhenNotKeptToTheSheet)
+{
+    SectionDocument doc;
+    const auto form = std::make_shared<KRVFormItem>();
+    form->setPaperRectInDisplay(graphicViewPaper);
+    doc.general->setFormItem(form);
+    KRVTabViewItem& tab = *doc.section->tabViewItem();
+    KRVGrid& grid = *tab.grid();
+    grid.setShowGrid(true);
+    const auto inner = [&](double x, double y) {
+        return doc.section->convertPointToInnerFromDisplay(KRVMakePoint(x, y));
+    };
+    struct Row {
+        const char* name;
+        bool onlyInSheet;
+        KRVPoint point;
+        bool snaps;
+    };
+    const Row rows[] = {
+        {"on the paper", true, inner(1003.3, 1007.7), true},
+        {"off the paper, kept to the sheet", true, inner(903.3, 907.7), false},
+        {"off the paper, everywhere", false, inner(903.3, 907.7), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        grid.setShowOnlyInSheet(row.onlyInSheet);
+        const KRVPoint snapped = tab.snappedPointByGridAtPoint(row.point);
+        if (row.snaps) {
+            EXPECT_EQ(snapped, grid.snappedPointAtGrid(row.point));
+            EXPECT_NE(snapped, row.point);
+        } else {
+            EXPECT_EQ(snapped, row.point);
+        }
+    }
+    grid.setShowGrid(false);
+    EXPECT_EQ(tab.snappedPointByGridAtPoint(inner(1003.3, 1007.7)), inner(1003.3, 1007.7));
+}
+
+TEST(GraphicView, DragTypesAndExactClasses)
+{
+    const QStringList types = KRVGraphicView::dragTypes();
+    ASSERT_GE(types.size(), 4);
+    EXPECT_EQ(types[0], QStringLiteral("application/x-color"));
+    EXPECT_TRUE(types[1].endsWith(QStringLiteral("tralm-gradient")));
+    EXPECT_EQ(types[2], QStringLiteral("text/uri-list"));
+    EXPECT_TRUE(types.contains(QStringLiteral("image/png")));
+
+    class SubRect : public RectShape {};
+    const auto a = RectShape::make({{0, 0, 0}, {1, 1}});
+    const auto b = RectShape::make({{0, 0, 0}, {2, 2}});
+    const auto sub = std::make_shared<SubRect>();
+    EXPECT_FALSE(KRVGraphicView::hasDiffAboutClassInShapes({a}));
+    EXPECT_FALSE(KRVGraphicView::hasDiffAboutClassInShapes({a, b}));
+    EXPECT_TRUE(KRVGraphicView::hasDiffAboutClassInShapes({a, sub}));
+    EXPECT_FALSE(KRVGraphicView::hasDiffAboutClassInShapes({}));
+}
+
+TEST(GraphicView, OnlyAPlainGraphicViewTakesTheSheetBackground)
+{
+    const KRVScrollView plain(QRect(0, 0, 100, 100), std::make_unique<KRVGraphicView>());
+    EXPECT_TRUE(plain.backgroundColor().has_value());
+    const KRVScrollView other(QRect(0, 0, 100, 100), std::make_unique<RecordingView>());
+    EXPECT_FALSE(other.backgroundColor().has_value());
+}
+
+} // namespace
