@@ -51,7 +51,14 @@ void KRVShortCutManager::setUpShortCutFromPlistName(const QString&)
         qCWarning(shortCutLog) << "the stored short-cut keys are no array; the defaults apply";
         stored = m_defaults.registeredObjectForKey(shortCutKeysDefault);
     }
+    setUpShortCutFromValue(stored);
+}
+
+void KRVShortCutManager::setUpShortCutFromValue(const QVariant& stored)
+{
     m_entries.clear();
+    if (!shortCutIsArray(stored))
+        return;
     for (const QVariant& value : stored.toList()) {
         const QVariantMap entry = value.toMap();
         const QVariant name = entry.value(shortCutCommandNameKey);

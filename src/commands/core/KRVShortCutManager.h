@@ -43,6 +43,9 @@ public:
     // (a damaged preferences file) is passed over for the registered table, so that neither
     // the defaults nor keys set later are lost with it.
     void setUpShortCutFromPlistName(const QString& name);
+    // The table of a stored value: an array of such dictionaries; anything else gives an
+    // empty table.
+    void setUpShortCutFromValue(const QVariant& stored);
     // Reads the tools that may take a key from the bundle's command list of that name (the
     // entries with "enableShortCut" and a command name), sorted by tag, each with its first
     // key; false when the list is unreadable. Run it after the table is read.

@@ -44,7 +44,7 @@ TEST_F(ShortCutEditor, KeysOfOtherToolsAndOfStandardItemsAreRefused)
     EXPECT_EQ(editor.shortCutKeyText().text(), QStringLiteral("Y"));
 
     EXPECT_FALSE(editor.controlTextShouldEndEditing(QStringLiteral("X")));
-    EXPECT_EQ(editor.message(), QStringLiteral("key X is used by command 'select'"));
+    EXPECT_EQ(editor.message(), QStringLiteral("key X is used by command 'Select'"));
     EXPECT_FALSE(editor.isWarningIconHidden());
     EXPECT_FALSE(editor.controlTextShouldEndEditing(QStringLiteral("⌘S")));
     EXPECT_EQ(editor.message(), QStringLiteral("key ⌘S is used by menu 'Save'"));
