@@ -6,6 +6,8 @@
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVCommandViewController.h"
+#include "commands/core/KRVContextMenuManager.h"
+#include "commands/core/KRVMainMenuManager.h"
 #include "commands/core/KRVPanelManager.h"
 #include "commands/core/KRVShortCutManager.h"
 #include "platform/Bundle.h"
@@ -82,6 +84,13 @@ void KRVAppDelegate::setUpApplicationsManagers()
     m_panelManager = std::make_unique<KRVPanelManager>(m_defaults);
     m_panelManager->setUpPanelManagerFromPlistName(QStringLiteral("isShowPanelList"));
 
+    m_contextMenuManager = std::make_unique<KRVContextMenuManager>();
+    m_contextMenuManager->setCommandManager(m_commandManager.get());
+    m_contextMenuManager->setUpContextMenuFromPlistName(QStringLiteral("contextMenuList"));
+
+    m_mainMenuManager = std::make_unique<KRVMainMenuManager>();
+    m_mainMenuManager->setAppDelegate(this);
+
     m_gradientManager = std::make_unique<KRVGradientManager>();
     m_gradientManager->setUpGradientManagerFromPlistName(QStringLiteral("gradientList"),
                                                          m_defaults);
@@ -97,6 +106,8 @@ void KRVAppDelegate::setUpBezierPathDefault()
 void KRVAppDelegate::applicationWillFinishLaunching()
 {
     initAppDefault();
+    m_mainMenuManager->makeLocalizedStringOfExistingMenu();
+    m_mainMenuManager->createNewMenuFromPlistName(QStringLiteral("mainMenuAddNewItemList"));
     KRVCommandViewController::sharedCommandViewController();
 }
 

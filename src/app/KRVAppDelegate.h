@@ -14,10 +14,12 @@
 
 class KRVCommand;
 class KRVCommandManager;
+class KRVContextMenuManager;
 class KRVDocument;
 class KRVGeneralManager;
 class KRVArrow;
 class KRVGradientManager;
+class KRVMainMenuManager;
 class KRVPanelManager;
 class KRVSectionTabView;
 class KRVShortCutManager;
@@ -132,6 +134,8 @@ public:
     KRVCommandManager& commandManager();
     KRVShortCutManager& shortCutManager() { return *m_shortCutManager; }
     KRVPanelManager& panelManager() { return *m_panelManager; }
+    KRVContextMenuManager& contextMenuManager() { return *m_contextMenuManager; }
+    KRVMainMenuManager& mainMenuManager() { return *m_mainMenuManager; }
     // The application's gradient list, read from the user default "gradients" at start and
     // written back at shut-down.
     KRVGradientManager& gradientManager() { return *m_gradientManager; }
@@ -191,6 +195,8 @@ private:
     std::unique_ptr<KRVCommandManager> m_commandManager;
     std::unique_ptr<KRVShortCutManager> m_shortCutManager;
     std::unique_ptr<KRVPanelManager> m_panelManager;
+    std::unique_ptr<KRVContextMenuManager> m_contextMenuManager;
+    std::unique_ptr<KRVMainMenuManager> m_mainMenuManager;
     std::unique_ptr<KRVGradientManager> m_gradientManager;
     std::unique_ptr<KRVArrow> m_arrow;
 

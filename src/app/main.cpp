@@ -1,10 +1,12 @@
 #include "app/KRVAppDelegate.h"
+#include "commands/core/KRVMainMenuManager.h"
 #include "platform/Bundle.h"
 #include "platform/FontConfiguration.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenuBar>
 
 int main(int argc, char* argv[])
 {
@@ -26,6 +28,8 @@ int main(int argc, char* argv[])
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Tralm"));
     window.resize(1024, 768);
+    if (const QMenuBar* mainMenu = delegate.mainMenuManager().mainMenu())
+        window.menuBar()->addActions(mainMenu->actions());
     window.show();
 
     delegate.applicationDidFinishLaunching();

@@ -1,5 +1,7 @@
 #include "platform/EventPump.h"
 
+#include "platform/KeyCharacters.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
@@ -21,20 +23,6 @@
 namespace pf {
 
 namespace {
-
-quint64 pumpModifierFlags(Qt::KeyboardModifiers modifiers)
-{
-    quint64 flags = 0;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= ShiftKeyMask;
-    if (modifiers & Qt::ControlModifier)
-        flags |= CommandKeyMask;
-    if (modifiers & Qt::AltModifier)
-        flags |= AlternateKeyMask;
-    if (modifiers & Qt::MetaModifier)
-        flags |= ControlKeyMask;
-    return flags;
-}
 
 // The flag a modifier key pressed alone changes; 0 for any other key.
 quint64 pumpModifierKeyFlag(int key)
@@ -515,7 +503,7 @@ std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* wi
         const auto& mouse = static_cast<const QMouseEvent&>(event);
         converted.type = pumpMouseEventType(mouse);
         converted.locationInWindow = mouse.scenePosition();
-        converted.modifierFlags = pumpModifierFlags(mouse.modifiers());
+        converted.modifierFlags = modifierFlagsFromKeyboardModifiers(mouse.modifiers());
         int& clickCount = shared().m_clickCount;
         if (event.type() == QEvent::MouseButtonPress)
             clickCount = 1;
@@ -529,7 +517,7 @@ std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* wi
         const auto& wheel = static_cast<const QWheelEvent&>(event);
         converted.type = EventType::ScrollWheel;
         converted.locationInWindow = wheel.scenePosition();
-        converted.modifierFlags = pumpModifierFlags(wheel.modifiers());
+        converted.modifierFlags = modifierFlagsFromKeyboardModifiers(wheel.modifiers());
         // angleDelta counts eighths of a degree.
         converted.deltaX = wheel.angleDelta().x() / 8.0;
         converted.deltaY = wheel.angleDelta().y() / 8.0;
@@ -560,7 +548,7 @@ std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* wi
         const auto& key = static_cast<const QKeyEvent&>(event);
         const bool press = event.type() == QEvent::KeyPress;
         converted.keyCode = key.key();
-        converted.modifierFlags = pumpModifierFlags(key.modifiers());
+        converted.modifierFlags = modifierFlagsFromKeyboardModifiers(key.modifiers());
         // Key events carry no position: the mouse's, as the platform gives it.
         if (widget)
             converted.locationInWindow = widget->window()->mapFromGlobal(QCursor::pos().toPointF());

@@ -52,6 +52,9 @@ public:
 
     // The persistent value, else the registered value, else an invalid QVariant.
     QVariant objectForKey(const QString& key) const;
+    // The registered value alone, whatever the persistent one; invalid for a key never
+    // registered.
+    QVariant registeredObjectForKey(const QString& key) const { return m_registered.value(key); }
     bool boolForKey(const QString& key) const;
     long integerForKey(const QString& key) const;
     double doubleForKey(const QString& key) const;

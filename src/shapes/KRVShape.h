@@ -26,6 +26,7 @@ class KRVDashItem;
 struct KRVDrawingOptions;
 class KRVShape;
 class KRVDrawingView;
+class QMenu;
 class KRVGeneralManager;
 class KRVHatchItem;
 class KRVLayerItem;
@@ -329,6 +330,9 @@ public:
     virtual bool isCurved() const { return flag(isCurvedFlag); }
     virtual bool isArea() const { return flag(isAreaFlag); }
     bool isDimension() const { return flag(isDimensionFlag); }
+    // The menu of the shape's elements while it is edited in place in the view; none for a
+    // kind of shape without one.
+    virtual QMenu* contextMenu(KRVDrawingView*) const { return nullptr; }
     // Platform cap and join values 0 to 3; the setters keep the low two bits.
     virtual unsigned long lineCapStyle() const { return flagField(lineCapStyleShift, 2); }
     virtual void setLineCapStyle(unsigned long style) { setFlagField(lineCapStyleShift, 2, style); }

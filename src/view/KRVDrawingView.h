@@ -66,6 +66,8 @@ public:
     // its manager with itself, which hooks receiveSelectedShapesDidChange to the manager's
     // changes.
     virtual KRVSelectManager* selectManager() const { return nullptr; }
+    // The shape edited in place in the view; none while none is.
+    virtual std::shared_ptr<KRVShape> editingShape() const { return nullptr; }
     // The view's own manager changed the selection: the rect it touched is redrawn and the
     // cursor rects follow the new selection.
     void receiveSelectedShapesDidChange(const KRVSelectManager& manager);

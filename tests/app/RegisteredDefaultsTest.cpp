@@ -1,5 +1,5 @@
-#include "app/KRVDocumentController.h"
 #include "AppTestSupport.h"
+#include "app/KRVDocumentController.h"
 
 #include "../resources/SectionFixtures.h"
 #include "commands/core/KRVPanelManager.h"
@@ -73,7 +73,7 @@ TEST(RegisteredDefaults, SeventyNineShortCutsInOrderWithDistinctKeys)
 
     // The manager keys its table by key text: every default survives.
     const KRVShortCutManager& manager = app->shortCutManager();
-    EXPECT_EQ(manager.shortCutKeys().size(), 79u);
+    EXPECT_EQ(manager.shortCutDic().size(), 79u);
     EXPECT_EQ(manager.commandNameForShortCutKey(QStringLiteral("⌥⇧S")),
               QStringLiteral("subtractWithRemainOperation"));
     EXPECT_EQ(manager.shortCutKeysForCommandName(QStringLiteral("moveToLeftByArrowKey")),
@@ -158,11 +158,11 @@ TEST(RegisteredDefaults, ShortCutTableSkipsBrokenEntriesAndKeysByKeyText)
         QStringLiteral("shortCutKeys"));
     KRVShortCutManager manager(app.defaults);
     manager.setUpShortCutFromPlistName(QString());
-    ASSERT_EQ(manager.shortCutKeys().size(), 2u);
-    EXPECT_EQ(manager.shortCutKeys()[0].shortCutKey, QStringLiteral("X"));
-    EXPECT_EQ(manager.shortCutKeys()[0].commandName, QStringLiteral("measurement"))
+    ASSERT_EQ(manager.shortCutDic().size(), 2u);
+    EXPECT_EQ(manager.shortCutDic()[0].shortCutKey, QStringLiteral("X"));
+    EXPECT_EQ(manager.shortCutDic()[0].commandName, QStringLiteral("measurement"))
         << "the later command of one key wins, at the first one's place";
-    EXPECT_EQ(manager.shortCutKeys()[1].commandName, QStringLiteral("rotateByMouse"));
+    EXPECT_EQ(manager.shortCutDic()[1].commandName, QStringLiteral("rotateByMouse"));
     EXPECT_TRUE(manager.commandNameForShortCutKey(QStringLiteral("M")).isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommand.h"
+#include "commands/core/KRVShowShortCutKeyEditPaletteCommand.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "platform/Alert.h"
 #include "platform/Bundle.h"
@@ -37,6 +38,8 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
         {QStringLiteral("KRVCommand"), [] { return std::make_shared<KRVCommand>(); }},
         {QStringLiteral("KRVConvertShapesToImageCommand"),
          [] { return std::make_shared<KRVConvertShapesToImageCommand>(); }},
+        {QStringLiteral("KRVShowShortCutKeyEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowShortCutKeyEditPaletteCommand>(); }},
     };
     const auto factory = factories.constFind(className);
     return factory == factories.constEnd() ? nullptr : (*factory)();

@@ -16,7 +16,8 @@ void KRVPanelManager::setUpPanelManagerFromPlistName(const QString&)
     m_flags.clear();
     const QVariantMap stored = m_defaults.dictionaryForKey(showingPanelsDefault);
     for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
-        m_flags.insert(it.key(), pf::kvc_detail::lenientBool(it.value()).value_or(false));
+        m_flags.insert(it.key(),
+                       pf::kvc_detail::lenientBool(it.value()).value_or(it.value().toBool()));
 }
 
 void KRVPanelManager::recordPanelManagerToPlistName(const QString&) const

@@ -1,7 +1,11 @@
 #include "commands/core/KRVShortCutManager.h"
 
+#include "app/KRVAppDelegate.h"
+#include "commands/core/KRVCharactersForShortCut.h"
 #include "commands/core/KRVCommandManager.h"
 #include "platform/Bundle.h"
+#include "platform/EventPump.h"
+#include "platform/KeyCharacters.h"
 #include "platform/UserDefaults.h"
 
 #include <QLoggingCategory>
@@ -17,14 +21,45 @@ const QString shortCutKeysDefault = QStringLiteral("shortCutKeys");
 const QString shortCutCommandNameKey = QStringLiteral("commandName");
 const QString shortCutKeyKey = QStringLiteral("shortCutKey");
 
+// The characters a shifted key types: their shift is part of the character, so a key text
+// never shows it ("!" rather than "⇧!").
+bool shortCutIsShiftedCharacter(QChar c)
+{
+    static const QString shifted = QStringLiteral("`~!@#$%^&()_{}|\":<>?=/*-+.'");
+    return shifted.contains(c);
+}
+
+bool shortCutIsArray(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
+}
+
 } // namespace
 
 KRVShortCutManager::KRVShortCutManager(pf::UserDefaults& defaults) : m_defaults(defaults) {}
 
+std::vector<KRVShortCutManager::Entry>::iterator KRVShortCutManager::entryOfKey(const QString& key)
+{
+    return std::find_if(m_entries.begin(), m_entries.end(),
+                        [&](const Entry& e) { return e.shortCutKey == key; });
+}
+
 void KRVShortCutManager::setUpShortCutFromPlistName(const QString&)
 {
+    QVariant stored = m_defaults.objectForKey(shortCutKeysDefault);
+    if (!shortCutIsArray(stored)) {
+        qCWarning(shortCutLog) << "the stored short-cut keys are no array; the defaults apply";
+        stored = m_defaults.registeredObjectForKey(shortCutKeysDefault);
+    }
+    setUpShortCutFromValue(stored);
+}
+
+void KRVShortCutManager::setUpShortCutFromValue(const QVariant& stored)
+{
     m_entries.clear();
-    for (const QVariant& value : m_defaults.arrayForKey(shortCutKeysDefault)) {
+    if (!shortCutIsArray(stored))
+        return;
+    for (const QVariant& value : stored.toList()) {
         const QVariantMap entry = value.toMap();
         const QVariant name = entry.value(shortCutCommandNameKey);
         const QVariant key = entry.value(shortCutKeyKey);
@@ -33,8 +68,7 @@ void KRVShortCutManager::setUpShortCutFromPlistName(const QString&)
             qCWarning(shortCutLog) << "skipping a short-cut entry that is not a name and a key";
             continue;
         }
-        const auto same = std::find_if(m_entries.begin(), m_entries.end(),
-                                       [&](const Entry& e) { return e.shortCutKey == key; });
+        const auto same = entryOfKey(key.toString());
         if (same != m_entries.end())
             same->commandName = name.toString();
         else
@@ -50,8 +84,14 @@ bool KRVShortCutManager::setUpCommandListFromPlistName(const QString& name)
         qCWarning(shortCutLog) << "the command list" << name << "is no array:" << error;
         return false;
     }
+    setUpCommandListFromArray(list.toList());
+    return true;
+}
+
+void KRVShortCutManager::setUpCommandListFromArray(const QVariantList& registry)
+{
     m_commands.clear();
-    for (const QVariant& value : list.toList()) {
+    for (const QVariant& value : registry) {
         const QVariantMap entry = value.toMap();
         const QString commandName = entry.value(shortCutCommandNameKey).toString();
         if (commandName.isEmpty() ||
@@ -59,9 +99,13 @@ bool KRVShortCutManager::setUpCommandListFromPlistName(const QString& name)
             continue;
         m_commands.push_back({commandName,
                               KRVCommandManager::entryInteger(entry, QStringLiteral("tag")),
-                              entry.value(QStringLiteral("iconName")).toString()});
+                              entry.value(QStringLiteral("iconName")).toString(),
+                              shortCutKeyFromCommandName(commandName)});
     }
-    return true;
+    std::stable_sort(m_commands.begin(), m_commands.end(),
+                     [](const ShortCutCommand& a, const ShortCutCommand& b) {
+                         return a.commandTag < b.commandTag;
+                     });
 }
 
 void KRVShortCutManager::recordShortCutManagerToPlistName(const QString&) const
@@ -88,4 +132,129 @@ QStringList KRVShortCutManager::shortCutKeysForCommandName(const QString& comman
         if (entry.commandName == commandName)
             keys.append(entry.shortCutKey);
     return keys;
+}
+
+QString KRVShortCutManager::shortCutKeyFromCommandName(const QString& commandName) const
+{
+    for (const Entry& entry : m_entries)
+        if (entry.commandName == commandName)
+            return entry.shortCutKey;
+    return {};
+}
+
+void KRVShortCutManager::removeShortCutKeyFromCommandName(const QString& commandName)
+{
+    const auto first = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&](const Entry& e) { return e.commandName == commandName; });
+    if (first != m_entries.end())
+        m_entries.erase(first);
+}
+
+void KRVShortCutManager::adjustShortCutDic()
+{
+    for (const ShortCutCommand& command : m_commands) {
+        if (command.shortCutKey.isEmpty()) {
+            removeShortCutKeyFromCommandName(command.commandName);
+            continue;
+        }
+        const QString current = shortCutKeyFromCommandName(command.commandName);
+        if (current == command.shortCutKey)
+            continue;
+        if (!current.isNull())
+            removeShortCutKeyFromCommandName(command.commandName);
+        const auto same = entryOfKey(command.shortCutKey);
+        if (same != m_entries.end())
+            same->commandName = command.commandName;
+        else
+            m_entries.push_back({command.commandName, command.shortCutKey});
+    }
+}
+
+bool KRVShortCutManager::analysisKeyEvent(const pf::Event& event, QString& characters,
+                                          quint64& modifierFlags, bool& returned,
+                                          KRVDrawingView* view) const
+{
+    returned = false;
+    if (event.type != pf::EventType::KeyDown)
+        return false;
+    characters = pf::charactersIgnoringModifiers(event);
+    if (characters.isEmpty())
+        return false;
+    const char16_t c = characters[0].unicode();
+    if (!view && c == pf::BackspaceCharacter)
+        return false;
+    switch (c) {
+    case pf::DeleteFunctionKey:
+    case pf::HomeFunctionKey:
+    case pf::EndFunctionKey:
+    case pf::PageUpFunctionKey:
+    case pf::PageDownFunctionKey:
+    case pf::EnterCharacter:
+    case pf::EscapeCharacter:
+        return false;
+    case pf::CarriageReturnCharacter:
+    case pf::TabCharacter:
+        returned = true;
+        return true;
+    default:
+        break;
+    }
+    modifierFlags = event.modifierFlags;
+    if (shortCutIsShiftedCharacter(characters[0]))
+        modifierFlags &= ~quint64(pf::ShiftKeyMask);
+    return true;
+}
+
+QString KRVShortCutManager::commandNameFromKeyEvent(const pf::Event& event,
+                                                    KRVDrawingView* view) const
+{
+    QString characters;
+    quint64 flags = 0;
+    bool returned = false;
+    if (!analysisKeyEvent(event, characters, flags, returned, view) || returned)
+        return {};
+    return commandNameForShortCutKey(
+        KRVCharactersForShortCut::visibleKeyForShortCutKeyEquivalent(characters, flags));
+}
+
+bool KRVShortCutManager::changeCurrentCommandFromKeyEvent(const pf::Event& event,
+                                                          KRVDrawingView* view) const
+{
+    const QString name = commandNameFromKeyEvent(event, view);
+    if (name.isEmpty())
+        return false;
+    KRVAppDelegate::sharedAppDelegate().changeCurrentCommandToCommandName(name);
+    return true;
+}
+
+void KRVShortCutManager::shortCutKey(const QString& key, QString& character, quint64& modifierMask)
+{
+    modifierMask = 0;
+    qsizetype i = 0;
+    // The last character is the key itself even when it is a sign ("^" is shift-6).
+    for (; i + 1 < key.size(); ++i) {
+        const QStringView sign = QStringView(key).mid(i, 1);
+        if (sign == KRVCharactersForShortCut::controlString)
+            modifierMask |= pf::ControlKeyMask;
+        else if (sign == KRVCharactersForShortCut::optionString)
+            modifierMask |= pf::AlternateKeyMask;
+        else if (sign == KRVCharactersForShortCut::shiftString)
+            modifierMask |= pf::ShiftKeyMask;
+        else if (sign == KRVCharactersForShortCut::commandString)
+            modifierMask |= pf::CommandKeyMask;
+        else
+            break;
+    }
+    character = key.mid(i);
+}
+
+QKeySequence KRVShortCutManager::keySequenceFromShortCutKey(const QString& key)
+{
+    QString name;
+    quint64 mask = 0;
+    shortCutKey(key, name, mask);
+    const int qtKey = KRVCharactersForShortCut::keyForVisibleKeyName(name);
+    if (!qtKey)
+        return QKeySequence();
+    return QKeySequence(QKeyCombination(pf::keyboardModifiersFromFlags(mask), Qt::Key(qtKey)));
 }

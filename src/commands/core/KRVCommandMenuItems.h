@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class KRVCommandManager;
+class KRVDrawingView;
+class KRVSelectManager;
+class QAction;
+class QMenu;
+class QObject;
+
+// What the main menu and the context menus share: items that stand for a tool, and the tests
+// of the selection their items are enabled by.
+
+// Menus are widgets: without a widget application (a tool that only reads files) none are
+// made.
+bool KRVCanMakeMenus();
+
+// An item's tag, which menus are enabled by (0 until set).
+long KRVMenuItemTag(const QAction* item);
+void KRVSetMenuItemTag(QAction* item, long tag);
+
+// An item standing for the tool of that name: titled with the name's translation in
+// "LocalizableCommandName", no key equivalent, the tool's tag (0 for a name the registry
+// lacks) and the name as its data, which choosing the item switches to.
+QAction* KRVMakeCommandMenuItem(const QString& commandName, const KRVCommandManager* commands,
+                                QObject* parent);
+// The command name an item stands for; empty for an item that stands for none.
+QString KRVCommandNameOfMenuItem(const QAction* item);
+// The font of context menus: the font named by the translation of "KRVContextMenuItemFont" at
+// 14 points; the menu keeps its own when no such font is installed.
+void KRVSetContextMenuFont(QMenu& menu);
+
+// The view the user works in: the current view of the window of the application's current
+// document; none without one.
+KRVDrawingView* KRVCurrentDocumentView();
+
+// Exactly two shapes are selected and they are both areas.
+bool KRVSelectionIsTwoAreas(const KRVSelectManager& selection);
+// Exactly two shapes are selected and they are both polygons with open outlines, or both
+// splines whose outline is not closed by a curve.
+bool KRVSelectionIsTwoOpenPaths(const KRVSelectManager& selection);
+// Exactly two shapes are selected and they are both polygons of a single segment.
+bool KRVSelectionIsTwoSegments(const KRVSelectManager& selection);

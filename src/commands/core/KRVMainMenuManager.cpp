@@ -1,0 +1,379 @@
+#include "commands/core/KRVMainMenuManager.h"
+
+#include "app/KRVAppDelegate.h"
+#include "commands/core/KRVCommandManager.h"
+#include "commands/core/KRVCommandMenuItems.h"
+#include "commands/core/KRVPanelManager.h"
+#include "commands/core/KRVShortCutManager.h"
+#include "platform/Bundle.h"
+#include "platform/StringTable.h"
+#include "shapes/KRVGroup.h"
+#include "ui/panels/KRVInspectorPanelController.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSelectManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace {
+
+Q_LOGGING_CATEGORY(mainMenuLog, "tralm.commands.mainmenu")
+
+const QString mainMenuSeparator = QStringLiteral("separatorItem");
+const QString mainMenuNameTable = QStringLiteral("LocalizableMenuName");
+// The untranslated title of a standard item, which its translated text no longer shows.
+constexpr const char* mainMenuTitleProperty = "untranslatedTitle";
+
+// The show-panel tools and the panel manager's flag of each.
+const std::pair<const char*, const char*> mainMenuShowPanelFlags[] = {
+    {"showLayerPanel", "isShowLayerPanel"},
+    {"showToolPanel", "isShowToolPanel"},
+    {"showInspectorPanel", "isShowInspectorPanel"},
+    {"showGradientPanel", "isShowGradientPanel"},
+};
+
+// Menus show "&" as a mnemonic sign unless doubled.
+QString mainMenuShownText(const QString& title)
+{
+    QString text = title;
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
+QString mainMenuUntranslatedTitle(const QAction* item)
+{
+    const QVariant title = item->property(mainMenuTitleProperty);
+    return title.isValid() ? title.toString() : item->text();
+}
+
+} // namespace
+
+KRVMainMenuManager::KRVMainMenuManager()
+{
+    m_menusShortCutKeyDic = {
+        {"⌘,", "Preferences…"},
+        {"⌘H", "Hide NewApplication"},
+        {"⌥⌘H", "Hide Others"},
+        {"⌘Q", "Quit NewApplication"},
+        {"⌘N", "New"},
+        {"⌘O", "Open…"},
+        {"⌘W", "Close"},
+        {"⌘S", "Save"},
+        {"⇧⌘S", "Save As…"},
+        {"⇧⌘P", "Page Setup…"},
+        {"⌘P", "Print…"},
+        {"⌘Z", "Undo"},
+        {"⇧⌘Z", "Redo"},
+        {"⌘X", "Cut"},
+        {"⌘C", "Copy"},
+        {"⌘V", "Paste"},
+        {"⌘A", "Select All"},
+        {"⌘F", "Find..."},
+        {"⌘G", "Find Next"},
+        {"⇧⌘G", "Find Previous"},
+        {"⌘E", "Use Selection for Find"},
+        {"⌘J", "Jump to Selection"},
+        {"⌘:", "Show Spelling and Grammar"},
+        {"⌘;", "Check Spelling"},
+        {"⌘M", "Minimize"},
+        {"⌘R", "LineColor ByLayer"},
+        {"⌘T", "LineColor LineWidth"},
+        {"⌘Y", "LineColor Object"},
+        {"⌘U", "LineColor W&B"},
+    };
+    if (KRVCanMakeMenus())
+        buildStandardMenus();
+}
+
+KRVMainMenuManager::~KRVMainMenuManager()
+{
+    // The application's delegate may outlive the application object, after which no widget
+    // may be deleted; the process is ending then.
+    if (!QCoreApplication::instance())
+        (void)m_mainMenu.release();
+}
+
+QString KRVMainMenuManager::menuItemNameFromShortCutKey(const QString& key) const
+{
+    for (const auto& [itemKey, title] : m_menusShortCutKeyDic)
+        if (itemKey == key)
+            return title;
+    return {};
+}
+
+QMenu* KRVMainMenuManager::addStandardMenu(const QString& title)
+{
+    QMenu* menu = m_mainMenu->addMenu(title);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { validateMenu(*menu); });
+    return menu;
+}
+
+void KRVMainMenuManager::addStandardItem(QMenu& menu, const QString& title, const QString& key)
+{
+    QAction* item = menu.addAction(mainMenuShownText(title));
+    item->setProperty(mainMenuTitleProperty, title);
+    item->setShortcut(KRVShortCutManager::keySequenceFromShortCutKey(key));
+}
+
+// The standard menus and items, with the key texts of the standard key table.
+void KRVMainMenuManager::buildStandardMenus()
+{
+    m_mainMenu = std::make_unique<QMenuBar>();
+    const auto items = [&](QMenu* menu, std::initializer_list<const char*> titles) {
+        for (const char* title : titles) {
+            if (!*title) {
+                menu->addSeparator();
+                continue;
+            }
+            const QString text = QString::fromUtf8(title);
+            QString key;
+            for (const auto& [itemKey, itemTitle] : m_menusShortCutKeyDic)
+                if (itemTitle == text)
+                    key = itemKey;
+            addStandardItem(*menu, text, key);
+        }
+    };
+    items(addStandardMenu(QStringLiteral("Tralm")),
+          {"Preferences…", "", "Hide NewApplication", "Hide Others", "", "Quit NewApplication"});
+    items(addStandardMenu(QStringLiteral("File")),
+          {"New", "Open…", "", "Close", "Save", "Save As…", "", "Page Setup…", "Print…"});
+    QMenu* edit = addStandardMenu(QStringLiteral("Edit"));
+    items(edit, {"Undo", "Redo", "", "Cut", "Copy", "Paste", "Select All", ""});
+    items(edit->addMenu(QStringLiteral("Find")),
+          {"Find...", "Find Next", "Find Previous", "Use Selection for Find", "Jump to Selection"});
+    items(edit->addMenu(QStringLiteral("Spelling")),
+          {"Show Spelling and Grammar", "Check Spelling"});
+    items(addStandardMenu(QStringLiteral("LineColor")),
+          {"LineColor ByLayer", "LineColor LineWidth", "LineColor Object", "LineColor W&B"});
+    items(addStandardMenu(QStringLiteral("Window")), {"Minimize"});
+
+    QObject::connect(standardMenuItem(QStringLiteral("Preferences…")), &QAction::triggered,
+                     m_mainMenu.get(), [this] {
+                         if (m_appDelegate)
+                             m_appDelegate->preferences();
+                     });
+    QObject::connect(standardMenuItem(QStringLiteral("Select All")), &QAction::triggered,
+                     m_mainMenu.get(), [this] {
+                         if (m_appDelegate)
+                             m_appDelegate->selectAll();
+                     });
+    QObject::connect(standardMenuItem(QStringLiteral("Quit NewApplication")), &QAction::triggered,
+                     m_mainMenu.get(), [] { QCoreApplication::quit(); });
+    QObject::connect(standardMenuItem(QStringLiteral("Minimize")), &QAction::triggered,
+                     m_mainMenu.get(), [] {
+                         if (QWidget* window = QApplication::activeWindow())
+                             window->showMinimized();
+                     });
+}
+
+QAction* KRVMainMenuManager::standardMenuItem(const QString& title) const
+{
+    if (!m_mainMenu)
+        return nullptr;
+    const auto search = [&](const QMenu& menu, const auto& self) -> QAction* {
+        for (QAction* item : menu.actions()) {
+            if (item->property(mainMenuTitleProperty).toString() == title)
+                return item;
+            if (item->menu())
+                if (QAction* found = self(*item->menu(), self))
+                    return found;
+        }
+        return nullptr;
+    };
+    for (QAction* top : m_mainMenu->actions())
+        if (top->menu())
+            if (QAction* found = search(*top->menu(), search))
+                return found;
+    return nullptr;
+}
+
+void KRVMainMenuManager::makeLocalizedStringOfExistingMenu()
+{
+    if (!m_mainMenu)
+        return;
+    for (QAction* top : m_mainMenu->actions())
+        if (top->menu())
+            makeLocalizedStringOfMenu(*top->menu());
+}
+
+void KRVMainMenuManager::makeLocalizedStringOfMenu(QMenu& menu)
+{
+    for (QAction* item : menu.actions()) {
+        if (item->isSeparator())
+            continue;
+        const QString title = mainMenuUntranslatedTitle(item);
+        item->setText(
+            mainMenuShownText(pf::StringTable::localizedString(title, mainMenuNameTable)));
+        if (item->menu())
+            makeLocalizedStringOfMenu(*item->menu());
+    }
+}
+
+bool KRVMainMenuManager::createNewMenuFromPlistName(const QString& name)
+{
+    QString error;
+    const QVariant list = pf::Bundle::propertyList(name, error);
+    if (!error.isEmpty() || list.typeId() != QMetaType::QVariantList) {
+        qCWarning(mainMenuLog) << "the added menus" << name << "are no array:" << error;
+        return false;
+    }
+    createNewMenuFromArray(list.toList());
+    return true;
+}
+
+void KRVMainMenuManager::createNewMenuFromArray(const QVariantList& menus)
+{
+    if (!m_mainMenu)
+        return;
+    for (const QVariant& value : menus) {
+        const QVariantMap entry = value.toMap();
+        const QVariant title = entry.value(QStringLiteral("menuTitle"));
+        if (title.typeId() != QMetaType::QString || title.toString().isEmpty()) {
+            qCWarning(mainMenuLog) << "skipping an added menu without a title";
+            continue;
+        }
+        const QString shown = pf::StringTable::localizedString(title.toString(), mainMenuNameTable);
+        auto* menu = new QMenu(mainMenuShownText(shown), m_mainMenu.get());
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { validateMenu(*menu); });
+        if (entry.contains(QStringLiteral("menuItemArray")))
+            createMenuItemToMenu(*menu, entry);
+        const QList<QAction*> present = m_mainMenu->actions();
+        const qsizetype index = KRVCommandManager::entryInteger(entry, QStringLiteral("menuIndex"));
+        QAction* before = index >= 0 && index < present.size() ? present[index] : nullptr;
+        m_mainMenu->insertMenu(before, menu);
+    }
+}
+
+void KRVMainMenuManager::createMenuItemToMenu(QMenu& menu, const QVariantMap& dictionary)
+{
+    KRVCommandManager* commands = m_appDelegate ? &m_appDelegate->commandManager() : nullptr;
+    for (const QVariant& value : dictionary.value(QStringLiteral("menuItemArray")).toList()) {
+        const QVariantMap entry = value.toMap();
+        const QVariant title = entry.value(QStringLiteral("menuItemTitle"));
+        if (title.typeId() != QMetaType::QString || title.toString().isEmpty())
+            continue;
+        const QString name = title.toString();
+        if (name == mainMenuSeparator) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* item = KRVMakeCommandMenuItem(name, commands, &menu);
+        item->setText(mainMenuShownText(item->text()));
+        QObject::connect(item, &QAction::triggered, &menu,
+                         [this, item] { changeCurrentCommandFromMenu(item); });
+        for (const auto& [command, flag] : mainMenuShowPanelFlags)
+            if (name == QLatin1String(command))
+                item->setCheckable(true);
+        if (entry.contains(QStringLiteral("menuItemArray"))) {
+            auto* submenu = new QMenu(name, &menu);
+            QObject::connect(submenu, &QMenu::aboutToShow, submenu,
+                             [this, submenu] { validateMenu(*submenu); });
+            createMenuItemToMenu(*submenu, entry);
+            item->setMenu(submenu);
+        }
+        setUpMenuItemKeyEquivalent(item);
+        menu.addAction(item);
+    }
+}
+
+void KRVMainMenuManager::setUpMenuKeyEquivalent(QMenu& menu)
+{
+    for (QAction* item : menu.actions())
+        setUpMenuItemKeyEquivalent(item);
+}
+
+void KRVMainMenuManager::setUpMenuItemKeyEquivalent(QAction* item)
+{
+    const QString name = KRVCommandNameOfMenuItem(item);
+    if (!name.isEmpty() && name != mainMenuSeparator) {
+        const QString key = m_appDelegate
+                                ? m_appDelegate->shortCutManager().shortCutKeyFromCommandName(name)
+                                : QString();
+        item->setShortcut(key.isEmpty() ? QKeySequence()
+                                        : KRVShortCutManager::keySequenceFromShortCutKey(key));
+    }
+    if (item->menu())
+        setUpMenuKeyEquivalent(*item->menu());
+}
+
+void KRVMainMenuManager::upDateMainMenuKeyEquivalent()
+{
+    if (!m_mainMenu)
+        return;
+    for (QAction* top : m_mainMenu->actions())
+        setUpMenuItemKeyEquivalent(top);
+}
+
+void KRVMainMenuManager::changeCurrentCommandFromMenu(QAction* item)
+{
+    setUpShowPanelMenuItem(item);
+    if (m_appDelegate)
+        m_appDelegate->changeCurrentCommandToCommandName(KRVCommandNameOfMenuItem(item));
+}
+
+QAction* KRVMainMenuManager::menuItemFromRepresentedObject(const QString& commandName) const
+{
+    if (!m_mainMenu || commandName.isEmpty())
+        return nullptr;
+    for (QAction* top : m_mainMenu->actions()) {
+        if (!top->menu())
+            continue;
+        for (QAction* item : top->menu()->actions())
+            if (!item->isSeparator() && KRVCommandNameOfMenuItem(item) == commandName)
+                return item;
+    }
+    return nullptr;
+}
+
+bool KRVMainMenuManager::validateMenuItem(const QAction* item) const
+{
+    return validateMenuItem(item, KRVCurrentDocumentView());
+}
+
+bool KRVMainMenuManager::validateMenuItem(const QAction* item, KRVDrawingView* view) const
+{
+    const long tag = KRVMenuItemTag(item);
+    if (tag < 100)
+        return true;
+    const KRVSelectManager* selection = view ? view->selectManager() : nullptr;
+    if (!selection)
+        return tag >= 400 && tag != 401 && tag != 402 && tag != 404;
+    if (tag < 200)
+        return selection->isOnlyOneSelectedShapes();
+    if (tag < 300)
+        return selection->isSelectedShapes();
+    if (tag < 400)
+        return KRVSelectionIsTwoAreas(*selection) || KRVSelectionIsTwoOpenPaths(*selection);
+    switch (tag) {
+    case 401:
+        return selection->countOfSelectedShapes() > 1;
+    case 402:
+        return selection->isSelectedShapes() &&
+               dynamic_cast<const KRVGroup*>(selection->selectedFirstShape().get()) &&
+               !KRVInspectorPanelController::hasDiffAboutClassInShapes(
+                   *selection->selectedShapes());
+    case 404:
+        return KRVSelectionIsTwoSegments(*selection);
+    default:
+        return true;
+    }
+}
+
+void KRVMainMenuManager::setUpShowPanelMenuItem(QAction* item) const
+{
+    const QString name = KRVCommandNameOfMenuItem(item);
+    for (const auto& [command, flag] : mainMenuShowPanelFlags)
+        if (name == QLatin1String(command) && m_appDelegate)
+            item->setChecked(m_appDelegate->panelManager().isShowPanel(QLatin1String(flag)));
+}
+
+void KRVMainMenuManager::validateMenu(QMenu& menu) const
+{
+    KRVDrawingView* const view = KRVCurrentDocumentView();
+    for (QAction* item : menu.actions())
+        if (!KRVCommandNameOfMenuItem(item).isEmpty())
+            item->setEnabled(validateMenuItem(item, view));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class KRVAppDelegate;
+class KRVDrawingView;
+class QAction;
+class QMenu;
+class QMenuBar;
+
+// The application's main menu: the standard menus (application, File, Edit, line colours,
+// Window) with their fixed key equivalents, and the menus of tools the bundle's
+// "mainMenuAddNewItemList" adds: an array of {"menuTitle", "menuIndex": the place in the menu
+// bar, "menuItemArray": items}, each item {"menuItemTitle": a command name or
+// "separatorItem", optional "menuItemArray": a submenu}. A tool's item carries the command
+// name as its data and its tag, takes the tool's first short-cut key as its key equivalent and
+// is enabled by its tag and the selection when its menu is about to show.
+class KRVMainMenuManager {
+public:
+    KRVMainMenuManager();
+    ~KRVMainMenuManager();
+    KRVMainMenuManager(const KRVMainMenuManager&) = delete;
+    KRVMainMenuManager& operator=(const KRVMainMenuManager&) = delete;
+
+    // The delegate whose managers the menu reads and through which items switch tools.
+    KRVAppDelegate* appDelegate() const { return m_appDelegate; }
+    void setAppDelegate(KRVAppDelegate* delegate) { m_appDelegate = delegate; }
+
+    // The key texts the standard items use, with the items' untranslated titles, in menu
+    // order.
+    const std::vector<std::pair<QString, QString>>& menusShortCutKeyDic() const
+    {
+        return m_menusShortCutKeyDic;
+    }
+    // The untranslated title of the standard item that uses the key text; null for none.
+    QString menuItemNameFromShortCutKey(const QString& key) const;
+
+    // The menu bar; none without a widget application.
+    QMenuBar* mainMenu() const { return m_mainMenu.get(); }
+    // The standard item of that untranslated title ("Save"), for its window to connect; none
+    // for a title of no standard item.
+    QAction* standardMenuItem(const QString& title) const;
+
+    // Gives every item of the menu bar the translation of its title in "LocalizableMenuName".
+    void makeLocalizedStringOfExistingMenu();
+    void makeLocalizedStringOfMenu(QMenu& menu);
+    // Adds the menus of the bundle's list of that name; false when it is missing or no array.
+    bool createNewMenuFromPlistName(const QString& name);
+    // Adds the menus: an entry that is no dictionary with a title is skipped, as is an item
+    // without a title.
+    void createNewMenuFromArray(const QVariantList& menus);
+    void createMenuItemToMenu(QMenu& menu, const QVariantMap& dictionary);
+
+    // Key equivalents from the short-cut table, for the items of a menu and its submenus, or
+    // of one item; items that stand for no tool keep theirs.
+    void setUpMenuKeyEquivalent(QMenu& menu);
+    void setUpMenuItemKeyEquivalent(QAction* item);
+    void upDateMainMenuKeyEquivalent();
+
+    // The action of every tool item: its show-panel check mark, then the switch.
+    void changeCurrentCommandFromMenu(QAction* item);
+    // The first item of the menu bar's menus (not of deeper submenus) that stands for the
+    // tool; none for none.
+    QAction* menuItemFromRepresentedObject(const QString& commandName) const;
+    // Whether the item is enabled, by its tag and the selection of the current view of the
+    // application's current document (without one, nothing is selected).
+    bool validateMenuItem(const QAction* item) const;
+    bool validateMenuItem(const QAction* item, KRVDrawingView* view) const;
+    // The check mark of a show-panel item follows the panel manager; other items are left.
+    void setUpShowPanelMenuItem(QAction* item) const;
+
+private:
+    void buildStandardMenus();
+    QMenu* addStandardMenu(const QString& title);
+    void addStandardItem(QMenu& menu, const QString& title, const QString& key);
+    void validateMenu(QMenu& menu) const;
+
+    KRVAppDelegate* m_appDelegate = nullptr;
+    std::vector<std::pair<QString, QString>> m_menusShortCutKeyDic;
+    std::unique_ptr<QMenuBar> m_mainMenu;
+};

@@ -1,0 +1,16 @@
+#include "ui/panels/KRVInspectorPanelController.h"
+
+#include "shapes/KRVShape.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+bool KRVInspectorPanelController::hasDiffAboutClassInShapes(
+    const std::vector<std::shared_ptr<KRVShape>>& shapes)
+{
+    if (shapes.empty() || !shapes.front())
+        return false;
+    const std::type_info& first = typeid(*shapes.front());
+    return std::any_of(shapes.begin() + 1, shapes.end(),
+                       [&](const auto& shape) { return !shape || typeid(*shape) != first; });
+}

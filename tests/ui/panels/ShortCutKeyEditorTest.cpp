@@ -1,0 +1,116 @@
+#include "app/KRVAppDelegate.h"
+#include "commands/core/KRVMainMenuManager.h"
+#include "commands/core/KRVShortCutManager.h"
+#include "platform/UserDefaults.h"
+#include "ui/panels/KRVShortCutKeyEditPaletteController.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The editor on a short-cut manager over preferences of its own, listing three tools.
+struct ShortCutEditor : ::testing::Test {
+    QTemporaryDir directory;
+    pf::UserDefaults defaults{directory.filePath(QStringLiteral("preferences.ini"))};
+    KRVShortCutManager manager{defaults};
+    KRVMainMenuManager mainMenu;
+    KRVShortCutKeyEditPaletteController editor;
+
+    ShortCutEditor()
+    {
+        KRVAppDelegate::initializeUserDefault(defaults);
+        manager.setUpShortCutFromPlistName(QString());
+        manager.setUpCommandListFromArray({
+            QVariantMap{{"commandName", "select"}, {"tag", 1}, {"enableShortCut", true}},
+            QVariantMap{{"commandName", "measurement"}, {"tag", 2}, {"enableShortCut", true}},
+            QVariantMap{
+                {"commandName", "moveToLeftByArrowKey"}, {"tag", 3}, {"enableShortCut", true}},
+        });
+        editor.setEditManager(&manager, &mainMenu);
+    }
+
+    void selectTool(int row) { editor.commandTable().selectRow(row); }
+};
+
+TEST_F(ShortCutEditor, KeysOfOtherToolsAndOfStandardItemsAreRefused)
+{
+    selectTool(1);
+    EXPECT_EQ(editor.shortCutKeyText().text(), QStringLiteral("Y"));
+
+    EXPECT_FALSE(editor.controlTextShouldEndEditing(QStringLiteral("X")));
+    EXPECT_EQ(editor.message(), QStringLiteral("key X is used by command 'Select'"));
+    EXPECT_FALSE(editor.isWarningIconHidden());
+    EXPECT_FALSE(editor.controlTextShouldEndEditing(QStringLiteral("⌘S")));
+    EXPECT_EQ(editor.message(), QStringLiteral("key ⌘S is used by menu 'Save'"));
+    EXPECT_EQ(manager.commandNameForShortCutKey(QStringLiteral("Y")), QStringLiteral("measurement"))
+        << "a refusal changes nothing";
+
+    EXPECT_TRUE(editor.controlTextShouldEndEditing(QStringLiteral("Y"))) << "its own key";
+    EXPECT_TRUE(editor.controlTextShouldEndEditing(QStringLiteral("⌥Y")));
+    EXPECT_TRUE(editor.message().isEmpty());
+    EXPECT_TRUE(editor.isWarningIconHidden());
+    EXPECT_EQ(manager.commandNameForShortCutKey(QStringLiteral("⌥Y")),
+              QStringLiteral("measurement"));
+    EXPECT_TRUE(manager.commandNameForShortCutKey(QStringLiteral("Y")).isEmpty());
+}
+
+// The arrow-key move has three keys: emptying its field takes away the one shown.
+TEST_F(ShortCutEditor, AnEmptyKeyTakesTheShownKeyAway)
+{
+    selectTool(2);
+    EXPECT_EQ(editor.shortCutKeyText().text(), QStringLiteral("←"));
+    EXPECT_TRUE(editor.controlTextShouldEndEditing(QString()));
+    EXPECT_EQ(manager.shortCutKeysForCommandName(QStringLiteral("moveToLeftByArrowKey")),
+              (QStringList{"⇧←", "⌥←"}));
+    EXPECT_TRUE(manager.commandList()[2].shortCutKey.isEmpty());
+}
+
+TEST_F(ShortCutEditor, WithNoToolSelectedEverythingPasses)
+{
+    editor.commandTable().clearSelection();
+    const auto before = manager.shortCutDic().size();
+    EXPECT_TRUE(editor.controlTextShouldEndEditing(QStringLiteral("X")));
+    EXPECT_TRUE(editor.controlTextShouldEndEditing(QString()));
+    EXPECT_EQ(manager.shortCutDic().size(), before);
+}
+
+// Key presses in the key field make key texts; Backspace edits and Return confirms.
+TEST_F(ShortCutEditor, KeyPressesInTheFieldAreRecordedAsKeyTexts)
+{
+    selectTool(1);
+    QDialog& window = editor.window();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit& field = editor.shortCutKeyText();
+    field.setFocus();
+    ASSERT_TRUE(field.hasFocus());
+
+    QTest::keyClick(&field, Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(field.text(), QStringLiteral("⌥⇧S"));
+    QTest::keyClick(&field, Qt::Key_F5);
+    EXPECT_EQ(field.text(), QStringLiteral("F5"));
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_EQ(field.text(), QStringLiteral("F")) << "backspace edits the text";
+
+    QTest::keyClick(&field, Qt::Key_X);
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_TRUE(field.hasFocus()) << "a refused key keeps the field in editing";
+    EXPECT_FALSE(editor.message().isEmpty());
+
+    QTest::keyClick(&field, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), QStringLiteral("⌘K"));
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_FALSE(field.hasFocus());
+    EXPECT_EQ(manager.commandNameForShortCutKey(QStringLiteral("⌘K")),
+              QStringLiteral("measurement"));
+    window.hide();
+}
+
+} // namespace
