@@ -540,7 +540,7 @@ std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* wi
             return std::nullopt;
         }
         converted.locationInWindow = gesture.scenePosition();
-        converted.modifierFlags = pumpModifierFlags(gesture.modifiers());
+        converted.modifierFlags = modifierFlagsFromKeyboardModifiers(gesture.modifiers());
         break;
     }
     case QEvent::KeyPress:

@@ -92,7 +92,7 @@ public:
     void setHighlightPath(const std::optional<pf::BezierPath>& path) override;
     const std::optional<pf::BezierPath>& highlightPath() const { return m_highlightPath; }
 
-    const std::shared_ptr<KRVShape>& editingShape() const { return m_editingShape; }
+    std::shared_ptr<KRVShape> editingShape() const override { return m_editingShape; }
     void setEditingShape(const std::shared_ptr<KRVShape>& shape) { m_editingShape = shape; }
 
     // The view's own antialias flag (the window's flag decides how it draws): stored as
