@@ -2,11 +2,13 @@
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentValueKeys.h"
+#include "platform/ImageIO.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "platform/PropertyListValues.h"
 #include "platform/TextStorage.h"
+#include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
@@ -22,6 +24,17 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A class the keyed form never holds, under a name a file may put anywhere.
+class ForeignObject : public pf::Coding {
+public:
+    QString classNameForCoder() const override { return QStringLiteral("NSTask"); }
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override
+    {
+        coder.encodeObject(QVariant(QStringLiteral("/bin/sh")), QStringLiteral("launchPath"));
+    }
+    void initWithCoder(pf::KeyedUnarchiver&) override {}
+};
 
 // A document with its window, started from the new-document template.
 std::shared_ptr<KRVDocument> openedDocument()
@@ -191,8 +204,8 @@ TEST(DocumentFiles, KeyedFormRoundTripsWithoutValues)
     EXPECT_TRUE(written->warningBeforeSavingInCodingStoreType()) << "the author would be lost";
     {
         KRVDocument dated;
-        QVariantMap values{{KRVDocumentMemoKey, pf::objectVariant(
-                                                    std::make_shared<pf::TextStorage>())}};
+        QVariantMap values{
+            {KRVDocumentMemoKey, pf::objectVariant(std::make_shared<pf::TextStorage>())}};
         KRVDocument::addNewDatesToDocumentDic(values);
         dated.setDocumentValuesDic(values);
         EXPECT_FALSE(dated.warningBeforeSavingInCodingStoreType())
@@ -224,6 +237,13 @@ TEST(DocumentFiles, BadFilesAreRefusedAndNothingIsHalfRead)
         archiver.encodeObject(QVariant(QStringLiteral("0.98")), QStringLiteral("Dc_vn"));
         return archiver.finishEncoding();
     }();
+    const QByteArray keyedWithForeignClass = [] {
+        pf::KeyedArchiver archiver;
+        archiver.encodeObject(std::make_shared<ForeignObject>(), QStringLiteral("Dc_GM"));
+        archiver.encodeObject(QVariant(QVariantList{0, 0, 0, false, true}),
+                              QStringLiteral("Dc_WiC"));
+        return archiver.finishEncoding();
+    }();
     const QString plistType = KRVDocument::plistBinaryTypeName();
     struct Row {
         const char* name;
@@ -239,6 +259,8 @@ TEST(DocumentFiles, BadFilesAreRefusedAndNothingIsHalfRead)
         {"a type read nowhere", plist, QStringLiteral("svg")},
         {"a keyed archive without a drawing", keyedWithoutDrawing, KRVDocument::codingTypeName()},
         {"a property list as a keyed archive", plist, KRVDocument::codingTypeName()},
+        {"a keyed archive naming a class outside the model", keyedWithForeignClass,
+         KRVDocument::codingTypeName()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -293,4 +315,20 @@ TEST(DocumentFiles, RevertRestoresTheFileOrKeepsTheEditsWhenItCannot)
         EXPECT_FALSE(document->undoManager()->canUndo());
     }
     EXPECT_EQ(reverts, 2);
+}
+
+TEST(DocumentFiles, PreviewIsTheLayoutSheetOnWhite)
+{
+    const auto document = editedDocument();
+    const QByteArray tiff = document->previewData();
+    ASSERT_TRUE(tiff.startsWith("II") || tiff.startsWith("MM"));
+    QString error;
+    const QImage preview = pf::readImage(tiff, error);
+    ASSERT_FALSE(preview.isNull()) << error.toStdString();
+    EXPECT_EQ(std::max(preview.width(), preview.height()), 1200);
+    const QSizeF paper =
+        QSizeF(document->generalManager()->formItem()->paperRectInDisplay().size.width,
+               document->generalManager()->formItem()->paperRectInDisplay().size.height);
+    EXPECT_NEAR(double(preview.width()) / preview.height(), paper.width() / paper.height(), 0.01);
+    EXPECT_EQ(preview.pixelColor(0, 0), QColor(Qt::white));
 }

@@ -87,7 +87,7 @@ TEST(AnnotationRecord, MalformedRecordsAreSkipped)
     QVariantList numberAsLine = letter;
     numberAsLine[17] = 5;
     QVariantList infiniteOrigin = letter;
-    infiniteOrigin[18] = QStringLiteral("{inf, 0, 0}");
+    infiniteOrigin[18] = QStringLiteral("{1e999, 0, 0}");
     QVariantList textAreaWithoutData = document.write(sampleTextArea());
     textAreaWithoutData[14] = QStringLiteral("text");
     const Row rows[] = {
