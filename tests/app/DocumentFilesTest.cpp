@@ -1,4 +1,5 @@
 #include "annotations/KRVLetter.h"
+#include "annotations/KRVText.h"
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentValueKeys.h"
@@ -14,6 +15,8 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVCircle.h"
+#include "shapes/KRVGroup.h"
 #include "shapes/KRVRectangle.h"
 #include "support/TestSupport.h"
 #include "view/KRVDrawWindowController.h"
@@ -68,7 +71,17 @@ std::shared_ptr<KRVDocument> editedDocument()
     letter->setLine(QStringLiteral("plan"));
     letter->setOrigin({5, 5, 0});
     letter->setLayerItem(layer);
-    section->addShapes({rectangle, letter});
+    auto text = std::make_shared<KRVText>();
+    text->setRectangle({{50, 60, 0}, {40, 20}});
+    text->setContents(QStringLiteral("area"));
+    text->setLayerItem(layer);
+    auto group = std::make_shared<KRVGroup>();
+    auto circle = std::make_shared<KRVCircle>();
+    circle->setRectangle({{0, 0, 0}, {8, 8}});
+    circle->makeRealBounds();
+    group->addChild(circle);
+    group->setLayerItem(layer);
+    section->addShapes({rectangle, letter, text, group});
 
     KRVDrawWindowController& window = *document->drawWindowController();
     window.sectionTabView().selectTabViewItemAtIndex(1);
@@ -112,11 +125,18 @@ std::shared_ptr<KRVDocument> openFile(const QString& path, const QString& type, 
 void expectSameDrawing(const KRVDocument& read, const KRVDocument& written)
 {
     const auto shapes = sheet(read)->shapes();
-    ASSERT_EQ(shapes.size(), 2u);
+    ASSERT_EQ(shapes.size(), 4u);
     EXPECT_TRUE(std::dynamic_pointer_cast<KRVRectangle>(shapes[0]));
     const auto letter = std::dynamic_pointer_cast<KRVLetter>(shapes[1]);
     ASSERT_TRUE(letter);
     EXPECT_EQ(letter->line(), QStringLiteral("plan"));
+    const auto text = std::dynamic_pointer_cast<KRVText>(shapes[2]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->contents().string(), QStringLiteral("area"));
+    const auto group = std::dynamic_pointer_cast<KRVGroup>(shapes[3]);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->children().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<KRVCircle>(group->children()[0]));
     EXPECT_EQ(shapes[0]->layerName(), QStringLiteral("0"));
     EXPECT_EQ(read.generalManager()->sectionManager()->items().size(),
               written.generalManager()->sectionManager()->items().size());
@@ -301,7 +321,7 @@ TEST(DocumentFiles, RevertRestoresTheFileOrKeepsTheEditsWhenItCannot)
         EXPECT_FALSE(
             document->readFromURL(truncatedPath, KRVDocument::plistBinaryTypeName(), error));
         EXPECT_FALSE(error.isEmpty());
-        EXPECT_EQ(sheet(*document)->shapes().size(), 3u) << "the edits stay";
+        EXPECT_EQ(sheet(*document)->shapes().size(), 5u) << "the edits stay";
         EXPECT_EQ(document->fileAuthor(), QStringLiteral("Bea"));
         EXPECT_TRUE(document->isDocumentEdited());
     }
@@ -309,7 +329,7 @@ TEST(DocumentFiles, RevertRestoresTheFileOrKeepsTheEditsWhenItCannot)
         SCOPED_TRACE("from the file");
         EXPECT_TRUE(document->readFromURL(goodPath, KRVDocument::plistBinaryTypeName(), error))
             << error.toStdString();
-        EXPECT_EQ(sheet(*document)->shapes().size(), 2u);
+        EXPECT_EQ(sheet(*document)->shapes().size(), 4u);
         EXPECT_EQ(document->fileAuthor(), QStringLiteral("Ann"));
         EXPECT_FALSE(document->isDocumentEdited());
         EXPECT_FALSE(document->undoManager()->canUndo());
