@@ -33,20 +33,6 @@ const pf::CodingClasses& documentCodingClasses()
     return classes;
 }
 
-class CodingFormCreatingScope {
-public:
-    explicit CodingFormCreatingScope(const std::shared_ptr<KRVDocument>& document)
-    {
-        KRVDocumentController::sharedDocumentController().setCreatingDocument(document);
-    }
-    ~CodingFormCreatingScope()
-    {
-        KRVDocumentController::sharedDocumentController().setCreatingDocument(nullptr);
-    }
-    CodingFormCreatingScope(const CodingFormCreatingScope&) = delete;
-    CodingFormCreatingScope& operator=(const CodingFormCreatingScope&) = delete;
-};
-
 bool codingFormValueIsGiven(const QString& key, const QVariant& value)
 {
     if (key.startsWith(QStringLiteral("document_date")) || key == KRVApplicationVersionKey)
@@ -89,8 +75,8 @@ QByteArray KRVDocument::archiveToDataInCodingStoreType(QString& error)
 bool KRVDocument::unArchiveInCodingStoreTypeFromData(const QByteArray& data, QString& error)
 {
     error.clear();
-    const std::shared_ptr<KRVDocument> self = shared_from_this();
-    const CodingFormCreatingScope creating(self);
+    const std::shared_ptr<KRVDocument> self = weak_from_this().lock();
+    const KRVCreatingDocumentScope creating(self);
     pf::KeyedUnarchiver unarchiver(data, documentCodingClasses());
     if (!unarchiver.hasError() && !unarchiver.containsValueForKey(documentGeneralManagerKey)) {
         error = QStringLiteral("The document holds no drawing (\"%1\").")

@@ -26,22 +26,6 @@ const QString documentTypeDomain = QStringLiteral("app.tralm.");
 // Elements the property-list form must hold; the preview after them is never read.
 constexpr qsizetype documentPlistReadLength = 4;
 
-// Everything built while a document is read finds the document through the application's
-// current document.
-class DocumentCreatingScope {
-public:
-    explicit DocumentCreatingScope(const std::shared_ptr<KRVDocument>& document)
-    {
-        KRVDocumentController::sharedDocumentController().setCreatingDocument(document);
-    }
-    ~DocumentCreatingScope()
-    {
-        KRVDocumentController::sharedDocumentController().setCreatingDocument(nullptr);
-    }
-    DocumentCreatingScope(const DocumentCreatingScope&) = delete;
-    DocumentCreatingScope& operator=(const DocumentCreatingScope&) = delete;
-};
-
 QByteArray documentFileBytes(const QString& path, QString& error)
 {
     QFile file(path);
@@ -139,7 +123,7 @@ QByteArray KRVDocument::previewData()
     if (!sections || !form)
         return QByteArray();
     const NSRect paper = form->paperRectInDisplay();
-    KRVRenderingView view({{0, 0}, {100, 100}}, shared_from_this());
+    KRVRenderingView view({{0, 0}, {100, 100}}, weak_from_this().lock());
     QString error;
     QByteArray data =
         view.bitmapImageRepWithSectionItem(sections->layoutSectionItem(), paper, error);
@@ -207,8 +191,8 @@ bool KRVDocument::unArchiveInPListBinaryTypeFromData(const QByteArray& data, QSt
         return false;
     }
 
-    const std::shared_ptr<KRVDocument> self = shared_from_this();
-    const DocumentCreatingScope creating(self);
+    const std::shared_ptr<KRVDocument> self = weak_from_this().lock();
+    const KRVCreatingDocumentScope creating(self);
     QString memoError;
     QVariantMap values =
         documentValueUnarchivedFromDictionary(pf::plistDictionary(elements[0]), memoError);
@@ -232,7 +216,7 @@ void KRVDocument::installReadDrawing(const std::shared_ptr<KRVGeneralManager>& g
     if (m_generalManager &&
         m_generalManager->drawWindowController() == m_drawWindowController.get())
         m_generalManager->setDrawWindowController(nullptr);
-    general->setDocument(shared_from_this());
+    general->setDocument(weak_from_this().lock());
     setGeneralManager(general);
     shouldChangePrintInfo(printInfo);
     if (!m_drawWindowController)
