@@ -161,6 +161,20 @@ TEST(DocumentFiles, NewDocumentStartsFromTheTemplate)
     EXPECT_TRUE(sheet(*document));
     EXPECT_EQ(document->drawWindowController()->sectionTabView().numberOfTabViewItems(),
               long(sections->items().size()));
+    QString path;
+    QString error;
+    const QVariantList stored = pf::plistArray(
+        pf::PropertyList::read(KRVDocument::dataFromNewFileWithURL(path, error), error));
+    ASSERT_EQ(stored.size(), 5) << error.toStdString();
+    // Compared as written: values read from a file carry the reader's number types.
+    const auto asStored = [](const QVariantList& value) {
+        QString readError;
+        return pf::PropertyList::read(tralm::test::binaryPlist(QVariant(value)), readError);
+    };
+    EXPECT_EQ(asStored(document->generalManager()->arrayOfArchiveManagers()), stored[2])
+        << "the drawing is the template's";
+    EXPECT_EQ(asStored(document->drawWindowController()->arrayOfArchiveDrawWindowController()),
+              stored[3]);
     EXPECT_FALSE(document->undoManager()->canUndo());
     EXPECT_FALSE(document->isDocumentEdited());
 }
