@@ -296,6 +296,7 @@ const pf::PropertyTable& KRVDimension::staticPropertyTable()
             .property("strSpaceWidth", &D::strSpaceWidth, &D::setStrSpaceWidth)
             .property("strSpaceHeight", &D::strSpaceHeight, &D::setStrSpaceHeight)
             .property("currentStringRectValue", &D::currentStringRectValue,
-                      &D::setCurrentStringRectValue);
+                      &D::setCurrentStringRectValue)
+            .property("dimensionStyleValue", &D::dimensionStyleValue, &D::setDimensionStyleValue);
     return table;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+class KRVGeneralManager;
+
 // The base of every annotation that measures or labels something with one line of text:
 // straight, angle, radius and diameter dimensions, leader notes and balloons. The kinds give
 // the geometry through the hooks (styleClass down to the arrow paths); this class places,
@@ -63,6 +65,12 @@ public:
         return std::dynamic_pointer_cast<Style>(m_style);
     }
     QString styleName() const;
+    // The style's positional record; none without a style.
+    QVariant dimensionStyleValue() const;
+    // A new style of this dimension alone read from a style record. A record that is not one
+    // (a class no record makes, a wrong length or kind) leaves the dimension without a style,
+    // with a warning.
+    void setDimensionStyleValue(const QVariant& record);
 
     // Undoable (see the class comment).
     bool isNumberString() const { return flag(isNumberStringFlag); }
@@ -161,6 +169,15 @@ public:
     static QStringList keysForEditProperties();
     // The text base's copy, this class's copy list, and a copy of the style attached to it.
     std::shared_ptr<KRVShape> copy() const override;
+    // "dimensionStyleValue", "numberString", "numOriginValue", "strSpaceWidth",
+    // "strSpaceHeight": the dimension's level of its positional record.
+    static QStringList keysForStoreProperties();
+    // A copy for another document: the colours it uses are put in that document's colour
+    // list, then the dimension is written as a record and read back against its general
+    // manager. No section item; nullptr (and the reason in `error`) when the record cannot be
+    // read there, as for a kind no record makes.
+    std::shared_ptr<KRVDimension> copyWithGeneral(const std::shared_ptr<KRVGeneralManager>& general,
+                                                  QString& error) const;
 
     QStringList classHierarchyForCoder() const override;
     // After the text base's keys: "dim_style" (the style object), "dim_str", "dim_str_origin"

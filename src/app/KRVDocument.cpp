@@ -49,11 +49,24 @@ void KRVDocument::makeWindowControllers()
         m_drawWindowController = std::make_unique<KRVDrawWindowController>();
 }
 
-void KRVDocument::windowControllerDidLoadNib(KRVDrawWindowController& controller)
+bool KRVDocument::windowControllerDidLoadNib(KRVDrawWindowController& controller, QString& error)
 {
+    bool read = false;
+    if (!m_filePath.isEmpty()) {
+        const QString path = m_filePath;
+        read = unArchiveFromFilePath(path, m_fileType, error);
+        m_filePath.clear();
+    } else {
+        QString templatePath;
+        const QByteArray data = dataFromNewFileWithURL(templatePath, error);
+        read = !data.isEmpty() && unArchiveInPListBinaryTypeFromData(data, error);
+        if (!read)
+            error = QStringLiteral("The new-document template cannot be read: %1").arg(error);
+    }
     controller.sectionTabView().fitSegments();
     m_undoManager->removeAllActions();
     updateChangeCount(pf::UndoManager::Change::Cleared);
+    return read;
 }
 
 void KRVDocument::close()

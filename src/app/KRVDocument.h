@@ -20,6 +20,9 @@ namespace pf {
 class TextStorage;
 }
 
+// Posted with the document as object before a revert reads the file again.
+inline const QString KRVRevertNotification = QStringLiteral("revert");
+
 // Posted with the document as object when its print settings changed.
 inline const QString KRVPrintInfoDidChangeNotification = QStringLiteral("printInfoDidChange");
 
@@ -59,16 +62,60 @@ public:
     // a read runs.
     const QString& filePath() const { return m_filePath; }
     void setFilePath(const QString& path) { m_filePath = path; }
+    // The type the file was opened as.
+    const QString& fileType() const { return m_fileType; }
 
     // Window.
     // Makes the document's window controller (once).
     void makeWindowControllers();
     // None before makeWindowControllers and after close.
     KRVDrawWindowController* drawWindowController() const { return m_drawWindowController.get(); }
-    // Fills the document once its window exists: lays out the window's section tabs and
-    // starts with nothing to undo and no unsaved change. (Reading the file or the template
-    // belongs to the document readers.)
-    void windowControllerDidLoadNib(KRVDrawWindowController& controller);
+    // Fills the document once its window exists: reads the file an open named (then forgets
+    // the path), or else the new-document template; lays out the window's section tabs and
+    // starts with nothing to undo and no unsaved change. False and the reason when the file
+    // or template cannot be read: the document is then left without a drawing.
+    bool windowControllerDidLoadNib(KRVDrawWindowController& controller, QString& error);
+
+    // Native files (KRVDocumentFiles.cpp, KRVDocumentCodingForm.cpp).
+    //
+    // Type names: the property-list form ("vexo") and the keyed-archive form ("vebu"); the
+    // exchange forms go by "SVG", "SFC"/"sfc" and "P21"/"p21".
+    static QString plistBinaryTypeName();
+    static QString codingTypeName();
+    // Open and revert. Clears the clipboard's link to the document it was copied from. Without
+    // a window this is an open: the path is kept and read when the window has loaded. With
+    // one it is a revert: "revert" is posted and the file is read into a new drawing, which
+    // replaces the open one only when the whole file was read; then nothing is left to undo.
+    // A revert that fails keeps the drawing, its edits and its undo steps.
+    bool readFromURL(const QString& path, const QString& typeName, QString& error);
+    // Reads the file by type into the document. False and the reason for a file that cannot
+    // be read, a type that is read nowhere, and bytes that are not a document of the type;
+    // the document is then as it was.
+    bool unArchiveFromFilePath(const QString& path, const QString& typeName, QString& error);
+    // The file's bytes in the form of the type; empty and the reason for a type written
+    // nowhere here or a document that cannot be written.
+    QByteArray dataOfType(const QString& typeName, QString& error);
+    // The property-list form: [stored document values, archived print settings, the
+    // managers array, the window state, the preview TIFF].
+    QByteArray archiveToDataInPListBinaryType(QString& error);
+    bool unArchiveInPListBinaryTypeFromData(const QByteArray& data, QString& error);
+    // The document values as stored: the memo as archived data (no entry without a memo) and
+    // the application's version under "applicationVersion".
+    QVariantMap documentValueArchived() const;
+    // The layout sheet drawn in the form's paper (TIFF); empty without one.
+    QByteArray previewData();
+    // The keyed-archive form: "Dc_GM" the general manager, "Dc_WiC" the window state, "Dc_vn"
+    // the version text "0.98", "Dc_pi" the print settings, "Dc_qp" the preview. It holds no
+    // document values.
+    QByteArray archiveToDataInCodingStoreType(QString& error);
+    bool unArchiveInCodingStoreTypeFromData(const QByteArray& data, QString& error);
+    // What the user is told before a save in the keyed-archive form would drop document
+    // values the user gave (texts, numbers or a memo; the dated values every document gets
+    // are not counted); none when nothing would be lost.
+    std::optional<QString> warningBeforeSavingInCodingStoreType() const;
+    // The new-document template, "newFile.plist" of the bundle; empty and the reason when it
+    // cannot be read. `path` gets its path.
+    static QByteArray dataFromNewFileWithURL(QString& path, QString& error);
     // Drops the window and asks the document controller to let the document go.
     void close();
 
@@ -119,6 +166,11 @@ public:
     void setFileVersion(const QString& version);
 
 private:
+    // Puts a drawing read from a file in place of the open one: general manager, tabs, window
+    // state, print settings.
+    void installReadDrawing(const std::shared_ptr<KRVGeneralManager>& general,
+                            const QVariant& windowState,
+                            const std::optional<pf::PrintInfo>& printInfo);
     std::optional<QString> stringValue(const QString& key) const;
     void setStringValue(const QString& key, const QString& value);
 
@@ -129,6 +181,7 @@ private:
     std::optional<QVariantMap> m_documentValuesDic;
     std::optional<QString> m_dateOfDocument;
     QString m_filePath;
+    QString m_fileType;
     double m_documentVersion = 0;
     long m_changeCount = 0;
 };

@@ -49,6 +49,21 @@ private:
     std::weak_ptr<KRVDocument> m_creatingDocument;
 };
 
+// Makes the document the creating document for the life of the scope.
+class KRVCreatingDocumentScope {
+public:
+    explicit KRVCreatingDocumentScope(const std::shared_ptr<KRVDocument>& document)
+    {
+        KRVDocumentController::sharedDocumentController().setCreatingDocument(document);
+    }
+    ~KRVCreatingDocumentScope()
+    {
+        KRVDocumentController::sharedDocumentController().setCreatingDocument(nullptr);
+    }
+    KRVCreatingDocumentScope(const KRVCreatingDocumentScope&) = delete;
+    KRVCreatingDocumentScope& operator=(const KRVCreatingDocumentScope&) = delete;
+};
+
 // The application's current document: the document being created when there is one, else
 // the document controller's current document, else the first open document, else none.
 std::shared_ptr<KRVDocument> KRVApplicationCurrentDocument();

@@ -15,6 +15,42 @@ QSizeF PrintInfo::paperSize() const
     return QSizeF(595.0, 842.0);
 }
 
+QVariantMap PrintInfo::storedDictionary() const
+{
+    QVariantMap stored = m_dictionary;
+    const auto size = stored.find(PaperSizeKey);
+    if (size != stored.end() && size->typeId() == QMetaType::QSizeF) {
+        const QSizeF paper = size->toSizeF();
+        *size = QVariantList{paper.width(), paper.height()};
+    }
+    return stored;
+}
+
+bool PrintInfo::fromStoredDictionary(const QVariant& stored, PrintInfo& printInfo, QString& error)
+{
+    if (stored.typeId() != QMetaType::QVariantMap) {
+        error = QStringLiteral("The print settings are not a dictionary.");
+        return false;
+    }
+    QVariantMap dictionary = stored.toMap();
+    const auto size = dictionary.find(PaperSizeKey);
+    if (size != dictionary.end()) {
+        const QVariantList pair = size->toList();
+        bool wideOk = false;
+        bool highOk = false;
+        const double wide = pair.value(0).toDouble(&wideOk);
+        const double high = pair.value(1).toDouble(&highOk);
+        if (size->typeId() != QMetaType::QVariantList || pair.size() != 2 || !wideOk || !highOk ||
+            !std::isfinite(wide) || !std::isfinite(high)) {
+            error = QStringLiteral("The paper size of the print settings is not two numbers.");
+            return false;
+        }
+        *size = QSizeF(wide, high);
+    }
+    printInfo = PrintInfo(std::move(dictionary));
+    return true;
+}
+
 double PrintInfo::number(const QString& key, double fallback) const
 {
     bool ok = false;

@@ -38,6 +38,15 @@ public:
     double scalingFactor() const { return number(ScalingFactorKey, 1.0); }
     void setScalingFactor(double factor) { m_dictionary.insert(ScalingFactorKey, factor); }
 
+    // The dictionary in property-list values, as documents store it: the paper size as the
+    // array [width, height].
+    QVariantMap storedDictionary() const;
+    // Print settings from their stored dictionary; false and an error for a value that is
+    // no such dictionary.
+    static bool fromStoredDictionary(const QVariant& stored, PrintInfo& printInfo, QString& error);
+
+    bool operator==(const PrintInfo& other) const { return m_dictionary == other.m_dictionary; }
+
 private:
     double number(const QString& key, double fallback) const;
 

@@ -31,6 +31,7 @@
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShadowValue.h"
 #include "shapes/KRVShape.h"
+#include "shapes/KRVShapeRecordLayout.h"
 #include "shapes/KRVSpline.h"
 #include "shapes/KRVStoreRecord.h"
 #include "ui/panels/KRVPartItemImportPaletteController.h"
@@ -48,47 +49,10 @@ constexpr qsizetype shapeRecordBaseLength = 10;
 // rather than read by ever deeper calls.
 constexpr int shapeRecordMaximumDepth = 256;
 
-// What an element of a record must hold.
-enum class RecordKind {
-    Text,
-    RectText,   // a rectangle's text form of finite numbers
-    PointText,  // a point's text form of finite numbers
-    PointTexts, // an array of those
-    Double,     // a finite number
-    Float,      // a number finite in single precision
-    Integer,    // an integer or a boolean
-    Data,
-    Array,
-    ColorOrArray, // a fill: a colour index or a gradient's array
-    Anything,     // the reserved element
-};
-
-struct RecordElement {
-    RecordKind kind;
-    bool mayBeAbsent = true;
-};
-
-// A class level written from its store key list: one element per key.
-struct StoreTail {
-    QStringList keys;
-    QList<RecordKind> kinds;
-};
-
-// How a class's record is laid out after the base record: the store-key tails of the classes
-// in its chain, superclass first, then the elements its own code writes.
-struct RecordLayout {
-    std::function<std::shared_ptr<KRVShape>()> make;
-    QList<StoreTail> storeTails;
-    QList<RecordElement> ownTail;
-
-    qsizetype length() const
-    {
-        qsizetype count = shapeRecordBaseLength + ownTail.size();
-        for (const StoreTail& tail : storeTails)
-            count += tail.keys.size();
-        return count;
-    }
-};
+using RecordKind = KRVRecordKind;
+using RecordElement = KRVRecordElement;
+using StoreTail = KRVStoreTail;
+using RecordLayout = KRVRecordLayout;
 
 const QList<RecordElement>& baseElements()
 {
@@ -140,6 +104,7 @@ const QHash<QString, RecordLayout>& recordLayouts()
                      {[] { return std::make_shared<KRVPart>(); },
                       {},
                       {{K::Text}, {K::Double}, {K::Double}, {K::Double}, {K::Float}, {K::Float}}});
+        KRVAddAnnotationRecordLayouts(table);
         for (const RecordLayout& layout : std::as_const(table)) {
             for (const StoreTail& tail : layout.storeTails)
                 Q_ASSERT(tail.keys.size() == tail.kinds.size());
@@ -157,74 +122,6 @@ bool isAbsent(const QVariant& element)
 bool isFinitePoint(KRVPoint point)
 {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
-}
-
-bool hasKind(const QVariant& element, RecordKind kind)
-{
-    switch (kind) {
-    case RecordKind::Text:
-        return KRVArchiveIsString(element);
-    case RecordKind::Double:
-        return KRVArchiveIsNumber(element) && std::isfinite(KRVArchiveDoubleValue(element));
-    case RecordKind::Float:
-        return KRVArchiveIsNumber(element) && std::isfinite(KRVArchiveFloatValue(element));
-    case RecordKind::Integer:
-        return KRVArchiveIsInteger(element);
-    case RecordKind::Data:
-        return pf::plistValueKind(element) == pf::PlistValueKind::Data;
-    case RecordKind::RectText: {
-        if (!KRVArchiveIsString(element))
-            return false;
-        const KRVRect rect = KRVRectFromString(element.toString());
-        return isFinitePoint(rect.origin) && std::isfinite(rect.size.width) &&
-               std::isfinite(rect.size.height);
-    }
-    case RecordKind::PointText:
-        return KRVArchiveIsString(element) && isFinitePoint(KRVPointFromString(element.toString()));
-    case RecordKind::PointTexts: {
-        if (!KRVArchiveIsArray(element))
-            return false;
-        const QVariantList texts = pf::plistArray(element);
-        return std::all_of(texts.cbegin(), texts.cend(), [](const QVariant& text) {
-            return KRVArchiveIsString(text) && isFinitePoint(KRVPointFromString(text.toString()));
-        });
-    }
-    case RecordKind::Array:
-        return KRVArchiveIsArray(element);
-    case RecordKind::ColorOrArray:
-        return KRVArchiveIsInteger(element) || KRVArchiveIsArray(element);
-    case RecordKind::Anything:
-        return true;
-    }
-    return false;
-}
-
-QString kindName(RecordKind kind)
-{
-    switch (kind) {
-    case RecordKind::Text:
-        return QStringLiteral("a text");
-    case RecordKind::Double:
-    case RecordKind::Float:
-        return QStringLiteral("a finite number");
-    case RecordKind::Integer:
-        return QStringLiteral("an integer");
-    case RecordKind::Data:
-        return QStringLiteral("data");
-    case RecordKind::RectText:
-        return QStringLiteral("a rectangle's text of finite numbers");
-    case RecordKind::PointText:
-        return QStringLiteral("a point's text of finite numbers");
-    case RecordKind::PointTexts:
-        return QStringLiteral("an array of point texts of finite numbers");
-    case RecordKind::Array:
-        return QStringLiteral("an array");
-    case RecordKind::ColorOrArray:
-        return QStringLiteral("a colour index or an array");
-    case RecordKind::Anything:
-        break;
-    }
-    return QStringLiteral("anything");
 }
 
 // Why the record cannot be read as laid out; empty when it can.
@@ -246,10 +143,10 @@ QString malformation(const QVariantList& record, const QString& className,
         const QVariant& element = record[i + 1];
         if (elements[i].mayBeAbsent && isAbsent(element))
             continue;
-        if (!hasKind(element, elements[i].kind))
+        if (!KRVRecordElementHasKind(element, elements[i].kind))
             return QStringLiteral("element %1 of a %2 record is not %3")
                 .arg(i + 1)
-                .arg(className, kindName(elements[i].kind));
+                .arg(className, KRVRecordKindName(elements[i].kind));
     }
     return QString();
 }
@@ -400,7 +297,9 @@ QVariantList writeRecord(const KRVShape& shape, const KRVGeneralManager& general
         for (const StoreTail& tail : layout->storeTails)
             KRVAppendStoreValues(shape, tail.keys, record);
     }
-    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(&shape)) {
+    if (layout != recordLayouts().constEnd() && layout->writeOwnTail) {
+        layout->writeOwnTail(shape, general, record);
+    } else if (const auto* polygon = dynamic_cast<const KRVPolygon*>(&shape)) {
         record.append(QVariant(polygon->outLineValueWithGeneral(general)));
         const QVariant holes = polygon->insideLinesValueWithGeneral(general);
         record.append(holes.isValid() ? holes : KRVArchiveNotFoundMarker());
@@ -561,7 +460,11 @@ std::shared_ptr<KRVShape> readRecord(const QVariant& element,
         // The length was checked: the tail fits.
         KRVReadStoreValues(*shape, tail.keys, record, position, problem);
     }
-    if (!readOwnTail(*shape, record, position, reading, depth, problem)) {
+    const bool ownTailRead =
+        layout->readOwnTail
+            ? layout->readOwnTail(*shape, record, position, *reading.general, problem)
+            : readOwnTail(*shape, record, position, reading, depth, problem);
+    if (!ownTailRead) {
         if (reading.error.isEmpty())
             reading.skipped.append(QStringLiteral("a %1 record: %2").arg(className, problem));
         return nullptr;
@@ -610,6 +513,82 @@ readRecords(const QVariantList& records, const std::shared_ptr<KRVGeneralManager
 }
 
 } // namespace
+
+qsizetype KRVRecordLayout::length() const
+{
+    qsizetype count = shapeRecordBaseLength + ownTail.size();
+    for (const KRVStoreTail& tail : storeTails)
+        count += tail.keys.size();
+    return count;
+}
+
+bool KRVRecordElementHasKind(const QVariant& element, KRVRecordKind kind)
+{
+    switch (kind) {
+    case KRVRecordKind::Text:
+        return KRVArchiveIsString(element);
+    case KRVRecordKind::Double:
+        return KRVArchiveIsNumber(element) && std::isfinite(KRVArchiveDoubleValue(element));
+    case KRVRecordKind::Float:
+        return KRVArchiveIsNumber(element) && std::isfinite(KRVArchiveFloatValue(element));
+    case KRVRecordKind::Integer:
+        return KRVArchiveIsInteger(element);
+    case KRVRecordKind::Data:
+        return pf::plistValueKind(element) == pf::PlistValueKind::Data;
+    case KRVRecordKind::RectText: {
+        if (!KRVArchiveIsString(element))
+            return false;
+        const KRVRect rect = KRVRectFromString(element.toString());
+        return isFinitePoint(rect.origin) && std::isfinite(rect.size.width) &&
+               std::isfinite(rect.size.height);
+    }
+    case KRVRecordKind::PointText:
+        return KRVArchiveIsString(element) && isFinitePoint(KRVPointFromString(element.toString()));
+    case KRVRecordKind::PointTexts: {
+        if (!KRVArchiveIsArray(element))
+            return false;
+        const QVariantList texts = pf::plistArray(element);
+        return std::all_of(texts.cbegin(), texts.cend(), [](const QVariant& text) {
+            return KRVArchiveIsString(text) && isFinitePoint(KRVPointFromString(text.toString()));
+        });
+    }
+    case KRVRecordKind::Array:
+        return KRVArchiveIsArray(element);
+    case KRVRecordKind::ColorOrArray:
+        return KRVArchiveIsInteger(element) || KRVArchiveIsArray(element);
+    case KRVRecordKind::Anything:
+        return true;
+    }
+    return false;
+}
+
+QString KRVRecordKindName(KRVRecordKind kind)
+{
+    switch (kind) {
+    case KRVRecordKind::Text:
+        return QStringLiteral("a text");
+    case KRVRecordKind::Double:
+    case KRVRecordKind::Float:
+        return QStringLiteral("a finite number");
+    case KRVRecordKind::Integer:
+        return QStringLiteral("an integer");
+    case KRVRecordKind::Data:
+        return QStringLiteral("data");
+    case KRVRecordKind::RectText:
+        return QStringLiteral("a rectangle's text of finite numbers");
+    case KRVRecordKind::PointText:
+        return QStringLiteral("a point's text of finite numbers");
+    case KRVRecordKind::PointTexts:
+        return QStringLiteral("an array of point texts of finite numbers");
+    case KRVRecordKind::Array:
+        return QStringLiteral("an array");
+    case KRVRecordKind::ColorOrArray:
+        return QStringLiteral("a colour index or an array");
+    case KRVRecordKind::Anything:
+        break;
+    }
+    return QStringLiteral("anything");
+}
 
 QVariantList KRVArrayOfArchiveShape(const KRVShape& shape, const KRVGeneralManager& general)
 {

@@ -30,9 +30,11 @@ class KRVShape;
 //   polygon, spline             the outline's form, the holes' forms (marker: none)
 //   group                       [child records], name, draw mode, blend mode
 //   part                        item name, position x and y, angle, ratio x and y
+//   one-line text, text area,   see KRVAnnotationRecords.h
+//   dimension kinds
 //
 // Records come from files and from the clipboard, which other programs fill. Only the shape
-// classes above are made, and a record is read only when it has exactly the length its class
+// classes of the layout table (KRVShapeRecordLayout.h) are made, and a record is read only when it has exactly the length its class
 // writes and every element is of its kind (or the marker where that may stand); any other
 // record is skipped, with a note of why, and the records around it are still read.
 

@@ -2,6 +2,8 @@
 
 #include "view/KRVSectionTabView.h"
 
+#include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 #include <memory>
@@ -44,14 +46,14 @@ public:
     quint64 selectedSnapMask() const { return m_selectedSnapMask; }
     void setSelectedSnapMask(quint64 mask) { m_selectedSnapMask = mask; }
 
-    // The tab of the section shown; its section owns it.
+    // The tab of the section shown, the section tab view's selected tab; its section owns it.
     std::shared_ptr<KRVTabViewItem> currentTabViewItem() const
     {
-        return m_currentTabViewItem.lock();
+        return m_sectionTabView.selectedTabViewItem();
     }
     void setCurrentTabViewItem(const std::shared_ptr<KRVTabViewItem>& item)
     {
-        m_currentTabViewItem = item;
+        m_sectionTabView.setSelectedTabViewItem(item);
     }
 
     // The view the user works in: the graphic view of the section tab shown; none while the
@@ -64,6 +66,17 @@ public:
     bool acceptsMouseMovedEvents() const { return m_acceptsMouseMovedEvents; }
     void setAcceptsMouseMovedEvents(bool on) { m_acceptsMouseMovedEvents = on; }
 
+    // The window state a document stores: [index of the selected section tab (0 when none is
+    // shown), current stroke colour index, selected snap mask, real line widths switch,
+    // antialias switch].
+    QVariantList arrayOfArchiveDrawWindowController() const;
+    // Selects the tab at element 0 and sets the other four from elements 1 to 4. False and an
+    // error, and nothing changed, for an array that is not such a state (a tab index outside
+    // the row is no error: the selection stays).
+    bool setUpDrawWindowControllerWithArray(const QVariant& state, QString& error);
+    // Whether the value is such a state; the reason when not.
+    static bool checkWindowState(const QVariant& state, QString& error);
+
     // The window's row of section tabs.
     KRVSectionTabView& sectionTabView() { return m_sectionTabView; }
     const KRVSectionTabView& sectionTabView() const { return m_sectionTabView; }
@@ -75,5 +88,4 @@ private:
     unsigned long m_currentStrokeColorIndex = OwnStrokeColor;
     quint64 m_selectedSnapMask = 0;
     bool m_acceptsMouseMovedEvents = false;
-    std::weak_ptr<KRVTabViewItem> m_currentTabViewItem;
 };

@@ -50,6 +50,19 @@ void KRVSectionTabView::removeAllTabViewItems()
 {
     m_items.clear();
     m_segmentLabels.clear();
+    m_selectedItem.reset();
+}
+
+void KRVSectionTabView::selectTabViewItem(const std::shared_ptr<KRVTabViewItem>& item)
+{
+    if (item && indexOfTabViewItem(item.get()) != KRVNotFound)
+        m_selectedItem = item;
+}
+
+void KRVSectionTabView::selectTabViewItemAtIndex(long index)
+{
+    if (index >= 0 && index < numberOfTabViewItems())
+        m_selectedItem = m_items[std::size_t(index)];
 }
 
 long KRVSectionTabView::indexOfTabViewItem(const KRVTabViewItem* item) const

@@ -34,7 +34,20 @@ public:
     void insertTabViewItem(const std::shared_ptr<KRVTabViewItem>& item, long position);
     void addTabViewItem(const std::shared_ptr<KRVTabViewItem>& item);
     void removeTabViewItem(const KRVTabViewItem* item);
+    // Also forgets the selected tab.
     void removeAllTabViewItems();
+
+    // The tab shown in the window; none before one is selected and after the tabs are removed.
+    std::shared_ptr<KRVTabViewItem> selectedTabViewItem() const { return m_selectedItem.lock(); }
+    // Nothing for a tab that is not in the row.
+    void selectTabViewItem(const std::shared_ptr<KRVTabViewItem>& item);
+    // Nothing for a position that holds no tab.
+    void selectTabViewItemAtIndex(long index);
+    // Whatever the row holds: the window controller's current tab.
+    void setSelectedTabViewItem(const std::shared_ptr<KRVTabViewItem>& item)
+    {
+        m_selectedItem = item;
+    }
 
     // KRVNotFound when the tab is not shown.
     long indexOfTabViewItem(const KRVTabViewItem* item) const;
@@ -68,6 +81,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<KRVTabViewItem>> m_items;
+    std::weak_ptr<KRVTabViewItem> m_selectedItem;
     std::optional<double> m_windowWidth;
     QStringList m_segmentLabels;
     std::optional<QCursor> m_documentCursor;

@@ -77,7 +77,8 @@ TEST(Document, LoadedWindowStartsWithNothingToUndoAndNoChange)
     document->setPrintInfo(pf::PrintInfo());
     QCoreApplication::processEvents(); // the user event's step closes
     ASSERT_TRUE(document->isDocumentEdited());
-    document->windowControllerDidLoadNib(*window);
+    QString error;
+    EXPECT_TRUE(document->windowControllerDidLoadNib(*window, error)) << error.toStdString();
     EXPECT_FALSE(document->undoManager()->canUndo());
     EXPECT_FALSE(document->isDocumentEdited());
 }

@@ -1,0 +1,238 @@
+#include "app/KRVDocument.h"
+
+#include "app/KRVAppDelegate.h"
+#include "app/KRVDocumentController.h"
+#include "app/KRVDocumentValueKeys.h"
+#include "platform/Bundle.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlainArchiver.h"
+#include "platform/PropertyList.h"
+#include "platform/PropertyListValues.h"
+#include "platform/TextStorage.h"
+#include "resources/KRVArchiveValues.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionManager.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVRenderingView.h"
+
+#include <QFile>
+
+namespace {
+
+// The type identifiers' domain; only their last component is fixed.
+const QString documentTypeDomain = QStringLiteral("app.tralm.");
+
+// Elements the property-list form must hold; the preview after them is never read.
+constexpr qsizetype documentPlistReadLength = 4;
+
+QByteArray documentFileBytes(const QString& path, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, file.errorString());
+        return QByteArray();
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        error = QStringLiteral("The file \"%1\" is empty.").arg(path);
+    return bytes;
+}
+
+} // namespace
+
+QString KRVDocument::plistBinaryTypeName()
+{
+    return documentTypeDomain + QStringLiteral("tralm-plistbinary");
+}
+
+QString KRVDocument::codingTypeName()
+{
+    return documentTypeDomain + QStringLiteral("tralm-coding");
+}
+
+bool KRVDocument::readFromURL(const QString& path, const QString& typeName, QString& error)
+{
+    error.clear();
+    // Shapes on the clipboard name resources of the drawing they were copied from, which a
+    // read may replace.
+    KRVAppDelegate::sharedAppDelegate().setImportGeneral(nullptr);
+    if (!m_drawWindowController) {
+        m_filePath = path;
+        m_fileType = typeName;
+        return true;
+    }
+    pf::NotificationCenter::defaultCenter().post(KRVRevertNotification, this);
+    if (!unArchiveFromFilePath(path, typeName, error))
+        return false;
+    m_undoManager->removeAllActions();
+    updateChangeCount(pf::UndoManager::Change::Cleared);
+    return true;
+}
+
+bool KRVDocument::unArchiveFromFilePath(const QString& path, const QString& typeName,
+                                        QString& error)
+{
+    error.clear();
+    if (typeName != codingTypeName() && typeName != plistBinaryTypeName()) {
+        error = QStringLiteral("Files of the type \"%1\" are not read here.").arg(typeName);
+        return false;
+    }
+    const QByteArray bytes = documentFileBytes(path, error);
+    if (bytes.isEmpty())
+        return false;
+    m_filePath = path;
+    const bool read = typeName == codingTypeName()
+                          ? unArchiveInCodingStoreTypeFromData(bytes, error)
+                          : unArchiveInPListBinaryTypeFromData(bytes, error);
+    m_filePath.clear();
+    return read;
+}
+
+QByteArray KRVDocument::dataOfType(const QString& typeName, QString& error)
+{
+    error.clear();
+    if (typeName == plistBinaryTypeName())
+        return archiveToDataInPListBinaryType(error);
+    if (typeName == codingTypeName())
+        return archiveToDataInCodingStoreType(error);
+    error = QStringLiteral("Files of the type \"%1\" are not written here.").arg(typeName);
+    return QByteArray();
+}
+
+QVariantMap KRVDocument::documentValueArchived() const
+{
+    QVariantMap stored = m_documentValuesDic.value_or(QVariantMap());
+    if (stored.contains(KRVDocumentMemoKey)) {
+        const std::shared_ptr<pf::TextStorage> memo = memoOf(stored);
+        if (memo)
+            stored.insert(KRVDocumentMemoKey, memo->plainArchivedData());
+        else
+            stored.remove(KRVDocumentMemoKey);
+    }
+    stored.insert(KRVApplicationVersionKey, KRVAppDelegate::applicationVersion());
+    return stored;
+}
+
+QByteArray KRVDocument::previewData()
+{
+    const std::shared_ptr<KRVSectionManager> sections =
+        m_generalManager ? m_generalManager->sectionManager() : nullptr;
+    const std::shared_ptr<KRVFormItem> form =
+        m_generalManager ? m_generalManager->formItem() : nullptr;
+    if (!sections || !form)
+        return QByteArray();
+    const NSRect paper = form->paperRectInDisplay();
+    KRVRenderingView view({{0, 0}, {100, 100}}, weak_from_this().lock());
+    QString error;
+    QByteArray data =
+        view.bitmapImageRepWithSectionItem(sections->layoutSectionItem(), paper, error);
+    if (!error.isEmpty())
+        qWarning("The preview of the drawing is left out: %s", qPrintable(error));
+    return data;
+}
+
+QByteArray KRVDocument::archiveToDataInPListBinaryType(QString& error)
+{
+    error.clear();
+    if (!m_generalManager) {
+        error = QStringLiteral("The document holds no drawing to write.");
+        return QByteArray();
+    }
+    const QByteArray printInfo =
+        pf::PlainArchiver::archivedData(QVariant(m_printInfo.storedDictionary()), error);
+    if (!error.isEmpty())
+        return QByteArray();
+    const QVariantList windowState =
+        m_drawWindowController ? m_drawWindowController->arrayOfArchiveDrawWindowController()
+                               : KRVDrawWindowController().arrayOfArchiveDrawWindowController();
+    const QVariantList root{documentValueArchived(), printInfo,
+                            m_generalManager->arrayOfArchiveManagers(), windowState, previewData()};
+    return pf::PropertyList::write(QVariant(root), pf::PropertyListFormat::Binary, error);
+}
+
+bool KRVDocument::unArchiveInPListBinaryTypeFromData(const QByteArray& data, QString& error)
+{
+    error.clear();
+    if (data.isEmpty()) {
+        error = QStringLiteral("The document is empty.");
+        return false;
+    }
+    QString parseError;
+    const QVariant root = pf::PropertyList::read(data, parseError);
+    if (!parseError.isEmpty()) {
+        error = QStringLiteral("The document is no property list: %1").arg(parseError);
+        return false;
+    }
+    const QVariantList elements = pf::plistArray(root);
+    if (!KRVArchiveIsArray(root) || elements.size() < documentPlistReadLength) {
+        error = QStringLiteral("The document is not an array of at least %1 elements.")
+                    .arg(documentPlistReadLength);
+        return false;
+    }
+    if (pf::plistValueKind(elements[0]) != pf::PlistValueKind::Dictionary ||
+        pf::plistValueKind(elements[1]) != pf::PlistValueKind::Data ||
+        !KRVArchiveIsArray(elements[2]) || !KRVArchiveIsArray(elements[3])) {
+        error = QStringLiteral("The document's elements are not the document values, the print "
+                               "settings, the managers and the window state.");
+        return false;
+    }
+    QString stepError;
+    if (!KRVDrawWindowController::checkWindowState(elements[3], stepError)) {
+        error = stepError;
+        return false;
+    }
+    const QVariant storedPrintInfo =
+        pf::PlainArchiver::unarchive(elements[1].toByteArray(), stepError);
+    pf::PrintInfo printInfo;
+    if (!stepError.isEmpty() ||
+        !pf::PrintInfo::fromStoredDictionary(storedPrintInfo, printInfo, stepError)) {
+        error = QStringLiteral("The print settings cannot be read: %1").arg(stepError);
+        return false;
+    }
+
+    const std::shared_ptr<KRVDocument> self = weak_from_this().lock();
+    const KRVCreatingDocumentScope creating(self);
+    QString memoError;
+    QVariantMap values =
+        documentValueUnarchivedFromDictionary(pf::plistDictionary(elements[0]), memoError);
+    if (!memoError.isEmpty())
+        qWarning("The memo of the document is left empty: %s", qPrintable(memoError));
+    std::shared_ptr<KRVGeneralManager> general = KRVGeneralManager::make();
+    if (!general->unArchiveManagersFromArray(pf::plistArray(elements[2]), self, stepError)) {
+        error = QStringLiteral("The drawing cannot be read: %1").arg(stepError);
+        return false;
+    }
+    setDocumentValuesDic(std::move(values));
+    setDateOfDocument(std::nullopt);
+    installReadDrawing(general, elements[3], printInfo);
+    return true;
+}
+
+void KRVDocument::installReadDrawing(const std::shared_ptr<KRVGeneralManager>& general,
+                                     const QVariant& windowState,
+                                     const std::optional<pf::PrintInfo>& printInfo)
+{
+    if (m_generalManager &&
+        m_generalManager->drawWindowController() == m_drawWindowController.get())
+        m_generalManager->setDrawWindowController(nullptr);
+    general->setDocument(weak_from_this().lock());
+    setGeneralManager(general);
+    shouldChangePrintInfo(printInfo);
+    if (!m_drawWindowController)
+        return;
+    general->setDrawWindowController(m_drawWindowController.get());
+    KRVSectionTabView& tabs = m_drawWindowController->sectionTabView();
+    tabs.removeAllTabViewItems();
+    if (const std::shared_ptr<KRVSectionManager> sections = general->sectionManager())
+        sections->setUpSectionItemsWithTabView(tabs);
+    QString checked;
+    m_drawWindowController->setUpDrawWindowControllerWithArray(windowState, checked);
+}
+
+QByteArray KRVDocument::dataFromNewFileWithURL(QString& path, QString& error)
+{
+    path = pf::Bundle::path(QStringLiteral("newFile.plist"));
+    error.clear();
+    return documentFileBytes(path, error);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+class KRVGeneralManager;
+class KRVShape;
+
+// How the positional record of one shape class is laid out and checked (see KRVShapeRecord.h
+// for the record itself). Every class a record may make has one layout; the table of layouts
+// is the allow-list of shape records.
+
+// What an element of a record must hold.
+enum class KRVRecordKind {
+    Text,
+    RectText,   // a rectangle's text form of finite numbers
+    PointText,  // a point's text form of finite numbers
+    PointTexts, // an array of those
+    Double,     // a finite number
+    Float,      // a number finite in single precision
+    Integer,    // an integer or a boolean
+    Data,
+    Array,
+    ColorOrArray, // a fill: a colour index or a gradient's array
+    Anything,     // the reserved element
+};
+
+struct KRVRecordElement {
+    KRVRecordKind kind;
+    bool mayBeAbsent = true;
+};
+
+// A class level written from its store key list: one element per key.
+struct KRVStoreTail {
+    QStringList keys;
+    QList<KRVRecordKind> kinds;
+};
+
+// The elements a class's own code writes after the store-key tails, appended to the record.
+using KRVWriteOwnTail =
+    std::function<void(const KRVShape& shape, const KRVGeneralManager& general, QVariantList&)>;
+// Reads them back from `position` on; the elements were checked against the layout. False
+// with a note in `problem` for a value the shape refuses (the record is skipped).
+using KRVReadOwnTail =
+    std::function<bool(KRVShape& shape, const QVariantList& record, qsizetype position,
+                       const KRVGeneralManager& general, QString& problem)>;
+
+// How a class's record is laid out after the base record: the store-key tails of the classes
+// in its chain, superclass first, then the elements its own code writes.
+struct KRVRecordLayout {
+    std::function<std::shared_ptr<KRVShape>()> make;
+    QList<KRVStoreTail> storeTails;
+    QList<KRVRecordElement> ownTail;
+    // For own tails not written by the shape record itself (the polygon, spline, group and
+    // part tails are).
+    KRVWriteOwnTail writeOwnTail;
+    KRVReadOwnTail readOwnTail;
+
+    qsizetype length() const;
+};
+
+using KRVRecordLayouts = QHash<QString, KRVRecordLayout>;
+
+// Whether an element holds a value of the kind (the marker is not looked at here).
+bool KRVRecordElementHasKind(const QVariant& element, KRVRecordKind kind);
+// "a text", "a finite number"…: what a malformed element should have held.
+QString KRVRecordKindName(KRVRecordKind kind);
+
+// The tails of the text-bearing and annotation shapes (KRVAnnotationRecords.cpp).
+void KRVAddAnnotationRecordLayouts(KRVRecordLayouts& layouts);

@@ -1,0 +1,368 @@
+#include "annotations/KRVLetter.h"
+#include "annotations/KRVText.h"
+#include "app/KRVAppDelegate.h"
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentValueKeys.h"
+#include "platform/ImageIO.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PropertyList.h"
+#include "platform/PropertyListValues.h"
+#include "platform/TextStorage.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerItem.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVSectionManager.h"
+#include "shapes/KRVCircle.h"
+#include "shapes/KRVGroup.h"
+#include "shapes/KRVRectangle.h"
+#include "support/TestSupport.h"
+#include "view/KRVDrawWindowController.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A class the keyed form never holds, under a name a file may put anywhere.
+class ForeignObject : public pf::Coding {
+public:
+    QString classNameForCoder() const override { return QStringLiteral("NSTask"); }
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override
+    {
+        coder.encodeObject(QVariant(QStringLiteral("/bin/sh")), QStringLiteral("launchPath"));
+    }
+    void initWithCoder(pf::KeyedUnarchiver&) override {}
+};
+
+// A document with its window, started from the new-document template.
+std::shared_ptr<KRVDocument> openedDocument()
+{
+    auto document = std::make_shared<KRVDocument>();
+    document->makeWindowControllers();
+    QString error;
+    EXPECT_TRUE(document->windowControllerDidLoadNib(*document->drawWindowController(), error))
+        << error.toStdString();
+    return document;
+}
+
+std::shared_ptr<KRVSectionItem> sheet(const KRVDocument& document)
+{
+    return document.generalManager()->sectionManager()->sectionItemFromName(
+        QStringLiteral("section1"));
+}
+
+// The template drawing with a rectangle and a one-line text on its sheet, a chosen window
+// state, print settings and document values.
+std::shared_ptr<KRVDocument> editedDocument()
+{
+    auto document = openedDocument();
+    const auto section = sheet(*document);
+    const auto layer =
+        document->generalManager()->layerManager()->layerItemFromName(QStringLiteral("0"));
+    auto rectangle = std::make_shared<KRVRectangle>();
+    rectangle->setRectangle({{10, 20, 0}, {30, 40}});
+    rectangle->setLayerItem(layer);
+    auto letter = std::make_shared<KRVLetter>();
+    letter->setLine(QStringLiteral("plan"));
+    letter->setOrigin({5, 5, 0});
+    letter->setLayerItem(layer);
+    auto text = std::make_shared<KRVText>();
+    text->setRectangle({{50, 60, 0}, {40, 20}});
+    text->setContents(QStringLiteral("area"));
+    text->setLayerItem(layer);
+    auto group = std::make_shared<KRVGroup>();
+    auto circle = std::make_shared<KRVCircle>();
+    circle->setRectangle({{0, 0, 0}, {8, 8}});
+    circle->makeRealBounds();
+    group->addChild(circle);
+    group->setLayerItem(layer);
+    section->addShapes({rectangle, letter, text, group});
+
+    KRVDrawWindowController& window = *document->drawWindowController();
+    window.sectionTabView().selectTabViewItemAtIndex(1);
+    window.setCurrentStrokeColorIndex(2);
+    window.setSelectedSnapMask(4098);
+    window.setIsActualLineWidth(true);
+    window.setShouldAntialias(false);
+    pf::PrintInfo print;
+    print.setLeftMargin(20);
+    print.setPaperSize(QSizeF(842, 595));
+    document->setPrintInfo(print);
+    QVariantMap values = document->documentValuesDic().value_or(QVariantMap());
+    values.insert(KRVFileAuthorKey, QStringLiteral("Ann"));
+    values.insert(KRVDocumentMemoKey,
+                  pf::objectVariant(std::make_shared<pf::TextStorage>(QStringLiteral("memo"))));
+    document->setDocumentValuesDic(values);
+    return document;
+}
+
+QString writeFile(const QTemporaryDir& directory, const QString& name, const QByteArray& data)
+{
+    const QString path = directory.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    return path;
+}
+
+// Opens the file in a new document as the application does: the open request, then the
+// window.
+std::shared_ptr<KRVDocument> openFile(const QString& path, const QString& type, QString& error)
+{
+    auto document = std::make_shared<KRVDocument>();
+    EXPECT_TRUE(document->readFromURL(path, type, error));
+    document->makeWindowControllers();
+    if (!document->windowControllerDidLoadNib(*document->drawWindowController(), error))
+        return nullptr;
+    return document;
+}
+
+void expectSameDrawing(const KRVDocument& read, const KRVDocument& written)
+{
+    const auto shapes = sheet(read)->shapes();
+    ASSERT_EQ(shapes.size(), 4u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<KRVRectangle>(shapes[0]));
+    const auto letter = std::dynamic_pointer_cast<KRVLetter>(shapes[1]);
+    ASSERT_TRUE(letter);
+    EXPECT_EQ(letter->line(), QStringLiteral("plan"));
+    const auto text = std::dynamic_pointer_cast<KRVText>(shapes[2]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->contents().string(), QStringLiteral("area"));
+    const auto group = std::dynamic_pointer_cast<KRVGroup>(shapes[3]);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->children().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<KRVCircle>(group->children()[0]));
+    EXPECT_EQ(shapes[0]->layerName(), QStringLiteral("0"));
+    EXPECT_EQ(read.generalManager()->sectionManager()->items().size(),
+              written.generalManager()->sectionManager()->items().size());
+    const KRVDrawWindowController& window = *read.drawWindowController();
+    EXPECT_EQ(window.arrayOfArchiveDrawWindowController(),
+              written.drawWindowController()->arrayOfArchiveDrawWindowController());
+    EXPECT_EQ(window.currentTabViewItem(), sheet(read)->tabViewItem());
+    EXPECT_EQ(read.printInfo(), written.printInfo());
+    EXPECT_FALSE(read.undoManager()->canUndo());
+    EXPECT_FALSE(read.isDocumentEdited());
+}
+
+} // namespace
+
+TEST(DocumentFiles, NewDocumentStartsFromTheTemplate)
+{
+    const auto document = openedDocument();
+    ASSERT_TRUE(document->generalManager());
+    const auto sections = document->generalManager()->sectionManager();
+    ASSERT_TRUE(sections);
+    EXPECT_TRUE(sections->layoutSectionItem());
+    EXPECT_TRUE(sheet(*document));
+    EXPECT_EQ(document->drawWindowController()->sectionTabView().numberOfTabViewItems(),
+              long(sections->items().size()));
+    QString path;
+    QString error;
+    const QVariantList stored = pf::plistArray(
+        pf::PropertyList::read(KRVDocument::dataFromNewFileWithURL(path, error), error));
+    ASSERT_EQ(stored.size(), 5) << error.toStdString();
+    // Compared as written: values read from a file carry the reader's number types.
+    const auto asStored = [](const QVariantList& value) {
+        QString readError;
+        return pf::PropertyList::read(tralm::test::binaryPlist(QVariant(value)), readError);
+    };
+    EXPECT_EQ(asStored(document->generalManager()->arrayOfArchiveManagers()), stored[2])
+        << "the drawing is the template's";
+    EXPECT_EQ(asStored(document->drawWindowController()->arrayOfArchiveDrawWindowController()),
+              stored[3]);
+    EXPECT_FALSE(document->undoManager()->canUndo());
+    EXPECT_FALSE(document->isDocumentEdited());
+}
+
+TEST(DocumentFiles, PropertyListFormRoundTrips)
+{
+    QTemporaryDir directory;
+    const auto written = editedDocument();
+    QString error;
+    const QByteArray data = written->dataOfType(KRVDocument::plistBinaryTypeName(), error);
+    ASSERT_FALSE(data.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(tralm::test::plistlibAccepts(
+        data, QStringLiteral("assert len(a) == 5\n"
+                             "assert a[0]['fileAuthor'] == 'Ann'\n"
+                             "assert 'applicationVersion' in a[0]\n"
+                             "assert isinstance(a[4], bytes) and a[4][:2] in (b'II', b'MM')\n"
+                             "assert a[3] == [1, 2, 4098, True, False]\n")));
+
+    const auto read = openFile(writeFile(directory, QStringLiteral("a.vexo"), data),
+                               KRVDocument::plistBinaryTypeName(), error);
+    ASSERT_TRUE(read) << error.toStdString();
+    expectSameDrawing(*read, *written);
+    EXPECT_EQ(read->fileAuthor(), QStringLiteral("Ann"));
+    const auto memo = KRVDocument::memoOf(read->documentValuesDic().value_or(QVariantMap()));
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->string(), QStringLiteral("memo"));
+}
+
+TEST(DocumentFiles, StoredValuesWithoutMemoAndAnUnreadPreview)
+{
+    QTemporaryDir directory;
+    const auto written = editedDocument();
+    QVariantMap values = *written->documentValuesDic();
+    values.remove(KRVDocumentMemoKey);
+    values.insert(KRVApplicationVersionKey, QStringLiteral("0.0.1"));
+    written->setDocumentValuesDic(values);
+    const QVariantMap stored = written->documentValueArchived();
+    EXPECT_FALSE(stored.contains(KRVDocumentMemoKey));
+    EXPECT_EQ(stored.value(KRVApplicationVersionKey).toString(),
+              KRVAppDelegate::applicationVersion());
+
+    QString error;
+    QVariantList root = pf::plistArray(
+        pf::PropertyList::read(written->archiveToDataInPListBinaryType(error), error));
+    ASSERT_EQ(root.size(), 5);
+    root[4] = QByteArray("no image");
+    const QByteArray data =
+        pf::PropertyList::write(QVariant(root), pf::PropertyListFormat::Binary, error);
+    const auto read = openFile(writeFile(directory, QStringLiteral("b.vexo"), data),
+                               KRVDocument::plistBinaryTypeName(), error);
+    ASSERT_TRUE(read) << error.toStdString();
+    const auto memo = KRVDocument::memoOf(*read->documentValuesDic());
+    ASSERT_TRUE(memo);
+    EXPECT_TRUE(memo->string().isEmpty());
+}
+
+TEST(DocumentFiles, KeyedFormRoundTripsWithoutValues)
+{
+    QTemporaryDir directory;
+    const auto written = editedDocument();
+    EXPECT_TRUE(written->warningBeforeSavingInCodingStoreType()) << "the author would be lost";
+    {
+        KRVDocument dated;
+        QVariantMap values{
+            {KRVDocumentMemoKey, pf::objectVariant(std::make_shared<pf::TextStorage>())}};
+        KRVDocument::addNewDatesToDocumentDic(values);
+        dated.setDocumentValuesDic(values);
+        EXPECT_FALSE(dated.warningBeforeSavingInCodingStoreType())
+            << "the dates every document gets and an empty memo are nothing to warn of";
+    }
+    QString error;
+    const QByteArray data = written->dataOfType(KRVDocument::codingTypeName(), error);
+    ASSERT_FALSE(data.isEmpty()) << error.toStdString();
+    const auto read = openFile(writeFile(directory, QStringLiteral("a.vebu"), data),
+                               KRVDocument::codingTypeName(), error);
+    ASSERT_TRUE(read) << error.toStdString();
+    expectSameDrawing(*read, *written);
+    EXPECT_DOUBLE_EQ(read->documentVersion(), 0.98);
+    EXPECT_FALSE(read->documentValuesDic());
+}
+
+TEST(DocumentFiles, BadFilesAreRefusedAndNothingIsHalfRead)
+{
+    QTemporaryDir directory;
+    const auto good = editedDocument();
+    QString error;
+    const QByteArray plist = good->archiveToDataInPListBinaryType(error);
+    QVariantList shortRoot = pf::plistArray(pf::PropertyList::read(plist, error));
+    shortRoot.resize(3);
+    QVariantList swapped = pf::plistArray(pf::PropertyList::read(plist, error));
+    std::swap(swapped[2], swapped[3]);
+    const QByteArray keyedWithoutDrawing = [] {
+        pf::KeyedArchiver archiver;
+        archiver.encodeObject(QVariant(QStringLiteral("0.98")), QStringLiteral("Dc_vn"));
+        return archiver.finishEncoding();
+    }();
+    const QByteArray keyedWithForeignClass = [] {
+        pf::KeyedArchiver archiver;
+        archiver.encodeObject(std::make_shared<ForeignObject>(), QStringLiteral("Dc_GM"));
+        archiver.encodeObject(QVariant(QVariantList{0, 0, 0, false, true}),
+                              QStringLiteral("Dc_WiC"));
+        return archiver.finishEncoding();
+    }();
+    const QString plistType = KRVDocument::plistBinaryTypeName();
+    struct Row {
+        const char* name;
+        QByteArray data;
+        QString type;
+    } rows[] = {
+        {"an empty file", QByteArray(), plistType},
+        {"bytes that are no property list", QByteArray("bplist00garbage"), plistType},
+        {"a truncated file", plist.left(plist.size() / 2), plistType},
+        {"a root array of three", tralm::test::binaryPlist(shortRoot), plistType},
+        {"elements of the wrong kinds", tralm::test::binaryPlist(swapped), plistType},
+        {"a root that is no array", tralm::test::binaryPlist(QVariantMap()), plistType},
+        {"a type read nowhere", plist, QStringLiteral("svg")},
+        {"a keyed archive without a drawing", keyedWithoutDrawing, KRVDocument::codingTypeName()},
+        {"a property list as a keyed archive", plist, KRVDocument::codingTypeName()},
+        {"a keyed archive naming a class outside the model", keyedWithForeignClass,
+         KRVDocument::codingTypeName()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto document = editedDocument();
+        const auto drawing = document->generalManager();
+        const QString path = writeFile(directory, QStringLiteral("bad"), row.data);
+        EXPECT_FALSE(document->unArchiveFromFilePath(path, row.type, error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(document->generalManager(), drawing);
+        EXPECT_EQ(document->fileAuthor(), QStringLiteral("Ann"));
+        EXPECT_EQ(document->drawWindowController()->sectionTabView().numberOfTabViewItems(),
+                  long(drawing->sectionManager()->items().size()));
+    }
+}
+
+TEST(DocumentFiles, RevertRestoresTheFileOrKeepsTheEditsWhenItCannot)
+{
+    QTemporaryDir directory;
+    const auto document = editedDocument();
+    QString error;
+    const QByteArray data = document->archiveToDataInPListBinaryType(error);
+    const QString goodPath = writeFile(directory, QStringLiteral("good.vexo"), data);
+    const QString truncatedPath =
+        writeFile(directory, QStringLiteral("truncated.vexo"), data.left(data.size() - 40));
+    int reverts = 0;
+    const pf::ObserverToken observer = pf::NotificationCenter::defaultCenter().observe(
+        KRVRevertNotification, document.get(), [&](const pf::Notification&) { ++reverts; });
+
+    auto extra = std::make_shared<KRVRectangle>();
+    extra->setRectangle({{0, 0, 0}, {1, 1}});
+    extra->setLayerItem(
+        document->generalManager()->layerManager()->layerItemFromName(QStringLiteral("0")));
+    sheet(*document)->addShapes({extra});
+    document->setFileAuthor(QStringLiteral("Bea"));
+    document->updateChangeCount(pf::UndoManager::Change::Done);
+    {
+        SCOPED_TRACE("from a truncated file");
+        EXPECT_FALSE(
+            document->readFromURL(truncatedPath, KRVDocument::plistBinaryTypeName(), error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(sheet(*document)->shapes().size(), 5u) << "the edits stay";
+        EXPECT_EQ(document->fileAuthor(), QStringLiteral("Bea"));
+        EXPECT_TRUE(document->isDocumentEdited());
+    }
+    {
+        SCOPED_TRACE("from the file");
+        EXPECT_TRUE(document->readFromURL(goodPath, KRVDocument::plistBinaryTypeName(), error))
+            << error.toStdString();
+        EXPECT_EQ(sheet(*document)->shapes().size(), 4u);
+        EXPECT_EQ(document->fileAuthor(), QStringLiteral("Ann"));
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_FALSE(document->undoManager()->canUndo());
+    }
+    EXPECT_EQ(reverts, 2);
+}
+
+TEST(DocumentFiles, PreviewIsTheLayoutSheetOnWhite)
+{
+    const auto document = editedDocument();
+    const QByteArray tiff = document->previewData();
+    ASSERT_TRUE(tiff.startsWith("II") || tiff.startsWith("MM"));
+    QString error;
+    const QImage preview = pf::readImage(tiff, error);
+    ASSERT_FALSE(preview.isNull()) << error.toStdString();
+    EXPECT_EQ(std::max(preview.width(), preview.height()), 1200);
+    const QSizeF paper =
+        QSizeF(document->generalManager()->formItem()->paperRectInDisplay().size.width,
+               document->generalManager()->formItem()->paperRectInDisplay().size.height);
+    EXPECT_NEAR(double(preview.width()) / preview.height(), paper.width() / paper.height(), 0.01);
+    EXPECT_EQ(preview.pixelColor(0, 0), QColor(Qt::white));
+}

@@ -1,0 +1,26 @@
+// A document file in the keyed-archive form: every input is read or refused with an error,
+// a refused input leaves the open drawing as it was, and a drawing read saves and reads again.
+
+#include "FuzzSupport.h"
+
+#include "app/KRVDocument.h"
+#include "view/KRVDrawWindowController.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const auto document = std::make_shared<KRVDocument>();
+    document->makeWindowControllers();
+    QString error;
+    if (!document->unArchiveInCodingStoreTypeFromData(fuzz::bytesOf(data, size), error)) {
+        fuzz::check(!error.isEmpty(), "a refusal says why");
+        fuzz::check(!document->generalManager(), "nothing half-read stays");
+        return 0;
+    }
+    const QByteArray written = document->archiveToDataInCodingStoreType(error);
+    fuzz::check(!written.isEmpty(), "a document read writes back", error);
+    const auto again = std::make_shared<KRVDocument>();
+    again->makeWindowControllers();
+    fuzz::check(again->unArchiveInCodingStoreTypeFromData(written, error), "what was written reads",
+                error);
+    return 0;
+}
