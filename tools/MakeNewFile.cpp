@@ -6,6 +6,8 @@
 // A path ending in ".vebu" gets the same drawing in the keyed-archive form (a seed of the
 // document readers' fuzz targets).
 
+#include "annotations/KRVStraightDimension.h"
+#include "annotations/KRVStraightDimensionStyle.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentValueKeys.h"
 #include "resources/KRVColorManager.h"
@@ -19,6 +21,7 @@
 #include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVStyleManager.h"
 #include "resources/KRVSymbolManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
 
@@ -70,6 +73,14 @@ int main(int argc, char** argv)
     const auto sheet = KRVSectionItem::makeWithSectionManager(sections);
     sheet->setSectionName(QStringLiteral("section1"));
     sections->addSectionItem(sheet);
+
+    // One named style, "default", so that new dimensions, notes and balloons get a style.
+    const auto styles = addManager<KRVStyleManager>(general);
+    const auto styleTemplate = std::make_shared<KRVStraightDimension>();
+    const auto style = std::make_shared<KRVStraightDimensionStyle>();
+    style->setDimension(styleTemplate);
+    styleTemplate->setDimensionStyle(style);
+    styles->addDimensionWithStyle(styleTemplate);
 
     // "none" stands for the user's own name and organization of the moment.
     // No dated values: each new document gets dates of its own day.

@@ -384,8 +384,13 @@ QVariantMap KRVGeneralManager::usedColorToDictionaryFromShapes(
 QVariantMap KRVGeneralManager::usedColorToDictionaryAllShapes()
 {
     const std::shared_ptr<KRVSectionManager> sections = sectionManager();
-    QVariantMap dictionary = usedColorToDictionaryFromShapes(
-        sections ? sections->allSectionsOfShapes() : std::vector<std::shared_ptr<KRVShape>>());
+    std::vector<std::shared_ptr<KRVShape>> shapes =
+        sections ? sections->allSectionsOfShapes() : std::vector<std::shared_ptr<KRVShape>>();
+    // The named styles' templates are written with the shapes: their colours must be listed
+    // too, or they would read back as none.
+    if (const std::shared_ptr<KRVStyleManager> styles = styleManager())
+        shapes.insert(shapes.end(), styles->styles().begin(), styles->styles().end());
+    QVariantMap dictionary = usedColorToDictionaryFromShapes(shapes);
     if (const std::shared_ptr<KRVPartItemManager> items = partItemManager())
         items->usedColorToDictionaryFromPartItemsAtGeneral(*this, dictionary);
     return dictionary;

@@ -8,9 +8,11 @@
 #include "annotations/KRVRadiusDimensionStyle.h"
 #include "annotations/KRVStraightDimension.h"
 #include "annotations/KRVStraightDimensionStyle.h"
+#include "platform/IndexSet.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVArchiveValues.h"
+#include "resources/KRVColorManager.h"
 #include "resources/KRVStyleManager.h"
 #include "shapes/KRVShapeCodingClasses.h"
 
@@ -197,4 +199,25 @@ TEST(StyleManager, KeyedFormRoundTrips)
     ASSERT_EQ(read->stylesCount(), 2);
     EXPECT_EQ(read->currentIndex(), 1);
     EXPECT_EQ(read->currentDimensionWithStyle()->styleName(), QStringLiteral("b"));
+}
+
+TEST(StyleManager, TemplateColoursAreListedWithTheDrawingsColours)
+{
+    StyleDocument document;
+    const auto source = document.addTemplate(QStringLiteral("red"));
+    const pf::Color red = pf::Color::redColor();
+    source->setStrokeColor(red);
+    const QVariantMap used = document.general->usedColorToDictionaryAllShapes();
+    document.colors->insertColorToUserColorsFromIndexSet(
+        used.value(KRVGeneralManager::definedColorCodeSetKey()).value<pf::IndexSet>());
+    const QVariantList array = document.styles->arrayOfArchiveManager();
+
+    StyleDocument reader;
+    for (const pf::Color& color : document.colors->userColors())
+        reader.colors->addColor(color);
+    QString error;
+    const auto read = KRVStyleManager::unArchiveManagerFromArray(array, reader.general, error);
+    ASSERT_TRUE(read) << error.toStdString();
+    ASSERT_EQ(read->stylesCount(), 1);
+    EXPECT_EQ(read->dimensionWithStyleAtIndex(0)->strokeColor(), std::optional<pf::Color>(red));
 }
