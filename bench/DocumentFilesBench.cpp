@@ -4,6 +4,8 @@
 // "bytes" is the size of the file.
 
 #include "annotations/KRVLetter.h"
+#include "annotations/KRVStraightDimension.h"
+#include "annotations/KRVStraightDimensionStyle.h"
 #include "annotations/KRVText.h"
 #include "app/KRVDocument.h"
 #include "resources/KRVGeneralManager.h"
@@ -20,7 +22,7 @@
 namespace {
 
 constexpr int documentShapeCount = 100000;
-constexpr int documentTextCount = 10000;
+constexpr int documentTextCount = 10000; // one-line texts, text areas and dimensions
 
 std::shared_ptr<KRVDocument> documentFromTemplate()
 {
@@ -48,16 +50,26 @@ std::shared_ptr<KRVDocument> largeDocument()
             auto rectangle = std::make_shared<KRVRectangle>();
             rectangle->setRectangle({{x, y, 0}, {0.8, 0.6}});
             shape = rectangle;
-        } else if (i % 2 == 0) {
+        } else if (const int kind = (i / (documentShapeCount / documentTextCount)) % 3; kind == 0) {
             auto letter = std::make_shared<KRVLetter>();
             letter->setLine(QStringLiteral("text %1").arg(i));
             letter->setOrigin({x, y, 0});
             shape = letter;
-        } else {
+        } else if (kind == 1) {
             auto text = std::make_shared<KRVText>();
             text->setRectangle({{x, y, 0}, {10, 5}});
             text->setContents(QStringLiteral("area %1").arg(i));
             shape = text;
+        } else {
+            auto dimension = std::make_shared<KRVStraightDimension>();
+            auto style = std::make_shared<KRVStraightDimensionStyle>();
+            style->setDimension(dimension);
+            dimension->setDimensionStyle(style);
+            dimension->setPoint0({x, y, 0});
+            dimension->setPoint1({x + 10, y, 0});
+            dimension->setPoint2({x, y - 1, 0});
+            dimension->setDistance(10);
+            shape = dimension;
         }
         shape->setLayerItem(layer);
         shapes.push_back(std::move(shape));
