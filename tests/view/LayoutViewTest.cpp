@@ -178,6 +178,47 @@ TEST(LayoutView, ASectionDragFollowsThePointerAsOneUndoStep)
     EXPECT_NEAR(undone.origin.y, before.origin.y, 1e-3);
 }
 
+TEST(LayoutView, ThePressDecidesTheRoadBeforeTheTool)
+{
+    ShownLayout shown;
+    shown.useTool(QStringLiteral("KRVSelectCommand"));
+    auto own = std::make_shared<KRVPolygon>();
+    own->outLine()->appendPoint({20, 20, 0});
+    own->outLine()->appendPoint({80, 20, 0});
+    own->setLayerItem(shown.general->layerManager()->layerItemAtIndex(0));
+    own->setSectionItem(shown.layout);
+    own->makeRealBounds();
+    shown.layout->addShapes({own});
+    shown.view().selectManager()->replaceSelectedShapes({own});
+    const NSPoint knob = shown.layout->convertPointToDisplayFromInner({20, 20, 0});
+    const NSPoint middle = shown.layout->convertPointToDisplayFromInner({50, 20, 0});
+    const NSPoint away = shown.layout->convertPointToDisplayFromInner({50, 120, 0});
+    const struct {
+        const char* name;
+        NSPoint at;
+        int clicks;
+        quint64 modifiers;
+        Road road;
+    } rows[] = {
+        {"a double click on the selected shape edits it", middle, 2, 0, Road::StartEditing},
+        {"a double click away from the selected shape does nothing", away, 2, 0, Road::None},
+        {"a press on the knob of the one selected shape resizes", knob, 1, 0, Road::ResizeByKnob},
+        {"a press on the selected shape moves it", middle, 1, 0, Road::MoveShapes},
+        {"modifier keys take no road of their own", middle, 1, pf::AlternateKeyMask,
+         Road::MoveShapes},
+        {"a press elsewhere goes to the tool", away, 1, 0, Road::CurrentCommand},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        pf::Event press = shown.press(row.at, row.clicks);
+        press.modifierFlags = row.modifiers;
+        EXPECT_EQ(shown.view().mouseDownRoad(press), row.road);
+    }
+    shown.view().setEditingShape(own);
+    EXPECT_EQ(shown.view().mouseDownRoad(shown.press(away, 1)), Road::ContinueEditing);
+    shown.view().setEditingShape(nullptr);
+}
+
 TEST(LayoutView, PicksPlacedSectionsButNeverTheLayoutSheet)
 {
     ShownLayout shown;

@@ -15,19 +15,9 @@
 
 namespace {
 
-using commandtest::RecordingView;
+using commandtest::BeepCounter;
+using commandtest::RubberBandView;
 using commandtest::ViewDocument;
-
-// Counts the beeps for its lifetime.
-struct BeepCounter {
-    BeepCounter()
-    {
-        previous = pf::setBeepHook([this] { ++beeps; });
-    }
-    ~BeepCounter() { pf::setBeepHook(previous); }
-    int beeps = 0;
-    pf::BeepHook previous;
-};
 
 std::shared_ptr<KRVPolygon> pickingLine(std::vector<KRVPoint> points)
 {
@@ -48,18 +38,6 @@ void expectPoint(KRVPoint actual, KRVPoint expected, double tolerance = 1e-9)
     EXPECT_NEAR(actual.x, expected.x, tolerance) << "y " << actual.y << " vs " << expected.y;
     EXPECT_NEAR(actual.y, expected.y, tolerance) << "x " << actual.x << " vs " << expected.x;
 }
-
-// A view whose rectangle rubber band answers a rect given beforehand.
-class RubberBandView : public RecordingView {
-public:
-    using RecordingView::RecordingView;
-    NSRect rectRubberBandWithEvent(const pf::Event&, bool& fullContain) override
-    {
-        fullContain = false;
-        return dragged;
-    }
-    NSRect dragged;
-};
 
 TEST(CommandPicking, ARectPickThatMeetsNothingBeepsAndKeepsOnlyTheRect)
 {
@@ -89,6 +67,38 @@ TEST(CommandPicking, ARectPickThatMeetsNothingBeepsAndKeepsOnlyTheRect)
     EXPECT_TRUE(tool.selectElementsAtStateRectRubberBand(0, pf::Event(), &view, result));
     EXPECT_EQ(counter.beeps, 1);
     EXPECT_EQ(result.value(QStringLiteral("selectElements")).toList().size(), 1);
+}
+
+TEST(CommandPicking, ALinePickNeedsAnElementAtBothEnds)
+{
+    ViewDocument doc;
+    RubberBandView view(doc.section);
+    view.snapped = true;
+    auto line = pickingLine({{0, 0, 0}, {10, 0, 0}});
+    line->setLayerItem(doc.layers[0]);
+    line->setSectionItem(doc.section);
+    doc.section->addShapes({line});
+    KRVCommand tool;
+    pf::Event press;
+    const NSPoint shown = doc.section->convertPointToDisplayFromInner({2, 0, 0});
+    press.locationInWindow = QPointF(shown.x, shown.y);
+
+    BeepCounter counter;
+    QVariantList records, clicks;
+    view.end = {500, 500, 0};
+    EXPECT_FALSE(tool.selectElementsAtStateLineRubberBand(0, press, records, clicks, &view));
+    EXPECT_EQ(counter.beeps, 1);
+    EXPECT_EQ(records.size(), 1) << "the first end's record stays";
+    EXPECT_TRUE(clicks.isEmpty());
+    EXPECT_FALSE(view.snapped);
+
+    records.clear();
+    view.end = {8, 0, 0};
+    EXPECT_TRUE(tool.selectElementsAtStateLineRubberBand(0, press, records, clicks, &view));
+    EXPECT_EQ(records.size(), 2);
+    ASSERT_EQ(clicks.size(), 2);
+    expectPoint(clicks[1].value<KRVPoint>(), {8, 0, 0});
+    EXPECT_EQ(counter.beeps, 1);
 }
 
 TEST(CommandPicking, AClickPickOfTheEditedShapeFindsNothingWhileNoneIsEdited)

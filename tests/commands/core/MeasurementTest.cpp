@@ -9,19 +9,6 @@
 
 namespace {
 
-// A view whose line rubber band ends at a point given beforehand.
-class LineBandView : public commandtest::RecordingView {
-public:
-    using RecordingView::RecordingView;
-    KRVPoint lineRubberBandFromStartPoint(KRVPoint, bool acceptSnap, bool) override
-    {
-        snapped = acceptSnap;
-        return end;
-    }
-    KRVPoint end;
-    bool snapped = false;
-};
-
 pf::Event measurementClick(const KRVSectionItem& section, KRVPoint inner)
 {
     const NSPoint shown = section.convertPointToDisplayFromInner(inner);
@@ -34,7 +21,7 @@ pf::Event measurementClick(const KRVSectionItem& section, KRVPoint inner)
 TEST(Measurement, MeasuresOffsetsAndDistanceOnceAtMouseUp)
 {
     commandtest::ViewDocument doc;
-    LineBandView view(doc.section);
+    commandtest::RubberBandView view(doc.section);
     view.end = {3, -4, 0};
     KRVMeasurementCommand tool;
     const pf::Event click = measurementClick(*doc.section, {0, 0, 0});
@@ -50,13 +37,6 @@ TEST(Measurement, MeasuresOffsetsAndDistanceOnceAtMouseUp)
     EXPECT_EQ(tool.distance(), 0);
 }
 
-struct BeepCount {
-    BeepCount() : previous(pf::setBeepHook([this] { ++beeps; })) {}
-    ~BeepCount() { pf::setBeepHook(previous); }
-    int beeps = 0;
-    pf::BeepHook previous;
-};
-
 TEST(ChangeCurrentLayer, PicksTheLayerOfTheShapeAndBeepsOnLockedOrHiddenOnes)
 {
     commandtest::ViewDocument doc;
@@ -69,7 +49,7 @@ TEST(ChangeCurrentLayer, PicksTheLayerOfTheShapeAndBeepsOnLockedOrHiddenOnes)
     line->makeRealBounds();
     doc.section->addShapes({line});
     KRVChangeCurrentLayerCommand tool;
-    BeepCount counter;
+    commandtest::BeepCounter counter;
     const pf::Event onLine = measurementClick(*doc.section, {5, 0, 0});
 
     tool.actionCommandWithEvent(&onLine, &doc.view);
