@@ -227,4 +227,40 @@ TEST(Eyedropper, AClickPicksTheShapeUnderItAndEmptySpaceForgetsIt)
     EXPECT_EQ(enabledGroups(tool.switches()), "000000000000");
 }
 
+TEST(Eyedropper, AnOptionClickOnTheSelectionPaintsItAll)
+{
+    commandtest::ViewDocument doc;
+    const auto placed = [&](double y) {
+        auto line = eyedropperLine();
+        line->outLine()->replacePointAtIndex(0, {0, y, 0});
+        line->outLine()->replacePointAtIndex(1, {10, y, 0});
+        line->makeRealBounds();
+        line->setLayerItem(doc.layers[0]);
+        line->setSectionItem(doc.section);
+        doc.section->addShapes({line});
+        return line;
+    };
+    auto source = placed(0);
+    auto first = placed(20);
+    auto second = placed(40);
+    const pf::Color red(1, 0, 0, 1);
+    source->setStrokeColor(red);
+    doc.view.selectManager()->replaceSelectedShapes({first, second});
+    Tool tool;
+    const auto clickAt = [&](KRVPoint inner, quint64 modifiers) {
+        const NSPoint shown = doc.section->convertPointToDisplayFromInner(inner);
+        pf::Event event;
+        event.type = pf::EventType::LeftMouseDown;
+        event.locationInWindow = QPointF(shown.x, shown.y);
+        event.modifierFlags = modifiers;
+        tool.actionCommandWithEvent(&event, &doc.view);
+    };
+    clickAt({5, 0, 0}, 0);
+    ASSERT_EQ(tool.object(), source);
+    clickAt({5, 40, 0}, pf::AlternateKeyMask);
+    EXPECT_EQ(first->strokeColor(), red);
+    EXPECT_EQ(second->strokeColor(), red);
+    EXPECT_EQ(tool.object(), source) << "applying keeps the source";
+}
+
 } // namespace
