@@ -1,5 +1,6 @@
 #include "platform/Alert.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -40,6 +41,33 @@ int Alert::runModal() const
 Alert::Presenter Alert::setPresenter(Presenter presenter)
 {
     return std::exchange(alertPresenter(), std::move(presenter));
+}
+
+} // namespace pf
+
+namespace pf {
+
+namespace {
+
+BeepHook& alertBeepHook()
+{
+    static BeepHook hook;
+    return hook;
+}
+
+} // namespace
+
+void beep()
+{
+    if (const BeepHook& hook = alertBeepHook())
+        hook();
+    else
+        QApplication::beep();
+}
+
+BeepHook setBeepHook(BeepHook hook)
+{
+    return std::exchange(alertBeepHook(), std::move(hook));
 }
 
 } // namespace pf

@@ -42,4 +42,12 @@ private:
     Alert::Presenter m_previous;
 };
 
+// The system beep that tells the user an action found nothing to act on. Everything that
+// beeps goes through it so that tests can count the beeps: a hook in place replaces the
+// sound.
+void beep();
+using BeepHook = std::function<void()>;
+// Puts the hook in place (an empty one restores the sound) and answers the one it replaces.
+BeepHook setBeepHook(BeepHook hook);
+
 } // namespace pf

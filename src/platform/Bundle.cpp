@@ -77,7 +77,7 @@ QImage Bundle::image(const QString& name)
     if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') ||
         name.contains(u'\\'))
         return {};
-    for (const char* suffix : {".png", ".tiff"}) {
+    for (const char* suffix : {".png", ".tiff", ".tif"}) {
         QImage image(path(QStringLiteral("images/") + name + QLatin1String(suffix)));
         if (!image.isNull())
             return image;

@@ -75,6 +75,21 @@ public:
     // The blinking redraw of the rubber-band rect a selection gesture left on screen.
     virtual bool isTimerDoing() const { return false; }
     virtual void stopTimerToDrawRubberBandRect() {}
+    // The rubber-band loops a tool runs in the view, until the mouse goes up: the rect
+    // dragged from the event, in display coordinates (fullContain tells whether it was
+    // dragged to take only shapes wholly inside), and the line from a start point (section
+    // coordinates), whose end comes back snapped when acceptSnap is on. A view without the
+    // loops answers the zero rect, and the start point as the end.
+    virtual NSRect rectRubberBandWithEvent(const pf::Event&, bool& fullContain)
+    {
+        fullContain = false;
+        return {};
+    }
+    virtual KRVPoint lineRubberBandFromStartPoint(KRVPoint start, bool /*acceptSnap*/,
+                                                  bool /*copyFlag*/)
+    {
+        return start;
+    }
     // The outline of what a highlighting tool shows under the mouse; none drops it.
     virtual void setHighlightPath(const std::optional<pf::BezierPath>&) {}
     // Events a tool's own loop does not handle, handed back to the view: the view's own

@@ -2,6 +2,10 @@
 
 #include "view/KRVTabViewItem.h"
 
+#include <memory>
+
+class KRVGraphicView;
+
 // The tab of the layout sheet. It keeps what every tab keeps and archives the same way under
 // its own class name; the window shows the sheet in a layout view through it.
 class KRVLayoutTabViewItem : public KRVTabViewItem {
@@ -12,4 +16,7 @@ public:
     {
         return {className(), KRVTabViewItem::className(), QStringLiteral("NSObject")};
     }
+
+protected:
+    std::unique_ptr<KRVGraphicView> makeDocumentView() const override;
 };

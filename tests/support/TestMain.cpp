@@ -5,6 +5,7 @@
 #include "platform/FontConfiguration.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 
@@ -12,6 +13,11 @@
 // unless the caller chose another, so widget, font and image code runs headless.
 int main(int argc, char* argv[])
 {
+    // Settings a test stores must not reach the next run or a test running beside it: each
+    // process keeps its preferences in a folder of its own, removed when it ends.
+    const QTemporaryDir settingsHome;
+    if (settingsHome.isValid())
+        qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleMock(&argc, argv);

@@ -6,14 +6,19 @@
 #include <QCursor>
 #include <QImage>
 #include <QString>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
+class KRVArc;
+class KRVCircle;
 class KRVDocument;
 class KRVDrawingView;
 class KRVPolygon;
+class KRVRectangle;
 class KRVShape;
 class QLineEdit;
 class QMenu;
@@ -40,6 +45,10 @@ public:
     // Filled from the registry; the base class never changes them afterwards.
     const QString& commandName() const { return m_commandName; }
     void setCommandName(const QString& name) { m_commandName = name; }
+    // The class the registry made the tool of, exactly: a subclass has its own name. Empty
+    // for a tool made outside the registry.
+    const QString& commandClassName() const { return m_commandClassName; }
+    void setCommandClassName(const QString& name) { m_commandClassName = name; }
     long commandTag() const { return m_commandTag; }
     void setCommandTag(long tag) { m_commandTag = tag; }
     long highlightType() const { return m_highlightType; }
@@ -146,6 +155,56 @@ public:
     // attributes, added nowhere. Nothing is registered for undo.
     std::shared_ptr<KRVPolygon> createNewShapeByMoveElementFromShape(const KRVShape& shape);
 
+    // Element picking (KRVCommandPicking.cpp). The scope says where to search: 0 the view's
+    // section (shapes on visible and editable layers), 1 the view's selection, 2 the shape
+    // edited in the view; any other scope finds nothing. Points are in section coordinates.
+    //
+    // The element under the point fills the record; whether one was found. Silent.
+    bool selectElementAtState(long state, KRVPoint point, const pf::Event* event,
+                              QVariantMap& record, KRVDrawingView* view);
+    // An element at each end of a line dragged from the event: records appended to the list
+    // (the first even when the second is missing), the two ends to the click points. Beeps
+    // and answers false when an end meets no element.
+    bool selectElementsAtStateLineRubberBand(long state, const pf::Event& event,
+                                             QVariantList& records, QVariantList& clickPoints,
+                                             KRVDrawingView* view);
+    // The elements in a rect dragged from the event: "selectRect" holds the rect (section
+    // coordinates) in every case, "selectElements" the records when any was found. Beeps and
+    // answers false when none was.
+    bool selectElementsAtStateRectRubberBand(long state, const pf::Event& event,
+                                             KRVDrawingView* view, QVariantMap& result);
+    // The same search in a rect already in section coordinates.
+    bool selectElementsAtStateInRect(long state, KRVRect rect, const pf::Event* event,
+                                     KRVDrawingView* view, QVariantMap& result);
+    // Shows a straight segment of the record as the view's highlight; none clears it; other
+    // elements leave the highlight as it is.
+    void setHighlightPathToView(KRVDrawingView* view, const std::optional<QVariantMap>& record);
+
+    // Two-point lines (the first and last outline points stand for the line).
+    // The crossing of the two infinite lines; KRVNoPoint for parallel ones.
+    static KRVPoint crossKRVPointOfShape(const KRVPolygon& first, const KRVPolygon& second);
+    // −1 both ends in the rect (edges count), 0 neither, 1 one: then the line is turned, when
+    // needed, so that the end inside comes last.
+    static int checkLine(KRVPolygon& line, KRVRect rect);
+    // Cuts the line at a (a == b) or takes out the piece between a and b: the line keeps its
+    // first point and ends at the nearer cut, the new line (which must hold two points and
+    // takes the line's attributes) runs from the farther cut to the old last point. False and
+    // nothing changed unless the line has exactly two points.
+    static bool divideLine(KRVPolygon& line, KRVPolygon& newLine, KRVPoint a, KRVPoint b);
+
+    // Polygons standing for other shapes, each with the source's attributes, in the normal
+    // condition with bounds made; whether the polygon was filled.
+    // The four corners of the turned rectangle, closed: lower left, upper left, upper right,
+    // lower right of the rectangle's own frame.
+    static bool convertRectangle(const KRVRectangle& rectangle, KRVPolygon& polygon);
+    // Open, from the start along the arc in its own direction, 10 steps then the far end.
+    static bool convertArc(const KRVArc& arc, KRVPolygon& polygon);
+    // 36 points every 10° counter-clockwise from the rightmost, closed; an ellipse is
+    // refused.
+    static bool convertCircle(const KRVCircle& circle, KRVPolygon& polygon);
+    // Curves are not converted: always false.
+    static bool convertBezier(const KRVShape& shape, KRVPolygon& polygon);
+
 protected:
     // The tool's own work; the base does nothing.
     virtual void actionInternalCommandMethodWithEvent(const pf::Event* event, KRVDrawingView* view);
@@ -154,6 +213,7 @@ private:
     std::weak_ptr<KRVDocument> m_document;
     QImage m_iconImage;
     QString m_commandName;
+    QString m_commandClassName;
     QString m_iconName;
     // The value until the registry sets one.
     long m_commandTag = 999;

@@ -3,7 +3,10 @@
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
+#include "commands/core/KRVChangeCurrentLayerCommand.h"
 #include "commands/core/KRVCommand.h"
+#include "commands/core/KRVEyedropperToolCommand.h"
+#include "commands/core/KRVMeasurementCommand.h"
 #include "commands/core/KRVShowShortCutKeyEditPaletteCommand.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "platform/Alert.h"
@@ -36,8 +39,14 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
 {
     static const QHash<QString, std::function<std::shared_ptr<KRVCommand>()>> factories{
         {QStringLiteral("KRVCommand"), [] { return std::make_shared<KRVCommand>(); }},
+        {QStringLiteral("KRVChangeCurrentLayerCommand"),
+         [] { return std::make_shared<KRVChangeCurrentLayerCommand>(); }},
         {QStringLiteral("KRVConvertShapesToImageCommand"),
          [] { return std::make_shared<KRVConvertShapesToImageCommand>(); }},
+        {QStringLiteral("KRVEyedropperToolCommand"),
+         [] { return std::make_shared<KRVEyedropperToolCommand>(); }},
+        {QStringLiteral("KRVMeasurementCommand"),
+         [] { return std::make_shared<KRVMeasurementCommand>(); }},
         {QStringLiteral("KRVShowShortCutKeyEditPaletteCommand"),
          [] { return std::make_shared<KRVShowShortCutKeyEditPaletteCommand>(); }},
     };
@@ -98,8 +107,8 @@ void KRVCommandManager::setUpCommandFromArray(const QVariantList& entries)
 {
     for (const QVariant& value : entries) {
         const QVariantMap entry = value.toMap();
-        const std::shared_ptr<KRVCommand> command =
-            makeCommandOfClass(entry.value(QStringLiteral("className")).toString());
+        const QString className = entry.value(QStringLiteral("className")).toString();
+        const std::shared_ptr<KRVCommand> command = makeCommandOfClass(className);
         const QString name = entry.value(QStringLiteral("commandName")).toString();
         if (!command || name.isEmpty())
             continue;
@@ -111,6 +120,7 @@ void KRVCommandManager::setUpCommandFromArray(const QVariantList& entries)
             command->setIconName(iconText);
         }
         command->setCommandName(name);
+        command->setCommandClassName(className);
         command->setIsAction(entryBool(entry, QStringLiteral("isAction")));
         command->setIsTemporary(entryBool(entry, QStringLiteral("isTemporary")));
         command->setAcceptSnap(entryBool(entry, QStringLiteral("needSnap")));
@@ -130,7 +140,7 @@ void KRVCommandManager::changeCurrentCommandFromName(const QString& name)
 {
     const std::shared_ptr<KRVCommand> command = commandFromName(name);
     if (!command) {
-        QApplication::beep();
+        pf::beep();
         return;
     }
     KRVDrawingView* const view = mainWindowCurrentView();

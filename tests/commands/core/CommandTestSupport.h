@@ -2,6 +2,7 @@
 
 #include "../../resources/SectionFixtures.h"
 #include "commands/core/KRVCommand.h"
+#include "platform/Alert.h"
 #include "platform/EventPump.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
@@ -68,6 +69,36 @@ public:
 private:
     std::shared_ptr<KRVSectionItem> m_section;
     mutable KRVSelectManager m_selection{this};
+};
+
+// A view whose rubber bands answer what the test gave beforehand: the dragged rect, and the
+// end of a line (noting whether the tool asked for snapping).
+class RubberBandView : public RecordingView {
+public:
+    using RecordingView::RecordingView;
+    NSRect rectRubberBandWithEvent(const pf::Event&, bool& fullContain) override
+    {
+        fullContain = false;
+        return dragged;
+    }
+    KRVPoint lineRubberBandFromStartPoint(KRVPoint, bool acceptSnap, bool) override
+    {
+        snapped = acceptSnap;
+        return end;
+    }
+    NSRect dragged;
+    KRVPoint end;
+    bool snapped = false;
+};
+
+// Counts the beeps for its lifetime.
+struct BeepCounter {
+    BeepCounter() : previous(pf::setBeepHook([this] { ++beeps; })) {}
+    ~BeepCounter() { pf::setBeepHook(previous); }
+    BeepCounter(const BeepCounter&) = delete;
+    BeepCounter& operator=(const BeepCounter&) = delete;
+    int beeps = 0;
+    pf::BeepHook previous;
 };
 
 // A tool whose hooks and work are the test's.

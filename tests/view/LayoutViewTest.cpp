@@ -1,0 +1,229 @@
+#include "../resources/SectionFixtures.h"
+#include "app/KRVAppDelegate.h"
+#include "commands/core/KRVCommand.h"
+#include "commands/core/KRVCommandManager.h"
+#include "curves/KRVVertexes.h"
+#include "platform/EventPump.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVLayoutSectionItem.h"
+#include "shapes/KRVPolygon.h"
+#include "view/KRVClipView.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVLayoutView.h"
+#include "view/KRVScrollView.h"
+#include "view/KRVSectionTabView.h"
+#include "view/KRVSelectManager.h"
+#include "view/KRVTabViewItem.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using Road = KRVLayoutView::MouseRoad;
+
+const NSRect layoutPaper{{100, 100}, {400, 300}};
+
+// A document with a placed section holding one line and the layout sheet, the layout's tab
+// shown in a 640 by 480 tab of a window controller that lists both tabs.
+struct ShownLayout : SectionDocument {
+    std::shared_ptr<KRVFormItem> form = std::make_shared<KRVFormItem>();
+    std::shared_ptr<KRVSectionItem> layout = KRVLayoutSectionItem::makeWithSectionManager(sections);
+    std::shared_ptr<KRVPolygon> line = std::make_shared<KRVPolygon>();
+    KRVDrawWindowController window;
+    QWidget tabView;
+
+    ShownLayout()
+    {
+        form->setPaperRectInDisplay(layoutPaper);
+        general->setFormItem(form);
+        sections->addSectionItem(layout);
+        const auto layers = addLayers({"L"});
+        layout->shapeManager()->setUpWithSectionManager(sections);
+        line->outLine()->appendPoint({0, 0, 0});
+        line->outLine()->appendPoint({50, 0, 0});
+        line->setLayerItem(layers[0]);
+        line->setSectionItem(section);
+        line->makeRealBounds();
+        section->addShapes({line});
+        general->setDrawWindowController(&window);
+        window.sectionTabView().addTabViewItem(section->tabViewItem());
+        window.sectionTabView().addTabViewItem(layout->tabViewItem());
+        window.sectionTabView().selectTabViewItem(layout->tabViewItem());
+        tabView.resize(640, 480);
+        layout->tabViewItem()->setUpViewWithTabView(&tabView);
+        scroll().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&scroll()));
+    }
+    ~ShownLayout()
+    {
+        KRVAppDelegate::sharedAppDelegate().commandManager().setCurrentCommand(nullptr, nullptr);
+        general->setDrawWindowController(nullptr);
+    }
+
+    KRVScrollView& scroll() { return *layout->tabViewItem()->scrollView(); }
+    KRVLayoutView& view() { return dynamic_cast<KRVLayoutView&>(*scroll().documentView()); }
+    QPointF windowPoint(NSPoint p)
+    {
+        return view().mapTo(view().window(), scroll().clipView().viewportPointFromView(p));
+    }
+    // A point of the placed line in the layout view.
+    NSPoint onLine()
+    {
+        const NSRect b = section->drawingBounds();
+        return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
+    }
+    pf::Event press(NSPoint at, int clicks)
+    {
+        pf::Event event;
+        event.type = pf::EventType::LeftMouseDown;
+        event.locationInWindow = windowPoint(at);
+        event.clickCount = clicks;
+        return event;
+    }
+    void useTool(const QString& className)
+    {
+        tool->setCommandClassName(className);
+        KRVAppDelegate::sharedAppDelegate().commandManager().setCurrentCommand(tool, nullptr);
+    }
+    std::shared_ptr<KRVCommand> tool = std::make_shared<KRVCommand>();
+};
+
+TEST(LayoutView, TheLayoutTabShowsALayoutViewWithItsPaperShadow)
+{
+    ShownLayout shown;
+    KRVLayoutView& view = shown.view();
+    EXPECT_EQ(view.drawingViewKind(), KRVDrawingView::Kind::Layout);
+    EXPECT_EQ(view.paperShadow().offset, QPointF(20, -20));
+    EXPECT_EQ(view.paperShadow().blurRadius, 40);
+    EXPECT_EQ(view.paperShadow().color, QColor::fromRgbF(0.25f, 0.25f, 0.25f, 0.75f));
+
+    view.vsibleRectFitToRect({{0, 0}, {600, 500}});
+    const QImage picture = view.grab().toImage();
+    const auto pixelAt = [&](NSPoint p) {
+        const QPointF pixel = shown.scroll().clipView().viewportPointFromView(p);
+        return QColor(picture.pixel(int(pixel.x()), int(pixel.y())));
+    };
+    // The paper is white; its shadow falls right and down of it, not left and up.
+    EXPECT_EQ(pixelAt({300, 250}), QColor(Qt::white));
+    const QColor shadowed =
+        pixelAt({layoutPaper.origin.x + layoutPaper.size.width + 10, layoutPaper.origin.y - 10});
+    const QColor clear =
+        pixelAt({layoutPaper.origin.x - 10, layoutPaper.origin.y + layoutPaper.size.height + 10});
+    EXPECT_LT(shadowed.lightness(), clear.lightness());
+}
+
+TEST(LayoutView, ADoubleClickJumpsToTheOneSelectedSection)
+{
+    ShownLayout shown;
+    shown.useTool(QStringLiteral("KRVSelectCommand"));
+    const NSPoint away{450, 350};
+    shown.sections->replaceSelectedSections({shown.section});
+    EXPECT_EQ(shown.view().mouseDownRoad(shown.press(away, 2)), Road::JumpToSection);
+    shown.view().mouseDown(shown.press(away, 2));
+    EXPECT_EQ(shown.window.currentTabViewItem(), shown.section->tabViewItem());
+
+    // With two sections selected a double click is a single click.
+    shown.sections->replaceSelectedSections({shown.section, shown.layout});
+    EXPECT_EQ(shown.view().mouseDownRoad(shown.press(away, 2)), Road::CurrentCommand);
+}
+
+TEST(LayoutView, OnlyTheSelectToolItselfDragsSections)
+{
+    ShownLayout shown;
+    shown.sections->replaceSelectedSections({shown.section});
+    const pf::Event press = shown.press(shown.onLine(), 1);
+    shown.useTool(QStringLiteral("KRVSelectCommand"));
+    EXPECT_EQ(shown.view().mouseDownRoad(press), Road::DragSections);
+    shown.useTool(QStringLiteral("KRVSelectSubclassCommand"));
+    EXPECT_EQ(shown.view().mouseDownRoad(press), Road::CurrentCommand);
+    shown.useTool(QString());
+    EXPECT_EQ(shown.view().mouseDownRoad(press), Road::CurrentCommand);
+}
+
+TEST(LayoutView, ASectionDragFollowsThePointerAsOneUndoStep)
+{
+    ShownLayout shown;
+    shown.useTool(QStringLiteral("KRVSelectCommand"));
+    shown.sections->replaceSelectedSections({shown.section});
+    const NSRect before = shown.section->drawingBounds();
+    const NSPoint start = shown.onLine();
+    const NSPoint middle{start.x + 10, start.y + 5};
+    const NSPoint end{start.x + 30, start.y - 20};
+    {
+        pf::ScriptedEvents script;
+        script.mouse(pf::EventType::LeftMouseDragged, shown.windowPoint(middle));
+        pf::Event modifiers;
+        modifiers.type = pf::EventType::FlagsChanged;
+        modifiers.modifierFlags = pf::ShiftKeyMask;
+        modifiers.locationInWindow = shown.windowPoint({end.x + 100, end.y});
+        pf::EventPump::shared().postEvent(modifiers);
+        script.mouse(pf::EventType::LeftMouseUp, shown.windowPoint(end));
+        shown.view().mouseDown(shown.press(start, 1));
+        EXPECT_EQ(pf::EventPump::shared().queuedCount(), 0);
+    }
+    const NSRect after = shown.section->drawingBounds();
+    // The pointer's movement, whatever the modifier change said in between.
+    EXPECT_NEAR(after.origin.x - before.origin.x, end.x - start.x, 0.05);
+    EXPECT_NEAR(after.origin.y - before.origin.y, end.y - start.y, 0.05);
+
+    shown.undo().endEventGroup();
+    shown.undo().undo();
+    const NSRect undone = shown.section->drawingBounds();
+    EXPECT_NEAR(undone.origin.x, before.origin.x, 1e-3);
+    EXPECT_NEAR(undone.origin.y, before.origin.y, 1e-3);
+}
+
+TEST(LayoutView, ThePressDecidesTheRoadBeforeTheTool)
+{
+    ShownLayout shown;
+    shown.useTool(QStringLiteral("KRVSelectCommand"));
+    auto own = std::make_shared<KRVPolygon>();
+    own->outLine()->appendPoint({20, 20, 0});
+    own->outLine()->appendPoint({80, 20, 0});
+    own->setLayerItem(shown.general->layerManager()->layerItemAtIndex(0));
+    own->setSectionItem(shown.layout);
+    own->makeRealBounds();
+    shown.layout->addShapes({own});
+    shown.view().selectManager()->replaceSelectedShapes({own});
+    const NSPoint knob = shown.layout->convertPointToDisplayFromInner({20, 20, 0});
+    const NSPoint middle = shown.layout->convertPointToDisplayFromInner({50, 20, 0});
+    const NSPoint away = shown.layout->convertPointToDisplayFromInner({50, 120, 0});
+    const struct {
+        const char* name;
+        NSPoint at;
+        int clicks;
+        quint64 modifiers;
+        Road road;
+    } rows[] = {
+        {"a double click on the selected shape edits it", middle, 2, 0, Road::StartEditing},
+        {"a double click away from the selected shape does nothing", away, 2, 0, Road::None},
+        {"a press on the knob of the one selected shape resizes", knob, 1, 0, Road::ResizeByKnob},
+        {"a press on the selected shape moves it", middle, 1, 0, Road::MoveShapes},
+        {"modifier keys take no road of their own", middle, 1, pf::AlternateKeyMask,
+         Road::MoveShapes},
+        {"a press elsewhere goes to the tool", away, 1, 0, Road::CurrentCommand},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        pf::Event press = shown.press(row.at, row.clicks);
+        press.modifierFlags = row.modifiers;
+        EXPECT_EQ(shown.view().mouseDownRoad(press), row.road);
+    }
+    shown.view().setEditingShape(own);
+    EXPECT_EQ(shown.view().mouseDownRoad(shown.press(away, 1)), Road::ContinueEditing);
+    shown.view().setEditingShape(nullptr);
+}
+
+TEST(LayoutView, PicksPlacedSectionsButNeverTheLayoutSheet)
+{
+    ShownLayout shown;
+    EXPECT_EQ(shown.view().selectSectionByPoint(shown.onLine(), nullptr), shown.section);
+    EXPECT_EQ(shown.view().selectSectionByPoint({450, 350}, nullptr), nullptr);
+}
+
+} // namespace
