@@ -118,12 +118,14 @@ bool KRVAppDelegate::applicationShouldOpenUntitledFile() const
 
 void KRVAppDelegate::applicationDidFinishLaunching()
 {
+    m_panelManager->showPanelAtApplicationDidFinishLaunching(*this);
     changeCurrentCommandToCommandName(QStringLiteral("select"));
     m_versionNumber = fallbackSystemVersion;
 }
 
 void KRVAppDelegate::applicationWillTerminate()
 {
+    m_panelManager->preparationForPanelControllerAtWillTerminate();
     recordManagersValueToPlist();
 }
 

@@ -123,7 +123,8 @@ TEST(RegisteredDefaults, ShutDownRecordsPanelsShortCutsAndGradientsInOrder)
                 if (file.contains(key) && !order.contains(key))
                     order.append(key);
         });
-    app->panelManager().setIsShowPanel(QStringLiteral("isShowGradientPanel"), true);
+    // A clear flag is a shown panel, stored as true.
+    app->panelManager().setIsShowGradientPanel(false);
     app->applicationWillTerminate();
     EXPECT_EQ(order, recorded);
     ASSERT_TRUE(app.defaults.synchronize());

@@ -7,6 +7,7 @@
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVEyedropperToolCommand.h"
 #include "commands/core/KRVMeasurementCommand.h"
+#include "commands/core/KRVShowPanelCommands.h"
 #include "commands/core/KRVShowShortCutKeyEditPaletteCommand.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "platform/Alert.h"
@@ -49,6 +50,18 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVMeasurementCommand>(); }},
         {QStringLiteral("KRVShowShortCutKeyEditPaletteCommand"),
          [] { return std::make_shared<KRVShowShortCutKeyEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowLayerPanelCommand"),
+         [] { return std::make_shared<KRVShowLayerPanelCommand>(); }},
+        {QStringLiteral("KRVShowInspectorPanelCommand"),
+         [] { return std::make_shared<KRVShowInspectorPanelCommand>(); }},
+        {QStringLiteral("KRVShowToolPanelCommand"),
+         [] { return std::make_shared<KRVShowToolPanelCommand>(); }},
+        {QStringLiteral("KRVShowGradientPanelCommand"),
+         [] { return std::make_shared<KRVShowGradientPanelCommand>(); }},
+        {QStringLiteral("KRVShowShadowPanelCommand"),
+         [] { return std::make_shared<KRVShowShadowPanelCommand>(); }},
+        {QStringLiteral("KRVShowUserDefaultsPanelCommand"),
+         [] { return std::make_shared<KRVShowUserDefaultsPanelCommand>(); }},
     };
     const auto factory = factories.constFind(className);
     return factory == factories.constEnd() ? nullptr : (*factory)();

@@ -1,12 +1,31 @@
 #include "commands/core/KRVCommandViewController.h"
 
+#include "commands/core/KRVEyedropperToolCommand.h"
+
+#include "app/KRVAppDelegate.h"
+#include "app/KRVDocument.h"
+#include "commands/core/KRVArrangeShapesActions.h"
+#include "commands/core/KRVCommand.h"
+#include "commands/core/KRVCommandBox.h"
+#include "commands/core/KRVCommandManager.h"
+#include "platform/NotificationCenter.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVStyleManager.h"
+#include "ui/controls/KRVRealTextField.h"
+#include "view/KRVSnappedPoints.h"
+
+#include <QApplication>
+#include <QLayout>
+
 #include <cmath>
 
 namespace {
 
+const QString commandViewSelectionPrefix = QStringLiteral("selection.");
+
 QString selectionKeyPath(const QString& key)
 {
-    return QStringLiteral("selection.%1").arg(key);
+    return commandViewSelectionPrefix + key;
 }
 
 // Numbers as the panel's fields store them; a real number asked for as an integer is cut
@@ -29,6 +48,17 @@ KRVCommandViewController& KRVCommandViewController::sharedCommandViewController(
 KRVCommandViewController::KRVCommandViewController()
 {
     resetValues();
+    pf::NotificationCenter::defaultCenter().addObserver(
+        this, KRVCurrentCommandDidChangeNotification, {},
+        [this](const pf::Notification& notification) {
+            if (const auto* manager = notification.object.as<KRVCommandManager>())
+                receiveCurrentCommandDidChange(manager->currentCommand());
+        });
+}
+
+KRVCommandViewController::~KRVCommandViewController()
+{
+    delete m_viewHolder;
 }
 
 QVariantMap KRVCommandViewController::initialValues()
@@ -125,4 +155,136 @@ QVariant KRVCommandViewController::valueForKeyPath(const QString& keyPath) const
 void KRVCommandViewController::setValueForKeyPath(const QVariant& value, const QString& keyPath)
 {
     m_values.insert(keyPath, value);
+    if (keyPath.startsWith(commandViewSelectionPrefix))
+        emit valueChanged(keyPath.mid(commandViewSelectionPrefix.size()));
+}
+
+void KRVCommandViewController::setCurrentCommandViewWithDictionary(
+    const KRVCommandViewRecord* record)
+{
+    m_record = record ? *record : KRVCommandViewRecord{};
+}
+
+void KRVCommandViewController::receiveCurrentCommandDidChange(
+    const std::shared_ptr<KRVCommand>& command)
+{
+    if (!command)
+        return;
+    // Recorded whether or not a document window is main: a window that becomes main later
+    // must show this tool, not the one before it.
+    setCurrentCommand(command);
+    // The eyedropper's check boxes show the switches of the eyedropper that is current.
+    const auto eyedropper = std::dynamic_pointer_cast<KRVEyedropperToolCommand>(command);
+    setEyedropperSwitches(eyedropper ? &eyedropper->switches() : nullptr);
+    const QString name = command->commandViewName();
+    if (name.isEmpty()) {
+        setCurrentCommandViewWithDictionary(nullptr);
+    } else {
+        const auto& records = commandViewsDic();
+        const auto record = records.constFind(name);
+        setCurrentCommandViewWithDictionary(record == records.constEnd() ? nullptr : &*record);
+    }
+    if (m_box)
+        installInBox();
+}
+
+void KRVCommandViewController::installInBox()
+{
+    m_box->setViewKeeper(m_viewHolder);
+    m_box->setCommandView(m_record.commandView, m_command ? m_command->commandName() : QString());
+    setNextKeyViews();
+}
+
+void KRVCommandViewController::setCurrentDocument(const std::shared_ptr<KRVDocument>& document,
+                                                  QWidget* commandBox, QWidget* graphicView)
+{
+    if (m_box)
+        m_box->setCommandView(nullptr, QString());
+    m_box = nullptr;
+    m_graphicView = graphicView;
+    m_currentDocument = document;
+    if (commandBox) {
+        m_box = commandBox->findChild<KRVCommandBox*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!m_box) {
+            m_box = new KRVCommandBox(commandBox);
+            if (commandBox->layout())
+                commandBox->layout()->addWidget(m_box);
+        }
+    }
+    loadViews();
+    refreshStylePopUp();
+    if (m_box)
+        installInBox();
+}
+
+void KRVCommandViewController::mainWindowResigned()
+{
+    setCurrentDocument(nullptr, nullptr, nullptr);
+}
+
+void KRVCommandViewController::receiveCurrentViewDidChange(QWidget* graphicView)
+{
+    m_graphicView = graphicView;
+    setNextKeyViews();
+}
+
+void KRVCommandViewController::setNextKeyViews()
+{
+    for (auto* field : std::as_const(m_fields))
+        field->setNextKeyView(nullptr);
+    if (!m_graphicView || !m_record.fistControl || !m_record.lastControl)
+        return;
+    // The view's controls follow the graphic view in the focus chain, in their layout order;
+    // the last one hands Tab back to the graphic view.
+    QWidget* previous = m_graphicView;
+    for (auto* field : m_record.commandView->findChildren<KRVRealTextField*>()) {
+        if (field->focusPolicy() == Qt::NoFocus)
+            continue;
+        QWidget::setTabOrder(previous, field);
+        previous = field;
+        if (field == m_record.lastControl)
+            break;
+    }
+    if (auto* last = qobject_cast<KRVRealTextField*>(m_record.lastControl))
+        last->setNextKeyView(m_graphicView);
+}
+
+void KRVCommandViewController::buttonAction(int tag, int index)
+{
+    auto* arrange = dynamic_cast<KRVArrangeShapesActions*>(m_command.get());
+    switch (tag) {
+    case 4:
+        if (arrange)
+            arrange->arrangeMatrixAction(index);
+        break;
+    case 5:
+        if (arrange)
+            arrange->offsetYAction();
+        break;
+    case 7:
+        if (arrange)
+            arrange->offsetXAction();
+        break;
+    case 28: {
+        const auto document = currentDocument();
+        const auto general = document ? document->generalManager() : nullptr;
+        if (const auto styles = general ? general->styleManager() : nullptr)
+            styles->setCurrentIndex(index);
+        break;
+    }
+    case 29:
+        KRVAppDelegate::sharedAppDelegate().changeCurrentCommandToCommandName(
+            QStringLiteral("showStyleEditPalette"));
+        break;
+    default:
+        break;
+    }
+}
+
+void KRVCommandViewController::textFieldShouldEndEditing()
+{
+    QWidget* view = m_record.commandView;
+    auto* field = view ? qobject_cast<KRVRealTextField*>(QApplication::focusWidget()) : nullptr;
+    if (field && view->isAncestorOf(field))
+        field->textShouldEndEditing();
 }

@@ -1,20 +1,50 @@
 #pragma once
 
+#include "commands/core/KRVCommandBox.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
+class KRVCommand;
+class KRVDocument;
+class KRVEyedropperSwitches;
+class KRVRealTextField;
+class QAbstractButton;
+class QComboBox;
+class QWidget;
+
+// The views and the first and last control of a view's keyboard loop; a view without
+// controls in the loop has neither.
+struct KRVCommandViewRecord {
+    QWidget* commandView = nullptr;
+    QWidget* fistControl = nullptr;
+    QWidget* lastControl = nullptr;
+};
+
 // The shared command panel: the numeric settings of the tools (lengths, angles, counts,
-// offsets, radii, kinds) in one store that lives for the whole run. Tools read and write
-// them only through the four typed accessors, so a value typed into the panel and a value
-// set by a tool (the measured distance, say) meet in one place.
+// offsets, radii, kinds) in one store that lives for the whole run, and the fifteen small
+// value views in which the user types them. Tools read and write the settings only through
+// the four typed accessors, so a value typed into the panel and a value set by a tool (the
+// measured distance, say) meet in one place and show at once in the bound field.
 //
-// The store keeps every setting under the key path "selection." followed by its plain key,
-// as the panel's fields are bound to it.
-class KRVCommandViewController {
+// The store keeps every setting under the key path "selection." followed by its plain key.
+//
+// There is one set of views for the application: the current tool's view (the one named by
+// its commandViewName) sits in the command box of the main document window and moves to
+// another window's box when that window becomes main. The views are made on first use of
+// one of them, so the store works without a widget application.
+class KRVCommandViewController : public QObject {
+    Q_OBJECT
 public:
     // The one panel, created with its initial values on first use.
     static KRVCommandViewController& sharedCommandViewController();
+    ~KRVCommandViewController() override;
 
     // The 33 settings keyed by "selection." and the plain key, with their initial values.
     static QVariantMap initialValues();
@@ -33,8 +63,74 @@ public:
     QVariant valueForKeyPath(const QString& keyPath) const;
     void setValueForKeyPath(const QVariant& value, const QString& keyPath);
 
+    // The records of the fifteen views, by view name.
+    const QHash<QString, KRVCommandViewRecord>& commandViewsDic();
+    // The eyedropper's view for "eyedropperToolView"; none for every other name.
+    QWidget* commandViewFromName(const QString& name);
+    // The number field bound to a setting; none for a key without a field.
+    KRVRealTextField* fieldForKey(const QString& key);
+
+    // The tool whose view is shown, and that view (none when the tool has no view).
+    std::shared_ptr<KRVCommand> currentCommand() const { return m_command; }
+    void setCurrentCommand(const std::shared_ptr<KRVCommand>& command) { m_command = command; }
+    QWidget* currentCommandView() const { return m_record.commandView; }
+    // With a record: its view and controls become current; none: no view.
+    void setCurrentCommandViewWithDictionary(const KRVCommandViewRecord* record);
+
+    // The document window hooks. A document window that becomes main hands its document, the
+    // container of its command box (a widget with a layout) and its current graphic view:
+    // the old window's box is emptied and the current view and tool name go into the new
+    // one. Resigning main empties the box. A new graphic view (another section tab) takes
+    // the keyboard loop.
+    void setCurrentDocument(const std::shared_ptr<KRVDocument>& document, QWidget* commandBox,
+                            QWidget* graphicView);
+    std::shared_ptr<KRVDocument> currentDocument() const { return m_currentDocument.lock(); }
+    void mainWindowResigned();
+    void receiveCurrentViewDidChange(QWidget* graphicView);
+    // The current tool changed (the command manager's announcement, the manager as object).
+    // The choice is always recorded, with or without a main document window, and shows in
+    // the box of the window that is main now or becomes main later.
+    void receiveCurrentCommandDidChange(const std::shared_ptr<KRVCommand>& command);
+
+    // Tab in the graphic view moves to the view's first control, Tab out of the last control
+    // returns to the graphic view.
+    void setNextKeyViews();
+
+    // The actions of the panel's buttons, matrix and pop-up, by tag: 4, 5 and 7 go to the
+    // arrange tool (4 with the matrix cell picked), 28 makes the picked style current, 29
+    // opens the style editor. Other tags do nothing.
+    void buttonAction(int tag, int index = 0);
+    // Ends the typing in progress in the field that has the focus, as Return would.
+    void textFieldShouldEndEditing();
+
+    // The eyedropper's switches the twelve check boxes show and set; none disables them.
+    void setEyedropperSwitches(KRVEyedropperSwitches* switches);
+    void refreshEyedropperSwitches();
+    QAbstractButton* eyedropperCheckBox(int index);
+
+    // The command box now in use; none while no document window is main.
+    KRVCommandBox* commandBox() const { return m_box; }
+
+signals:
+    // A setting changed, by its plain key.
+    void valueChanged(const QString& key);
+
 private:
     KRVCommandViewController();
+    void loadViews();
+    void installInBox();
+    void refreshStylePopUp();
 
     QVariantMap m_values;
+    std::weak_ptr<KRVDocument> m_currentDocument;
+    std::shared_ptr<KRVCommand> m_command;
+    KRVCommandViewRecord m_record;
+    QHash<QString, KRVCommandViewRecord> m_commandViewsDic;
+    QHash<QString, KRVRealTextField*> m_fields;
+    QPointer<QWidget> m_viewHolder;
+    QPointer<KRVCommandBox> m_box;
+    QPointer<QWidget> m_graphicView;
+    QComboBox* m_stylePopUp = nullptr;
+    QAbstractButton* m_eyedropperBoxes[12] = {};
+    KRVEyedropperSwitches* m_eyedropperSwitches = nullptr;
 };

@@ -30,10 +30,9 @@ constexpr const char* mainMenuTitleProperty = "untranslatedTitle";
 
 // The show-panel tools and the panel manager's flag of each.
 const std::pair<const char*, const char*> mainMenuShowPanelFlags[] = {
-    {"showLayerPanel", "isShowLayerPanel"},
-    {"showToolPanel", "isShowToolPanel"},
-    {"showInspectorPanel", "isShowInspectorPanel"},
-    {"showGradientPanel", "isShowGradientPanel"},
+    {"showLayerPanel", "isShowLayerPanel"},         {"showToolPanel", "isShowToolPanel"},
+    {"showInspectorPanel", "isShowInspectorPanel"}, {"showGradientPanel", "isShowGradientPanel"},
+    {"showShadowPanel", "isShowShadowPanel"},
 };
 
 // Menus show "&" as a mnemonic sign unless doubled.

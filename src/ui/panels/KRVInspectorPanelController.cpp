@@ -5,6 +5,17 @@
 #include <algorithm>
 #include <typeinfo>
 
+KRVInspectorPanelController& KRVInspectorPanelController::sharedInspectorPanelController()
+{
+    static KRVInspectorPanelController controller;
+    return controller;
+}
+
+KRVInspectorPanelController::KRVInspectorPanelController()
+    : KRVPanelController(QStringLiteral("Inspector"), QStringLiteral("KRVInspectorPanel"))
+{
+}
+
 bool KRVInspectorPanelController::hasDiffAboutClassInShapes(
     const std::vector<std::shared_ptr<KRVShape>>& shapes)
 {

@@ -1,0 +1,95 @@
+#include "ui/panels/KRVPanelController.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace {
+
+std::vector<QPointer<QWidget>>& panelControllerWindows()
+{
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+// Shared controllers live until the program ends, their windows only as long as the
+// application object.
+void panelControllerDeleteWindows()
+{
+    for (const QPointer<QWidget>& window : panelControllerWindows())
+        delete window.data();
+    panelControllerWindows().clear();
+}
+
+class KRVPanelControllerWindow : public QWidget {
+public:
+    explicit KRVPanelControllerWindow(KRVPanelController* controller)
+        : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), m_controller(controller)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (m_controller->windowShouldClose())
+            event->accept();
+        else
+            event->ignore();
+    }
+
+private:
+    KRVPanelController* m_controller;
+};
+
+} // namespace
+
+KRVPanelController::KRVPanelController(QString title, QString frameName)
+    : m_title(std::move(title)), m_frameName(std::move(frameName))
+{
+}
+
+KRVPanelController::~KRVPanelController()
+{
+    delete m_window.data();
+}
+
+QWidget& KRVPanelController::window()
+{
+    if (!m_window) {
+        auto* window = new KRVPanelControllerWindow(this);
+        window->setObjectName(m_frameName);
+        window->setWindowTitle(m_title);
+        // A panel does not take the keyboard from the document window when shown.
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_window = window;
+        if (panelControllerWindows().empty())
+            qAddPostRoutine(panelControllerDeleteWindows);
+        panelControllerWindows().push_back(m_window);
+        windowDidLoad(*window);
+    }
+    return *m_window;
+}
+
+void KRVPanelController::windowDidLoad(QWidget& window)
+{
+    new QVBoxLayout(&window);
+}
+
+void KRVPanelController::showWindow()
+{
+    window().show();
+    m_window->raise();
+}
+
+void KRVPanelController::close()
+{
+    if (m_window)
+        m_window->hide();
+}
+
+void KRVPanelController::setDocument(const std::shared_ptr<KRVDocument>& document)
+{
+    m_document = document;
+}
