@@ -1,15 +1,23 @@
 #include "view/KRVScrollView.h"
 
 #include "view/KRVGraphicView.h"
+#include "view/KRVRulerView.h"
+
+#include "platform/Bundle.h"
 
 #include "app/KRVAppDelegate.h"
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaObject>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <cmath>
 #include <typeinfo>
@@ -77,6 +85,144 @@ void KRVScrollView::updateScrollBars()
     verticalScrollBar()->setPageStep(std::max(1, m_clip.viewportSize().height()));
     verticalScrollBar()->setValue(m_clip.verticalValue());
     m_settingBars = false;
+    if (m_horizontalRuler)
+        m_horizontalRuler->update();
+    if (m_verticalRuler)
+        m_verticalRuler->update();
+}
+
+void KRVScrollView::setRulersVisible(bool visible)
+{
+    m_rulersVisible = visible;
+    if (visible) {
+        horizontalRulerView();
+        verticalRulerView();
+    }
+    const int margin = visible ? KRVRulerView::thickness : 0;
+    setViewportMargins(margin, margin, 0, 0);
+    layOutRulers();
+}
+
+KRVRulerView* KRVScrollView::horizontalRulerView()
+{
+    if (!m_horizontalRuler) {
+        m_horizontalRuler = new KRVRulerView(KRVRulerView::Orientation::Horizontal, m_clip, this);
+        m_horizontalRuler->setVisible(m_rulersVisible);
+        layOutRulers();
+    }
+    if (!hasKerningMatrix(m_horizontalRuler)) {
+        QWidget* matrix = kerningMatrix();
+        matrix->setParent(m_horizontalRuler);
+        matrix->show();
+    }
+    return m_horizontalRuler;
+}
+
+KRVRulerView* KRVScrollView::verticalRulerView()
+{
+    if (!m_verticalRuler) {
+        m_verticalRuler = new KRVRulerView(KRVRulerView::Orientation::Vertical, m_clip, this);
+        m_verticalRuler->setVisible(m_rulersVisible);
+        layOutRulers();
+    }
+    return m_verticalRuler;
+}
+
+bool KRVScrollView::hasKerningMatrix(const QWidget* ruler)
+{
+    if (!ruler)
+        return false;
+    for (const QObject* child : ruler->children()) {
+        if (child->property("tag").toInt() == kerningMatrixTag)
+            return true;
+    }
+    return false;
+}
+
+QWidget* KRVScrollView::kerningMatrix()
+{
+    auto* matrix = new QWidget;
+    matrix->setProperty("tag", kerningMatrixTag);
+    matrix->setGeometry(367, 5, 102, 19);
+    auto* row = new QHBoxLayout(matrix);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* group = new QButtonGroup(matrix);
+    static const char* const tips[] = {
+        QT_TRANSLATE_NOOP("KRVScrollView", "Tighten"),
+        QT_TRANSLATE_NOOP("KRVScrollView", "Use None"),
+        QT_TRANSLATE_NOOP("KRVScrollView", "Use Default"),
+        QT_TRANSLATE_NOOP("KRVScrollView", "Loosen"),
+    };
+    for (int cell = 0; cell < 4; ++cell) {
+        auto* button = new QToolButton(matrix);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolTip(tr(tips[cell]));
+        button->setIconSize(QSize(24, 18));
+        group->addButton(button, cell);
+        row->addWidget(button);
+    }
+    setActionToMatrix(matrix);
+    return matrix;
+}
+
+void KRVScrollView::setActionToMatrix(QWidget* matrix)
+{
+    auto* group = matrix->findChild<QButtonGroup*>();
+    if (!group)
+        return;
+    for (int cell = 0; cell < 4; ++cell) {
+        QAbstractButton* button = group->button(cell);
+        const QIcon normal(
+            QPixmap::fromImage(pf::Bundle::image(QStringLiteral("Kerning_matrix_%1").arg(cell))));
+        const QIcon pressed(QPixmap::fromImage(
+            pf::Bundle::image(QStringLiteral("Kerning_matrix_%1_dark").arg(cell))));
+        button->setIcon(normal);
+        // The pressed picture shows only while the button is held.
+        connect(button, &QAbstractButton::pressed, button,
+                [button, pressed] { button->setIcon(pressed); });
+        connect(button, &QAbstractButton::released, button,
+                [button, normal] { button->setIcon(normal); });
+    }
+    connect(group, &QButtonGroup::idClicked, this, &KRVScrollView::kerningAction);
+}
+
+void KRVScrollView::kerningAction(int tag)
+{
+    static const char* const actions[] = {"tightenKerning", "turnOffKerning", "useStandardKerning",
+                                          "loosenKerning"};
+    if (tag < 0 || tag > 3)
+        return;
+    // Only the in-place text editor kerns; the buttons never reach another widget that
+    // happens to have the focus.
+    QWidget* focus = window() ? window()->focusWidget() : QApplication::focusWidget();
+    if (!focus || !focus->inherits("KRVTextView"))
+        return;
+    QMetaObject::invokeMethod(focus, actions[tag]);
+}
+
+void KRVScrollView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    layOutRulers();
+}
+
+void KRVScrollView::layOutRulers()
+{
+    // The rulers stand in the viewport's margins, as long as the viewport's sides, so that
+    // a ruler pixel and a view pixel across from it measure the same place.
+    const QRect area = viewport()->geometry();
+    if (m_horizontalRuler) {
+        m_horizontalRuler->setGeometry(area.left(), area.top() - KRVRulerView::thickness,
+                                       area.width(), KRVRulerView::thickness);
+        m_horizontalRuler->setVisible(m_rulersVisible);
+    }
+    if (m_verticalRuler) {
+        m_verticalRuler->setGeometry(area.left() - KRVRulerView::thickness, area.top(),
+                                     KRVRulerView::thickness, area.height());
+        m_verticalRuler->setVisible(m_rulersVisible);
+    }
 }
 
 bool KRVScrollView::viewportEvent(QEvent* event)

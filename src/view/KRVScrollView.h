@@ -11,7 +11,9 @@
 #include <optional>
 
 class QLabel;
+class QToolButton;
 class KRVGraphicView;
+class KRVRulerView;
 
 // The scroll view of a section tab. Its viewport is the section's graphic view; the
 // 32768-point document view the graphic view stands for is the clip model, whose origin and
@@ -37,16 +39,37 @@ public:
     // The sheet's background; none for a view other than a plain graphic view.
     const std::optional<pf::Color>& backgroundColor() const { return m_backgroundColor; }
 
-    // Sets the scroll bars from the clip model (after a zoom or a move of its origin).
+    // Sets the scroll bars from the clip model (after a zoom or a move of its origin), and
+    // the rulers with them.
     void updateScrollBars();
+
+    // The rulers along the top and the left edge; hidden until shown.
+    bool rulersVisible() const { return m_rulersVisible; }
+    void setRulersVisible(bool visible);
+    // The top ruler, made when first asked for, always with the kerning buttons the
+    // in-place text editor uses.
+    KRVRulerView* horizontalRulerView();
+    KRVRulerView* verticalRulerView();
+    // Whether one of the ruler's children is the kerning button row (its "tag" is
+    // kerningMatrixTag).
+    static bool hasKerningMatrix(const QWidget* ruler);
+    static constexpr int kerningMatrixTag = 1423;
+    // A new row of the four kerning buttons: tighten, none, standard, loosen.
+    QWidget* kerningMatrix();
+    // Applies the kerning of the button with that tag (0 to 3) to the text being edited in
+    // place, when that editor has the keyboard focus; otherwise nothing.
+    void kerningAction(int tag);
 
 protected:
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setUpScrollView();
     QLabel* makeField();
+    void setActionToMatrix(QWidget* matrix);
+    void layOutRulers();
 
     KRVClipView m_clip;
     QPointer<KRVGraphicView> m_documentView;
@@ -54,4 +77,7 @@ private:
     QLabel* m_scaleField = nullptr;
     std::optional<pf::Color> m_backgroundColor;
     bool m_settingBars = false;
+    bool m_rulersVisible = false;
+    KRVRulerView* m_horizontalRuler = nullptr;
+    KRVRulerView* m_verticalRuler = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "view/KRVClipView.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVGrid.h"
+#include "view/KRVRulerView.h"
 #include "view/KRVScrollView.h"
 #include "view/KRVSnapMark.h"
 #include "view/KRVTabViewItem.h"
@@ -16,6 +17,7 @@
 #include <QPointingDevice>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -511,3 +513,58 @@ TEST(GraphicView, OnlyAPlainGraphicViewTakesTheSheetBackground)
 }
 
 } // namespace
+
+TEST(ScrollViewRulers, ShowingThemMakesRoomBesideTheViewAndHidingGivesItBack)
+{
+    ShownSection shown;
+    const QSize before = shown.view().size();
+    shown.scroll().setRulersVisible(true);
+    const int side = KRVRulerView::thickness;
+    EXPECT_EQ(shown.view().size(), before - QSize(side, side));
+    KRVRulerView* top = shown.scroll().horizontalRulerView();
+    KRVRulerView* left = shown.scroll().verticalRulerView();
+    EXPECT_TRUE(top->isVisible());
+    EXPECT_TRUE(left->isVisible());
+    // Each ruler runs along the whole side of the view it measures.
+    EXPECT_EQ(top->width(), shown.view().width());
+    EXPECT_EQ(top->geometry().bottom() + 1, shown.view().geometry().top());
+    EXPECT_EQ(left->height(), shown.view().height());
+    EXPECT_EQ(left->geometry().right() + 1, shown.view().geometry().left());
+    // The clip model follows the smaller view.
+    EXPECT_EQ(shown.clip().viewportSize(), shown.view().size());
+
+    shown.scroll().setRulersVisible(false);
+    EXPECT_EQ(shown.view().size(), before);
+    EXPECT_FALSE(top->isVisible());
+}
+
+TEST(ScrollViewRulers, KerningButtonsJoinTheTopRulerOnce)
+{
+    ShownSection shown;
+    KRVRulerView* top = shown.scroll().horizontalRulerView();
+    EXPECT_TRUE(KRVScrollView::hasKerningMatrix(top));
+    EXPECT_FALSE(KRVScrollView::hasKerningMatrix(shown.scroll().verticalRulerView()));
+    EXPECT_EQ(shown.scroll().horizontalRulerView(), top);
+    int rows = 0;
+    for (const QObject* child : top->children())
+        rows += child->property("tag").toInt() == KRVScrollView::kerningMatrixTag ? 1 : 0;
+    EXPECT_EQ(rows, 1);
+    auto* row = top->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->geometry(), QRect(367, 5, 102, 19));
+    EXPECT_EQ(row->findChildren<QToolButton*>().size(), 4);
+}
+
+TEST(RulerView, NumberedMarksStandAtLeastFiftyPointsApart)
+{
+    struct Case {
+        double zoom;
+        double millimetres;
+    };
+    // One millimetre is 72 / 25.4 ≈ 2.83 points at zoom 1.
+    for (const Case& c : {Case{1, 20}, Case{10, 2}, Case{0.1, 200}, Case{100, 1}, Case{0.01, 2000},
+                          Case{0, 1}, Case{NAN, 1}}) {
+        SCOPED_TRACE(c.zoom);
+        EXPECT_EQ(KRVRulerView::labelStep(c.zoom), c.millimetres);
+    }
+}
