@@ -9,6 +9,7 @@
 #include "commands/core/KRVMeasurementCommand.h"
 #include "commands/core/KRVShowPanelCommands.h"
 #include "commands/core/KRVShowShortCutKeyEditPaletteCommand.h"
+#include "commands/modify/KRVArrowKeyMoveCommands.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "platform/Alert.h"
 #include "platform/Bundle.h"
@@ -48,6 +49,14 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVEyedropperToolCommand>(); }},
         {QStringLiteral("KRVMeasurementCommand"),
          [] { return std::make_shared<KRVMeasurementCommand>(); }},
+        {QStringLiteral("KRVMoveToAboveByArrowKeyCommand"),
+         [] { return std::make_shared<KRVMoveToAboveByArrowKeyCommand>(); }},
+        {QStringLiteral("KRVMoveToBelowByArrowKeyCommand"),
+         [] { return std::make_shared<KRVMoveToBelowByArrowKeyCommand>(); }},
+        {QStringLiteral("KRVMoveToLeftByArrowKeyCommand"),
+         [] { return std::make_shared<KRVMoveToLeftByArrowKeyCommand>(); }},
+        {QStringLiteral("KRVMoveToRightByArrowKeyCommand"),
+         [] { return std::make_shared<KRVMoveToRightByArrowKeyCommand>(); }},
         {QStringLiteral("KRVShowShortCutKeyEditPaletteCommand"),
          [] { return std::make_shared<KRVShowShortCutKeyEditPaletteCommand>(); }},
         {QStringLiteral("KRVShowLayerPanelCommand"),
