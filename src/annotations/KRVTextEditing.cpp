@@ -6,8 +6,8 @@
 #include "resources/KRVSectionItem.h"
 #include "view/KRVFlippedView.h"
 #include "view/KRVGraphicView.h"
-#include "view/KRVTabViewItem.h"
 #include "view/KRVSelectManager.h"
+#include "view/KRVTabViewItem.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -64,9 +64,8 @@ void KRVText::startEditingWithEvent(const pf::Event* event, KRVGraphicView& view
         return;
     setShapeCondition(KRVShapeConditionEditing);
     view.setEditingShape(sharedShape());
-    KRVFlippedView* holder =
-        editingViewWithFrame(section->convertRectToDisplayFromInner(textContainerRect()),
-                             view.zoomFactor());
+    KRVFlippedView* holder = editingViewWithFrame(
+        section->convertRectToDisplayFromInner(textContainerRect()), view.zoomFactor());
     holder->setParent(&view);
     holder->show();
     KRVTextView* editor = textView();

@@ -375,7 +375,8 @@ QMenu* KRVTextView::menuForEvent(const QPoint& position)
         QAction* item = orientations->addAction(textViewMenuTitle(title));
         item->setCheckable(true);
         item->setChecked(text && text->orientation() == tag);
-        connect(item, &QAction::triggered, this, [this, tag = tag] { changeLayoutOrientation(tag); });
+        connect(item, &QAction::triggered, this,
+                [this, tag = tag] { changeLayoutOrientation(tag); });
     }
     return menu;
 }

@@ -193,8 +193,7 @@ QByteArray KRVDocument::pastboardDataType(const QString& type, const ShapeList& 
     pf::AffineTransform transform;
     transform.scaleBy(pointsPerMm);
     transform.translateXBy(-bounds.origin.x, -bounds.origin.y);
-    const QSizeF page =
-        transform.transformSize(QSizeF(bounds.size.width, bounds.size.height));
+    const QSizeF page = transform.transformSize(QSizeF(bounds.size.width, bounds.size.height));
     KRVPDFDataView view({{0, 0}, {page.width(), page.height()}});
     view.setShapes(shapes);
     view.setTransform(transform);
@@ -208,7 +207,7 @@ QByteArray KRVDocument::pastboardDataType(const QString& type, const ShapeList& 
 bool KRVDocument::readShapeFromPastboard(const QMimeData& pasteboard)
 {
     const bool hasShapes = pasteboard.hasFormat(KRVShapesPboardType);
-    const QString imageType = pasteboard.hasFormat(pasteboardTiffType) ? pasteboardTiffType
+    const QString imageType = pasteboard.hasFormat(pasteboardTiffType)  ? pasteboardTiffType
                               : pasteboard.hasFormat(pasteboardPngType) ? pasteboardPngType
                                                                         : QString();
     if (!hasShapes && imageType.isEmpty())
@@ -276,7 +275,8 @@ bool KRVDocument::readShapeFromPastboard(const QMimeData& pasteboard)
     for (const QString& note : std::as_const(skipped))
         qWarning("A shape on the clipboard is not pasted: %s", qPrintable(note));
     if (!error.isEmpty() || (shapes.empty() && !records.isEmpty())) {
-        qWarning("The shapes on the clipboard are not pasted: %s", qPrintable(error));
+        qWarning("The shapes on the clipboard are not pasted: %s",
+                 qPrintable(error.isEmpty() ? QStringLiteral("no record could be read") : error));
         return false;
     }
 

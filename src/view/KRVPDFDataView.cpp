@@ -29,12 +29,13 @@ void KRVPDFDataView::drawRect(NSRect) const
 
 QByteArray KRVPDFDataView::dataWithPDFInsideRect(NSRect rect, QString& error) const
 {
-    return pf::pdfData(QSizeF(rect.size.width, rect.size.height),
-                       [&](QPainter&) {
-                           pf::AffineTransform shift;
-                           shift.translateXBy(-rect.origin.x, -rect.origin.y);
-                           shift.concat();
-                           drawRect(rect);
-                       },
-                       error);
+    return pf::pdfData(
+        QSizeF(rect.size.width, rect.size.height),
+        [&](QPainter&) {
+            pf::AffineTransform shift;
+            shift.translateXBy(-rect.origin.x, -rect.origin.y);
+            shift.concat();
+            drawRect(rect);
+        },
+        error);
 }

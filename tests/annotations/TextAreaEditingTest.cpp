@@ -127,8 +127,8 @@ TEST(TextAreaEditing, TypingPastTheBottomGrowsTheAreaDownwardsAndNeverShrinksIt)
     shown.start();
     const KRVRect before = shown.area->rectangle();
     const double top = before.origin.y + before.size.height;
-    const double frameTop =
-        shown.area->flippedView()->frame().origin.y + shown.area->flippedView()->frame().size.height;
+    const double frameTop = shown.area->flippedView()->frame().origin.y +
+                            shown.area->flippedView()->frame().size.height;
     QTest::keyClick(&shown.editor(), Qt::Key_End);
     for (int line = 0; line < 6; ++line) {
         QTest::keyClick(&shown.editor(), Qt::Key_Return);

@@ -173,8 +173,8 @@ void putOnClipboard(const QString& type, const QByteArray& data)
 TEST(Pasteboard, PasteInTheSameDocumentLandsOnTheOriginalsOnTheCurrentLayer)
 {
     ClipboardDocument a;
-    const auto wall = a.addRectangle({{10, 20, 0}, {30, 40}}, QStringLiteral("walls"),
-                                     pasteboardBlue);
+    const auto wall =
+        a.addRectangle({{10, 20, 0}, {30, 40}}, QStringLiteral("walls"), pasteboardBlue);
     const auto base = a.addRectangle({{-5, 0, 0}, {8, 8}}, QStringLiteral("0"));
     a.select({wall, base});
     a.document->copy();
@@ -230,8 +230,8 @@ TEST(Pasteboard, ShapesFromAnotherDocument)
     const Row rows[] = {
         {"row 0: the current layer", KRVRequestLayerAtPastboardPaletteController::currentLayerRow,
          QStringLiteral("notes")},
-        {"row 1: their own layers, copied over", KRVRequestLayerAtPastboardPaletteController::ownLayersRow,
-         QStringLiteral("bricks")},
+        {"row 1: their own layers, copied over",
+         KRVRequestLayerAtPastboardPaletteController::ownLayersRow, QStringLiteral("bricks")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -243,8 +243,8 @@ TEST(Pasteboard, ShapesFromAnotherDocument)
         a.general()->hatchManager()->addHatchItem(hatch);
         ShapeList copied;
         for (double x : {0.0, 20.0}) {
-            auto shape = a.addRectangle({{x, 0, 0}, {10, 10}}, QStringLiteral("bricks"),
-                                        pasteboardBlue);
+            auto shape =
+                a.addRectangle({{x, 0, 0}, {10, 10}}, QStringLiteral("bricks"), pasteboardBlue);
             shape->setHatchItem(hatch);
             copied.push_back(shape);
         }

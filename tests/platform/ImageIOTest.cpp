@@ -207,7 +207,8 @@ TEST(ImageIO, PdfPageHasTheExactSizeGiven)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QString error;
-        const QByteArray pdf = pf::pdfData(row.size, [](QPainter&) {}, error);
+        const QByteArray pdf = pf::pdfData(
+            row.size, [](QPainter&) {}, error);
         ASSERT_TRUE(pdf.startsWith("%PDF")) << error.toStdString();
         const qsizetype box = pdf.indexOf("/MediaBox [");
         ASSERT_GE(box, 0);

@@ -166,15 +166,15 @@ void KRVMainMenuManager::buildStandardMenus()
     // Cut, Copy and Paste act on the text edited in place, else on the current document's shapes.
     const auto editItem = [this](const char* title, void (QTextEdit::*onText)(),
                                  void (KRVDocument::*onShapes)()) {
-        QObject::connect(standardMenuItem(QString::fromUtf8(title)), &QAction::triggered,
-                         m_mainMenu.get(), [onText, onShapes] {
-                             if (auto* text = qobject_cast<QTextEdit*>(QApplication::focusWidget()))
-                                 (text->*onText)();
-                             else if (const auto document = KRVDocumentController::
-                                          sharedDocumentController()
-                                              .currentDocument())
-                                 ((*document).*onShapes)();
-                         });
+        QObject::connect(
+            standardMenuItem(QString::fromUtf8(title)), &QAction::triggered, m_mainMenu.get(),
+            [onText, onShapes] {
+                if (auto* text = qobject_cast<QTextEdit*>(QApplication::focusWidget()))
+                    (text->*onText)();
+                else if (const auto document =
+                             KRVDocumentController::sharedDocumentController().currentDocument())
+                    ((*document).*onShapes)();
+            });
     };
     editItem("Cut", &QTextEdit::cut, &KRVDocument::cut);
     editItem("Copy", &QTextEdit::copy, &KRVDocument::copy);
