@@ -143,3 +143,26 @@ void BM_CopyAndPasteBetweenDocuments(benchmark::State& state)
 BENCHMARK(BM_CopyAndPasteBetweenDocuments)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// The three forms a copy puts on the clipboard, each alone.
+template <QByteArray (KRVDocument::*form)()> void BM_CopyForm(benchmark::State& state)
+{
+    BenchDocument source;
+    fillWithShapes(source);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(((*source.document).*form)());
+    state.SetItemsProcessed(state.iterations() * appBenchShapes);
+}
+BENCHMARK_TEMPLATE(BM_CopyForm, &KRVDocument::pasteboardDataForShapes)
+    ->Name("BM_CopyForm/records")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CopyForm, &KRVDocument::paseteboardDataForTIFF)
+    ->Name("BM_CopyForm/tiff")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CopyForm, &KRVDocument::pasteboardDataForPDF)
+    ->Name("BM_CopyForm/pdf")
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
