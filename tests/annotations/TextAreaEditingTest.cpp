@@ -121,31 +121,56 @@ TEST(TextAreaEditing, TypingEditsTheStorageAndUndoesThroughTheDocument)
     EXPECT_EQ(shown.text(), QStringLiteral("ab"));
 }
 
-TEST(TextAreaEditing, TypingPastTheBottomGrowsTheAreaDownwardsAndNeverShrinksIt)
+// Horizontal text grows downwards with its top edge kept, vertical text leftwards with its
+// right edge kept; deleting never shrinks the area.
+TEST(TextAreaEditing, TypingPastTheEndGrowsTheAreaAndNeverShrinksIt)
 {
-    ShownTextArea shown({{0, 0, 0}, {100, 10}});
-    shown.start();
-    const KRVRect before = shown.area->rectangle();
-    const double top = before.origin.y + before.size.height;
-    const double frameTop = shown.area->flippedView()->frame().origin.y +
-                            shown.area->flippedView()->frame().size.height;
-    QTest::keyClick(&shown.editor(), Qt::Key_End);
-    for (int line = 0; line < 6; ++line) {
-        QTest::keyClick(&shown.editor(), Qt::Key_Return);
-        shown.type(QStringLiteral("line"));
-    }
-    const KRVRect grown = shown.area->rectangle();
-    EXPECT_GT(grown.size.height, before.size.height);
-    EXPECT_NEAR(grown.origin.y + grown.size.height, top, 1e-9) << "the top edge stays";
-    EXPECT_EQ(grown.size.width, before.size.width);
-    const NSRect frame = shown.area->flippedView()->frame();
-    EXPECT_NEAR(frame.origin.y + frame.size.height, frameTop, 1e-6);
-    EXPECT_NEAR(frame.size.height * KRVMillimetresPerPoint, shown.area->naturalSize().height, 1e-6);
+    struct Row {
+        const char* name;
+        long orientation;
+        KRVRect rectangle;
+    };
+    const Row rows[] = {
+        {"horizontal", KRVText::horizontalOrientation, {{0, 0, 0}, {100, 10}}},
+        {"vertical", KRVText::verticalOrientation, {{0, 0, 0}, {10, 100}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShownTextArea shown(row.rectangle);
+        shown.area->setOrientation(row.orientation);
+        shown.start();
+        const KRVRect before = shown.area->rectangle();
+        const NSRect frameBefore = shown.area->flippedView()->frame();
+        QTest::keyClick(&shown.editor(), Qt::Key_End);
+        for (int line = 0; line < 6; ++line) {
+            QTest::keyClick(&shown.editor(), Qt::Key_Return);
+            shown.type(QStringLiteral("line"));
+        }
+        const KRVRect grown = shown.area->rectangle();
+        const NSRect frame = shown.area->flippedView()->frame();
+        const KRVSize natural = shown.area->naturalSize();
+        // Both keep their top and right edges.
+        EXPECT_NEAR(grown.origin.y + grown.size.height, before.origin.y + before.size.height, 1e-9);
+        EXPECT_NEAR(grown.origin.x + grown.size.width, before.origin.x + before.size.width, 1e-9);
+        EXPECT_NEAR(frame.origin.y + frame.size.height,
+                    frameBefore.origin.y + frameBefore.size.height, 1e-6);
+        EXPECT_NEAR(frame.origin.x + frame.size.width,
+                    frameBefore.origin.x + frameBefore.size.width, 1e-6);
+        if (row.orientation == KRVText::horizontalOrientation) {
+            EXPECT_GT(grown.size.height, before.size.height);
+            EXPECT_EQ(grown.size.width, before.size.width);
+            EXPECT_NEAR(frame.size.height * KRVMillimetresPerPoint, natural.height, 1e-6);
+        } else {
+            EXPECT_GT(grown.size.width, before.size.width);
+            EXPECT_EQ(grown.size.height, before.size.height);
+            EXPECT_NEAR(frame.size.width * KRVMillimetresPerPoint, natural.width, 1e-6);
+        }
 
-    shown.editor().selectAll();
-    QTest::keyClick(&shown.editor(), Qt::Key_Delete);
-    EXPECT_TRUE(shown.text().isEmpty());
-    EXPECT_EQ(shown.area->rectangle(), grown) << "deleting never shrinks the area";
+        shown.editor().selectAll();
+        QTest::keyClick(&shown.editor(), Qt::Key_Delete);
+        EXPECT_TRUE(shown.text().isEmpty());
+        EXPECT_EQ(shown.area->rectangle(), grown);
+    }
 }
 
 TEST(TextAreaEditing, OrientationChangeRebuildsTheEditorInPlaceKeepingTheSelection)
