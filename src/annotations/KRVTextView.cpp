@@ -4,6 +4,7 @@
 #include "annotations/KRVTextAreaLayout.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
+#include "view/KRVFlippedView.h"
 
 #include <QAction>
 #include <QDialog>
@@ -93,6 +94,16 @@ KRVTextView::KRVTextView(const std::shared_ptr<KRVText>& text, double fontScale,
 KRVTextView::~KRVTextView()
 {
     breakUndoCoalescing();
+}
+
+KRVFlippedView* KRVTextView::flippedView() const
+{
+    return m_flippedView;
+}
+
+void KRVTextView::setFlippedView(KRVFlippedView* view)
+{
+    m_flippedView = view;
 }
 
 void KRVTextView::detachFromTextArea()

@@ -36,8 +36,8 @@ public:
     std::shared_ptr<KRVText> textArea() const { return m_text.lock(); }
     // Stops passing edits on; the editor keeps what it shows.
     void detachFromTextArea();
-    KRVFlippedView* flippedView() const { return m_flippedView; }
-    void setFlippedView(KRVFlippedView* view) { m_flippedView = view; }
+    KRVFlippedView* flippedView() const;
+    void setFlippedView(KRVFlippedView* view);
 
     // The next edit starts a new undo step.
     void breakUndoCoalescing();
