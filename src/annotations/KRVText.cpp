@@ -1,5 +1,8 @@
 #include "annotations/KRVText.h"
 
+#include "annotations/KRVTextView.h"
+#include "view/KRVFlippedView.h"
+
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "platform/KeyedArchiver.h"
@@ -51,7 +54,11 @@ KRVText::KRVText()
     setFlag(drawsLineWidthFlag, false);
 }
 
-KRVText::~KRVText() = default;
+KRVText::~KRVText()
+{
+    if (m_flippedView)
+        m_flippedView->deleteLater();
+}
 
 QStringList KRVText::classHierarchyForCoder() const
 {
@@ -64,6 +71,9 @@ QStringList KRVText::classHierarchyForCoder() const
 void KRVText::contentsChanged(bool always)
 {
     m_layout.reset();
+    // An open editor shows the storage: a change it did not make itself (an undo) reaches it.
+    if (KRVTextView* editor = textView(); editor && !editor->isApplyingEdit())
+        editor->reloadFromStorage();
     if (always || textAreaUndoIsReplaying(undoManager()))
         didChangeBounds();
 }
@@ -133,8 +143,17 @@ void KRVText::setAttributesContents(const pf::TextAttributes& attributes, qsizet
     contentsChanged(false);
 }
 
+// Text written out (a record, a copy, an archive) ends the typing in progress, so that what
+// was written is one undo step away, never in the middle of one.
+void KRVText::endTypingBatch() const
+{
+    if (KRVTextView* editor = textView())
+        editor->breakUndoCoalescing();
+}
+
 QByteArray KRVText::contentsValue() const
 {
+    endTypingBatch();
     pf::KeyedArchiver archiver;
     archiver.encodeObject(std::make_shared<pf::TextStorage>(m_contents), textAreaContentsKey);
     return archiver.finishEncoding();
@@ -180,6 +199,7 @@ void KRVText::setOrientation(long orientation)
     m_layout.reset();
     clearCacheTransform();
     m_orientation = orientation;
+    refreshTextView();
 }
 
 void KRVText::changeFontSizeWithValue(double value, bool isMagnification)
@@ -390,6 +410,7 @@ std::shared_ptr<KRVShape> KRVText::makeShapeOfSameClass() const
 void KRVText::encodeWithCoder(pf::KeyedArchiver& coder) const
 {
     KRVRectangle::encodeWithCoder(coder);
+    endTypingBatch();
     coder.encodeObject(std::make_shared<pf::TextStorage>(m_contents), textAreaContentsKey);
     coder.encodeDouble(m_insetWidth, textAreaInsetWidthKey);
     coder.encodeDouble(m_insetHeight, textAreaInsetHeightKey);

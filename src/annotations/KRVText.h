@@ -5,12 +5,15 @@
 #include "shapes/KRVRectangle.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QTransform>
 
 #include <memory>
 #include <vector>
 
+class KRVFlippedView;
 class KRVLetter;
+class KRVTextView;
 
 // A text area: a framed block of rich, multi-line text on the sheet. The frame is the
 // rectangle (rounded with radiusOfX, never turned: the text areas ignore rotationAngle); the
@@ -122,6 +125,35 @@ public:
     static QStringList keysForEditProperties();
     std::shared_ptr<KRVShape> copy() const override;
 
+    // In-place editing (KRVTextEditing.cpp). While the area is edited, a text view laid over
+    // its text container rect in the graphic view edits the storage itself: every keystroke
+    // changes the text at once, registers its undo with the document (a run of typing is one
+    // step) and grows the area downwards (leftwards when vertical) when the text outgrows it;
+    // typing never shrinks it. The editor lays every text out horizontally, vertical text
+    // included.
+    //
+    // Start: the editing condition, the view's editing shape, the editor over the text with all
+    // of it selected and the keyboard focus; a starting click reaches the editor as its mouse-up.
+    void startEditingWithEvent(const pf::Event* event, KRVGraphicView& view) override;
+    // With Command: the selected text areas fit their rectangles to their text.
+    void startEditingWithEventWithModifierFlags(const pf::Event* event,
+                                                KRVGraphicView& view) override;
+    // While the view edits this area: the find field hidden, the editor taken away, the focus
+    // back to the view; then, in every case, the rectangle's end of editing.
+    void endEditingInView(KRVGraphicView& view) override;
+    // A new editing view (not yet in a view) with the frame (display coordinates), holding a
+    // text view on this area's storage at the zoom; the area keeps it.
+    KRVFlippedView* editingViewWithFrame(NSRect frame, double zoom);
+    KRVFlippedView* flippedView() const;
+    KRVTextView* textView() const;
+    // The text view stops editing the storage and the area forgets the editing view.
+    void releaseEditingView();
+    // Builds an open editing view again in place (after a change of orientation), keeping the
+    // text view's selection.
+    void refreshTextView();
+    // After each edit in the text view: the growth described above.
+    void textDidChange();
+
     // After the rectangle's keys: the storage under "text_contets", "text_insetWidth",
     // "text_insetHeight" and "text_orientation".
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
@@ -143,6 +175,7 @@ private:
     };
     TransformedState transformedState() const;
     void restoreTransformedState(const TransformedState& state);
+    void endTypingBatch() const;
     // After an edit of the text: drop the layout, redraw always or only while replaying.
     void contentsChanged(bool always);
 
@@ -151,4 +184,5 @@ private:
     double m_insetHeight = 0;
     long m_orientation = horizontalOrientation;
     std::unique_ptr<KRVTextAreaLayout> m_layout;
+    QPointer<KRVFlippedView> m_flippedView;
 };

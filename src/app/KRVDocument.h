@@ -15,6 +15,8 @@
 
 class KRVDrawWindowController;
 class KRVGeneralManager;
+class KRVShape;
+class QMimeData;
 
 namespace pf {
 class TextStorage;
@@ -118,6 +120,42 @@ public:
     static QByteArray dataFromNewFileWithURL(QString& path, QString& error);
     // Drops the window and asks the document controller to let the document go.
     void close();
+
+    // The clipboard (KRVDocumentPasteboard.cpp). The shapes are those selected in the window's
+    // current view, and pasted ones go to the section of its current tab.
+    //
+    // Copy puts the selection on the clipboard as "ShapesPboard" (a binary property list
+    // {"Shape": [the shapes' records]}), as TIFF and as PDF, and makes this document's general
+    // manager the one the records name their resources against. Its user colour list is first
+    // rebuilt from the copied shapes alone, as a save rebuilds it from all of them.
+    void copy();
+    // Copies, then takes the selected shapes out of the drawing, in one undo step.
+    void cut();
+    // Beeps when the clipboard holds nothing that can be pasted.
+    void paste();
+    void writeShapeToPastboard();
+    QByteArray pasteboardDataForShapes();
+    // One selected image shape gives its own picture (as TIFF); any other selection a bitmap of
+    // the shapes. Empty when there is nothing to draw.
+    QByteArray paseteboardDataForTIFF();
+    // The selection as PDF at the scale of the current view's section; empty for none.
+    QByteArray pasteboardDataForPDF();
+    QByteArray pastboardDataTypePDFFromShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes,
+                                              double scale);
+    // The shapes drawn on a page of their real bounds divided by the scale, in points: a
+    // section millimetre lands at 1 / scale paper millimetres. Empty for a type other than
+    // "PDF" (no PostScript is written here) and for shapes that make no page.
+    QByteArray pastboardDataType(const QString& type,
+                                 const std::vector<std::shared_ptr<KRVShape>>& shapes,
+                                 double scale);
+    // Pastes the first of "ShapesPboard", TIFF and PNG the data offers into the current tab's
+    // section, in one undo step, and selects what was pasted; true when one was pasted. False,
+    // and nothing changed, for data that offers none of them, shape data that is no list of
+    // records, records refused whole and a picture that does not decode. Shapes copied from
+    // another document ask whether they keep their layers (copied over when this document
+    // lacks them; shapes whose layer neither document has are left out) or go to the current
+    // layer; shapes of this document always go to the current layer.
+    bool readShapeFromPastboard(const QMimeData& pasteboard);
 
     // Print settings.
     const pf::PrintInfo& printInfo() const { return m_printInfo; }

@@ -26,6 +26,12 @@ QClipboard* applicationClipboard()
 
 } // namespace
 
+const QMimeData* clipboardData()
+{
+    QClipboard* clipboard = applicationClipboard();
+    return clipboard ? clipboard->mimeData() : nullptr;
+}
+
 void setOwnClipboardData(QMimeData* data)
 {
     QClipboard* clipboard = applicationClipboard();

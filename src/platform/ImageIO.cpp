@@ -35,6 +35,37 @@ QImage readFrom(QIODevice& device, const QString& what, QString& error)
     return image;
 }
 
+// The PDF writer makes pages of whole points. The page's media box is written again with the
+// exact size, in the room the whole numbers took (padded with spaces), so that no offset of the
+// file's cross-reference table moves. A number that needs more room than it has (which a
+// rounding never leaves) keeps the whole one.
+void setExactMediaBox(QByteArray& pdf, const QSizeF& size)
+{
+    static const QByteArray key = QByteArrayLiteral("/MediaBox [0 0 ");
+    const qsizetype start = pdf.indexOf(key);
+    if (start < 0)
+        return;
+    const qsizetype widthAt = start + key.size();
+    const qsizetype gap = pdf.indexOf(' ', widthAt);
+    const qsizetype end = gap < 0 ? -1 : pdf.indexOf(']', gap);
+    if (gap < 0 || end < 0 || end - widthAt > 64)
+        return;
+    const auto fitted = [](double value, qsizetype room) -> QByteArray {
+        for (int decimals = 6; decimals >= 0; --decimals) {
+            const QByteArray text = QByteArray::number(value, 'f', decimals);
+            if (text.size() <= room)
+                return QByteArray(room - text.size(), ' ') + text;
+        }
+        return {};
+    };
+    const QByteArray width = fitted(size.width(), gap - widthAt);
+    const QByteArray height = fitted(size.height(), end - gap - 1);
+    if (width.isEmpty() || height.isEmpty())
+        return;
+    pdf.replace(widthAt, width.size(), width);
+    pdf.replace(gap + 1, height.size(), height);
+}
+
 QByteArray writeAs(const QImage& image, const QByteArray& format, int compression, QString& error)
 {
     if (image.isNull()) {
@@ -132,6 +163,7 @@ QByteArray pdfData(const QSizeF& size, const std::function<void(QPainter&)>& dra
         error = QStringLiteral("The PDF could not be written.");
         return {};
     }
+    setExactMediaBox(data, size);
     error.clear();
     return data;
 }

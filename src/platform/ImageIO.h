@@ -24,8 +24,8 @@ QByteArray pngData(const QImage& image, QString& error);
 
 // A one-page PDF of `size` points drawn by `drawing`. While it runs a
 // GraphicsContext (not to the screen) is current, and the user space is in
-// points, y up, with the origin at the bottom-left corner of the page. PDF
-// pages have whole-point sizes: the size is rounded.
+// points, y up, with the origin at the bottom-left corner of the page, which
+// is exactly `size` points large.
 QByteArray pdfData(const QSizeF& size, const std::function<void(QPainter&)>& drawing,
                    QString& error);
 

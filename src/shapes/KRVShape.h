@@ -26,6 +26,7 @@ class KRVDashItem;
 struct KRVDrawingOptions;
 class KRVShape;
 class KRVDrawingView;
+class KRVGraphicView;
 class QMenu;
 class KRVGeneralManager;
 class KRVHatchItem;
@@ -460,6 +461,19 @@ public:
     // last geometry change and now.
     void didChange();
     void didChangeBounds();
+
+    // In-place editing in a graphic view (KRVShapeEditing.cpp). The view's editing shape
+    // receives the view's mouse-downs until the editing ends.
+    // The base: the editing condition, the view's editing shape, a redraw.
+    virtual void startEditingWithEvent(const pf::Event* event, KRVGraphicView& view);
+    // A double click with Shift or Command; nothing in the base.
+    virtual void startEditingWithEventWithModifierFlags(const pf::Event* event,
+                                                        KRVGraphicView& view);
+    // A mouse-down in the view while the shape is edited: whether it was for the shape. The
+    // base takes none, so that the click ends the editing.
+    virtual bool editWithEvent(const pf::Event& event, KRVGraphicView& view);
+    // The base: the normal condition, no editing shape in the view, a redraw.
+    virtual void endEditingInView(KRVGraphicView& view);
 
     // A beep; then the edit palette of the active window, when it restores cleared fields,
     // is asked shortly afterwards to restore the field of the key. The value stays.

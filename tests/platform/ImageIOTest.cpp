@@ -164,3 +164,61 @@ TEST(ImageIO, PdfOfADrawing)
 }
 
 } // namespace
+
+namespace {
+
+// Whether every object the PDF's cross-reference table lists starts at its offset.
+bool crossReferencesHold(const QByteArray& pdf)
+{
+    const qsizetype start = pdf.lastIndexOf("startxref");
+    if (start < 0)
+        return false;
+    const qsizetype xref = pdf.mid(start + 9).trimmed().split('\n').value(0).trimmed().toLongLong();
+    if (!pdf.mid(xref).startsWith("xref"))
+        return false;
+    const QList<QByteArray> lines = pdf.mid(xref).split('\n');
+    const QList<QByteArray> header = lines.value(1).trimmed().split(' ');
+    const int first = header.value(0).toInt();
+    const int count = header.value(1).toInt();
+    for (int i = 0; i < count; ++i) {
+        const QList<QByteArray> entry = lines.value(2 + i).trimmed().split(' ');
+        if (entry.value(2) != "n")
+            continue;
+        const QByteArray object = QByteArray::number(first + i) + " 0 obj";
+        if (!pdf.mid(entry.value(0).toLongLong()).startsWith(object))
+            return false;
+    }
+    return count > 0;
+}
+
+TEST(ImageIO, PdfPageHasTheExactSizeGiven)
+{
+    struct Row {
+        const char* name;
+        QSizeF size;
+        QByteArray width;
+        QByteArray height;
+    };
+    const Row rows[] = {
+        {"fractions of a point", {141.732283, 70.866142}, "141.732283", "70.866142"},
+        {"rounded up to more digits", {99.6, 9.5}, "99.600000", "9.500000"},
+        {"whole points", {200, 100}, "200.000000", "100.000000"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QString error;
+        const QByteArray pdf = pf::pdfData(
+            row.size, [](QPainter&) {}, error);
+        ASSERT_TRUE(pdf.startsWith("%PDF")) << error.toStdString();
+        const qsizetype box = pdf.indexOf("/MediaBox [");
+        ASSERT_GE(box, 0);
+        const QList<QByteArray> numbers =
+            pdf.mid(box + 11, pdf.indexOf(']', box) - box - 11).simplified().split(' ');
+        ASSERT_EQ(numbers.size(), 4);
+        EXPECT_EQ(numbers[2], row.width);
+        EXPECT_EQ(numbers[3], row.height);
+        EXPECT_TRUE(crossReferencesHold(pdf));
+    }
+}
+
+} // namespace

@@ -1,6 +1,8 @@
 #include "commands/core/KRVMainMenuManager.h"
 
 #include "app/KRVAppDelegate.h"
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVCommandMenuItems.h"
 #include "commands/core/KRVPanelManager.h"
@@ -17,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace {
@@ -159,6 +162,22 @@ void KRVMainMenuManager::buildStandardMenus()
                          if (m_appDelegate)
                              m_appDelegate->selectAll();
                      });
+    // Cut, Copy and Paste act on the text edited in place, else on the current document's shapes.
+    const auto editItem = [this](const char* title, void (QTextEdit::*onText)(),
+                                 void (KRVDocument::*onShapes)()) {
+        QObject::connect(
+            standardMenuItem(QString::fromUtf8(title)), &QAction::triggered, m_mainMenu.get(),
+            [onText, onShapes] {
+                if (auto* text = qobject_cast<QTextEdit*>(QApplication::focusWidget()))
+                    (text->*onText)();
+                else if (const auto document =
+                             KRVDocumentController::sharedDocumentController().currentDocument())
+                    ((*document).*onShapes)();
+            });
+    };
+    editItem("Cut", &QTextEdit::cut, &KRVDocument::cut);
+    editItem("Copy", &QTextEdit::copy, &KRVDocument::copy);
+    editItem("Paste", &QTextEdit::paste, &KRVDocument::paste);
     QObject::connect(standardMenuItem(QStringLiteral("Quit NewApplication")), &QAction::triggered,
                      m_mainMenu.get(), [] { QCoreApplication::quit(); });
     QObject::connect(standardMenuItem(QStringLiteral("Minimize")), &QAction::triggered,

@@ -1,0 +1,161 @@
+#include "annotations/KRVText.h"
+
+#include "annotations/KRVTextView.h"
+#include "platform/EventPump.h"
+#include "resources/KRVLineUnits.h"
+#include "resources/KRVSectionItem.h"
+#include "view/KRVFlippedView.h"
+#include "view/KRVGraphicView.h"
+#include "view/KRVSelectManager.h"
+#include "view/KRVTabViewItem.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace {
+
+// The text view's font points a model point: one display point is zoom pixels.
+double textEditingFontScale(double zoom, const QWidget& view)
+{
+    const double dpi = view.logicalDpiY();
+    return dpi > 0 ? zoom * 72.0 / dpi : zoom;
+}
+
+KRVGraphicView* textEditingGraphicView(const KRVFlippedView* holder)
+{
+    return holder ? qobject_cast<KRVGraphicView*>(holder->parentWidget()) : nullptr;
+}
+
+} // namespace
+
+KRVFlippedView* KRVText::flippedView() const
+{
+    return m_flippedView;
+}
+
+KRVTextView* KRVText::textView() const
+{
+    return m_flippedView ? qobject_cast<KRVTextView*>(m_flippedView->documentView()) : nullptr;
+}
+
+KRVFlippedView* KRVText::editingViewWithFrame(NSRect frame, double zoom)
+{
+    auto* holder = new KRVFlippedView(frame);
+    auto* editor = new KRVTextView(std::static_pointer_cast<KRVText>(sharedShape()),
+                                   textEditingFontScale(zoom, *holder));
+    editor->setFlippedView(holder);
+    holder->setDocumentView(editor);
+    editor->selectAll();
+    m_flippedView = holder;
+    return holder;
+}
+
+void KRVText::releaseEditingView()
+{
+    if (KRVTextView* editor = textView())
+        editor->detachFromTextArea();
+    m_flippedView = nullptr;
+}
+
+void KRVText::startEditingWithEvent(const pf::Event* event, KRVGraphicView& view)
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    if (!section)
+        return;
+    setShapeCondition(KRVShapeConditionEditing);
+    view.setEditingShape(sharedShape());
+    KRVFlippedView* holder = editingViewWithFrame(
+        section->convertRectToDisplayFromInner(textContainerRect()), view.zoomFactor());
+    holder->setParent(&view);
+    holder->show();
+    KRVTextView* editor = textView();
+    editor->setFocus();
+    if (event) {
+        // The click that started the editing ends in the text, as its mouse-up.
+        const QPointF local = editor->viewport()->mapFrom(view.window(), event->locationInWindow);
+        QMouseEvent up(QEvent::MouseButtonRelease, local, editor->viewport()->mapToGlobal(local),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor->viewport(), &up);
+    }
+    didChange();
+}
+
+void KRVText::startEditingWithEventWithModifierFlags(const pf::Event* event, KRVGraphicView& view)
+{
+    if (!event || !(event->modifierFlags & pf::CommandKeyMask))
+        return;
+    const KRVSelectManager* selection = view.selectManager();
+    if (!selection || !selection->selectedShapes())
+        return;
+    for (const std::shared_ptr<KRVShape>& shape : *selection->selectedShapes()) {
+        if (auto* text = dynamic_cast<KRVText*>(shape.get())) {
+            text->makeNaturalRectangle();
+            text->makeRealBounds();
+            text->didChangeBounds();
+        }
+    }
+}
+
+void KRVText::endEditingInView(KRVGraphicView& view)
+{
+    if (view.editingShape().get() == this) {
+        if (KRVTextView* editor = textView()) {
+            editor->setIncrementalSearchingEnabled(false);
+            editor->hideFindBar();
+        }
+        if (m_flippedView) {
+            m_flippedView->hide();
+            m_flippedView->deleteLater();
+        }
+        view.setFocus();
+        releaseEditingView();
+    }
+    KRVRectangle::endEditingInView(view);
+}
+
+void KRVText::refreshTextView()
+{
+    KRVTextView* old = textView();
+    KRVGraphicView* view = textEditingGraphicView(m_flippedView);
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    if (!old || !view || !section)
+        return;
+    view->setIgnoreDragging(true);
+    const QTextCursor kept = old->textCursor();
+    const int anchor = kept.anchor();
+    const int position = kept.position();
+    KRVFlippedView* previous = m_flippedView;
+    releaseEditingView();
+    previous->hide();
+    // The old editor may be the one whose menu asked for the change.
+    previous->deleteLater();
+
+    KRVFlippedView* holder = editingViewWithFrame(
+        section->convertRectToDisplayFromInner(textContainerRect()), view->zoomFactor());
+    KRVTextView* editor = textView();
+    QTextCursor cursor(editor->document());
+    const int end = editor->document()->characterCount() - 1;
+    cursor.setPosition(std::min(anchor, end));
+    cursor.setPosition(std::min(position, end), QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    holder->setParent(view);
+    holder->show();
+    editor->setFocus();
+}
+
+void KRVText::textDidChange()
+{
+    if (!m_flippedView)
+        return;
+    const double k = KRVMillimetresPerPoint;
+    const double s = scaleFactor();
+    const NSSize frame = m_flippedView->frame().size;
+    const KRVSize natural = naturalSize();
+    if (!isVertical() && natural.height > frame.height * k * s) {
+        setRectangle(naturalRectangleFromTextSize(natural));
+        m_flippedView->setNewFrameSize({frame.width, natural.height / k / s});
+    } else if (isVertical() && natural.width > frame.width * k * s) {
+        setRectangle(naturalRectangleFromTextSize(natural));
+        m_flippedView->setNewFrameSize({natural.width / k / s, frame.height});
+    }
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/TextStorage.h"
+
+#include <QPointer>
+#include <QTextCharFormat>
+#include <QTextEdit>
+
+#include <memory>
+#include <vector>
+
+class KRVFlippedView;
+class KRVText;
+class QLineEdit;
+class QMenu;
+namespace pf {
+class UndoManager;
+}
+
+// The in-place editor of a text area: a text edit whose document mirrors the area's storage.
+// Each edit made in it reaches the area as the replacement of a range, so that the document's
+// undo manager records it; a run of typing is one undo step, which a click, a move of the
+// cursor by key, an undo or breakUndoCoalescing ends. A change of the storage the editor did not
+// make (an undo) is loaded back with reloadFromStorage. The editor's own undo is off: its undo
+// and redo keys and menu items go to the document's.
+//
+// Fonts show at fontScale times their point size (the view's pixels a point). Every text is
+// laid out horizontally here.
+class KRVTextView : public QTextEdit {
+    Q_OBJECT
+public:
+    KRVTextView(const std::shared_ptr<KRVText>& text, double fontScale, QWidget* parent = nullptr);
+    ~KRVTextView() override;
+
+    // The text area edited (the delegate); none once detached.
+    std::shared_ptr<KRVText> textArea() const { return m_text.lock(); }
+    // Stops passing edits on; the editor keeps what it shows.
+    void detachFromTextArea();
+    KRVFlippedView* flippedView() const;
+    void setFlippedView(KRVFlippedView* view);
+
+    // The next edit starts a new undo step.
+    void breakUndoCoalescing();
+    // While an edit of the editor is being passed to the storage.
+    bool isApplyingEdit() const { return m_applying; }
+    // Shows the storage again, keeping the selection where it still fits.
+    void reloadFromStorage();
+
+    // Undo and redo of the document.
+    void undo();
+    void redo();
+
+    // The find field over the text, opened by the find key: typing in it selects the next
+    // match as it goes (incremental searching), Return finds the next one, Escape closes it.
+    bool isIncrementalSearchingEnabled() const { return m_incrementalSearching; }
+    void setIncrementalSearchingEnabled(bool on) { m_incrementalSearching = on; }
+    void showFindBar();
+    void hideFindBar();
+    bool isFindBarVisible() const;
+    QLineEdit& findField() { return *m_findField; }
+    // Selects the next match of the field's text after the selection (before it, backwards),
+    // going round the text; false when there is none.
+    bool findNext(bool backwards = false);
+
+    // The orientation the sender's tag names, given to the area when it differs.
+    void changeLayoutOrientation(long tag);
+    // The context menu: the standard one, with "Table..." and a separator on top when it has
+    // no more than 11 items, and the layout orientations at the end. The caller owns it.
+    QMenu* menuForEvent(const QPoint& position);
+    // Asks for rows and columns and inserts that table.
+    void orderFrontTablePanel();
+    // A table of empty cells at the cursor: rows lines of columns cells parted by tabs.
+    void insertTable(int rows, int columns);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadStorage(const pf::TextStorage& storage);
+    void contentsChange(int position, int removed, int added);
+    pf::TextStorage storageOfRange(int from, int to) const;
+    QTextCharFormat formatOf(const pf::TextAttributes& attributes);
+    pf::TextAttributes attributesOf(const QTextCharFormat& format) const;
+    pf::UndoManager* undoManager() const;
+    void placeFindField();
+
+    std::weak_ptr<KRVText> m_text;
+    QPointer<KRVFlippedView> m_flippedView;
+    double m_fontScale = 1;
+    // The storage's attribute sets, which the document's formats name by index so that text
+    // typed next to a run takes its very attributes.
+    std::vector<pf::TextAttributes> m_attributes;
+    bool m_applying = false;
+    bool m_loading = false;
+    QPointer<pf::UndoManager> m_batchUndo;
+    QLineEdit* m_findField = nullptr;
+    bool m_incrementalSearching = true;
+};

@@ -1,0 +1,258 @@
+#include "TextAreaTestSupport.h"
+
+#include "annotations/KRVTextView.h"
+#include "platform/EventPump.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVLineUnits.h"
+#include "view/KRVFlippedView.h"
+#include "view/KRVGraphicView.h"
+#include "view/KRVScrollView.h"
+#include "view/KRVTabViewItem.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using annotationtest::richText;
+
+// A text area on a sheet shown in its graphic view, the paper around the area.
+struct ShownTextArea : annotationtest::TextAreaInSection {
+    std::shared_ptr<KRVFormItem> form = std::make_shared<KRVFormItem>();
+    QWidget tabView;
+
+    explicit ShownTextArea(KRVRect rectangle = {{0, 0, 0}, {100, 50}},
+                           const pf::TextStorage& text = richText({{"hello", "Osaka", 12}}))
+        : TextAreaInSection(rectangle, text)
+    {
+        form->setPaperRectInDisplay({{16000, 16000}, {842, 595}});
+        general->setFormItem(form);
+        tabView.resize(640, 480);
+        section->tabViewItem()->setUpViewWithTabView(&tabView);
+        section->tabViewItem()->scrollView()->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(section->tabViewItem()->scrollView()));
+    }
+
+    KRVGraphicView& view() { return *section->tabViewItem()->scrollView()->documentView(); }
+    KRVTextView& editor() { return *area->textView(); }
+    void start(const pf::Event* event = nullptr) { area->startEditingWithEvent(event, view()); }
+    NSRect containerInDisplay() const
+    {
+        return section->convertRectToDisplayFromInner(area->textContainerRect());
+    }
+    void type(const QString& text) { QTest::keyClicks(&editor(), text); }
+    QString text() const { return area->contents().string(); }
+};
+
+// Counts the mouse-ups a widget receives and keeps where the last one was.
+struct MouseUps : QObject {
+    int count = 0;
+    QPointF last;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            ++count;
+            last = static_cast<QMouseEvent*>(event)->position();
+        }
+        return false;
+    }
+};
+
+void expectRectNear(NSRect actual, NSRect expected, double tolerance)
+{
+    EXPECT_NEAR(actual.origin.x, expected.origin.x, tolerance);
+    EXPECT_NEAR(actual.origin.y, expected.origin.y, tolerance);
+    EXPECT_NEAR(actual.size.width, expected.size.width, tolerance);
+    EXPECT_NEAR(actual.size.height, expected.size.height, tolerance);
+}
+
+TEST(TextAreaEditing, StartSelectsAllAndTakesTheClickAsMouseUp)
+{
+    ShownTextArea shown;
+    MouseUps ups;
+    // The click lands on the text: the editor must exist before the filter, so the event is
+    // made from where the container lies on screen.
+    const QRectF pixels = shown.view().clipView()->viewportRectFromView(shown.containerInDisplay());
+    pf::Event click;
+    click.type = pf::EventType::LeftMouseDown;
+    click.locationInWindow = shown.view().mapTo(shown.view().window(), pixels.center());
+    qApp->installEventFilter(&ups);
+    shown.start(&click);
+    qApp->removeEventFilter(&ups);
+
+    ASSERT_TRUE(shown.area->textView());
+    EXPECT_EQ(shown.area->shapeCondition(), KRVShapeConditionEditing);
+    EXPECT_EQ(shown.view().editingShape(), shown.area);
+    EXPECT_EQ(shown.editor().textCursor().selectedText(), QStringLiteral("hello"));
+    EXPECT_EQ(ups.count, 1);
+    const QPointF expected = shown.editor().viewport()->mapFrom(&shown.view(), pixels.center());
+    EXPECT_NEAR(ups.last.x(), expected.x(), 1e-6);
+    EXPECT_NEAR(ups.last.y(), expected.y(), 1e-6);
+    expectRectNear(shown.area->flippedView()->frame(), shown.containerInDisplay(), 1e-9);
+    EXPECT_EQ(shown.area->flippedView()->parentWidget(), &shown.view());
+}
+
+TEST(TextAreaEditing, TypingEditsTheStorageAndUndoesThroughTheDocument)
+{
+    ShownTextArea shown;
+    shown.start();
+    shown.type(QStringLiteral("ab"));
+    EXPECT_EQ(shown.text(), QStringLiteral("ab"));
+    EXPECT_EQ(shown.area->contents().runs().size(), 1u) << "typed text keeps the run's font";
+    EXPECT_EQ(shown.area->contents().runs().front().attributes.fontName, QStringLiteral("Osaka"));
+
+    // Writing the text (as a record does) ends the run of typing: what follows is a step of
+    // its own.
+    (void)shown.area->contentsValue();
+    shown.type(QStringLiteral("c"));
+    EXPECT_EQ(shown.text(), QStringLiteral("abc"));
+
+    shown.editor().undo();
+    EXPECT_EQ(shown.text(), QStringLiteral("ab"));
+    EXPECT_EQ(shown.editor().toPlainText(), QStringLiteral("ab")) << "the editor follows the undo";
+    shown.editor().undo();
+    EXPECT_EQ(shown.text(), QStringLiteral("hello")) << "the typing was one step";
+    shown.editor().redo();
+    EXPECT_EQ(shown.text(), QStringLiteral("ab"));
+}
+
+// Horizontal text grows downwards with its top edge kept, vertical text leftwards with its
+// right edge kept; deleting never shrinks the area.
+TEST(TextAreaEditing, TypingPastTheEndGrowsTheAreaAndNeverShrinksIt)
+{
+    struct Row {
+        const char* name;
+        long orientation;
+        KRVRect rectangle;
+    };
+    const Row rows[] = {
+        {"horizontal", KRVText::horizontalOrientation, {{0, 0, 0}, {100, 10}}},
+        {"vertical", KRVText::verticalOrientation, {{0, 0, 0}, {10, 100}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShownTextArea shown(row.rectangle);
+        shown.area->setOrientation(row.orientation);
+        shown.start();
+        const KRVRect before = shown.area->rectangle();
+        const NSRect frameBefore = shown.area->flippedView()->frame();
+        QTest::keyClick(&shown.editor(), Qt::Key_End);
+        for (int line = 0; line < 6; ++line) {
+            QTest::keyClick(&shown.editor(), Qt::Key_Return);
+            shown.type(QStringLiteral("line"));
+        }
+        const KRVRect grown = shown.area->rectangle();
+        const NSRect frame = shown.area->flippedView()->frame();
+        const KRVSize natural = shown.area->naturalSize();
+        // Both keep their top and right edges.
+        EXPECT_NEAR(grown.origin.y + grown.size.height, before.origin.y + before.size.height, 1e-9);
+        EXPECT_NEAR(grown.origin.x + grown.size.width, before.origin.x + before.size.width, 1e-9);
+        EXPECT_NEAR(frame.origin.y + frame.size.height,
+                    frameBefore.origin.y + frameBefore.size.height, 1e-6);
+        EXPECT_NEAR(frame.origin.x + frame.size.width,
+                    frameBefore.origin.x + frameBefore.size.width, 1e-6);
+        if (row.orientation == KRVText::horizontalOrientation) {
+            EXPECT_GT(grown.size.height, before.size.height);
+            EXPECT_EQ(grown.size.width, before.size.width);
+            EXPECT_NEAR(frame.size.height * KRVMillimetresPerPoint, natural.height, 1e-6);
+        } else {
+            EXPECT_GT(grown.size.width, before.size.width);
+            EXPECT_EQ(grown.size.height, before.size.height);
+            EXPECT_NEAR(frame.size.width * KRVMillimetresPerPoint, natural.width, 1e-6);
+        }
+
+        shown.editor().selectAll();
+        QTest::keyClick(&shown.editor(), Qt::Key_Delete);
+        EXPECT_TRUE(shown.text().isEmpty());
+        EXPECT_EQ(shown.area->rectangle(), grown);
+    }
+}
+
+TEST(TextAreaEditing, OrientationChangeRebuildsTheEditorInPlaceKeepingTheSelection)
+{
+    ShownTextArea shown;
+    shown.start();
+    QTextCursor cursor = shown.editor().textCursor();
+    cursor.setPosition(1);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    shown.editor().setTextCursor(cursor);
+    const QPointer<KRVTextView> old = &shown.editor();
+
+    shown.area->setOrientation(KRVText::horizontalOrientation);
+    EXPECT_EQ(&shown.editor(), old.data()) << "the same orientation changes nothing";
+
+    shown.editor().changeLayoutOrientation(KRVText::verticalOrientation);
+    EXPECT_EQ(shown.area->orientation(), KRVText::verticalOrientation);
+    ASSERT_TRUE(shown.area->textView());
+    EXPECT_NE(shown.area->textView(), old.data());
+    EXPECT_EQ(shown.editor().textCursor().selectionStart(), 1);
+    EXPECT_EQ(shown.editor().textCursor().selectionEnd(), 3);
+    expectRectNear(shown.area->flippedView()->frame(), shown.containerInDisplay(), 1e-9);
+    EXPECT_EQ(shown.area->flippedView()->parentWidget(), &shown.view());
+    shown.type(QStringLiteral("X"));
+    EXPECT_EQ(shown.text(), QStringLiteral("hXlo")) << "the new editor edits the storage";
+}
+
+TEST(TextAreaEditing, EndTakesTheEditorAwayOnlyForTheViewsEditingShape)
+{
+    ShownTextArea shown;
+    shown.start();
+    shown.editor().showFindBar();
+    const QPointer<KRVTextView> editor = &shown.editor();
+    shown.area->endEditingInView(shown.view());
+    EXPECT_FALSE(shown.area->flippedView());
+    EXPECT_EQ(shown.area->shapeCondition(), KRVShapeConditionNormal);
+    EXPECT_FALSE(shown.view().editingShape());
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->isFindBarVisible());
+    EXPECT_FALSE(editor->textArea()) << "the old editor edits nothing any more";
+
+    // A second end, while the view edits another shape, ends only the rectangle's editing.
+    shown.start();
+    shown.view().setEditingShape(std::make_shared<KRVText>());
+    shown.area->endEditingInView(shown.view());
+    EXPECT_TRUE(shown.area->flippedView());
+    EXPECT_EQ(shown.area->shapeCondition(), KRVShapeConditionNormal);
+}
+
+TEST(TextAreaEditing, ContextMenuOffersTableFirst)
+{
+    ShownTextArea shown;
+    shown.start();
+    const std::unique_ptr<QMenu> menu(shown.editor().menuForEvent({2, 2}));
+    const QList<QAction*> items = menu->actions();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Table..."));
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_LE(items.size(), 11 + 2 + 1);
+
+    QTextCursor cursor = shown.editor().textCursor();
+    cursor.setPosition(5);
+    shown.editor().setTextCursor(cursor);
+    shown.editor().insertTable(2, 3);
+    EXPECT_EQ(shown.text(), QStringLiteral("hello\t\t\n\t\t"));
+}
+
+TEST(TextAreaEditing, FindFieldSelectsMatchesAsItIsTyped)
+{
+    ShownTextArea shown({{0, 0, 0}, {100, 50}}, richText({{"one two one", "Osaka", 12}}));
+    shown.start();
+    shown.editor().showFindBar();
+    EXPECT_TRUE(shown.editor().isFindBarVisible());
+    QTest::keyClicks(&shown.editor().findField(), QStringLiteral("one"));
+    EXPECT_EQ(shown.editor().textCursor().selectionStart(), 0);
+    EXPECT_TRUE(shown.editor().findNext());
+    EXPECT_EQ(shown.editor().textCursor().selectionStart(), 8);
+    EXPECT_TRUE(shown.editor().findNext());
+    EXPECT_EQ(shown.editor().textCursor().selectionStart(), 0) << "the search goes round";
+    QTest::keyClick(&shown.editor().findField(), Qt::Key_Escape);
+    EXPECT_FALSE(shown.editor().isFindBarVisible());
+    EXPECT_EQ(shown.text(), QStringLiteral("one two one"));
+}
+
+} // namespace

@@ -1,0 +1,418 @@
+#include "app/KRVAppDelegate.h"
+#include "app/KRVDocument.h"
+#include "platform/Alert.h"
+#include "platform/Clipboard.h"
+#include "platform/ImageIO.h"
+#include "platform/PropertyList.h"
+#include "platform/PropertyListValues.h"
+#include "resources/KRVColorManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVHatchItem.h"
+#include "resources/KRVHatchManager.h"
+#include "resources/KRVLayerItem.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVSectionManager.h"
+#include "shapes/KRVImage.h"
+#include "shapes/KRVRectangle.h"
+#include "ui/panels/KRVRequestLayerAtPastboardPaletteController.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSelectManager.h"
+#include "view/KRVTabViewItem.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
+
+const pf::Color pasteboardBlue(0.3, 0.6, 0.9);
+
+// A document started from the new-document template, its sheet "section1" shown in the window,
+// with the layers "0" (from the template), "walls" and "notes", "notes" current.
+struct ClipboardDocument {
+    std::shared_ptr<KRVDocument> document = std::make_shared<KRVDocument>();
+    std::shared_ptr<KRVSectionItem> section;
+    QWidget tabHost;
+
+    ClipboardDocument()
+    {
+        document->makeWindowControllers();
+        QString error;
+        EXPECT_TRUE(document->windowControllerDidLoadNib(*document->drawWindowController(), error))
+            << error.toStdString();
+        section = general()->sectionManager()->sectionItemFromName(QStringLiteral("section1"));
+        document->drawWindowController()->setCurrentTabViewItem(section->tabViewItem());
+        tabHost.resize(640, 480);
+        section->tabViewItem()->setUpViewWithTabView(&tabHost);
+        addLayer(QStringLiteral("walls"));
+        addLayer(QStringLiteral("notes"));
+        layers().setCurrentLayerItemIndex(2);
+    }
+
+    std::shared_ptr<KRVGeneralManager> general() const { return document->generalManager(); }
+    KRVLayerManager& layers() const { return *general()->layerManager(); }
+    std::shared_ptr<KRVLayerItem> layer(const QString& name) const
+    {
+        return layers().layerItemFromName(name);
+    }
+    void addLayer(const QString& name)
+    {
+        layers().addLayerItem(KRVLayerItem::makeWithName(name, general()->layerManager()));
+    }
+    pf::UndoManager& undo() const { return *document->undoManager(); }
+    KRVSelectManager& selection() const
+    {
+        return *section->tabViewItem()->graphicView()->selectManager();
+    }
+    ShapeList selected() const { return selection().selectedShapes().value_or(ShapeList()); }
+
+    // A rectangle on the layer, filed without undo.
+    std::shared_ptr<KRVRectangle> addRectangle(KRVRect rect, const QString& layerName,
+                                               const pf::Color& stroke = pf::Color::blackColor())
+    {
+        auto shape = std::make_shared<KRVRectangle>();
+        const pf::UndoRegistrationPause pause(&undo());
+        shape->setSectionItem(section);
+        shape->setLayerItem(layer(layerName));
+        shape->setRectangle(rect);
+        shape->setStrokeColor(stroke);
+        shape->makeRealBounds();
+        section->addShapes({shape});
+        return shape;
+    }
+    std::shared_ptr<KRVImage> addImage(const QByteArray& data)
+    {
+        auto image = std::make_shared<KRVImage>();
+        const pf::UndoRegistrationPause pause(&undo());
+        image->setSectionItem(section);
+        image->setLayerItem(layer(QStringLiteral("0")));
+        QString error;
+        EXPECT_TRUE(image->setImageData(data, error)) << error.toStdString();
+        image->setRectangle({{10, 10, 0}, {20, 10}});
+        image->makeRealBounds();
+        section->addShapes({image});
+        return image;
+    }
+    void select(const ShapeList& shapes) { selection().replaceSelectedShapes(shapes); }
+    ShapeList pastedShapes(const ShapeList& before) const
+    {
+        ShapeList added;
+        for (const auto& shape : section->shapes())
+            if (std::find(before.begin(), before.end(), shape) == before.end())
+                added.push_back(shape);
+        return added;
+    }
+};
+
+// Answers the question where pasted shapes go with the row, and counts how often it was asked.
+struct LayerQuestion {
+    long row;
+    int asked = 0;
+    QTimer timer;
+
+    explicit LayerQuestion(long answer) : row(answer)
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto& palette = KRVRequestLayerAtPastboardPaletteController::
+                sharedRequestLayerAtPastboardPaletteController();
+            if (!palette.window().isVisible())
+                return;
+            ++asked;
+            palette.matrix().button(int(row))->setChecked(true);
+            palette.okButton().click();
+        });
+        timer.start();
+    }
+};
+
+struct BeepCount {
+    int beeps = 0;
+    pf::BeepHook previous = pf::setBeepHook([this] { ++beeps; });
+    ~BeepCount() { pf::setBeepHook(previous); }
+};
+
+QByteArray pictureData(const QByteArray& format)
+{
+    QImage raster(72, 36, QImage::Format_ARGB32);
+    raster.fill(Qt::darkCyan);
+    // 72 pixels an inch: 72 × 36 points.
+    raster.setDotsPerMeterX(2835);
+    raster.setDotsPerMeterY(2835);
+    QString error;
+    return format == "png" ? pf::pngData(raster, error) : pf::tiffData(raster, error);
+}
+
+const QMimeData& clipboard()
+{
+    return *QGuiApplication::clipboard()->mimeData();
+}
+
+void putOnClipboard(const QString& type, const QByteArray& data)
+{
+    auto* mime = new QMimeData;
+    mime->setData(type, data);
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+TEST(Pasteboard, PasteInTheSameDocumentLandsOnTheOriginalsOnTheCurrentLayer)
+{
+    ClipboardDocument a;
+    const auto wall =
+        a.addRectangle({{10, 20, 0}, {30, 40}}, QStringLiteral("walls"), pasteboardBlue);
+    const auto base = a.addRectangle({{-5, 0, 0}, {8, 8}}, QStringLiteral("0"));
+    a.select({wall, base});
+    a.document->copy();
+    const ShapeList before = a.section->shapes();
+
+    LayerQuestion question(KRVRequestLayerAtPastboardPaletteController::ownLayersRow);
+    ASSERT_TRUE(a.document->readShapeFromPastboard(clipboard()));
+    EXPECT_EQ(question.asked, 0) << "no question within one document";
+    const ShapeList pasted = a.pastedShapes(before);
+    ASSERT_EQ(pasted.size(), 2u);
+    for (const auto& shape : pasted)
+        EXPECT_EQ(shape->layerItem(), a.layer(QStringLiteral("notes")));
+    const auto* pastedWall = dynamic_cast<KRVRectangle*>(a.selected().at(0).get());
+    ASSERT_TRUE(pastedWall);
+    EXPECT_EQ(pastedWall->rectangle(), wall->rectangle());
+    EXPECT_EQ(pastedWall->strokeColor(), pasteboardBlue);
+    EXPECT_EQ(a.selected(), pasted);
+
+    a.undo().undo();
+    EXPECT_EQ(a.section->shapes().size(), before.size()) << "one undo takes the paste back";
+}
+
+// Regression: cut used to leave the shapes in the drawing.
+TEST(Pasteboard, CutTakesTheSelectionOutInOneUndoStep)
+{
+    ClipboardDocument a;
+    const auto first = a.addRectangle({{0, 0, 0}, {10, 10}}, QStringLiteral("walls"));
+    const auto second = a.addRectangle({{20, 0, 0}, {10, 10}}, QStringLiteral("0"));
+    const auto kept = a.addRectangle({{40, 0, 0}, {10, 10}}, QStringLiteral("0"));
+    a.select({first, second});
+    a.document->cut();
+
+    EXPECT_EQ(a.section->shapes(), ShapeList{kept});
+    EXPECT_TRUE(a.selected().empty());
+    QString error;
+    const QVariant root = pf::PropertyList::read(clipboard().data(KRVShapesPboardType), error);
+    EXPECT_EQ(pf::plistArray(pf::plistDictionary(root).value(QStringLiteral("Shape"))).size(), 2);
+
+    a.undo().undo();
+    EXPECT_EQ(a.section->shapes().size(), 3u);
+    EXPECT_FALSE(a.undo().canUndo()) << "the cut was one step";
+    a.undo().redo();
+    EXPECT_EQ(a.section->shapes(), ShapeList{kept});
+}
+
+TEST(Pasteboard, ShapesFromAnotherDocument)
+{
+    struct Row {
+        const char* name;
+        long row;
+        QString expectedLayer;
+    };
+    const Row rows[] = {
+        {"row 0: the current layer", KRVRequestLayerAtPastboardPaletteController::currentLayerRow,
+         QStringLiteral("notes")},
+        {"row 1: their own layers, copied over",
+         KRVRequestLayerAtPastboardPaletteController::ownLayersRow, QStringLiteral("bricks")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClipboardDocument a;
+        ClipboardDocument b;
+        a.addLayer(QStringLiteral("bricks"));
+        auto hatch = KRVHatchItem::make();
+        hatch->setHatchName(QStringLiteral("brick"));
+        a.general()->hatchManager()->addHatchItem(hatch);
+        ShapeList copied;
+        for (double x : {0.0, 20.0}) {
+            auto shape =
+                a.addRectangle({{x, 0, 0}, {10, 10}}, QStringLiteral("bricks"), pasteboardBlue);
+            shape->setHatchItem(hatch);
+            copied.push_back(shape);
+        }
+        a.select(copied);
+        a.document->copy();
+        const ShapeList before = b.section->shapes();
+        const int hatchesBefore = int(b.general()->hatchManager()->items().size());
+
+        LayerQuestion question(row.row);
+        ASSERT_TRUE(b.document->readShapeFromPastboard(clipboard()));
+        EXPECT_EQ(question.asked, 1);
+        const ShapeList pasted = b.pastedShapes(before);
+        ASSERT_EQ(pasted.size(), 2u);
+        for (const auto& shape : pasted) {
+            ASSERT_TRUE(shape->layerItem());
+            EXPECT_EQ(shape->layerItem()->layerName(), row.expectedLayer);
+            EXPECT_EQ(shape->layerItem(), b.layer(row.expectedLayer)) << "a layer of B";
+            EXPECT_EQ(shape->layerName(), row.expectedLayer);
+            EXPECT_EQ(shape->strokeColor(), pasteboardBlue);
+            EXPECT_EQ(shape->hatchItem(),
+                      b.general()->hatchManager()->hatchItemFromName(QStringLiteral("brick")));
+        }
+        EXPECT_NE(b.layer(QStringLiteral("notes")), a.layer(QStringLiteral("notes")));
+        EXPECT_EQ(int(b.general()->hatchManager()->items().size()), hatchesBefore + 1)
+            << "the hatch is copied once";
+        EXPECT_EQ(b.selected(), pasted);
+    }
+}
+
+TEST(Pasteboard, ClosingTheCopyingDocumentTakesItsShapesOffTheClipboard)
+{
+    std::optional<ClipboardDocument> a(std::in_place);
+    ClipboardDocument b;
+    a->select({a->addRectangle({{0, 0, 0}, {10, 10}}, QStringLiteral("walls"))});
+    a->document->copy();
+    EXPECT_TRUE(pf::clipboardHoldsOwnData());
+    a.reset();
+
+    BeepCount beeps;
+    b.document->paste();
+    EXPECT_EQ(beeps.beeps, 1);
+    EXPECT_TRUE(b.section->shapes().empty());
+}
+
+// Regression: shape data that did not parse pasted nothing and still reported success.
+TEST(Pasteboard, WhatCannotBeReadBeepsAndChangesNothing)
+{
+    QString error;
+    const auto plist = [&](const QVariantMap& root) {
+        return pf::PropertyList::write(QVariant(root), pf::PropertyListFormat::Binary, error);
+    };
+    struct Row {
+        const char* name;
+        QString type;
+        QByteArray data;
+    };
+    const Row rows[] = {
+        {"shape data that is no property list", KRVShapesPboardType, "not a property list"},
+        {"no list of shapes", KRVShapesPboardType,
+         plist({{QStringLiteral("Other"), QVariantList()}})},
+        {"a list that is no array", KRVShapesPboardType,
+         plist({{QStringLiteral("Shape"), QStringLiteral("KRVRectangle")}})},
+        {"records none of which reads", KRVShapesPboardType,
+         plist({{QStringLiteral("Shape"),
+                 QVariantList{QVariant(QVariantList{QStringLiteral("KRVRectangle"), 1})}}})},
+        {"a PNG that does not decode", QStringLiteral("image/png"), "\x89PNG\r\n\x1a\nbroken"},
+        {"a TIFF that does not decode", QStringLiteral("image/tiff"), "II*\0broken"},
+        {"nothing this program pastes", QStringLiteral("text/plain"), "words"},
+    };
+    ClipboardDocument b;
+    const auto kept = b.addRectangle({{0, 0, 0}, {10, 10}}, QStringLiteral("walls"));
+    b.select({kept});
+    // As though the data came from this document: nothing is asked.
+    KRVAppDelegate::sharedAppDelegate().setImportGeneral(b.general());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        putOnClipboard(row.type, row.data);
+        BeepCount beeps;
+        b.document->paste();
+        EXPECT_EQ(beeps.beeps, 1);
+        EXPECT_EQ(b.section->shapes(), ShapeList{kept});
+        EXPECT_EQ(b.selected(), ShapeList{kept});
+        EXPECT_FALSE(b.undo().canUndo());
+    }
+    KRVAppDelegate::sharedAppDelegate().setImportGeneral(nullptr);
+}
+
+// Regression: a PNG pasted 2.83 times larger than the same picture as TIFF.
+TEST(Pasteboard, PicturesPasteAtTheirSizeInPointsAsMillimetresOfPaper)
+{
+    struct Row {
+        const char* name;
+        QString type;
+        QByteArray format;
+    };
+    const Row rows[] = {
+        {"TIFF", QStringLiteral("image/tiff"), "tiff"},
+        {"PNG", QStringLiteral("image/png"), "png"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClipboardDocument b;
+        putOnClipboard(row.type, pictureData(row.format));
+        ASSERT_TRUE(b.document->readShapeFromPastboard(clipboard()));
+        ASSERT_EQ(b.section->shapes().size(), 1u);
+        const auto* image = dynamic_cast<KRVImage*>(b.section->shapes().front().get());
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->rectangle().origin, KRVPoint());
+        EXPECT_NEAR(image->rectangle().size.width, 25.4, 0.01);
+        EXPECT_NEAR(image->rectangle().size.height, 12.7, 0.01);
+        EXPECT_EQ(image->layerItem(), b.layer(QStringLiteral("notes")));
+        EXPECT_EQ(b.selected(), b.section->shapes());
+        b.undo().undo();
+        EXPECT_TRUE(b.section->shapes().empty());
+    }
+}
+
+TEST(Pasteboard, CopyPutsShapesPictureAndPdf)
+{
+    ClipboardDocument a;
+    a.select({a.addRectangle({{0, 0, 0}, {100, 50}}, QStringLiteral("walls"), pasteboardBlue),
+              a.addRectangle({{10, 10, 0}, {5, 5}}, QStringLiteral("0"))});
+    a.document->copy();
+    EXPECT_TRUE(clipboard().hasFormat(KRVShapesPboardType));
+    QString error;
+    EXPECT_FALSE(pf::readImage(clipboard().data(QStringLiteral("image/tiff")), error).isNull())
+        << error.toStdString();
+    EXPECT_TRUE(clipboard().data(QStringLiteral("application/pdf")).startsWith("%PDF"));
+    // The records name the colours of the copied shapes alone.
+    EXPECT_EQ(a.general()->colorManager()->userColors().size(), 2);
+}
+
+TEST(Pasteboard, EmptySelectionCopiesAnEmptyShapeList)
+{
+    ClipboardDocument a;
+    a.addRectangle({{0, 0, 0}, {10, 10}}, QStringLiteral("walls"));
+    a.document->copy();
+    QString error;
+    const QVariant root = pf::PropertyList::read(clipboard().data(KRVShapesPboardType), error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const QVariant list = pf::plistDictionary(root).value(QStringLiteral("Shape"));
+    EXPECT_EQ(pf::plistValueKind(list), pf::PlistValueKind::Array);
+    EXPECT_TRUE(pf::plistArray(list).isEmpty());
+    EXPECT_FALSE(clipboard().hasFormat(QStringLiteral("image/tiff")));
+    EXPECT_FALSE(clipboard().hasFormat(QStringLiteral("application/pdf")));
+}
+
+TEST(Pasteboard, OneImageGivesItsOwnPicture)
+{
+    ClipboardDocument a;
+    const QByteArray tiff = pictureData("tiff");
+    a.select({a.addImage(tiff)});
+    EXPECT_EQ(a.document->paseteboardDataForTIFF(), tiff);
+}
+
+TEST(Pasteboard, PdfPageIsTheSelectionAtPaperScale)
+{
+    ClipboardDocument a;
+    const auto shape = a.addRectangle({{30, 40, 0}, {100, 50}}, QStringLiteral("walls"));
+    const QByteArray pdf = a.document->pastboardDataTypePDFFromShapes({shape}, 2);
+    const qsizetype box = pdf.indexOf("/MediaBox [");
+    ASSERT_GE(box, 0);
+    const QList<QByteArray> numbers =
+        pdf.mid(box + 11, pdf.indexOf(']', box) - box - 11).simplified().split(' ');
+    ASSERT_EQ(numbers.size(), 4);
+    EXPECT_NEAR(numbers[2].toDouble(), 141.73, 0.005);
+    EXPECT_NEAR(numbers[3].toDouble(), 70.87, 0.005);
+    EXPECT_TRUE(a.document->pastboardDataType(QStringLiteral("EPS"), {shape}, 2).isEmpty());
+}
+
+} // namespace
