@@ -151,6 +151,9 @@ public:
     // Builds an open editing view again in place (after a change of orientation), keeping the
     // text view's selection.
     void refreshTextView();
+    // Shows the rulers of the view's scroll view that suit the orientation: the top one for
+    // horizontal text, both for vertical text.
+    void showRulerWithView(KRVGraphicView& view) const;
     // After each edit in the text view: the growth described above.
     void textDidChange();
 

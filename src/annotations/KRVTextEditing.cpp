@@ -6,6 +6,7 @@
 #include "resources/KRVSectionItem.h"
 #include "view/KRVFlippedView.h"
 #include "view/KRVGraphicView.h"
+#include "view/KRVScrollView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 
@@ -68,6 +69,9 @@ void KRVText::startEditingWithEvent(const pf::Event* event, KRVGraphicView& view
         section->convertRectToDisplayFromInner(textContainerRect()), view.zoomFactor());
     holder->setParent(&view);
     holder->show();
+    showRulerWithView(view);
+    if (isVertical())
+        view.scrollForVerticalRuler(true);
     KRVTextView* editor = textView();
     editor->setFocus();
     if (event) {
@@ -103,6 +107,10 @@ void KRVText::endEditingInView(KRVGraphicView& view)
             editor->setIncrementalSearchingEnabled(false);
             editor->hideFindBar();
         }
+        if (KRVScrollView* scroll = view.scrollView())
+            scroll->setRulersVisible(false);
+        if (isVertical())
+            view.scrollForVerticalRuler(false);
         if (m_flippedView) {
             m_flippedView->hide();
             m_flippedView->deleteLater();
@@ -140,7 +148,18 @@ void KRVText::refreshTextView()
     editor->setTextCursor(cursor);
     holder->setParent(view);
     holder->show();
+    showRulerWithView(*view);
     editor->setFocus();
+}
+
+void KRVText::showRulerWithView(KRVGraphicView& view) const
+{
+    KRVScrollView* scroll = view.scrollView();
+    if (!scroll)
+        return;
+    scroll->setHasVerticalRuler(isVertical());
+    scroll->setHasHorizontalRuler(true);
+    scroll->setRulersVisible(true);
 }
 
 void KRVText::textDidChange()

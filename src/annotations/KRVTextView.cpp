@@ -5,6 +5,7 @@
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
 #include "view/KRVFlippedView.h"
+#include "view/KRVGraphicView.h"
 
 #include <QAction>
 #include <QDialog>
@@ -137,8 +138,54 @@ QTextCharFormat KRVTextView::formatOf(const pf::TextAttributes& attributes)
         format.setForeground(attributes.foregroundColor->toQColor());
     if (attributes.backgroundColor)
         format.setBackground(attributes.backgroundColor->toQColor());
+    if (attributes.kern != 0) {
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(attributes.kern * m_fontScale);
+    }
     format.setProperty(textViewAttributesProperty, int(known - m_attributes.begin()));
     return format;
+}
+
+void KRVTextView::changeKerning(double (*change)(double kern))
+{
+    const QTextCursor selection = textCursor();
+    if (!selection.hasSelection())
+        return;
+    // Character by character, as each may have a kern of its own; the edits reach the
+    // storage through the editor's change report, so the whole change is one undo step.
+    breakUndoCoalescing();
+    QTextCursor each(document());
+    each.beginEditBlock();
+    for (int position = selection.selectionStart(); position < selection.selectionEnd();
+         ++position) {
+        each.setPosition(position);
+        each.setPosition(position + 1, QTextCursor::KeepAnchor);
+        pf::TextAttributes attributes = attributesOf(each.charFormat());
+        attributes.kern = change(attributes.kern);
+        each.setCharFormat(formatOf(attributes));
+    }
+    each.endEditBlock();
+    breakUndoCoalescing();
+}
+
+void KRVTextView::tightenKerning()
+{
+    changeKerning([](double kern) { return kern - 1; });
+}
+
+void KRVTextView::loosenKerning()
+{
+    changeKerning([](double kern) { return kern + 1; });
+}
+
+void KRVTextView::turnOffKerning()
+{
+    changeKerning([](double) { return 0.0; });
+}
+
+void KRVTextView::useStandardKerning()
+{
+    changeKerning([](double) { return 0.0; });
 }
 
 // Text that came without one of the storage's attribute sets (none should) takes what its
@@ -351,8 +398,13 @@ void KRVTextView::resizeEvent(QResizeEvent* event)
 void KRVTextView::changeLayoutOrientation(long tag)
 {
     const std::shared_ptr<KRVText> text = m_text.lock();
-    if (text && tag != text->orientation())
-        text->setOrientation(tag);
+    if (!text || tag == text->orientation())
+        return;
+    // Vertical text shows the side ruler too: the sheet moves over to make room for it.
+    if (auto* view =
+            m_flippedView ? qobject_cast<KRVGraphicView*>(m_flippedView->parentWidget()) : nullptr)
+        view->scrollForVerticalRuler(tag == 1);
+    text->setOrientation(tag);
 }
 
 QMenu* KRVTextView::menuForEvent(const QPoint& position)

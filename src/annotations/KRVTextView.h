@@ -72,6 +72,14 @@ public:
     // A table of empty cells at the cursor: rows lines of columns cells parted by tabs.
     void insertTable(int rows, int columns);
 
+    // The kerning buttons of the view's ruler act on the selected characters: a point
+    // tighter or looser each time, or back to none. The stored text keeps one kern value, so
+    // turning kerning off and using the standard kerning both give 0.
+    Q_INVOKABLE void tightenKerning();
+    Q_INVOKABLE void loosenKerning();
+    Q_INVOKABLE void turnOffKerning();
+    Q_INVOKABLE void useStandardKerning();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -87,6 +95,7 @@ private:
     pf::TextAttributes attributesOf(const QTextCharFormat& format) const;
     pf::UndoManager* undoManager() const;
     void placeFindField();
+    void changeKerning(double (*change)(double kern));
 
     std::weak_ptr<KRVText> m_text;
     QPointer<KRVFlippedView> m_flippedView;

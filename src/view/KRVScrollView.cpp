@@ -94,13 +94,26 @@ void KRVScrollView::updateScrollBars()
 void KRVScrollView::setRulersVisible(bool visible)
 {
     m_rulersVisible = visible;
-    if (visible) {
+    if (visible && m_hasHorizontalRuler)
         horizontalRulerView();
+    if (visible && m_hasVerticalRuler)
         verticalRulerView();
-    }
-    const int margin = visible ? KRVRulerView::thickness : 0;
-    setViewportMargins(margin, margin, 0, 0);
+    const int top = visible && m_hasHorizontalRuler ? KRVRulerView::thickness : 0;
+    const int left = visible && m_hasVerticalRuler ? KRVRulerView::thickness : 0;
+    setViewportMargins(left, top, 0, 0);
     layOutRulers();
+}
+
+void KRVScrollView::setHasHorizontalRuler(bool has)
+{
+    m_hasHorizontalRuler = has;
+    setRulersVisible(m_rulersVisible);
+}
+
+void KRVScrollView::setHasVerticalRuler(bool has)
+{
+    m_hasVerticalRuler = has;
+    setRulersVisible(m_rulersVisible);
 }
 
 KRVRulerView* KRVScrollView::horizontalRulerView()
@@ -216,12 +229,12 @@ void KRVScrollView::layOutRulers()
     if (m_horizontalRuler) {
         m_horizontalRuler->setGeometry(area.left(), area.top() - KRVRulerView::thickness,
                                        area.width(), KRVRulerView::thickness);
-        m_horizontalRuler->setVisible(m_rulersVisible);
+        m_horizontalRuler->setVisible(m_rulersVisible && m_hasHorizontalRuler);
     }
     if (m_verticalRuler) {
         m_verticalRuler->setGeometry(area.left() - KRVRulerView::thickness, area.top(),
                                      KRVRulerView::thickness, area.height());
-        m_verticalRuler->setVisible(m_rulersVisible);
+        m_verticalRuler->setVisible(m_rulersVisible && m_hasVerticalRuler);
     }
 }
 

@@ -43,9 +43,14 @@ public:
     // the rulers with them.
     void updateScrollBars();
 
-    // The rulers along the top and the left edge; hidden until shown.
+    // The rulers along the top and the left edge; hidden until shown. Shown, only those the
+    // view has appear (both, until told otherwise).
     bool rulersVisible() const { return m_rulersVisible; }
     void setRulersVisible(bool visible);
+    bool hasHorizontalRuler() const { return m_hasHorizontalRuler; }
+    void setHasHorizontalRuler(bool has);
+    bool hasVerticalRuler() const { return m_hasVerticalRuler; }
+    void setHasVerticalRuler(bool has);
     // The top ruler, made when first asked for, always with the kerning buttons the
     // in-place text editor uses.
     KRVRulerView* horizontalRulerView();
@@ -78,6 +83,8 @@ private:
     std::optional<pf::Color> m_backgroundColor;
     bool m_settingBars = false;
     bool m_rulersVisible = false;
+    bool m_hasHorizontalRuler = true;
+    bool m_hasVerticalRuler = true;
     KRVRulerView* m_horizontalRuler = nullptr;
     KRVRulerView* m_verticalRuler = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "resources/KRVLineUnits.h"
 #include "view/KRVFlippedView.h"
 #include "view/KRVGraphicView.h"
+#include "view/KRVRulerView.h"
 #include "view/KRVScrollView.h"
 #include "view/KRVTabViewItem.h"
 
@@ -90,7 +91,10 @@ TEST(TextAreaEditing, StartSelectsAllAndTakesTheClickAsMouseUp)
     EXPECT_EQ(shown.view().editingShape(), shown.area);
     EXPECT_EQ(shown.editor().textCursor().selectedText(), QStringLiteral("hello"));
     EXPECT_EQ(ups.count, 1);
-    const QPointF expected = shown.editor().viewport()->mapFrom(&shown.view(), pixels.center());
+    // Where the click was in the window, though the ruler that came with the editing moved
+    // the view down.
+    const QPointF expected =
+        shown.editor().viewport()->mapFrom(shown.view().window(), click.locationInWindow);
     EXPECT_NEAR(ups.last.x(), expected.x(), 1e-6);
     EXPECT_NEAR(ups.last.y(), expected.y(), 1e-6);
     expectRectNear(shown.area->flippedView()->frame(), shown.containerInDisplay(), 1e-9);
@@ -253,6 +257,46 @@ TEST(TextAreaEditing, FindFieldSelectsMatchesAsItIsTyped)
     QTest::keyClick(&shown.editor().findField(), Qt::Key_Escape);
     EXPECT_FALSE(shown.editor().isFindBarVisible());
     EXPECT_EQ(shown.text(), QStringLiteral("one two one"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextAreaEditing, RulersShowWhileEditingAndTheirKerningButtonsReachTheEditor)
+{
+    ShownTextArea shown;
+    KRVScrollView& scroll = *shown.view().scrollView();
+    EXPECT_FALSE(scroll.rulersVisible());
+    shown.start();
+    EXPECT_TRUE(scroll.rulersVisible());
+    EXPECT_TRUE(scroll.hasHorizontalRuler());
+    // Horizontal text has no use for the side ruler.
+    EXPECT_FALSE(scroll.hasVerticalRuler());
+    EXPECT_TRUE(KRVScrollView::hasKerningMatrix(scroll.horizontalRulerView()));
+
+    shown.editor().selectAll();
+    const auto kernAt = [&](qsizetype index) {
+        return shown.area->contents().attributesAtIndex(index).kern;
+    };
+    const struct {
+        const char* action;
+        double kern;
+    } steps[] = {{"loosenKerning", 1},      {"loosenKerning", 2},   {"tightenKerning", 1},
+                 {"useStandardKerning", 0}, {"tightenKerning", -1}, {"turnOffKerning", 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.action);
+        ASSERT_TRUE(QMetaObject::invokeMethod(&shown.editor(), step.action));
+        EXPECT_EQ(kernAt(0), step.kern);
+        EXPECT_EQ(kernAt(4), step.kern);
+    }
+    // A kerning change is undone as one step.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&shown.editor(), "loosenKerning"));
+    shown.editor().undo();
+    EXPECT_EQ(kernAt(0), 0);
+
+    shown.area->endEditingInView(shown.view());
+    EXPECT_FALSE(scroll.rulersVisible());
 }
 
 } // namespace
