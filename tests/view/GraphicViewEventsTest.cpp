@@ -1,6 +1,8 @@
 #include "ShownViewFixture.h"
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommandManager.h"
+#include "commands/core/KRVEyedropperToolCommand.h"
+#include "platform/CursorStack.h"
 #include "platform/GraphicsContext.h"
 #include "view/KRVCursor.h"
 #include "view/KRVSelectManager.h"
@@ -123,6 +125,33 @@ TEST_F(GraphicViewEvents, TabMovesTheFocusOnInsteadOfReachingTheView)
     ASSERT_TRUE(shown.view().hasFocus());
     QTest::keyClick(&shown.view(), Qt::Key_Tab);
     EXPECT_FALSE(shown.view().hasFocus());
+}
+
+TEST_F(GraphicViewEvents, OptionSwitchesToTheAlternateCursorOfATool)
+{
+    const int depth = pf::CursorStack::depth();
+    const auto eyedropper = std::make_shared<KRVEyedropperToolCommand>();
+    appCommands().setCurrentCommand(eyedropper, nullptr);
+    ASSERT_TRUE(pf::CursorStack::currentCursor());
+    const int withTool = pf::CursorStack::depth();
+    const auto cursorHotSpot = [] { return pf::CursorStack::currentCursor()->hotSpot(); };
+    EXPECT_EQ(cursorHotSpot(), KRVCursor::eyedropperCursor().hotSpot());
+
+    for (int i = 0; i < 2; ++i) {
+        shown.view().flagsChanged(shown.event(EventType::FlagsChanged, {}, pf::AlternateKeyMask));
+        EXPECT_EQ(cursorHotSpot(), KRVCursor::fillBucketCursor().hotSpot());
+        shown.view().flagsChanged(shown.event(EventType::FlagsChanged, {}, 0));
+        EXPECT_EQ(cursorHotSpot(), KRVCursor::eyedropperCursor().hotSpot());
+    }
+    EXPECT_EQ(pf::CursorStack::depth(), withTool) << "Option never grows the cursor stack";
+
+    // A tool without an alternate cursor keeps its own.
+    appCommands().setCurrentCommand(tool, nullptr);
+    pf::CursorStack::set(QCursor(Qt::CrossCursor));
+    shown.view().flagsChanged(shown.event(EventType::FlagsChanged, {}, pf::AlternateKeyMask));
+    EXPECT_EQ(pf::CursorStack::currentCursor()->shape(), Qt::CrossCursor);
+    while (pf::CursorStack::depth() > depth)
+        pf::CursorStack::pop();
 }
 
 // Counts the paints of a widget.
