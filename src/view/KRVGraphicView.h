@@ -141,8 +141,8 @@ public:
 
     // Event entry (KRVGraphicViewEvents.cpp). A press goes to the shape edited in place, then
     // a double click on the selection starts editing, then the select tool's own cases, then
-    // the current tool.
-    void mouseDown(const pf::Event& event);
+    // the current tool. The layout view routes presses its own way.
+    virtual void mouseDown(const pf::Event& event);
     // Snapping and highlighting for the current tool; the tool itself is not called.
     void mouseMoved(const pf::Event& event);
     // The middle button: a pan, or on a double click the fit to the paper.
@@ -204,7 +204,6 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -269,13 +269,8 @@ void KRVGraphicView::dispatchInput(QEvent& qtEvent)
     }
 }
 
+// A double click comes here too (QWidget's own handler), converted with its click count.
 void KRVGraphicView::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    dispatchInput(*event);
-}
-
-void KRVGraphicView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
     dispatchInput(*event);

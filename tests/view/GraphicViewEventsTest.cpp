@@ -4,6 +4,7 @@
 #include "commands/core/KRVEyedropperToolCommand.h"
 #include "platform/CursorStack.h"
 #include "platform/GraphicsContext.h"
+#include "shapes/KRVRectangle.h"
 #include "view/KRVCursor.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVSnapMark.h"
@@ -111,6 +112,33 @@ TEST_F(GraphicViewEvents, TheMiddleButtonPansOrFitsThePaperAndOtherButtonsDoNoth
     shown.view().otherMouseDown(shown.event(EventType::OtherMouseDown, shown.centre(), 0, 2));
     ASSERT_TRUE(appCommands().currentCommand());
     EXPECT_EQ(appCommands().currentCommand()->commandName(), QStringLiteral("viewFitToPaperRect"));
+}
+
+TEST_F(GraphicViewEvents, MovesReachTheToolOnlyWhileTheWindowTakesThem)
+{
+    auto rectangle = std::make_shared<KRVRectangle>();
+    rectangle->setRectangle({{0, 0, 0}, {10, 10}});
+    rectangle->setLayerItem(shown.layers[0]);
+    rectangle->setSectionItem(shown.section);
+    rectangle->makeRealBounds();
+    shown.section->addShapes({rectangle});
+    shown.showAt(2, displayOf({0, 5, 0}));
+    tool->setHighlightType(1); // straight segments
+    const auto moveOntoTheEdge = [&] {
+        const NSPoint p = displayOf({0, 5, 0});
+        const QPointF local = shown.clip().viewportPointFromView(p);
+        QMouseEvent move(QEvent::MouseMove, local, shown.windowPoint(p),
+                         shown.view().mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&shown.view(), &move);
+    };
+
+    shown.window.setAcceptsMouseMovedEvents(false);
+    moveOntoTheEdge();
+    EXPECT_FALSE(shown.view().highlightPath());
+    shown.window.setAcceptsMouseMovedEvents(true);
+    moveOntoTheEdge();
+    EXPECT_TRUE(shown.view().highlightPath()) << "the edge under the pointer is highlighted";
 }
 
 TEST_F(GraphicViewEvents, TabMovesTheFocusOnInsteadOfReachingTheView)
