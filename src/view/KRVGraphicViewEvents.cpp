@@ -282,6 +282,13 @@ void KRVGraphicView::mouseMoveEvent(QMouseEvent* event)
     dispatchInput(*event);
 }
 
+// Releases belong to the tracking loops (they read them through the pump); one that comes
+// here ends nothing and is not passed up either.
+void KRVGraphicView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
 void KRVGraphicView::wheelEvent(QWheelEvent* event)
 {
     const std::optional<pf::Event> converted = pf::EventPump::eventFromQEvent(*event, this);

@@ -4,6 +4,7 @@
 #include "commands/core/KRVEyedropperToolCommand.h"
 #include "platform/CursorStack.h"
 #include "platform/GraphicsContext.h"
+#include "platform/UndoManager.h"
 #include "shapes/KRVRectangle.h"
 #include "view/KRVCursor.h"
 #include "view/KRVSelectManager.h"
@@ -69,6 +70,29 @@ TEST_F(GraphicViewEvents, AnEditedShapeTakesThePressUnderAnyToolAndARefusalEndsE
 
     shown.view().mouseDown(shown.event(EventType::LeftMouseDown, shown.centre()));
     EXPECT_EQ(tool->runs, 1) << "with the editing over, the tool has the next press";
+}
+
+TEST_F(GraphicViewEvents, PressesOfEachButtonReachTheirHandlers)
+{
+    std::vector<NSPoint> pressedAt;
+    tool->work = [&](const pf::Event* event, KRVDrawingView* view) {
+        pressedAt.push_back(view->convertPointFromWindow(event->locationInWindow));
+    };
+    const QPoint pixel(200, 150);
+    QTest::mousePress(&shown.view(), Qt::LeftButton, {}, pixel);
+    QTest::mouseRelease(&shown.view(), Qt::LeftButton, {}, pixel);
+    ASSERT_EQ(pressedAt.size(), 1u);
+    // Within a pixel: the offscreen platform's window frame shifts QTest's presses by one.
+    const NSPoint expected = shown.clip().viewPointFromViewport(pixel);
+    const double pixelInView = 1.01 / shown.tab().zoomFactor();
+    EXPECT_NEAR(pressedAt[0].x, expected.x, pixelInView);
+    EXPECT_NEAR(pressedAt[0].y, expected.y, pixelInView);
+
+    // The back button is no middle button: no pan, no tool.
+    QTest::mousePress(&shown.view(), Qt::BackButton, {}, pixel);
+    QTest::mouseRelease(&shown.view(), Qt::BackButton, {}, pixel);
+    EXPECT_EQ(pressedAt.size(), 1u);
+    EXPECT_EQ(appCommands().currentCommand(), tool);
 }
 
 TEST_F(GraphicViewEvents, ADoubleClickBesideTheSelectionDoesNothing)
@@ -453,6 +477,25 @@ TEST_F(RubberBands, TheTimerKeepsTheRectOnScreenUntilStopped)
     view.stopTimerToDrawRubberBandRect();
     EXPECT_FALSE(view.isTimerDoing());
     EXPECT_FALSE(view.isRubberBandVisible());
+}
+
+TEST_F(RubberBands, TheBandsPointSettersAreUndoneOnlyWhileRegistering)
+{
+    KRVGraphicView& view = shown.view();
+    view.setRubberBandStartPoint({1, 2});
+    view.setRubberBandEndPoint({3, 4});
+    shown.undo().endEventGroup();
+    shown.undo().undo();
+    EXPECT_EQ(view.rubberBandStartPoint(), NSPoint());
+    EXPECT_EQ(view.rubberBandEndPoint(), NSPoint());
+
+    {
+        const pf::UndoRegistrationPause pause(&shown.undo());
+        view.setRubberBandEndPoint({5, 6});
+    }
+    shown.undo().endEventGroup();
+    EXPECT_EQ(view.rubberBandEndPoint(), (NSPoint{5, 6}));
+    EXPECT_FALSE(shown.undo().canUndo()) << "a tool drawing its own band registers nothing";
 }
 
 TEST_F(RubberBands, ThePickLoopFixesTheStartAtTheReleaseAndTheEndAtTheNext)
