@@ -447,11 +447,6 @@ void KRVGraphicView::drawOverlays(pf::GraphicsContext& context, NSRect rect)
             context.restoreGraphicsState();
         }
     }
-    if (m_isRubberBandVisible) {
-        if (m_isRubberBandRect)
-            drawRubberBandRectInRect(context, rect);
-        else
-            drawRubberBandLineInRect(context, rect);
-    }
+    drawRubberBandInRect(context, rect);
     m_snapMark->drawRect(context, rect, *this);
 }

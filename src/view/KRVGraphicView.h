@@ -196,6 +196,9 @@ public:
     NSRect rubberBandRect() const;
     // The dash phase counter of the rectangle: 0 to 9, then 0 again.
     double rubberBandPhase() const { return m_phase; }
+    // The band when it is visible, as a rect or a line; the views draw it over the shapes
+    // and handles and under the snap mark.
+    void drawRubberBandInRect(pf::GraphicsContext& context, NSRect rect);
     void drawRubberBandRectInRect(pf::GraphicsContext& context, NSRect rect);
     void drawRubberBandLineInRect(pf::GraphicsContext& context, NSRect rect);
     static constexpr int rubberBandTimerIntervalMs = 200;

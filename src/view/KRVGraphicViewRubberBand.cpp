@@ -286,6 +286,16 @@ void rubberBandStroke(pf::GraphicsContext& context, pf::BezierPath& path, NSRect
 
 } // namespace
 
+void KRVGraphicView::drawRubberBandInRect(pf::GraphicsContext& context, NSRect rect)
+{
+    if (!m_isRubberBandVisible)
+        return;
+    if (m_isRubberBandRect)
+        drawRubberBandRectInRect(context, rect);
+    else
+        drawRubberBandLineInRect(context, rect);
+}
+
 void KRVGraphicView::drawRubberBandRectInRect(pf::GraphicsContext& context, NSRect rect)
 {
     const double r = 1.0 / zoomFactor();

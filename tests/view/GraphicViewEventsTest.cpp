@@ -466,6 +466,30 @@ TEST_F(RubberBands, TheRectanglesDashMarchesThroughTenPhases)
     EXPECT_EQ(phases, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2}));
 }
 
+TEST_F(RubberBands, TheBandIsDrawnDashedOverTheSheet)
+{
+    KRVGraphicView& view = shown.view();
+    view.setIsRubberBandRect(true);
+    view.setIsRubberBandVisible(true);
+    view.setRubberBandStartPoint({1950, 1900});
+    view.setRubberBandEndPoint({2050, 2100});
+    const QImage picture = view.grab().toImage();
+    const QColor sheet =
+        picture.pixelColor(shown.clip().viewportPointFromView({2000, 2000}).toPoint());
+    // Along the band's left edge, away from its corners: 5 points on, 5 off.
+    int marked = 0, counted = 0;
+    for (double y = 1920; y < 2080; y += 0.5, ++counted) {
+        const QPoint pixel = shown.clip().viewportPointFromView({1950, y}).toPoint();
+        marked += picture.pixelColor(pixel) != sheet;
+    }
+    EXPECT_GT(marked, counted / 4);
+    EXPECT_LT(marked, counted * 3 / 4);
+    view.setIsRubberBandVisible(false);
+    const QImage without = view.grab().toImage();
+    EXPECT_EQ(without.pixelColor(shown.clip().viewportPointFromView({1950, 2000}).toPoint()),
+              sheet);
+}
+
 TEST_F(RubberBands, TheTimerKeepsTheRectOnScreenUntilStopped)
 {
     KRVGraphicView& view = shown.view();
