@@ -3,6 +3,7 @@
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommandManager.h"
 #include "shapes/KRVShape.h"
+#include "view/KRVTabViewItem.h"
 
 // The select tool's own cases of a press (resizing by a knob, moving the selection) and the
 // in-place editing come with the selection tool; until then a press under the select tool

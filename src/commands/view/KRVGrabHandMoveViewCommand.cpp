@@ -3,6 +3,7 @@
 #include "view/KRVClipView.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVScrollView.h"
+#include "view/KRVTabViewItem.h"
 
 KRVGrabHandMoveViewCommand::KRVGrabHandMoveViewCommand()
 {

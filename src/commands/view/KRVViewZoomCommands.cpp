@@ -3,6 +3,7 @@
 #include "app/KRVDocument.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
+#include "shapes/KRVShape.h"
 #include "view/KRVClipView.h"
 #include "view/KRVCursor.h"
 #include "view/KRVGraphicView.h"
