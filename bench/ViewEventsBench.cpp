@@ -99,6 +99,8 @@ void BM_WheelZoomStep(benchmark::State& state)
     EventsScene& s = eventsScene();
     s.showPart(1.0 / state.range(0));
     pf::Event wheel = s.eventAtPixel(pf::EventType::ScrollWheel, {640, 400});
+    // The first picture of a zoom fills the shapes' caches; that is no step.
+    benchmark::DoNotOptimize(s.view().createBufferImage().constBits());
     int i = 0;
     for (auto _ : state) {
         // In and out by turns: 1.25 then 0.8 comes back to the zoom it started at.
