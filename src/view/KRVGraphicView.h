@@ -18,9 +18,9 @@
 
 class KRVClipView;
 class KRVScrollView;
-class QMenu;
 class KRVShape;
 class KRVTabViewItem;
+class QMenu;
 
 // The drawing and event view of one section: the viewport of the section's scroll view. It
 // shows the part of the section's document view that the scroll view's clip model makes
@@ -194,7 +194,8 @@ public:
     void setIsRubberBandRect(bool on) { m_isRubberBandRect = on; }
     // The rect spanned by the two points, in single precision.
     NSRect rubberBandRect() const;
-    // The dash phase counter of the rectangle: 0 to 9, then 0 again.
+    // The dash phase counter of the rectangle, one more after each drawing; the drawings use
+    // the phases 0 to 9 in turn, so the dash marches round every ten.
     double rubberBandPhase() const { return m_phase; }
     // The band when it is visible, as a rect or a line; the views draw it over the shapes
     // and handles and under the snap mark.
