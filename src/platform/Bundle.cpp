@@ -77,6 +77,14 @@ QImage Bundle::image(const QString& name)
     if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') ||
         name.contains(u'\\'))
         return {};
+    // A name that carries its own suffix ("Eyedropper.png") is the file's name.
+    for (const char* suffix : {".png", ".tiff", ".tif"}) {
+        if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) {
+            QImage image(path(QStringLiteral("images/") + name));
+            if (!image.isNull())
+                return image;
+        }
+    }
     for (const char* suffix : {".png", ".tiff", ".tif"}) {
         QImage image(path(QStringLiteral("images/") + name + QLatin1String(suffix)));
         if (!image.isNull())

@@ -22,7 +22,8 @@ public:
     // The property list of the resource "<name>.plist"; an invalid value and the reason in
     // error when it is missing or unreadable.
     static QVariant propertyList(const QString& name, QString& error);
-    // The image resource of that name: "images/<name>.png", else ".tiff", else ".tif". A
+    // The image resource of that name: "images/<name>" when the name ends in one of the
+    // suffixes, else "images/<name>.png", else ".tiff", else ".tif". A
     // null image when there is none, or when the name is not a plain file name (empty, "."
     // or "..", or with a "/").
     static QImage image(const QString& name);

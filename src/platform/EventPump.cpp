@@ -519,8 +519,16 @@ std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* wi
         converted.locationInWindow = wheel.scenePosition();
         converted.modifierFlags = modifierFlagsFromKeyboardModifiers(wheel.modifiers());
         // angleDelta counts eighths of a degree.
-        converted.deltaX = wheel.angleDelta().x() / 8.0;
-        converted.deltaY = wheel.angleDelta().y() / 8.0;
+        QPoint angle = wheel.angleDelta();
+        // Qt turns a wheel turned with Alt into a horizontal one (QTBUG-91556); Option with
+        // the wheel scrolls vertically here, so the notch comes back to y.
+        if ((wheel.modifiers() & Qt::AltModifier) && angle.y() == 0)
+            angle = QPoint(0, angle.x());
+        converted.deltaX = angle.x() / 8.0;
+        converted.deltaY = angle.y() / 8.0;
+        converted.subtype =
+            wheel.pixelDelta().isNull() && wheel.phase() == Qt::NoScrollPhase ? 0 : 1;
+        converted.momentumPhase = wheel.phase() == Qt::ScrollMomentum ? 1 : 0;
         break;
     }
     case QEvent::NativeGesture: {

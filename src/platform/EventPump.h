@@ -76,9 +76,13 @@ struct Event {
     // Key events: the text typed and the Qt key code.
     QString characters;
     int keyCode = 0;
-    // Scroll wheel: the angle delta in degrees.
+    // Scroll wheel: the angle delta in degrees. Subtype 0 is a mouse wheel (notches, no
+    // pixel delta, no scroll phase), 1 a touchpad or another device that scrolls by pixels;
+    // a momentum phase other than 0 marks the scrolling that goes on after the fingers left.
     double deltaX = 0;
     double deltaY = 0;
+    int subtype = 0;
+    int momentumPhase = 0;
     // Magnify: the change of scale the pinch asks for, positive to zoom in.
     double magnification = 0;
     // The widget the event was aimed at; null for scripted events.

@@ -77,18 +77,20 @@ public:
     virtual void stopTimerToDrawRubberBandRect() {}
     // The rubber-band loops a tool runs in the view, until the mouse goes up: the rect
     // dragged from the event, in display coordinates (fullContain tells whether it was
-    // dragged to take only shapes wholly inside), and the line from a start point (section
-    // coordinates), whose end comes back snapped when acceptSnap is on. A view without the
-    // loops answers the zero rect, and the start point as the end.
+    // dragged to the right, to take only shapes wholly inside), and the pick of two points
+    // (section coordinates): the release that follows fixes the start, the next release the
+    // end, both snapped when acceptSnap is on; copyFlag turns true when Option is held at the
+    // end and is never cleared. A view without the loops answers the zero rect, and the start
+    // point as the end.
     virtual NSRect rectRubberBandWithEvent(const pf::Event&, bool& fullContain)
     {
         fullContain = false;
         return {};
     }
-    virtual KRVPoint lineRubberBandFromStartPoint(KRVPoint start, bool /*acceptSnap*/,
-                                                  bool /*copyFlag*/)
+    virtual void lineRubberBandFromStartPoint(KRVPoint& start, KRVPoint& end, bool /*acceptSnap*/,
+                                              bool& /*copyFlag*/)
     {
-        return start;
+        end = start;
     }
     // The outline of what a highlighting tool shows under the mouse; none drops it.
     virtual void setHighlightPath(const std::optional<pf::BezierPath>&) {}

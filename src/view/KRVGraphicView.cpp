@@ -73,7 +73,9 @@ KRVGraphicView::KRVGraphicView(QWidget* parent)
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(false);
+    // Moves without a button reach the view for its cursor rects; the tools hear of them only
+    // while the window takes them.
+    setMouseTracking(true);
 
     pf::NotificationCenter& center = pf::NotificationCenter::defaultCenter();
     for (const QString& name :
@@ -84,6 +86,8 @@ KRVGraphicView::KRVGraphicView(QWidget* parent)
     m_liveMagnifyEnd.setSingleShot(true);
     m_liveMagnifyEnd.setInterval(liveMagnifyEndDelayMs);
     connect(&m_liveMagnifyEnd, &QTimer::timeout, this, &KRVGraphicView::doEndLiveMagnify);
+    connect(&m_rubberBandTimer, &QTimer::timeout, this,
+            &KRVGraphicView::requestDrawingRubberBandRect);
 }
 
 KRVGraphicView::~KRVGraphicView()
@@ -409,9 +413,11 @@ void KRVGraphicView::drawRect(NSRect rect)
     const QRectF area(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     context->painter().fillRect(area, background ? background->toQColor() : QColor(Qt::white));
     if (m_isDragging && !m_ignoreDragging && !m_bufferImage.isNull()) {
+        // A pan shows the picture where it was taken, so that it follows the hand.
+        const NSRect visible = visibleRect();
+        const NSPoint at = m_dissolvePoint == NSPoint() ? visible.origin : m_dissolvePoint;
         context->drawImage(m_bufferImage,
-                           QRectF(visibleRect().origin.x, visibleRect().origin.y,
-                                  visibleRect().size.width, visibleRect().size.height));
+                           QRectF(at.x, at.y, visible.size.width, visible.size.height));
         drawOverlays(*context, rect);
         return;
     }
@@ -441,5 +447,6 @@ void KRVGraphicView::drawOverlays(pf::GraphicsContext& context, NSRect rect)
             context.restoreGraphicsState();
         }
     }
+    drawRubberBandInRect(context, rect);
     m_snapMark->drawRect(context, rect, *this);
 }

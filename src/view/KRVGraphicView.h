@@ -5,7 +5,9 @@
 
 #include "platform/GraphicsContext.h"
 
+#include <QCursor>
 #include <QImage>
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -19,6 +21,7 @@ class KRVClipView;
 class KRVScrollView;
 class KRVShape;
 class KRVTabViewItem;
+class QMenu;
 
 // The drawing and event view of one section: the viewport of the section's scroll view. It
 // shows the part of the section's document view that the scroll view's clip model makes
@@ -133,10 +136,85 @@ public:
     // Shifts the view sideways by 28 screen points for the vertical text ruler: left when it
     // is shown, back when it is hidden.
     void scrollForVerticalRuler(bool shown);
+    // Runs the rectangle loop from the press and fits the view to the rect when it is more
+    // than 10 view points wide and high; a smaller rect changes nothing.
+    void zoomUpViewWithEvent(const pf::Event& event);
+
+    // Event entry (KRVGraphicViewEvents.cpp). A press goes to the shape edited in place, then
+    // a double click on the selection starts editing, then the select tool's own cases, then
+    // the current tool. The layout view routes presses its own way.
+    virtual void mouseDown(const pf::Event& event);
+    // Snapping and highlighting for the current tool; the tool itself is not called.
+    void mouseMoved(const pf::Event& event);
+    // The middle button: a pan, or on a double click the fit to the paper.
+    void otherMouseDown(const pf::Event& event);
+    // Shows the context menu at the event, and returns when it has closed.
+    void rightMouseDown(const pf::Event& event) override;
+    QMenu* menuForEvent(const pf::Event& event);
+    // Tab goes to the window; every other key may choose a tool by its short-cut.
+    void keyDown(const pf::Event& event) override;
+    // Option switches between the tool's cursor and its alternate cursor.
+    void flagsChanged(const pf::Event& event);
+    // Steps of 48 screen points, and a zoom step about the pointer for a mouse wheel.
+    void scrollWheel(const pf::Event& event) override;
+
+    // The select tool's own cases of a press (KRVGraphicViewSelectTool.cpp).
+    void mouseDownWithSelectTool(const pf::Event& event);
+    // In-place editing of the selection (KRVGraphicViewSelectTool.cpp): a press handed to
+    // the edited shape answers whether it took it.
+    bool continueEditingWithEvent(const pf::Event& event);
+    void endEditing();
+    void startEditingWithEvent(const pf::Event& event);
+    void startEditingWithEventWithModifierFlags(const pf::Event& event);
+
+    // Cursor rects (KRVGraphicViewCursorRects.cpp): the resize cursor over the knobs of the
+    // one selected shape while the select tool is current and nothing is edited in place;
+    // the tab's document cursor elsewhere. Rects are in view coordinates.
+    void resetCursorRects();
+    void addCursorRects(const QList<NSRect>& rects);
+    void discardCursorRects();
+    const QList<NSRect>& cursorRects() const { return m_cursorRects; }
+    void didChangeCursorRects() override;
+
+    // Rubber bands (KRVGraphicViewRubberBand.cpp).
+    NSRect rectRubberBandWithEvent(const pf::Event& event, bool& fullContain) override;
+    void lineRubberBandFromStartPoint(KRVPoint& start, KRVPoint& end, bool acceptSnap,
+                                      bool& copyFlag) override;
+    void startTimerToDrawRubberBandRect();
+    void requestDrawingRubberBandRect();
+    void stopTimerToDrawRubberBandRect() override;
+    bool isTimerDoing() const override { return m_rubberBandTimer.isActive(); }
+    NSPoint rubberBandStartPoint() const { return m_rubberBandStartPoint; }
+    NSPoint rubberBandEndPoint() const { return m_rubberBandEndPoint; }
+    // Undoable, for a tool that draws its own band through the view.
+    void setRubberBandStartPoint(NSPoint point);
+    void setRubberBandEndPoint(NSPoint point);
+    bool isRubberBandVisible() const { return m_isRubberBandVisible; }
+    void setIsRubberBandVisible(bool on) { m_isRubberBandVisible = on; }
+    bool isRubberBandRect() const { return m_isRubberBandRect; }
+    void setIsRubberBandRect(bool on) { m_isRubberBandRect = on; }
+    // The rect spanned by the two points, in single precision.
+    NSRect rubberBandRect() const;
+    // The dash phase counter of the rectangle, one more after each drawing; the drawings use
+    // the phases 0 to 9 in turn, so the dash marches round every ten.
+    double rubberBandPhase() const { return m_phase; }
+    // The band when it is visible, as a rect or a line; the views draw it over the shapes
+    // and handles and under the snap mark.
+    void drawRubberBandInRect(pf::GraphicsContext& context, NSRect rect);
+    void drawRubberBandRectInRect(pf::GraphicsContext& context, NSRect rect);
+    void drawRubberBandLineInRect(pf::GraphicsContext& context, NSRect rect);
+    static constexpr int rubberBandTimerIntervalMs = 200;
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // Draws the view's area `rect` (view coordinates) into the current graphics context, set
     // up for view coordinates.
     virtual void drawRect(NSRect rect);
@@ -144,6 +222,13 @@ protected:
 private:
     void paintViewportRect(QPainter& painter, const QRect& pixels);
     void drawOverlays(pf::GraphicsContext& context, NSRect rect);
+    // The Qt input events of the view, converted, to their handlers.
+    void dispatchInput(QEvent& event);
+    // The wheel's own handling; false when the scroll view is to scroll plainly instead.
+    bool handleScrollWheel(const pf::Event& event);
+    // The resize cursor inside a cursor rect, the document cursor outside.
+    void updateCursorAtPoint(NSPoint point);
+    void showCursor(const std::optional<QCursor>& cursor);
 
     QPointer<KRVTabViewItem> m_tabViewItem;
     QPointer<KRVScrollView> m_scrollView;
@@ -168,4 +253,12 @@ private:
     NSPoint m_dissolvePoint;
     QImage m_bufferImage;
     QTimer m_liveMagnifyEnd;
+    QList<NSRect> m_cursorRects;
+    bool m_inCursorRect = false;
+    QTimer m_rubberBandTimer;
+    NSPoint m_rubberBandStartPoint;
+    NSPoint m_rubberBandEndPoint;
+    bool m_isRubberBandVisible = false;
+    bool m_isRubberBandRect = false;
+    double m_phase = 0;
 };

@@ -316,5 +316,6 @@ void KRVLayoutView::drawLayoutOverlays(pf::GraphicsContext& context, NSRect rect
         context.strokePath(path->toQPainterPath(), pen);
         context.strokePath(path->toQPainterPath(), pen);
     }
+    drawRubberBandInRect(context, rect);
     snapMark()->drawRect(context, rect, *this);
 }

@@ -41,7 +41,7 @@ public:
         CurrentCommand,
     };
     MouseRoad mouseDownRoad(const pf::Event& event) const;
-    void mouseDown(const pf::Event& event);
+    void mouseDown(const pf::Event& event) override;
 
     // Shows the tab of the one selected section; nothing unless exactly one is selected.
     void jumpToSelectedSection(const pf::Event* event);

@@ -11,6 +11,9 @@
 #include "commands/core/KRVShowShortCutKeyEditPaletteCommand.h"
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
+#include "commands/view/KRVGrabHandMoveViewCommand.h"
+#include "commands/view/KRVLayerDisplayCommands.h"
+#include "commands/view/KRVViewZoomCommands.h"
 #include "platform/Alert.h"
 #include "platform/Bundle.h"
 #include "platform/EventPump.h"
@@ -72,6 +75,28 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVShowShadowPanelCommand>(); }},
         {QStringLiteral("KRVShowUserDefaultsPanelCommand"),
          [] { return std::make_shared<KRVShowUserDefaultsPanelCommand>(); }},
+        {QStringLiteral("KRVViewZoomUpCommand"),
+         [] { return std::make_shared<KRVViewZoomUpCommand>(); }},
+        {QStringLiteral("KRVViewZoomDownCommand"),
+         [] { return std::make_shared<KRVViewZoomDownCommand>(); }},
+        {QStringLiteral("KRVViewFitToPaperRectCommand"),
+         [] { return std::make_shared<KRVViewFitToPaperRectCommand>(); }},
+        {QStringLiteral("KRVViewFitToSelectShapesCommand"),
+         [] { return std::make_shared<KRVViewFitToSelectShapesCommand>(); }},
+        {QStringLiteral("KRVEqualisedZoomFactorCommand"),
+         [] { return std::make_shared<KRVEqualisedZoomFactorCommand>(); }},
+        {QStringLiteral("KRVTestViewImageCommand"),
+         [] { return std::make_shared<KRVTestViewImageCommand>(); }},
+        {QStringLiteral("KRVGrabHandMoveViewCommand"),
+         [] { return std::make_shared<KRVGrabHandMoveViewCommand>(); }},
+        {QStringLiteral("KRVGrabHandMoveViewOnOtherMouseCommand"),
+         [] { return std::make_shared<KRVGrabHandMoveViewOnOtherMouseCommand>(); }},
+        {QStringLiteral("KRVEditOnlyCurrentLayerCommand"),
+         [] { return std::make_shared<KRVEditOnlyCurrentLayerCommand>(); }},
+        {QStringLiteral("KRVDisplayOnlyCurrentLayerCommand"),
+         [] { return std::make_shared<KRVDisplayOnlyCurrentLayerCommand>(); }},
+        {QStringLiteral("KRVDisplayAllLayerCommand"),
+         [] { return std::make_shared<KRVDisplayAllLayerCommand>(); }},
     };
     const auto factory = factories.constFind(className);
     return factory == factories.constEnd() ? nullptr : (*factory)();

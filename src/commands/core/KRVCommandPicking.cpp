@@ -113,7 +113,10 @@ bool KRVCommand::selectElementsAtStateLineRubberBand(long state, const pf::Event
         return false;
     }
     records.append(first);
-    const KRVPoint end = view->lineRubberBandFromStartPoint(start, false, false);
+    KRVPoint lineStart = start;
+    KRVPoint end;
+    bool copy = false;
+    view->lineRubberBandFromStartPoint(lineStart, end, false, copy);
     QVariantMap second;
     if (!commandPickingSearch(state, end, &event, real, second, *view)) {
         pf::beep();

@@ -1,5 +1,7 @@
 #include "commands/core/KRVEyedropperToolCommand.h"
 
+#include "view/KRVCursor.h"
+
 #include "annotations/KRVBalloon.h"
 #include "annotations/KRVDimension.h"
 #include "annotations/KRVDimensionStyle.h"
@@ -63,7 +65,15 @@ std::shared_ptr<KRVShape> eyedropperRecordObject(const QVariantMap& record)
 
 } // namespace
 
-KRVEyedropperToolCommand::KRVEyedropperToolCommand() = default;
+KRVEyedropperToolCommand::KRVEyedropperToolCommand()
+{
+    setCommandCursor(KRVCursor::eyedropperCursor());
+}
+
+std::optional<QCursor> KRVEyedropperToolCommand::alternateCommandCursor() const
+{
+    return KRVCursor::fillBucketCursor();
+}
 
 void KRVEyedropperToolCommand::willBecomeCurrentCommandAtView(KRVDrawingView*)
 {

@@ -33,6 +33,8 @@ public:
     static QString className() { return QStringLiteral("KRVEyedropperToolCommand"); }
 
     QString commandViewName() const override { return QStringLiteral("eyedropperToolView"); }
+    // The fill bucket while Option is held: the pick then applies to the selection.
+    std::optional<QCursor> alternateCommandCursor() const override;
     void willBecomeCurrentCommandAtView(KRVDrawingView* view) override;
     void willLeaveCurrentCommandAtView(KRVDrawingView* view) override;
 

@@ -70,6 +70,8 @@ void KRVMeasurementCommand::actionInternalCommandMethodWithEvent(const pf::Event
     KRVPoint start = section->convertPointToInnerFromDisplay(KRVMakePoint(shown.x, shown.y));
     if (KRVSnapMark* mark = view->snapMark())
         start = mark->snappedPointAtPoint(start, *view);
-    const KRVPoint end = view->lineRubberBandFromStartPoint(start, true, false);
+    KRVPoint end;
+    bool copy = false;
+    view->lineRubberBandFromStartPoint(start, end, true, copy);
     setValueFromStartPoint(start, end);
 }

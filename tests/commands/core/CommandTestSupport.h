@@ -81,10 +81,10 @@ public:
         fullContain = false;
         return dragged;
     }
-    KRVPoint lineRubberBandFromStartPoint(KRVPoint, bool acceptSnap, bool) override
+    void lineRubberBandFromStartPoint(KRVPoint&, KRVPoint& lineEnd, bool acceptSnap, bool&) override
     {
         snapped = acceptSnap;
-        return end;
+        lineEnd = end;
     }
     NSRect dragged;
     KRVPoint end;

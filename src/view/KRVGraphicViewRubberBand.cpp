@@ -1,0 +1,335 @@
+#include "view/KRVGraphicView.h"
+
+#include "app/KRVAppDelegate.h"
+#include "commands/core/KRVCommand.h"
+#include "commands/core/KRVCommandManager.h"
+#include "geometry/KRVRectGeometry.h"
+#include "geometry/KRVSinglePrecision.h"
+#include "platform/EventPump.h"
+#include "platform/UndoManager.h"
+#include "resources/KRVSectionItem.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVSnapMark.h"
+#include "view/KRVTabViewItem.h"
+
+#include <QPalette>
+
+#include <array>
+
+namespace {
+
+using pf::EventType;
+
+constexpr pf::EventMask rubberBandRectMask =
+    pf::eventMask(EventType::LeftMouseDown) | pf::eventMask(EventType::LeftMouseUp) |
+    pf::eventMask(EventType::LeftMouseDragged) | pf::eventMask(EventType::KeyDown) |
+    pf::eventMask(EventType::Periodic) | pf::eventMask(EventType::ScrollWheel) |
+    pf::eventMask(EventType::OtherMouseUp);
+
+constexpr pf::EventMask rubberBandLineMask =
+    pf::eventMask(EventType::LeftMouseDown) | pf::eventMask(EventType::LeftMouseUp) |
+    pf::eventMask(EventType::RightMouseDown) | pf::eventMask(EventType::MouseMoved) |
+    pf::eventMask(EventType::LeftMouseDragged) | pf::eventMask(EventType::KeyDown) |
+    pf::eventMask(EventType::Periodic) | pf::eventMask(EventType::BeginGesture) |
+    pf::eventMask(EventType::EndGesture) | pf::eventMask(EventType::ScrollWheel) |
+    pf::eventMask(EventType::OtherMouseDown) | pf::eventMask(EventType::Magnify);
+
+// Screen points the band's redraw reaches beyond it while it moves, and once it is gone.
+constexpr double rubberBandMovingMargin = 4;
+constexpr double rubberBandFinalMargin = 5;
+constexpr double rubberBandDash = 5;
+constexpr double rubberBandPhases = 10;
+
+bool rubberBandOption(const pf::Event& event)
+{
+    return event.modifierFlags & pf::AlternateKeyMask;
+}
+
+// The moving band's rect, grown, redrawn together with where it was before.
+NSRect rubberBandMarkMoved(KRVGraphicView& view, NSRect previous, double zoom)
+{
+    const double margin = rubberBandMovingMargin / zoom;
+    const NSRect dirty = KRVInsetDisplayRect(view.rubberBandRect(), -margin, -margin);
+    view.setNeedsDisplayInRect(previous == NSRect() ? dirty : KRVUnionOfNSRects(dirty, previous));
+    return dirty;
+}
+
+} // namespace
+
+NSRect KRVGraphicView::rubberBandRect() const
+{
+    return KRVNSRectFromPoints(m_rubberBandStartPoint, m_rubberBandEndPoint);
+}
+
+NSRect KRVGraphicView::rectRubberBandWithEvent(const pf::Event& event, bool& fullContain)
+{
+    m_isRubberBandVisible = true;
+    m_isRubberBandRect = true;
+    setIsDragging(true);
+    const double zoom = zoomFactor();
+    // The press itself is never snapped: a rect starts where the user pressed.
+    m_rubberBandStartPoint = convertPointFromWindow(event.locationInWindow);
+    m_rubberBandEndPoint = m_rubberBandStartPoint;
+    NSRect previous;
+    pf::EventPump& pump = pf::EventPump::shared();
+    for (bool done = false; !done;) {
+        const std::optional<pf::Event> next = pump.nextEventMatchingMask(rubberBandRectMask);
+        if (!next)
+            break;
+        // Periodic events come from a timer and carry no position of the mouse.
+        if (next->type != EventType::Periodic)
+            m_rubberBandEndPoint = convertPointFromWindow(next->locationInWindow);
+        switch (next->type) {
+        case EventType::Periodic:
+            doAutoscrollEvent();
+            break;
+        case EventType::LeftMouseDragged:
+            previous = rubberBandMarkMoved(*this, previous, zoom);
+            occurPeriodicEventsIfNeeded(*next, m_rubberBandEndPoint);
+            break;
+        case EventType::LeftMouseUp:
+        case EventType::OtherMouseUp:
+            done = true;
+            break;
+        default:
+            break;
+        }
+    }
+    stopPeriodicEvents();
+    // Dragged to the right: only what lies wholly inside is taken.
+    fullContain = m_rubberBandEndPoint.x > m_rubberBandStartPoint.x;
+    m_isRubberBandVisible = false;
+    setIsDragging(false);
+    const double margin = rubberBandFinalMargin / zoom;
+    const NSRect band = rubberBandRect();
+    const NSRect grown = KRVInsetDisplayRect(band, -margin, -margin);
+    setNeedsDisplayInRect(previous == NSRect() ? grown : KRVUnionOfNSRects(grown, previous));
+    return band;
+}
+
+void KRVGraphicView::lineRubberBandFromStartPoint(KRVPoint& start, KRVPoint& end, bool acceptSnap,
+                                                  bool& copyFlag)
+{
+    m_isRubberBandVisible = false;
+    m_isRubberBandRect = false;
+    setIsDragging(true);
+    // The band follows the mouse with the button up, so the window must send moves.
+    KRVDrawWindowController* window = windowController();
+    const bool acceptedMoves = window && window->acceptsMouseMovedEvents();
+    if (window)
+        window->setAcceptsMouseMovedEvents(true);
+    const double zoom = zoomFactor();
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const auto toInner = [&](NSPoint p) {
+        return section ? section->convertPointToInnerFromDisplay(KRVMakePoint(p.x, p.y))
+                       : KRVMakePoint(p.x, p.y);
+    };
+    const auto toDisplay = [&](KRVPoint p) {
+        return section ? section->convertPointToDisplayFromInner(p) : NSPoint{p.x, p.y};
+    };
+
+    if (acceptSnap)
+        start = m_snapMark->snappedPointAtPoint(start, *this);
+    end = start;
+    KRVCommand* action = KRVAppDelegate::sharedAppDelegate().commandManager().actionCommand();
+    bool started = false;
+    NSRect previous;
+    NSPoint pv = toDisplay(start);
+    pf::EventPump& pump = pf::EventPump::shared();
+    for (bool done = false; !done;) {
+        const std::optional<pf::Event> next = pump.nextEventMatchingMask(rubberBandLineMask);
+        if (!next)
+            break;
+        if (next->type == EventType::Periodic) {
+            doAutoscrollEvent();
+            continue;
+        }
+        KRVPoint p = toInner(convertPointFromWindow(next->locationInWindow));
+        if (acceptSnap)
+            p = m_snapMark->snappedPointAtPoint(p, *this);
+        // Before the start is fixed, against the start the caller passed in.
+        if (next->isShiftDown())
+            p = m_snapMark->snapOnAngle(start, p);
+        pv = toDisplay(p);
+        switch (next->type) {
+        case EventType::LeftMouseUp:
+            if (!started) {
+                start = p;
+                m_rubberBandStartPoint = pv;
+                started = true;
+            } else {
+                if (rubberBandOption(*next))
+                    copyFlag = true;
+                stopPeriodicEvents();
+                end = p;
+                done = true;
+            }
+            break;
+        case EventType::RightMouseDown:
+            // The menu runs to its end here; one of the tool's items may end the pick.
+            rightMouseDown(*next);
+            if (action && action->stopAction()) {
+                stopPeriodicEvents();
+                end = p;
+                if (rubberBandOption(*next))
+                    copyFlag = true;
+                done = true;
+            }
+            break;
+        case EventType::MouseMoved:
+            if (action && action->highlightType() > 0)
+                m_snapMark->highlightPathAtPoint(p, *this, quint64(action->highlightType()));
+            if (started) {
+                m_isRubberBandVisible = true;
+                m_rubberBandEndPoint = pv;
+                previous = rubberBandMarkMoved(*this, previous, zoom);
+                occurPeriodicEventsIfNeeded(*next, pv);
+            }
+            break;
+        case EventType::KeyDown:
+            if (action)
+                action->keyDown(*next, this);
+            break;
+        case EventType::BeginGesture:
+            beginGestureWithEvent(*next);
+            break;
+        case EventType::EndGesture:
+            endGestureWithEvent(*next);
+            break;
+        case EventType::ScrollWheel:
+            scrollWheel(*next);
+            break;
+        case EventType::Magnify:
+            magnifyWithEvent(*next);
+            break;
+        case EventType::OtherMouseDown:
+            if (action)
+                action->otherMouseDown(*next, this);
+            break;
+        default:
+            // Presses and drags: the band moves only with the button up.
+            break;
+        }
+    }
+    m_rubberBandEndPoint = pv;
+    m_isRubberBandVisible = false;
+    setIsDragging(false);
+    if (window)
+        window->setAcceptsMouseMovedEvents(acceptedMoves);
+    const double margin = rubberBandFinalMargin / zoom;
+    const NSRect grown = KRVInsetDisplayRect(rubberBandRect(), -margin, -margin);
+    setNeedsDisplayInRect(grown);
+    m_snapMark->eraseSnapMarkIfNeededWithRect(grown);
+}
+
+void KRVGraphicView::startTimerToDrawRubberBandRect()
+{
+    m_rubberBandTimer.start(rubberBandTimerIntervalMs);
+    requestDrawingRubberBandRect();
+}
+
+void KRVGraphicView::requestDrawingRubberBandRect()
+{
+    const double r = KRVWidenedFloat(static_cast<float>(1.0 / zoomFactor()));
+    setNeedsDisplayInRect(KRVInsetDisplayRect(rubberBandRect(), -r, -r));
+}
+
+void KRVGraphicView::stopTimerToDrawRubberBandRect()
+{
+    m_rubberBandTimer.stop();
+    m_isRubberBandVisible = false;
+    const double r = KRVWidenedFloat(static_cast<float>(1.0 / zoomFactor()));
+    setNeedsDisplayInRect(KRVInsetDisplayRect(rubberBandRect(), -r, -r));
+    repaint();
+}
+
+void KRVGraphicView::setRubberBandStartPoint(NSPoint point)
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    pf::UndoManager* undo = section ? section->undoManager() : nullptr;
+    if (undo && undo->isUndoRegistrationEnabled())
+        undo->registerUndo(*this, [old = m_rubberBandStartPoint](KRVGraphicView& view) {
+            view.setRubberBandStartPoint(old);
+        });
+    m_rubberBandStartPoint = point;
+}
+
+void KRVGraphicView::setRubberBandEndPoint(NSPoint point)
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    pf::UndoManager* undo = section ? section->undoManager() : nullptr;
+    if (undo && undo->isUndoRegistrationEnabled())
+        undo->registerUndo(*this, [old = m_rubberBandEndPoint](KRVGraphicView& view) {
+            view.setRubberBandEndPoint(old);
+        });
+    m_rubberBandEndPoint = point;
+}
+
+namespace {
+
+// Dashed 5 on, 5 off screen points, in the knob colour, clipped to the dirty rect.
+void rubberBandStroke(pf::GraphicsContext& context, pf::BezierPath& path, NSRect band, NSRect dirty,
+                      double phase, double r, const QColor& colour)
+{
+    if (!KRVDisplayRectsOverlap(dirty, band))
+        return;
+    const std::array<double, 2> dash{rubberBandDash * r, rubberBandDash * r};
+    path.setLineDash(dash.data(), long(dash.size()), phase * r);
+    path.setLineWidth(context.shouldAntialias() ? 1.8 * r : 0.6 * r);
+    context.saveGraphicsState();
+    QPainterPath clip;
+    clip.addRect(QRectF(dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height));
+    context.clipToPath(clip);
+    context.strokePath(path.toQPainterPath(), path.pen(colour));
+    context.restoreGraphicsState();
+}
+
+} // namespace
+
+void KRVGraphicView::drawRubberBandInRect(pf::GraphicsContext& context, NSRect rect)
+{
+    if (!m_isRubberBandVisible)
+        return;
+    if (m_isRubberBandRect)
+        drawRubberBandRectInRect(context, rect);
+    else
+        drawRubberBandLineInRect(context, rect);
+}
+
+void KRVGraphicView::drawRubberBandRectInRect(pf::GraphicsContext& context, NSRect rect)
+{
+    const double r = 1.0 / zoomFactor();
+    const NSRect band = rubberBandRect();
+    pf::BezierPath path = pf::BezierPath::bezierPathWithRect(
+        QRectF(band.origin.x, band.origin.y, band.size.width, band.size.height));
+    if (m_phase > rubberBandPhases - 1)
+        m_phase = 0;
+    rubberBandStroke(context, path, band, rect, m_phase, r, palette().color(QPalette::Highlight));
+    // The dash marches one step a drawing, drawn or not.
+    m_phase += 1;
+}
+
+void KRVGraphicView::drawRubberBandLineInRect(pf::GraphicsContext& context, NSRect rect)
+{
+    const double r = 1.0 / zoomFactor();
+    NSRect band = rubberBandRect();
+    // A level or upright line spans no area; it is seen all the same.
+    band.size.width = std::max(band.size.width, 1.0);
+    band.size.height = std::max(band.size.height, 1.0);
+    pf::BezierPath path;
+    path.moveToPoint({m_rubberBandStartPoint.x, m_rubberBandStartPoint.y});
+    path.lineToPoint({m_rubberBandEndPoint.x, m_rubberBandEndPoint.y});
+    rubberBandStroke(context, path, band, rect, m_phase, r, palette().color(QPalette::Highlight));
+}
+
+void KRVGraphicView::zoomUpViewWithEvent(const pf::Event& event)
+{
+    bool fullContain = false;
+    const NSRect rect = rectRubberBandWithEvent(event, fullContain);
+    // A click or a narrow drag is no rect to zoom to.
+    if (!(rect.size.width > 10 && rect.size.height > 10))
+        return;
+    vsibleRectFitToRect(rect);
+    setIgnoreDragging(true);
+    setNeedsDisplay();
+}

@@ -1,0 +1,607 @@
+#include "ShownViewFixture.h"
+#include "app/KRVAppDelegate.h"
+#include "commands/core/KRVCommandManager.h"
+#include "commands/core/KRVEyedropperToolCommand.h"
+#include "platform/CursorStack.h"
+#include "platform/GraphicsContext.h"
+#include "platform/UndoManager.h"
+#include "shapes/KRVRectangle.h"
+#include "view/KRVCursor.h"
+#include "view/KRVSelectManager.h"
+#include "view/KRVSnapMark.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using pf::EventType;
+using viewtest::ScriptedTool;
+using viewtest::ShownView;
+
+KRVCommandManager& appCommands()
+{
+    return KRVAppDelegate::sharedAppDelegate().commandManager();
+}
+
+// A view with a tool of the test's current; the tool that was current comes back after.
+struct GraphicViewEvents : ::testing::Test {
+    GraphicViewEvents() { appCommands().setCurrentCommand(tool, nullptr); }
+    ~GraphicViewEvents() override
+    {
+        appCommands().setCurrentCommand(kept, nullptr);
+        pf::EventPump::shared().discardEventsMatchingMask(pf::AnyEventMask);
+    }
+
+    // A shape on the first layer whose outline is the inner rect, filed in the section.
+    std::shared_ptr<RectShape> addShape(KRVRect rect)
+    {
+        auto shape = RectShape::make(rect, shown.layers[0]);
+        shape->setSectionItem(shown.section);
+        shown.section->addShapes({shape});
+        return shape;
+    }
+    NSPoint displayOf(KRVPoint inner)
+    {
+        return shown.section->convertPointToDisplayFromInner(inner);
+    }
+
+    std::shared_ptr<KRVCommand> kept = appCommands().currentCommand();
+    std::shared_ptr<ScriptedTool> tool = std::make_shared<ScriptedTool>();
+    ShownView shown;
+};
+
+TEST_F(GraphicViewEvents, AnEditedShapeTakesThePressUnderAnyToolAndARefusalEndsEditing)
+{
+    const auto shape = addShape({{0, 0, 0}, {10, 10}});
+    shape->setShapeCondition(KRVShapeConditionEditing);
+    shown.view().setEditingShape(shape);
+
+    shown.view().mouseDown(shown.event(EventType::LeftMouseDown, shown.centre()));
+    EXPECT_EQ(tool->runs, 0) << "the press was the edited shape's";
+    EXPECT_EQ(shown.view().editingShape(), nullptr) << "the shape did not take it";
+    EXPECT_EQ(shape->shapeCondition(), KRVShapeConditionNormal);
+
+    shown.view().mouseDown(shown.event(EventType::LeftMouseDown, shown.centre()));
+    EXPECT_EQ(tool->runs, 1) << "with the editing over, the tool has the next press";
+}
+
+TEST_F(GraphicViewEvents, PressesOfEachButtonReachTheirHandlers)
+{
+    std::vector<NSPoint> pressedAt;
+    tool->work = [&](const pf::Event* event, KRVDrawingView* view) {
+        pressedAt.push_back(view->convertPointFromWindow(event->locationInWindow));
+    };
+    const QPoint pixel(200, 150);
+    QTest::mousePress(&shown.view(), Qt::LeftButton, {}, pixel);
+    QTest::mouseRelease(&shown.view(), Qt::LeftButton, {}, pixel);
+    ASSERT_EQ(pressedAt.size(), 1u);
+    // Within a pixel: the offscreen platform's window frame shifts QTest's presses by one.
+    const NSPoint expected = shown.clip().viewPointFromViewport(pixel);
+    const double pixelInView = 1.01 / shown.tab().zoomFactor();
+    EXPECT_NEAR(pressedAt[0].x, expected.x, pixelInView);
+    EXPECT_NEAR(pressedAt[0].y, expected.y, pixelInView);
+
+    // The back button is no middle button: no pan, no tool.
+    QTest::mousePress(&shown.view(), Qt::BackButton, {}, pixel);
+    QTest::mouseRelease(&shown.view(), Qt::BackButton, {}, pixel);
+    EXPECT_EQ(pressedAt.size(), 1u);
+    EXPECT_EQ(appCommands().currentCommand(), tool);
+}
+
+TEST_F(GraphicViewEvents, ADoubleClickBesideTheSelectionDoesNothing)
+{
+    const auto shape = addShape({{0, 0, 0}, {10, 10}});
+    const NSPoint beside = displayOf({200, 200, 0});
+
+    shown.view().mouseDown(shown.event(EventType::LeftMouseDown, beside, 0, 2));
+    EXPECT_EQ(tool->runs, 1) << "without a selection a double click is a click";
+
+    shown.view().selectManager()->replaceSelectedShapes({shape});
+    shown.view().mouseDown(shown.event(EventType::LeftMouseDown, beside, 0, 2));
+    EXPECT_EQ(tool->runs, 1);
+    shown.view().mouseDown(shown.event(EventType::LeftMouseDown, beside, 0, 1));
+    EXPECT_EQ(tool->runs, 2) << "a single click beside it is the tool's";
+}
+
+TEST_F(GraphicViewEvents, TheMiddleButtonPansOrFitsThePaperAndOtherButtonsDoNothing)
+{
+    // Observed as a plain tool: the real fit runs in the main window's view.
+    appCommands().setUpCommandFromArray(
+        {QVariantMap{{"className", "KRVCommand"}, {"commandName", "viewFitToPaperRect"}}});
+    shown.showAt(1, {2000, 2000});
+
+    pf::Event back = shown.event(EventType::OtherMouseDown, shown.centre(), 0, 2);
+    back.buttonNumber = 3;
+    shown.view().otherMouseDown(back);
+    EXPECT_EQ(appCommands().currentCommand(), tool);
+
+    {
+        const pf::ScriptedEvents scripted;
+        shown.queue(EventType::OtherMouseDragged, {2030, 1990});
+        shown.queue(EventType::OtherMouseUp, {2030, 1990});
+        shown.view().otherMouseDown(shown.event(EventType::OtherMouseDown, {2000, 2000}));
+    }
+    EXPECT_NEAR(shown.centre().x, 2000 - 30, 1e-9) << "the sheet follows the hand";
+    EXPECT_NEAR(shown.centre().y, 2000 + 10, 1e-9);
+    EXPECT_FALSE(shown.view().isDragging());
+    EXPECT_EQ(appCommands().currentCommand(), tool) << "a pan switches no tool";
+
+    shown.view().otherMouseDown(shown.event(EventType::OtherMouseDown, shown.centre(), 0, 2));
+    ASSERT_TRUE(appCommands().currentCommand());
+    EXPECT_EQ(appCommands().currentCommand()->commandName(), QStringLiteral("viewFitToPaperRect"));
+}
+
+TEST_F(GraphicViewEvents, MovesReachTheToolOnlyWhileTheWindowTakesThem)
+{
+    auto rectangle = std::make_shared<KRVRectangle>();
+    rectangle->setRectangle({{0, 0, 0}, {10, 10}});
+    rectangle->setLayerItem(shown.layers[0]);
+    rectangle->setSectionItem(shown.section);
+    rectangle->makeRealBounds();
+    shown.section->addShapes({rectangle});
+    shown.showAt(2, displayOf({0, 5, 0}));
+    tool->setHighlightType(1); // straight segments
+    const auto moveOntoTheEdge = [&] {
+        const NSPoint p = displayOf({0, 5, 0});
+        const QPointF local = shown.clip().viewportPointFromView(p);
+        QMouseEvent move(QEvent::MouseMove, local, shown.windowPoint(p),
+                         shown.view().mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&shown.view(), &move);
+    };
+
+    shown.window.setAcceptsMouseMovedEvents(false);
+    moveOntoTheEdge();
+    EXPECT_FALSE(shown.view().highlightPath());
+    shown.window.setAcceptsMouseMovedEvents(true);
+    moveOntoTheEdge();
+    EXPECT_TRUE(shown.view().highlightPath()) << "the edge under the pointer is highlighted";
+}
+
+TEST_F(GraphicViewEvents, TabMovesTheFocusOnInsteadOfReachingTheView)
+{
+    QWidget* window = shown.view().window();
+    QWidget next(window);
+    next.setFocusPolicy(Qt::StrongFocus);
+    next.show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    shown.view().setFocus();
+    ASSERT_TRUE(shown.view().hasFocus());
+    QTest::keyClick(&shown.view(), Qt::Key_Tab);
+    EXPECT_FALSE(shown.view().hasFocus());
+}
+
+TEST_F(GraphicViewEvents, OptionSwitchesToTheAlternateCursorOfATool)
+{
+    const int depth = pf::CursorStack::depth();
+    const auto eyedropper = std::make_shared<KRVEyedropperToolCommand>();
+    appCommands().setCurrentCommand(eyedropper, nullptr);
+    ASSERT_TRUE(pf::CursorStack::currentCursor());
+    const int withTool = pf::CursorStack::depth();
+    const auto cursorHotSpot = [] { return pf::CursorStack::currentCursor()->hotSpot(); };
+    EXPECT_EQ(cursorHotSpot(), KRVCursor::eyedropperCursor().hotSpot());
+
+    for (int i = 0; i < 2; ++i) {
+        shown.view().flagsChanged(shown.event(EventType::FlagsChanged, {}, pf::AlternateKeyMask));
+        EXPECT_EQ(cursorHotSpot(), KRVCursor::fillBucketCursor().hotSpot());
+        shown.view().flagsChanged(shown.event(EventType::FlagsChanged, {}, 0));
+        EXPECT_EQ(cursorHotSpot(), KRVCursor::eyedropperCursor().hotSpot());
+    }
+    EXPECT_EQ(pf::CursorStack::depth(), withTool) << "Option never grows the cursor stack";
+
+    // A tool without an alternate cursor keeps its own.
+    appCommands().setCurrentCommand(tool, nullptr);
+    pf::CursorStack::set(QCursor(Qt::CrossCursor));
+    shown.view().flagsChanged(shown.event(EventType::FlagsChanged, {}, pf::AlternateKeyMask));
+    EXPECT_EQ(pf::CursorStack::currentCursor()->shape(), Qt::CrossCursor);
+    while (pf::CursorStack::depth() > depth)
+        pf::CursorStack::pop();
+}
+
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(GraphicViewEvents, TheWheelScrollsByStepsAndZoomsAboutThePointer)
+{
+    const struct {
+        const char* name;
+        quint64 flags;
+        double deltaX, deltaY;
+        int subtype;
+        double zoom;     // after, from 2
+        NSPoint shift;   // of the visible origin, in view points
+        bool keepsPoint; // the point under the pointer stays on its pixel
+        bool redraws;
+    } rows[] = {
+        {"option without upright delta does nothing",
+         pf::AlternateKeyMask,
+         15,
+         0,
+         0,
+         2,
+         {},
+         false,
+         false},
+        {"option down scrolls down", pf::AlternateKeyMask, 0, -15, 0, 2, {0, -24}, false, true},
+        {"option up scrolls up", pf::AlternateKeyMask, 0, 15, 0, 2, {0, 24}, false, true},
+        {"sideways only scrolls 48 screen points", 0, 15, 0, 0, 2, {-24, 0}, false, true},
+        {"sideways the other way", 0, -15, 0, 0, 2, {24, 0}, false, true},
+        {"a notch up zooms in by 1.25", 0, 0, 15, 0, 2.5, {}, true, true},
+        {"a notch down zooms out by 0.8", 0, 0, -15, 0, 1.6, {}, true, true},
+        {"a touchpad swipe does not zoom", 0, 0, 15, 1, 2, {}, false, true},
+    };
+    const NSPoint pointer{2100, 1950};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        shown.showAt(2, {2000, 2000});
+        QCoreApplication::processEvents();
+        const NSRect before = shown.view().visibleRect();
+        const QPointF pixel = shown.clip().viewportPointFromView(pointer);
+        PaintCounter counter;
+        shown.view().installEventFilter(&counter);
+        pf::Event wheel = shown.event(EventType::ScrollWheel, pointer, row.flags);
+        wheel.deltaX = row.deltaX;
+        wheel.deltaY = row.deltaY;
+        wheel.subtype = row.subtype;
+        shown.view().scrollWheel(wheel);
+        QCoreApplication::processEvents();
+        shown.view().removeEventFilter(&counter);
+
+        EXPECT_NEAR(shown.tab().zoomFactor(), row.zoom, 1e-9);
+        const NSRect after = shown.view().visibleRect();
+        if (row.keepsPoint) {
+            const QPointF moved = shown.clip().viewportPointFromView(pointer);
+            EXPECT_NEAR(moved.x(), pixel.x(), 1e-6);
+            EXPECT_NEAR(moved.y(), pixel.y(), 1e-6);
+        } else {
+            EXPECT_NEAR(after.origin.x - before.origin.x, row.shift.x, 1e-6);
+            EXPECT_NEAR(after.origin.y - before.origin.y, row.shift.y, 1e-6);
+        }
+        EXPECT_EQ(counter.paints > 0, row.redraws);
+    }
+}
+
+TEST_F(GraphicViewEvents, AWheelInAGestureOrItsMomentumScrollsPlainly)
+{
+    shown.showAt(2, {2000, 2000});
+    pf::Event wheel = shown.event(EventType::ScrollWheel, {2000, 2000});
+    wheel.deltaY = 15;
+    wheel.momentumPhase = 1;
+    shown.view().scrollWheel(wheel);
+    EXPECT_DOUBLE_EQ(shown.tab().zoomFactor(), 2) << "momentum never zooms";
+    EXPECT_GT(shown.centre().y, 2000) << "it scrolls up";
+
+    wheel.momentumPhase = 0;
+    shown.view().setBeginGesture(true);
+    shown.view().scrollWheel(wheel);
+    shown.view().setBeginGesture(false);
+    EXPECT_DOUBLE_EQ(shown.tab().zoomFactor(), 2);
+}
+
+// Cursor rects belong to the registry's "select" tool.
+struct CursorRects : GraphicViewEvents {
+    CursorRects()
+    {
+        appCommands().setUpCommandFromArray(
+            {QVariantMap{{"className", "KRVCommand"}, {"commandName", "select"}}});
+        select = appCommands().commandFromName(QStringLiteral("select"));
+    }
+    std::shared_ptr<KRVCommand> select;
+};
+
+TEST_F(CursorRects, OnlyTheSelectToolShowsTheKnobsOfOneShapeNotEdited)
+{
+    const auto first = addShape({{0, 0, 0}, {10, 10}});
+    const auto second = addShape({{20, 0, 0}, {10, 10}});
+    shown.showAt(2, displayOf({5, 5, 0}));
+    KRVGraphicView& view = shown.view();
+    const double tolerance = 3 * 0.35277777777778 * shown.section->scaleFactor() / 2;
+
+    view.selectManager()->replaceSelectedShapes({first});
+    EXPECT_TRUE(view.cursorRects().isEmpty()) << "another tool is current";
+
+    appCommands().setCurrentCommand(select, nullptr);
+    view.resetCursorRects();
+    EXPECT_EQ(view.cursorRects(), first->addCursorRectWithReal(tolerance));
+    EXPECT_EQ(view.cursorRects().size(), 8);
+
+    view.selectManager()->replaceSelectedShapes({first, second});
+    EXPECT_TRUE(view.cursorRects().isEmpty()) << "two shapes have no resize rects";
+
+    view.selectManager()->replaceSelectedShapes({first});
+    EXPECT_FALSE(view.cursorRects().isEmpty());
+    view.setEditingShape(first);
+    view.didChangeCursorRects();
+    EXPECT_TRUE(view.cursorRects().isEmpty()) << "nothing resizes while a shape is edited";
+    view.setEditingShape(nullptr);
+}
+
+TEST_F(CursorRects, TheResizeCursorShowsOverAKnobAndTheTabsCursorElsewhere)
+{
+    const auto shape = addShape({{0, 0, 0}, {10, 10}});
+    shown.showAt(2, displayOf({5, 5, 0}));
+    shown.window.sectionTabView().setDocumentCursor(QCursor(Qt::CrossCursor));
+    appCommands().setCurrentCommand(select, nullptr);
+    shown.view().selectManager()->replaceSelectedShapes({shape});
+    ASSERT_FALSE(shown.view().cursorRects().isEmpty());
+    const NSRect knob = shown.view().cursorRects().front();
+    const NSPoint onKnob{knob.origin.x + knob.size.width / 2, knob.origin.y + knob.size.height / 2};
+
+    const auto moveTo = [&](NSPoint p) {
+        const QPointF local = shown.clip().viewportPointFromView(p);
+        QMouseEvent move(QEvent::MouseMove, local, shown.windowPoint(p),
+                         shown.view().mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&shown.view(), &move);
+    };
+    moveTo(onKnob);
+    EXPECT_EQ(shown.view().cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(shown.view().cursor().hotSpot(), KRVCursor::resizeCursor().hotSpot());
+    moveTo(displayOf({5, 5, 0}));
+    EXPECT_EQ(shown.view().cursor().shape(), Qt::CrossCursor);
+}
+
+TEST(Cursors, EachIsOneSharedCursorWithItsHotSpotOnItsImage)
+{
+    const struct {
+        const char* name;
+        const QCursor& (*cursor)();
+        double x, y; // fractions of the image from its top-left corner
+    } rows[] = {
+        {"mouse drag", &KRVCursor::mouseDragCursor, 0.1, 0},
+        {"zoom in", &KRVCursor::zoomInCursor, 0.5, 0.5},
+        {"zoom out", &KRVCursor::zoomOutCursor, 0.5, 0.5},
+        {"creation", &KRVCursor::creationCursor, 0.5, 0.5},
+        {"creation on snap", &KRVCursor::creationOnSnapCursor, 0.5, 0.5},
+        {"resize", &KRVCursor::resizeCursor, 0.5, 0.5},
+        {"dispose", &KRVCursor::disposeCursor, 0.5, 0.5},
+        {"pointed hand", &KRVCursor::pointedHandCursor, 1.0 / 3, 0},
+        {"select element", &KRVCursor::selectElementCursor, 1.0 / 3, 0},
+        {"eyedropper, near its lower-left tip", &KRVCursor::eyedropperCursor, 0.056, 0.95},
+        {"fill bucket", &KRVCursor::fillBucketCursor, 0.2, 0.95},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QCursor& cursor = row.cursor();
+        EXPECT_EQ(&cursor, &row.cursor());
+        ASSERT_EQ(cursor.shape(), Qt::BitmapCursor) << "its bundle image is missing";
+        const QSize size = cursor.pixmap().size();
+        EXPECT_EQ(cursor.hotSpot(), KRVCursor::hotSpot(size, row.x, row.y));
+        EXPECT_NEAR(cursor.hotSpot().x(), size.width() * row.x, 1);
+        EXPECT_NEAR(cursor.hotSpot().y(), size.height() * row.y, 1);
+    }
+    EXPECT_EQ(KRVCursor::hotSpot({24, 24}, 1, 1), QPoint(23, 23)) << "never past the edge";
+}
+
+struct RubberBands : GraphicViewEvents {
+    RubberBands() { shown.showAt(1, {2000, 2000}); }
+    pf::ScriptedEvents scripted;
+};
+
+TEST_F(RubberBands, TheRectLoopAnswersTheDraggedRectAndWhetherItWentRight)
+{
+    const struct {
+        const char* name;
+        NSPoint press;
+        std::vector<NSPoint> drags;
+        NSPoint release;
+        NSRect rect;
+        bool fullContain;
+    } rows[] = {
+        {"a click is a zero rect at the point",
+         {2000, 2000},
+         {},
+         {2000, 2000},
+         {{2000, 2000}, {}},
+         false},
+        {"to the right takes only what is inside",
+         {1990, 1980},
+         {{2000, 2000}},
+         {2030, 2010},
+         {{1990, 1980}, {40, 30}},
+         true},
+        {"to the left takes what it touches",
+         {2030, 2010},
+         {{2000, 2000}},
+         {1990, 1980},
+         {{1990, 1980}, {40, 30}},
+         false},
+        {"straight up is not to the right",
+         {2000, 1980},
+         {{2000, 1990}},
+         {2000, 2010},
+         {{2000, 1980}, {0, 30}},
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (NSPoint p : row.drags)
+            shown.queue(EventType::LeftMouseDragged, p);
+        shown.queue(EventType::LeftMouseUp, row.release);
+        bool fullContain = !row.fullContain;
+        const NSRect rect = shown.view().rectRubberBandWithEvent(
+            shown.event(EventType::LeftMouseDown, row.press), fullContain);
+        EXPECT_NEAR(rect.origin.x, row.rect.origin.x, 1e-3);
+        EXPECT_NEAR(rect.origin.y, row.rect.origin.y, 1e-3);
+        EXPECT_NEAR(rect.size.width, row.rect.size.width, 1e-3);
+        EXPECT_NEAR(rect.size.height, row.rect.size.height, 1e-3);
+        EXPECT_EQ(fullContain, row.fullContain);
+        EXPECT_FALSE(shown.view().isRubberBandVisible());
+        EXPECT_FALSE(shown.view().isDragging());
+        EXPECT_EQ(pf::EventPump::shared().queuedCount(), 0);
+    }
+}
+
+TEST_F(RubberBands, TheRectanglesDashMarchesThroughTenPhases)
+{
+    KRVGraphicView& view = shown.view();
+    view.setIsRubberBandRect(true);
+    view.setRubberBandStartPoint({1990, 1990});
+    view.setRubberBandEndPoint({2010, 2010});
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    pf::GraphicsContext::Scope scope(painter, true);
+    std::vector<double> phases;
+    for (int i = 0; i < 12; ++i) {
+        view.drawRubberBandRectInRect(*pf::GraphicsContext::current(), {{1980, 1980}, {40, 40}});
+        phases.push_back(view.rubberBandPhase());
+    }
+    // The counter after each drawing: the eleventh starts again at 0.
+    EXPECT_EQ(phases, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2}));
+}
+
+TEST_F(RubberBands, TheBandIsDrawnDashedOverTheSheet)
+{
+    KRVGraphicView& view = shown.view();
+    view.setIsRubberBandRect(true);
+    view.setIsRubberBandVisible(true);
+    view.setRubberBandStartPoint({1950, 1900});
+    view.setRubberBandEndPoint({2050, 2100});
+    const QImage picture = view.grab().toImage();
+    const QColor sheet =
+        picture.pixelColor(shown.clip().viewportPointFromView({2000, 2000}).toPoint());
+    // Along the band's left edge, away from its corners: 5 points on, 5 off.
+    int marked = 0, counted = 0;
+    for (double y = 1920; y < 2080; y += 0.5, ++counted) {
+        const QPoint pixel = shown.clip().viewportPointFromView({1950, y}).toPoint();
+        marked += picture.pixelColor(pixel) != sheet;
+    }
+    EXPECT_GT(marked, counted / 4);
+    EXPECT_LT(marked, counted * 3 / 4);
+    view.setIsRubberBandVisible(false);
+    const QImage without = view.grab().toImage();
+    EXPECT_EQ(without.pixelColor(shown.clip().viewportPointFromView({1950, 2000}).toPoint()),
+              sheet);
+}
+
+TEST_F(RubberBands, TheTimerKeepsTheRectOnScreenUntilStopped)
+{
+    KRVGraphicView& view = shown.view();
+    view.stopTimerToDrawRubberBandRect();
+    EXPECT_FALSE(view.isTimerDoing()) << "stopping without a timer only hides the band";
+    view.setIsRubberBandVisible(true);
+    view.startTimerToDrawRubberBandRect();
+    EXPECT_TRUE(view.isTimerDoing());
+    view.stopTimerToDrawRubberBandRect();
+    EXPECT_FALSE(view.isTimerDoing());
+    EXPECT_FALSE(view.isRubberBandVisible());
+}
+
+TEST_F(RubberBands, TheBandsPointSettersAreUndoneOnlyWhileRegistering)
+{
+    KRVGraphicView& view = shown.view();
+    view.setRubberBandStartPoint({1, 2});
+    view.setRubberBandEndPoint({3, 4});
+    shown.undo().endEventGroup();
+    shown.undo().undo();
+    EXPECT_EQ(view.rubberBandStartPoint(), NSPoint());
+    EXPECT_EQ(view.rubberBandEndPoint(), NSPoint());
+
+    {
+        const pf::UndoRegistrationPause pause(&shown.undo());
+        view.setRubberBandEndPoint({5, 6});
+    }
+    shown.undo().endEventGroup();
+    EXPECT_EQ(view.rubberBandEndPoint(), (NSPoint{5, 6}));
+    EXPECT_FALSE(shown.undo().canUndo()) << "a tool drawing its own band registers nothing";
+}
+
+TEST_F(RubberBands, ThePickLoopFixesTheStartAtTheReleaseAndTheEndAtTheNext)
+{
+    // Drags with the button held move nothing: the release fixes the start.
+    shown.queue(EventType::LeftMouseDragged, {2010, 2000});
+    shown.queue(EventType::LeftMouseDragged, {2020, 2000});
+    shown.queue(EventType::LeftMouseUp, {2030, 2000});
+    shown.queue(EventType::MouseMoved, {2040, 2010});
+    shown.queue(EventType::LeftMouseDown, {2050, 2020});
+    shown.queue(EventType::LeftMouseDragged, {2055, 2020});
+    shown.queue(EventType::LeftMouseUp, {2060, 2020});
+    KRVPoint start = shown.inner({2000, 2000});
+    KRVPoint end;
+    bool copy = false;
+    shown.view().lineRubberBandFromStartPoint(start, end, false, copy);
+    EXPECT_TRUE(KRVEqualPoints(start, shown.inner({2030, 2000})));
+    EXPECT_TRUE(KRVEqualPoints(end, shown.inner({2060, 2020})));
+    EXPECT_FALSE(copy);
+    EXPECT_FALSE(shown.view().isDragging());
+    EXPECT_FALSE(shown.view().isRubberBandVisible());
+}
+
+TEST_F(RubberBands, ShiftSnapsTheAngleFromTheStartPassedInAndOptionOnlySetsTheCopyFlag)
+{
+    const KRVPoint passed = shown.inner({2000, 2000});
+    shown.queue(EventType::LeftMouseUp, {2030, 2003}, pf::ShiftKeyMask);
+    shown.queue(EventType::LeftMouseUp, {2060, 2010});
+    KRVPoint start = passed;
+    KRVPoint end;
+    bool copy = true;
+    shown.view().lineRubberBandFromStartPoint(start, end, false, copy);
+    const KRVPoint snapped =
+        shown.view().snapMark()->snapOnAngle(passed, shown.inner({2030, 2003}));
+    EXPECT_TRUE(KRVEqualPoints(start, snapped));
+    EXPECT_NEAR(start.y, passed.y, 1e-9) << "3 points off level is level";
+    EXPECT_TRUE(copy) << "the caller's flag is kept";
+
+    shown.queue(EventType::LeftMouseUp, {2030, 2000});
+    shown.queue(EventType::LeftMouseUp, {2060, 2010}, pf::AlternateKeyMask);
+    copy = false;
+    shown.view().lineRubberBandFromStartPoint(start, end, false, copy);
+    EXPECT_TRUE(copy);
+}
+
+TEST_F(RubberBands, ARightClickEndsThePickOnlyWhenTheToolsMenuAskedToStop)
+{
+    QMenu menu;
+    menu.addAction(QStringLiteral("Stop"));
+    bool stopFromMenu = false;
+    int menusShown = 0;
+    tool->menu = [&] {
+        // The menu is modal; it closes itself once shown, as a chosen item would.
+        QTimer::singleShot(0, &menu, [&] {
+            ++menusShown;
+            tool->setStopAction(stopFromMenu);
+            menu.close();
+        });
+        return &menu;
+    };
+    KRVPoint start, end;
+    tool->work = [&](const pf::Event*, KRVDrawingView* view) {
+        bool copy = false;
+        start = shown.inner({2000, 2000});
+        static_cast<KRVGraphicView*>(view)->lineRubberBandFromStartPoint(start, end, false, copy);
+    };
+
+    shown.queue(EventType::LeftMouseUp, {2000, 2000});
+    shown.queue(EventType::RightMouseDown, {2020, 2000});
+    shown.queue(EventType::LeftMouseUp, {2040, 2000});
+    tool->actionCommandWithEvent(nullptr, &shown.view());
+    EXPECT_EQ(menusShown, 1);
+    EXPECT_TRUE(KRVEqualPoints(end, shown.inner({2040, 2000}))) << "the pick went on";
+
+    stopFromMenu = true;
+    shown.queue(EventType::LeftMouseUp, {2000, 2000});
+    shown.queue(EventType::RightMouseDown, {2020, 2000});
+    shown.queue(EventType::LeftMouseUp, {2040, 2000});
+    tool->actionCommandWithEvent(nullptr, &shown.view());
+    EXPECT_EQ(menusShown, 2);
+    EXPECT_TRUE(KRVEqualPoints(end, shown.inner({2020, 2000}))) << "the menu ended it";
+    pf::EventPump::shared().discardEventsMatchingMask(pf::AnyEventMask);
+}
+
+} // namespace
