@@ -412,10 +412,11 @@ void KRVGraphicView::drawRect(NSRect rect)
         context->drawImage(m_bufferImage,
                            QRectF(visibleRect().origin.x, visibleRect().origin.y,
                                   visibleRect().size.width, visibleRect().size.height));
-        drawOverlays(*context, rect);
+        drawOverlays(*context, rect, true);
         return;
     }
-    m_ignoreDragging = false;
+    // After a scroll or zoom the moving picture's place is stale for this one drawing.
+    const bool pictureIsStale = std::exchange(m_ignoreDragging, false);
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     if (!section)
         return;
@@ -425,10 +426,10 @@ void KRVGraphicView::drawRect(NSRect rect)
     if (m_tabViewItem)
         m_tabViewItem->drawGridInVisibleRect(rect, *this);
     section->drawShapesInRect(rect, this);
-    drawOverlays(*context, rect);
+    drawOverlays(*context, rect, !pictureIsStale);
 }
 
-void KRVGraphicView::drawOverlays(pf::GraphicsContext& context, NSRect rect)
+void KRVGraphicView::drawOverlays(pf::GraphicsContext& context, NSRect rect, bool withDraggingImage)
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     if (section && m_creatingShapes && !m_creatingShapes->empty()) {
@@ -441,5 +442,7 @@ void KRVGraphicView::drawOverlays(pf::GraphicsContext& context, NSRect rect)
             context.restoreGraphicsState();
         }
     }
+    if (withDraggingImage)
+        drawDraggingShapesImageInRect(rect);
     m_snapMark->drawRect(context, rect, *this);
 }

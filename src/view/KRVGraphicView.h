@@ -2,6 +2,7 @@
 
 #include "view/KRVDrawingView.h"
 
+#include "platform/AffineTransform.h"
 #include "platform/GraphicsContext.h"
 
 #include <QImage>
@@ -10,14 +11,17 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class KRVClipView;
+class KRVImage;
 class KRVScrollView;
 class KRVShape;
 class KRVTabViewItem;
+class QMimeData;
 
 // The drawing and event view of one section: the viewport of the section's scroll view. It
 // shows the part of the section's document view that the scroll view's clip model makes
@@ -133,16 +137,91 @@ public:
     // is shown, back when it is hidden.
     void scrollForVerticalRuler(bool shown);
 
+    // The select tool's own handling of a press: a knob of the one selected shape resizes it,
+    // a press held still on a selected image drags a pattern gradient out of it, a press on
+    // the selection moves it (Option: copies); anything else goes to the select tool.
+    void mouseDownWithSelectTool(const pf::Event& event);
+
+    // Moving and resizing the selection. Each runs a tracking loop until the button goes up;
+    // everything one loop does is one undo step.
+    // The knob of the one selected shape under the point (view coordinates); 0 for none.
+    quint32 selectedShapeKnobOnMousePoint(NSPoint point) const;
+    void selectedShapesResizeBymouseDragged(const pf::Event& event, quint32 knob);
+    // Moves the selection with the mouse, and with Option held at the release leaves a copy
+    // of each shape at its old place. False (nothing moved, no undo) for a move under 0.01
+    // points.
+    bool selectedShapesMoveBymouseDragged(const pf::Event& event);
+    // Moves every selected shape by the size (section coordinates), in selection order.
+    void selectShapesMoveToSize(KRVSize size);
+    // In-place editing of the selection: shapes of different classes cannot be edited
+    // together (a beep).
+    void startEditingWithEvent(const pf::Event& event);
+
+    // The outline picture that follows the mouse while the selection moves or turns: one
+    // picture unit a screen point, a margin of 4 units, light grey on a dark sheet.
+    // Builds it and answers the view rect it covers (without the margin) in `rect`.
+    void makeDraggingImageToRect(NSRect& rect);
+    // Places the picture moved by the mouse's displacement from the start (view coordinates,
+    // ratio 1 / zoom); answers the view rect it covers.
+    NSRect moveDraggingImageWithCurPoint(NSPoint current, NSPoint imageOrigin, NSPoint start,
+                                         double ratio);
+    // Places the picture turned about the centre by the angle from the first point to the
+    // current one; answers a view rect that holds it.
+    NSRect rotateDraggingImageWithCurPoint(NSPoint current, NSPoint imageOrigin, NSPoint firstPoint,
+                                           NSPoint center, double ratio);
+    // The turn from the first point to the current one about the centre, counter-clockwise,
+    // in [0, 360) degrees.
+    static double draggingImageAngle(NSPoint current, NSPoint firstPoint, NSPoint center);
+    void drawDraggingShapesImageInRect(NSRect rect);
+    const QImage& draggingImage() const { return m_draggingImage; }
+    // The picture's size in picture units, as made (single precision).
+    NSSize draggingImageSize() const { return m_draggingImageSize; }
+    void setDraggingImage(const QImage& image);
+    const std::optional<pf::AffineTransform>& draggingImageTransform() const
+    {
+        return m_draggingImageTransform;
+    }
+    void setDraggingImageTransform(std::optional<pf::AffineTransform> transform)
+    {
+        m_draggingImageTransform = std::move(transform);
+    }
+
+    // The gradient drag out of a selected image: a press held still for 0.8 s starts a drag
+    // of a pattern gradient made from the image's picture (true). A release or a move before
+    // then answers false and is left for the caller's loop.
+    bool createGradientWithEvent(const pf::Event& event, KRVImage& image);
+    // The drag leaves the view through the hook when one is in place (tests), else through
+    // QDrag::exec. Answers the hook it replaces.
+    using DragSessionHook = std::function<void(QMimeData* data, const QImage& picture)>;
+    static DragSessionHook setDragSessionHook(DragSessionHook hook);
+
+    // Drops. Colours and gradients fill the fillable shape under the drop; files become images
+    // stacked upwards from the drop; image data becomes one image with its lower-left corner
+    // at the drop. Locations are in view coordinates.
+    Qt::DropAction dragOperationForDraggingInfo(const QMimeData& data, NSPoint location) const;
+    void concludeDragOperation(const QMimeData& data, NSPoint location);
+    // An image shape of the picture in the data, selected alone; false, nothing changed, when
+    // the data holds no readable picture.
+    bool makeNewImageFromPasteboard(const QMimeData& data, KRVPoint origin);
+    // An image shape of the picture file, not selected; none for a file of no picture type
+    // or one that does not read.
+    std::shared_ptr<KRVImage> makeNewImageFromContentsOfFile(const QString& path, KRVPoint origin);
+    // An SVG file as a group; none while SVG files cannot be read (the user is told).
+    std::shared_ptr<KRVShape> makeNewGroupFromSVGFile(const QString& path, KRVPoint point);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Draws the view's area `rect` (view coordinates) into the current graphics context, set
     // up for view coordinates.
     virtual void drawRect(NSRect rect);
 
 private:
     void paintViewportRect(QPainter& painter, const QRect& pixels);
-    void drawOverlays(pf::GraphicsContext& context, NSRect rect);
+    void drawOverlays(pf::GraphicsContext& context, NSRect rect, bool withDraggingImage);
 
     QPointer<KRVTabViewItem> m_tabViewItem;
     QPointer<KRVScrollView> m_scrollView;
@@ -167,4 +246,9 @@ private:
     NSPoint m_dissolvePoint;
     QImage m_bufferImage;
     QTimer m_liveMagnifyEnd;
+    QImage m_draggingImage;
+    NSSize m_draggingImageSize;
+    std::optional<pf::AffineTransform> m_draggingImageTransform;
+    // Where the picture is drawn, in its own units before the transform.
+    NSPoint m_draggingImageOrigin;
 };
