@@ -6,6 +6,7 @@
 #include "resources/KRVGradient.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVImage.h"
+#include "view/KRVDroppedData.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVShapeManager.h"
 
@@ -13,43 +14,9 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QMimeData>
-#include <QUrl>
 
 namespace {
-
-// What a drop carries, by the first of these types it offers: a colour wins over a gradient,
-// a gradient over files; anything else may be image data.
-enum class DropKind { Color, Gradient, Files, Other };
-
-DropKind dropKindOf(const QMimeData& data)
-{
-    if (data.hasFormat(QStringLiteral("application/x-color")))
-        return DropKind::Color;
-    if (data.hasFormat(KRVGradient::dragType()))
-        return DropKind::Gradient;
-    if (data.hasFormat(QStringLiteral("text/uri-list")))
-        return DropKind::Files;
-    return DropKind::Other;
-}
-
-// The first of the data's types that the image reader knows.
-QString dropImageType(const QMimeData& data)
-{
-    const QList<QByteArray> known = QImageReader::supportedMimeTypes();
-    for (const QString& format : data.formats())
-        if (known.contains(format.toLatin1()))
-            return format;
-    return QString();
-}
-
-bool dropIsImageFileType(const QString& path)
-{
-    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
-}
 
 void dropTellUser(const QStringList& problems)
 {
@@ -89,7 +56,7 @@ std::shared_ptr<KRVImage> dropAddImage(const std::shared_ptr<KRVSectionItem>& se
 std::shared_ptr<KRVImage> dropImageFromFile(const std::shared_ptr<KRVSectionItem>& section,
                                             const QString& path, KRVPoint origin, QString& error)
 {
-    if (!dropIsImageFileType(path))
+    if (!KRVDroppedData::isImageFileType(path))
         return nullptr; // not a picture: passed over without a word
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -110,9 +77,9 @@ std::shared_ptr<KRVImage> dropImageFromFile(const std::shared_ptr<KRVSectionItem
 Qt::DropAction KRVGraphicView::dragOperationForDraggingInfo(const QMimeData& data,
                                                             NSPoint location) const
 {
-    switch (dropKindOf(data)) {
-    case DropKind::Color:
-    case DropKind::Gradient: {
+    switch (KRVDroppedData::kindOf(data)) {
+    case KRVDroppedData::Kind::Color:
+    case KRVDroppedData::Kind::Gradient: {
         const std::shared_ptr<KRVSectionItem> section = sectionItem();
         if (!section)
             return Qt::IgnoreAction;
@@ -120,10 +87,11 @@ Qt::DropAction KRVGraphicView::dragOperationForDraggingInfo(const QMimeData& dat
             section->convertPointToInnerFromDisplay(KRVMakePoint(location.x, location.y)), this);
         return shape && shape->canDrawFill() ? Qt::CopyAction : Qt::IgnoreAction;
     }
-    case DropKind::Files:
+    case KRVDroppedData::Kind::Files:
+    case KRVDroppedData::Kind::ImageData:
         return Qt::CopyAction;
-    case DropKind::Other:
-        return dropImageType(data).isEmpty() ? Qt::IgnoreAction : Qt::CopyAction;
+    case KRVDroppedData::Kind::None:
+        break;
     }
     return Qt::IgnoreAction;
 }
@@ -135,20 +103,22 @@ void KRVGraphicView::concludeDragOperation(const QMimeData& data, NSPoint locati
         return;
     const KRVPoint point =
         section->convertPointToInnerFromDisplay(KRVMakePoint(location.x, location.y));
-    const DropKind kind = dropKindOf(data);
-    if (kind == DropKind::Color || kind == DropKind::Gradient) {
+    using Kind = KRVDroppedData::Kind;
+    const Kind kind = KRVDroppedData::kindOf(data);
+    if (kind == Kind::None)
+        return;
+    if (kind == Kind::Color || kind == Kind::Gradient) {
         const std::shared_ptr<KRVShape> shape = section->selectShapeByPoint(point, this);
         if (!shape || !shape->canDrawFill())
             return;
-        if (kind == DropKind::Color) {
-            const QColor color = qvariant_cast<QColor>(data.colorData());
-            if (!color.isValid())
+        if (kind == Kind::Color) {
+            const std::optional<pf::Color> color = KRVDroppedData::colorOf(data);
+            if (!color)
                 return;
-            shape->setFillColor(pf::Color::fromQColor(color));
+            shape->setFillColor(*color);
         } else {
             QString error;
-            const std::shared_ptr<KRVGradient> gradient =
-                KRVGradient::gradientFromCheckedData(data.data(KRVGradient::dragType()), error);
+            const std::shared_ptr<KRVGradient> gradient = KRVDroppedData::gradientOf(data, error);
             if (!gradient) {
                 dropTellUser({error});
                 return;
@@ -158,7 +128,7 @@ void KRVGraphicView::concludeDragOperation(const QMimeData& data, NSPoint locati
         shape->didChange();
         return;
     }
-    if (kind == DropKind::Other) {
+    if (kind == Kind::ImageData) {
         makeNewImageFromPasteboard(data, point);
         return;
     }
@@ -167,12 +137,9 @@ void KRVGraphicView::concludeDragOperation(const QMimeData& data, NSPoint locati
     std::vector<std::shared_ptr<KRVShape>> added;
     QStringList problems;
     double y = point.y;
-    for (const QUrl& url : data.urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
+    for (const QString& path : KRVDroppedData::filePathsOf(data)) {
         const KRVPoint at{point.x, y, 0};
-        if (path.endsWith(QStringLiteral(".svg"))) {
+        if (KRVDroppedData::isSVGFile(path)) {
             if (const std::shared_ptr<KRVShape> group = makeNewGroupFromSVGFile(path, at)) {
                 added.push_back(group);
                 y += group->realBounds().size.height;
@@ -196,11 +163,10 @@ void KRVGraphicView::concludeDragOperation(const QMimeData& data, NSPoint locati
 
 bool KRVGraphicView::makeNewImageFromPasteboard(const QMimeData& data, KRVPoint origin)
 {
-    const QString type = dropImageType(data);
-    if (type.isEmpty())
+    if (KRVDroppedData::imageTypeOf(data).isEmpty())
         return false;
     QString error;
-    std::shared_ptr<const KRVPicture> picture = KRVPicture::pictureWithData(data.data(type), error);
+    std::shared_ptr<const KRVPicture> picture = KRVDroppedData::pictureOf(data, error);
     if (!picture) {
         dropTellUser({QStringLiteral("The dropped picture cannot be placed: %1").arg(error)});
         return false;
