@@ -303,6 +303,30 @@ TEST(SelectTool, AKnobResizesTheOneSelectedShapeInTheResizingCondition)
     EXPECT_EQ(probe->resizedBy, 0u);
 }
 
+TEST(SelectTool, AResizeByAKnobIsOneUndoStep)
+{
+    ShownSelection shown;
+    const auto a = shown.square({0, 0, 0}, 20);
+    shown.selection().replaceSelectedShapes({a});
+    const KRVPoint knob{20, 20, 0};
+    ASSERT_NE(shown.view().selectedShapeKnobOnMousePoint(
+                  shown.section->convertPointToDisplayFromInner(knob)),
+              0u);
+    {
+        pf::ScriptedEvents script;
+        ShownSelection::post(pf::EventType::LeftMouseDragged, shown.at(knob) + QPointF(10, -5));
+        ShownSelection::post(pf::EventType::LeftMouseDragged, shown.at(knob) + QPointF(20, -10));
+        ShownSelection::post(pf::EventType::LeftMouseUp, shown.at(knob) + QPointF(20, -10));
+        shown.view().mouseDownWithSelectTool(shown.press(knob));
+    }
+    EXPECT_GT(a->realBounds().size.width, 20);
+    EXPECT_EQ(a->shapeCondition(), 32u);
+    shown.undo().endEventGroup();
+    shown.undo().undo();
+    EXPECT_NEAR(a->realBounds().size.width, 20, 1e-6);
+    EXPECT_FALSE(shown.undo().canUndo());
+}
+
 TEST(SelectTool, APressOffTheSelectionGoesToTheSelectTool)
 {
     ShownSelection shown;
