@@ -3,6 +3,7 @@
 #include "view/KRVDrawingView.h"
 
 #include "platform/AffineTransform.h"
+#include "platform/EventPump.h"
 #include "platform/GraphicsContext.h"
 
 #include <QImage>
@@ -153,6 +154,15 @@ public:
     bool selectedShapesMoveBymouseDragged(const pf::Event& event);
     // Moves every selected shape by the size (section coordinates), in selection order.
     void selectShapesMoveToSize(KRVSize size);
+    // Autoscroll while a tracking loop's drag is outside the visible rect: periodic events
+    // after 0.1 s every 0.1 s, each scrolling by the last drag event outside.
+    static constexpr double autoscrollDelaySeconds = 0.1;
+    static constexpr double autoscrollPeriodSeconds = 0.1;
+    std::optional<pf::Event> autoscrollEvent() override { return m_autoscrollEvent; }
+    bool isPeriodic() const { return m_isPeriodic; }
+    void occurPeriodicEventsIfNeeded(const pf::Event& event, NSPoint point) override;
+    void doAutoscrollEvent() override;
+    void stopPeriodicEvents() override;
     // In-place editing of the selection: shapes of different classes cannot be edited
     // together (a beep).
     void startEditingWithEvent(const pf::Event& event);
@@ -221,6 +231,8 @@ protected:
 
 private:
     void paintViewportRect(QPainter& painter, const QRect& pixels);
+    // Scrolls the clip by how far the event lies outside the visible rect.
+    void autoscrollWithEvent(const pf::Event& event);
     void drawOverlays(pf::GraphicsContext& context, NSRect rect, bool withDraggingImage);
 
     QPointer<KRVTabViewItem> m_tabViewItem;
@@ -251,4 +263,6 @@ private:
     std::optional<pf::AffineTransform> m_draggingImageTransform;
     // Where the picture is drawn, in its own units before the transform.
     NSPoint m_draggingImageOrigin;
+    bool m_isPeriodic = false;
+    std::optional<pf::Event> m_autoscrollEvent;
 };

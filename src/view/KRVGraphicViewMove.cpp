@@ -16,19 +16,11 @@ namespace {
 
 // Shorter than this (display points) a drag is a click.
 constexpr float moveShortestDistance = 0.01f;
-constexpr double moveAutoscrollDelaySeconds = 0.1;
-constexpr double moveAutoscrollPeriodSeconds = 0.1;
 
 bool moveIsDragCopyCursorCurrent()
 {
     const std::optional<QCursor> current = pf::CursorStack::currentCursor();
     return current && pf::CursorStack::isSameCursor(*current, QCursor(Qt::DragCopyCursor));
-}
-
-bool movePointInRect(NSPoint p, NSRect r)
-{
-    return p.x >= r.origin.x && p.y >= r.origin.y && p.x < r.origin.x + r.size.width &&
-           p.y < r.origin.y + r.size.height;
 }
 
 } // namespace
@@ -97,11 +89,7 @@ bool KRVGraphicView::selectedShapesMoveBymouseDragged(const pf::Event& event)
             continue;
         if (next->type == pf::EventType::Periodic) {
             if (autoscrollEvent) {
-                if (KRVClipView* clip = clipView()) {
-                    clip->autoscroll(convertPointFromWindow(autoscrollEvent->locationInWindow));
-                    if (m_scrollView)
-                        m_scrollView->updateScrollBars();
-                }
+                autoscrollWithEvent(*autoscrollEvent);
             }
             setIgnoreDragging(true);
             moveImage();
@@ -115,9 +103,9 @@ bool KRVGraphicView::selectedShapesMoveBymouseDragged(const pf::Event& event)
         if ((next->modifierFlags & pf::AlternateKeyMask) && !moveIsDragCopyCursorCurrent())
             pf::CursorStack::push(QCursor(Qt::DragCopyCursor));
         moveImage();
-        if (!movePointInRect(p, visibleRect())) {
+        if (!KRVNSPointInNSRect(p, visibleRect())) {
             if (!periodicStarted)
-                pump.startPeriodicEvents(moveAutoscrollDelaySeconds, moveAutoscrollPeriodSeconds);
+                pump.startPeriodicEvents(autoscrollDelaySeconds, autoscrollPeriodSeconds);
             periodicStarted = true;
             autoscrollEvent = next;
         } else if (periodicStarted) {

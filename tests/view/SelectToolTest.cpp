@@ -274,6 +274,36 @@ TEST(SelectTool, LeavingTheVisibleRectAutoscrollsUntilThePointerComesBack)
     EXPECT_EQ(shown.clip().boundsOrigin().x, afterScroll.x);
 }
 
+TEST(SelectTool, TheViewsAutoscrollRunsWhileTheDragIsOutside)
+{
+    ShownSelection shown;
+    KRVGraphicView& view = shown.view();
+    // Stopping without a running autoscroll does nothing.
+    view.stopPeriodicEvents();
+    EXPECT_FALSE(view.isPeriodic());
+
+    pf::Event drag;
+    drag.type = pf::EventType::LeftMouseDragged;
+    drag.locationInWindow = view.mapTo(view.window(), QPointF(700, 100));
+    const NSPoint outside = view.convertPointFromWindow(drag.locationInWindow);
+    view.occurPeriodicEventsIfNeeded(drag, outside);
+    EXPECT_TRUE(view.isPeriodic());
+    ASSERT_TRUE(view.autoscrollEvent());
+
+    const NSPoint before = shown.clip().boundsOrigin();
+    view.doAutoscrollEvent();
+    EXPECT_GT(shown.clip().boundsOrigin().x, before.x);
+    EXPECT_TRUE(view.ignoreDragging());
+
+    const NSRect visible = view.visibleRect();
+    view.occurPeriodicEventsIfNeeded(drag, {visible.origin.x + 10, visible.origin.y + 10});
+    EXPECT_FALSE(view.isPeriodic());
+    EXPECT_FALSE(view.autoscrollEvent());
+    const NSPoint after = shown.clip().boundsOrigin();
+    view.doAutoscrollEvent();
+    EXPECT_EQ(shown.clip().boundsOrigin().x, after.x);
+}
+
 TEST(SelectTool, AKnobResizesTheOneSelectedShapeInTheResizingCondition)
 {
     ShownSelection shown(2);
