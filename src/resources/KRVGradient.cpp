@@ -433,8 +433,9 @@ std::shared_ptr<KRVGradient> KRVGradient::gradientFromCheckedData(const QByteArr
     const pf::PlistValueKind kind = pf::plistValueKind(type);
     const bool isNumber =
         kind == pf::PlistValueKind::SignedInteger || kind == pf::PlistValueKind::UnsignedInteger;
+    const qint64 typeValue = KRVArchiveIntegerValue(type);
     if (elements.size() < 2 || !KRVArchiveIsArray(elements.front()) || !isNumber ||
-        KRVArchiveIntegerValue(type) < Linear || KRVArchiveIntegerValue(type) > Pattern) {
+        typeValue < qint64(Linear) || typeValue > qint64(Pattern)) {
         error = QStringLiteral("The data is no gradient.");
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "view/KRVDrawingView.h"
+#include "view/KRVTabViewItem.h"
 
 #include "platform/AffineTransform.h"
 #include "platform/EventPump.h"

@@ -105,8 +105,9 @@ TEST(SelectSection, APickedSectionJoinsOrReplacesTheSelectedSectionsNeverTheShap
         const auto has = [&](const std::shared_ptr<KRVSectionItem>& s) {
             return std::find(selected.begin(), selected.end(), s) != selected.end();
         };
-        if (row.where == OnSection)
+        if (row.where == OnSection) {
             EXPECT_TRUE(has(placed.section));
+        }
         EXPECT_EQ(has(placed.layout), row.layoutStays);
         // Sections are no shapes of the sheet.
         EXPECT_FALSE(placed.view().selectManager()->isSelectedShapes());

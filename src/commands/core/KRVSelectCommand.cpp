@@ -1,5 +1,6 @@
 #include "commands/core/KRVSelectCommand.h"
 
+#include "platform/UndoManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "view/KRVLayoutView.h"
