@@ -4,6 +4,7 @@
 #include "resources/KRVGradient.h"
 
 #include <QBuffer>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -257,6 +258,39 @@ TEST(DropTarget, DroppedImageDataIsPlacedAtTheDropAndSelectedAlone)
     EXPECT_FALSE(shown.view().makeNewImageFromPasteboard(broken, drop));
     EXPECT_EQ(shown.section->shapes().size(), 1u);
     EXPECT_EQ(alerts.texts.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DropTarget, QtDragEventsReachTheDropAtThePointerInTheView)
+{
+    ShownSelection shown;
+    const auto square = shown.square({0, 0, 0}, 20);
+    const auto colour = colourDrop();
+    // Straight to the view: without a platform drag the application does not route them.
+    QObject& target = shown.view();
+    const auto deliver = [&](QEvent& event) { target.event(&event); };
+    const auto pixelOf = [&](KRVPoint inner) {
+        return shown.clip().viewportPointFromView(displayOf(shown, inner)).toPoint();
+    };
+    QDragEnterEvent away(pixelOf({200, 200, 0}), Qt::CopyAction | Qt::MoveAction, colour.get(),
+                         Qt::LeftButton, Qt::NoModifier);
+    deliver(away);
+    EXPECT_FALSE(away.isAccepted());
+
+    QDragMoveEvent over(pixelOf({0, 10, 0}), Qt::CopyAction | Qt::MoveAction, colour.get(),
+                        Qt::LeftButton, Qt::NoModifier);
+    deliver(over);
+    EXPECT_TRUE(over.isAccepted());
+    EXPECT_EQ(over.dropAction(), Qt::CopyAction);
+
+    QDropEvent drop(pixelOf({0, 10, 0}), Qt::CopyAction | Qt::MoveAction, colour.get(),
+                    Qt::LeftButton, Qt::NoModifier);
+    deliver(drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(square->fillColor(), KRVFill(pf::Color::fromQColor(Qt::green)));
 }
 
 } // namespace
