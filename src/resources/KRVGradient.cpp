@@ -419,6 +419,30 @@ std::shared_ptr<KRVGradient> KRVGradient::gradientFromData(const QByteArray& dat
                                       &KRVAppDelegate::sharedAppDelegate().gradientManager());
 }
 
+std::shared_ptr<KRVGradient> KRVGradient::gradientFromCheckedData(const QByteArray& data,
+                                                                  QString& error)
+{
+    QString readError;
+    const QVariant array = pf::PropertyList::read(data, readError);
+    if (!readError.isEmpty() || !KRVArchiveIsArray(array)) {
+        error = QStringLiteral("The gradient data cannot be read.");
+        return nullptr;
+    }
+    const QVariantList elements = pf::plistArray(array);
+    const QVariant type = elements.value(1);
+    const pf::PlistValueKind kind = pf::plistValueKind(type);
+    const bool isNumber =
+        kind == pf::PlistValueKind::SignedInteger || kind == pf::PlistValueKind::UnsignedInteger;
+    const qint64 typeValue = KRVArchiveIntegerValue(type);
+    if (elements.size() < 2 || !KRVArchiveIsArray(elements.front()) || !isNumber ||
+        typeValue < qint64(Linear) || typeValue > qint64(Pattern)) {
+        error = QStringLiteral("The data is no gradient.");
+        return nullptr;
+    }
+    return unArchiveGradientFromArray(elements,
+                                      &KRVAppDelegate::sharedAppDelegate().gradientManager());
+}
+
 QString KRVGradient::classNameForCoder() const
 {
     return QStringLiteral("KRVGradient");

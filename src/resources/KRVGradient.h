@@ -176,6 +176,11 @@ public:
     // manager as manager. Unreadable data gives a gradient without stops.
     QByteArray gradientData() const;
     static std::shared_ptr<KRVGradient> gradientFromData(const QByteArray& data);
+    // The data form as outside input (a drop, the pasteboard) gives it: none and a message for
+    // the user unless the data is a property-list array whose first element is the stop list
+    // and whose second is a known gradient type.
+    static std::shared_ptr<KRVGradient> gradientFromCheckedData(const QByteArray& data,
+                                                                QString& error);
     // The pasteboard and drag type of the data form.
     static QString dragType() { return QStringLiteral("app.tralm.tralm-gradient"); }
     // One stop array per stop; setValuesFromArray builds new stops owned by this gradient

@@ -75,6 +75,9 @@ public:
     // The blinking redraw of the rubber-band rect a selection gesture left on screen.
     virtual bool isTimerDoing() const { return false; }
     virtual void stopTimerToDrawRubberBandRect() {}
+    // Keeps the last rubber-band rect on screen, redrawn by the timer until it is stopped.
+    virtual void setIsRubberBandVisible(bool) {}
+    virtual void startTimerToDrawRubberBandRect() {}
     // The rubber-band loops a tool runs in the view, until the mouse goes up: the rect
     // dragged from the event, in display coordinates (fullContain tells whether it was
     // dragged to the right, to take only shapes wholly inside), and the pick of two points

@@ -418,10 +418,11 @@ void KRVGraphicView::drawRect(NSRect rect)
         const NSPoint at = m_dissolvePoint == NSPoint() ? visible.origin : m_dissolvePoint;
         context->drawImage(m_bufferImage,
                            QRectF(at.x, at.y, visible.size.width, visible.size.height));
-        drawOverlays(*context, rect);
+        drawOverlays(*context, rect, true);
         return;
     }
-    m_ignoreDragging = false;
+    // After a scroll or zoom the moving picture's place is stale for this one drawing.
+    const bool pictureIsStale = std::exchange(m_ignoreDragging, false);
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     if (!section)
         return;
@@ -431,10 +432,10 @@ void KRVGraphicView::drawRect(NSRect rect)
     if (m_tabViewItem)
         m_tabViewItem->drawGridInVisibleRect(rect, *this);
     section->drawShapesInRect(rect, this);
-    drawOverlays(*context, rect);
+    drawOverlays(*context, rect, !pictureIsStale);
 }
 
-void KRVGraphicView::drawOverlays(pf::GraphicsContext& context, NSRect rect)
+void KRVGraphicView::drawOverlays(pf::GraphicsContext& context, NSRect rect, bool withDraggingImage)
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     if (section && m_creatingShapes && !m_creatingShapes->empty()) {
@@ -447,6 +448,8 @@ void KRVGraphicView::drawOverlays(pf::GraphicsContext& context, NSRect rect)
             context.restoreGraphicsState();
         }
     }
+    if (withDraggingImage)
+        drawDraggingShapesImageInRect(rect);
     drawRubberBandInRect(context, rect);
     m_snapMark->drawRect(context, rect, *this);
 }

@@ -3,6 +3,8 @@
 #include "view/KRVDrawingView.h"
 #include "view/KRVTabViewItem.h"
 
+#include "platform/AffineTransform.h"
+#include "platform/EventPump.h"
 #include "platform/GraphicsContext.h"
 
 #include <QCursor>
@@ -13,15 +15,18 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class KRVClipView;
+class KRVImage;
 class KRVScrollView;
 class KRVShape;
 class KRVTabViewItem;
 class QMenu;
+class QMimeData;
 
 // The drawing and event view of one section: the viewport of the section's scroll view. It
 // shows the part of the section's document view that the scroll view's clip model makes
@@ -158,8 +163,6 @@ public:
     // Steps of 48 screen points, and a zoom step about the pointer for a mouse wheel.
     void scrollWheel(const pf::Event& event) override;
 
-    // The select tool's own cases of a press (KRVGraphicViewSelectTool.cpp).
-    void mouseDownWithSelectTool(const pf::Event& event);
     // In-place editing of the selection (KRVGraphicViewSelectTool.cpp): a press handed to
     // the edited shape answers whether it took it.
     bool continueEditingWithEvent(const pf::Event& event);
@@ -180,7 +183,7 @@ public:
     NSRect rectRubberBandWithEvent(const pf::Event& event, bool& fullContain) override;
     void lineRubberBandFromStartPoint(KRVPoint& start, KRVPoint& end, bool acceptSnap,
                                       bool& copyFlag) override;
-    void startTimerToDrawRubberBandRect();
+    void startTimerToDrawRubberBandRect() override;
     void requestDrawingRubberBandRect();
     void stopTimerToDrawRubberBandRect() override;
     bool isTimerDoing() const override { return m_rubberBandTimer.isActive(); }
@@ -190,7 +193,7 @@ public:
     void setRubberBandStartPoint(NSPoint point);
     void setRubberBandEndPoint(NSPoint point);
     bool isRubberBandVisible() const { return m_isRubberBandVisible; }
-    void setIsRubberBandVisible(bool on) { m_isRubberBandVisible = on; }
+    void setIsRubberBandVisible(bool on) override { m_isRubberBandVisible = on; }
     bool isRubberBandRect() const { return m_isRubberBandRect; }
     void setIsRubberBandRect(bool on) { m_isRubberBandRect = on; }
     // The rect spanned by the two points, in single precision.
@@ -205,6 +208,84 @@ public:
     void drawRubberBandLineInRect(pf::GraphicsContext& context, NSRect rect);
     static constexpr int rubberBandTimerIntervalMs = 200;
 
+    // The select tool's own handling of a press: a knob of the one selected shape resizes it,
+    // a press held still on a selected image drags a pattern gradient out of it, a press on
+    // the selection moves it (Option: copies); anything else goes to the select tool.
+    void mouseDownWithSelectTool(const pf::Event& event);
+
+    // Moving and resizing the selection. Each runs a tracking loop until the button goes up;
+    // everything one loop does is one undo step.
+    // The knob of the one selected shape under the point (view coordinates); 0 for none.
+    quint32 selectedShapeKnobOnMousePoint(NSPoint point) const;
+    void selectedShapesResizeBymouseDragged(const pf::Event& event, quint32 knob);
+    // Moves the selection with the mouse, and with Option held at the release leaves a copy
+    // of each shape at its old place. False (nothing moved, no undo) for a move under 0.01
+    // points.
+    bool selectedShapesMoveBymouseDragged(const pf::Event& event);
+    // Moves every selected shape by the size (section coordinates), in selection order.
+    void selectShapesMoveToSize(KRVSize size);
+    // Autoscroll while a tracking loop's drag is outside the visible rect: periodic events
+    // after 0.1 s every 0.1 s, each scrolling by the last drag event outside.
+    static constexpr double autoscrollDelaySeconds = 0.1;
+    static constexpr double autoscrollPeriodSeconds = 0.1;
+    std::optional<pf::Event> autoscrollEvent() override { return m_autoscrollEvent; }
+    bool isPeriodic() const { return m_isPeriodic; }
+    void occurPeriodicEventsIfNeeded(const pf::Event& event, NSPoint point) override;
+    void doAutoscrollEvent() override;
+    void stopPeriodicEvents() override;
+
+    // The outline picture that follows the mouse while the selection moves or turns: one
+    // picture unit a screen point, a margin of 4 units, light grey on a dark sheet.
+    // Builds it and answers the view rect it covers (without the margin) in `rect`.
+    void makeDraggingImageToRect(NSRect& rect);
+    // Places the picture moved by the mouse's displacement from the start (view coordinates,
+    // ratio 1 / zoom); answers the view rect it covers.
+    NSRect moveDraggingImageWithCurPoint(NSPoint current, NSPoint imageOrigin, NSPoint start,
+                                         double ratio);
+    // Places the picture turned about the centre by the angle from the first point to the
+    // current one; answers a view rect that holds it.
+    NSRect rotateDraggingImageWithCurPoint(NSPoint current, NSPoint imageOrigin, NSPoint firstPoint,
+                                           NSPoint center, double ratio);
+    // The turn from the first point to the current one about the centre, counter-clockwise,
+    // in [0, 360) degrees.
+    static double draggingImageAngle(NSPoint current, NSPoint firstPoint, NSPoint center);
+    void drawDraggingShapesImageInRect(NSRect rect);
+    const QImage& draggingImage() const { return m_draggingImage; }
+    // The picture's size in picture units, as made (single precision).
+    NSSize draggingImageSize() const { return m_draggingImageSize; }
+    void setDraggingImage(const QImage& image);
+    const std::optional<pf::AffineTransform>& draggingImageTransform() const
+    {
+        return m_draggingImageTransform;
+    }
+    void setDraggingImageTransform(std::optional<pf::AffineTransform> transform)
+    {
+        m_draggingImageTransform = std::move(transform);
+    }
+
+    // The gradient drag out of a selected image: a press held still for 0.8 s starts a drag
+    // of a pattern gradient made from the image's picture (true). A release or a move before
+    // then answers false and is left for the caller's loop.
+    bool createGradientWithEvent(const pf::Event& event, KRVImage& image);
+    // The drag leaves the view through the hook when one is in place (tests), else through
+    // QDrag::exec. Answers the hook it replaces.
+    using DragSessionHook = std::function<void(QMimeData* data, const QImage& picture)>;
+    static DragSessionHook setDragSessionHook(DragSessionHook hook);
+
+    // Drops. Colours and gradients fill the fillable shape under the drop; files become images
+    // stacked upwards from the drop; image data becomes one image with its lower-left corner
+    // at the drop. Locations are in view coordinates.
+    Qt::DropAction dragOperationForDraggingInfo(const QMimeData& data, NSPoint location) const;
+    void concludeDragOperation(const QMimeData& data, NSPoint location);
+    // An image shape of the picture in the data, selected alone; false, nothing changed, when
+    // the data holds no readable picture.
+    bool makeNewImageFromPasteboard(const QMimeData& data, KRVPoint origin);
+    // An image shape of the picture file, not selected; none for a file of no picture type
+    // or one that does not read.
+    std::shared_ptr<KRVImage> makeNewImageFromContentsOfFile(const QString& path, KRVPoint origin);
+    // An SVG file as a group; none while SVG files cannot be read (the user is told).
+    std::shared_ptr<KRVShape> makeNewGroupFromSVGFile(const QString& path, KRVPoint point);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -215,13 +296,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Draws the view's area `rect` (view coordinates) into the current graphics context, set
     // up for view coordinates.
     virtual void drawRect(NSRect rect);
 
 private:
     void paintViewportRect(QPainter& painter, const QRect& pixels);
-    void drawOverlays(pf::GraphicsContext& context, NSRect rect);
     // The Qt input events of the view, converted, to their handlers.
     void dispatchInput(QEvent& event);
     // The wheel's own handling; false when the scroll view is to scroll plainly instead.
@@ -229,6 +312,9 @@ private:
     // The resize cursor inside a cursor rect, the document cursor outside.
     void updateCursorAtPoint(NSPoint point);
     void showCursor(const std::optional<QCursor>& cursor);
+    // Scrolls the clip by how far the event lies outside the visible rect.
+    void autoscrollWithEvent(const pf::Event& event);
+    void drawOverlays(pf::GraphicsContext& context, NSRect rect, bool withDraggingImage);
 
     QPointer<KRVTabViewItem> m_tabViewItem;
     QPointer<KRVScrollView> m_scrollView;
@@ -261,4 +347,11 @@ private:
     bool m_isRubberBandVisible = false;
     bool m_isRubberBandRect = false;
     double m_phase = 0;
+    QImage m_draggingImage;
+    NSSize m_draggingImageSize;
+    std::optional<pf::AffineTransform> m_draggingImageTransform;
+    // Where the picture is drawn, in its own units before the transform.
+    NSPoint m_draggingImageOrigin;
+    bool m_isPeriodic = false;
+    std::optional<pf::Event> m_autoscrollEvent;
 };

@@ -8,6 +8,7 @@
 #include "view/KRVGraphicView.h"
 #include "view/KRVRulerView.h"
 #include "view/KRVScrollView.h"
+#include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QAction>
@@ -297,6 +298,36 @@ TEST(TextAreaEditing, RulersShowWhileEditingAndTheirKerningButtonsReachTheEditor
 
     shown.area->endEditingInView(shown.view());
     EXPECT_FALSE(scroll.rulersVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The whole road through the view: a double click on the selected area edits it in place,
+// a click beside it ends the editing.
+TEST(TextAreaEditing, ADoubleClickOnTheSelectedAreaEditsItAndAClickBesideEndsIt)
+{
+    ShownTextArea shown;
+    shown.view().selectManager()->replaceSelectedShapes({shown.area});
+    const QRectF pixels = shown.view().clipView()->viewportRectFromView(shown.containerInDisplay());
+    pf::Event press;
+    press.type = pf::EventType::LeftMouseDown;
+    press.clickCount = 2;
+    press.locationInWindow = shown.view().mapTo(shown.view().window(), pixels.center());
+    shown.view().mouseDown(press);
+    EXPECT_EQ(shown.view().editingShape(), shown.area);
+    ASSERT_TRUE(shown.area->textView());
+    EXPECT_EQ(shown.area->shapeCondition(), KRVShapeConditionEditing);
+
+    pf::Event beside = press;
+    beside.clickCount = 1;
+    beside.locationInWindow =
+        shown.view().mapTo(shown.view().window(), pixels.bottomRight() + QPointF(40, 40));
+    shown.view().mouseDown(beside);
+    EXPECT_EQ(shown.view().editingShape(), nullptr);
+    EXPECT_FALSE(shown.area->textView());
+    EXPECT_NE(shown.area->shapeCondition(), KRVShapeConditionEditing);
 }
 
 } // namespace

@@ -3,11 +3,16 @@
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
+#include "commands/core/KRVCancelSelectedShapesCommand.h"
 #include "commands/core/KRVChangeCurrentLayerCommand.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVEyedropperToolCommand.h"
 #include "commands/core/KRVMeasurementCommand.h"
 #include "commands/core/KRVShowPanelCommands.h"
+#include "commands/core/KRVSelectAllShapesCommand.h"
+#include "commands/core/KRVSelectCommand.h"
+#include "commands/core/KRVSelectElementOfShapesCommand.h"
+#include "commands/core/KRVSelectSectionCommand.h"
 #include "commands/core/KRVShowShortCutKeyEditPaletteCommand.h"
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
@@ -97,6 +102,15 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVDisplayOnlyCurrentLayerCommand>(); }},
         {QStringLiteral("KRVDisplayAllLayerCommand"),
          [] { return std::make_shared<KRVDisplayAllLayerCommand>(); }},
+        {QStringLiteral("KRVSelectCommand"), [] { return std::make_shared<KRVSelectCommand>(); }},
+        {QStringLiteral("KRVSelectAllShapesCommand"),
+         [] { return std::make_shared<KRVSelectAllShapesCommand>(); }},
+        {QStringLiteral("KRVCancelSelectedShapesCommand"),
+         [] { return std::make_shared<KRVCancelSelectedShapesCommand>(); }},
+        {QStringLiteral("KRVSelectSectionCommand"),
+         [] { return std::make_shared<KRVSelectSectionCommand>(); }},
+        {QStringLiteral("KRVSelectElementOfShapesCommand"),
+         [] { return std::make_shared<KRVSelectElementOfShapesCommand>(); }},
     };
     const auto factory = factories.constFind(className);
     return factory == factories.constEnd() ? nullptr : (*factory)();

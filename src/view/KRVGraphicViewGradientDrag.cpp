@@ -1,0 +1,62 @@
+#include "view/KRVGraphicView.h"
+
+#include "platform/EventPump.h"
+#include "resources/KRVGradient.h"
+#include "shapes/KRVImage.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QPixmap>
+
+namespace {
+
+// How long the press must be held still before the gradient drag starts.
+constexpr double gradientDragHoldSeconds = 0.8;
+
+KRVGraphicView::DragSessionHook& gradientDragHook()
+{
+    static KRVGraphicView::DragSessionHook hook;
+    return hook;
+}
+
+} // namespace
+
+KRVGraphicView::DragSessionHook KRVGraphicView::setDragSessionHook(DragSessionHook hook)
+{
+    return std::exchange(gradientDragHook(), std::move(hook));
+}
+
+bool KRVGraphicView::createGradientWithEvent(const pf::Event&, KRVImage& image)
+{
+    pf::EventPump& pump = pf::EventPump::shared();
+    pump.startPeriodicEvents(gradientDragHoldSeconds, gradientDragHoldSeconds);
+    const std::optional<pf::Event> next = pump.nextEventMatchingMask(pf::AnyEventMask);
+    bool started = false;
+    if (next && next->type == pf::EventType::Periodic) {
+        const std::shared_ptr<KRVGradient> gradient = KRVGradient::make();
+        if (image.image())
+            gradient->setPatternImage(image.image()->image());
+        gradient->setGradientType(KRVGradient::Pattern);
+        const QImage swatch = gradient->gradientImage();
+        auto data = std::make_unique<QMimeData>();
+        data->setData(KRVGradient::dragType(), gradient->gradientData());
+        if (const DragSessionHook& hook = gradientDragHook()) {
+            hook(data.get(), swatch);
+        } else {
+            // The picture is centred on the press; only a copy is offered, in and out of
+            // the application.
+            auto* drag = new QDrag(this);
+            drag->setMimeData(data.release());
+            drag->setPixmap(QPixmap::fromImage(swatch));
+            drag->setHotSpot(QPoint(swatch.width() / 2, swatch.height() / 2));
+            drag->exec(Qt::CopyAction, Qt::CopyAction);
+        }
+        started = true;
+    } else if (next) {
+        // The release or drag that ended the wait belongs to the caller's loop: a quick click
+        // must still end the move that follows.
+        pump.postEvent(*next, true);
+    }
+    pump.stopPeriodicEvents();
+    return started;
+}

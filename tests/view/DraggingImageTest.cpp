@@ -1,0 +1,107 @@
+#include "SelectionViewSupport.h"
+
+#include "geometry/KRVRectGeometry.h"
+
+#include <cmath>
+
+namespace {
+
+using selectiontest::ShownSelection;
+
+// Keeps the sheets' background colour for the test's lifetime.
+struct SheetBackground {
+    explicit SheetBackground(pf::Color color)
+        : previous(KRVAppDelegate::sharedAppDelegate().backGroundColor())
+    {
+        KRVAppDelegate::sharedAppDelegate().setBackGroundColor(color);
+    }
+    ~SheetBackground() { KRVAppDelegate::sharedAppDelegate().setBackGroundColor(previous); }
+    std::optional<pf::Color> previous;
+};
+
+TEST(DraggingImage, ThePictureIsTheSelectionAtScreenResolutionWithAMargin)
+{
+    ShownSelection shown(2);
+    const auto a = shown.square({0, 0, 0}, 20);
+    shown.selection().replaceSelectedShapes({a});
+    NSRect rect;
+    shown.view().makeDraggingImageToRect(rect);
+    const NSRect expected = shown.section->convertRectToDisplayFromInner(a->realBounds());
+    EXPECT_NEAR(rect.origin.x, expected.origin.x, 1e-9);
+    EXPECT_NEAR(rect.size.width, expected.size.width, 1e-9);
+    EXPECT_FLOAT_EQ(shown.view().draggingImageSize().width, 2 * expected.size.width + 8);
+    EXPECT_FLOAT_EQ(shown.view().draggingImageSize().height, 2 * expected.size.height + 8);
+    EXPECT_FALSE(shown.view().draggingImage().isNull());
+
+    // Moved: the picture's rect follows the mouse's displacement from the start, its margin
+    // outside.
+    const NSRect moved =
+        shown.view().moveDraggingImageWithCurPoint({130, 90}, rect.origin, {100, 100}, 0.5);
+    EXPECT_NEAR(moved.origin.x, rect.origin.x + 30 - 4 * 0.5, 1e-6);
+    EXPECT_NEAR(moved.origin.y, rect.origin.y - 10 - 4 * 0.5, 1e-6);
+    EXPECT_NEAR(moved.size.width, 0.5 * shown.view().draggingImageSize().width, 1e-6);
+}
+
+TEST(DraggingImage, ASelectionFarLargerThanTheWindowIsPicturedWhereVisible)
+{
+    ShownSelection shown;
+    const auto huge = shown.square({-1000, -1000, 0}, 3000);
+    shown.selection().replaceSelectedShapes({huge});
+    NSRect rect;
+    shown.view().makeDraggingImageToRect(rect);
+    const NSRect visible = shown.view().visibleRect();
+    EXPECT_TRUE(KRVDisplayRectContainsRect(visible, rect));
+    EXPECT_LE(shown.view().draggingImage().width(), visible.size.width + 9);
+}
+
+TEST(DraggingImage, TheOutlineIsLightOnADarkSheetAndDarkOnALightOne)
+{
+    const struct {
+        const char* name;
+        double background;
+        bool light;
+    } rows[] = {{"dark sheet", 0.2, true}, {"light sheet", 0.9, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SheetBackground background(pf::Color::fromWhite(row.background));
+        ShownSelection shown;
+        shown.selection().replaceSelectedShapes({shown.square({0, 0, 0}, 20)});
+        NSRect rect;
+        shown.view().makeDraggingImageToRect(rect);
+        const QImage& picture = shown.view().draggingImage();
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                if (pixel.alpha() < 200)
+                    continue;
+                ++drawn;
+                EXPECT_EQ(pixel.lightness() > 128, row.light);
+            }
+        EXPECT_GT(drawn, 0);
+    }
+}
+
+TEST(DraggingImage, TheTurnRunsCounterClockwiseFromTheFirstPoint)
+{
+    const NSPoint centre{50, 50};
+    const NSPoint first{60, 50};
+    EXPECT_DOUBLE_EQ(KRVGraphicView::draggingImageAngle(first, first, centre), 0);
+    EXPECT_NEAR(KRVGraphicView::draggingImageAngle({50, 60}, first, centre), 90, 1e-9);
+    const double clockwise = KRVGraphicView::draggingImageAngle({60, 49.9}, first, centre);
+    EXPECT_LT(clockwise, 360);
+    EXPECT_GT(clockwise, 359);
+
+    ShownSelection shown;
+    shown.selection().replaceSelectedShapes({shown.square({0, 0, 0}, 20)});
+    NSRect rect;
+    shown.view().makeDraggingImageToRect(rect);
+    // A half turn about the picture's own corner puts the rect on the other side of it.
+    const NSRect turned = shown.view().rotateDraggingImageWithCurPoint(
+        {rect.origin.x - 10, rect.origin.y}, rect.origin, {rect.origin.x + 10, rect.origin.y},
+        rect.origin, 1);
+    EXPECT_LT(turned.origin.x, rect.origin.x - rect.size.width + 1);
+    EXPECT_LT(turned.origin.y, rect.origin.y - rect.size.height + 1);
+}
+
+} // namespace
