@@ -1,5 +1,8 @@
 #include "commands/core/KRVCommandViewController.h"
 
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
+
 #include "commands/core/KRVEyedropperToolCommand.h"
 
 #include "app/KRVAppDelegate.h"
@@ -53,6 +56,15 @@ KRVCommandViewController::KRVCommandViewController()
         [this](const pf::Notification& notification) {
             if (const auto* manager = notification.object.as<KRVCommandManager>())
                 receiveCurrentCommandDidChange(manager->currentCommand());
+        });
+    // Another section tab of the window whose box shows the panel: its view takes the
+    // keyboard loop.
+    pf::NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("currentViewDidChange"), {},
+        [this](const pf::Notification& notification) {
+            const auto* window = notification.object.as<KRVDrawWindowController>();
+            if (window && m_box && window->commandBox() == m_box)
+                receiveCurrentViewDidChange(dynamic_cast<QWidget*>(window->currentView()));
         });
 }
 
