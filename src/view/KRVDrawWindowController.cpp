@@ -181,7 +181,7 @@ void KRVDrawWindowController::applyStrokeColorIndex(const QVariant& value)
     if (!KRVArchiveIsInteger(value))
         return;
     const qint64 mode = KRVArchiveIntegerValue(value);
-    if (mode >= OwnStrokeColor && mode <= BlackAndWhiteStrokeColor)
+    if (mode >= 0 && mode <= qint64(BlackAndWhiteStrokeColor))
         setCurrentStrokeColorIndex(static_cast<unsigned long>(mode));
 }
 

@@ -1,8 +1,5 @@
 #include "commands/core/KRVCommandViewController.h"
 
-#include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
-
 #include "commands/core/KRVEyedropperToolCommand.h"
 
 #include "app/KRVAppDelegate.h"
@@ -15,6 +12,8 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVStyleManager.h"
 #include "ui/controls/KRVRealTextField.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
 #include "view/KRVSnappedPoints.h"
 
 #include <QApplication>
