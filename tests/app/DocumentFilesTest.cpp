@@ -501,3 +501,20 @@ TEST(DocumentWindowState, DictionaryFormAppliesTheKeysPresent)
     EXPECT_EQ(window.selectedSnapMask(), 0x10u);
     EXPECT_FALSE(window.shouldAntialias());
 }
+
+TEST(DocumentFiles, AFormWithoutPaperSavesWithoutPreview)
+{
+    const auto document = editedDocument();
+    document->generalManager()->formItem()->setPaperRectInDisplay({{16000, 16000}, {0, 0}});
+    EXPECT_TRUE(document->previewData().isEmpty());
+    QString error;
+    const QByteArray data = document->archiveToDataInPListBinaryType(error);
+    ASSERT_FALSE(data.isEmpty()) << error.toStdString();
+    const QVariantList root = pf::plistArray(pf::PropertyList::read(data, error));
+    ASSERT_EQ(root.size(), 5);
+    EXPECT_TRUE(root[4].toByteArray().isEmpty());
+    const auto read = std::make_shared<KRVDocument>();
+    read->makeWindowControllers();
+    EXPECT_TRUE(read->unArchiveInPListBinaryTypeFromData(data, error)) << error.toStdString();
+    EXPECT_FALSE(document->archiveToDataInCodingStoreType(error).isEmpty()) << error.toStdString();
+}

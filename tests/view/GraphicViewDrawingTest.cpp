@@ -1,3 +1,5 @@
+#include "CountingShape.h"
+
 #include "../resources/SectionFixtures.h"
 #include "platform/Color.h"
 #include "platform/GraphicsContext.h"
@@ -17,50 +19,6 @@
 #include <memory>
 
 namespace {
-
-// A shape that fills its rect in black and counts its drawings and its handle drawings.
-class CountingShape : public KRVShape {
-public:
-    static std::shared_ptr<CountingShape> make(KRVRect rect,
-                                               const std::shared_ptr<KRVLayerItem>& layer)
-    {
-        auto shape = std::make_shared<CountingShape>();
-        shape->m_rect = rect;
-        shape->setLayerItem(layer);
-        shape->setRealBounds(rect);
-        return shape;
-    }
-
-    QString classNameForCoder() const override { return QStringLiteral("CountingShape"); }
-    void encodeWithCoder(pf::KeyedArchiver&) const override {}
-    void initWithCoder(pf::KeyedUnarchiver&) override {}
-    std::optional<pf::BezierPath> bezierPathWithRatio(float) override
-    {
-        return pf::BezierPath::bezierPathWithRect(
-            {m_rect.origin.x, m_rect.origin.y, m_rect.size.width, m_rect.size.height});
-    }
-    void drawInView(const KRVDrawingOptions&, float) override
-    {
-        ++draws;
-        if (pf::GraphicsContext* context = pf::GraphicsContext::current())
-            context->painter().fillRect(
-                QRectF(m_rect.origin.x, m_rect.origin.y, m_rect.size.width, m_rect.size.height),
-                Qt::black);
-    }
-    void drawHandlesWithReal(double) override { ++handleDraws; }
-
-    int draws = 0;
-    int handleDraws = 0;
-
-protected:
-    std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
-    {
-        return std::make_shared<CountingShape>();
-    }
-
-private:
-    KRVRect m_rect;
-};
 
 // A section with one counting shape of 20 × 10 mm at (10, 10), shown in a 400 × 300 view
 // whose window draws without antialiasing unless a test says otherwise.
