@@ -7,6 +7,7 @@
 #include "commands/core/KRVCommandBox.h"
 #include "commands/core/KRVMainMenuManager.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -52,8 +53,16 @@ KRVDrawWindow::~KRVDrawWindow() = default;
 void KRVDrawWindow::installMainMenu()
 {
     // The main menu's actions are shared by every window; each window's bar shows them.
-    if (const QMenuBar* mainMenu = KRVAppDelegate::sharedAppDelegate().mainMenuManager().mainMenu())
+    KRVMainMenuManager& menus = KRVAppDelegate::sharedAppDelegate().mainMenuManager();
+    if (const QMenuBar* mainMenu = menus.mainMenu())
         menuBar()->addActions(mainMenu->actions());
+    // Every window hears the shared item; the main document window prints.
+    if (QAction* print = menus.standardMenuItem(QStringLiteral("Print…")))
+        connect(print, &QAction::triggered, this, [this] {
+            if (m_controller &&
+                KRVDrawWindowController::mainDocumentWindowController() == m_controller)
+                m_controller->printDocument();
+        });
 }
 
 void KRVDrawWindow::addTabBarWidget(QWidget* widget)

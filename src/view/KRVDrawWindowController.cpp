@@ -2,6 +2,7 @@
 
 #include "view/KRVDrawWindow.h"
 #include "view/KRVDrawingView.h"
+#include "view/KRVRenderingView.h"
 #include "view/KRVTabStack.h"
 #include "view/KRVTabViewItem.h"
 
@@ -10,11 +11,14 @@
 #include "app/KRVDocumentController.h"
 #include "commands/core/KRVMainWindowPanels.h"
 #include "geometry/KRVTolerances.h"
+#include "platform/Alert.h"
 #include "platform/PropertyListValues.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
 
 #include <QLayout>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QWidget>
 
 namespace {
@@ -136,6 +140,33 @@ KRVDrawingView* KRVDrawWindowController::currentView() const
 {
     const std::shared_ptr<KRVTabViewItem> item = currentTabViewItem();
     return item ? item->graphicView() : nullptr;
+}
+
+void KRVDrawWindowController::printDocument()
+{
+    const std::shared_ptr<KRVDocument> owner = document();
+    if (!owner)
+        return;
+    const pf::PrintInfo& settings = owner->printInfo();
+    QPrinter printer(QPrinter::HighResolution);
+    const QSizeF paper = settings.paperSize();
+    if (paper.width() > 0 && paper.height() > 0)
+        printer.setPageSize(QPageSize(paper, QPageSize::Point));
+    printer.setPageMargins(QMarginsF(settings.leftMargin(), settings.topMargin(),
+                                     settings.rightMargin(), settings.bottomMargin()),
+                           QPageLayout::Point);
+    QPrintDialog dialog(&printer, m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    KRVRenderingView view({{0, 0}, {paper.width(), paper.height()}}, owner);
+    QString error;
+    if (!view.printWithPrinter(printer, error)) {
+        pf::Alert alert;
+        alert.messageText = QStringLiteral("The document cannot be printed.");
+        alert.informativeText = error;
+        alert.buttons = {QStringLiteral("OK")};
+        alert.runModal();
+    }
 }
 
 void KRVDrawWindowController::refreshCurrentGraphicView()

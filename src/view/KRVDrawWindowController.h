@@ -104,6 +104,10 @@ public:
     bool acceptsMouseMovedEvents() const { return m_acceptsMouseMovedEvents; }
     void setAcceptsMouseMovedEvents(bool on) { m_acceptsMouseMovedEvents = on; }
 
+    // Asks the user for a printer and prints the document's form page by page; an alert tells
+    // why when it cannot.
+    void printDocument();
+
     // Redraws the whole visible area of the current tab's view.
     void refreshCurrentGraphicView();
     // Posts "currentViewDidChange" with the controller as object.
