@@ -108,8 +108,11 @@ void KRVDrawWindowController::windowDidLoad()
     m_observers.push_back(
         center.observe(pf::UndoManagerDidRedoChangeNotification, {}, cursorRects));
 
-    // Laid out now, so that the tabs' views fit the paper into the stack's real size.
-    m_window->layout()->activate();
+    // Laid out now, though not shown yet, so that the tabs' views fit their rects into the
+    // stack's real size.
+    m_window->layout()->setGeometry(m_window->rect());
+    if (QWidget* content = m_window->centralWidget())
+        content->layout()->setGeometry(content->rect());
     // Tabs added before the window was built.
     long position = 0;
     for (const std::shared_ptr<KRVTabViewItem>& item : m_sectionTabView.tabViewItems())

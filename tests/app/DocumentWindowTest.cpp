@@ -4,6 +4,7 @@
 #include "commands/core/KRVCommandViewController.h"
 #include "platform/Alert.h"
 #include "platform/NotificationCenter.h"
+#include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
@@ -204,6 +205,17 @@ TEST(DocumentWindow, AFileOpensInAShownWindowWithItsState)
               controller.currentTabViewItem()->scrollView());
     EXPECT_EQ(controller.sectionTabView().indexOfTabViewItem(controller.currentTabViewItem().get()),
               1);
+    // The tab's view was laid out in the window before it fitted the stored rect into its
+    // area: the rect fills the view on one side (less the command box, which takes its
+    // height once shown).
+    const auto* view = dynamic_cast<KRVGraphicView*>(controller.currentView());
+    ASSERT_TRUE(view);
+    const NSRect stored = controller.currentTabViewItem()->visibleRect();
+    const NSRect visible = view->visibleRect();
+    ASSERT_GT(stored.size.width, 0);
+    EXPECT_NEAR(
+        std::min(visible.size.width / stored.size.width, visible.size.height / stored.size.height),
+        1.0, 0.05);
     opened->close();
     QCoreApplication::processEvents();
 }
