@@ -45,8 +45,10 @@ void KRVDocument::updateChangeCount(pf::UndoManager::Change change)
 
 void KRVDocument::makeWindowControllers()
 {
-    if (!m_drawWindowController)
+    if (!m_drawWindowController) {
         m_drawWindowController = std::make_unique<KRVDrawWindowController>();
+        m_drawWindowController->setDocument(weak_from_this());
+    }
 }
 
 bool KRVDocument::windowControllerDidLoadNib(KRVDrawWindowController& controller, QString& error)

@@ -105,10 +105,6 @@ bool KRVDocument::unArchiveInCodingStoreTypeFromData(const QByteArray& data, QSt
         return false;
     }
     QString stepError;
-    if (!KRVDrawWindowController::checkWindowState(windowState, stepError)) {
-        error = stepError;
-        return false;
-    }
     std::optional<pf::PrintInfo> printInfo;
     if (storedPrintInfo.isValid()) {
         pf::PrintInfo read;

@@ -1,6 +1,10 @@
 #include "app/KRVDocumentController.h"
 
 #include "app/KRVDocument.h"
+#include "platform/Alert.h"
+#include "view/KRVDrawWindowController.h"
+
+#include <QFileInfo>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -30,6 +34,50 @@ std::shared_ptr<KRVDocument> KRVDocumentController::makeUntitledDocument()
     document->makeWindowControllers();
     addDocument(document);
     return document;
+}
+
+std::shared_ptr<KRVDocument> KRVDocumentController::openUntitledDocument()
+{
+    const std::shared_ptr<KRVDocument> document = makeUntitledDocument();
+    KRVDrawWindowController* controller = document->drawWindowController();
+    controller->showWindow();
+    if (!controller->loadError().isEmpty())
+        alertOpenFailure(QString(), controller->loadError());
+    return document;
+}
+
+std::shared_ptr<KRVDocument>
+KRVDocumentController::openDocumentWithContentsOfFile(const QString& path, QString& error)
+{
+    const QString type =
+        QFileInfo(path).suffix().compare(QStringLiteral("vebu"), Qt::CaseInsensitive) == 0
+            ? KRVDocument::codingTypeName()
+            : KRVDocument::plistBinaryTypeName();
+    auto document = std::make_shared<KRVDocument>();
+    if (!document->readFromURL(path, type, error))
+        return nullptr;
+    document->makeWindowControllers();
+    KRVDrawWindowController* controller = document->drawWindowController();
+    controller->window();
+    if (!controller->loadError().isEmpty()) {
+        error = controller->loadError();
+        document->close();
+        return nullptr;
+    }
+    addDocument(document);
+    controller->showWindow();
+    return document;
+}
+
+void KRVDocumentController::alertOpenFailure(const QString& path, const QString& error)
+{
+    pf::Alert alert;
+    alert.messageText = path.isEmpty()
+                            ? QStringLiteral("A new document cannot be made.")
+                            : QStringLiteral("The document \"%1\" cannot be opened.").arg(path);
+    alert.informativeText = error;
+    alert.buttons = {QStringLiteral("OK")};
+    alert.runModal();
 }
 
 void KRVDocumentController::removeDocument(const std::shared_ptr<KRVDocument>& document)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,16 @@ public:
     void addDocument(const std::shared_ptr<KRVDocument>& document);
     // A new untitled document with its window controller, kept.
     std::shared_ptr<KRVDocument> makeUntitledDocument();
+    // A new untitled document in its window, shown; an alert tells when the new-document
+    // template cannot be read.
+    std::shared_ptr<KRVDocument> openUntitledDocument();
+    // The document file (by its extension: "vebu" the keyed-archive form, any other the
+    // property-list form) in a new window, shown. None, the reason in `error` and no window
+    // left behind when the file cannot be read.
+    std::shared_ptr<KRVDocument> openDocumentWithContentsOfFile(const QString& path,
+                                                                QString& error);
+    // Tells the user that the file could not be opened, and why.
+    static void alertOpenFailure(const QString& path, const QString& error);
     // Called when the document closes. It stays listed until the event loop turns, so that
     // the close (and whatever the caller does after it) still finds it; then it leaves the
     // list. Without an application object there is no event loop, and it leaves at once.

@@ -172,16 +172,12 @@ bool KRVDocument::unArchiveInPListBinaryTypeFromData(const QByteArray& data, QSt
     }
     if (pf::plistValueKind(elements[0]) != pf::PlistValueKind::Dictionary ||
         pf::plistValueKind(elements[1]) != pf::PlistValueKind::Data ||
-        !KRVArchiveIsArray(elements[2]) || !KRVArchiveIsArray(elements[3])) {
+        !KRVArchiveIsArray(elements[2])) {
         error = QStringLiteral("The document's elements are not the document values, the print "
-                               "settings, the managers and the window state.");
+                               "settings and the managers.");
         return false;
     }
     QString stepError;
-    if (!KRVDrawWindowController::checkWindowState(elements[3], stepError)) {
-        error = stepError;
-        return false;
-    }
     const QVariant storedPrintInfo =
         pf::PlainArchiver::unarchive(elements[1].toByteArray(), stepError);
     pf::PrintInfo printInfo;
@@ -226,8 +222,7 @@ void KRVDocument::installReadDrawing(const std::shared_ptr<KRVGeneralManager>& g
     tabs.removeAllTabViewItems();
     if (const std::shared_ptr<KRVSectionManager> sections = general->sectionManager())
         sections->setUpSectionItemsWithTabView(tabs);
-    QString checked;
-    m_drawWindowController->setUpDrawWindowControllerWithArray(windowState, checked);
+    m_drawWindowController->setUpDrawWindowControllerWithArray(windowState);
 }
 
 QByteArray KRVDocument::dataFromNewFileWithURL(QString& path, QString& error)

@@ -198,7 +198,7 @@ QByteArray KRVDocument::pastboardDataType(const QString& type, const ShapeList& 
     view.setShapes(shapes);
     view.setTransform(transform);
     QString error;
-    const QByteArray pdf = view.dataWithPDFInsideRect(view.bounds(), error);
+    const QByteArray pdf = view.dataOfType(QStringLiteral("PDF"), error);
     if (pdf.isEmpty())
         qWarning("The copied shapes make no PDF: %s", qPrintable(error));
     return pdf;

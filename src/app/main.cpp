@@ -1,12 +1,10 @@
 #include "app/KRVAppDelegate.h"
-#include "commands/core/KRVMainMenuManager.h"
+#include "app/KRVDocumentController.h"
 #include "platform/Bundle.h"
 #include "platform/FontConfiguration.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMenuBar>
 
 int main(int argc, char* argv[])
 {
@@ -25,12 +23,16 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
                      [&delegate] { delegate.applicationWillTerminate(); });
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tralm"));
-    window.resize(1024, 768);
-    if (const QMenuBar* mainMenu = delegate.mainMenuManager().mainMenu())
-        window.menuBar()->addActions(mainMenu->actions());
-    window.show();
+    // Each file named on the command line opens in a window of its own; without one the
+    // user starts on a new document.
+    KRVDocumentController& documents = KRVDocumentController::sharedDocumentController();
+    for (const QString& path : QApplication::arguments().mid(1)) {
+        QString error;
+        if (!documents.openDocumentWithContentsOfFile(path, error))
+            KRVDocumentController::alertOpenFailure(path, error);
+    }
+    if (documents.documents().empty())
+        documents.openUntitledDocument();
 
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();

@@ -1,24 +1,192 @@
 #include "view/KRVDrawWindowController.h"
 
-#include "geometry/KRVTolerances.h"
-#include "platform/PropertyListValues.h"
-#include "resources/KRVArchiveValues.h"
+#include "view/KRVDrawWindow.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVRenderingView.h"
+#include "view/KRVTabStack.h"
 #include "view/KRVTabViewItem.h"
+
+#include "app/KRVAppDelegate.h"
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
+#include "commands/core/KRVMainWindowPanels.h"
+#include "geometry/KRVTolerances.h"
+#include "platform/Alert.h"
+#include "platform/PropertyListValues.h"
+#include "platform/UndoManager.h"
+#include "resources/KRVArchiveValues.h"
+
+#include <QLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
 
 namespace {
 
-constexpr qsizetype windowStateLength = 5;
+KRVDrawWindowController* mainController = nullptr;
+
+const QString currentViewDidChangeName = QStringLiteral("currentViewDidChange");
+const QString windowStateTabKey = QStringLiteral("WiC_ci");
+const QString windowStateColorKey = QStringLiteral("WiC_cci");
+const QString windowStateSnapKey = QStringLiteral("WiC_ss");
+const QString windowStateLineWidthKey = QStringLiteral("WiC_ia");
+const QString windowStateAntialiasKey = QStringLiteral("WiC_sa");
+
+QWidget* widgetOfView(KRVDrawingView* view)
+{
+    return dynamic_cast<QWidget*>(view);
+}
 
 } // namespace
 
-KRVDrawWindowController::KRVDrawWindowController() = default;
+KRVDrawWindowController::KRVDrawWindowController()
+{
+    m_sectionTabView.setWindowController(this);
+}
 
-KRVDrawWindowController::~KRVDrawWindowController() = default;
+KRVDrawWindowController::~KRVDrawWindowController()
+{
+    m_sectionTabView.setWindowController(nullptr);
+    if (mainController == this) {
+        mainController = nullptr;
+        KRVPanelsMainDocumentWindowDidResign();
+    }
+    if (m_window) {
+        m_window->forgetWindowController();
+        // The tabs keep their views for a window of a later controller.
+        m_window->tabStack()->removeAllTabViewItems();
+        m_window->hide();
+        // The close that led here may still run inside the window's own event handler.
+        m_window->deleteLater();
+    }
+}
+
+KRVDrawWindow* KRVDrawWindowController::window()
+{
+    if (!m_window) {
+        m_window = new KRVDrawWindow(this);
+        windowDidLoad();
+    }
+    return m_window;
+}
+
+void KRVDrawWindowController::showWindow()
+{
+    KRVDrawWindow* shown = window();
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+}
+
+KRVTabStack* KRVDrawWindowController::tabStack() const
+{
+    return m_window ? m_window->tabStack() : nullptr;
+}
+
+KRVCommandBox* KRVDrawWindowController::commandBox() const
+{
+    return m_window ? m_window->commandBox() : nullptr;
+}
+
+QWidget* KRVDrawWindowController::commandBoxContainer() const
+{
+    return m_window ? m_window->commandBoxContainer() : nullptr;
+}
+
+void KRVDrawWindowController::windowDidLoad()
+{
+    pf::NotificationCenter& center = pf::NotificationCenter::defaultCenter();
+    const auto refresh = [this](const pf::Notification&) { refreshCurrentGraphicView(); };
+    m_observers.push_back(center.observe(QStringLiteral("requestRefreshView"), {}, refresh));
+    m_observers.push_back(center.observe(KRVPrintInfoDidChangeNotification, {}, refresh));
+    const auto cursorRects = [this](const pf::Notification&) {
+        if (KRVDrawingView* view = currentView())
+            view->didChangeCursorRects();
+    };
+    m_observers.push_back(
+        center.observe(pf::UndoManagerDidUndoChangeNotification, {}, cursorRects));
+    m_observers.push_back(
+        center.observe(pf::UndoManagerDidRedoChangeNotification, {}, cursorRects));
+
+    // Laid out now, though not shown yet, so that the tabs' views fit their rects into the
+    // stack's real size.
+    m_window->layout()->setGeometry(m_window->rect());
+    if (QWidget* content = m_window->centralWidget())
+        content->layout()->setGeometry(content->rect());
+    // Tabs added before the window was built.
+    long position = 0;
+    for (const std::shared_ptr<KRVTabViewItem>& item : m_sectionTabView.tabViewItems())
+        m_window->tabStack()->insertTabViewItem(*item, position++);
+    if (const std::shared_ptr<KRVTabViewItem> selected = currentTabViewItem())
+        m_window->tabStack()->selectTabViewItem(*selected);
+    windowDidResize(m_window->width());
+
+    // The document reads its file or the template once per window: a second set-up would
+    // read the template over the opened file.
+    const std::shared_ptr<KRVDocument> owner = document();
+    if (owner && !m_didLoadNib) {
+        m_didLoadNib = true;
+        if (!owner->windowControllerDidLoadNib(*this, m_loadError) && m_loadError.isEmpty())
+            m_loadError = QStringLiteral("The drawing cannot be read.");
+    }
+}
+
+void KRVDrawWindowController::setCurrentStrokeColorIndex(unsigned long mode)
+{
+    if (mode == m_currentStrokeColorIndex)
+        return;
+    m_currentStrokeColorIndex = mode;
+    refreshCurrentGraphicView();
+}
 
 KRVDrawingView* KRVDrawWindowController::currentView() const
 {
     const std::shared_ptr<KRVTabViewItem> item = currentTabViewItem();
     return item ? item->graphicView() : nullptr;
+}
+
+void KRVDrawWindowController::printDocument()
+{
+    const std::shared_ptr<KRVDocument> owner = document();
+    if (!owner)
+        return;
+    const pf::PrintInfo& settings = owner->printInfo();
+    QPrinter printer(QPrinter::HighResolution);
+    const QSizeF paper = settings.paperSize();
+    if (paper.width() > 0 && paper.height() > 0)
+        printer.setPageSize(QPageSize(paper, QPageSize::Point));
+    printer.setPageMargins(QMarginsF(settings.leftMargin(), settings.topMargin(),
+                                     settings.rightMargin(), settings.bottomMargin()),
+                           QPageLayout::Point);
+    QPrintDialog dialog(&printer, m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    KRVRenderingView view({{0, 0}, {paper.width(), paper.height()}}, owner);
+    QString error;
+    if (!view.printWithPrinter(printer, error)) {
+        pf::Alert alert;
+        alert.messageText = QStringLiteral("The document cannot be printed.");
+        alert.informativeText = error;
+        alert.buttons = {QStringLiteral("OK")};
+        alert.runModal();
+    }
+}
+
+void KRVDrawWindowController::refreshCurrentGraphicView()
+{
+    if (const std::shared_ptr<KRVTabViewItem> item = currentTabViewItem())
+        item->refreshGraphicView();
+}
+
+void KRVDrawWindowController::postCurrentViewDidChange()
+{
+    pf::NotificationCenter::defaultCenter().post(currentViewDidChangeName, pf::ObjectId(this));
+}
+
+void KRVDrawWindowController::hideCommandView(bool hide)
+{
+    if (QWidget* box = commandBoxContainer())
+        box->setVisible(!hide);
 }
 
 QVariantList KRVDrawWindowController::arrayOfArchiveDrawWindowController() const
@@ -30,36 +198,142 @@ QVariantList KRVDrawWindowController::arrayOfArchiveDrawWindowController() const
             QVariant(m_isActualLineWidth), QVariant(m_shouldAntialias)};
 }
 
-bool KRVDrawWindowController::checkWindowState(const QVariant& state, QString& error)
+void KRVDrawWindowController::applyTabIndex(const QVariant& value)
 {
-    const QVariantList elements = pf::plistArray(state);
-    if (!KRVArchiveIsArray(state) || elements.size() < windowStateLength ||
-        !std::all_of(elements.cbegin(), elements.cbegin() + windowStateLength,
-                     [](const QVariant& element) { return KRVArchiveIsInteger(element); })) {
-        error = QStringLiteral("The window state is not an array of five numbers.");
-        return false;
+    if (KRVArchiveIsInteger(value)) {
+        const qint64 index = KRVArchiveIntegerValue(value);
+        if (index >= 0 && index < m_sectionTabView.numberOfTabViewItems()) {
+            m_sectionTabView.selectTabViewItemAtIndex(long(index));
+            return;
+        }
     }
-    const qint64 strokeColorIndex = KRVArchiveIntegerValue(elements[1]);
-    const qint64 snapMask = KRVArchiveIntegerValue(elements[2]);
-    if (strokeColorIndex < 0 || snapMask < 0) {
-        error = QStringLiteral("The window state holds a negative colour mode or snap mask.");
-        return false;
-    }
-    return true;
+    m_sectionTabView.selectTabViewItemAtIndex(0);
 }
 
-bool KRVDrawWindowController::setUpDrawWindowControllerWithArray(const QVariant& state,
-                                                                 QString& error)
+void KRVDrawWindowController::applyStrokeColorIndex(const QVariant& value)
 {
-    if (!checkWindowState(state, error))
-        return false;
-    const QVariantList elements = pf::plistArray(state);
-    const qint64 strokeColorIndex = KRVArchiveIntegerValue(elements[1]);
-    const qint64 snapMask = KRVArchiveIntegerValue(elements[2]);
-    m_sectionTabView.selectTabViewItemAtIndex(long(KRVArchiveIntegerValue(elements[0])));
-    m_currentStrokeColorIndex = static_cast<unsigned long>(strokeColorIndex);
-    m_selectedSnapMask = static_cast<quint64>(snapMask);
-    m_isActualLineWidth = KRVArchiveBoolValue(elements[3]);
-    m_shouldAntialias = KRVArchiveBoolValue(elements[4]);
-    return true;
+    if (!KRVArchiveIsInteger(value))
+        return;
+    const qint64 mode = KRVArchiveIntegerValue(value);
+    if (mode >= 0 && mode <= qint64(BlackAndWhiteStrokeColor))
+        setCurrentStrokeColorIndex(static_cast<unsigned long>(mode));
+}
+
+void KRVDrawWindowController::applySnapMask(const QVariant& value)
+{
+    if (!KRVArchiveIsInteger(value))
+        return;
+    const qint64 mask = KRVArchiveIntegerValue(value);
+    if (mask >= 0)
+        setSelectedSnapMask(static_cast<quint64>(mask) & snapMatrixMask);
+}
+
+void KRVDrawWindowController::applySwitch(const QVariant& value, bool antialias)
+{
+    if (!KRVArchiveIsInteger(value))
+        return;
+    const bool on = KRVArchiveBoolValue(value);
+    if (antialias)
+        setShouldAntialias(on);
+    else
+        setIsActualLineWidth(on);
+}
+
+void KRVDrawWindowController::setUpDrawWindowControllerWithArray(const QVariant& state)
+{
+    const QVariantList elements = KRVArchiveIsArray(state) ? pf::plistArray(state) : QVariantList();
+    const auto element = [&elements](qsizetype i) {
+        return i < elements.size() ? elements[i] : QVariant();
+    };
+    applyTabIndex(element(0));
+    applyStrokeColorIndex(element(1));
+    applySnapMask(element(2));
+    applySwitch(element(3), false);
+    applySwitch(element(4), true);
+}
+
+QVariantMap KRVDrawWindowController::dictionaryOfArchiveDrawWindowController() const
+{
+    const QVariantList values = arrayOfArchiveDrawWindowController();
+    return {{windowStateTabKey, values[0]},
+            {windowStateColorKey, values[1]},
+            {windowStateSnapKey, values[2]},
+            {windowStateLineWidthKey, values[3]},
+            {windowStateAntialiasKey, values[4]}};
+}
+
+void KRVDrawWindowController::setUpDrawWindowControllerWithDictionary(const QVariantMap& state)
+{
+    if (state.contains(windowStateTabKey))
+        applyTabIndex(state.value(windowStateTabKey));
+    if (state.contains(windowStateColorKey))
+        applyStrokeColorIndex(state.value(windowStateColorKey));
+    if (state.contains(windowStateSnapKey))
+        applySnapMask(state.value(windowStateSnapKey));
+    if (state.contains(windowStateLineWidthKey))
+        applySwitch(state.value(windowStateLineWidthKey), false);
+    if (state.contains(windowStateAntialiasKey))
+        applySwitch(state.value(windowStateAntialiasKey), true);
+}
+
+void KRVDrawWindowController::tabViewDidInsertTabViewItem(
+    const std::shared_ptr<KRVTabViewItem>& item, long position)
+{
+    if (m_window && item)
+        m_window->tabStack()->insertTabViewItem(*item, position);
+}
+
+void KRVDrawWindowController::tabViewDidRemoveTabViewItem(
+    const std::shared_ptr<KRVTabViewItem>& item)
+{
+    if (m_window && item)
+        m_window->tabStack()->removeTabViewItem(*item);
+}
+
+void KRVDrawWindowController::tabViewDidSelectTabViewItem(
+    const std::shared_ptr<KRVTabViewItem>& item)
+{
+    if (m_window && item)
+        m_window->tabStack()->selectTabViewItem(*item);
+    postCurrentViewDidChange();
+}
+
+void KRVDrawWindowController::windowDidBecomeKey()
+{
+    KRVAppDelegate::sharedAppDelegate().mouseEnteredFromTabView(&m_sectionTabView);
+    if (QWidget* view = widgetOfView(currentView()))
+        view->setFocus();
+    setIsToolbuttonEnabled(true);
+}
+
+void KRVDrawWindowController::windowDidBecomeMain()
+{
+    setIsToolbuttonEnabled(true);
+    if (mainController == this)
+        return;
+    mainController = this;
+    const std::shared_ptr<KRVDocument> owner = document();
+    KRVDocumentController::sharedDocumentController().setCurrentDocument(owner);
+    KRVPanelsMainDocumentWindowDidChange(owner, commandBoxContainer(), widgetOfView(currentView()));
+}
+
+void KRVDrawWindowController::windowDidResignKey()
+{
+    setIsToolbuttonEnabled(false);
+}
+
+void KRVDrawWindowController::windowDidResize(int width)
+{
+    m_sectionTabView.setWindowWidth(double(width));
+}
+
+void KRVDrawWindowController::windowWillClose()
+{
+    if (const std::shared_ptr<KRVDocument> owner = document())
+        owner->close();
+}
+
+KRVDrawWindowController* KRVDrawWindowController::mainDocumentWindowController()
+{
+    return mainController;
 }

@@ -2,18 +2,32 @@
 
 #include "view/KRVSectionTabView.h"
 
+#include "platform/NotificationCenter.h"
+
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
+class KRVCommandBox;
+class KRVDocument;
+class KRVDrawWindow;
 class KRVDrawingView;
+class KRVTabStack;
 class KRVTabViewItem;
+class QWidget;
 
-// The document window as the drawing model sees it: the window's choices that change how
-// shapes are drawn, and the section tab it shows. The document's general manager refers to
-// it without owning it; a document without a window has none.
+// The document window of one document and the window's own choices that change how shapes
+// are drawn (stroke colours, snap kinds, real line widths, antialiasing), which the document
+// stores with the drawing. The document owns it; the general manager refers to it.
+//
+// The window itself (KRVDrawWindow) is built on first use of window(): a document that is
+// only read, written or tested needs none, and the controller keeps its settings and section
+// tabs without it. Once built, the window shows the selected tab's scroll view in its tab
+// stack, the command box under it, and hands the document its set-up exactly once.
 class KRVDrawWindowController {
 public:
     // How strokes are coloured, as the window's colour pop-up offers it.
@@ -23,11 +37,30 @@ public:
         LineWidthStrokeColor = 2,
         BlackAndWhiteStrokeColor = 3,
     };
+    // The snap kinds the window's snap matrix offers: bits 1 to 7 of the mask.
+    static constexpr quint64 snapMatrixMask = 0xFE;
 
     KRVDrawWindowController();
     ~KRVDrawWindowController();
     KRVDrawWindowController(const KRVDrawWindowController&) = delete;
     KRVDrawWindowController& operator=(const KRVDrawWindowController&) = delete;
+
+    std::shared_ptr<KRVDocument> document() const { return m_document.lock(); }
+    void setDocument(const std::weak_ptr<KRVDocument>& document) { m_document = document; }
+
+    // The window, built and set up (windowDidLoad) on the first call.
+    KRVDrawWindow* window();
+    bool isWindowLoaded() const { return m_window != nullptr; }
+    // Why the document could not fill the window when it was built (its file or the
+    // new-document template could not be read); empty when it could.
+    const QString& loadError() const { return m_loadError; }
+    // Builds the window when needed, then shows it in front and makes it active.
+    void showWindow();
+    // The window's tab stack and command box; none before the window is built.
+    KRVTabStack* tabStack() const;
+    KRVCommandBox* commandBox() const;
+    // The strip holding the command box, which the command panel fills.
+    QWidget* commandBoxContainer() const;
 
     // The real line widths switch: lines are drawn with their widths instead of as hairlines.
     bool isActualLineWidth() const { return m_isActualLineWidth; }
@@ -37,14 +70,19 @@ public:
     bool shouldAntialias() const { return m_shouldAntialias; }
     void setShouldAntialias(bool on) { m_shouldAntialias = on; }
 
-    // One of StrokeColorMode; any other value draws black.
+    // One of StrokeColorMode; any other value draws black. A new mode redraws the current
+    // view.
     unsigned long currentStrokeColorIndex() const { return m_currentStrokeColorIndex; }
-    void setCurrentStrokeColorIndex(unsigned long mode) { m_currentStrokeColorIndex = mode; }
+    void setCurrentStrokeColorIndex(unsigned long mode);
 
     // The snap kinds switched on in the window's snap matrix: one bit per kind
     // (KRVSnapMask… in KRVSnapMark.h).
     quint64 selectedSnapMask() const { return m_selectedSnapMask; }
     void setSelectedSnapMask(quint64 mask) { m_selectedSnapMask = mask; }
+
+    // Whether the window's tool buttons are live: on while the window is key.
+    bool isToolbuttonEnabled() const { return m_isToolbuttonEnabled; }
+    void setIsToolbuttonEnabled(bool on) { m_isToolbuttonEnabled = on; }
 
     // The tab of the section shown, the section tab view's selected tab; its section owns it.
     std::shared_ptr<KRVTabViewItem> currentTabViewItem() const
@@ -66,25 +104,72 @@ public:
     bool acceptsMouseMovedEvents() const { return m_acceptsMouseMovedEvents; }
     void setAcceptsMouseMovedEvents(bool on) { m_acceptsMouseMovedEvents = on; }
 
+    // Asks the user for a printer and prints the document's form page by page; an alert tells
+    // why when it cannot.
+    void printDocument();
+
+    // Redraws the whole visible area of the current tab's view.
+    void refreshCurrentGraphicView();
+    // Posts "currentViewDidChange" with the controller as object.
+    void postCurrentViewDidChange();
+    // Hides the command box (its height goes to the tab stack) or shows it again.
+    void hideCommandView(bool hide);
+
     // The window state a document stores: [index of the selected section tab (0 when none is
     // shown), current stroke colour index, selected snap mask, real line widths switch,
     // antialias switch].
     QVariantList arrayOfArchiveDrawWindowController() const;
-    // Selects the tab at element 0 and sets the other four from elements 1 to 4. False and an
-    // error, and nothing changed, for an array that is not such a state (a tab index outside
-    // the row is no error: the selection stays).
-    bool setUpDrawWindowControllerWithArray(const QVariant& state, QString& error);
-    // Whether the value is such a state; the reason when not.
-    static bool checkWindowState(const QVariant& state, QString& error);
+    // Applies each element of a stored state that holds a fitting value and skips the rest:
+    // a tab index of a tab that exists, a colour mode 0 to 3, a snap mask (only the matrix's
+    // bits 1 to 7 are taken), two switches. A state that names no tab, or a tab that does not
+    // exist, shows the first tab. Stored states come from files: short, mistyped or foreign
+    // states change what they can and are no error.
+    void setUpDrawWindowControllerWithArray(const QVariant& state);
+    // The same five values under "WiC_ci", "WiC_cci", "WiC_ss", "WiC_ia" and "WiC_sa"; the
+    // reader applies the keys present, as the array reader does.
+    QVariantMap dictionaryOfArchiveDrawWindowController() const;
+    void setUpDrawWindowControllerWithDictionary(const QVariantMap& state);
 
     // The window's row of section tabs.
     KRVSectionTabView& sectionTabView() { return m_sectionTabView; }
     const KRVSectionTabView& sectionTabView() const { return m_sectionTabView; }
 
+    // The tab row's changes, which the window's tab stack follows. A selection announces
+    // the new current view.
+    void tabViewDidInsertTabViewItem(const std::shared_ptr<KRVTabViewItem>& item, long position);
+    void tabViewDidRemoveTabViewItem(const std::shared_ptr<KRVTabViewItem>& item);
+    void tabViewDidSelectTabViewItem(const std::shared_ptr<KRVTabViewItem>& item);
+
+    // What the window reports. Becoming active makes it the key and main document window:
+    // the shared panels follow its document, its current view takes the keyboard, its tool
+    // buttons come alive. Losing activation only stills the tool buttons: the panels keep
+    // following it until another document window becomes main or it closes.
+    void windowDidBecomeKey();
+    void windowDidBecomeMain();
+    void windowDidResignKey();
+    void windowDidResize(int width);
+    // The user closed the window: the document closes with it.
+    void windowWillClose();
+
+    // The document window that is main now; none.
+    static KRVDrawWindowController* mainDocumentWindowController();
+
 private:
+    void windowDidLoad();
+    void applyTabIndex(const QVariant& value);
+    void applyStrokeColorIndex(const QVariant& value);
+    void applySnapMask(const QVariant& value);
+    void applySwitch(const QVariant& value, bool antialias);
+
     KRVSectionTabView m_sectionTabView;
+    std::weak_ptr<KRVDocument> m_document;
+    KRVDrawWindow* m_window = nullptr;
+    std::vector<pf::ObserverToken> m_observers;
+    bool m_didLoadNib = false;
+    QString m_loadError;
     bool m_isActualLineWidth = false;
     bool m_shouldAntialias = true;
+    bool m_isToolbuttonEnabled = true;
     unsigned long m_currentStrokeColorIndex = OwnStrokeColor;
     quint64 m_selectedSnapMask = 0;
     bool m_acceptsMouseMovedEvents = false;

@@ -1,6 +1,7 @@
 #include "view/KRVGraphicView.h"
 
 #include "view/KRVClipView.h"
+#include "view/KRVModuleMan.h"
 #include "view/KRVScrollView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVSnapMark.h"
@@ -50,14 +51,6 @@ NSRect graphicViewBounds(const pf::BezierPath& path)
 {
     const QRectF bounds = path.bounds();
     return {{bounds.x(), bounds.y()}, {bounds.width(), bounds.height()}};
-}
-
-// The transform from view coordinates (y up) to the viewport's pixels.
-QTransform graphicViewTransform(const KRVClipView& clip)
-{
-    const double z = clip.zoom();
-    const NSPoint o = clip.boundsOrigin();
-    return QTransform(z, 0, 0, -z, -o.x * z, clip.viewportSize().height() + o.y * z);
 }
 
 const QString graphicViewSpeedyLiveMagnify = QStringLiteral("speedyLiveMagnify");
@@ -111,10 +104,14 @@ double KRVGraphicView::zoomFactor() const
 void KRVGraphicView::setTabViewItem(KRVTabViewItem* item)
 {
     disconnect(m_tabRedraws);
+    disconnect(m_tabBackground);
     m_tabViewItem = item;
-    if (item)
+    if (item) {
         m_tabRedraws = connect(item, &KRVTabViewItem::needsDisplayInRect, this,
                                [this](NSRect rect) { setNeedsDisplayInRect(rect); });
+        m_tabBackground = connect(item, &KRVTabViewItem::backgroundColorDidChange, this,
+                                  [this] { setNeedsDisplay(); });
+    }
 }
 
 KRVScrollView* KRVGraphicView::scrollView() const
@@ -152,12 +149,17 @@ void KRVGraphicView::setNeedsDisplayInRect(NSRect rect)
         return;
     // Cut to the viewport before rounding: at a high zoom the rect's pixels overflow an int.
     const QRectF pixels = clip->viewportRectFromView(rect).intersected(QRectF(this->rect()));
-    if (!pixels.isEmpty())
-        update(pixels.toAlignedRect());
+    if (pixels.isEmpty())
+        return;
+    // The sheet first follows a scroll that came before, so that the rect marks its pixels.
+    syncSheet();
+    m_sheetDirty += pixels.toAlignedRect();
+    update(pixels.toAlignedRect());
 }
 
 void KRVGraphicView::setNeedsDisplay()
 {
+    m_sheetDirty = QRegion(rect());
     update();
 }
 
@@ -179,32 +181,6 @@ bool KRVGraphicView::hasDiffAboutClassInShapes(const std::vector<std::shared_ptr
         if (!shape || typeid(*shape) != first)
             return true;
     return false;
-}
-
-void KRVGraphicView::setIsDragging(bool on)
-{
-    m_isDragging = on;
-    if (on) {
-        m_bufferImage = createBufferImage();
-        m_bufferZoom = zoomFactor();
-    } else {
-        m_bufferImage = QImage();
-    }
-}
-
-QImage KRVGraphicView::createBufferImage()
-{
-    const QSize pixels = size();
-    if (pixels.isEmpty())
-        return QImage();
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    // Without the dragging picture: the new picture shows the section as it is now.
-    const bool dragging = std::exchange(m_isDragging, false);
-    paintViewportRect(painter, QRect(QPoint(0, 0), pixels));
-    m_isDragging = dragging;
-    return image;
 }
 
 void KRVGraphicView::setCreatingShapes(
@@ -260,8 +236,7 @@ void KRVGraphicView::magnifyWithEvent(const pf::Event& event)
     const bool speedy =
         pf::UserDefaults::standardUserDefaults().boolForKey(graphicViewSpeedyLiveMagnify);
     if (speedy && !m_liveMagnify) {
-        setBufferImage(createBufferImage());
-        m_bufferZoom = zoomFactor();
+        refreshBufferImage();
         m_magnifyOrigin = visibleRect().origin;
     }
     const NSPoint b = clip->boundsOrigin();
@@ -372,84 +347,4 @@ bool KRVGraphicView::event(QEvent* event)
         break;
     }
     return QWidget::event(event);
-}
-
-void KRVGraphicView::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    paintViewportRect(painter, event->rect());
-}
-
-void KRVGraphicView::paintViewportRect(QPainter& painter, const QRect& pixels)
-{
-    const KRVClipView* clip = clipView();
-    if (!clip)
-        return;
-    painter.setClipRect(pixels);
-    if (m_liveMagnify && !m_bufferImage.isNull()) {
-        // The frozen picture, scaled to where its area lies at the present zoom.
-        painter.fillRect(pixels, Qt::white);
-        const double side = 1 / m_bufferZoom;
-        const NSRect shown{m_magnifyOrigin,
-                           {m_bufferImage.width() * side, m_bufferImage.height() * side}};
-        painter.drawImage(clip->viewportRectFromView(shown), m_bufferImage);
-        return;
-    }
-    painter.setTransform(graphicViewTransform(*clip));
-    pf::GraphicsContext::Scope scope(painter, true);
-    drawRect(clip->viewRectFromViewport(QRectF(pixels)));
-}
-
-void KRVGraphicView::drawRect(NSRect rect)
-{
-    pf::GraphicsContext* context = pf::GraphicsContext::current();
-    if (!context)
-        return;
-    std::optional<pf::Color> background;
-    if (m_tabViewItem)
-        background = m_tabViewItem->backgroundColor();
-    if (!background && m_scrollView)
-        background = m_scrollView->backgroundColor();
-    const QRectF area(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-    context->painter().fillRect(area, background ? background->toQColor() : QColor(Qt::white));
-    if (m_isDragging && !m_ignoreDragging && !m_bufferImage.isNull()) {
-        // A pan shows the picture where it was taken, so that it follows the hand.
-        const NSRect visible = visibleRect();
-        const NSPoint at = m_dissolvePoint == NSPoint() ? visible.origin : m_dissolvePoint;
-        context->drawImage(m_bufferImage,
-                           QRectF(at.x, at.y, visible.size.width, visible.size.height));
-        drawOverlays(*context, rect, true);
-        return;
-    }
-    // After a scroll or zoom the moving picture's place is stale for this one drawing.
-    const bool pictureIsStale = std::exchange(m_ignoreDragging, false);
-    const std::shared_ptr<KRVSectionItem> section = sectionItem();
-    if (!section)
-        return;
-    const std::shared_ptr<KRVGeneralManager> general = section->generalManager();
-    if (const std::shared_ptr<KRVFormItem> form = general ? general->formItem() : nullptr)
-        form->drawFormRectInRect(rect, this);
-    if (m_tabViewItem)
-        m_tabViewItem->drawGridInVisibleRect(rect, *this);
-    section->drawShapesInRect(rect, this);
-    drawOverlays(*context, rect, !pictureIsStale);
-}
-
-void KRVGraphicView::drawOverlays(pf::GraphicsContext& context, NSRect rect, bool withDraggingImage)
-{
-    const std::shared_ptr<KRVSectionItem> section = sectionItem();
-    if (section && m_creatingShapes && !m_creatingShapes->empty()) {
-        const std::shared_ptr<KRVGeneralManager> general = section->generalManager();
-        const KRVDrawingOptions options = KRVDrawingOptions::make(general.get(), this);
-        for (const std::shared_ptr<KRVShape>& shape : *m_creatingShapes) {
-            context.saveGraphicsState();
-            context.concat(section->toDisplayTransform().toQTransform());
-            shape->drawInView(options, 1.0f);
-            context.restoreGraphicsState();
-        }
-    }
-    if (withDraggingImage)
-        drawDraggingShapesImageInRect(rect);
-    drawRubberBandInRect(context, rect);
-    m_snapMark->drawRect(context, rect, *this);
 }

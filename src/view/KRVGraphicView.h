@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QRegion>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -22,6 +23,7 @@
 
 class KRVClipView;
 class KRVImage;
+class KRVModuleMan;
 class KRVScrollView;
 class KRVShape;
 class KRVTabViewItem;
@@ -73,19 +75,42 @@ public:
     // differs); false for none or one.
     static bool hasDiffAboutClassInShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
 
-    // Dragging state: while on, a picture of the visible area taken when it began stands for
-    // the section. Turning it on takes the picture, turning it off drops it.
+    // Dragging state: while on, a frozen copy of the sheet (the buffer image, with the view
+    // rect it shows) stands for the section and only the overlays are drawn live. Turning it
+    // on takes a new copy every time, turning it off drops it.
     bool isDragging() const { return m_isDragging; }
     void setIsDragging(bool on);
+    // The stored copy; null while none is stored.
     const QImage& bufferImage() const { return m_bufferImage; }
-    void setBufferImage(const QImage& image) { m_bufferImage = image; }
-    // A picture of the visible area as drawn now, one pixel a viewport pixel.
+    // Stores the image as the copy of the visible rect of now.
+    void setBufferImage(const QImage& image);
+    NSRect bufferRect() const { return m_bufferRect; }
+    void refreshBufferImage();
+    void clearBufferImage() { setBufferImage(QImage()); }
+    // The sheet of the visible area as drawn now, one pixel a device pixel, without the
+    // overlays: a copy of the sheet layer, which only parts not yet drawn are rendered for.
     QImage createBufferImage();
     bool ignoreDragging() const { return m_ignoreDragging; }
     void setIgnoreDragging(bool on) { m_ignoreDragging = on; }
     bool isMoving() const { return m_isMoving; }
     void setIsMoving(bool on) { m_isMoving = on; }
+    // While the view is panned by hand, the buffer image is drawn whole with its lower-left
+    // corner here (view coordinates) and nothing else; the zero point turns that off.
+    NSPoint dissolvePoint() const { return m_dissolvePoint; }
     void setDissolvePoint(NSPoint point) { m_dissolvePoint = point; }
+
+    // The sheet layer: background, grid, paper, shapes and the module overlay of the visible
+    // area at device resolution, kept between paints. A redraw asked for (setNeedsDisplay…)
+    // renders its part again; a scroll by whole pixels shifts it and renders the strip that
+    // comes into view; any other change of zoom, size or origin renders it whole.
+    const QImage& sheetImage() const { return m_sheet; }
+    // The part (viewport pixels) still to render.
+    const QRegion& sheetDirtyRegion() const { return m_sheetDirty; }
+
+    // Two overlays, drawn when their shapes' bounds meet the rect (section coordinates): the
+    // shapes a command is creating, and the shape edited in place, clipped to its bounds.
+    void drawCreatingShapesInRect(KRVRect innerRect);
+    void drawEditingShapeInRect(KRVRect innerRect);
 
     // Shapes a command is creating, drawn over the picture of the dragging state. Shapes
     // start the dragging state with a fresh picture; none after shapes erases the snap mark
@@ -300,8 +325,20 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     // Draws the view's area `rect` (view coordinates) into the current graphics context, set
-    // up for view coordinates.
+    // up for view coordinates: in one of the three states (live magnification, dragging,
+    // normal) and with the overlays. Painting on screen goes through the sheet layer instead,
+    // for views that keep one.
     virtual void drawRect(NSRect rect);
+    // What the sheet layer holds, drawn into the current graphics context: the background,
+    // the grid, the paper, the section's shapes and, in a plain graphic view with "modulMan"
+    // on, the module overlay.
+    virtual void drawSheetInRect(NSRect rect);
+    // Whether paints go through the sheet layer; a view that draws otherwise paints through
+    // drawRect.
+    virtual bool usesSheetLayer() const { return true; }
+    // The live overlays over the sheet or its buffer image, in drawing order; the moving
+    // selection's picture only when asked (its place is stale for one drawing after a scroll).
+    void drawOverlays(pf::GraphicsContext& context, NSRect rect, bool withDraggingImage = true);
 
 private:
     void paintViewportRect(QPainter& painter, const QRect& pixels);
@@ -314,11 +351,20 @@ private:
     void showCursor(const std::optional<QCursor>& cursor);
     // Scrolls the clip by how far the event lies outside the visible rect.
     void autoscrollWithEvent(const pf::Event& event);
-    void drawOverlays(pf::GraphicsContext& context, NSRect rect, bool withDraggingImage);
+    void paintThroughSheet(QPainter& painter, const QRegion& region);
+    void drawBufferImage(QPainter& painter, const QRect& pixels) const;
+    void drawHighlightPath(pf::GraphicsContext& context);
+    bool drawsModuleOverlay() const;
+    // Whether the module overlay is drawn somewhere in the visible rect.
+    bool showsModuleOverlay(NSRect visible);
+    // Brings the sheet to the clip's size, zoom and origin, shifting or dropping its pixels.
+    void syncSheet();
+    void renderSheet(const QRegion& region);
 
     QPointer<KRVTabViewItem> m_tabViewItem;
     QPointer<KRVScrollView> m_scrollView;
     QMetaObject::Connection m_tabRedraws;
+    QMetaObject::Connection m_tabBackground;
     std::unique_ptr<KRVSnapMark> m_snapMark;
     std::unique_ptr<KRVSelectManager> m_selectManager;
     pf::Shadow m_shadow;
@@ -333,11 +379,15 @@ private:
     bool m_liveMagnify = false;
     bool m_shouldAntialias = false;
     NSPoint m_magnifyOrigin;
-    // The zoom the frozen picture was taken at, to scale it while live magnification runs.
-    double m_bufferZoom = 1.0;
     std::optional<pf::BezierPath> m_highlightPath;
     NSPoint m_dissolvePoint;
     QImage m_bufferImage;
+    NSRect m_bufferRect;
+    QImage m_sheet;
+    NSPoint m_sheetOrigin;
+    double m_sheetZoom = 0;
+    QRegion m_sheetDirty;
+    std::unique_ptr<KRVModuleMan> m_moduleMan;
     QTimer m_liveMagnifyEnd;
     QList<NSRect> m_cursorRects;
     bool m_inCursorRect = false;

@@ -58,6 +58,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void drawRect(NSRect rect) override;
+    bool usesSheetLayer() const override { return false; }
     // The roads that are the graphic view's own moving and editing handlers.
     virtual void takeGraphicViewRoad(MouseRoad road, const pf::Event& event);
 

@@ -1,41 +1,49 @@
 #include "view/KRVPDFDataView.h"
 
-#include "platform/GraphicsContext.h"
 #include "platform/ImageIO.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVShape.h"
 
-void KRVPDFDataView::drawRect(NSRect) const
+#include <QPainter>
+
+KRVPDFDataView::KRVPDFDataView(NSRect frame) : m_frame(frame) {}
+
+void KRVPDFDataView::drawRect(NSRect)
 {
     pf::GraphicsContext* context = pf::GraphicsContext::current();
-    if (!context || m_shapes.empty())
+    if (!context)
         return;
-    const std::shared_ptr<KRVShape>& first = m_shapes.front();
-    const std::shared_ptr<KRVSectionItem> section = first ? first->sectionItem() : nullptr;
-    const std::shared_ptr<KRVGeneralManager> general =
-        section ? section->generalManager() : nullptr;
-    const KRVDrawingOptions options = KRVDrawingOptions::make(general.get(), this);
     for (const std::shared_ptr<KRVShape>& shape : m_shapes) {
         if (!shape)
             continue;
+        std::shared_ptr<KRVGeneralManager> general = m_general.lock();
+        if (!general)
+            if (const std::shared_ptr<KRVSectionItem> section = shape->sectionItem())
+                general = section->generalManager();
+        const KRVDrawingOptions options = KRVDrawingOptions::make(general.get(), this);
         context->saveGraphicsState();
-        m_transform.concat();
+        context->concat(m_transform.toQTransform());
         shape->drawInView(options, 1.0f);
         context->restoreGraphicsState();
     }
 }
 
-QByteArray KRVPDFDataView::dataWithPDFInsideRect(NSRect rect, QString& error) const
+QByteArray KRVPDFDataView::dataOfType(const QString& type, QString& error)
 {
+    if (type != QStringLiteral("PDF")) {
+        error = type == QStringLiteral("EPS")
+                    ? QStringLiteral("EPS data is not written: the platform makes no PostScript.")
+                    : QStringLiteral("Data of the type \"%1\" is not written here.").arg(type);
+        return QByteArray();
+    }
+    const NSRect bounds = m_frame;
     return pf::pdfData(
-        QSizeF(rect.size.width, rect.size.height),
-        [&](QPainter&) {
-            pf::AffineTransform shift;
-            shift.translateXBy(-rect.origin.x, -rect.origin.y);
-            shift.concat();
-            drawRect(rect);
+        QSizeF(bounds.size.width, bounds.size.height),
+        [this, bounds](QPainter& painter) {
+            painter.translate(-bounds.origin.x, -bounds.origin.y);
+            drawRect(bounds);
         },
         error);
 }

@@ -2,6 +2,7 @@
 
 #include "geometry/KRVPoint.h"
 #include "platform/AffineTransform.h"
+#include "platform/GraphicsContext.h"
 #include "view/KRVDrawingView.h"
 
 #include <QByteArray>
@@ -10,35 +11,46 @@
 #include <memory>
 #include <vector>
 
+class KRVGeneralManager;
 class KRVShape;
 
-// The off-screen view the clipboard's PDF is drawn in: a list of shapes, each drawn through one
-// transform, in list order. It belongs to no section, so the shapes draw as PDF output does:
-// their lines at their true widths in points, whatever the zoom.
+// The off-screen view that pasteboard data of shapes is drawn in: every shape in list order,
+// each through the same transform, at its real line widths whatever the zoom. It belongs to
+// no section.
 class KRVPDFDataView : public KRVDrawingView {
 public:
-    // The frame's size is the page size in points.
-    explicit KRVPDFDataView(NSRect frame) : m_frame(frame) {}
+    explicit KRVPDFDataView(NSRect frame);
 
     Kind drawingViewKind() const override { return Kind::PDFData; }
     std::shared_ptr<KRVSectionItem> sectionItem() const override { return nullptr; }
     double zoomFactor() const override { return 1; }
-    NSRect bounds() const { return {{0, 0}, m_frame.size}; }
+    NSRect frame() const { return m_frame; }
 
     const std::vector<std::shared_ptr<KRVShape>>& shapes() const { return m_shapes; }
     void setShapes(std::vector<std::shared_ptr<KRVShape>> shapes) { m_shapes = std::move(shapes); }
     const pf::AffineTransform& transform() const { return m_transform; }
     void setTransform(const pf::AffineTransform& transform) { m_transform = transform; }
+    // The document whose resources the shapes draw with; by default each shape's own.
+    void setGeneralManager(const std::shared_ptr<KRVGeneralManager>& general)
+    {
+        m_general = general;
+    }
 
-    // Draws every shape, whatever the rect, into the current graphics context, each through the
-    // transform at ratio 1, with the drawing options of the first shape's document.
-    void drawRect(NSRect rect) const;
-    // The drawing of the rect (the bounds) as a one-page PDF of the rect's size in points;
-    // empty data and the reason for a page too small or too large to make.
-    QByteArray dataWithPDFInsideRect(NSRect rect, QString& error) const;
+    // The shadow shapes set up and use when they draw their own shadows here; empty at first.
+    const pf::Shadow& shadow() const { return m_shadow; }
+    void setShadow(const pf::Shadow& shadow) { m_shadow = shadow; }
+
+    // Draws every shape into the current graphics context; the rect is not used.
+    void drawRect(NSRect rect);
+    // The frame drawn as data of the type: "PDF" a one-page PDF of the frame's size. "EPS"
+    // is not written (the platform makes no PostScript): empty data and the reason, as for
+    // any other type.
+    QByteArray dataOfType(const QString& type, QString& error);
 
 private:
     NSRect m_frame;
     std::vector<std::shared_ptr<KRVShape>> m_shapes;
     pf::AffineTransform m_transform;
+    pf::Shadow m_shadow;
+    std::weak_ptr<KRVGeneralManager> m_general;
 };

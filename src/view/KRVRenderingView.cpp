@@ -1,17 +1,171 @@
 #include "view/KRVRenderingView.h"
 
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVTabViewItem.h"
+
+#include "app/KRVDocument.h"
 #include "platform/GraphicsContext.h"
 #include "platform/ImageIO.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayoutSectionItem.h"
+#include "resources/KRVSectionManager.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::shared_ptr<KRVFormItem> renderingViewForm(const KRVDocument* document)
+{
+    const std::shared_ptr<KRVGeneralManager> general =
+        document ? document->generalManager() : nullptr;
+    return general ? general->formItem() : nullptr;
+}
+
+} // namespace
 
 KRVRenderingView::KRVRenderingView(NSRect frame, const std::shared_ptr<KRVDocument>& document)
     : m_frame(frame), m_document(document)
 {
+}
+
+bool KRVRenderingView::knowsPageRange(long& first, long& count) const
+{
+    first = 1;
+    count = 0;
+    const std::shared_ptr<KRVDocument> owner = document();
+    if (const std::shared_ptr<KRVFormItem> form = renderingViewForm(owner.get())) {
+        long across = 0, down = 0;
+        form->numberOfPaperWidth(across, down);
+        // Counts from a file: none below one, and no product that overflows.
+        if (across > 0 && down > 0 && across <= 10000 && down <= 10000)
+            count = across * down;
+    }
+    return true;
+}
+
+NSRect KRVRenderingView::rectForPage(long page) const
+{
+    const std::shared_ptr<KRVDocument> owner = document();
+    const std::shared_ptr<KRVFormItem> form = renderingViewForm(owner.get());
+    long first = 1, count = 0;
+    knowsPageRange(first, count);
+    if (!form || page < first || page > count)
+        return NSRect();
+    const NSRect print = form->printRect();
+    long across = 0, down = 0;
+    form->numberOfPaperWidth(across, down);
+    const double width = print.size.width / double(across);
+    const double height = print.size.height / double(down);
+    const long j = page - 1;
+    const bool acrossFirst = form->printOrder() != 0;
+    const long column = acrossFirst ? j % across : j / down;
+    const long row = acrossFirst ? j / across : j % down;
+    return {{double(column) * width, double(down - 1 - row) * height}, {width, height}};
+}
+
+std::shared_ptr<KRVSectionItem> KRVRenderingView::currentSection() const
+{
+    const std::shared_ptr<KRVDocument> owner = document();
+    const KRVDrawWindowController* window = owner ? owner->drawWindowController() : nullptr;
+    const std::shared_ptr<KRVTabViewItem> tab = window ? window->currentTabViewItem() : nullptr;
+    return tab ? tab->sectionItem() : nullptr;
+}
+
+void KRVRenderingView::drawRect(NSRect rect)
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    const std::shared_ptr<KRVSectionItem> section = currentSection();
+    if (!context || !section)
+        return;
+    const std::shared_ptr<KRVDocument> owner = document();
+    const std::shared_ptr<KRVFormItem> form = renderingViewForm(owner.get());
+    const NSRect print = form ? form->printRect() : NSRect();
+    const NSPoint origin = section->originPoint();
+    const NSPoint shifted{origin.x - print.origin.x, origin.y - print.origin.y};
+    const KRVDrawingView* shown =
+        section->tabViewItem() ? section->tabViewItem()->graphicView() : nullptr;
+    const KRVDrawingView* view = shown ? shown : this;
+    m_sectionItem = section;
+    section->setOriginPoint(shifted);
+    section->setTransform();
+    if (const auto* layout = dynamic_cast<const KRVLayoutSectionItem*>(section.get())) {
+        // The placed sections take the layout's shifted origin while the page is drawn.
+        std::vector<std::pair<std::shared_ptr<KRVSectionItem>, NSPoint>> placed;
+        if (const std::shared_ptr<KRVSectionManager> manager = section->manager())
+            for (const std::shared_ptr<KRVSectionItem>& other : manager->items())
+                if (other && !dynamic_cast<const KRVLayoutSectionItem*>(other.get()))
+                    placed.emplace_back(other, other->originPoint());
+        for (const auto& [other, before] : placed) {
+            other->setOriginPoint(shifted);
+            other->setTransform();
+        }
+        context->saveGraphicsState();
+        layout->drawSectionInRect(rect, view);
+        section->drawShapesInRect(rect, view);
+        context->restoreGraphicsState();
+        for (const auto& [other, before] : placed) {
+            other->setOriginPoint(before);
+            other->setTransform();
+        }
+    } else {
+        context->saveGraphicsState();
+        section->drawShapesInRect(rect, view);
+        context->restoreGraphicsState();
+    }
+    section->setOriginPoint(origin);
+    section->setTransform();
+    m_sectionItem.reset();
+}
+
+double KRVRenderingView::printScale() const
+{
+    const std::shared_ptr<KRVDocument> owner = document();
+    return owner ? owner->printInfo().scalingFactor() : 1.0;
+}
+
+bool KRVRenderingView::printWithPrinter(QPrinter& printer, QString& error)
+{
+    long first = 1, count = 0;
+    knowsPageRange(first, count);
+    if (count < 1) {
+        error = QStringLiteral("The form has no page to print.");
+        return false;
+    }
+    double scale = printScale();
+    if (!std::isfinite(scale) || !(scale > 0))
+        scale = 1;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        error = QStringLiteral("The printer cannot be started.");
+        return false;
+    }
+    // The view's points to the printer's device units, y turned down.
+    const double units = scale * printer.resolution() / 72.0;
+    for (long page = first; page < first + count; ++page) {
+        if (page > first)
+            printer.newPage();
+        const NSRect r = rectForPage(page);
+        painter.save();
+        painter.setTransform(QTransform(units, 0, 0, -units, -r.origin.x * units,
+                                        (r.origin.y + r.size.height) * units));
+        painter.setClipRect(QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height));
+        {
+            pf::GraphicsContext::Scope scope(painter, false);
+            drawRect(r);
+        }
+        painter.restore();
+    }
+    painter.end();
+    error.clear();
+    return true;
 }
 
 QByteArray
@@ -20,14 +174,17 @@ KRVRenderingView::bitmapImageRepWithSectionItem(const std::shared_ptr<KRVSection
 {
     error.clear();
     const double longer = std::max(paperRect.size.width, paperRect.size.height);
+    // A paper without area gives no preview rather than a division by zero.
     if (!section || !std::isfinite(longer) || !(paperRect.size.width > 0) ||
         !(paperRect.size.height > 0) || !std::isfinite(paperRect.origin.x) ||
         !std::isfinite(paperRect.origin.y))
         return QByteArray();
     const double scale = previewLongerSidePixels / longer;
-    const int wide = std::max(1, int(std::lround(paperRect.size.width * scale)));
-    const int high = std::max(1, int(std::lround(paperRect.size.height * scale)));
-    QImage bitmap(wide, high, QImage::Format_RGB32);
+    const double wide = std::trunc(paperRect.size.width * scale);
+    const double high = std::trunc(paperRect.size.height * scale);
+    if (!(wide >= 1) || !(high >= 1))
+        return QByteArray();
+    QImage bitmap(int(wide), int(high), QImage::Format_ARGB32);
     bitmap.fill(Qt::white);
     m_sectionItem = section;
     {
@@ -36,10 +193,10 @@ KRVRenderingView::bitmapImageRepWithSectionItem(const std::shared_ptr<KRVSection
         context.concat(QTransform(scale, 0, 0, scale, -paperRect.origin.x * scale,
                                   -paperRect.origin.y * scale));
         context.saveGraphicsState();
-        section->drawShapesInRect(paperRect, this);
-        context.restoreGraphicsState();
         if (const auto* layout = dynamic_cast<const KRVLayoutSectionItem*>(section.get()))
             layout->drawSectionInRect(paperRect, this);
+        section->drawShapesInRect(paperRect, this);
+        context.restoreGraphicsState();
     }
     m_sectionItem.reset();
     return pf::tiffData(bitmap, error);

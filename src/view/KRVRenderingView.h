@@ -10,9 +10,12 @@
 
 class KRVDocument;
 class KRVSectionItem;
+class QPrinter;
 
-// The off-screen view that draws a document's sheets where no window shows them: the preview
-// image stored with every document. It draws as the layout sheet draws, not to the screen.
+// The off-screen view that draws a document's sheets where no window shows them: the print
+// view, which cuts the form's printable area into pages across and down, and the maker of the
+// preview image stored with every document. It draws as the layout sheet draws, not to the
+// screen; its coordinates are display points, y up.
 class KRVRenderingView : public KRVDrawingView {
 public:
     static constexpr double previewLongerSidePixels = 1200;
@@ -23,15 +26,37 @@ public:
     std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_sectionItem.lock(); }
     double zoomFactor() const override { return 1; }
     NSRect frame() const { return m_frame; }
+    std::shared_ptr<KRVDocument> document() const { return m_document.lock(); }
+    void setDocument(const std::shared_ptr<KRVDocument>& document) { m_document = document; }
+
+    // The pages are 1 to across × down of the form; none without a form or with no page
+    // across or down.
+    bool knowsPageRange(long& first, long& count) const;
+    // The part of the printable area (its lower-left corner at the view's origin) that the
+    // page (from 1) shows: page 1 is the top-left page, the next ones go down the column
+    // first (print order 0) or along the row first. The zero rect for a page outside the
+    // range.
+    NSRect rectForPage(long page) const;
+    // Draws the current section of the document's window for printing, shifted so that the
+    // printable area starts at the origin; the layout sheet brings the sections placed on it.
+    // Every section has its own origin back when it returns.
+    void drawRect(NSRect rect);
+    // The scaling factor of the document's print settings.
+    double printScale() const;
+    // Prints every page, each on a page of the printer, scaled by printScale. False and the
+    // reason when there is no page or the printer cannot be painted on.
+    bool printWithPrinter(QPrinter& printer, QString& error);
 
     // The section (the layout sheet: its own shapes and the sections arranged on it) drawn
-    // in the rect (display coordinates) on white into an RGB bitmap whose longer side is 1200
-    // pixels, as LZW-compressed TIFF. Empty data without a section or for an empty rect, and
-    // when the image cannot be made (the reason in `error`).
+    // in the rect (display coordinates) on white into a bitmap whose longer side is 1200
+    // pixels, as LZW-compressed TIFF. Empty data without a section or for a rect without
+    // area (no preview), and when the image cannot be made (the reason in `error`).
     QByteArray bitmapImageRepWithSectionItem(const std::shared_ptr<KRVSectionItem>& section,
                                              NSRect paperRect, QString& error);
 
 private:
+    std::shared_ptr<KRVSectionItem> currentSection() const;
+
     NSRect m_frame;
     std::weak_ptr<KRVDocument> m_document;
     std::weak_ptr<KRVSectionItem> m_sectionItem;

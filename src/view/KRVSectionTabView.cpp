@@ -3,6 +3,7 @@
 #include "geometry/KRVTolerances.h"
 #include "platform/FontMetrics.h"
 #include "platform/NotificationCenter.h"
+#include "view/KRVDrawWindowController.h"
 #include "view/KRVTabViewItem.h"
 
 #include <algorithm>
@@ -30,6 +31,8 @@ void KRVSectionTabView::insertTabViewItem(const std::shared_ptr<KRVTabViewItem>&
         return;
     m_items.insert(m_items.begin() + position, item);
     fitSegments();
+    if (m_windowController)
+        m_windowController->tabViewDidInsertTabViewItem(item, position);
 }
 
 void KRVSectionTabView::addTabViewItem(const std::shared_ptr<KRVTabViewItem>& item)
@@ -41,28 +44,45 @@ void KRVSectionTabView::removeTabViewItem(const KRVTabViewItem* item)
 {
     const long index = indexOfTabViewItem(item);
     if (index != KRVNotFound) {
+        const std::shared_ptr<KRVTabViewItem> removed = m_items[std::size_t(index)];
         m_items.erase(m_items.begin() + index);
         fitSegments();
+        if (m_windowController)
+            m_windowController->tabViewDidRemoveTabViewItem(removed);
     }
 }
 
 void KRVSectionTabView::removeAllTabViewItems()
 {
+    const std::vector<std::shared_ptr<KRVTabViewItem>> removed = std::move(m_items);
     m_items.clear();
     m_segmentLabels.clear();
     m_selectedItem.reset();
+    if (m_windowController)
+        for (const std::shared_ptr<KRVTabViewItem>& item : removed)
+            m_windowController->tabViewDidRemoveTabViewItem(item);
 }
 
 void KRVSectionTabView::selectTabViewItem(const std::shared_ptr<KRVTabViewItem>& item)
 {
-    if (item && indexOfTabViewItem(item.get()) != KRVNotFound)
-        m_selectedItem = item;
+    if (!item || indexOfTabViewItem(item.get()) == KRVNotFound)
+        return;
+    m_selectedItem = item;
+    if (m_windowController)
+        m_windowController->tabViewDidSelectTabViewItem(item);
 }
 
 void KRVSectionTabView::selectTabViewItemAtIndex(long index)
 {
     if (index >= 0 && index < numberOfTabViewItems())
-        m_selectedItem = m_items[std::size_t(index)];
+        selectTabViewItem(m_items[std::size_t(index)]);
+}
+
+void KRVSectionTabView::setSelectedTabViewItem(const std::shared_ptr<KRVTabViewItem>& item)
+{
+    m_selectedItem = item;
+    if (m_windowController && item)
+        m_windowController->tabViewDidSelectTabViewItem(item);
 }
 
 long KRVSectionTabView::indexOfTabViewItem(const KRVTabViewItem* item) const
@@ -88,6 +108,12 @@ void KRVSectionTabView::moveTabViewItem(long from, long to)
     m_items.erase(m_items.begin() + from);
     m_items.insert(m_items.begin() + to, item);
     fitSegments();
+    if (m_windowController) {
+        m_windowController->tabViewDidRemoveTabViewItem(item);
+        m_windowController->tabViewDidInsertTabViewItem(item, to);
+        if (selectedTabViewItem() == item)
+            m_windowController->tabViewDidSelectTabViewItem(item);
+    }
     pf::NotificationCenter::defaultCenter().post(KRVReplaceTabViewItemNotification, this);
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class KRVDrawWindowController;
 class KRVTabViewItem;
 
 // The row of section tabs of a document window, in the order the user sees them. It holds
@@ -44,10 +45,7 @@ public:
     // Nothing for a position that holds no tab.
     void selectTabViewItemAtIndex(long index);
     // Whatever the row holds: the window controller's current tab.
-    void setSelectedTabViewItem(const std::shared_ptr<KRVTabViewItem>& item)
-    {
-        m_selectedItem = item;
-    }
+    void setSelectedTabViewItem(const std::shared_ptr<KRVTabViewItem>& item);
 
     // KRVNotFound when the tab is not shown.
     long indexOfTabViewItem(const KRVTabViewItem* item) const;
@@ -75,6 +73,14 @@ public:
     // rounded down in single precision, plus 21.5 points of segment margins.
     static double widthForString(const QString& label);
 
+    // The window controller the row belongs to, told of every tab added, removed and
+    // selected so that its window shows the selected tab's views; none for a row on its own.
+    KRVDrawWindowController* windowController() const { return m_windowController; }
+    void setWindowController(KRVDrawWindowController* controller)
+    {
+        m_windowController = controller;
+    }
+
     // The cursor of the current tool, which every tab's view shows; none until a tool gives one.
     const std::optional<QCursor>& documentCursor() const { return m_documentCursor; }
     void setDocumentCursor(const QCursor& cursor) { m_documentCursor = cursor; }
@@ -85,6 +91,7 @@ private:
     std::optional<double> m_windowWidth;
     QStringList m_segmentLabels;
     std::optional<QCursor> m_documentCursor;
+    KRVDrawWindowController* m_windowController = nullptr;
 };
 
 inline const QString KRVReplaceTabViewItemNotification = QStringLiteral("replaceTabViewItem");

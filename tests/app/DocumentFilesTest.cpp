@@ -20,6 +20,7 @@
 #include "shapes/KRVRectangle.h"
 #include "support/TestSupport.h"
 #include "view/KRVDrawWindowController.h"
+#include "view/KRVSnapMark.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -86,7 +87,7 @@ std::shared_ptr<KRVDocument> editedDocument()
     KRVDrawWindowController& window = *document->drawWindowController();
     window.sectionTabView().selectTabViewItemAtIndex(1);
     window.setCurrentStrokeColorIndex(2);
-    window.setSelectedSnapMask(4098);
+    window.setSelectedSnapMask(130);
     window.setIsActualLineWidth(true);
     window.setShouldAntialias(false);
     pf::PrintInfo print;
@@ -191,7 +192,7 @@ TEST(DocumentFiles, PropertyListFormRoundTrips)
                              "assert a[0]['fileAuthor'] == 'Ann'\n"
                              "assert 'applicationVersion' in a[0]\n"
                              "assert isinstance(a[4], bytes) and a[4][:2] in (b'II', b'MM')\n"
-                             "assert a[3] == [1, 2, 4098, True, False]\n")));
+                             "assert a[3] == [1, 2, 130, True, False]\n")));
 
     const auto read = openFile(writeFile(directory, QStringLiteral("a.vexo"), data),
                                KRVDocument::plistBinaryTypeName(), error);
@@ -365,4 +366,155 @@ TEST(DocumentFiles, PreviewIsTheLayoutSheetOnWhite)
                document->generalManager()->formItem()->paperRectInDisplay().size.height);
     EXPECT_NEAR(double(preview.width()) / preview.height(), paper.width() / paper.height(), 0.01);
     EXPECT_EQ(preview.pixelColor(0, 0), QColor(Qt::white));
+}
+
+TEST(DocumentWindowState, ThirdTabColourSnapsAndSwitchesReopen)
+{
+    QTemporaryDir directory;
+    for (const QString& type :
+         {KRVDocument::plistBinaryTypeName(), KRVDocument::codingTypeName()}) {
+        SCOPED_TRACE(type.toStdString());
+        const auto written = openedDocument();
+        const auto third = KRVSectionItem::make();
+        third->setSectionName(QStringLiteral("section3"));
+        written->generalManager()->sectionManager()->addSectionItem(third);
+        KRVDrawWindowController& window = *written->drawWindowController();
+        window.sectionTabView().addTabViewItem(third->tabViewItem());
+        ASSERT_EQ(window.sectionTabView().numberOfTabViewItems(), 3);
+        window.sectionTabView().selectTabViewItemAtIndex(2);
+        window.setCurrentStrokeColorIndex(2);
+        window.setSelectedSnapMask(KRVSnapMaskCorner | KRVSnapMaskGrid);
+        window.setIsActualLineWidth(true);
+        window.setShouldAntialias(false);
+        EXPECT_EQ(window.arrayOfArchiveDrawWindowController(),
+                  (QVariantList{qint64(2), qint64(2), qint64(130), true, false}));
+
+        QString error;
+        const QByteArray data = written->dataOfType(type, error);
+        ASSERT_FALSE(data.isEmpty()) << error.toStdString();
+        const auto read =
+            openFile(writeFile(directory, QStringLiteral("state"), data), type, error);
+        ASSERT_TRUE(read) << error.toStdString();
+        const KRVDrawWindowController& reopened = *read->drawWindowController();
+        EXPECT_EQ(reopened.sectionTabView().indexOfTabViewItem(reopened.currentTabViewItem().get()),
+                  2);
+        EXPECT_EQ(reopened.currentStrokeColorIndex(), 2u);
+        EXPECT_EQ(reopened.selectedSnapMask(), KRVSnapMaskCorner | KRVSnapMaskGrid);
+        EXPECT_TRUE(reopened.isActualLineWidth());
+        EXPECT_FALSE(reopened.shouldAntialias());
+    }
+}
+
+// A stored window state comes from a file: each element that holds a fitting value is
+// applied, the others are skipped, and a missing tab shows the first one.
+TEST(DocumentWindowState, StoredStatesApplyWhatFits)
+{
+    struct Expected {
+        long tab;
+        unsigned long colour;
+        quint64 snaps;
+        bool lineWidth;
+        bool antialias;
+    };
+    const Expected before{1, 3, 0x04, false, true};
+    struct Row {
+        const char* name;
+        QVariant state;
+        Expected after;
+    } rows[] = {
+        {"two elements", QVariantList{qint64(0), qint64(2)}, {0, 2, 0x04, false, true}},
+        {"strings everywhere",
+         QVariantList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("130"),
+                      QStringLiteral("1"), QStringLiteral("0")},
+         {0, 3, 0x04, false, true}},
+        {"tab 7 of 2",
+         QVariantList{qint64(7), qint64(1), qint64(2), true, false},
+         {0, 1, 0x02, true, false}},
+        {"a negative tab and mask",
+         QVariantList{qint64(-1), qint64(0), qint64(-1), true, true},
+         {0, 0, 0x04, true, true}},
+        {"snap bits outside the matrix",
+         QVariantList{qint64(1), qint64(0), qint64(0x1FFF), 0, 1},
+         {1, 0, 0xFE, false, true}},
+        {"a colour mode past black and white",
+         QVariantList{qint64(1), qint64(4), qint64(0)},
+         {1, 3, 0x00, false, true}},
+        {"reals", QVariantList{1.0, 2.0, 130.0, 1.0, 0.0}, {0, 3, 0x04, false, true}},
+        {"no array", QVariant(QVariantMap{{QStringLiteral("a"), 1}}), {0, 3, 0x04, false, true}},
+        {"extra elements",
+         QVariantList{qint64(1), qint64(1), qint64(2), true, false, 99},
+         {1, 1, 0x02, true, false}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto document = openedDocument();
+        KRVDrawWindowController& window = *document->drawWindowController();
+        ASSERT_EQ(window.sectionTabView().numberOfTabViewItems(), 2);
+        window.sectionTabView().selectTabViewItemAtIndex(before.tab);
+        window.setCurrentStrokeColorIndex(before.colour);
+        window.setSelectedSnapMask(before.snaps);
+        window.setIsActualLineWidth(before.lineWidth);
+        window.setShouldAntialias(before.antialias);
+
+        window.setUpDrawWindowControllerWithArray(row.state);
+        EXPECT_EQ(window.sectionTabView().indexOfTabViewItem(window.currentTabViewItem().get()),
+                  row.after.tab);
+        EXPECT_EQ(window.currentStrokeColorIndex(), row.after.colour);
+        EXPECT_EQ(window.selectedSnapMask(), row.after.snaps);
+        EXPECT_EQ(window.isActualLineWidth(), row.after.lineWidth);
+        EXPECT_EQ(window.shouldAntialias(), row.after.antialias);
+    }
+}
+
+TEST(DocumentWindowState, AFileWithAMistypedStateStillOpens)
+{
+    QTemporaryDir directory;
+    const auto written = editedDocument();
+    QString error;
+    QVariantList root = pf::plistArray(
+        pf::PropertyList::read(written->archiveToDataInPListBinaryType(error), error));
+    ASSERT_EQ(root.size(), 5);
+    root[3] = QStringLiteral("no state");
+    const auto read = openFile(
+        writeFile(directory, QStringLiteral("s.vexo"), tralm::test::binaryPlist(QVariant(root))),
+        KRVDocument::plistBinaryTypeName(), error);
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(sheet(*read)->shapes().size(), 4u) << "the drawing is read whole";
+    const KRVDrawWindowController& window = *read->drawWindowController();
+    EXPECT_EQ(window.sectionTabView().indexOfTabViewItem(window.currentTabViewItem().get()), 0);
+}
+
+TEST(DocumentWindowState, DictionaryFormAppliesTheKeysPresent)
+{
+    const auto document = openedDocument();
+    KRVDrawWindowController& window = *document->drawWindowController();
+    window.sectionTabView().selectTabViewItemAtIndex(1);
+    window.setSelectedSnapMask(0x10);
+    const QVariantMap stored = window.dictionaryOfArchiveDrawWindowController();
+    EXPECT_EQ(stored.value(QStringLiteral("WiC_ci")).toLongLong(), 1);
+    EXPECT_EQ(stored.value(QStringLiteral("WiC_ss")).toLongLong(), 0x10);
+    window.setUpDrawWindowControllerWithDictionary(
+        {{QStringLiteral("WiC_cci"), qint64(3)}, {QStringLiteral("WiC_sa"), false}});
+    EXPECT_EQ(window.sectionTabView().indexOfTabViewItem(window.currentTabViewItem().get()), 1)
+        << "an absent tab key keeps the tab";
+    EXPECT_EQ(window.currentStrokeColorIndex(), 3u);
+    EXPECT_EQ(window.selectedSnapMask(), 0x10u);
+    EXPECT_FALSE(window.shouldAntialias());
+}
+
+TEST(DocumentFiles, AFormWithoutPaperSavesWithoutPreview)
+{
+    const auto document = editedDocument();
+    document->generalManager()->formItem()->setPaperRectInDisplay({{16000, 16000}, {0, 0}});
+    EXPECT_TRUE(document->previewData().isEmpty());
+    QString error;
+    const QByteArray data = document->archiveToDataInPListBinaryType(error);
+    ASSERT_FALSE(data.isEmpty()) << error.toStdString();
+    const QVariantList root = pf::plistArray(pf::PropertyList::read(data, error));
+    ASSERT_EQ(root.size(), 5);
+    EXPECT_TRUE(root[4].toByteArray().isEmpty());
+    const auto read = std::make_shared<KRVDocument>();
+    read->makeWindowControllers();
+    EXPECT_TRUE(read->unArchiveInPListBinaryTypeFromData(data, error)) << error.toStdString();
+    EXPECT_FALSE(document->archiveToDataInCodingStoreType(error).isEmpty()) << error.toStdString();
 }

@@ -443,6 +443,8 @@ TEST(GraphicView, GridIsDrawnOnlyOnThePaperWhenAsked)
     EXPECT_GT(redPixels(onPaper), 0);
 
     grid->setShowOnlyInSheet(true);
+    // The view keeps its sheet until it is asked to draw it again.
+    shown.view().setNeedsDisplay();
     EXPECT_EQ(redPixels(offPaper), 0);
     EXPECT_GT(redPixels(onPaper), 0);
 }

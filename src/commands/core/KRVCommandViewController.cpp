@@ -12,6 +12,8 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVStyleManager.h"
 #include "ui/controls/KRVRealTextField.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
 #include "view/KRVSnappedPoints.h"
 
 #include <QApplication>
@@ -53,6 +55,15 @@ KRVCommandViewController::KRVCommandViewController()
         [this](const pf::Notification& notification) {
             if (const auto* manager = notification.object.as<KRVCommandManager>())
                 receiveCurrentCommandDidChange(manager->currentCommand());
+        });
+    // Another section tab of the window whose box shows the panel: its view takes the
+    // keyboard loop.
+    pf::NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("currentViewDidChange"), {},
+        [this](const pf::Notification& notification) {
+            const auto* window = notification.object.as<KRVDrawWindowController>();
+            if (window && m_box && window->commandBox() == m_box)
+                receiveCurrentViewDidChange(dynamic_cast<QWidget*>(window->currentView()));
         });
 }
 

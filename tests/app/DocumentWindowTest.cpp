@@ -1,0 +1,221 @@
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
+#include "commands/core/KRVCommandBox.h"
+#include "commands/core/KRVCommandViewController.h"
+#include "platform/Alert.h"
+#include "platform/NotificationCenter.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVSectionManager.h"
+#include "view/KRVDrawWindow.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVGraphicView.h"
+#include "view/KRVScrollView.h"
+#include "view/KRVTabStack.h"
+#include "view/KRVTabViewItem.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLayout>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A document kept by the document controller, its window built but not shown.
+struct WindowedDocument {
+    std::shared_ptr<KRVDocument> document = std::make_shared<KRVDocument>();
+
+    WindowedDocument()
+    {
+        document->makeWindowControllers();
+        KRVDocumentController::sharedDocumentController().addDocument(document);
+        controller().window();
+    }
+    ~WindowedDocument()
+    {
+        if (document->drawWindowController())
+            document->close();
+        QCoreApplication::processEvents();
+    }
+    KRVDrawWindowController& controller() { return *document->drawWindowController(); }
+    KRVDrawWindow& window() { return *controller().window(); }
+    KRVSectionTabView& tabs() { return controller().sectionTabView(); }
+};
+
+} // namespace
+
+TEST(DocumentWindow, BuildingTheWindowFillsItFromTheTemplateOnce)
+{
+    WindowedDocument shown;
+    ASSERT_TRUE(shown.controller().loadError().isEmpty())
+        << shown.controller().loadError().toStdString();
+    ASSERT_TRUE(shown.document->generalManager());
+    EXPECT_EQ(shown.window().tabStack()->count(), shown.tabs().numberOfTabViewItems());
+
+    // A second request for the window neither builds another nor reads the template again,
+    // which would put a new drawing in place of the one the user works on.
+    const auto drawing = shown.document->generalManager();
+    EXPECT_EQ(shown.controller().window(), &shown.window());
+    EXPECT_EQ(shown.document->generalManager(), drawing);
+}
+
+TEST(DocumentWindow, TheStackShowsTheSelectedTabAndAnnouncesTheView)
+{
+    WindowedDocument shown;
+    ASSERT_EQ(shown.tabs().numberOfTabViewItems(), 2);
+    int announced = 0;
+    const pf::ObserverToken token = pf::NotificationCenter::defaultCenter().observe(
+        QStringLiteral("currentViewDidChange"), pf::ObjectId(&shown.controller()),
+        [&announced](const pf::Notification&) { ++announced; });
+    for (long index : {1L, 0L}) {
+        SCOPED_TRACE(index);
+        shown.tabs().selectTabViewItemAtIndex(index);
+        const auto item = shown.tabs().tabViewItems()[std::size_t(index)];
+        EXPECT_EQ(shown.window().tabStack()->currentWidget(), item->scrollView());
+        EXPECT_EQ(shown.controller().currentView(), item->graphicView());
+    }
+    EXPECT_EQ(announced, 2);
+
+    // Tabs added, moved and removed later follow into the stack.
+    const auto third = KRVSectionItem::make();
+    third->setSectionName(QStringLiteral("section3"));
+    shown.tabs().insertTabViewItem(third->tabViewItem(), 1);
+    EXPECT_EQ(shown.window().tabStack()->indexOf(third->tabViewItem()->scrollView()), 1);
+    shown.tabs().moveTabViewItem(1, 2);
+    EXPECT_EQ(shown.window().tabStack()->indexOf(third->tabViewItem()->scrollView()), 2);
+    shown.tabs().removeTabViewItem(third->tabViewItem().get());
+    EXPECT_EQ(shown.window().tabStack()->count(), 2);
+    EXPECT_TRUE(third->tabViewItem()->scrollView()) << "the tab keeps its views";
+}
+
+TEST(DocumentWindow, HidingTheCommandBoxGivesItsHeightToTheTabs)
+{
+    WindowedDocument shown;
+    shown.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window()));
+    QWidget* box = shown.controller().commandBoxContainer();
+    KRVTabStack* stack = shown.window().tabStack();
+    const int tabsHeight = stack->height();
+    const int boxHeight = box->height();
+    ASSERT_GT(boxHeight, 0);
+
+    shown.controller().hideCommandView(true);
+    shown.window().centralWidget()->layout()->activate();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(stack->height(), tabsHeight + boxHeight);
+
+    shown.controller().hideCommandView(false);
+    shown.window().centralWidget()->layout()->activate();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(stack->height(), tabsHeight);
+}
+
+TEST(DocumentWindow, BecomingMainLendsTheCommandBoxAndTheDocument)
+{
+    WindowedDocument first;
+    WindowedDocument second;
+    first.controller().windowDidBecomeMain();
+    KRVCommandViewController& panel = KRVCommandViewController::sharedCommandViewController();
+    EXPECT_EQ(panel.commandBox(), first.controller().commandBox());
+    EXPECT_EQ(panel.currentDocument(), first.document);
+    EXPECT_EQ(KRVDocumentController::sharedDocumentController().currentDocument(), first.document);
+
+    second.controller().windowDidBecomeMain();
+    EXPECT_EQ(panel.commandBox(), second.controller().commandBox());
+    EXPECT_EQ(KRVDrawWindowController::mainDocumentWindowController(), &second.controller());
+
+    // Key status comes and goes with clicks in panels; the tool buttons follow it, the panels
+    // stay with the main window.
+    second.controller().windowDidResignKey();
+    EXPECT_FALSE(second.controller().isToolbuttonEnabled());
+    EXPECT_EQ(panel.commandBox(), second.controller().commandBox());
+    second.controller().windowDidBecomeKey();
+    EXPECT_TRUE(second.controller().isToolbuttonEnabled());
+
+    second.document->close();
+    EXPECT_FALSE(panel.commandBox()) << "the closed main window takes its box back";
+    EXPECT_FALSE(KRVDrawWindowController::mainDocumentWindowController());
+}
+
+TEST(DocumentWindow, ClosingTheWindowClosesTheDocument)
+{
+    WindowedDocument shown;
+    shown.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window()));
+    const auto item = shown.controller().currentTabViewItem();
+    ASSERT_TRUE(item);
+    shown.window().close();
+    EXPECT_FALSE(shown.document->drawWindowController());
+    QCoreApplication::processEvents();
+    const auto& open = KRVDocumentController::sharedDocumentController().documents();
+    EXPECT_EQ(std::find(open.begin(), open.end(), shown.document), open.end());
+}
+
+TEST(DocumentWindow, TheWindowCarriesTheMainMenu)
+{
+    WindowedDocument shown;
+    EXPECT_FALSE(shown.window().menuBar()->actions().isEmpty());
+}
+
+TEST(DocumentWindow, AFileThatCannotBeReadOpensNoWindow)
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("broken.vexo"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("bplist00 not really");
+    file.close();
+    KRVDocumentController& documents = KRVDocumentController::sharedDocumentController();
+    const std::size_t before = documents.documents().size();
+    QString error;
+    EXPECT_FALSE(documents.openDocumentWithContentsOfFile(path, error));
+    EXPECT_FALSE(error.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(documents.documents().size(), before);
+}
+
+TEST(DocumentWindow, AFileOpensInAShownWindowWithItsState)
+{
+    QTemporaryDir directory;
+    QString error;
+    std::shared_ptr<KRVDocument> written;
+    {
+        WindowedDocument source;
+        source.controller().sectionTabView().selectTabViewItemAtIndex(1);
+        source.controller().setCurrentStrokeColorIndex(3);
+        written = source.document;
+        const QByteArray data = written->dataOfType(KRVDocument::plistBinaryTypeName(), error);
+        QFile file(directory.filePath(QStringLiteral("a.vexo")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+    KRVDocumentController& documents = KRVDocumentController::sharedDocumentController();
+    const auto opened = documents.openDocumentWithContentsOfFile(
+        directory.filePath(QStringLiteral("a.vexo")), error);
+    ASSERT_TRUE(opened) << error.toStdString();
+    KRVDrawWindowController& controller = *opened->drawWindowController();
+    EXPECT_TRUE(controller.window()->isVisible());
+    EXPECT_EQ(controller.currentStrokeColorIndex(), 3u);
+    EXPECT_EQ(controller.window()->tabStack()->currentWidget(),
+              controller.currentTabViewItem()->scrollView());
+    EXPECT_EQ(controller.sectionTabView().indexOfTabViewItem(controller.currentTabViewItem().get()),
+              1);
+    // The tab's view was laid out in the window before it fitted the stored rect into its
+    // area: the rect fills the view on one side (less the command box, which takes its
+    // height once shown).
+    const auto* view = dynamic_cast<KRVGraphicView*>(controller.currentView());
+    ASSERT_TRUE(view);
+    const NSRect stored = controller.currentTabViewItem()->visibleRect();
+    const NSRect visible = view->visibleRect();
+    ASSERT_GT(stored.size.width, 0);
+    EXPECT_NEAR(
+        std::min(visible.size.width / stored.size.width, visible.size.height / stored.size.height),
+        1.0, 0.05);
+    opened->close();
+    QCoreApplication::processEvents();
+}

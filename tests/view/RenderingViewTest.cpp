@@ -1,0 +1,211 @@
+#include "CountingShape.h"
+
+#include "../resources/SectionFixtures.h"
+#include "platform/AffineTransform.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVLayoutSectionItem.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVPDFDataView.h"
+#include "view/KRVRenderingView.h"
+#include "view/KRVTabViewItem.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A document with its window controller and a form of 2 pages across and 3 down, each page
+// 300 × 200 points.
+struct PrintedDocument : SectionDocument {
+    std::shared_ptr<KRVFormItem> form = std::make_shared<KRVFormItem>();
+    KRVDrawWindowController* window = nullptr;
+
+    PrintedDocument()
+    {
+        general->setFormItem(form);
+        form->setNumOfWidth(2);
+        form->setNumOfHeight(3);
+        form->setPrintRect({{16084, 16084}, {600, 600}});
+        document->makeWindowControllers();
+        window = document->drawWindowController();
+        general->setDrawWindowController(window);
+    }
+    ~PrintedDocument() { general->setDrawWindowController(nullptr); }
+
+    void show(const std::shared_ptr<KRVSectionItem>& shown)
+    {
+        window->sectionTabView().addTabViewItem(shown->tabViewItem());
+        window->sectionTabView().selectTabViewItem(shown->tabViewItem());
+    }
+};
+
+int pdfPageCount(const QByteArray& pdf)
+{
+    return int(pdf.count("/Type /Page\n")) + int(pdf.count("/Type /Page\r")) +
+           int(pdf.count("/Type /Page ")) + int(pdf.count("/Type /Page/")) +
+           int(pdf.count("/Type /Page>"));
+}
+
+} // namespace
+
+TEST(RenderingView, PagesGoDownOrAcrossFromTheTopLeft)
+{
+    PrintedDocument printed;
+    KRVRenderingView view({{0, 0}, {100, 100}}, printed.document);
+    long first = 0, count = 0;
+    EXPECT_TRUE(view.knowsPageRange(first, count));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(count, 6);
+    struct Row {
+        const char* name;
+        long order;
+        long page;
+        NSRect rect;
+    } rows[] = {
+        {"page 1 down first is the top left", 0, 1, {{0, 400}, {300, 200}}},
+        {"page 2 down first is the left column's second", 0, 2, {{0, 200}, {300, 200}}},
+        {"page 4 down first heads the right column", 0, 4, {{300, 400}, {300, 200}}},
+        {"page 1 across first is the top left", 1, 1, {{0, 400}, {300, 200}}},
+        {"page 2 across first is the top row's second", 1, 2, {{300, 400}, {300, 200}}},
+        {"page 6 across first is the bottom right", 1, 6, {{300, 0}, {300, 200}}},
+        {"page 0 is no page", 0, 0, {}},
+        {"page 7 is no page", 1, 7, {}},
+        {"a negative page is no page", 0, -3, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        printed.form->setPrintOrder(row.order);
+        EXPECT_EQ(view.rectForPage(row.page), row.rect);
+    }
+}
+
+TEST(RenderingView, NoPageAcrossOrDownMeansNothingToPrint)
+{
+    for (const auto& [across, down] : {std::pair{0L, 3L}, std::pair{2L, 0L}, std::pair{-1L, -1L}}) {
+        SCOPED_TRACE(across);
+        PrintedDocument printed;
+        printed.form->setNumOfWidth(across);
+        printed.form->setNumOfHeight(down);
+        KRVRenderingView view({{0, 0}, {100, 100}}, printed.document);
+        long first = 0, count = -1;
+        view.knowsPageRange(first, count);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(view.rectForPage(1), NSRect());
+        QPrinter printer;
+        QString error;
+        EXPECT_FALSE(view.printWithPrinter(printer, error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(RenderingView, PrintingTheLayoutDrawsEveryPageAndRestoresEveryOrigin)
+{
+    PrintedDocument printed;
+    const auto layers = printed.addLayers({QStringLiteral("0")});
+    const auto layout = KRVLayoutSectionItem::makeWithSectionManager(printed.sections);
+    layout->setSectionName(QStringLiteral("layout"));
+    printed.sections->addSectionItem(layout);
+    const auto other = KRVSectionItem::makeWithSectionManager(printed.sections);
+    printed.sections->addSectionItem(other);
+    other->setOriginPoint({1234, 5678});
+    other->setTransform();
+    printed.section->setOriginPoint({10, 20});
+    printed.section->setTransform();
+    const NSPoint layoutOrigin = layout->originPoint();
+    printed.show(layout);
+
+    std::vector<CountingShape::Drawing> log;
+    const auto shape = CountingShape::make({{-100, -100, 0}, {200, 200}}, layers[0], &log);
+    shape->setSectionItem(printed.section);
+    printed.section->shapeManager()->addShape(shape);
+
+    QTemporaryDir directory;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(directory.filePath(QStringLiteral("print.pdf")));
+    KRVRenderingView view({{0, 0}, {600, 600}}, printed.document);
+    QString error;
+    ASSERT_TRUE(view.printWithPrinter(printer, error)) << error.toStdString();
+
+    EXPECT_EQ(layout->originPoint(), layoutOrigin);
+    EXPECT_EQ(other->originPoint(), (NSPoint{1234, 5678}));
+    EXPECT_EQ(printed.section->originPoint(), (NSPoint{10, 20}));
+    EXPECT_FALSE(log.empty()) << "the placed section is drawn";
+    QFile pdf(directory.filePath(QStringLiteral("print.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdfPageCount(pdf.readAll()), 6);
+}
+
+TEST(RenderingView, ThePreviewsLongerSideIs1200Pixels)
+{
+    SectionDocument doc;
+    const auto layout = KRVLayoutSectionItem::makeWithSectionManager(doc.sections);
+    struct Row {
+        const char* name;
+        NSSize paper;
+        QSize pixels;
+    } rows[] = {
+        {"A4 across, products truncated", {841.89, 595.28}, {1200, 848}},
+        {"A4 upright", {595.28, 841.89}, {848, 1200}},
+        {"a square", {100, 100}, {1200, 1200}},
+    };
+    KRVRenderingView view({{0, 0}, {100, 100}}, doc.document);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QString error;
+        const QByteArray tiff =
+            view.bitmapImageRepWithSectionItem(layout, {{16000, 16000}, row.paper}, error);
+        ASSERT_FALSE(tiff.isEmpty()) << error.toStdString();
+        EXPECT_EQ(QImage::fromData(tiff, "TIFF").size(), row.pixels);
+    }
+    for (const NSSize paper : {NSSize{0, 0}, NSSize{841.89, 0}, NSSize{-5, 10}}) {
+        SCOPED_TRACE(paper.width);
+        QString error;
+        EXPECT_TRUE(view.bitmapImageRepWithSectionItem(layout, {{0, 0}, paper}, error).isEmpty());
+        EXPECT_TRUE(error.isEmpty()) << "no preview is no error";
+    }
+}
+
+TEST(PDFDataView, DrawsItsShapesInOrderThroughOneTransform)
+{
+    std::vector<CountingShape::Drawing> log;
+    const auto first = CountingShape::make({{0, 0, 0}, {10, 10}}, nullptr, &log);
+    const auto second = CountingShape::make({{50, 50, 0}, {10, 10}}, nullptr, &log);
+    KRVPDFDataView view({{0, 0}, {100, 80}});
+    view.setShapes({second, first});
+    pf::AffineTransform transform;
+    transform.translateXBy(5, 7);
+    view.setTransform(transform);
+    QImage image(100, 80, QImage::Format_ARGB32_Premultiplied);
+    {
+        pf::GraphicsContext::Scope scope(image);
+        const QTransform base = scope.context().painter().transform();
+        view.drawRect({{90, 90}, {1, 1}});
+        ASSERT_EQ(log.size(), 2u) << "whatever the rect";
+        EXPECT_EQ(log[0].shape, second.get());
+        EXPECT_EQ(log[1].shape, first.get());
+        for (const auto& drawing : log)
+            EXPECT_EQ(drawing.transform, QTransform::fromTranslate(5, 7) * base);
+    }
+}
+
+TEST(PDFDataView, WritesPDFAndNoEPS)
+{
+    const auto shape = CountingShape::make({{0, 0, 0}, {10, 10}}, nullptr);
+    KRVPDFDataView view({{20, 30}, {100, 80}});
+    view.setShapes({shape});
+    QString error;
+    const QByteArray pdf = view.dataOfType(QStringLiteral("PDF"), error);
+    EXPECT_TRUE(pdf.startsWith("%PDF")) << error.toStdString();
+    EXPECT_EQ(shape->draws, 1);
+    for (const char* type : {"EPS", "TIFF"}) {
+        SCOPED_TRACE(type);
+        EXPECT_TRUE(view.dataOfType(QString::fromLatin1(type), error).isEmpty());
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
