@@ -1,8 +1,10 @@
 #include "view/KRVDrawWindowController.h"
 
 #include "geometry/KRVTolerances.h"
+#include "platform/NotificationCenter.h"
 #include "platform/PropertyListValues.h"
 #include "resources/KRVArchiveValues.h"
+#include "view/KRVDocumentToolbar.h"
 #include "view/KRVTabViewItem.h"
 
 namespace {
@@ -57,9 +59,73 @@ bool KRVDrawWindowController::setUpDrawWindowControllerWithArray(const QVariant&
     const qint64 strokeColorIndex = KRVArchiveIntegerValue(elements[1]);
     const qint64 snapMask = KRVArchiveIntegerValue(elements[2]);
     m_sectionTabView.selectTabViewItemAtIndex(long(KRVArchiveIntegerValue(elements[0])));
-    m_currentStrokeColorIndex = static_cast<unsigned long>(strokeColorIndex);
-    m_selectedSnapMask = static_cast<quint64>(snapMask);
-    m_isActualLineWidth = KRVArchiveBoolValue(elements[3]);
-    m_shouldAntialias = KRVArchiveBoolValue(elements[4]);
+    setCurrentStrokeColorIndex(static_cast<unsigned long>(strokeColorIndex));
+    setSelectedSnapMask(static_cast<quint64>(snapMask));
+    setIsActualLineWidth(KRVArchiveBoolValue(elements[3]));
+    setShouldAntialias(KRVArchiveBoolValue(elements[4]));
     return true;
+}
+
+void KRVDrawWindowController::setIsActualLineWidth(bool on)
+{
+    m_isActualLineWidth = on;
+    if (m_toolbar)
+        m_toolbar->windowSettingsDidChange();
+}
+
+void KRVDrawWindowController::setShouldAntialias(bool on)
+{
+    m_shouldAntialias = on;
+    if (m_toolbar)
+        m_toolbar->windowSettingsDidChange();
+}
+
+void KRVDrawWindowController::setCurrentStrokeColorIndex(unsigned long mode)
+{
+    if (mode == m_currentStrokeColorIndex)
+        return;
+    m_currentStrokeColorIndex = mode;
+    if (m_toolbar)
+        m_toolbar->windowSettingsDidChange();
+    refreshCurrentGraphicView();
+}
+
+void KRVDrawWindowController::setSelectedSnapMask(quint64 mask)
+{
+    m_selectedSnapMask = mask;
+    if (m_toolbar)
+        m_toolbar->windowSettingsDidChange();
+}
+
+KRVDocumentToolbar* KRVDrawWindowController::documentToolbar() const
+{
+    return m_toolbar;
+}
+
+void KRVDrawWindowController::setDocumentToolbar(KRVDocumentToolbar* toolbar)
+{
+    m_toolbar = toolbar;
+}
+
+void KRVDrawWindowController::disableAntiAndLineWidthButton()
+{
+    if (m_toolbar)
+        m_toolbar->setAntiAndLineWidthButtonsEnabled(false);
+}
+
+void KRVDrawWindowController::enableAntiAndLineWidthButton()
+{
+    if (m_toolbar)
+        m_toolbar->setAntiAndLineWidthButtonsEnabled(true);
+}
+
+void KRVDrawWindowController::refreshCurrentGraphicView() const
+{
+    if (const std::shared_ptr<KRVTabViewItem> item = currentTabViewItem())
+        item->refreshGraphicView();
+}
+
+void KRVDrawWindowController::postCurrentViewDidChange()
+{
+    pf::NotificationCenter::defaultCenter().post(KRVCurrentViewDidChangeNotification, this);
 }

@@ -2,14 +2,19 @@
 
 #include "view/KRVSectionTabView.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtGlobal>
 
 #include <memory>
 
+class KRVDocumentToolbar;
 class KRVDrawingView;
 class KRVTabViewItem;
+
+// Posted by a window controller, as object, when another view became the current one.
+inline const QString KRVCurrentViewDidChangeNotification = QStringLiteral("currentViewDidChange");
 
 // The document window as the drawing model sees it: the window's choices that change how
 // shapes are drawn, and the section tab it shows. The document's general manager refers to
@@ -30,21 +35,35 @@ public:
     KRVDrawWindowController& operator=(const KRVDrawWindowController&) = delete;
 
     // The real line widths switch: lines are drawn with their widths instead of as hairlines.
+    // The four settings below are shown by the window's toolbar, which follows each change.
     bool isActualLineWidth() const { return m_isActualLineWidth; }
-    void setIsActualLineWidth(bool on) { m_isActualLineWidth = on; }
+    void setIsActualLineWidth(bool on);
 
     // The window's antialiasing switch: drawing on screen is smoothed.
     bool shouldAntialias() const { return m_shouldAntialias; }
-    void setShouldAntialias(bool on) { m_shouldAntialias = on; }
+    void setShouldAntialias(bool on);
 
-    // One of StrokeColorMode; any other value draws black.
+    // One of StrokeColorMode; any other value draws black. A new mode redraws the current
+    // view; the same mode again changes nothing.
     unsigned long currentStrokeColorIndex() const { return m_currentStrokeColorIndex; }
-    void setCurrentStrokeColorIndex(unsigned long mode) { m_currentStrokeColorIndex = mode; }
+    void setCurrentStrokeColorIndex(unsigned long mode);
 
     // The snap kinds switched on in the window's snap matrix: one bit per kind
     // (KRVSnapMask… in KRVSnapMark.h).
     quint64 selectedSnapMask() const { return m_selectedSnapMask; }
-    void setSelectedSnapMask(quint64 mask) { m_selectedSnapMask = mask; }
+    void setSelectedSnapMask(quint64 mask);
+
+    // The window's toolbar; none until the window installs one.
+    KRVDocumentToolbar* documentToolbar() const;
+    void setDocumentToolbar(KRVDocumentToolbar* toolbar);
+    // The toolbar's antialias and real-line-width switches: the layout sheet's view has no
+    // use for them.
+    void disableAntiAndLineWidthButton();
+    void enableAntiAndLineWidthButton();
+    // Redraws the whole visible area of the current tab's view.
+    void refreshCurrentGraphicView() const;
+    // Posts KRVCurrentViewDidChangeNotification with the controller as object.
+    void postCurrentViewDidChange();
 
     // The tab of the section shown, the section tab view's selected tab; its section owns it.
     std::shared_ptr<KRVTabViewItem> currentTabViewItem() const
@@ -82,7 +101,8 @@ public:
     const KRVSectionTabView& sectionTabView() const { return m_sectionTabView; }
 
 private:
-    KRVSectionTabView m_sectionTabView;
+    KRVSectionTabView m_sectionTabView{this};
+    QPointer<KRVDocumentToolbar> m_toolbar;
     bool m_isActualLineWidth = false;
     bool m_shouldAntialias = true;
     unsigned long m_currentStrokeColorIndex = OwnStrokeColor;

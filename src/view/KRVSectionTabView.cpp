@@ -1,12 +1,18 @@
 #include "view/KRVSectionTabView.h"
 
+#include "app/KRVDocument.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/FontMetrics.h"
 #include "platform/NotificationCenter.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionItem.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVLayoutTabViewItem.h"
 #include "view/KRVTabViewItem.h"
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -18,9 +24,16 @@ constexpr double tabBarControlsWidth = 115.0;
 
 } // namespace
 
-KRVSectionTabView::KRVSectionTabView() = default;
+KRVSectionTabView::KRVSectionTabView(KRVDrawWindowController* window) : m_window(window) {}
 
 KRVSectionTabView::~KRVSectionTabView() = default;
+
+std::shared_ptr<KRVTabViewItem> KRVSectionTabView::tabViewItemAtIndex(long index) const
+{
+    if (index < 0 || index >= numberOfTabViewItems())
+        return nullptr;
+    return m_items[std::size_t(index)];
+}
 
 void KRVSectionTabView::insertTabViewItem(const std::shared_ptr<KRVTabViewItem>& item,
                                           long position)
@@ -29,6 +42,7 @@ void KRVSectionTabView::insertTabViewItem(const std::shared_ptr<KRVTabViewItem>&
         indexOfTabViewItem(item.get()) != KRVNotFound)
         return;
     m_items.insert(m_items.begin() + position, item);
+    emit tabViewItemInserted(item.get(), position);
     fitSegments();
 }
 
@@ -40,29 +54,62 @@ void KRVSectionTabView::addTabViewItem(const std::shared_ptr<KRVTabViewItem>& it
 void KRVSectionTabView::removeTabViewItem(const KRVTabViewItem* item)
 {
     const long index = indexOfTabViewItem(item);
-    if (index != KRVNotFound) {
-        m_items.erase(m_items.begin() + index);
-        fitSegments();
+    if (index == KRVNotFound)
+        return;
+    // Held until the views let go of it.
+    const std::shared_ptr<KRVTabViewItem> removed = m_items[std::size_t(index)];
+    m_items.erase(m_items.begin() + index);
+    emit tabViewItemRemoved(removed.get());
+    fitSegments();
+    // As a platform tab view does, the window goes on to the tab that took its place.
+    if (selectedTabViewItem() == removed) {
+        m_selectedItem.reset();
+        if (m_items.empty())
+            emit selectionDidChange();
+        else
+            selectTabViewItemAtIndex(std::min(index, numberOfTabViewItems() - 1));
     }
 }
 
 void KRVSectionTabView::removeAllTabViewItems()
 {
+    const std::vector<std::shared_ptr<KRVTabViewItem>> removed = std::move(m_items);
     m_items.clear();
-    m_segmentLabels.clear();
     m_selectedItem.reset();
+    for (const std::shared_ptr<KRVTabViewItem>& item : removed)
+        emit tabViewItemRemoved(item.get());
+    m_segmentLabels.clear();
+    emit segmentsDidChange();
+    emit selectionDidChange();
 }
 
 void KRVSectionTabView::selectTabViewItem(const std::shared_ptr<KRVTabViewItem>& item)
 {
-    if (item && indexOfTabViewItem(item.get()) != KRVNotFound)
-        m_selectedItem = item;
+    if (m_items.empty() || !item || indexOfTabViewItem(item.get()) == KRVNotFound)
+        return;
+    // Exactly the layout sheet's tab: the layout view draws with its own settings.
+    if (typeid(*item) == typeid(KRVLayoutTabViewItem)) {
+        if (m_window)
+            m_window->disableAntiAndLineWidthButton();
+        postShowLayoutViewNotification();
+    } else if (m_window) {
+        m_window->enableAntiAndLineWidthButton();
+    }
+    m_selectedItem = item;
+    emit selectionDidChange();
+    if (m_window)
+        m_window->postCurrentViewDidChange();
 }
 
 void KRVSectionTabView::selectTabViewItemAtIndex(long index)
 {
-    if (index >= 0 && index < numberOfTabViewItems())
-        m_selectedItem = m_items[std::size_t(index)];
+    if (const std::shared_ptr<KRVTabViewItem> item = tabViewItemAtIndex(index))
+        selectTabViewItem(item);
+}
+
+void KRVSectionTabView::postShowLayoutViewNotification()
+{
+    pf::NotificationCenter::defaultCenter().post(KRVShowLayoutViewNotification, this);
 }
 
 long KRVSectionTabView::indexOfTabViewItem(const KRVTabViewItem* item) const
@@ -91,6 +138,25 @@ void KRVSectionTabView::moveTabViewItem(long from, long to)
     pf::NotificationCenter::defaultCenter().post(KRVReplaceTabViewItemNotification, this);
 }
 
+void KRVSectionTabView::replaceTabViewItemFrom(long from, long to)
+{
+    const long count = long(m_items.size());
+    if (from < 0 || from >= count || to < 0 || to > count)
+        return;
+    // The boundaries behind the taken tab move down by one.
+    const long target = from < to ? to - 1 : to;
+    if (target == from)
+        return;
+    const std::shared_ptr<KRVTabViewItem> item = m_items[from];
+    m_items.erase(m_items.begin() + from);
+    m_items.insert(m_items.begin() + target, item);
+    selectTabViewItem(item);
+    fitSegments();
+    if (const std::shared_ptr<KRVDocument> owner = document())
+        owner->updateChangeCount(pf::UndoManager::Change::Done);
+    pf::NotificationCenter::defaultCenter().post(KRVReplaceTabViewItemNotification, this);
+}
+
 void KRVSectionTabView::setWindowWidth(std::optional<double> width)
 {
     m_windowWidth = width;
@@ -116,6 +182,14 @@ void KRVSectionTabView::fitSegments()
             break;
         m_segmentLabels.append(label);
     }
+    emit segmentsDidChange();
+}
+
+long KRVSectionTabView::selectedSegment() const
+{
+    const std::shared_ptr<KRVTabViewItem> item = selectedTabViewItem();
+    const long index = item ? indexOfTabViewItem(item.get()) : KRVNotFound;
+    return index != KRVNotFound && index < m_segmentLabels.size() ? index : -1;
 }
 
 double KRVSectionTabView::widthForString(const QString& label)
@@ -127,4 +201,16 @@ double KRVSectionTabView::widthForString(const QString& label)
             width += advance.x();
     }
     return std::floor(float(width)) + tabSegmentMargins;
+}
+
+std::shared_ptr<KRVDocument> KRVSectionTabView::document() const
+{
+    for (const std::shared_ptr<KRVTabViewItem>& item : m_items) {
+        const std::shared_ptr<KRVSectionItem> section = item->sectionItem();
+        const std::shared_ptr<KRVGeneralManager> general =
+            section ? section->generalManager() : nullptr;
+        if (const std::shared_ptr<KRVDocument> owner = general ? general->document() : nullptr)
+            return owner;
+    }
+    return nullptr;
 }

@@ -9,6 +9,18 @@
 #include "commands/core/KRVMeasurementCommand.h"
 #include "commands/core/KRVShowShortCutKeyEditPaletteCommand.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
+#include "commands/modify/KRVCreateSectionItemCommand.h"
+#include "commands/modify/KRVRemoveSectionItemCommand.h"
+#include "commands/sheets/KRVShowDashItemEditPaletteCommand.h"
+#include "commands/sheets/KRVShowDocumentValueEditPaletteCommand.h"
+#include "commands/sheets/KRVShowFormItemEditPaletteCommand.h"
+#include "commands/sheets/KRVShowHatchItemEditPaletteCommand.h"
+#include "commands/sheets/KRVShowLineWidthItemEditPaletteCommand.h"
+#include "commands/sheets/KRVShowPartItemEditPaletteCommand.h"
+#include "commands/sheets/KRVShowPredicatePaletteCommand.h"
+#include "commands/sheets/KRVShowSectionItemEditPaletteCommand.h"
+#include "commands/sheets/KRVShowStyleEditPaletteCommand.h"
+#include "commands/sheets/KRVShowValuesInAdvanceEditPaletteCommand.h"
 #include "platform/Alert.h"
 #include "platform/Bundle.h"
 #include "platform/EventPump.h"
@@ -18,6 +30,7 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
+#include "resources/KRVSectionItem.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSnappedPoints.h"
@@ -49,6 +62,30 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVMeasurementCommand>(); }},
         {QStringLiteral("KRVShowShortCutKeyEditPaletteCommand"),
          [] { return std::make_shared<KRVShowShortCutKeyEditPaletteCommand>(); }},
+        {QStringLiteral("KRVCreateSectionItemCommand"),
+         [] { return std::make_shared<KRVCreateSectionItemCommand>(); }},
+        {QStringLiteral("KRVRemoveSectionItemCommand"),
+         [] { return std::make_shared<KRVRemoveSectionItemCommand>(); }},
+        {QStringLiteral("KRVShowDashItemEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowDashItemEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowDocumentValueEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowDocumentValueEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowFormItemEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowFormItemEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowHatchItemEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowHatchItemEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowLineWidthItemEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowLineWidthItemEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowPartItemEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowPartItemEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowPredicatePaletteCommand"),
+         [] { return std::make_shared<KRVShowPredicatePaletteCommand>(); }},
+        {QStringLiteral("KRVShowSectionItemEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowSectionItemEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowStyleEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowStyleEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowValuesInAdvanceEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowValuesInAdvanceEditPaletteCommand>(); }},
     };
     const auto factory = factories.constFind(className);
     return factory == factories.constEnd() ? nullptr : (*factory)();
