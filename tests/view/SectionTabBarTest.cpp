@@ -97,10 +97,12 @@ TEST(SectionTabBar, LabelsFillTheRoomTheWindowLeaves)
 
 TEST(SectionTabBar, OverflowingLabelEndsTheSegmentsAndTheMenuListsTheRest)
 {
-    const QString wide(200, QLatin1Char('W'));
+    const QString wide(100, QLatin1Char('W'));
     ShownTabs shown({"layout", "a", "b", wide, "c"}, 250);
     ASSERT_LT(widthOf("layout") + widthOf("a") + widthOf("b") + widthOf("c"), 185)
         << "the short label after the wide one would fit";
+    ASSERT_LT(widthOf("layout") + widthOf("a") + widthOf("b") + widthOf("c") + widthOf(wide),
+              1885);
     EXPECT_EQ(shown.bar().labels(), QStringList({"layout", "a", "b"}));
     ASSERT_TRUE(shown.tabView.segmentPopUpMenu());
     EXPECT_FALSE(shown.tabView.segmentPopUp().isHidden());
@@ -208,8 +210,15 @@ TEST(SectionTabBar, DoubleClickOpensTheDocumentValuesOnTheFirstSegmentElseTheSec
     QStringList requested;
     QObject::connect(&shown.tabView, &KRVTabView::commandRequested,
                      [&requested](const QString& name) { requested.append(name); });
-    QTest::mouseDClick(&shown.bar(), Qt::LeftButton, {}, QPoint(int(middleOf(shown.bar(), 0)), 10));
-    QTest::mouseDClick(&shown.bar(), Qt::LeftButton, {}, QPoint(int(middleOf(shown.bar(), 2)), 10));
+    for (long segment : {0, 2}) {
+        const QPointF at(middleOf(shown.bar(), segment), 10);
+        click(shown.bar(), at.x());
+        QTest::mouseRelease(&shown.bar(), Qt::LeftButton);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, at, Qt::LeftButton, Qt::LeftButton,
+                          {});
+        QCoreApplication::sendEvent(&shown.bar(), &twice);
+        QTest::mouseRelease(&shown.bar(), Qt::LeftButton);
+    }
     EXPECT_EQ(requested, QStringList({"showDocumentValueEditPalette", "showSectionItemEditPalette"}));
 }
 

@@ -4,6 +4,7 @@
 #include "geometry/KRVRectGeometry.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "view/KRVGrid.h"
 #include "view/KRVSnappedPoints.h"
 
 #include <gtest/gtest.h>

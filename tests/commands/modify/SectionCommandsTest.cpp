@@ -38,11 +38,14 @@ TEST(CreateSectionItem, NewNameIsTheFirstFreeUntitled)
     }
 }
 
-TEST(CreateSectionItem, AppendsANamedSectionWithItsTabAndRecordsNoChange)
+// Nothing to undo; the new section's name marks the document, so closing it asks to save.
+TEST(CreateSectionItem, AppendsANamedSectionWithItsTabWithoutAnUndoStep)
 {
     ViewDocument doc; // one section, named "untitled"
     KRVSectionTabView& tabs = doc.window.sectionTabView();
     tabs.addTabViewItem(doc.section->tabViewItem());
+    doc.undo().removeAllActions();
+    doc.document->updateChangeCount(pf::UndoManager::Change::Cleared);
     KRVCreateSectionItemCommand command;
     command.actionCommandWithEvent(nullptr, &doc.view);
     ASSERT_EQ(doc.sections->items().size(), 2U);
@@ -51,7 +54,7 @@ TEST(CreateSectionItem, AppendsANamedSectionWithItsTabAndRecordsNoChange)
     EXPECT_EQ(added->manager(), doc.sections);
     EXPECT_EQ(tabs.numberOfTabViewItems(), 2);
     EXPECT_EQ(tabs.tabViewItems()[1], added->tabViewItem());
-    EXPECT_FALSE(doc.document->isDocumentEdited());
+    EXPECT_TRUE(doc.document->isDocumentEdited());
     EXPECT_FALSE(doc.undo().canUndo());
 }
 
@@ -72,6 +75,7 @@ struct RemovalDocument : ViewDocument {
         sections->insertSectionItem(layout, 0);
         window.sectionTabView().addTabViewItem(layout->tabViewItem());
         window.sectionTabView().addTabViewItem(section->tabViewItem());
+        document->updateChangeCount(pf::UndoManager::Change::Cleared);
     }
     void runOnTab(long index)
     {

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-using commandtest::RectShape;
 using commandtest::ViewDocument;
 
 namespace {
