@@ -47,9 +47,12 @@ struct SnapCellEntry {
     const char* face;
 };
 const SnapCellEntry snapCellEntries[] = {
-    {1, "snapToCorner", "┌"},           {2, "snapToMiddleOfLine", "─•─"},
-    {3, "snapToCrossPointOfLines", "╳"}, {4, "snapToCenterOfRect", "▣"},
-    {5, "snapToLine", "╱"},              {6, "snapToExtensionalPoint", "┄•"},
+    {1, "snapToCorner", "┌"},
+    {2, "snapToMiddleOfLine", "─•─"},
+    {3, "snapToCrossPointOfLines", "╳"},
+    {4, "snapToCenterOfRect", "▣"},
+    {5, "snapToLine", "╱"},
+    {6, "snapToExtensionalPoint", "┄•"},
     {7, "snapToGrid", "#"},
 };
 
@@ -138,15 +141,24 @@ KRVDocumentToolbar::~KRVDocumentToolbar()
 const QStringList& KRVDocumentToolbar::itemIdentifiers()
 {
     static const QStringList identifiers{
-        QStringLiteral("SelectStrokeColor"),    QStringLiteral("SelectSnaps"),
-        QStringLiteral("SelectLineWidthType"),  QStringLiteral("LineWidthEdit"),
-        QStringLiteral("DashEdit"),             QStringLiteral("HatchEdit"),
-        QStringLiteral("FormEdit"),             QStringLiteral("ShortCutEdit"),
-        QStringLiteral("StyleEdit"),            QStringLiteral("ValuesEdit"),
-        QStringLiteral("PreferencesEdit"),      QStringLiteral("ShowPanelForPrinting"),
-        QStringLiteral("ChangeTextSize"),       QStringLiteral("ShouldAntialias"),
-        QStringLiteral("ShowPredicatePalette"), QStringLiteral("ShowAttachArrows"),
-        QStringLiteral("alignDimStringPosition"), QStringLiteral("ChangeFormatter"),
+        QStringLiteral("SelectStrokeColor"),
+        QStringLiteral("SelectSnaps"),
+        QStringLiteral("SelectLineWidthType"),
+        QStringLiteral("LineWidthEdit"),
+        QStringLiteral("DashEdit"),
+        QStringLiteral("HatchEdit"),
+        QStringLiteral("FormEdit"),
+        QStringLiteral("ShortCutEdit"),
+        QStringLiteral("StyleEdit"),
+        QStringLiteral("ValuesEdit"),
+        QStringLiteral("PreferencesEdit"),
+        QStringLiteral("ShowPanelForPrinting"),
+        QStringLiteral("ChangeTextSize"),
+        QStringLiteral("ShouldAntialias"),
+        QStringLiteral("ShowPredicatePalette"),
+        QStringLiteral("ShowAttachArrows"),
+        QStringLiteral("alignDimStringPosition"),
+        QStringLiteral("ChangeFormatter"),
     };
     return identifiers;
 }
@@ -218,9 +230,9 @@ QWidgetAction* KRVDocumentToolbar::addItem(const QString& identifier, QWidget* v
 {
     auto* item = new QWidgetAction(this);
     item->setObjectName(identifier);
-    const QString label = localized(identifier == QStringLiteral("ShowPanelForPrinting")
-                                        ? QStringLiteral("print")
-                                        : identifier);
+    const QString label =
+        localized(identifier == QStringLiteral("ShowPanelForPrinting") ? QStringLiteral("print")
+                                                                       : identifier);
     item->setText(label);
     if (identifier != QStringLiteral("SelectSnaps"))
         view->setToolTip(toolTipText(identifier));
@@ -253,8 +265,8 @@ void KRVDocumentToolbar::setToolbarItems()
 
     // The colour modes.
     {
-        auto [form, menu] = subMenuForm(QStringLiteral("SelectStrokeColor"),
-                                        QStringLiteral("menuForColorSelect"));
+        auto [form, menu] =
+            subMenuForm(QStringLiteral("SelectStrokeColor"), QStringLiteral("menuForColorSelect"));
         for (const ColorModeEntry& entry : colorModeEntries) {
             QAction* choice = menu->addAction(localized(QString::fromLatin1(entry.title)));
             choice->setData(qulonglong(entry.mode));
@@ -279,19 +291,18 @@ void KRVDocumentToolbar::setToolbarItems()
                 makeMenuForm(QStringLiteral("SelectLineWidthType"),
                              &KRVDocumentToolbar::isDrawTrueLineWidthFromToolMenu));
     }
-    for (const QString& identifier : {QStringLiteral("LineWidthEdit"), QStringLiteral("DashEdit"),
-                                      QStringLiteral("HatchEdit"), QStringLiteral("FormEdit"),
-                                      QStringLiteral("ShortCutEdit"), QStringLiteral("StyleEdit"),
-                                      QStringLiteral("ValuesEdit"),
-                                      QStringLiteral("PreferencesEdit")}) {
+    for (const QString& identifier :
+         {QStringLiteral("LineWidthEdit"), QStringLiteral("DashEdit"), QStringLiteral("HatchEdit"),
+          QStringLiteral("FormEdit"), QStringLiteral("ShortCutEdit"), QStringLiteral("StyleEdit"),
+          QStringLiteral("ValuesEdit"), QStringLiteral("PreferencesEdit")}) {
         const QString command = commandOfItem().value(identifier);
         QAction* form = makeMenuForm(identifier, nullptr);
-        connect(form, &QAction::triggered, this, [this, command] { emit commandRequested(command); });
+        connect(form, &QAction::triggered, this,
+                [this, command] { emit commandRequested(command); });
         addItem(identifier, makeCommandButtonView({command}, {identifier}), form);
     }
     {
-        auto [form, menu] =
-            subMenuForm(QStringLiteral("print"), QStringLiteral("menuForPrint"));
+        auto [form, menu] = subMenuForm(QStringLiteral("print"), QStringLiteral("menuForPrint"));
         connect(menu->addAction(localized(QStringLiteral("print..."))), &QAction::triggered, this,
                 &KRVDocumentToolbar::printDocumentRequested);
         connect(menu->addAction(localized(QStringLiteral("pageLayout..."))), &QAction::triggered,
@@ -303,8 +314,8 @@ void KRVDocumentToolbar::setToolbarItems()
                                    QStringLiteral("makeStringsSmaller")};
         const QStringList titles{QStringLiteral("LargerTextSize"),
                                  QStringLiteral("SmallerTextSize")};
-        auto [form, menu] = subMenuForm(QStringLiteral("ChangeTextSize"),
-                                        QStringLiteral("ChangeTextSize"));
+        auto [form, menu] =
+            subMenuForm(QStringLiteral("ChangeTextSize"), QStringLiteral("ChangeTextSize"));
         for (qsizetype i = 0; i < commands.size(); ++i)
             connect(menu->addAction(localized(titles[i])), &QAction::triggered, this,
                     [this, command = commands[i]] { emit commandRequested(command); });
@@ -327,23 +338,24 @@ void KRVDocumentToolbar::setToolbarItems()
          {QStringLiteral("ShowPredicatePalette"), QStringLiteral("ShowAttachArrows")}) {
         const QString command = commandOfItem().value(identifier);
         QAction* form = makeMenuForm(identifier, nullptr);
-        connect(form, &QAction::triggered, this, [this, command] { emit commandRequested(command); });
+        connect(form, &QAction::triggered, this,
+                [this, command] { emit commandRequested(command); });
         addItem(identifier, makeCommandButtonView({command}, {identifier}), form);
     }
     {
         auto [form, menu] = subMenuForm(QStringLiteral("alignDimStringPosition"),
                                         QStringLiteral("alignDimStringPosition"));
         for (long tag = 1; tag <= 5; ++tag)
-            connect(menu->addAction(localized(alignDimStringTitles[tag - 1])),
-                    &QAction::triggered, this, [this, tag] { alignDimStringPosition(tag); });
+            connect(menu->addAction(localized(alignDimStringTitles[tag - 1])), &QAction::triggered,
+                    this, [this, tag] { alignDimStringPosition(tag); });
         addItem(QStringLiteral("alignDimStringPosition"),
                 makeTaggedView({1, 2, 3, 4, 5}, alignDimStringTitles,
                                &KRVDocumentToolbar::alignDimStringPosition),
                 form);
     }
     {
-        auto [form, menu] = subMenuForm(QStringLiteral("ChangeFormatter"),
-                                        QStringLiteral("ChangeFormatter"));
+        auto [form, menu] =
+            subMenuForm(QStringLiteral("ChangeFormatter"), QStringLiteral("ChangeFormatter"));
         for (long tag = 0; tag <= 1; ++tag)
             connect(menu->addAction(localized(formatterTitles[tag])), &QAction::triggered, this,
                     [this, tag] { changeFormatter(tag); });
@@ -531,10 +543,11 @@ void KRVDocumentToolbar::showToolBarCustomizationPalette()
         return;
     }
     const pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
-    m_customization = new KRVToolbarCustomizationDialog(
-        allowedItemIdentifiers(defaults), m_shown, defaultItemIdentifiers(defaults), window());
+    m_customization = new KRVToolbarCustomizationDialog(allowedItemIdentifiers(defaults), m_shown,
+                                                        defaultItemIdentifiers(defaults), window());
     m_customization->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_customization, &QDialog::accepted, this,
-            [this, dialog = m_customization] { setShownItemIdentifiers(dialog->chosenItemIdentifiers()); });
+    connect(m_customization, &QDialog::accepted, this, [this, dialog = m_customization] {
+        setShownItemIdentifiers(dialog->chosenItemIdentifiers());
+    });
     m_customization->open();
 }

@@ -41,7 +41,10 @@ public:
     // The eighteen items in the order they are built.
     static const QStringList& itemIdentifiers();
     static QString separatorItemIdentifier() { return QStringLiteral("Separator"); }
-    static QString shownItemIdentifiersKey() { return QStringLiteral("toolbarShownItemIdentifiers"); }
+    static QString shownItemIdentifiersKey()
+    {
+        return QStringLiteral("toolbarShownItemIdentifiers");
+    }
 
     // The registered sets of the user defaults; each keeps only the identifiers of items and
     // the separator.

@@ -24,12 +24,12 @@ KRVSectionSegmentedControl::KRVSectionSegmentedControl(const KRVSectionTabView& 
     setText(menuName(QStringLiteral("section")));
     setPopupMode(QToolButton::InstantPopup);
     m_menu = new QMenu(QStringLiteral("sectionItemMenu"), this);
-    connect(m_menu->addAction(menuName(QStringLiteral("addNewSection"))), &QAction::triggered,
-            this, &KRVSectionSegmentedControl::addNewSection);
-    connect(m_menu->addAction(menuName(QStringLiteral("deleteSection"))), &QAction::triggered,
-            this, &KRVSectionSegmentedControl::deleteSection);
-    connect(m_menu->addAction(menuName(QStringLiteral("editSection"))), &QAction::triggered,
-            this, &KRVSectionSegmentedControl::editSection);
+    connect(m_menu->addAction(menuName(QStringLiteral("addNewSection"))), &QAction::triggered, this,
+            &KRVSectionSegmentedControl::addNewSection);
+    connect(m_menu->addAction(menuName(QStringLiteral("deleteSection"))), &QAction::triggered, this,
+            &KRVSectionSegmentedControl::deleteSection);
+    connect(m_menu->addAction(menuName(QStringLiteral("editSection"))), &QAction::triggered, this,
+            &KRVSectionSegmentedControl::editSection);
     setMenu(m_menu);
 }
 

@@ -191,8 +191,8 @@ void KRVSegmentedControl::createSegmentDrag()
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->setPixmap(QPixmap::fromImage(image));
-    drag->setHotSpot(QPoint(int(m_dragStart.x() - totalWidthOfIndex(m_selectedSegment)),
-                            m_dragStart.y()));
+    drag->setHotSpot(
+        QPoint(int(m_dragStart.x() - totalWidthOfIndex(m_selectedSegment)), m_dragStart.y()));
     drag->exec(Qt::CopyAction);
 }
 

@@ -45,11 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bar.setLabels(row.segmentLabels());
     bar.setSelectedSegment(dragged);
     int drops = 0;
-    QObject::connect(&bar, &KRVSegmentedControl::segmentDropped, &row,
-                     [&](long from, long to) {
-                         ++drops;
-                         row.replaceTabViewItemFrom(from, to);
-                     });
+    QObject::connect(&bar, &KRVSegmentedControl::segmentDropped, &row, [&](long from, long to) {
+        ++drops;
+        row.replaceTabViewItemFrom(from, to);
+    });
     KRVSegmentedControl stranger;
 
     QMimeData mime;

@@ -163,8 +163,8 @@ TEST(DocumentToolbar, WindowStateSetsTheControls)
     ToolbarWindow shown;
     QString error;
     ASSERT_TRUE(shown.doc.window.setUpDrawWindowControllerWithArray(
-        QVariantList{qint64(1), qint64(KRVDrawWindowController::LineWidthStrokeColor),
-                     qint64(130), true, false},
+        QVariantList{qint64(1), qint64(KRVDrawWindowController::LineWidthStrokeColor), qint64(130),
+                     true, false},
         error));
     EXPECT_EQ(shown.toolbar.colorPopUpButton().currentData().toULongLong(),
               KRVDrawWindowController::LineWidthStrokeColor);
@@ -191,10 +191,9 @@ TEST(DocumentToolbar, ItemsRunTheirToolsByNameAndOtherTagsDoNothing)
     shown.toolbar.menuFormRepresentation("HatchEdit")->trigger();
     shown.toolbar.menuFormRepresentation("ValuesEdit")->trigger();
     shown.toolbar.menuFormRepresentation("ChangeTextSize")->menu()->actions()[1]->trigger();
-    EXPECT_EQ(requested,
-              QStringList({"changeStringArrangement", "decreaseDecimalPlace",
-                           "showHatchItemEditPalette", "showValuesInAdvanceEditPalette",
-                           "makeStringsSmaller"}));
+    EXPECT_EQ(requested, QStringList({"changeStringArrangement", "decreaseDecimalPlace",
+                                      "showHatchItemEditPalette", "showValuesInAdvanceEditPalette",
+                                      "makeStringsSmaller"}));
 }
 
 struct StoredChoice {
@@ -209,35 +208,35 @@ TEST(DocumentToolbarCustomization, OffersExactlyTheAllowedItemsAndASeparator)
     StoredChoice choice;
     ToolbarWindow shown;
     EXPECT_EQ(shown.toolbar.itemIdentifiersShown(),
-              QStringList({"SelectSnaps", "SelectStrokeColor", "ShouldAntialias",
-                           "SelectLineWidthType"}));
+              QStringList(
+                  {"SelectSnaps", "SelectStrokeColor", "ShouldAntialias", "SelectLineWidthType"}));
     for (const QString& identifier : KRVDocumentToolbar::itemIdentifiers())
         EXPECT_TRUE(shown.toolbar.itemForItemIdentifier(identifier)) << identifier.toStdString();
 
     shown.toolbar.showToolBarCustomizationPalette();
     KRVToolbarCustomizationDialog* dialog = shown.toolbar.customizationDialog();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->offeredItemIdentifiers(),
-              QStringList({"SelectSnaps", "SelectLineWidthType", "SelectStrokeColor",
-                           "LineWidthEdit", "DashEdit", "HatchEdit", "FormEdit",
-                           "ShowPanelForPrinting", "ChangeTextSize", "ShortCutEdit", "StyleEdit",
-                           "ValuesEdit", "PreferencesEdit", "ShouldAntialias",
-                           "ShowPredicatePalette", "ShowAttachArrows", "alignDimStringPosition",
-                           "ChangeFormatter", "Separator"}));
+    EXPECT_EQ(
+        dialog->offeredItemIdentifiers(),
+        QStringList({"SelectSnaps", "SelectLineWidthType", "SelectStrokeColor", "LineWidthEdit",
+                     "DashEdit", "HatchEdit", "FormEdit", "ShowPanelForPrinting", "ChangeTextSize",
+                     "ShortCutEdit", "StyleEdit", "ValuesEdit", "PreferencesEdit",
+                     "ShouldAntialias", "ShowPredicatePalette", "ShowAttachArrows",
+                     "alignDimStringPosition", "ChangeFormatter", "Separator"}));
 
     dialog->showDefaultSet();
     dialog->chosenList().setCurrentRow(0);
     dialog->removeChosen();
     dialog->offeredList().setCurrentRow(5); // HatchEdit
     dialog->addOffered();
-    dialog->addOffered(); // shown once only
+    dialog->addOffered();                    // shown once only
     dialog->offeredList().setCurrentRow(18); // the separator, as often as wanted
     dialog->addOffered();
     dialog->addOffered();
     dialog->moveChosen(-1);
     dialog->accept();
     const QStringList chosen{"SelectStrokeColor", "ShouldAntialias", "SelectLineWidthType",
-                             "HatchEdit", "Separator", "Separator"};
+                             "HatchEdit",         "Separator",       "Separator"};
     EXPECT_EQ(shown.toolbar.itemIdentifiersShown(), chosen);
     EXPECT_EQ(shown.toolbar.actions().size(), chosen.size());
     EXPECT_EQ(KRVDocumentToolbar::shownItemIdentifiers(choice.defaults), chosen);

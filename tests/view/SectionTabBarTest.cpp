@@ -101,8 +101,7 @@ TEST(SectionTabBar, OverflowingLabelEndsTheSegmentsAndTheMenuListsTheRest)
     ShownTabs shown({"layout", "a", "b", wide, "c"}, 250);
     ASSERT_LT(widthOf("layout") + widthOf("a") + widthOf("b") + widthOf("c"), 185)
         << "the short label after the wide one would fit";
-    ASSERT_LT(widthOf("layout") + widthOf("a") + widthOf("b") + widthOf("c") + widthOf(wide),
-              1885);
+    ASSERT_LT(widthOf("layout") + widthOf("a") + widthOf("b") + widthOf("c") + widthOf(wide), 1885);
     EXPECT_EQ(shown.bar().labels(), QStringList({"layout", "a", "b"}));
     ASSERT_TRUE(shown.tabView.segmentPopUpMenu());
     EXPECT_FALSE(shown.tabView.segmentPopUp().isHidden());
@@ -188,8 +187,8 @@ TEST(SectionTabBar, ClickSelectsTheTabAndHoldingStartsTheDragOfAnyButTheFirst)
     EXPECT_EQ(bar.selectedSegment(), 2);
     EXPECT_TRUE(bar.isDragPending()) << "a hold of 0.6 s would start the drag";
     // Moving at once makes it a click.
-    QMouseEvent moved(QEvent::MouseMove, QPointF(middleOf(bar, 2) + 3, 12), QPointF(),
-                      Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent moved(QEvent::MouseMove, QPointF(middleOf(bar, 2) + 3, 12), QPointF(), Qt::NoButton,
+                      Qt::LeftButton, {});
     QCoreApplication::sendEvent(&bar, &moved);
     EXPECT_FALSE(bar.isDragPending());
     QTest::mouseRelease(&bar, Qt::LeftButton);
@@ -214,12 +213,12 @@ TEST(SectionTabBar, DoubleClickOpensTheDocumentValuesOnTheFirstSegmentElseTheSec
         const QPointF at(middleOf(shown.bar(), segment), 10);
         click(shown.bar(), at.x());
         QTest::mouseRelease(&shown.bar(), Qt::LeftButton);
-        QMouseEvent twice(QEvent::MouseButtonDblClick, at, at, Qt::LeftButton, Qt::LeftButton,
-                          {});
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, at, Qt::LeftButton, Qt::LeftButton, {});
         QCoreApplication::sendEvent(&shown.bar(), &twice);
         QTest::mouseRelease(&shown.bar(), Qt::LeftButton);
     }
-    EXPECT_EQ(requested, QStringList({"showDocumentValueEditPalette", "showSectionItemEditPalette"}));
+    EXPECT_EQ(requested,
+              QStringList({"showDocumentValueEditPalette", "showSectionItemEditPalette"}));
 }
 
 TEST(SectionTabBar, DropZonesLieNearBoundariesAwayFromTheDraggedSegment)
@@ -278,7 +277,8 @@ TEST(SectionTabBar, DropReordersTheTabsAndTheDocumentsSectionsFollow)
         EXPECT_EQ(bar.dragOperation(data.get(), &bar, bar.totalWidthOfIndex(row.boundary)),
                   Qt::CopyAction);
         EXPECT_EQ(bar.draggingIndex(), row.boundary);
-        EXPECT_TRUE(bar.concludeDragOperation(data.get(), &bar, bar.totalWidthOfIndex(row.boundary)));
+        EXPECT_TRUE(
+            bar.concludeDragOperation(data.get(), &bar, bar.totalWidthOfIndex(row.boundary)));
 
         EXPECT_EQ(shown.doc.tabOrder(), expected);
         EXPECT_EQ(shown.doc.sections->items(), expected);
@@ -299,8 +299,8 @@ TEST(SectionTabBar, DropFromAnotherWindowsBarChangesNothing)
     const auto data = segmentDrag();
     const double x = bar.totalWidthOfIndex(6);
 
-    for (const QObject* source : {static_cast<const QObject*>(&other.bar()),
-                                  static_cast<const QObject*>(nullptr)}) {
+    for (const QObject* source :
+         {static_cast<const QObject*>(&other.bar()), static_cast<const QObject*>(nullptr)}) {
         SCOPED_TRACE(source ? "another bar" : "another program");
         EXPECT_EQ(bar.dragOperation(data.get(), source, x), Qt::IgnoreAction);
         EXPECT_EQ(bar.draggingIndex(), -1);
@@ -328,7 +328,8 @@ TEST(SectionTabBar, LayoutTabSwitchesTheToolbarButtonsAndIsAnnouncedFirst)
     KRVDocumentToolbar toolbar(shown.doc.window);
     QStringList posted;
     pf::ObserverToken layout = pf::NotificationCenter::defaultCenter().observe(
-        QStringLiteral("showLayoutView"), {}, [&posted](auto&) { posted.append("showLayoutView"); });
+        QStringLiteral("showLayoutView"), {},
+        [&posted](auto&) { posted.append("showLayoutView"); });
     pf::ObserverToken current = pf::NotificationCenter::defaultCenter().observe(
         QStringLiteral("currentViewDidChange"), &shown.doc.window,
         [&posted](auto&) { posted.append("currentViewDidChange"); });

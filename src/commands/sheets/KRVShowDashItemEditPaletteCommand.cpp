@@ -9,7 +9,8 @@
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
-void KRVShowDashItemEditPaletteCommand::actionInternalCommandMethodWithEvent(const pf::Event*, KRVDrawingView* view)
+void KRVShowDashItemEditPaletteCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
+                                                                             KRVDrawingView* view)
 {
     const std::shared_ptr<KRVGeneralManager> general = generalManager();
     if (!general || !view)

@@ -7,7 +7,8 @@
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
 
-void KRVShowDocumentValueEditPaletteCommand::actionInternalCommandMethodWithEvent(const pf::Event*, KRVDrawingView* view)
+void KRVShowDocumentValueEditPaletteCommand::actionInternalCommandMethodWithEvent(
+    const pf::Event*, KRVDrawingView* view)
 {
     const std::shared_ptr<KRVGeneralManager> general = generalManager();
     if (!general || !view)

@@ -7,7 +7,8 @@
 #include "ui/panels/KRVEditSheets.h"
 #include "view/KRVDrawingView.h"
 
-void KRVShowFormItemEditPaletteCommand::actionInternalCommandMethodWithEvent(const pf::Event*, KRVDrawingView* view)
+void KRVShowFormItemEditPaletteCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
+                                                                             KRVDrawingView* view)
 {
     const std::shared_ptr<KRVGeneralManager> general = generalManager();
     if (!general || !view)

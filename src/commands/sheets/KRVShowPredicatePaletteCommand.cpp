@@ -6,7 +6,8 @@
 #include "ui/panels/KRVEditSheets.h"
 #include "view/KRVDrawingView.h"
 
-void KRVShowPredicatePaletteCommand::actionInternalCommandMethodWithEvent(const pf::Event*, KRVDrawingView* view)
+void KRVShowPredicatePaletteCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
+                                                                          KRVDrawingView* view)
 {
     const std::shared_ptr<KRVGeneralManager> general = generalManager();
     if (!general || !view)

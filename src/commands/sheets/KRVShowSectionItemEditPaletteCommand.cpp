@@ -9,7 +9,8 @@
 #include "view/KRVDrawingView.h"
 #include "view/KRVTabViewItem.h"
 
-void KRVShowSectionItemEditPaletteCommand::actionInternalCommandMethodWithEvent(const pf::Event*, KRVDrawingView* view)
+void KRVShowSectionItemEditPaletteCommand::actionInternalCommandMethodWithEvent(
+    const pf::Event*, KRVDrawingView* view)
 {
     const std::shared_ptr<KRVGeneralManager> general = generalManager();
     if (!general || !view)

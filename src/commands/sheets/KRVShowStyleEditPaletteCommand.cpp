@@ -6,7 +6,8 @@
 #include "ui/panels/KRVEditSheets.h"
 #include "view/KRVDrawingView.h"
 
-void KRVShowStyleEditPaletteCommand::actionInternalCommandMethodWithEvent(const pf::Event*, KRVDrawingView* view)
+void KRVShowStyleEditPaletteCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
+                                                                          KRVDrawingView* view)
 {
     const std::shared_ptr<KRVGeneralManager> general = generalManager();
     if (!general || !view)

@@ -34,11 +34,13 @@ void KRVEditSheetWindow::build()
     m_contentArea = new QWidget(m_window.data());
     auto* buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, m_window.data());
-    QObject::connect(buttons, &QDialogButtonBox::accepted, m_window.data(), [this] { endSheet(1); });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, m_window.data(),
+                     [this] { endSheet(1); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, m_window.data(),
                      [this] { endSheet(-1); });
     // Escape and the window's close button cancel.
-    QObject::connect(m_window.data(), &QDialog::rejected, m_window.data(), [this] { endSheet(-1); });
+    QObject::connect(m_window.data(), &QDialog::rejected, m_window.data(),
+                     [this] { endSheet(-1); });
     auto* layout = new QVBoxLayout(m_window.data());
     layout->addWidget(m_contentArea, 1);
     layout->addWidget(buttons);

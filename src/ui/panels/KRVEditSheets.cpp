@@ -23,8 +23,7 @@ sharedLineWidthItemEditNibController()
 
 KRVListEditSheetController<KRVDashManager, KRVDashItem>& sharedDashItemEditNibController()
 {
-    static KRVListEditSheetController<KRVDashManager, KRVDashItem> editor(
-        QStringLiteral("Dashes"));
+    static KRVListEditSheetController<KRVDashManager, KRVDashItem> editor(QStringLiteral("Dashes"));
     return editor;
 }
 
