@@ -91,7 +91,9 @@ void KRVTabView::changeSegmentMenu()
 {
     const KRVSectionTabView& row = tabs();
     m_bar->setLabels(row.segmentLabels());
-    delete m_segmentMenu;
+    // Later: the menu may be the one open now.
+    if (m_segmentMenu)
+        m_segmentMenu->deleteLater();
     m_segmentMenu = nullptr;
     if (row.segmentsDisplayFull()) {
         m_segmentPopUp->setMenu(nullptr);

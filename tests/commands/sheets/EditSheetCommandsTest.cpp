@@ -1,15 +1,20 @@
 #include "../core/CommandTestSupport.h"
 
+#include "annotations/KRVStraightDimension.h"
+#include "annotations/KRVStraightDimensionStyle.h"
+#include "commands/sheets/KRVShowDocumentValueEditPaletteCommand.h"
 #include "commands/sheets/KRVShowFormItemEditPaletteCommand.h"
 #include "commands/sheets/KRVShowHatchItemEditPaletteCommand.h"
 #include "commands/sheets/KRVShowLineWidthItemEditPaletteCommand.h"
 #include "commands/sheets/KRVShowSectionItemEditPaletteCommand.h"
+#include "commands/sheets/KRVShowStyleEditPaletteCommand.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
+#include "resources/KRVStyleManager.h"
 #include "ui/panels/KRVEditSheets.h"
 #include "view/KRVSectionTabView.h"
 
@@ -192,6 +197,57 @@ TEST(SectionSheet, OkRebuildsTheTransformRedrawsAndRefitsTheTabBar)
     EXPECT_EQ(log.posts[0].second, doc.section.get());
     EXPECT_NE(doc.section->convertPointToInnerFromDisplay({100, 0, 0}).x, before.x);
     EXPECT_EQ(doc.window.sectionTabView().segmentLabels(), QStringList({"ground floor"}));
+    EXPECT_FALSE(editor.contentObject());
+}
+
+TEST(StyleSheet, OkAfterTheCurrentStyleWasDeletedMakesTheLastOneCurrent)
+{
+    auto& editor = sharedStyleEditNibController();
+    ViewDocument doc;
+    auto styles = KRVStyleManager::make();
+    styles->setGeneral(doc.general);
+    doc.general->setManager(styles);
+    for (const char* name : {"a", "b", "c"}) {
+        auto dimension = std::make_shared<KRVStraightDimension>();
+        auto style = std::make_shared<KRVStraightDimensionStyle>();
+        style->setDimension(dimension);
+        style->setStyleName(QString::fromLatin1(name));
+        dimension->setDimensionStyle(style);
+        styles->addDimensionWithStyle(dimension);
+    }
+    styles->setCurrentIndex(2);
+    KRVShowStyleEditPaletteCommand command;
+    long currentWhenPosted = -1;
+    pf::ObserverToken token = pf::NotificationCenter::defaultCenter().observe(
+        QStringLiteral("stylesDidChange"), styles,
+        [&](const pf::Notification&) { currentWhenPosted = styles->currentIndex(); });
+
+    command.actionCommandWithEvent(nullptr, &doc.view);
+    // The editor writes its list back without the last style, the current one.
+    auto kept = styles->styles();
+    kept.pop_back();
+    styles->setStyles(kept);
+    editor.endSheet(1);
+    EXPECT_EQ(styles->currentIndex(), 1);
+    EXPECT_EQ(currentWhenPosted, 1);
+}
+
+TEST(DocumentValueSheet, OkMakesTheDateTextAgain)
+{
+    auto& editor = sharedDocumentValueEditPaletteController();
+    ViewDocument doc;
+    KRVShowDocumentValueEditPaletteCommand command;
+    doc.document->setDateOfDocument(QStringLiteral("stale"));
+
+    command.actionCommandWithEvent(nullptr, &doc.view);
+    EXPECT_EQ(editor.contentObject(), doc.document);
+    editor.endSheet(-1);
+    EXPECT_EQ(doc.document->dateOfDocument(), QStringLiteral("stale"));
+    EXPECT_FALSE(editor.contentObject());
+
+    command.actionCommandWithEvent(nullptr, &doc.view);
+    editor.endSheet(1);
+    EXPECT_NE(doc.document->dateOfDocument(), QStringLiteral("stale"));
     EXPECT_FALSE(editor.contentObject());
 }
 
