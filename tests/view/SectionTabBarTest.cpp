@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "view/KRVDocumentToolbar.h"
+#include "view/KRVSectionSegmentedControl.h"
 #include "view/KRVSegmentedControl.h"
 #include "view/KRVTabView.h"
 
@@ -219,6 +220,23 @@ TEST(SectionTabBar, DoubleClickOpensTheDocumentValuesOnTheFirstSegmentElseTheSec
     }
     EXPECT_EQ(requested,
               QStringList({"showDocumentValueEditPalette", "showSectionItemEditPalette"}));
+}
+
+TEST(SectionTabBar, SectionMenuEditsTheDocumentValuesOnTheLayoutSheet)
+{
+    ShownTabs shown({"layout", "plan"}, 1000);
+    QStringList requested;
+    QObject::connect(&shown.tabView, &KRVTabView::commandRequested,
+                     [&requested](const QString& name) { requested.append(name); });
+    KRVSectionSegmentedControl& menu = shown.tabView.sectionSegmentedControl();
+    shown.doc.row().selectTabViewItemAtIndex(0);
+    menu.editSection();
+    shown.doc.row().selectTabViewItemAtIndex(1);
+    menu.editSection();
+    menu.sectionMenu().actions()[0]->trigger();
+    menu.sectionMenu().actions()[1]->trigger();
+    EXPECT_EQ(requested, QStringList({"showDocumentValueEditPalette", "showSectionItemEditPalette",
+                                      "createSectionItem", "removeSectionItem"}));
 }
 
 TEST(SectionTabBar, DropZonesLieNearBoundariesAwayFromTheDraggedSegment)
