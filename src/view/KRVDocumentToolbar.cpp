@@ -536,6 +536,11 @@ void KRVDocumentToolbar::changeFormatter(long tag)
         emit commandRequested(formatterCommands[tag]);
 }
 
+KRVToolbarCustomizationDialog* KRVDocumentToolbar::customizationDialog() const
+{
+    return m_customization;
+}
+
 void KRVDocumentToolbar::showToolBarCustomizationPalette()
 {
     if (m_customization) {

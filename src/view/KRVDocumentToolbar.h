@@ -85,7 +85,8 @@ public:
     void changeFormatter(long tag);
     // Opens the customization dialog on the window; OK shows and stores the choice.
     void showToolBarCustomizationPalette();
-    KRVToolbarCustomizationDialog* customizationDialog() const { return m_customization; }
+    // The dialog while it is open; none otherwise.
+    KRVToolbarCustomizationDialog* customizationDialog() const;
 
     // The controls.
     QComboBox& colorPopUpButton() const { return *m_colorPopUp; }

@@ -21,7 +21,8 @@ inline const QString KRVCurrentViewDidChangeNotification = QStringLiteral("curre
 // it without owning it; a document without a window has none.
 class KRVDrawWindowController {
 public:
-    // How strokes are coloured, as the window's colour pop-up offers it.
+    // How strokes are coloured: the numbers the drawing and the stored window state use. The
+    // toolbar's colour pop-up lists them by layer, by line width, own colour, black and white.
     enum StrokeColorMode : unsigned long {
         OwnStrokeColor = 0,
         LayerStrokeColor = 1,
