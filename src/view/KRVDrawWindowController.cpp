@@ -1,9 +1,15 @@
 #include "view/KRVDrawWindowController.h"
 
+#include "geometry/KRVTolerances.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PropertyListValues.h"
+#include "resources/KRVArchiveValues.h"
+#include "view/KRVDocumentToolbar.h"
 #include "view/KRVDrawWindow.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVRenderingView.h"
 #include "view/KRVTabStack.h"
+#include "view/KRVTabView.h"
 #include "view/KRVTabViewItem.h"
 
 #include "app/KRVAppDelegate.h"
@@ -25,7 +31,6 @@ namespace {
 
 KRVDrawWindowController* mainController = nullptr;
 
-const QString currentViewDidChangeName = QStringLiteral("currentViewDidChange");
 const QString windowStateTabKey = QStringLiteral("WiC_ci");
 const QString windowStateColorKey = QStringLiteral("WiC_cci");
 const QString windowStateSnapKey = QStringLiteral("WiC_ss");
@@ -56,6 +61,10 @@ KRVDrawWindowController::~KRVDrawWindowController()
         // The tabs keep their views for a window of a later controller.
         m_window->tabStack()->removeAllTabViewItems();
         m_window->hide();
+        // The tab bar and the toolbar refer to this controller: they go with it, not with
+        // the window later.
+        delete m_tabBar.data();
+        delete m_toolbar.data();
         // The close that led here may still run inside the window's own event handler.
         m_window->deleteLater();
     }
@@ -108,6 +117,14 @@ void KRVDrawWindowController::windowDidLoad()
     m_observers.push_back(
         center.observe(pf::UndoManagerDidRedoChangeNotification, {}, cursorRects));
 
+    // The tab bar over the stack and the toolbar over both; each follows this controller.
+    m_tabBar = new KRVTabView(*this, m_window);
+    m_window->addTabBarWidget(m_tabBar);
+    auto* toolbar = new KRVDocumentToolbar(*this, m_window);
+    m_window->setDocumentToolBar(toolbar);
+    QObject::connect(toolbar, &KRVDocumentToolbar::printDocumentRequested, m_window,
+                     [this] { printDocument(); });
+
     // Laid out now, though not shown yet, so that the tabs' views fit their rects into the
     // stack's real size.
     m_window->layout()->setGeometry(m_window->rect());
@@ -129,14 +146,6 @@ void KRVDrawWindowController::windowDidLoad()
         if (!owner->windowControllerDidLoadNib(*this, m_loadError) && m_loadError.isEmpty())
             m_loadError = QStringLiteral("The drawing cannot be read.");
     }
-}
-
-void KRVDrawWindowController::setCurrentStrokeColorIndex(unsigned long mode)
-{
-    if (mode == m_currentStrokeColorIndex)
-        return;
-    m_currentStrokeColorIndex = mode;
-    refreshCurrentGraphicView();
 }
 
 KRVDrawingView* KRVDrawWindowController::currentView() const
@@ -170,17 +179,6 @@ void KRVDrawWindowController::printDocument()
         alert.buttons = {QStringLiteral("OK")};
         alert.runModal();
     }
-}
-
-void KRVDrawWindowController::refreshCurrentGraphicView()
-{
-    if (const std::shared_ptr<KRVTabViewItem> item = currentTabViewItem())
-        item->refreshGraphicView();
-}
-
-void KRVDrawWindowController::postCurrentViewDidChange()
-{
-    pf::NotificationCenter::defaultCenter().post(currentViewDidChangeName, pf::ObjectId(this));
 }
 
 void KRVDrawWindowController::hideCommandView(bool hide)
@@ -336,4 +334,68 @@ void KRVDrawWindowController::windowWillClose()
 KRVDrawWindowController* KRVDrawWindowController::mainDocumentWindowController()
 {
     return mainController;
+}
+
+void KRVDrawWindowController::setIsActualLineWidth(bool on)
+{
+    m_isActualLineWidth = on;
+    if (m_toolbar)
+        m_toolbar->windowSettingsDidChange();
+}
+
+void KRVDrawWindowController::setShouldAntialias(bool on)
+{
+    m_shouldAntialias = on;
+    if (m_toolbar)
+        m_toolbar->windowSettingsDidChange();
+}
+
+void KRVDrawWindowController::setCurrentStrokeColorIndex(unsigned long mode)
+{
+    if (mode == m_currentStrokeColorIndex)
+        return;
+    m_currentStrokeColorIndex = mode;
+    if (m_toolbar)
+        m_toolbar->windowSettingsDidChange();
+    refreshCurrentGraphicView();
+}
+
+void KRVDrawWindowController::setSelectedSnapMask(quint64 mask)
+{
+    m_selectedSnapMask = mask;
+    if (m_toolbar)
+        m_toolbar->windowSettingsDidChange();
+}
+
+KRVDocumentToolbar* KRVDrawWindowController::documentToolbar() const
+{
+    return m_toolbar;
+}
+
+void KRVDrawWindowController::setDocumentToolbar(KRVDocumentToolbar* toolbar)
+{
+    m_toolbar = toolbar;
+}
+
+void KRVDrawWindowController::disableAntiAndLineWidthButton()
+{
+    if (m_toolbar)
+        m_toolbar->setAntiAndLineWidthButtonsEnabled(false);
+}
+
+void KRVDrawWindowController::enableAntiAndLineWidthButton()
+{
+    if (m_toolbar)
+        m_toolbar->setAntiAndLineWidthButtonsEnabled(true);
+}
+
+void KRVDrawWindowController::refreshCurrentGraphicView() const
+{
+    if (const std::shared_ptr<KRVTabViewItem> item = currentTabViewItem())
+        item->refreshGraphicView();
+}
+
+void KRVDrawWindowController::postCurrentViewDidChange()
+{
+    pf::NotificationCenter::defaultCenter().post(KRVCurrentViewDidChangeNotification, this);
 }

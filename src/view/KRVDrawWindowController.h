@@ -4,6 +4,7 @@
 
 #include "platform/NotificationCenter.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -15,10 +16,15 @@
 class KRVCommandBox;
 class KRVDocument;
 class KRVDrawWindow;
+class KRVDocumentToolbar;
 class KRVDrawingView;
 class KRVTabStack;
+class KRVTabView;
 class KRVTabViewItem;
 class QWidget;
+
+// Posted by a window controller, as object, when another view became the current one.
+inline const QString KRVCurrentViewDidChangeNotification = QStringLiteral("currentViewDidChange");
 
 // The document window of one document and the window's own choices that change how shapes
 // are drawn (stroke colours, snap kinds, real line widths, antialiasing), which the document
@@ -30,7 +36,8 @@ class QWidget;
 // stack, the command box under it, and hands the document its set-up exactly once.
 class KRVDrawWindowController {
 public:
-    // How strokes are coloured, as the window's colour pop-up offers it.
+    // How strokes are coloured: the numbers the drawing and the stored window state use. The
+    // toolbar's colour pop-up lists them by layer, by line width, own colour, black and white.
     enum StrokeColorMode : unsigned long {
         OwnStrokeColor = 0,
         LayerStrokeColor = 1,
@@ -63,22 +70,35 @@ public:
     QWidget* commandBoxContainer() const;
 
     // The real line widths switch: lines are drawn with their widths instead of as hairlines.
+    // The four settings below are shown by the window's toolbar, which follows each change.
     bool isActualLineWidth() const { return m_isActualLineWidth; }
-    void setIsActualLineWidth(bool on) { m_isActualLineWidth = on; }
+    void setIsActualLineWidth(bool on);
 
     // The window's antialiasing switch: drawing on screen is smoothed.
     bool shouldAntialias() const { return m_shouldAntialias; }
-    void setShouldAntialias(bool on) { m_shouldAntialias = on; }
+    void setShouldAntialias(bool on);
 
     // One of StrokeColorMode; any other value draws black. A new mode redraws the current
-    // view.
+    // view; the same mode again changes nothing.
     unsigned long currentStrokeColorIndex() const { return m_currentStrokeColorIndex; }
     void setCurrentStrokeColorIndex(unsigned long mode);
 
     // The snap kinds switched on in the window's snap matrix: one bit per kind
     // (KRVSnapMask… in KRVSnapMark.h).
     quint64 selectedSnapMask() const { return m_selectedSnapMask; }
-    void setSelectedSnapMask(quint64 mask) { m_selectedSnapMask = mask; }
+    void setSelectedSnapMask(quint64 mask);
+
+    // The window's toolbar; none until the window installs one.
+    KRVDocumentToolbar* documentToolbar() const;
+    void setDocumentToolbar(KRVDocumentToolbar* toolbar);
+    // The toolbar's antialias and real-line-width switches: the layout sheet's view has no
+    // use for them.
+    void disableAntiAndLineWidthButton();
+    void enableAntiAndLineWidthButton();
+    // Redraws the whole visible area of the current tab's view.
+    void refreshCurrentGraphicView() const;
+    // Posts KRVCurrentViewDidChangeNotification with the controller as object.
+    void postCurrentViewDidChange();
 
     // Whether the window's tool buttons are live: on while the window is key.
     bool isToolbuttonEnabled() const { return m_isToolbuttonEnabled; }
@@ -108,10 +128,6 @@ public:
     // why when it cannot.
     void printDocument();
 
-    // Redraws the whole visible area of the current tab's view.
-    void refreshCurrentGraphicView();
-    // Posts "currentViewDidChange" with the controller as object.
-    void postCurrentViewDidChange();
     // Hides the command box (its height goes to the tab stack) or shows it again.
     void hideCommandView(bool hide);
 
@@ -161,7 +177,9 @@ private:
     void applySnapMask(const QVariant& value);
     void applySwitch(const QVariant& value, bool antialias);
 
-    KRVSectionTabView m_sectionTabView;
+    KRVSectionTabView m_sectionTabView{this};
+    QPointer<KRVDocumentToolbar> m_toolbar;
+    QPointer<KRVTabView> m_tabBar;
     std::weak_ptr<KRVDocument> m_document;
     KRVDrawWindow* m_window = nullptr;
     std::vector<pf::ObserverToken> m_observers;

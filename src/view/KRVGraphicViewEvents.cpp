@@ -188,8 +188,7 @@ bool KRVGraphicView::handleScrollWheel(const pf::Event& event)
     const bool speedy =
         pf::UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("speedyLiveMagnify"));
     if (speedy && !m_liveMagnify) {
-        setBufferImage(createBufferImage());
-        m_bufferZoom = m_tabViewItem->zoomFactor();
+        refreshBufferImage();
         m_magnifyOrigin = visibleRect().origin;
     }
     const NSPoint b = clip->boundsOrigin();

@@ -1,13 +1,18 @@
 #include "view/KRVSectionTabView.h"
 
+#include "app/KRVDocument.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/FontMetrics.h"
 #include "platform/NotificationCenter.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionItem.h"
 #include "view/KRVDrawWindowController.h"
+#include "view/KRVLayoutTabViewItem.h"
 #include "view/KRVTabViewItem.h"
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -19,9 +24,16 @@ constexpr double tabBarControlsWidth = 115.0;
 
 } // namespace
 
-KRVSectionTabView::KRVSectionTabView() = default;
+KRVSectionTabView::KRVSectionTabView(KRVDrawWindowController* window) : m_window(window) {}
 
 KRVSectionTabView::~KRVSectionTabView() = default;
+
+std::shared_ptr<KRVTabViewItem> KRVSectionTabView::tabViewItemAtIndex(long index) const
+{
+    if (index < 0 || index >= numberOfTabViewItems())
+        return nullptr;
+    return m_items[std::size_t(index)];
+}
 
 void KRVSectionTabView::insertTabViewItem(const std::shared_ptr<KRVTabViewItem>& item,
                                           long position)
@@ -30,9 +42,10 @@ void KRVSectionTabView::insertTabViewItem(const std::shared_ptr<KRVTabViewItem>&
         indexOfTabViewItem(item.get()) != KRVNotFound)
         return;
     m_items.insert(m_items.begin() + position, item);
+    emit tabViewItemInserted(item.get(), position);
     fitSegments();
-    if (m_windowController)
-        m_windowController->tabViewDidInsertTabViewItem(item, position);
+    if (m_window)
+        m_window->tabViewDidInsertTabViewItem(item, position);
 }
 
 void KRVSectionTabView::addTabViewItem(const std::shared_ptr<KRVTabViewItem>& item)
@@ -43,12 +56,22 @@ void KRVSectionTabView::addTabViewItem(const std::shared_ptr<KRVTabViewItem>& it
 void KRVSectionTabView::removeTabViewItem(const KRVTabViewItem* item)
 {
     const long index = indexOfTabViewItem(item);
-    if (index != KRVNotFound) {
-        const std::shared_ptr<KRVTabViewItem> removed = m_items[std::size_t(index)];
-        m_items.erase(m_items.begin() + index);
-        fitSegments();
-        if (m_windowController)
-            m_windowController->tabViewDidRemoveTabViewItem(removed);
+    if (index == KRVNotFound)
+        return;
+    // Held until the views let go of it.
+    const std::shared_ptr<KRVTabViewItem> removed = m_items[std::size_t(index)];
+    m_items.erase(m_items.begin() + index);
+    emit tabViewItemRemoved(removed.get());
+    if (m_window)
+        m_window->tabViewDidRemoveTabViewItem(removed);
+    fitSegments();
+    // As a platform tab view does, the window goes on to the tab that took its place.
+    if (selectedTabViewItem() == removed) {
+        m_selectedItem.reset();
+        if (m_items.empty())
+            emit selectionDidChange();
+        else
+            selectTabViewItemAtIndex(std::min(index, numberOfTabViewItems() - 1));
     }
 }
 
@@ -56,33 +79,53 @@ void KRVSectionTabView::removeAllTabViewItems()
 {
     const std::vector<std::shared_ptr<KRVTabViewItem>> removed = std::move(m_items);
     m_items.clear();
-    m_segmentLabels.clear();
     m_selectedItem.reset();
-    if (m_windowController)
-        for (const std::shared_ptr<KRVTabViewItem>& item : removed)
-            m_windowController->tabViewDidRemoveTabViewItem(item);
+    for (const std::shared_ptr<KRVTabViewItem>& item : removed) {
+        emit tabViewItemRemoved(item.get());
+        if (m_window)
+            m_window->tabViewDidRemoveTabViewItem(item);
+    }
+    m_segmentLabels.clear();
+    emit segmentsDidChange();
+    emit selectionDidChange();
 }
 
 void KRVSectionTabView::selectTabViewItem(const std::shared_ptr<KRVTabViewItem>& item)
 {
-    if (!item || indexOfTabViewItem(item.get()) == KRVNotFound)
+    if (m_items.empty() || !item || indexOfTabViewItem(item.get()) == KRVNotFound)
         return;
+    // Exactly the layout sheet's tab: the layout view draws with its own settings.
+    if (typeid(*item) == typeid(KRVLayoutTabViewItem)) {
+        if (m_window)
+            m_window->disableAntiAndLineWidthButton();
+        postShowLayoutViewNotification();
+    } else if (m_window) {
+        m_window->enableAntiAndLineWidthButton();
+    }
     m_selectedItem = item;
-    if (m_windowController)
-        m_windowController->tabViewDidSelectTabViewItem(item);
+    emit selectionDidChange();
+    // The window shows the tab's views and announces the new current view.
+    if (m_window)
+        m_window->tabViewDidSelectTabViewItem(item);
 }
 
 void KRVSectionTabView::selectTabViewItemAtIndex(long index)
 {
-    if (index >= 0 && index < numberOfTabViewItems())
-        selectTabViewItem(m_items[std::size_t(index)]);
+    if (const std::shared_ptr<KRVTabViewItem> item = tabViewItemAtIndex(index))
+        selectTabViewItem(item);
+}
+
+void KRVSectionTabView::postShowLayoutViewNotification()
+{
+    pf::NotificationCenter::defaultCenter().post(KRVShowLayoutViewNotification, this);
 }
 
 void KRVSectionTabView::setSelectedTabViewItem(const std::shared_ptr<KRVTabViewItem>& item)
 {
     m_selectedItem = item;
-    if (m_windowController && item)
-        m_windowController->tabViewDidSelectTabViewItem(item);
+    emit selectionDidChange();
+    if (m_window && item)
+        m_window->tabViewDidSelectTabViewItem(item);
 }
 
 long KRVSectionTabView::indexOfTabViewItem(const KRVTabViewItem* item) const
@@ -108,12 +151,31 @@ void KRVSectionTabView::moveTabViewItem(long from, long to)
     m_items.erase(m_items.begin() + from);
     m_items.insert(m_items.begin() + to, item);
     fitSegments();
-    if (m_windowController) {
-        m_windowController->tabViewDidRemoveTabViewItem(item);
-        m_windowController->tabViewDidInsertTabViewItem(item, to);
+    if (m_window) {
+        m_window->tabViewDidRemoveTabViewItem(item);
+        m_window->tabViewDidInsertTabViewItem(item, to);
         if (selectedTabViewItem() == item)
-            m_windowController->tabViewDidSelectTabViewItem(item);
+            m_window->tabViewDidSelectTabViewItem(item);
     }
+    pf::NotificationCenter::defaultCenter().post(KRVReplaceTabViewItemNotification, this);
+}
+
+void KRVSectionTabView::replaceTabViewItemFrom(long from, long to)
+{
+    const long count = long(m_items.size());
+    if (from < 0 || from >= count || to < 0 || to > count)
+        return;
+    // The boundaries behind the taken tab move down by one.
+    const long target = from < to ? to - 1 : to;
+    if (target == from)
+        return;
+    const std::shared_ptr<KRVTabViewItem> item = m_items[from];
+    m_items.erase(m_items.begin() + from);
+    m_items.insert(m_items.begin() + target, item);
+    selectTabViewItem(item);
+    fitSegments();
+    if (const std::shared_ptr<KRVDocument> owner = document())
+        owner->updateChangeCount(pf::UndoManager::Change::Done);
     pf::NotificationCenter::defaultCenter().post(KRVReplaceTabViewItemNotification, this);
 }
 
@@ -142,6 +204,14 @@ void KRVSectionTabView::fitSegments()
             break;
         m_segmentLabels.append(label);
     }
+    emit segmentsDidChange();
+}
+
+long KRVSectionTabView::selectedSegment() const
+{
+    const std::shared_ptr<KRVTabViewItem> item = selectedTabViewItem();
+    const long index = item ? indexOfTabViewItem(item.get()) : KRVNotFound;
+    return index != KRVNotFound && index < m_segmentLabels.size() ? index : -1;
 }
 
 double KRVSectionTabView::widthForString(const QString& label)
@@ -153,4 +223,16 @@ double KRVSectionTabView::widthForString(const QString& label)
             width += advance.x();
     }
     return std::floor(float(width)) + tabSegmentMargins;
+}
+
+std::shared_ptr<KRVDocument> KRVSectionTabView::document() const
+{
+    for (const std::shared_ptr<KRVTabViewItem>& item : m_items) {
+        const std::shared_ptr<KRVSectionItem> section = item->sectionItem();
+        const std::shared_ptr<KRVGeneralManager> general =
+            section ? section->generalManager() : nullptr;
+        if (const std::shared_ptr<KRVDocument> owner = general ? general->document() : nullptr)
+            return owner;
+    }
+    return nullptr;
 }

@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -91,15 +91,15 @@ QString difference(const QVariant& a, const QVariant& b)
 
 } // namespace fuzz
 
-// One application object on Qt's offscreen platform, for the code that draws
-// or measures text, made before the first input.
+// One application object on Qt's offscreen platform, for the code that draws, measures
+// text or takes drops in a widget, made before the first input.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet("TRALM_FUZZ_VERBOSE"))
         qInstallMessageHandler(fuzz::quiet);
-    static QGuiApplication* app = new QGuiApplication(*argc, *argv);
+    static QApplication* app = new QApplication(*argc, *argv);
     (void)app;
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "PaintCounter.h"
 #include "ShownViewFixture.h"
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommandManager.h"
@@ -205,17 +206,6 @@ TEST_F(GraphicViewEvents, OptionSwitchesToTheAlternateCursorOfATool)
     while (pf::CursorStack::depth() > depth)
         pf::CursorStack::pop();
 }
-
-// Counts the paints of a widget.
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 TEST_F(GraphicViewEvents, TheWheelScrollsByStepsAndZoomsAboutThePointer)
 {

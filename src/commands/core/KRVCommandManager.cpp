@@ -19,6 +19,18 @@
 #include "commands/view/KRVGrabHandMoveViewCommand.h"
 #include "commands/view/KRVLayerDisplayCommands.h"
 #include "commands/view/KRVViewZoomCommands.h"
+#include "commands/modify/KRVCreateSectionItemCommand.h"
+#include "commands/modify/KRVRemoveSectionItemCommand.h"
+#include "commands/sheets/KRVShowDashItemEditPaletteCommand.h"
+#include "commands/sheets/KRVShowDocumentValueEditPaletteCommand.h"
+#include "commands/sheets/KRVShowFormItemEditPaletteCommand.h"
+#include "commands/sheets/KRVShowHatchItemEditPaletteCommand.h"
+#include "commands/sheets/KRVShowLineWidthItemEditPaletteCommand.h"
+#include "commands/sheets/KRVShowPartItemEditPaletteCommand.h"
+#include "commands/sheets/KRVShowPredicatePaletteCommand.h"
+#include "commands/sheets/KRVShowSectionItemEditPaletteCommand.h"
+#include "commands/sheets/KRVShowStyleEditPaletteCommand.h"
+#include "commands/sheets/KRVShowValuesInAdvanceEditPaletteCommand.h"
 #include "platform/Alert.h"
 #include "platform/Bundle.h"
 #include "platform/EventPump.h"
@@ -111,6 +123,30 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVSelectSectionCommand>(); }},
         {QStringLiteral("KRVSelectElementOfShapesCommand"),
          [] { return std::make_shared<KRVSelectElementOfShapesCommand>(); }},
+        {QStringLiteral("KRVCreateSectionItemCommand"),
+         [] { return std::make_shared<KRVCreateSectionItemCommand>(); }},
+        {QStringLiteral("KRVRemoveSectionItemCommand"),
+         [] { return std::make_shared<KRVRemoveSectionItemCommand>(); }},
+        {QStringLiteral("KRVShowDashItemEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowDashItemEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowDocumentValueEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowDocumentValueEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowFormItemEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowFormItemEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowHatchItemEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowHatchItemEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowLineWidthItemEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowLineWidthItemEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowPartItemEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowPartItemEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowPredicatePaletteCommand"),
+         [] { return std::make_shared<KRVShowPredicatePaletteCommand>(); }},
+        {QStringLiteral("KRVShowSectionItemEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowSectionItemEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowStyleEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowStyleEditPaletteCommand>(); }},
+        {QStringLiteral("KRVShowValuesInAdvanceEditPaletteCommand"),
+         [] { return std::make_shared<KRVShowValuesInAdvanceEditPaletteCommand>(); }},
     };
     const auto factory = factories.constFind(className);
     return factory == factories.constEnd() ? nullptr : (*factory)();

@@ -1,0 +1,56 @@
+#include "commands/modify/KRVCreateSectionItemCommand.h"
+
+#include "app/KRVDocument.h"
+#include "platform/StringTable.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVSectionManager.h"
+#include "view/KRVDrawWindowController.h"
+
+#include <algorithm>
+
+namespace {
+
+bool nameIsTaken(const KRVSectionManager& sections, const QString& name)
+{
+    return std::any_of(sections.items().begin(), sections.items().end(),
+                       [&name](const auto& section) { return section->sectionName() == name; });
+}
+
+} // namespace
+
+QString KRVCreateSectionItemCommand::newSectionName(const KRVSectionManager& sections)
+{
+    const QString table = QStringLiteral("Localizable");
+    const QString untitled = pf::StringTable::localizedString(QStringLiteral("untitled"), table);
+    if (!nameIsTaken(sections, untitled))
+        return untitled;
+    // The number goes in by text: a translation is no format to hand to printf, and one
+    // without a place for it would give the same name for every number.
+    QString form = pf::StringTable::localizedString(QStringLiteral("untitled-%d"), table);
+    if (!form.contains(QStringLiteral("%d")))
+        form = untitled + QStringLiteral("-%d");
+    for (long number = 1;; ++number) {
+        QString name = form;
+        name.replace(QStringLiteral("%d"), QString::number(number));
+        if (!nameIsTaken(sections, name))
+            return name;
+    }
+}
+
+void KRVCreateSectionItemCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
+                                                                       KRVDrawingView*)
+{
+    const std::shared_ptr<KRVDocument> owner = document();
+    const std::shared_ptr<KRVGeneralManager> general = owner ? owner->generalManager() : nullptr;
+    const std::shared_ptr<KRVSectionManager> sections =
+        general ? general->sectionManager() : nullptr;
+    if (!sections)
+        return;
+    const std::shared_ptr<KRVSectionItem> section =
+        KRVSectionItem::makeWithSectionManager(sections);
+    section->setSectionName(newSectionName(*sections));
+    sections->addSectionItem(section);
+    if (KRVDrawWindowController* window = general->drawWindowController())
+        window->sectionTabView().addTabViewItem(section->tabViewItem());
+}

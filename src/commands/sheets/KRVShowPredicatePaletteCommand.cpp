@@ -1,0 +1,28 @@
+#include "commands/sheets/KRVShowPredicatePaletteCommand.h"
+
+#include "platform/NotificationCenter.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionItem.h"
+#include "ui/panels/KRVEditSheets.h"
+#include "view/KRVDrawingView.h"
+
+void KRVShowPredicatePaletteCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
+                                                                          KRVDrawingView* view)
+{
+    const std::shared_ptr<KRVGeneralManager> general = generalManager();
+    if (!general || !view)
+        return;
+    auto& editor = sharedPredicatePaletteController();
+    if (!view->sectionItem())
+        return;
+    editor.setContentObject(view->sectionItem());
+    editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
+}
+
+void KRVShowPredicatePaletteCommand::sheetDidEnd(int returnCode)
+{
+    (void)returnCode;
+    auto& editor = sharedPredicatePaletteController();
+    editor.orderOut();
+    editor.setContentObject(nullptr);
+}

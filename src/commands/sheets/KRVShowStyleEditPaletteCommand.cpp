@@ -1,0 +1,31 @@
+#include "commands/sheets/KRVShowStyleEditPaletteCommand.h"
+
+#include "platform/NotificationCenter.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVStyleManager.h"
+#include "ui/panels/KRVEditSheets.h"
+#include "view/KRVDrawingView.h"
+
+void KRVShowStyleEditPaletteCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
+                                                                          KRVDrawingView* view)
+{
+    const std::shared_ptr<KRVGeneralManager> general = generalManager();
+    if (!general || !view)
+        return;
+    auto& editor = sharedStyleEditNibController();
+    editor.setContentObject(general->styleManager());
+    editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
+}
+
+void KRVShowStyleEditPaletteCommand::sheetDidEnd(int returnCode)
+{
+    auto& editor = sharedStyleEditNibController();
+    const std::shared_ptr<KRVStyleManager> manager = editor.editManager();
+    editor.orderOut();
+    editor.setContentObject(nullptr);
+    if (returnCode != 1 || !manager)
+        return;
+    if (manager->currentIndex() >= manager->stylesCount())
+        manager->setCurrentIndex(manager->stylesCount() - 1);
+    pf::NotificationCenter::defaultCenter().post(KRVStylesDidChangeNotification, manager);
+}

@@ -1,0 +1,26 @@
+#include "commands/sheets/KRVShowValuesInAdvanceEditPaletteCommand.h"
+
+#include "platform/NotificationCenter.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVValuesInAdvanceManager.h"
+#include "ui/panels/KRVEditSheets.h"
+#include "view/KRVDrawingView.h"
+
+void KRVShowValuesInAdvanceEditPaletteCommand::actionInternalCommandMethodWithEvent(
+    const pf::Event*, KRVDrawingView* view)
+{
+    const std::shared_ptr<KRVGeneralManager> general = generalManager();
+    if (!general || !view)
+        return;
+    auto& editor = sharedValuesInAdvanceEditPaletteController();
+    editor.setContentObject(general->valuesInAdvanceManager());
+    editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
+}
+
+void KRVShowValuesInAdvanceEditPaletteCommand::sheetDidEnd(int returnCode)
+{
+    (void)returnCode;
+    auto& editor = sharedValuesInAdvanceEditPaletteController();
+    editor.orderOut();
+    editor.setContentObject(nullptr);
+}

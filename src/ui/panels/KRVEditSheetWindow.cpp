@@ -1,0 +1,73 @@
+#include "ui/panels/KRVEditSheetWindow.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
+
+KRVEditSheetWindow::KRVEditSheetWindow(QString title) : m_title(std::move(title)) {}
+
+KRVEditSheetWindow::~KRVEditSheetWindow()
+{
+    // A shared editor outlives the application object: its window cannot be destroyed then.
+    if (m_window && QCoreApplication::instance())
+        delete m_window.data();
+}
+
+QDialog& KRVEditSheetWindow::window()
+{
+    if (!m_window)
+        build();
+    return *m_window;
+}
+
+QWidget& KRVEditSheetWindow::contentArea()
+{
+    window();
+    return *m_contentArea;
+}
+
+void KRVEditSheetWindow::build()
+{
+    m_window = new QDialog;
+    m_window->setWindowTitle(m_title);
+    m_contentArea = new QWidget(m_window.data());
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, m_window.data());
+    QObject::connect(buttons, &QDialogButtonBox::accepted, m_window.data(),
+                     [this] { endSheet(1); });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, m_window.data(),
+                     [this] { endSheet(-1); });
+    // Escape and the window's close button cancel.
+    QObject::connect(m_window.data(), &QDialog::rejected, m_window.data(),
+                     [this] { endSheet(-1); });
+    auto* layout = new QVBoxLayout(m_window.data());
+    layout->addWidget(m_contentArea, 1);
+    layout->addWidget(buttons);
+}
+
+void KRVEditSheetWindow::beginSheet(QWidget* parent, std::function<void(int)> didEnd)
+{
+    QDialog& sheet = window();
+    m_didEnd = std::move(didEnd);
+    QWidget* owner = parent ? parent->window() : nullptr;
+    if (sheet.parentWidget() != owner)
+        sheet.setParent(owner, sheet.windowFlags() | Qt::Sheet);
+    sheet.open();
+}
+
+void KRVEditSheetWindow::endSheet(int returnCode)
+{
+    if (!m_didEnd)
+        return;
+    // Taken first: the handler may begin the next sheet.
+    const std::function<void(int)> didEnd = std::move(m_didEnd);
+    m_didEnd = nullptr;
+    didEnd(returnCode);
+}
+
+void KRVEditSheetWindow::orderOut()
+{
+    if (m_window)
+        m_window->hide();
+}

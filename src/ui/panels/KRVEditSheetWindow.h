@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+// The window of a resource editor, run as a sheet: modal for the window it is begun on
+// (QDialog::open), so other document windows stay usable. The editor ends it with 1 for OK
+// and -1 for Cancel; the end handler given when the sheet began then runs once.
+//
+// The editors' own controls are theirs to add to contentArea(); this window has the title
+// and the OK and Cancel buttons.
+class KRVEditSheetWindow {
+public:
+    explicit KRVEditSheetWindow(QString title);
+    virtual ~KRVEditSheetWindow();
+    KRVEditSheetWindow(const KRVEditSheetWindow&) = delete;
+    KRVEditSheetWindow& operator=(const KRVEditSheetWindow&) = delete;
+
+    QDialog& window();
+    QWidget& contentArea();
+
+    // Shows the window as a sheet on the parent's window (none: on no window) and returns at
+    // once; didEnd gets the return code when the sheet ends.
+    void beginSheet(QWidget* parent, std::function<void(int returnCode)> didEnd);
+    // Ends the sheet with the code (OK and Cancel do); nothing while no sheet runs.
+    void endSheet(int returnCode);
+    bool isSheetRunning() const { return bool(m_didEnd); }
+    // Hides the window.
+    void orderOut();
+
+private:
+    void build();
+
+    QString m_title;
+    // Parented to the document window while a sheet is on it, which may delete it first.
+    QPointer<QDialog> m_window;
+    QWidget* m_contentArea = nullptr;
+    std::function<void(int)> m_didEnd;
+};

@@ -1,0 +1,78 @@
+#include "ui/panels/KRVEditSheets.h"
+
+#include "app/KRVDocument.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVDashManager.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVHatchItem.h"
+#include "resources/KRVHatchManager.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/KRVLineWidthManager.h"
+#include "resources/KRVPartItemManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVStyleManager.h"
+#include "resources/KRVValuesInAdvanceManager.h"
+
+KRVListEditSheetController<KRVLineWidthManager, KRVLineWidthItem>&
+sharedLineWidthItemEditNibController()
+{
+    static KRVListEditSheetController<KRVLineWidthManager, KRVLineWidthItem> editor(
+        QStringLiteral("Line Widths"));
+    return editor;
+}
+
+KRVListEditSheetController<KRVDashManager, KRVDashItem>& sharedDashItemEditNibController()
+{
+    static KRVListEditSheetController<KRVDashManager, KRVDashItem> editor(QStringLiteral("Dashes"));
+    return editor;
+}
+
+KRVListEditSheetController<KRVHatchManager, KRVHatchItem>& sharedHatchItemEditNibController()
+{
+    static KRVListEditSheetController<KRVHatchManager, KRVHatchItem> editor(
+        QStringLiteral("Hatches"));
+    return editor;
+}
+
+KRVEditSheetController<KRVPartItemManager>& sharedPartItemEditNibController()
+{
+    static KRVEditSheetController<KRVPartItemManager> editor(QStringLiteral("Parts"));
+    return editor;
+}
+
+KRVEditSheetController<KRVStyleManager>& sharedStyleEditNibController()
+{
+    static KRVEditSheetController<KRVStyleManager> editor(QStringLiteral("Styles"));
+    return editor;
+}
+
+KRVEditSheetController<KRVFormItem>& sharedFormItemEditNibController()
+{
+    static KRVEditSheetController<KRVFormItem> editor(QStringLiteral("Form"));
+    return editor;
+}
+
+KRVEditSheetController<KRVSectionItem>& sharedSectionItemEditNibController()
+{
+    static KRVEditSheetController<KRVSectionItem> editor(QStringLiteral("Section"));
+    return editor;
+}
+
+KRVEditSheetController<KRVDocument>& sharedDocumentValueEditPaletteController()
+{
+    static KRVEditSheetController<KRVDocument> editor(QStringLiteral("Document Values"));
+    return editor;
+}
+
+KRVEditSheetController<KRVValuesInAdvanceManager>& sharedValuesInAdvanceEditPaletteController()
+{
+    static KRVEditSheetController<KRVValuesInAdvanceManager> editor(
+        QStringLiteral("Preset Values"));
+    return editor;
+}
+
+KRVEditSheetController<KRVSectionItem>& sharedPredicatePaletteController()
+{
+    static KRVEditSheetController<KRVSectionItem> editor(QStringLiteral("Search"));
+    return editor;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/panels/KRVEditSheetController.h"
+
+class KRVDashItem;
+class KRVDashManager;
+class KRVDocument;
+class KRVFormItem;
+class KRVHatchItem;
+class KRVHatchManager;
+class KRVLineWidthItem;
+class KRVLineWidthManager;
+class KRVPartItemManager;
+class KRVSectionItem;
+class KRVStyleManager;
+class KRVValuesInAdvanceManager;
+
+// The shared resource editors, one of each for the whole application, as the sheet commands
+// open them.
+KRVListEditSheetController<KRVLineWidthManager, KRVLineWidthItem>&
+sharedLineWidthItemEditNibController();
+KRVListEditSheetController<KRVDashManager, KRVDashItem>& sharedDashItemEditNibController();
+KRVListEditSheetController<KRVHatchManager, KRVHatchItem>& sharedHatchItemEditNibController();
+KRVEditSheetController<KRVPartItemManager>& sharedPartItemEditNibController();
+KRVEditSheetController<KRVStyleManager>& sharedStyleEditNibController();
+KRVEditSheetController<KRVFormItem>& sharedFormItemEditNibController();
+KRVEditSheetController<KRVSectionItem>& sharedSectionItemEditNibController();
+KRVEditSheetController<KRVDocument>& sharedDocumentValueEditPaletteController();
+KRVEditSheetController<KRVValuesInAdvanceManager>& sharedValuesInAdvanceEditPaletteController();
+KRVEditSheetController<KRVSectionItem>& sharedPredicatePaletteController();
