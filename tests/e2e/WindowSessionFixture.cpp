@@ -1,0 +1,100 @@
+// The documents the whole-program window test starts from and reads back:
+//
+//   tralm_window_session_fixture write FILE   a new document whose first sheet holds one
+//                                             red rectangle, written in the property-list form
+//   tralm_window_session_fixture read FILE    prints the shapes of that sheet, one per line,
+//                                             as "class x y width height" in millimetres
+//
+// Both go through the same document reader and writer as the program.
+#include "app/KRVAppDelegate.h"
+#include "app/KRVDocument.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVSectionManager.h"
+#include "shapes/KRVRectangle.h"
+#include "view/KRVDrawWindowController.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString sheetName = QStringLiteral("section1");
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    return 1;
+}
+
+int writeDocument(const QString& path)
+{
+    auto document = std::make_shared<KRVDocument>();
+    document->makeWindowControllers();
+    QString error;
+    if (!document->windowControllerDidLoadNib(*document->drawWindowController(), error))
+        return fail(error);
+    const auto general = document->generalManager();
+    const auto section = general->sectionManager()->sectionItemFromName(sheetName);
+    if (!section)
+        return fail(QStringLiteral("the template has no sheet \"%1\"").arg(sheetName));
+    auto rectangle = std::make_shared<KRVRectangle>();
+    rectangle->setRectangle({{40, 40, 0}, {120, 80}});
+    rectangle->setLayerItem(general->layerManager()->currentLayerItem());
+    rectangle->setStrokeColor(pf::Color(1, 0, 0));
+    rectangle->setFillColor(pf::Color(1, 0, 0));
+    section->addShapes({rectangle});
+    // The window opens on that sheet.
+    KRVDrawWindowController& window = *document->drawWindowController();
+    window.setCurrentTabViewItem(section->tabViewItem());
+    const QByteArray data = document->dataOfType(KRVDocument::plistBinaryTypeName(), error);
+    if (data.isEmpty())
+        return fail(error);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return fail(QStringLiteral("cannot write %1").arg(path));
+    return 0;
+}
+
+int readDocument(const QString& path)
+{
+    auto document = std::make_shared<KRVDocument>();
+    QString error;
+    if (!document->readFromURL(path, KRVDocument::plistBinaryTypeName(), error))
+        return fail(error);
+    const auto section = document->generalManager()->sectionManager()->sectionItemFromName(sheetName);
+    if (!section)
+        return fail(QStringLiteral("no sheet \"%1\"").arg(sheetName));
+    QTextStream out(stdout);
+    for (const auto& shape : section->shapes()) {
+        const KRVRect r = shape->realBounds();
+        out << shape->classNameForCoder() << ' ' << r.origin.x << ' ' << r.origin.y << ' '
+            << r.size.width << ' ' << r.size.height << '\n';
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tralm"));
+    QApplication::setOrganizationName(QStringLiteral("Tralm"));
+    if (argc != 3)
+        return fail(QStringLiteral("usage: %1 write|read FILE").arg(QString::fromLocal8Bit(argv[0])));
+    KRVAppDelegate::sharedAppDelegate().applicationWillFinishLaunching();
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    if (mode == QLatin1String("write"))
+        return writeDocument(path);
+    if (mode == QLatin1String("read"))
+        return readDocument(path);
+    return fail(QStringLiteral("unknown mode %1").arg(mode));
+}

@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Uses the program whole, as a user would, in a real window on the X server in DISPLAY.
+
+Starts tralm on a document holding one red rectangle, checks the window shows it, clicks it,
+moves it with the arrow keys, undoes one move, saves with Ctrl+S and quits; then reads the
+saved file back with plistlib and with our reader and checks the rectangle stayed where it
+was left: one step (5 mm) to the right of where it started.
+"""
+import argparse
+import os
+import plistlib
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+STEP_MM = 5.0  # "strokeByArrowKey" at scale 1
+
+
+def run(args, **kwargs):
+    return subprocess.run(args, check=True, capture_output=True, text=True, **kwargs)
+
+
+def xdotool(*args):
+    return run(["xdotool", *[str(a) for a in args]]).stdout.strip()
+
+
+def screenshot():
+    """The whole screen as (width, height, rgb(x, y))."""
+    data = subprocess.run(["xwd", "-root", "-silent"], check=True, capture_output=True).stdout
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line, ncolors = fields[7], fields[11], fields[12], fields[19]
+    if bits_per_pixel != 32:
+        sys.exit(f"screenshot: {bits_per_pixel} bits per pixel not handled")
+    pixels = data[header_size + 12 * ncolors:]
+
+    def rgb(x, y):
+        offset = y * bytes_per_line + 4 * x
+        b0, b1, b2, b3 = pixels[offset:offset + 4]
+        # Least significant byte first: blue, green, red.
+        return (b2, b1, b0) if byte_order == 0 else (b1, b2, b3)
+
+    return width, height, rgb
+
+
+def red_box(shot):
+    """The bounding box (left, top, right, bottom) of the strongly red pixels; None."""
+    width, height, rgb = shot
+    box = None
+    for y in range(0, height, 2):
+        for x in range(0, width, 2):
+            r, g, b = rgb(x, y)
+            if r > 200 and g < 80 and b < 80:
+                if box is None:
+                    box = [x, y, x, y]
+                else:
+                    box = [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
+    return box
+
+
+def wait_for(what, predicate, timeout=30.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.25)
+    sys.exit(f"timed out waiting for {what}")
+
+
+def read_back(fixture, path):
+    lines = run([fixture, "read", path]).stdout.split("\n")
+    shapes = [line.split() for line in lines if line.strip()]
+    return [(s[0], *map(float, s[1:])) for s in shapes]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tralm", required=True)
+    parser.add_argument("--fixture", required=True)
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory() as work:
+        document = os.path.join(work, "plan.vexo")
+        run([args.fixture, "write", document])
+        before = read_back(args.fixture, document)
+        assert len(before) == 1 and before[0][0] == "KRVRectangle", before
+
+        env = dict(os.environ)
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
+        env["HOME"] = work
+        app = subprocess.Popen([args.tralm, document], env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        try:
+            window = wait_for("the document window", lambda: xdotool_search("plan"))
+            xdotool("windowactivate", "--sync", window)
+            xdotool("windowsize", "--sync", window, 1200, 900)
+            box = wait_for("the red rectangle on screen", lambda: red_box(screenshot()))
+            left, top, right, bottom = box
+            assert right - left > 20 and bottom - top > 10, f"rectangle too small: {box}"
+
+            # Select it by clicking inside its filled area, then move it twice and take one
+            # move back.
+            xdotool("mousemove", "--sync", (left + right) // 2, (top + bottom) // 2)
+            xdotool("click", 1)
+            time.sleep(0.5)
+            xdotool("key", "--window", window, "Right")
+            time.sleep(0.3)
+            xdotool("key", "--window", window, "Right")
+            time.sleep(0.3)
+            moved = wait_for("the rectangle to move on screen",
+                             lambda: (b := red_box(screenshot())) and b[0] > left and b)
+            xdotool("key", "--window", window, "ctrl+z")
+            time.sleep(0.3)
+            undone = wait_for("the undo to show",
+                              lambda: (b := red_box(screenshot())) and left < b[0] < moved[0] and b)
+            xdotool("key", "--window", window, "ctrl+s")
+            time.sleep(1.0)
+            xdotool("key", "--window", window, "ctrl+q")
+            app.wait(timeout=30)
+        finally:
+            if app.poll() is None:
+                app.kill()
+                print(app.communicate()[0].decode(errors="replace"))
+
+        with open(document, "rb") as f:
+            root = plistlib.load(f)
+        assert isinstance(root, list) and len(root) == 5, "the saved file is no document"
+        after = read_back(args.fixture, document)
+        assert len(after) == 1, after
+        dx = after[0][1] - before[0][1]
+        dy = after[0][2] - before[0][2]
+        assert abs(dx - STEP_MM) < 1e-6 and abs(dy) < 1e-6, f"moved by ({dx}, {dy})"
+        print(f"window session passed: on screen {box} -> {undone}, saved move {dx} mm")
+
+
+def xdotool_search(name):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                           capture_output=True, text=True).stdout.split()
+    return found[0] if found else None
+
+
+if __name__ == "__main__":
+    main()
