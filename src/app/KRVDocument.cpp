@@ -56,8 +56,8 @@ bool KRVDocument::windowControllerDidLoadNib(KRVDrawWindowController& controller
     bool read = false;
     if (!m_filePath.isEmpty()) {
         const QString path = m_filePath;
+        // The document keeps its file: a save writes back to it.
         read = unArchiveFromFilePath(path, m_fileType, error);
-        m_filePath.clear();
     } else {
         QString templatePath;
         const QByteArray data = dataFromNewFileWithURL(templatePath, error);

@@ -115,6 +115,10 @@ public:
     // values the user gave (texts, numbers or a memo; the dated values every document gets
     // are not counted); none when nothing would be lost.
     std::optional<QString> warningBeforeSavingInCodingStoreType() const;
+    // Writes the document to the file in its form (the property-list form when it has none)
+    // and marks it saved; the file is replaced only once the whole document is written. False
+    // and the reason when it cannot be.
+    bool saveToFile(const QString& path, const QString& typeName, QString& error);
     // The new-document template, "newFile.plist" of the bundle; empty and the reason when it
     // cannot be read. `path` gets its path.
     static QByteArray dataFromNewFileWithURL(QString& path, QString& error);

@@ -1,5 +1,7 @@
 #include "app/KRVDocumentController.h"
 
+#include "platform/UndoManager.h"
+
 #include "app/KRVDocument.h"
 #include "platform/Alert.h"
 #include "view/KRVDrawWindowController.h"
@@ -28,6 +30,19 @@ void KRVDocumentController::addDocument(const std::shared_ptr<KRVDocument>& docu
         m_documents.push_back(document);
 }
 
+namespace {
+
+// Building a document's drawing from its file or the template is no change of the user's:
+// nothing to undo, nothing to save.
+void forgetSetUpChanges(KRVDocument& document)
+{
+    if (pf::UndoManager* undo = document.undoManager())
+        undo->removeAllActions();
+    document.updateChangeCount(pf::UndoManager::Change::Cleared);
+}
+
+} // namespace
+
 std::shared_ptr<KRVDocument> KRVDocumentController::makeUntitledDocument()
 {
     auto document = std::make_shared<KRVDocument>();
@@ -43,6 +58,7 @@ std::shared_ptr<KRVDocument> KRVDocumentController::openUntitledDocument()
     controller->showWindow();
     if (!controller->loadError().isEmpty())
         alertOpenFailure(QString(), controller->loadError());
+    forgetSetUpChanges(*document);
     return document;
 }
 
@@ -65,6 +81,7 @@ KRVDocumentController::openDocumentWithContentsOfFile(const QString& path, QStri
         return nullptr;
     }
     addDocument(document);
+    forgetSetUpChanges(*document);
     controller->showWindow();
     return document;
 }

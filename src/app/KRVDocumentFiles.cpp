@@ -1,5 +1,7 @@
 #include "app/KRVDocument.h"
 
+#include <utility>
+
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocumentController.h"
 #include "app/KRVDocumentValueKeys.h"
@@ -81,11 +83,15 @@ bool KRVDocument::unArchiveFromFilePath(const QString& path, const QString& type
     const QByteArray bytes = documentFileBytes(path, error);
     if (bytes.isEmpty())
         return false;
-    m_filePath = path;
+    // The readers see the file being read; once it is read it is the document's file (a
+    // save writes it back), and a failed read leaves the document's own.
+    const QString previousPath = std::exchange(m_filePath, path);
     const bool read = typeName == codingTypeName()
                           ? unArchiveInCodingStoreTypeFromData(bytes, error)
                           : unArchiveInPListBinaryTypeFromData(bytes, error);
-    m_filePath.clear();
+    m_filePath = read ? path : previousPath;
+    if (read)
+        m_fileType = typeName;
     return read;
 }
 

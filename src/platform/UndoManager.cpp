@@ -295,6 +295,14 @@ void UndoManager::removeAllActions()
     for (Group& group : m_open)
         pending.push_back(std::exchange(group.actions, {}));
     pending.push_back(std::exchange(m_replayed.actions, {}));
+    // An event group with nothing left in it is closed: the next change starts a step of
+    // its own.
+    if (m_eventGroupOpen && m_open.size() == 1) {
+        m_open.clear();
+        m_eventGroupOpen = false;
+        m_eventGroupCloseDue = false;
+        stopWatchingEventLoop();
+    }
 }
 
 void UndoManager::removeAllActionsWithTarget(ObjectId target)

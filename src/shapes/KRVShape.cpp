@@ -483,6 +483,12 @@ void KRVShape::setRealBounds(const KRVRect& bounds)
 {
     if (std::memcmp(&bounds, &m_realBounds, sizeof bounds) == 0)
         return;
+    // A shape read from a file or built elsewhere has had no bounds change yet: where it is
+    // shown now is kept, so that its first redraw covers its old place too.
+    const KRVRect zero{};
+    if (KRVDisplayRectIsEmpty(m_oldDrawingBounds) &&
+        std::memcmp(&m_realBounds, &zero, sizeof zero) != 0 && sectionItem())
+        m_oldDrawingBounds = drawingBounds();
     m_realBounds = bounds;
     if (const std::shared_ptr<KRVSectionItem> section = sectionItem())
         section->shapeBoundsDidChange(*this);

@@ -32,6 +32,10 @@ KRVScrollView::KRVScrollView(const QRect& frame, std::unique_ptr<KRVGraphicView>
         m_documentView = documentView.get();
         documentView->setScrollView(this);
         setViewport(documentView.release());
+        // A click gives the scroll area the focus; the keys belong to the view, not to the
+        // area's own arrow-key scrolling. The area made itself the view's proxy: turned round.
+        m_documentView->setFocusProxy(nullptr);
+        setFocusProxy(m_documentView);
     }
     setUpScrollView();
     if (plainGraphicView)

@@ -67,6 +67,10 @@ int readDocument(const QString& path)
     QString error;
     if (!document->readFromURL(path, KRVDocument::plistBinaryTypeName(), error))
         return fail(error);
+    // The drawing is built when the document gets its window controller, as on opening.
+    document->makeWindowControllers();
+    if (!document->windowControllerDidLoadNib(*document->drawWindowController(), error))
+        return fail(error);
     const auto section = document->generalManager()->sectionManager()->sectionItemFromName(sheetName);
     if (!section)
         return fail(QStringLiteral("no sheet \"%1\"").arg(sheetName));

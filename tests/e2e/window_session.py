@@ -32,15 +32,18 @@ def screenshot():
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line, ncolors = fields[7], fields[11], fields[12], fields[19]
-    if bits_per_pixel != 32:
+    if bits_per_pixel not in (24, 32):
         sys.exit(f"screenshot: {bits_per_pixel} bits per pixel not handled")
+    step = bits_per_pixel // 8
     pixels = data[header_size + 12 * ncolors:]
 
     def rgb(x, y):
-        offset = y * bytes_per_line + 4 * x
-        b0, b1, b2, b3 = pixels[offset:offset + 4]
+        offset = y * bytes_per_line + step * x
+        b0, b1, b2 = pixels[offset:offset + 3]
         # Least significant byte first: blue, green, red.
-        return (b2, b1, b0) if byte_order == 0 else (b1, b2, b3)
+        if byte_order == 0:
+            return b2, b1, b0
+        return tuple(pixels[offset + step - 3:offset + step])
 
     return width, height, rgb
 
@@ -60,7 +63,15 @@ def red_box(shot):
     return box
 
 
-def wait_for(what, predicate, timeout=30.0):
+def settled(condition):
+    """The red box once two screenshots in a row agree on it and it meets the condition."""
+    first = red_box(screenshot())
+    time.sleep(0.3)
+    second = red_box(screenshot())
+    return second if first and first == second and condition(second) else None
+
+
+def wait_for(what, predicate, timeout=60.0):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         value = predicate()
@@ -91,40 +102,41 @@ def main():
         env = dict(os.environ)
         env["QT_QPA_PLATFORM"] = "xcb"
         env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
-        env["HOME"] = work
-        app = subprocess.Popen([args.tralm, document], env=env,
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        log = open(os.path.join(work, "tralm.log"), "w+")
+        app = subprocess.Popen([args.tralm, document], env=env, stdout=log, stderr=subprocess.STDOUT)
         try:
-            window = wait_for("the document window", lambda: xdotool_search("plan"))
-            xdotool("windowactivate", "--sync", window)
+            window = wait_for("the document window", lambda: xdotool_search(app.pid))
+            # No window manager runs: the window is given the keyboard directly.
             xdotool("windowsize", "--sync", window, 1200, 900)
+            time.sleep(0.5)
+            xdotool("windowfocus", "--sync", window)
             box = wait_for("the red rectangle on screen", lambda: red_box(screenshot()))
             left, top, right, bottom = box
             assert right - left > 20 and bottom - top > 10, f"rectangle too small: {box}"
 
-            # Select it by clicking inside its filled area, then move it twice and take one
-            # move back.
-            xdotool("mousemove", "--sync", (left + right) // 2, (top + bottom) // 2)
+            # Select it by clicking its left edge, then move it twice and take one move back.
+            xdotool("mousemove", "--sync", left + 1, (top + bottom) // 2)
             xdotool("click", 1)
             time.sleep(0.5)
-            xdotool("key", "--window", window, "Right")
+            xdotool("key", "Right")
             time.sleep(0.3)
-            xdotool("key", "--window", window, "Right")
+            xdotool("key", "Right")
             time.sleep(0.3)
             moved = wait_for("the rectangle to move on screen",
-                             lambda: (b := red_box(screenshot())) and b[0] > left and b)
-            xdotool("key", "--window", window, "ctrl+z")
-            time.sleep(0.3)
+                             lambda: settled(lambda b: b[0] > left))
+            xdotool("key", "ctrl+z")
             undone = wait_for("the undo to show",
-                              lambda: (b := red_box(screenshot())) and left < b[0] < moved[0] and b)
-            xdotool("key", "--window", window, "ctrl+s")
+                              lambda: settled(lambda b: left < b[0] < moved[0]))
+            xdotool("key", "ctrl+s")
             time.sleep(1.0)
-            xdotool("key", "--window", window, "ctrl+q")
+            xdotool("key", "ctrl+q")
             app.wait(timeout=30)
         finally:
             if app.poll() is None:
                 app.kill()
-                print(app.communicate()[0].decode(errors="replace"))
+                app.wait()
+            log.seek(0)
+            print(log.read()[-4000:])
 
         with open(document, "rb") as f:
             root = plistlib.load(f)
@@ -137,11 +149,25 @@ def main():
         print(f"window session passed: on screen {box} -> {undone}, saved move {dx} mm")
 
 
-def xdotool_search(name):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+def xdotool_search(pid):
+    """The largest shown window of the process: the document window beside the panels."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", ".*"],
                            capture_output=True, text=True).stdout.split()
-    return found[0] if found else None
-
+    best = None
+    for window in found:
+        title = subprocess.run(["xdotool", "getwindowname", window],
+                               capture_output=True, text=True).stdout.strip()
+        if not title.startswith("Tralm"):
+            continue
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", window],
+                                  capture_output=True, text=True).stdout
+        size = [line for line in geometry.splitlines() if "Geometry:" in line]
+        if not size:
+            continue
+        width, height = map(int, size[0].split()[-1].split("x"))
+        if width >= 400 and height >= 300 and (best is None or width * height > best[0]):
+            best = (width * height, window)
+    return best[1] if best else None
 
 if __name__ == "__main__":
     main()

@@ -231,6 +231,27 @@ TEST(UndoManager, NestedEventLoopDoesNotSplitTheEventStep)
     EXPECT_FALSE(undo.canUndo());
 }
 
+// A document built while the program starts clears what building it recorded; the event
+// group that recording opened, outside any loop, must not take in every later change.
+TEST(UndoManager, RemovingAllActionsClosesTheEmptiedEventGroup)
+{
+    UndoManager undo;
+    auto box = std::make_shared<Box>(undo, "b");
+    box->setValue(1);
+    undo.removeAllActions();
+    EXPECT_EQ(undo.groupingLevel(), 0);
+    QTimer::singleShot(0, [&] { box->setValue(2); });
+    endOfEvent();
+    QTimer::singleShot(0, [&] { box->setValue(3); });
+    endOfEvent();
+
+    undo.undo();
+    EXPECT_EQ(box->value(), 2);
+    undo.undo();
+    EXPECT_EQ(box->value(), 1);
+    EXPECT_FALSE(undo.canUndo());
+}
+
 TEST(UndoManager, ExplicitGroupsNestIntoOneStepUndoneInReverse)
 {
     UndoManager undo;

@@ -1,4 +1,8 @@
 #include "commands/core/KRVMainMenuManager.h"
+#include "annotations/KRVTextView.h"
+#include "platform/Alert.h"
+#include "platform/UndoManager.h"
+#include <QFileDialog>
 
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
@@ -23,6 +27,45 @@
 #include <QWidget>
 
 namespace {
+
+// Saves the current document to its file, or to one the user names (always with asAnother).
+// A document in the keyed form that holds values asks first, as that form drops them.
+void saveCurrentDocument(bool asAnother)
+{
+    const auto document = KRVDocumentController::sharedDocumentController().currentDocument();
+    if (!document)
+        return;
+    QString path = document->filePath();
+    QString type = document->fileType();
+    if (asAnother || path.isEmpty()) {
+        QString filter;
+        path = QFileDialog::getSaveFileName(
+            QApplication::activeWindow(), QObject::tr("Save"), path,
+            QObject::tr("Drawing (*.vexo);;Drawing, keyed form (*.vebu)"), &filter);
+        if (path.isEmpty())
+            return;
+        const bool keyed = path.endsWith(QLatin1String(".vebu"), Qt::CaseInsensitive);
+        type = keyed ? KRVDocument::codingTypeName() : KRVDocument::plistBinaryTypeName();
+    }
+    if (type == KRVDocument::codingTypeName()) {
+        if (const std::optional<QString> warning =
+                document->warningBeforeSavingInCodingStoreType()) {
+            pf::Alert alert;
+            alert.messageText = *warning;
+            alert.buttons = {QObject::tr("Save"), QObject::tr("Cancel")};
+            if (alert.runModal() != pf::Alert::FirstButtonReturn)
+                return;
+        }
+    }
+    QString error;
+    if (!document->saveToFile(path, type, error)) {
+        pf::Alert alert;
+        alert.messageText = QObject::tr("The document cannot be saved.");
+        alert.informativeText = error;
+        alert.buttons = {QObject::tr("OK")};
+        alert.runModal();
+    }
+}
 
 Q_LOGGING_CATEGORY(mainMenuLog, "tralm.commands.mainmenu")
 
@@ -178,6 +221,31 @@ void KRVMainMenuManager::buildStandardMenus()
     editItem("Cut", &QTextEdit::cut, &KRVDocument::cut);
     editItem("Copy", &QTextEdit::copy, &KRVDocument::copy);
     editItem("Paste", &QTextEdit::paste, &KRVDocument::paste);
+    // Undo and Redo step through the current document's changes; the text edited in place
+    // breaks its typing step first.
+    const auto undoItem = [this](const char* title, bool redo) {
+        QObject::connect(
+            standardMenuItem(QString::fromUtf8(title)), &QAction::triggered, m_mainMenu.get(),
+            [redo] {
+                if (auto* text = qobject_cast<KRVTextView*>(QApplication::focusWidget())) {
+                    redo ? text->redo() : text->undo();
+                    return;
+                }
+                const auto document =
+                    KRVDocumentController::sharedDocumentController().currentDocument();
+                pf::UndoManager* undo = document ? document->undoManager() : nullptr;
+                if (undo && (redo ? undo->canRedo() : undo->canUndo()))
+                    redo ? undo->redo() : undo->undo();
+                else
+                    pf::beep();
+            });
+    };
+    undoItem("Undo", false);
+    undoItem("Redo", true);
+    QObject::connect(standardMenuItem(QStringLiteral("Save")), &QAction::triggered,
+                     m_mainMenu.get(), [] { saveCurrentDocument(false); });
+    QObject::connect(standardMenuItem(QStringLiteral("Save As…")), &QAction::triggered,
+                     m_mainMenu.get(), [] { saveCurrentDocument(true); });
     QObject::connect(standardMenuItem(QStringLiteral("Quit NewApplication")), &QAction::triggered,
                      m_mainMenu.get(), [] { QCoreApplication::quit(); });
     QObject::connect(standardMenuItem(QStringLiteral("Minimize")), &QAction::triggered,
