@@ -8,6 +8,7 @@
 #include "view/KRVDrawWindow.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVRenderingView.h"
+#include "view/KRVScrollView.h"
 #include "view/KRVTabStack.h"
 #include "view/KRVTabView.h"
 #include "view/KRVTabViewItem.h"
@@ -179,6 +180,13 @@ void KRVDrawWindowController::printDocument()
         alert.buttons = {QStringLiteral("OK")};
         alert.runModal();
     }
+}
+
+void KRVDrawWindowController::showOrHideRulers()
+{
+    const std::shared_ptr<KRVTabViewItem> item = currentTabViewItem();
+    if (KRVScrollView* scroll = item ? item->scrollView() : nullptr)
+        scroll->setRulersVisible(true);
 }
 
 void KRVDrawWindowController::hideCommandView(bool hide)

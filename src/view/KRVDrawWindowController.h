@@ -128,6 +128,8 @@ public:
     // why when it cannot.
     void printDocument();
 
+    // Shows the rulers of the current tab's view; it never hides them.
+    void showOrHideRulers();
     // Hides the command box (its height goes to the tab stack) or shows it again.
     void hideCommandView(bool hide);
 

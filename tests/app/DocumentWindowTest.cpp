@@ -93,6 +93,18 @@ TEST(DocumentWindow, TheStackShowsTheSelectedTabAndAnnouncesTheView)
     EXPECT_TRUE(third->tabViewItem()->scrollView()) << "the tab keeps its views";
 }
 
+TEST(DocumentWindow, TheRulersActionShowsTheCurrentViewsRulersAndNeverHidesThem)
+{
+    WindowedDocument shown;
+    KRVScrollView* scroll = shown.controller().currentTabViewItem()->scrollView();
+    ASSERT_TRUE(scroll);
+    EXPECT_FALSE(scroll->rulersVisible());
+    for (int time = 0; time < 2; ++time) {
+        shown.controller().showOrHideRulers();
+        EXPECT_TRUE(scroll->rulersVisible());
+    }
+}
+
 TEST(DocumentWindow, HidingTheCommandBoxGivesItsHeightToTheTabs)
 {
     WindowedDocument shown;
