@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Uses the program whole, as a user would, in a real window on the X server in DISPLAY.
 
-Starts tralm on a document holding one red rectangle, checks the window shows it, clicks it,
+Starts tralm on a document holding one red rectangle, checks the window shows it as the
+rendering view draws the sheet, clicks it,
 moves it with the arrow keys, undoes one move, saves with Ctrl+S and quits; then reads the
 saved file back with plistlib and with our reader and checks the rectangle stayed where it
 was left: one step (5 mm) to the right of where it started.
@@ -44,6 +45,22 @@ def screenshot():
         if byte_order == 0:
             return b2, b1, b0
         return tuple(pixels[offset + step - 3:offset + step])
+
+    return width, height, rgb
+
+
+def ppm(path):
+    """A binary PPM picture as (width, height, rgb(x, y))."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = data.split(maxsplit=4)
+    assert fields[0] == b"P6" and fields[3] == b"255", "not an 8-bit binary PPM"
+    width, height = int(fields[1]), int(fields[2])
+    pixels = fields[4]
+
+    def rgb(x, y):
+        offset = 3 * (y * width + x)
+        return tuple(pixels[offset:offset + 3])
 
     return width, height, rgb
 
@@ -97,6 +114,8 @@ def main():
         document = os.path.join(work, "plan.vexo")
         run([args.fixture, "write", document])
         before = read_back(args.fixture, document)
+        rendered = os.path.join(work, "sheet.ppm")
+        run([args.fixture, "render", document, rendered])
         assert len(before) == 1 and before[0][0] == "KRVRectangle", before
 
         env = dict(os.environ)
@@ -113,6 +132,13 @@ def main():
             box = wait_for("the red rectangle on screen", lambda: red_box(screenshot()))
             left, top, right, bottom = box
             assert right - left > 20 and bottom - top > 10, f"rectangle too small: {box}"
+            # The window shows the sheet as the rendering view draws it: the same rectangle,
+            # of the same proportions, at the window's zoom.
+            drawn = red_box(ppm(rendered))
+            assert drawn, "the rendering view drew no rectangle"
+            on_screen = (right - left) / (bottom - top)
+            expected = (drawn[2] - drawn[0]) / (drawn[3] - drawn[1])
+            assert abs(on_screen / expected - 1) < 0.03, f"screen {box} against drawn {drawn}"
 
             # Select it by clicking its left edge, then move it twice and take one move back.
             xdotool("mousemove", "--sync", left + 1, (top + bottom) // 2)
