@@ -324,21 +324,7 @@ bool KRVGraphicView::event(QEvent* event)
         event->accept();
         return true;
     case QEvent::NativeGesture:
-        if (const std::optional<pf::Event> converted =
-                pf::EventPump::eventFromQEvent(*event, this)) {
-            switch (converted->type) {
-            case pf::EventType::BeginGesture:
-                beginGestureWithEvent(*converted);
-                break;
-            case pf::EventType::EndGesture:
-                endGestureWithEvent(*converted);
-                break;
-            case pf::EventType::Magnify:
-                magnifyWithEvent(*converted);
-                break;
-            default:
-                break;
-            }
+        if (dispatchInput(*event)) {
             event->accept();
             return true;
         }

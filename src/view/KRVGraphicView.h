@@ -342,8 +342,9 @@ protected:
 
 private:
     void paintViewportRect(QPainter& painter, const QRect& pixels);
-    // The Qt input events of the view, converted, to their handlers.
-    void dispatchInput(QEvent& event);
+    // The Qt input events of the view, converted, to their handlers; false for one that
+    // converts to no event.
+    bool dispatchInput(QEvent& event);
     // The wheel's own handling; false when the scroll view is to scroll plainly instead.
     bool handleScrollWheel(const pf::Event& event);
     // The resize cursor inside a cursor rect, the document cursor outside.

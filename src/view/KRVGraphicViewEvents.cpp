@@ -233,11 +233,11 @@ bool KRVGraphicView::handleScrollWheel(const pf::Event& event)
     return true;
 }
 
-void KRVGraphicView::dispatchInput(QEvent& qtEvent)
+bool KRVGraphicView::dispatchInput(QEvent& qtEvent)
 {
     const std::optional<pf::Event> event = pf::EventPump::eventFromQEvent(qtEvent, this);
     if (!event)
-        return;
+        return false;
     switch (event->type) {
     case pf::EventType::LeftMouseDown:
         mouseDown(*event);
@@ -263,9 +263,19 @@ void KRVGraphicView::dispatchInput(QEvent& qtEvent)
     case pf::EventType::FlagsChanged:
         flagsChanged(*event);
         break;
+    case pf::EventType::BeginGesture:
+        beginGestureWithEvent(*event);
+        break;
+    case pf::EventType::EndGesture:
+        endGestureWithEvent(*event);
+        break;
+    case pf::EventType::Magnify:
+        magnifyWithEvent(*event);
+        break;
     default:
         break;
     }
+    return true;
 }
 
 // A double click comes here too (QWidget's own handler), converted with its click count.
