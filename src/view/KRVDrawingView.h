@@ -95,6 +95,15 @@ public:
     {
         end = start;
     }
+    virtual void lineRubberBandWithDraggingImageFromStartPoint(KRVPoint& start, KRVPoint& end,
+                                                               bool /*acceptSnap*/,
+                                                               bool& /*copyFlag*/)
+    {
+        end = start;
+    }
+    // The turn of the selection: the centre, the first point and the end point (section
+    // coordinates). A view without the loop leaves them as they are.
+    virtual void lineRubberBandForRotateCommandAtCenter(KRVPoint&, KRVPoint&, KRVPoint&, bool&) {}
     // The outline of what a highlighting tool shows under the mouse; none drops it.
     virtual void setHighlightPath(const std::optional<pf::BezierPath>&) {}
     // Events a tool's own loop does not handle, handed back to the view: the view's own

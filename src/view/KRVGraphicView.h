@@ -208,6 +208,15 @@ public:
     NSRect rectRubberBandWithEvent(const pf::Event& event, bool& fullContain) override;
     void lineRubberBandFromStartPoint(KRVPoint& start, KRVPoint& end, bool acceptSnap,
                                       bool& copyFlag) override;
+    // The pick of two points with the outline picture of the selection following the mouse
+    // (moving the selection by mouse).
+    void lineRubberBandWithDraggingImageFromStartPoint(KRVPoint& start, KRVPoint& end,
+                                                       bool acceptSnap, bool& copyFlag) override;
+    // Three clicks, each snapped: the centre, the first point, the end point; between the
+    // first two a band runs from the centre, after them the picture turns about it. Shift
+    // after the centre keeps the point on the angles from it.
+    void lineRubberBandForRotateCommandAtCenter(KRVPoint& center, KRVPoint& start, KRVPoint& end,
+                                                bool& copyFlag) override;
     void startTimerToDrawRubberBandRect() override;
     void requestDrawingRubberBandRect();
     void stopTimerToDrawRubberBandRect() override;
@@ -233,6 +242,16 @@ public:
     void drawRubberBandLineInRect(pf::GraphicsContext& context, NSRect rect);
     static constexpr int rubberBandTimerIntervalMs = 200;
 
+private:
+    void pickPointLoop(KRVPoint& start, KRVPoint& end, bool acceptSnap, bool& copyFlag,
+                       bool withDraggingImage);
+    // Gestures and magnification inside a loop go to the view's own handling; true when the
+    // event was one of them.
+    bool forwardGestureEvent(const pf::Event& event);
+    // The end of a loop with the dragging picture: picture and band gone, the view redrawn.
+    void endDraggingImageLoop();
+
+public:
     // The select tool's own handling of a press: a knob of the one selected shape resizes it,
     // a press held still on a selected image drags a pattern gradient out of it, a press on
     // the selection moves it (Option: copies); anything else goes to the select tool.

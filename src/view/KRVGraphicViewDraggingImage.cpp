@@ -159,6 +159,9 @@ NSRect KRVGraphicView::moveDraggingImageWithCurPoint(NSPoint current, NSPoint im
          draggingImageTranslation(current.x, current.y)});
     m_draggingImageTransform = transform;
     m_draggingImageOrigin = {-draggingImageMargin, -draggingImageMargin};
+    // The band of the move loop runs from the start to the mouse.
+    m_rubberBandStartPoint = start;
+    m_rubberBandEndPoint = current;
     return draggingImageTransformRect(transform, {m_draggingImageOrigin, m_draggingImageSize});
 }
 
@@ -179,6 +182,9 @@ NSRect KRVGraphicView::rotateDraggingImageWithCurPoint(NSPoint current, NSPoint 
          draggingImageRotation(angle), draggingImageTranslation(center.x, center.y)});
     m_draggingImageOrigin = {imageOrigin.x - draggingImageMargin,
                              imageOrigin.y - draggingImageMargin};
+    // The band runs from the centre to the mouse.
+    m_rubberBandStartPoint = center;
+    m_rubberBandEndPoint = current;
     const NSRect turned{m_draggingImageOrigin,
                         {ratio * m_draggingImageSize.width + draggingImageMargin,
                          ratio * m_draggingImageSize.height + draggingImageMargin}};

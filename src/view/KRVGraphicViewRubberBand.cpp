@@ -5,6 +5,7 @@
 #include "commands/core/KRVCommandManager.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
+#include "platform/CursorStack.h"
 #include "platform/EventPump.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVSectionItem.h"
@@ -110,14 +111,60 @@ NSRect KRVGraphicView::rectRubberBandWithEvent(const pf::Event& event, bool& ful
 void KRVGraphicView::lineRubberBandFromStartPoint(KRVPoint& start, KRVPoint& end, bool acceptSnap,
                                                   bool& copyFlag)
 {
+    pickPointLoop(start, end, acceptSnap, copyFlag, false);
+}
+
+void KRVGraphicView::lineRubberBandWithDraggingImageFromStartPoint(KRVPoint& start, KRVPoint& end,
+                                                                   bool acceptSnap, bool& copyFlag)
+{
+    pickPointLoop(start, end, acceptSnap, copyFlag, true);
+}
+
+bool KRVGraphicView::forwardGestureEvent(const pf::Event& event)
+{
+    switch (event.type) {
+    case EventType::BeginGesture:
+        beginGestureWithEvent(event);
+        return true;
+    case EventType::EndGesture:
+        endGestureWithEvent(event);
+        return true;
+    case EventType::Magnify:
+        magnifyWithEvent(event);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void KRVGraphicView::endDraggingImageLoop()
+{
+    setDraggingImage(QImage());
+    setDraggingImageTransform(std::nullopt);
+    m_isRubberBandVisible = false;
+    setIsDragging(false);
+    setIsMoving(false);
+    m_snapMark->eraseSnapMarkIfNeeded();
+    setNeedsDisplay();
+}
+
+void KRVGraphicView::pickPointLoop(KRVPoint& start, KRVPoint& end, bool acceptSnap, bool& copyFlag,
+                                   bool withDraggingImage)
+{
     m_isRubberBandVisible = false;
     m_isRubberBandRect = false;
+    if (withDraggingImage)
+        setIsMoving(true);
     setIsDragging(true);
-    // The band follows the mouse with the button up, so the window must send moves.
-    KRVDrawWindowController* window = windowController();
+    KRVCommand* action = KRVAppDelegate::sharedAppDelegate().commandManager().actionCommand();
+    // The plain band follows the mouse with the button up, so the window must send moves; the
+    // picture's loop runs under tools that have the window send them already.
+    KRVDrawWindowController* window = withDraggingImage ? nullptr : windowController();
     const bool acceptedMoves = window && window->acceptsMouseMovedEvents();
     if (window)
         window->setAcceptsMouseMovedEvents(true);
+    if (withDraggingImage && action && action->commandCursor())
+        pf::CursorStack::set(*action->commandCursor());
     const double zoom = zoomFactor();
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     const auto toInner = [&](NSPoint p) {
@@ -131,10 +178,14 @@ void KRVGraphicView::lineRubberBandFromStartPoint(KRVPoint& start, KRVPoint& end
     if (acceptSnap)
         start = m_snapMark->snappedPointAtPoint(start, *this);
     end = start;
-    KRVCommand* action = KRVAppDelegate::sharedAppDelegate().commandManager().actionCommand();
+    // The picture moves by the mouse's way from where the loop began, even when a release
+    // fixes the start elsewhere.
+    const NSPoint startInView = toDisplay(start);
     bool started = false;
+    bool pictureBuilt = false;
+    NSRect pictureRect;
     NSRect previous;
-    NSPoint pv = toDisplay(start);
+    NSPoint pv = startInView;
     pf::EventPump& pump = pf::EventPump::shared();
     for (bool done = false; !done;) {
         const std::optional<pf::Event> next = pump.nextEventMatchingMask(rubberBandLineMask);
@@ -144,6 +195,8 @@ void KRVGraphicView::lineRubberBandFromStartPoint(KRVPoint& start, KRVPoint& end
             doAutoscrollEvent();
             continue;
         }
+        if (forwardGestureEvent(*next))
+            continue;
         KRVPoint p = toInner(convertPointFromWindow(next->locationInWindow));
         if (acceptSnap)
             p = m_snapMark->snappedPointAtPoint(p, *this);
@@ -155,7 +208,8 @@ void KRVGraphicView::lineRubberBandFromStartPoint(KRVPoint& start, KRVPoint& end
         case EventType::LeftMouseUp:
             if (!started) {
                 start = p;
-                m_rubberBandStartPoint = pv;
+                if (!withDraggingImage)
+                    m_rubberBandStartPoint = pv;
                 started = true;
             } else {
                 if (rubberBandOption(*next))
@@ -177,6 +231,27 @@ void KRVGraphicView::lineRubberBandFromStartPoint(KRVPoint& start, KRVPoint& end
             }
             break;
         case EventType::MouseMoved:
+            if (withDraggingImage) {
+                if (!started)
+                    break;
+                if (!pictureBuilt) {
+                    makeDraggingImageToRect(pictureRect);
+                    pictureBuilt = true;
+                }
+                const double ratio = 1 / zoomFactor();
+                const NSRect moved =
+                    moveDraggingImageWithCurPoint(pv, pictureRect.origin, startInView, ratio);
+                const double margin = rubberBandMovingMargin * ratio;
+                const NSRect dirty = KRVUnionOfDisplayRects(
+                    moved, KRVInsetDisplayRect(rubberBandRect(), -margin, -margin));
+                setNeedsDisplayInRect(KRVIntersectionOfDisplayRects(
+                    visibleRect(),
+                    previous == NSRect() ? dirty : KRVUnionOfDisplayRects(dirty, previous)));
+                previous = dirty;
+                m_isRubberBandVisible = true;
+                occurPeriodicEventsIfNeeded(*next, pv);
+                break;
+            }
             if (action && action->highlightType() > 0)
                 m_snapMark->highlightPathAtPoint(p, *this, quint64(action->highlightType()));
             if (started) {
@@ -190,19 +265,13 @@ void KRVGraphicView::lineRubberBandFromStartPoint(KRVPoint& start, KRVPoint& end
             if (action)
                 action->keyDown(*next, this);
             break;
-        case EventType::BeginGesture:
-            beginGestureWithEvent(*next);
-            break;
-        case EventType::EndGesture:
-            endGestureWithEvent(*next);
-            break;
         case EventType::ScrollWheel:
+            // The picture is made for what is visible: the next move makes it afresh.
+            pictureBuilt = false;
             scrollWheel(*next);
             break;
-        case EventType::Magnify:
-            magnifyWithEvent(*next);
-            break;
         case EventType::OtherMouseDown:
+            pictureBuilt = false;
             if (action)
                 action->otherMouseDown(*next, this);
             break;
@@ -210,6 +279,10 @@ void KRVGraphicView::lineRubberBandFromStartPoint(KRVPoint& start, KRVPoint& end
             // Presses and drags: the band moves only with the button up.
             break;
         }
+    }
+    if (withDraggingImage) {
+        endDraggingImageLoop();
+        return;
     }
     m_rubberBandEndPoint = pv;
     m_isRubberBandVisible = false;
@@ -220,6 +293,118 @@ void KRVGraphicView::lineRubberBandFromStartPoint(KRVPoint& start, KRVPoint& end
     const NSRect grown = KRVInsetDisplayRect(rubberBandRect(), -margin, -margin);
     setNeedsDisplayInRect(grown);
     m_snapMark->eraseSnapMarkIfNeededWithRect(grown);
+}
+
+void KRVGraphicView::lineRubberBandForRotateCommandAtCenter(KRVPoint& center, KRVPoint& start,
+                                                            KRVPoint& end, bool& copyFlag)
+{
+    m_isRubberBandVisible = true;
+    m_isRubberBandRect = false;
+    setIsMoving(true);
+    setIsDragging(true);
+    const double zoom = zoomFactor();
+    KRVCommandManager& commands = KRVAppDelegate::sharedAppDelegate().commandManager();
+    // Middle-button panning goes to the command the view itself uses for it.
+    const std::shared_ptr<KRVCommand> generic = commands.commandFromName(QStringLiteral("command"));
+    KRVCommand* action = commands.actionCommand();
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const auto toInner = [&](NSPoint p) {
+        return section ? section->convertPointToInnerFromDisplay(KRVMakePoint(p.x, p.y))
+                       : KRVMakePoint(p.x, p.y);
+    };
+    const auto toDisplay = [&](KRVPoint p) {
+        return section ? section->convertPointToDisplayFromInner(p) : NSPoint{p.x, p.y};
+    };
+
+    // 0: waiting for the centre; 1: the band runs from the centre; 2: the picture turns.
+    int stage = 0;
+    bool pictureBuilt = false;
+    NSRect pictureRect;
+    NSRect previous;
+    NSPoint centerInView;
+    NSPoint firstInView;
+    pf::EventPump& pump = pf::EventPump::shared();
+    for (bool done = false; !done;) {
+        const std::optional<pf::Event> next = pump.nextEventMatchingMask(rubberBandLineMask);
+        if (!next)
+            break;
+        if (next->type == EventType::Periodic) {
+            doAutoscrollEvent();
+            continue;
+        }
+        if (forwardGestureEvent(*next))
+            continue;
+        KRVPoint p = m_snapMark->snappedPointAtPoint(
+            toInner(convertPointFromWindow(next->locationInWindow)), *this);
+        if (stage > 0 && next->isShiftDown())
+            p = m_snapMark->snapOnAngle(center, p);
+        const NSPoint pv = toDisplay(p);
+        switch (next->type) {
+        case EventType::LeftMouseUp:
+            if (stage == 0) {
+                center = p;
+                m_rubberBandStartPoint = pv;
+                centerInView = pv;
+                stage = 1;
+            } else if (stage == 1) {
+                start = p;
+                firstInView = pv;
+                stage = 2;
+            } else {
+                if (rubberBandOption(*next))
+                    copyFlag = true;
+                stopPeriodicEvents();
+                end = p;
+                done = true;
+            }
+            break;
+        case EventType::RightMouseDown:
+            rightMouseDown(*next);
+            if (action && action->stopAction()) {
+                stopPeriodicEvents();
+                end = p;
+                if (rubberBandOption(*next))
+                    copyFlag = true;
+                done = true;
+            }
+            break;
+        case EventType::MouseMoved:
+            if (stage == 1) {
+                m_rubberBandEndPoint = pv;
+                previous = rubberBandMarkMoved(*this, previous, zoom);
+            } else if (stage == 2) {
+                if (!pictureBuilt) {
+                    makeDraggingImageToRect(pictureRect);
+                    pictureBuilt = true;
+                }
+                const double ratio = 1 / zoomFactor();
+                const NSRect turned = rotateDraggingImageWithCurPoint(
+                    pv, pictureRect.origin, firstInView, centerInView, ratio);
+                const double margin = rubberBandMovingMargin * ratio;
+                const NSRect dirty = KRVUnionOfDisplayRects(
+                    turned, KRVInsetDisplayRect(rubberBandRect(), -margin, -margin));
+                setNeedsDisplayInRect(KRVIntersectionOfDisplayRects(
+                    visibleRect(),
+                    previous == NSRect() ? dirty : KRVUnionOfDisplayRects(dirty, previous)));
+                previous = dirty;
+                occurPeriodicEventsIfNeeded(*next, pv);
+            }
+            break;
+        case EventType::ScrollWheel:
+            pictureBuilt = false;
+            scrollWheel(*next);
+            break;
+        case EventType::OtherMouseDown:
+            // Panning keeps the turning picture: it is drawn in view coordinates.
+            if (generic)
+                generic->otherMouseDown(*next, this);
+            break;
+        default:
+            // Key-downs, presses and drags are taken and dropped.
+            break;
+        }
+    }
+    endDraggingImageLoop();
 }
 
 void KRVGraphicView::startTimerToDrawRubberBandRect()

@@ -594,4 +594,188 @@ TEST_F(RubberBands, ARightClickEndsThePickOnlyWhenTheToolsMenuAskedToStop)
     pf::EventPump::shared().discardEventsMatchingMask(pf::AnyEventMask);
 }
 
+// What a loop shows, taken from inside it when the right click's menu comes up.
+struct LoopState {
+    bool picture = false;
+    qint64 pictureKey = 0;
+    std::optional<pf::AffineTransform> transform;
+    bool band = false;
+    bool moving = false;
+    NSPoint bandStart;
+    NSPoint bandEnd;
+};
+
+struct DraggingImageLoops : RubberBands {
+    DraggingImageLoops()
+    {
+        const auto shape = addShape({{-30, -30, 0}, {10, 10}});
+        shown.view().selectManager()->replaceSelectedShapes({shape});
+        // Each right click notes the view's state; the menu closes with nothing chosen.
+        tool->menu = [this] {
+            QTimer::singleShot(0, &menu, [this] {
+                KRVGraphicView& view = shown.view();
+                states.push_back({!view.draggingImage().isNull(), view.draggingImage().cacheKey(),
+                                  view.draggingImageTransform(), view.isRubberBandVisible(),
+                                  view.isMoving(), view.rubberBandStartPoint(),
+                                  view.rubberBandEndPoint()});
+                tool->setStopAction(stopAtMenu);
+                menu.close();
+            });
+            return &menu;
+        };
+    }
+    // Runs the loop as the current tool's work, as the tools do.
+    void run(const std::function<void(KRVGraphicView&)>& loop)
+    {
+        tool->work = [&](const pf::Event*, KRVDrawingView* view) {
+            loop(*static_cast<KRVGraphicView*>(view));
+        };
+        tool->actionCommandWithEvent(nullptr, &shown.view());
+    }
+    void expectEndedClean()
+    {
+        KRVGraphicView& view = shown.view();
+        EXPECT_TRUE(view.draggingImage().isNull());
+        EXPECT_FALSE(view.draggingImageTransform());
+        EXPECT_FALSE(view.isRubberBandVisible());
+        EXPECT_FALSE(view.isMoving());
+        EXPECT_FALSE(view.isDragging());
+    }
+    KRVPoint snapped(NSPoint p)
+    {
+        return shown.view().snapMark()->snappedPointAtPoint(shown.inner(p), shown.view());
+    }
+
+    QMenu menu;
+    bool stopAtMenu = false;
+    std::vector<LoopState> states;
+};
+
+TEST_F(DraggingImageLoops, TheMovePictureFollowsTheMouseFromWhereTheLoopBegan)
+{
+    NSRect pictureRect;
+    shown.view().makeDraggingImageToRect(pictureRect);
+    shown.view().setDraggingImage(QImage());
+    tool->setCommandCursor(QCursor(Qt::CrossCursor));
+
+    shown.queue(EventType::MouseMoved, {2010, 2000});
+    shown.queue(EventType::RightMouseDown, {2010, 2000});
+    shown.queue(EventType::LeftMouseUp, {2005, 2000});
+    shown.queue(EventType::MouseMoved, {2030, 1990});
+    shown.queue(EventType::RightMouseDown, {2030, 1990});
+    shown.queue(EventType::ScrollWheel, {2030, 1990});
+    shown.queue(EventType::MouseMoved, {2030, 1990});
+    shown.queue(EventType::RightMouseDown, {2030, 1990});
+    shown.queue(EventType::LeftMouseUp, {2040, 1990}, pf::AlternateKeyMask);
+    KRVPoint start = shown.inner({2000, 2000});
+    KRVPoint end;
+    bool copy = false;
+    run([&](KRVGraphicView& view) {
+        view.lineRubberBandWithDraggingImageFromStartPoint(start, end, false, copy);
+    });
+
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_FALSE(states[0].picture) << "nothing moves before the start is fixed";
+    EXPECT_FALSE(states[0].band);
+    EXPECT_TRUE(states[0].moving) << "the knobs hide from the start";
+
+    ASSERT_TRUE(states[1].picture);
+    ASSERT_TRUE(states[1].transform);
+    EXPECT_TRUE(states[1].band);
+    // The band and the picture go by the way from the loop's start, not from the release
+    // that fixed the start.
+    // (Points pass through section coordinates, kept in single precision.)
+    EXPECT_NEAR(states[1].bandStart.x, 2000, 2e-3);
+    EXPECT_NEAR(states[1].bandStart.y, 2000, 2e-3);
+    EXPECT_NEAR(states[1].bandEnd.x, 2030, 2e-3);
+    EXPECT_NEAR(states[1].bandEnd.y, 1990, 2e-3);
+    const QPointF corner = states[1].transform->transformPoint({0, 0});
+    EXPECT_NEAR(corner.x(), pictureRect.origin.x + 30, 2e-3);
+    EXPECT_NEAR(corner.y(), pictureRect.origin.y - 10, 2e-3);
+
+    ASSERT_TRUE(states[2].picture);
+    EXPECT_NE(states[2].pictureKey, states[1].pictureKey) << "made afresh after the wheel";
+
+    EXPECT_TRUE(KRVEqualPoints(start, shown.inner({2005, 2000})));
+    EXPECT_TRUE(KRVEqualPoints(end, shown.inner({2040, 1990})));
+    EXPECT_TRUE(copy);
+    expectEndedClean();
+    const std::optional<QCursor> cursor = pf::CursorStack::currentCursor();
+    ASSERT_TRUE(cursor);
+    EXPECT_TRUE(pf::CursorStack::isSameCursor(*cursor, QCursor(Qt::CrossCursor)))
+        << "the tool's own cursor while it moves";
+}
+
+TEST_F(DraggingImageLoops, TheRotateLoopTakesCentreFirstPointAndEndAndTurnsThePicture)
+{
+    // Shift does nothing before the centre; after it, it keeps the angle from the centre.
+    shown.queue(EventType::LeftMouseUp, {2000, 2003}, pf::ShiftKeyMask);
+    shown.queue(EventType::MouseMoved, {2030, 2000});
+    shown.queue(EventType::RightMouseDown, {2030, 2000});
+    shown.queue(EventType::KeyDown, {2030, 2000});
+    shown.queue(EventType::LeftMouseDown, {2030, 2000});
+    shown.queue(EventType::LeftMouseUp, {2030, 2000}, pf::ShiftKeyMask);
+    shown.queue(EventType::MouseMoved, {2000, 2040});
+    shown.queue(EventType::RightMouseDown, {2000, 2040});
+    shown.queue(EventType::LeftMouseUp, {1990, 2040}, pf::AlternateKeyMask);
+    KRVPoint centre, first, end;
+    bool copy = false;
+    run([&](KRVGraphicView& view) {
+        view.lineRubberBandForRotateCommandAtCenter(centre, first, end, copy);
+    });
+
+    const KRVPoint expectedCentre = snapped({2000, 2003});
+    EXPECT_TRUE(KRVEqualPoints(centre, expectedCentre));
+    const KRVPoint expectedFirst =
+        shown.view().snapMark()->snapOnAngle(expectedCentre, snapped({2030, 2000}));
+    EXPECT_TRUE(KRVEqualPoints(first, expectedFirst));
+    EXPECT_NEAR(first.y, centre.y, 1e-9) << "3 points off level is level";
+    EXPECT_TRUE(KRVEqualPoints(end, snapped({1990, 2040})));
+    EXPECT_TRUE(copy);
+
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_FALSE(states[0].picture) << "between the first two clicks only the band runs";
+    EXPECT_TRUE(states[0].band);
+    const NSPoint centreInView = displayOf(centre);
+    EXPECT_EQ(states[0].bandStart, centreInView);
+    EXPECT_EQ(states[0].bandEnd, displayOf(snapped({2030, 2000})));
+
+    ASSERT_TRUE(states[1].picture);
+    ASSERT_TRUE(states[1].transform);
+    const NSPoint mouse = displayOf(snapped({2000, 2040}));
+    EXPECT_EQ(states[1].bandStart, centreInView);
+    EXPECT_EQ(states[1].bandEnd, mouse);
+    // At zoom 1 the centre stays put and the first point turns onto the ray to the mouse.
+    const QPointF fixed = states[1].transform->transformPoint({centreInView.x, centreInView.y});
+    EXPECT_NEAR(fixed.x(), centreInView.x, 1e-6);
+    EXPECT_NEAR(fixed.y(), centreInView.y, 1e-6);
+    const NSPoint firstInView = displayOf(first);
+    const QPointF turned = states[1].transform->transformPoint({firstInView.x, firstInView.y});
+    const double radius =
+        std::hypot(firstInView.x - centreInView.x, firstInView.y - centreInView.y);
+    const double toMouse = std::hypot(mouse.x - centreInView.x, mouse.y - centreInView.y);
+    EXPECT_NEAR(turned.x(), centreInView.x + (mouse.x - centreInView.x) * radius / toMouse, 1e-6);
+    EXPECT_NEAR(turned.y(), centreInView.y + (mouse.y - centreInView.y) * radius / toMouse, 1e-6);
+    expectEndedClean();
+}
+
+TEST_F(DraggingImageLoops, AMenuChoiceThatStopsEndsTheTurnAtTheRightClick)
+{
+    stopAtMenu = true;
+    shown.queue(EventType::LeftMouseUp, {2000, 2000});
+    shown.queue(EventType::RightMouseDown, {2020, 2010}, pf::AlternateKeyMask);
+    shown.queue(EventType::LeftMouseUp, {2040, 2000});
+    const KRVPoint untouched{-1, -1, 0};
+    KRVPoint centre, first = untouched, end;
+    bool copy = false;
+    run([&](KRVGraphicView& view) {
+        view.lineRubberBandForRotateCommandAtCenter(centre, first, end, copy);
+    });
+    EXPECT_TRUE(KRVEqualPoints(end, snapped({2020, 2010})));
+    EXPECT_TRUE(KRVEqualPoints(first, untouched)) << "no first point was given";
+    EXPECT_TRUE(copy) << "Option on the right click";
+    expectEndedClean();
+    pf::EventPump::shared().discardEventsMatchingMask(pf::AnyEventMask);
+}
+
 } // namespace

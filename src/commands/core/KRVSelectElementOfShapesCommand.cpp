@@ -1,6 +1,7 @@
 #include "commands/core/KRVSelectElementOfShapesCommand.h"
 
 #include "platform/Alert.h"
+#include "view/KRVCursor.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
@@ -10,6 +11,11 @@ namespace {
 constexpr double selectElementSmallestSide = 2;
 
 } // namespace
+
+KRVSelectElementOfShapesCommand::KRVSelectElementOfShapesCommand()
+{
+    setCommandCursor(KRVCursor::selectElementCursor());
+}
 
 void KRVSelectElementOfShapesCommand::actionInternalCommandMethodWithEvent(const pf::Event* event,
                                                                            KRVDrawingView* view)

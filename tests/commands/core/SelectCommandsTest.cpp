@@ -6,6 +6,7 @@
 #include "commands/core/KRVSelectAllShapesCommand.h"
 #include "commands/core/KRVSelectCommand.h"
 #include "commands/core/KRVSelectElementOfShapesCommand.h"
+#include "view/KRVCursor.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,10 @@ TEST(SelectCommand, TheElementRectMarchesOnlyWhenASideReachesTwoScreenPoints)
         EXPECT_EQ(beeps.beeps, row.beeps);
         EXPECT_EQ(doc.view.timerDoing, row.marches);
         EXPECT_EQ(doc.view.visible, row.marches);
+        // The tool shows its own cursor while it is current.
+        ASSERT_TRUE(tool.commandCursor());
+        EXPECT_EQ(tool.commandCursor()->pixmap().cacheKey(),
+                  KRVCursor::selectElementCursor().pixmap().cacheKey());
     }
 }
 
