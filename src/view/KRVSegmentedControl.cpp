@@ -42,6 +42,54 @@ void KRVSegmentedControl::setLabels(const QStringList& labels)
     update();
 }
 
+void KRVSegmentedControl::addSegmentWithLabel(const QString& label)
+{
+    insertSegmentWithLabel(label, segmentCount());
+}
+
+bool KRVSegmentedControl::insertSegmentWithLabel(const QString& label, long index)
+{
+    if (index < 0 || index > segmentCount())
+        return false;
+    QStringList labels = m_labels;
+    labels.insert(index, label);
+    const long selected =
+        m_selectedSegment >= index ? m_selectedSegment + 1 : m_selectedSegment;
+    setLabels(labels);
+    setSelectedSegment(selected);
+    return true;
+}
+
+bool KRVSegmentedControl::removeSegmentWithLabel(const QString& label)
+{
+    QStringList labels;
+    long selected = -1;
+    for (long i = 0; i < segmentCount(); ++i) {
+        if (m_labels[i] == label)
+            continue;
+        if (i == m_selectedSegment)
+            selected = long(labels.size());
+        labels.append(m_labels[i]);
+    }
+    if (labels.size() == m_labels.size())
+        return false;
+    setLabels(labels);
+    setSelectedSegment(selected);
+    return true;
+}
+
+bool KRVSegmentedControl::setLabel(const QString& newLabel, const QString& oldLabel)
+{
+    if (!m_labels.contains(oldLabel))
+        return false;
+    QStringList labels = m_labels;
+    for (QString& label : labels)
+        if (label == oldLabel)
+            label = newLabel;
+    setLabels(labels);
+    return true;
+}
+
 void KRVSegmentedControl::setSelectedSegment(long index)
 {
     m_selectedSegment = index >= 0 && index < segmentCount() ? index : -1;

@@ -36,6 +36,15 @@ public:
     void setLabels(const QStringList& labels);
     const QStringList& labels() const { return m_labels; }
     long segmentCount() const { return long(m_labels.size()); }
+    // Label operations; each sizes the bar to fit, and the selection stays on the segment it
+    // was on while that segment is there.
+    void addSegmentWithLabel(const QString& label);
+    // For 0 ≤ index ≤ the count; other indexes change nothing. Whether one was inserted.
+    bool insertSegmentWithLabel(const QString& label, long index);
+    // Removes every segment of the label; whether one was removed.
+    bool removeSegmentWithLabel(const QString& label);
+    // Gives every segment labelled oldLabel the new label; whether one matched.
+    bool setLabel(const QString& newLabel, const QString& oldLabel);
 
     // -1 for none.
     long selectedSegment() const { return m_selectedSegment; }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using tabstest::TabsDocument;
@@ -133,6 +134,72 @@ TEST(SectionTabBar, OverflowingLabelEndsTheSegmentsAndTheMenuListsTheRest)
     EXPECT_EQ(shown.bar().segmentCount(), 5);
     EXPECT_TRUE(shown.tabView.segmentPopUp().isHidden());
     EXPECT_EQ(shown.tabView.segmentPopUpMenu(), nullptr);
+}
+
+TEST(SectionTabBar, LabelOperationsKeepTheOrderAndTheSelectedSegment)
+{
+    const QStringList start{"A", "B", "A", "C"};
+    const struct {
+        const char* name;
+        std::function<bool(KRVSegmentedControl&)> change;
+        bool changed;
+        QStringList labels;
+        long selected; // "C" was selected at index 3
+    } rows[] = {
+        {"add appends",
+         [](KRVSegmentedControl& bar) {
+             bar.addSegmentWithLabel("D");
+             return true;
+         },
+         true, {"A", "B", "A", "C", "D"}, 3},
+        {"insert before the selection moves it right",
+         [](KRVSegmentedControl& bar) { return bar.insertSegmentWithLabel("D", 1); }, true,
+         {"A", "D", "B", "A", "C"}, 4},
+        {"insert at the count appends",
+         [](KRVSegmentedControl& bar) { return bar.insertSegmentWithLabel("D", 4); }, true,
+         {"A", "B", "A", "C", "D"}, 3},
+        {"insert past the count does nothing",
+         [](KRVSegmentedControl& bar) { return bar.insertSegmentWithLabel("D", 5); }, false,
+         start, 3},
+        {"insert below 0 does nothing",
+         [](KRVSegmentedControl& bar) { return bar.insertSegmentWithLabel("D", -1); }, false,
+         start, 3},
+        {"remove takes every segment of the label",
+         [](KRVSegmentedControl& bar) { return bar.removeSegmentWithLabel("A"); }, true,
+         {"B", "C"}, 1},
+        {"removing the selected one leaves none selected",
+         [](KRVSegmentedControl& bar) { return bar.removeSegmentWithLabel("C"); }, true,
+         {"A", "B", "A"}, -1},
+        {"remove of an unknown label",
+         [](KRVSegmentedControl& bar) { return bar.removeSegmentWithLabel("Z"); }, false, start,
+         3},
+        {"rename gives every match the new label",
+         [](KRVSegmentedControl& bar) { return bar.setLabel("plan", "A"); }, true,
+         {"plan", "B", "plan", "C"}, 3},
+        {"rename of an unknown label",
+         [](KRVSegmentedControl& bar) { return bar.setLabel("plan", "Z"); }, false, start, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        KRVSegmentedControl bar;
+        bar.setLabels(start);
+        bar.setSelectedSegment(3);
+        const int widthBefore = bar.sizeHint().width();
+        EXPECT_EQ(row.change(bar), row.changed);
+        EXPECT_EQ(bar.labels(), row.labels);
+        EXPECT_EQ(bar.selectedSegment(), row.selected);
+        // Sized to fit: the bar's width follows its labels.
+        if (row.labels.size() != start.size())
+            EXPECT_NE(bar.sizeHint().width(), widthBefore);
+        EXPECT_NEAR(bar.totalWidthOfIndex(bar.segmentCount()),
+                    [&] {
+                        double total = 0;
+                        for (const QString& label : row.labels)
+                            total += widthOf(label);
+                        return total;
+                    }(),
+                    1e-9);
+    }
 }
 
 TEST(SectionTabBar, HitTestFindsTheSegmentUnderTheClick)
