@@ -1,5 +1,7 @@
 #include "app/KRVDocument.h"
 
+#include <QFileInfo>
+
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocumentController.h"
 #include "platform/NotificationCenter.h"
@@ -41,6 +43,14 @@ void KRVDocument::updateChangeCount(pf::UndoManager::Change change)
         m_changeCount = 0;
         break;
     }
+    // The window's title marks unsaved changes.
+    if (m_drawWindowController)
+        m_drawWindowController->synchronizeWindowTitleWithDocumentName();
+}
+
+QString KRVDocument::displayName() const
+{
+    return m_filePath.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_filePath).fileName();
 }
 
 void KRVDocument::makeWindowControllers()

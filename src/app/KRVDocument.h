@@ -66,6 +66,8 @@ public:
     void setFilePath(const QString& path) { m_filePath = path; }
     // The type the file was opened as.
     const QString& fileType() const { return m_fileType; }
+    // The name the user knows the document by: its file's name, "Untitled" before it has one.
+    QString displayName() const;
 
     // Window.
     // Makes the document's window controller (once).

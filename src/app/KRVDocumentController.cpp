@@ -62,9 +62,30 @@ std::shared_ptr<KRVDocument> KRVDocumentController::openUntitledDocument()
     return document;
 }
 
+std::shared_ptr<KRVDocument> KRVDocumentController::documentForFile(const QString& path) const
+{
+    const QFileInfo wanted(path);
+    const QString canonical = wanted.canonicalFilePath();
+    for (const std::shared_ptr<KRVDocument>& document : m_documents) {
+        if (!document || document->filePath().isEmpty())
+            continue;
+        const QFileInfo held(document->filePath());
+        if (canonical.isEmpty() ? held.absoluteFilePath() == wanted.absoluteFilePath()
+                                : held.canonicalFilePath() == canonical)
+            return document;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<KRVDocument>
 KRVDocumentController::openDocumentWithContentsOfFile(const QString& path, QString& error)
 {
+    // A file already open is not opened twice: two windows would save over each other.
+    if (std::shared_ptr<KRVDocument> open = documentForFile(path)) {
+        if (KRVDrawWindowController* controller = open->drawWindowController())
+            controller->showWindow();
+        return open;
+    }
     const QString type =
         QFileInfo(path).suffix().compare(QStringLiteral("vebu"), Qt::CaseInsensitive) == 0
             ? KRVDocument::codingTypeName()

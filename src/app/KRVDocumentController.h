@@ -36,6 +36,27 @@ public:
                                                                 QString& error);
     // Tells the user that the file could not be opened, and why.
     static void alertOpenFailure(const QString& path, const QString& error);
+    // The open document read from the file (the same file by another path too), if any.
+    std::shared_ptr<KRVDocument> documentForFile(const QString& path) const;
+
+    // What the File menu does (KRVDocumentControllerPanels.cpp).
+    //
+    // The user picks a drawing in the open panel; it opens in a new window, or brings the
+    // window of the document already open from that file to the front. A file that cannot be
+    // read is refused with an alert. None when the user cancels or the file is refused.
+    std::shared_ptr<KRVDocument> openDocumentFromPanel();
+    // Saves the document to its file, or to one the user names in the save panel (always
+    // with asAnother, and for a document never saved); the extension ".vebu" chooses the
+    // keyed form. Before a keyed save that would drop document values the user is warned and
+    // may cancel. Whether the document was saved; a failure is told with its reason.
+    bool saveDocument(const std::shared_ptr<KRVDocument>& document, bool asAnother);
+    // Whether the document may close: one without unsaved changes may; for one with changes
+    // the user chooses to save them (then it may close once saved), to drop them, or to
+    // cancel the close.
+    bool canCloseDocument(const std::shared_ptr<KRVDocument>& document);
+    // Closes every document's window in turn, each asking as above; stops at the first the
+    // user keeps open. Whether all closed.
+    bool closeAllDocuments();
     // Called when the document closes. It stays listed until the event loop turns, so that
     // the close (and whatever the caller does after it) still finds it; then it leaves the
     // list. Without an application object there is no event loop, and it leaves at once.

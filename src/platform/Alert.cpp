@@ -16,8 +16,12 @@ int messageBoxAlert(const Alert& alert)
     const QStringList buttons =
         alert.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : alert.buttons;
     QList<QAbstractButton*> made;
-    for (const QString& title : buttons)
+    for (const QString& title : buttons) {
         made.append(box.addButton(title, QMessageBox::AcceptRole));
+        // Escape and closing the box answer Cancel, never the first (default) button.
+        if (title == QObject::tr("Cancel"))
+            box.setEscapeButton(made.back());
+    }
     box.setDefaultButton(static_cast<QPushButton*>(made.front()));
     box.exec();
     const qsizetype index = made.indexOf(box.clickedButton());

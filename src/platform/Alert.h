@@ -8,7 +8,8 @@
 namespace pf {
 
 // A modal alert: a message, an informative text below it and its buttons, the first the
-// default. runModal answers FirstButtonReturn for the first button, + 1 for each further one.
+// default. runModal answers FirstButtonReturn for the first button, + 1 for each further one;
+// a button titled "Cancel" is what Escape and closing the alert answer.
 //
 // Everything that alerts goes through the presenter, a message box by default; tests and
 // headless runs put one in its place that answers without a window.

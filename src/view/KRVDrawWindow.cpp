@@ -99,6 +99,10 @@ void KRVDrawWindow::changeEvent(QEvent* event)
 
 void KRVDrawWindow::closeEvent(QCloseEvent* event)
 {
+    if (m_controller && !m_controller->windowShouldClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (m_controller)
         m_controller->windowWillClose();

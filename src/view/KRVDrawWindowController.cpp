@@ -22,6 +22,7 @@
 #include "platform/PropertyListValues.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
+#include <QGuiApplication>
 
 #include <QLayout>
 #include <QPrintDialog>
@@ -76,6 +77,7 @@ KRVDrawWindow* KRVDrawWindowController::window()
     if (!m_window) {
         m_window = new KRVDrawWindow(this);
         windowDidLoad();
+        synchronizeWindowTitleWithDocumentName();
     }
     return m_window;
 }
@@ -331,6 +333,22 @@ void KRVDrawWindowController::windowDidResignKey()
 void KRVDrawWindowController::windowDidResize(int width)
 {
     m_sectionTabView.setWindowWidth(double(width));
+}
+
+bool KRVDrawWindowController::windowShouldClose()
+{
+    return KRVDocumentController::sharedDocumentController().canCloseDocument(document());
+}
+
+void KRVDrawWindowController::synchronizeWindowTitleWithDocumentName()
+{
+    const std::shared_ptr<KRVDocument> owner = document();
+    if (!m_window || !owner)
+        return;
+    // "[*]" is where the window shows its mark of unsaved changes.
+    m_window->setWindowTitle(QStringLiteral("%1[*] \u2014 %2")
+                                 .arg(owner->displayName(), QGuiApplication::applicationName()));
+    m_window->setWindowModified(owner->isDocumentEdited());
 }
 
 void KRVDrawWindowController::windowWillClose()

@@ -168,6 +168,11 @@ public:
     void windowDidResize(int width);
     // The user closed the window: the document closes with it.
     void windowWillClose();
+    // Whether the window may close: the document's unsaved changes are saved or dropped as
+    // the user chooses, or the close is cancelled.
+    bool windowShouldClose();
+    // The title: the document's name, with the mark of unsaved changes while it has some.
+    void synchronizeWindowTitleWithDocumentName();
 
     // The document window that is main now; none.
     static KRVDrawWindowController* mainDocumentWindowController();

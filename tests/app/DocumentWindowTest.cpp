@@ -1,3 +1,4 @@
+#include "WindowedDocument.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommandBox.h"
@@ -23,31 +24,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// A document kept by the document controller, its window built but not shown.
-struct WindowedDocument {
-    std::shared_ptr<KRVDocument> document = std::make_shared<KRVDocument>();
-
-    WindowedDocument()
-    {
-        document->makeWindowControllers();
-        KRVDocumentController::sharedDocumentController().addDocument(document);
-        controller().window();
-    }
-    ~WindowedDocument()
-    {
-        if (document->drawWindowController())
-            document->close();
-        QCoreApplication::processEvents();
-    }
-    KRVDrawWindowController& controller() { return *document->drawWindowController(); }
-    KRVDrawWindow& window() { return *controller().window(); }
-    KRVSectionTabView& tabs() { return controller().sectionTabView(); }
-};
-
-} // namespace
 
 TEST(DocumentWindow, BuildingTheWindowFillsItFromTheTemplateOnce)
 {

@@ -183,7 +183,8 @@ def xdotool_search(pid):
     for window in found:
         title = subprocess.run(["xdotool", "getwindowname", window],
                                capture_output=True, text=True).stdout.strip()
-        if not title.startswith("Tralm"):
+        # The document window is titled by its file: "plan.vexo — Tralm".
+        if not (title.startswith("plan.vexo") and "Tralm" in title):
             continue
         geometry = subprocess.run(["xdotool", "getwindowgeometry", window],
                                   capture_output=True, text=True).stdout

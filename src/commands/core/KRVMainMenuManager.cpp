@@ -2,7 +2,6 @@
 #include "annotations/KRVTextView.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
-#include <QFileDialog>
 
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
@@ -15,6 +14,8 @@
 #include "platform/StringTable.h"
 #include "shapes/KRVGroup.h"
 #include "ui/panels/KRVInspectorPanelController.h"
+#include "view/KRVDrawWindow.h"
+#include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
@@ -28,43 +29,9 @@
 
 namespace {
 
-// Saves the current document to its file, or to one the user names (always with asAnother).
-// A document in the keyed form that holds values asks first, as that form drops them.
-void saveCurrentDocument(bool asAnother)
+KRVDocumentController& mainMenuDocuments()
 {
-    const auto document = KRVDocumentController::sharedDocumentController().currentDocument();
-    if (!document)
-        return;
-    QString path = document->filePath();
-    QString type = document->fileType();
-    if (asAnother || path.isEmpty()) {
-        QString filter;
-        path = QFileDialog::getSaveFileName(
-            QApplication::activeWindow(), QObject::tr("Save"), path,
-            QObject::tr("Drawing (*.vexo);;Drawing, keyed form (*.vebu)"), &filter);
-        if (path.isEmpty())
-            return;
-        const bool keyed = path.endsWith(QLatin1String(".vebu"), Qt::CaseInsensitive);
-        type = keyed ? KRVDocument::codingTypeName() : KRVDocument::plistBinaryTypeName();
-    }
-    if (type == KRVDocument::codingTypeName()) {
-        if (const std::optional<QString> warning =
-                document->warningBeforeSavingInCodingStoreType()) {
-            pf::Alert alert;
-            alert.messageText = *warning;
-            alert.buttons = {QObject::tr("Save"), QObject::tr("Cancel")};
-            if (alert.runModal() != pf::Alert::FirstButtonReturn)
-                return;
-        }
-    }
-    QString error;
-    if (!document->saveToFile(path, type, error)) {
-        pf::Alert alert;
-        alert.messageText = QObject::tr("The document cannot be saved.");
-        alert.informativeText = error;
-        alert.buttons = {QObject::tr("OK")};
-        alert.runModal();
-    }
+    return KRVDocumentController::sharedDocumentController();
 }
 
 Q_LOGGING_CATEGORY(mainMenuLog, "tralm.commands.mainmenu")
@@ -242,12 +209,32 @@ void KRVMainMenuManager::buildStandardMenus()
     };
     undoItem("Undo", false);
     undoItem("Redo", true);
-    QObject::connect(standardMenuItem(QStringLiteral("Save")), &QAction::triggered,
-                     m_mainMenu.get(), [] { saveCurrentDocument(false); });
-    QObject::connect(standardMenuItem(QStringLiteral("Save As…")), &QAction::triggered,
-                     m_mainMenu.get(), [] { saveCurrentDocument(true); });
+    QObject::connect(standardMenuItem(QStringLiteral("New")), &QAction::triggered, m_mainMenu.get(),
+                     [] { mainMenuDocuments().openUntitledDocument(); });
+    QObject::connect(standardMenuItem(QStringLiteral("Open…")), &QAction::triggered,
+                     m_mainMenu.get(), [] { mainMenuDocuments().openDocumentFromPanel(); });
+    QObject::connect(standardMenuItem(QStringLiteral("Close")), &QAction::triggered,
+                     m_mainMenu.get(), [] {
+                         const auto document = mainMenuDocuments().currentDocument();
+                         if (KRVDrawWindowController* controller =
+                                 document ? document->drawWindowController() : nullptr)
+                             controller->window()->close();
+                     });
+    const auto saveItem = [this](const QString& title, bool asAnother) {
+        QObject::connect(
+            standardMenuItem(title), &QAction::triggered, m_mainMenu.get(), [asAnother] {
+                mainMenuDocuments().saveDocument(mainMenuDocuments().currentDocument(), asAnother);
+            });
+    };
+    saveItem(QStringLiteral("Save"), false);
+    saveItem(QStringLiteral("Save As…"), true);
+    // Quitting closes every window first, each asking about its unsaved changes; a window
+    // the user keeps open keeps the application running.
     QObject::connect(standardMenuItem(QStringLiteral("Quit NewApplication")), &QAction::triggered,
-                     m_mainMenu.get(), [] { QCoreApplication::quit(); });
+                     m_mainMenu.get(), [] {
+                         if (mainMenuDocuments().closeAllDocuments())
+                             QCoreApplication::quit();
+                     });
     QObject::connect(standardMenuItem(QStringLiteral("Minimize")), &QAction::triggered,
                      m_mainMenu.get(), [] {
                          if (QWidget* window = QApplication::activeWindow())

@@ -1,0 +1,107 @@
+#include "app/KRVDocumentController.h"
+
+#include "app/KRVDocument.h"
+#include "platform/Alert.h"
+#include "platform/FilePanel.h"
+#include "view/KRVDrawWindow.h"
+#include "view/KRVDrawWindowController.h"
+
+#include <QFileInfo>
+#include <QObject>
+
+namespace {
+
+const QString documentPanelFilters =
+    QStringLiteral("Drawing (*.vexo);;Drawing, keyed form (*.vebu)");
+
+} // namespace
+
+std::shared_ptr<KRVDocument> KRVDocumentController::openDocumentFromPanel()
+{
+    pf::FilePanel panel;
+    panel.kind = pf::FilePanel::Kind::Open;
+    panel.title = QObject::tr("Open");
+    panel.nameFilters = QStringLiteral("Drawing (*.vexo *.vebu);;Any file (*)");
+    const QString path = panel.runModal();
+    if (path.isEmpty())
+        return nullptr;
+    QString error;
+    std::shared_ptr<KRVDocument> document = openDocumentWithContentsOfFile(path, error);
+    if (!document)
+        alertOpenFailure(path, error);
+    return document;
+}
+
+bool KRVDocumentController::saveDocument(const std::shared_ptr<KRVDocument>& document,
+                                         bool asAnother)
+{
+    if (!document)
+        return false;
+    QString path = document->filePath();
+    QString type = document->fileType();
+    if (asAnother || path.isEmpty()) {
+        pf::FilePanel panel;
+        panel.kind = pf::FilePanel::Kind::Save;
+        panel.title = QObject::tr("Save");
+        panel.directory = path.isEmpty() ? document->displayName() : path;
+        panel.nameFilters = documentPanelFilters;
+        path = panel.runModal();
+        if (path.isEmpty())
+            return false;
+        const bool keyed = path.endsWith(QLatin1String(".vebu"), Qt::CaseInsensitive);
+        type = keyed ? KRVDocument::codingTypeName() : KRVDocument::plistBinaryTypeName();
+    }
+    if (type == KRVDocument::codingTypeName()) {
+        if (const std::optional<QString> warning =
+                document->warningBeforeSavingInCodingStoreType()) {
+            pf::Alert alert;
+            alert.messageText = *warning;
+            alert.buttons = {QObject::tr("Save"), QObject::tr("Cancel")};
+            if (alert.runModal() != pf::Alert::FirstButtonReturn)
+                return false;
+        }
+    }
+    QString error;
+    if (!document->saveToFile(path, type, error)) {
+        pf::Alert alert;
+        alert.messageText = QObject::tr("The document cannot be saved.");
+        alert.informativeText = error;
+        alert.buttons = {QObject::tr("OK")};
+        alert.runModal();
+        return false;
+    }
+    return true;
+}
+
+bool KRVDocumentController::canCloseDocument(const std::shared_ptr<KRVDocument>& document)
+{
+    if (!document || !document->isDocumentEdited())
+        return true;
+    pf::Alert alert;
+    alert.messageText = QObject::tr("Do you want to save the changes made to the document \"%1\"?")
+                            .arg(document->displayName());
+    alert.informativeText = QObject::tr("Your changes will be lost if you don't save them.");
+    alert.buttons = {QObject::tr("Save"), QObject::tr("Cancel"), QObject::tr("Don't Save")};
+    switch (alert.runModal()) {
+    case pf::Alert::FirstButtonReturn:
+        return saveDocument(document, false);
+    case pf::Alert::FirstButtonReturn + 2:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool KRVDocumentController::closeAllDocuments()
+{
+    // A copy: each close takes its document off the list.
+    const std::vector<std::shared_ptr<KRVDocument>> open = m_documents;
+    for (const std::shared_ptr<KRVDocument>& document : open) {
+        KRVDrawWindowController* controller = document ? document->drawWindowController() : nullptr;
+        if (!controller)
+            continue;
+        if (KRVDrawWindow* window = controller->window(); !window->close())
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace pf {
+
+// A modal file chooser: the save panel, which names a file to write, or the open panel, which
+// picks an existing file. runModal answers the chosen path, or an empty string when the user
+// cancels.
+//
+// Every chooser goes through the presenter, the platform file dialog by default; tests put
+// one in its place that answers without a window.
+struct FilePanel {
+    enum class Kind { Open, Save };
+
+    Kind kind = Kind::Open;
+    QString title;
+    // Where the chooser starts: a folder, or for saving the suggested file.
+    QString directory;
+    // The file kinds offered, ";;"-separated: "Drawing (*.vexo);;Any file (*)".
+    QString nameFilters;
+
+    QString runModal() const;
+
+    using Presenter = std::function<QString(const FilePanel&)>;
+    // Puts the presenter in place (an empty one restores the file dialog) and answers the one
+    // it replaces.
+    static Presenter setPresenter(Presenter presenter);
+};
+
+// Puts a presenter in place for its lifetime.
+class FilePanelPresenterScope {
+public:
+    explicit FilePanelPresenterScope(FilePanel::Presenter presenter)
+        : m_previous(FilePanel::setPresenter(std::move(presenter)))
+    {
+    }
+    ~FilePanelPresenterScope() { FilePanel::setPresenter(std::move(m_previous)); }
+    FilePanelPresenterScope(const FilePanelPresenterScope&) = delete;
+    FilePanelPresenterScope& operator=(const FilePanelPresenterScope&) = delete;
+
+private:
+    FilePanel::Presenter m_previous;
+};
+
+} // namespace pf

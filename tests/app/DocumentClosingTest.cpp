@@ -1,0 +1,186 @@
+#include "WindowedDocument.h"
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
+#include "platform/Alert.h"
+#include "platform/FilePanel.h"
+#include "view/KRVDrawWindow.h"
+#include "view/KRVDrawWindowController.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+KRVDocumentController& documents()
+{
+    return KRVDocumentController::sharedDocumentController();
+}
+
+bool isOpen(const std::shared_ptr<KRVDocument>& document)
+{
+    QCoreApplication::processEvents();
+    const auto& open = documents().documents();
+    return std::find(open.begin(), open.end(), document) != open.end();
+}
+
+// Answers every alert with the button titled so, and notes the alerts' messages.
+struct AlertAnswers {
+    QStringList messages;
+    QString answer;
+    pf::AlertPresenterScope scope{[this](const pf::Alert& alert) {
+        messages.append(alert.messageText);
+        const qsizetype index = alert.buttons.indexOf(answer);
+        return pf::Alert::FirstButtonReturn + int(std::max<qsizetype>(0, index));
+    }};
+};
+
+// Answers every file panel with the path, and notes the panels' kinds.
+struct PanelAnswers {
+    QString path;
+    std::vector<pf::FilePanel::Kind> kinds;
+    pf::FilePanelPresenterScope scope{[this](const pf::FilePanel& panel) {
+        kinds.push_back(panel.kind);
+        return path;
+    }};
+};
+
+} // namespace
+
+TEST(DocumentClosing, UnsavedChangesAreSavedDroppedOrKeepTheWindowOpenAsTheUserChooses)
+{
+    QTemporaryDir directory;
+    const QString ownFile = directory.filePath(QStringLiteral("own.vexo"));
+    const QString named = directory.filePath(QStringLiteral("named.vexo"));
+    const QString unwritable = directory.filePath(QStringLiteral("missing/x.vexo"));
+    const struct {
+        const char* name;
+        bool edited;
+        QString ownPath;
+        QString answer;
+        QString panelPath;
+        bool closes;
+        int alerts;
+        QString written;
+    } rows[] = {
+        {"no unsaved changes: closes without asking", false, {}, {}, {}, true, 0, {}},
+        {"Cancel keeps the window", true, {}, "Cancel", {}, false, 1, {}},
+        {"Don't Save drops the changes", true, {}, "Don't Save", {}, true, 1, {}},
+        {"Save writes the document's own file", true, ownFile, "Save", {}, true, 1, ownFile},
+        {"Save of an untitled document writes the file named",
+         true,
+         {},
+         "Save",
+         named,
+         true,
+         1,
+         named},
+        {"a cancelled save panel keeps the window", true, {}, "Save", {}, false, 1, {}},
+        {"a failed save is told and keeps the window", true, {}, "Save", unwritable, false, 2, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(ownFile);
+        QFile::remove(named);
+        WindowedDocument shown;
+        shown.document->setFilePath(row.ownPath);
+        if (row.edited)
+            shown.edit();
+        AlertAnswers alerts;
+        alerts.answer = row.answer;
+        PanelAnswers panels;
+        panels.path = row.panelPath;
+
+        EXPECT_EQ(shown.window().close(), row.closes);
+        EXPECT_EQ(alerts.messages.size(), row.alerts);
+        EXPECT_EQ(isOpen(shown.document), !row.closes);
+        EXPECT_EQ(shown.document->drawWindowController() != nullptr, !row.closes);
+        if (!row.written.isEmpty())
+            EXPECT_TRUE(QFile::exists(row.written));
+        if (!row.closes)
+            EXPECT_TRUE(shown.document->isDocumentEdited()) << "nothing is lost";
+    }
+}
+
+TEST(DocumentClosing, TheTitleNamesTheDocumentAndMarksUnsavedChanges)
+{
+    QTemporaryDir directory;
+    WindowedDocument shown;
+    EXPECT_TRUE(shown.window().windowTitle().startsWith(QStringLiteral("Untitled[*] ")));
+    EXPECT_FALSE(shown.window().isWindowModified());
+    shown.edit();
+    EXPECT_TRUE(shown.window().isWindowModified());
+
+    PanelAnswers panels;
+    panels.path = directory.filePath(QStringLiteral("plan.vexo"));
+    EXPECT_TRUE(documents().saveDocument(shown.document, false));
+    ASSERT_EQ(panels.kinds.size(), 1u) << "an untitled document asks where to save";
+    EXPECT_EQ(panels.kinds[0], pf::FilePanel::Kind::Save);
+    EXPECT_TRUE(shown.window().windowTitle().startsWith(QStringLiteral("plan.vexo[*] ")));
+    EXPECT_FALSE(shown.window().isWindowModified());
+
+    shown.edit();
+    EXPECT_TRUE(documents().saveDocument(shown.document, false));
+    EXPECT_EQ(panels.kinds.size(), 1u) << "a saved document saves to its file";
+}
+
+TEST(DocumentClosing, QuittingStopsAtTheFirstWindowTheUserKeeps)
+{
+    WindowedDocument first;
+    WindowedDocument second;
+    first.edit();
+    second.edit();
+    int asked = 0;
+    const pf::AlertPresenterScope answers([&](const pf::Alert&) {
+        // The first asked drops its changes, the next is kept.
+        return pf::Alert::FirstButtonReturn + (asked++ == 0 ? 2 : 1);
+    });
+    EXPECT_FALSE(documents().closeAllDocuments());
+    EXPECT_EQ(asked, 2);
+    EXPECT_NE(isOpen(first.document), isOpen(second.document)) << "one closed, one kept";
+}
+
+TEST(DocumentOpening, TheOpenPanelOpensADrawingOnceAndRefusesWhatCannotBeRead)
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("a.vexo"));
+    {
+        WindowedDocument source;
+        QString error;
+        const QByteArray data =
+            source.document->dataOfType(KRVDocument::plistBinaryTypeName(), error);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+    AlertAnswers alerts;
+    PanelAnswers panels;
+
+    EXPECT_FALSE(documents().openDocumentFromPanel()) << "cancelled";
+    EXPECT_TRUE(alerts.messages.isEmpty());
+
+    panels.path = path;
+    const auto opened = documents().openDocumentFromPanel();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(panels.kinds.back(), pf::FilePanel::Kind::Open);
+    const std::size_t count = documents().documents().size();
+    // The same file by another way of writing its path.
+    panels.path = directory.path() + QStringLiteral("/./a.vexo");
+    EXPECT_EQ(documents().openDocumentFromPanel(), opened) << "a file opens once";
+    EXPECT_EQ(documents().documents().size(), count);
+
+    QFile broken(directory.filePath(QStringLiteral("broken.vexo")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("bplist00 not really");
+    broken.close();
+    panels.path = broken.fileName();
+    EXPECT_FALSE(documents().openDocumentFromPanel());
+    EXPECT_EQ(alerts.messages.size(), 1) << "the refusal is told";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(documents().documents().size(), count);
+    opened->close();
+}
