@@ -22,6 +22,7 @@
 #include <vector>
 
 class KRVClipView;
+class KRVCommand;
 class KRVImage;
 class KRVModuleMan;
 class KRVScrollView;
@@ -245,9 +246,12 @@ public:
 private:
     void pickPointLoop(KRVPoint& start, KRVPoint& end, bool acceptSnap, bool& copyFlag,
                        bool withDraggingImage);
-    // Gestures and magnification inside a loop go to the view's own handling; true when the
-    // event was one of them.
-    bool forwardGestureEvent(const pf::Event& event);
+    // The next event of a pick loop: periodic events scroll, gestures and magnification go
+    // to the view's own handling, and the loop sees only the rest. None when the pump ends.
+    std::optional<pf::Event> nextPickEvent();
+    // The view's context menu for a right click inside a pick; true when the running tool's
+    // choice asked the pick to stop (its periodic events are then stopped).
+    bool rightClickEndsPick(const pf::Event& event, KRVCommand* action);
     // The end of a loop with the dragging picture: picture and band gone, the view redrawn.
     void endDraggingImageLoop();
 

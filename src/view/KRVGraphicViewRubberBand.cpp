@@ -55,6 +55,39 @@ NSRect rubberBandMarkMoved(KRVGraphicView& view, NSRect previous, double zoom)
     return dirty;
 }
 
+// The section point of a view point, and back; a view without a section takes them as they are.
+KRVPoint rubberBandInner(const std::shared_ptr<KRVSectionItem>& section, NSPoint p)
+{
+    return section ? section->convertPointToInnerFromDisplay(KRVMakePoint(p.x, p.y))
+                   : KRVMakePoint(p.x, p.y);
+}
+
+NSPoint rubberBandDisplay(const std::shared_ptr<KRVSectionItem>& section, KRVPoint p)
+{
+    return section ? section->convertPointToDisplayFromInner(p) : NSPoint{p.x, p.y};
+}
+
+// The last point of a pick; Option held on its event asks for a copy.
+void rubberBandPickEnd(const pf::Event& event, KRVPoint p, KRVPoint& end, bool& copyFlag)
+{
+    if (rubberBandOption(event))
+        copyFlag = true;
+    end = p;
+}
+
+// The dragging picture at its new place with the band, redrawn together with where they were
+// (within the visible rect); answers the rect to redraw next time.
+NSRect draggingImageMarkMoved(KRVGraphicView& view, NSRect picture, NSRect previous)
+{
+    const double margin = rubberBandMovingMargin / view.zoomFactor();
+    const NSRect dirty = KRVUnionOfDisplayRects(
+        picture, KRVInsetDisplayRect(view.rubberBandRect(), -margin, -margin));
+    view.setNeedsDisplayInRect(KRVIntersectionOfDisplayRects(
+        view.visibleRect(),
+        previous == NSRect() ? dirty : KRVUnionOfDisplayRects(dirty, previous)));
+    return dirty;
+}
+
 } // namespace
 
 NSRect KRVGraphicView::rubberBandRect() const
@@ -120,21 +153,41 @@ void KRVGraphicView::lineRubberBandWithDraggingImageFromStartPoint(KRVPoint& sta
     pickPointLoop(start, end, acceptSnap, copyFlag, true);
 }
 
-bool KRVGraphicView::forwardGestureEvent(const pf::Event& event)
+std::optional<pf::Event> KRVGraphicView::nextPickEvent()
 {
-    switch (event.type) {
-    case EventType::BeginGesture:
-        beginGestureWithEvent(event);
-        return true;
-    case EventType::EndGesture:
-        endGestureWithEvent(event);
-        return true;
-    case EventType::Magnify:
-        magnifyWithEvent(event);
-        return true;
-    default:
-        return false;
+    for (;;) {
+        std::optional<pf::Event> next =
+            pf::EventPump::shared().nextEventMatchingMask(rubberBandLineMask);
+        if (!next)
+            return next;
+        switch (next->type) {
+        // Periodic events come while the mouse is outside: they scroll.
+        case EventType::Periodic:
+            doAutoscrollEvent();
+            break;
+        case EventType::BeginGesture:
+            beginGestureWithEvent(*next);
+            break;
+        case EventType::EndGesture:
+            endGestureWithEvent(*next);
+            break;
+        case EventType::Magnify:
+            magnifyWithEvent(*next);
+            break;
+        default:
+            return next;
+        }
     }
+}
+
+bool KRVGraphicView::rightClickEndsPick(const pf::Event& event, KRVCommand* action)
+{
+    // The menu runs to its end here; one of the tool's items may end the pick.
+    rightMouseDown(event);
+    if (!action || !action->stopAction())
+        return false;
+    stopPeriodicEvents();
+    return true;
 }
 
 void KRVGraphicView::endDraggingImageLoop()
@@ -167,13 +220,8 @@ void KRVGraphicView::pickPointLoop(KRVPoint& start, KRVPoint& end, bool acceptSn
         pf::CursorStack::set(*action->commandCursor());
     const double zoom = zoomFactor();
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
-    const auto toInner = [&](NSPoint p) {
-        return section ? section->convertPointToInnerFromDisplay(KRVMakePoint(p.x, p.y))
-                       : KRVMakePoint(p.x, p.y);
-    };
-    const auto toDisplay = [&](KRVPoint p) {
-        return section ? section->convertPointToDisplayFromInner(p) : NSPoint{p.x, p.y};
-    };
+    const auto toInner = [&](NSPoint p) { return rubberBandInner(section, p); };
+    const auto toDisplay = [&](KRVPoint p) { return rubberBandDisplay(section, p); };
 
     if (acceptSnap)
         start = m_snapMark->snappedPointAtPoint(start, *this);
@@ -186,17 +234,10 @@ void KRVGraphicView::pickPointLoop(KRVPoint& start, KRVPoint& end, bool acceptSn
     NSRect pictureRect;
     NSRect previous;
     NSPoint pv = startInView;
-    pf::EventPump& pump = pf::EventPump::shared();
     for (bool done = false; !done;) {
-        const std::optional<pf::Event> next = pump.nextEventMatchingMask(rubberBandLineMask);
+        const std::optional<pf::Event> next = nextPickEvent();
         if (!next)
             break;
-        if (next->type == EventType::Periodic) {
-            doAutoscrollEvent();
-            continue;
-        }
-        if (forwardGestureEvent(*next))
-            continue;
         KRVPoint p = toInner(convertPointFromWindow(next->locationInWindow));
         if (acceptSnap)
             p = m_snapMark->snappedPointAtPoint(p, *this);
@@ -212,23 +253,15 @@ void KRVGraphicView::pickPointLoop(KRVPoint& start, KRVPoint& end, bool acceptSn
                     m_rubberBandStartPoint = pv;
                 started = true;
             } else {
-                if (rubberBandOption(*next))
-                    copyFlag = true;
                 stopPeriodicEvents();
-                end = p;
+                rubberBandPickEnd(*next, p, end, copyFlag);
                 done = true;
             }
             break;
         case EventType::RightMouseDown:
-            // The menu runs to its end here; one of the tool's items may end the pick.
-            rightMouseDown(*next);
-            if (action && action->stopAction()) {
-                stopPeriodicEvents();
-                end = p;
-                if (rubberBandOption(*next))
-                    copyFlag = true;
-                done = true;
-            }
+            done = rightClickEndsPick(*next, action);
+            if (done)
+                rubberBandPickEnd(*next, p, end, copyFlag);
             break;
         case EventType::MouseMoved:
             if (withDraggingImage) {
@@ -238,16 +271,9 @@ void KRVGraphicView::pickPointLoop(KRVPoint& start, KRVPoint& end, bool acceptSn
                     makeDraggingImageToRect(pictureRect);
                     pictureBuilt = true;
                 }
-                const double ratio = 1 / zoomFactor();
-                const NSRect moved =
-                    moveDraggingImageWithCurPoint(pv, pictureRect.origin, startInView, ratio);
-                const double margin = rubberBandMovingMargin * ratio;
-                const NSRect dirty = KRVUnionOfDisplayRects(
-                    moved, KRVInsetDisplayRect(rubberBandRect(), -margin, -margin));
-                setNeedsDisplayInRect(KRVIntersectionOfDisplayRects(
-                    visibleRect(),
-                    previous == NSRect() ? dirty : KRVUnionOfDisplayRects(dirty, previous)));
-                previous = dirty;
+                const NSRect moved = moveDraggingImageWithCurPoint(pv, pictureRect.origin,
+                                                                   startInView, 1 / zoomFactor());
+                previous = draggingImageMarkMoved(*this, moved, previous);
                 m_isRubberBandVisible = true;
                 occurPeriodicEventsIfNeeded(*next, pv);
                 break;
@@ -308,13 +334,8 @@ void KRVGraphicView::lineRubberBandForRotateCommandAtCenter(KRVPoint& center, KR
     const std::shared_ptr<KRVCommand> generic = commands.commandFromName(QStringLiteral("command"));
     KRVCommand* action = commands.actionCommand();
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
-    const auto toInner = [&](NSPoint p) {
-        return section ? section->convertPointToInnerFromDisplay(KRVMakePoint(p.x, p.y))
-                       : KRVMakePoint(p.x, p.y);
-    };
-    const auto toDisplay = [&](KRVPoint p) {
-        return section ? section->convertPointToDisplayFromInner(p) : NSPoint{p.x, p.y};
-    };
+    const auto toInner = [&](NSPoint p) { return rubberBandInner(section, p); };
+    const auto toDisplay = [&](KRVPoint p) { return rubberBandDisplay(section, p); };
 
     // 0: waiting for the centre; 1: the band runs from the centre; 2: the picture turns.
     int stage = 0;
@@ -323,17 +344,10 @@ void KRVGraphicView::lineRubberBandForRotateCommandAtCenter(KRVPoint& center, KR
     NSRect previous;
     NSPoint centerInView;
     NSPoint firstInView;
-    pf::EventPump& pump = pf::EventPump::shared();
     for (bool done = false; !done;) {
-        const std::optional<pf::Event> next = pump.nextEventMatchingMask(rubberBandLineMask);
+        const std::optional<pf::Event> next = nextPickEvent();
         if (!next)
             break;
-        if (next->type == EventType::Periodic) {
-            doAutoscrollEvent();
-            continue;
-        }
-        if (forwardGestureEvent(*next))
-            continue;
         KRVPoint p = m_snapMark->snappedPointAtPoint(
             toInner(convertPointFromWindow(next->locationInWindow)), *this);
         if (stage > 0 && next->isShiftDown())
@@ -351,22 +365,15 @@ void KRVGraphicView::lineRubberBandForRotateCommandAtCenter(KRVPoint& center, KR
                 firstInView = pv;
                 stage = 2;
             } else {
-                if (rubberBandOption(*next))
-                    copyFlag = true;
                 stopPeriodicEvents();
-                end = p;
+                rubberBandPickEnd(*next, p, end, copyFlag);
                 done = true;
             }
             break;
         case EventType::RightMouseDown:
-            rightMouseDown(*next);
-            if (action && action->stopAction()) {
-                stopPeriodicEvents();
-                end = p;
-                if (rubberBandOption(*next))
-                    copyFlag = true;
-                done = true;
-            }
+            done = rightClickEndsPick(*next, action);
+            if (done)
+                rubberBandPickEnd(*next, p, end, copyFlag);
             break;
         case EventType::MouseMoved:
             if (stage == 1) {
@@ -377,16 +384,9 @@ void KRVGraphicView::lineRubberBandForRotateCommandAtCenter(KRVPoint& center, KR
                     makeDraggingImageToRect(pictureRect);
                     pictureBuilt = true;
                 }
-                const double ratio = 1 / zoomFactor();
                 const NSRect turned = rotateDraggingImageWithCurPoint(
-                    pv, pictureRect.origin, firstInView, centerInView, ratio);
-                const double margin = rubberBandMovingMargin * ratio;
-                const NSRect dirty = KRVUnionOfDisplayRects(
-                    turned, KRVInsetDisplayRect(rubberBandRect(), -margin, -margin));
-                setNeedsDisplayInRect(KRVIntersectionOfDisplayRects(
-                    visibleRect(),
-                    previous == NSRect() ? dirty : KRVUnionOfDisplayRects(dirty, previous)));
-                previous = dirty;
+                    pv, pictureRect.origin, firstInView, centerInView, 1 / zoomFactor());
+                previous = draggingImageMarkMoved(*this, turned, previous);
                 occurPeriodicEventsIfNeeded(*next, pv);
             }
             break;
