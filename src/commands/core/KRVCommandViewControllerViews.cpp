@@ -1,5 +1,7 @@
 #include "commands/core/KRVCommandViewController.h"
 
+#include "platform/ApplicationOwned.h"
+
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "commands/core/KRVArrangeShapesActions.h"
@@ -32,18 +34,6 @@ constexpr const char* commandViewEyedropperTitles[KRVEyedropperSwitches::count] 
     "Hatch",           "Shadow",        "Font",         "Character spacing",
     "String position", "Number format", "Arrows",       "Dimension lines",
 };
-
-// The views' widgets are deleted while the application object still exists.
-QPointer<QWidget>& commandViewHolderForCleanup()
-{
-    static QPointer<QWidget> holder;
-    return holder;
-}
-
-void commandViewDeleteHolder()
-{
-    delete commandViewHolderForCleanup().data();
-}
 
 QWidget* commandViewMake(const QString& name, QWidget* holder)
 {
@@ -88,8 +78,8 @@ void KRVCommandViewController::loadViews()
         return;
     m_viewHolder = new QWidget;
     m_viewHolder->setObjectName(QStringLiteral("KRVCommandPanel"));
-    commandViewHolderForCleanup() = m_viewHolder;
-    qAddPostRoutine(commandViewDeleteHolder);
+    // The views' widgets are deleted while the application object still exists.
+    pf::deleteWithApplication(m_viewHolder);
     QWidget* holder = m_viewHolder;
 
     auto addLabel = [](QWidget* view, const QString& text) {

@@ -116,14 +116,7 @@ bool contextMenuSingleSelectionRule(long tag, const KRVSelectManager* selection)
 
 KRVContextMenuManager::KRVContextMenuManager() = default;
 
-KRVContextMenuManager::~KRVContextMenuManager()
-{
-    // The application's delegate may outlive the application object, after which no widget
-    // may be deleted; the process is ending then.
-    if (!QCoreApplication::instance())
-        for (auto& entry : m_contextMenuDic)
-            (void)entry.second.release();
-}
+KRVContextMenuManager::~KRVContextMenuManager() {}
 
 bool KRVContextMenuManager::setUpContextMenuFromPlistName(const QString& name)
 {
@@ -148,7 +141,7 @@ void KRVContextMenuManager::setUpContextMenuFromArray(const QVariantList& menus)
             qCWarning(contextMenuLog) << "skipping a context menu without a name";
             continue;
         }
-        auto menu = std::make_unique<QMenu>(name.toString());
+        pf::ApplicationOwned<QMenu> menu(new QMenu(name.toString()));
         KRVSetContextMenuFont(*menu);
         for (const QVariant& item : entry.value(QStringLiteral("menuItemList")).toList()) {
             if (item.typeId() != QMetaType::QString)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ApplicationOwned.h"
+
+#include <QMenu>
 #include <QString>
 #include <QVariantList>
 
@@ -9,7 +12,6 @@
 class KRVCommandManager;
 class KRVDrawingView;
 class QAction;
-class QMenu;
 namespace pf {
 struct Event;
 }
@@ -66,5 +68,6 @@ public:
 private:
     KRVCommandManager* m_commandManager = nullptr;
     KRVDrawingView* m_currentView = nullptr;
-    std::map<QString, std::unique_ptr<QMenu>> m_contextMenuDic;
+    // The application's delegate, which holds this manager, outlives the application object.
+    std::map<QString, pf::ApplicationOwned<QMenu>> m_contextMenuDic;
 };

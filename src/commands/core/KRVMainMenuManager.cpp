@@ -100,13 +100,7 @@ KRVMainMenuManager::KRVMainMenuManager()
         buildStandardMenus();
 }
 
-KRVMainMenuManager::~KRVMainMenuManager()
-{
-    // The application's delegate may outlive the application object, after which no widget
-    // may be deleted; the process is ending then.
-    if (!QCoreApplication::instance())
-        (void)m_mainMenu.release();
-}
+KRVMainMenuManager::~KRVMainMenuManager() = default;
 
 QString KRVMainMenuManager::menuItemNameFromShortCutKey(const QString& key) const
 {
@@ -133,7 +127,7 @@ void KRVMainMenuManager::addStandardItem(QMenu& menu, const QString& title, cons
 // The standard menus and items, with the key texts of the standard key table.
 void KRVMainMenuManager::buildStandardMenus()
 {
-    m_mainMenu = std::make_unique<QMenuBar>();
+    m_mainMenu.reset(new QMenuBar);
     const auto items = [&](QMenu* menu, std::initializer_list<const char*> titles) {
         for (const char* title : titles) {
             if (!*title) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ApplicationOwned.h"
+
+#include <QMenuBar>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -12,7 +15,6 @@ class KRVAppDelegate;
 class KRVDrawingView;
 class QAction;
 class QMenu;
-class QMenuBar;
 
 // The application's main menu: the standard menus (application, File, Edit, line colours,
 // Window) with their fixed key equivalents, and the menus of tools the bundle's
@@ -83,5 +85,6 @@ private:
 
     KRVAppDelegate* m_appDelegate = nullptr;
     std::vector<std::pair<QString, QString>> m_menusShortCutKeyDic;
-    std::unique_ptr<QMenuBar> m_mainMenu;
+    // The application's delegate, which holds this manager, outlives the application object.
+    pf::ApplicationOwned<QMenuBar> m_mainMenu;
 };

@@ -60,6 +60,9 @@ KRVToolPanelController& KRVToolPanelController::sharedToolPanelController()
 KRVToolPanelController::KRVToolPanelController()
     : KRVPanelController(QStringLiteral("Tools"), QStringLiteral("KRVToolPanel"))
 {
+    // Made first, the notification centre is destroyed after the shared controller, whose
+    // destructor still stops observing.
+    (void)pf::NotificationCenter::defaultCenter();
 }
 
 KRVToolPanelController::~KRVToolPanelController()

@@ -1,5 +1,7 @@
 #include "ui/panels/KRVPanelController.h"
 
+#include "platform/ApplicationOwned.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QVBoxLayout>
@@ -7,21 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<QPointer<QWidget>>& panelControllerWindows()
-{
-    static std::vector<QPointer<QWidget>> windows;
-    return windows;
-}
-
-// Shared controllers live until the program ends, their windows only as long as the
-// application object.
-void panelControllerDeleteWindows()
-{
-    for (const QPointer<QWidget>& window : panelControllerWindows())
-        delete window.data();
-    panelControllerWindows().clear();
-}
 
 class KRVPanelControllerWindow : public QWidget {
 public:
@@ -64,9 +51,9 @@ QWidget& KRVPanelController::window()
         // A panel does not take the keyboard from the document window when shown.
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         m_window = window;
-        if (panelControllerWindows().empty())
-            qAddPostRoutine(panelControllerDeleteWindows);
-        panelControllerWindows().push_back(m_window);
+        // Shared controllers live until the program ends, their windows only as long as
+        // the application object.
+        pf::deleteWithApplication(m_window);
         windowDidLoad(*window);
     }
     return *m_window;

@@ -29,13 +29,7 @@ KRVRequestLayerAtPastboardPaletteController::sharedRequestLayerAtPastboardPalett
 KRVRequestLayerAtPastboardPaletteController::KRVRequestLayerAtPastboardPaletteController() =
     default;
 
-KRVRequestLayerAtPastboardPaletteController::~KRVRequestLayerAtPastboardPaletteController()
-{
-    // The shared window may outlive the application object, after which no widget may be
-    // deleted; the process is ending then.
-    if (!QCoreApplication::instance())
-        (void)m_window.release();
-}
+KRVRequestLayerAtPastboardPaletteController::~KRVRequestLayerAtPastboardPaletteController() {}
 
 QDialog& KRVRequestLayerAtPastboardPaletteController::window()
 {
@@ -46,7 +40,7 @@ QDialog& KRVRequestLayerAtPastboardPaletteController::window()
 
 void KRVRequestLayerAtPastboardPaletteController::build()
 {
-    m_window = std::make_unique<QDialog>();
+    m_window.reset(new QDialog);
     m_window->setObjectName(QStringLiteral("KRVRequestLayerAtPastboard"));
     m_window->setWindowTitle(requestLayerText("Paste"));
     m_window->setWindowModality(Qt::ApplicationModal);

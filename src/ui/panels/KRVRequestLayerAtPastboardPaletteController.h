@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/ApplicationOwned.h"
+
+#include <QDialog>
 #include <memory>
 
 class QButtonGroup;
-class QDialog;
 class QPushButton;
 
 // The small modal window that asks, when shapes copied from another drawing are pasted, where
@@ -34,7 +36,8 @@ public:
 private:
     void build();
 
-    std::unique_ptr<QDialog> m_window;
+    // The shared controller outlives the application object.
+    pf::ApplicationOwned<QDialog> m_window;
     QButtonGroup* m_matrix = nullptr;
     QPushButton* m_okButton = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "ui/panels/KRVUserDefaultsPanelController.h"
 
+#include "platform/ApplicationOwned.h"
+
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -7,21 +9,6 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPointer<QDialog>& userDefaultsPanelWindowForCleanup()
-{
-    static QPointer<QDialog> window;
-    return window;
-}
-
-void userDefaultsPanelDeleteWindow()
-{
-    delete userDefaultsPanelWindowForCleanup().data();
-}
-
-} // namespace
 
 KRVUserDefaultsPanelController& KRVUserDefaultsPanelController::sharedUserDefaultsPanelController()
 {
@@ -64,8 +51,7 @@ QDialog& KRVUserDefaultsPanelController::window()
         m_window->setObjectName(QStringLiteral("KRVUserDefaultsPanel"));
         m_window->setWindowTitle(QStringLiteral("Preferences"));
         m_window->setWindowModality(Qt::ApplicationModal);
-        userDefaultsPanelWindowForCleanup() = m_window;
-        qAddPostRoutine(userDefaultsPanelDeleteWindow);
+        pf::deleteWithApplication(m_window);
         auto* layout = new QVBoxLayout(m_window);
         auto* buttons = new QDialogButtonBox(m_window);
         QPushButton* original =
