@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HookScope.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,19 +31,7 @@ struct Alert {
 };
 
 // Puts a presenter in place for its lifetime.
-class AlertPresenterScope {
-public:
-    explicit AlertPresenterScope(Alert::Presenter presenter)
-        : m_previous(Alert::setPresenter(std::move(presenter)))
-    {
-    }
-    ~AlertPresenterScope() { Alert::setPresenter(std::move(m_previous)); }
-    AlertPresenterScope(const AlertPresenterScope&) = delete;
-    AlertPresenterScope& operator=(const AlertPresenterScope&) = delete;
-
-private:
-    Alert::Presenter m_previous;
-};
+using AlertPresenterScope = HookScope<Alert::Presenter, &Alert::setPresenter>;
 
 // The system beep that tells the user an action found nothing to act on. Everything that
 // beeps goes through it so that tests can count the beeps: a hook in place replaces the

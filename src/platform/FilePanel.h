@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HookScope.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,18 +33,6 @@ struct FilePanel {
 };
 
 // Puts a presenter in place for its lifetime.
-class FilePanelPresenterScope {
-public:
-    explicit FilePanelPresenterScope(FilePanel::Presenter presenter)
-        : m_previous(FilePanel::setPresenter(std::move(presenter)))
-    {
-    }
-    ~FilePanelPresenterScope() { FilePanel::setPresenter(std::move(m_previous)); }
-    FilePanelPresenterScope(const FilePanelPresenterScope&) = delete;
-    FilePanelPresenterScope& operator=(const FilePanelPresenterScope&) = delete;
-
-private:
-    FilePanel::Presenter m_previous;
-};
+using FilePanelPresenterScope = HookScope<FilePanel::Presenter, &FilePanel::setPresenter>;
 
 } // namespace pf
