@@ -8,6 +8,8 @@
 
 int main(int argc, char* argv[])
 {
+    // From the start: a session that ends while the program comes up still ends it cleanly.
+    pf::catchTerminationSignals();
     QApplication app(argc, argv);
     // The user defaults are named after the application: set before the delegate reads any.
     QApplication::setApplicationName(QStringLiteral("Tralm"));

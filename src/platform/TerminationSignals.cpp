@@ -22,12 +22,29 @@ extern "C" void forwardSignal(int sig)
 
 } // namespace
 
-void quitOnTerminationSignals()
+void catchTerminationSignals()
 {
     if (signalPipe[0] != -1)
         return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
+    struct sigaction action {};
+    action.sa_handler = forwardSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sig, &action, nullptr);
+}
+
+void quitOnTerminationSignals()
+{
+    static bool listening = false;
+    catchTerminationSignals();
+    if (listening || signalPipe[1] == -1 || !QCoreApplication::instance())
+        return;
+    listening = true;
+    // A byte written before now is still waiting in the pair: the first turn of the event
+    // loop reads it and quits.
     auto* notifier =
         new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
@@ -35,13 +52,6 @@ void quitOnTerminationSignals()
         [[maybe_unused]] const ssize_t n = ::read(signalPipe[1], &byte, 1);
         QCoreApplication::quit();
     });
-
-    struct sigaction action {};
-    action.sa_handler = forwardSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
 }
 
 } // namespace pf

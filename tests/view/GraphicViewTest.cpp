@@ -267,10 +267,11 @@ TEST(GraphicView, GesturesAndTouchesMarkAGestureUnderWay)
     gesture(Qt::EndNativeGesture, 0);
     EXPECT_FALSE(view.beginGesture());
 
-    QPointingDevice* touchScreen = QTest::createTouchDevice();
-    QTest::touchEvent(&view, touchScreen).press(0, QPoint(50, 50));
+    // The test owns the device it makes.
+    const std::unique_ptr<QPointingDevice> touchScreen(QTest::createTouchDevice());
+    QTest::touchEvent(&view, touchScreen.get()).press(0, QPoint(50, 50));
     EXPECT_TRUE(view.beginGesture());
-    QTest::touchEvent(&view, touchScreen).release(0, QPoint(50, 50));
+    QTest::touchEvent(&view, touchScreen.get()).release(0, QPoint(50, 50));
     EXPECT_FALSE(view.beginGesture());
 }
 
