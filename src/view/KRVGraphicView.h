@@ -250,8 +250,10 @@ private:
     // to the view's own handling, and the loop sees only the rest. None when the pump ends.
     std::optional<pf::Event> nextPickEvent();
     // The view's context menu for a right click inside a pick; true when the running tool's
-    // choice asked the pick to stop (its periodic events are then stopped).
+    // choice asked the pick to stop.
     bool rightClickEndsPick(const pf::Event& event, KRVCommand* action);
+    // The last point of a pick: autoscroll stops, and Option held on the event asks for a copy.
+    void finishPick(const pf::Event& event, KRVPoint p, KRVPoint& end, bool& copyFlag);
     // The end of a loop with the dragging picture: picture and band gone, the view redrawn.
     void endDraggingImageLoop();
 

@@ -67,14 +67,6 @@ NSPoint rubberBandDisplay(const std::shared_ptr<KRVSectionItem>& section, KRVPoi
     return section ? section->convertPointToDisplayFromInner(p) : NSPoint{p.x, p.y};
 }
 
-// The last point of a pick; Option held on its event asks for a copy.
-void rubberBandPickEnd(const pf::Event& event, KRVPoint p, KRVPoint& end, bool& copyFlag)
-{
-    if (rubberBandOption(event))
-        copyFlag = true;
-    end = p;
-}
-
 // The dragging picture at its new place with the band, redrawn together with where they were
 // (within the visible rect); answers the rect to redraw next time.
 NSRect draggingImageMarkMoved(KRVGraphicView& view, NSRect picture, NSRect previous)
@@ -184,10 +176,15 @@ bool KRVGraphicView::rightClickEndsPick(const pf::Event& event, KRVCommand* acti
 {
     // The menu runs to its end here; one of the tool's items may end the pick.
     rightMouseDown(event);
-    if (!action || !action->stopAction())
-        return false;
+    return action && action->stopAction();
+}
+
+void KRVGraphicView::finishPick(const pf::Event& event, KRVPoint p, KRVPoint& end, bool& copyFlag)
+{
     stopPeriodicEvents();
-    return true;
+    if (rubberBandOption(event))
+        copyFlag = true;
+    end = p;
 }
 
 void KRVGraphicView::endDraggingImageLoop()
@@ -253,15 +250,14 @@ void KRVGraphicView::pickPointLoop(KRVPoint& start, KRVPoint& end, bool acceptSn
                     m_rubberBandStartPoint = pv;
                 started = true;
             } else {
-                stopPeriodicEvents();
-                rubberBandPickEnd(*next, p, end, copyFlag);
+                finishPick(*next, p, end, copyFlag);
                 done = true;
             }
             break;
         case EventType::RightMouseDown:
             done = rightClickEndsPick(*next, action);
             if (done)
-                rubberBandPickEnd(*next, p, end, copyFlag);
+                finishPick(*next, p, end, copyFlag);
             break;
         case EventType::MouseMoved:
             if (withDraggingImage) {
@@ -365,15 +361,14 @@ void KRVGraphicView::lineRubberBandForRotateCommandAtCenter(KRVPoint& center, KR
                 firstInView = pv;
                 stage = 2;
             } else {
-                stopPeriodicEvents();
-                rubberBandPickEnd(*next, p, end, copyFlag);
+                finishPick(*next, p, end, copyFlag);
                 done = true;
             }
             break;
         case EventType::RightMouseDown:
             done = rightClickEndsPick(*next, action);
             if (done)
-                rubberBandPickEnd(*next, p, end, copyFlag);
+                finishPick(*next, p, end, copyFlag);
             break;
         case EventType::MouseMoved:
             if (stage == 1) {
