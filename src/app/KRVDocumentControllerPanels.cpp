@@ -43,11 +43,14 @@ bool KRVDocumentController::saveDocument(const std::shared_ptr<KRVDocument>& doc
         pf::FilePanel panel;
         panel.kind = pf::FilePanel::Kind::Save;
         panel.title = QObject::tr("Save");
-        panel.directory = path.isEmpty() ? document->displayName() : path;
+        panel.directory = path.isEmpty() ? document->displayName() + QStringLiteral(".vexo") : path;
         panel.nameFilters = documentPanelFilters;
         path = panel.runModal();
         if (path.isEmpty())
             return false;
+        // A name given without an extension gets the drawing's, so the file opens again.
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".vexo");
         const bool keyed = path.endsWith(QLatin1String(".vebu"), Qt::CaseInsensitive);
         type = keyed ? KRVDocument::codingTypeName() : KRVDocument::plistBinaryTypeName();
     }

@@ -126,6 +126,12 @@ TEST(DocumentClosing, TheTitleNamesTheDocumentAndMarksUnsavedChanges)
     shown.edit();
     EXPECT_TRUE(documents().saveDocument(shown.document, false));
     EXPECT_EQ(panels.kinds.size(), 1u) << "a saved document saves to its file";
+
+    // Saved under another name given without an extension: the drawing's is added.
+    panels.path = directory.filePath(QStringLiteral("copy"));
+    EXPECT_TRUE(documents().saveDocument(shown.document, true));
+    EXPECT_EQ(shown.document->filePath(), directory.filePath(QStringLiteral("copy.vexo")));
+    EXPECT_TRUE(QFile::exists(shown.document->filePath()));
 }
 
 TEST(DocumentClosing, QuittingStopsAtTheFirstWindowTheUserKeeps)
