@@ -2,12 +2,14 @@
 
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
+#include "commands/core/KRVCommandMenuItems.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVToolbarCustomizationDialog.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -55,6 +57,8 @@ const SnapCellEntry snapCellEntries[] = {
     {6, "snapToExtensionalPoint", "┄•"},
     {7, "snapToGrid", "#"},
 };
+
+const QString customizationCommand = QStringLiteral("showToolBarCustomizationPalette");
 
 const QStringList alignDimStringCommands{
     QStringLiteral("horizontalOffsetDimStringSmaller"),
@@ -126,6 +130,12 @@ KRVDocumentToolbar::KRVDocumentToolbar(KRVDrawWindowController& window, QWidget*
     connect(this, &KRVDocumentToolbar::commandRequested, this,
             [&delegate](const QString& name) { delegate.changeCurrentCommandToCommandName(name); });
     setToolbarItems();
+    m_contextMenu = new QMenu(this);
+    QAction* customize =
+        KRVMakeCommandMenuItem(customizationCommand, &delegate.commandManager(), m_contextMenu);
+    connect(customize, &QAction::triggered, this,
+            [this] { emit commandRequested(customizationCommand); });
+    m_contextMenu->addAction(customize);
     m_shown = shownItemIdentifiers(pf::UserDefaults::standardUserDefaults());
     showItems();
     m_window.setDocumentToolbar(this);
@@ -539,6 +549,12 @@ void KRVDocumentToolbar::changeFormatter(long tag)
 KRVToolbarCustomizationDialog* KRVDocumentToolbar::customizationDialog() const
 {
     return m_customization;
+}
+
+void KRVDocumentToolbar::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_contextMenu->exec(event->globalPos());
+    event->accept();
 }
 
 void KRVDocumentToolbar::showToolBarCustomizationPalette()

@@ -13,6 +13,8 @@ class KRVToolbarCustomizationDialog;
 class QAbstractButton;
 class QAction;
 class QComboBox;
+class QContextMenuEvent;
+class QMenu;
 class QWidgetAction;
 
 namespace pf {
@@ -87,6 +89,9 @@ public:
     void showToolBarCustomizationPalette();
     // The dialog while it is open; none otherwise.
     KRVToolbarCustomizationDialog* customizationDialog() const;
+    // The menu a secondary click on the toolbar opens: the tool that customizes the toolbar,
+    // chosen by name like the items' tools.
+    QMenu& toolbarContextMenu() const { return *m_contextMenu; }
 
     // The controls.
     QComboBox& colorPopUpButton() const { return *m_colorPopUp; }
@@ -94,6 +99,9 @@ public:
     QAbstractButton& snapCell(int column) const { return *m_snapCells.at(std::size_t(column)); }
     QAbstractButton& isDrawLineButton() const { return *m_isDrawLineButton; }
     QAbstractButton& shouldAntialiasButton() const { return *m_shouldAntialiasButton; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 signals:
     // A tool is to be made current by name (the application's tool switch is connected).
@@ -125,4 +133,5 @@ private:
     QAbstractButton* m_isDrawLineButton = nullptr;
     QAbstractButton* m_shouldAntialiasButton = nullptr;
     QPointer<KRVToolbarCustomizationDialog> m_customization;
+    QMenu* m_contextMenu = nullptr;
 };

@@ -2,6 +2,9 @@
 #include "TabsTestSupport.h"
 
 #include "app/KRVAppDelegate.h"
+#include "commands/core/KRVCommand.h"
+#include "commands/core/KRVCommandManager.h"
+#include "commands/core/KRVCommandMenuItems.h"
 #include "platform/UserDefaults.h"
 #include "view/KRVDocumentToolbar.h"
 #include "view/KRVGraphicView.h"
@@ -9,10 +12,13 @@
 #include "view/KRVToolbarCustomizationDialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -258,6 +264,48 @@ TEST(DocumentToolbarCustomization, StoredChoiceKeepsOnlyAllowedItems)
         choice.defaults.setObject(row.stored, KRVDocumentToolbar::shownItemIdentifiersKey());
         EXPECT_EQ(KRVDocumentToolbar::shownItemIdentifiers(choice.defaults), row.shown);
     }
+}
+
+// A secondary click on the toolbar offers its customization, which runs the registered tool
+// by name; the tool opens the dialog of the toolbar of the view it is given.
+TEST(DocumentToolbarCustomization, TheToolbarsContextMenuAndTheToolOpenTheDialog)
+{
+    KRVAppDelegate& delegate = KRVAppDelegate::sharedAppDelegate();
+    StoredChoice choice;
+    ToolbarWindow shown;
+    QMenu& menu = shown.toolbar.toolbarContextMenu();
+    ASSERT_EQ(menu.actions().size(), 1);
+    QAction* customize = menu.actions()[0];
+    EXPECT_EQ(customize->text(), QStringLiteral("Customize Toolbar…"));
+    EXPECT_EQ(KRVCommandNameOfMenuItem(customize),
+              QStringLiteral("showToolBarCustomizationPalette"));
+
+    bool opened = false;
+    QTimer::singleShot(0, &menu, [&] {
+        opened = menu.isVisible();
+        menu.close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            shown.toolbar.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&shown.toolbar, &click);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(click.isAccepted()) << "the window's own menu of toolbars does not follow";
+
+    QStringList requested;
+    QObject::connect(&shown.toolbar, &KRVDocumentToolbar::commandRequested,
+                     [&requested](const QString& name) { requested.append(name); });
+    customize->trigger();
+    EXPECT_EQ(requested, QStringList({"showToolBarCustomizationPalette"}));
+
+    const auto tool = delegate.commandManager().commandFromName(requested.value(0));
+    ASSERT_TRUE(tool);
+    EXPECT_TRUE(tool->isAction());
+    tool->actionCommandWithEvent(nullptr, nullptr);
+    EXPECT_FALSE(shown.toolbar.customizationDialog()) << "without a view there is no toolbar";
+    tool->actionCommandWithEvent(nullptr,
+                                 shown.doc.tabs[1]->tabViewItem()->scrollView()->documentView());
+    ASSERT_TRUE(shown.toolbar.customizationDialog());
+    shown.toolbar.customizationDialog()->reject();
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "PaintCounter.h"
 #include "ShownViewFixture.h"
 #include "app/KRVAppDelegate.h"
+#include "commands/core/KRVChangeCurrentLayerCommand.h"
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVEyedropperToolCommand.h"
+#include "commands/core/KRVMeasurementCommand.h"
+#include "commands/core/KRVSelectCommand.h"
+#include "platform/Alert.h"
 #include "platform/CursorStack.h"
 #include "platform/GraphicsContext.h"
 #include "platform/UndoManager.h"
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -178,6 +183,33 @@ TEST_F(GraphicViewEvents, TabMovesTheFocusOnInsteadOfReachingTheView)
     ASSERT_TRUE(shown.view().hasFocus());
     QTest::keyClick(&shown.view(), Qt::Key_Tab);
     EXPECT_FALSE(shown.view().hasFocus());
+}
+
+// The registered keys reach their tools: "E" once beeped, its tool missing from the registry.
+TEST_F(GraphicViewEvents, KeysChooseTheToolsOfTheShortCutTable)
+{
+    int beeps = 0;
+    const pf::BeepHook previous = pf::setBeepHook([&beeps] { ++beeps; });
+    const struct {
+        const char* name;
+        Qt::Key key;
+        const std::type_info& tool;
+    } rows[] = {
+        {"changeCurrentLayer", Qt::Key_E, typeid(KRVChangeCurrentLayerCommand)},
+        {"measurement", Qt::Key_Y, typeid(KRVMeasurementCommand)},
+        {"select", Qt::Key_X, typeid(KRVSelectCommand)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        appCommands().setCurrentCommand(tool, nullptr);
+        QTest::keyClick(&shown.view(), row.key);
+        const auto current = appCommands().currentCommand();
+        ASSERT_TRUE(current);
+        EXPECT_EQ(current->commandName().toStdString(), row.name);
+        EXPECT_EQ(typeid(*current), row.tool);
+    }
+    pf::setBeepHook(previous);
+    EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(GraphicViewEvents, OptionSwitchesToTheAlternateCursorOfATool)

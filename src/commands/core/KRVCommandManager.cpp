@@ -92,6 +92,8 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVShowShadowPanelCommand>(); }},
         {QStringLiteral("KRVShowUserDefaultsPanelCommand"),
          [] { return std::make_shared<KRVShowUserDefaultsPanelCommand>(); }},
+        {QStringLiteral("KRVShowToolBarCustomizationPaletteCommand"),
+         [] { return std::make_shared<KRVShowToolBarCustomizationPaletteCommand>(); }},
         {QStringLiteral("KRVViewZoomUpCommand"),
          [] { return std::make_shared<KRVViewZoomUpCommand>(); }},
         {QStringLiteral("KRVViewZoomDownCommand"),

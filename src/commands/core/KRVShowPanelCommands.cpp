@@ -11,6 +11,8 @@
 #include "ui/panels/KRVLayerPanelController.h"
 #include "ui/panels/KRVShadowPanelController.h"
 #include "ui/panels/KRVUserDefaultsPanelController.h"
+#include "view/KRVDocumentToolbar.h"
+#include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
@@ -166,4 +168,12 @@ void KRVShowUserDefaultsPanelCommand::actionInternalCommandMethodWithEvent(const
         center.post(QStringLiteral("userDefaultsDidChange"), pf::ObjectId(this));
     }
     panel.setEditDictionary(std::nullopt);
+}
+
+void KRVShowToolBarCustomizationPaletteCommand::actionInternalCommandMethodWithEvent(
+    const pf::Event*, KRVDrawingView* view)
+{
+    KRVDrawWindowController* window = view ? view->windowController() : nullptr;
+    if (KRVDocumentToolbar* toolbar = window ? window->documentToolbar() : nullptr)
+        toolbar->showToolBarCustomizationPalette();
 }

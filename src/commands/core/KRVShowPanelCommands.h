@@ -65,3 +65,11 @@ protected:
     void actionInternalCommandMethodWithEvent(const pf::Event* event,
                                               KRVDrawingView* view) override;
 };
+
+// Opens the customization dialog of the toolbar of the view's document window; without a view
+// or a toolbar it does nothing.
+class KRVShowToolBarCustomizationPaletteCommand : public KRVCommand {
+protected:
+    void actionInternalCommandMethodWithEvent(const pf::Event* event,
+                                              KRVDrawingView* view) override;
+};

@@ -10,6 +10,8 @@
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 #include <typeinfo>
@@ -222,6 +224,7 @@ TEST(CommandManager, TheBundleListNamesEveryToolTheProgramUses)
                              "showShadowPanel",
                              "showShortCutKeyEditPalette",
                              "showStyleEditPalette",
+                             "showToolBarCustomizationPalette",
                              "showUserDefaultsPanel",
                              "showValuesInAdvanceEditPalette",
                              "verticalOffsetDimStringLarger",
@@ -233,4 +236,135 @@ TEST(CommandManager, TheBundleListNamesEveryToolTheProgramUses)
                   QStringLiteral("KRV") + commandName.front().toUpper() + commandName.mid(1) +
                       QStringLiteral("Command"));
     }
+}
+
+// The tools the user can reach: the registered short-cut keys, the tool panel's buttons, the
+// context menus and the menus added to the main menu. Each must be in the registry, or the
+// user gets a beep; only the tools below, not built yet, may be missing.
+TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
+{
+    // Tools offered before they are built. Take a name off this list when its tool joins the
+    // registry: the test fails for a name on it that the registry has.
+    const QStringList stillToBeBuilt{
+        "addEdgeByMouse",
+        "addGLOperation",
+        "arrangeShapes",
+        "bringToFrontShape",
+        "changeStringArrangement",
+        "convertTextToLetters",
+        "createAngleDimensionByMouse",
+        "createArcByMouseOnAngle",
+        "createArcByMouseThreePoints",
+        "createArcByMouseTwoPointsAndRadius",
+        "createBalloonByMouse",
+        "createBezierPath",
+        "createCircleByMouseCenterAndRadius",
+        "createCircleByMouseOnRect",
+        "createCircleByNumber",
+        "createDiameterDimensionByMouse",
+        "createDisGroup",
+        "createDoorSwingByMouse",
+        "createDoubleLineByMouse",
+        "createDoublePolygonByMouse",
+        "createGroup",
+        "createInsulatorByMouse",
+        "createLeaderNoteByMouse",
+        "createLetter",
+        "createLineByMouse",
+        "createLineOnRightAngleByMouse",
+        "createMarkerByMouse",
+        "createPart",
+        "createPartItem",
+        "createPolygonByMouse",
+        "createRadiusDimensionByMouse",
+        "createRectangleByMouse",
+        "createRectangleByNumber",
+        "createStraightDimensionByMouse",
+        "createStraightDimensionOnRightAngleByMouse",
+        "createStraightDimensionVorHByMouse",
+        "createTextByMouse",
+        "createTiltedRectangleByMouse",
+        "cutAndDivideOperation",
+        "decreaseDecimalPlace",
+        "delete",
+        "editPolygonAddElement",
+        "editPolygonClose",
+        "editPolygonDivideElement",
+        "editPolygonMoveElementByMouse",
+        "editSplineAddElement",
+        "editSplineDivideElement",
+        "increaseDecimalPlace",
+        "intersectOperation",
+        "joinLinesByMouseClick",
+        "joinLinesOnSelectedShapes",
+        "listCopyByMouse",
+        "makeStringsLarger",
+        "makeStringsSmaller",
+        "mirrorByMouse",
+        "moveByDistanceAndDirection",
+        "moveByMouse",
+        "moveByNumber",
+        "offsetTransformate",
+        "rotateByMouse",
+        "rotateByNumber",
+        "rotateByRightAngle",
+        "rotateRightAngle",
+        "scaleByNumber",
+        "sendToBackShape",
+        "splitShapes",
+        "subtractOperation",
+        "subtractWithRemainOperation",
+        "trueUpTheEdgesToSelectElement",
+    };
+
+    // Command name → where it is offered.
+    QMap<QString, QString> offered;
+    const auto offer = [&offered](const QString& name, const char* where) {
+        if (!offered.contains(name))
+            offered.insert(name, QString::fromLatin1(where));
+    };
+    const QVariantMap& defaults = KRVAppDelegate::userDefaultDic();
+    for (const QVariant& key : defaults.value(QStringLiteral("shortCutKeys")).toList())
+        offer(key.toMap().value(QStringLiteral("commandName")).toString(), "a short-cut key");
+
+    const auto bundleList = [](const char* name) {
+        QString error;
+        const QVariant list = pf::Bundle::propertyList(QString::fromLatin1(name), error);
+        EXPECT_EQ(list.typeId(), QMetaType::QVariantList) << name << ": " << error.toStdString();
+        return list.toList();
+    };
+    for (const QVariant& group : bundleList("toolButtonsList"))
+        for (const QVariant& name : group.toList())
+            offer(name.toString(), "a tool button");
+    for (const QVariant& menu : bundleList("contextMenuList"))
+        for (const QVariant& name : menu.toMap().value(QStringLiteral("menuItemList")).toList())
+            if (name.toString() != QStringLiteral("separator"))
+                offer(name.toString(), "a context menu");
+    // Items holding a submenu are titles, not tools.
+    const auto addMenuItems = [&offer](const QVariantList& items, const auto& self) -> void {
+        for (const QVariant& value : items) {
+            const QVariantMap item = value.toMap();
+            const QString name = item.value(QStringLiteral("menuItemTitle")).toString();
+            if (item.contains(QStringLiteral("menuItemArray")))
+                self(item.value(QStringLiteral("menuItemArray")).toList(), self);
+            else if (name != QStringLiteral("separatorItem"))
+                offer(name, "the main menu");
+        }
+    };
+    for (const QVariant& menu : bundleList("mainMenuAddNewItemList"))
+        addMenuItems(menu.toMap().value(QStringLiteral("menuItemArray")).toList(), addMenuItems);
+
+    KRVCommandManager registry;
+    ASSERT_TRUE(registry.setUpCommandFromPlistName(QStringLiteral("commandClassList")));
+    for (auto it = offered.cbegin(); it != offered.cend(); ++it) {
+        SCOPED_TRACE((it.key() + QStringLiteral(", offered by ") + it.value()).toStdString());
+        const auto command = registry.commandFromName(it.key());
+        EXPECT_EQ(command != nullptr, !stillToBeBuilt.contains(it.key()))
+            << (command ? "registered: take it off the list of tools still to be built"
+                        : "not in the registry");
+        if (command)
+            EXPECT_EQ(command->commandName(), it.key());
+    }
+    for (const QString& name : stillToBeBuilt)
+        EXPECT_TRUE(offered.contains(name)) << name.toStdString() << " is offered nowhere";
 }

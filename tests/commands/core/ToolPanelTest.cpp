@@ -3,6 +3,7 @@
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVToolButton.h"
 #include "commands/core/KRVToolPanelController.h"
+#include "platform/Bundle.h"
 #include "platform/EventPump.h"
 #include "ui/controls/KRVColorButton.h"
 
@@ -127,6 +128,35 @@ TEST_F(ToolPanel, ToolTipsNameTheToolAndItsKey)
         const QString tip = panel().toolTipOfButton(*button);
         EXPECT_TRUE(tip.contains(QStringLiteral("shortCutKey:")));
         EXPECT_TRUE(tip.endsWith(u'?')) << tip.toStdString();
+    }
+}
+
+// The bundle's tool panel offers these tools with icons of their own: not the stand-in for a
+// missing picture, not a blank button.
+TEST_F(ToolPanel, TheBundlesToolsShowTheirOwnIcons)
+{
+    QString error;
+    panel().toolButtonsSetting(
+        pf::Bundle::propertyList(QStringLiteral("toolButtonsList"), error).toList());
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    KRVToolButton blank;
+    const QImage empty = blank.grab().toImage();
+    const QImage peace = pf::Bundle::image(QStringLiteral("Peace"));
+    for (const char* name : {"eyedropperTool", "changeCurrentLayer", "measurement"}) {
+        SCOPED_TRACE(name);
+        const QString commandName = QString::fromLatin1(name);
+        const auto command = manager().commandFromName(commandName);
+        ASSERT_TRUE(command);
+        EXPECT_FALSE(command->iconImage().isNull());
+        EXPECT_NE(command->iconImage(), peace);
+        EXPECT_EQ(command->iconImage(), pf::Bundle::image(command->iconName()));
+        KRVToolButton* shown = nullptr;
+        for (KRVToolButton* button : panel().toolButtons())
+            if (button->cells().contains(commandName))
+                shown = button;
+        ASSERT_TRUE(shown) << "on the panel";
+        shown->setSelectCell(int(shown->cells().indexOf(commandName)));
+        EXPECT_NE(shown->grab().toImage(), empty);
     }
 }
 
