@@ -1,7 +1,11 @@
+#include "../../app/AppTestSupport.h"
+#include "MenuTestSupport.h"
 #include "annotations/KRVLetter.h"
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
+#include "commands/core/KRVCommandMenuItems.h"
+#include "commands/core/KRVMainMenuManager.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "curves/KRVVertexes.h"
 #include "platform/Bundle.h"
@@ -10,7 +14,10 @@
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 
+#include <QAction>
 #include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -367,4 +374,52 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
     }
     for (const QString& name : stillToBeBuilt)
         EXPECT_TRUE(offered.contains(name)) << name.toStdString() << " is offered nowhere";
+}
+
+// A tool's tag chooses when the main menu enables its item (one selected shape for 100 to 199,
+// a selection for 200 to 299, two shapes for 300 to 399 and 401): the tools the added menus
+// offer are enabled with nothing selected unless they act on the selection. Tags once disabled
+// the select tool, the panels and the editors until shapes were selected.
+TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
+{
+    const QStringList actOnTheSelection{"cancelSelectedShapes", "selectElementOfShapes"};
+    apptest::PrivateDelegate app;
+    KRVMainMenuManager& menus = app->mainMenuManager();
+    ASSERT_TRUE(menus.mainMenu());
+    ASSERT_TRUE(menus.createNewMenuFromPlistName(QStringLiteral("mainMenuAddNewItemList")));
+    // The items of registered tools, submenus included.
+    std::vector<QAction*> tools;
+    const auto collect = [&](const QMenu& menu, const auto& self) -> void {
+        for (QAction* item : menu.actions()) {
+            if (app->commandManager().commandFromName(KRVCommandNameOfMenuItem(item)))
+                tools.push_back(item);
+            if (item->menu())
+                self(*item->menu(), self);
+        }
+    };
+    for (QAction* top : menus.mainMenu()->actions())
+        if (top->menu())
+            collect(*top->menu(), collect);
+    ASSERT_FALSE(tools.empty());
+
+    menutest::SelectingView view;
+    const struct {
+        const char* name;
+        KRVDrawingView* view;
+        KRVSelectManager::ShapeList selection;
+    } rows[] = {
+        {"no document", nullptr, {}},
+        {"nothing selected", &view, {}},
+        {"one shape selected", &view, {menutest::area()}},
+    };
+    for (const auto& row : rows) {
+        view.select(row.selection);
+        for (QAction* item : tools) {
+            const QString name = KRVCommandNameOfMenuItem(item);
+            SCOPED_TRACE(std::string(row.name) + ", " + name.toStdString());
+            EXPECT_EQ(menus.validateMenuItem(item, row.view),
+                      !actOnTheSelection.contains(name) || !row.selection.empty())
+                << "tag " << KRVMenuItemTag(item);
+        }
+    }
 }

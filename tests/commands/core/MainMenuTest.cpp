@@ -76,7 +76,7 @@ TEST_F(MainMenu, AddedMenusStandAtTheirPlaceWithTheToolsKeys)
         ASSERT_TRUE(tool(row.tool));
         EXPECT_EQ(tool(row.tool)->shortcut(), row.keys);
     }
-    EXPECT_EQ(KRVMenuItemTag(tool("showShortCutKeyEditPalette")), 401);
+    EXPECT_EQ(KRVMenuItemTag(tool("showShortCutKeyEditPalette")), 400);
     EXPECT_EQ(KRVMenuItemTag(tool("noKeyTool")), 0);
 }
 
