@@ -189,4 +189,8 @@ TEST(DocumentOpening, TheOpenPanelOpensADrawingOnceAndRefusesWhatCannotBeRead)
     QCoreApplication::processEvents();
     EXPECT_EQ(documents().documents().size(), count);
     opened->close();
+    // A closed document leaves the list when the event loop turns: let it, so the next
+    // test finds the list as this one found it.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(documents().documents().size(), count - 1);
 }
