@@ -136,7 +136,8 @@ void KRVDimension::drawInView(const KRVDrawingOptions& options, float ratio)
     strokeArrow(std::move(arrow2), fillDrawStyle, width, stroke, background);
 }
 
-// Too small to read on a sheet's screen, or not placed yet, the text shows as its frame.
+// Too small to read on a sheet's screen, or while the dimension is drawn or edited, the text
+// shows as its frame.
 void KRVDimension::drawStringInView(const KRVDrawingOptions& options, float ratio)
 {
     if (!pf::GraphicsContext::current() || !hasStringPlace())

@@ -120,7 +120,7 @@ public:
     void drawInView(const KRVDrawingOptions& options, float ratio) override;
     // The off-screen picture: the fill of the rectangle (with the picture's fill switch), its
     // frame at the picture's width and colour, and the text, whatever the stroke and text
-    // switches say. A rounded or turned frame is drawn as the plain rectangle.
+    // switches say. A rounded frame is drawn as the plain rectangle.
     void drawInImageWithScale(const KRVImageDrawing& drawing) override;
     bool isUnderPoint(KRVPoint point, double range) override;
     void drawHandlesWithReal(double side) override;
