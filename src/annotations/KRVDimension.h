@@ -139,6 +139,16 @@ public:
     NSRect drawingBounds() const override;
     void drawInView(const KRVDrawingOptions& options, float ratio) override;
     void drawStringInView(const KRVDrawingOptions& options, float ratio);
+    // The off-screen picture: the line and the supports (dashed with the picture's dash
+    // switch), the text and, with the arrow switch, the arrowheads at the paper size, all in
+    // the picture's colour, else the dimension's own, else grey. Fill, hatch and stroke
+    // switches do not apply.
+    void drawInImageWithScale(const KRVImageDrawing& drawing) override;
+    // The placed text in the colour (yellow when none), which is left in the string
+    // attributes: set as text, or only its rectangle framed at the width. Nothing for a text
+    // without a place.
+    void drawStringWithStringColor(const std::optional<pf::Color>& color, double width,
+                                   bool canDrawString);
 
     bool isUnderPoint(KRVPoint point, double range) override;
     bool isStringRectUnderPoint(KRVPoint point, double range);

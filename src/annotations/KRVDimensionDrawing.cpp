@@ -4,12 +4,14 @@
 #include "annotations/KRVTextLine.h"
 #include "curves/KRVElementRecord.h"
 #include "geometry/KRVAngles.h"
+#include "geometry/KRVPathDashing.h"
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "geometry/KRVTransformHelpers.h"
 #include "platform/GraphicsContext.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVDashItem.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
@@ -134,40 +136,83 @@ void KRVDimension::drawInView(const KRVDrawingOptions& options, float ratio)
     strokeArrow(std::move(arrow2), fillDrawStyle, width, stroke, background);
 }
 
-// A free text without an origin has no place yet and is not drawn.
+// Too small to read on a sheet's screen, or while the dimension is drawn or edited, the text
+// shows as its frame.
 void KRVDimension::drawStringInView(const KRVDrawingOptions& options, float ratio)
 {
-    pf::GraphicsContext* context = pf::GraphicsContext::current();
-    if (!context || !hasStringPlace())
+    if (!pf::GraphicsContext::current() || !hasStringPlace())
         return;
     const std::shared_ptr<KRVSectionItem> own = sectionItem();
     const pf::Color colour = (own ? own->strokeColorOnShape(*this, options) : strokeColor())
                                  .value_or(pf::Color::blackColor());
+    double frameWidth = 0;
+    double judgeValue = std::numeric_limits<double>::infinity();
+    if (own)
+        own->stringRectWidth(frameWidth, judgeValue, options, *this, ratio);
+    const bool framed =
+        (judgeValue * currentStringRect().size.height < smallestReadableDimensionText ||
+         shapeCondition() != KRVShapeConditionNormal) &&
+        options.drawingToScreen && options.isKind(KRVDrawingView::Kind::Graphic);
+    drawStringWithStringColor(colour, frameWidth, !framed);
+}
+
+// A free text without an origin has no place yet and is not drawn.
+void KRVDimension::drawStringWithStringColor(const std::optional<pf::Color>& color, double width,
+                                             bool canDrawString)
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (!context || !hasStringPlace())
+        return;
+    const pf::Color colour = color.value_or(pf::Color::yellowColor());
     setStrokeColorToAttributes(colour);
     const QString text = currentString();
     const KRVRect r = currentStringRect();
     if (text.isEmpty() || KRVEqualRects(r, KRVRect{}))
         return;
-
-    double frameWidth = 0;
-    double judgeValue = std::numeric_limits<double>::infinity();
-    if (own)
-        own->stringRectWidth(frameWidth, judgeValue, options, *this, ratio);
-
     context->saveGraphicsState();
     currentStringTransform().concat();
-    if ((judgeValue * r.size.height < smallestReadableDimensionText ||
-         shapeCondition() != KRVShapeConditionNormal) &&
-        options.drawingToScreen && options.isKind(KRVDrawingView::Kind::Graphic)) {
-        colour.set();
-        pf::BezierPath frame = pf::BezierPath::bezierPathWithRect(dimensionQRect(r));
-        frame.setLineWidth(frameWidth);
-        frame.stroke();
-    } else {
+    if (canDrawString) {
         const KRVTextLine line(text, stringAttributes());
         line.drawAtPoint(QPointF(r.origin.x, r.origin.y + line.descent()));
+    } else {
+        colour.set();
+        pf::BezierPath frame = pf::BezierPath::bezierPathWithRect(dimensionQRect(r));
+        frame.setLineWidth(width);
+        frame.stroke();
     }
     context->restoreGraphicsState();
+}
+
+// The arrowheads take the paper size (scale factor 1), as the dashes take the paper lengths:
+// the caller's transform alone sizes the picture.
+void KRVDimension::drawInImageWithScale(const KRVImageDrawing& drawing)
+{
+    if (!pf::GraphicsContext::current())
+        return;
+    const pf::Color colour =
+        drawing.strokeColor.value_or(strokeColor().value_or(pf::Color::grayColor()));
+    const double width = drawing.widthFor(*this);
+    for (std::optional<pf::BezierPath> path : {dimensionPath(), supportPaths()}) {
+        if (!path)
+            continue;
+        if (const auto dash = dashItem(); dash && drawing.canDrawDash)
+            KRVSetDash(*path, dash.get(), 1.0);
+        path->setLineWidth(width);
+        path->setLineCapStyle(static_cast<pf::BezierPath::LineCapStyle>(lineCapStyle()));
+        path->setLineJoinStyle(static_cast<pf::BezierPath::LineJoinStyle>(lineJoinStyle()));
+        colour.setStroke();
+        path->stroke();
+    }
+    drawStringWithStringColor(colour, width, drawing.canDrawString);
+    if (!drawing.canDrawArrow)
+        return;
+    const pf::Color background = KRVSheetBackgroundColor();
+    int fillDrawStyle = 0;
+    std::optional<pf::BezierPath> arrow1 = arrow1pathWithCode(fillDrawStyle, 1.0);
+    strokeArrow(std::move(arrow1), fillDrawStyle, width, colour, background);
+    fillDrawStyle = 0;
+    std::optional<pf::BezierPath> arrow2 = arrow2pathWithCode(fillDrawStyle, 1.0);
+    strokeArrow(std::move(arrow2), fillDrawStyle, width, colour, background);
 }
 
 bool KRVDimension::isUnderPoint(KRVPoint point, double range)

@@ -3,6 +3,9 @@
 #include "platform/Color.h"
 #include "platform/FontMetrics.h"
 
+#include <QTransform>
+
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -27,3 +30,11 @@ struct KRVStringAttributes {
     // The text colour, put in just before drawing; black when none.
     std::optional<pf::Color> foregroundColor;
 };
+
+// The shear of slanted glyphs in a frame whose y grows downwards from the baseline at y = 0: a
+// point h above the baseline moves obliqueness × h to the right. An obliqueness that is no
+// finite number leans nothing.
+inline QTransform KRVSlantTransform(double obliqueness)
+{
+    return QTransform(1, 0, std::isfinite(obliqueness) ? -obliqueness : 0.0, 1, 0, 0);
+}

@@ -1,7 +1,9 @@
 #include "annotations/KRVText.h"
 
 #include "annotations/KRVTextView.h"
+#include "view/KRVClipView.h"
 #include "view/KRVFlippedView.h"
+#include "view/KRVTabViewItem.h"
 
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
@@ -9,6 +11,7 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVLineUnits.h"
+#include "resources/KRVSectionItem.h"
 
 #include <QtDebug>
 
@@ -21,6 +24,9 @@ const QString textAreaContentsKey = QStringLiteral("text_contets");
 const QString textAreaInsetWidthKey = QStringLiteral("text_insetWidth");
 const QString textAreaInsetHeightKey = QStringLiteral("text_insetHeight");
 const QString textAreaOrientationKey = QStringLiteral("text_orientation");
+
+// Display points kept free beyond the largest size of a text area.
+constexpr double textAreaMaxSizeMargin = 36;
 
 // Fonts of this size or smaller are left alone by a size change.
 constexpr double smallestAreaFontSize = 0.5;
@@ -311,6 +317,42 @@ unsigned long KRVText::numberOfLetters() const
         if (!c.isSpace())
             ++count;
     return count;
+}
+
+// Every section's graphic view is the document view of its scroll view, a square of
+// KRVClipView::documentSide points whatever the zoom.
+NSSize KRVText::maxSize() const
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
+    if (!tab || !tab->graphicView())
+        return {};
+    const NSRect r = bounds();
+    return {KRVClipView::documentSide - r.origin.x - textAreaMaxSizeMargin,
+            KRVClipView::documentSide - r.origin.y - textAreaMaxSizeMargin};
+}
+
+// The natural height is section millimetres: it goes into the display bounds as the display
+// length it becomes, so that the rectangle comes back from the display exactly that high.
+void KRVText::setHeightToMatchContents()
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    if (!section)
+        return;
+    const NSRect r = bounds();
+    const double height = section->convertSizeToDisplayFromInner({0, naturalSize().height}).height;
+    setRectangle(section->convertRectToInnerFromDisplay(
+        {{r.origin.x, r.origin.y, 0}, {r.size.width, height}}));
+    m_layout.reset();
+}
+
+QVariant KRVText::coerceValueForContents(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<QString>())
+        return value;
+    if (const std::shared_ptr<pf::TextStorage> text = pf::objectFromVariant<pf::TextStorage>(value))
+        return pf::objectVariant(text);
+    return QVariant();
 }
 
 KRVText::TransformedState KRVText::transformedState() const

@@ -104,11 +104,24 @@ public:
     // The characters that are not white space.
     unsigned long numberOfLetters() const;
     static KRVSize minSize() { return {10, 15}; }
+    // The room left on the section's graphic view from the bounds' origin, less a margin of
+    // 36 points, in display points; (0, 0) without a view.
+    NSSize maxSize() const;
+    // The rectangle keeps its bottom edge, its width and its place and takes the height of
+    // the text laid out at its width (naturalSize); undoable. Nothing outside a section.
+    void setHeightToMatchContents();
+    // A script's value for the text: a string stands as it is and a text storage object
+    // stays one; anything else coerces to no text (an invalid value).
+    static QVariant coerceValueForContents(const QVariant& value);
 
     // Drawing: frame (rounded by radiusOfX × s), shadow, fill (white while created or
     // edited), stroke; while resized a dashed outline of the container, dark grey when the
     // text fits and red when it does not; then the text, except while edited in place.
     void drawInView(const KRVDrawingOptions& options, float ratio) override;
+    // The off-screen picture: the fill of the rectangle (with the picture's fill switch), its
+    // frame at the picture's width and colour, and the text, whatever the stroke and text
+    // switches say. A rounded frame is drawn as the plain rectangle.
+    void drawInImageWithScale(const KRVImageDrawing& drawing) override;
     bool isUnderPoint(KRVPoint point, double range) override;
     void drawHandlesWithReal(double side) override;
     unsigned long nobAtInnerPoint(KRVPoint point, double side) override;
@@ -179,6 +192,9 @@ private:
     TransformedState transformedState() const;
     void restoreTransformedState(const TransformedState& state);
     void endTypingBatch() const;
+    // The text that fits the container, laid out and placed on the sheet, into the current
+    // graphics context.
+    void drawContents(pf::GraphicsContext& context);
     // After an edit of the text: drop the layout, redraw always or only while replaying.
     void contentsChanged(bool always);
 

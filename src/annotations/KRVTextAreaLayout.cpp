@@ -1,5 +1,6 @@
 #include "annotations/KRVTextAreaLayout.h"
 
+#include "annotations/KRVStringAttributes.h"
 #include "annotations/KRVVerticalForms.h"
 
 #include <QGlyphRun>
@@ -61,6 +62,20 @@ QString verticalAreaText(const QString& text)
             c = QChar(char16_t(form));
     }
     return shown;
+}
+
+QColor areaTextColour(const pf::TextAttributes& attributes)
+{
+    return attributes.foregroundColor ? attributes.foregroundColor->toQColor() : QColor(Qt::black);
+}
+
+// Leans what the painter draws next by the slant, about the baseline at y (points, y down),
+// as the one-line texts lean their glyphs.
+void areaSlantAboutBaseline(QPainter& painter, double obliqueness, double y)
+{
+    painter.translate(0, y);
+    painter.setTransform(KRVSlantTransform(obliqueness), true);
+    painter.translate(0, -y);
 }
 
 struct AreaGlyphFont {
@@ -237,9 +252,30 @@ void KRVTextAreaLayout::draw(QPainter& painter, qsizetype characterCount) const
             if (m_vertical)
                 drawVerticalLine(painter, line, paragraph);
             else
-                line.draw(&painter, QPointF());
+                drawHorizontalLine(painter, line, paragraph);
         }
     }
+}
+
+// Run by run, each in its colour and leaning by its slant.
+void KRVTextAreaLayout::drawHorizontalLine(QPainter& painter, const QTextLine& line,
+                                           const Paragraph& paragraph) const
+{
+    const double baseline = line.y() + line.ascent();
+    const qsizetype lineStart = paragraph.location + line.textStart();
+    forEachRunIn(lineStart, lineStart + line.textLength(),
+                 [&](qsizetype a, qsizetype b, const pf::TextAttributes& attributes) {
+                     const QList<QGlyphRun> runs =
+                         line.glyphRuns(int(a - paragraph.location), int(b - a));
+                     if (runs.isEmpty())
+                         return;
+                     painter.save();
+                     painter.setPen(areaTextColour(attributes));
+                     areaSlantAboutBaseline(painter, attributes.obliqueness, baseline);
+                     for (const QGlyphRun& run : runs)
+                         painter.drawGlyphRun(QPointF(), run);
+                     painter.restore();
+                 });
 }
 
 // Glyph by glyph, from the runs' own fonts: characters lying on their side go out in runs of
@@ -255,10 +291,7 @@ void KRVTextAreaLayout::drawVerticalLine(QPainter& painter, const QTextLine& lin
                      const AreaGlyphFont& glyphFont = areaGlyphFont(attributes);
                      if (!glyphFont.font.isValid())
                          return;
-                     const QColor colour = attributes.foregroundColor
-                                               ? attributes.foregroundColor->toQColor()
-                                               : QColor(Qt::black);
-                     painter.setPen(colour);
+                     painter.setPen(areaTextColour(attributes));
                      QList<quint32> lying;
                      QList<QPointF> lyingPositions;
                      const auto flush = [&] {
@@ -268,7 +301,10 @@ void KRVTextAreaLayout::drawVerticalLine(QPainter& painter, const QTextLine& lin
                          run.setRawFont(glyphFont.font);
                          run.setGlyphIndexes(lying);
                          run.setPositions(lyingPositions);
+                         painter.save();
+                         areaSlantAboutBaseline(painter, attributes.obliqueness, baseline);
                          painter.drawGlyphRun(QPointF(), run);
+                         painter.restore();
                          lying.clear();
                          lyingPositions.clear();
                      };
@@ -299,6 +335,8 @@ void KRVTextAreaLayout::drawVerticalLine(QPainter& painter, const QTextLine& lin
                          painter.save();
                          painter.translate(x + advance / 2, baseline - middle);
                          painter.rotate(-90);
+                         // Upright, the glyph leans in its own frame, about its own baseline.
+                         areaSlantAboutBaseline(painter, attributes.obliqueness, middle);
                          painter.drawGlyphRun(QPointF(), upright);
                          painter.restore();
                      }

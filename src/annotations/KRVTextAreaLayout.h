@@ -46,7 +46,8 @@ public:
     QRectF usedRect() const;
 
     // Draws the backgrounds and then the glyphs of the lines that end at or before
-    // characterCount, into the painter in the line frame (points).
+    // characterCount, into the painter in the line frame (points); the glyphs of a slanted run
+    // lean about their baseline as a one-line text's do.
     void draw(QPainter& painter, qsizetype characterCount) const;
 
     // The font a run of text is set in: the family by name (resolved through the font
@@ -60,6 +61,8 @@ private:
         qsizetype firstFragment = 0;
     };
 
+    void drawHorizontalLine(QPainter& painter, const QTextLine& line,
+                            const Paragraph& paragraph) const;
     void drawVerticalLine(QPainter& painter, const QTextLine& line,
                           const Paragraph& paragraph) const;
     // Calls each(from, to, attributes) for the stretches of the runs within [from, to).

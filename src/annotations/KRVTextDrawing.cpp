@@ -68,17 +68,41 @@ void KRVText::drawInView(const KRVDrawingOptions& options, float ratio)
         outline.stroke();
     }
     // While edited in place the editing view shows the text.
-    if (condition == KRVShapeConditionEditing || m_contents.length() == 0)
+    if (condition != KRVShapeConditionEditing)
+        drawContents(*context);
+}
+
+void KRVText::drawContents(pf::GraphicsContext& context)
+{
+    if (m_contents.length() == 0)
         return;
     const KRVTextAreaLayout& layout = layoutManagerInDraw();
     const qsizetype shown = layout.characterCountWithinDepth(containerDepth());
     if (shown == 0)
         return;
-    context->saveGraphicsState();
-    context->concat(textTransform());
-    context->draw(layout.usedRect(),
-                  [&layout, shown](QPainter& painter) { layout.draw(painter, shown); });
-    context->restoreGraphicsState();
+    context.saveGraphicsState();
+    context.concat(textTransform());
+    context.draw(layout.usedRect(),
+                 [&layout, shown](QPainter& painter) { layout.draw(painter, shown); });
+    context.restoreGraphicsState();
+}
+
+// A text area without a stroke colour, given none, frames nothing rather than framing in
+// whatever colour the context holds.
+void KRVText::drawInImageWithScale(const KRVImageDrawing& drawing)
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (!context)
+        return;
+    const QRectF box = textAreaQRect(rectangle());
+    drawFillInImage(drawing, pf::BezierPath::bezierPathWithRect(box));
+    if (const std::optional<pf::Color> colour = drawing.colorFor(*this)) {
+        pf::BezierPath frame = pf::BezierPath::bezierPathWithRect(box);
+        frame.setLineWidth(drawing.widthFor(*this));
+        colour->set();
+        frame.stroke();
+    }
+    drawContents(*context);
 }
 
 bool KRVText::isUnderPoint(KRVPoint point, double)

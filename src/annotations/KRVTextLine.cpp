@@ -82,9 +82,10 @@ QPainterPath KRVTextLine::outline() const
         return path;
     const pf::FontMetrics& font = *m_attributes.font;
     const double expansion = std::exp(double(m_attributes.expansion));
-    const double slant = m_attributes.obliqueness;
     // The glyph's y-down outline to the y-up line frame, widened and sheared.
-    const QTransform shape(expansion, 0, -slant, -1, 0, 0);
+    const QTransform shape = QTransform::fromScale(expansion, 1) *
+                             KRVSlantTransform(m_attributes.obliqueness) *
+                             QTransform::fromScale(1, -1);
     // An upright glyph's em box turns a quarter counter-clockwise about its centre, which
     // comes to lie on the baseline at the middle of its cell.
     const double boxMiddle = (ascent() - descent()) / 2;

@@ -7,6 +7,8 @@
 #include "shapes/KRVFill.h"
 #include "shapes/KRVScriptingObject.h"
 
+#include <QCursor>
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -183,6 +185,13 @@ public:
     NSRect drawingBounds();
     bool sectionItemIsContainedTheRect(NSRect rect);
     bool sectionItemIsIntersectedTheRect(NSRect rect);
+    // Four squares in the handle colour inside the corners of drawingBounds, six screen
+    // points wide at the zoom of the view's section's tab (this section's tab without one, 1
+    // without either), into the current graphics context in display coordinates.
+    void drawHandlesInView(const KRVDrawingView* view);
+    // The cursor rects the section as a whole adds to the view: none, as its handles do not
+    // resize it.
+    QList<NSRect> addCursorRectInView(const KRVDrawingView* view, const QCursor& cursor) const;
 
     // Moves the sheet by (dx, dy) paper millimetres, with undo, rebuilds the transforms and
     // redraws the old and the new place in the window's current tab. Undo and redo put back

@@ -7,11 +7,19 @@
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVDrawingView.h"
+#include "view/KRVTabViewItem.h"
 
 #include <QPainterPath>
 
 #include <cfloat>
 #include <cmath>
+
+namespace {
+
+// The side of a section's handles on screen, in points.
+constexpr double sectionHandlePoints = 6;
+
+} // namespace
 
 void KRVSectionItem::drawShapesInRect(NSRect rect, const KRVDrawingView* view) const
 {
@@ -42,4 +50,29 @@ void KRVSectionItem::drawShapesInRect(NSRect rect, const KRVDrawingView* view) c
         shape->drawInView(options, 1.0f);
         context->restoreGraphicsState();
     }
+}
+
+void KRVSectionItem::drawHandlesInView(const KRVDrawingView* view)
+{
+    if (!pf::GraphicsContext::current())
+        return;
+    double recipZoom = m_tabViewItem ? m_tabViewItem->recipZoom() : 1.0;
+    if (const std::shared_ptr<KRVSectionItem> shown = view ? view->sectionItem() : nullptr;
+        shown && shown->tabViewItem())
+        recipZoom = shown->tabViewItem()->recipZoom();
+    const double side = double(float(recipZoom * sectionHandlePoints));
+    const NSRect b = drawingBounds();
+    const double left = b.origin.x;
+    const double right = b.origin.x + b.size.width - side;
+    const double bottom = b.origin.y;
+    const double top = b.origin.y + b.size.height - side;
+    KRVHandleColor().setFill();
+    for (const QPointF corner :
+         {QPointF(left, top), QPointF(right, top), QPointF(left, bottom), QPointF(right, bottom)})
+        pf::BezierPath::fillRect(QRectF(corner, QSizeF(side, side)));
+}
+
+QList<NSRect> KRVSectionItem::addCursorRectInView(const KRVDrawingView*, const QCursor&) const
+{
+    return {};
 }

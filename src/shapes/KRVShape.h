@@ -438,6 +438,9 @@ public:
     void drawOutlinesInImage(const KRVImageDrawing& drawing,
                              const std::optional<pf::BezierPath>& fillPath,
                              pf::BezierPath strokePath);
+    // The fill of an off-screen picture: the path in the shape's plain colour or gradient,
+    // when both the picture's and the shape's fill switches are on.
+    void drawFillInImage(const KRVImageDrawing& drawing, const pf::BezierPath& path);
     // Strokes every hatch line of the shape at the width, in the colour (black when none).
     void drawHatchPathsWithStrokeWidth(double width, const std::optional<pf::Color>& color);
 

@@ -39,22 +39,8 @@ void KRVShape::drawOutlinesInImage(const KRVImageDrawing& drawing,
     if (!context)
         return;
 
-    if (fillPath && drawing.canDrawFill && canDrawFill()) {
-        const KRVFill fill = fillColor();
-        if (const auto* color = std::get_if<pf::Color>(&fill)) {
-            color->setFill();
-            fillPath->fill();
-        } else if (const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
-                   gradient && *gradient) {
-            // An off-screen picture has no view: the gradient is laid out as in a drawing
-            // outside any window: a pattern is anchored at the bounds in the picture's space.
-            const auto section = sectionItem();
-            const auto manager = section ? section->manager() : nullptr;
-            const auto general = manager ? manager->general() : nullptr;
-            const KRVDrawingOptions options = KRVDrawingOptions::make(general.get(), nullptr);
-            (*gradient)->fillGradientToBezierPath(*fillPath, options);
-        }
-    }
+    if (fillPath)
+        drawFillInImage(drawing, *fillPath);
     if (fillPath && drawing.canDrawHatch && drawsHatch() && hatchItem()) {
         context->saveGraphicsState();
         fillPath->addClip();
@@ -71,6 +57,26 @@ void KRVShape::drawOutlinesInImage(const KRVImageDrawing& drawing,
     strokePath.setLineWidth(drawing.widthFor(*this));
     color->set();
     strokePath.stroke();
+}
+
+void KRVShape::drawFillInImage(const KRVImageDrawing& drawing, const pf::BezierPath& path)
+{
+    if (!drawing.canDrawFill || !canDrawFill())
+        return;
+    const KRVFill fill = fillColor();
+    if (const auto* color = std::get_if<pf::Color>(&fill)) {
+        color->setFill();
+        path.fill();
+    } else if (const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
+               gradient && *gradient) {
+        // An off-screen picture has no view: the gradient is laid out as in a drawing outside
+        // any window: a pattern is anchored at the bounds in the picture's space.
+        const auto section = sectionItem();
+        const auto manager = section ? section->manager() : nullptr;
+        const auto general = manager ? manager->general() : nullptr;
+        const KRVDrawingOptions options = KRVDrawingOptions::make(general.get(), nullptr);
+        (*gradient)->fillGradientToBezierPath(path, options);
+    }
 }
 
 void KRVShape::drawHatchPathsWithStrokeWidth(double width, const std::optional<pf::Color>& color)

@@ -1,4 +1,8 @@
 #include "DimensionTestSupport.h"
+#include "LeaderTestSupport.h"
+
+#include "app/KRVAppDelegate.h"
+#include "geometry/KRVTransformHelpers.h"
 
 #include "platform/GraphicsContext.h"
 #include "shapes/KRVDrawingOptions.h"
@@ -44,6 +48,37 @@ struct DimensionCanvas : DimensionInSection {
         dimension->drawInView(options, 1.0f);
     }
 
+    void drawPicture(const KRVImageDrawing& drawing)
+    {
+        image.fill(Qt::white);
+        pf::GraphicsContext::Scope scope(image);
+        scope.context().concat(QTransform::fromScale(dimensionPixelsPerMm, dimensionPixelsPerMm));
+        dimension->drawInImageWithScale(drawing);
+    }
+    QColor at(KRVPoint p) const
+    {
+        return image.pixelColor(int(p.x * dimensionPixelsPerMm),
+                                image.height() - 1 - int(p.y * dimensionPixelsPerMm));
+    }
+    // The text, laid out again for the points set above.
+    void placeText()
+    {
+        {
+            const pf::UndoRegistrationPause pause(&undo());
+            dimension->setIsDisplayString(true);
+        }
+        dimension->clearCacheStringRect();
+        dimension->clearCacheTransform();
+        dimension->makeRealBounds();
+    }
+    // The middle of the left side of the text's rectangle, in the section.
+    KRVPoint textFrameLeft()
+    {
+        const KRVRect r = dimension->currentStringRect();
+        return KRVTransformPoint(dimension->currentStringTransform(),
+                                 {r.origin.x, r.origin.y + r.size.height / 2, 0});
+    }
+
     bool darkAt(double x, double y) const
     {
         return qGray(image.pixel(int(x * dimensionPixelsPerMm),
@@ -51,7 +86,134 @@ struct DimensionCanvas : DimensionInSection {
     }
 };
 
+bool near(const QColor& actual, const QColor& expected)
+{
+    return std::abs(actual.red() - expected.red()) <= 2 &&
+           std::abs(actual.green() - expected.green()) <= 2 &&
+           std::abs(actual.blue() - expected.blue()) <= 2;
+}
+
+// Keeps the sheets' background colour for the test's lifetime.
+struct SheetBackground {
+    explicit SheetBackground(pf::Color color)
+        : previous(KRVAppDelegate::sharedAppDelegate().backGroundColor())
+    {
+        KRVAppDelegate::sharedAppDelegate().setBackGroundColor(color);
+    }
+    ~SheetBackground() { KRVAppDelegate::sharedAppDelegate().setBackGroundColor(previous); }
+    std::optional<pf::Color> previous;
+};
+
+// The off-screen picture as the dragging image asks for it, with the arrowheads switched as
+// given.
+KRVImageDrawing outlinePicture(std::optional<pf::Color> colour, bool arrows)
+{
+    KRVImageDrawing drawing;
+    drawing.strokeWidth = 0.3;
+    drawing.strokeColor = colour;
+    drawing.canDrawHatch = false;
+    drawing.canDrawDash = false;
+    drawing.canDrawFill = false;
+    drawing.canDrawString = false;
+    drawing.canDrawArrow = arrows;
+    return drawing;
+}
+
 } // namespace
+
+TEST(DimensionDrawing, PictureTakesTheGivenColourElseItsOwnElseGrey)
+{
+    struct Row {
+        const char* name;
+        std::optional<pf::Color> given;
+        std::optional<pf::Color> own;
+        pf::Color expected;
+    };
+    const Row rows[] = {
+        {"given", pf::Color::greenColor(), pf::Color::blueColor(), pf::Color::greenColor()},
+        {"its own", std::nullopt, pf::Color::blueColor(), pf::Color::blueColor()},
+        {"neither", std::nullopt, std::nullopt, pf::Color::grayColor()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DimensionCanvas canvas;
+        {
+            const pf::UndoRegistrationPause pause(&canvas.undo());
+            canvas.dimension->setStrokeColor(row.own);
+        }
+        canvas.placeText();
+        canvas.drawPicture(outlinePicture(row.given, false));
+        const QColor expected = row.expected.toQColor();
+        EXPECT_TRUE(near(canvas.at({12, 5, 0}), expected)) << "the dimension line";
+        EXPECT_TRUE(near(canvas.at(canvas.textFrameLeft()), expected)) << "the text's frame";
+        EXPECT_EQ(canvas.dimension->stringAttributes().foregroundColor, row.expected)
+            << "the colour stays in the text's attributes";
+    }
+
+    // Asked to draw its text without a colour, a dimension draws it yellow.
+    DimensionCanvas canvas;
+    canvas.placeText();
+    canvas.image.fill(Qt::white);
+    {
+        pf::GraphicsContext::Scope scope(canvas.image);
+        scope.context().concat(QTransform::fromScale(dimensionPixelsPerMm, dimensionPixelsPerMm));
+        canvas.dimension->drawStringWithStringColor(std::nullopt, 0.3, false);
+    }
+    EXPECT_TRUE(near(canvas.at(canvas.textFrameLeft()), QColor(255, 255, 0)));
+    EXPECT_FALSE(canvas.darkAt(12, 5)) << "only the text";
+}
+
+TEST(DimensionDrawing, PictureArrowheadsFollowTheSwitchAndTheirCode)
+{
+    const SheetBackground background(pf::Color::cyanColor());
+    struct Row {
+        const char* name;
+        int code;
+        bool arrows;
+        QColor inside;
+        QColor edge;
+    };
+    // Inside arrowhead 1 at (7, 5.6), off the dimension line; on its back edge at (9.5, 5.6).
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    const Row rows[] = {
+        {"6: solid", 6, true, black, black},
+        {"1: hollow, on the sheets' background", 1, true, QColor(0, 255, 255), black},
+        {"switched off", 6, false, white, white},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DimensionCanvas canvas;
+        {
+            const pf::UndoRegistrationPause pause(&canvas.undo());
+            canvas.style->setArrow1StyleCode(row.code);
+        }
+        canvas.drawPicture(outlinePicture(pf::Color::blackColor(), row.arrows));
+        EXPECT_TRUE(near(canvas.at({7, 5.6, 0}), row.inside));
+        EXPECT_TRUE(near(canvas.at({9.5, 5.6, 0}), row.edge));
+    }
+}
+
+TEST(DimensionDrawing, LeaderNotesAndBalloonsDrawTheirPictureAsDimensions)
+{
+    annotationtest::BalloonInSection balloon({KRVMakePoint(0, 0), KRVMakePoint(20, 0)});
+    balloon.quietly([](KRVBalloon& shape) { shape.setRadius(5); });
+    QImage image(300, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        // Ten pixels a millimetre, y up, the section's origin at pixel (20, 50) from the lower
+        // left.
+        pf::GraphicsContext::Scope scope(image);
+        scope.context().concat(QTransform(10, 0, 0, 10, 20, 50));
+        balloon.shape->drawInImageWithScale(outlinePicture(pf::Color::blueColor(), false));
+    }
+    const auto at = [&image](double x, double y) {
+        return image.pixelColor(int(20 + 10 * x), image.height() - 1 - int(50 + 10 * y));
+    };
+    EXPECT_TRUE(near(at(8, 0), QColor(0, 0, 255))) << "the leader";
+    EXPECT_TRUE(near(at(20, 5), QColor(0, 0, 255))) << "the top of the circle";
+    EXPECT_TRUE(near(at(20, 2), QColor(255, 255, 255))) << "inside the circle";
+}
 
 TEST(DimensionDrawing, ArrowheadsAreFilledByTheirCode)
 {

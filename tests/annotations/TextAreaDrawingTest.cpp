@@ -37,6 +37,33 @@ struct AreaCanvas : TextAreaInSection {
         area->drawInView(options, 1.0f);
     }
 
+    void drawPicture(const KRVImageDrawing& drawing)
+    {
+        image.fill(Qt::white);
+        pf::GraphicsContext::Scope scope(image);
+        scope.context().concat(QTransform::fromScale(areaPixelsPerMm, areaPixelsPerMm));
+        area->drawInImageWithScale(drawing);
+    }
+    QColor at(double x, double y) const
+    {
+        return image.pixelColor(int(x * areaPixelsPerMm),
+                                image.height() - 1 - int(y * areaPixelsPerMm));
+    }
+    // Black pixels (the text's colour) between the section x values, inside the rectangle
+    // shrunk by a millimetre.
+    int textPixelsBetween(double left, double right) const
+    {
+        const KRVRect r = area->rectangle();
+        int count = 0;
+        for (int y = int((r.origin.y + 1) * areaPixelsPerMm);
+             y < int((r.origin.y + r.size.height - 1) * areaPixelsPerMm); ++y)
+            for (int x = int(left * areaPixelsPerMm); x < int(right * areaPixelsPerMm); ++x) {
+                const QColor c = image.pixelColor(x, image.height() - 1 - y);
+                count += c.red() < 60 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+            }
+        return count;
+    }
+
     // Pixels of the colour (within a small tolerance) anywhere, and dark ones inside the rect
     // shrunk by a millimetre.
     int pixelsOf(QColor colour) const
@@ -117,5 +144,123 @@ TEST(TextAreaDrawing, TextIsDrawnInsideTheFrameExceptWhileEdited)
         canvas.area->setOrientation(row.orientation);
         canvas.draw(row.condition);
         EXPECT_EQ(canvas.inkInside() > 0, row.ink);
+    }
+}
+
+TEST(TextAreaDrawing, PictureShowsFrameAndTextWhateverTheStrokeAndTextSwitches)
+{
+    struct Row {
+        const char* name;
+        long orientation;
+        std::optional<pf::Color> given;
+        bool fill;
+        QColor frame;
+    };
+    // The area runs from (5, 5) to (45, 35): its left edge is at x = 5.
+    const Row rows[] = {
+        {"as the dragging image draws it", 0, pf::Color::greenColor(), false, QColor(0, 255, 0)},
+        {"in its own colour, with its fill", 0, std::nullopt, true, QColor(0, 0, 255)},
+        {"vertical", 1, pf::Color::greenColor(), false, QColor(0, 255, 0)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AreaCanvas canvas({40, 30}, QStringLiteral("HHH"));
+        canvas.area->setOrientation(row.orientation);
+        canvas.area->setStrokeColor(pf::Color::blueColor());
+        canvas.area->setFillColor(pf::Color::redColor());
+        KRVImageDrawing drawing;
+        drawing.strokeWidth = 0.5;
+        drawing.strokeColor = row.given;
+        drawing.canDrawFill = row.fill;
+        drawing.canDrawStroke = 0;
+        drawing.canDrawString = false;
+        drawing.canDrawHatch = false;
+        drawing.canDrawDash = false;
+        drawing.canDrawArrow = false;
+        canvas.drawPicture(drawing);
+
+        EXPECT_EQ(canvas.at(5, 20), row.frame) << "the frame";
+        EXPECT_EQ(canvas.at(25, 8) == QColor(255, 0, 0), row.fill) << "the fill";
+        // Horizontal text starts at the top left; vertical text runs down the right edge.
+        const bool vertical = row.orientation != 0;
+        EXPECT_EQ(canvas.textPixelsBetween(5, 25) > 0, !vertical);
+        EXPECT_EQ(canvas.textPixelsBetween(25, 45) > 0, vertical);
+    }
+}
+
+namespace {
+
+// How far the ink of each glyph, one above the other, leans to the right: per unit of height,
+// from the mean x of its lowest quarter of rows to that of its highest. Glyphs are told apart
+// by the empty rows between them.
+std::vector<double> inkLeans(const QImage& image)
+{
+    struct Row {
+        int y;
+        double meanX;
+    };
+    std::vector<std::vector<Row>> glyphs(1);
+    for (int y = 0; y < image.height(); ++y) {
+        double sum = 0;
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                sum += x;
+                ++count;
+            }
+        if (count > 0)
+            glyphs.back().push_back({y, sum / count});
+        else if (!glyphs.back().empty())
+            glyphs.emplace_back();
+    }
+    if (glyphs.back().empty())
+        glyphs.pop_back();
+    std::vector<double> leans;
+    for (const std::vector<Row>& rows : glyphs) {
+        const std::size_t quarter = std::max<std::size_t>(rows.size() / 4, 1);
+        double topX = 0, topY = 0, bottomX = 0, bottomY = 0;
+        for (std::size_t i = 0; i < quarter; ++i) {
+            topX += rows[i].meanX;
+            topY += rows[i].y;
+            bottomX += rows[rows.size() - 1 - i].meanX;
+            bottomY += rows[rows.size() - 1 - i].y;
+        }
+        // Image rows grow downwards.
+        leans.push_back((topX - bottomX) / (bottomY - topY));
+    }
+    return leans;
+}
+
+} // namespace
+
+TEST(TextAreaDrawing, SlantedRunsLeanAboutTheirBaselineRunByRun)
+{
+    struct Row {
+        const char* name;
+        QString text;
+        long orientation;
+    };
+    // The first glyph is slanted by 0.5 and the second upright. Vertical text stacks the
+    // full-width letters upright, one below the other, each leaning in its own frame.
+    const Row rows[] = {
+        {"horizontal, one a line", QStringLiteral("I\nI"), 0},
+        {"vertical, upright letters", QStringLiteral("\uFF29\uFF29"), 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AreaCanvas canvas({40, 50}, row.text);
+        canvas.area->setOrientation(row.orientation);
+        pf::TextAttributes slanted = canvas.area->contents().attributesAtIndex(0);
+        slanted.obliqueness = 0.5;
+        {
+            const pf::UndoRegistrationPause pause(&canvas.undo());
+            canvas.area->setAttributesContents(slanted, 0, 1);
+        }
+        canvas.area->setStrokeColor(std::nullopt);
+        canvas.draw(KRVShapeConditionNormal);
+        const std::vector<double> leans = inkLeans(canvas.image);
+        ASSERT_EQ(leans.size(), 2u);
+        EXPECT_NEAR(leans[0], 0.5, 0.1);
+        EXPECT_NEAR(leans[1], 0, 0.05);
     }
 }

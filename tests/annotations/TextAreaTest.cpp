@@ -5,6 +5,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "shapes/KRVShapeCodingClasses.h"
+#include "view/KRVTabViewItem.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,9 @@ TEST(TextArea, ContainerIsTheRectangleInsetAtTheSectionScale)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TextAreaInSection fixture;
-        fixture.section->setScaleFactor(row.scale);
+        fixture.section->setRatio_x(float(row.scale));
+        fixture.section->setRatio_y(float(row.scale));
+        fixture.section->setTransform();
         fixture.area->setInsetWidth(2);
         fixture.area->setInsetHeight(3);
         expectRectNear(row.expected, fixture.area->textContainerRect());
@@ -381,4 +384,79 @@ TEST(TextArea, ContentsValueThatIsNoTextLeavesTheTextAlone)
         fixture.area->setContentsValue(data);
         EXPECT_EQ(fixture.area->contents(), text);
     }
+}
+
+TEST(TextArea, MaxSizeIsTheRoomLeftOnTheGraphicView)
+{
+    TextAreaInSection fixture({{100, 50, 0}, {30, 20}});
+    EXPECT_EQ(fixture.area->maxSize().width, 0) << "no view";
+    EXPECT_EQ(fixture.area->maxSize().height, 0);
+
+    shapetest::SheetView view(fixture.section);
+    fixture.section->tabViewItem()->setGraphicView(&view);
+    const NSRect bounds = fixture.area->bounds();
+    const NSSize room = fixture.area->maxSize();
+    fixture.section->tabViewItem()->setGraphicView(nullptr);
+    EXPECT_DOUBLE_EQ(room.width, 32768 - bounds.origin.x - 36);
+    EXPECT_DOUBLE_EQ(room.height, 32768 - bounds.origin.y - 36);
+    EXPECT_GT(room.width, 0);
+}
+
+TEST(TextArea, HeightToMatchContentsIsTheNaturalHeightInMillimetres)
+{
+    struct Row {
+        const char* name;
+        double scale;
+        double tolerance;
+    };
+    // The display bounds carry single-precision coordinates near 16384 points.
+    const Row rows[] = {{"full size", 1, 1e-3}, {"at 1:50", 50, 0.05}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextAreaInSection fixture;
+        fixture.section->setRatio_x(float(row.scale));
+        fixture.section->setRatio_y(float(row.scale));
+        fixture.section->setTransform();
+        {
+            const pf::UndoRegistrationPause pause(&fixture.undo());
+            fixture.area->setRectangle(
+                {{10 * row.scale, 20 * row.scale, 0}, {100 * row.scale, 50 * row.scale}});
+            fixture.area->setContents(richText({{QStringLiteral("one\ntwo"), osaka, 12}}));
+            fixture.area->makeRealBounds();
+        }
+        const KRVRect before = fixture.area->rectangle();
+        const double natural = fixture.area->naturalSize().height;
+        ASSERT_GT(natural, 0);
+
+        fixture.area->setHeightToMatchContents();
+        const KRVRect r = fixture.area->rectangle();
+        EXPECT_NEAR(r.size.height, natural, row.tolerance);
+        EXPECT_NEAR(r.origin.x, before.origin.x, row.tolerance);
+        EXPECT_NEAR(r.origin.y, before.origin.y, row.tolerance) << "the bottom edge stays";
+        EXPECT_NEAR(r.size.width, before.size.width, row.tolerance);
+
+        fixture.undoStep();
+        expectRectNear(before, fixture.area->rectangle());
+    }
+
+    // Outside a section there are no display bounds to start from: nothing changes.
+    auto loose = std::make_shared<KRVText>();
+    loose->setRectangle({{0, 0, 0}, {40, 30}});
+    loose->setContents(QStringLiteral("text"));
+    loose->setHeightToMatchContents();
+    expectRectNear({{0, 0, 0}, {40, 30}}, loose->rectangle());
+}
+
+TEST(TextArea, ScriptValuesForTheTextCoerceToStringsOrTexts)
+{
+    const QVariant string(QStringLiteral("plain"));
+    EXPECT_EQ(KRVText::coerceValueForContents(string), string);
+
+    const auto storage = std::make_shared<pf::TextStorage>(QStringLiteral("rich"));
+    const QVariant object = pf::objectVariant(storage);
+    EXPECT_EQ(pf::objectFromVariant<pf::TextStorage>(KRVText::coerceValueForContents(object)),
+              storage);
+
+    EXPECT_FALSE(KRVText::coerceValueForContents(QVariant(12)).isValid());
+    EXPECT_FALSE(KRVText::coerceValueForContents(QVariant()).isValid());
 }

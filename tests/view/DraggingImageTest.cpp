@@ -1,7 +1,13 @@
 #include "SelectionViewSupport.h"
 
+#include "annotations/KRVStraightDimension.h"
+#include "annotations/KRVStraightDimensionStyle.h"
+#include "annotations/KRVText.h"
 #include "geometry/KRVRectGeometry.h"
+#include "geometry/KRVTransformHelpers.h"
+#include "platform/TextStorage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -105,3 +111,87 @@ TEST(DraggingImage, TheTurnRunsCounterClockwiseFromTheFirstPoint)
 }
 
 } // namespace
+
+namespace {
+
+// The largest alpha of the picture in the 5 by 5 pixels around the section point, as the
+// picture of the shapes made with the rect maps it.
+int alphaAround(const QImage& picture, const KRVSectionItem& section, NSRect rect, double zoom,
+                KRVPoint p)
+{
+    const KRVPoint o = section
+                           .convertRectToInnerFromDisplay({{rect.origin.x, rect.origin.y, 0},
+                                                           {rect.size.width, rect.size.height}})
+                           .origin;
+    const double k = zoom * 2.83464566929132 / section.scaleFactor();
+    const int x = int(std::lround(4 + (p.x - o.x) * k));
+    const int y = picture.height() - 1 - int(std::lround(4 + (p.y - o.y) * k));
+    int alpha = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (picture.valid(x + dx, y + dy))
+                alpha = std::max(alpha, picture.pixelColor(x + dx, y + dy).alpha());
+    return alpha;
+}
+
+} // namespace
+
+TEST(DraggingImage, TextAreasShowTheirTextAndDimensionsTheirLinesAndTextFrames)
+{
+    ShownSelection shown(2);
+
+    // A text area: the frame and the text inside it, not only an outline.
+    auto area = std::make_shared<KRVText>();
+    {
+        const pf::UndoRegistrationPause pause(&shown.undo());
+        area->setSectionItem(shown.section);
+        area->setRectangle({{0, 0, 0}, {60, 30}});
+        pf::TextAttributes attributes;
+        attributes.fontName = QStringLiteral("Osaka");
+        attributes.fontSize = 24;
+        area->setContents(pf::TextStorage(QStringLiteral("HHH"), attributes));
+        area->setLayerItem(shown.layers[0]);
+        area->makeRealBounds();
+    }
+    shown.section->addShapes({area});
+    shown.selection().replaceSelectedShapes({area});
+    NSRect rect;
+    shown.view().makeDraggingImageToRect(rect);
+    const QImage textPicture = shown.view().draggingImage();
+    // Within the frame, clear of it by 5 pixels.
+    int inside = 0;
+    for (int y = 9; y < textPicture.height() - 9; ++y)
+        for (int x = 9; x < textPicture.width() - 9; ++x)
+            inside += textPicture.pixelColor(x, y).alpha() > 200 ? 1 : 0;
+    EXPECT_GT(inside, 0) << "the text";
+    EXPECT_GT(alphaAround(textPicture, *shown.section, rect, 2, {0, 15, 0}), 100) << "the frame";
+
+    // A straight dimension: its line and the frame its text stands in.
+    auto dimension = std::make_shared<KRVStraightDimension>();
+    {
+        const pf::UndoRegistrationPause pause(&shown.undo());
+        dimension->setSectionItem(shown.section);
+        const auto style = KRVStraightDimensionStyle::make();
+        style->setDimension(dimension);
+        dimension->setDimensionStyle(style);
+        dimension->setPoint0(KRVMakePoint(0, 50));
+        dimension->setPoint1(KRVMakePoint(100, 50));
+        dimension->setPoint2(KRVMakePoint(0, 40));
+        dimension->setDistance(100);
+        dimension->setAngle(0);
+        dimension->setLayerItem(shown.layers[0]);
+        dimension->makeRealBounds();
+    }
+    shown.section->addShapes({dimension});
+    shown.selection().replaceSelectedShapes({dimension});
+    shown.view().makeDraggingImageToRect(rect);
+    const QImage dimensionPicture = shown.view().draggingImage();
+    EXPECT_GT(alphaAround(dimensionPicture, *shown.section, rect, 2, {50, 40, 0}), 100)
+        << "the dimension line";
+    const KRVRect text = dimension->currentStringRect();
+    const KRVPoint textLeft =
+        KRVTransformPoint(dimension->currentStringTransform(),
+                          {text.origin.x, text.origin.y + text.size.height / 2, 0});
+    EXPECT_GT(alphaAround(dimensionPicture, *shown.section, rect, 2, textLeft), 100)
+        << "the text's frame";
+}

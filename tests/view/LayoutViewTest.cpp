@@ -4,10 +4,13 @@
 #include "commands/core/KRVCommandManager.h"
 #include "curves/KRVVertexes.h"
 #include "platform/EventPump.h"
+#include "platform/GraphicsContext.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLayoutSectionItem.h"
+#include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVPolygon.h"
 #include "view/KRVClipView.h"
+#include "view/KRVCursor.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVLayoutView.h"
 #include "view/KRVScrollView.h"
@@ -15,6 +18,7 @@
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -224,6 +228,66 @@ TEST(LayoutView, PicksPlacedSectionsButNeverTheLayoutSheet)
     ShownLayout shown;
     EXPECT_EQ(shown.view().selectSectionByPoint(shown.onLine(), nullptr), shown.section);
     EXPECT_EQ(shown.view().selectSectionByPoint({450, 350}, nullptr), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LayoutView, SectionHandlesAreSixScreenPointsInsideTheCornersOfItsBounds)
+{
+    ShownLayout shown;
+    shown.line->outLine()->appendPoint({50, 30, 0});
+    shown.line->makeRealBounds();
+    shown.section->makeRealBounds();
+    // The placed section's own tab stays at zoom 1; the layout view's tab zooms to 2.
+    KRVTabViewItem& layoutTab = *shown.layout->tabViewItem();
+    layoutTab.setZoomFactor(2 / layoutTab.zoomFactor());
+    const NSRect b = shown.section->drawingBounds();
+    struct Row {
+        const char* name;
+        const KRVDrawingView* view;
+        double side;
+    };
+    const Row rows[] = {
+        {"in the layout view", &shown.view(), 3},
+        {"without a view, at the section's own zoom", nullptr, 6},
+    };
+    const QColor handle = KRVHandleColor().toQColor();
+    const QColor white(Qt::white);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // One pixel a display point, y up, the bounds 10 pixels in from the lower left.
+        QImage image(int(b.size.width) + 20, int(b.size.height) + 20,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            pf::GraphicsContext::Scope scope(image);
+            scope.context().concat(QTransform::fromTranslate(10 - b.origin.x, 10 - b.origin.y));
+            shown.section->drawHandlesInView(row.view);
+        }
+        // At a point of the bounds (x, y from their lower-left corner).
+        const auto at = [&](double x, double y) {
+            return QColor(image.pixel(int(10 + x), image.height() - 1 - int(10 + y)));
+        };
+        const double half = row.side / 2;
+        const double w = b.size.width;
+        const double h = b.size.height;
+        for (const auto& [x, y] : {std::pair{half, half}, std::pair{w - half, half},
+                                   std::pair{half, h - half}, std::pair{w - half, h - half}})
+            EXPECT_EQ(at(x, y), handle) << x << ", " << y;
+        EXPECT_EQ(at(row.side + 1, half), white) << "beside the lower-left square";
+        EXPECT_EQ(at(half, row.side + 1), white) << "above the lower-left square";
+        EXPECT_EQ(at(-2, half), white) << "outside the bounds";
+        EXPECT_EQ(at(w / 2, h / 2), white);
+    }
+
+    // Handles that move the section as a whole resize nothing: the section adds no cursor
+    // rects to the view.
+    KRVLayoutView& view = shown.view();
+    view.discardCursorRects();
+    view.addCursorRects(shown.section->addCursorRectInView(&view, KRVCursor::resizeCursor()));
+    EXPECT_TRUE(view.cursorRects().isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/controls/KRVTextAttributedView.h"
 
+#include "annotations/KRVStringAttributes.h"
 #include "platform/FontMetrics.h"
 #include "resources/KRVLineUnits.h"
 
@@ -118,9 +119,8 @@ void KRVTextAttributedView::paintEvent(QPaintEvent*)
     painter.save();
     painter.setFont(font);
     painter.translate(origin.x(), origin.y() + metrics.ascent());
-    // The shear leans the glyphs right by obliqueness × their height above the baseline.
-    if (m_attributes && std::isfinite(m_attributes->obliqueness))
-        painter.shear(-m_attributes->obliqueness, 0);
+    if (m_attributes)
+        painter.setTransform(KRVSlantTransform(m_attributes->obliqueness), true);
     painter.drawText(QPointF(0, 0), m_text);
     painter.restore();
 }
