@@ -189,4 +189,7 @@ TEST(DocumentOpening, TheOpenPanelOpensADrawingOnceAndRefusesWhatCannotBeRead)
     QCoreApplication::processEvents();
     EXPECT_EQ(documents().documents().size(), count);
     opened->close();
+    // The list lets a closed document go when the event loop turns; the next test starts
+    // with none open.
+    QCoreApplication::processEvents();
 }
