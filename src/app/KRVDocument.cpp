@@ -92,8 +92,10 @@ void KRVDocument::close()
 
 void KRVDocument::setPrintInfo(const pf::PrintInfo& printInfo)
 {
+    // Undo and redo announce the settings they put back, as a change does: the forms' page
+    // frames and the views follow the print settings only through the announcement.
     m_undoManager->registerUndo(
-        *this, [old = m_printInfo](KRVDocument& document) { document.setPrintInfo(old); });
+        *this, [old = m_printInfo](KRVDocument& document) { document.shouldChangePrintInfo(old); });
     m_printInfo = printInfo;
     m_undoManager->setActionName(pf::StringTable::localizedString(
         QStringLiteral("Change Print Info"), QStringLiteral("UndoStrings")));

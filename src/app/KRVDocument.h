@@ -165,7 +165,7 @@ public:
 
     // Print settings.
     const pf::PrintInfo& printInfo() const { return m_printInfo; }
-    // Undoable, named "Change Print Info".
+    // Undoable, named "Change Print Info"; its undo and redo post printInfoDidChange.
     void setPrintInfo(const pf::PrintInfo& printInfo);
     // Applies the settings when given, then posts printInfoDidChange in every case.
     bool shouldChangePrintInfo(const std::optional<pf::PrintInfo>& printInfo);

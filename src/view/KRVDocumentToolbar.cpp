@@ -485,16 +485,9 @@ void KRVDocumentToolbar::setAntiAndLineWidthButtonsEnabled(bool enabled)
     m_isDrawLineButton->setEnabled(enabled);
 }
 
-void KRVDocumentToolbar::markDocumentChanged()
-{
-    if (const std::shared_ptr<KRVDocument> document = m_window.sectionTabView().document())
-        document->updateChangeCount(pf::UndoManager::Change::Done);
-}
-
 void KRVDocumentToolbar::selectedStrokeColor(unsigned long mode)
 {
-    m_window.setCurrentStrokeColorIndex(mode);
-    markDocumentChanged();
+    m_window.selectedStrokeColor(mode);
 }
 
 void KRVDocumentToolbar::selectedSnap()
@@ -506,13 +499,13 @@ void KRVDocumentToolbar::selectedSnap()
             mask += quint64(1) << bit;
     }
     m_window.setSelectedSnapMask(mask);
-    markDocumentChanged();
+    m_window.markDocumentChanged();
 }
 
 void KRVDocumentToolbar::isDrawTrueLineWidth()
 {
     m_window.setIsActualLineWidth(m_isDrawLineButton->isChecked());
-    markDocumentChanged();
+    m_window.markDocumentChanged();
     m_window.refreshCurrentGraphicView();
 }
 

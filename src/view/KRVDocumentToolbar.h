@@ -121,7 +121,6 @@ private:
     QWidget* makePrintView();
     QAction* makeMenuForm(const QString& identifier, void (KRVDocumentToolbar::*action)());
     void showItems();
-    void markDocumentChanged();
 
     KRVDrawWindowController& m_window;
     QHash<QString, QWidgetAction*> m_items;

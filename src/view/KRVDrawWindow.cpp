@@ -56,13 +56,6 @@ void KRVDrawWindow::installMainMenu()
     KRVMainMenuManager& menus = KRVAppDelegate::sharedAppDelegate().mainMenuManager();
     if (const QMenuBar* mainMenu = menus.mainMenu())
         menuBar()->addActions(mainMenu->actions());
-    // Every window hears the shared item; the main document window prints.
-    if (QAction* print = menus.standardMenuItem(QStringLiteral("Print…")))
-        connect(print, &QAction::triggered, this, [this] {
-            if (m_controller &&
-                KRVDrawWindowController::mainDocumentWindowController() == m_controller)
-                m_controller->printDocument();
-        });
 }
 
 void KRVDrawWindow::addTabBarWidget(QWidget* widget)

@@ -19,6 +19,7 @@
 #include "commands/core/KRVMainWindowPanels.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/Alert.h"
+#include "platform/PageLayoutDialog.h"
 #include "platform/PropertyListValues.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
@@ -127,6 +128,8 @@ void KRVDrawWindowController::windowDidLoad()
     m_window->setDocumentToolBar(toolbar);
     QObject::connect(toolbar, &KRVDocumentToolbar::printDocumentRequested, m_window,
                      [this] { printDocument(); });
+    QObject::connect(toolbar, &KRVDocumentToolbar::runPageLayoutRequested, m_window,
+                     [this] { runPageLayout(); });
 
     // Laid out now, though not shown yet, so that the tabs' views fit their rects into the
     // stack's real size.
@@ -182,6 +185,33 @@ void KRVDrawWindowController::printDocument()
         alert.buttons = {QStringLiteral("OK")};
         alert.runModal();
     }
+}
+
+void KRVDrawWindowController::runPageLayout()
+{
+    if (m_pageLayout) {
+        m_pageLayout->raise();
+        m_pageLayout->activateWindow();
+        return;
+    }
+    const std::shared_ptr<KRVDocument> owner = document();
+    if (!owner)
+        return;
+    m_pageLayout = new pf::PageLayoutDialog(owner->printInfo(), m_window);
+    m_pageLayout->setAttribute(Qt::WA_DeleteOnClose);
+    const std::weak_ptr<KRVDocument> weakOwner = owner;
+    QObject::connect(m_pageLayout, &QDialog::accepted, m_pageLayout,
+                     [weakOwner, dialog = m_pageLayout.data()] {
+                         const std::shared_ptr<KRVDocument> edited = weakOwner.lock();
+                         if (edited && !(dialog->printInfo() == edited->printInfo()))
+                             edited->shouldChangePrintInfo(dialog->printInfo());
+                     });
+    m_pageLayout->open();
+}
+
+pf::PageLayoutDialog* KRVDrawWindowController::pageLayoutDialog() const
+{
+    return m_pageLayout;
 }
 
 void KRVDrawWindowController::showOrHideRulers()
@@ -384,6 +414,18 @@ void KRVDrawWindowController::setCurrentStrokeColorIndex(unsigned long mode)
     if (m_toolbar)
         m_toolbar->windowSettingsDidChange();
     refreshCurrentGraphicView();
+}
+
+void KRVDrawWindowController::selectedStrokeColor(unsigned long mode)
+{
+    setCurrentStrokeColorIndex(mode);
+    markDocumentChanged();
+}
+
+void KRVDrawWindowController::markDocumentChanged()
+{
+    if (const std::shared_ptr<KRVDocument> owner = m_sectionTabView.document())
+        owner->updateChangeCount(pf::UndoManager::Change::Done);
 }
 
 void KRVDrawWindowController::setSelectedSnapMask(quint64 mask)

@@ -22,6 +22,9 @@ class KRVTabStack;
 class KRVTabView;
 class KRVTabViewItem;
 class QWidget;
+namespace pf {
+class PageLayoutDialog;
+}
 
 // Posted by a window controller, as object, when another view became the current one.
 inline const QString KRVCurrentViewDidChangeNotification = QStringLiteral("currentViewDidChange");
@@ -82,6 +85,13 @@ public:
     // view; the same mode again changes nothing.
     unsigned long currentStrokeColorIndex() const { return m_currentStrokeColorIndex; }
     void setCurrentStrokeColorIndex(unsigned long mode);
+    // A colour mode the user chose (the toolbar's pop-up or its menu, the main menu's line
+    // colour items): the window takes it, and the document records a change even for the mode
+    // the window had.
+    void selectedStrokeColor(unsigned long mode);
+    // The document of the window's tabs records a change of the window's settings, which it
+    // stores with the drawing.
+    void markDocumentChanged();
 
     // The snap kinds switched on in the window's snap matrix: one bit per kind
     // (KRVSnapMask… in KRVSnapMark.h).
@@ -127,6 +137,12 @@ public:
     // Asks the user for a printer and prints the document's form page by page; an alert tells
     // why when it cannot.
     void printDocument();
+    // Opens the page set-up dialog on the document's print settings as a sheet of the window;
+    // OK gives the settings to the document (shouldChangePrintInfo: one undo step) when they
+    // changed. Asked again while the dialog is open, it brings that one to the front.
+    void runPageLayout();
+    // The page set-up dialog while it is open; none otherwise.
+    pf::PageLayoutDialog* pageLayoutDialog() const;
 
     // Shows the rulers of the current tab's view; it never hides them.
     void showOrHideRulers();
@@ -187,6 +203,7 @@ private:
     KRVSectionTabView m_sectionTabView{this};
     QPointer<KRVDocumentToolbar> m_toolbar;
     QPointer<KRVTabView> m_tabBar;
+    QPointer<pf::PageLayoutDialog> m_pageLayout;
     std::weak_ptr<KRVDocument> m_document;
     KRVDrawWindow* m_window = nullptr;
     std::vector<pf::ObserverToken> m_observers;

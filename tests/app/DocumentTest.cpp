@@ -54,13 +54,18 @@ TEST(Document, PrintInfoChangesUndoOneAtATime)
     EXPECT_EQ(posted, 2);
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Change Print Info"));
 
+    // Undo and redo announce what they put back, or the forms would keep page frames of the
+    // settings undone.
     undo.undo();
     EXPECT_DOUBLE_EQ(document->printInfo().leftMargin(), 10);
+    EXPECT_EQ(posted, 3);
     undo.redo();
     EXPECT_DOUBLE_EQ(document->printInfo().leftMargin(), 20);
+    EXPECT_EQ(posted, 4);
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Change Print Info"));
 
     EXPECT_TRUE(document->shouldChangePrintInfo(std::nullopt));
-    EXPECT_EQ(posted, 3) << "announced even without new settings";
+    EXPECT_EQ(posted, 5) << "announced even without new settings";
     EXPECT_DOUBLE_EQ(document->printInfo().leftMargin(), 20);
 }
 

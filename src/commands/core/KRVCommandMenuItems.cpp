@@ -87,11 +87,16 @@ void KRVSetContextMenuFont(QMenu& menu)
     menu.setFont(font);
 }
 
-KRVDrawingView* KRVCurrentDocumentView()
+KRVDrawWindowController* KRVCurrentDocumentWindowController()
 {
     const auto document = KRVApplicationCurrentDocument();
     const auto general = document ? document->generalManager() : nullptr;
-    const KRVDrawWindowController* window = general ? general->drawWindowController() : nullptr;
+    return general ? general->drawWindowController() : nullptr;
+}
+
+KRVDrawingView* KRVCurrentDocumentView()
+{
+    const KRVDrawWindowController* window = KRVCurrentDocumentWindowController();
     return window ? window->currentView() : nullptr;
 }
 

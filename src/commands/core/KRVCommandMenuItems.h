@@ -3,6 +3,7 @@
 #include <QString>
 
 class KRVCommandManager;
+class KRVDrawWindowController;
 class KRVDrawingView;
 class KRVSelectManager;
 class QAction;
@@ -31,8 +32,10 @@ QString KRVCommandNameOfMenuItem(const QAction* item);
 // 14 points; the menu keeps its own when no such font is installed.
 void KRVSetContextMenuFont(QMenu& menu);
 
-// The view the user works in: the current view of the window of the application's current
-// document; none without one.
+// The window of the application's current document, which the main menu's items act on; none
+// without one.
+KRVDrawWindowController* KRVCurrentDocumentWindowController();
+// The view the user works in: the current view of that window; none without one.
 KRVDrawingView* KRVCurrentDocumentView();
 
 // Exactly two shapes are selected and they are both areas.

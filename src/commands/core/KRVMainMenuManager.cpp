@@ -1,8 +1,10 @@
 #include "commands/core/KRVMainMenuManager.h"
+#include "annotations/KRVText.h"
 #include "annotations/KRVTextView.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
 
+#include "app/KRVAboutPanel.h"
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -53,6 +56,23 @@ QString mainMenuShownText(const QString& title)
 {
     QString text = title;
     return text.replace(u'&', QStringLiteral("&&"));
+}
+
+// The line colour items and the stroke colour mode each gives the window.
+const std::pair<const char*, unsigned long> mainMenuLineColorModes[] = {
+    {"LineColor ByLayer", KRVDrawWindowController::LayerStrokeColor},
+    {"LineColor LineWidth", KRVDrawWindowController::LineWidthStrokeColor},
+    {"LineColor Object", KRVDrawWindowController::OwnStrokeColor},
+    {"LineColor W&B", KRVDrawWindowController::BlackAndWhiteStrokeColor},
+};
+
+// The editor of the text area the current document's view edits in place; none.
+KRVTextView* mainMenuTextEditor()
+{
+    const KRVDrawingView* view = KRVCurrentDocumentView();
+    const std::shared_ptr<KRVShape> shape = view ? view->editingShape() : nullptr;
+    const auto* text = dynamic_cast<const KRVText*>(shape.get());
+    return text ? text->textView() : nullptr;
 }
 
 QString mainMenuUntranslatedTitle(const QAction* item)
@@ -143,12 +163,15 @@ void KRVMainMenuManager::buildStandardMenus()
         }
     };
     items(addStandardMenu(QStringLiteral("Tralm")),
-          {"Preferences…", "", "Hide NewApplication", "Hide Others", "", "Quit NewApplication"});
+          {"About NewApplication", "", "Preferences…", "", "Hide NewApplication", "Hide Others", "",
+           "Quit NewApplication"});
     items(addStandardMenu(QStringLiteral("File")),
           {"New", "Open…", "", "Close", "Save", "Save As…", "", "Page Setup…", "Print…"});
     QMenu* edit = addStandardMenu(QStringLiteral("Edit"));
     items(edit, {"Undo", "Redo", "", "Cut", "Copy", "Paste", "Select All", ""});
-    items(edit->addMenu(QStringLiteral("Find")),
+    QMenu* find = edit->addMenu(QStringLiteral("Find"));
+    QObject::connect(find, &QMenu::aboutToShow, find, [this, find] { validateMenu(*find); });
+    items(find,
           {"Find...", "Find Next", "Find Previous", "Use Selection for Find", "Jump to Selection"});
     items(edit->addMenu(QStringLiteral("Spelling")),
           {"Show Spelling and Grammar", "Check Spelling"});
@@ -234,6 +257,95 @@ void KRVMainMenuManager::buildStandardMenus()
                          if (QWidget* window = QApplication::activeWindow())
                              window->showMinimized();
                      });
+    connectApplicationItems();
+    connectDocumentWindowItems();
+    connectFindItems();
+    // No spelling checker exists, and a program has no say over other programs' windows.
+    for (const char* title : {"Show Spelling and Grammar", "Check Spelling", "Hide Others"})
+        standardMenuItem(QString::fromUtf8(title))->setEnabled(false);
+    validateStandardItems();
+    // The find items follow the in-place editor, which takes the keyboard when it starts. The
+    // check waits for the event loop: an editing that ends moves the focus before it lets the
+    // editor go.
+    QObject::connect(qApp, &QApplication::focusChanged, m_mainMenu.get(), [this] {
+        QTimer::singleShot(0, m_mainMenu.get(), [this] { validateStandardItems(); });
+    });
+}
+
+void KRVMainMenuManager::connectApplicationItems()
+{
+    QObject::connect(standardMenuItem(QStringLiteral("About NewApplication")), &QAction::triggered,
+                     m_mainMenu.get(), [] { KRVAboutPanel::orderFrontStandardAboutPanel(); });
+    // Hiding the application puts each of its windows away as minimizing does; the desktop
+    // brings them back.
+    QObject::connect(
+        standardMenuItem(QStringLiteral("Hide NewApplication")), &QAction::triggered,
+        m_mainMenu.get(), [] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && !window->isMinimized() &&
+                    (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+                    window->showMinimized();
+        });
+}
+
+void KRVMainMenuManager::connectDocumentWindowItems()
+{
+    // Each acts on the window of the current document; without one there is nothing to act on.
+    const auto windowItem = [this](const char* title, auto action) {
+        QObject::connect(standardMenuItem(QString::fromUtf8(title)), &QAction::triggered,
+                         m_mainMenu.get(), [action] {
+                             if (KRVDrawWindowController* window =
+                                     KRVCurrentDocumentWindowController())
+                                 action(*window);
+                             else
+                                 pf::beep();
+                         });
+    };
+    windowItem("Page Setup…", [](KRVDrawWindowController& window) { window.runPageLayout(); });
+    windowItem("Print…", [](KRVDrawWindowController& window) { window.printDocument(); });
+    for (const auto& [title, mode] : mainMenuLineColorModes)
+        windowItem(title,
+                   [mode](KRVDrawWindowController& window) { window.selectedStrokeColor(mode); });
+}
+
+void KRVMainMenuManager::connectFindItems()
+{
+    // Each acts on the find field of the text area edited in place; without one it is disabled.
+    const auto findItem = [this](const char* title, auto action) {
+        QObject::connect(standardMenuItem(QString::fromUtf8(title)), &QAction::triggered,
+                         m_mainMenu.get(), [action] {
+                             KRVTextView* editor = mainMenuTextEditor();
+                             if (!editor || !action(*editor))
+                                 pf::beep();
+                         });
+    };
+    findItem("Find...", [](KRVTextView& editor) {
+        editor.showFindBar();
+        return true;
+    });
+    findItem("Find Next", [](KRVTextView& editor) { return editor.findNext(); });
+    findItem("Find Previous", [](KRVTextView& editor) { return editor.findNext(true); });
+    findItem("Use Selection for Find", [](KRVTextView& editor) {
+        // The field holds one line: a selection of several searches for its first.
+        const QString selected = editor.textCursor().selectedText().section(u'\u2029', 0, 0);
+        if (selected.isEmpty())
+            return false;
+        editor.findField().setText(selected);
+        return true;
+    });
+    findItem("Jump to Selection", [](KRVTextView& editor) {
+        editor.ensureCursorVisible();
+        return true;
+    });
+}
+
+void KRVMainMenuManager::validateStandardItems() const
+{
+    const bool editing = mainMenuTextEditor() != nullptr;
+    for (const char* title :
+         {"Find...", "Find Next", "Find Previous", "Use Selection for Find", "Jump to Selection"})
+        if (QAction* item = standardMenuItem(QString::fromUtf8(title)))
+            item->setEnabled(editing);
 }
 
 QAction* KRVMainMenuManager::standardMenuItem(const QString& title) const
@@ -439,6 +551,7 @@ void KRVMainMenuManager::setUpShowPanelMenuItem(QAction* item) const
 
 void KRVMainMenuManager::validateMenu(QMenu& menu) const
 {
+    validateStandardItems();
     KRVDrawingView* const view = KRVCurrentDocumentView();
     for (QAction* item : menu.actions())
         if (!KRVCommandNameOfMenuItem(item).isEmpty())

@@ -23,6 +23,11 @@ class QMenu;
 // "separatorItem", optional "menuItemArray": a submenu}. A tool's item carries the command
 // name as its data and its tag, takes the tool's first short-cut key as its key equivalent and
 // is enabled by its tag and the selection when its menu is about to show.
+//
+// Of the standard items, Page Setup…, Print… and the line colours act on the window of the
+// current document (and beep without one); the find items act on the find field of the text
+// area edited in place and are disabled while none is; the spelling items and Hide Others are
+// always disabled.
 class KRVMainMenuManager {
 public:
     KRVMainMenuManager();
@@ -79,6 +84,11 @@ public:
 
 private:
     void buildStandardMenus();
+    void connectApplicationItems();
+    void connectDocumentWindowItems();
+    void connectFindItems();
+    // The find items are enabled while a text area is edited in place.
+    void validateStandardItems() const;
     QMenu* addStandardMenu(const QString& title);
     void addStandardItem(QMenu& menu, const QString& title, const QString& key);
     void validateMenu(QMenu& menu) const;

@@ -1,5 +1,7 @@
 #include "../../app/AppTestSupport.h"
+#include "CommandTestSupport.h"
 #include "MenuTestSupport.h"
+#include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVCommandMenuItems.h"
@@ -135,6 +137,91 @@ TEST_F(MainMenu, ChoosingAnItemSwitchesTheToolAndSetsItsPanelsCheckMark)
     app->panelManager().setIsShowPanel(QStringLiteral("isShowLayerPanel"), false);
     menus.setUpShowPanelMenuItem(layers);
     EXPECT_FALSE(layers->isChecked());
+}
+
+// How many connections the item's triggered signal has beyond the menus that show it: a menu
+// hears each of its items, to close when one is chosen.
+int ownReceivers(const QAction& item)
+{
+    struct Peek : QObject {
+        static int count(const QObject& object, const char* signal)
+        {
+            return (object.*(&Peek::receivers))(signal);
+        }
+    };
+    int menus = 0;
+    for (const QObject* holder : item.associatedObjects())
+        menus += qobject_cast<const QMenu*>(holder) != nullptr;
+    return Peek::count(item, SIGNAL(triggered(bool))) - menus;
+}
+
+// The whole main menu as the application builds it, the standard menus and the tool menus of
+// the bundle, each validated as when it shows. An item without an action is an enabled item
+// without a submenu that nothing but its menus hears when it is chosen. The item of a tool
+// that is not built yet has one: it beeps.
+TEST(MainMenuWalk, NoEnabledItemIsWithoutAnAction)
+{
+    {
+        QMenu menu;
+        QAction* idle = menu.addAction(QStringLiteral("idle"));
+        EXPECT_EQ(ownReceivers(*idle), 0) << "the measure sees past the menu";
+        QObject::connect(idle, &QAction::triggered, &menu, [] {});
+        EXPECT_EQ(ownReceivers(*idle), 1);
+    }
+
+    apptest::PrivateDelegate app;
+    KRVMainMenuManager& menus = app->mainMenuManager();
+    menus.makeLocalizedStringOfExistingMenu();
+    ASSERT_TRUE(menus.createNewMenuFromPlistName(QStringLiteral("mainMenuAddNewItemList")));
+    BeepCounter counter;
+    QStringList walked;
+    bool toolWalked = false;
+    const auto walk = [&](QMenu& menu, const auto& self) -> void {
+        emit menu.aboutToShow();
+        for (QAction* item : menu.actions()) {
+            if (item->isSeparator())
+                continue;
+            if (item->menu()) {
+                self(*item->menu(), self);
+                continue;
+            }
+            if (!item->isEnabled())
+                continue;
+            SCOPED_TRACE(item->text().toStdString());
+            walked.append(item->text());
+            EXPECT_GT(ownReceivers(*item), 0) << "an enabled item without an action";
+            const QString tool = KRVCommandNameOfMenuItem(item);
+            toolWalked = toolWalked || !tool.isEmpty();
+            if (!tool.isEmpty() && !app->commandManager().commandFromName(tool)) {
+                const int before = counter.beeps;
+                item->trigger();
+                EXPECT_EQ(counter.beeps, before + 1) << "a tool not built yet beeps";
+            }
+        }
+    };
+    for (QAction* top : menus.mainMenu()->actions())
+        if (top->menu())
+            walk(*top->menu(), walk);
+    for (const char* title : {"About Tralm", "Save", "Page Setup…", "LineColor W&&B", "Minimize"})
+        EXPECT_TRUE(walked.contains(QString::fromUtf8(title))) << title;
+    EXPECT_TRUE(toolWalked) << "the bundle's tool menus were walked";
+}
+
+TEST(MainMenuWalk, ItemsWithNothingToActOnAreDisabledOrBeep)
+{
+    KRVMainMenuManager menus;
+    for (const char* title : {"Show Spelling and Grammar", "Check Spelling", "Hide Others"})
+        EXPECT_FALSE(menus.standardMenuItem(QString::fromUtf8(title))->isEnabled()) << title;
+
+    ASSERT_FALSE(KRVApplicationCurrentDocument()) << "a document left open by another test";
+    for (const char* title : {"Find...", "Find Next", "Jump to Selection"})
+        EXPECT_FALSE(menus.standardMenuItem(QString::fromUtf8(title))->isEnabled()) << title;
+    for (const char* title : {"Page Setup…", "Print…", "LineColor ByLayer", "LineColor W&B"}) {
+        SCOPED_TRACE(title);
+        BeepCounter counter;
+        menus.standardMenuItem(QString::fromUtf8(title))->trigger();
+        EXPECT_EQ(counter.beeps, 1) << "no document window to act on";
+    }
 }
 
 TEST(MainMenuValidation, ItemsAreEnabledByTagAndSelection)
