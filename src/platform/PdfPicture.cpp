@@ -13,6 +13,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPdfPicture, "tralm.platform.pdf", QtWarningMsg)
 
+constexpr qint64 pdfKeptRenderingPixels = qint64(2560) * 1600;
+
 // The renderer reports each fault of a damaged file on standard error; they go to the log
 // instead, where the caller's own message for the user is enough.
 void routePdfRendererMessages()
@@ -112,9 +114,13 @@ QImage PdfPicture::render(const QSize& whole, const QRect& part) const
                                               part.width(), part.height());
     if (rendering.size() != part.size())
         rendering = QImage();
-    d->lastWhole = whole;
-    d->lastPart = part;
-    d->lastRendering = rendering;
+    // A rendering the size of a screen is kept; a larger one (a page for a printer) is not
+    // asked again soon and would hold much memory.
+    if (qint64(part.width()) * part.height() <= pdfKeptRenderingPixels) {
+        d->lastWhole = whole;
+        d->lastPart = part;
+        d->lastRendering = rendering;
+    }
     return rendering;
 }
 

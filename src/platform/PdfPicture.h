@@ -31,7 +31,8 @@ public:
     // The part `part` (pixels, rows downwards) of the page rendered `whole` pixels large,
     // transparent where the page draws nothing. A null image when the part lies outside the
     // whole, when either is empty or too large, or when the renderer fails. The last
-    // rendering is kept and answered again for the same request, as redraws ask.
+    // rendering of up to a screen's size is kept and answered again for the same request, as
+    // redraws ask.
     QImage render(const QSize& whole, const QRect& part) const;
 
     // Renderings larger than these are refused: a side of the whole page, and the pixels of
