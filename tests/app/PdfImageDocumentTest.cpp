@@ -20,8 +20,9 @@ std::shared_ptr<KRVDocument> pdfImageDocument(const QString& path = {}, const QS
 {
     auto document = std::make_shared<KRVDocument>();
     QString error;
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         EXPECT_TRUE(document->readFromURL(path, type, error)) << error.toStdString();
+    }
     document->makeWindowControllers();
     EXPECT_TRUE(document->windowControllerDidLoadNib(*document->drawWindowController(), error))
         << error.toStdString();
