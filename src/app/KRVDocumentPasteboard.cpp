@@ -146,7 +146,9 @@ QByteArray KRVDocument::paseteboardDataForTIFF()
     if (shapes.empty())
         return {};
     QString error;
-    // An image alone gives its own picture rather than a rendering of it.
+    // An image alone gives its own picture rather than a rendering of the shape: its TIFF data
+    // as it is, or its pixels as TIFF (a PDF picture's page rendered, since whoever reads TIFF
+    // wants pixels).
     if (shapes.size() == 1 && shapes.front() &&
         shapes.front()->classNameForCoder() == KRVImage::className()) {
         const auto& image = static_cast<const KRVImage&>(*shapes.front());

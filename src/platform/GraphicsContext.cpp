@@ -357,6 +357,79 @@ void GraphicsContext::drawImage(const QImage& image, const QRectF& destination,
         perform(destination, 1.0, drawing);
 }
 
+// The pixels follow the device: as many along each side of the destination as the device has
+// units there (times the off-screen scale where the device has no pixels), so a vector picture
+// is rendered afresh for each zoom and never enlarged from a fixed bitmap. Only the part the
+// device shows is rendered, so a picture zoomed far past the screen costs no more than the
+// screen; where even that would be huge the resolution halves, as off-screen work does.
+void GraphicsContext::drawScalableImage(const QRectF& destination, const ScalableImage& render,
+                                        double opacity)
+{
+    if (!render || destination.isEmpty() || !isFiniteRect(destination) || !(opacity > 0.0))
+        return;
+    const QTransform toDevice = m_painter->deviceTransform();
+    bool invertible = false;
+    const QTransform toUser = toDevice.inverted(&invertible);
+    if (!invertible)
+        return;
+    QRectF shown = visibleDeviceRect();
+    if (m_state.shadow) {
+        // The shadow of a part outside may fall inside.
+        const Shadow& s = *m_state.shadow;
+        const double spread = 1.5 * s.blurRadius * m_deviceUnitsPerPoint + 1.0;
+        const QPointF offset(s.offset.x() * m_deviceUnitsPerPoint,
+                             -s.offset.y() * m_deviceUnitsPerPoint);
+        shown |= shown.translated(-offset).adjusted(-spread, -spread, spread, spread);
+    }
+    const QRectF visible = destination & toUser.mapRect(shown);
+    if (visible.isEmpty() || !isFiniteRect(visible))
+        return;
+
+    const double pixelsPerUnit = m_pixels ? 1.0 : m_rasterScale;
+    double xPixels =
+        destination.width() * std::hypot(toDevice.m11(), toDevice.m12()) * pixelsPerUnit;
+    double yPixels =
+        destination.height() * std::hypot(toDevice.m21(), toDevice.m22()) * pixelsPerUnit;
+    if (!std::isfinite(xPixels) || !std::isfinite(yPixels))
+        return;
+    constexpr double maxSide = 1 << 20;
+    xPixels = std::clamp(xPixels, 1.0, maxSide);
+    yPixels = std::clamp(yPixels, 1.0, maxSide);
+    for (;;) {
+        const QSize whole(std::max(1, int(std::ceil(xPixels - 1e-6))),
+                          std::max(1, int(std::ceil(yPixels - 1e-6))));
+        const double xScale = whole.width() / destination.width();
+        const double yScale = whole.height() / destination.height();
+        // Pixel rows run downwards from the destination's top, its maximum y.
+        const int left = std::clamp(int(std::floor((visible.left() - destination.left()) * xScale)),
+                                    0, whole.width() - 1);
+        const int right =
+            std::clamp(int(std::ceil((visible.right() - destination.left()) * xScale)), left + 1,
+                       whole.width());
+        const int top =
+            std::clamp(int(std::floor((destination.bottom() - visible.bottom()) * yScale)), 0,
+                       whole.height() - 1);
+        const int bottom =
+            std::clamp(int(std::ceil((destination.bottom() - visible.top()) * yScale)), top + 1,
+                       whole.height());
+        const QRect part(left, top, right - left, bottom - top);
+        if (double(part.width()) * part.height() > maxOffscreenPixels &&
+            (xPixels > 1.0 || yPixels > 1.0)) {
+            xPixels = std::max(1.0, xPixels / 2);
+            yPixels = std::max(1.0, yPixels / 2);
+            continue;
+        }
+        const QImage image = render(whole, part);
+        if (image.isNull())
+            return;
+        const QRectF target(destination.left() + part.left() / xScale,
+                            destination.bottom() - (part.top() + part.height()) / yScale,
+                            part.width() / xScale, part.height() / yScale);
+        drawImage(image, target, {}, opacity);
+        return;
+    }
+}
+
 void GraphicsContext::draw(const QRectF& bounds, const std::function<void(QPainter&)>& drawing)
 {
     if (m_direct)

@@ -106,6 +106,14 @@ public:
     // destination rectangle, upright in y-up space.
     void drawImage(const QImage& image, const QRectF& destination, const QRectF& source = {},
                    double opacity = 1.0);
+    // A picture that renders itself at any size (a vector picture) into the destination
+    // rectangle, upright in y-up space. `render` is asked for the part (pixels, rows
+    // downwards) of the picture rendered `whole` pixels large that the device shows, at the
+    // device's own resolution (off-screen resolution on printers and PDF), coarser where that
+    // would be huge; a null answer draws nothing.
+    using ScalableImage = std::function<QImage(const QSize& whole, const QRect& part)>;
+    void drawScalableImage(const QRectF& destination, const ScalableImage& render,
+                           double opacity = 1.0);
     // Drawing of any other kind (text, gradients) that honours the shadow,
     // blend mode and mask clips; `bounds` encloses it in user space.
     void draw(const QRectF& bounds, const std::function<void(QPainter&)>& drawing);

@@ -285,7 +285,9 @@ void KRVImage::drawInView(const KRVDrawingOptions& options, float ratio)
             drawShadowInView(options, path, path);
         }
         if (m_image)
-            drawPicture(*context, m_image->image(), m_fraction, !options.drawingToScreen);
+            drawPicture(*context, !options.drawingToScreen, [&](const QRectF& rect) {
+                m_image->drawInRect(*context, rect, m_fraction);
+            });
         return;
     }
 
@@ -311,29 +313,32 @@ void KRVImage::drawInView(const KRVDrawingOptions& options, float ratio)
     context->restoreGraphicsState();
 }
 
-// The printer gets the same raster as the screen: a picture here has one representation, so
-// the printer's description has nothing to choose among. It is resampled smoothly, as a
-// printer's resolution asks.
-void KRVImage::drawPicture(pf::GraphicsContext& context, const QImage& picture, double opacity,
-                           bool forPrinting)
+// The printer gets the same raster as the screen: a bitmap picture here has one
+// representation, so the printer's description has nothing to choose among. It is resampled
+// smoothly, as a printer's resolution asks. A PDF picture renders itself for each device.
+void KRVImage::drawPicture(pf::GraphicsContext& context, bool forPrinting,
+                           const std::function<void(const QRectF& local)>& drawing)
 {
     const KRVRect local = localRectangle();
-    if (picture.isNull() || !imageHasArea(local))
+    if (!imageHasArea(local))
         return;
     context.saveGraphicsState();
     context.concat(regularTransform().toQTransform());
     context.setCompositingOperation(pf::CompositingOperation::SourceOver);
     if (forPrinting)
         context.setImageInterpolation(pf::ImageInterpolation::High);
-    context.drawImage(picture, imageLocalQRect(local), QRectF(), opacity);
+    drawing(imageLocalQRect(local));
     context.restoreGraphicsState();
 }
 
 void KRVImage::drawInImageWithScale(const KRVImageDrawing&)
 {
     pf::GraphicsContext* context = pf::GraphicsContext::current();
-    if (context && m_image)
-        drawPicture(*context, m_image->image(), m_fraction * imageOffscreenOpacity, false);
+    if (!context || !m_image)
+        return;
+    drawPicture(*context, false, [&](const QRectF& rect) {
+        m_image->drawInRect(*context, rect, m_fraction * imageOffscreenOpacity);
+    });
 }
 
 void KRVImage::drawOnCGImageRefWithContext(pf::GraphicsContext& context)
@@ -343,7 +348,7 @@ void KRVImage::drawOnCGImageRefWithContext(pf::GraphicsContext& context)
         return;
     context.saveGraphicsState();
     context.concat(regularTransform().toQTransform());
-    context.drawImage(m_image->image(), imageLocalQRect(local));
+    m_image->drawInRect(context, imageLocalQRect(local));
     context.restoreGraphicsState();
 }
 
@@ -352,7 +357,9 @@ void KRVImage::myFilterTest()
     pf::GraphicsContext* context = pf::GraphicsContext::current();
     if (!context || !m_image)
         return;
-    drawPicture(*context, KRVSepiaToneImage(m_image->image()), 1.0, !context->isDrawingToScreen());
+    const QImage toned = KRVSepiaToneImage(m_image->image());
+    drawPicture(*context, !context->isDrawingToScreen(),
+                [&](const QRectF& rect) { context->drawImage(toned, rect); });
 }
 
 std::shared_ptr<KRVShape> KRVImage::copy() const

@@ -3,6 +3,7 @@
 #include "shapes/KRVPicture.h"
 #include "shapes/KRVRectangle.h"
 
+#include <functional>
 #include <memory>
 
 namespace pf {
@@ -67,7 +68,8 @@ public:
     void setImagePath(const QString& path) { m_imagePath = path; }
     bool isLinked() const { return m_isLinked; }
     void setIsLinked(bool linked) { m_isLinked = linked; }
-    // The format of the picture's data ("TIFF", "PNG"); a null string without a picture.
+    // The format of the picture's data ("TIFF", "PNG", "PDF"); a null string without a
+    // picture.
     QString representationName() const;
 
     // The edit palette binds its natural-size switch to this key and makes the rectangle
@@ -128,9 +130,10 @@ private:
                               bool flippedVertically);
     // The local-to-section transform without the mirror: the frame of the corner points.
     pf::AffineTransform unmirroredTransform();
-    // The picture drawn into the local rectangle under the regular transform.
-    void drawPicture(pf::GraphicsContext& context, const QImage& picture, double opacity,
-                     bool forPrinting);
+    // The drawing of the picture into the local rectangle (given to it) under the regular
+    // transform, source over; nothing for a rectangle without area.
+    void drawPicture(pf::GraphicsContext& context, bool forPrinting,
+                     const std::function<void(const QRectF& local)>& drawing);
 
     std::shared_ptr<const KRVPicture> m_image;
     bool m_flippedHorizontally = false;

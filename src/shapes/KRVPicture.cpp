@@ -1,6 +1,8 @@
 #include "shapes/KRVPicture.h"
 
+#include "platform/GraphicsContext.h"
 #include "platform/ImageIO.h"
+#include "platform/PdfPicture.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -58,14 +60,14 @@ double pictureDpi(int dotsPerMetre)
     return std::abs(dpi - whole) <= pictureDpiSnap ? whole : dpi;
 }
 
-// Vector pictures, which the platform's image readers cannot turn into pixels.
-QString pictureVectorKind(const QByteArray& data)
+// The pixels of a PDF picture's raster: a page too large for them at 72 pixels an inch is
+// rendered coarser.
+constexpr double pictureMaxRasterPixels = 4096.0 * 4096.0;
+
+// EPS, which nothing here can draw.
+bool pictureIsEps(const QByteArray& data)
 {
-    if (data.startsWith("%PDF"))
-        return QStringLiteral("a PDF");
-    if (data.startsWith("%!PS") || data.startsWith("\xC5\xD0\xD3\xC6"))
-        return QStringLiteral("an EPS");
-    return {};
+    return data.startsWith("%!PS") || data.startsWith("\xC5\xD0\xD3\xC6");
 }
 
 } // namespace
@@ -73,11 +75,17 @@ QString pictureVectorKind(const QByteArray& data)
 std::shared_ptr<const KRVPicture> KRVPicture::pictureWithData(const QByteArray& data,
                                                               QString& error)
 {
-    if (const QString kind = pictureVectorKind(data); !kind.isEmpty()) {
-        error = QStringLiteral("The picture is %1 document, which cannot be shown here; only "
-                               "bitmap pictures (TIFF, PNG, JPEG, GIF, BMP) can be placed.")
-                    .arg(kind);
+    if (pictureIsEps(data)) {
+        error = QStringLiteral("The picture is an EPS document, which cannot be shown here; only "
+                               "PDF and bitmap pictures (TIFF, PNG, JPEG, GIF, BMP) can be "
+                               "placed.");
         return nullptr;
+    }
+    if (pf::PdfPicture::isPdfData(data)) {
+        std::unique_ptr<const pf::PdfPicture> pdf = pf::PdfPicture::pictureWithData(data, error);
+        if (!pdf)
+            return nullptr;
+        return std::shared_ptr<const KRVPicture>(new KRVPicture(std::move(pdf), data));
     }
     QImage image = pf::readImage(data, error);
     if (image.isNull())
@@ -111,12 +119,52 @@ std::shared_ptr<const KRVPicture> KRVPicture::pictureWithImage(const QImage& ima
         new KRVPicture(std::move(raster), std::move(data), true));
 }
 
+KRVPicture::~KRVPicture() = default;
+
+const QImage& KRVPicture::image() const
+{
+    if (!m_pdf || m_rendered)
+        return m_image;
+    m_rendered = true;
+    double dpi = pictureDefaultDpi;
+    const double pixels = m_size.width() * m_size.height();
+    if (pixels > pictureMaxRasterPixels)
+        dpi *= std::sqrt(pictureMaxRasterPixels / pixels);
+    const auto side = [dpi](double points) {
+        return qRound(std::clamp(points * dpi / pictureDefaultDpi, 1.0,
+                                 double(pf::PdfPicture::maxWholeSide)));
+    };
+    const QSize whole(side(m_size.width()), side(m_size.height()));
+    m_image = m_pdf->render(whole, QRect(QPoint(0, 0), whole));
+    if (!m_image.isNull()) {
+        const int dotsPerMetre = qRound(dpi / pictureMetresPerInch);
+        m_image.setDotsPerMeterX(dotsPerMetre);
+        m_image.setDotsPerMeterY(dotsPerMetre);
+    }
+    return m_image;
+}
+
 QString KRVPicture::formatName() const
 {
+    if (m_pdf)
+        return QStringLiteral("PDF");
     QByteArray data = m_data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     return QString::fromLatin1(QImageReader::imageFormat(&buffer)).toUpper();
+}
+
+void KRVPicture::drawInRect(pf::GraphicsContext& context, const QRectF& destination,
+                            double opacity) const
+{
+    if (!m_pdf) {
+        context.drawImage(m_image, destination, QRectF(), opacity);
+        return;
+    }
+    const pf::PdfPicture& pdf = *m_pdf;
+    context.drawScalableImage(
+        destination,
+        [&pdf](const QSize& whole, const QRect& part) { return pdf.render(whole, part); }, opacity);
 }
 
 KRVPicture::KRVPicture(QImage image, QByteArray data, bool givesResolution)
@@ -126,6 +174,11 @@ KRVPicture::KRVPicture(QImage image, QByteArray data, bool givesResolution)
     const double dpiY = givesResolution ? pictureDpi(m_image.dotsPerMeterY()) : pictureDefaultDpi;
     m_size = QSizeF(m_image.width() * pictureDefaultDpi / dpiX,
                     m_image.height() * pictureDefaultDpi / dpiY);
+}
+
+KRVPicture::KRVPicture(std::unique_ptr<const pf::PdfPicture> pdf, QByteArray data)
+    : m_data(std::move(data)), m_size(pdf->size()), m_pdf(std::move(pdf))
+{
 }
 
 QImage KRVSepiaToneImage(const QImage& image, double intensity)

@@ -15,6 +15,12 @@ namespace {
 
 const QString droppedColorType = QStringLiteral("application/x-color");
 const QString droppedFilesType = QStringLiteral("text/uri-list");
+const QString droppedPdfType = QStringLiteral("application/pdf");
+// EPS is taken only to be refused with a word: nothing here draws it.
+const QStringList droppedEpsTypes{QStringLiteral("image/x-eps"), QStringLiteral("application/eps"),
+                                  QStringLiteral("application/postscript")};
+// Picture files beside those the image reader knows: PDF, which is placed, and EPS.
+const QList<QByteArray> droppedVectorSuffixes{"pdf", "eps", "epsf", "epsi"};
 
 } // namespace
 
@@ -57,8 +63,12 @@ QStringList filePathsOf(const QMimeData& data)
 QString imageTypeOf(const QMimeData& data)
 {
     const QList<QByteArray> known = QImageReader::supportedMimeTypes();
-    for (const QString& format : data.formats())
-        if (known.contains(format.toLatin1()))
+    const QStringList formats = data.formats();
+    for (const QString& format : formats)
+        if (format == droppedPdfType || known.contains(format.toLatin1()))
+            return format;
+    for (const QString& format : formats)
+        if (droppedEpsTypes.contains(format))
             return format;
     return QString();
 }
@@ -76,7 +86,8 @@ std::shared_ptr<const KRVPicture> pictureOf(const QMimeData& data, QString& erro
 bool isImageFileType(const QString& path)
 {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
+    return !suffix.isEmpty() && (droppedVectorSuffixes.contains(suffix) ||
+                                 QImageReader::supportedImageFormats().contains(suffix));
 }
 
 bool isSVGFile(const QString& path)

@@ -17,7 +17,7 @@ class QMimeData;
 namespace KRVDroppedData {
 
 // What a drop carries, by the first of these types it offers: a colour wins over a gradient,
-// a gradient over files; anything else is image data when the image reader knows a type of it.
+// a gradient over files; anything else is image data when it offers a picture type.
 enum class Kind { None, Color, Gradient, Files, ImageData };
 Kind kindOf(const QMimeData& data);
 
@@ -28,11 +28,13 @@ std::optional<pf::Color> colorOf(const QMimeData& data);
 std::shared_ptr<KRVGradient> gradientOf(const QMimeData& data, QString& error);
 // The local files of a file drop, in order; other addresses are passed over.
 QStringList filePathsOf(const QMimeData& data);
-// The first type of the data the image reader knows; empty for none.
+// The first type of the data that holds a picture this program places (the image reader's
+// types and PDF), else an EPS type, whose picture is refused with a message; empty for none.
 QString imageTypeOf(const QMimeData& data);
 // The picture of an image-data drop; none and a message for data that is no readable picture.
 std::shared_ptr<const KRVPicture> pictureOf(const QMimeData& data, QString& error);
-// Whether the file's extension (any case) names a picture type the image reader knows.
+// Whether the file's extension (any case) names a picture type: one the image reader knows,
+// PDF or EPS (refused with a message when read).
 bool isImageFileType(const QString& path);
 // Whether the path names an SVG file: the extension ".svg", exactly so.
 bool isSVGFile(const QString& path);

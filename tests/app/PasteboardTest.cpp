@@ -15,6 +15,7 @@
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVRectangle.h"
+#include "support/TestSupport.h"
 #include "ui/panels/KRVRequestLayerAtPastboardPaletteController.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
@@ -313,6 +314,8 @@ TEST(Pasteboard, WhatCannotBeReadBeepsAndChangesNothing)
         {"a PNG that does not decode", QStringLiteral("image/png"), "\x89PNG\r\n\x1a\nbroken"},
         {"a TIFF that does not decode", QStringLiteral("image/tiff"), "II*\0broken"},
         {"nothing this program pastes", QStringLiteral("text/plain"), "words"},
+        {"a PDF, which is written but never read", QStringLiteral("application/pdf"),
+         tralm::test::inkedPdf()},
     };
     ClipboardDocument b;
     const auto kept = b.addRectangle({{0, 0, 0}, {10, 10}}, QStringLiteral("walls"));
@@ -398,6 +401,16 @@ TEST(Pasteboard, OneImageGivesItsOwnPicture)
     const QByteArray tiff = pictureData("tiff");
     a.select({a.addImage(tiff)});
     EXPECT_EQ(a.document->paseteboardDataForTIFF(), tiff);
+
+    // A PDF picture's TIFF is its page rendered: whoever reads TIFF wants pixels.
+    ClipboardDocument b;
+    b.select({b.addImage(tralm::test::inkedPdf())});
+    QString error;
+    const QImage page = pf::readImage(b.document->paseteboardDataForTIFF(), error);
+    ASSERT_FALSE(page.isNull()) << error.toStdString();
+    EXPECT_EQ(page.size(), QSize(40, 20)) << "72 pixels an inch";
+    EXPECT_EQ(page.pixelColor(5, 10), QColor(Qt::black));
+    EXPECT_EQ(page.pixelColor(35, 5), QColor(Qt::red));
 }
 
 TEST(Pasteboard, PdfPageIsTheSelectionAtPaperScale)

@@ -12,6 +12,7 @@
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVShapeCodingClasses.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -414,7 +415,8 @@ TEST(ImagePicture, UnreadableDataIsRefusedWithAMessage)
         {"empty", QByteArray(), "empty"},
         {"no image", QByteArray("just some text"), "not an image"},
         {"cut short", png.left(png.size() / 2), "could not be read"},
-        {"PDF", QByteArray("%PDF-1.4\n%...."), "PDF"},
+        {"a PDF header alone", QByteArray("%PDF-1.4\n%...."), "PDF"},
+        {"a PDF cut short", tralm::test::inkedPdf().left(300), "PDF"},
         {"EPS", QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n"), "EPS"},
     };
     for (const auto& row : rows) {
@@ -637,7 +639,7 @@ TEST(ImageCoding, BrokenPictureInAFileIsAnError)
     } rows[] = {
         {"garbage", QByteArray("\x89PNG\r\n\x1a\nbroken", 14), "picture"},
         {"cut short", png.left(20), "picture"},
-        {"PDF", QByteArray("%PDF-1.7"), "PDF"},
+        {"a broken PDF", QByteArray("%PDF-1.7"), "PDF"},
         {"empty", QByteArray(""), "empty"},
     };
     for (const auto& row : rows) {

@@ -1,6 +1,9 @@
 #include "support/TestSupport.h"
 
+#include "platform/ImageIO.h"
 #include "platform/PropertyList.h"
+
+#include <QPainter>
 
 #include <QProcess>
 
@@ -73,6 +76,20 @@ void expectNear(QPointF actual, QPointF expected, double tol)
 QString sourcePath(const QString& relative)
 {
     return QStringLiteral(TRALM_SOURCE_DIR "/") + relative;
+}
+
+QByteArray inkedPdf()
+{
+    QString error;
+    const QByteArray pdf = pf::pdfData(
+        QSizeF(40, 20),
+        [](QPainter& painter) {
+            painter.fillRect(QRectF(0, 0, 20, 20), Qt::black);
+            painter.fillRect(QRectF(30, 10, 10, 10), Qt::red);
+        },
+        error);
+    EXPECT_TRUE(pdf.startsWith("%PDF")) << error.toStdString();
+    return pdf;
 }
 
 } // namespace tralm::test

@@ -43,4 +43,9 @@ void expectNear(QPointF actual, QPointF expected, double tol = 1e-12);
 // A directory of the repository's source tree (for bundle/ and fixtures).
 QString sourcePath(const QString& relative);
 
+// A one-page PDF of 40 × 20 points, written by our PDF writer: its left half (x 0 to 20)
+// black, a red square at its top-right corner (x 30 to 40, y 10 to 20, y up), nothing
+// elsewhere. A write error fails the calling test.
+QByteArray inkedPdf();
+
 } // namespace tralm::test

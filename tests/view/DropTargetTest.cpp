@@ -2,6 +2,7 @@
 
 #include "platform/Alert.h"
 #include "resources/KRVGradient.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QDragEnterEvent>
@@ -258,6 +259,54 @@ TEST(DropTarget, DroppedImageDataIsPlacedAtTheDropAndSelectedAlone)
     EXPECT_FALSE(shown.view().makeNewImageFromPasteboard(broken, drop));
     EXPECT_EQ(shown.section->shapes().size(), 1u);
     EXPECT_EQ(alerts.texts.size(), 1);
+}
+
+TEST(DropTarget, PdfPicturesArePlacedAndEpsIsRefusedWithAWord)
+{
+    ShownSelection shown;
+    QTemporaryDir dir;
+    const QByteArray pdf = tralm::test::inkedPdf();
+    const QByteArray eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n";
+    const KRVPoint drop{10, 20, 0};
+    {
+        AlertCatcher alerts;
+        shown.view().concludeDragOperation(
+            *filesDrop({writeFile(dir, QStringLiteral("plan.PDF"), pdf),
+                        writeFile(dir, QStringLiteral("logo.eps"), eps)}),
+            displayOf(shown, drop));
+        const auto& selected = shown.selection().selectedShapes();
+        ASSERT_TRUE(selected && selected->size() == 1);
+        const auto image = std::dynamic_pointer_cast<KRVImage>(selected->front());
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->imageValue(), pdf);
+        EXPECT_NEAR(image->rectangle().size.width, 40 * 25.4 / 72, 1e-6) << "the page's size";
+        EXPECT_NEAR(image->rectangle().size.height, 20 * 25.4 / 72, 1e-6);
+        ASSERT_EQ(alerts.texts.size(), 1);
+        EXPECT_TRUE(alerts.texts.front().contains(QStringLiteral("logo.eps")));
+        EXPECT_TRUE(alerts.texts.front().contains(QStringLiteral("EPS")));
+    }
+    {
+        QMimeData data;
+        data.setData(QStringLiteral("application/pdf"), pdf);
+        EXPECT_EQ(shown.view().dragOperationForDraggingInfo(data, displayOf(shown, drop)),
+                  Qt::CopyAction);
+        shown.view().concludeDragOperation(data, displayOf(shown, drop));
+        const auto& selected = shown.selection().selectedShapes();
+        ASSERT_TRUE(selected && selected->size() == 1);
+        const auto image = std::dynamic_pointer_cast<KRVImage>(selected->front());
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->representationName(), QStringLiteral("PDF"));
+        EXPECT_EQ(shown.section->shapes().size(), 2u);
+    }
+    {
+        QMimeData data;
+        data.setData(QStringLiteral("application/postscript"), eps);
+        AlertCatcher alerts;
+        EXPECT_FALSE(shown.view().makeNewImageFromPasteboard(data, drop));
+        EXPECT_EQ(shown.section->shapes().size(), 2u);
+        ASSERT_EQ(alerts.texts.size(), 1);
+        EXPECT_TRUE(alerts.texts.front().contains(QStringLiteral("EPS")));
+    }
 }
 
 } // namespace
