@@ -189,4 +189,7 @@ TEST(DocumentOpening, TheOpenPanelOpensADrawingOnceAndRefusesWhatCannotBeRead)
     QCoreApplication::processEvents();
     EXPECT_EQ(documents().documents().size(), count);
     opened->close();
+    // The controller lets a closed document go when the event loop turns: the tests after
+    // this one find the list as this one found it.
+    QCoreApplication::processEvents();
 }
