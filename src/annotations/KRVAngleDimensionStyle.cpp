@@ -15,11 +15,6 @@ QStringList KRVAngleDimensionStyle::classHierarchyForCoder() const
                                    QStringLiteral("NSObject"), KRVDimensionStyle::className());
 }
 
-QStringList KRVAngleDimensionStyle::keysForEditProperties()
-{
-    return KRVStraightDimensionStyle::keysForEditProperties();
-}
-
 double KRVAngleDimensionStyle::dimensionRadius() const
 {
     const auto angleDimension = std::dynamic_pointer_cast<KRVAngleDimension>(dimension());

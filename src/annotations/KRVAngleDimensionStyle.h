@@ -22,8 +22,9 @@ public:
     QString classNameForCoder() const override { return className(); }
     QStringList classHierarchyForCoder() const override;
 
-    static QStringList keysForEditProperties();
-    QStringList editPropertyKeys() const override { return keysForEditProperties(); }
+    // The base style's record and copy hold all of this style: its own lists are empty.
+    static QStringList keysForStoreProperties() { return {}; }
+    static QStringList keysForCopyProperties() { return {}; }
 
     // The corners as degrees of arc at the dimension's radius; 0 for a radius that is not
     // positive or an angle that comes out as no finite number (a corner on a vanishing arc

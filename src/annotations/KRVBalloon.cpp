@@ -164,13 +164,13 @@ QStringList KRVBalloon::keysForStoreProperties()
 
 QStringList KRVBalloon::keysForEditProperties()
 {
-    return {QStringLiteral("radius"),          QStringLiteral("stringArrangement"),
-            QStringLiteral("isFollowingLine"), QStringLiteral("isNumberString"),
-            QStringLiteral("numberString"),    QStringLiteral("expansion"),
-            QStringLiteral("kerningPoint"),    QStringLiteral("fontName"),
-            QStringLiteral("fontPoint"),       QStringLiteral("stringDirect"),
-            QStringLiteral("isDisplayString"), QStringLiteral("stringAngle"),
-            QStringLiteral("stringSlant"),     QStringLiteral("stringPlacement")};
+    return {QStringLiteral("isDisplayString"),   QStringLiteral("stringAngle"),
+            QStringLiteral("stringSlant"),       QStringLiteral("stringPlacement"),
+            QStringLiteral("stringDirect"),      QStringLiteral("fontPoint"),
+            QStringLiteral("fontName"),          QStringLiteral("kerningPoint"),
+            QStringLiteral("expansion"),         QStringLiteral("numberString"),
+            QStringLiteral("isNumberString"),    QStringLiteral("isFollowingLine"),
+            QStringLiteral("stringArrangement"), QStringLiteral("radius")};
 }
 
 std::shared_ptr<KRVShape> KRVBalloon::copy() const

@@ -251,24 +251,24 @@ QStringList KRVDiameterDimension::keysForCopyProperties()
 
 QStringList KRVDiameterDimension::keysForEditProperties()
 {
-    return {QStringLiteral("strSpaceHeight"),
-            QStringLiteral("strSpaceWidth"),
-            QStringLiteral("angle"),
-            QStringLiteral("diameter"),
-            QStringLiteral("stringArrangement"),
-            QStringLiteral("isFollowingLine"),
-            QStringLiteral("isNumberString"),
-            QStringLiteral("currentStringRectValue"),
-            QStringLiteral("numberString"),
-            QStringLiteral("expansion"),
-            QStringLiteral("kerningPoint"),
-            QStringLiteral("fontName"),
-            QStringLiteral("fontPoint"),
-            QStringLiteral("stringDirect"),
-            QStringLiteral("isDisplayString"),
+    return {QStringLiteral("isDisplayString"),
             QStringLiteral("stringAngle"),
             QStringLiteral("stringSlant"),
-            QStringLiteral("stringPlacement")};
+            QStringLiteral("stringPlacement"),
+            QStringLiteral("stringDirect"),
+            QStringLiteral("fontPoint"),
+            QStringLiteral("fontName"),
+            QStringLiteral("kerningPoint"),
+            QStringLiteral("expansion"),
+            QStringLiteral("numberString"),
+            QStringLiteral("currentStringRectValue"),
+            QStringLiteral("isNumberString"),
+            QStringLiteral("isFollowingLine"),
+            QStringLiteral("stringArrangement"),
+            QStringLiteral("diameter"),
+            QStringLiteral("angle"),
+            QStringLiteral("strSpaceWidth"),
+            QStringLiteral("strSpaceHeight")};
 }
 
 std::shared_ptr<KRVShape> KRVDiameterDimension::copy() const

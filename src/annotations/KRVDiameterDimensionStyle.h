@@ -17,11 +17,9 @@ public:
     QString classNameForCoder() const override { return className(); }
     QStringList classHierarchyForCoder() const override;
 
-    static QStringList keysForEditProperties()
-    {
-        return KRVRadiusDimensionStyle::keysForEditProperties();
-    }
-    QStringList editPropertyKeys() const override { return keysForEditProperties(); }
+    // The base style's record and copy hold all of this style: its own lists are empty.
+    static QStringList keysForStoreProperties() { return {}; }
+    static QStringList keysForCopyProperties() { return {}; }
 
     unsigned long dimensionPointsFromCenter(KRVPoint center, double diameter, double angle,
                                             KRVPoint (&q)[2]) const;

@@ -199,22 +199,22 @@ void KRVDimension::setNilValueForKey(const QString& key)
 
 QStringList KRVDimension::keysForCopyProperties()
 {
-    return {QStringLiteral("numberString"), QStringLiteral("numOriginValue"),
-            QStringLiteral("strSpaceWidth"), QStringLiteral("strSpaceHeight"),
-            QStringLiteral("currentStringRectValue")};
+    return {QStringLiteral("numberString"), QStringLiteral("currentStringRectValue"),
+            QStringLiteral("numOriginValue"), QStringLiteral("strSpaceWidth"),
+            QStringLiteral("strSpaceHeight")};
 }
 
 QStringList KRVDimension::keysForEditProperties()
 {
-    return {QStringLiteral("fontName"),        QStringLiteral("fontPoint"),
-            QStringLiteral("kerning"),         QStringLiteral("expansion"),
-            QStringLiteral("stringAngle"),     QStringLiteral("stringSlant"),
-            QStringLiteral("stringInterval"),  QStringLiteral("stringDirect"),
-            QStringLiteral("stringPlacement"), QStringLiteral("isDisplayString"),
+    return {QStringLiteral("dimensionStyle"),  QStringLiteral("isNumberString"),
             QStringLiteral("isFollowingLine"), QStringLiteral("stringArrangement"),
-            QStringLiteral("isNumberString"),  QStringLiteral("numOriginValue"),
-            QStringLiteral("strSpaceWidth"),   QStringLiteral("strSpaceHeight"),
-            QStringLiteral("dimensionStyle")};
+            QStringLiteral("numOriginValue"),  QStringLiteral("strSpaceWidth"),
+            QStringLiteral("strSpaceHeight"),  QStringLiteral("isDisplayString"),
+            QStringLiteral("stringAngle"),     QStringLiteral("stringSlant"),
+            QStringLiteral("stringInterval"),  QStringLiteral("stringPlacement"),
+            QStringLiteral("stringDirect"),    QStringLiteral("fontPoint"),
+            QStringLiteral("fontName"),        QStringLiteral("kerning"),
+            QStringLiteral("expansion")};
 }
 
 std::shared_ptr<KRVShape> KRVDimension::copy() const

@@ -291,16 +291,31 @@ QStringList KRVDimensionStyle::keysForCopyProperties()
             QStringLiteral("arrow2Scale")};
 }
 
+QStringList KRVDimensionStyle::keysForStoreProperties()
+{
+    return {QStringLiteral("numberFormatterValue"),
+            QStringLiteral("styleName"),
+            QStringLiteral("dsFlagsValue"),
+            QStringLiteral("space1"),
+            QStringLiteral("space2"),
+            QStringLiteral("corner1"),
+            QStringLiteral("corner2"),
+            QStringLiteral("extra1"),
+            QStringLiteral("extra2"),
+            QStringLiteral("arrow1Scale"),
+            QStringLiteral("arrow2Scale")};
+}
+
 QStringList KRVDimensionStyle::keysForEditProperties()
 {
-    return {QStringLiteral("styleName"),       QStringLiteral("positiveNumberFormat"),
-            QStringLiteral("isSupportLine1"),  QStringLiteral("isSupportLine2"),
-            QStringLiteral("space1Value"),     QStringLiteral("space2Value"),
-            QStringLiteral("corner1Value"),    QStringLiteral("corner2Value"),
-            QStringLiteral("extra1Value"),     QStringLiteral("extra2Value"),
-            QStringLiteral("arrow1Scale"),     QStringLiteral("arrow2Scale"),
-            QStringLiteral("arrow1StyleCode"), QStringLiteral("arrow2StyleCode"),
-            QStringLiteral("arrow1Position"),  QStringLiteral("arrow2Position")};
+    return {QStringLiteral("positiveNumberFormat"), QStringLiteral("styleName"),
+            QStringLiteral("isSupportLine1"),       QStringLiteral("isSupportLine2"),
+            QStringLiteral("space1Value"),          QStringLiteral("space2Value"),
+            QStringLiteral("corner1Value"),         QStringLiteral("corner2Value"),
+            QStringLiteral("extra1Value"),          QStringLiteral("extra2Value"),
+            QStringLiteral("arrow1Scale"),          QStringLiteral("arrow2Scale"),
+            QStringLiteral("arrow1StyleCode"),      QStringLiteral("arrow2StyleCode"),
+            QStringLiteral("arrow1Position"),       QStringLiteral("arrow2Position")};
 }
 
 void KRVDimensionStyle::encodeWithCoder(pf::KeyedArchiver& coder) const

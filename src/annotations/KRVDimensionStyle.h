@@ -159,9 +159,12 @@ public:
     // value.
     void setNilValueForKey(const QString& key) override;
 
+    // The positional record's order, a file format: "numberFormatterValue", "styleName",
+    // "dsFlagsValue", the six lengths, the two scales.
+    static QStringList keysForStoreProperties();
     // "numberFormatter", "styleName", "dsFlagsValue", the six lengths, the two scales.
     static QStringList keysForCopyProperties();
-    // The keys the dimension palettes and the named styles edit.
+    // The keys the dimension palettes and the named styles edit, the same for every kind.
     static QStringList keysForEditProperties();
     // The edit list of the receiver's class, for code that holds a style of any kind.
     QStringList editPropertyKeys() const override { return keysForEditProperties(); }

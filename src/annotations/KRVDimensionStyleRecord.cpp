@@ -26,7 +26,7 @@ template <class Style> DimensionStyleRecordLayout dimensionStyleRecordBaseLayout
 {
     using K = KRVRecordKind;
     return {&KRVMakeAnnotationStyle<Style>,
-            KRVDimensionStyleStoreKeys(),
+            KRVDimensionStyle::keysForStoreProperties(),
             {K::Data, K::Text, K::Integer, K::Float, K::Float, K::Float, K::Float, K::Float,
              K::Float, K::Float, K::Float}};
 }
@@ -35,8 +35,7 @@ template <class Style> DimensionStyleRecordLayout dimensionStyleRecordArrowLayou
 {
     using K = KRVRecordKind;
     return {&KRVMakeAnnotationStyle<Style>,
-            {QStringLiteral("styleName"), QStringLiteral("arrow1Scale"),
-             QStringLiteral("arrow1StyleCode"), QStringLiteral("arrow1Position")},
+            KRVSingleArrowStyle::keysForStoreProperties(),
             {K::Text, K::Float, K::Integer, K::Integer}};
 }
 
@@ -78,28 +77,13 @@ QVariant dimensionStyleRecordElement(const QVariant& value)
 
 } // namespace
 
-QStringList KRVDimensionStyleStoreKeys()
-{
-    return {QStringLiteral("numberFormatterValue"),
-            QStringLiteral("styleName"),
-            QStringLiteral("dsFlagsValue"),
-            QStringLiteral("space1"),
-            QStringLiteral("space2"),
-            QStringLiteral("corner1"),
-            QStringLiteral("corner2"),
-            QStringLiteral("extra1"),
-            QStringLiteral("extra2"),
-            QStringLiteral("arrow1Scale"),
-            QStringLiteral("arrow2Scale")};
-}
-
 QVariantList KRVArrayOfArchiveDimensionStyle(const KRVAnnotationStyle& style)
 {
     const QString className = style.classNameForCoder();
     const auto layout = dimensionStyleRecordLayouts().constFind(className);
     const QStringList keys = layout != dimensionStyleRecordLayouts().constEnd()
                                  ? layout->keys
-                                 : KRVDimensionStyleStoreKeys();
+                                 : KRVDimensionStyle::keysForStoreProperties();
     QVariantList record{className};
     KRVAppendStoreValues(style, keys, record);
     for (qsizetype i = 1; i < record.size(); ++i)

@@ -20,9 +20,6 @@ class KRVAnnotationStyle;
 // A record comes from a file or the clipboard: only the style classes of the table are made,
 // and only from a record of exactly their length whose elements are of their kinds.
 
-// The store list the base style's record is laid out by.
-QStringList KRVDimensionStyleStoreKeys();
-
 // The record; a style of a class outside the table is written in its base class's layout
 // under its own name (and is then refused on reading until its class is in the table).
 QVariantList KRVArrayOfArchiveDimensionStyle(const KRVAnnotationStyle& style);

@@ -187,15 +187,24 @@ QStringList KRVLeaderNote::keysForStoreProperties()
 
 QStringList KRVLeaderNote::keysForEditProperties()
 {
-    return {QStringLiteral("strSpaceHeight"),    QStringLiteral("strSpaceWidth"),
-            QStringLiteral("dashItem"),          QStringLiteral("lineWidthItem"),
-            QStringLiteral("stringArrangement"), QStringLiteral("isFollowingLine"),
-            QStringLiteral("isNumberString"),    QStringLiteral("currentStringRectValue"),
-            QStringLiteral("numberString"),      QStringLiteral("expansion"),
-            QStringLiteral("kerningPoint"),      QStringLiteral("fontName"),
-            QStringLiteral("fontPoint"),         QStringLiteral("stringDirect"),
-            QStringLiteral("isDisplayString"),   QStringLiteral("stringAngle"),
-            QStringLiteral("stringSlant"),       QStringLiteral("stringPlacement")};
+    return {QStringLiteral("isDisplayString"),
+            QStringLiteral("stringAngle"),
+            QStringLiteral("stringSlant"),
+            QStringLiteral("stringPlacement"),
+            QStringLiteral("stringDirect"),
+            QStringLiteral("fontPoint"),
+            QStringLiteral("fontName"),
+            QStringLiteral("kerningPoint"),
+            QStringLiteral("expansion"),
+            QStringLiteral("numberString"),
+            QStringLiteral("currentStringRectValue"),
+            QStringLiteral("isNumberString"),
+            QStringLiteral("isFollowingLine"),
+            QStringLiteral("stringArrangement"),
+            QStringLiteral("lineWidthItem"),
+            QStringLiteral("dashItem"),
+            QStringLiteral("strSpaceWidth"),
+            QStringLiteral("strSpaceHeight")};
 }
 
 std::shared_ptr<KRVShape> KRVLeaderNote::copy() const

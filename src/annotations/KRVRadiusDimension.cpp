@@ -242,24 +242,24 @@ QStringList KRVRadiusDimension::keysForCopyProperties()
 
 QStringList KRVRadiusDimension::keysForEditProperties()
 {
-    return {QStringLiteral("strSpaceHeight"),
-            QStringLiteral("strSpaceWidth"),
-            QStringLiteral("angle"),
-            QStringLiteral("radius"),
-            QStringLiteral("stringArrangement"),
-            QStringLiteral("isFollowingLine"),
-            QStringLiteral("isNumberString"),
-            QStringLiteral("currentStringRectValue"),
-            QStringLiteral("numberString"),
-            QStringLiteral("expansion"),
-            QStringLiteral("kerningPoint"),
-            QStringLiteral("fontName"),
-            QStringLiteral("fontPoint"),
-            QStringLiteral("stringDirect"),
-            QStringLiteral("isDisplayString"),
+    return {QStringLiteral("isDisplayString"),
             QStringLiteral("stringAngle"),
             QStringLiteral("stringSlant"),
-            QStringLiteral("stringPlacement")};
+            QStringLiteral("stringPlacement"),
+            QStringLiteral("stringDirect"),
+            QStringLiteral("fontPoint"),
+            QStringLiteral("fontName"),
+            QStringLiteral("kerningPoint"),
+            QStringLiteral("expansion"),
+            QStringLiteral("numberString"),
+            QStringLiteral("currentStringRectValue"),
+            QStringLiteral("isNumberString"),
+            QStringLiteral("isFollowingLine"),
+            QStringLiteral("stringArrangement"),
+            QStringLiteral("radius"),
+            QStringLiteral("angle"),
+            QStringLiteral("strSpaceWidth"),
+            QStringLiteral("strSpaceHeight")};
 }
 
 std::shared_ptr<KRVShape> KRVRadiusDimension::copy() const

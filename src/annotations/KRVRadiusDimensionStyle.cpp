@@ -12,18 +12,6 @@ QStringList KRVRadiusDimensionStyle::classHierarchyForCoder() const
                                    QStringLiteral("NSObject"), KRVDimensionStyle::className());
 }
 
-QStringList KRVRadiusDimensionStyle::keysForEditProperties()
-{
-    return {QStringLiteral("isSupportLine2"),  QStringLiteral("isSupportLine1"),
-            QStringLiteral("styleName"),       QStringLiteral("positiveNumberFormat"),
-            QStringLiteral("space1Value"),     QStringLiteral("space2Value"),
-            QStringLiteral("corner1Value"),    QStringLiteral("corner2Value"),
-            QStringLiteral("extra1Value"),     QStringLiteral("extra2Value"),
-            QStringLiteral("arrow1Scale"),     QStringLiteral("arrow2Scale"),
-            QStringLiteral("arrow1StyleCode"), QStringLiteral("arrow2StyleCode"),
-            QStringLiteral("arrow1Position"),  QStringLiteral("arrow2Position")};
-}
-
 unsigned long KRVRadiusDimensionStyle::dimensionPointsFromCenter(KRVPoint center, double radius,
                                                                  double angle,
                                                                  KRVPoint (&q)[2]) const

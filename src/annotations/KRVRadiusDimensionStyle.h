@@ -19,8 +19,9 @@ public:
     QString classNameForCoder() const override { return className(); }
     QStringList classHierarchyForCoder() const override;
 
-    static QStringList keysForEditProperties();
-    QStringList editPropertyKeys() const override { return keysForEditProperties(); }
+    // The base style's record and copy hold all of this style: its own lists are empty.
+    static QStringList keysForStoreProperties() { return {}; }
+    static QStringList keysForCopyProperties() { return {}; }
 
     // The start and end of the line; always 1.
     unsigned long dimensionPointsFromCenter(KRVPoint center, double radius, double angle,

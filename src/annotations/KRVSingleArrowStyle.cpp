@@ -125,6 +125,12 @@ void KRVSingleArrowStyle::setNilValueForKey(const QString& key)
     KRVRestoreClearedDimensionField(key, &KRVSetNilValueInDimension::setNilValueInStyleForKey);
 }
 
+QStringList KRVSingleArrowStyle::keysForStoreProperties()
+{
+    return {QStringLiteral("styleName"), QStringLiteral("arrow1Scale"),
+            QStringLiteral("arrow1StyleCode"), QStringLiteral("arrow1Position")};
+}
+
 QStringList KRVSingleArrowStyle::keysForCopyProperties()
 {
     return {QStringLiteral("styleName"), QStringLiteral("arrow1Scale"),

@@ -69,7 +69,10 @@ public:
     // A beep, and the palette of the active window puts the field back; nothing is stored.
     void setNilValueForKey(const QString& key) override;
 
-    // "styleName", "arrow1Scale", "arrow1StyleCode", "arrow1Position".
+    // The positional record's order, a file format: "styleName", "arrow1Scale",
+    // "arrow1StyleCode", "arrow1Position".
+    static QStringList keysForStoreProperties();
+    // The same keys.
     static QStringList keysForCopyProperties();
     // "arrow1Scale", "arrow1StyleCode", "arrow1Position".
     static QStringList keysForEditProperties();

@@ -19,18 +19,6 @@ QStringList KRVStraightDimensionStyle::classHierarchyForCoder() const
                                    QStringLiteral("NSObject"), KRVDimensionStyle::className());
 }
 
-QStringList KRVStraightDimensionStyle::keysForEditProperties()
-{
-    return {QStringLiteral("positiveNumberFormat"), QStringLiteral("styleName"),
-            QStringLiteral("isSupportLine1"),       QStringLiteral("isSupportLine2"),
-            QStringLiteral("space1Value"),          QStringLiteral("space2Value"),
-            QStringLiteral("corner1Value"),         QStringLiteral("corner2Value"),
-            QStringLiteral("extra1Value"),          QStringLiteral("extra2Value"),
-            QStringLiteral("arrow1Scale"),          QStringLiteral("arrow2Scale"),
-            QStringLiteral("arrow1StyleCode"),      QStringLiteral("arrow2StyleCode"),
-            QStringLiteral("arrow1Position"),       QStringLiteral("arrow2Position")};
-}
-
 std::optional<pf::BezierPath>
 KRVStraightDimensionStyle::support1PathFromPoints(const KRVFourPoints& points, double distance,
                                                   double angle) const

@@ -23,8 +23,9 @@ public:
     QString classNameForCoder() const override { return className(); }
     QStringList classHierarchyForCoder() const override;
 
-    static QStringList keysForEditProperties();
-    QStringList editPropertyKeys() const override { return keysForEditProperties(); }
+    // The base style's record and copy hold all of this style: its own lists are empty.
+    static QStringList keysForStoreProperties() { return {}; }
+    static QStringList keysForCopyProperties() { return {}; }
 
     // Single support lines, built on every call; none when switched off.
     std::optional<pf::BezierPath> support1PathFromPoints(const KRVFourPoints& points,

@@ -428,9 +428,8 @@ QStringList KRVText::keysForStoreProperties()
 
 QStringList KRVText::keysForEditProperties()
 {
-    return {QStringLiteral("rectHeight"), QStringLiteral("insetWidth"),
-            QStringLiteral("insetHeight"), QStringLiteral("radiusOfX"),
-            QStringLiteral("rectWidth")};
+    return {QStringLiteral("insetWidth"), QStringLiteral("insetHeight"),
+            QStringLiteral("radiusOfX"), QStringLiteral("rectWidth"), QStringLiteral("rectHeight")};
 }
 
 // The text travels through contentsValue, so the copy has a storage of its own.

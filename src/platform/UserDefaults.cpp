@@ -211,6 +211,34 @@ bool UserDefaults::synchronize()
     return m_settings->status() == QSettings::NoError;
 }
 
+UserDefaults::State UserDefaults::state() const
+{
+    State state{m_registered, {}};
+    for (const QString& key : m_settings->allKeys())
+        state.stored.insert(key, m_settings->value(key));
+    return state;
+}
+
+void UserDefaults::restoreState(const State& state)
+{
+    bool changed = m_registered != state.registered;
+    m_registered = state.registered;
+    for (const QString& key : m_settings->allKeys()) {
+        if (!state.stored.contains(key)) {
+            m_settings->remove(key);
+            changed = true;
+        }
+    }
+    for (auto it = state.stored.cbegin(); it != state.stored.cend(); ++it) {
+        if (m_settings->value(it.key()) != it.value()) {
+            m_settings->setValue(it.key(), it.value());
+            changed = true;
+        }
+    }
+    if (changed)
+        postDidChange();
+}
+
 void UserDefaults::postDidChange()
 {
     NotificationCenter::defaultCenter().post(didChangeNotification, ObjectId(this));

@@ -86,6 +86,17 @@ public:
     // the file cannot be written or read.
     bool synchronize();
 
+    // The registration domain and the stored values as they are kept: what code that must
+    // leave the preferences as it found them (a test) takes before and puts back after.
+    struct State {
+        QVariantMap registered;
+        QVariantMap stored;
+    };
+    State state() const;
+    // Replaces the registration domain, sets the stored values that differ and removes those
+    // the state does not hold; posts the change notification when anything changed.
+    void restoreState(const State& state);
+
 private:
     explicit UserDefaults(std::unique_ptr<QSettings> settings);
     QVariant persistentValue(const QString& key) const;

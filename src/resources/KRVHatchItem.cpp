@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -184,6 +185,43 @@ std::shared_ptr<KRVSymbol> KRVHatchItem::symbol() const
     const std::shared_ptr<KRVGeneralManager> owner = general();
     const std::shared_ptr<KRVSymbolManager> symbols = owner ? owner->symbolManager() : nullptr;
     return symbols && m_symbolName ? symbols->symbolFromName(*m_symbolName) : nullptr;
+}
+
+void KRVHatchItem::setSymbol(const std::shared_ptr<KRVSymbol>& symbol)
+{
+    if (symbol)
+        setSymbolName(symbol->symbolName());
+}
+
+QVariantList KRVHatchItem::hatchPartsValue() const
+{
+    QVariantList parts;
+    parts.reserve(qsizetype(m_hatchParts.size()));
+    for (const PartPointer& part : m_hatchParts) {
+        if (part)
+            parts.append(pf::objectVariant(part->copy()));
+    }
+    return parts;
+}
+
+void KRVHatchItem::setHatchPartsValue(const QVariantList& list)
+{
+    const auto self = std::static_pointer_cast<KRVHatchItem>(weak_from_this().lock());
+    std::vector<PartPointer> parts;
+    parts.reserve(std::size_t(list.size()));
+    for (const QVariant& element : list) {
+        if (const auto part = pf::objectFromVariant<KRVHatchPart>(element)) {
+            PartPointer copied = part->copy();
+            copied->setHatch(self);
+            parts.push_back(std::move(copied));
+        }
+    }
+    if (parts.empty())
+        return;
+    m_hatchParts = std::move(parts);
+    m_currentHatchPartIndex =
+        std::min(m_currentHatchPartIndex, static_cast<unsigned>(m_hatchParts.size() - 1));
+    m_hatchImage = QImage();
 }
 
 void KRVHatchItem::setPatternOrigin(NSPoint origin)
@@ -712,6 +750,9 @@ const pf::PropertyTable& KRVHatchItem::staticPropertyTable()
             .property("manager", &KRVHatchItem::manager, &KRVHatchItem::setManager)
             .property("hatchName", &KRVHatchItem::hatchName, &KRVHatchItem::setHatchName)
             .property("hatchKind", &KRVHatchItem::hatchKind, &KRVHatchItem::setHatchKind)
+            .property("hatchParts", &KRVHatchItem::hatchPartsValue,
+                      &KRVHatchItem::setHatchPartsValue)
+            .property("symbol", &KRVHatchItem::symbol, &KRVHatchItem::setSymbol)
             .property("currentHatchPartIndex", &KRVHatchItem::currentHatchPartIndex,
                       &KRVHatchItem::setCurrentHatchPartIndex)
             .property(

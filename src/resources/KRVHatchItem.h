@@ -67,6 +67,14 @@ public:
     const std::vector<PartPointer>& hatchParts() const { return m_hatchParts; }
     // The list is taken as it is: the parts' owner is not changed.
     void setHatchParts(std::vector<PartPointer> parts) { m_hatchParts = std::move(parts); }
+    // The parts by key ("hatchParts", in the copy and edit lists): the getter hands out copies
+    // and the setter keeps copies of the parts it is given, made this item's, so that an item
+    // and the copy an editor works on never share a part (editing the copy and dropping it
+    // leaves the item as it was). Anything in the list that is no part is skipped; a list
+    // without a part changes nothing. The current index is kept within the list and the
+    // preview dropped; no change signal.
+    QVariantList hatchPartsValue() const;
+    void setHatchPartsValue(const QVariantList& parts);
     unsigned currentHatchPartIndex() const { return m_currentHatchPartIndex; }
     void setCurrentHatchPartIndex(unsigned index);
     // nullptr for an index outside the list.
@@ -90,6 +98,9 @@ public:
     // manager → general → symbol manager → the symbol of symbolName; nullptr when a link is
     // missing.
     std::shared_ptr<KRVSymbol> symbol() const;
+    // By key ("symbol", in the edit list): the item takes the symbol's name. None changes
+    // nothing, so that writing back a copy that reaches no symbol manager keeps the name.
+    void setSymbol(const std::shared_ptr<KRVSymbol>& symbol);
 
     NSPoint patternOrigin() const { return m_patternOrigin; }
     void setPatternOrigin(NSPoint origin);

@@ -89,6 +89,25 @@ std::shared_ptr<KRVHatchPart> KRVHatchPart::copy() const
     return part;
 }
 
+QStringList KRVHatchPart::keysForStoreProperties()
+{
+    return {QStringLiteral("dashItem"),         QStringLiteral("lineWidthItem"),
+            QStringLiteral("strokeColorValue"), QStringLiteral("hatchDegree"),
+            QStringLiteral("hatchOffset"),      QStringLiteral("hatchPitch")};
+}
+
+QStringList KRVHatchPart::keysForCopyProperties()
+{
+    return keysForStoreProperties();
+}
+
+QStringList KRVHatchPart::keysForEditProperties()
+{
+    return {QStringLiteral("dashItem"),    QStringLiteral("lineWidthItem"),
+            QStringLiteral("strokeColor"), QStringLiteral("hatchDegree"),
+            QStringLiteral("hatchOffset"), QStringLiteral("hatchPitch")};
+}
+
 void KRVHatchPart::setHatchDegree(double degrees)
 {
     m_degree = KRVRoundedToFloat(degrees);

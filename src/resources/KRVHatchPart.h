@@ -6,6 +6,7 @@
 #include "platform/Color.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -32,6 +33,12 @@ public:
 
     // A new part with this part's items, colour, degree, offset, pitch and owner.
     std::shared_ptr<KRVHatchPart> copy() const;
+
+    // The part's values by key: items, colour (archived in the store and copy lists, so that
+    // a copy gets a colour of its own), degree, offset, pitch.
+    static QStringList keysForStoreProperties();
+    static QStringList keysForCopyProperties();
+    static QStringList keysForEditProperties();
 
     std::shared_ptr<KRVHatchItem> hatch() const { return m_hatch.lock(); }
     void setHatch(const std::shared_ptr<KRVHatchItem>& hatch) { m_hatch = hatch; }

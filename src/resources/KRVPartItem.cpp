@@ -1,5 +1,6 @@
 #include "resources/KRVPartItem.h"
 
+#include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "geometry/KRVRectGeometry.h"
@@ -35,15 +36,23 @@ const QString partItemManagerCodingKey = QStringLiteral("partItem_manager");
 const QString partItemNameCodingKey = QStringLiteral("partItem_name");
 const QString partItemShapesCodingKey = QStringLiteral("partItem_shapes");
 
-// The section shown in the window of the application's current document.
-std::shared_ptr<KRVSectionItem> sectionOfCurrentDocumentWindow()
+// The section shown in the current tab of the drawing's window; none without a window.
+std::shared_ptr<KRVSectionItem> sectionOfWindow(const std::shared_ptr<KRVGeneralManager>& general)
 {
-    const std::shared_ptr<KRVDocument> document = KRVApplicationCurrentDocument();
-    const std::shared_ptr<KRVGeneralManager> general =
-        document ? document->generalManager() : nullptr;
     const KRVDrawWindowController* window = general ? general->drawWindowController() : nullptr;
     const std::shared_ptr<KRVTabViewItem> tab = window ? window->currentTabViewItem() : nullptr;
     return tab ? tab->sectionItem() : nullptr;
+}
+
+// Between passes of a part the item's shapes belong to the drawing being imported from, when
+// there is one (they are being read or copied out of it), else to the current document.
+std::shared_ptr<KRVSectionItem> sectionOfImportOrCurrentDocument()
+{
+    if (std::shared_ptr<KRVSectionItem> section =
+            sectionOfWindow(KRVAppDelegate::sharedAppDelegate().importGeneral()))
+        return section;
+    const std::shared_ptr<KRVDocument> document = KRVApplicationCurrentDocument();
+    return sectionOfWindow(document ? document->generalManager() : nullptr);
 }
 
 } // namespace
@@ -149,7 +158,7 @@ std::shared_ptr<KRVSectionItem> KRVPartItem::sectionItem() const
         if (std::shared_ptr<KRVSectionItem> section = m_part->sectionItem())
             return section;
     }
-    return sectionOfCurrentDocumentWindow();
+    return sectionOfImportOrCurrentDocument();
 }
 
 std::shared_ptr<KRVLayerItem> KRVPartItem::layerItem() const

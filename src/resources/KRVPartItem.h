@@ -108,8 +108,9 @@ public:
     void setPartItemImage(QImage image) { m_partItemImage = std::move(image); }
     static constexpr double previewSize = 160;
 
-    // The section of the current part; without one, the section shown in the current
-    // document's window.
+    // The section of the current part; without one, the section shown in the window of the
+    // drawing being imported from (the application's import drawing), or, when there is no
+    // such window, in the current document's window.
     std::shared_ptr<KRVSectionItem> sectionItem() const;
     // The current part's layer; none without a current part.
     std::shared_ptr<KRVLayerItem> layerItem() const;

@@ -3,6 +3,7 @@
 #include "geometry/KRVPoint.h"
 #include "platform/BezierPath.h"
 #include "platform/Color.h"
+#include "platform/KeyValueCoding.h"
 
 #include <QString>
 
@@ -20,10 +21,11 @@ class UndoManager;
 // A named drawing of segments and closed outlines in its own units, which a pattern hatch
 // repeats on its lattice (one unit is one millimetre at marker scale 1). Its colour, line
 // width and dash are named by SXF codes and found in the document's managers on first read.
-class KRVSymbol : public std::enable_shared_from_this<KRVSymbol> {
+// It travels by key as an object (a hatch item's "symbol").
+class KRVSymbol : public pf::KeyValueCoding, public std::enable_shared_from_this<KRVSymbol> {
 public:
     KRVSymbol();
-    ~KRVSymbol();
+    ~KRVSymbol() override;
 
     std::shared_ptr<KRVSymbolManager> manager() const { return m_manager.lock(); }
     void setManager(const std::shared_ptr<KRVSymbolManager>& manager) { m_manager = manager; }

@@ -160,8 +160,9 @@ public:
     void resizeByMouseDragged(const pf::Event& event, unsigned long nob,
                               KRVDrawingView& view) override;
 
-    // Keyed form: the base's keys and "group_children". The name, the modes and the clip
-    // switch are not part of it.
+    // Keyed form: the base's keys, "group_children", then "group_name" (when there is one),
+    // "group_isClip", "group_drawMode" and "group_blendMode"; a key that is missing reads as
+    // the value of a new group.
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 

@@ -9,6 +9,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVKeyedValues.h"
 #include "shapes/KRVPolygon.h"
 
 #include <algorithm>
@@ -19,6 +20,10 @@
 namespace {
 
 const QString groupChildrenCodingKey = QStringLiteral("group_children");
+const QString groupNameCodingKey = QStringLiteral("group_name");
+const QString groupIsClipCodingKey = QStringLiteral("group_isClip");
+const QString groupDrawModeCodingKey = QStringLiteral("group_drawMode");
+const QString groupBlendModeCodingKey = QStringLiteral("group_blendMode");
 
 } // namespace
 
@@ -196,6 +201,11 @@ void KRVGroup::encodeWithCoder(pf::KeyedArchiver& coder) const
 {
     KRVShape::encodeWithCoder(coder);
     coder.encodeObject(m_children, groupChildrenCodingKey);
+    if (!m_groupName.isNull())
+        coder.encodeObject(m_groupName, groupNameCodingKey);
+    coder.encodeBool(m_isClip, groupIsClipCodingKey);
+    coder.encodeInteger(long(m_drawMode), groupDrawModeCodingKey);
+    coder.encodeInteger(long(m_blendMode), groupBlendModeCodingKey);
 }
 
 // The members must form a tree below the group. A group that holds itself, directly or
@@ -203,6 +213,10 @@ void KRVGroup::encodeWithCoder(pf::KeyedArchiver& coder) const
 // a member of another group read before, would let a small file nest groups into a lattice
 // that takes exponential time to walk. All three are refused. Deep nesting is bounded by the
 // unarchiver.
+//
+// Files written before the name, the clip switch and the modes were kept lack their keys and
+// read as a plain group: no name, no clip, draw mode and blend mode 0. A mode outside the known
+// ones is kept as it is: the drawing draws nothing for it, as it does for one set by a script.
 void KRVGroup::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShape::initWithCoder(coder);
@@ -210,10 +224,11 @@ void KRVGroup::initWithCoder(pf::KeyedUnarchiver& coder)
     setCanHasShadow(false);
     setFlag(drawsHatchFlag, false);
     setFlag(canDrawFillFlag, false);
-    m_groupName = QString();
-    m_isClip = false;
-    m_drawMode = KRVGroupDrawModeNormal;
-    m_blendMode = 0;
+    m_groupName = KRVDecodeString(coder, groupNameCodingKey, QStringLiteral("the name of a group"))
+                      .value_or(QString());
+    m_isClip = coder.decodeBool(groupIsClipCodingKey);
+    m_drawMode = static_cast<unsigned long>(coder.decodeInteger(groupDrawModeCodingKey));
+    m_blendMode = static_cast<unsigned long>(coder.decodeInteger(groupBlendModeCodingKey));
     m_maskedImage.reset();
     m_children.clear();
 

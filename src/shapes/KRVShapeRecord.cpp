@@ -96,10 +96,13 @@ const QHash<QString, RecordLayout>& recordLayouts()
                      {[] { return std::make_shared<KRVPolygon>(); }, {}, outlines});
         table.insert(KRVSpline::className(),
                      {[] { return std::make_shared<KRVSpline>(); }, {}, outlines});
-        table.insert(KRVGroup::className(),
-                     {[] { return std::make_shared<KRVGroup>(); },
-                      {},
-                      {{K::Array, false}, {K::Text}, {K::Integer, false}, {K::Integer, false}}});
+        // The clip switch, written only when it is on, follows the modes.
+        table.insert(
+            KRVGroup::className(),
+            {.make = [] { return std::make_shared<KRVGroup>(); },
+             .storeTails = {},
+             .ownTail = {{K::Array, false}, {K::Text}, {K::Integer, false}, {K::Integer, false}},
+             .optionalTail = {{K::Integer}}});
         table.insert(KRVPart::className(),
                      {[] { return std::make_shared<KRVPart>(); },
                       {},
@@ -128,17 +131,23 @@ bool isFinitePoint(KRVPoint point)
 QString malformation(const QVariantList& record, const QString& className,
                      const RecordLayout& layout)
 {
-    if (record.size() != layout.length())
+    const qsizetype shortest = layout.length();
+    const qsizetype longest = shortest + layout.optionalTail.size();
+    if (record.size() < shortest || record.size() > longest)
         return QStringLiteral("a %1 record of %2 elements, where the class writes %3")
             .arg(className)
             .arg(record.size())
-            .arg(layout.length());
+            .arg(shortest == longest ? QString::number(shortest)
+                                     : QStringLiteral("%1 to %2").arg(shortest).arg(longest));
     QList<RecordElement> elements = baseElements();
     for (const StoreTail& tail : layout.storeTails) {
         for (RecordKind kind : tail.kinds)
             elements.append({kind});
     }
     elements.append(layout.ownTail);
+    elements.append(layout.optionalTail);
+    // Element 0, the class name, has no entry.
+    elements.resize(record.size() - 1);
     for (qsizetype i = 0; i < elements.size(); ++i) {
         const QVariant& element = record[i + 1];
         if (elements[i].mayBeAbsent && isAbsent(element))
@@ -318,6 +327,9 @@ QVariantList writeRecord(const KRVShape& shape, const KRVGeneralManager& general
         record.append(textOrAbsent(group->groupName()));
         record.append(QVariant(qint64(group->drawModeValue())));
         record.append(QVariant(qint64(group->blendModeValue())));
+        // Left off when it is off, so that a record of a plain group stays as it always was.
+        if (group->isClipValue())
+            record.append(QVariant(true));
     } else if (const auto* part = dynamic_cast<const KRVPart*>(&shape)) {
         record.append(part->partItem() ? QVariant(part->itemName()) : KRVArchiveNotFoundMarker());
         record.append(part->position_x());
@@ -399,6 +411,9 @@ bool readOwnTail(KRVShape& shape, const QVariantList& record, qsizetype position
             group->setGroupName(record[position + 1].toString());
         group->setDrawModeValue(long(KRVArchiveIntegerValue(record[position + 2])));
         group->setBlendModeValue(long(KRVArchiveIntegerValue(record[position + 3])));
+        const qsizetype clip = position + 4;
+        group->setIsClipValue(clip < record.size() && !isAbsent(record[clip]) &&
+                              KRVArchiveIntegerValue(record[clip]) != 0);
         return true;
     }
     if (auto* part = dynamic_cast<KRVPart*>(&shape)) {

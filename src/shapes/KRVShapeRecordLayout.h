@@ -60,9 +60,13 @@ struct KRVRecordLayout {
     QList<KRVRecordElement> ownTail;
     // For own tails not written by the shape record itself (the polygon, spline, group and
     // part tails are).
-    KRVWriteOwnTail writeOwnTail;
-    KRVReadOwnTail readOwnTail;
+    KRVWriteOwnTail writeOwnTail = {};
+    KRVReadOwnTail readOwnTail = {};
+    // Elements after the own tail that a record may end before: values the class began to
+    // keep after records without them had been written. A missing one reads as its default.
+    QList<KRVRecordElement> optionalTail = {};
 
+    // The elements every record of the class holds, the optional ones not counted.
     qsizetype length() const;
 };
 

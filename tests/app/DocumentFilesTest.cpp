@@ -82,6 +82,10 @@ std::shared_ptr<KRVDocument> editedDocument()
     circle->makeRealBounds();
     group->addChild(circle);
     group->setLayerItem(layer);
+    group->setGroupName(QStringLiteral("wheel"));
+    group->setDrawModeValue(KRVGroupDrawModeMask);
+    group->setBlendModeValue(3);
+    group->setIsClipValue(true);
     section->addShapes({rectangle, letter, text, group});
 
     KRVDrawWindowController& window = *document->drawWindowController();
@@ -138,6 +142,11 @@ void expectSameDrawing(const KRVDocument& read, const KRVDocument& written)
     ASSERT_TRUE(group);
     ASSERT_EQ(group->children().size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<KRVCircle>(group->children()[0]));
+    // Regression: the keyed form lost a group's name, modes and clip switch.
+    EXPECT_EQ(group->groupName(), QStringLiteral("wheel"));
+    EXPECT_EQ(group->drawMode(), KRVGroupDrawModeMask);
+    EXPECT_EQ(group->blendMode(), 3u);
+    EXPECT_TRUE(group->isClip());
     EXPECT_EQ(shapes[0]->layerName(), QStringLiteral("0"));
     EXPECT_EQ(read.generalManager()->sectionManager()->items().size(),
               written.generalManager()->sectionManager()->items().size());
@@ -309,6 +318,49 @@ TEST(DocumentFiles, BadFilesAreRefusedAndNothingIsHalfRead)
         EXPECT_EQ(document->drawWindowController()->sectionTabView().numberOfTabViewItems(),
                   long(drawing->sectionManager()->items().size()));
     }
+}
+
+// The keyed form names the class of every object it holds; a file may name any. One that
+// names a class the reader does not make, deep inside a drawing that reads well up to there,
+// is refused whole, saying which class, and the open drawing stays as it was.
+TEST(DocumentFiles, AKeyedDrawingNamingAClassOutsideTheAllowListIsRefused)
+{
+    QTemporaryDir directory;
+    QString error;
+    const QByteArray good = editedDocument()->dataOfType(KRVDocument::codingTypeName(), error);
+    ASSERT_FALSE(good.isEmpty()) << error.toStdString();
+    QVariantMap archive = pf::PropertyList::read(good, error).toMap();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QVariantList objects = pf::plistArray(archive.value(QStringLiteral("$objects")));
+    int renamed = 0;
+    for (QVariant& object : objects) {
+        QVariantMap entry = object.toMap();
+        if (entry.value(QStringLiteral("$classname")) == QStringLiteral("KRVCircle")) {
+            entry.insert(QStringLiteral("$classname"), QStringLiteral("NSTask"));
+            object = QVariant(entry);
+            ++renamed;
+        }
+    }
+    ASSERT_EQ(renamed, 1) << "the group's circle names its class once";
+    archive.insert(QStringLiteral("$objects"), QVariant(objects));
+    const QString path =
+        writeFile(directory, QStringLiteral("task.vebu"), tralm::test::binaryPlist(archive));
+
+    const auto document = editedDocument();
+    const auto drawing = document->generalManager();
+    const auto shapes = sheet(*document)->shapes();
+    EXPECT_FALSE(document->unArchiveFromFilePath(path, KRVDocument::codingTypeName(), error));
+    EXPECT_TRUE(error.contains(QLatin1String("\"NSTask\"")) &&
+                error.contains(QLatin1String("not allowed")))
+        << error.toStdString();
+    EXPECT_EQ(document->generalManager(), drawing);
+    EXPECT_EQ(sheet(*document)->shapes(), shapes);
+    EXPECT_EQ(document->fileAuthor(), QStringLiteral("Ann"));
+
+    // Opened as a new window: no window.
+    error.clear();
+    EXPECT_FALSE(openFile(path, KRVDocument::codingTypeName(), error));
+    EXPECT_TRUE(error.contains(QLatin1String("NSTask"))) << error.toStdString();
 }
 
 TEST(DocumentFiles, RevertRestoresTheFileOrKeepsTheEditsWhenItCannot)

@@ -31,8 +31,9 @@ class StoredGradients {
 public:
     StoredGradients()
     {
-        // The delegate registers the default value when it is made.
-        (void)KRVAppDelegate::sharedAppDelegate();
+        // The application's table, with the default value, as the delegate registers it at
+        // start; every test of the folder puts the preferences back afterwards.
+        KRVAppDelegate::initializeUserDefault(pf::UserDefaults::standardUserDefaults());
     }
     ~StoredGradients() { pf::UserDefaults::standardUserDefaults().removeObjectForKey(key()); }
     static QString key() { return QStringLiteral("gradients"); }

@@ -259,6 +259,78 @@ TEST(HatchItem, CancelledEditOfACopyLeavesTheOriginal)
     EXPECT_FALSE(doc.undo().canUndo());
 }
 
+// An editor copies the item by its copy list, edits the copy and, on OK, writes it back by the
+// edit list; on Cancel it drops the copy.
+TEST(HatchItem, CopyAndEditListsCarryThePartsAndTheSymbol)
+{
+    HatchDocument doc;
+    auto original = doc.addItem(QStringLiteral("brick"));
+    original->setSymbolName(QStringLiteral("tralm_hatch_style_1_symbol"));
+    original->currentHatchPart()->setHatchPitch(3);
+    original->addHatchPart();
+    const auto applyList = [](KRVHatchItem& target, const QStringList& keys,
+                              const KRVHatchItem& source) {
+        for (const QString& key : keys)
+            target.setValueForKey(source.valueForKey(key), key);
+    };
+
+    auto edited = KRVHatchItem::make();
+    applyList(*edited, KRVHatchItem::keysForCopyProperties(), *original);
+    ASSERT_EQ(edited->hatchParts().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(edited->hatchParts()[i], original->hatchParts()[i]) << "a part of its own";
+        EXPECT_EQ(edited->hatchParts()[i]->hatch(), edited);
+        EXPECT_EQ(edited->hatchParts()[i]->hatchPitch(), original->hatchParts()[i]->hatchPitch());
+    }
+    ASSERT_TRUE(edited->symbol());
+    EXPECT_EQ(edited->symbol(), original->symbol());
+
+    // The edit, not written back yet: a Cancel now leaves the original as it was.
+    edited->hatchPartAtIndex(1)->setHatchPitch(9);
+    edited->addHatchPart();
+    edited->setValueForKey(pf::objectVariant(doc.symbols->symbolFromName(
+                               QStringLiteral("tralm_hatch_style_2_symbol"))),
+                           QStringLiteral("symbol"));
+    EXPECT_EQ(edited->symbolName(), QStringLiteral("tralm_hatch_style_2_symbol"));
+    ASSERT_EQ(original->hatchParts().size(), 2u);
+    EXPECT_EQ(original->hatchPartAtIndex(1)->hatchPitch(), 3.0);
+    EXPECT_EQ(original->symbolName(), QStringLiteral("tralm_hatch_style_1_symbol"));
+
+    // OK: the parts and the symbol reach the original, which owns the parts it is given.
+    applyList(*original, KRVHatchItem::keysForEditProperties(), *edited);
+    ASSERT_EQ(original->hatchParts().size(), 3u);
+    EXPECT_EQ(original->hatchPartAtIndex(2)->hatchPitch(), 9.0);
+    EXPECT_EQ(original->symbolName(), QStringLiteral("tralm_hatch_style_2_symbol"));
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(original->hatchParts()[i]->hatch(), original);
+        EXPECT_NE(original->hatchParts()[i], edited->hatchParts()[i]);
+    }
+    edited->hatchPartAtIndex(2)->setHatchPitch(1);
+    EXPECT_EQ(original->hatchPartAtIndex(2)->hatchPitch(), 9.0)
+        << "the dropped copy shares nothing";
+
+    // Values that name no part or symbol change nothing: a copy that reaches no symbol
+    // manager does not clear the name, and a list without a part keeps the parts.
+    const auto loose = KRVHatchItem::make();
+    EXPECT_FALSE(loose->valueForKey(QStringLiteral("symbol")).isValid());
+    original->setValueForKey(loose->valueForKey(QStringLiteral("symbol")),
+                             QStringLiteral("symbol"));
+    EXPECT_EQ(original->symbolName(), QStringLiteral("tralm_hatch_style_2_symbol"));
+    original->setValueForKey(QVariantList{QStringLiteral("not a part")},
+                             QStringLiteral("hatchParts"));
+    EXPECT_EQ(original->hatchParts().size(), 3u);
+
+    // Fewer parts than the current index: the current part is the last one.
+    original->setCurrentHatchPartIndex(2);
+    original->setValueForKey(QVariantList{pf::objectVariant(partWith(30, 4))},
+                             QStringLiteral("hatchParts"));
+    ASSERT_EQ(original->hatchParts().size(), 1u);
+    EXPECT_EQ(original->currentHatchPart(), original->hatchParts()[0]);
+    EXPECT_EQ(original->currentHatchPart()->hatchDegree(), 30.0);
+}
+
 TEST(HatchItem, SymbolNameLoadsTheSymbolsSteps)
 {
     HatchDocument doc;

@@ -1,6 +1,7 @@
 #include "PartItemFixtures.h"
 #include "SectionFixtures.h"
 
+#include "app/KRVAppDelegate.h"
 #include "app/KRVDocumentController.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -183,6 +184,35 @@ TEST(PartItem, ShapesReachSectionAndLayerThroughTheCurrentPart)
     EXPECT_EQ(shape->sectionItem(), document.section);
     KRVDocumentController::sharedDocumentController().setCurrentDocument(nullptr);
     document.general->setDrawWindowController(nullptr);
+}
+
+TEST(PartItem, BetweenPassesTheDrawingBeingImportedFromComesFirst)
+{
+    // A document shown in a window on its section's tab for the length of the value.
+    struct ShownDocument : SectionDocument {
+        KRVDrawWindowController window;
+        ShownDocument()
+        {
+            window.setCurrentTabViewItem(section->tabViewItem());
+            general->setDrawWindowController(&window);
+        }
+        ~ShownDocument() { general->setDrawWindowController(nullptr); }
+    };
+    ShownDocument current;
+    ShownDocument imported;
+    const auto item = definitionWith({{{0, 0, 0}, {10, 10}}});
+    const std::shared_ptr<KRVShape> shape = item->shapes().front();
+    KRVDocumentController::sharedDocumentController().setCurrentDocument(current.document);
+    KRVAppDelegate& delegate = KRVAppDelegate::sharedAppDelegate();
+
+    EXPECT_EQ(shape->sectionItem(), current.section) << "nothing is being imported";
+    delegate.setImportGeneral(imported.general);
+    EXPECT_EQ(shape->sectionItem(), imported.section);
+    imported.general->setDrawWindowController(nullptr);
+    EXPECT_EQ(shape->sectionItem(), current.section) << "a drawing imported without a window";
+
+    delegate.setImportGeneral(nullptr);
+    KRVDocumentController::sharedDocumentController().setCurrentDocument(nullptr);
 }
 
 TEST(PartItem, ReportsAreMappedByTheCurrentPlacement)

@@ -237,7 +237,7 @@ TEST(GroupHitTesting, GroupsNestedThreeDeepRoundTrip)
     middle->addChild(inner);
     outer->addChild(looseMember(memberRect(0, 0, 5, 5)));
     outer->addChild(middle);
-    outer->setGroupName(QStringLiteral("not stored"));
+    outer->setGroupName(QStringLiteral("mullions"));
     outer->setDrawModeValue(KRVGroupDrawModeMask);
     outer->setBlendModeValue(3);
     outer->setIsClip(true);
@@ -249,10 +249,11 @@ TEST(GroupHitTesting, GroupsNestedThreeDeepRoundTrip)
         std::dynamic_pointer_cast<KRVGroup>(groupReadBack(groupArchived(outer), error));
     ASSERT_TRUE(read) << error.toStdString();
     expectRectNear(read->realBounds(), 0, 0, 45, 5);
-    EXPECT_TRUE(read->groupName().isNull());
-    EXPECT_EQ(read->drawMode(), KRVGroupDrawModeNormal);
-    EXPECT_EQ(read->blendMode(), 0u);
-    EXPECT_FALSE(read->isClip());
+    // Regression: the name, the modes and the clip switch were lost on the way.
+    EXPECT_EQ(read->groupName(), QStringLiteral("mullions"));
+    EXPECT_EQ(read->drawMode(), KRVGroupDrawModeMask);
+    EXPECT_EQ(read->blendMode(), 3u);
+    EXPECT_TRUE(read->isClip());
     EXPECT_FALSE(read->canHasShadow());
     EXPECT_FALSE(read->canDrawFill());
     EXPECT_FALSE(read->editable());
@@ -262,6 +263,9 @@ TEST(GroupHitTesting, GroupsNestedThreeDeepRoundTrip)
     ASSERT_TRUE(readMiddle);
     EXPECT_EQ(readMiddle->parents(), read);
     EXPECT_TRUE(readMiddle->isChild());
+    EXPECT_TRUE(readMiddle->groupName().isNull()) << "no name is written as none";
+    EXPECT_EQ(readMiddle->drawMode(), KRVGroupDrawModeNormal);
+    EXPECT_FALSE(readMiddle->isClip());
     ASSERT_EQ(readMiddle->children().size(), 2u);
     const auto readInner = std::dynamic_pointer_cast<KRVGroup>(readMiddle->children()[1]);
     ASSERT_TRUE(readInner);
@@ -270,6 +274,22 @@ TEST(GroupHitTesting, GroupsNestedThreeDeepRoundTrip)
     const auto deepest = std::dynamic_pointer_cast<KRVRectangle>(readInner->children()[0]);
     ASSERT_TRUE(deepest);
     expectRectNear(deepest->rectangle(), 40, 0, 5, 5);
+}
+
+TEST(GroupHitTesting, AGroupWrittenWithoutNameModesAndClipReadsAsAPlainGroup)
+{
+    auto forged = std::make_shared<ForgedGroup>();
+    forged->members = {pf::objectVariant(looseMember(memberRect(0, 0, 5, 5)))};
+    QString error;
+    const auto read =
+        std::dynamic_pointer_cast<KRVGroup>(groupReadBack(groupArchived(forged), error));
+    forged->members.clear();
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(read->children().size(), 1u);
+    EXPECT_TRUE(read->groupName().isNull());
+    EXPECT_EQ(read->drawMode(), KRVGroupDrawModeNormal);
+    EXPECT_EQ(read->blendMode(), 0u);
+    EXPECT_FALSE(read->isClip());
 }
 
 TEST(GroupHitTesting, DamagedMemberListsAreRefused)

@@ -125,6 +125,19 @@ TEST(ShapeRecord, WrittenShapesReadBackToTheSameRecord)
              return std::shared_ptr<KRVShape>(outer);
          },
          {{0, 0, 0}, {15, 5}}},
+        {"a masked group blending in mode 3, clipping, with a name",
+         [&] {
+             auto group = std::make_shared<KRVGroup>();
+             group->addChild(recordRectangle(document, {{0, 0, 0}, {5, 5}}));
+             group->addChild(recordRectangle(document, {{2, 2, 0}, {5, 5}}));
+             group->setStrokeColor(std::nullopt);
+             group->setGroupName(QStringLiteral("window"));
+             group->setDrawModeValue(KRVGroupDrawModeMask);
+             group->setBlendModeValue(3);
+             group->setIsClipValue(true);
+             return std::shared_ptr<KRVShape>(group);
+         },
+         {{0, 0, 0}, {7, 7}}},
         {"a part, its item found by name",
          [&] {
              auto part = PartItemDocument::placing(door, {100, 50, 0});
@@ -156,6 +169,15 @@ TEST(ShapeRecord, WrittenShapesReadBackToTheSameRecord)
         EXPECT_EQ(read->lineWidthItem(), shape->lineWidthItem());
         if (auto* part = dynamic_cast<KRVPart*>(read.get())) {
             EXPECT_EQ(part->partItem(), door) << "the document's item, not a copy";
+        }
+        if (auto* group = dynamic_cast<KRVGroup*>(read.get())) {
+            const auto& written = static_cast<const KRVGroup&>(*shape);
+            EXPECT_EQ(group->groupName(), written.groupName());
+            EXPECT_EQ(group->drawMode(), written.drawMode());
+            EXPECT_EQ(group->blendMode(), written.blendMode());
+            EXPECT_EQ(group->isClip(), written.isClip());
+            // The clip switch is a fifteenth element, left off when it is off.
+            EXPECT_EQ(record.size(), written.isClip() ? 15 : 14);
         }
     }
 }
@@ -250,6 +272,10 @@ TEST(ShapeRecord, MalformedRecordsAreSkippedAndTheRestRead)
     groupWithStrangers[10] = QVariant(children);
     QVariantList groupWithoutChildren = groupWithStrangers;
     groupWithoutChildren[10] = marker();
+    QVariantList groupTooLong = document.write(group);
+    groupTooLong << QVariant(true) << QVariant(true);
+    QVariantList groupWithTextForClip = document.write(group);
+    groupWithTextForClip << QStringLiteral("yes");
 
     const QVariantList records = {
         QVariant(good),
@@ -265,6 +291,8 @@ TEST(ShapeRecord, MalformedRecordsAreSkippedAndTheRestRead)
         QVariant(textAsOutline),
         QVariant(groupWithoutChildren),
         QVariant(groupWithStrangers),
+        QVariant(groupTooLong),
+        QVariant(groupWithTextForClip),
         QVariant(good),
     };
     QStringList skipped;
@@ -278,9 +306,11 @@ TEST(ShapeRecord, MalformedRecordsAreSkippedAndTheRestRead)
     EXPECT_EQ(readGroup->children().size(), 1u) << "the strange children are left out";
     EXPECT_TRUE(std::dynamic_pointer_cast<KRVRectangle>(shapes[2]));
     // One note per record passed over, nested ones included, each saying why.
-    EXPECT_EQ(skipped.size(), 13) << skipped.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(skipped.size(), 15) << skipped.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(skipped.filter(QStringLiteral("KRVDocument")).size() == 1);
     EXPECT_TRUE(skipped.filter(QStringLiteral("12 elements")).size() == 2);
+    EXPECT_TRUE(
+        skipped.filter(QStringLiteral("16 elements, where the class writes 14 to 15")).size() == 1);
 }
 
 TEST(ShapeRecord, InputThatRefusesTheWholeList)
