@@ -561,6 +561,11 @@ private:
     // and equal reference lists of one container kind refer to equal children.
     quint64 finish(const Object& candidate)
     {
+        const quint64 index = m_objects.size();
+        if (index >= maxTableObjects) {
+            m_objects.push_back(candidate);
+            return index;
+        }
         if (2 * (m_used + 1) > m_slots.size())
             growTable();
         const char* bytes = bytesOf(candidate);
@@ -571,19 +576,18 @@ private:
         for (; m_slots[i].object != 0; i = (i + 1) & mask) {
             if (m_slots[i].hash != hash)
                 continue;
-            const quint64 index = m_slots[i].object - 1;
-            const Object& other = m_objects[index];
+            const quint64 equal = m_slots[i].object - 1;
+            const Object& other = m_objects[equal];
             if (other.container == candidate.container && other.length == candidate.length &&
                 (length == 0 || std::memcmp(bytesOf(other), bytes, length) == 0)) {
                 if (candidate.container)
                     m_refs.resize(candidate.begin);
                 else
                     m_scalars.resize(candidate.begin);
-                return index;
+                return equal;
             }
         }
-        const quint64 index = m_objects.size();
-        m_slots[i] = {index + 1, hash};
+        m_slots[i] = {quint32(index + 1), hash};
         ++m_used;
         m_objects.push_back(candidate);
         return index;
@@ -669,17 +673,19 @@ private:
         return finish({begin, quint64(m_refs.size()) - begin, type, quint16(height + 1)});
     }
 
-    // Where the elements of a list or map held as such live; empty containers
-    // and converted ones (string lists, hashes) have none worth remembering.
-    static std::optional<Storage> storageOf(const QVariant& value)
+    // Where the elements of a list or map held as such live, when another
+    // list or map shares them and the writer may meet them again. Empty
+    // containers, converted ones (string lists, hashes) and those whose
+    // elements nothing else holds are not worth remembering.
+    static std::optional<Storage> sharedStorageOf(const QVariant& value)
     {
         if (value.typeId() == QMetaType::QVariantList) {
             const QVariantList& list = held<QVariantList>(value);
-            if (!list.isEmpty())
+            if (!list.isEmpty() && !list.isDetached())
                 return Storage{list.constData(), list.size()};
         } else if (value.typeId() == QMetaType::QVariantMap) {
             const QVariantMap& map = held<QVariantMap>(value);
-            if (!map.isEmpty())
+            if (!map.isEmpty() && !map.isDetached())
                 return Storage{&map.cbegin().value(), map.size()};
         }
         return std::nullopt;
@@ -687,7 +693,7 @@ private:
 
     bool addContainer(const QVariant& value, PlistValueKind kind, int depth, quint64& index)
     {
-        const std::optional<Storage> storage = storageOf(value);
+        const std::optional<Storage> storage = sharedStorageOf(value);
         if (storage) {
             const auto seen = m_written.find(*storage);
             if (seen != m_written.end()) {
@@ -866,11 +872,15 @@ private:
     std::vector<quint64> m_refs;
     // The children of the containers being written, innermost last.
     std::vector<quint64> m_pending;
-    // The hash beside the object index, so that a probe reads one place.
+    // The hash beside the object index, so that a probe reads one place; the
+    // table is what the writer touches most at random, so a slot is kept to
+    // eight bytes. Objects past the first 2^32 - 1 (far beyond what memory
+    // holds) are stored without looking for an equal one.
     struct Slot {
-        quint64 object = 0; // index + 1; 0 for a free slot
+        quint32 object = 0; // index + 1; 0 for a free slot
         quint32 hash = 0;
     };
+    static constexpr quint64 maxTableObjects = 0xFFFFFFFFu;
     std::vector<Slot> m_slots;
     quint64 m_used = 0;
     // Lists and maps written so far, by where their elements live.
