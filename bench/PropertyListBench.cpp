@@ -1,6 +1,7 @@
 // Writing and reading a binary property list of N four-key dictionaries (a
 // string, two doubles, an unsigned integer), ours against libplist 2.2.
 // libplist's writer takes time quadratic in N, so it runs up to 100,000 only.
+// Beside them, writing a document of N shapes with much shared structure.
 
 #include "platform/PropertyList.h"
 
@@ -29,6 +30,39 @@ const QVariant& tree(int n)
                 {QStringLiteral("x"), (i % 1000) * 0.5},
                 {QStringLiteral("y"), (i % 997) * 0.25},
                 {QStringLiteral("id"), QVariant::fromValue((quint64(1) << 40) + quint64(i))}});
+        it = trees.emplace(n, QVariant(list)).first;
+    }
+    return it->second;
+}
+
+// N shapes of which most parts repeat: one of 20 styles and one of 50 outlines
+// each, made afresh for every shape (equal, not shared), and one symbol table
+// that every shape holds a copy of (shared, as a list read back from a file
+// with shared references is). The writer stores each distinct part once.
+const QVariant& sharedTree(int n)
+{
+    static std::map<int, QVariant> trees;
+    auto it = trees.find(n);
+    if (it == trees.end()) {
+        QVariantList symbols;
+        for (int s = 0; s < 200; ++s)
+            symbols.append(QVariantMap{{QStringLiteral("name"), QStringLiteral("symbol %1").arg(s)},
+                                       {QStringLiteral("scale"), 1.0 + s * 0.125}});
+        const QVariant symbolTable(symbols);
+        QVariantList list;
+        list.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            QVariantList outline;
+            for (int k = 0; k < 8; ++k)
+                outline.append(QVariant(QVariantList{(i % 50) * 2.0 + k, k * 0.5}));
+            list.append(QVariantMap{
+                {QStringLiteral("style"),
+                 QVariantMap{{QStringLiteral("lineWidth"), (i % 20) * 0.05},
+                             {QStringLiteral("color"), QStringLiteral("{0, 0, %1, 1}").arg(i % 20)},
+                             {QStringLiteral("layer"), qint64(i % 20)}}},
+                {QStringLiteral("outline"), outline},
+                {QStringLiteral("symbols"), symbolTable}});
+        }
         it = trees.emplace(n, QVariant(list)).first;
     }
     return it->second;
@@ -74,6 +108,19 @@ void BM_Write(benchmark::State& state, PropertyListFormat format)
     for (auto _ : state) {
         QString error;
         const QByteArray bytes = PropertyList::write(value, format, error);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+    setCounters(state, size);
+}
+
+void BM_WriteSharedBinary(benchmark::State& state)
+{
+    const QVariant& value = sharedTree(int(state.range(0)));
+    qsizetype size = 0;
+    for (auto _ : state) {
+        QString error;
+        const QByteArray bytes = PropertyList::write(value, PropertyListFormat::Binary, error);
         size = bytes.size();
         benchmark::DoNotOptimize(bytes.constData());
     }
@@ -135,6 +182,7 @@ BENCHMARK_CAPTURE(BM_Write, Binary, PropertyListFormat::Binary)->Apply([](auto* 
 BENCHMARK_CAPTURE(BM_Read, Binary, PropertyListFormat::Binary)->Apply([](auto* b) {
     sizes(b, 200000);
 });
+BENCHMARK(BM_WriteSharedBinary)->Apply([](auto* b) { sizes(b, 200000); });
 BENCHMARK_CAPTURE(BM_Write, Xml, PropertyListFormat::Xml)->Apply([](auto* b) { sizes(b, 200000); });
 BENCHMARK_CAPTURE(BM_Read, Xml, PropertyListFormat::Xml)->Apply([](auto* b) { sizes(b, 200000); });
 BENCHMARK(BM_LibplistWriteBinary)->Apply([](auto* b) { sizes(b, 100000); });

@@ -5,10 +5,13 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pf {
@@ -452,6 +455,15 @@ quint64 markerAndLengthSize(quint64 length)
     return length < 15 ? 1 : 2 + quint64(intObjectSize(length));
 }
 
+// The writer stores each distinct value once. Objects are made bottom-up, the
+// children of a container before it, so that a container's references are
+// known when it is finished: equal containers then have equal reference lists,
+// and one hash table keyed by the encoded bytes (scalars) or the reference
+// list (containers) finds them, as it finds equal scalars. A list or map met
+// again through a shared copy (the reader shares every object referred to more
+// than once) is recognised by where its elements live and not walked again,
+// so writing takes time in proportion to the distinct containers, not to what
+// the references expand to.
 class BinaryWriter {
 public:
     QByteArray write(const QVariant& value, QString& error)
@@ -472,6 +484,22 @@ private:
         quint64 begin;
         quint64 length;
         uchar container; // 0, markerArray or markerDict
+        quint16 height;  // levels of containers it spans, 0 for a scalar
+    };
+
+    // A list's or map's elements in memory, with their count: copies of one
+    // container share them, and two live containers with the same elements at
+    // the same address hold the same values.
+    struct Storage {
+        const void* elements;
+        qsizetype size;
+        bool operator==(const Storage&) const = default;
+    };
+    struct StorageHash {
+        size_t operator()(const Storage& s) const noexcept
+        {
+            return std::hash<const void*>()(s.elements) ^ (size_t(s.size) * 0x9E3779B97F4A7C15ull);
+        }
     };
 
     bool fail(const QString& message)
@@ -480,9 +508,9 @@ private:
         return false;
     }
 
-    static quint32 hashBytes(const char* p, size_t n)
+    static quint32 hashBytes(const char* p, size_t n, quint64 seed)
     {
-        quint64 h = 0x9E3779B97F4A7C15ull ^ n;
+        quint64 h = 0x9E3779B97F4A7C15ull ^ n ^ (seed << 56);
         size_t i = 0;
         for (; i + 8 <= n; i += 8) {
             quint64 w;
@@ -491,10 +519,23 @@ private:
             h ^= h >> 32;
         }
         quint64 w = 0;
-        std::memcpy(&w, p + i, n - i);
+        if (i < n) // an empty array's references may have no address at all
+            std::memcpy(&w, p + i, n - i);
         h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
         h ^= h >> 29;
         return quint32(h ^ (h >> 32));
+    }
+
+    // The bytes an object is compared and hashed by.
+    const char* bytesOf(const Object& o) const
+    {
+        return o.container ? reinterpret_cast<const char*>(m_refs.data() + o.begin)
+                           : m_scalars.data() + o.begin;
+    }
+
+    static size_t byteLength(const Object& o)
+    {
+        return o.container ? size_t(o.length) * sizeof(quint64) : size_t(o.length);
     }
 
     void growTable()
@@ -512,35 +553,49 @@ private:
         m_slots.swap(grown);
     }
 
-    // The scalar encoded from `begin` to the end of m_scalars becomes an object,
-    // or is dropped for an equal one stored before (an open-addressing table
-    // keyed by the encoded bytes).
-    quint64 finishScalar(quint64 begin, bool unique)
+    // The candidate, encoded at the end of m_scalars or m_refs, becomes an
+    // object, or is dropped for an equal one stored before (an open-addressing
+    // table keyed by the bytes and the kind of object). Equal bytes mean equal
+    // values: each kind of scalar has its own marker (a boolean is not the
+    // integer 1, a float not the double of the same value, a date not a real),
+    // and equal reference lists of one container kind refer to equal children.
+    quint64 finish(const Object& candidate)
     {
-        const quint64 length = quint64(m_scalars.size()) - begin;
         const quint64 index = m_objects.size();
-        if (unique) {
-            if (2 * (m_used + 1) > m_slots.size())
-                growTable();
-            const char* bytes = m_scalars.data() + begin;
-            const quint32 hash = hashBytes(bytes, length);
-            const size_t mask = m_slots.size() - 1;
-            size_t i = hash & mask;
-            for (; m_slots[i].object != 0; i = (i + 1) & mask) {
-                if (m_slots[i].hash != hash)
-                    continue;
-                const Object& other = m_objects[m_slots[i].object - 1];
-                if (other.length == length &&
-                    std::memcmp(m_scalars.data() + other.begin, bytes, length) == 0) {
-                    m_scalars.resize(begin);
-                    return m_slots[i].object - 1;
-                }
-            }
-            m_slots[i] = {index + 1, hash};
-            ++m_used;
+        if (index >= maxTableObjects) {
+            m_objects.push_back(candidate);
+            return index;
         }
-        m_objects.push_back({begin, length, 0});
+        if (2 * (m_used + 1) > m_slots.size())
+            growTable();
+        const char* bytes = bytesOf(candidate);
+        const size_t length = byteLength(candidate);
+        const quint32 hash = hashBytes(bytes, length, candidate.container);
+        const size_t mask = m_slots.size() - 1;
+        size_t i = hash & mask;
+        for (; m_slots[i].object != 0; i = (i + 1) & mask) {
+            if (m_slots[i].hash != hash)
+                continue;
+            const quint64 equal = m_slots[i].object - 1;
+            const Object& other = m_objects[equal];
+            if (other.container == candidate.container && other.length == candidate.length &&
+                (length == 0 || std::memcmp(bytesOf(other), bytes, length) == 0)) {
+                if (candidate.container)
+                    m_refs.resize(candidate.begin);
+                else
+                    m_scalars.resize(candidate.begin);
+                return equal;
+            }
+        }
+        m_slots[i] = {quint32(index + 1), hash};
+        ++m_used;
+        m_objects.push_back(candidate);
         return index;
+    }
+
+    quint64 finishScalar(quint64 begin)
+    {
+        return finish({begin, quint64(m_scalars.size()) - begin, 0, 0});
     }
 
     quint64 addString(const QString& s)
@@ -563,7 +618,7 @@ private:
                 m_scalars.push_back(char(u[i] & 0xFF));
             }
         }
-        return finishScalar(begin, true);
+        return finishScalar(begin);
     }
 
     quint64 addSigned(qint64 v)
@@ -573,7 +628,7 @@ private:
         const quint64 begin = m_scalars.size();
         m_scalars.push_back(char(markerInt | 3));
         appendBigEndian(m_scalars, quint64(v), 8);
-        return finishScalar(begin, true);
+        return finishScalar(begin);
     }
 
     quint64 addUnsigned(quint64 v)
@@ -586,7 +641,7 @@ private:
         } else {
             appendUnsignedInt(m_scalars, v);
         }
-        return finishScalar(begin, true);
+        return finishScalar(begin);
     }
 
     quint64 addFixed(uchar marker, quint64 bits, int size)
@@ -594,7 +649,7 @@ private:
         const quint64 begin = m_scalars.size();
         m_scalars.push_back(char(marker));
         appendBigEndian(m_scalars, bits, size);
-        return finishScalar(begin, true);
+        return finishScalar(begin);
     }
 
     quint64 addData(const QByteArray& data)
@@ -602,21 +657,87 @@ private:
         const quint64 begin = m_scalars.size();
         appendMarkerAndLength(m_scalars, markerData, quint64(data.size()));
         m_scalars.append(data.constData(), size_t(data.size()));
-        return finishScalar(begin, false);
+        return finishScalar(begin);
     }
 
-    // Reserves a container object; the caller fills its references.
-    quint64 openContainer(uchar type, quint64 refCount, quint64& refsBegin)
+    // The container whose children are the references from `pendingBegin` to
+    // the end of m_pending, which it takes off.
+    quint64 finishContainer(uchar type, size_t pendingBegin)
     {
-        refsBegin = m_refs.size();
-        m_refs.resize(m_refs.size() + refCount);
-        m_objects.push_back({refsBegin, refCount, type});
-        return m_objects.size() - 1;
+        quint16 height = 0;
+        for (size_t i = pendingBegin; i < m_pending.size(); ++i)
+            height = std::max(height, m_objects[m_pending[i]].height);
+        const quint64 begin = m_refs.size();
+        m_refs.insert(m_refs.end(), m_pending.begin() + qptrdiff(pendingBegin), m_pending.end());
+        m_pending.resize(pendingBegin);
+        return finish({begin, quint64(m_refs.size()) - begin, type, quint16(height + 1)});
+    }
+
+    // Where the elements of a list or map held as such live, when another
+    // list or map shares them and the writer may meet them again. Empty
+    // containers, converted ones (string lists, hashes) and those whose
+    // elements nothing else holds are not worth remembering.
+    static std::optional<Storage> sharedStorageOf(const QVariant& value)
+    {
+        if (value.typeId() == QMetaType::QVariantList) {
+            const QVariantList& list = held<QVariantList>(value);
+            if (!list.isEmpty() && !list.isDetached())
+                return Storage{list.constData(), list.size()};
+        } else if (value.typeId() == QMetaType::QVariantMap) {
+            const QVariantMap& map = held<QVariantMap>(value);
+            if (!map.isEmpty() && !map.isDetached())
+                return Storage{&map.cbegin().value(), map.size()};
+        }
+        return std::nullopt;
+    }
+
+    bool addContainer(const QVariant& value, PlistValueKind kind, int depth, quint64& index)
+    {
+        const std::optional<Storage> storage = sharedStorageOf(value);
+        if (storage) {
+            const auto seen = m_written.find(*storage);
+            if (seen != m_written.end()) {
+                // Refused where a copy would nest too deep, as the reader does.
+                if (depth + m_objects[seen->second].height > PropertyList::maxDepth)
+                    return fail(plistNestingError());
+                index = seen->second;
+                return true;
+            }
+        }
+        if (depth >= PropertyList::maxDepth)
+            return fail(plistNestingError());
+        const size_t pending = m_pending.size();
+        if (kind == PlistValueKind::Array) {
+            const QVariantList list = plistArray(value);
+            for (const QVariant& item : list) {
+                quint64 child = 0;
+                if (!add(item, depth + 1, child))
+                    return false;
+                m_pending.push_back(child);
+            }
+            index = finishContainer(markerArray, pending);
+        } else {
+            // The references to the keys, then to the values.
+            const QVariantMap map = plistDictionary(value);
+            for (auto it = map.keyBegin(); it != map.keyEnd(); ++it)
+                m_pending.push_back(addString(*it));
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                quint64 child = 0;
+                if (!add(it.value(), depth + 1, child))
+                    return false;
+                m_pending.push_back(child);
+            }
+            index = finishContainer(markerDict, pending);
+        }
+        if (storage)
+            m_written.emplace(*storage, index);
+        return true;
     }
 
     bool add(const QVariant& value, int depth, quint64& index)
     {
-        switch (plistValueKind(value)) {
+        const PlistValueKind kind = plistValueKind(value);
+        switch (kind) {
         case PlistValueKind::Boolean:
             index = addFixed(value.toBool() ? markerTrue : markerFalse, 0, 0);
             return true;
@@ -656,39 +777,9 @@ private:
             index = addFixed(markerDate, bits, 8);
             return true;
         }
-        case PlistValueKind::Array: {
-            if (depth >= PropertyList::maxDepth)
-                return fail(plistNestingError());
-            const QVariantList list = plistArray(value);
-            quint64 refs = 0;
-            index = openContainer(markerArray, quint64(list.size()), refs);
-            for (qsizetype i = 0; i < list.size(); ++i) {
-                quint64 child = 0;
-                if (!add(list[i], depth + 1, child))
-                    return false;
-                m_refs[refs + quint64(i)] = child;
-            }
-            return true;
-        }
-        case PlistValueKind::Dictionary: {
-            // The references to the keys, then to the values.
-            if (depth >= PropertyList::maxDepth)
-                return fail(plistNestingError());
-            const QVariantMap map = plistDictionary(value);
-            const quint64 n = quint64(map.size());
-            quint64 refs = 0;
-            index = openContainer(markerDict, 2 * n, refs);
-            quint64 i = 0;
-            for (auto it = map.keyBegin(); it != map.keyEnd(); ++it)
-                m_refs[refs + i++] = addString(*it);
-            for (auto it = map.cbegin(); it != map.cend(); ++it) {
-                quint64 child = 0;
-                if (!add(it.value(), depth + 1, child))
-                    return false;
-                m_refs[refs + i++] = child;
-            }
-            return true;
-        }
+        case PlistValueKind::Array:
+        case PlistValueKind::Dictionary:
+            return addContainer(value, kind, depth, index);
         case PlistValueKind::Uid: {
             const quint64 uid = value.value<PlistUid>().value;
             const int size = intObjectSize(uid);
@@ -727,15 +818,19 @@ private:
         return o.container == markerDict ? o.length / 2 : o.length;
     }
 
+    // The objects go out in the reverse of the order they were made in, so
+    // that the top object comes first and every container before its
+    // children, as readers commonly expect.
     QByteArray assemble(quint64 top) const
     {
         const quint64 count = m_objects.size();
+        const auto number = [count](quint64 made) { return count - 1 - made; };
         const int refSize = byteCount(count - 1);
         std::vector<quint64> offsets(count);
         quint64 pos = headerSize;
-        for (quint64 i = 0; i < count; ++i) {
-            const Object& o = m_objects[i];
-            offsets[i] = pos;
+        for (quint64 n = 0; n < count; ++n) {
+            const Object& o = m_objects[number(n)];
+            offsets[n] = pos;
             pos += o.container ? markerAndLengthSize(entryCount(o)) + o.length * quint64(refSize)
                                : o.length;
         }
@@ -747,7 +842,8 @@ private:
         char* out = bytes.data();
         std::memcpy(out, "bplist00", 8);
         out += 8;
-        for (const Object& o : m_objects) {
+        for (quint64 n = 0; n < count; ++n) {
+            const Object& o = m_objects[number(n)];
             if (!o.container) {
                 std::memcpy(out, m_scalars.data() + o.begin, o.length);
                 out += o.length;
@@ -755,7 +851,7 @@ private:
             }
             out = putMarkerAndLength(out, o.container, entryCount(o));
             for (quint64 r = o.begin; r < o.begin + o.length; ++r)
-                out = putBigEndian(out, m_refs[r], refSize);
+                out = putBigEndian(out, number(m_refs[r]), refSize);
         }
         Q_ASSERT(out == bytes.data() + tableOffset);
         for (quint64 offset : offsets)
@@ -765,7 +861,7 @@ private:
         *out++ = char(offsetSize);
         *out++ = char(refSize);
         out = putBigEndian(out, count, 8);
-        out = putBigEndian(out, top, 8);
+        out = putBigEndian(out, number(top), 8);
         out = putBigEndian(out, tableOffset, 8);
         Q_ASSERT(out == bytes.data() + total);
         return bytes;
@@ -774,13 +870,21 @@ private:
     std::string m_scalars;
     std::vector<Object> m_objects;
     std::vector<quint64> m_refs;
-    // The hash beside the object index, so that a probe reads one place.
+    // The children of the containers being written, innermost last.
+    std::vector<quint64> m_pending;
+    // The hash beside the object index, so that a probe reads one place; the
+    // table is what the writer touches most at random, so a slot is kept to
+    // eight bytes. Objects past the first 2^32 - 1 (far beyond what memory
+    // holds) are stored without looking for an equal one.
     struct Slot {
-        quint64 object = 0; // index + 1; 0 for a free slot
+        quint32 object = 0; // index + 1; 0 for a free slot
         quint32 hash = 0;
     };
+    static constexpr quint64 maxTableObjects = 0xFFFFFFFFu;
     std::vector<Slot> m_slots;
     quint64 m_used = 0;
+    // Lists and maps written so far, by where their elements live.
+    std::unordered_map<Storage, quint64, StorageHash> m_written;
     QString m_error;
 };
 

@@ -16,8 +16,13 @@ namespace pf {
 // input size in bytes plus 2^20 values and nest at most maxDepth deep, so that
 // a small file cannot make a walk over the value take exponential time.
 //
-// The writer stores equal strings, numbers, dates and UIDs once and uses the
-// fewest bytes for object references and offsets.
+// The writer stores each distinct value once (equal scalars, data, arrays and
+// dictionaries become one object that every occurrence refers to), so that a
+// value read from a list with shared references writes back about as small as
+// it came, and uses the fewest bytes for object references and offsets.
+// Values of different kinds never share an object: a boolean and the integer
+// 1, an integer and a real, a float and a double, a date and a real stay
+// apart, and reals are compared by their bits.
 class BinaryPropertyList {
 public:
     static QVariant read(const QByteArray& bytes, QString& error);

@@ -81,7 +81,10 @@ def red_box(shot):
 
 
 def settled(condition):
-    """The red box once two screenshots in a row agree on it and it meets the condition."""
+    """The red box once two screenshots in a row agree on it and it meets the condition.
+
+    Nothing outside the program tells when it has finished drawing, so a picture that
+    stayed the same between two looks, a poll apart, counts as drawn."""
     first = red_box(screenshot())
     time.sleep(0.3)
     second = red_box(screenshot())
@@ -89,6 +92,7 @@ def settled(condition):
 
 
 def wait_for(what, predicate, timeout=60.0):
+    """Polls the predicate until it answers something true; a deadline, never a guess."""
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         value = predicate()
@@ -96,6 +100,11 @@ def wait_for(what, predicate, timeout=60.0):
             return value
         time.sleep(0.25)
     sys.exit(f"timed out waiting for {what}")
+
+
+def file_state(path):
+    s = os.stat(path)
+    return s.st_ino, s.st_mtime_ns, s.st_size
 
 
 def read_back(fixture, path):
@@ -127,9 +136,9 @@ def main():
             window = wait_for("the document window", lambda: xdotool_search(app.pid))
             # No window manager runs: the window is given the keyboard directly.
             xdotool("windowsize", "--sync", window, 1200, 900)
-            time.sleep(0.5)
             xdotool("windowfocus", "--sync", window)
-            box = wait_for("the red rectangle on screen", lambda: red_box(screenshot()))
+            # Drawn at the new size once the picture stops changing.
+            box = wait_for("the red rectangle on screen", lambda: settled(lambda b: True))
             left, top, right, bottom = box
             assert right - left > 20 and bottom - top > 10, f"rectangle too small: {box}"
             # The window shows the sheet as the rendering view draws it: the same rectangle,
@@ -141,20 +150,22 @@ def main():
             assert abs(on_screen / expected - 1) < 0.03, f"screen {box} against drawn {drawn}"
 
             # Select it by clicking its left edge, then move it twice and take one move back.
+            # The program takes the click and the keys in the order they were sent; each
+            # step is awaited on screen before the next.
             xdotool("mousemove", "--sync", left + 1, (top + bottom) // 2)
             xdotool("click", 1)
-            time.sleep(0.5)
             xdotool("key", "Right")
-            time.sleep(0.3)
+            once = wait_for("the rectangle to move on screen",
+                            lambda: settled(lambda b: b[0] > left))
             xdotool("key", "Right")
-            time.sleep(0.3)
-            moved = wait_for("the rectangle to move on screen",
-                             lambda: settled(lambda b: b[0] > left))
+            moved = wait_for("the rectangle to move again",
+                             lambda: settled(lambda b: b[0] > once[0]))
             xdotool("key", "ctrl+z")
             undone = wait_for("the undo to show",
                               lambda: settled(lambda b: left < b[0] < moved[0]))
+            unsaved = file_state(document)
             xdotool("key", "ctrl+s")
-            time.sleep(1.0)
+            wait_for("the document to be saved", lambda: file_state(document) != unsaved)
             xdotool("key", "ctrl+q")
             app.wait(timeout=30)
         finally:

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <tuple>
 
 namespace fuzz {
 
@@ -24,54 +26,77 @@ QString describe(const QVariant& v)
                                         v.toString().left(60));
 }
 
-QString difference(const QVariant& a, const QVariant& b, const QString& path)
-{
-    if (a.metaType() != b.metaType())
-        return path + QStringLiteral(": ") + describe(a) + QStringLiteral(" vs ") + describe(b);
-    switch (a.typeId()) {
-    case QMetaType::QVariantList: {
-        const QVariantList x = a.toList();
-        const QVariantList y = b.toList();
-        // Shared lists are equal without a walk.
-        if (x.constData() == y.constData() && x.size() == y.size())
+// Compares two values, remembering which pairs of lists and maps were found
+// equal: values read from lists with shared references share their containers,
+// and each shared pair is then walked once instead of at every reference.
+class Comparison {
+public:
+    QString difference(const QVariant& a, const QVariant& b, const QString& path)
+    {
+        if (a.metaType() != b.metaType())
+            return path + QStringLiteral(": ") + describe(a) + QStringLiteral(" vs ") + describe(b);
+        switch (a.typeId()) {
+        case QMetaType::QVariantList: {
+            const QVariantList x = a.toList();
+            const QVariantList y = b.toList();
+            if (x.size() != y.size())
+                return path + QStringLiteral(": lengths %1 vs %2").arg(x.size()).arg(y.size());
+            // Shared lists are equal without a walk.
+            if (x.constData() == y.constData() ||
+                !firstMeeting(x.constData(), y.constData(), x.size()))
+                return {};
+            for (qsizetype i = 0; i < x.size(); ++i) {
+                QString d = difference(x[i], y[i], path + QStringLiteral("[%1]").arg(i));
+                if (!d.isEmpty())
+                    return d;
+            }
             return {};
-        if (x.size() != y.size())
-            return path + QStringLiteral(": lengths %1 vs %2").arg(x.size()).arg(y.size());
-        for (qsizetype i = 0; i < x.size(); ++i) {
-            QString d = difference(x[i], y[i], path + QStringLiteral("[%1]").arg(i));
-            if (!d.isEmpty())
-                return d;
         }
-        return {};
-    }
-    case QMetaType::QVariantMap: {
-        const QVariantMap x = a.toMap();
-        const QVariantMap y = b.toMap();
-        if (x.keys() != y.keys())
-            return path + QStringLiteral(": keys differ");
-        for (auto it = x.cbegin(); it != x.cend(); ++it) {
-            QString d = difference(it.value(), y.value(it.key()), path + u'.' + it.key());
-            if (!d.isEmpty())
-                return d;
+        case QMetaType::QVariantMap: {
+            const QVariantMap x = a.toMap();
+            const QVariantMap y = b.toMap();
+            if (x.keys() != y.keys())
+                return path + QStringLiteral(": keys differ");
+            if (x.isEmpty() || !firstMeeting(&x.cbegin().value(), &y.cbegin().value(), x.size()))
+                return {};
+            for (auto it = x.cbegin(); it != x.cend(); ++it) {
+                QString d = difference(it.value(), y.value(it.key()), path + u'.' + it.key());
+                if (!d.isEmpty())
+                    return d;
+            }
+            return {};
         }
-        return {};
+        case QMetaType::Double: {
+            const double x = a.toDouble();
+            const double y = b.toDouble();
+            return std::memcmp(&x, &y, sizeof x) == 0 ? QString()
+                                                      : path + QStringLiteral(": reals");
+        }
+        case QMetaType::Float: {
+            const float x = a.toFloat();
+            const float y = b.toFloat();
+            return std::memcmp(&x, &y, sizeof x) == 0 ? QString()
+                                                      : path + QStringLiteral(": reals");
+        }
+        default:
+            return a == b ? QString()
+                          : path + QStringLiteral(": ") + describe(a) + QStringLiteral(" vs ") +
+                                describe(b);
+        }
     }
-    case QMetaType::Double: {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
-        return std::memcmp(&x, &y, sizeof x) == 0 ? QString() : path + QStringLiteral(": reals");
+
+private:
+    // Whether the containers whose elements live at x and y, `size` each, are
+    // met for the first time. Once their walk began they count as equal: the
+    // first difference ends the whole comparison. Both values outlive the
+    // comparison, so no address is taken over by another container.
+    bool firstMeeting(const void* x, const void* y, qsizetype size)
+    {
+        return m_walked.insert({x, y, size}).second;
     }
-    case QMetaType::Float: {
-        const float x = a.toFloat();
-        const float y = b.toFloat();
-        return std::memcmp(&x, &y, sizeof x) == 0 ? QString() : path + QStringLiteral(": reals");
-    }
-    default:
-        return a == b ? QString()
-                      : path + QStringLiteral(": ") + describe(a) + QStringLiteral(" vs ") +
-                            describe(b);
-    }
-}
+
+    std::set<std::tuple<const void*, const void*, qsizetype>> m_walked;
+};
 
 void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
@@ -86,7 +111,7 @@ void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
 
 QString difference(const QVariant& a, const QVariant& b)
 {
-    return difference(a, b, QStringLiteral("$"));
+    return Comparison().difference(a, b, QStringLiteral("$"));
 }
 
 } // namespace fuzz

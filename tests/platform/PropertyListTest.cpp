@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QPointF>
 #include <QtEndian>
 
 #include <cstring>
 #include <limits>
 #include <random>
+#include <set>
+#include <tuple>
 
 using pf::PropertyList;
 using pf::PropertyListFormat;
@@ -38,51 +41,76 @@ std::string describe(const QVariant& v)
 
 // Exact comparison, types included all the way down (QVariant's own == lets
 // qint64 5 equal double 5.0); reals compare by bits so that NaN equals NaN.
-std::string difference(const QVariant& a, const QVariant& b, const std::string& path = "$")
+// Values read from lists with shared references share their containers; each
+// pair of containers is walked once (once its walk began it counts as equal,
+// since the first difference ends the comparison), not at every reference.
+class Comparison {
+public:
+    std::string difference(const QVariant& a, const QVariant& b, const std::string& path)
+    {
+        if (a.typeId() != b.typeId())
+            return path + ": " + describe(a) + " vs " + describe(b);
+        switch (a.typeId()) {
+        case QMetaType::QVariantList: {
+            const QVariantList x = a.toList(), y = b.toList();
+            if (x.size() != y.size())
+                return path + ": lengths " + std::to_string(x.size()) + " vs " +
+                       std::to_string(y.size());
+            if (!firstMeeting(x.constData(), y.constData(), x.size()))
+                return {};
+            for (qsizetype i = 0; i < x.size(); ++i) {
+                const std::string d = difference(x[i], y[i], path + "[" + std::to_string(i) + "]");
+                if (!d.empty())
+                    return d;
+            }
+            return {};
+        }
+        case QMetaType::QVariantMap: {
+            const QVariantMap x = a.toMap(), y = b.toMap();
+            if (x.keys() != y.keys())
+                return path + ": keys " + x.keys().join(',').toStdString() + " vs " +
+                       y.keys().join(',').toStdString();
+            if (x.isEmpty() || !firstMeeting(&x.cbegin().value(), &y.cbegin().value(), x.size()))
+                return {};
+            for (auto it = x.cbegin(); it != x.cend(); ++it) {
+                const std::string d =
+                    difference(it.value(), y.value(it.key()), path + "." + it.key().toStdString());
+                if (!d.empty())
+                    return d;
+            }
+            return {};
+        }
+        case QMetaType::Double: {
+            const double x = a.toDouble(), y = b.toDouble();
+            return std::memcmp(&x, &y, sizeof x) == 0
+                       ? std::string()
+                       : path + ": " + describe(a) + " vs " + describe(b);
+        }
+        case QMetaType::Float: {
+            const float x = a.toFloat(), y = b.toFloat();
+            return std::memcmp(&x, &y, sizeof x) == 0
+                       ? std::string()
+                       : path + ": " + describe(a) + " vs " + describe(b);
+        }
+        default:
+            return a == b ? std::string() : path + ": " + describe(a) + " vs " + describe(b);
+        }
+    }
+
+private:
+    // Both values outlive the comparison, so no address is taken over by
+    // another container while it runs.
+    bool firstMeeting(const void* x, const void* y, qsizetype size)
+    {
+        return x != y && m_walked.insert({x, y, size}).second;
+    }
+
+    std::set<std::tuple<const void*, const void*, qsizetype>> m_walked;
+};
+
+std::string difference(const QVariant& a, const QVariant& b)
 {
-    if (a.typeId() != b.typeId())
-        return path + ": " + describe(a) + " vs " + describe(b);
-    switch (a.typeId()) {
-    case QMetaType::QVariantList: {
-        const QVariantList x = a.toList(), y = b.toList();
-        if (x.size() != y.size())
-            return path + ": lengths " + std::to_string(x.size()) + " vs " +
-                   std::to_string(y.size());
-        for (qsizetype i = 0; i < x.size(); ++i) {
-            const std::string d = difference(x[i], y[i], path + "[" + std::to_string(i) + "]");
-            if (!d.empty())
-                return d;
-        }
-        return {};
-    }
-    case QMetaType::QVariantMap: {
-        const QVariantMap x = a.toMap(), y = b.toMap();
-        if (x.keys() != y.keys())
-            return path + ": keys " + x.keys().join(',').toStdString() + " vs " +
-                   y.keys().join(',').toStdString();
-        for (auto it = x.cbegin(); it != x.cend(); ++it) {
-            const std::string d =
-                difference(it.value(), y.value(it.key()), path + "." + it.key().toStdString());
-            if (!d.empty())
-                return d;
-        }
-        return {};
-    }
-    case QMetaType::Double: {
-        const double x = a.toDouble(), y = b.toDouble();
-        return std::memcmp(&x, &y, sizeof x) == 0
-                   ? std::string()
-                   : path + ": " + describe(a) + " vs " + describe(b);
-    }
-    case QMetaType::Float: {
-        const float x = a.toFloat(), y = b.toFloat();
-        return std::memcmp(&x, &y, sizeof x) == 0
-                   ? std::string()
-                   : path + ": " + describe(a) + " vs " + describe(b);
-    }
-    default:
-        return a == b ? std::string() : path + ": " + describe(a) + " vs " + describe(b);
-    }
+    return Comparison().difference(a, b, "$");
 }
 
 // A value touching every kind the binary form stores.
@@ -236,18 +264,135 @@ TEST(PropertyListTest, realWidthsStayApartInBinary)
     EXPECT_EQ(both[1].typeId(), QMetaType::Double);
 }
 
-TEST(PropertyListTest, binaryWriterStoresEqualScalarsOnce)
+// The trailer of a binary list: the object count, and the widths of offsets
+// and object references.
+struct BinaryTrailer {
+    quint64 objects;
+    int offsetSize;
+    int refSize;
+};
+
+BinaryTrailer binaryTrailer(const QByteArray& bytes)
 {
-    QVariantList list;
+    const char* trailer = bytes.constData() + bytes.size() - 32;
+    return {qFromBigEndian<quint64>(trailer + 8), trailer[6], trailer[7]};
+}
+
+TEST(PropertyListTest, binaryWriterStoresEqualValuesOnce)
+{
+    QVariantList equalMaps;
     for (int i = 0; i < 1000; ++i)
-        list.append(QVariantMap{{"name", "same"}, {"x", 1.5}});
-    const QByteArray bytes = write(list, PropertyListFormat::Binary);
-    // Trailer: object count at 32 - 8 from the end; one array, 1000 dictionaries,
-    // and the strings "name", "x", "same" and the real 1.5 once each.
-    EXPECT_EQ(qFromBigEndian<quint64>(bytes.constData() + bytes.size() - 24), 1005u);
-    EXPECT_EQ(bytes[bytes.size() - 26], 2); // offsets need two bytes
-    EXPECT_EQ(bytes[bytes.size() - 25], 2); // 1005 objects need two-byte references
-    EXPECT_EQ(difference(read(bytes), list), "");
+        equalMaps.append(QVariantMap{{"name", "same"}, {"x", 1.5}});
+    QVariantList manyDistinct;
+    for (int i = 0; i < 300; ++i)
+        manyDistinct.append(QVariant(QVariantList{qint64(i), QVariantMap{{"k", qint64(i % 2)}}}));
+
+    struct Row {
+        const char* name;
+        QVariant value;
+        quint64 objects;
+    } rows[] = {
+        // One array, one dictionary, "name", "x", "same" and 1.5.
+        {"equal dictionaries made apart", equalMaps, 6},
+        {"equal arrays made apart",
+         QVariantList{QVariantList{qint64(1), qint64(2)}, QVariantList{qint64(1), qint64(2)}}, 4},
+        {"arrays in another order",
+         QVariantList{QVariantList{qint64(1), qint64(2)}, QVariantList{qint64(2), qint64(1)}}, 5},
+        {"equal data", QVariantList{QByteArray("abc"), QByteArray("abc")}, 2},
+        {"equal strings in keys and values", QVariantMap{{"k", "k"}}, 2},
+        // 300 integers, 300 pairs, the top, "k" and two dictionaries (0 is shared).
+        {"much distinct, little shared", manyDistinct, 604},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray bytes = write(row.value, PropertyListFormat::Binary);
+        EXPECT_EQ(binaryTrailer(bytes).objects, row.objects);
+        EXPECT_EQ(difference(read(bytes), row.value), "");
+    }
+    const BinaryTrailer trailer = binaryTrailer(write(manyDistinct, PropertyListFormat::Binary));
+    EXPECT_EQ(trailer.offsetSize, 2); // offsets need two bytes
+    EXPECT_EQ(trailer.refSize, 2);    // 604 objects need two-byte references
+}
+
+// Values that a careless uniquing would merge: equal as numbers or with equal
+// bits, but of different kinds. Each keeps its own object and kind.
+TEST(PropertyListTest, binaryWriterKeepsKindsApartWhenStoringOnce)
+{
+    const QDateTime oneSecondAfter2001 = utc(2001, 1, 1, 0, 0, 1);
+    const QDateTime start2001 = utc(2001, 1, 1, 0, 0, 0);
+    const QVariantList value{
+        true,
+        qint64(1),
+        1.0,
+        QVariant(1.0f),
+        oneSecondAfter2001,
+        uid(1),
+        "1",
+        QByteArray("1"),
+        false,
+        qint64(0),
+        0.0,
+        -0.0,
+        QVariant(0.0f),
+        start2001,
+        uid(0),
+        QVariantList{},
+        QVariantMap{},
+        QVariantList{"a", "b"},
+        QVariantMap{{"a", "b"}},
+        // Again, each equal to one before: stored once more as references only.
+        true,
+        qint64(1),
+        1.0,
+        QVariant(1.0f),
+        oneSecondAfter2001,
+    };
+    const QByteArray bytes = write(value, PropertyListFormat::Binary);
+    // The top array, the 19 distinct values and the strings "a" and "b".
+    EXPECT_EQ(binaryTrailer(bytes).objects, 22u);
+    const QVariant back = read(bytes);
+    EXPECT_EQ(difference(back, value), "");
+    const QVariantList list = back.toList();
+    ASSERT_EQ(list.size(), value.size());
+    EXPECT_EQ(list[3].typeId(), QMetaType::Float);
+    EXPECT_EQ(list[2].typeId(), QMetaType::Double);
+
+    EXPECT_TRUE(tralm::test::plistlibAccepts(bytes, QStringLiteral(R"(
+kinds = [type(x).__name__ for x in a]
+assert kinds[:19] == ['bool', 'int', 'float', 'float', 'datetime', 'UID', 'str', 'bytes',
+                      'bool', 'int', 'float', 'float', 'float', 'datetime', 'UID',
+                      'list', 'dict', 'list', 'dict'], kinds
+assert kinds[19:] == kinds[:5], kinds
+assert a[:5] == [True, 1, 1.0, 1.0, datetime.datetime(2001, 1, 1, 0, 0, 1)], a
+assert str(a[11]) == '-0.0' and str(a[10]) == '0.0', a
+assert a[17] == ['a', 'b'] and a[18] == {'a': 'b'}, a
+)")));
+}
+
+// A list whose arrays are referred to a million times in all, read and written
+// back: the writer refers to each array once more instead of writing it out at
+// every reference (7 MB), so the copy stays about the size of the original.
+TEST(PropertyListTest, sharedReferencesWriteBackAsSmallAsTheyCame)
+{
+    QFile file(tralm::test::sourcePath(QStringLiteral(
+        "tests/fuzz/binary_plist/regressions/shared-arrays-expanded-at-each-reference.bplist")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    const QVariant value = read(original);
+    ASSERT_EQ(value.toList().size(), 1000);
+
+    const QByteArray copy = write(value, PropertyListFormat::Binary);
+    EXPECT_LE(copy.size(), 2 * original.size());
+    const QVariant back = read(copy);
+    EXPECT_EQ(difference(back, value), "");
+    // Read back, the references share one array again.
+    const QVariantList top = back.toList();
+    ASSERT_EQ(top.size(), 1000);
+    EXPECT_EQ(top.first().toList().constData(), top.last().toList().constData());
+
+    EXPECT_TRUE(tralm::test::plistlibAccepts(copy, QStringLiteral(R"(
+assert len(a) == 1000 and all(len(x) == 1000 and x == a[0] for x in a), len(a)
+)")));
 }
 
 TEST(PropertyListTest, xmlOutputIsTheStandardForm)
@@ -326,6 +471,17 @@ TEST(PropertyListTest, nestingIsBoundedOnWriting)
         EXPECT_TRUE(PropertyList::write(QVariantList{deep}, format, error).isEmpty());
         EXPECT_TRUE(error.contains(QLatin1String("nested"))) << error.toStdString();
     }
+
+    // One list met twice: fits where it is first met, one level too deep where
+    // it is met again (the binary writer does not walk it the second time).
+    const QVariant lessDeep = deep.toList().first();
+    const QVariantList sharedTooDeep{lessDeep, QVariantList{lessDeep}};
+    QString error;
+    EXPECT_TRUE(PropertyList::write(sharedTooDeep, PropertyListFormat::Binary, error).isEmpty());
+    EXPECT_TRUE(error.contains(QLatin1String("nested"))) << error.toStdString();
+    EXPECT_EQ(difference(read(write(QVariantList{lessDeep, lessDeep}, PropertyListFormat::Binary)),
+                         QVariantList{lessDeep, lessDeep}),
+              "");
 }
 
 // An independent reader and writer: Python's plistlib.

@@ -12,11 +12,13 @@
 #include "view/KRVSnapMark.h"
 #include "view/KRVTabViewItem.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -230,22 +232,48 @@ TEST(GraphicView, LiveMagnificationEndsAfterTheLastPinch)
 {
     SpeedyLiveMagnify speedy(true);
     ShownSection shown;
+    KRVGraphicView& view = shown.view();
     const double zoom = shown.tab().zoomFactor();
-    shown.view().magnifyWithEvent(shown.magnify({400, 300}, 0.5));
-    EXPECT_TRUE(shown.view().liveMagnify());
-    EXPECT_FALSE(shown.view().bufferImage().isNull());
+    constexpr int delayMs = KRVGraphicView::liveMagnifyEndDelayMs;
+
+    // Half way through the delay a pinch of nothing comes. Its timer is started before the
+    // first pinch starts the delay, so it fires first however busy the machine is; what the
+    // view shows then is noted at once, before the event loop could end anything.
+    struct {
+        bool live = false;
+        bool liveAfter = false;
+        double zoomAfter = 0;
+        bool frame = false;
+    } second;
+    QElapsedTimer sinceLastPinch;
+    QTimer::singleShot(delayMs / 2, &view, [&] {
+        second.live = view.liveMagnify();
+        view.magnifyWithEvent(shown.magnify({400, 300}, 0));
+        sinceLastPinch.start();
+        second.liveAfter = view.liveMagnify();
+        second.zoomAfter = shown.tab().zoomFactor();
+        second.frame = !shown.picture().isNull();
+    });
+    view.magnifyWithEvent(shown.magnify({400, 300}, 0.5));
+    EXPECT_TRUE(view.liveMagnify());
+    EXPECT_FALSE(view.bufferImage().isNull());
     // The picture is the viewport's, whatever the zoom.
-    EXPECT_EQ(shown.view().bufferImage().size(), shown.view().size());
+    EXPECT_EQ(view.bufferImage().size(), view.size());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sinceLastPinch.isValid(); }, 10000));
+    EXPECT_TRUE(second.live);
     // An event of magnification 0 restarts the delay and changes nothing else.
-    QTest::qWait(80);
-    shown.view().magnifyWithEvent(shown.magnify({400, 300}, 0));
-    QTest::qWait(80);
-    EXPECT_TRUE(shown.view().liveMagnify());
-    EXPECT_NEAR(shown.tab().zoomFactor(), zoom * 1.111, 1e-12);
+    EXPECT_TRUE(second.liveAfter);
+    EXPECT_NEAR(second.zoomAfter, zoom * 1.111, 1e-12);
     // A frame while it runs shows the frozen picture.
-    EXPECT_FALSE(shown.picture().isNull());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.view().liveMagnify(); }, 1000));
-    EXPECT_TRUE(shown.view().ignoreDragging());
+    EXPECT_TRUE(second.frame);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.liveMagnify(); }, 10000));
+    // Not half a delay after the second pinch, as the first pinch's delay would end, but a
+    // whole one; a busy machine only makes it later. The end's timer is a coarse one, which
+    // may fire up to 5 % early.
+    EXPECT_GE(sinceLastPinch.elapsed(), delayMs * 9 / 10);
+    EXPECT_TRUE(view.ignoreDragging());
 }
 
 TEST(GraphicView, GesturesAndTouchesMarkAGestureUnderWay)

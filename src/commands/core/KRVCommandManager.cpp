@@ -154,9 +154,6 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
     return factory == factories.constEnd() ? nullptr : (*factory)();
 }
 
-// The delay after which a switch is announced, so that whatever caused the switch is done
-// before observers look at the new tool.
-constexpr int currentCommandPostDelayMs = 5;
 // Tools of this tag or less edit the current layer.
 constexpr long lastLayerEditingTag = 99;
 const QString fallbackIconName = QStringLiteral("Peace");

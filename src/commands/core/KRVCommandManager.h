@@ -55,10 +55,14 @@ public:
     void changeCurrentCommandFromName(const QString& name);
     // The switch proper: the new tool may refuse; otherwise it is told it becomes current,
     // the windows are fitted to it, the old tool is told it leaves, and
-    // KRVCurrentCommandDidChangeNotification follows 5 ms later with the manager as object,
-    // from the event loop: a switch made during a gesture is announced once the gesture's
-    // tracking loop is over. Choosing the current tool again repeats all of it.
+    // KRVCurrentCommandDidChangeNotification follows currentCommandPostDelayMs later with the
+    // manager as object, from the event loop (a single-shot timer, then
+    // pf::EventPump::performWhenNotTracking): a switch made during a gesture is announced once
+    // the gesture's tracking loop is over. Choosing the current tool again repeats all of it.
     void setCurrentCommand(const std::shared_ptr<KRVCommand>& command, KRVDrawingView* view);
+    // The delay after which a switch is announced, so that whatever caused the switch is done
+    // before observers look at the new tool.
+    static constexpr int currentCommandPostDelayMs = 5;
     void postCurrentComandDidChange();
 
     // A mouse-down the view hands on: the current tool runs, unless it edits the current

@@ -9,7 +9,9 @@
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVSnappedPoints.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -57,10 +59,19 @@ protected:
         const auto& cursor = window.sectionTabView().documentCursor();
         return cursor ? cursor->shape() : Qt::BlankCursor;
     }
-    // How many switches were announced once the delay has passed.
+    // How many switches were announced, once every switch made so far has been. A call sent
+    // now the way an announcement is sent (a single-shot timer of the same delay, then past
+    // any gesture) comes after all of them: timers of one delay fire in the order they were
+    // started and calls held for a gesture's end run in the order they came. So a switch
+    // that must not be announced is checked by this later event, not by waiting a while.
     int announced()
     {
-        QTest::qWait(30);
+        bool flushed = false;
+        QObject context;
+        QTimer::singleShot(KRVCommandManager::currentCommandPostDelayMs, &context, [&] {
+            pf::EventPump::shared().performWhenNotTracking(&context, [&] { flushed = true; });
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return flushed; }, 10000)) << "the event loop stalled";
         return m_announced;
     }
     int announcedSoFar() const { return m_announced; }
@@ -238,9 +249,17 @@ TEST_F(CommandSwitching, ASwitchDuringAGestureIsAnnouncedAfterIt)
     int announcedInside = -1;
     tracking.work = [&](const pf::Event*, KRVDrawingView*) {
         manager.setCurrentCommand(other, nullptr);
-        for (int wait = 0; wait < 3; ++wait)
+        // The loop waits until the announcement's delay is over: a timer of the same delay,
+        // started after the switch's, fires after it.
+        QObject context;
+        bool delayOver = false;
+        QTimer::singleShot(KRVCommandManager::currentCommandPostDelayMs, &context,
+                           [&] { delayOver = true; });
+        const QDeadlineTimer deadline(10000);
+        while (!delayOver && !deadline.hasExpired())
             EXPECT_FALSE(
                 pf::EventPump::shared().nextEventMatchingMask(tracking.createCommandMask(), 0.02));
+        EXPECT_TRUE(delayOver);
         announcedInside = announcedSoFar();
     };
     tracking.actionCommandWithEvent(nullptr, nullptr);

@@ -8,7 +8,10 @@
 #include "ui/controls/KRVColorButton.h"
 
 #include <QAbstractButton>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -55,8 +58,11 @@ protected:
         const auto command = manager().currentCommand();
         return command ? command->commandName() : QString();
     }
-    // The switch is announced 5 ms later.
-    static void waitForAnnouncement() { QTest::qWait(30); }
+    // The buttons follow a switch once it is announced, a moment after it.
+    static bool eventually(const std::function<bool()>& condition)
+    {
+        return QTest::qWaitFor(condition, 10000);
+    }
 };
 
 TEST_F(ToolPanel, ButtonsTwoPerRowTaggedByTheirPlace)
@@ -84,9 +90,10 @@ TEST_F(ToolPanel, ShortClickSwitchesToTheShownTool)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(currentName(), QStringLiteral("panelToolA"));
     EXPECT_FALSE(button->popUpWindow()->isVisible());
-    waitForAnnouncement();
-    EXPECT_EQ(panel().currentCell(), button);
-    EXPECT_TRUE(button->isHighlighted());
+    EXPECT_TRUE(eventually([&] {
+        return panel().currentCell() == button && button->isHighlighted() &&
+               button->selectedCommandName() == QStringLiteral("panelToolA");
+    }));
 }
 
 TEST_F(ToolPanel, HoldDragAndReleasePicksAnAlternative)
@@ -100,8 +107,10 @@ TEST_F(ToolPanel, HoldDragAndReleasePicksAnAlternative)
 
     pf::ScriptedEvents script;
     script.mouse(pf::EventType::LeftMouseDragged, third).mouse(pf::EventType::LeftMouseUp, third);
+    // The row opens once the button is held; the release it takes ends the press.
+    QSignalSpy chosen(button, &KRVToolButton::toolSelected);
     QTest::mousePress(button, Qt::LeftButton);
-    QTest::qWait(KRVToolButton::holdMilliseconds + 150);
+    ASSERT_TRUE(chosen.wait(10000));
     EXPECT_FALSE(row->isVisible());
     EXPECT_EQ(button->selectedCommandName(), QStringLiteral("panelToolC"));
     EXPECT_EQ(currentName(), QStringLiteral("panelToolC"));
@@ -110,16 +119,14 @@ TEST_F(ToolPanel, HoldDragAndReleasePicksAnAlternative)
 
 TEST_F(ToolPanel, ToolChosenElsewhereShowsOnItsButton)
 {
-    manager().changeCurrentCommandFromName(QStringLiteral("panelToolB"));
-    waitForAnnouncement();
     KRVToolButton* button = panel().toolButtonAt(0, 0);
-    EXPECT_EQ(button->selectedCommandName(), QStringLiteral("panelToolB"));
-    EXPECT_TRUE(button->isHighlighted());
+    manager().changeCurrentCommandFromName(QStringLiteral("panelToolB"));
+    EXPECT_TRUE(eventually(
+        [&] { return button->isHighlighted() && button->selectedCommandName() == "panelToolB"; }));
 
     // A tool without a button leaves none highlighted.
     manager().changeCurrentCommandFromName(QStringLiteral("command"));
-    waitForAnnouncement();
-    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_TRUE(eventually([&] { return !button->isHighlighted(); }));
 }
 
 TEST_F(ToolPanel, ToolTipsNameTheToolAndItsKey)
