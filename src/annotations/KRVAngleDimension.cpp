@@ -343,26 +343,8 @@ QStringList KRVAngleDimension::keysForCopyProperties()
 
 QStringList KRVAngleDimension::keysForEditProperties()
 {
-    return {QStringLiteral("isDisplayString"),
-            QStringLiteral("stringAngle"),
-            QStringLiteral("stringSlant"),
-            QStringLiteral("stringPlacement"),
-            QStringLiteral("stringDirect"),
-            QStringLiteral("fontPoint"),
-            QStringLiteral("fontName"),
-            QStringLiteral("kerningPoint"),
-            QStringLiteral("expansion"),
-            QStringLiteral("numberString"),
-            QStringLiteral("currentStringRectValue"),
-            QStringLiteral("isNumberString"),
-            QStringLiteral("isFollowingLine"),
-            QStringLiteral("stringArrangement"),
-            QStringLiteral("radius"),
-            QStringLiteral("startAngle"),
-            QStringLiteral("angle"),
-            QStringLiteral("centerPointValue"),
-            QStringLiteral("strSpaceWidth"),
-            QStringLiteral("strSpaceHeight")};
+    return editKeysAroundOwn({QStringLiteral("radius"), QStringLiteral("startAngle"),
+                              QStringLiteral("angle"), QStringLiteral("centerPointValue")});
 }
 
 std::shared_ptr<KRVShape> KRVAngleDimension::copy() const

@@ -164,13 +164,11 @@ QStringList KRVBalloon::keysForStoreProperties()
 
 QStringList KRVBalloon::keysForEditProperties()
 {
-    return {QStringLiteral("isDisplayString"),   QStringLiteral("stringAngle"),
-            QStringLiteral("stringSlant"),       QStringLiteral("stringPlacement"),
-            QStringLiteral("stringDirect"),      QStringLiteral("fontPoint"),
-            QStringLiteral("fontName"),          QStringLiteral("kerningPoint"),
-            QStringLiteral("expansion"),         QStringLiteral("numberString"),
-            QStringLiteral("isNumberString"),    QStringLiteral("isFollowingLine"),
-            QStringLiteral("stringArrangement"), QStringLiteral("radius")};
+    // The balloon palette edits neither a text rect nor a text space.
+    QStringList keys = textEditKeys();
+    keys.removeOne(QStringLiteral("currentStringRectValue"));
+    keys.append(QStringLiteral("radius"));
+    return keys;
 }
 
 std::shared_ptr<KRVShape> KRVBalloon::copy() const

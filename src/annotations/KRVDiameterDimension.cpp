@@ -251,24 +251,7 @@ QStringList KRVDiameterDimension::keysForCopyProperties()
 
 QStringList KRVDiameterDimension::keysForEditProperties()
 {
-    return {QStringLiteral("isDisplayString"),
-            QStringLiteral("stringAngle"),
-            QStringLiteral("stringSlant"),
-            QStringLiteral("stringPlacement"),
-            QStringLiteral("stringDirect"),
-            QStringLiteral("fontPoint"),
-            QStringLiteral("fontName"),
-            QStringLiteral("kerningPoint"),
-            QStringLiteral("expansion"),
-            QStringLiteral("numberString"),
-            QStringLiteral("currentStringRectValue"),
-            QStringLiteral("isNumberString"),
-            QStringLiteral("isFollowingLine"),
-            QStringLiteral("stringArrangement"),
-            QStringLiteral("diameter"),
-            QStringLiteral("angle"),
-            QStringLiteral("strSpaceWidth"),
-            QStringLiteral("strSpaceHeight")};
+    return editKeysAroundOwn({QStringLiteral("diameter"), QStringLiteral("angle")});
 }
 
 std::shared_ptr<KRVShape> KRVDiameterDimension::copy() const

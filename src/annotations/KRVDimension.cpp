@@ -217,6 +217,30 @@ QStringList KRVDimension::keysForEditProperties()
             QStringLiteral("expansion")};
 }
 
+QStringList KRVDimension::textEditKeys()
+{
+    return {QStringLiteral("isDisplayString"),
+            QStringLiteral("stringAngle"),
+            QStringLiteral("stringSlant"),
+            QStringLiteral("stringPlacement"),
+            QStringLiteral("stringDirect"),
+            QStringLiteral("fontPoint"),
+            QStringLiteral("fontName"),
+            QStringLiteral("kerningPoint"),
+            QStringLiteral("expansion"),
+            QStringLiteral("numberString"),
+            QStringLiteral("currentStringRectValue"),
+            QStringLiteral("isNumberString"),
+            QStringLiteral("isFollowingLine"),
+            QStringLiteral("stringArrangement")};
+}
+
+QStringList KRVDimension::editKeysAroundOwn(const QStringList& own)
+{
+    return textEditKeys() + own +
+           QStringList{QStringLiteral("strSpaceWidth"), QStringLiteral("strSpaceHeight")};
+}
+
 std::shared_ptr<KRVShape> KRVDimension::copy() const
 {
     std::shared_ptr<KRVShape> shape = KRVShapeWithString::copy();

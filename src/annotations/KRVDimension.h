@@ -177,6 +177,11 @@ public:
     // "currentStringRectValue". Edit list: the palettes' and the named styles' keys.
     static QStringList keysForCopyProperties();
     static QStringList keysForEditProperties();
+    // The edit list of a dimension kind: the text settings its palette shows, the kind's own
+    // keys, then the text space.
+    static QStringList editKeysAroundOwn(const QStringList& own);
+    // The text settings every dimension kind's palette shows, in the palettes' order.
+    static QStringList textEditKeys();
     // The text base's copy, this class's copy list, and a copy of the style attached to it.
     std::shared_ptr<KRVShape> copy() const override;
     // "dimensionStyleValue", "numberString", "numOriginValue", "strSpaceWidth",

@@ -187,24 +187,7 @@ QStringList KRVLeaderNote::keysForStoreProperties()
 
 QStringList KRVLeaderNote::keysForEditProperties()
 {
-    return {QStringLiteral("isDisplayString"),
-            QStringLiteral("stringAngle"),
-            QStringLiteral("stringSlant"),
-            QStringLiteral("stringPlacement"),
-            QStringLiteral("stringDirect"),
-            QStringLiteral("fontPoint"),
-            QStringLiteral("fontName"),
-            QStringLiteral("kerningPoint"),
-            QStringLiteral("expansion"),
-            QStringLiteral("numberString"),
-            QStringLiteral("currentStringRectValue"),
-            QStringLiteral("isNumberString"),
-            QStringLiteral("isFollowingLine"),
-            QStringLiteral("stringArrangement"),
-            QStringLiteral("lineWidthItem"),
-            QStringLiteral("dashItem"),
-            QStringLiteral("strSpaceWidth"),
-            QStringLiteral("strSpaceHeight")};
+    return editKeysAroundOwn({QStringLiteral("lineWidthItem"), QStringLiteral("dashItem")});
 }
 
 std::shared_ptr<KRVShape> KRVLeaderNote::copy() const

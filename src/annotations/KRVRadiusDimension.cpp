@@ -242,24 +242,7 @@ QStringList KRVRadiusDimension::keysForCopyProperties()
 
 QStringList KRVRadiusDimension::keysForEditProperties()
 {
-    return {QStringLiteral("isDisplayString"),
-            QStringLiteral("stringAngle"),
-            QStringLiteral("stringSlant"),
-            QStringLiteral("stringPlacement"),
-            QStringLiteral("stringDirect"),
-            QStringLiteral("fontPoint"),
-            QStringLiteral("fontName"),
-            QStringLiteral("kerningPoint"),
-            QStringLiteral("expansion"),
-            QStringLiteral("numberString"),
-            QStringLiteral("currentStringRectValue"),
-            QStringLiteral("isNumberString"),
-            QStringLiteral("isFollowingLine"),
-            QStringLiteral("stringArrangement"),
-            QStringLiteral("radius"),
-            QStringLiteral("angle"),
-            QStringLiteral("strSpaceWidth"),
-            QStringLiteral("strSpaceHeight")};
+    return editKeysAroundOwn({QStringLiteral("radius"), QStringLiteral("angle")});
 }
 
 std::shared_ptr<KRVShape> KRVRadiusDimension::copy() const

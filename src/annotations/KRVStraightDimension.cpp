@@ -386,24 +386,7 @@ QStringList KRVStraightDimension::keysForCopyProperties()
 
 QStringList KRVStraightDimension::keysForEditProperties()
 {
-    return {QStringLiteral("isDisplayString"),
-            QStringLiteral("stringAngle"),
-            QStringLiteral("stringSlant"),
-            QStringLiteral("stringPlacement"),
-            QStringLiteral("stringDirect"),
-            QStringLiteral("fontPoint"),
-            QStringLiteral("fontName"),
-            QStringLiteral("kerningPoint"),
-            QStringLiteral("expansion"),
-            QStringLiteral("numberString"),
-            QStringLiteral("currentStringRectValue"),
-            QStringLiteral("isNumberString"),
-            QStringLiteral("isFollowingLine"),
-            QStringLiteral("stringArrangement"),
-            QStringLiteral("distance"),
-            QStringLiteral("angle"),
-            QStringLiteral("strSpaceWidth"),
-            QStringLiteral("strSpaceHeight")};
+    return editKeysAroundOwn({QStringLiteral("distance"), QStringLiteral("angle")});
 }
 
 std::shared_ptr<KRVShape> KRVStraightDimension::copy() const
