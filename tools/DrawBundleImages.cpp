@@ -1,6 +1,5 @@
-// Draws the bundle's pictures that are ours to draw: the module overlay, a standing person at
-// full size that graphic views paint over a sheet to show its scale, and the tool panel's icons
-// of the eyedropper, the current-layer pick and the measurement tool.
+// Draws the module overlay, a standing person at full size that graphic views paint over a
+// sheet to show its scale. (The icons are drawings of their own, bundle/images/*.svg.)
 //
 //   tralm_draw_bundle_images <bundle/images folder>
 //
@@ -15,7 +14,6 @@
 #include <QPolygonF>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -91,81 +89,6 @@ QImage moduleMan()
     return image;
 }
 
-QImage icon(const std::function<void(QPainter&)>& draw)
-{
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    return image;
-}
-
-const QColor ink(40, 40, 40);
-const QColor accent(40, 110, 200);
-
-// A dropper held tip down-left, a drop of colour under its tip.
-void drawEyedropper(QPainter& painter)
-{
-    painter.translate(16, 16);
-    painter.rotate(45);
-    painter.setPen(QPen(ink, 1.5));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(-2.5, -2, 5, 14), 1.5, 1.5); // glass tube, tip down
-    painter.setBrush(ink);
-    painter.drawRect(QRectF(-5, -5, 10, 3));    // collar
-    painter.drawEllipse(QRectF(-4, -13, 8, 9)); // rubber bulb
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(accent);
-    painter.drawRect(QRectF(-1.5, 5, 3, 6.5)); // colour drawn up
-    painter.resetTransform();
-    QPainterPath drop;
-    drop.moveTo(5, 25);
-    drop.cubicTo(5, 25, 2, 28.5, 5, 30);
-    drop.cubicTo(8, 28.5, 5, 25, 5, 25);
-    painter.drawPath(drop);
-}
-
-// Three sheets stacked; an arrow points at the middle one, which is filled.
-void drawChangeCurrentLayer(QPainter& painter)
-{
-    const auto sheet = [](double y) {
-        return QPolygonF{{2, y + 3.5}, {8, y - 3.5}, {24, y - 3.5}, {18, y + 3.5}};
-    };
-    painter.setPen(QPen(ink, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::white);
-    painter.drawPolygon(sheet(24));
-    painter.setBrush(accent);
-    painter.drawPolygon(sheet(16));
-    painter.setBrush(Qt::white);
-    painter.drawPolygon(sheet(8));
-    painter.setPen(QPen(ink, 1.8, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(30.5, 16), QPointF(25, 16));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ink);
-    painter.drawPolygon(QPolygonF{{21.5, 16}, {26.5, 12.5}, {26.5, 19.5}});
-}
-
-// A ruler under a dimension line with arrows at both ends.
-void drawMeasurement(QPainter& painter)
-{
-    painter.setPen(QPen(ink, 1.2));
-    painter.setBrush(QColor(250, 220, 120));
-    painter.drawRect(QRectF(2.5, 20.5, 27, 8));
-    for (int tick = 0; tick <= 8; ++tick) {
-        const double x = 5.5 + tick * 3;
-        painter.drawLine(QPointF(x, 20.5), QPointF(x, tick % 2 ? 23 : 25));
-    }
-    painter.setPen(QPen(accent, 1.5));
-    painter.drawLine(QPointF(4, 11), QPointF(28, 11));
-    painter.drawLine(QPointF(3, 6), QPointF(3, 16));
-    painter.drawLine(QPointF(29, 6), QPointF(29, 16));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(accent);
-    painter.drawPolygon(QPolygonF{{4, 11}, {9, 8.5}, {9, 13.5}});
-    painter.drawPolygon(QPolygonF{{28, 11}, {23, 8.5}, {23, 13.5}});
-}
-
 bool write(const QImage& image, const QDir& folder, const QString& name, const char* format)
 {
     QImageWriter writer(folder.filePath(name), format);
@@ -189,11 +112,5 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const bool written =
-        write(moduleMan(), folder, QStringLiteral("moduleMan2.tif"), "tiff") &&
-        write(icon(drawEyedropper), folder, QStringLiteral("eyedropperTool.png"), "png") &&
-        write(icon(drawChangeCurrentLayer), folder, QStringLiteral("changeCurrentLayer.png"),
-              "png") &&
-        write(icon(drawMeasurement), folder, QStringLiteral("measurement.png"), "png");
-    return written ? 0 : 1;
+    return write(moduleMan(), folder, QStringLiteral("moduleMan2.tif"), "tiff") ? 0 : 1;
 }

@@ -26,6 +26,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMimeData>
+#include <QPixmap>
 
 namespace {
 
@@ -103,8 +104,14 @@ void KRVAppDelegate::setUpBezierPathDefault()
     pf::BezierPath::setDefaultWindingRule(pf::BezierPath::WindingRule::NonZero);
 }
 
+QIcon KRVAppDelegate::applicationIcon()
+{
+    return QIcon(QPixmap::fromImage(pf::Bundle::image(QStringLiteral("tralm"))));
+}
+
 void KRVAppDelegate::applicationWillFinishLaunching()
 {
+    QGuiApplication::setWindowIcon(applicationIcon());
     initAppDefault();
     m_mainMenuManager->makeLocalizedStringOfExistingMenu();
     m_mainMenuManager->createNewMenuFromPlistName(QStringLiteral("mainMenuAddNewItemList"));

@@ -4,6 +4,7 @@
 #include "platform/BezierPath.h"
 #include "platform/Color.h"
 
+#include <QIcon>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -116,6 +117,10 @@ public:
     static quint64 systemVersion(qint64 major, qint64 minor, qint64 patch);
     // The application's version text; null when it has none.
     static QString applicationVersion();
+    // The application's own picture, the bundle image "tralm": its windows show it, and the
+    // desktop launcher names the same drawing ("Icon=tralm"). Launching sets it as the
+    // windows' icon.
+    static QIcon applicationIcon();
     // That version as one number: first part × 10000 + second × 100 + third, runs of dots
     // skipped, later parts ignored, missing ones 0 ("1..2" is 10200).
     static quint64 appVersionInInterger();

@@ -15,6 +15,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tralm"));
     QApplication::setOrganizationName(QStringLiteral("Tralm"));
     QApplication::setApplicationVersion(QStringLiteral(TRALM_VERSION));
+    // The desktop finds the launcher, and with it the icon, by this name.
+    QApplication::setDesktopFileName(QStringLiteral("tralm"));
     pf::quitOnTerminationSignals();
     // Before any font is looked up: drawings name fonts by their Mac and
     // Windows names, which the bundle's configuration maps to installed ones.

@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMutex>
+#include <QPainter>
+#include <QSvgRenderer>
 
 namespace pf {
 
@@ -20,6 +24,34 @@ BundleState& bundleState()
 {
     static BundleState s;
     return s;
+}
+
+constexpr const char* imageSuffixes[] = {".svg", ".png", ".tiff", ".tif"};
+
+// The icons are drawings: rendered for the finest screen, they stay sharp where the
+// platform scales the user interface.
+QImage renderDrawing(const QString& file)
+{
+    QSvgRenderer drawing(file);
+    const QSize size = drawing.defaultSize();
+    if (!drawing.isValid() || size.isEmpty())
+        return {};
+    const qreal ratio = qGuiApp ? qMax<qreal>(1, qGuiApp->devicePixelRatio()) : 1;
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawing.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    painter.end();
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+QImage readImage(const QString& file)
+{
+    if (file.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        return QFileInfo(file).isFile() ? renderDrawing(file) : QImage();
+    return QImage(file);
 }
 
 } // namespace
@@ -78,15 +110,15 @@ QImage Bundle::image(const QString& name)
         name.contains(u'\\'))
         return {};
     // A name that carries its own suffix ("Eyedropper.png") is the file's name.
-    for (const char* suffix : {".png", ".tiff", ".tif"}) {
+    for (const char* suffix : imageSuffixes) {
         if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) {
-            QImage image(path(QStringLiteral("images/") + name));
+            QImage image = readImage(path(QStringLiteral("images/") + name));
             if (!image.isNull())
                 return image;
         }
     }
-    for (const char* suffix : {".png", ".tiff", ".tif"}) {
-        QImage image(path(QStringLiteral("images/") + name + QLatin1String(suffix)));
+    for (const char* suffix : imageSuffixes) {
+        QImage image = readImage(path(QStringLiteral("images/") + name + QLatin1String(suffix)));
         if (!image.isNull())
             return image;
     }

@@ -23,9 +23,11 @@ public:
     // error when it is missing or unreadable.
     static QVariant propertyList(const QString& name, QString& error);
     // The image resource of that name: "images/<name>" when the name ends in one of the
-    // suffixes, else "images/<name>.png", else ".tiff", else ".tif". A
+    // suffixes, else "images/<name>.svg", else ".png", else ".tiff", else ".tif". A
     // null image when there is none, or when the name is not a plain file name (empty, "."
-    // or "..", or with a "/").
+    // or "..", or with a "/"). A drawing (".svg") is rendered at the size it declares, in
+    // pixels of the screen with the finest pixel ratio: the image's device-independent size
+    // is the declared one. A drawing that does not parse is no image.
     static QImage image(const QString& name);
 };
 

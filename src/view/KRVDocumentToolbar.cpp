@@ -2,7 +2,9 @@
 
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
+#include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVCommandMenuItems.h"
+#include "platform/Bundle.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
 #include "view/KRVDrawWindowController.h"
@@ -41,21 +43,16 @@ const ColorModeEntry colorModeEntries[] = {
     {"black&white", KRVDrawWindowController::BlackAndWhiteStrokeColor, Qt::CTRL | Qt::Key_U},
 };
 
-// The snap cells by column: the bit of the snap mask each one stands for, its tool tip and a
-// short face.
+// The snap cells by column: the bit of the snap mask each one stands for and its tool tip,
+// which also names the cell's picture.
 struct SnapCellEntry {
     long bit;
     const char* toolTipKey;
-    const char* face;
 };
 const SnapCellEntry snapCellEntries[] = {
-    {1, "snapToCorner", "┌"},
-    {2, "snapToMiddleOfLine", "─•─"},
-    {3, "snapToCrossPointOfLines", "╳"},
-    {4, "snapToCenterOfRect", "▣"},
-    {5, "snapToLine", "╱"},
-    {6, "snapToExtensionalPoint", "┄•"},
-    {7, "snapToGrid", "#"},
+    {1, "snapToCorner"},       {2, "snapToMiddleOfLine"}, {3, "snapToCrossPointOfLines"},
+    {4, "snapToCenterOfRect"}, {5, "snapToLine"},         {6, "snapToExtensionalPoint"},
+    {7, "snapToGrid"},
 };
 
 const QString customizationCommand = QStringLiteral("showToolBarCustomizationPalette");
@@ -95,11 +92,27 @@ const QHash<QString, QString>& commandOfItem()
     return table;
 }
 
-QToolButton* makeButton(const QString& face, QWidget* parent)
+// A flat button that shows the picture, or its title where there is none.
+QToolButton* makeButton(const QImage& picture, const QString& title, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setText(face);
+    button->setText(title);
     button->setAutoRaise(true);
+    if (!picture.isNull()) {
+        button->setIcon(QIcon(QPixmap::fromImage(picture)));
+        button->setIconSize(picture.deviceIndependentSize().toSize());
+    }
+    return button;
+}
+
+// The button of a tool: its picture, disabled while the tool is not built, so that a click
+// does nothing rather than beep.
+QToolButton* makeCommandButton(const QString& commandName, const QString& title, QWidget* parent)
+{
+    const KRVCommandManager& commands = KRVAppDelegate::sharedAppDelegate().commandManager();
+    QToolButton* button = makeButton(commands.iconImageFromCommandName(commandName), title, parent);
+    button->setObjectName(commandName);
+    button->setEnabled(commands.commandFromName(commandName) != nullptr);
     return button;
 }
 
@@ -292,7 +305,9 @@ void KRVDocumentToolbar::setToolbarItems()
         auto* view = new QWidget(this);
         auto* layout = new QHBoxLayout(view);
         layout->setContentsMargins(0, 0, 0, 0);
-        m_isDrawLineButton = makeButton(QStringLiteral("W"), view);
+        m_isDrawLineButton = makeButton(pf::Bundle::image(QStringLiteral("SelectLineWidthType")),
+                                        localized(QStringLiteral("SelectLineWidthType")), view);
+        m_isDrawLineButton->setObjectName(QStringLiteral("SelectLineWidthType"));
         m_isDrawLineButton->setCheckable(true);
         layout->addWidget(m_isDrawLineButton);
         connect(m_isDrawLineButton, &QAbstractButton::clicked, this,
@@ -335,7 +350,9 @@ void KRVDocumentToolbar::setToolbarItems()
         auto* view = new QWidget(this);
         auto* layout = new QHBoxLayout(view);
         layout->setContentsMargins(0, 0, 0, 0);
-        m_shouldAntialiasButton = makeButton(QStringLiteral("AA"), view);
+        m_shouldAntialiasButton = makeButton(pf::Bundle::image(QStringLiteral("ShouldAntialias")),
+                                             localized(QStringLiteral("ShouldAntialias")), view);
+        m_shouldAntialiasButton->setObjectName(QStringLiteral("ShouldAntialias"));
         m_shouldAntialiasButton->setCheckable(true);
         layout->addWidget(m_shouldAntialiasButton);
         connect(m_shouldAntialiasButton, &QAbstractButton::clicked, this,
@@ -359,7 +376,7 @@ void KRVDocumentToolbar::setToolbarItems()
             connect(menu->addAction(localized(alignDimStringTitles[tag - 1])), &QAction::triggered,
                     this, [this, tag] { alignDimStringPosition(tag); });
         addItem(QStringLiteral("alignDimStringPosition"),
-                makeTaggedView({1, 2, 3, 4, 5}, alignDimStringTitles,
+                makeTaggedView({1, 2, 3, 4, 5}, alignDimStringTitles, alignDimStringCommands,
                                &KRVDocumentToolbar::alignDimStringPosition),
                 form);
     }
@@ -370,7 +387,8 @@ void KRVDocumentToolbar::setToolbarItems()
             connect(menu->addAction(localized(formatterTitles[tag])), &QAction::triggered, this,
                     [this, tag] { changeFormatter(tag); });
         addItem(QStringLiteral("ChangeFormatter"),
-                makeTaggedView({0, 1}, formatterTitles, &KRVDocumentToolbar::changeFormatter),
+                makeTaggedView({0, 1}, formatterTitles, formatterCommands,
+                               &KRVDocumentToolbar::changeFormatter),
                 form);
     }
 }
@@ -398,10 +416,12 @@ QWidget* KRVDocumentToolbar::makeSnapView()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (const SnapCellEntry& entry : snapCellEntries) {
-        QToolButton* cell = makeButton(QString::fromUtf8(entry.face), view);
+        const QString key = QString::fromLatin1(entry.toolTipKey);
+        QToolButton* cell = makeButton(pf::Bundle::image(key), toolTipText(key), view);
+        cell->setObjectName(key);
         cell->setCheckable(true);
         cell->setProperty("tag", qlonglong(entry.bit));
-        cell->setToolTip(toolTipText(QString::fromLatin1(entry.toolTipKey)));
+        cell->setToolTip(toolTipText(key));
         connect(cell, &QAbstractButton::clicked, this, &KRVDocumentToolbar::selectedSnap);
         layout->addWidget(cell);
         m_snapCells.push_back(cell);
@@ -417,8 +437,10 @@ QWidget* KRVDocumentToolbar::makeCommandButtonView(const QStringList& commandNam
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (qsizetype i = 0; i < commandNames.size(); ++i) {
-        QToolButton* button = makeButton(localized(titles[i]), view);
-        button->setObjectName(commandNames[i]);
+        QToolButton* button = makeCommandButton(commandNames[i], localized(titles[i]), view);
+        // One button shows the item's own tool tip; of two, each names its tool.
+        if (commandNames.size() > 1)
+            button->setToolTip(localized(titles[i]));
         connect(button, &QAbstractButton::clicked, this,
                 [this, command = commandNames[i]] { emit commandRequested(command); });
         layout->addWidget(button);
@@ -427,6 +449,7 @@ QWidget* KRVDocumentToolbar::makeCommandButtonView(const QStringList& commandNam
 }
 
 QWidget* KRVDocumentToolbar::makeTaggedView(const QList<long>& tags, const QStringList& titles,
+                                            const QStringList& commandNames,
                                             void (KRVDocumentToolbar::*action)(long))
 {
     auto* view = new QWidget(this);
@@ -434,7 +457,8 @@ QWidget* KRVDocumentToolbar::makeTaggedView(const QList<long>& tags, const QStri
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (qsizetype i = 0; i < tags.size(); ++i) {
-        QToolButton* button = makeButton(localized(titles[i]), view);
+        QToolButton* button = makeCommandButton(commandNames[i], localized(titles[i]), view);
+        button->setToolTip(localized(titles[i]));
         button->setProperty("tag", qlonglong(tags[i]));
         connect(button, &QAbstractButton::clicked, this,
                 [this, action, tag = tags[i]] { (this->*action)(tag); });
@@ -448,9 +472,15 @@ QWidget* KRVDocumentToolbar::makePrintView()
     auto* view = new QWidget(this);
     auto* layout = new QHBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
-    QToolButton* print = makeButton(localized(QStringLiteral("print")), view);
+    QToolButton* print = makeButton(pf::Bundle::image(QStringLiteral("print")),
+                                    localized(QStringLiteral("print...")), view);
+    print->setObjectName(QStringLiteral("print"));
+    print->setToolTip(print->text());
     connect(print, &QAbstractButton::clicked, this, &KRVDocumentToolbar::printDocumentRequested);
-    QToolButton* pageLayout = makeButton(localized(QStringLiteral("pageLayout...")), view);
+    QToolButton* pageLayout = makeButton(pf::Bundle::image(QStringLiteral("pageLayout")),
+                                         localized(QStringLiteral("pageLayout...")), view);
+    pageLayout->setObjectName(QStringLiteral("pageLayout"));
+    pageLayout->setToolTip(pageLayout->text());
     connect(pageLayout, &QAbstractButton::clicked, this,
             &KRVDocumentToolbar::runPageLayoutRequested);
     layout->addWidget(print);

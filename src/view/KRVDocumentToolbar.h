@@ -116,7 +116,9 @@ private:
     QWidget* makeColorView();
     QWidget* makeSnapView();
     QWidget* makeCommandButtonView(const QStringList& commandNames, const QStringList& titles);
+    // Buttons that send the action with their tags, each showing the tool its tag runs.
     QWidget* makeTaggedView(const QList<long>& tags, const QStringList& titles,
+                            const QStringList& commandNames,
                             void (KRVDocumentToolbar::*action)(long));
     QWidget* makePrintView();
     QAction* makeMenuForm(const QString& identifier, void (KRVDocumentToolbar::*action)());

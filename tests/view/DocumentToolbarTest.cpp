@@ -5,6 +5,9 @@
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVCommandMenuItems.h"
+#include "platform/Alert.h"
+#include "platform/Bundle.h"
+#include "platform/HookScope.h"
 #include "platform/UserDefaults.h"
 #include "view/KRVDocumentToolbar.h"
 #include "view/KRVGraphicView.h"
@@ -15,10 +18,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -188,6 +193,48 @@ TEST(DocumentToolbar, ItemsRunTheirToolsByNameAndOtherTagsDoNothing)
     EXPECT_EQ(requested, QStringList({"changeStringArrangement", "decreaseDecimalPlace",
                                       "showHatchItemEditPalette", "showValuesInAdvanceEditPalette",
                                       "makeStringsSmaller"}));
+}
+
+// Every button of every item shows a drawing named after it (its tool, or the setting it
+// switches), not a face of letters. A tool not built yet is disabled: its button neither asks
+// for it nor beeps.
+TEST(DocumentToolbar, EveryButtonShowsItsDrawingAndToolsNotBuiltAreDisabled)
+{
+    ToolbarWindow shown;
+    const KRVCommandManager& commands = KRVAppDelegate::sharedAppDelegate().commandManager();
+    QStringList requested;
+    QObject::connect(&shown.toolbar, &KRVDocumentToolbar::commandRequested,
+                     [&requested](const QString& name) { requested.append(name); });
+    int beeps = 0;
+    pf::HookScope<pf::BeepHook, &pf::setBeepHook> countBeeps{[&beeps] { ++beeps; }};
+    for (const QString& identifier : KRVDocumentToolbar::itemIdentifiers()) {
+        SCOPED_TRACE(identifier.toStdString());
+        QWidget* view = shown.toolbar.itemForItemIdentifier(identifier)->defaultWidget();
+        const QList<QToolButton*> buttons = view->findChildren<QToolButton*>();
+        // The colour mode is chosen in a pop-up of its titles.
+        EXPECT_EQ(buttons.isEmpty(), identifier == QStringLiteral("SelectStrokeColor"));
+        for (QToolButton* button : buttons) {
+            const QString name = button->objectName();
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_TRUE(
+                QFileInfo(pf::Bundle::path(QStringLiteral("images/%1.svg").arg(name))).isFile());
+            EXPECT_FALSE(button->icon().isNull());
+            EXPECT_FALSE(button->text().isEmpty()) << "named for menus and screen readers";
+            if (button->isEnabled())
+                continue;
+            EXPECT_FALSE(commands.commandFromName(name)) << "a tool that is there is enabled";
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    }
+    EXPECT_TRUE(requested.isEmpty());
+    EXPECT_EQ(beeps, 0);
+    // Tools that are there are enabled.
+    for (const char* name : {"showHatchItemEditPalette", "showUserDefaultsPanel"}) {
+        SCOPED_TRACE(name);
+        auto* button = shown.toolbar.findChild<QToolButton*>(QLatin1String(name));
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->isEnabled());
+    }
 }
 
 struct StoredChoice {

@@ -233,6 +233,13 @@ std::shared_ptr<KRVCommand> KRVCommandManager::commandFromName(const QString& na
     return m_commandDic.value(name);
 }
 
+QImage KRVCommandManager::iconImageFromCommandName(const QString& name) const
+{
+    if (const std::shared_ptr<KRVCommand> command = commandFromName(name))
+        return command->iconImage();
+    return pf::Bundle::image(name);
+}
+
 void KRVCommandManager::changeCurrentCommandFromName(const QString& name)
 {
     const std::shared_ptr<KRVCommand> command = commandFromName(name);

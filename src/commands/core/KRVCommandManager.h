@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -40,6 +41,10 @@ public:
 
     // The tool of that name; none for a name not in the registry.
     std::shared_ptr<KRVCommand> commandFromName(const QString& name) const;
+    // The picture that shows the tool of that name: the registered tool's icon, and for a tool
+    // the registry does not have (one not built yet) the bundle's image named after it, which
+    // the panels and the toolbar show disabled; null without either.
+    QImage iconImageFromCommandName(const QString& name) const;
 
     // The tool that receives the views' mouse-downs; none until the first switch.
     std::shared_ptr<KRVCommand> currentCommand() const { return m_currentCommand; }

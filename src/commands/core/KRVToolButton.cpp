@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 
 KRVToolButton::KRVToolButton(QWidget* parent) : QWidget(parent)
@@ -29,9 +31,10 @@ void KRVToolButton::setCells(const QStringList& commandNames, const KRVCommandMa
 {
     m_commandNames = commandNames;
     m_images.clear();
+    m_available.clear();
     for (const QString& name : commandNames) {
-        const auto command = manager ? manager->commandFromName(name) : nullptr;
-        m_images.push_back(command ? command->iconImage() : QImage());
+        m_images.push_back(manager ? manager->iconImageFromCommandName(name) : QImage());
+        m_available.push_back(manager && manager->commandFromName(name));
     }
     delete m_popUp.data();
     m_popUpCells = nullptr;
@@ -50,6 +53,7 @@ void KRVToolButton::setCells(const QStringList& commandNames, const KRVCommandMa
             cell->setIconSize(QSize(32, 32));
             cell->setIcon(QIcon(QPixmap::fromImage(m_images[index])));
             cell->setToolTip(commandNames[index]);
+            cell->setEnabled(m_available[index]);
             row->addWidget(cell);
             m_popUpCells->addButton(cell, index);
         }
@@ -63,6 +67,16 @@ void KRVToolButton::setCells(const QStringList& commandNames, const KRVCommandMa
 QString KRVToolButton::selectedCommandName() const
 {
     return m_commandNames.value(m_selectedIndex);
+}
+
+QImage KRVToolButton::cellImage(int index) const
+{
+    return index >= 0 && size_t(index) < m_images.size() ? m_images[size_t(index)] : QImage();
+}
+
+bool KRVToolButton::isCellAvailable(int index) const
+{
+    return index >= 0 && size_t(index) < m_available.size() && m_available[size_t(index)];
 }
 
 void KRVToolButton::setSelectCell(int index)
@@ -85,10 +99,24 @@ void KRVToolButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF frame(rect());
-    if (m_highlighted || m_pressed)
+    const bool available = isCellAvailable(m_selectedIndex);
+    if (m_highlighted || (m_pressed && available))
         painter.fillRect(frame, QColor::fromRgbF(0.2, 0.2, 0.2, 0.35));
-    if (m_selectedIndex >= 0 && !m_images[m_selectedIndex].isNull())
-        painter.drawImage(frame, m_images[m_selectedIndex]);
+    if (const QImage image = cellImage(m_selectedIndex); !image.isNull()) {
+        QPixmap picture = QPixmap::fromImage(image);
+        if (!available) {
+            QStyleOption option;
+            option.initFrom(this);
+            picture = style()->generatedIconPixmap(QIcon::Disabled, picture, &option);
+        }
+        // In the middle at its own size; a larger picture is made to fit.
+        const QSizeF size = picture.deviceIndependentSize()
+                                .scaled(frame.size(), Qt::KeepAspectRatio)
+                                .boundedTo(picture.deviceIndependentSize());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRectF(frame.center() - QPointF(size.width(), size.height()) / 2, size),
+                           picture, QRectF(picture.rect()));
+    }
     if (hasPopUp()) {
         // The corner triangle of a button that stands for a group, (26, 2) – (30, 6) – (30, 2)
         // with y up in the 32-point image.
@@ -123,7 +151,7 @@ void KRVToolButton::mouseReleaseEvent(QMouseEvent* event)
     const bool chosen = m_popUpWasShown || rect().contains(event->position().toPoint());
     m_popUpWasShown = false;
     update();
-    if (chosen && m_selectedIndex >= 0)
+    if (chosen && isCellAvailable(m_selectedIndex))
         emit toolSelected(this);
 }
 
@@ -133,7 +161,7 @@ int KRVToolButton::popUpCellAt(QPoint global) const
         return -1;
     QWidget* child = m_popUp->childAt(m_popUp->mapFromGlobal(global));
     auto* cell = qobject_cast<QAbstractButton*>(child);
-    return cell ? m_popUpCells->id(cell) : -1;
+    return cell && cell->isEnabled() ? m_popUpCells->id(cell) : -1;
 }
 
 void KRVToolButton::runPopUp()
@@ -154,7 +182,7 @@ void KRVToolButton::runPopUp()
         if (!event)
             break;
         global = panel->mapToGlobal(event->locationInWindow.toPoint());
-        // Outside every cell the previous choice stays.
+        // Outside every cell, or over a tool not available, the previous choice stays.
         const int cell = popUpCellAt(global);
         if (cell >= 0)
             m_popUpCells->button(cell)->setChecked(true);

@@ -14,6 +14,9 @@ class QButtonGroup;
 // borderless row of the group's tools: the user drags to one and releases, and the button
 // then stands for that tool. The release ends the button's own press, so it is announced
 // (toolSelected) like a plain click; a release before 0.4 s opens nothing.
+//
+// A tool the registry does not have yet is shown by its picture, disabled: it cannot be
+// picked in the row, and a click on a button that stands for it is not announced.
 class KRVToolButton : public QWidget {
     Q_OBJECT
 public:
@@ -22,10 +25,13 @@ public:
     explicit KRVToolButton(QWidget* parent = nullptr);
     ~KRVToolButton() override;
 
-    // The group's tools by command name, images from the registry's tools (none for a name
-    // it does not know).
+    // The group's tools by command name, with their pictures from the registry
+    // (KRVCommandManager::iconImageFromCommandName); a name the registry does not know is
+    // a tool not available.
     void setCells(const QStringList& commandNames, const KRVCommandManager* manager);
     const QStringList& cells() const { return m_commandNames; }
+    QImage cellImage(int index) const;
+    bool isCellAvailable(int index) const;
     // The tool the button stands for; empty for a button without tools.
     QString selectedCommandName() const;
     int selectedIndex() const { return m_selectedIndex; }
@@ -53,6 +59,7 @@ private:
 
     QStringList m_commandNames;
     std::vector<QImage> m_images;
+    std::vector<bool> m_available;
     int m_selectedIndex = -1;
     bool m_highlighted = false;
     bool m_pressed = false;

@@ -3,12 +3,18 @@
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVToolButton.h"
 #include "commands/core/KRVToolPanelController.h"
+#include "platform/Alert.h"
 #include "platform/Bundle.h"
 #include "platform/EventPump.h"
+#include "platform/HookScope.h"
 #include "ui/controls/KRVColorButton.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -138,33 +144,98 @@ TEST_F(ToolPanel, ToolTipsNameTheToolAndItsKey)
     }
 }
 
-// The bundle's tool panel offers these tools with icons of their own: not the stand-in for a
-// missing picture, not a blank button.
-TEST_F(ToolPanel, TheBundlesToolsShowTheirOwnIcons)
+// Every tool the bundle's panel offers has an icon of its own, a drawing named after it: not
+// the stand-in for a missing picture, not a blank button. Tools the registry has are
+// available, the others are shown disabled.
+TEST_F(ToolPanel, EveryToolOfTheBundlesPanelShowsItsOwnIcon)
 {
     QString error;
-    panel().toolButtonsSetting(
-        pf::Bundle::propertyList(QStringLiteral("toolButtonsList"), error).toList());
+    const QVariantList groups =
+        pf::Bundle::propertyList(QStringLiteral("toolButtonsList"), error).toList();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(groups.size() % 2, 0) << "an odd last group would be left out";
+    panel().toolButtonsSetting(groups);
+    ASSERT_EQ(panel().toolButtons().size(), size_t(groups.size()));
     KRVToolButton blank;
     const QImage empty = blank.grab().toImage();
     const QImage peace = pf::Bundle::image(QStringLiteral("Peace"));
-    for (const char* name : {"eyedropperTool", "changeCurrentLayer", "measurement"}) {
-        SCOPED_TRACE(name);
-        const QString commandName = QString::fromLatin1(name);
-        const auto command = manager().commandFromName(commandName);
-        ASSERT_TRUE(command);
-        EXPECT_FALSE(command->iconImage().isNull());
-        EXPECT_NE(command->iconImage(), peace);
-        EXPECT_EQ(command->iconImage(), pf::Bundle::image(command->iconName()));
-        KRVToolButton* shown = nullptr;
-        for (KRVToolButton* button : panel().toolButtons())
-            if (button->cells().contains(commandName))
-                shown = button;
-        ASSERT_TRUE(shown) << "on the panel";
-        shown->setSelectCell(int(shown->cells().indexOf(commandName)));
-        EXPECT_NE(shown->grab().toImage(), empty);
+    for (KRVToolButton* button : panel().toolButtons()) {
+        ASSERT_FALSE(button->cells().isEmpty());
+        for (int index = 0; index < button->cells().size(); ++index) {
+            const QString name = button->cells()[index];
+            SCOPED_TRACE(name.toStdString());
+            const auto command = manager().commandFromName(name);
+            const QString iconName = command ? command->iconName() : name;
+            EXPECT_TRUE(
+                QFileInfo(pf::Bundle::path(QStringLiteral("images/%1.svg").arg(iconName))).isFile())
+                << "drawn as " << iconName.toStdString() << ".svg";
+            const QImage image = button->cellImage(index);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_NE(image, peace);
+            EXPECT_EQ(image, pf::Bundle::image(iconName));
+            EXPECT_EQ(button->isCellAvailable(index), command != nullptr);
+            button->setSelectCell(index);
+            EXPECT_NE(button->grab().toImage(), empty);
+        }
     }
+}
+
+// A tool the registry does not have is drawn, greyed; clicking it neither switches nor beeps,
+// and the row of a group does not let it be picked.
+TEST_F(ToolPanel, ToolsNotBuiltShowDisabledAndDoNothing)
+{
+    // The tool not built has a drawing in a bundle of the test's own.
+    QTemporaryDir bundle;
+    ASSERT_TRUE(QDir(bundle.path()).mkpath(QStringLiteral("images")));
+    ASSERT_TRUE(QFile::copy(pf::Bundle::path(QStringLiteral("images/select.svg")),
+                            bundle.filePath(QStringLiteral("images/notBuiltTool.svg"))));
+    const QString kept = pf::Bundle::directory();
+    pf::Bundle::setDirectory(bundle.path());
+    panel().toolButtonsSetting(
+        {QVariantList{QStringLiteral("panelToolA"), QStringLiteral("notBuiltTool")},
+         QVariantList{QStringLiteral("notBuiltTool")}});
+    // The same drawing as the icon of a tool that is there.
+    KRVCommandManager registry;
+    registry.setUpCommandFromArray({QVariantMap{{"className", "KRVCommand"},
+                                                {"commandName", "notBuiltTool"},
+                                                {"iconName", "notBuiltTool"}}});
+    KRVToolButton built;
+    built.setCells({QStringLiteral("notBuiltTool")}, &registry);
+    pf::Bundle::setDirectory(kept);
+
+    KRVToolButton* notBuilt = panel().toolButtonAt(0, 1);
+    ASSERT_FALSE(notBuilt->cellImage(0).isNull());
+    EXPECT_FALSE(notBuilt->isCellAvailable(0));
+    ASSERT_TRUE(built.isCellAvailable(0));
+    KRVToolButton blank;
+    const QImage disabled = notBuilt->grab().toImage();
+    EXPECT_NE(disabled, blank.grab().toImage()) << "its icon shows";
+    EXPECT_NE(disabled, built.grab().toImage()) << "greyed";
+
+    int beeps = 0;
+    pf::HookScope<pf::BeepHook, &pf::setBeepHook> countBeeps{[&beeps] { ++beeps; }};
+    manager().changeCurrentCommandFromName(QStringLiteral("panelToolD"));
+    QSignalSpy chosen(notBuilt, &KRVToolButton::toolSelected);
+    QTest::mouseClick(notBuilt, Qt::LeftButton);
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(currentName(), QStringLiteral("panelToolD"));
+    EXPECT_EQ(beeps, 0);
+
+    // Released over the tool not built, the row keeps the tool the button stood for.
+    KRVToolButton* group = panel().toolButtonAt(0, 0);
+    QWidget* row = group->popUpWindow();
+    ASSERT_NE(row, nullptr);
+    const QPoint rowOrigin = group->mapToGlobal(group->rect().center());
+    const QPoint second = panel().window().mapFromGlobal(rowOrigin + QPoint(32 + 16, 16));
+    pf::ScriptedEvents script;
+    script.mouse(pf::EventType::LeftMouseDragged, second).mouse(pf::EventType::LeftMouseUp, second);
+    QSignalSpy groupChosen(group, &KRVToolButton::toolSelected);
+    QTest::mousePress(group, Qt::LeftButton);
+    ASSERT_TRUE(groupChosen.wait(10000));
+    EXPECT_FALSE(row->isVisible());
+    EXPECT_EQ(group->selectedCommandName(), QStringLiteral("panelToolA"));
+    EXPECT_EQ(currentName(), QStringLiteral("panelToolA"));
+    EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(ToolPanel, WithoutDocumentStrokeIsBlackAndFillIsNone)
