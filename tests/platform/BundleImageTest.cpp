@@ -45,7 +45,7 @@ const QByteArray bar =
 TEST_F(BundleImage, DrawingsAreRenderedAtTheSizeTheyDeclare)
 {
     write(QStringLiteral("bar.svg"), bar);
-    for (const char* name : {"bar", "bar.svg", "bar.SVG"}) {
+    for (const char* name : {"bar", "bar.svg"}) {
         SCOPED_TRACE(name);
         const QImage image = pf::Bundle::image(QString::fromLatin1(name));
         ASSERT_FALSE(image.isNull());

@@ -229,9 +229,11 @@ TEST(DocumentToolbar, EveryButtonShowsItsDrawingAndToolsNotBuiltAreDisabled)
     EXPECT_TRUE(requested.isEmpty());
     EXPECT_EQ(beeps, 0);
     // Tools that are there are enabled.
-    for (const char* name : {"showHatchItemEditPalette", "showUserDefaultsPanel"}) {
-        SCOPED_TRACE(name);
-        auto* button = shown.toolbar.findChild<QToolButton*>(QLatin1String(name));
+    for (const char* identifier : {"HatchEdit", "PreferencesEdit"}) {
+        SCOPED_TRACE(identifier);
+        auto* button = shown.toolbar.itemForItemIdentifier(QLatin1String(identifier))
+                           ->defaultWidget()
+                           ->findChild<QToolButton*>();
         ASSERT_TRUE(button);
         EXPECT_TRUE(button->isEnabled());
     }
