@@ -69,6 +69,20 @@ protected:
     {
         return QTest::qWaitFor(condition, 10000);
     }
+    // Holds the button until its row opens, drags to the row's cell of that index and
+    // releases there; the release the row takes ends the press. Answers whether the button
+    // announced its tool.
+    static bool holdAndReleaseOverCell(KRVToolButton& button, int index)
+    {
+        // Where the cell will lie, in the panel window's coordinates.
+        const QPoint rowOrigin = button.mapToGlobal(button.rect().center());
+        const QPoint cell = panel().window().mapFromGlobal(rowOrigin + QPoint(index * 32 + 16, 16));
+        pf::ScriptedEvents script;
+        script.mouse(pf::EventType::LeftMouseDragged, cell).mouse(pf::EventType::LeftMouseUp, cell);
+        QSignalSpy chosen(&button, &KRVToolButton::toolSelected);
+        QTest::mousePress(&button, Qt::LeftButton);
+        return chosen.wait(10000);
+    }
 };
 
 TEST_F(ToolPanel, ButtonsTwoPerRowTaggedByTheirPlace)
@@ -107,16 +121,7 @@ TEST_F(ToolPanel, HoldDragAndReleasePicksAnAlternative)
     KRVToolButton* button = panel().toolButtonAt(0, 0);
     QWidget* row = button->popUpWindow();
     ASSERT_NE(row, nullptr);
-    // Where the row's third cell will lie, in the panel window's coordinates.
-    const QPoint rowOrigin = button->mapToGlobal(button->rect().center());
-    const QPoint third = panel().window().mapFromGlobal(rowOrigin + QPoint(2 * 32 + 16, 16));
-
-    pf::ScriptedEvents script;
-    script.mouse(pf::EventType::LeftMouseDragged, third).mouse(pf::EventType::LeftMouseUp, third);
-    // The row opens once the button is held; the release it takes ends the press.
-    QSignalSpy chosen(button, &KRVToolButton::toolSelected);
-    QTest::mousePress(button, Qt::LeftButton);
-    ASSERT_TRUE(chosen.wait(10000));
+    ASSERT_TRUE(holdAndReleaseOverCell(*button, 2));
     EXPECT_FALSE(row->isVisible());
     EXPECT_EQ(button->selectedCommandName(), QStringLiteral("panelToolC"));
     EXPECT_EQ(currentName(), QStringLiteral("panelToolC"));
@@ -225,13 +230,7 @@ TEST_F(ToolPanel, ToolsNotBuiltShowDisabledAndDoNothing)
     KRVToolButton* group = panel().toolButtonAt(0, 0);
     QWidget* row = group->popUpWindow();
     ASSERT_NE(row, nullptr);
-    const QPoint rowOrigin = group->mapToGlobal(group->rect().center());
-    const QPoint second = panel().window().mapFromGlobal(rowOrigin + QPoint(32 + 16, 16));
-    pf::ScriptedEvents script;
-    script.mouse(pf::EventType::LeftMouseDragged, second).mouse(pf::EventType::LeftMouseUp, second);
-    QSignalSpy groupChosen(group, &KRVToolButton::toolSelected);
-    QTest::mousePress(group, Qt::LeftButton);
-    ASSERT_TRUE(groupChosen.wait(10000));
+    ASSERT_TRUE(holdAndReleaseOverCell(*group, 1));
     EXPECT_FALSE(row->isVisible());
     EXPECT_EQ(group->selectedCommandName(), QStringLiteral("panelToolA"));
     EXPECT_EQ(currentName(), QStringLiteral("panelToolA"));
