@@ -11,6 +11,7 @@
 // sheet's settings. Texts are Latin and Japanese, a tenth of them set vertically and a fifth
 // turned, drawn into a 1920 × 1080 image at four pixels a millimetre.
 
+#include "support/SharedScene.h"
 #include "annotations/KRVAngleDimension.h"
 #include "annotations/KRVDiameterDimension.h"
 #include "annotations/KRVLetter.h"
@@ -79,8 +80,7 @@ struct LetterSheet {
 
 LetterSheet& sheet()
 {
-    static LetterSheet shared;
-    return shared;
+    return benchsupport::sharedScene<LetterSheet>();
 }
 
 void BM_MeasureLetters(benchmark::State& state)
@@ -161,8 +161,7 @@ struct AreaSheet {
 
 AreaSheet& areaSheet()
 {
-    static AreaSheet shared;
-    return shared;
+    return benchsupport::sharedScene<AreaSheet>();
 }
 
 const char* areaLabel(bool isVertical)
@@ -308,8 +307,7 @@ struct DimensionSheet {
 
 DimensionSheet& dimensionSheet()
 {
-    static DimensionSheet shared;
-    return shared;
+    return benchsupport::sharedScene<DimensionSheet>();
 }
 
 void BM_DrawAndBoundDimensions(benchmark::State& state)

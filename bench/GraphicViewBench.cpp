@@ -1,10 +1,14 @@
 // A step of scrolling and of pinch zooming in a section's graphic view (1280 × 800 pixels),
 // each with the repaint it causes, on the 100,000-shape A1 sheet at 1:100 that the view
 // benchmarks share: with the whole sheet in view, and zoomed in on a twentieth of its width.
-// A scroll step by the scroll bar shifts the picture and draws the 16-pixel strip that comes
-// into view; a pinch step draws the whole viewport. A scroll step should take less than a
-// frame (16 ms); a pinch step with the whole sheet in view is a full redraw.
+// The view is shown (on the offscreen platform unless another is chosen), so a scroll step is
+// what the user sees: the scroll bar moves, the window scrolls its picture and paints the
+// 16-pixel strip that comes into view; the counter "paints" says how many paint events a step
+// took, so a step that painted nothing shows as 0. A pinch step draws the whole viewport.
+// A scroll step should take less than a frame (16 ms); a pinch step with the whole sheet in
+// view is a full redraw.
 
+#include "support/SharedScene.h"
 #include "support/ViewStoreScene.h"
 
 #include "platform/EventPump.h"
@@ -13,10 +17,13 @@
 #include "view/KRVScrollView.h"
 #include "view/KRVTabViewItem.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QImage>
-#include <QRegion>
 #include <QScrollBar>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -24,16 +31,41 @@ namespace {
 
 using viewbench::ViewStoreScene;
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 struct ShownScene {
     ViewStoreScene scene;
     QWidget tabView;
     NSRect sheet;
+    PaintCounter counter;
 
     ShownScene()
     {
         tabView.resize(1280, 800);
         tab().setUpViewWithTabView(&tabView);
         sheet = scene.section->convertRectToDisplayFromInner(viewbench::sceneSheet);
+        // The tab's scroll view is the window the user sees.
+        QWidget& window = *tab().scrollView();
+        window.resize(1280, 800);
+        window.show();
+        view().installEventFilter(&counter);
+        flushPaints();
+    }
+    // Paints what is waiting to be painted, as the event loop would before the next frame.
+    void flushPaints()
+    {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(tab().scrollView()->window(), QEvent::UpdateRequest);
     }
     KRVTabViewItem& tab() { return *scene.section->tabViewItem(); }
     KRVGraphicView& view() { return *tab().scrollView()->documentView(); }
@@ -51,8 +83,7 @@ struct ShownScene {
 
 ShownScene& shown()
 {
-    static ShownScene shared;
-    return shared;
+    return benchsupport::sharedScene<ShownScene>();
 }
 
 void BM_ScrollStep(benchmark::State& state)
@@ -60,15 +91,19 @@ void BM_ScrollStep(benchmark::State& state)
     ShownScene& s = shown();
     s.showPart(1.0 / state.range(0));
     QScrollBar& across = *s.tab().scrollView()->horizontalScrollBar();
+    s.flushPaints();
+    across.setValue((across.minimum() + across.maximum()) / 2);
+    s.flushPaints();
     const int start = across.value();
-    QImage picture(s.view().size(), QImage::Format_ARGB32_Premultiplied);
-    const QRegion strip(s.view().width() - 16, 0, 16, s.view().height());
+    const int paintsBefore = s.counter.paints;
     int i = 0;
     for (auto _ : state) {
-        across.setValue(start + 16 * (i++ % 32));
-        s.view().render(&picture, QPoint(), strip, QWidget::RenderFlags());
-        benchmark::DoNotOptimize(picture.constBits());
+        across.setValue(start + 16 * (++i % 32));
+        s.flushPaints();
     }
+    state.counters["paints"] = benchmark::Counter(double(s.counter.paints - paintsBefore) /
+                                                  double(std::max<benchmark::IterationCount>(
+                                                      state.iterations(), 1)));
 }
 BENCHMARK(BM_ScrollStep)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 

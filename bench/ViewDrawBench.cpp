@@ -12,6 +12,7 @@
 // Argument 0 draws without antialiasing, 1 with it. Aim: a full redraw within twice the raw
 // painter's time, a scroll or drag step within a frame (16 ms).
 
+#include "support/SharedScene.h"
 #include "support/ViewStoreScene.h"
 
 #include "geometry/KRVRectGeometry.h"
@@ -97,8 +98,7 @@ struct DrawnScene {
 
 DrawnScene& drawn()
 {
-    static DrawnScene shared;
-    return shared;
+    return benchsupport::sharedScene<DrawnScene>();
 }
 
 void paintRaw(DrawnScene& s, const QTransform& transform, bool antialias)

@@ -8,6 +8,7 @@
 //   with every kind of snapping on, then the highlight search, at the next of 1,024 fixed
 //   positions.
 
+#include "support/SharedScene.h"
 #include "support/ViewStoreScene.h"
 
 #include "app/KRVAppDelegate.h"
@@ -85,8 +86,7 @@ struct EventsScene {
 
 EventsScene& eventsScene()
 {
-    static EventsScene shared;
-    return shared;
+    return benchsupport::sharedScene<EventsScene>();
 }
 
 void eventsParts(benchmark::internal::Benchmark* bench)

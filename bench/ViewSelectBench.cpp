@@ -4,6 +4,7 @@
 // selected shapes that follows a move (ms); and one step of such a move: the picture placed at the
 // new pointer and the area it left and entered repainted over the dragging snapshot (ms).
 
+#include "support/SharedScene.h"
 #include "support/ViewStoreScene.h"
 
 #include "commands/core/KRVSelectCommand.h"
@@ -63,8 +64,7 @@ struct ShownScene {
 
 ShownScene& shown()
 {
-    static ShownScene shared;
-    return shared;
+    return benchsupport::sharedScene<ShownScene>();
 }
 
 void BM_ClickSelection(benchmark::State& state)

@@ -4,6 +4,7 @@
 // so the zoom sets how many shapes are asked). Each iteration is one search at the next of
 // 1,024 fixed positions.
 
+#include "support/SharedScene.h"
 #include "support/ViewStoreScene.h"
 
 #include "geometry/KRVRectGeometry.h"
@@ -81,8 +82,7 @@ struct SnapBenchScene {
 
 SnapBenchScene& snapScene()
 {
-    static SnapBenchScene shared;
-    return shared;
+    return benchsupport::sharedScene<SnapBenchScene>();
 }
 
 // Zooms in percent: a quarter, full size, four times.

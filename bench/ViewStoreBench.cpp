@@ -4,6 +4,7 @@
 // sheet (as a full redraw asks), one change of a shape's bounds, and removing 1,000 shapes and
 // undoing it.
 
+#include "support/SharedScene.h"
 #include "support/ViewStoreScene.h"
 
 #include "geometry/KRVRectGeometry.h"
@@ -18,8 +19,7 @@ using viewbench::ViewStoreScene;
 
 ViewStoreScene& scene()
 {
-    static ViewStoreScene shared;
-    return shared;
+    return benchsupport::sharedScene<ViewStoreScene>();
 }
 
 constexpr quint32 visibleLayers = KRVLayerItem::visibleFlag;

@@ -30,6 +30,9 @@ struct ViewStoreScene : SectionDocument {
         // The scale first: the store sizes the cells of a layer's index by it.
         section->setRatio_x(float(sceneScale));
         section->setRatio_y(float(sceneScale));
+        // Shapes are drawn through the display transform, which follows the scale only
+        // when it is made again, as the scale settings of the program do.
+        section->setTransform();
         layers =
             addLayers({"walls", "doors", "windows", "fittings", "grid", "text", "dims", "hatch"});
         std::mt19937 random(8122130);
