@@ -25,14 +25,14 @@ using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
 
 // The application's current document, in its window on the sheet "section1" with three
 // rectangles there, and the tool menus of the main menu.
-struct DeletionWindow : WindowedDocument {
+struct ToolMenuWindow : WindowedDocument {
     KRVAppDelegate& app = KRVAppDelegate::sharedAppDelegate();
     std::shared_ptr<KRVSectionItem> section =
         document->generalManager()->sectionManager()->sectionItemFromName(
             QStringLiteral("section1"));
     ShapeList shapes;
 
-    DeletionWindow()
+    ToolMenuWindow()
     {
         KRVDocumentController::sharedDocumentController().setCurrentDocument(document);
         KRVMainMenuManager& menus = app.mainMenuManager();
@@ -51,36 +51,44 @@ struct DeletionWindow : WindowedDocument {
         section->addShapes(shapes);
         document->updateChangeCount(pf::UndoManager::Change::Cleared);
     }
-    ~DeletionWindow() { KRVDocumentController::sharedDocumentController().setCurrentDocument({}); }
+    ~ToolMenuWindow() { KRVDocumentController::sharedDocumentController().setCurrentDocument({}); }
 
     KRVGraphicView& view()
     {
         return dynamic_cast<KRVGraphicView&>(*section->tabViewItem()->graphicView());
     }
     KRVSelectManager& selection() { return *view().selectManager(); }
-    QAction* deleteItem() const
+    QAction* toolItem(const QString& name) const
     {
-        return app.mainMenuManager().menuItemFromRepresentedObject(QStringLiteral("delete"));
+        return app.mainMenuManager().menuItemFromRepresentedObject(name);
+    }
+    QAction* deleteItem() const { return toolItem(QStringLiteral("delete")); }
+    // The menus holding the item are about to show: their items are validated.
+    static void showMenuOf(const QAction& item)
+    {
+        for (QObject* holder : item.associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(holder))
+                emit menu->aboutToShow();
     }
 };
 
 // Delete once left the selection in place: the command the menu item and the keys name was
 // never registered, and only Cut took shapes out.
-TEST(ShapeDeletion, TheMenuItemBackspaceAndDeleteTakeTheSelectionOutInOneUndoStep)
+TEST(ToolMenus, DeleteItsItemBackspaceAndTheDeleteKeyTakeTheSelectionOutInOneUndoStep)
 {
     const struct {
         const char* name;
-        std::function<void(DeletionWindow&)> act;
+        std::function<void(ToolMenuWindow&)> act;
     } rows[] = {
-        {"the menu item", [](DeletionWindow& shown) { shown.deleteItem()->trigger(); }},
+        {"the menu item", [](ToolMenuWindow& shown) { shown.deleteItem()->trigger(); }},
         {"Backspace",
-         [](DeletionWindow& shown) { QTest::keyClick(&shown.view(), Qt::Key_Backspace); }},
+         [](ToolMenuWindow& shown) { QTest::keyClick(&shown.view(), Qt::Key_Backspace); }},
         {"the Delete key",
-         [](DeletionWindow& shown) { QTest::keyClick(&shown.view(), Qt::Key_Delete); }},
+         [](ToolMenuWindow& shown) { QTest::keyClick(&shown.view(), Qt::Key_Delete); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        DeletionWindow shown;
+        ToolMenuWindow shown;
         ASSERT_TRUE(shown.section);
         ASSERT_TRUE(shown.deleteItem());
         EXPECT_EQ(shown.deleteItem()->shortcut(), QKeySequence(Qt::Key_Backspace));
@@ -101,26 +109,59 @@ TEST(ShapeDeletion, TheMenuItemBackspaceAndDeleteTakeTheSelectionOutInOneUndoSte
     }
 }
 
-TEST(ShapeDeletion, TheMenuItemIsEnabledOnlyWithASelectionAndNothingSelectedDeletesNothing)
+// With a document window in front, the tool menus' items are enabled as their tags say: the
+// panels, the resource editors and the view tools always, the items that act on the selection
+// only with one. The panels and Fit to Paper were once disabled with the window in front.
+TEST(ToolMenus, ItemsAreEnabledByTagWithADocumentWindowInFront)
 {
-    DeletionWindow shown;
-    QAction* item = shown.deleteItem();
-    ASSERT_TRUE(item);
-    ASSERT_TRUE(item->menu() == nullptr);
-    for (QObject* holder : item->associatedObjects())
-        if (auto* menu = qobject_cast<QMenu*>(holder))
-            emit menu->aboutToShow();
-    EXPECT_FALSE(item->isEnabled());
+    ToolMenuWindow shown;
+    const QStringList always{
+        "showLayerPanel",
+        "showToolPanel",
+        "showInspectorPanel",
+        "showGradientPanel",
+        "showShadowPanel",
+        "showLineWidthItemEditPalette",
+        "showDashItemEditPalette",
+        "showHatchItemEditPalette",
+        "showStyleEditPalette",
+        "showFormItemEditPalette",
+        "showSectionItemEditPalette",
+        "viewZoomUp",
+        "viewZoomDown",
+        "viewFitToPaperRect",
+        "viewFitToSelectShapes",
+        "selectAllShapes",
+        "measurement",
+        "changeCurrentLayer",
+        "select",
+    };
+    const QStringList withASelection{"cancelSelectedShapes", "selectElementOfShapes", "delete"};
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "a shape selected" : "nothing selected");
+        shown.selection().replaceSelectedShapes(selected ? ShapeList{shown.shapes[0]}
+                                                         : ShapeList{});
+        for (const QString& name : always + withASelection) {
+            SCOPED_TRACE(name.toStdString());
+            QAction* item = shown.toolItem(name);
+            ASSERT_TRUE(item);
+            // Whatever the item showed before, showing its menu decides.
+            item->setEnabled(!item->isEnabled());
+            shown.showMenuOf(*item);
+            EXPECT_EQ(item->isEnabled(), selected || always.contains(name));
+        }
+    }
+}
+
+// Nothing selected, the keys that delete leave the drawing alone and record nothing.
+TEST(ToolMenus, DeletingWithNothingSelectedChangesNothing)
+{
+    ToolMenuWindow shown;
     QTest::keyClick(&shown.view(), Qt::Key_Delete);
+    QTest::keyClick(&shown.view(), Qt::Key_Backspace);
     EXPECT_EQ(shown.section->shapes(), shown.shapes);
     EXPECT_FALSE(shown.document->undoManager()->canUndo());
     EXPECT_FALSE(shown.document->isDocumentEdited());
-
-    shown.selection().replaceSelectedShapes({shown.shapes[1]});
-    for (QObject* holder : item->associatedObjects())
-        if (auto* menu = qobject_cast<QMenu*>(holder))
-            emit menu->aboutToShow();
-    EXPECT_TRUE(item->isEnabled());
 }
 
 } // namespace
