@@ -59,12 +59,9 @@ void pasteboardAddShapes(const ShapeList& shapes, KRVTabViewItem& tab, pf::UndoM
 {
     const std::shared_ptr<KRVSectionItem> section = tab.sectionItem();
     if (!shapes.empty() && section && section->shapeManager()) {
-        if (undo)
-            undo->beginUndoGrouping();
+        const pf::UndoGroup step(undo);
         for (const std::shared_ptr<KRVShape>& shape : shapes)
             section->shapeManager()->addShape(shape);
-        if (undo)
-            undo->endUndoGrouping();
     }
     if (KRVDrawingView* view = tab.graphicView())
         if (KRVSelectManager* selection = view->selectManager())

@@ -52,13 +52,8 @@ void KRVCreateSectionItemCommand::actionInternalCommandMethodWithEvent(const pf:
     const std::shared_ptr<KRVSectionItem> section = KRVSectionItem::make();
     section->setSectionName(newSectionName(*sections));
     section->setManager(sections);
-    pf::UndoManager* undo = sections->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
+    const pf::UndoGroup step(sections->undoManager(),
+                             pf::StringTable::localizedString(QStringLiteral("Add Section"),
+                                                              QStringLiteral("UndoStrings")));
     sections->addSectionItemWithTab(section);
-    if (undo) {
-        undo->setActionName(pf::StringTable::localizedString(QStringLiteral("Add Section"),
-                                                             QStringLiteral("UndoStrings")));
-        undo->endUndoGrouping();
-    }
 }

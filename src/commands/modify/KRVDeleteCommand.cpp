@@ -12,14 +12,11 @@ bool KRVDeleteCommand::removeSelectedShapesAtView(KRVDrawingView& view, pf::Undo
     KRVSelectManager* selection = view.selectManager();
     if (!selection || !selection->isSelectedShapes())
         return false;
-    // A copy: the removals change what the selection holds.
+    // Copied: the selection is emptied once they are out.
     const KRVSelectManager::ShapeList shapes = *selection->selectedShapes();
-    if (undo)
-        undo->beginUndoGrouping();
-    removeShapes(shapes);
-    if (undo) {
-        undo->setActionName(actionName);
-        undo->endUndoGrouping();
+    {
+        const pf::UndoGroup step(undo, actionName);
+        removeShapes(shapes);
     }
     selection->clearSelectedShapes();
     return true;

@@ -48,13 +48,8 @@ void KRVRemoveSectionItemCommand::actionInternalCommandMethodWithEvent(const pf:
     const std::shared_ptr<KRVSectionManager> sections = section->manager();
     if (!sections)
         return;
-    pf::UndoManager* undo = sections->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
+    const pf::UndoGroup step(sections->undoManager(),
+                             pf::StringTable::localizedString(QStringLiteral("Remove Section"),
+                                                              QStringLiteral("UndoStrings")));
     sections->removeSectionItemWithTab(section);
-    if (undo) {
-        undo->setActionName(pf::StringTable::localizedString(QStringLiteral("Remove Section"),
-                                                             QStringLiteral("UndoStrings")));
-        undo->endUndoGrouping();
-    }
 }
