@@ -208,9 +208,9 @@ bool KRVShortCutManager::analysisKeyEvent(const pf::Event& event, QString& chara
 QString KRVShortCutManager::commandNameFromKeyEvent(const pf::Event& event,
                                                     KRVDrawingView* view) const
 {
-    // A PC keyboard's Delete key is the key that deletes, as the delete key (⌫) is where the
-    // tables come from: in a view it stands for that key. As a key of its own it stays out of
-    // the table, so it names no other tool.
+    // The Delete key deletes as the backspace key (⌫) of the short-cut table does: in a view it
+    // stands for that key. It never enters the table as a key of its own, so it names no other
+    // tool.
     if (view && event.type == pf::EventType::KeyDown && event.keyCode == Qt::Key_Delete) {
         pf::Event asBackspace = event;
         asBackspace.keyCode = Qt::Key_Backspace;
