@@ -3,6 +3,7 @@
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommandManager.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
+#include "commands/modify/KRVDeleteCommand.h"
 #include "platform/Alert.h"
 #include "platform/Clipboard.h"
 #include "platform/ImageIO.h"
@@ -58,12 +59,9 @@ void pasteboardAddShapes(const ShapeList& shapes, KRVTabViewItem& tab, pf::UndoM
 {
     const std::shared_ptr<KRVSectionItem> section = tab.sectionItem();
     if (!shapes.empty() && section && section->shapeManager()) {
-        if (undo)
-            undo->beginUndoGrouping();
+        const pf::UndoGroup step(undo);
         for (const std::shared_ptr<KRVShape>& shape : shapes)
             section->shapeManager()->addShape(shape);
-        if (undo)
-            undo->endUndoGrouping();
     }
     if (KRVDrawingView* view = tab.graphicView())
         if (KRVSelectManager* selection = view->selectManager())
@@ -79,22 +77,11 @@ void KRVDocument::copy()
 
 void KRVDocument::cut()
 {
-    KRVDrawingView* view = pasteboardCurrentView(m_drawWindowController.get());
-    const ShapeList shapes = pasteboardSelectedShapes(view);
     copy();
-    if (shapes.empty())
-        return;
-    m_undoManager->beginUndoGrouping();
-    for (const std::shared_ptr<KRVShape>& shape : shapes) {
-        const std::shared_ptr<KRVSectionItem> section = shape ? shape->sectionItem() : nullptr;
-        if (section && section->shapeManager())
-            section->shapeManager()->removeShape(shape);
-    }
-    m_undoManager->setActionName(
-        pf::StringTable::localizedString(QStringLiteral("Cut"), QStringLiteral("UndoStrings")));
-    m_undoManager->endUndoGrouping();
-    if (KRVSelectManager* selection = view ? view->selectManager() : nullptr)
-        selection->clearSelectedShapes();
+    if (KRVDrawingView* view = pasteboardCurrentView(m_drawWindowController.get()))
+        KRVDeleteCommand::removeSelectedShapesAtView(
+            *view, m_undoManager.get(),
+            pf::StringTable::localizedString(QStringLiteral("Cut"), QStringLiteral("UndoStrings")));
 }
 
 void KRVDocument::paste()

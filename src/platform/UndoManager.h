@@ -10,6 +10,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace pf {
@@ -177,6 +178,33 @@ public:
 
 private:
     UndoManager* m_undoManager;
+};
+
+// Makes what is registered during its lifetime one step (a part of the group being built, when
+// one is open) and names it, unless the name is empty; the group closes however the scope is
+// left. No manager is fine.
+class UndoGroup {
+public:
+    explicit UndoGroup(UndoManager* undoManager, QString actionName = {})
+        : m_undoManager(undoManager), m_actionName(std::move(actionName))
+    {
+        if (m_undoManager)
+            m_undoManager->beginUndoGrouping();
+    }
+    ~UndoGroup()
+    {
+        if (!m_undoManager)
+            return;
+        if (!m_actionName.isEmpty())
+            m_undoManager->setActionName(m_actionName);
+        m_undoManager->endUndoGrouping();
+    }
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+private:
+    UndoManager* m_undoManager;
+    QString m_actionName;
 };
 
 template <UndoTarget T, class F>

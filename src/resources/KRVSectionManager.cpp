@@ -8,6 +8,7 @@
 #include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
@@ -68,6 +69,60 @@ void KRVSectionManager::removeAllSectionItems()
 {
     m_items.clear();
     m_selectedSections.clear();
+}
+
+void KRVSectionManager::addSectionItemWithTab(const ItemPointer& section)
+{
+    const KRVSectionTabView* tabs = sectionTabView();
+    insertSectionItemWithTab(section, long(m_items.size()),
+                             tabs ? tabs->numberOfTabViewItems() : KRVNotFound, false);
+}
+
+void KRVSectionManager::insertSectionItemWithTab(const ItemPointer& section, long position,
+                                                 long tabPosition, bool select)
+{
+    if (!section || position < 0 || position > long(m_items.size()) ||
+        std::find(m_items.begin(), m_items.end(), section) != m_items.end())
+        return;
+    if (pf::UndoManager* undo = undoManager())
+        undo->registerUndo(*this, [section](KRVSectionManager& manager) {
+            manager.removeSectionItemWithTab(section);
+        });
+    insertSectionItem(section, position);
+    KRVSectionTabView* tabs = sectionTabView();
+    if (!tabs || tabPosition == KRVNotFound || !section->tabViewItem())
+        return;
+    tabs->insertTabViewItem(section->tabViewItem(),
+                            std::min(tabPosition, tabs->numberOfTabViewItems()));
+    if (select)
+        tabs->selectTabViewItem(section->tabViewItem());
+}
+
+void KRVSectionManager::removeSectionItemWithTab(const ItemPointer& section)
+{
+    const auto it = std::find(m_items.begin(), m_items.end(), section);
+    if (it == m_items.end())
+        return;
+    const long position = long(it - m_items.begin());
+    KRVSectionTabView* tabs = sectionTabView();
+    const std::shared_ptr<KRVTabViewItem> tab = section->tabViewItem();
+    const long tabPosition = tabs ? tabs->indexOfTabViewItem(tab.get()) : KRVNotFound;
+    const bool selected = tabPosition != KRVNotFound && tabs->selectedTabViewItem() == tab;
+    if (pf::UndoManager* undo = undoManager())
+        undo->registerUndo(
+            *this, [section, position, tabPosition, selected](KRVSectionManager& manager) {
+                manager.insertSectionItemWithTab(section, position, tabPosition, selected);
+            });
+    if (tabPosition != KRVNotFound)
+        tabs->removeTabViewItem(tab.get());
+    removeSectionItemAtIndex(position);
+    // A sheet that is gone is no longer marked on the layout sheet.
+    if (std::find(m_selectedSections.begin(), m_selectedSections.end(), section) !=
+        m_selectedSections.end()) {
+        std::vector<ItemPointer> kept = m_selectedSections;
+        std::erase(kept, section);
+        replaceSelectedSections(kept);
+    }
 }
 
 KRVSectionManager::ItemPointer KRVSectionManager::sectionItemFromName(const QString& name) const

@@ -49,6 +49,14 @@ public:
     // Empties the list and the selection.
     void removeAllSectionItems();
 
+    // The user's adding and removing of sheets: undoable changes that keep the tabs of the
+    // document's window in step (a document without a window keeps the list alone). Undo puts
+    // the section back at its place in the list and its tab at its place in the row, selected
+    // again when it was; the caller names the step.
+    void addSectionItemWithTab(const ItemPointer& section);
+    // Also drops the section from the layout sheet's selection.
+    void removeSectionItemWithTab(const ItemPointer& section);
+
     // Every section's placeholder letters measure again (KRVSectionItem::refreshRefernceLetter);
     // sent after the document values are edited and when the preferences change.
     void refreshRefernceLetter() const;
@@ -120,6 +128,10 @@ private:
     void tabViewItemsDidReplace(const pf::Notification& notification);
     void observeTabReorders();
     void addSelectionWithoutPost(const std::vector<ItemPointer>& sections);
+    // The tab goes in at tabPosition (at the end when that is past it; nowhere for
+    // KRVNotFound) and is selected when `select` is set.
+    void insertSectionItemWithTab(const ItemPointer& section, long position, long tabPosition,
+                                  bool select);
 
     std::vector<ItemPointer> m_items;
     std::vector<ItemPointer> m_selectedSections;

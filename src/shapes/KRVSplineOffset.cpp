@@ -123,14 +123,12 @@ bool KRVSpline::offsetTransformate(double distance, KRVPoint sidePoint)
         holes.push_back(std::move(hole));
     }
 
-    pf::UndoManager* undo = undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
-    outline->setCurves(splineMappedCopies(outlineAnchors, turnBack));
-    if (m_insideCurves || !holes.empty())
-        setInsideCurves(std::move(holes));
-    if (undo)
-        undo->endUndoGrouping();
+    {
+        const pf::UndoGroup step(undoManager());
+        outline->setCurves(splineMappedCopies(outlineAnchors, turnBack));
+        if (m_insideCurves || !holes.empty())
+            setInsideCurves(std::move(holes));
+    }
     makeRealBounds();
     didChangeBounds();
     return true;

@@ -3,9 +3,10 @@
 
 Starts tralm on a document holding one red rectangle, checks the window shows it as the
 rendering view draws the sheet, clicks it,
-moves it with the arrow keys, undoes one move, saves with Ctrl+S and quits; then reads the
-saved file back with plistlib and with our reader and checks the rectangle stayed where it
-was left: one step (5 mm) to the right of where it started.
+moves it with the arrow keys, undoes one move, saves with Ctrl+S, deletes the rectangle and
+takes that back, adds a section (Quit then asks about it) and takes that back, and quits; then
+reads the saved file back with plistlib and with our reader and checks the rectangle stayed
+where it was left: one step (5 mm) to the right of where it started.
 """
 import argparse
 import os
@@ -166,6 +167,8 @@ def main():
             unsaved = file_state(document)
             xdotool("key", "ctrl+s")
             wait_for("the document to be saved", lambda: file_state(document) != unsaved)
+            delete_and_undo(window, undone)
+            add_section_asks_before_quitting(app, window, undone)
             xdotool("key", "ctrl+q")
             app.wait(timeout=30)
         finally:
@@ -186,12 +189,98 @@ def main():
         print(f"window session passed: on screen {box} -> {undone}, saved move {dx} mm")
 
 
+def title(window):
+    return xdotool("getwindowname", window)
+
+
+def is_saved(window):
+    return title(window).startswith("plan.vexo \u2014")
+
+
+def is_changed(window):
+    """The window's title marks unsaved changes: "plan.vexo* — Tralm"."""
+    return title(window).startswith("plan.vexo*")
+
+
+def shown_windows(pid):
+    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", ".*"],
+                              capture_output=True, text=True).stdout.split())
+
+
+def no_red():
+    """No red on two screenshots in a row, a poll apart."""
+    if red_box(screenshot()) is not None:
+        return False
+    time.sleep(0.3)
+    return red_box(screenshot()) is None
+
+
+def near(a, b, pixels=2):
+    return all(abs(p - q) <= pixels for p, q in zip(a, b))
+
+
+def delete_and_undo(window, box):
+    """The Delete key takes the selected rectangle off the sheet and marks the document changed;
+    undo puts it back where it was and the document is as saved again."""
+    left, top, right, bottom = box
+    # On its top edge, away from the resize handles at the corners and the edges' middles.
+    xdotool("mousemove", "--sync", (3 * left + right) // 4, top + 1)
+    xdotool("click", 1)
+    xdotool("key", "Delete")
+    wait_for("the rectangle to be deleted", no_red)
+    wait_for("the title to mark the deletion", lambda: is_changed(window))
+    xdotool("key", "ctrl+z")
+    wait_for("the undo to bring the rectangle back", lambda: settled(lambda b: near(b, box)))
+    wait_for("the title to show the document as saved", lambda: is_saved(window))
+
+
+def section_menu_button(window, sheet_top):
+    """Where to click the section menu: the first control of the section tab bar, at the left
+    of the window on the row of the tabs. The row is found by its selected tab, the one
+    segment drawn in the highlight colour between the window's top and the sheet (sheet_top
+    is a screen row on the sheet)."""
+    geometry = xdotool("getwindowgeometry", window)
+    position = [line for line in geometry.splitlines() if "Position:" in line][0]
+    x0, y0 = map(int, position.split()[1].split(","))
+    _, _, rgb = screenshot()
+    rows = [y for y in range(y0, sheet_top)
+            for x in range(x0, x0 + 600, 2)
+            if (lambda r, g, b: b > 150 and r < 100 and 100 < g < 190)(*rgb(x, y))]
+    assert rows, "no selected section tab on screen"
+    return x0 + 12, (min(rows) + max(rows)) // 2
+
+
+def add_section_asks_before_quitting(app, window, box):
+    """Adding a section (section menu, Add Section) marks the document changed, so Quit asks
+    before the section would be lost. The question cancelled, the program goes on; undo takes
+    the section back out and the document is as saved again."""
+    # Nothing keeps windows apart without a window manager: the floating panels open over
+    # the document window's corner, where the section menu is.
+    xdotool("windowraise", window)
+    x, y = section_menu_button(window, box[1])
+    before = shown_windows(app.pid)
+    xdotool("mousemove", "--sync", x, y)
+    xdotool("click", 1)
+    wait_for("the section menu to open", lambda: shown_windows(app.pid) - before)
+    xdotool("key", "Down", "Return")
+    wait_for("the title to mark the added section", lambda: is_changed(window))
+    before = shown_windows(app.pid)
+    xdotool("key", "ctrl+q")
+    question = wait_for("Quit to ask about the unsaved section",
+                        lambda: shown_windows(app.pid) - before)
+    xdotool("key", "Escape")
+    wait_for("the question to close", lambda: not (shown_windows(app.pid) & question))
+    assert app.poll() is None, "the program quit although the question was cancelled"
+    assert is_changed(window), "cancelling the question dropped the change"
+    xdotool("windowfocus", "--sync", window)
+    xdotool("key", "ctrl+z")
+    wait_for("the title to show the document as saved", lambda: is_saved(window))
+
+
 def xdotool_search(pid):
     """The largest shown window of the process: the document window beside the panels."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", ".*"],
-                           capture_output=True, text=True).stdout.split()
     best = None
-    for window in found:
+    for window in shown_windows(pid):
         title = subprocess.run(["xdotool", "getwindowname", window],
                                capture_output=True, text=True).stdout.strip()
         # The document window is titled by its file: "plan.vexo — Tralm".

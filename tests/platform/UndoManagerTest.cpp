@@ -163,6 +163,35 @@ TEST(UndoManager, RegistrationPauseResumesOnEveryWayOut)
     EXPECT_EQ(box->value(), 1) << "only the edit outside the pauses was recorded";
 }
 
+TEST(UndoManager, GroupScopeMakesOneNamedStepOnEveryWayOut)
+{
+    UndoManager undo;
+    auto box = std::make_shared<Box>(undo, "b");
+    try {
+        const pf::UndoGroup step(&undo, QStringLiteral("Two"));
+        box->setValue(1);
+        box->setValue(2);
+        throw std::runtime_error("edit failed halfway");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(undo.groupingLevel(), 0) << "the group closed as the scope was left";
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Two"));
+    undo.undo();
+    EXPECT_EQ(box->value(), 0) << "both edits were one step";
+
+    // Inside a step already named, an unnamed one keeps the name.
+    undo.beginUndoGrouping();
+    box->setValue(3);
+    undo.setActionName(QStringLiteral("Outer"));
+    {
+        const pf::UndoGroup inner(&undo);
+        box->setValue(4);
+    }
+    undo.endUndoGrouping();
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Outer"));
+    const pf::UndoGroup none(nullptr, QStringLiteral("Nothing"));
+}
+
 TEST(UndoManager, GroupsOneStepPerEvent)
 {
     UndoManager undo;

@@ -134,7 +134,7 @@ public:
     // when the user default "isSelectedOnCreateShape" is on, makes them the view's selection.
     void setUpShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes, KRVDrawingView* view);
     // Takes the shapes out of their sections, undoably.
-    void removeShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
+    static void removeShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
 
     // The eyedropper: the shape's attribute key list applied from the source to each target
     // (which also takes the source's section), then its bounds remade; no undo is registered.

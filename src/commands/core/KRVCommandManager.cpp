@@ -17,6 +17,7 @@
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "commands/modify/KRVCreateSectionItemCommand.h"
+#include "commands/modify/KRVDeleteCommand.h"
 #include "commands/modify/KRVRemoveSectionItemCommand.h"
 #include "commands/sheets/KRVShowDashItemEditPaletteCommand.h"
 #include "commands/sheets/KRVShowDocumentValueEditPaletteCommand.h"
@@ -129,6 +130,7 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVCreateSectionItemCommand>(); }},
         {QStringLiteral("KRVRemoveSectionItemCommand"),
          [] { return std::make_shared<KRVRemoveSectionItemCommand>(); }},
+        {QStringLiteral("KRVDeleteCommand"), [] { return std::make_shared<KRVDeleteCommand>(); }},
         {QStringLiteral("KRVShowDashItemEditPaletteCommand"),
          [] { return std::make_shared<KRVShowDashItemEditPaletteCommand>(); }},
         {QStringLiteral("KRVShowDocumentValueEditPaletteCommand"),

@@ -208,6 +208,15 @@ bool KRVShortCutManager::analysisKeyEvent(const pf::Event& event, QString& chara
 QString KRVShortCutManager::commandNameFromKeyEvent(const pf::Event& event,
                                                     KRVDrawingView* view) const
 {
+    // The Delete key deletes as the backspace key (⌫) of the short-cut table does: in a view it
+    // stands for that key. It never enters the table as a key of its own, so it names no other
+    // tool.
+    if (view && event.type == pf::EventType::KeyDown && event.keyCode == Qt::Key_Delete) {
+        pf::Event asBackspace = event;
+        asBackspace.keyCode = Qt::Key_Backspace;
+        asBackspace.characters = QString(QChar(pf::BackspaceCharacter));
+        return commandNameFromKeyEvent(asBackspace, view);
+    }
     QString characters;
     quint64 flags = 0;
     bool returned = false;

@@ -81,7 +81,8 @@ public:
     // the shift flag dropped for the characters a shifted key types ("!", "*", …).
     bool analysisKeyEvent(const pf::Event& event, QString& characters, quint64& modifierFlags,
                           bool& returned, KRVDrawingView* view) const;
-    // The tool the key press chooses; empty for none.
+    // The tool the key press chooses; empty for none. In a view the Delete key (forward
+    // delete) chooses what the delete key (⌫, Backspace) does.
     QString commandNameFromKeyEvent(const pf::Event& event, KRVDrawingView* view) const;
     // A key pressed in a graphic view: the tool it chooses becomes current through the
     // application delegate. False when it chooses none (and nothing happens).

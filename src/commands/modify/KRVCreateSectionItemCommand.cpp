@@ -2,10 +2,10 @@
 
 #include "app/KRVDocument.h"
 #include "platform/StringTable.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
-#include "view/KRVDrawWindowController.h"
 
 #include <algorithm>
 
@@ -47,10 +47,13 @@ void KRVCreateSectionItemCommand::actionInternalCommandMethodWithEvent(const pf:
         general ? general->sectionManager() : nullptr;
     if (!sections)
         return;
-    const std::shared_ptr<KRVSectionItem> section =
-        KRVSectionItem::makeWithSectionManager(sections);
+    // Named before it belongs to the document, as a reader does: the adding below is the
+    // one change to undo.
+    const std::shared_ptr<KRVSectionItem> section = KRVSectionItem::make();
     section->setSectionName(newSectionName(*sections));
-    sections->addSectionItem(section);
-    if (KRVDrawWindowController* window = general->drawWindowController())
-        window->sectionTabView().addTabViewItem(section->tabViewItem());
+    section->setManager(sections);
+    const pf::UndoGroup step(sections->undoManager(),
+                             pf::StringTable::localizedString(QStringLiteral("Add Section"),
+                                                              QStringLiteral("UndoStrings")));
+    sections->addSectionItemWithTab(section);
 }

@@ -7,8 +7,8 @@
 class KRVSectionManager;
 
 // Adds a new section at the end of the document's sections, named by newSectionName, and
-// shows its tab in the document's window. Neither an undo step nor a document change is
-// recorded.
+// shows its tab at the end of the document window's tabs, as one undo step that marks the
+// document changed.
 class KRVCreateSectionItemCommand : public KRVCommand {
 public:
     // "untitled" (localized) when no section has that name, else the first free name of the

@@ -3,6 +3,7 @@
 #include "app/KRVDocument.h"
 #include "platform/Alert.h"
 #include "platform/StringTable.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVSectionItem.h"
@@ -44,9 +45,11 @@ void KRVRemoveSectionItemCommand::actionInternalCommandMethodWithEvent(const pf:
     question.buttons = {QStringLiteral("OK"), QStringLiteral("CANCEL")};
     if (question.runModal() != pf::Alert::FirstButtonReturn)
         return;
-    window->sectionTabView().removeTabViewItem(tab.get());
-    if (const std::shared_ptr<KRVSectionManager> sections = section->manager())
-        sections->removeSectionItem(section.get());
-    if (const std::shared_ptr<KRVDocument> owner = document())
-        owner->updateChangeCount(pf::UndoManager::Change::Done);
+    const std::shared_ptr<KRVSectionManager> sections = section->manager();
+    if (!sections)
+        return;
+    const pf::UndoGroup step(sections->undoManager(),
+                             pf::StringTable::localizedString(QStringLiteral("Remove Section"),
+                                                              QStringLiteral("UndoStrings")));
+    sections->removeSectionItemWithTab(section);
 }

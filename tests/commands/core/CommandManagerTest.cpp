@@ -293,7 +293,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "createTiltedRectangleByMouse",
         "cutAndDivideOperation",
         "decreaseDecimalPlace",
-        "delete",
         "editPolygonAddElement",
         "editPolygonClose",
         "editPolygonDivideElement",
@@ -382,7 +381,7 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
 // the select tool, the panels and the editors until shapes were selected.
 TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
 {
-    const QStringList actOnTheSelection{"cancelSelectedShapes", "selectElementOfShapes"};
+    const QStringList actOnTheSelection{"cancelSelectedShapes", "selectElementOfShapes", "delete"};
     apptest::PrivateDelegate app;
     KRVMainMenuManager& menus = app->mainMenuManager();
     ASSERT_TRUE(menus.mainMenu());

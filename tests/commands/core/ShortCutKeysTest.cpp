@@ -115,6 +115,7 @@ TEST_F(ShortCuts, KeysInAViewChooseToolsByTheTable)
          "subtractWithRemainOperation"},
         {"command down", Qt::Key_Down, shortCutCommand, "makeStringsSmaller"},
         {"backspace", Qt::Key_Backspace, 0, "delete"},
+        {"the Delete key does what backspace does", Qt::Key_Delete, 0, "delete"},
         {"a key of no tool", Qt::Key_Q, 0, ""},
     };
     for (const auto& row : rows) {

@@ -38,24 +38,56 @@ TEST(CreateSectionItem, NewNameIsTheFirstFreeUntitled)
     }
 }
 
-// Nothing to undo; the new section's name marks the document, so closing it asks to save.
-TEST(CreateSectionItem, AppendsANamedSectionWithItsTabWithoutAnUndoStep)
+std::vector<QString> namesOf(const std::vector<std::shared_ptr<KRVSectionItem>>& sections)
 {
-    ViewDocument doc; // one section, named "untitled"
+    std::vector<QString> names;
+    for (const auto& section : sections)
+        names.push_back(section->sectionName());
+    return names;
+}
+
+std::vector<QString> tabLabels(const KRVSectionTabView& tabs)
+{
+    std::vector<QString> labels;
+    for (const auto& tab : tabs.tabViewItems())
+        labels.push_back(tab->sectionItem()->sectionName());
+    return labels;
+}
+
+// Adding a sheet once left the document unmarked (a new sheet took the name a fresh one has),
+// so quitting closed it without asking and the sheet was lost.
+TEST(CreateSectionItem, AddsANamedSectionWithItsTabAsOneUndoableChange)
+{
+    ViewDocument doc;
+    doc.section->setSectionName(QStringLiteral("plan"));
     KRVSectionTabView& tabs = doc.window.sectionTabView();
     tabs.addTabViewItem(doc.section->tabViewItem());
+    tabs.selectTabViewItemAtIndex(0);
     doc.undo().removeAllActions();
     doc.document->updateChangeCount(pf::UndoManager::Change::Cleared);
     KRVCreateSectionItemCommand command;
     command.actionCommandWithEvent(nullptr, &doc.view);
     ASSERT_EQ(doc.sections->items().size(), 2U);
     const auto added = doc.sections->items()[1];
-    EXPECT_EQ(added->sectionName(), QStringLiteral("untitled-1"));
+    EXPECT_EQ(added->sectionName(), QStringLiteral("untitled"));
     EXPECT_EQ(added->manager(), doc.sections);
     EXPECT_EQ(tabs.numberOfTabViewItems(), 2);
     EXPECT_EQ(tabs.tabViewItems()[1], added->tabViewItem());
+    EXPECT_EQ(tabs.selectedTabViewItem(), doc.section->tabViewItem()) << "the tab stays";
     EXPECT_TRUE(doc.document->isDocumentEdited());
-    EXPECT_FALSE(doc.undo().canUndo());
+    ASSERT_TRUE(doc.undo().canUndo());
+    EXPECT_EQ(doc.undo().undoActionName(), QStringLiteral("Add Section"));
+
+    doc.undo().undo();
+    EXPECT_EQ(namesOf(doc.sections->items()), std::vector<QString>{"plan"});
+    EXPECT_EQ(tabLabels(tabs), std::vector<QString>{"plan"});
+    EXPECT_FALSE(doc.document->isDocumentEdited());
+
+    doc.undo().redo();
+    EXPECT_EQ(namesOf(doc.sections->items()), (std::vector<QString>{"plan", "untitled"}));
+    EXPECT_EQ(tabLabels(tabs), (std::vector<QString>{"plan", "untitled"}));
+    EXPECT_EQ(doc.sections->items()[1], added);
+    EXPECT_TRUE(doc.document->isDocumentEdited());
 }
 
 struct RemovalDocument : ViewDocument {
@@ -68,13 +100,18 @@ struct RemovalDocument : ViewDocument {
         return answer;
     }};
 
+    std::shared_ptr<KRVSectionItem> detail = KRVSectionItem::makeWithSectionManager(sections);
+
+    // The sheets layout, plan and detail, with their tabs in that order.
     RemovalDocument()
     {
         section->setSectionName(QStringLiteral("plan"));
         layout->setSectionName(QStringLiteral("layout"));
+        detail->setSectionName(QStringLiteral("detail"));
         sections->insertSectionItem(layout, 0);
-        window.sectionTabView().addTabViewItem(layout->tabViewItem());
-        window.sectionTabView().addTabViewItem(section->tabViewItem());
+        sections->addSectionItem(detail);
+        for (const auto& sheet : sections->items())
+            window.sectionTabView().addTabViewItem(sheet->tabViewItem());
         document->updateChangeCount(pf::UndoManager::Change::Cleared);
     }
     void runOnTab(long index)
@@ -92,15 +129,48 @@ TEST(RemoveSectionItem, AsksByNameAndRemovesOnlyAfterOk)
     ASSERT_EQ(doc.asked.size(), 1U);
     EXPECT_TRUE(doc.asked[0].messageText.contains(QStringLiteral("plan")));
     EXPECT_EQ(doc.asked[0].buttons, QStringList({"OK", "CANCEL"}));
-    EXPECT_EQ(doc.sections->items().size(), 2U);
-    EXPECT_EQ(doc.window.sectionTabView().numberOfTabViewItems(), 2);
+    EXPECT_EQ(doc.sections->items().size(), 3U);
+    EXPECT_EQ(doc.window.sectionTabView().numberOfTabViewItems(), 3);
     EXPECT_FALSE(doc.document->isDocumentEdited());
+    EXPECT_FALSE(doc.undo().canUndo());
 
     doc.answer = pf::Alert::FirstButtonReturn;
     doc.runOnTab(1);
-    EXPECT_EQ(doc.sections->items(), std::vector<std::shared_ptr<KRVSectionItem>>{doc.layout});
-    EXPECT_EQ(doc.window.sectionTabView().numberOfTabViewItems(), 1);
-    EXPECT_EQ(doc.window.currentTabViewItem(), doc.layout->tabViewItem());
+    EXPECT_EQ(namesOf(doc.sections->items()), (std::vector<QString>{"layout", "detail"}));
+    EXPECT_EQ(tabLabels(doc.window.sectionTabView()), (std::vector<QString>{"layout", "detail"}));
+    EXPECT_EQ(doc.window.currentTabViewItem(), doc.detail->tabViewItem())
+        << "the tab that took its place";
+    EXPECT_TRUE(doc.document->isDocumentEdited());
+}
+
+// Removing a sheet could not be undone: the sheet and its shapes were lost for good.
+TEST(RemoveSectionItem, UndoPutsTheSectionAndItsTabBackInPlace)
+{
+    RemovalDocument doc;
+    const auto shape = RectShape::make({{0, 0, 0}, {10, 10}}, doc.layers[0]);
+    doc.section->addShapes({shape});
+    doc.sections->replaceSelectedSections({doc.section, doc.detail});
+    doc.undo().removeAllActions();
+    doc.document->updateChangeCount(pf::UndoManager::Change::Cleared);
+    doc.runOnTab(1);
+    ASSERT_EQ(doc.sections->items().size(), 2U);
+    EXPECT_EQ(doc.sections->selectedSections(),
+              std::vector<std::shared_ptr<KRVSectionItem>>{doc.detail})
+        << "a sheet that is gone is no longer selected on the layout sheet";
+    ASSERT_TRUE(doc.undo().canUndo());
+    EXPECT_EQ(doc.undo().undoActionName(), QStringLiteral("Remove Section"));
+
+    const std::vector<QString> all{"layout", "plan", "detail"};
+    doc.undo().undo();
+    EXPECT_EQ(namesOf(doc.sections->items()), all);
+    EXPECT_EQ(tabLabels(doc.window.sectionTabView()), all);
+    EXPECT_EQ(doc.window.currentTabViewItem(), doc.section->tabViewItem());
+    EXPECT_EQ(doc.section->shapes(), std::vector<std::shared_ptr<KRVShape>>{shape});
+    EXPECT_FALSE(doc.document->isDocumentEdited());
+
+    doc.undo().redo();
+    EXPECT_EQ(namesOf(doc.sections->items()), (std::vector<QString>{"layout", "detail"}));
+    EXPECT_EQ(tabLabels(doc.window.sectionTabView()), (std::vector<QString>{"layout", "detail"}));
     EXPECT_TRUE(doc.document->isDocumentEdited());
 }
 
@@ -113,14 +183,15 @@ TEST(RemoveSectionItem, LayoutSheetStaysAndNoTabBeeps)
               pf::StringTable::localizedString(QStringLiteral("you can't remove layout"),
                                                QStringLiteral("LocalizableAlertMessage")));
     EXPECT_EQ(doc.asked[0].buttons, QStringList({"OK"}));
-    EXPECT_EQ(doc.sections->items().size(), 2U);
+    EXPECT_EQ(doc.sections->items().size(), 3U);
     EXPECT_FALSE(doc.document->isDocumentEdited());
+    EXPECT_FALSE(doc.undo().canUndo());
 
     BeepCounter beeps;
     doc.window.sectionTabView().removeAllTabViewItems();
     doc.command.actionCommandWithEvent(nullptr, &doc.view);
     EXPECT_EQ(beeps.beeps, 1);
-    EXPECT_EQ(doc.sections->items().size(), 2U);
+    EXPECT_EQ(doc.sections->items().size(), 3U);
 }
 
 } // namespace

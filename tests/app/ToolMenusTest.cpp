@@ -1,0 +1,167 @@
+#include "WindowedDocument.h"
+
+#include "app/KRVAppDelegate.h"
+#include "commands/core/KRVMainMenuManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVSectionManager.h"
+#include "shapes/KRVRectangle.h"
+#include "view/KRVGraphicView.h"
+#include "view/KRVSelectManager.h"
+#include "view/KRVTabViewItem.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
+
+// The application's current document, in its window on the sheet "section1" with three
+// rectangles there, and the tool menus of the main menu.
+struct ToolMenuWindow : WindowedDocument {
+    KRVAppDelegate& app = KRVAppDelegate::sharedAppDelegate();
+    std::shared_ptr<KRVSectionItem> section =
+        document->generalManager()->sectionManager()->sectionItemFromName(
+            QStringLiteral("section1"));
+    ShapeList shapes;
+
+    ToolMenuWindow()
+    {
+        KRVDocumentController::sharedDocumentController().setCurrentDocument(document);
+        KRVMainMenuManager& menus = app.mainMenuManager();
+        if (!menus.menuItemFromRepresentedObject(QStringLiteral("delete")))
+            menus.createNewMenuFromPlistName(QStringLiteral("mainMenuAddNewItemList"));
+        controller().setCurrentTabViewItem(section->tabViewItem());
+        const pf::UndoRegistrationPause pause(document->undoManager());
+        for (double x : {0.0, 20.0, 40.0}) {
+            auto shape = std::make_shared<KRVRectangle>();
+            shape->setSectionItem(section);
+            shape->setLayerItem(document->generalManager()->layerManager()->currentLayerItem());
+            shape->setRectangle({{x, 0, 0}, {10, 10}});
+            shape->makeRealBounds();
+            shapes.push_back(shape);
+        }
+        section->addShapes(shapes);
+        document->updateChangeCount(pf::UndoManager::Change::Cleared);
+    }
+    ~ToolMenuWindow() { KRVDocumentController::sharedDocumentController().setCurrentDocument({}); }
+
+    KRVGraphicView& view()
+    {
+        return dynamic_cast<KRVGraphicView&>(*section->tabViewItem()->graphicView());
+    }
+    KRVSelectManager& selection() { return *view().selectManager(); }
+    QAction* toolItem(const QString& name) const
+    {
+        return app.mainMenuManager().menuItemFromRepresentedObject(name);
+    }
+    QAction* deleteItem() const { return toolItem(QStringLiteral("delete")); }
+    // The menus holding the item are about to show: their items are validated.
+    static void showMenuOf(const QAction& item)
+    {
+        for (QObject* holder : item.associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(holder))
+                emit menu->aboutToShow();
+    }
+};
+
+// Delete once left the selection in place: the command the menu item and the keys name was
+// never registered, and only Cut took shapes out.
+TEST(ToolMenus, DeleteItsItemBackspaceAndTheDeleteKeyTakeTheSelectionOutInOneUndoStep)
+{
+    const struct {
+        const char* name;
+        std::function<void(ToolMenuWindow&)> act;
+    } rows[] = {
+        {"the menu item", [](ToolMenuWindow& shown) { shown.deleteItem()->trigger(); }},
+        {"Backspace",
+         [](ToolMenuWindow& shown) { QTest::keyClick(&shown.view(), Qt::Key_Backspace); }},
+        {"the Delete key",
+         [](ToolMenuWindow& shown) { QTest::keyClick(&shown.view(), Qt::Key_Delete); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ToolMenuWindow shown;
+        ASSERT_TRUE(shown.section);
+        ASSERT_TRUE(shown.deleteItem());
+        EXPECT_EQ(shown.deleteItem()->shortcut(), QKeySequence(Qt::Key_Backspace));
+        shown.selection().replaceSelectedShapes({shown.shapes[2], shown.shapes[0]});
+        row.act(shown);
+        EXPECT_EQ(shown.section->shapes(), ShapeList{shown.shapes[1]});
+        EXPECT_FALSE(shown.selection().isSelectedShapes());
+        EXPECT_TRUE(shown.document->isDocumentEdited());
+        pf::UndoManager& undo = *shown.document->undoManager();
+        ASSERT_TRUE(undo.canUndo());
+        EXPECT_EQ(undo.undoActionName(), QStringLiteral("Delete"));
+        undo.undo();
+        EXPECT_EQ(shown.section->shapes(), shown.shapes) << "back in their places";
+        EXPECT_FALSE(undo.canUndo()) << "one step";
+        EXPECT_FALSE(shown.document->isDocumentEdited());
+        undo.redo();
+        EXPECT_EQ(shown.section->shapes(), ShapeList{shown.shapes[1]});
+    }
+}
+
+// With a document window in front, the tool menus' items are enabled as their tags say: the
+// panels, the resource editors and the view tools always, the items that act on the selection
+// only with one. The panels and Fit to Paper were once disabled with the window in front.
+TEST(ToolMenus, ItemsAreEnabledByTagWithADocumentWindowInFront)
+{
+    ToolMenuWindow shown;
+    const QStringList always{
+        "showLayerPanel",
+        "showToolPanel",
+        "showInspectorPanel",
+        "showGradientPanel",
+        "showShadowPanel",
+        "showLineWidthItemEditPalette",
+        "showDashItemEditPalette",
+        "showHatchItemEditPalette",
+        "showStyleEditPalette",
+        "showFormItemEditPalette",
+        "showSectionItemEditPalette",
+        "viewZoomUp",
+        "viewZoomDown",
+        "viewFitToPaperRect",
+        "viewFitToSelectShapes",
+        "selectAllShapes",
+        "measurement",
+        "changeCurrentLayer",
+        "select",
+    };
+    const QStringList withASelection{"cancelSelectedShapes", "selectElementOfShapes", "delete"};
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "a shape selected" : "nothing selected");
+        shown.selection().replaceSelectedShapes(selected ? ShapeList{shown.shapes[0]}
+                                                         : ShapeList{});
+        for (const QString& name : always + withASelection) {
+            SCOPED_TRACE(name.toStdString());
+            QAction* item = shown.toolItem(name);
+            ASSERT_TRUE(item);
+            // Whatever the item showed before, showing its menu decides.
+            item->setEnabled(!item->isEnabled());
+            shown.showMenuOf(*item);
+            EXPECT_EQ(item->isEnabled(), selected || always.contains(name));
+        }
+    }
+}
+
+// Nothing selected, the keys that delete leave the drawing alone and record nothing.
+TEST(ToolMenus, DeletingWithNothingSelectedChangesNothing)
+{
+    ToolMenuWindow shown;
+    QTest::keyClick(&shown.view(), Qt::Key_Delete);
+    QTest::keyClick(&shown.view(), Qt::Key_Backspace);
+    EXPECT_EQ(shown.section->shapes(), shown.shapes);
+    EXPECT_FALSE(shown.document->undoManager()->canUndo());
+    EXPECT_FALSE(shown.document->isDocumentEdited());
+}
+
+} // namespace
