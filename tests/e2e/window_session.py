@@ -6,10 +6,14 @@ rendering view draws the sheet, clicks it,
 moves it with the arrow keys, undoes one move, saves with Ctrl+S and quits; then reads the
 saved file back with plistlib and with our reader and checks the rectangle stayed where it
 was left: one step (5 mm) to the right of where it started.
+
+Then prints a document of several pages to a PDF file through the print dialog and checks
+the pages with pdfinfo and pdftoppm (print_pages).
 """
 import argparse
 import os
 import plistlib
+import re
 import struct
 import subprocess
 import sys
@@ -185,8 +189,109 @@ def main():
         assert abs(dx - STEP_MM) < 1e-6 and abs(dy) < 1e-6, f"moved by ({dx}, {dy})"
         print(f"window session passed: on screen {box} -> {undone}, saved move {dx} mm")
 
+    print_pages(args)
 
-def xdotool_search(pid):
+
+def shown_window(pid, title):
+    """A shown window of the process with exactly that title; None."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", ".*"],
+                           capture_output=True, text=True).stdout.split()
+    for window in found:
+        name = subprocess.run(["xdotool", "getwindowname", window],
+                              capture_output=True, text=True).stdout.strip()
+        if name == title:
+            return window
+    return None
+
+
+def written_pdf(folder, last_seen):
+    """The PDF file in the folder once it reads as a whole PDF and kept its size for a poll."""
+    for name in os.listdir(folder):
+        if not name.endswith(".pdf"):
+            continue
+        path = os.path.join(folder, name)
+        state = file_state(path)
+        stable = last_seen.get(path) == state
+        last_seen[path] = state
+        if stable and subprocess.run(["pdfinfo", path], capture_output=True).returncode == 0:
+            return path
+    return None
+
+
+def page_sizes(pdf):
+    """The size in points of every page of the PDF, in page order."""
+    info = run(["pdfinfo", "-f", "1", "-l", "1000", pdf]).stdout
+    sizes = re.findall(r"^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", info, re.M)
+    return [(float(w), float(h)) for w, h in sizes]
+
+
+def colours_on_page(picture, wanted, tolerance=12, least=20):
+    """Those of the wanted colours that at least `least` pixels of the picture have."""
+    width, height, rgb = picture
+    counts = [0] * len(wanted)
+    for y in range(height):
+        for x in range(width):
+            pixel = rgb(x, y)
+            for index, colour in enumerate(wanted):
+                if all(abs(a - b) <= tolerance for a, b in zip(pixel, colour)):
+                    counts[index] += 1
+    return {wanted[index] for index, count in enumerate(counts) if count >= least}
+
+
+def print_pages(args):
+    """Prints a document of four pages to a PDF file through File › Print and its dialog.
+
+    The document is an A3 sheet across, cut into two by two pages of A4 paper across, with a
+    rectangle of its own colour in the middle of each page. The PDF must have four pages, each
+    of the paper of the print settings (across, not the dialog's upright default), and every
+    rectangle on its page: down the left column first, then the right one."""
+    with tempfile.TemporaryDirectory() as work:
+        document = os.path.join(work, "pages.vexo")
+        lines = [line.split() for line in run([args.fixture, "write-pages", document]).stdout.splitlines()]
+        paper = next((float(l[1]), float(l[2])) for l in lines if l[0] == "paper")
+        colours = [tuple(map(int, l[1:])) for l in lines if l[0] == "page"]
+
+        # The print dialog offers to print to a PDF file in the working folder, named after
+        # the document; the folder is the home folder too, so that nothing else lands there.
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=work,
+                   XDG_CONFIG_HOME=os.path.join(work, "config"))
+        log = open(os.path.join(work, "tralm.log"), "w+")
+        app = subprocess.Popen([args.tralm, document], cwd=work, env=env, stdout=log,
+                               stderr=subprocess.STDOUT)
+        try:
+            window = wait_for("the document window", lambda: xdotool_search(app.pid, "pages.vexo"))
+            xdotool("windowfocus", "--sync", window)
+            xdotool("key", "ctrl+p")
+            dialog = wait_for("the print dialog", lambda: shown_window(app.pid, "Print"))
+            xdotool("windowfocus", "--sync", dialog)
+            xdotool("key", "Return")
+            last_seen = {}
+            pdf = wait_for("the printed PDF", lambda: written_pdf(work, last_seen))
+            xdotool("windowfocus", "--sync", window)
+            xdotool("key", "ctrl+q")
+            app.wait(timeout=30)
+        finally:
+            if app.poll() is None:
+                app.kill()
+                app.wait()
+            log.seek(0)
+            print(log.read()[-4000:])
+
+        sizes = page_sizes(pdf)
+        assert len(sizes) == len(colours), f"{len(sizes)} pages printed, {len(colours)} wanted"
+        for number, size in enumerate(sizes, 1):
+            assert all(abs(a - b) <= 1 for a, b in zip(size, paper)), \
+                f"page {number} is {size} points, the paper {paper}"
+        run(["pdftoppm", "-r", "20", pdf, os.path.join(work, "page")])
+        pictures = sorted(name for name in os.listdir(work) if name.startswith("page-") and name.endswith(".ppm"))
+        assert len(pictures) == len(colours), pictures
+        for number, (name, colour) in enumerate(zip(pictures, colours), 1):
+            found = colours_on_page(ppm(os.path.join(work, name)), colours)
+            assert found == {colour}, f"page {number} shows {found}, not {colour} alone"
+        print(f"printing passed: {len(sizes)} pages of {paper} points, each with its rectangle")
+
+
+def xdotool_search(pid, file_name="plan.vexo"):
     """The largest shown window of the process: the document window beside the panels."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", ".*"],
                            capture_output=True, text=True).stdout.split()
@@ -195,7 +300,7 @@ def xdotool_search(pid):
         title = subprocess.run(["xdotool", "getwindowname", window],
                                capture_output=True, text=True).stdout.strip()
         # The document window is titled by its file: "plan.vexo — Tralm".
-        if not (title.startswith("plan.vexo") and "Tralm" in title):
+        if not (title.startswith(file_name) and "Tralm" in title):
             continue
         geometry = subprocess.run(["xdotool", "getwindowgeometry", window],
                                   capture_output=True, text=True).stdout
