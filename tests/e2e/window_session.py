@@ -11,6 +11,7 @@ Then prints a document of several pages to a PDF file through the print dialog a
 the pages with pdfinfo and pdftoppm (print_pages).
 """
 import argparse
+import contextlib
 import os
 import plistlib
 import re
@@ -117,6 +118,24 @@ def read_back(fixture, path):
     return [(s[0], *map(float, s[1:])) for s in shapes]
 
 
+@contextlib.contextmanager
+def tralm_running(args, document, work, **env):
+    """tralm on the document in a real window, its settings and log in the work folder (its
+    working folder too); ended if it still runs, and its log shown, when the block is left."""
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"), **env)
+    with open(os.path.join(work, "tralm.log"), "w+") as log:
+        app = subprocess.Popen([args.tralm, document], cwd=work, env=env, stdout=log,
+                               stderr=subprocess.STDOUT)
+        try:
+            yield app
+        finally:
+            if app.poll() is None:
+                app.kill()
+                app.wait()
+            log.seek(0)
+            print(log.read()[-4000:])
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tralm", required=True)
@@ -131,12 +150,7 @@ def main():
         run([args.fixture, "render", document, rendered])
         assert len(before) == 1 and before[0][0] == "KRVRectangle", before
 
-        env = dict(os.environ)
-        env["QT_QPA_PLATFORM"] = "xcb"
-        env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
-        log = open(os.path.join(work, "tralm.log"), "w+")
-        app = subprocess.Popen([args.tralm, document], env=env, stdout=log, stderr=subprocess.STDOUT)
-        try:
+        with tralm_running(args, document, work) as app:
             window = wait_for("the document window", lambda: xdotool_search(app.pid))
             # No window manager runs: the window is given the keyboard directly.
             xdotool("windowsize", "--sync", window, 1200, 900)
@@ -172,12 +186,6 @@ def main():
             wait_for("the document to be saved", lambda: file_state(document) != unsaved)
             xdotool("key", "ctrl+q")
             app.wait(timeout=30)
-        finally:
-            if app.poll() is None:
-                app.kill()
-                app.wait()
-            log.seek(0)
-            print(log.read()[-4000:])
 
         with open(document, "rb") as f:
             root = plistlib.load(f)
@@ -192,16 +200,18 @@ def main():
     print_pages(args)
 
 
-def shown_window(pid, title):
-    """A shown window of the process with exactly that title; None."""
+def shown_windows(pid):
+    """The shown windows of the process with their titles, as (window, title)."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", ".*"],
                            capture_output=True, text=True).stdout.split()
     for window in found:
-        name = subprocess.run(["xdotool", "getwindowname", window],
-                              capture_output=True, text=True).stdout.strip()
-        if name == title:
-            return window
-    return None
+        yield window, subprocess.run(["xdotool", "getwindowname", window],
+                                     capture_output=True, text=True).stdout.strip()
+
+
+def shown_window(pid, title):
+    """A shown window of the process with exactly that title; None."""
+    return next((window for window, name in shown_windows(pid) if name == title), None)
 
 
 def written_pdf(folder, last_seen):
@@ -253,12 +263,7 @@ def print_pages(args):
 
         # The print dialog offers to print to a PDF file in the working folder, named after
         # the document; the folder is the home folder too, so that nothing else lands there.
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=work,
-                   XDG_CONFIG_HOME=os.path.join(work, "config"))
-        log = open(os.path.join(work, "tralm.log"), "w+")
-        app = subprocess.Popen([args.tralm, document], cwd=work, env=env, stdout=log,
-                               stderr=subprocess.STDOUT)
-        try:
+        with tralm_running(args, document, work, HOME=work) as app:
             window = wait_for("the document window", lambda: xdotool_search(app.pid, "pages.vexo"))
             xdotool("windowfocus", "--sync", window)
             xdotool("key", "ctrl+p")
@@ -270,12 +275,6 @@ def print_pages(args):
             xdotool("windowfocus", "--sync", window)
             xdotool("key", "ctrl+q")
             app.wait(timeout=30)
-        finally:
-            if app.poll() is None:
-                app.kill()
-                app.wait()
-            log.seek(0)
-            print(log.read()[-4000:])
 
         sizes = page_sizes(pdf)
         assert len(sizes) == len(colours), f"{len(sizes)} pages printed, {len(colours)} wanted"
@@ -293,12 +292,8 @@ def print_pages(args):
 
 def xdotool_search(pid, file_name="plan.vexo"):
     """The largest shown window of the process: the document window beside the panels."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", ".*"],
-                           capture_output=True, text=True).stdout.split()
     best = None
-    for window in found:
-        title = subprocess.run(["xdotool", "getwindowname", window],
-                               capture_output=True, text=True).stdout.strip()
+    for window, title in shown_windows(pid):
         # The document window is titled by its file: "plan.vexo — Tralm".
         if not (title.startswith(file_name) and "Tralm" in title):
             continue
