@@ -45,7 +45,8 @@ bool PdfPicture::isPdfData(const QByteArray& data)
     return data.startsWith("%PDF");
 }
 
-std::unique_ptr<PdfPicture> PdfPicture::pictureWithData(const QByteArray& data, QString& error)
+std::unique_ptr<PdfPicture> PdfPicture::pictureWithData(const QByteArray& data, QString& error,
+                                                        int page)
 {
     if (data.isEmpty()) {
         error = QStringLiteral("The PDF data is empty.");
@@ -70,7 +71,13 @@ std::unique_ptr<PdfPicture> PdfPicture::pictureWithData(const QByteArray& data, 
         error = QStringLiteral("The PDF document has no page.");
         return nullptr;
     }
-    d->page = d->document->page(0);
+    if (page < 0 || page >= d->document->numPages()) {
+        error = QStringLiteral("The PDF document has no page %1; it has %2.")
+                    .arg(page + 1)
+                    .arg(d->document->numPages());
+        return nullptr;
+    }
+    d->page = d->document->page(page);
     if (!d->page) {
         error = QStringLiteral("The page of the PDF document is damaged and cannot be read.");
         return nullptr;
@@ -92,6 +99,11 @@ std::unique_ptr<PdfPicture> PdfPicture::pictureWithData(const QByteArray& data, 
 PdfPicture::PdfPicture(std::unique_ptr<Private> d) : d(std::move(d)) {}
 
 PdfPicture::~PdfPicture() = default;
+
+int PdfPicture::pageCount() const
+{
+    return d->document->numPages();
+}
 
 QSizeF PdfPicture::size() const
 {

@@ -15,6 +15,23 @@ QSizeF PrintInfo::paperSize() const
     return QSizeF(595.0, 842.0);
 }
 
+QPageLayout PrintInfo::pageLayout() const
+{
+    const QSizeF paper = paperSize();
+    const QMarginsF margins(leftMargin(), topMargin(), rightMargin(), bottomMargin());
+    // A printer would clamp such margins into the paper and print pages of another size than
+    // the form cut the drawing into.
+    if (!(margins.left() >= 0) || !(margins.top() >= 0) || !(margins.right() >= 0) ||
+        !(margins.bottom() >= 0) || !(margins.left() + margins.right() < paper.width()) ||
+        !(margins.top() + margins.bottom() < paper.height()))
+        return QPageLayout();
+    // Printers know their papers upright; the orientation turns them.
+    const bool landscape = paper.width() > paper.height();
+    const QPageSize upright(landscape ? paper.transposed() : paper, QPageSize::Point);
+    return QPageLayout(upright, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
+                       QPageLayout::Point);
+}
+
 QVariantMap PrintInfo::storedDictionary() const
 {
     QVariantMap stored = m_dictionary;

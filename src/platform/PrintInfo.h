@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QSizeF>
 #include <QString>
 #include <QVariantMap>
@@ -37,6 +38,11 @@ public:
     void setBottomMargin(double margin) { m_dictionary.insert(BottomMarginKey, margin); }
     double scalingFactor() const { return number(ScalingFactorKey, 1.0); }
     void setScalingFactor(double factor) { m_dictionary.insert(ScalingFactorKey, factor); }
+
+    // The page as printers take it: the paper upright, turned to landscape when it is wider
+    // than high, with the margins on the turned page; all in points. An invalid layout when
+    // the paper has no area, a margin is negative or the margins leave no room between them.
+    QPageLayout pageLayout() const;
 
     // The dictionary in property-list values, as documents store it: the paper size as the
     // array [width, height].

@@ -165,18 +165,23 @@ void KRVDrawWindowController::printDocument()
     const std::shared_ptr<KRVDocument> owner = document();
     if (!owner)
         return;
-    const pf::PrintInfo& settings = owner->printInfo();
+    const QSizeF paper = owner->printInfo().paperSize();
+    KRVRenderingView view({{0, 0}, {paper.width(), paper.height()}}, owner);
     QPrinter printer(QPrinter::HighResolution);
-    const QSizeF paper = settings.paperSize();
-    if (paper.width() > 0 && paper.height() > 0)
-        printer.setPageSize(QPageSize(paper, QPageSize::Point));
-    printer.setPageMargins(QMarginsF(settings.leftMargin(), settings.topMargin(),
-                                     settings.rightMargin(), settings.bottomMargin()),
-                           QPageLayout::Point);
+    printer.setDocName(owner->displayName());
+    // The dialog shows the paper the pages are printed on. The paper is chosen in Page Setup:
+    // the form cuts the drawing into pages of that paper, so the dialog offers no other.
+    const QPageLayout layout = owner->printInfo().pageLayout();
+    if (layout.isValid())
+        printer.setPageLayout(layout);
     QPrintDialog dialog(&printer, m_window);
+    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
+    long first = 1, count = 0;
+    view.knowsPageRange(first, count);
+    if (count > 0)
+        dialog.setMinMax(int(first), int(first + count - 1));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    KRVRenderingView view({{0, 0}, {paper.width(), paper.height()}}, owner);
     QString error;
     if (!view.printWithPrinter(printer, error)) {
         pf::Alert alert;

@@ -12,6 +12,7 @@
 #include "resources/KRVSectionManager.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
@@ -139,6 +140,18 @@ bool KRVRenderingView::printWithPrinter(QPrinter& printer, QString& error)
         error = QStringLiteral("The form has no page to print.");
         return false;
     }
+    long last = first + count - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(first, long(printer.fromPage()));
+        if (printer.toPage() > 0)
+            last = std::min(last, long(printer.toPage()));
+        if (first > last) {
+            error = QStringLiteral("The form has no page among the pages chosen.");
+            return false;
+        }
+    }
+    if (!takePaperOfPrintSettings(printer, error))
+        return false;
     double scale = printScale();
     if (!std::isfinite(scale) || !(scale > 0))
         scale = 1;
@@ -147,9 +160,10 @@ bool KRVRenderingView::printWithPrinter(QPrinter& printer, QString& error)
         error = QStringLiteral("The printer cannot be started.");
         return false;
     }
-    // The view's points to the printer's device units, y turned down.
+    // The view's points to the printer's device units, y turned down: a page's rect fills the
+    // paper inside the margins.
     const double units = scale * printer.resolution() / 72.0;
-    for (long page = first; page < first + count; ++page) {
+    for (long page = first; page <= last; ++page) {
         if (page > first)
             printer.newPage();
         const NSRect r = rectForPage(page);
@@ -166,6 +180,29 @@ bool KRVRenderingView::printWithPrinter(QPrinter& printer, QString& error)
     painter.end();
     error.clear();
     return true;
+}
+
+bool KRVRenderingView::takePaperOfPrintSettings(QPrinter& printer, QString& error) const
+{
+    const std::shared_ptr<KRVDocument> owner = document();
+    const QPageLayout layout = owner ? owner->printInfo().pageLayout() : QPageLayout();
+    if (!layout.isValid()) {
+        error = QStringLiteral("The margins of the print settings leave no room on the paper.");
+        return false;
+    }
+    printer.setFullPage(false);
+    if (printer.setPageLayout(layout))
+        return true;
+    // A printer that cannot print as near the edge keeps its own margins: the pages keep
+    // their scale and lose what lies under those margins.
+    if (printer.setPageSize(layout.pageSize()) && printer.setPageOrientation(layout.orientation()))
+        return true;
+    const QSizeF paper = layout.fullRect(QPageLayout::Millimeter).size();
+    error = QStringLiteral("The printer cannot take the paper of the print settings "
+                           "(%1 × %2 mm).")
+                .arg(paper.width(), 0, 'f', 0)
+                .arg(paper.height(), 0, 'f', 0);
+    return false;
 }
 
 QByteArray

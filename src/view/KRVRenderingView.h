@@ -43,8 +43,12 @@ public:
     void drawRect(NSRect rect);
     // The scaling factor of the document's print settings.
     double printScale() const;
-    // Prints every page, each on a page of the printer, scaled by printScale. False and the
-    // reason when there is no page or the printer cannot be painted on.
+    // Prints every page (those of the printer's page range, when it has one) in page order,
+    // each on a paper of the printer, scaled by printScale. The printer first takes the
+    // paper, orientation and margins of the document's print settings: they are what the
+    // form cut the drawing into pages by. False and the reason when there is no page to
+    // print, the print settings leave no room, the printer cannot take their paper or cannot
+    // be painted on.
     bool printWithPrinter(QPrinter& printer, QString& error);
 
     // The section (the layout sheet: its own shapes and the sections arranged on it) drawn
@@ -56,6 +60,7 @@ public:
 
 private:
     std::shared_ptr<KRVSectionItem> currentSection() const;
+    bool takePaperOfPrintSettings(QPrinter& printer, QString& error) const;
 
     NSRect m_frame;
     std::weak_ptr<KRVDocument> m_document;

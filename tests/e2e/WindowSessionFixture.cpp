@@ -7,10 +7,18 @@
 //   tralm_window_session_fixture render FILE OUT
 //                                             that sheet's paper as the rendering view draws
 //                                             it, written to OUT as a binary PPM picture
+//   tralm_window_session_fixture write-pages FILE
+//                                             a new document printed on four pages: an A3
+//                                             sheet across, cut into 2 × 2 pages of A4 paper
+//                                             across, with a rectangle of its own colour in
+//                                             the middle of each page; prints the paper in
+//                                             points ("paper W H") and then the colours in
+//                                             page order ("page R G B", 0 to 255)
 //
 // Both go through the same document reader and writer as the program.
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
+#include "platform/PrintInfo.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerManager.h"
@@ -38,34 +46,91 @@ int fail(const QString& message)
     return 1;
 }
 
-int writeDocument(const QString& path)
+// A new document made from the template, and its sheet the window opens on.
+std::shared_ptr<KRVDocument> newDocument(std::shared_ptr<KRVSectionItem>& section)
 {
     auto document = std::make_shared<KRVDocument>();
     document->makeWindowControllers();
     QString error;
     if (!document->windowControllerDidLoadNib(*document->drawWindowController(), error))
-        return fail(error);
-    const auto general = document->generalManager();
-    const auto section = general->sectionManager()->sectionItemFromName(sheetName);
+        return fail(error), nullptr;
+    section = document->generalManager()->sectionManager()->sectionItemFromName(sheetName);
     if (!section)
-        return fail(QStringLiteral("the template has no sheet \"%1\"").arg(sheetName));
+        return fail(QStringLiteral("the template has no sheet \"%1\"").arg(sheetName)), nullptr;
+    document->drawWindowController()->setCurrentTabViewItem(section->tabViewItem());
+    return document;
+}
+
+// A filled rectangle of one colour on the sheet; millimetres.
+void addRectangle(KRVSectionItem& section, KRVRect rect, const pf::Color& color)
+{
     auto rectangle = std::make_shared<KRVRectangle>();
-    // About the sheet's origin, well inside its paper.
-    rectangle->setRectangle({{-60, -40, 0}, {120, 80}});
-    rectangle->setLayerItem(general->layerManager()->currentLayerItem());
-    rectangle->setStrokeColor(pf::Color(1, 0, 0));
-    rectangle->setFillColor(pf::Color(1, 0, 0));
-    section->addShapes({rectangle});
-    // The window opens on that sheet.
-    KRVDrawWindowController& window = *document->drawWindowController();
-    window.setCurrentTabViewItem(section->tabViewItem());
-    const QByteArray data = document->dataOfType(KRVDocument::plistBinaryTypeName(), error);
+    rectangle->setRectangle(rect);
+    rectangle->setLayerItem(section.generalManager()->layerManager()->currentLayerItem());
+    rectangle->setStrokeColor(color);
+    rectangle->setFillColor(color);
+    section.addShapes({rectangle});
+}
+
+int saveDocument(KRVDocument& document, const QString& path)
+{
+    QString error;
+    const QByteArray data = document.dataOfType(KRVDocument::plistBinaryTypeName(), error);
     if (data.isEmpty())
         return fail(error);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
         return fail(QStringLiteral("cannot write %1").arg(path));
     return 0;
+}
+
+int writeDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    // About the sheet's origin, well inside its paper.
+    addRectangle(*section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    return saveDocument(*document, path);
+}
+
+int writePagedDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    const auto form = document->generalManager()->formItem();
+    if (!form)
+        return fail(QStringLiteral("the template has no paper form"));
+    form->setSheetType(KRVFormItem::A3);
+    form->setOrient(1);
+    form->setNumOfWidth(2);
+    form->setNumOfHeight(2);
+    pf::PrintInfo settings;
+    settings.setPaperSize(QSizeF(842, 595));
+    document->shouldChangePrintInfo(settings);
+    const QSizeF paper = settings.paperSize();
+    QTextStream out(stdout);
+    out << "paper " << paper.width() << ' ' << paper.height() << '\n';
+    // Page 1 is the top left one, and the pages go down each column first.
+    const NSRect print = form->printRect();
+    const double pageWidth = print.size.width / 2, pageHeight = print.size.height / 2;
+    const pf::Color colors[] = {pf::Color(1, 0, 0), pf::Color(0, 0.8, 0), pf::Color(0, 0, 1),
+                                pf::Color(1, 0, 1)};
+    for (int page = 0; page < 4; ++page) {
+        const int column = page / 2, row = page % 2;
+        const NSPoint middle{print.origin.x + (column + 0.5) * pageWidth,
+                             print.origin.y + (1.5 - row) * pageHeight};
+        const KRVRect onSheet = section->convertRectToInnerFromDisplay(
+            {{middle.x - pageWidth / 4, middle.y - pageHeight / 4, 0},
+             {pageWidth / 2, pageHeight / 2}});
+        addRectangle(*section, onSheet, colors[page]);
+        const QColor shown = colors[page].toQColor();
+        out << "page " << shown.red() << ' ' << shown.green() << ' ' << shown.blue() << '\n';
+    }
+    return saveDocument(*document, path);
 }
 
 std::shared_ptr<KRVDocument> openDocument(const QString& path)
@@ -130,13 +195,15 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tralm"));
     QApplication::setOrganizationName(QStringLiteral("Tralm"));
     if (argc != 3 && argc != 4)
-        return fail(QStringLiteral("usage: %1 write|read FILE | render FILE OUT")
+        return fail(QStringLiteral("usage: %1 write|write-pages|read FILE | render FILE OUT")
                         .arg(QString::fromLocal8Bit(argv[0])));
     KRVAppDelegate::sharedAppDelegate().applicationWillFinishLaunching();
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QString path = QString::fromLocal8Bit(argv[2]);
     if (mode == QLatin1String("write"))
         return writeDocument(path);
+    if (mode == QLatin1String("write-pages"))
+        return writePagedDocument(path);
     if (mode == QLatin1String("read"))
         return readDocument(path);
     if (mode == QLatin1String("render") && argc == 4)

@@ -7,10 +7,15 @@ moves it with the arrow keys, undoes one move, saves with Ctrl+S, deletes the re
 takes that back, adds a section (Quit then asks about it) and takes that back, and quits; then
 reads the saved file back with plistlib and with our reader and checks the rectangle stayed
 where it was left: one step (5 mm) to the right of where it started.
+
+Then prints a document of several pages to a PDF file through the print dialog and checks
+the pages with pdfinfo and pdftoppm (print_pages).
 """
 import argparse
+import contextlib
 import os
 import plistlib
+import re
 import struct
 import subprocess
 import sys
@@ -114,6 +119,24 @@ def read_back(fixture, path):
     return [(s[0], *map(float, s[1:])) for s in shapes]
 
 
+@contextlib.contextmanager
+def tralm_running(args, document, work, **env):
+    """tralm on the document in a real window, its settings and log in the work folder (its
+    working folder too); ended if it still runs, and its log shown, when the block is left."""
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"), **env)
+    with open(os.path.join(work, "tralm.log"), "w+") as log:
+        app = subprocess.Popen([args.tralm, document], cwd=work, env=env, stdout=log,
+                               stderr=subprocess.STDOUT)
+        try:
+            yield app
+        finally:
+            if app.poll() is None:
+                app.kill()
+                app.wait()
+            log.seek(0)
+            print(log.read()[-4000:])
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tralm", required=True)
@@ -128,12 +151,7 @@ def main():
         run([args.fixture, "render", document, rendered])
         assert len(before) == 1 and before[0][0] == "KRVRectangle", before
 
-        env = dict(os.environ)
-        env["QT_QPA_PLATFORM"] = "xcb"
-        env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
-        log = open(os.path.join(work, "tralm.log"), "w+")
-        app = subprocess.Popen([args.tralm, document], env=env, stdout=log, stderr=subprocess.STDOUT)
-        try:
+        with tralm_running(args, document, work) as app:
             window = wait_for("the document window", lambda: xdotool_search(app.pid))
             # No window manager runs: the window is given the keyboard directly.
             xdotool("windowsize", "--sync", window, 1200, 900)
@@ -171,12 +189,6 @@ def main():
             add_section_asks_before_quitting(app, window, undone)
             xdotool("key", "ctrl+q")
             app.wait(timeout=30)
-        finally:
-            if app.poll() is None:
-                app.kill()
-                app.wait()
-            log.seek(0)
-            print(log.read()[-4000:])
 
         with open(document, "rb") as f:
             root = plistlib.load(f)
@@ -188,6 +200,7 @@ def main():
         assert abs(dx - STEP_MM) < 1e-6 and abs(dy) < 1e-6, f"moved by ({dx}, {dy})"
         print(f"window session passed: on screen {box} -> {undone}, saved move {dx} mm")
 
+    print_pages(args)
 
 def title(window):
     return xdotool("getwindowname", window)
@@ -277,14 +290,100 @@ def add_section_asks_before_quitting(app, window, box):
     wait_for("the title to show the document as saved", lambda: is_saved(window))
 
 
-def xdotool_search(pid):
+def titled_windows(pid):
+    """The shown windows of the process with their titles, as (window, title)."""
+    for window in shown_windows(pid):
+        yield window, subprocess.run(["xdotool", "getwindowname", window],
+                                     capture_output=True, text=True).stdout.strip()
+
+
+def shown_window(pid, title):
+    """A shown window of the process with exactly that title; None."""
+    return next((window for window, name in titled_windows(pid) if name == title), None)
+
+
+def written_pdf(folder, last_seen):
+    """The PDF file in the folder once it reads as a whole PDF and kept its size for a poll."""
+    for name in os.listdir(folder):
+        if not name.endswith(".pdf"):
+            continue
+        path = os.path.join(folder, name)
+        state = file_state(path)
+        stable = last_seen.get(path) == state
+        last_seen[path] = state
+        if stable and subprocess.run(["pdfinfo", path], capture_output=True).returncode == 0:
+            return path
+    return None
+
+
+def page_sizes(pdf):
+    """The size in points of every page of the PDF, in page order."""
+    info = run(["pdfinfo", "-f", "1", "-l", "1000", pdf]).stdout
+    sizes = re.findall(r"^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", info, re.M)
+    return [(float(w), float(h)) for w, h in sizes]
+
+
+def colours_on_page(picture, wanted, tolerance=12, least=20):
+    """Those of the wanted colours that at least `least` pixels of the picture have."""
+    width, height, rgb = picture
+    counts = [0] * len(wanted)
+    for y in range(height):
+        for x in range(width):
+            pixel = rgb(x, y)
+            for index, colour in enumerate(wanted):
+                if all(abs(a - b) <= tolerance for a, b in zip(pixel, colour)):
+                    counts[index] += 1
+    return {wanted[index] for index, count in enumerate(counts) if count >= least}
+
+
+def print_pages(args):
+    """Prints a document of four pages to a PDF file through File › Print and its dialog.
+
+    The document is an A3 sheet across, cut into two by two pages of A4 paper across, with a
+    rectangle of its own colour in the middle of each page. The PDF must have four pages, each
+    of the paper of the print settings (across, not the dialog's upright default), and every
+    rectangle on its page: down the left column first, then the right one."""
+    with tempfile.TemporaryDirectory() as work:
+        document = os.path.join(work, "pages.vexo")
+        lines = [line.split() for line in run([args.fixture, "write-pages", document]).stdout.splitlines()]
+        paper = next((float(l[1]), float(l[2])) for l in lines if l[0] == "paper")
+        colours = [tuple(map(int, l[1:])) for l in lines if l[0] == "page"]
+
+        # The print dialog offers to print to a PDF file in the working folder, named after
+        # the document; the folder is the home folder too, so that nothing else lands there.
+        with tralm_running(args, document, work, HOME=work) as app:
+            window = wait_for("the document window", lambda: xdotool_search(app.pid, "pages.vexo"))
+            xdotool("windowfocus", "--sync", window)
+            xdotool("key", "ctrl+p")
+            dialog = wait_for("the print dialog", lambda: shown_window(app.pid, "Print"))
+            xdotool("windowfocus", "--sync", dialog)
+            xdotool("key", "Return")
+            last_seen = {}
+            pdf = wait_for("the printed PDF", lambda: written_pdf(work, last_seen))
+            xdotool("windowfocus", "--sync", window)
+            xdotool("key", "ctrl+q")
+            app.wait(timeout=30)
+
+        sizes = page_sizes(pdf)
+        assert len(sizes) == len(colours), f"{len(sizes)} pages printed, {len(colours)} wanted"
+        for number, size in enumerate(sizes, 1):
+            assert all(abs(a - b) <= 1 for a, b in zip(size, paper)), \
+                f"page {number} is {size} points, the paper {paper}"
+        run(["pdftoppm", "-r", "20", pdf, os.path.join(work, "page")])
+        pictures = sorted(name for name in os.listdir(work) if name.startswith("page-") and name.endswith(".ppm"))
+        assert len(pictures) == len(colours), pictures
+        for number, (name, colour) in enumerate(zip(pictures, colours), 1):
+            found = colours_on_page(ppm(os.path.join(work, name)), colours)
+            assert found == {colour}, f"page {number} shows {found}, not {colour} alone"
+        print(f"printing passed: {len(sizes)} pages of {paper} points, each with its rectangle")
+
+
+def xdotool_search(pid, file_name="plan.vexo"):
     """The largest shown window of the process: the document window beside the panels."""
     best = None
-    for window in shown_windows(pid):
-        title = subprocess.run(["xdotool", "getwindowname", window],
-                               capture_output=True, text=True).stdout.strip()
+    for window, title in titled_windows(pid):
         # The document window is titled by its file: "plan.vexo — Tralm".
-        if not (title.startswith("plan.vexo") and "Tralm" in title):
+        if not (title.startswith(file_name) and "Tralm" in title):
             continue
         geometry = subprocess.run(["xdotool", "getwindowgeometry", window],
                                   capture_output=True, text=True).stdout

@@ -131,4 +131,32 @@ TEST(PdfPicture, WhatIsNoDrawablePdfIsRefusedWithAMessage)
     }
 }
 
+TEST(PdfPicture, AnyPageOfTheDocumentCanBeThePicturesAndNoOtherOne)
+{
+    const QByteArray twoPages = handMadePdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 40 20] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 30 50] >>",
+    });
+    const struct {
+        int page;
+        QSizeF size;
+    } pages[] = {{0, {40, 20}}, {1, {30, 50}}};
+    for (const auto& row : pages) {
+        SCOPED_TRACE(row.page);
+        QString error;
+        const auto picture = PdfPicture::pictureWithData(twoPages, error, row.page);
+        ASSERT_TRUE(picture) << error.toStdString();
+        EXPECT_EQ(picture->pageCount(), 2);
+        EXPECT_EQ(picture->size(), row.size);
+    }
+    for (int page : {-1, 2}) {
+        SCOPED_TRACE(page);
+        QString error;
+        EXPECT_FALSE(PdfPicture::pictureWithData(twoPages, error, page));
+        EXPECT_TRUE(error.contains(QLatin1String("has 2"))) << error.toStdString();
+    }
+}
+
 } // namespace

@@ -9,8 +9,9 @@
 #include <memory>
 #include <vector>
 
-// A shape that fills its rect in black and counts its drawings and its handle drawings; it
-// notes itself and the transform it was drawn through in the log when given one.
+// A shape that fills its rect in its colour (black unless set) and counts its drawings and its
+// handle drawings; it notes itself and the transform it was drawn through in the log when given
+// one.
 class CountingShape : public KRVShape {
 public:
     struct Drawing {
@@ -47,11 +48,11 @@ public:
         if (m_log)
             m_log->push_back({this, context->painter().transform()});
         context->painter().fillRect(
-            QRectF(m_rect.origin.x, m_rect.origin.y, m_rect.size.width, m_rect.size.height),
-            Qt::black);
+            QRectF(m_rect.origin.x, m_rect.origin.y, m_rect.size.width, m_rect.size.height), color);
     }
     void drawHandlesWithReal(double) override { ++handleDraws; }
 
+    QColor color = Qt::black;
     int draws = 0;
     int handleDraws = 0;
 

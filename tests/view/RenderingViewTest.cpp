@@ -2,6 +2,7 @@
 
 #include "../resources/SectionFixtures.h"
 #include "platform/AffineTransform.h"
+#include "platform/PdfPicture.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLayoutSectionItem.h"
 #include "view/KRVDrawWindowController.h"
@@ -11,8 +12,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPageLayout>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ struct PrintedDocument : SectionDocument {
     PrintedDocument()
     {
         general->setFormItem(form);
+        form->setGeneral(general);
         form->setNumOfWidth(2);
         form->setNumOfHeight(3);
         form->setPrintRect({{16084, 16084}, {600, 600}});
@@ -44,11 +46,67 @@ struct PrintedDocument : SectionDocument {
     }
 };
 
-int pdfPageCount(const QByteArray& pdf)
+// The pages of a PDF file as the PDF renderer reads them back; none when it cannot.
+std::vector<std::unique_ptr<pf::PdfPicture>> pdfPages(const QString& path)
 {
-    return int(pdf.count("/Type /Page\n")) + int(pdf.count("/Type /Page\r")) +
-           int(pdf.count("/Type /Page ")) + int(pdf.count("/Type /Page/")) +
-           int(pdf.count("/Type /Page>"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pdf = file.readAll();
+    std::vector<std::unique_ptr<pf::PdfPicture>> pages;
+    QString error;
+    int count = 1;
+    for (int page = 0; page < count; ++page) {
+        auto picture = pf::PdfPicture::pictureWithData(pdf, error, page);
+        if (!picture)
+            return {};
+        count = picture->pageCount();
+        pages.push_back(std::move(picture));
+    }
+    return pages;
+}
+
+// A printer that writes a PDF file, set to a paper the print settings do not have.
+struct PdfPrinter {
+    QTemporaryDir directory;
+    QString path = directory.filePath(QStringLiteral("print.pdf"));
+    QPrinter printer{QPrinter::HighResolution};
+
+    PdfPrinter()
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
+                                          QMarginsF(5, 5, 5, 5)));
+    }
+};
+
+const QColor pageColors[] = {Qt::red, Qt::green, Qt::blue, Qt::magenta};
+
+// Fills every page's rect with a colour of its own, in page order.
+void colourEveryPage(PrintedDocument& printed, const KRVRenderingView& view)
+{
+    const auto layers = printed.addLayers({QStringLiteral("0")});
+    const NSPoint corner = printed.form->printRect().origin;
+    long first = 0, count = 0;
+    view.knowsPageRange(first, count);
+    for (long page = first; page < first + count; ++page) {
+        const NSRect r = view.rectForPage(page);
+        const KRVRect inner = printed.section->convertRectToInnerFromDisplay(
+            {{r.origin.x + corner.x, r.origin.y + corner.y, 0}, {r.size.width, r.size.height}});
+        const auto shape = CountingShape::make(inner, layers[0]);
+        shape->color = pageColors[(page - first) % std::size(pageColors)];
+        shape->setSectionItem(printed.section);
+        printed.section->shapeManager()->addShape(shape);
+    }
+    printed.show(printed.section);
+}
+
+// The colour of a page rendered a pixel a point at the point (x, y) from its top left.
+QColor colourAt(const pf::PdfPicture& page, double x, double y)
+{
+    const QSize whole = page.size().toSize();
+    return page.render(whole, QRect(QPoint(0, 0), whole)).pixelColor(int(x), int(y));
 }
 
 } // namespace
@@ -136,9 +194,121 @@ TEST(RenderingView, PrintingTheLayoutDrawsEveryPageAndRestoresEveryOrigin)
     EXPECT_EQ(other->originPoint(), (NSPoint{1234, 5678}));
     EXPECT_EQ(printed.section->originPoint(), (NSPoint{10, 20}));
     EXPECT_FALSE(log.empty()) << "the placed section is drawn";
-    QFile pdf(directory.filePath(QStringLiteral("print.pdf")));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_EQ(pdfPageCount(pdf.readAll()), 6);
+    EXPECT_EQ(pdfPages(directory.filePath(QStringLiteral("print.pdf"))).size(), 6u);
+}
+
+TEST(RenderingView, EveryPageFillsAPaperOfThePrintSettingsWhateverThePrinterHad)
+{
+    struct Row {
+        const char* name;
+        QSizeF paper;
+        double scale;
+        long across, down, order;
+    } rows[] = {
+        {"one A3 page across", {1190.55, 841.89}, 1, 1, 1, 0},
+        {"A4 upright, three across", {595, 842}, 1, 3, 1, 0},
+        {"A4 across, two by two down first", {842, 595}, 1, 2, 2, 0},
+        {"A4 across, two by two across first", {842, 595}, 1, 2, 2, 1},
+        {"A4 upright at half size", {595, 842}, 0.5, 1, 1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PrintedDocument printed;
+        pf::PrintInfo settings;
+        settings.setPaperSize(row.paper);
+        settings.setScalingFactor(row.scale);
+        printed.document->shouldChangePrintInfo(settings);
+        printed.form->setNumOfWidth(row.across);
+        printed.form->setNumOfHeight(row.down);
+        printed.form->setPrintOrder(row.order);
+        KRVRenderingView view({{0, 0}, {100, 100}}, printed.document);
+        colourEveryPage(printed, view);
+
+        PdfPrinter pdf;
+        QString error;
+        ASSERT_TRUE(view.printWithPrinter(pdf.printer, error)) << error.toStdString();
+        const auto pages = pdfPages(pdf.path);
+        ASSERT_EQ(long(pages.size()), row.across * row.down);
+        for (std::size_t index = 0; index < pages.size(); ++index) {
+            SCOPED_TRACE(index);
+            const pf::PdfPicture& page = *pages[index];
+            EXPECT_NEAR(page.size().width(), row.paper.width(), 1);
+            EXPECT_NEAR(page.size().height(), row.paper.height(), 1);
+            // The page's rect fills the paper inside the margins (72 left and right, 90 top
+            // and bottom), in its own colour: the pages come in page order.
+            const double right = page.size().width() - 72, bottom = page.size().height() - 90;
+            for (const QPointF inside : {QPointF(75, 93), QPointF(right - 3, bottom - 3),
+                                         QPointF(page.size().width() / 2, 93)})
+                EXPECT_EQ(colourAt(page, inside.x(), inside.y()), pageColors[index]);
+            for (const QPointF outside : {QPointF(69, 93), QPointF(75, 87),
+                                          QPointF(right + 3, bottom - 3), QPointF(75, bottom + 3)})
+                EXPECT_EQ(colourAt(page, outside.x(), outside.y()).alpha(), 0);
+        }
+    }
+}
+
+TEST(RenderingView, OnlyThePagesChosenArePrinted)
+{
+    PrintedDocument printed;
+    printed.document->shouldChangePrintInfo(pf::PrintInfo());
+    printed.form->setNumOfWidth(2);
+    printed.form->setNumOfHeight(2);
+    KRVRenderingView view({{0, 0}, {100, 100}}, printed.document);
+    colourEveryPage(printed, view);
+    struct Row {
+        const char* name;
+        int from, to;
+        std::vector<QColor> printed;
+    } rows[] = {
+        {"pages 2 and 3", 2, 3, {pageColors[1], pageColors[2]}},
+        {"a range past the last page ends there", 4, 9, {pageColors[3]}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PdfPrinter pdf;
+        pdf.printer.setPrintRange(QPrinter::PageRange);
+        pdf.printer.setFromTo(row.from, row.to);
+        QString error;
+        ASSERT_TRUE(view.printWithPrinter(pdf.printer, error)) << error.toStdString();
+        const auto pages = pdfPages(pdf.path);
+        ASSERT_EQ(pages.size(), row.printed.size());
+        for (std::size_t index = 0; index < pages.size(); ++index)
+            EXPECT_EQ(colourAt(*pages[index], 100, 100), row.printed[index]);
+    }
+    PdfPrinter pdf;
+    pdf.printer.setPrintRange(QPrinter::PageRange);
+    pdf.printer.setFromTo(5, 6);
+    QString error;
+    EXPECT_FALSE(view.printWithPrinter(pdf.printer, error));
+    EXPECT_TRUE(error.contains(QLatin1String("no page"))) << error.toStdString();
+}
+
+TEST(RenderingView, PrintSettingsWithoutRoomOnThePaperPrintNothing)
+{
+    const struct {
+        const char* name;
+        QSizeF paper;
+        double left;
+    } rows[] = {
+        {"margins wider than the paper", {595, 842}, 600},
+        {"a negative margin", {595, 842}, -10},
+        {"a paper without area", {0, 0}, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PrintedDocument printed;
+        pf::PrintInfo settings;
+        settings.setPaperSize(row.paper);
+        settings.setLeftMargin(row.left);
+        settings.setRightMargin(0);
+        printed.document->shouldChangePrintInfo(settings);
+        KRVRenderingView view({{0, 0}, {100, 100}}, printed.document);
+        PdfPrinter pdf;
+        QString error;
+        EXPECT_FALSE(view.printWithPrinter(pdf.printer, error));
+        EXPECT_TRUE(error.contains(QLatin1String("no room"))) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf.path));
+    }
 }
 
 TEST(RenderingView, ThePreviewsLongerSideIs1200Pixels)
