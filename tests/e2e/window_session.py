@@ -202,6 +202,7 @@ def main():
 
     print_pages(args)
 
+
 def title(window):
     return xdotool("getwindowname", window)
 
