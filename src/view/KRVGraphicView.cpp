@@ -309,7 +309,8 @@ void KRVGraphicView::scrollForVerticalRuler(bool shown)
     KRVClipView* clip = clipView();
     if (!clip)
         return;
-    if (shown == m_shiftedForVerticalRuler || (shown && m_scrollView && m_scrollView->showsRulers()))
+    if (shown == m_shiftedForVerticalRuler ||
+        (shown && m_scrollView && m_scrollView->showsRulers()))
         return;
     m_shiftedForVerticalRuler = shown;
     const double shift = 28 / static_cast<double>(static_cast<float>(zoomFactor()));

@@ -77,7 +77,8 @@ std::vector<KRVRulerView::Mark> KRVRulerView::marks() const
         Mark mark;
         mark.units = double(tick) * tickStep;
         const double at = scale.zeroAt + mark.units / scale.unitsPerPoint;
-        const QPointF pixel = clip.viewportPointFromView(horizontal ? NSPoint{at, 0} : NSPoint{0, at});
+        const QPointF pixel =
+            clip.viewportPointFromView(horizontal ? NSPoint{at, 0} : NSPoint{0, at});
         mark.pixel = horizontal ? pixel.x() : pixel.y();
         if (tick % ticksPerLabel == 0)
             mark.kind = Mark::Kind::Labelled;
@@ -104,7 +105,7 @@ void KRVRulerView::paintEvent(QPaintEvent* event)
     painter.setFont(font);
     for (const Mark& mark : marks()) {
         const bool labelled = mark.kind == Mark::Kind::Labelled;
-        const int markLength = labelled                         ? thickness / 2
+        const int markLength = labelled                        ? thickness / 2
                                : mark.kind == Mark::Kind::Half ? thickness / 3
                                                                : thickness / 5;
         const int at = static_cast<int>(std::lround(mark.pixel));

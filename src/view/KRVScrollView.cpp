@@ -148,8 +148,7 @@ void KRVScrollView::updateRulers()
         horizontalRulerView();
     if (left)
         verticalRulerView();
-    setViewportMargins(left ? KRVRulerView::thickness : 0, top ? KRVRulerView::thickness : 0, 0,
-                       0);
+    setViewportMargins(left ? KRVRulerView::thickness : 0, top ? KRVRulerView::thickness : 0, 0, 0);
     layOutRulers();
 }
 
@@ -189,7 +188,7 @@ KRVRulerView* KRVScrollView::horizontalRulerView()
     if (!hasKerningMatrix(m_horizontalRuler)) {
         QWidget* matrix = kerningMatrix();
         matrix->setParent(m_horizontalRuler);
-        matrix->show();
+        layOutRulers();
     }
     return m_horizontalRuler;
 }
@@ -292,6 +291,11 @@ void KRVScrollView::layOutRulers()
         m_horizontalRuler->setGeometry(area.left(), area.top() - KRVRulerView::thickness,
                                        area.width(), KRVRulerView::thickness);
         m_horizontalRuler->setVisible(isHorizontalRulerShown());
+        // The kerning buttons serve the text editor: they show with its rulers only.
+        for (QObject* child : m_horizontalRuler->children())
+            if (auto* row = qobject_cast<QWidget*>(child);
+                row && row->property("tag").toInt() == kerningMatrixTag)
+                row->setVisible(m_rulersVisible && m_hasHorizontalRuler);
     }
     if (m_verticalRuler) {
         m_verticalRuler->setGeometry(area.left() - KRVRulerView::thickness, area.top(),

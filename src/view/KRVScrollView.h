@@ -68,7 +68,7 @@ public:
     // Redraws the rulers, as after a change of the section's coordinates.
     void setRulersNeedDisplay();
     // The top ruler, made when first asked for, always with the kerning buttons the
-    // in-place text editor uses.
+    // in-place text editor uses; they show only while the editor asks for the rulers.
     KRVRulerView* horizontalRulerView();
     KRVRulerView* verticalRulerView();
     // Whether one of the ruler's children is the kerning button row (its "tag" is

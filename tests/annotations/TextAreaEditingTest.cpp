@@ -304,9 +304,9 @@ TEST(TextAreaEditing, RulersShowWhileEditingAndTheirKerningButtonsReachTheEditor
 
 namespace {
 
-// The editor's rulers come and go with the editing; those the window shows stay through it.
-// The sheet moves over for a side ruler only when the ruler comes with the editing, and back
-// when it goes.
+// The editor's rulers come and go with the editing, their kerning buttons with them; those
+// the window shows stay through it. The sheet moves over for a side ruler only when the ruler
+// comes with the editing, and back when it goes.
 TEST(TextAreaEditing, TheWindowsRulersStayThroughAnEditingAndMoveNothing)
 {
     struct Row {
@@ -328,13 +328,23 @@ TEST(TextAreaEditing, TheWindowsRulersStayThroughAnEditingAndMoveNothing)
         scroll.setShowsRulers(row.windowRulers);
         const NSPoint origin = scroll.clipView().boundsOrigin();
         const double shift = KRVRulerView::thickness / shown.view().zoomFactor();
+        const auto kerningShown = [&scroll] {
+            const auto* row = scroll.horizontalRulerView()->findChild<QWidget*>(
+                QString(), Qt::FindDirectChildrenOnly);
+            return row && !row->isHidden();
+        };
+        if (row.windowRulers) {
+            EXPECT_FALSE(kerningShown()) << "nothing to kern yet";
+        }
 
         shown.start();
         EXPECT_TRUE(scroll.isHorizontalRulerShown());
         EXPECT_TRUE(scroll.isVerticalRulerShown());
         EXPECT_NEAR(scroll.clipView().boundsOrigin().x, origin.x + (row.shifted ? shift : 0), 1e-3);
+        EXPECT_TRUE(kerningShown());
         shown.area->endEditingInView(shown.view());
         shown.view().setEditingShape(nullptr);
+        EXPECT_FALSE(kerningShown());
         EXPECT_EQ(scroll.isHorizontalRulerShown(), row.windowRulers);
         EXPECT_EQ(scroll.isVerticalRulerShown(), row.windowRulers);
         EXPECT_NEAR(scroll.clipView().boundsOrigin().x, origin.x, 1e-9);

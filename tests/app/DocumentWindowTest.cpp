@@ -216,8 +216,7 @@ TEST(DocumentWindow, AFileOpensInAShownWindowWithItsState)
     const double tolerance = 1e-3;
     EXPECT_LE(visible.origin.x, paper.origin.x + tolerance);
     EXPECT_LE(visible.origin.y, paper.origin.y + tolerance);
-    EXPECT_GE(visible.origin.x + visible.size.width,
-              paper.origin.x + paper.size.width - tolerance);
+    EXPECT_GE(visible.origin.x + visible.size.width, paper.origin.x + paper.size.width - tolerance);
     EXPECT_GE(visible.origin.y + visible.size.height,
               paper.origin.y + paper.size.height - tolerance);
     EXPECT_NEAR(

@@ -220,7 +220,8 @@ TEST(MainMenuRulers, TheViewMenuShowsAndHidesTheWindowsRulersAndSaysWhich)
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
         shown.showMenuOf("Show Rulers");
-        EXPECT_EQ(rulers.text(), on ? QStringLiteral("Show Rulers") : QStringLiteral("Hide Rulers"));
+        EXPECT_EQ(rulers.text(),
+                  on ? QStringLiteral("Show Rulers") : QStringLiteral("Hide Rulers"));
         rulers.trigger();
         EXPECT_EQ(shown.controller().showsRulers(), on);
         EXPECT_EQ(scroll->isHorizontalRulerShown(), on);

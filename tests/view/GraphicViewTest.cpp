@@ -153,23 +153,34 @@ TEST(GraphicView, ZoomStaysWithinItsLimitsAndItsFieldShowsItWhole)
         return [deltaY](ShownSection& shown) {
             pf::Event event;
             event.type = pf::EventType::ScrollWheel;
-            event.locationInWindow = shown.windowPointOfViewPoint(shown.view().visibleRect().origin);
+            event.locationInWindow =
+                shown.windowPointOfViewPoint(shown.view().visibleRect().origin);
             event.deltaY = deltaY;
             shown.view().scrollWheel(event);
         };
     };
     const Row rows[] = {
-        {"pinching in", [](ShownSection& s) { s.view().magnifyWithEvent(s.magnify({17000, 17000}, 1)); },
+        {"pinching in",
+         [](ShownSection& s) {
+             s.view().magnifyWithEvent(s.magnify({17000, 17000}, 1));
+         },
          KRVTabViewItem::maximumZoomFactor, "6400.00%"},
-        {"pinching out", [](ShownSection& s) { s.view().magnifyWithEvent(s.magnify({17000, 17000}, -1)); },
+        {"pinching out",
+         [](ShownSection& s) {
+             s.view().magnifyWithEvent(s.magnify({17000, 17000}, -1));
+         },
          KRVTabViewItem::minimumZoomFactor, "2.00%"},
         {"the wheel in", wheel(1), KRVTabViewItem::maximumZoomFactor, "6400.00%"},
         {"the wheel out", wheel(-1), KRVTabViewItem::minimumZoomFactor, "2.00%"},
         {"fitting a point-sized rect",
-         [](ShownSection& s) { s.view().vsibleRectFitToRect({{17000, 17000}, {1, 1}}); },
+         [](ShownSection& s) {
+             s.view().vsibleRectFitToRect({{17000, 17000}, {1, 1}});
+         },
          KRVTabViewItem::maximumZoomFactor, "6400.00%"},
         {"fitting the whole document view",
-         [](ShownSection& s) { s.view().vsibleRectFitToRect({{0, 0}, {32768, 32768}}); },
+         [](ShownSection& s) {
+             s.view().vsibleRectFitToRect({{0, 0}, {32768, 32768}});
+         },
          KRVTabViewItem::minimumZoomFactor, "2.00%"},
     };
     for (const Row& row : rows) {
@@ -182,7 +193,8 @@ TEST(GraphicView, ZoomStaysWithinItsLimitsAndItsFieldShowsItWhole)
         EXPECT_NEAR(shown.clip().zoom(), row.limit, row.limit * 1e-12);
         const QLabel& field = *shown.scroll().zoomField();
         EXPECT_EQ(field.text(), QString::fromLatin1(row.text));
-        EXPECT_LE(field.fontMetrics().horizontalAdvance(field.text()), field.contentsRect().width());
+        EXPECT_LE(field.fontMetrics().horizontalAdvance(field.text()),
+                  field.contentsRect().width());
 
         // One more step has nothing left to zoom: the view stays where it is.
         const NSPoint origin = shown.clip().boundsOrigin();
@@ -668,10 +680,10 @@ TEST(RulerView, NumberedMarksStandAtLeastFiftyPixelsApart)
     };
     // One millimetre is 72 / 25.4 ≈ 2.83 points: at zoom 1, at zoom 10, at 1:100, close up.
     constexpr double millimetre = 72 / 25.4;
-    for (const Case& c : {Case{millimetre, 20}, Case{10 * millimetre, 2},
-                          Case{millimetre / 100, 2000}, Case{64 * millimetre, 0.5},
-                          Case{50, 1}, Case{0.005, 10000}, Case{2000, 0.05}, Case{0, 1},
-                          Case{-3, 1}, Case{NAN, 1}, Case{INFINITY, 1}}) {
+    for (const Case& c :
+         {Case{millimetre, 20}, Case{10 * millimetre, 2}, Case{millimetre / 100, 2000},
+          Case{64 * millimetre, 0.5}, Case{50, 1}, Case{0.005, 10000}, Case{2000, 0.05}, Case{0, 1},
+          Case{-3, 1}, Case{NAN, 1}, Case{INFINITY, 1}}) {
         SCOPED_TRACE(c.pixelsPerUnit);
         EXPECT_DOUBLE_EQ(KRVRulerView::labelStep(c.pixelsPerUnit), c.step);
     }
@@ -687,8 +699,8 @@ TEST(RulerView, MarksStandWhereTheSectionsCoordinatesAre)
         float ratio;
         double positionX;
     };
-    for (const Row& row : {Row{"full size", {1421, 1297}, 1, 0},
-                           Row{"at 1:100, moved", {1100, 1200}, 100, 35}}) {
+    for (const Row& row :
+         {Row{"full size", {1421, 1297}, 1, 0}, Row{"at 1:100, moved", {1100, 1200}, 100, 35}}) {
         SCOPED_TRACE(row.name);
         ShownSection shown;
         shown.section->setOriginPoint(row.origin);
@@ -710,8 +722,8 @@ TEST(RulerView, MarksStandWhereTheSectionsCoordinatesAre)
                     continue;
                 ++labelled;
                 // Where the section's coordinate of the label lies in the view.
-                const KRVPoint inner = horizontal ? KRVPoint{mark.units, 0, 0}
-                                                  : KRVPoint{0, mark.units, 0};
+                const KRVPoint inner =
+                    horizontal ? KRVPoint{mark.units, 0, 0} : KRVPoint{0, mark.units, 0};
                 const QPointF pixel = shown.clip().viewportPointFromView(
                     shown.section->convertPointToDisplayFromInner(inner));
                 EXPECT_NEAR(mark.pixel, horizontal ? pixel.x() : pixel.y(), 0.01) << mark.units;

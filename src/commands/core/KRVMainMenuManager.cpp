@@ -356,8 +356,8 @@ void KRVMainMenuManager::validateStandardItems() const
             item->setEnabled(editing);
     if (QAction* rulers = standardMenuItem(mainMenuRulersTitle)) {
         const KRVDrawWindowController* window = KRVCurrentDocumentWindowController();
-        const QString title = window && window->showsRulers() ? QStringLiteral("Hide Rulers")
-                                                              : mainMenuRulersTitle;
+        const QString title =
+            window && window->showsRulers() ? QStringLiteral("Hide Rulers") : mainMenuRulersTitle;
         rulers->setText(
             mainMenuShownText(pf::StringTable::localizedString(title, mainMenuNameTable)));
     }

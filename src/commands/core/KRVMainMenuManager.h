@@ -28,9 +28,9 @@ class QMenu;
 //
 // Of the standard items, Page Setup…, Print…, the line colours and the rulers switch at the
 // end of the added View menu ("Show Rulers", reading "Hide Rulers" while they show) act on the
-// window of the current document (and beep without one); the find items act on the find field of the text
-// area edited in place and are disabled while none is; the spelling items and Hide Others are
-// always disabled.
+// window of the current document (and beep without one); the find items act on the find field of
+// the text area edited in place and are disabled while none is; the spelling items and Hide Others
+// are always disabled.
 class KRVMainMenuManager {
 public:
     KRVMainMenuManager();
