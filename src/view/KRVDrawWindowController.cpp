@@ -138,8 +138,10 @@ void KRVDrawWindowController::windowDidLoad()
         content->layout()->setGeometry(content->rect());
     // Tabs added before the window was built.
     long position = 0;
-    for (const std::shared_ptr<KRVTabViewItem>& item : m_sectionTabView.tabViewItems())
+    for (const std::shared_ptr<KRVTabViewItem>& item : m_sectionTabView.tabViewItems()) {
         m_window->tabStack()->insertTabViewItem(*item, position++);
+        applyRulers(*item);
+    }
     if (const std::shared_ptr<KRVTabViewItem> selected = currentTabViewItem())
         m_window->tabStack()->selectTabViewItem(*selected);
     windowDidResize(m_window->width());
@@ -221,9 +223,15 @@ pf::PageLayoutDialog* KRVDrawWindowController::pageLayoutDialog() const
 
 void KRVDrawWindowController::showOrHideRulers()
 {
-    const std::shared_ptr<KRVTabViewItem> item = currentTabViewItem();
-    if (KRVScrollView* scroll = item ? item->scrollView() : nullptr)
-        scroll->setRulersVisible(true);
+    m_showsRulers = !m_showsRulers;
+    for (const std::shared_ptr<KRVTabViewItem>& item : m_sectionTabView.tabViewItems())
+        applyRulers(*item);
+}
+
+void KRVDrawWindowController::applyRulers(const KRVTabViewItem& item) const
+{
+    if (KRVScrollView* scroll = item.scrollView())
+        scroll->setShowsRulers(m_showsRulers);
 }
 
 void KRVDrawWindowController::hideCommandView(bool hide)
@@ -322,8 +330,10 @@ void KRVDrawWindowController::setUpDrawWindowControllerWithDictionary(const QVar
 void KRVDrawWindowController::tabViewDidInsertTabViewItem(
     const std::shared_ptr<KRVTabViewItem>& item, long position)
 {
-    if (m_window && item)
+    if (m_window && item) {
         m_window->tabStack()->insertTabViewItem(*item, position);
+        applyRulers(*item);
+    }
 }
 
 void KRVDrawWindowController::tabViewDidRemoveTabViewItem(

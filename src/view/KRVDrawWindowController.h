@@ -144,7 +144,10 @@ public:
     // The page set-up dialog while it is open; none otherwise.
     pf::PageLayoutDialog* pageLayoutDialog() const;
 
-    // Shows the rulers of the current tab's view; it never hides them.
+    // The rulers along the section views of the window, both of them on every tab: off until
+    // the user shows them, then shown until hidden again (the in-place text editor shows its
+    // own while it edits, whatever this says).
+    bool showsRulers() const { return m_showsRulers; }
     void showOrHideRulers();
     // Hides the command box (its height goes to the tab stack) or shows it again.
     void hideCommandView(bool hide);
@@ -199,6 +202,7 @@ private:
     void applyStrokeColorIndex(const QVariant& value);
     void applySnapMask(const QVariant& value);
     void applySwitch(const QVariant& value, bool antialias);
+    void applyRulers(const KRVTabViewItem& item) const;
 
     KRVSectionTabView m_sectionTabView{this};
     QPointer<KRVDocumentToolbar> m_toolbar;
@@ -215,4 +219,5 @@ private:
     unsigned long m_currentStrokeColorIndex = OwnStrokeColor;
     quint64 m_selectedSnapMask = 0;
     bool m_acceptsMouseMovedEvents = false;
+    bool m_showsRulers = false;
 };

@@ -239,14 +239,10 @@ void KRVGraphicView::magnifyWithEvent(const pf::Event& event)
         refreshBufferImage();
         m_magnifyOrigin = visibleRect().origin;
     }
-    const NSPoint b = clip->boundsOrigin();
-    if (event.magnification > 0) {
-        clip->setBoundsOrigin({b.x + (1.111 - 1) * q.x, b.y + (1.111 - 1) * q.y});
-        m_tabViewItem->setZoomFactor(1.111);
-    } else if (event.magnification < 0) {
-        clip->setBoundsOrigin({b.x - (1 - 0.9) * q.x, b.y - (1 - 0.9) * q.y});
-        m_tabViewItem->setZoomFactor(0.9);
-    }
+    if (event.magnification > 0)
+        zoomKeepingPoint(1.111, q);
+    else if (event.magnification < 0)
+        zoomKeepingPoint(0.9, q);
     if (speedy) {
         if (m_liveMagnify) {
             cancelWillEndLiveMagnify();
@@ -296,11 +292,27 @@ bool KRVGraphicView::vsibleRectFitToRect(NSRect rect)
     return true;
 }
 
+void KRVGraphicView::zoomKeepingPoint(double factor, NSPoint point)
+{
+    KRVClipView* clip = clipView();
+    if (!clip || !m_tabViewItem)
+        return;
+    const double f = m_tabViewItem->limitedZoomFactor(factor);
+    // The origin moves by (f − 1) × the point before the scale divides it by f.
+    const NSPoint b = clip->boundsOrigin();
+    clip->setBoundsOrigin({b.x + (f - 1) * point.x, b.y + (f - 1) * point.y});
+    m_tabViewItem->setZoomFactor(f);
+}
+
 void KRVGraphicView::scrollForVerticalRuler(bool shown)
 {
     KRVClipView* clip = clipView();
     if (!clip)
         return;
+    if (shown == m_shiftedForVerticalRuler ||
+        (shown && m_scrollView && m_scrollView->showsRulers()))
+        return;
+    m_shiftedForVerticalRuler = shown;
     const double shift = 28 / static_cast<double>(static_cast<float>(zoomFactor()));
     clip->translateOriginToPoint({shown ? -shift : shift, 0});
     if (m_scrollView)

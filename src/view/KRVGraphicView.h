@@ -164,8 +164,12 @@ public:
     // A rect that gives no finite positive scale (an empty one from a file) changes nothing
     // and answers false.
     bool vsibleRectFitToRect(NSRect rect);
+    // Multiplies the zoom by the factor, as far as the tab's zoom limits let it, keeping the
+    // point (view coordinates) on its pixel. Scroll bars and redraw are the caller's.
+    void zoomKeepingPoint(double factor, NSPoint point);
     // Shifts the view sideways by 28 screen points for the vertical text ruler: left when it
-    // is shown, back when it is hidden.
+    // is shown, back when it is hidden. The ruler that the window shows anyway takes no room
+    // of its own: nothing shifts then, and the shift back undoes only a shift made.
     void scrollForVerticalRuler(bool shown);
     // Runs the rectangle loop from the press and fits the view to the rect when it is more
     // than 10 view points wide and high; a smaller rect changes nothing.
@@ -403,6 +407,7 @@ private:
     bool m_ignoreDragging = false;
     bool m_beginGesture = false;
     bool m_liveMagnify = false;
+    bool m_shiftedForVerticalRuler = false;
     bool m_shouldAntialias = false;
     NSPoint m_magnifyOrigin;
     std::optional<pf::BezierPath> m_highlightPath;

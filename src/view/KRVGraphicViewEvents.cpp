@@ -191,7 +191,6 @@ bool KRVGraphicView::handleScrollWheel(const pf::Event& event)
         refreshBufferImage();
         m_magnifyOrigin = visibleRect().origin;
     }
-    const NSPoint b = clip->boundsOrigin();
     if (event.modifierFlags & pf::AlternateKeyMask) {
         // Option: upright steps only; no zoom, no sideways step.
         if (event.deltaY == 0)
@@ -204,15 +203,8 @@ bool KRVGraphicView::handleScrollWheel(const pf::Event& event)
     }
     // Only a mouse wheel zooms; a touchpad's upright swipe does not.
     if (event.deltaY != 0 && event.subtype == 0) {
-        // The origin moves first so that the point under the pointer keeps its pixel.
-        if (event.deltaY > 0) {
-            clip->setBoundsOrigin({b.x + (eventsZoomIn - 1) * p.x, b.y + (eventsZoomIn - 1) * p.y});
-            m_tabViewItem->setZoomFactor(eventsZoomIn);
-        } else {
-            clip->setBoundsOrigin(
-                {b.x - (1 - eventsZoomOut) * p.x, b.y - (1 - eventsZoomOut) * p.y});
-            m_tabViewItem->setZoomFactor(eventsZoomOut);
-        }
+        // The point under the pointer keeps its pixel.
+        zoomKeepingPoint(event.deltaY > 0 ? eventsZoomIn : eventsZoomOut, p);
         if (speedy) {
             if (m_liveMagnify) {
                 cancelWillEndLiveMagnify();

@@ -4,6 +4,7 @@
 #include "view/KRVRulerView.h"
 
 #include "platform/Bundle.h"
+#include "resources/KRVSectionItem.h"
 
 #include "app/KRVAppDelegate.h"
 
@@ -50,6 +51,11 @@ KRVScrollView::KRVScrollView(const QRect& frame, std::unique_ptr<KRVGraphicView>
 
 KRVScrollView::~KRVScrollView() = default;
 
+KRVGraphicView* KRVScrollView::documentView() const
+{
+    return m_documentView;
+}
+
 QLabel* KRVScrollView::makeField()
 {
     auto* field = new QLabel(this);
@@ -64,6 +70,14 @@ QLabel* KRVScrollView::makeField()
     field->setContentsMargins(1, 0, 1, 0);
     field->setTextInteractionFlags(Qt::NoTextInteraction);
     return field;
+}
+
+void KRVScrollView::fitZoomFieldToText(const QString& widest)
+{
+    const QMargins margins = m_zoomField->contentsMargins();
+    const int needed = m_zoomField->fontMetrics().horizontalAdvance(widest) + margins.left() +
+                       margins.right() + 2 * m_zoomField->margin();
+    m_zoomField->setFixedWidth(std::max(fieldWidth - 2, needed));
 }
 
 void KRVScrollView::setUpScrollView()
@@ -89,48 +103,92 @@ void KRVScrollView::updateScrollBars()
     verticalScrollBar()->setPageStep(std::max(1, m_clip.viewportSize().height()));
     verticalScrollBar()->setValue(m_clip.verticalValue());
     m_settingBars = false;
+    setRulersNeedDisplay();
+}
+
+void KRVScrollView::setRulersVisible(bool visible)
+{
+    m_rulersVisible = visible;
+    updateRulers();
+}
+
+void KRVScrollView::setHasHorizontalRuler(bool has)
+{
+    m_hasHorizontalRuler = has;
+    updateRulers();
+}
+
+void KRVScrollView::setHasVerticalRuler(bool has)
+{
+    m_hasVerticalRuler = has;
+    updateRulers();
+}
+
+void KRVScrollView::setShowsRulers(bool shows)
+{
+    m_showsRulers = shows;
+    updateRulers();
+}
+
+bool KRVScrollView::isHorizontalRulerShown() const
+{
+    return m_showsRulers || (m_rulersVisible && m_hasHorizontalRuler);
+}
+
+bool KRVScrollView::isVerticalRulerShown() const
+{
+    return m_showsRulers || (m_rulersVisible && m_hasVerticalRuler);
+}
+
+void KRVScrollView::updateRulers()
+{
+    const bool top = isHorizontalRulerShown();
+    const bool left = isVerticalRulerShown();
+    if (top)
+        horizontalRulerView();
+    if (left)
+        verticalRulerView();
+    setViewportMargins(left ? KRVRulerView::thickness : 0, top ? KRVRulerView::thickness : 0, 0, 0);
+    layOutRulers();
+}
+
+KRVRulerScale KRVScrollView::rulerScale(KRVRulerView::Orientation orientation) const
+{
+    const std::shared_ptr<KRVSectionItem> section =
+        m_documentView ? m_documentView->sectionItem() : nullptr;
+    if (!section)
+        return {};
+    // A view coordinate c reads (c − the origin's coordinate) × the section's millimetres a
+    // point: exactly the section's coordinate while the section is not turned.
+    const NSPoint zero = section->convertPointToDisplayFromInner(KRVPoint());
+    const KRVSize unit = section->convertSizeToInnerFromDisplay({1, 1});
+    const bool horizontal = orientation == KRVRulerView::Orientation::Horizontal;
+    const KRVRulerScale scale{horizontal ? zero.x : zero.y,
+                              std::fabs(horizontal ? unit.width : unit.height)};
+    if (!std::isfinite(scale.zeroAt) || !(scale.unitsPerPoint > 0) ||
+        !std::isfinite(scale.unitsPerPoint))
+        return {};
+    return scale;
+}
+
+void KRVScrollView::setRulersNeedDisplay()
+{
     if (m_horizontalRuler)
         m_horizontalRuler->update();
     if (m_verticalRuler)
         m_verticalRuler->update();
 }
 
-void KRVScrollView::setRulersVisible(bool visible)
-{
-    m_rulersVisible = visible;
-    if (visible && m_hasHorizontalRuler)
-        horizontalRulerView();
-    if (visible && m_hasVerticalRuler)
-        verticalRulerView();
-    const int top = visible && m_hasHorizontalRuler ? KRVRulerView::thickness : 0;
-    const int left = visible && m_hasVerticalRuler ? KRVRulerView::thickness : 0;
-    setViewportMargins(left, top, 0, 0);
-    layOutRulers();
-}
-
-void KRVScrollView::setHasHorizontalRuler(bool has)
-{
-    m_hasHorizontalRuler = has;
-    setRulersVisible(m_rulersVisible);
-}
-
-void KRVScrollView::setHasVerticalRuler(bool has)
-{
-    m_hasVerticalRuler = has;
-    setRulersVisible(m_rulersVisible);
-}
-
 KRVRulerView* KRVScrollView::horizontalRulerView()
 {
     if (!m_horizontalRuler) {
-        m_horizontalRuler = new KRVRulerView(KRVRulerView::Orientation::Horizontal, m_clip, this);
-        m_horizontalRuler->setVisible(m_rulersVisible);
+        m_horizontalRuler = new KRVRulerView(KRVRulerView::Orientation::Horizontal, *this);
         layOutRulers();
     }
     if (!hasKerningMatrix(m_horizontalRuler)) {
         QWidget* matrix = kerningMatrix();
         matrix->setParent(m_horizontalRuler);
-        matrix->show();
+        layOutRulers();
     }
     return m_horizontalRuler;
 }
@@ -138,8 +196,7 @@ KRVRulerView* KRVScrollView::horizontalRulerView()
 KRVRulerView* KRVScrollView::verticalRulerView()
 {
     if (!m_verticalRuler) {
-        m_verticalRuler = new KRVRulerView(KRVRulerView::Orientation::Vertical, m_clip, this);
-        m_verticalRuler->setVisible(m_rulersVisible);
+        m_verticalRuler = new KRVRulerView(KRVRulerView::Orientation::Vertical, *this);
         layOutRulers();
     }
     return m_verticalRuler;
@@ -233,12 +290,17 @@ void KRVScrollView::layOutRulers()
     if (m_horizontalRuler) {
         m_horizontalRuler->setGeometry(area.left(), area.top() - KRVRulerView::thickness,
                                        area.width(), KRVRulerView::thickness);
-        m_horizontalRuler->setVisible(m_rulersVisible && m_hasHorizontalRuler);
+        m_horizontalRuler->setVisible(isHorizontalRulerShown());
+        // The kerning buttons serve the text editor: they show with its rulers only.
+        for (QObject* child : m_horizontalRuler->children())
+            if (auto* row = qobject_cast<QWidget*>(child);
+                row && row->property("tag").toInt() == kerningMatrixTag)
+                row->setVisible(m_rulersVisible && m_hasHorizontalRuler);
     }
     if (m_verticalRuler) {
         m_verticalRuler->setGeometry(area.left() - KRVRulerView::thickness, area.top(),
                                      KRVRulerView::thickness, area.height());
-        m_verticalRuler->setVisible(m_rulersVisible && m_hasVerticalRuler);
+        m_verticalRuler->setVisible(isVerticalRulerShown());
     }
 }
 
@@ -247,6 +309,7 @@ bool KRVScrollView::viewportEvent(QEvent* event)
     if (event->type() == QEvent::Resize) {
         m_clip.setViewportSize(viewport()->size());
         updateScrollBars();
+        emit viewportDidResize();
     }
     // The graphic view paints and takes its input itself; what it leaves (a plain wheel
     // scroll) comes up to the scroll area as to any parent.

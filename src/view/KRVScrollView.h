@@ -1,6 +1,7 @@
 #pragma once
 
 #include "view/KRVClipView.h"
+#include "view/KRVRulerView.h"
 
 #include "platform/Color.h"
 
@@ -13,7 +14,6 @@
 class QLabel;
 class QToolButton;
 class KRVGraphicView;
-class KRVRulerView;
 
 // The scroll view of a section tab. Its viewport is the section's graphic view; the
 // 32768-point document view the graphic view stands for is the clip model, whose origin and
@@ -28,13 +28,15 @@ public:
                   QWidget* parent = nullptr);
     ~KRVScrollView() override;
 
-    KRVGraphicView* documentView() const { return m_documentView; }
+    KRVGraphicView* documentView() const;
     KRVClipView& clipView() { return m_clip; }
     const KRVClipView& clipView() const { return m_clip; }
 
     QLabel* zoomField() const { return m_zoomField; }
     QLabel* scaleField() const { return m_scaleField; }
     static constexpr int fieldWidth = 60;
+    // Widens the zoom read-out, when it needs to, so that the text shows whole.
+    void fitZoomFieldToText(const QString& widest);
 
     // The sheet's background; none for a view other than a plain graphic view.
     const std::optional<pf::Color>& backgroundColor() const { return m_backgroundColor; }
@@ -43,16 +45,30 @@ public:
     // the rulers with them.
     void updateScrollBars();
 
-    // The rulers along the top and the left edge; hidden until shown. Shown, only those the
-    // view has appear (both, until told otherwise).
+    // The rulers along the top and the left edge, hidden until asked for from two sides. The
+    // in-place text editor shows those it needs while it edits (rulersVisible, with the ones
+    // the view has: both, until told otherwise); the window shows both at the user's choice
+    // (showsRulers), whatever the editor asks.
     bool rulersVisible() const { return m_rulersVisible; }
     void setRulersVisible(bool visible);
     bool hasHorizontalRuler() const { return m_hasHorizontalRuler; }
     void setHasHorizontalRuler(bool has);
     bool hasVerticalRuler() const { return m_hasVerticalRuler; }
     void setHasVerticalRuler(bool has);
+    bool showsRulers() const { return m_showsRulers; }
+    void setShowsRulers(bool shows);
+    // Whether each ruler shows now, asked for by either side.
+    bool isHorizontalRulerShown() const;
+    bool isVerticalRulerShown() const;
+    // How the rulers read the view: the millimetres of the document view's section, counted
+    // from the section's origin (the coordinates shapes are stored and edited in) at its
+    // scale. A turned section is measured along the screen's axes, unturned. Without a
+    // section, millimetres from the view's origin.
+    KRVRulerScale rulerScale(KRVRulerView::Orientation orientation) const;
+    // Redraws the rulers, as after a change of the section's coordinates.
+    void setRulersNeedDisplay();
     // The top ruler, made when first asked for, always with the kerning buttons the
-    // in-place text editor uses.
+    // in-place text editor uses; they show only while the editor asks for the rulers.
     KRVRulerView* horizontalRulerView();
     KRVRulerView* verticalRulerView();
     // Whether one of the ruler's children is the kerning button row (its "tag" is
@@ -65,6 +81,11 @@ public:
     // place, when that editor has the keyboard focus; otherwise nothing.
     void kerningAction(int tag);
 
+signals:
+    // The viewport took a new size (the window laid out or resized, a ruler shown or hidden);
+    // the clip model and the scroll bars already follow it.
+    void viewportDidResize();
+
 protected:
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -75,6 +96,7 @@ private:
     QLabel* makeField();
     void setActionToMatrix(QWidget* matrix);
     void layOutRulers();
+    void updateRulers();
 
     KRVClipView m_clip;
     QPointer<KRVGraphicView> m_documentView;
@@ -85,6 +107,7 @@ private:
     bool m_rulersVisible = false;
     bool m_hasHorizontalRuler = true;
     bool m_hasVerticalRuler = true;
+    bool m_showsRulers = false;
     KRVRulerView* m_horizontalRuler = nullptr;
     KRVRulerView* m_verticalRuler = nullptr;
 };

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 KRVTabViewItem::KRVTabViewItem() : m_grid(std::make_shared<KRVGrid>()) {}
@@ -47,11 +48,10 @@ void KRVTabViewItem::setUpViewWithTabView(QWidget* tabView)
     m_graphicView = view;
     view->setTabViewItem(this);
     view->setFocus();
-    const bool stored = !(m_visibleRect == NSRect());
-    // A stored rect that gives no zoom (an empty one written by hand or by a broken writer)
-    // falls back to the paper, as a new section shows it.
-    if (!stored || !view->vsibleRectFitToRect(m_visibleRect))
-        view->vsibleRectFitToRect(paperRectInDisplay());
+    m_scrollView->fitZoomFieldToText(zoomFieldText(maximumZoomFactor));
+    QObject::connect(m_scrollView, &KRVScrollView::viewportDidResize, this,
+                     [this] { viewportDidResize(); });
+    fitViewToPaper();
     upDateScaleField();
     upDateZoomField();
     pf::NotificationCenter::defaultCenter().removeObserver(this);
@@ -61,15 +61,55 @@ void KRVTabViewItem::setUpViewWithTabView(QWidget* tabView)
             [this](const auto&) { recieveCoordinateValueDidChange(); });
 }
 
+bool KRVTabViewItem::fitViewToPaper()
+{
+    KRVGraphicView* view = m_scrollView ? m_scrollView->documentView() : nullptr;
+    if (!view)
+        return false;
+    const bool fitted = view->vsibleRectFitToRect(paperRectInDisplay());
+    // Kept even when the view had no area yet to fit into: its first size fits it then.
+    const KRVClipView& clip = m_scrollView->clipView();
+    m_paperFit = {clip.boundsOrigin(), clip.zoom()};
+    return fitted;
+}
+
+void KRVTabViewItem::viewportDidResize()
+{
+    if (!m_paperFit || !m_scrollView)
+        return;
+    const KRVClipView& clip = m_scrollView->clipView();
+    if (!(clip.boundsOrigin() == m_paperFit->first) || clip.zoom() != m_paperFit->second) {
+        // Zoomed or scrolled since: the user's view stays as it is.
+        m_paperFit.reset();
+        return;
+    }
+    // A shape edited in place has its editor laid over the view at the present zoom.
+    const KRVGraphicView* view = m_scrollView->documentView();
+    if (view && !view->editingShape())
+        fitViewToPaper();
+}
+
 KRVScrollView* KRVTabViewItem::scrollView() const
 {
     return m_scrollView;
 }
 
+QString KRVTabViewItem::zoomFieldText(double zoom)
+{
+    return QString::asprintf("%.2f%%", zoom * 100);
+}
+
 void KRVTabViewItem::upDateZoomField()
 {
     if (m_scrollView)
-        m_scrollView->zoomField()->setText(QString::asprintf("%.2f%%", m_zoomFactor * 100));
+        m_scrollView->zoomField()->setText(zoomFieldText(m_zoomFactor));
+}
+
+void KRVTabViewItem::recieveCoordinateValueDidChange()
+{
+    upDateScaleField();
+    if (m_scrollView)
+        m_scrollView->setRulersNeedDisplay();
 }
 
 void KRVTabViewItem::upDateScaleField()
@@ -137,14 +177,20 @@ KRVPoint KRVTabViewItem::snappedPointByGridAtPoint(KRVPoint point) const
     return m_grid->snappedPointAtGrid(point);
 }
 
+double KRVTabViewItem::limitedZoomFactor(double factor) const
+{
+    if (!(factor > 0) || !std::isfinite(factor))
+        return 1;
+    return std::clamp(m_zoomFactor * factor, minimumZoomFactor, maximumZoomFactor) / m_zoomFactor;
+}
+
 void KRVTabViewItem::setZoomFactor(double factor)
 {
-    const double zoom = m_zoomFactor * factor;
-    if (!(factor > 0) || !std::isfinite(zoom) || !std::isfinite(1 / zoom))
-        return;
-    m_zoomFactor = zoom;
+    const double limited = limitedZoomFactor(factor);
+    // Exactly at a limit, however the factor rounds.
+    m_zoomFactor = std::clamp(m_zoomFactor * limited, minimumZoomFactor, maximumZoomFactor);
     if (m_scrollView) {
-        m_scrollView->clipView().scaleUnitSquare(factor);
+        m_scrollView->clipView().scaleUnitSquare(limited);
         m_scrollView->updateScrollBars();
         refreshGraphicView();
     }

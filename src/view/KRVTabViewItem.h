@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QWidget;
 class KRVDrawingView;
@@ -46,25 +47,40 @@ public:
     // 1 = 100 %.
     double zoomFactor() const { return m_zoomFactor; }
     double recipZoom() const { return 1.0 / m_zoomFactor; }
-    // Relative: multiplies the zoom by the factor and scales the scroll view's clip by it, so
-    // the document view is drawn that much larger; the zoom field follows. A factor that
-    // would leave a zoom or a reciprocal that is not a finite positive number is ignored.
+    // The zoom stays between these: zoomed out, an A4 sheet still shows some 17 by 12 pixels
+    // and the whole document view about 650; zoomed in, a millimetre of paper takes 180.
+    static constexpr double minimumZoomFactor = 0.02;
+    static constexpr double maximumZoomFactor = 64;
+    // The factor that setZoomFactor applies for the one asked: as much of it as keeps the
+    // zoom within the limits (1 at a limit, for a step beyond it). A factor that is not a
+    // finite positive number gives 1.
+    double limitedZoomFactor(double factor) const;
+    // Relative: multiplies the zoom by the factor, limited as above, and scales the scroll
+    // view's clip by it, so the document view is drawn that much larger; the zoom field
+    // follows.
     void setZoomFactor(double factor);
 
     // Builds the scroll view and the graphic view in the content rect of the tab view (an
-    // empty frame without one) and shows the stored visible rect, or the paper when none is
-    // stored or the stored one gives no zoom (an empty rect from a file). Once only.
+    // empty frame without one) and fits the view to the paper. Once only.
     void setUpViewWithTabView(QWidget* tabView);
+    // Zooms and scrolls the view so that the paper fills it, centred, as the fit-to-paper
+    // tool does. Until the view is zoomed or scrolled by anything else, it keeps the paper
+    // fitted as its size changes (the window laid out, shown, resized, rulers shown), except
+    // while a shape is edited in place. False without a view or a paper.
+    bool fitViewToPaper();
     // The tab's scroll view; none before setUpViewWithTabView.
     KRVScrollView* scrollView() const;
-    // The zoom in the zoom field as "%.2f%%" of the zoom × 100; the section's scale in the
-    // scale field as "S=1/%.0f" of its scale factor. Nothing without a scroll view.
+    // The zoom in the zoom field as "%.2f%%" of the zoom × 100 (the field wide enough for the
+    // text at the zoom's limits); the section's scale in the scale field as "S=1/%.0f" of its
+    // scale factor. Nothing without a scroll view.
     void upDateZoomField();
     void upDateScaleField();
-    void recieveCoordinateValueDidChange() { upDateScaleField(); }
+    // The scale field and the rulers follow the section's new coordinates.
+    void recieveCoordinateValueDidChange();
 
-    // The visible rect of the graphic view to restore when the views are built, in display
-    // coordinates; the zero rect means none.
+    // The visible rect stored with the document, in display coordinates; the zero rect means
+    // none. It is written back unchanged while no view is built; a window opens fitted to the
+    // paper whatever it holds.
     NSRect visibleRect() const { return m_visibleRect; }
     void setVisibleRect(NSRect rect) { m_visibleRect = rect; }
 
@@ -125,6 +141,8 @@ protected:
 private:
     NSRect currentVisibleRect() const;
     NSRect paperRectInDisplay() const;
+    static QString zoomFieldText(double zoom);
+    void viewportDidResize();
 
     std::weak_ptr<KRVSectionItem> m_sectionItem;
     double m_zoomFactor = 1.0;
@@ -133,4 +151,6 @@ private:
     KRVDrawingView* m_graphicView = nullptr;
     QPointer<KRVScrollView> m_scrollView;
     std::optional<pf::Color> m_backgroundColor;
+    // The clip's origin and zoom the last fit to the paper left; none once changed.
+    std::optional<std::pair<NSPoint, double>> m_paperFit;
 };

@@ -304,6 +304,58 @@ TEST(TextAreaEditing, RulersShowWhileEditingAndTheirKerningButtonsReachTheEditor
 
 namespace {
 
+// The editor's rulers come and go with the editing, their kerning buttons with them; those
+// the window shows stay through it. The sheet moves over for a side ruler only when the ruler
+// comes with the editing, and back when it goes.
+TEST(TextAreaEditing, TheWindowsRulersStayThroughAnEditingAndMoveNothing)
+{
+    struct Row {
+        const char* name;
+        bool windowRulers;
+        long orientation;
+        bool shifted;
+    };
+    const Row rows[] = {
+        {"the window's rulers, horizontal text", true, KRVText::horizontalOrientation, false},
+        {"the window's rulers, vertical text", true, KRVText::verticalOrientation, false},
+        {"the editor's own, vertical text", false, KRVText::verticalOrientation, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShownTextArea shown;
+        shown.area->setOrientation(row.orientation);
+        KRVScrollView& scroll = *shown.view().scrollView();
+        scroll.setShowsRulers(row.windowRulers);
+        const NSPoint origin = scroll.clipView().boundsOrigin();
+        const double shift = KRVRulerView::thickness / shown.view().zoomFactor();
+        const auto kerningShown = [&scroll] {
+            const auto* row = scroll.horizontalRulerView()->findChild<QWidget*>(
+                QString(), Qt::FindDirectChildrenOnly);
+            return row && !row->isHidden();
+        };
+        if (row.windowRulers) {
+            EXPECT_FALSE(kerningShown()) << "nothing to kern yet";
+        }
+
+        shown.start();
+        EXPECT_TRUE(scroll.isHorizontalRulerShown());
+        EXPECT_TRUE(scroll.isVerticalRulerShown());
+        EXPECT_NEAR(scroll.clipView().boundsOrigin().x, origin.x + (row.shifted ? shift : 0), 1e-3);
+        EXPECT_TRUE(kerningShown());
+        shown.area->endEditingInView(shown.view());
+        shown.view().setEditingShape(nullptr);
+        EXPECT_FALSE(kerningShown());
+        EXPECT_EQ(scroll.isHorizontalRulerShown(), row.windowRulers);
+        EXPECT_EQ(scroll.isVerticalRulerShown(), row.windowRulers);
+        EXPECT_NEAR(scroll.clipView().boundsOrigin().x, origin.x, 1e-9);
+        EXPECT_NEAR(scroll.clipView().boundsOrigin().y, origin.y, 1e-9);
+    }
+}
+
+} // namespace
+
+namespace {
+
 // The whole road through the view: a double click on the selected area edits it in place,
 // a click beside it ends the editing.
 TEST(TextAreaEditing, ADoubleClickOnTheSelectedAreaEditsItAndAClickBesideEndsIt)

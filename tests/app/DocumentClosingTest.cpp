@@ -99,10 +99,12 @@ TEST(DocumentClosing, UnsavedChangesAreSavedDroppedOrKeepTheWindowOpenAsTheUserC
         EXPECT_EQ(alerts.messages.size(), row.alerts);
         EXPECT_EQ(isOpen(shown.document), !row.closes);
         EXPECT_EQ(shown.document->drawWindowController() != nullptr, !row.closes);
-        if (!row.written.isEmpty())
+        if (!row.written.isEmpty()) {
             EXPECT_TRUE(QFile::exists(row.written));
-        if (!row.closes)
+        }
+        if (!row.closes) {
             EXPECT_TRUE(shown.document->isDocumentEdited()) << "nothing is lost";
+        }
     }
 }
 

@@ -69,16 +69,28 @@ TEST(DocumentWindow, TheStackShowsTheSelectedTabAndAnnouncesTheView)
     EXPECT_TRUE(third->tabViewItem()->scrollView()) << "the tab keeps its views";
 }
 
-TEST(DocumentWindow, TheRulersActionShowsTheCurrentViewsRulersAndNeverHidesThem)
+// The rulers are the window's: every tab shows them or none, a section added later too.
+TEST(DocumentWindow, TheRulersActionShowsAndHidesTheRulersOfEveryTab)
 {
     WindowedDocument shown;
-    KRVScrollView* scroll = shown.controller().currentTabViewItem()->scrollView();
-    ASSERT_TRUE(scroll);
-    EXPECT_FALSE(scroll->rulersVisible());
-    for (int time = 0; time < 2; ++time) {
-        shown.controller().showOrHideRulers();
-        EXPECT_TRUE(scroll->rulersVisible());
-    }
+    const auto third = KRVSectionItem::make();
+    const auto expectRulers = [&](bool on) {
+        EXPECT_EQ(shown.controller().showsRulers(), on);
+        for (const auto& item : shown.tabs().tabViewItems()) {
+            SCOPED_TRACE(item->label().toStdString());
+            ASSERT_TRUE(item->scrollView());
+            EXPECT_EQ(item->scrollView()->isHorizontalRulerShown(), on);
+            EXPECT_EQ(item->scrollView()->isVerticalRulerShown(), on);
+        }
+    };
+    expectRulers(false);
+    shown.controller().showOrHideRulers();
+    expectRulers(true);
+    shown.tabs().insertTabViewItem(third->tabViewItem(), 1);
+    expectRulers(true);
+    shown.controller().showOrHideRulers();
+    expectRulers(false);
+    shown.tabs().removeTabViewItem(third->tabViewItem().get());
 }
 
 TEST(DocumentWindow, HidingTheCommandBoxGivesItsHeightToTheTabs)
@@ -193,17 +205,23 @@ TEST(DocumentWindow, AFileOpensInAShownWindowWithItsState)
               controller.currentTabViewItem()->scrollView());
     EXPECT_EQ(controller.sectionTabView().indexOfTabViewItem(controller.currentTabViewItem().get()),
               1);
-    // The tab's view was laid out in the window before it fitted the stored rect into its
-    // area: the rect fills the view on one side (less the command box, which takes its
-    // height once shown).
+    // Shown, at the window's final size, the view holds the whole paper and fills itself
+    // with it along one side, whatever the file stored as its visible rect.
     const auto* view = dynamic_cast<KRVGraphicView*>(controller.currentView());
     ASSERT_TRUE(view);
-    const NSRect stored = controller.currentTabViewItem()->visibleRect();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    const NSRect paper = opened->generalManager()->formItem()->paperRectInDisplay();
     const NSRect visible = view->visibleRect();
-    ASSERT_GT(stored.size.width, 0);
+    // (The zoom that fits is worked out in single precision.)
+    const double tolerance = 1e-3;
+    EXPECT_LE(visible.origin.x, paper.origin.x + tolerance);
+    EXPECT_LE(visible.origin.y, paper.origin.y + tolerance);
+    EXPECT_GE(visible.origin.x + visible.size.width, paper.origin.x + paper.size.width - tolerance);
+    EXPECT_GE(visible.origin.y + visible.size.height,
+              paper.origin.y + paper.size.height - tolerance);
     EXPECT_NEAR(
-        std::min(visible.size.width / stored.size.width, visible.size.height / stored.size.height),
-        1.0, 0.05);
+        std::min(visible.size.width / paper.size.width, visible.size.height / paper.size.height),
+        1.0, 1e-5);
     opened->close();
     QCoreApplication::processEvents();
 }

@@ -12,6 +12,7 @@
 #include "view/KRVDocumentToolbar.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVLayoutView.h"
+#include "view/KRVScrollView.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QAbstractButton>
@@ -196,6 +197,35 @@ TEST(MainMenuLineColor, EachItemSetsItsModeAndMarksTheDocumentChanged)
         EXPECT_TRUE(shown.document->isDocumentEdited());
         const QComboBox& popUp = shown.controller().documentToolbar()->colorPopUpButton();
         EXPECT_EQ(popUp.currentData().toULongLong(), row.mode) << "the toolbar follows";
+    }
+}
+
+// The View menu ends with the window's ruler switch, whose title says what it will do.
+TEST(MainMenuRulers, TheViewMenuShowsAndHidesTheWindowsRulersAndSaysWhich)
+{
+    MenuWindow shown;
+    if (!shown.menus.standardMenuItem(QStringLiteral("Show Rulers")))
+        shown.menus.createNewMenuFromPlistName(QStringLiteral("mainMenuAddNewItemList"));
+    QAction& rulers = shown.item("Show Rulers");
+    const QMenu* view = nullptr;
+    for (QObject* holder : rulers.associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(holder))
+            view = menu;
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->title(), QStringLiteral("View"));
+    EXPECT_EQ(view->actions().last(), &rulers);
+
+    const KRVScrollView* scroll = shown.controller().currentTabViewItem()->scrollView();
+    ASSERT_TRUE(scroll);
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        shown.showMenuOf("Show Rulers");
+        EXPECT_EQ(rulers.text(),
+                  on ? QStringLiteral("Show Rulers") : QStringLiteral("Hide Rulers"));
+        rulers.trigger();
+        EXPECT_EQ(shown.controller().showsRulers(), on);
+        EXPECT_EQ(scroll->isHorizontalRulerShown(), on);
+        EXPECT_EQ(scroll->isVerticalRulerShown(), on);
     }
 }
 

@@ -3,7 +3,8 @@
 
 Starts tralm on a document holding one red rectangle, checks the window shows it as the
 rendering view draws the sheet, clicks it,
-moves it with the arrow keys, undoes one move, saves with Ctrl+S, deletes the rectangle and
+moves it with the arrow keys, undoes one move, checks the paper opened fitted and the View
+menu shows and hides the rulers, saves with Ctrl+S, deletes the rectangle and
 takes that back, adds a section (Quit then asks about it) and takes that back, and quits; then
 reads the saved file back with plistlib and with our reader and checks the rectangle stayed
 where it was left: one step (5 mm) to the right of where it started.
@@ -182,6 +183,7 @@ def main():
             xdotool("key", "ctrl+z")
             undone = wait_for("the undo to show",
                               lambda: settled(lambda b: left < b[0] < moved[0]))
+            check_paper_fitted_and_rulers(window, rendered)
             unsaved = file_state(document)
             xdotool("key", "ctrl+s")
             wait_for("the document to be saved", lambda: file_state(document) != unsaved)
@@ -201,6 +203,112 @@ def main():
         print(f"window session passed: on screen {box} -> {undone}, saved move {dx} mm")
 
     print_pages(args)
+
+
+def is_grey(pixel):
+    r, g, b = pixel
+    return max(r, g, b) - min(r, g, b) < 12 and max(r, g, b) < 230
+
+
+def paper_frame(shot, box):
+    """The paper's solid grey outline round the red box: (left, top, right, bottom); None.
+
+    Looked for along the row and the column through the box's centre, outwards; a dashed line
+    (the pages the paper prints on) is no outline: the outline stays grey 15 pixels either way.
+    """
+    width, height, rgb = shot
+    cx, cy = (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
+
+    def solid(x, y, upright):
+        along = [(x, y + d) if upright else (x + d, y) for d in range(-15, 16)]
+        return all(0 <= px < width and 0 <= py < height and is_grey(rgb(px, py))
+                   for px, py in along)
+
+    def first(points, upright):
+        return next((p for p in points if solid(*p, upright)), None)
+
+    left = first([(x, cy) for x in range(box[0] - 3, -1, -1)], True)
+    right = first([(x, cy) for x in range(box[2] + 3, width)], True)
+    top = first([(cx, y) for y in range(box[1] - 3, -1, -1)], False)
+    bottom = first([(cx, y) for y in range(box[3] + 3, height)], False)
+    if None in (left, right, top, bottom):
+        return None
+    return left[0], top[1], right[0], bottom[1]
+
+
+def menu_titles(shot, window_width):
+    """The spans of the menu bar's titles, left to right: runs of ink in the bar's top rows.
+
+    A panel over the bar's left end reads as one long run: count titles from the right."""
+    _, _, rgb = shot
+    ink = [any(max(rgb(x, y)) < 140 for y in range(2, 17)) for x in range(window_width)]
+    titles, start, gap = [], None, 0
+    for x, on in enumerate(ink + [False] * 8):
+        if on:
+            start = x if start is None else start
+            gap, end = 0, x
+        elif start is not None:
+            gap += 1
+            if gap >= 8:
+                titles.append((start, end))
+                start = None
+    return titles
+
+
+def choose_last_item_of_view_menu(window_width):
+    """Opens the View menu, the fourth title from the right (View, Panels, LineColor,
+    Window), and chooses its last item: "Show Rulers", or "Hide Rulers" while they show."""
+    titles = menu_titles(screenshot(), window_width)
+    assert len(titles) >= 4, f"menu bar titles: {titles}"
+    view = titles[-4]
+    xdotool("mousemove", "--sync", (view[0] + view[1]) // 2, 9)
+    xdotool("click", 1)
+    # A menu opened without a chosen item takes Up to its last one.
+    xdotool("key", "Up")
+    xdotool("key", "Return")
+
+
+def check_paper_fitted_and_rulers(window, rendered):
+    """The sheet opened fitted to its paper, and View's last item shows the rulers and hides
+    them again.
+
+    Fitted: the paper's whole outline is on screen, in the proportions the rendering view
+    draws it with the rectangle, and it fills the window along one side. The rulers take room
+    from the view, which keeps the paper fitted: the rectangle shrinks, a ruler's dark edge
+    runs along the paper's top, and hiding them brings back the picture there was."""
+    before = wait_for("the sheet to settle", lambda: settled(lambda b: True))
+    paper = paper_frame(screenshot(), before)
+    assert paper, f"the paper's outline is not all on screen round {before}"
+    drawn_width, drawn_height, drawn_rgb = ppm(rendered)
+    drawn = red_box((drawn_width, drawn_height, drawn_rgb))
+    for axis, extent, box_extent, drawn_extent, drawn_box in (
+            ("wide", paper[2] - paper[0], before[2] - before[0], drawn_width, drawn[2] - drawn[0]),
+            ("high", paper[3] - paper[1], before[3] - before[1], drawn_height, drawn[3] - drawn[1])):
+        expected = box_extent * drawn_extent / drawn_box
+        assert abs(extent / expected - 1) < 0.03, f"paper {extent} {axis}, expected {expected}"
+    geometry = run(["xdotool", "getwindowgeometry", window]).stdout
+    size = [line for line in geometry.splitlines() if "Geometry:" in line][0]
+    window_width, window_height = map(int, size.split()[-1].split("x"))
+    fills = max((paper[2] - paper[0]) / window_width, (paper[3] - paper[1]) / window_height)
+    assert fills > 0.8, f"the paper {paper} does not fill the window {window_width}x{window_height}"
+
+    choose_last_item_of_view_menu(window_width)
+    shown = wait_for("the rulers to take their room",
+                     lambda: settled(lambda b: b[2] - b[0] < before[2] - before[0]))
+    shot = screenshot()
+    ruled = paper_frame(shot, shown)
+    assert ruled, f"with rulers, the paper's outline is not all on screen round {shown}"
+    _, _, rgb = shot
+    span = range(ruled[0] + 10, ruled[2] - 10)
+
+    def dark_row(y):
+        return sum(max(rgb(x, y)) < 80 for x in span) > 0.8 * len(span)
+
+    assert any(dark_row(y) for y in range(ruled[1] - 6, ruled[1])), "no ruler above the paper"
+
+    choose_last_item_of_view_menu(window_width)
+    wait_for("the rulers to go", lambda: settled(lambda b: b == before))
+    print(f"paper fitted at {paper}; with rulers {ruled}")
 
 
 def title(window):

@@ -152,7 +152,7 @@ TEST(SectionItem, RefreshGoesToItsTab)
     section->refreshGraphicViewWithRect({{1, 2}, {3, 4}});
 }
 
-TEST(TabViewItem, ZoomMultipliesAndIgnoresUnusableFactors)
+TEST(TabViewItem, ZoomMultipliesWithinItsLimitsAndIgnoresUnusableFactors)
 {
     KRVTabViewItem tab;
     tab.setZoomFactor(2);
@@ -160,9 +160,26 @@ TEST(TabViewItem, ZoomMultipliesAndIgnoresUnusableFactors)
     EXPECT_EQ(tab.zoomFactor(), 4);
     EXPECT_EQ(tab.recipZoom(), 0.25);
     for (double factor : {0.0, -1.0, std::numeric_limits<double>::infinity(),
-                          std::numeric_limits<double>::quiet_NaN(), 1e-320})
+                          std::numeric_limits<double>::quiet_NaN()})
         tab.setZoomFactor(factor);
     EXPECT_EQ(tab.zoomFactor(), 4);
+
+    // A factor that goes past a limit stops there, however far it would go.
+    struct Row {
+        const char* name;
+        double factor;
+        double zoom;
+    };
+    for (const Row& row : {Row{"tiny", 1e-320, KRVTabViewItem::minimumZoomFactor},
+                           Row{"out past the limit", 0.5, KRVTabViewItem::minimumZoomFactor},
+                           Row{"huge", 1e300, KRVTabViewItem::maximumZoomFactor},
+                           Row{"in past the limit", 3, KRVTabViewItem::maximumZoomFactor},
+                           Row{"back inside", 0.5, KRVTabViewItem::maximumZoomFactor / 2}}) {
+        SCOPED_TRACE(row.name);
+        tab.setZoomFactor(row.factor);
+        EXPECT_EQ(tab.zoomFactor(), row.zoom);
+    }
+    EXPECT_EQ(tab.limitedZoomFactor(4), 2) << "only as far as the limit";
 }
 
 } // namespace

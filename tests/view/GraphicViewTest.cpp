@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -134,7 +135,74 @@ TEST(GraphicView, FieldsSitRightOfTheHorizontalScrollBar)
     EXPECT_LT(shown.scroll().scaleField()->mapTo(&shown.scroll(), QPoint()).x(),
               shown.scroll().zoomField()->mapTo(&shown.scroll(), QPoint()).x());
     EXPECT_EQ(scale.width(), KRVScrollView::fieldWidth - 2);
-    EXPECT_EQ(zoom.width(), KRVScrollView::fieldWidth - 2);
+    EXPECT_GE(zoom.width(), KRVScrollView::fieldWidth - 2) << "wider only for its longest text";
+}
+
+// Wherever the user zooms, by pinch, wheel or fitting, the zoom stops at its limits; a step
+// beyond a limit leaves the view as it is, and the zoom field shows the value whole.
+TEST(GraphicView, ZoomStaysWithinItsLimitsAndItsFieldShowsItWhole)
+{
+    SpeedyLiveMagnify speedy(false);
+    struct Row {
+        const char* name;
+        std::function<void(ShownSection&)> step;
+        double limit;
+        const char* text;
+    };
+    const auto wheel = [](double deltaY) {
+        return [deltaY](ShownSection& shown) {
+            pf::Event event;
+            event.type = pf::EventType::ScrollWheel;
+            event.locationInWindow =
+                shown.windowPointOfViewPoint(shown.view().visibleRect().origin);
+            event.deltaY = deltaY;
+            shown.view().scrollWheel(event);
+        };
+    };
+    const Row rows[] = {
+        {"pinching in",
+         [](ShownSection& s) {
+             s.view().magnifyWithEvent(s.magnify({17000, 17000}, 1));
+         },
+         KRVTabViewItem::maximumZoomFactor, "6400.00%"},
+        {"pinching out",
+         [](ShownSection& s) {
+             s.view().magnifyWithEvent(s.magnify({17000, 17000}, -1));
+         },
+         KRVTabViewItem::minimumZoomFactor, "2.00%"},
+        {"the wheel in", wheel(1), KRVTabViewItem::maximumZoomFactor, "6400.00%"},
+        {"the wheel out", wheel(-1), KRVTabViewItem::minimumZoomFactor, "2.00%"},
+        {"fitting a point-sized rect",
+         [](ShownSection& s) {
+             s.view().vsibleRectFitToRect({{17000, 17000}, {1, 1}});
+         },
+         KRVTabViewItem::maximumZoomFactor, "6400.00%"},
+        {"fitting the whole document view",
+         [](ShownSection& s) {
+             s.view().vsibleRectFitToRect({{0, 0}, {32768, 32768}});
+         },
+         KRVTabViewItem::minimumZoomFactor, "2.00%"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShownSection shown;
+        shown.clip().setBoundsOrigin({16800, 16800});
+        for (int step = 0; step < 100; ++step)
+            row.step(shown);
+        EXPECT_EQ(shown.tab().zoomFactor(), row.limit);
+        EXPECT_NEAR(shown.clip().zoom(), row.limit, row.limit * 1e-12);
+        const QLabel& field = *shown.scroll().zoomField();
+        EXPECT_EQ(field.text(), QString::fromLatin1(row.text));
+        EXPECT_LE(field.fontMetrics().horizontalAdvance(field.text()),
+                  field.contentsRect().width());
+
+        // One more step has nothing left to zoom: the view stays where it is.
+        const NSPoint origin = shown.clip().boundsOrigin();
+        row.step(shown);
+        EXPECT_EQ(shown.tab().zoomFactor(), row.limit);
+        EXPECT_NEAR(shown.clip().boundsOrigin().x, origin.x, 1e-9);
+        EXPECT_NEAR(shown.clip().boundsOrigin().y, origin.y, 1e-9);
+    }
 }
 
 TEST(GraphicView, NewSectionOpensFittedToThePaper)
@@ -146,39 +214,28 @@ TEST(GraphicView, NewSectionOpensFittedToThePaper)
     EXPECT_GT(shown.tab().zoomFactor(), 0);
 }
 
-TEST(GraphicView, ReadSectionOpensAtItsSavedRect)
+// A tab read from a file opens fitted to the paper like a new one, whatever visible rect was
+// stored with it (one saved zoomed in, an empty one), and writes the rect it shows.
+TEST(GraphicView, ReadSectionOpensFittedToThePaper)
 {
-    const NSRect saved{{2000, 3000}, {320, 240}};
-    QString error;
-    const auto read = KRVTabViewItem::unArchiveTabViewItemFromArray(
-        QVariantList{QStringLiteral("KRVTabViewItem"), KRVStringFromNSRect(saved)}, nullptr, error);
-    ASSERT_TRUE(read);
-    ShownSection shown(read);
-    expectFittedCentred(shown.view().visibleRect(), saved);
-    // The zoom that fits it: the viewport's width over the rect's, in single precision.
-    const double width = shown.clip().viewportSize().width();
-    const double height = shown.clip().viewportSize().height();
-    EXPECT_NEAR(shown.tab().zoomFactor(), std::min(width / 320, height / 240), 1e-6);
-
-    // What is written is the visible rect now shown.
-    const QVariantList written = shown.tab().arrayOfArchiveTabViewItem();
-    EXPECT_TRUE(graphicViewNear(KRVNSRectFromString(written[1].toString()),
-                                shown.view().visibleRect(), 1e-3));
+    for (const char* stored : {"{{2000, 3000}, {320, 240}}", "{{10, 10}, {0, 0}}"}) {
+        SCOPED_TRACE(stored);
+        QString error;
+        const auto read = KRVTabViewItem::unArchiveTabViewItemFromArray(
+            QVariantList{QStringLiteral("KRVTabViewItem"), QString::fromLatin1(stored)}, nullptr,
+            error);
+        ASSERT_TRUE(read);
+        ShownSection shown(read);
+        expectFittedCentred(shown.view().visibleRect(), graphicViewPaper);
+        const QVariantList written = shown.tab().arrayOfArchiveTabViewItem();
+        EXPECT_TRUE(graphicViewNear(KRVNSRectFromString(written[1].toString()),
+                                    shown.view().visibleRect(), 1e-3));
+    }
 }
 
-TEST(GraphicView, EmptySavedRectFromAFileFallsBackToThePaper)
+TEST(GraphicView, UnusableRectsToFitChangeNothing)
 {
-    QString error;
-    const auto read = KRVTabViewItem::unArchiveTabViewItemFromArray(
-        QVariantList{QStringLiteral("KRVTabViewItem"), QStringLiteral("{{10, 10}, {0, 0}}")},
-        nullptr, error);
-    ASSERT_TRUE(read);
-    ShownSection shown(read);
-    EXPECT_TRUE(std::isfinite(shown.tab().zoomFactor()));
-    EXPECT_GT(shown.tab().zoomFactor(), 0);
-    expectFittedCentred(shown.view().visibleRect(), graphicViewPaper);
-
-    // Asked directly, such a rect changes neither zoom nor origin.
+    ShownSection shown;
     const double zoom = shown.tab().zoomFactor();
     const NSPoint origin = shown.clip().boundsOrigin();
     for (const NSRect bad :
@@ -187,6 +244,35 @@ TEST(GraphicView, EmptySavedRectFromAFileFallsBackToThePaper)
         EXPECT_DOUBLE_EQ(shown.tab().zoomFactor(), zoom);
         EXPECT_EQ(shown.clip().boundsOrigin(), origin);
     }
+}
+
+// The view opens fitted to the paper before the window has its final size; until the user
+// zooms or scrolls, it keeps the paper fitted as its size changes.
+TEST(GraphicView, TheFitToThePaperLastsUntilTheViewIsMoved)
+{
+    ShownSection shown;
+    for (const QSize size : {QSize(900, 700), QSize(400, 300)}) {
+        shown.scroll().resize(size);
+        QCoreApplication::processEvents();
+        expectFittedCentred(shown.view().visibleRect(), graphicViewPaper);
+    }
+    // Rulers take room from the view: the paper still fits.
+    shown.scroll().setShowsRulers(true);
+    expectFittedCentred(shown.view().visibleRect(), graphicViewPaper);
+
+    shown.view().magnifyWithEvent(shown.magnify({1400, 1300}, 1));
+    const double zoom = shown.tab().zoomFactor();
+    const NSPoint origin = shown.clip().boundsOrigin();
+    shown.scroll().resize(QSize(700, 500));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.tab().zoomFactor(), zoom) << "the user's zoom stays";
+    EXPECT_EQ(shown.clip().boundsOrigin(), origin);
+
+    // The fit-to-paper tool fits it again, to stay.
+    ASSERT_TRUE(shown.tab().fitViewToPaper());
+    shown.scroll().resize(QSize(500, 600));
+    QCoreApplication::processEvents();
+    expectFittedCentred(shown.view().visibleRect(), graphicViewPaper);
 }
 
 TEST(GraphicView, PinchStepsKeepThePointUnderThePointer)
@@ -586,16 +672,65 @@ TEST(ScrollViewRulers, KerningButtonsJoinTheTopRulerOnce)
     EXPECT_EQ(row->findChildren<QToolButton*>().size(), 4);
 }
 
-TEST(RulerView, NumberedMarksStandAtLeastFiftyPointsApart)
+TEST(RulerView, NumberedMarksStandAtLeastFiftyPixelsApart)
 {
     struct Case {
-        double zoom;
-        double millimetres;
+        double pixelsPerUnit;
+        double step;
     };
-    // One millimetre is 72 / 25.4 ≈ 2.83 points at zoom 1.
-    for (const Case& c : {Case{1, 20}, Case{10, 2}, Case{0.1, 200}, Case{100, 1}, Case{0.01, 2000},
-                          Case{0, 1}, Case{NAN, 1}}) {
-        SCOPED_TRACE(c.zoom);
-        EXPECT_EQ(KRVRulerView::labelStep(c.zoom), c.millimetres);
+    // One millimetre is 72 / 25.4 ≈ 2.83 points: at zoom 1, at zoom 10, at 1:100, close up.
+    constexpr double millimetre = 72 / 25.4;
+    for (const Case& c :
+         {Case{millimetre, 20}, Case{10 * millimetre, 2}, Case{millimetre / 100, 2000},
+          Case{64 * millimetre, 0.5}, Case{50, 1}, Case{0.005, 10000}, Case{2000, 0.05}, Case{0, 1},
+          Case{-3, 1}, Case{NAN, 1}, Case{INFINITY, 1}}) {
+        SCOPED_TRACE(c.pixelsPerUnit);
+        EXPECT_DOUBLE_EQ(KRVRulerView::labelStep(c.pixelsPerUnit), c.step);
+    }
+}
+
+// The rulers count the section's millimetres from its origin, at its scale: the coordinates
+// shapes are stored and edited in, not the distance from the corner of the document view.
+TEST(RulerView, MarksStandWhereTheSectionsCoordinatesAre)
+{
+    struct Row {
+        const char* name;
+        NSPoint origin;
+        float ratio;
+        double positionX;
+    };
+    for (const Row& row :
+         {Row{"full size", {1421, 1297}, 1, 0}, Row{"at 1:100, moved", {1100, 1200}, 100, 35}}) {
+        SCOPED_TRACE(row.name);
+        ShownSection shown;
+        shown.section->setOriginPoint(row.origin);
+        shown.section->setRatio_x(row.ratio);
+        shown.section->setRatio_y(row.ratio);
+        shown.section->setPositionX(row.positionX);
+        shown.section->setTransform();
+        shown.scroll().setShowsRulers(true);
+        for (const auto orientation :
+             {KRVRulerView::Orientation::Horizontal, KRVRulerView::Orientation::Vertical}) {
+            const bool horizontal = orientation == KRVRulerView::Orientation::Horizontal;
+            SCOPED_TRACE(horizontal ? "top" : "left");
+            const KRVRulerView& ruler = horizontal ? *shown.scroll().horizontalRulerView()
+                                                   : *shown.scroll().verticalRulerView();
+            const std::vector<KRVRulerView::Mark> marks = ruler.marks();
+            int labelled = 0;
+            for (const KRVRulerView::Mark& mark : marks) {
+                if (mark.kind != KRVRulerView::Mark::Kind::Labelled)
+                    continue;
+                ++labelled;
+                // Where the section's coordinate of the label lies in the view.
+                const KRVPoint inner =
+                    horizontal ? KRVPoint{mark.units, 0, 0} : KRVPoint{0, mark.units, 0};
+                const QPointF pixel = shown.clip().viewportPointFromView(
+                    shown.section->convertPointToDisplayFromInner(inner));
+                EXPECT_NEAR(mark.pixel, horizontal ? pixel.x() : pixel.y(), 0.01) << mark.units;
+            }
+            EXPECT_GE(labelled, 3);
+            // The paper lies round the section's origin here, not thousands of millimetres out.
+            EXPECT_LT(std::fabs(marks.front().units), 1000 * row.ratio);
+        }
     }
 }

@@ -189,8 +189,9 @@ TEST(SectionTabBar, LabelOperationsKeepTheOrderAndTheSelectedSegment)
         EXPECT_EQ(bar.labels(), row.labels);
         EXPECT_EQ(bar.selectedSegment(), row.selected);
         // Sized to fit: the bar's width follows its labels.
-        if (row.labels.size() != start.size())
+        if (row.labels.size() != start.size()) {
             EXPECT_NE(bar.sizeHint().width(), widthBefore);
+        }
         EXPECT_NEAR(bar.totalWidthOfIndex(bar.segmentCount()),
                     [&] {
                         double total = 0;

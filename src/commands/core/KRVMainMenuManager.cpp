@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,6 +42,9 @@ Q_LOGGING_CATEGORY(mainMenuLog, "tralm.commands.mainmenu")
 
 const QString mainMenuSeparator = QStringLiteral("separatorItem");
 const QString mainMenuNameTable = QStringLiteral("LocalizableMenuName");
+// The standard item that shows or hides the rulers of the current document's window; it reads
+// "Hide Rulers" while they show.
+const QString mainMenuRulersTitle = QStringLiteral("Show Rulers");
 // The untranslated title of a standard item, which its translated text no longer shows.
 constexpr const char* mainMenuTitleProperty = "untranslatedTitle";
 
@@ -288,18 +292,22 @@ void KRVMainMenuManager::connectApplicationItems()
         });
 }
 
+void KRVMainMenuManager::connectWindowItem(QAction* item,
+                                           std::function<void(KRVDrawWindowController&)> action)
+{
+    // It acts on the window of the current document; without one there is nothing to act on.
+    QObject::connect(item, &QAction::triggered, m_mainMenu.get(), [action = std::move(action)] {
+        if (KRVDrawWindowController* window = KRVCurrentDocumentWindowController())
+            action(*window);
+        else
+            pf::beep();
+    });
+}
+
 void KRVMainMenuManager::connectDocumentWindowItems()
 {
-    // Each acts on the window of the current document; without one there is nothing to act on.
     const auto windowItem = [this](const char* title, auto action) {
-        QObject::connect(standardMenuItem(QString::fromUtf8(title)), &QAction::triggered,
-                         m_mainMenu.get(), [action] {
-                             if (KRVDrawWindowController* window =
-                                     KRVCurrentDocumentWindowController())
-                                 action(*window);
-                             else
-                                 pf::beep();
-                         });
+        connectWindowItem(standardMenuItem(QString::fromUtf8(title)), action);
     };
     windowItem("Page Setup…", [](KRVDrawWindowController& window) { window.runPageLayout(); });
     windowItem("Print…", [](KRVDrawWindowController& window) { window.printDocument(); });
@@ -346,6 +354,22 @@ void KRVMainMenuManager::validateStandardItems() const
          {"Find...", "Find Next", "Find Previous", "Use Selection for Find", "Jump to Selection"})
         if (QAction* item = standardMenuItem(QString::fromUtf8(title)))
             item->setEnabled(editing);
+    if (QAction* rulers = standardMenuItem(mainMenuRulersTitle)) {
+        const KRVDrawWindowController* window = KRVCurrentDocumentWindowController();
+        const QString title =
+            window && window->showsRulers() ? QStringLiteral("Hide Rulers") : mainMenuRulersTitle;
+        rulers->setText(
+            mainMenuShownText(pf::StringTable::localizedString(title, mainMenuNameTable)));
+    }
+}
+
+void KRVMainMenuManager::addRulersItem(QMenu& menu)
+{
+    menu.addSeparator();
+    addStandardItem(menu, mainMenuRulersTitle, {});
+    QAction* item = menu.actions().last();
+    connectWindowItem(item, [](KRVDrawWindowController& window) { window.showOrHideRulers(); });
+    validateStandardItems();
 }
 
 QAction* KRVMainMenuManager::standardMenuItem(const QString& title) const
@@ -419,6 +443,9 @@ void KRVMainMenuManager::createNewMenuFromArray(const QVariantList& menus)
         QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { validateMenu(*menu); });
         if (entry.contains(QStringLiteral("menuItemArray")))
             createMenuItemToMenu(*menu, entry);
+        // The View menu ends with the window's ruler switch, which is no tool.
+        if (title.toString() == QLatin1String("View"))
+            addRulersItem(*menu);
         const QList<QAction*> present = m_mainMenu->actions();
         const qsizetype index = KRVCommandManager::entryInteger(entry, QStringLiteral("menuIndex"));
         QAction* before = index >= 0 && index < present.size() ? present[index] : nullptr;

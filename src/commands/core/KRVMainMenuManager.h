@@ -7,11 +7,13 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class KRVAppDelegate;
+class KRVDrawWindowController;
 class KRVDrawingView;
 class QAction;
 class QMenu;
@@ -24,10 +26,11 @@ class QMenu;
 // name as its data and its tag, takes the tool's first short-cut key as its key equivalent and
 // is enabled by its tag and the selection when its menu is about to show.
 //
-// Of the standard items, Page Setup…, Print… and the line colours act on the window of the
-// current document (and beep without one); the find items act on the find field of the text
-// area edited in place and are disabled while none is; the spelling items and Hide Others are
-// always disabled.
+// Of the standard items, Page Setup…, Print…, the line colours and the rulers switch at the
+// end of the added View menu ("Show Rulers", reading "Hide Rulers" while they show) act on the
+// window of the current document (and beep without one); the find items act on the find field of
+// the text area edited in place and are disabled while none is; the spelling items and Hide Others
+// are always disabled.
 class KRVMainMenuManager {
 public:
     KRVMainMenuManager();
@@ -86,6 +89,9 @@ private:
     void buildStandardMenus();
     void connectApplicationItems();
     void connectDocumentWindowItems();
+    void connectWindowItem(QAction* item, std::function<void(KRVDrawWindowController&)> action);
+    // Adds "Show Rulers" at the end of the menu.
+    void addRulersItem(QMenu& menu);
     void connectFindItems();
     // The find items are enabled while a text area is edited in place.
     void validateStandardItems() const;

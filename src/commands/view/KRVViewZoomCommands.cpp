@@ -1,7 +1,5 @@
 #include "commands/view/KRVViewZoomCommands.h"
 
-#include "app/KRVDocument.h"
-#include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVClipView.h"
@@ -78,14 +76,8 @@ void KRVViewFitToPaperRectCommand::actionInternalCommandMethodWithEvent(const pf
                                                                         KRVDrawingView* view)
 {
     auto* graphic = dynamic_cast<KRVGraphicView*>(view);
-    const std::shared_ptr<KRVDocument> owner = document();
-    const std::shared_ptr<KRVGeneralManager> general = owner ? owner->generalManager() : nullptr;
-    const std::shared_ptr<KRVFormItem> form = general ? general->formItem() : nullptr;
-    if (!graphic || !form)
-        return;
-    const NSRect paper = form->paperRectInDisplay();
-    if (!(paper == NSRect()))
-        graphic->vsibleRectFitToRect(paper);
+    if (KRVTabViewItem* tab = graphic ? graphic->tabViewItem() : nullptr)
+        tab->fitViewToPaper();
 }
 
 void KRVViewFitToSelectShapesCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
@@ -110,12 +102,9 @@ void KRVEqualisedZoomFactorCommand::actionInternalCommandMethodWithEvent(const p
     KRVTabViewItem* tab = graphic ? graphic->tabViewItem() : nullptr;
     if (!clip || !tab)
         return;
-    const double e = tab->recipZoom();
     const NSRect b = clip->documentVisibleRect();
-    const NSPoint centre{b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
-    // Moving the origin by (e − 1) × the centre before the scale keeps the centre's pixel.
-    clip->setBoundsOrigin({b.origin.x + (e - 1) * centre.x, b.origin.y + (e - 1) * centre.y});
-    tab->setZoomFactor(e);
+    graphic->zoomKeepingPoint(tab->recipZoom(),
+                              {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
     if (KRVScrollView* scroll = graphic->scrollView())
         scroll->updateScrollBars();
     graphic->setNeedsDisplay();

@@ -12,8 +12,11 @@ namespace {
 
 class KRVPanelControllerWindow : public QWidget {
 public:
+    // A tool window floats over the application's document windows (it is transient for all
+    // of them), yet a dialog the application opens later comes above it: a panel kept on top
+    // of everything would cover the buttons of the open and print dialogs.
     explicit KRVPanelControllerWindow(KRVPanelController* controller)
-        : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), m_controller(controller)
+        : QWidget(nullptr, Qt::Tool), m_controller(controller)
     {
     }
 

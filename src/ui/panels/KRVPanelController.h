@@ -9,7 +9,8 @@
 class KRVDocument;
 
 // The shared window controller of a floating panel: a tool window, made on first use, that
-// stays above the document windows, shown with showWindow and hidden with close, and the
+// stays above the document windows but below the dialogs opened over them, shown with
+// showWindow and hidden with close, and the
 // document whose contents it shows (none while no document window is main).
 //
 // The windows are destroyed while the application object still exists; closing one with

@@ -368,8 +368,9 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         EXPECT_EQ(command != nullptr, !stillToBeBuilt.contains(it.key()))
             << (command ? "registered: take it off the list of tools still to be built"
                         : "not in the registry");
-        if (command)
+        if (command) {
             EXPECT_EQ(command->commandName(), it.key());
+        }
     }
     for (const QString& name : stillToBeBuilt)
         EXPECT_TRUE(offered.contains(name)) << name.toStdString() << " is offered nowhere";

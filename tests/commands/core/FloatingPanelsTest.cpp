@@ -144,6 +144,19 @@ TEST_F(FloatingPanels, GradientPanelFollowsTheGradientsAndItsCloseControl)
     EXPECT_TRUE(manager().isShowGradientPanel());
 }
 
+// A panel floats over the document windows as a tool window; kept on top of every window it
+// covered the buttons of the open and print dialogs, which must come above it.
+TEST_F(FloatingPanels, PanelsAreToolWindowsThatDialogsCanCover)
+{
+    for (const auto& row : floatingPanelRows) {
+        SCOPED_TRACE(row.command);
+        const QWidget& window = row.controller().window();
+        EXPECT_EQ(window.windowType(), Qt::Tool);
+        EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+    }
+}
+
 TEST_F(FloatingPanels, PreferencesPostOnlyWhenConfirmed)
 {
     const struct {

@@ -216,7 +216,10 @@ TEST(MainMenuWalk, ItemsWithNothingToActOnAreDisabledOrBeep)
     ASSERT_FALSE(KRVApplicationCurrentDocument()) << "a document left open by another test";
     for (const char* title : {"Find...", "Find Next", "Jump to Selection"})
         EXPECT_FALSE(menus.standardMenuItem(QString::fromUtf8(title))->isEnabled()) << title;
-    for (const char* title : {"Page Setup…", "Print…", "LineColor ByLayer", "LineColor W&B"}) {
+    // An added View menu brings the rulers switch, which acts on the current window too.
+    menus.createNewMenuFromArray({QVariantMap{{"menuTitle", "View"}}});
+    for (const char* title :
+         {"Page Setup…", "Print…", "LineColor ByLayer", "LineColor W&B", "Show Rulers"}) {
         SCOPED_TRACE(title);
         BeepCounter counter;
         menus.standardMenuItem(QString::fromUtf8(title))->trigger();

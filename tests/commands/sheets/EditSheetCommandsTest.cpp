@@ -105,8 +105,9 @@ TEST(HatchSheet, ChoosesTheSelectedShapesHatchOrElseTheFirst)
         EXPECT_TRUE(editor.isSheetRunning());
         EXPECT_EQ(editor.contentObject(), doc.hatches);
         EXPECT_EQ(editor.itemsController().selectionIndex(), row.chosen);
-        if (row.chosen)
+        if (row.chosen) {
             EXPECT_NE(made[*row.chosen]->changeValue(), flag) << "the preview is drawn anew";
+        }
         editor.endSheet(-1);
     }
 }
