@@ -276,6 +276,9 @@ def check_paper_fitted_and_rulers(window, rendered):
     draws it with the rectangle, and it fills the window along one side. The rulers take room
     from the view, which keeps the paper fitted: the rectangle shrinks, a ruler's dark edge
     runs along the paper's top, and hiding them brings back the picture there was."""
+    # Nothing keeps windows apart without a window manager: the floating tool panel opens
+    # over the document window's left side, where the paper's edge is.
+    xdotool("windowraise", window)
     before = wait_for("the sheet to settle", lambda: settled(lambda b: True))
     paper = paper_frame(screenshot(), before)
     assert paper, f"the paper's outline is not all on screen round {before}"
