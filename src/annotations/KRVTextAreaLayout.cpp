@@ -2,12 +2,12 @@
 
 #include "annotations/KRVStringAttributes.h"
 #include "annotations/KRVVerticalForms.h"
+#include "platform/FontMetrics.h"
 
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QRawFont>
 #include <QTextOption>
 
 #include <algorithm>
@@ -78,34 +78,30 @@ void areaSlantAboutBaseline(QPainter& painter, double obliqueness, double y)
     painter.translate(0, -y);
 }
 
-struct AreaGlyphFont {
-    QRawFont font;
-    double ascent = 0;
-    double descent = 0;
-};
-
-// The raw font a run's characters are drawn from in vertical text, kept by attributes. A text
-// of many sizes starts the list again rather than letting it grow without end.
+// The font a run's characters are drawn from in vertical text, kept by name and size; the
+// same metrics, with the same fallback faces, that one-line texts are set with. A text of many
+// sizes starts the list again rather than letting it grow without end.
 constexpr qsizetype mostAreaGlyphFonts = 256;
 
-const AreaGlyphFont& areaGlyphFont(const pf::TextAttributes& attributes)
+const pf::FontMetrics& areaGlyphFont(const pf::TextAttributes& attributes)
 {
-    static QHash<QString, AreaGlyphFont> fonts;
-    const QString key = attributes.fontName + QLatin1Char('\n') +
-                        QString::number(attributes.fontSize, 'g', 17) + QLatin1Char('\n') +
-                        QString::number(attributes.expansion, 'g', 17);
+    static QHash<QString, std::shared_ptr<const pf::FontMetrics>> fonts;
+    const double size = KRVTextAreaLayout::fontForAttributes(attributes).pointSizeF();
+    const QString key = attributes.fontName + QLatin1Char('\n') + QString::number(size, 'g', 17);
     auto it = fonts.find(key);
     if (it == fonts.end()) {
         if (fonts.size() >= mostAreaGlyphFonts)
             fonts.clear();
-        AreaGlyphFont entry;
-        entry.font = QRawFont::fromFont(
-            QFont(KRVTextAreaLayout::fontForAttributes(attributes), &areaPointDevice()));
-        entry.ascent = entry.font.ascent();
-        entry.descent = entry.font.descent();
-        it = fonts.insert(key, entry);
+        it = fonts.insert(key, std::make_shared<const pf::FontMetrics>(attributes.fontName, size));
     }
-    return *it;
+    return **it;
+}
+
+// How much wider than its face a run's glyphs are set: the stretch its font is laid out with.
+double areaGlyphWidening(const pf::TextAttributes& attributes)
+{
+    const int stretch = KRVTextAreaLayout::fontForAttributes(attributes).stretch();
+    return stretch > 0 ? stretch / 100.0 : 1.0;
 }
 
 } // namespace
@@ -278,9 +274,9 @@ void KRVTextAreaLayout::drawHorizontalLine(QPainter& painter, const QTextLine& l
                  });
 }
 
-// Glyph by glyph, from the runs' own fonts: characters lying on their side go out in runs of
-// one font and colour, wide characters one at a time, turned back upright about the middle of
-// their cell.
+// Glyph by glyph, from the runs' own fonts and the faces they fall back on: characters lying
+// on their side go out together, wide characters one at a time, turned back upright about the
+// middle of their cell.
 void KRVTextAreaLayout::drawVerticalLine(QPainter& painter, const QTextLine& line,
                                          const Paragraph& paragraph) const
 {
@@ -288,27 +284,15 @@ void KRVTextAreaLayout::drawVerticalLine(QPainter& painter, const QTextLine& lin
     const qsizetype lineStart = paragraph.location + line.textStart();
     forEachRunIn(lineStart, lineStart + line.textLength(),
                  [&](qsizetype a, qsizetype b, const pf::TextAttributes& attributes) {
-                     const AreaGlyphFont& glyphFont = areaGlyphFont(attributes);
-                     if (!glyphFont.font.isValid())
+                     const pf::FontMetrics& font = areaGlyphFont(attributes);
+                     if (!font.isValid())
                          return;
-                     painter.setPen(areaTextColour(attributes));
-                     QList<quint32> lying;
-                     QList<QPointF> lyingPositions;
-                     const auto flush = [&] {
-                         if (lying.isEmpty())
-                             return;
-                         QGlyphRun run;
-                         run.setRawFont(glyphFont.font);
-                         run.setGlyphIndexes(lying);
-                         run.setPositions(lyingPositions);
-                         painter.save();
-                         areaSlantAboutBaseline(painter, attributes.obliqueness, baseline);
-                         painter.drawGlyphRun(QPointF(), run);
-                         painter.restore();
-                         lying.clear();
-                         lyingPositions.clear();
-                     };
-                     const double middle = (glyphFont.ascent - glyphFont.descent) / 2;
+                     const QColor colour = areaTextColour(attributes);
+                     const QTransform widen =
+                         QTransform::fromScale(areaGlyphWidening(attributes), 1);
+                     const double middle = (font.ascender() + font.descender()) / 2;
+                     QPainterPath lying;
+                     lying.setFillRule(Qt::WindingFill);
                      for (qsizetype c = a; c < b;) {
                          const qsizetype width =
                              m_text.at(c).isHighSurrogate() && c + 1 < b ? 2 : 1;
@@ -317,29 +301,28 @@ void KRVTextAreaLayout::drawVerticalLine(QPainter& painter, const QTextLine& lin
                          const double x = line.cursorToX(local);
                          const double advance = line.cursorToX(local + int(width)) - x;
                          c += width;
-                         const QList<quint32> glyphs =
-                             glyphFont.font.glyphIndexesForString(character);
+                         const QList<pf::FontMetrics::Glyph> glyphs = font.glyphs(character);
                          if (glyphs.isEmpty() || character.at(0).isSpace() ||
                              character.at(0).category() == QChar::Other_Control)
                              continue;
+                         const QPainterPath outline = widen.map(font.glyphOutline(glyphs.first()));
                          if (!KRVIsFullWidthCharacter(character.toUcs4().value(0))) {
-                             lying.append(glyphs.first());
-                             lyingPositions.append(QPointF(x, baseline));
+                             lying.addPath(outline.translated(x, baseline));
                              continue;
                          }
-                         flush();
-                         QGlyphRun upright;
-                         upright.setRawFont(glyphFont.font);
-                         upright.setGlyphIndexes({glyphs.first()});
-                         upright.setPositions({QPointF(-advance / 2, middle)});
                          painter.save();
                          painter.translate(x + advance / 2, baseline - middle);
                          painter.rotate(-90);
                          // Upright, the glyph leans in its own frame, about its own baseline.
                          areaSlantAboutBaseline(painter, attributes.obliqueness, middle);
-                         painter.drawGlyphRun(QPointF(), upright);
+                         painter.fillPath(outline.translated(-advance / 2, middle), colour);
                          painter.restore();
                      }
-                     flush();
+                     if (lying.isEmpty())
+                         return;
+                     painter.save();
+                     areaSlantAboutBaseline(painter, attributes.obliqueness, baseline);
+                     painter.fillPath(lying, colour);
+                     painter.restore();
                  });
 }
