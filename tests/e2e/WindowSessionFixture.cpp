@@ -2,6 +2,8 @@
 //
 //   tralm_window_session_fixture write FILE   a new document whose first sheet holds one
 //                                             red rectangle, written in the property-list form
+//                                             (in the keyed-archive form for a FILE ending in
+//                                             ".vebu")
 //   tralm_window_session_fixture read FILE    prints the shapes of that sheet, one per line,
 //                                             as "class x y width height" in millimetres
 //   tralm_window_session_fixture render FILE OUT
@@ -52,6 +54,8 @@ int writeDocument(const QString& path)
     auto rectangle = std::make_shared<KRVRectangle>();
     // About the sheet's origin, well inside its paper.
     rectangle->setRectangle({{-60, -40, 0}, {120, 80}});
+    // In its sheet as the drawing tools place a shape: the keyed form stores the link.
+    rectangle->setSectionItem(section);
     rectangle->setLayerItem(general->layerManager()->currentLayerItem());
     rectangle->setStrokeColor(pf::Color(1, 0, 0));
     rectangle->setFillColor(pf::Color(1, 0, 0));
@@ -59,7 +63,9 @@ int writeDocument(const QString& path)
     // The window opens on that sheet.
     KRVDrawWindowController& window = *document->drawWindowController();
     window.setCurrentTabViewItem(section->tabViewItem());
-    const QByteArray data = document->dataOfType(KRVDocument::plistBinaryTypeName(), error);
+    const QString form = path.endsWith(QLatin1String(".vebu")) ? KRVDocument::codingTypeName()
+                                                               : KRVDocument::plistBinaryTypeName();
+    const QByteArray data = document->dataOfType(form, error);
     if (data.isEmpty())
         return fail(error);
     QFile file(path);

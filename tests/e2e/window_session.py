@@ -5,9 +5,11 @@ Starts tralm on a document holding one red rectangle, checks the window shows it
 rendering view draws the sheet, clicks it,
 moves it with the arrow keys, undoes one move, saves with Ctrl+S and quits; then reads the
 saved file back with plistlib and with our reader and checks the rectangle stayed where it
-was left: one step (5 mm) to the right of where it started.
+was left: one step (5 mm) to the right of where it started. Then opens a drawing in the keyed
+form renamed ".vexo", and a file that is no drawing (an alert, and no window).
 """
 import argparse
+import contextlib
 import os
 import plistlib
 import struct
@@ -183,7 +185,65 @@ def main():
         dx = after[0][1] - before[0][1]
         dy = after[0][2] - before[0][2]
         assert abs(dx - STEP_MM) < 1e-6 and abs(dy) < 1e-6, f"moved by ({dx}, {dy})"
+        renamed_file_opens(args, work, env)
+        unreadable_file_opens_no_window(args, work, env)
         print(f"window session passed: on screen {box} -> {undone}, saved move {dx} mm")
+
+
+@contextlib.contextmanager
+def tralm_running(args, env, log_path, *files):
+    """tralm started on the files; killed if it still runs at the end, its output shown."""
+    log = open(log_path, "w+")
+    app = subprocess.Popen([args.tralm, *files], env=env, stdout=log, stderr=subprocess.STDOUT)
+    try:
+        yield app
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+        log.seek(0)
+        print(log.read()[-2000:])
+
+
+def renamed_file_opens(args, work, env):
+    """A drawing is known by what it holds, not by its name: one saved in the keyed form
+    and renamed from ".vebu" to ".vexo" opens in its window and shows its rectangle."""
+    keyed = os.path.join(work, "keyed.vebu")
+    run([args.fixture, "write", keyed])
+    renamed = os.path.join(work, "renamed", "plan.vexo")
+    os.makedirs(os.path.dirname(renamed))
+    os.rename(keyed, renamed)
+    with tralm_running(args, env, os.path.join(work, "renamed.log"), renamed) as app:
+        window = wait_for("the renamed drawing's window", lambda: xdotool_search(app.pid))
+        xdotool("windowsize", "--sync", window, 1200, 900)
+        xdotool("windowfocus", "--sync", window)
+        wait_for("the renamed drawing's rectangle on screen", lambda: settled(lambda b: True))
+        xdotool("key", "ctrl+q")
+        assert app.wait(timeout=30) == 0, f"ended with {app.returncode}"
+
+
+def unreadable_file_opens_no_window(args, work, env):
+    """`tralm FILE` with a file that is no drawing tells so in an alert and, once the alert is
+    dismissed, ends: no window, not even an empty one, is left behind."""
+    garbage = os.path.join(work, "garbage.vexo")
+    with open(garbage, "wb") as f:
+        f.write(b"this is no drawing")
+    with tralm_running(args, env, os.path.join(work, "garbage.log"), garbage) as app:
+        def titled_windows():
+            """The process's shown windows with their titles (the search also answers an
+            untitled window that is none of its own)."""
+            assert app.poll() is None, f"ended with {app.returncode} before telling why"
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid),
+                                    "--name", ".*"], capture_output=True, text=True).stdout.split()
+            titled = [(w, xdotool("getwindowname", w)) for w in found]
+            return [(w, t) for w, t in titled if t]
+        windows = wait_for("the alert", titled_windows)
+        titles = [t for _, t in windows]
+        assert len(windows) == 1 and not titles[0].startswith("garbage.vexo"), \
+            f"more than the alert shows: {titles}"
+        xdotool("windowfocus", "--sync", windows[0][0])
+        xdotool("key", "Return")
+        assert app.wait(timeout=30) != 0, "ended as if it had opened the file"
 
 
 def xdotool_search(pid):
