@@ -69,39 +69,53 @@ QColor areaTextColour(const pf::TextAttributes& attributes)
     return attributes.foregroundColor ? attributes.foregroundColor->toQColor() : QColor(Qt::black);
 }
 
-// Leans what the painter draws next by the slant, about the baseline at y (points, y down),
-// as the one-line texts lean their glyphs.
-void areaSlantAboutBaseline(QPainter& painter, double obliqueness, double y)
+// Leans by the slant about the baseline at y (points, y down), as the one-line texts lean
+// their glyphs.
+QTransform areaSlantAboutBaseline(double obliqueness, double y)
 {
-    painter.translate(0, y);
-    painter.setTransform(KRVSlantTransform(obliqueness), true);
-    painter.translate(0, -y);
+    return QTransform::fromTranslate(0, -y) * KRVSlantTransform(obliqueness) *
+           QTransform::fromTranslate(0, y);
 }
 
-// The font a run's characters are drawn from in vertical text, kept by name and size; the
-// same metrics, with the same fallback faces, that one-line texts are set with. A text of many
-// sizes starts the list again rather than letting it grow without end.
+// The fonts a run's characters are drawn from in vertical text, kept by name, size and
+// stretch: the same metrics, with the same fallback faces, that one-line texts are set with,
+// and their faces at the size. A text of many sizes starts the list again rather than letting
+// it grow without end.
+struct AreaGlyphFont {
+    std::shared_ptr<const pf::FontMetrics> metrics;
+    // How much wider than its face a run's glyphs are set: the stretch it is laid out with.
+    double widening = 1;
+    QHash<const pf::FontMetrics::Face*, QRawFont> faces;
+
+    const QRawFont& rawFont(const pf::FontMetrics::Glyph& glyph)
+    {
+        auto it = faces.find(glyph.face);
+        if (it == faces.end())
+            it = faces.insert(glyph.face, metrics->rawFont(glyph));
+        return *it;
+    }
+};
+
 constexpr qsizetype mostAreaGlyphFonts = 256;
 
-const pf::FontMetrics& areaGlyphFont(const pf::TextAttributes& attributes)
+AreaGlyphFont& areaGlyphFont(const pf::TextAttributes& attributes)
 {
-    static QHash<QString, std::shared_ptr<const pf::FontMetrics>> fonts;
-    const double size = KRVTextAreaLayout::fontForAttributes(attributes).pointSizeF();
-    const QString key = attributes.fontName + QLatin1Char('\n') + QString::number(size, 'g', 17);
+    static QHash<QString, AreaGlyphFont> fonts;
+    const QFont font = KRVTextAreaLayout::fontForAttributes(attributes);
+    const QString key = attributes.fontName + QLatin1Char('\n') +
+                        QString::number(font.pointSizeF(), 'g', 17) + QLatin1Char('\n') +
+                        QString::number(font.stretch());
     auto it = fonts.find(key);
     if (it == fonts.end()) {
         if (fonts.size() >= mostAreaGlyphFonts)
             fonts.clear();
-        it = fonts.insert(key, std::make_shared<const pf::FontMetrics>(attributes.fontName, size));
+        AreaGlyphFont entry;
+        entry.metrics =
+            std::make_shared<const pf::FontMetrics>(attributes.fontName, font.pointSizeF());
+        entry.widening = font.stretch() > 0 ? font.stretch() / 100.0 : 1.0;
+        it = fonts.insert(key, std::move(entry));
     }
-    return **it;
-}
-
-// How much wider than its face a run's glyphs are set: the stretch its font is laid out with.
-double areaGlyphWidening(const pf::TextAttributes& attributes)
-{
-    const int stretch = KRVTextAreaLayout::fontForAttributes(attributes).stretch();
-    return stretch > 0 ? stretch / 100.0 : 1.0;
+    return *it;
 }
 
 } // namespace
@@ -259,70 +273,83 @@ void KRVTextAreaLayout::drawHorizontalLine(QPainter& painter, const QTextLine& l
 {
     const double baseline = line.y() + line.ascent();
     const qsizetype lineStart = paragraph.location + line.textStart();
-    forEachRunIn(lineStart, lineStart + line.textLength(),
-                 [&](qsizetype a, qsizetype b, const pf::TextAttributes& attributes) {
-                     const QList<QGlyphRun> runs =
-                         line.glyphRuns(int(a - paragraph.location), int(b - a));
-                     if (runs.isEmpty())
-                         return;
-                     painter.save();
-                     painter.setPen(areaTextColour(attributes));
-                     areaSlantAboutBaseline(painter, attributes.obliqueness, baseline);
-                     for (const QGlyphRun& run : runs)
-                         painter.drawGlyphRun(QPointF(), run);
-                     painter.restore();
-                 });
+    forEachRunIn(
+        lineStart, lineStart + line.textLength(),
+        [&](qsizetype a, qsizetype b, const pf::TextAttributes& attributes) {
+            const QList<QGlyphRun> runs = line.glyphRuns(int(a - paragraph.location), int(b - a));
+            if (runs.isEmpty())
+                return;
+            painter.save();
+            painter.setPen(areaTextColour(attributes));
+            painter.setTransform(areaSlantAboutBaseline(attributes.obliqueness, baseline), true);
+            for (const QGlyphRun& run : runs)
+                painter.drawGlyphRun(QPointF(), run);
+            painter.restore();
+        });
 }
 
 // Glyph by glyph, from the runs' own fonts and the faces they fall back on: characters lying
-// on their side go out together, wide characters one at a time, turned back upright about the
-// middle of their cell.
+// on their side go out in runs of one face, wide characters one at a time, turned back
+// upright about the middle of their cell. Each glyph is widened by its run's stretch.
 void KRVTextAreaLayout::drawVerticalLine(QPainter& painter, const QTextLine& line,
                                          const Paragraph& paragraph) const
 {
     const double baseline = line.y() + line.ascent();
     const qsizetype lineStart = paragraph.location + line.textStart();
-    forEachRunIn(lineStart, lineStart + line.textLength(),
-                 [&](qsizetype a, qsizetype b, const pf::TextAttributes& attributes) {
-                     const pf::FontMetrics& font = areaGlyphFont(attributes);
-                     if (!font.isValid())
-                         return;
-                     const QColor colour = areaTextColour(attributes);
-                     const QTransform widen =
-                         QTransform::fromScale(areaGlyphWidening(attributes), 1);
-                     const double middle = (font.ascender() + font.descender()) / 2;
-                     QPainterPath lying;
-                     lying.setFillRule(Qt::WindingFill);
-                     for (qsizetype c = a; c < b;) {
-                         const qsizetype width =
-                             m_text.at(c).isHighSurrogate() && c + 1 < b ? 2 : 1;
-                         const QString character = m_text.mid(c, width);
-                         const int local = int(c - paragraph.location);
-                         const double x = line.cursorToX(local);
-                         const double advance = line.cursorToX(local + int(width)) - x;
-                         c += width;
-                         const QList<pf::FontMetrics::Glyph> glyphs = font.glyphs(character);
-                         if (glyphs.isEmpty() || character.at(0).isSpace() ||
-                             character.at(0).category() == QChar::Other_Control)
-                             continue;
-                         const QPainterPath outline = widen.map(font.glyphOutline(glyphs.first()));
-                         if (!KRVIsFullWidthCharacter(character.toUcs4().value(0))) {
-                             lying.addPath(outline.translated(x, baseline));
-                             continue;
-                         }
-                         painter.save();
-                         painter.translate(x + advance / 2, baseline - middle);
-                         painter.rotate(-90);
-                         // Upright, the glyph leans in its own frame, about its own baseline.
-                         areaSlantAboutBaseline(painter, attributes.obliqueness, middle);
-                         painter.fillPath(outline.translated(-advance / 2, middle), colour);
-                         painter.restore();
-                     }
-                     if (lying.isEmpty())
-                         return;
-                     painter.save();
-                     areaSlantAboutBaseline(painter, attributes.obliqueness, baseline);
-                     painter.fillPath(lying, colour);
-                     painter.restore();
-                 });
+    forEachRunIn(
+        lineStart, lineStart + line.textLength(),
+        [&](qsizetype a, qsizetype b, const pf::TextAttributes& attributes) {
+            AreaGlyphFont& glyphFont = areaGlyphFont(attributes);
+            const pf::FontMetrics& font = *glyphFont.metrics;
+            if (!font.isValid())
+                return;
+            const double widening = glyphFont.widening;
+            const double middle = (font.ascender() + font.descender()) / 2;
+            painter.setPen(areaTextColour(attributes));
+            // Glyphs lying on their side, by face; positions in the widened frame.
+            QHash<const pf::FontMetrics::Face*, std::pair<QList<quint32>, QList<QPointF>>> lying;
+            for (qsizetype c = a; c < b;) {
+                const qsizetype width = m_text.at(c).isHighSurrogate() && c + 1 < b ? 2 : 1;
+                const QString character = m_text.mid(c, width);
+                const int local = int(c - paragraph.location);
+                const double x = line.cursorToX(local);
+                const double advance = line.cursorToX(local + int(width)) - x;
+                c += width;
+                const QList<pf::FontMetrics::Glyph> found = font.glyphs(character);
+                if (found.isEmpty() || character.at(0).isSpace() ||
+                    character.at(0).category() == QChar::Other_Control)
+                    continue;
+                const pf::FontMetrics::Glyph& glyph = found.first();
+                if (!KRVIsFullWidthCharacter(character.toUcs4().value(0))) {
+                    auto& [indexes, positions] = lying[glyph.face];
+                    indexes.append(glyph.index);
+                    positions.append(QPointF(x / widening, baseline));
+                    continue;
+                }
+                QGlyphRun upright;
+                upright.setRawFont(glyphFont.rawFont(glyph));
+                upright.setGlyphIndexes({glyph.index});
+                upright.setPositions({QPointF(-advance / 2 / widening, middle)});
+                painter.save();
+                painter.translate(x + advance / 2, baseline - middle);
+                painter.rotate(-90);
+                // Upright, the glyph leans in its own frame, about its own baseline.
+                painter.setTransform(areaSlantAboutBaseline(attributes.obliqueness, middle), true);
+                painter.scale(widening, 1);
+                painter.drawGlyphRun(QPointF(), upright);
+                painter.restore();
+            }
+            for (auto it = lying.cbegin(); it != lying.cend(); ++it) {
+                QGlyphRun run;
+                run.setRawFont(glyphFont.rawFont({0, it.key()}));
+                run.setGlyphIndexes(it->first);
+                run.setPositions(it->second);
+                painter.save();
+                painter.setTransform(areaSlantAboutBaseline(attributes.obliqueness, baseline),
+                                     true);
+                painter.scale(widening, 1);
+                painter.drawGlyphRun(QPointF(), run);
+                painter.restore();
+            }
+        });
 }

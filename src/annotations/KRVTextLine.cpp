@@ -89,9 +89,6 @@ QPainterPath KRVTextLine::outline() const
     // comes to lie on the baseline at the middle of its cell.
     const double boxMiddle = (ascent() - descent()) / 2;
     for (const Glyph& glyph : m_glyphs) {
-        const QPainterPath outline = font.glyphOutline(glyph.glyph);
-        if (outline.isEmpty())
-            continue;
         QTransform place = shape;
         if (glyph.upright) {
             const double half = glyph.advance * expansion / 2;
@@ -104,7 +101,7 @@ QPainterPath KRVTextLine::outline() const
             place *=
                 QTransform::fromTranslate(glyph.pen, m_attributes.verticalForms ? -boxMiddle : 0);
         }
-        path.addPath(place.map(outline));
+        path.addPath(font.glyphOutline(glyph.glyph, place));
     }
     return path;
 }

@@ -54,6 +54,28 @@ const FontMetrics::Face* faceOf(const QRawFont& font)
 
 } // namespace
 
+struct FontMetrics::Fallbacks {
+    QMutex mutex;
+    // The glyph each character was found as; none where no face has it.
+    QHash<char32_t, Glyph> glyphs;
+};
+
+namespace {
+
+// One table a font as asked for (its name and style), never released.
+FontMetrics::Fallbacks* fallbacksOf(const QFont& request)
+{
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<FontMetrics::Fallbacks>> tables;
+    const QMutexLocker lock(&mutex);
+    std::shared_ptr<FontMetrics::Fallbacks>& table = tables[request.key()];
+    if (!table)
+        table = std::make_shared<FontMetrics::Fallbacks>();
+    return table.get();
+}
+
+} // namespace
+
 FontMetrics::FontMetrics(const QString& fontName, double size)
 {
     if (!std::isfinite(size) || size <= 0.0)
@@ -68,6 +90,7 @@ FontMetrics::FontMetrics(const QString& fontName, double size)
     if (!loaded.isValid())
         return;
     m_face = faceOf(loaded);
+    m_fallbacks = fallbacksOf(m_request);
     m_font = loaded;
     m_font.setPixelSize(std::min(size, largestEnginePixelSize));
 }
@@ -97,21 +120,19 @@ double FontMetrics::lineHeight() const
     return ascender() - descender() + leading();
 }
 
-const FontMetrics::Face* FontMetrics::fallbackFace(char32_t character) const
+FontMetrics::Glyph FontMetrics::fallbackGlyph(char32_t character) const
 {
-    // By the font asked for and the character: the platform's text layout finds the face
-    // through the font configuration, as it does for text it sets itself.
-    static QMutex mutex;
-    static QHash<QString, const Face*> found;
-    const QString text = QString::fromUcs4(&character, 1);
-    const QString key = m_request.key() + QLatin1Char('\n') + text;
+    Fallbacks& table = *m_fallbacks;
     {
-        const QMutexLocker lock(&mutex);
-        const auto it = found.constFind(key);
-        if (it != found.constEnd())
+        const QMutexLocker lock(&table.mutex);
+        const auto it = table.glyphs.constFind(character);
+        if (it != table.glyphs.constEnd())
             return *it;
     }
-    const Face* face = nullptr;
+    // The platform's text layout finds the face through the font configuration, as it does
+    // for the text it sets itself.
+    Glyph glyph;
+    const QString text = QString::fromUcs4(&character, 1);
     QTextLayout layout(text, m_request);
     layout.beginLayout();
     layout.createLine().setLineWidth(1e6);
@@ -120,13 +141,13 @@ const FontMetrics::Face* FontMetrics::fallbackFace(char32_t character) const
         const QList<quint32> indexes = run.glyphIndexes();
         if (!indexes.isEmpty() && indexes.front() != 0 && run.rawFont().isValid() &&
             run.rawFont().supportsCharacter(static_cast<uint>(character))) {
-            face = faceOf(run.rawFont());
+            glyph = {indexes.front(), faceOf(run.rawFont())};
             break;
         }
     }
-    const QMutexLocker lock(&mutex);
-    found.insert(key, face);
-    return face;
+    const QMutexLocker lock(&table.mutex);
+    table.glyphs.insert(character, glyph);
+    return glyph;
 }
 
 QList<FontMetrics::Glyph> FontMetrics::glyphs(const QString& text) const
@@ -142,13 +163,8 @@ QList<FontMetrics::Glyph> FontMetrics::glyphs(const QString& text) const
     for (qsizetype i = 0; i < own.size(); ++i) {
         Glyph glyph{own[i], m_face};
         if (glyph.index == 0 && i < characters.size()) {
-            const char32_t character = characters[i];
-            if (const Face* face = fallbackFace(character)) {
-                const QList<quint32> there =
-                    face->design.glyphIndexesForString(QString::fromUcs4(&character, 1));
-                if (!there.isEmpty() && there.front() != 0)
-                    glyph = {there.front(), face};
-            }
+            if (const Glyph fallback = fallbackGlyph(characters[i]); fallback.face)
+                glyph = fallback;
         }
         glyphs.append(glyph);
     }
@@ -185,11 +201,20 @@ QList<QPointF> FontMetrics::advances(const QList<quint32>& glyphs) const
 
 bool FontMetrics::supportsCharacter(char32_t character) const
 {
-    return isValid() &&
-           (m_font.supportsCharacter(static_cast<uint>(character)) || fallbackFace(character));
+    return isValid() && (m_font.supportsCharacter(static_cast<uint>(character)) ||
+                         fallbackGlyph(character).face);
 }
 
-QPainterPath FontMetrics::glyphOutline(const Glyph& glyph) const
+QRawFont FontMetrics::rawFont(const Glyph& glyph) const
+{
+    if (!isValid() || !glyph.face || glyph.face == m_face)
+        return m_font;
+    QRawFont font = glyph.face->design;
+    font.setPixelSize(m_font.pixelSize());
+    return font;
+}
+
+QPainterPath FontMetrics::glyphOutline(const Glyph& glyph, const QTransform& placement) const
 {
     if (!isValid() || !glyph.face)
         return QPainterPath();
@@ -203,7 +228,7 @@ QPainterPath FontMetrics::glyphOutline(const Glyph& glyph) const
         outline = *found;
     }
     const double scale = scaleOf(face);
-    return QTransform::fromScale(scale, scale).map(outline);
+    return (QTransform::fromScale(scale, scale) * placement).map(outline);
 }
 
 } // namespace pf

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
+#include <QTransform>
 
 #include <memory>
 
@@ -54,9 +55,9 @@ public:
     // it runs.
     QList<Glyph> glyphs(const QString& text) const;
     double advance(const Glyph& glyph) const;
-    // The glyph's outline at the size, y down from the baseline origin as
-    // QRawFont gives it; empty for an invalid font.
-    QPainterPath glyphOutline(const Glyph& glyph) const;
+    // The glyph's outline at the size, y down from the baseline origin as QRawFont gives it,
+    // then placed by the transform; empty for an invalid font.
+    QPainterPath glyphOutline(const Glyph& glyph, const QTransform& placement = {}) const;
     // Whether the font, or a face it falls back on, has the character.
     bool supportsCharacter(char32_t character) const;
 
@@ -69,14 +70,22 @@ public:
     // font engine overflows. Outlines and metrics of any size come from the functions
     // above.
     const QRawFont& rawFont() const { return m_font; }
+    // The same for the face a glyph comes from: the font's own, or a fallback face made at
+    // the size on each call (keep it for many glyphs).
+    QRawFont rawFont(const Glyph& glyph) const;
+
+    // The faces found so far for characters the font lacks, kept for the font as asked for.
+    struct Fallbacks;
 
 private:
-    // The face of a character the font lacks; none when no face has it.
-    const Face* fallbackFace(char32_t character) const;
+    // The glyph of a character the font lacks; one without a face when no face has it.
+    Glyph fallbackGlyph(char32_t character) const;
     double scaleOf(const Face& face) const;
 
     QRawFont m_font;
     const Face* m_face = nullptr;
+    // Shared by every FontMetrics of the font, which may add to it.
+    Fallbacks* m_fallbacks = nullptr;
     // The font as asked for, at the size the faces are looked up at: the fallbacks depend on
     // the name asked for, not only on the face it resolved to.
     QFont m_request;
