@@ -95,7 +95,7 @@ public:
     bool readFromURL(const QString& path, const QString& typeName, QString& error);
     // Reads the file into the document; a native type reads either native form. False and
     // the reason for a file that cannot be read, a type that is read nowhere, and a file that
-    // is no drawing ("\"plan.vexo\" is not a Tralm drawing, or it is damaged: …"); the
+    // is no drawing, said as: "plan.vexo" is not a Tralm drawing, or it is damaged: <why>. The
     // document is then as it was. Once read, the document's type is that of the form the file
     // was in, and a save writes that form back.
     bool unArchiveFromFilePath(const QString& path, const QString& typeName, QString& error);
