@@ -100,9 +100,7 @@ void readDocument(benchmark::State& state, bool keyed)
     for (auto _ : state) {
         const auto document = std::make_shared<KRVDocument>();
         document->makeWindowControllers();
-        const bool read = keyed ? document->unArchiveInCodingStoreTypeFromData(data, error)
-                                : document->unArchiveInPListBinaryTypeFromData(data, error);
-        if (!read)
+        if (!document->unArchiveFromData(data, error))
             state.SkipWithError(qPrintable(error));
         benchmark::DoNotOptimize(document.get());
     }

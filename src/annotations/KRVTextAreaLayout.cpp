@@ -2,12 +2,12 @@
 
 #include "annotations/KRVStringAttributes.h"
 #include "annotations/KRVVerticalForms.h"
+#include "platform/FontMetrics.h"
 
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QRawFont>
 #include <QTextOption>
 
 #include <algorithm>
@@ -69,41 +69,51 @@ QColor areaTextColour(const pf::TextAttributes& attributes)
     return attributes.foregroundColor ? attributes.foregroundColor->toQColor() : QColor(Qt::black);
 }
 
-// Leans what the painter draws next by the slant, about the baseline at y (points, y down),
-// as the one-line texts lean their glyphs.
-void areaSlantAboutBaseline(QPainter& painter, double obliqueness, double y)
+// Leans by the slant about the baseline at y (points, y down), as the one-line texts lean
+// their glyphs.
+QTransform areaSlantAboutBaseline(double obliqueness, double y)
 {
-    painter.translate(0, y);
-    painter.setTransform(KRVSlantTransform(obliqueness), true);
-    painter.translate(0, -y);
+    return QTransform::fromTranslate(0, -y) * KRVSlantTransform(obliqueness) *
+           QTransform::fromTranslate(0, y);
 }
 
+// The fonts a run's characters are drawn from in vertical text, kept by name, size and
+// stretch: the same metrics, with the same fallback faces, that one-line texts are set with,
+// and their faces at the size. A text of many sizes starts the list again rather than letting
+// it grow without end.
 struct AreaGlyphFont {
-    QRawFont font;
-    double ascent = 0;
-    double descent = 0;
+    std::shared_ptr<const pf::FontMetrics> metrics;
+    // How much wider than its face a run's glyphs are set: the stretch it is laid out with.
+    double widening = 1;
+    QHash<const pf::FontMetrics::Face*, QRawFont> faces;
+
+    const QRawFont& rawFont(const pf::FontMetrics::Glyph& glyph)
+    {
+        auto it = faces.find(glyph.face);
+        if (it == faces.end())
+            it = faces.insert(glyph.face, metrics->rawFont(glyph));
+        return *it;
+    }
 };
 
-// The raw font a run's characters are drawn from in vertical text, kept by attributes. A text
-// of many sizes starts the list again rather than letting it grow without end.
 constexpr qsizetype mostAreaGlyphFonts = 256;
 
-const AreaGlyphFont& areaGlyphFont(const pf::TextAttributes& attributes)
+AreaGlyphFont& areaGlyphFont(const pf::TextAttributes& attributes)
 {
     static QHash<QString, AreaGlyphFont> fonts;
+    const QFont font = KRVTextAreaLayout::fontForAttributes(attributes);
     const QString key = attributes.fontName + QLatin1Char('\n') +
-                        QString::number(attributes.fontSize, 'g', 17) + QLatin1Char('\n') +
-                        QString::number(attributes.expansion, 'g', 17);
+                        QString::number(font.pointSizeF(), 'g', 17) + QLatin1Char('\n') +
+                        QString::number(font.stretch());
     auto it = fonts.find(key);
     if (it == fonts.end()) {
         if (fonts.size() >= mostAreaGlyphFonts)
             fonts.clear();
         AreaGlyphFont entry;
-        entry.font = QRawFont::fromFont(
-            QFont(KRVTextAreaLayout::fontForAttributes(attributes), &areaPointDevice()));
-        entry.ascent = entry.font.ascent();
-        entry.descent = entry.font.descent();
-        it = fonts.insert(key, entry);
+        entry.metrics =
+            std::make_shared<const pf::FontMetrics>(attributes.fontName, font.pointSizeF());
+        entry.widening = font.stretch() > 0 ? font.stretch() / 100.0 : 1.0;
+        it = fonts.insert(key, std::move(entry));
     }
     return *it;
 }
@@ -263,83 +273,83 @@ void KRVTextAreaLayout::drawHorizontalLine(QPainter& painter, const QTextLine& l
 {
     const double baseline = line.y() + line.ascent();
     const qsizetype lineStart = paragraph.location + line.textStart();
-    forEachRunIn(lineStart, lineStart + line.textLength(),
-                 [&](qsizetype a, qsizetype b, const pf::TextAttributes& attributes) {
-                     const QList<QGlyphRun> runs =
-                         line.glyphRuns(int(a - paragraph.location), int(b - a));
-                     if (runs.isEmpty())
-                         return;
-                     painter.save();
-                     painter.setPen(areaTextColour(attributes));
-                     areaSlantAboutBaseline(painter, attributes.obliqueness, baseline);
-                     for (const QGlyphRun& run : runs)
-                         painter.drawGlyphRun(QPointF(), run);
-                     painter.restore();
-                 });
+    forEachRunIn(
+        lineStart, lineStart + line.textLength(),
+        [&](qsizetype a, qsizetype b, const pf::TextAttributes& attributes) {
+            const QList<QGlyphRun> runs = line.glyphRuns(int(a - paragraph.location), int(b - a));
+            if (runs.isEmpty())
+                return;
+            painter.save();
+            painter.setPen(areaTextColour(attributes));
+            painter.setTransform(areaSlantAboutBaseline(attributes.obliqueness, baseline), true);
+            for (const QGlyphRun& run : runs)
+                painter.drawGlyphRun(QPointF(), run);
+            painter.restore();
+        });
 }
 
-// Glyph by glyph, from the runs' own fonts: characters lying on their side go out in runs of
-// one font and colour, wide characters one at a time, turned back upright about the middle of
-// their cell.
+// Glyph by glyph, from the runs' own fonts and the faces they fall back on: characters lying
+// on their side go out in runs of one face, wide characters one at a time, turned back
+// upright about the middle of their cell. Each glyph is widened by its run's stretch.
 void KRVTextAreaLayout::drawVerticalLine(QPainter& painter, const QTextLine& line,
                                          const Paragraph& paragraph) const
 {
     const double baseline = line.y() + line.ascent();
     const qsizetype lineStart = paragraph.location + line.textStart();
-    forEachRunIn(lineStart, lineStart + line.textLength(),
-                 [&](qsizetype a, qsizetype b, const pf::TextAttributes& attributes) {
-                     const AreaGlyphFont& glyphFont = areaGlyphFont(attributes);
-                     if (!glyphFont.font.isValid())
-                         return;
-                     painter.setPen(areaTextColour(attributes));
-                     QList<quint32> lying;
-                     QList<QPointF> lyingPositions;
-                     const auto flush = [&] {
-                         if (lying.isEmpty())
-                             return;
-                         QGlyphRun run;
-                         run.setRawFont(glyphFont.font);
-                         run.setGlyphIndexes(lying);
-                         run.setPositions(lyingPositions);
-                         painter.save();
-                         areaSlantAboutBaseline(painter, attributes.obliqueness, baseline);
-                         painter.drawGlyphRun(QPointF(), run);
-                         painter.restore();
-                         lying.clear();
-                         lyingPositions.clear();
-                     };
-                     const double middle = (glyphFont.ascent - glyphFont.descent) / 2;
-                     for (qsizetype c = a; c < b;) {
-                         const qsizetype width =
-                             m_text.at(c).isHighSurrogate() && c + 1 < b ? 2 : 1;
-                         const QString character = m_text.mid(c, width);
-                         const int local = int(c - paragraph.location);
-                         const double x = line.cursorToX(local);
-                         const double advance = line.cursorToX(local + int(width)) - x;
-                         c += width;
-                         const QList<quint32> glyphs =
-                             glyphFont.font.glyphIndexesForString(character);
-                         if (glyphs.isEmpty() || character.at(0).isSpace() ||
-                             character.at(0).category() == QChar::Other_Control)
-                             continue;
-                         if (!KRVIsFullWidthCharacter(character.toUcs4().value(0))) {
-                             lying.append(glyphs.first());
-                             lyingPositions.append(QPointF(x, baseline));
-                             continue;
-                         }
-                         flush();
-                         QGlyphRun upright;
-                         upright.setRawFont(glyphFont.font);
-                         upright.setGlyphIndexes({glyphs.first()});
-                         upright.setPositions({QPointF(-advance / 2, middle)});
-                         painter.save();
-                         painter.translate(x + advance / 2, baseline - middle);
-                         painter.rotate(-90);
-                         // Upright, the glyph leans in its own frame, about its own baseline.
-                         areaSlantAboutBaseline(painter, attributes.obliqueness, middle);
-                         painter.drawGlyphRun(QPointF(), upright);
-                         painter.restore();
-                     }
-                     flush();
-                 });
+    forEachRunIn(
+        lineStart, lineStart + line.textLength(),
+        [&](qsizetype a, qsizetype b, const pf::TextAttributes& attributes) {
+            AreaGlyphFont& glyphFont = areaGlyphFont(attributes);
+            const pf::FontMetrics& font = *glyphFont.metrics;
+            if (!font.isValid())
+                return;
+            const double widening = glyphFont.widening;
+            const double middle = (font.ascender() + font.descender()) / 2;
+            painter.setPen(areaTextColour(attributes));
+            // Glyphs lying on their side, by face; positions in the widened frame.
+            QHash<const pf::FontMetrics::Face*, std::pair<QList<quint32>, QList<QPointF>>> lying;
+            for (qsizetype c = a; c < b;) {
+                const qsizetype width = m_text.at(c).isHighSurrogate() && c + 1 < b ? 2 : 1;
+                const QString character = m_text.mid(c, width);
+                const int local = int(c - paragraph.location);
+                const double x = line.cursorToX(local);
+                const double advance = line.cursorToX(local + int(width)) - x;
+                c += width;
+                const QList<pf::FontMetrics::Glyph> found = font.glyphs(character);
+                if (found.isEmpty() || character.at(0).isSpace() ||
+                    character.at(0).category() == QChar::Other_Control)
+                    continue;
+                const pf::FontMetrics::Glyph& glyph = found.first();
+                if (!KRVIsFullWidthCharacter(character.toUcs4().value(0))) {
+                    auto& [indexes, positions] = lying[glyph.face];
+                    indexes.append(glyph.index);
+                    positions.append(QPointF(x / widening, baseline));
+                    continue;
+                }
+                QGlyphRun upright;
+                upright.setRawFont(glyphFont.rawFont(glyph));
+                upright.setGlyphIndexes({glyph.index});
+                upright.setPositions({QPointF(-advance / 2 / widening, middle)});
+                painter.save();
+                painter.translate(x + advance / 2, baseline - middle);
+                painter.rotate(-90);
+                // Upright, the glyph leans in its own frame, about its own baseline.
+                painter.setTransform(areaSlantAboutBaseline(attributes.obliqueness, middle), true);
+                painter.scale(widening, 1);
+                painter.drawGlyphRun(QPointF(), upright);
+                painter.restore();
+            }
+            for (auto it = lying.cbegin(); it != lying.cend(); ++it) {
+                QGlyphRun run;
+                run.setRawFont(glyphFont.rawFont({0, it.key()}));
+                run.setGlyphIndexes(it->first);
+                run.setPositions(it->second);
+                painter.save();
+                painter.setTransform(areaSlantAboutBaseline(attributes.obliqueness, baseline),
+                                     true);
+                painter.scale(widening, 1);
+                painter.drawGlyphRun(QPointF(), run);
+                painter.restore();
+            }
+        });
 }

@@ -25,17 +25,16 @@ KRVTextLine::KRVTextLine(const QString& text, const KRVStringAttributes& attribu
         characters.push_back(c);
         set.append(QString::fromUcs4(&c, 1));
     }
-    const QList<quint32> indexes = font->glyphIndexes(set);
-    const QList<QPointF> advances = font->advances(indexes);
-    const bool paired = indexes.size() == qsizetype(characters.size());
+    const QList<pf::FontMetrics::Glyph> glyphs = font->glyphs(set);
+    const bool paired = glyphs.size() == qsizetype(characters.size());
     const double expansion = std::exp(double(attributes.expansion));
     double pen = 0;
-    m_glyphs.reserve(size_t(indexes.size()));
-    for (qsizetype i = 0; i < indexes.size(); ++i) {
+    m_glyphs.reserve(size_t(glyphs.size()));
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
         Glyph glyph;
-        glyph.index = indexes.at(i);
+        glyph.glyph = glyphs.at(i);
         glyph.pen = pen;
-        glyph.advance = i < advances.size() ? advances.at(i).x() : 0;
+        glyph.advance = font->advance(glyph.glyph);
         glyph.upright =
             attributes.verticalForms && paired && KRVIsFullWidthCharacter(characters[size_t(i)]);
         m_glyphs.push_back(glyph);
@@ -90,9 +89,6 @@ QPainterPath KRVTextLine::outline() const
     // comes to lie on the baseline at the middle of its cell.
     const double boxMiddle = (ascent() - descent()) / 2;
     for (const Glyph& glyph : m_glyphs) {
-        const QPainterPath outline = font.glyphOutline(glyph.index);
-        if (outline.isEmpty())
-            continue;
         QTransform place = shape;
         if (glyph.upright) {
             const double half = glyph.advance * expansion / 2;
@@ -105,7 +101,7 @@ QPainterPath KRVTextLine::outline() const
             place *=
                 QTransform::fromTranslate(glyph.pen, m_attributes.verticalForms ? -boxMiddle : 0);
         }
-        path.addPath(place.map(outline));
+        path.addPath(font.glyphOutline(glyph.glyph, place));
     }
     return path;
 }

@@ -11,7 +11,8 @@
 
 // One line of text set in the attributes, in the line's own frame: the baseline runs along +x
 // from (0, 0), y up, lengths in the font's units. Glyphs are measured from their outlines
-// without hinting, so widths scale linearly with the size. Every character advances by its
+// without hinting, so widths scale linearly with the size; a character the font lacks is set
+// from the face it falls back on (pf::FontMetrics::glyphs). Every character advances by its
 // glyph's advance times e^expansion plus the kern. With vertical forms on, the line is meant
 // to be turned down the page (KRVVerticalString): full-width characters are set upright in a
 // cell as long as their advance, and every glyph's em box is centred on the baseline, which
@@ -43,7 +44,7 @@ public:
 
 private:
     struct Glyph {
-        quint32 index = 0;
+        pf::FontMetrics::Glyph glyph;
         // The glyph origin on the baseline and its advance before expansion.
         double pen = 0;
         double advance = 0;

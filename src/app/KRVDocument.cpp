@@ -71,7 +71,7 @@ bool KRVDocument::windowControllerDidLoadNib(KRVDrawWindowController& controller
     } else {
         QString templatePath;
         const QByteArray data = dataFromNewFileWithURL(templatePath, error);
-        read = !data.isEmpty() && unArchiveInPListBinaryTypeFromData(data, error);
+        read = error.isEmpty() && unArchiveFromData(data, error);
         if (!read)
             error = QStringLiteral("The new-document template cannot be read: %1").arg(error);
     }

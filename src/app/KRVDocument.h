@@ -83,7 +83,8 @@ public:
     // Native files (KRVDocumentFiles.cpp, KRVDocumentCodingForm.cpp).
     //
     // Type names: the property-list form ("vexo") and the keyed-archive form ("vebu"); the
-    // exchange forms go by "SVG", "SFC"/"sfc" and "P21"/"p21".
+    // exchange forms go by "SVG", "SFC"/"sfc" and "P21"/"p21". A file of either native form
+    // is read by what it holds, whatever its name or the native type it is opened as.
     static QString plistBinaryTypeName();
     static QString codingTypeName();
     // Open and revert. Clears the clipboard's link to the document it was copied from. Without
@@ -92,31 +93,32 @@ public:
     // replaces the open one only when the whole file was read; then nothing is left to undo.
     // A revert that fails keeps the drawing, its edits and its undo steps.
     bool readFromURL(const QString& path, const QString& typeName, QString& error);
-    // Reads the file by type into the document. False and the reason for a file that cannot
-    // be read, a type that is read nowhere, and bytes that are not a document of the type;
-    // the document is then as it was.
+    // Reads the file into the document; a native type reads either native form. False and
+    // the reason for a file that cannot be read, a type that is read nowhere, and a file that
+    // is no drawing, said as: "plan.vexo" is not a Tralm drawing, or it is damaged: <why>. The
+    // document is then as it was. Once read, the document's type is that of the form the file
+    // was in, and a save writes that form back.
     bool unArchiveFromFilePath(const QString& path, const QString& typeName, QString& error);
+    // Reads a document in either native form, told apart by the property list it is: a keyed
+    // archive or the plain array. The type name of the form read; none, and in `error` what
+    // is wrong with the bytes, when they are neither, and the document is then as it was.
+    std::optional<QString> unArchiveFromData(const QByteArray& data, QString& error);
     // The file's bytes in the form of the type; empty and the reason for a type written
     // nowhere here or a document that cannot be written.
     QByteArray dataOfType(const QString& typeName, QString& error);
     // The property-list form: [stored document values, archived print settings, the
     // managers array, the window state, the preview TIFF].
     QByteArray archiveToDataInPListBinaryType(QString& error);
-    bool unArchiveInPListBinaryTypeFromData(const QByteArray& data, QString& error);
     // The document values as stored: the memo as archived data (no entry without a memo) and
     // the application's version under "applicationVersion".
     QVariantMap documentValueArchived() const;
     // The layout sheet drawn in the form's paper (TIFF); empty without one.
     QByteArray previewData();
     // The keyed-archive form: "Dc_GM" the general manager, "Dc_WiC" the window state, "Dc_vn"
-    // the version text "0.98", "Dc_pi" the print settings, "Dc_qp" the preview. It holds no
-    // document values.
+    // the version text "0.98", "Dc_pi" the print settings, "Dc_qp" the preview, and "Dc_dv"
+    // the document values as stored (documentValueArchived), which a reader without the key
+    // passes over; a file without them reads with no document values.
     QByteArray archiveToDataInCodingStoreType(QString& error);
-    bool unArchiveInCodingStoreTypeFromData(const QByteArray& data, QString& error);
-    // What the user is told before a save in the keyed-archive form would drop document
-    // values the user gave (texts, numbers or a memo; the dated values every document gets
-    // are not counted); none when nothing would be lost.
-    std::optional<QString> warningBeforeSavingInCodingStoreType() const;
     // Writes the document to the file in its form (the property-list form when it has none)
     // and marks it saved; the file is replaced only once the whole document is written. False
     // and the reason when it cannot be.
@@ -210,6 +212,13 @@ public:
     void setFileVersion(const QString& version);
 
 private:
+    // The readers of the two native forms, given the file's property list; in `error` what is
+    // wrong with it, as a clause ("its print settings cannot be read: …").
+    bool unArchiveInPListBinaryTypeFromRoot(const QVariant& root, QString& error);
+    bool unArchiveInCodingStoreTypeFromRoot(const QVariant& root, QString& error);
+    // The document values of a file read, from their stored form; none for a file without
+    // them. A memo that cannot be read is left empty, with a warning.
+    void setStoredDocumentValues(const std::optional<QVariantMap>& stored);
     // Puts a drawing read from a file in place of the open one: general manager, tabs, window
     // state, print settings.
     void installReadDrawing(const std::shared_ptr<KRVGeneralManager>& general,

@@ -1,11 +1,9 @@
 #include "app/KRVDocument.h"
 
 #include "app/KRVDocumentController.h"
-#include "app/KRVDocumentValueKeys.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/PropertyListValues.h"
-#include "platform/TextStorage.h"
 #include "resources/KRVGeneralManager.h"
 #include "view/KRVDrawWindowController.h"
 
@@ -16,6 +14,8 @@ const QString documentWindowStateKey = QStringLiteral("Dc_WiC");
 const QString documentVersionKey = QStringLiteral("Dc_vn");
 const QString documentPrintInfoKey = QStringLiteral("Dc_pi");
 const QString documentPreviewKey = QStringLiteral("Dc_qp");
+// Added to the form: readers that know only the five keys above pass it over.
+const QString documentValuesKey = QStringLiteral("Dc_dv");
 
 // The format version is a single-precision 0.98 widened and written with "%g": "0.98".
 QString documentCodingVersionText()
@@ -31,19 +31,6 @@ const pf::CodingClasses& documentCodingClasses()
         return list;
     }();
     return classes;
-}
-
-bool codingFormValueIsGiven(const QString& key, const QVariant& value)
-{
-    if (key.startsWith(QStringLiteral("document_date")) || key == KRVApplicationVersionKey)
-        return false;
-    if (key == KRVDocumentMemoKey) {
-        const auto memo = pf::objectFromVariant<pf::TextStorage>(value);
-        return memo && !memo->string().isEmpty();
-    }
-    if (value.typeId() == QMetaType::QString)
-        return !value.toString().isEmpty();
-    return value.isValid();
 }
 
 } // namespace
@@ -64,6 +51,7 @@ QByteArray KRVDocument::archiveToDataInCodingStoreType(QString& error)
     archiver.encodeObject(QVariant(documentCodingVersionText()), documentVersionKey);
     archiver.encodeObject(QVariant(m_printInfo.storedDictionary()), documentPrintInfoKey);
     archiver.encodeBytes(previewData(), documentPreviewKey);
+    archiver.encodeObject(QVariant(documentValueArchived()), documentValuesKey);
     QByteArray data = archiver.finishEncoding();
     if (archiver.hasError()) {
         error = archiver.errorString();
@@ -72,19 +60,19 @@ QByteArray KRVDocument::archiveToDataInCodingStoreType(QString& error)
     return data;
 }
 
-bool KRVDocument::unArchiveInCodingStoreTypeFromData(const QByteArray& data, QString& error)
+bool KRVDocument::unArchiveInCodingStoreTypeFromRoot(const QVariant& root, QString& error)
 {
     error.clear();
     const std::shared_ptr<KRVDocument> self = weak_from_this().lock();
     const KRVCreatingDocumentScope creating(self);
-    pf::KeyedUnarchiver unarchiver(data, documentCodingClasses());
+    pf::KeyedUnarchiver unarchiver(root, documentCodingClasses());
     if (!unarchiver.hasError() && !unarchiver.containsValueForKey(documentGeneralManagerKey)) {
-        error = QStringLiteral("The document holds no drawing (\"%1\").")
-                    .arg(documentGeneralManagerKey);
+        error =
+            QStringLiteral("its archive holds no drawing (\"%1\")").arg(documentGeneralManagerKey);
         return false;
     }
     if (!unarchiver.hasError() && !unarchiver.containsValueForKey(documentWindowStateKey)) {
-        error = QStringLiteral("The document holds no window state (\"%1\").")
+        error = QStringLiteral("its archive holds no window state (\"%1\")")
                     .arg(documentWindowStateKey);
         return false;
     }
@@ -98,10 +86,18 @@ bool KRVDocument::unArchiveInCodingStoreTypeFromData(const QByteArray& data, QSt
         unarchiver.hasError() ? QVariant() : unarchiver.decodeObject(documentVersionKey);
     const QVariant storedPrintInfo =
         unarchiver.hasError() ? QVariant() : unarchiver.decodeObject(documentPrintInfoKey);
+    const QVariant storedValues =
+        unarchiver.hasError() ? QVariant() : unarchiver.decodeObject(documentValuesKey);
     if (unarchiver.hasError() || !general) {
-        error = QStringLiteral("The document is no keyed archive of a drawing: %1")
+        error = QStringLiteral("its archive cannot be read: %1")
                     .arg(unarchiver.hasError() ? unarchiver.errorString()
                                                : QStringLiteral("no general manager"));
+        return false;
+    }
+    if (storedValues.isValid() &&
+        pf::plistValueKind(storedValues) != pf::PlistValueKind::Dictionary) {
+        error = QStringLiteral("its document values (\"%1\") are not a dictionary")
+                    .arg(documentValuesKey);
         return false;
     }
     QString stepError;
@@ -109,24 +105,14 @@ bool KRVDocument::unArchiveInCodingStoreTypeFromData(const QByteArray& data, QSt
     if (storedPrintInfo.isValid()) {
         pf::PrintInfo read;
         if (!pf::PrintInfo::fromStoredDictionary(storedPrintInfo, read, stepError)) {
-            error = stepError;
+            error = QStringLiteral("its print settings cannot be read: %1").arg(stepError);
             return false;
         }
         printInfo = std::move(read);
     }
+    setStoredDocumentValues(
+        storedValues.isValid() ? std::optional(pf::plistDictionary(storedValues)) : std::nullopt);
     installReadDrawing(general, windowState, printInfo);
     m_documentVersion = version.typeId() == QMetaType::QString ? version.toString().toDouble() : 0;
     return true;
-}
-
-std::optional<QString> KRVDocument::warningBeforeSavingInCodingStoreType() const
-{
-    if (!m_documentValuesDic)
-        return std::nullopt;
-    for (auto it = m_documentValuesDic->cbegin(); it != m_documentValuesDic->cend(); ++it) {
-        if (codingFormValueIsGiven(it.key(), it.value()))
-            return QStringLiteral("This form keeps no document values: the author, titles, "
-                                  "keywords, dates and memo of this drawing are not saved in it.");
-    }
-    return std::nullopt;
 }

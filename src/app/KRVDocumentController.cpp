@@ -86,12 +86,9 @@ KRVDocumentController::openDocumentWithContentsOfFile(const QString& path, QStri
             controller->showWindow();
         return open;
     }
-    const QString type =
-        QFileInfo(path).suffix().compare(QStringLiteral("vebu"), Qt::CaseInsensitive) == 0
-            ? KRVDocument::codingTypeName()
-            : KRVDocument::plistBinaryTypeName();
+    // Either native type reads either form: the file's content tells which it is.
     auto document = std::make_shared<KRVDocument>();
-    if (!document->readFromURL(path, type, error))
+    if (!document->readFromURL(path, KRVDocument::plistBinaryTypeName(), error))
         return nullptr;
     document->makeWindowControllers();
     KRVDrawWindowController* controller = document->drawWindowController();
@@ -105,6 +102,23 @@ KRVDocumentController::openDocumentWithContentsOfFile(const QString& path, QStri
     forgetSetUpChanges(*document);
     controller->showWindow();
     return document;
+}
+
+bool KRVDocumentController::openDocumentsAtLaunch(const QStringList& paths)
+{
+    if (paths.isEmpty()) {
+        openUntitledDocument();
+        return true;
+    }
+    bool opened = false;
+    for (const QString& path : paths) {
+        QString error;
+        if (openDocumentWithContentsOfFile(path, error))
+            opened = true;
+        else
+            alertOpenFailure(path, error);
+    }
+    return opened;
 }
 
 void KRVDocumentController::alertOpenFailure(const QString& path, const QString& error)

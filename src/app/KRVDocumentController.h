@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -29,11 +30,15 @@ public:
     // A new untitled document in its window, shown; an alert tells when the new-document
     // template cannot be read.
     std::shared_ptr<KRVDocument> openUntitledDocument();
-    // The document file (by its extension: "vebu" the keyed-archive form, any other the
-    // property-list form) in a new window, shown. None, the reason in `error` and no window
-    // left behind when the file cannot be read.
+    // The document file, in either native form whatever its name, in a new window, shown.
+    // None, the reason in `error` and no window left behind when the file cannot be read.
     std::shared_ptr<KRVDocument> openDocumentWithContentsOfFile(const QString& path,
                                                                 QString& error);
+    // What the program opens as it starts: each file named on its command line in a window of
+    // its own (one that cannot be read is refused with an alert and opens no window), or,
+    // with none named, a new untitled document. False when files were named and none of them
+    // opened: there is no window then, and no empty one is made in its place.
+    bool openDocumentsAtLaunch(const QStringList& paths);
     // Tells the user that the file could not be opened, and why.
     static void alertOpenFailure(const QString& path, const QString& error);
     // The open document read from the file (the same file by another path too), if any.
@@ -47,8 +52,7 @@ public:
     std::shared_ptr<KRVDocument> openDocumentFromPanel();
     // Saves the document to its file, or to one the user names in the save panel (always
     // with asAnother, and for a document never saved); the extension ".vebu" chooses the
-    // keyed form. Before a keyed save that would drop document values the user is warned and
-    // may cancel. Whether the document was saved; a failure is told with its reason.
+    // keyed form. Whether the document was saved; a failure is told with its reason.
     bool saveDocument(const std::shared_ptr<KRVDocument>& document, bool asAnother);
     // Whether the document may close: one without unsaved changes may; for one with changes
     // the user chooses to save them (then it may close once saved), to drop them, or to

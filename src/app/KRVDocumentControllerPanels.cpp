@@ -54,16 +54,6 @@ bool KRVDocumentController::saveDocument(const std::shared_ptr<KRVDocument>& doc
         const bool keyed = path.endsWith(QLatin1String(".vebu"), Qt::CaseInsensitive);
         type = keyed ? KRVDocument::codingTypeName() : KRVDocument::plistBinaryTypeName();
     }
-    if (type == KRVDocument::codingTypeName()) {
-        if (const std::optional<QString> warning =
-                document->warningBeforeSavingInCodingStoreType()) {
-            pf::Alert alert;
-            alert.messageText = *warning;
-            alert.buttons = {QObject::tr("Save"), QObject::tr("Cancel")};
-            if (alert.runModal() != pf::Alert::FirstButtonReturn)
-                return false;
-        }
-    }
     QString error;
     if (!document->saveToFile(path, type, error)) {
         pf::Alert alert;

@@ -6,6 +6,7 @@
 #include "app/KRVDocumentController.h"
 #include "app/KRVDocumentValueKeys.h"
 #include "platform/Bundle.h"
+#include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainArchiver.h"
 #include "platform/PropertyList.h"
@@ -19,6 +20,7 @@
 #include "view/KRVRenderingView.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -35,10 +37,7 @@ QByteArray documentFileBytes(const QString& path, QString& error)
         error = QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, file.errorString());
         return QByteArray();
     }
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
-        error = QStringLiteral("The file \"%1\" is empty.").arg(path);
-    return bytes;
+    return file.readAll();
 }
 
 } // namespace
@@ -81,18 +80,48 @@ bool KRVDocument::unArchiveFromFilePath(const QString& path, const QString& type
         return false;
     }
     const QByteArray bytes = documentFileBytes(path, error);
-    if (bytes.isEmpty())
+    if (!error.isEmpty())
         return false;
     // The readers see the file being read; once it is read it is the document's file (a
     // save writes it back), and a failed read leaves the document's own.
     const QString previousPath = std::exchange(m_filePath, path);
-    const bool read = typeName == codingTypeName()
-                          ? unArchiveInCodingStoreTypeFromData(bytes, error)
-                          : unArchiveInPListBinaryTypeFromData(bytes, error);
-    m_filePath = read ? path : previousPath;
-    if (read)
-        m_fileType = typeName;
-    return read;
+    QString reason;
+    const std::optional<QString> form = unArchiveFromData(bytes, reason);
+    if (!form) {
+        m_filePath = previousPath;
+        error = QStringLiteral("\"%1\" is not a Tralm drawing, or it is damaged: %2")
+                    .arg(QFileInfo(path).fileName(), reason);
+        return false;
+    }
+    m_fileType = *form;
+    return true;
+}
+
+std::optional<QString> KRVDocument::unArchiveFromData(const QByteArray& data, QString& error)
+{
+    error.clear();
+    if (data.isEmpty()) {
+        error = QStringLiteral("the file is empty");
+        return std::nullopt;
+    }
+    QString parseError;
+    const QVariant root = pf::PropertyList::read(data, parseError);
+    if (!parseError.isEmpty()) {
+        error = QStringLiteral("it is not a property list (%1)").arg(parseError);
+        return std::nullopt;
+    }
+    if (pf::KeyedUnarchiver::isKeyedArchive(root)) {
+        if (!unArchiveInCodingStoreTypeFromRoot(root, error))
+            return std::nullopt;
+        return codingTypeName();
+    }
+    if (KRVArchiveIsArray(root)) {
+        if (!unArchiveInPListBinaryTypeFromRoot(root, error))
+            return std::nullopt;
+        return plistBinaryTypeName();
+    }
+    error = QStringLiteral("its property list is neither a keyed archive nor an array");
+    return std::nullopt;
 }
 
 QByteArray KRVDocument::dataOfType(const QString& typeName, QString& error)
@@ -157,30 +186,21 @@ QByteArray KRVDocument::archiveToDataInPListBinaryType(QString& error)
     return pf::PropertyList::write(QVariant(root), pf::PropertyListFormat::Binary, error);
 }
 
-bool KRVDocument::unArchiveInPListBinaryTypeFromData(const QByteArray& data, QString& error)
+bool KRVDocument::unArchiveInPListBinaryTypeFromRoot(const QVariant& root, QString& error)
 {
     error.clear();
-    if (data.isEmpty()) {
-        error = QStringLiteral("The document is empty.");
-        return false;
-    }
-    QString parseError;
-    const QVariant root = pf::PropertyList::read(data, parseError);
-    if (!parseError.isEmpty()) {
-        error = QStringLiteral("The document is no property list: %1").arg(parseError);
-        return false;
-    }
     const QVariantList elements = pf::plistArray(root);
-    if (!KRVArchiveIsArray(root) || elements.size() < documentPlistReadLength) {
-        error = QStringLiteral("The document is not an array of at least %1 elements.")
+    if (elements.size() < documentPlistReadLength) {
+        error = QStringLiteral("its array holds %1 elements, not at least %2")
+                    .arg(elements.size())
                     .arg(documentPlistReadLength);
         return false;
     }
     if (pf::plistValueKind(elements[0]) != pf::PlistValueKind::Dictionary ||
         pf::plistValueKind(elements[1]) != pf::PlistValueKind::Data ||
         !KRVArchiveIsArray(elements[2])) {
-        error = QStringLiteral("The document's elements are not the document values, the print "
-                               "settings and the managers.");
+        error = QStringLiteral("its elements are not the document values, the print settings "
+                               "and the managers");
         return false;
     }
     QString stepError;
@@ -189,26 +209,33 @@ bool KRVDocument::unArchiveInPListBinaryTypeFromData(const QByteArray& data, QSt
     pf::PrintInfo printInfo;
     if (!stepError.isEmpty() ||
         !pf::PrintInfo::fromStoredDictionary(storedPrintInfo, printInfo, stepError)) {
-        error = QStringLiteral("The print settings cannot be read: %1").arg(stepError);
+        error = QStringLiteral("its print settings cannot be read: %1").arg(stepError);
         return false;
     }
 
     const std::shared_ptr<KRVDocument> self = weak_from_this().lock();
     const KRVCreatingDocumentScope creating(self);
-    QString memoError;
-    QVariantMap values =
-        documentValueUnarchivedFromDictionary(pf::plistDictionary(elements[0]), memoError);
-    if (!memoError.isEmpty())
-        qWarning("The memo of the document is left empty: %s", qPrintable(memoError));
     std::shared_ptr<KRVGeneralManager> general = KRVGeneralManager::make();
     if (!general->unArchiveManagersFromArray(pf::plistArray(elements[2]), self, stepError)) {
-        error = QStringLiteral("The drawing cannot be read: %1").arg(stepError);
+        error = QStringLiteral("its drawing cannot be read: %1").arg(stepError);
         return false;
     }
-    setDocumentValuesDic(std::move(values));
-    setDateOfDocument(std::nullopt);
+    setStoredDocumentValues(pf::plistDictionary(elements[0]));
     installReadDrawing(general, elements[3], printInfo);
     return true;
+}
+
+void KRVDocument::setStoredDocumentValues(const std::optional<QVariantMap>& stored)
+{
+    setDateOfDocument(std::nullopt);
+    if (!stored) {
+        setDocumentValuesDic(std::nullopt);
+        return;
+    }
+    QString memoError;
+    setDocumentValuesDic(documentValueUnarchivedFromDictionary(*stored, memoError));
+    if (!memoError.isEmpty())
+        qWarning("The memo of the document is left empty: %s", qPrintable(memoError));
 }
 
 void KRVDocument::installReadDrawing(const std::shared_ptr<KRVGeneralManager>& general,

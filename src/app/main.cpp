@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 int main(int argc, char* argv[])
 {
     // From the start: a session that ends while the program comes up still ends it cleanly.
@@ -27,16 +29,11 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
                      [&delegate] { delegate.applicationWillTerminate(); });
 
-    // Each file named on the command line opens in a window of its own; without one the
-    // user starts on a new document.
-    KRVDocumentController& documents = KRVDocumentController::sharedDocumentController();
-    for (const QString& path : QApplication::arguments().mid(1)) {
-        QString error;
-        if (!documents.openDocumentWithContentsOfFile(path, error))
-            KRVDocumentController::alertOpenFailure(path, error);
-    }
-    if (documents.documents().empty())
-        documents.openUntitledDocument();
+    // Files named that all fail to open leave nothing to work in: the program ends once it
+    // has told why (and records no settings: it showed no panels).
+    if (!KRVDocumentController::sharedDocumentController().openDocumentsAtLaunch(
+            QApplication::arguments().mid(1)))
+        return EXIT_FAILURE;
 
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();

@@ -85,17 +85,35 @@ KeyedUnarchiver::KeyedUnarchiver(const QByteArray& data, const CodingClasses& cl
         fail(QStringLiteral("not a property list: %1").arg(error));
         return;
     }
+    open(root);
+}
+
+KeyedUnarchiver::KeyedUnarchiver(const QVariant& root, const CodingClasses& classes)
+    : m_classes(classes)
+{
+    open(root);
+}
+
+bool KeyedUnarchiver::isKeyedArchive(const QVariant& root)
+{
+    if (root.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariant archiver = root.toMap().value(ka::archiverKey());
+    return archiver.typeId() == QMetaType::QString && archiver.toString() == ka::archiverName();
+}
+
+void KeyedUnarchiver::open(const QVariant& root)
+{
     if (root.typeId() != QMetaType::QVariantMap) {
         fail(QStringLiteral("not a keyed archive: the property list is %1, not a dictionary")
                  .arg(describe(root)));
         return;
     }
-    const QVariantMap archive = root.toMap();
-    const QVariant archiver = archive.value(ka::archiverKey());
-    if (archiver.typeId() != QMetaType::QString || archiver.toString() != ka::archiverName()) {
+    if (!isKeyedArchive(root)) {
         fail(QStringLiteral("not a keyed archive: no \"$archiver\" entry"));
         return;
     }
+    const QVariantMap archive = root.toMap();
     const QVariant top = archive.value(ka::topKey());
     if (top.typeId() != QMetaType::QVariantMap) {
         fail(QStringLiteral("damaged keyed archive: \"$top\" is %1, not a dictionary")

@@ -48,9 +48,16 @@ public:
     static constexpr int maxDepth = 256;
 
     KeyedUnarchiver(const QByteArray& data, const CodingClasses& classes);
+    // The archive already read as a property list, for a reader that looks at the property
+    // list first to tell which form a file is in.
+    KeyedUnarchiver(const QVariant& root, const CodingClasses& classes);
     ~KeyedUnarchiver();
     KeyedUnarchiver(const KeyedUnarchiver&) = delete;
     KeyedUnarchiver& operator=(const KeyedUnarchiver&) = delete;
+
+    // Whether the property list says it is a keyed archive (a dictionary whose "$archiver"
+    // names the keyed archiver); the archive may still be damaged.
+    static bool isKeyedArchive(const QVariant& root);
 
     bool hasError() const { return !m_error.isEmpty(); }
     QString errorString() const { return m_error; }
@@ -118,6 +125,9 @@ private:
         QString name;
         const CodingClasses::Factory* factory = nullptr;
     };
+
+    // Takes the archive's objects and its top level from the property list.
+    void open(const QVariant& root);
 
     void fail(const QString& message) { failWithError(message); }
     // What a decode of a T wants, for the error of a wrong class: "a " and T's class name,

@@ -1,11 +1,16 @@
 #include "TextAreaTestSupport.h"
 
 #include "platform/GraphicsContext.h"
+#include "resources/KRVLineUnits.h"
 #include "shapes/KRVDrawingOptions.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
 
 using annotationtest::richText;
 using annotationtest::TextAreaInSection;
@@ -262,5 +267,75 @@ TEST(TextAreaDrawing, SlantedRunsLeanAboutTheirBaselineRunByRun)
         ASSERT_EQ(leans.size(), 2u);
         EXPECT_NEAR(leans[0], 0.5, 0.1);
         EXPECT_NEAR(leans[1], 0, 0.05);
+    }
+}
+
+namespace {
+
+// The dark pixels of the canvas inside the section rect, moved so that their bounds start at
+// (0, 0): a glyph's picture wherever in its cell it lies.
+std::set<std::pair<int, int>> inkPicture(const QImage& image, KRVRect r)
+{
+    std::vector<QPoint> dark;
+    int left = image.width(), top = image.height();
+    for (int y = int(r.origin.y * areaPixelsPerMm);
+         y < int((r.origin.y + r.size.height) * areaPixelsPerMm); ++y)
+        for (int x = int(r.origin.x * areaPixelsPerMm);
+             x < int((r.origin.x + r.size.width) * areaPixelsPerMm); ++x) {
+            const QPoint p(x, image.height() - 1 - y);
+            if (image.rect().contains(p) && qGray(image.pixel(p)) < 128) {
+                dark.push_back(p);
+                left = std::min(left, p.x());
+                top = std::min(top, p.y());
+            }
+        }
+    std::set<std::pair<int, int>> picture;
+    for (const QPoint& p : dark)
+        picture.insert({p.x() - left, p.y() - top});
+    return picture;
+}
+
+} // namespace
+
+// Regression: a vertical text area drew each character from its run's font alone, so a font
+// without Japanese (the unnamed default one among them) showed empty boxes, where the same
+// text set horizontally, or as a one-line text, drew from the face the font falls back on.
+// Down the column each character's cell holds ink, and the seven different characters make
+// seven different pictures (empty boxes would all look alike).
+TEST(TextAreaDrawing, VerticalJapaneseDrawsEveryCharacterWhateverTheFont)
+{
+    const QString text = QStringLiteral("日本語の縦書き");
+    constexpr double points = 12;
+    // A full-width character advances a whole em down the column.
+    const double em = points * KRVMillimetresPerPoint;
+    for (const QString& font : {QStringLiteral("Osaka"), QStringLiteral("Helvetica"),
+                                QStringLiteral("Times New Roman"), QString()}) {
+        SCOPED_TRACE(font.toStdString());
+        AreaCanvas canvas({20, 50}, QString());
+        {
+            const pf::UndoRegistrationPause pause(&canvas.undo());
+            canvas.area->setContents(richText({{text, font, points}}));
+        }
+        canvas.area->setOrientation(KRVText::verticalOrientation);
+        canvas.area->setStrokeColor(std::nullopt);
+        canvas.draw(KRVShapeConditionNormal);
+
+        // The column runs down the right edge from the top.
+        const KRVRect r = canvas.area->textContainerRect();
+        std::vector<std::set<std::pair<int, int>>> cells;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const double top = r.origin.y + r.size.height - double(i) * em;
+            cells.push_back(inkPicture(
+                canvas.image, {{r.origin.x + r.size.width - 2 * em, top - em, 0}, {2 * em, em}}));
+            EXPECT_GT(cells.back().size(), 20u) << "ink in cell " << i;
+        }
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            for (std::size_t j = i + 1; j < cells.size(); ++j) {
+                std::vector<std::pair<int, int>> differing;
+                std::set_symmetric_difference(cells[i].begin(), cells[i].end(), cells[j].begin(),
+                                              cells[j].end(), std::back_inserter(differing));
+                EXPECT_GT(differing.size(), std::min(cells[i].size(), cells[j].size()) / 5)
+                    << "cells " << i << " and " << j << " look alike";
+            }
     }
 }

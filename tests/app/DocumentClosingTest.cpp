@@ -136,6 +136,84 @@ TEST(DocumentClosing, TheTitleNamesTheDocumentAndMarksUnsavedChanges)
     EXPECT_TRUE(QFile::exists(shown.document->filePath()));
 }
 
+// `tralm FILE…`: each file that cannot be read is told and opens no window, and when none
+// opens the program is told so, to end, rather than given an empty window.
+TEST(DocumentOpening, AtLaunchAFileThatCannotBeReadOpensNoWindowNotEvenAnEmptyOne)
+{
+    QTemporaryDir directory;
+    const QString good = directory.filePath(QStringLiteral("good.vexo"));
+    {
+        WindowedDocument source;
+        QString error;
+        QFile file(good);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(source.document->dataOfType(KRVDocument::plistBinaryTypeName(), error));
+    }
+    const QString broken = directory.filePath(QStringLiteral("broken.vexo"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a drawing");
+    }
+    const QString missing = directory.filePath(QStringLiteral("missing.vexo"));
+    const struct {
+        const char* name;
+        QStringList paths;
+        bool goesOn;
+        int alerts;
+        std::size_t windows;
+    } rows[] = {
+        {"nothing named: a new document", {}, true, 0, 1},
+        {"a damaged file", {broken}, false, 1, 0},
+        {"a missing file", {missing}, false, 1, 0},
+        {"a damaged file and a good one", {broken, good}, true, 1, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QCoreApplication::processEvents();
+        const std::vector<std::shared_ptr<KRVDocument>> before = documents().documents();
+        AlertAnswers alerts;
+        EXPECT_EQ(documents().openDocumentsAtLaunch(row.paths), row.goesOn);
+        EXPECT_EQ(alerts.messages.size(), row.alerts);
+        QCoreApplication::processEvents();
+        std::vector<std::shared_ptr<KRVDocument>> opened;
+        for (const auto& document : documents().documents())
+            if (std::find(before.begin(), before.end(), document) == before.end())
+                opened.push_back(document);
+        EXPECT_EQ(opened.size(), row.windows);
+        for (const auto& document : opened) {
+            EXPECT_TRUE(document->drawWindowController()->window()->isVisible());
+            document->close();
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+// The keyed form keeps the document values, so a save in it has nothing to warn of: every new
+// document holds some (its author and organization), and used to be warned on every such save.
+TEST(DocumentClosing, AKeyedSaveAsksNothingAndKeepsTheDocumentValues)
+{
+    QTemporaryDir directory;
+    WindowedDocument shown;
+    ASSERT_TRUE(shown.document->documentValuesDic()) << "a new document has values";
+    shown.document->setFileAuthor(QStringLiteral("Ann"));
+    shown.edit();
+    AlertAnswers alerts;
+    PanelAnswers panels;
+    panels.path = directory.filePath(QStringLiteral("plan.vebu"));
+    EXPECT_TRUE(documents().saveDocument(shown.document, false));
+    EXPECT_TRUE(alerts.messages.isEmpty()) << alerts.messages.join(u'\n').toStdString();
+    EXPECT_EQ(shown.document->fileType(), KRVDocument::codingTypeName());
+
+    auto reopened = std::make_shared<KRVDocument>();
+    QString error;
+    ASSERT_TRUE(reopened->readFromURL(panels.path, KRVDocument::codingTypeName(), error));
+    reopened->makeWindowControllers();
+    ASSERT_TRUE(reopened->windowControllerDidLoadNib(*reopened->drawWindowController(), error))
+        << error.toStdString();
+    EXPECT_EQ(reopened->fileAuthor(), QStringLiteral("Ann"));
+}
+
 TEST(DocumentClosing, QuittingStopsAtTheFirstWindowTheUserKeeps)
 {
     WindowedDocument first;

@@ -2,6 +2,7 @@
 #include "annotations/KRVText.h"
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
 #include "app/KRVDocumentValueKeys.h"
 #include "platform/ImageIO.h"
 #include "platform/KeyedArchiver.h"
@@ -22,6 +23,7 @@
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVSnapMark.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -241,41 +243,92 @@ TEST(DocumentFiles, StoredValuesWithoutMemoAndAnUnreadPreview)
     EXPECT_TRUE(memo->string().isEmpty());
 }
 
-TEST(DocumentFiles, KeyedFormRoundTripsWithoutValues)
+// The keyed form keeps the document values under a key of its own, "Dc_dv", which a reader
+// that does not know it passes over: a keyed file without it (as older writers made) opens,
+// with no document values.
+TEST(DocumentFiles, KeyedFormRoundTripsWithTheDocumentValues)
 {
     QTemporaryDir directory;
     const auto written = editedDocument();
-    EXPECT_TRUE(written->warningBeforeSavingInCodingStoreType()) << "the author would be lost";
-    {
-        KRVDocument dated;
-        QVariantMap values{
-            {KRVDocumentMemoKey, pf::objectVariant(std::make_shared<pf::TextStorage>())}};
-        KRVDocument::addNewDatesToDocumentDic(values);
-        dated.setDocumentValuesDic(values);
-        EXPECT_FALSE(dated.warningBeforeSavingInCodingStoreType())
-            << "the dates every document gets and an empty memo are nothing to warn of";
-    }
+    written->setFileOrganization(QStringLiteral("Works"));
     QString error;
     const QByteArray data = written->dataOfType(KRVDocument::codingTypeName(), error);
     ASSERT_FALSE(data.isEmpty()) << error.toStdString();
-    const auto read = openFile(writeFile(directory, QStringLiteral("a.vebu"), data),
-                               KRVDocument::codingTypeName(), error);
-    ASSERT_TRUE(read) << error.toStdString();
-    expectSameDrawing(*read, *written);
-    EXPECT_DOUBLE_EQ(read->documentVersion(), 0.98);
-    EXPECT_FALSE(read->documentValuesDic());
+    {
+        SCOPED_TRACE("with the values");
+        const auto read = openFile(writeFile(directory, QStringLiteral("a.vebu"), data),
+                                   KRVDocument::codingTypeName(), error);
+        ASSERT_TRUE(read) << error.toStdString();
+        expectSameDrawing(*read, *written);
+        EXPECT_DOUBLE_EQ(read->documentVersion(), 0.98);
+        EXPECT_EQ(read->fileAuthor(), QStringLiteral("Ann"));
+        EXPECT_EQ(read->fileOrganization(), QStringLiteral("Works"));
+        const auto memo = KRVDocument::memoOf(read->documentValuesDic().value_or(QVariantMap()));
+        ASSERT_TRUE(memo);
+        EXPECT_EQ(memo->string(), QStringLiteral("memo"));
+        for (int i = 1; i <= KRVDocumentDatedValueCount; ++i)
+            EXPECT_EQ(read->dateOfDatedValue(KRVDocumentDatedValueKey(i)),
+                      written->dateOfDatedValue(KRVDocumentDatedValueKey(i)))
+                << "dated value " << i;
+    }
+    {
+        SCOPED_TRACE("without them");
+        QVariantMap archive = pf::PropertyList::read(data, error).toMap();
+        QVariantMap top = archive.value(QStringLiteral("$top")).toMap();
+        ASSERT_EQ(top.remove(QStringLiteral("Dc_dv")), 1);
+        archive.insert(QStringLiteral("$top"), top);
+        const auto read = openFile(
+            writeFile(directory, QStringLiteral("old.vebu"), tralm::test::binaryPlist(archive)),
+            KRVDocument::codingTypeName(), error);
+        ASSERT_TRUE(read) << error.toStdString();
+        expectSameDrawing(*read, *written);
+        EXPECT_FALSE(read->documentValuesDic());
+    }
 }
 
+// A file is read by what it holds, not by its name: a keyed file renamed ".vexo" opens, and
+// a save writes back the form it was in.
+TEST(DocumentFiles, EachFormOpensUnderAnyName)
+{
+    QTemporaryDir directory;
+    const auto written = editedDocument();
+    KRVDocumentController& documents = KRVDocumentController::sharedDocumentController();
+    for (const QString& form :
+         {KRVDocument::plistBinaryTypeName(), KRVDocument::codingTypeName()}) {
+        QString error;
+        const QByteArray data = written->dataOfType(form, error);
+        ASSERT_FALSE(data.isEmpty()) << error.toStdString();
+        for (const char* name : {"plan.vexo", "plan.vebu", "plan.VEXO", "plan", "plan.txt"}) {
+            SCOPED_TRACE(form.toStdString() + " as " + name);
+            const QString path = writeFile(directory, QString::fromLatin1(name), data);
+            const auto read = documents.openDocumentWithContentsOfFile(path, error);
+            ASSERT_TRUE(read) << error.toStdString();
+            expectSameDrawing(*read, *written);
+            EXPECT_EQ(read->fileAuthor(), QStringLiteral("Ann"));
+            EXPECT_EQ(read->fileType(), form);
+            read->close();
+            // The closed document leaves the list of open ones.
+            QCoreApplication::processEvents();
+            QFile::remove(path);
+        }
+    }
+}
+
+// A file that is no drawing, or a damaged one, is refused in words a user understands, with
+// the reason, and the open drawing stays as it was.
 TEST(DocumentFiles, BadFilesAreRefusedAndNothingIsHalfRead)
 {
     QTemporaryDir directory;
     const auto good = editedDocument();
     QString error;
     const QByteArray plist = good->archiveToDataInPListBinaryType(error);
+    const QByteArray keyed = good->archiveToDataInCodingStoreType(error);
     QVariantList shortRoot = pf::plistArray(pf::PropertyList::read(plist, error));
     shortRoot.resize(3);
     QVariantList swapped = pf::plistArray(pf::PropertyList::read(plist, error));
     std::swap(swapped[2], swapped[3]);
+    QVariantList mistyped = pf::plistArray(pf::PropertyList::read(plist, error));
+    mistyped[1] = QStringLiteral("print settings");
     const QByteArray keyedWithoutDrawing = [] {
         pf::KeyedArchiver archiver;
         archiver.encodeObject(QVariant(QStringLiteral("0.98")), QStringLiteral("Dc_vn"));
@@ -288,31 +341,61 @@ TEST(DocumentFiles, BadFilesAreRefusedAndNothingIsHalfRead)
                               QStringLiteral("Dc_WiC"));
         return archiver.finishEncoding();
     }();
-    const QString plistType = KRVDocument::plistBinaryTypeName();
+    // The document values stored as a text.
+    const QByteArray keyedWithTextValues = [&] {
+        QVariantMap archive = pf::PropertyList::read(keyed, error).toMap();
+        QVariantList objects = pf::plistArray(archive.value(QStringLiteral("$objects")));
+        objects.append(QStringLiteral("no values"));
+        QVariantMap top = archive.value(QStringLiteral("$top")).toMap();
+        top.insert(QStringLiteral("Dc_dv"),
+                   QVariant::fromValue(pf::PlistUid{quint64(objects.size() - 1)}));
+        archive.insert(QStringLiteral("$objects"), QVariant(objects));
+        archive.insert(QStringLiteral("$top"), top);
+        return tralm::test::binaryPlist(archive);
+    }();
+    const QString native = KRVDocument::plistBinaryTypeName();
+    const QString refusal =
+        QStringLiteral("\"bad.vexo\" is not a Tralm drawing, or it is damaged: ");
     struct Row {
         const char* name;
         QByteArray data;
-        QString type;
+        const char* reason;
+        QString type = KRVDocument::plistBinaryTypeName();
     } rows[] = {
-        {"an empty file", QByteArray(), plistType},
-        {"bytes that are no property list", QByteArray("bplist00garbage"), plistType},
-        {"a truncated file", plist.left(plist.size() / 2), plistType},
-        {"a root array of three", tralm::test::binaryPlist(shortRoot), plistType},
-        {"elements of the wrong kinds", tralm::test::binaryPlist(swapped), plistType},
-        {"a root that is no array", tralm::test::binaryPlist(QVariantMap()), plistType},
-        {"a type read nowhere", plist, QStringLiteral("svg")},
-        {"a keyed archive without a drawing", keyedWithoutDrawing, KRVDocument::codingTypeName()},
-        {"a property list as a keyed archive", plist, KRVDocument::codingTypeName()},
-        {"a keyed archive naming a class outside the model", keyedWithForeignClass,
-         KRVDocument::codingTypeName()},
+        {"an empty file", QByteArray(), "the file is empty"},
+        {"bytes that are no property list", QByteArray("bplist00garbage"),
+         "it is not a property list"},
+        {"a letter", QByteArray("Dear user,\nthis is a letter.\n"), "it is not a property list"},
+        {"a truncated property-list file", plist.left(plist.size() / 2),
+         "it is not a property list"},
+        {"a truncated keyed file", keyed.left(keyed.size() / 2), "it is not a property list"},
+        {"a root array of three", tralm::test::binaryPlist(shortRoot),
+         "its array holds 3 elements, not at least 4"},
+        {"the managers and the window state swapped", tralm::test::binaryPlist(swapped),
+         "its drawing cannot be read"},
+        {"print settings that are no data", tralm::test::binaryPlist(mistyped),
+         "its elements are not the document values, the print settings and the managers"},
+        {"a dictionary that is no keyed archive", tralm::test::binaryPlist(QVariantMap()),
+         "neither a keyed archive nor an array"},
+        {"a text in a property list", tralm::test::binaryPlist(QStringLiteral("plan")),
+         "neither a keyed archive nor an array"},
+        {"a keyed archive without a drawing", keyedWithoutDrawing,
+         "its archive holds no drawing (\"Dc_GM\")"},
+        {"a keyed archive naming a class outside the model", keyedWithForeignClass, "\"NSTask\""},
+        {"keyed document values that are no dictionary", keyedWithTextValues,
+         "its document values (\"Dc_dv\") are not a dictionary"},
+        {"a type read nowhere", plist, "are not read here", QStringLiteral("svg")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const auto document = editedDocument();
         const auto drawing = document->generalManager();
-        const QString path = writeFile(directory, QStringLiteral("bad"), row.data);
+        const QString path = writeFile(directory, QStringLiteral("bad.vexo"), row.data);
         EXPECT_FALSE(document->unArchiveFromFilePath(path, row.type, error));
-        EXPECT_FALSE(error.isEmpty());
+        if (row.type == native) {
+            EXPECT_TRUE(error.startsWith(refusal)) << error.toStdString();
+        }
+        EXPECT_TRUE(error.contains(QLatin1String(row.reason))) << error.toStdString();
         EXPECT_EQ(document->generalManager(), drawing);
         EXPECT_EQ(document->fileAuthor(), QStringLiteral("Ann"));
         EXPECT_EQ(document->drawWindowController()->sectionTabView().numberOfTabViewItems(),
@@ -567,6 +650,6 @@ TEST(DocumentFiles, AFormWithoutPaperSavesWithoutPreview)
     EXPECT_TRUE(root[4].toByteArray().isEmpty());
     const auto read = std::make_shared<KRVDocument>();
     read->makeWindowControllers();
-    EXPECT_TRUE(read->unArchiveInPListBinaryTypeFromData(data, error)) << error.toStdString();
+    EXPECT_TRUE(read->unArchiveFromData(data, error)) << error.toStdString();
     EXPECT_FALSE(document->archiveToDataInCodingStoreType(error).isEmpty()) << error.toStdString();
 }

@@ -2,6 +2,8 @@
 //
 //   tralm_window_session_fixture write FILE   a new document whose first sheet holds one
 //                                             red rectangle, written in the property-list form
+//                                             (in the keyed-archive form for a FILE ending in
+//                                             ".vebu")
 //   tralm_window_session_fixture read FILE    prints the shapes of that sheet, one per line,
 //                                             as "class x y width height" in millimetres
 //   tralm_window_session_fixture render FILE OUT
@@ -62,20 +64,25 @@ std::shared_ptr<KRVDocument> newDocument(std::shared_ptr<KRVSectionItem>& sectio
 }
 
 // A filled rectangle of one colour on the sheet; millimetres.
-void addRectangle(KRVSectionItem& section, KRVRect rect, const pf::Color& color)
+void addRectangle(const std::shared_ptr<KRVSectionItem>& section, KRVRect rect,
+                  const pf::Color& color)
 {
     auto rectangle = std::make_shared<KRVRectangle>();
     rectangle->setRectangle(rect);
-    rectangle->setLayerItem(section.generalManager()->layerManager()->currentLayerItem());
+    // In its sheet as the drawing tools place a shape: the keyed form stores the link.
+    rectangle->setSectionItem(section);
+    rectangle->setLayerItem(section->generalManager()->layerManager()->currentLayerItem());
     rectangle->setStrokeColor(color);
     rectangle->setFillColor(color);
-    section.addShapes({rectangle});
+    section->addShapes({rectangle});
 }
 
 int saveDocument(KRVDocument& document, const QString& path)
 {
     QString error;
-    const QByteArray data = document.dataOfType(KRVDocument::plistBinaryTypeName(), error);
+    const QString form = path.endsWith(QLatin1String(".vebu")) ? KRVDocument::codingTypeName()
+                                                               : KRVDocument::plistBinaryTypeName();
+    const QByteArray data = document.dataOfType(form, error);
     if (data.isEmpty())
         return fail(error);
     QFile file(path);
@@ -91,7 +98,7 @@ int writeDocument(const QString& path)
     if (!document)
         return 1;
     // About the sheet's origin, well inside its paper.
-    addRectangle(*section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
     return saveDocument(*document, path);
 }
 
@@ -126,7 +133,7 @@ int writePagedDocument(const QString& path)
         const KRVRect onSheet = section->convertRectToInnerFromDisplay(
             {{middle.x - pageWidth / 4, middle.y - pageHeight / 4, 0},
              {pageWidth / 2, pageHeight / 2}});
-        addRectangle(*section, onSheet, colors[page]);
+        addRectangle(section, onSheet, colors[page]);
         const QColor shown = colors[page].toQColor();
         out << "page " << shown.red() << ' ' << shown.green() << ' ' << shown.blue() << '\n';
     }

@@ -10,7 +10,8 @@ reads the saved file back with plistlib and with our reader and checks the recta
 where it was left: one step (5 mm) to the right of where it started.
 
 Then prints a document of several pages to a PDF file through the print dialog and checks
-the pages with pdfinfo and pdftoppm (print_pages).
+the pages with pdfinfo and pdftoppm (print_pages). Then opens a drawing in the keyed form
+renamed ".vexo", and a file that is no drawing (an alert, and no window).
 """
 import argparse
 import contextlib
@@ -200,6 +201,8 @@ def main():
         dx = after[0][1] - before[0][1]
         dy = after[0][2] - before[0][2]
         assert abs(dx - STEP_MM) < 1e-6 and abs(dy) < 1e-6, f"moved by ({dx}, {dy})"
+        renamed_file_opens(args, work)
+        unreadable_file_opens_no_window(args, work)
         print(f"window session passed: on screen {box} -> {undone}, saved move {dx} mm")
 
     print_pages(args)
@@ -488,6 +491,47 @@ def print_pages(args):
             found = colours_on_page(ppm(os.path.join(work, name)), colours)
             assert found == {colour}, f"page {number} shows {found}, not {colour} alone"
         print(f"printing passed: {len(sizes)} pages of {paper} points, each with its rectangle")
+
+
+def renamed_file_opens(args, work):
+    """A drawing is known by what it holds, not by its name: one saved in the keyed form
+    and renamed from ".vebu" to ".vexo" opens in its window and shows its rectangle."""
+    folder = os.path.join(work, "renamed")
+    os.makedirs(folder)
+    keyed = os.path.join(folder, "keyed.vebu")
+    run([args.fixture, "write", keyed])
+    renamed = os.path.join(folder, "plan.vexo")
+    os.rename(keyed, renamed)
+    with tralm_running(args, renamed, folder) as app:
+        window = wait_for("the renamed drawing's window", lambda: xdotool_search(app.pid))
+        xdotool("windowsize", "--sync", window, 1200, 900)
+        xdotool("windowfocus", "--sync", window)
+        wait_for("the renamed drawing's rectangle on screen", lambda: settled(lambda b: True))
+        xdotool("key", "ctrl+q")
+        assert app.wait(timeout=30) == 0, f"ended with {app.returncode}"
+
+
+def unreadable_file_opens_no_window(args, work):
+    """`tralm FILE` with a file that is no drawing tells so in an alert and, once the alert is
+    dismissed, ends: no window, not even an empty one, is left behind."""
+    folder = os.path.join(work, "garbage")
+    os.makedirs(folder)
+    garbage = os.path.join(folder, "garbage.vexo")
+    with open(garbage, "wb") as f:
+        f.write(b"this is no drawing")
+    with tralm_running(args, garbage, folder) as app:
+        def alert_windows():
+            """The process's shown windows with a title (the search also answers an
+            untitled window that is none of its own)."""
+            assert app.poll() is None, f"ended with {app.returncode} before telling why"
+            return [(w, t) for w, t in titled_windows(app.pid) if t]
+        windows = wait_for("the alert", alert_windows)
+        titles = [t for _, t in windows]
+        assert len(windows) == 1 and not titles[0].startswith("garbage.vexo"), \
+            f"more than the alert shows: {titles}"
+        xdotool("windowfocus", "--sync", windows[0][0])
+        xdotool("key", "Return")
+        assert app.wait(timeout=30) != 0, "ended as if it had opened the file"
 
 
 def xdotool_search(pid, file_name="plan.vexo"):

@@ -1,5 +1,6 @@
-// A document file in the keyed-archive form: every input is read or refused with an error,
-// a refused input leaves the open drawing as it was, and a drawing read saves and reads again.
+// A document file, starting from the keyed-archive form: every input is read (in whichever
+// native form it is) or refused with an error, a refused input leaves the open drawing as it
+// was, and a drawing read saves in the keyed-archive form and reads again.
 
 #include "FuzzSupport.h"
 
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto document = std::make_shared<KRVDocument>();
     document->makeWindowControllers();
     QString error;
-    if (!document->unArchiveInCodingStoreTypeFromData(fuzz::bytesOf(data, size), error)) {
+    if (!document->unArchiveFromData(fuzz::bytesOf(data, size), error)) {
         fuzz::check(!error.isEmpty(), "a refusal says why");
         fuzz::check(!document->generalManager(), "nothing half-read stays");
         return 0;
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::check(!written.isEmpty(), "a document read writes back", error);
     const auto again = std::make_shared<KRVDocument>();
     again->makeWindowControllers();
-    fuzz::check(again->unArchiveInCodingStoreTypeFromData(written, error), "what was written reads",
-                error);
+    fuzz::check(again->unArchiveFromData(written, error) == KRVDocument::codingTypeName(),
+                "what was written reads", error);
     return 0;
 }

@@ -118,6 +118,34 @@ TEST_F(Fonts, MissingConfigurationIsReported)
     EXPECT_TRUE(QFontInfo(QFont(QStringLiteral("Osaka"))).family().contains(QLatin1String("CJK")));
 }
 
+// A font without Japanese (or none named) sets it from the face the font configuration
+// falls back on, as the platform's own text layout does: real, distinct glyphs of a full
+// width, not the font's empty box for each.
+TEST_F(Fonts, CharactersAFontLacksComeFromItsFallback)
+{
+    const QString text = QStringLiteral("日本語");
+    for (const QString& name :
+         {QStringLiteral("Helvetica"), QStringLiteral("Times New Roman"), QString()}) {
+        SCOPED_TRACE(name.toStdString());
+        const pf::FontMetrics metrics(name, 20);
+        ASSERT_TRUE(metrics.isValid());
+        ASSERT_EQ(metrics.glyphIndexes(text).value(0), 0u) << "the font itself lacks them";
+        const QList<pf::FontMetrics::Glyph> glyphs = metrics.glyphs(QStringLiteral("A") + text);
+        ASSERT_EQ(glyphs.size(), 4);
+        EXPECT_EQ(glyphs[0].index, metrics.glyphIndexes(QStringLiteral("A")).value(0))
+            << "what the font has stays its own";
+        for (int i = 1; i < 4; ++i) {
+            EXPECT_TRUE(metrics.supportsCharacter(text.at(i - 1).unicode()));
+            EXPECT_NE(glyphs[i].index, 0u);
+            EXPECT_NE(glyphs[i].face, glyphs[0].face);
+            EXPECT_NEAR(metrics.advance(glyphs[i]), 20.0, 0.5) << "full width at the size";
+            EXPECT_FALSE(metrics.glyphOutline(glyphs[i]).isEmpty());
+        }
+        EXPECT_NE(glyphs[1].index, glyphs[2].index);
+        EXPECT_NE(metrics.glyphOutline(glyphs[1]), metrics.glyphOutline(glyphs[2]));
+    }
+}
+
 // Text is measured at one size and drawn at another (the zoom, the section's scale): the
 // widths must keep their proportions exactly, which hinted or rounded advances do not.
 TEST_F(Fonts, AdvancesAndOutlinesScaleExactlyWithTheSize)
@@ -125,12 +153,10 @@ TEST_F(Fonts, AdvancesAndOutlinesScaleExactlyWithTheSize)
     const pf::FontMetrics small(QStringLiteral("Osaka"), 2.8222);
     const pf::FontMetrics large(QStringLiteral("Osaka"), 3 * 2.8222);
     ASSERT_TRUE(small.isValid());
-    const QList<quint32> glyphs = small.glyphIndexes(QStringLiteral("Wide text"));
-    const QList<QPointF> a = small.advances(glyphs);
-    const QList<QPointF> b = large.advances(glyphs);
-    ASSERT_EQ(a.size(), b.size());
-    for (qsizetype i = 0; i < a.size(); ++i)
-        EXPECT_NEAR(b[i].x(), 3 * a[i].x(), 1e-12);
+    const QList<pf::FontMetrics::Glyph> glyphs = small.glyphs(QStringLiteral("Wide text"));
+    ASSERT_EQ(glyphs.size(), 9);
+    for (const pf::FontMetrics::Glyph& glyph : glyphs)
+        EXPECT_NEAR(large.advance(glyph), 3 * small.advance(glyph), 1e-12);
     EXPECT_NEAR(large.ascender(), 3 * small.ascender(), 1e-12);
     const QRectF smallBox = small.glyphOutline(glyphs[0]).boundingRect();
     const QRectF largeBox = large.glyphOutline(glyphs[0]).boundingRect();
@@ -143,14 +169,14 @@ TEST_F(Fonts, AdvancesAndOutlinesScaleExactlyWithTheSize)
 TEST_F(Fonts, HugeSizesKeepTheirProportions)
 {
     const pf::FontMetrics reference(QStringLiteral("Osaka"), 10);
-    const QList<quint32> glyphs = reference.glyphIndexes(QStringLiteral("W\u6F22"));
-    const double width = reference.advances(glyphs).at(0).x();
+    const QList<pf::FontMetrics::Glyph> glyphs = reference.glyphs(QStringLiteral("W\u6F22"));
+    const double width = reference.advance(glyphs.at(0));
     const double height = reference.glyphOutline(glyphs.at(1)).boundingRect().height();
     for (const double size : {1e5, 1e8, 3e38}) {
         SCOPED_TRACE(size);
         const pf::FontMetrics huge(QStringLiteral("Osaka"), size);
         ASSERT_TRUE(huge.isValid());
-        EXPECT_NEAR(huge.advances(glyphs).at(0).x() / size, width / 10, 1e-12);
+        EXPECT_NEAR(huge.advance(glyphs.at(0)) / size, width / 10, 1e-12);
         EXPECT_NEAR(huge.glyphOutline(glyphs.at(1)).boundingRect().height() / size, height / 10,
                     1e-9);
     }
