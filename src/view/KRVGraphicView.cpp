@@ -235,14 +235,40 @@ void KRVGraphicView::magnifyWithEvent(const pf::Event& event)
     const NSPoint q = convertPointFromWindow(event.locationInWindow);
     const bool speedy =
         pf::UserDefaults::standardUserDefaults().boolForKey(graphicViewSpeedyLiveMagnify);
-    if (speedy && !m_liveMagnify) {
-        refreshBufferImage();
-        m_magnifyOrigin = visibleRect().origin;
-    }
+    if (speedy)
+        freezeForLiveMagnify();
+    else
+        keepSheetForZoomSteps();
     if (event.magnification > 0)
         zoomKeepingPoint(1.111, q);
     else if (event.magnification < 0)
         zoomKeepingPoint(0.9, q);
+    restartZoomPause(speedy);
+    if (m_scrollView)
+        m_scrollView->updateScrollBars();
+    setNeedsDisplay();
+}
+
+void KRVGraphicView::freezeForLiveMagnify()
+{
+    if (m_liveMagnify)
+        return;
+    refreshBufferImage();
+    m_magnifyOrigin = visibleRect().origin;
+}
+
+void KRVGraphicView::keepSheetForZoomSteps()
+{
+    // Kept from the first step until the view has drawn the sheet anew; a step that comes
+    // after the pause but before that drawing goes on with it.
+    if (!usesSheetLayer() || !m_scaledSheet.isNull())
+        return;
+    m_scaledSheet = createBufferImage();
+    m_scaledSheetRect = visibleRect();
+}
+
+void KRVGraphicView::restartZoomPause(bool speedy)
+{
     if (speedy) {
         if (m_liveMagnify) {
             cancelWillEndLiveMagnify();
@@ -251,10 +277,9 @@ void KRVGraphicView::magnifyWithEvent(const pf::Event& event)
             willEndLiveMagnifyAfterDelay();
             m_liveMagnify = true;
         }
+    } else if (!m_scaledSheet.isNull()) {
+        willEndLiveMagnifyAfterDelay();
     }
-    if (m_scrollView)
-        m_scrollView->updateScrollBars();
-    setNeedsDisplay();
 }
 
 void KRVGraphicView::willEndLiveMagnifyAfterDelay()
