@@ -75,7 +75,7 @@ BENCHMARK(BM_ScrollStep)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 void BM_PinchStep(benchmark::State& state)
 {
     ShownScene& s = shownScene();
-    const benchsupport::SpeedyLiveMagnify speedy(false);
+    const SpeedyLiveMagnify speedy(false);
     s.showPart(1.0 / state.range(0));
     const QPointF at = s.view().mapTo(s.view().window(), QPointF(640, 400));
     const int paintsBefore = s.shown.counter.paints;

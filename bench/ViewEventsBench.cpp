@@ -109,7 +109,7 @@ void eventsPartsAndSpeedy(benchmark::internal::Benchmark* bench)
 void BM_WheelZoomStep(benchmark::State& state)
 {
     EventsScene& s = eventsScene();
-    const benchsupport::SpeedyLiveMagnify speedy(state.range(1) != 0);
+    const SpeedyLiveMagnify speedy(state.range(1) != 0);
     s.showPart(1.0 / state.range(0));
     const int paintsBefore = s.shown->counter.paints;
     const double zoom = s.shown->tab.zoomFactor();
@@ -131,7 +131,7 @@ BENCHMARK(BM_WheelZoomStep)->Apply(eventsPartsAndSpeedy)->Unit(benchmark::kMilli
 void BM_WheelZoomSettle(benchmark::State& state)
 {
     EventsScene& s = eventsScene();
-    const benchsupport::SpeedyLiveMagnify speedy(state.range(1) != 0);
+    const SpeedyLiveMagnify speedy(state.range(1) != 0);
     s.showPart(1.0 / state.range(0));
     for (auto _ : state) {
         state.PauseTiming();

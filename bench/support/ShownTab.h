@@ -5,8 +5,8 @@
 // The paints of the graphic view are counted, so a step that painted nothing shows.
 
 #include "view/PaintCounter.h"
+#include "view/SpeedyLiveMagnify.h"
 
-#include "platform/UserDefaults.h"
 #include "view/KRVClipView.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVScrollView.h"
@@ -76,16 +76,6 @@ struct ShownTab {
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(window.windowHandle(), &wheel);
     }
-};
-
-// Keeps the user default "speedyLiveMagnify" for a benchmark's run.
-struct SpeedyLiveMagnify {
-    explicit SpeedyLiveMagnify(bool on)
-    {
-        pf::UserDefaults::standardUserDefaults().setBool(on, key);
-    }
-    ~SpeedyLiveMagnify() { pf::UserDefaults::standardUserDefaults().setObject({}, key); }
-    const QString key = QStringLiteral("speedyLiveMagnify");
 };
 
 } // namespace benchsupport

@@ -1,4 +1,5 @@
 #include "CountingShape.h"
+#include "SpeedyLiveMagnify.h"
 
 #include "../resources/SectionFixtures.h"
 #include "platform/Color.h"
@@ -57,6 +58,11 @@ struct DrawnSection : SectionDocument {
         view().setNeedsDisplay();
     }
     QImage picture() { return view().grab().toImage(); }
+    NSPoint centreOfView()
+    {
+        const NSRect v = view().visibleRect();
+        return {v.origin.x + v.size.width / 2, v.origin.y + v.size.height / 2};
+    }
     // The view origin that puts the shape's lower-left corner so many points in from the
     // view's lower-left corner.
     NSPoint around(double x, double y)
@@ -266,4 +272,181 @@ TEST(GraphicViewDrawing, CreatingShapesDrawWhenTheirBoundsOnlyTouchTheRect)
     drawn.view().drawCreatingShapesInRect({{111, 90, 0}, {10, 10}});
     EXPECT_EQ(creating->draws, 1);
     drawn.view().setCreatingShapes(std::nullopt);
+}
+
+namespace {
+
+// A wheel notch or a pinch step, in or out, about a view point.
+struct ZoomStep {
+    const char* name;
+    bool wheel;
+    bool in;
+    double factor;
+};
+const ZoomStep zoomSteps[] = {
+    {"wheel in", true, true, 1.25},
+    {"wheel out", true, false, 0.8},
+    {"pinch in", false, true, 1.111},
+    {"pinch out", false, false, 0.9},
+};
+
+void takeZoomStep(DrawnSection& drawn, const ZoomStep& step, NSPoint at)
+{
+    pf::Event event;
+    event.locationInWindow =
+        drawn.view().mapTo(drawn.view().window(), drawn.clip().viewportPointFromView(at));
+    if (step.wheel) {
+        event.type = pf::EventType::ScrollWheel;
+        event.deltaY = step.in ? 15 : -15;
+        drawn.view().scrollWheel(event);
+    } else {
+        event.type = pf::EventType::Magnify;
+        event.magnification = step.in ? 0.2 : -0.2;
+        drawn.view().magnifyWithEvent(event);
+    }
+}
+
+// The end of the zoom pause, as its timer ends it.
+void endZoomPause(KRVGraphicView& view)
+{
+    view.cancelWillEndLiveMagnify();
+    view.doEndLiveMagnify();
+}
+
+// The shape's picture where the scaled sheet puts it: each edge within the pixel the scaling
+// rounds it to.
+void expectScaledNear(const QRect& found, const QRectF& expected)
+{
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_NEAR(found.left(), expected.left(), 2);
+    EXPECT_NEAR(found.top(), expected.top(), 2);
+    EXPECT_NEAR(found.right() + 1, expected.right(), 2);
+    EXPECT_NEAR(found.bottom() + 1, expected.bottom(), 2);
+}
+
+} // namespace
+
+TEST(GraphicViewZoomSteps, AStepShowsTheSheetScaledAboutThePointerWithoutDrawingIt)
+{
+    const SpeedyLiveMagnify speedy(false);
+    for (const ZoomStep& step : zoomSteps) {
+        SCOPED_TRACE(step.name);
+        DrawnSection drawn;
+        drawn.view().setZoomPauseMs(60'000);
+        drawn.showAt(1, drawn.around(100, 80));
+        drawn.picture();
+        drawn.shape->draws = 0;
+        // The pointer off the shape's corner: the step scales away from it.
+        const NSRect shape = drawn.section->convertRectToDisplayFromInner(drawn.shapeRect);
+        const NSPoint pointer{shape.origin.x - 30, shape.origin.y - 20};
+        const QPointF pixel = drawn.clip().viewportPointFromView(pointer);
+        takeZoomStep(drawn, step, pointer);
+        const QImage frame = drawn.picture();
+
+        EXPECT_NEAR(drawn.clip().zoom(), step.factor, 1e-9);
+        EXPECT_EQ(drawn.shape->draws, 0) << "the step draws no shape";
+        EXPECT_TRUE(drawn.view().showsScaledSheet());
+        EXPECT_FALSE(drawn.view().liveMagnify());
+        const QPointF moved = drawn.clip().viewportPointFromView(pointer);
+        EXPECT_NEAR(moved.x(), pixel.x(), 1e-6);
+        EXPECT_NEAR(moved.y(), pixel.y(), 1e-6);
+        // The frame is of this step's zoom: the shape is where it is drawn at it.
+        expectScaledNear(pixelsWhere(frame, isBlack), drawn.expectedPixels());
+        endZoomPause(drawn.view());
+    }
+}
+
+TEST(GraphicViewZoomSteps, ManyStepsDrawTheSheetOnceAfterThePauseAsAFullDrawingWould)
+{
+    const SpeedyLiveMagnify speedy(false);
+    DrawnSection drawn;
+    drawn.view().setZoomPauseMs(60'000);
+    drawn.showAt(1, drawn.around(100, 80));
+    drawn.picture();
+    drawn.shape->draws = 0;
+    const NSRect shape = drawn.section->convertRectToDisplayFromInner(drawn.shapeRect);
+    for (int notch = 0; notch < 10; ++notch) {
+        takeZoomStep(drawn, zoomSteps[notch % 3 == 2 ? 1 : 0], shape.origin);
+        drawn.picture();
+    }
+    EXPECT_EQ(drawn.shape->draws, 0);
+    EXPECT_TRUE(drawn.view().showsScaledSheet());
+
+    // A short pause now; the view is drawn anew by itself once it has passed.
+    drawn.view().setZoomPauseMs(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.shape->draws > 0; }, 10'000));
+    EXPECT_FALSE(drawn.view().showsScaledSheet());
+    const QImage settled = drawn.picture();
+    EXPECT_EQ(drawn.shape->draws, 1) << "only once";
+    expectNear(pixelsWhere(settled, isBlack), drawn.expectedPixels());
+
+    drawn.view().setNeedsDisplay();
+    EXPECT_EQ(drawn.picture(), settled) << "the settled frame is the sheet drawn anew";
+}
+
+TEST(GraphicViewZoomSteps, AStepBeforeTheSheetIsDrawnAnewGoesOnWithTheScaledSheet)
+{
+    const SpeedyLiveMagnify speedy(false);
+    DrawnSection drawn;
+    drawn.view().setZoomPauseMs(60'000);
+    drawn.showAt(1, drawn.around(100, 80));
+    drawn.picture();
+    drawn.shape->draws = 0;
+    const NSRect shape = drawn.section->convertRectToDisplayFromInner(drawn.shapeRect);
+    takeZoomStep(drawn, zoomSteps[0], shape.origin);
+    drawn.picture();
+    // The pause ends, and before the view is painted another step comes.
+    endZoomPause(drawn.view());
+    takeZoomStep(drawn, zoomSteps[2], shape.origin);
+    const QImage frame = drawn.picture();
+    EXPECT_EQ(drawn.shape->draws, 0) << "the pause began again";
+    EXPECT_TRUE(drawn.view().showsScaledSheet());
+    expectScaledNear(pixelsWhere(frame, isBlack), drawn.expectedPixels());
+
+    endZoomPause(drawn.view());
+    drawn.picture();
+    EXPECT_EQ(drawn.shape->draws, 1);
+    EXPECT_FALSE(drawn.view().showsScaledSheet());
+}
+
+TEST(GraphicViewZoomSteps, SpeedyLiveMagnifyDecidesWhatShowsWhileTheStepsLast)
+{
+    const struct {
+        bool speedy;
+        bool live;     // live magnification runs
+        bool scaled;   // the sheet as drawn stands for it
+        bool overlays; // the handles are drawn over the picture
+    } rows[] = {
+        {true, true, false, false},
+        {false, false, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.speedy);
+        const SpeedyLiveMagnify speedy(row.speedy);
+        for (const ZoomStep& step : {zoomSteps[0], zoomSteps[2]}) {
+            SCOPED_TRACE(step.name);
+            DrawnSection drawn;
+            drawn.view().setZoomPauseMs(60'000);
+            drawn.view().selectManager()->setSelectedShapes(
+                std::vector<std::shared_ptr<KRVShape>>{drawn.shape});
+            drawn.showAt(1, drawn.around(100, 80));
+            drawn.picture();
+            drawn.shape->draws = 0;
+            drawn.shape->handleDraws = 0;
+            takeZoomStep(drawn, step, drawn.centreOfView());
+            const QImage frame = drawn.picture();
+            EXPECT_EQ(drawn.view().liveMagnify(), row.live);
+            EXPECT_EQ(drawn.view().showsScaledSheet(), row.scaled);
+            EXPECT_EQ(drawn.shape->handleDraws > 0, row.overlays);
+            EXPECT_EQ(drawn.shape->draws, 0);
+            expectScaledNear(pixelsWhere(frame, isBlack), drawn.expectedPixels());
+
+            endZoomPause(drawn.view());
+            const QImage settled = drawn.picture();
+            EXPECT_EQ(drawn.shape->draws, 1);
+            EXPECT_FALSE(drawn.view().liveMagnify());
+            EXPECT_FALSE(drawn.view().showsScaledSheet());
+            expectNear(pixelsWhere(settled, isBlack), drawn.expectedPixels());
+        }
+    }
 }
