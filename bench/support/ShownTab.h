@@ -58,11 +58,14 @@ struct ShownTab {
                                     {w, h}});
         settleZoom();
     }
-    // Ends the zoom pause now, as its timer would, and paints.
+    // Ends the zoom pause now, as its timer would, and runs the event loop until the sheet
+    // drawn anew is painted.
     void settleZoom()
     {
         view().cancelWillEndLiveMagnify();
         view().doEndLiveMagnify();
+        while (view().showsScaledSheet())
+            QApplication::processEvents();
         flushPaints();
     }
 

@@ -163,8 +163,9 @@ public:
     void doEndLiveMagnify();
     static constexpr int liveMagnifyEndDelayMs = 120;
     void setZoomPauseMs(int ms) { m_liveMagnifyEnd.setInterval(ms); }
-    // Whether the sheet as drawn before the zoom steps stands, scaled, for the sheet until the
-    // zoom pause has passed and the view has drawn it anew (without "speedyLiveMagnify").
+    // Whether the sheet as drawn before the zoom steps stands, scaled, for the sheet (without
+    // "speedyLiveMagnify"), as it does until the zoom pause has passed and the sheet has been
+    // drawn anew.
     bool showsScaledSheet() const { return !m_scaledSheet.isNull(); }
 
     // Zooms and scrolls so that the rect (view coordinates) fills the visible area, centred.
@@ -400,6 +401,9 @@ private:
     void keepSheetForZoomSteps();
     // After a zoom step: the zoom pause starts again, and live magnification is on when asked.
     void restartZoomPause(bool speedy);
+    // After the zoom pause, once the events that came meanwhile have been handled: draws the
+    // sheet anew and shows it.
+    void renderSettledSheet();
     void drawBufferImage(QPainter& painter, const QRect& pixels) const;
     void drawHighlightPath(pf::GraphicsContext& context);
     bool drawsModuleOverlay() const;
@@ -441,6 +445,7 @@ private:
     QRegion m_sheetDirty;
     std::unique_ptr<KRVModuleMan> m_moduleMan;
     QTimer m_liveMagnifyEnd;
+    QTimer m_settle;
     QList<NSRect> m_cursorRects;
     bool m_inCursorRect = false;
     QTimer m_rubberBandTimer;

@@ -286,14 +286,8 @@ void KRVGraphicView::paintThroughSheet(QPainter& painter, const QRegion& region)
         drawStandIn(painter, region, m_bufferImage, {m_dissolvePoint, m_bufferRect.size}, around);
         return;
     }
-    // Zoom steps show the sheet as drawn before them until the pause after the last one;
-    // then it is drawn anew, once.
-    if (!m_scaledSheet.isNull() && !m_liveMagnifyEnd.isActive()) {
-        m_scaledSheet = QImage();
-        // What this paint leaves out still shows the scaled picture.
-        if (!(QRegion(rect()) - region).isEmpty())
-            update();
-    }
+    // After zoom steps a picture taken before them stands for the sheet until the sheet has
+    // been drawn anew, once, after the pause.
     const bool scaled = !buffered && !m_scaledSheet.isNull();
     if (scaled)
         drawStandIn(painter, region, m_scaledSheet, m_scaledSheetRect, around);

@@ -313,6 +313,14 @@ void endZoomPause(KRVGraphicView& view)
     view.doEndLiveMagnify();
 }
 
+// The zoom pause ended, and the picture once the sheet has been drawn anew.
+QImage settleZoom(DrawnSection& drawn)
+{
+    endZoomPause(drawn.view());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !drawn.view().showsScaledSheet(); }, 10'000));
+    return drawn.picture();
+}
+
 // The shape's picture where the scaled sheet puts it: each edge within the pixel the scaling
 // rounds it to.
 void expectScaledNear(const QRect& found, const QRectF& expected)
@@ -352,7 +360,6 @@ TEST(GraphicViewZoomSteps, AStepShowsTheSheetScaledAboutThePointerWithoutDrawing
         EXPECT_NEAR(moved.y(), pixel.y(), 1e-6);
         // The frame is of this step's zoom: the shape is where it is drawn at it.
         expectScaledNear(pixelsWhere(frame, isBlack), drawn.expectedPixels());
-        endZoomPause(drawn.view());
     }
 }
 
@@ -395,18 +402,17 @@ TEST(GraphicViewZoomSteps, AStepBeforeTheSheetIsDrawnAnewGoesOnWithTheScaledShee
     const NSRect shape = drawn.section->convertRectToDisplayFromInner(drawn.shapeRect);
     takeZoomStep(drawn, zoomSteps[0], shape.origin);
     drawn.picture();
-    // The pause ends, and before the view is painted another step comes.
+    // The pause ends, and before the sheet is drawn anew another step comes.
     endZoomPause(drawn.view());
     takeZoomStep(drawn, zoomSteps[2], shape.origin);
+    QCoreApplication::processEvents();
     const QImage frame = drawn.picture();
     EXPECT_EQ(drawn.shape->draws, 0) << "the pause began again";
     EXPECT_TRUE(drawn.view().showsScaledSheet());
     expectScaledNear(pixelsWhere(frame, isBlack), drawn.expectedPixels());
 
-    endZoomPause(drawn.view());
-    drawn.picture();
+    settleZoom(drawn);
     EXPECT_EQ(drawn.shape->draws, 1);
-    EXPECT_FALSE(drawn.view().showsScaledSheet());
 }
 
 TEST(GraphicViewZoomSteps, SpeedyLiveMagnifyDecidesWhatShowsWhileTheStepsLast)
@@ -441,8 +447,7 @@ TEST(GraphicViewZoomSteps, SpeedyLiveMagnifyDecidesWhatShowsWhileTheStepsLast)
             EXPECT_EQ(drawn.shape->draws, 0);
             expectScaledNear(pixelsWhere(frame, isBlack), drawn.expectedPixels());
 
-            endZoomPause(drawn.view());
-            const QImage settled = drawn.picture();
+            const QImage settled = settleZoom(drawn);
             EXPECT_EQ(drawn.shape->draws, 1);
             EXPECT_FALSE(drawn.view().liveMagnify());
             EXPECT_FALSE(drawn.view().showsScaledSheet());

@@ -359,10 +359,6 @@ TEST(GraphicView, TheZoomPauseEndsAfterTheLastPinch)
         // whole one; a busy machine only makes it later. The end's timer is a coarse one,
         // which may fire up to 5 % early.
         EXPECT_GE(sinceLastPinch.elapsed(), delayMs * 9 / 10);
-        // Live magnification ends by asking for a full drawing; the scaled sheet ends with it
-        // drawn.
-        if (speedyOn)
-            EXPECT_TRUE(view.ignoreDragging());
     }
 }
 
