@@ -98,12 +98,12 @@ bool isBlack(const QColor& c)
     return c.red() < 40 && c.green() < 40 && c.blue() < 40;
 }
 
-void expectNear(const QRect& found, const QRectF& expected)
+void expectNear(const QRect& found, const QRectF& expected, double pixels = 1)
 {
-    EXPECT_NEAR(found.left(), expected.left(), 1);
-    EXPECT_NEAR(found.top(), expected.top(), 1);
-    EXPECT_NEAR(found.right() + 1, expected.right(), 1);
-    EXPECT_NEAR(found.bottom() + 1, expected.bottom(), 1);
+    EXPECT_NEAR(found.left(), expected.left(), pixels);
+    EXPECT_NEAR(found.top(), expected.top(), pixels);
+    EXPECT_NEAR(found.right() + 1, expected.right(), pixels);
+    EXPECT_NEAR(found.bottom() + 1, expected.bottom(), pixels);
 }
 
 } // namespace
@@ -290,46 +290,53 @@ const ZoomStep zoomSteps[] = {
     {"pinch out", false, false, 0.9},
 };
 
-void takeZoomStep(DrawnSection& drawn, const ZoomStep& step, NSPoint at)
-{
-    pf::Event event;
-    event.locationInWindow =
-        drawn.view().mapTo(drawn.view().window(), drawn.clip().viewportPointFromView(at));
-    if (step.wheel) {
-        event.type = pf::EventType::ScrollWheel;
-        event.deltaY = step.in ? 15 : -15;
-        drawn.view().scrollWheel(event);
-    } else {
-        event.type = pf::EventType::Magnify;
-        event.magnification = step.in ? 0.2 : -0.2;
-        drawn.view().magnifyWithEvent(event);
+// The drawn section at zoom 1, painted, with its shape's drawings counted from then on. The
+// zoom pause lasts until the test ends it.
+struct ZoomingSection : DrawnSection {
+    ZoomingSection()
+    {
+        view().setZoomPauseMs(60'000);
+        showAt(1, around(100, 80));
+        picture();
+        shape->draws = 0;
+        shape->handleDraws = 0;
     }
-}
+    NSPoint shapeCorner() { return section->convertRectToDisplayFromInner(shapeRect).origin; }
 
-// The end of the zoom pause, as its timer ends it.
-void endZoomPause(KRVGraphicView& view)
-{
-    view.cancelWillEndLiveMagnify();
-    view.doEndLiveMagnify();
-}
-
-// The zoom pause ended, and the picture once the sheet has been drawn anew.
-QImage settleZoom(DrawnSection& drawn)
-{
-    endZoomPause(drawn.view());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !drawn.view().showsScaledSheet(); }, 10'000));
-    return drawn.picture();
-}
+    void take(const ZoomStep& step, NSPoint at)
+    {
+        pf::Event event;
+        event.locationInWindow = view().mapTo(view().window(), clip().viewportPointFromView(at));
+        if (step.wheel) {
+            event.type = pf::EventType::ScrollWheel;
+            event.deltaY = step.in ? 15 : -15;
+            view().scrollWheel(event);
+        } else {
+            event.type = pf::EventType::Magnify;
+            event.magnification = step.in ? 0.2 : -0.2;
+            view().magnifyWithEvent(event);
+        }
+    }
+    // The end of the zoom pause, as its timer ends it.
+    void endZoomPause()
+    {
+        view().cancelWillEndLiveMagnify();
+        view().doEndLiveMagnify();
+    }
+    // The zoom pause ended, and the picture once the sheet has been drawn anew.
+    QImage settle()
+    {
+        endZoomPause();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view().showsScaledSheet(); }, 10'000));
+        return picture();
+    }
+};
 
 // The shape's picture where the scaled sheet puts it: each edge within the pixel the scaling
 // rounds it to.
 void expectScaledNear(const QRect& found, const QRectF& expected)
 {
-    ASSERT_FALSE(found.isEmpty());
-    EXPECT_NEAR(found.left(), expected.left(), 2);
-    EXPECT_NEAR(found.top(), expected.top(), 2);
-    EXPECT_NEAR(found.right() + 1, expected.right(), 2);
-    EXPECT_NEAR(found.bottom() + 1, expected.bottom(), 2);
+    expectNear(found, expected, 2);
 }
 
 } // namespace
@@ -339,80 +346,65 @@ TEST(GraphicViewZoomSteps, AStepShowsTheSheetScaledAboutThePointerWithoutDrawing
     const SpeedyLiveMagnify speedy(false);
     for (const ZoomStep& step : zoomSteps) {
         SCOPED_TRACE(step.name);
-        DrawnSection drawn;
-        drawn.view().setZoomPauseMs(60'000);
-        drawn.showAt(1, drawn.around(100, 80));
-        drawn.picture();
-        drawn.shape->draws = 0;
+        ZoomingSection zooming;
         // The pointer off the shape's corner: the step scales away from it.
-        const NSRect shape = drawn.section->convertRectToDisplayFromInner(drawn.shapeRect);
-        const NSPoint pointer{shape.origin.x - 30, shape.origin.y - 20};
-        const QPointF pixel = drawn.clip().viewportPointFromView(pointer);
-        takeZoomStep(drawn, step, pointer);
-        const QImage frame = drawn.picture();
+        const NSPoint pointer{zooming.shapeCorner().x - 30, zooming.shapeCorner().y - 20};
+        const QPointF pixel = zooming.clip().viewportPointFromView(pointer);
+        zooming.take(step, pointer);
+        const QImage frame = zooming.picture();
 
-        EXPECT_NEAR(drawn.clip().zoom(), step.factor, 1e-9);
-        EXPECT_EQ(drawn.shape->draws, 0) << "the step draws no shape";
-        EXPECT_TRUE(drawn.view().showsScaledSheet());
-        EXPECT_FALSE(drawn.view().liveMagnify());
-        const QPointF moved = drawn.clip().viewportPointFromView(pointer);
+        EXPECT_NEAR(zooming.clip().zoom(), step.factor, 1e-9);
+        EXPECT_EQ(zooming.shape->draws, 0) << "the step draws no shape";
+        EXPECT_TRUE(zooming.view().showsScaledSheet());
+        EXPECT_FALSE(zooming.view().liveMagnify());
+        const QPointF moved = zooming.clip().viewportPointFromView(pointer);
         EXPECT_NEAR(moved.x(), pixel.x(), 1e-6);
         EXPECT_NEAR(moved.y(), pixel.y(), 1e-6);
         // The frame is of this step's zoom: the shape is where it is drawn at it.
-        expectScaledNear(pixelsWhere(frame, isBlack), drawn.expectedPixels());
+        expectScaledNear(pixelsWhere(frame, isBlack), zooming.expectedPixels());
     }
 }
 
 TEST(GraphicViewZoomSteps, ManyStepsDrawTheSheetOnceAfterThePauseAsAFullDrawingWould)
 {
     const SpeedyLiveMagnify speedy(false);
-    DrawnSection drawn;
-    drawn.view().setZoomPauseMs(60'000);
-    drawn.showAt(1, drawn.around(100, 80));
-    drawn.picture();
-    drawn.shape->draws = 0;
-    const NSRect shape = drawn.section->convertRectToDisplayFromInner(drawn.shapeRect);
+    ZoomingSection zooming;
     for (int notch = 0; notch < 10; ++notch) {
-        takeZoomStep(drawn, zoomSteps[notch % 3 == 2 ? 1 : 0], shape.origin);
-        drawn.picture();
+        zooming.take(zoomSteps[notch % 3 == 2 ? 1 : 0], zooming.shapeCorner());
+        zooming.picture();
     }
-    EXPECT_EQ(drawn.shape->draws, 0);
-    EXPECT_TRUE(drawn.view().showsScaledSheet());
+    EXPECT_EQ(zooming.shape->draws, 0);
+    EXPECT_TRUE(zooming.view().showsScaledSheet());
 
     // A short pause now; the view is drawn anew by itself once it has passed.
-    drawn.view().setZoomPauseMs(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.shape->draws > 0; }, 10'000));
-    EXPECT_FALSE(drawn.view().showsScaledSheet());
-    const QImage settled = drawn.picture();
-    EXPECT_EQ(drawn.shape->draws, 1) << "only once";
-    expectNear(pixelsWhere(settled, isBlack), drawn.expectedPixels());
+    zooming.view().setZoomPauseMs(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zooming.shape->draws > 0; }, 10'000));
+    EXPECT_FALSE(zooming.view().showsScaledSheet());
+    const QImage settled = zooming.picture();
+    EXPECT_EQ(zooming.shape->draws, 1) << "only once";
+    expectNear(pixelsWhere(settled, isBlack), zooming.expectedPixels());
 
-    drawn.view().setNeedsDisplay();
-    EXPECT_EQ(drawn.picture(), settled) << "the settled frame is the sheet drawn anew";
+    zooming.view().setNeedsDisplay();
+    EXPECT_EQ(zooming.picture(), settled) << "the settled frame is the sheet drawn anew";
 }
 
 TEST(GraphicViewZoomSteps, AStepBeforeTheSheetIsDrawnAnewGoesOnWithTheScaledSheet)
 {
     const SpeedyLiveMagnify speedy(false);
-    DrawnSection drawn;
-    drawn.view().setZoomPauseMs(60'000);
-    drawn.showAt(1, drawn.around(100, 80));
-    drawn.picture();
-    drawn.shape->draws = 0;
-    const NSRect shape = drawn.section->convertRectToDisplayFromInner(drawn.shapeRect);
-    takeZoomStep(drawn, zoomSteps[0], shape.origin);
-    drawn.picture();
+    ZoomingSection zooming;
+    zooming.take(zoomSteps[0], zooming.shapeCorner());
+    zooming.picture();
     // The pause ends, and before the sheet is drawn anew another step comes.
-    endZoomPause(drawn.view());
-    takeZoomStep(drawn, zoomSteps[2], shape.origin);
+    zooming.endZoomPause();
+    zooming.take(zoomSteps[2], zooming.shapeCorner());
     QCoreApplication::processEvents();
-    const QImage frame = drawn.picture();
-    EXPECT_EQ(drawn.shape->draws, 0) << "the pause began again";
-    EXPECT_TRUE(drawn.view().showsScaledSheet());
-    expectScaledNear(pixelsWhere(frame, isBlack), drawn.expectedPixels());
+    const QImage frame = zooming.picture();
+    EXPECT_EQ(zooming.shape->draws, 0) << "the pause began again";
+    EXPECT_TRUE(zooming.view().showsScaledSheet());
+    expectScaledNear(pixelsWhere(frame, isBlack), zooming.expectedPixels());
 
-    settleZoom(drawn);
-    EXPECT_EQ(drawn.shape->draws, 1);
+    zooming.settle();
+    EXPECT_EQ(zooming.shape->draws, 1);
 }
 
 TEST(GraphicViewZoomSteps, SpeedyLiveMagnifyDecidesWhatShowsWhileTheStepsLast)
@@ -431,27 +423,22 @@ TEST(GraphicViewZoomSteps, SpeedyLiveMagnifyDecidesWhatShowsWhileTheStepsLast)
         const SpeedyLiveMagnify speedy(row.speedy);
         for (const ZoomStep& step : {zoomSteps[0], zoomSteps[2]}) {
             SCOPED_TRACE(step.name);
-            DrawnSection drawn;
-            drawn.view().setZoomPauseMs(60'000);
-            drawn.view().selectManager()->setSelectedShapes(
-                std::vector<std::shared_ptr<KRVShape>>{drawn.shape});
-            drawn.showAt(1, drawn.around(100, 80));
-            drawn.picture();
-            drawn.shape->draws = 0;
-            drawn.shape->handleDraws = 0;
-            takeZoomStep(drawn, step, drawn.centreOfView());
-            const QImage frame = drawn.picture();
-            EXPECT_EQ(drawn.view().liveMagnify(), row.live);
-            EXPECT_EQ(drawn.view().showsScaledSheet(), row.scaled);
-            EXPECT_EQ(drawn.shape->handleDraws > 0, row.overlays);
-            EXPECT_EQ(drawn.shape->draws, 0);
-            expectScaledNear(pixelsWhere(frame, isBlack), drawn.expectedPixels());
+            ZoomingSection zooming;
+            zooming.view().selectManager()->setSelectedShapes(
+                std::vector<std::shared_ptr<KRVShape>>{zooming.shape});
+            zooming.take(step, zooming.centreOfView());
+            const QImage frame = zooming.picture();
+            EXPECT_EQ(zooming.view().liveMagnify(), row.live);
+            EXPECT_EQ(zooming.view().showsScaledSheet(), row.scaled);
+            EXPECT_EQ(zooming.shape->handleDraws > 0, row.overlays);
+            EXPECT_EQ(zooming.shape->draws, 0);
+            expectScaledNear(pixelsWhere(frame, isBlack), zooming.expectedPixels());
 
-            const QImage settled = settleZoom(drawn);
-            EXPECT_EQ(drawn.shape->draws, 1);
-            EXPECT_FALSE(drawn.view().liveMagnify());
-            EXPECT_FALSE(drawn.view().showsScaledSheet());
-            expectNear(pixelsWhere(settled, isBlack), drawn.expectedPixels());
+            const QImage settled = zooming.settle();
+            EXPECT_EQ(zooming.shape->draws, 1);
+            EXPECT_FALSE(zooming.view().liveMagnify());
+            EXPECT_FALSE(zooming.view().showsScaledSheet());
+            expectNear(pixelsWhere(settled, isBlack), zooming.expectedPixels());
         }
     }
 }
