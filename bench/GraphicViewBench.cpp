@@ -1,25 +1,26 @@
-// A step of scrolling and of pinch zooming in a section's graphic view (1280 × 800 pixels),
-// each with the repaint it causes, on the 100,000-shape A1 sheet at 1:100 that the view
-// benchmarks share: with the whole sheet in view, and zoomed in on a twentieth of its width.
-// The view is shown (on the offscreen platform unless another is chosen), so a scroll step is
-// what the user sees: the scroll bar moves, the window scrolls its picture and paints the
-// 16-pixel strip that comes into view; the counter "paints" says how many paint events a step
-// took, so a step that painted nothing shows as 0. A pinch step draws the whole viewport.
-// A scroll step should take less than a frame (16 ms); a pinch step with the whole sheet in
-// view is a full redraw.
+// A step of scrolling and of pinch zooming in a section's graphic view, each as far as the
+// frame it paints, on the 100,000-shape A1 sheet at 1:100 that the view benchmarks share: with
+// the whole sheet in view, and zoomed in on a twentieth of its width. The view is shown in a
+// 1280 × 800 window (on the offscreen platform unless another is chosen), so a step is what
+// the user sees: a scroll step moves the scroll bar, the window scrolls its picture and paints
+// the 16-pixel strip that comes into view; a pinch step (a zoom gesture event delivered to the
+// view, in and out by turns, with "speedyLiveMagnify" off) paints the sheet as drawn before the
+// gesture scaled about the pointer, the sheet itself being drawn anew only once the gesture
+// pauses. The counter "paints" says how many paint events a step took, so a step that painted
+// nothing shows as 0. Either step should take less than a frame (16 ms).
 
 #include "support/SharedScene.h"
+#include "support/ShownTab.h"
 #include "support/ViewStoreScene.h"
 
-#include "platform/EventPump.h"
 #include "view/KRVClipView.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVScrollView.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QImage>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -31,95 +32,63 @@ namespace {
 
 using viewbench::ViewStoreScene;
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 struct ShownScene {
     ViewStoreScene scene;
     QWidget tabView;
-    NSRect sheet;
-    PaintCounter counter;
+    benchsupport::ShownTab shown{*scene.section->tabViewItem(), tabView, QSize(1280, 800)};
+    NSRect sheet = scene.section->convertRectToDisplayFromInner(viewbench::sceneSheet);
 
-    ShownScene()
-    {
-        tabView.resize(1280, 800);
-        tab().setUpViewWithTabView(&tabView);
-        sheet = scene.section->convertRectToDisplayFromInner(viewbench::sceneSheet);
-        // The tab's scroll view is the window the user sees.
-        QWidget& window = *tab().scrollView();
-        window.resize(1280, 800);
-        window.show();
-        view().installEventFilter(&counter);
-        flushPaints();
-    }
-    // Paints what is waiting to be painted, as the event loop would before the next frame.
-    void flushPaints()
-    {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(tab().scrollView()->window(), QEvent::UpdateRequest);
-    }
-    KRVTabViewItem& tab() { return *scene.section->tabViewItem(); }
-    KRVGraphicView& view() { return *tab().scrollView()->documentView(); }
-    KRVClipView& clip() { return tab().scrollView()->clipView(); }
-
-    // Shows the part of the sheet that is `fraction` of its width, from its centre.
-    void showPart(double fraction)
-    {
-        const double w = sheet.size.width * fraction, h = sheet.size.height * fraction;
-        view().vsibleRectFitToRect({{sheet.origin.x + (sheet.size.width - w) / 2,
-                                     sheet.origin.y + (sheet.size.height - h) / 2},
-                                    {w, h}});
-    }
+    KRVTabViewItem& tab() { return shown.tab; }
+    KRVGraphicView& view() { return shown.view(); }
+    void showPart(double fraction) { shown.showPart(sheet, fraction); }
 };
 
-ShownScene& shown()
+ShownScene& shownScene()
 {
     return benchsupport::sharedScene<ShownScene>();
 }
 
+void paintsPerStep(benchmark::State& state, int paints)
+{
+    state.counters["paints"] = benchmark::Counter(
+        double(paints) / double(std::max<benchmark::IterationCount>(state.iterations(), 1)));
+}
+
 void BM_ScrollStep(benchmark::State& state)
 {
-    ShownScene& s = shown();
+    ShownScene& s = shownScene();
     s.showPart(1.0 / state.range(0));
     QScrollBar& across = *s.tab().scrollView()->horizontalScrollBar();
-    s.flushPaints();
     across.setValue((across.minimum() + across.maximum()) / 2);
-    s.flushPaints();
+    s.shown.flushPaints();
     const int start = across.value();
-    const int paintsBefore = s.counter.paints;
+    const int paintsBefore = s.shown.counter.paints;
     int i = 0;
     for (auto _ : state) {
         across.setValue(start + 16 * (++i % 32));
-        s.flushPaints();
+        s.shown.flushPaints();
     }
-    state.counters["paints"] = benchmark::Counter(double(s.counter.paints - paintsBefore) /
-                                                  double(std::max<benchmark::IterationCount>(
-                                                      state.iterations(), 1)));
+    paintsPerStep(state, s.shown.counter.paints - paintsBefore);
 }
 BENCHMARK(BM_ScrollStep)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_PinchStep(benchmark::State& state)
 {
-    ShownScene& s = shown();
+    ShownScene& s = shownScene();
+    const SpeedyLiveMagnify speedy(false);
     s.showPart(1.0 / state.range(0));
-    pf::Event pinch;
-    pinch.type = pf::EventType::Magnify;
-    pinch.locationInWindow = s.view().mapTo(s.view().window(), QPointF(640, 400));
+    const QPointF at = s.view().mapTo(s.view().window(), QPointF(640, 400));
+    const int paintsBefore = s.shown.counter.paints;
     int i = 0;
     for (auto _ : state) {
-        pinch.magnification = i++ % 2 ? -0.1 : 0.1;
-        s.view().magnifyWithEvent(pinch);
-        benchmark::DoNotOptimize(s.view().createBufferImage().constBits());
+        QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(),
+                                  2, QPointF(640, 400), at, s.view().mapToGlobal(QPointF(640, 400)),
+                                  i++ % 2 ? -0.1 : 0.1, QPointF());
+        QApplication::sendEvent(&s.view(), &pinch);
+        s.shown.flushPaints();
     }
+    paintsPerStep(state, s.shown.counter.paints - paintsBefore);
+    s.shown.settleZoom();
 }
 BENCHMARK(BM_PinchStep)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 

@@ -1,14 +1,21 @@
-// The view's own work for two kinds of input on the 100,000-shape A1 sheet at 1:100 that the
-// view benchmarks share (rectangles that snap), in a 1280 × 800 pixel view, with the whole
+// The view's work for two kinds of input on the 100,000-shape A1 sheet at 1:100 that the view
+// benchmarks share (rectangles that snap), in a shown 1280 × 800 pixel window, with the whole
 // sheet in view and zoomed in on a twentieth of its width:
 //
-//   a wheel zoom step: the zoom about the pointer, the scroll of the origin and the full
-//   redraw of the viewport that follows;
+//   a wheel zoom step as the user sees it: from the wheel event, delivered through the
+//   window, to the next painted frame. Steps go in and out by turns, each well within the
+//   zoom pause, so the view answers each from the sheet as drawn before them, scaled about the
+//   pointer; the counter "paints" says how many paint events a step took. Run with
+//   "speedyLiveMagnify" off (0) and on (1).
+//   the settle after a wheel gesture: a notch in and one out, then, from the moment the zoom
+//   pause ends (the pause itself, in the counter "pause_ms", is not timed), until the frame
+//   with the sheet drawn anew is painted: the one full drawing the steps were spared.
 //   a mouse move under a tool that snaps and highlights straight segments: the snap search
 //   with every kind of snapping on, then the highlight search, at the next of 1,024 fixed
 //   positions.
 
 #include "support/SharedScene.h"
+#include "support/ShownTab.h"
 #include "support/ViewStoreScene.h"
 
 #include "app/KRVAppDelegate.h"
@@ -29,6 +36,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 
 namespace {
@@ -47,6 +56,7 @@ struct EventsScene {
     viewbench::ViewStoreScene scene{eventsRectangle};
     KRVDrawWindowController window;
     QWidget tabView;
+    std::unique_ptr<benchsupport::ShownTab> shown;
     NSRect sheet;
     std::vector<NSPoint> positions;
 
@@ -54,19 +64,16 @@ struct EventsScene {
     {
         scene.general->setDrawWindowController(&window);
         window.setAcceptsMouseMovedEvents(true);
-        tabView.resize(1280, 800);
-        tab().setUpViewWithTabView(&tabView);
+        shown = std::make_unique<benchsupport::ShownTab>(*scene.section->tabViewItem(), tabView,
+                                                         QSize(1280, 800));
         sheet = scene.section->convertRectToDisplayFromInner(viewbench::sceneSheet);
     }
-    KRVTabViewItem& tab() { return *scene.section->tabViewItem(); }
-    KRVGraphicView& view() { return *tab().scrollView()->documentView(); }
+    ~EventsScene() { scene.general->setDrawWindowController(nullptr); }
+    KRVGraphicView& view() { return shown->view(); }
 
     void showPart(double fraction)
     {
-        const double w = sheet.size.width * fraction, h = sheet.size.height * fraction;
-        view().vsibleRectFitToRect({{sheet.origin.x + (sheet.size.width - w) / 2,
-                                     sheet.origin.y + (sheet.size.height - h) / 2},
-                                    {w, h}});
+        shown->showPart(sheet, fraction);
         // Pointer positions spread over the viewport.
         std::mt19937 random(102);
         std::uniform_real_distribution<double> x(0, view().width());
@@ -94,22 +101,50 @@ void eventsParts(benchmark::internal::Benchmark* bench)
     bench->Arg(1)->Arg(20)->ArgName("1/part");
 }
 
+void eventsPartsAndSpeedy(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgsProduct({{1, 20}, {0, 1}})->ArgNames({"1/part", "speedy"});
+}
+
 void BM_WheelZoomStep(benchmark::State& state)
 {
     EventsScene& s = eventsScene();
+    const SpeedyLiveMagnify speedy(state.range(1) != 0);
     s.showPart(1.0 / state.range(0));
-    pf::Event wheel = s.eventAtPixel(pf::EventType::ScrollWheel, {640, 400});
-    // The first picture of a zoom fills the shapes' caches; that is no step.
-    benchmark::DoNotOptimize(s.view().createBufferImage().constBits());
+    const int paintsBefore = s.shown->counter.paints;
+    const double zoom = s.shown->tab.zoomFactor();
     int i = 0;
     for (auto _ : state) {
         // In and out by turns: 1.25 then 0.8 comes back to the zoom it started at.
-        wheel.deltaY = i++ % 2 ? -15 : 15;
-        s.view().scrollWheel(wheel);
-        benchmark::DoNotOptimize(s.view().createBufferImage().constBits());
+        s.shown->wheelNotch({640, 400}, i++ % 2 ? -1 : 1);
+        s.shown->flushPaints();
+        if (i == 1 && !(s.shown->tab.zoomFactor() > zoom))
+            state.SkipWithError("the wheel did not zoom");
     }
+    state.counters["paints"] =
+        benchmark::Counter(double(s.shown->counter.paints - paintsBefore) /
+                           double(std::max<benchmark::IterationCount>(state.iterations(), 1)));
+    s.shown->settleZoom();
 }
-BENCHMARK(BM_WheelZoomStep)->Apply(eventsParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelZoomStep)->Apply(eventsPartsAndSpeedy)->Unit(benchmark::kMillisecond);
+
+void BM_WheelZoomSettle(benchmark::State& state)
+{
+    EventsScene& s = eventsScene();
+    const SpeedyLiveMagnify speedy(state.range(1) != 0);
+    s.showPart(1.0 / state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.shown->wheelNotch({640, 400}, 1);
+        s.shown->flushPaints();
+        s.shown->wheelNotch({640, 400}, -1);
+        s.shown->flushPaints();
+        state.ResumeTiming();
+        s.shown->settleZoom();
+    }
+    state.counters["pause_ms"] = KRVGraphicView::liveMagnifyEndDelayMs;
+}
+BENCHMARK(BM_WheelZoomSettle)->Apply(eventsPartsAndSpeedy)->Unit(benchmark::kMillisecond);
 
 void BM_SnappingHighlightingMove(benchmark::State& state)
 {

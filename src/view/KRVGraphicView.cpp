@@ -53,8 +53,6 @@ NSRect graphicViewBounds(const pf::BezierPath& path)
     return {{bounds.x(), bounds.y()}, {bounds.width(), bounds.height()}};
 }
 
-const QString graphicViewSpeedyLiveMagnify = QStringLiteral("speedyLiveMagnify");
-
 } // namespace
 
 KRVGraphicView::KRVGraphicView(QWidget* parent)
@@ -79,6 +77,8 @@ KRVGraphicView::KRVGraphicView(QWidget* parent)
     m_liveMagnifyEnd.setSingleShot(true);
     m_liveMagnifyEnd.setInterval(liveMagnifyEndDelayMs);
     connect(&m_liveMagnifyEnd, &QTimer::timeout, this, &KRVGraphicView::doEndLiveMagnify);
+    m_settle.setSingleShot(true);
+    connect(&m_settle, &QTimer::timeout, this, &KRVGraphicView::renderSettledSheet);
     connect(&m_rubberBandTimer, &QTimer::timeout, this,
             &KRVGraphicView::requestDrawingRubberBandRect);
 }
@@ -225,53 +225,6 @@ void KRVGraphicView::beginGestureWithEvent(const pf::Event&)
 void KRVGraphicView::endGestureWithEvent(const pf::Event&)
 {
     m_beginGesture = false;
-}
-
-void KRVGraphicView::magnifyWithEvent(const pf::Event& event)
-{
-    KRVClipView* clip = clipView();
-    if (!clip || !m_tabViewItem)
-        return;
-    const NSPoint q = convertPointFromWindow(event.locationInWindow);
-    const bool speedy =
-        pf::UserDefaults::standardUserDefaults().boolForKey(graphicViewSpeedyLiveMagnify);
-    if (speedy && !m_liveMagnify) {
-        refreshBufferImage();
-        m_magnifyOrigin = visibleRect().origin;
-    }
-    if (event.magnification > 0)
-        zoomKeepingPoint(1.111, q);
-    else if (event.magnification < 0)
-        zoomKeepingPoint(0.9, q);
-    if (speedy) {
-        if (m_liveMagnify) {
-            cancelWillEndLiveMagnify();
-            willEndLiveMagnifyAfterDelay();
-        } else {
-            willEndLiveMagnifyAfterDelay();
-            m_liveMagnify = true;
-        }
-    }
-    if (m_scrollView)
-        m_scrollView->updateScrollBars();
-    setNeedsDisplay();
-}
-
-void KRVGraphicView::willEndLiveMagnifyAfterDelay()
-{
-    m_liveMagnifyEnd.start();
-}
-
-void KRVGraphicView::cancelWillEndLiveMagnify()
-{
-    m_liveMagnifyEnd.stop();
-}
-
-void KRVGraphicView::doEndLiveMagnify()
-{
-    m_liveMagnify = false;
-    m_ignoreDragging = true;
-    setNeedsDisplay();
 }
 
 bool KRVGraphicView::vsibleRectFitToRect(NSRect rect)

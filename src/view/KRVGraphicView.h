@@ -148,17 +148,25 @@ public:
     void endGestureWithEvent(const pf::Event& event) override;
     // One zoom step by the sign of the magnification (in by 1.111, out by 0.9), keeping the
     // point under the pointer on its pixel; 0 only redraws. With "speedyLiveMagnify" set the
-    // view shows the picture frozen at the first step, scaled, until no step has come for
-    // 0.12 s.
+    // view shows the picture frozen at the first step, scaled, and nothing over it, until no
+    // step has come for the zoom pause. Without it the sheet as last drawn stands, scaled, for
+    // the sheet under overlays drawn live, and is drawn anew once the pause has passed.
     void magnifyWithEvent(const pf::Event& event) override;
     bool liveMagnify() const { return m_liveMagnify; }
     void setLiveMagnify(bool on) { m_liveMagnify = on; }
     NSPoint magnifyOrigin() const { return m_magnifyOrigin; }
     void setMagnifyOrigin(NSPoint origin) { m_magnifyOrigin = origin; }
+    // The zoom pause: liveMagnifyEndDelayMs after the last wheel or pinch zoom step the view
+    // draws properly again (doEndLiveMagnify). The delay can be set (tests).
     void willEndLiveMagnifyAfterDelay();
     void cancelWillEndLiveMagnify();
     void doEndLiveMagnify();
     static constexpr int liveMagnifyEndDelayMs = 120;
+    void setZoomPauseMs(int ms) { m_liveMagnifyEnd.setInterval(ms); }
+    // Whether the sheet as drawn before the zoom steps stands, scaled, for the sheet (without
+    // "speedyLiveMagnify"), as it does until the zoom pause has passed and the sheet has been
+    // drawn anew.
+    bool showsScaledSheet() const { return !m_scaledSheet.isNull(); }
 
     // Zooms and scrolls so that the rect (view coordinates) fills the visible area, centred.
     // A rect that gives no finite positive scale (an empty one from a file) changes nothing
@@ -382,6 +390,20 @@ private:
     // Scrolls the clip by how far the event lies outside the visible rect.
     void autoscrollWithEvent(const pf::Event& event);
     void paintThroughSheet(QPainter& painter, const QRegion& region);
+    // An image standing for the view rect `shows`, scaled to where that rect lies now, over
+    // the colour around it.
+    void drawStandIn(QPainter& painter, const QRegion& region, const QImage& image, NSRect shows,
+                     const QColor& around) const;
+    // The pictures that stand for the sheet while wheel or pinch zoom steps last, taken before
+    // the first step: the frozen picture of live magnification (and where it was taken), or
+    // the sheet as drawn (a view without a sheet layer draws every step instead).
+    void freezeForLiveMagnify();
+    void keepSheetForZoomSteps();
+    // After a zoom step: the zoom pause starts again, and live magnification is on when asked.
+    void restartZoomPause(bool speedy);
+    // After the zoom pause, once the events that came meanwhile have been handled: draws the
+    // sheet anew and shows it.
+    void renderSettledSheet();
     void drawBufferImage(QPainter& painter, const QRect& pixels) const;
     void drawHighlightPath(pf::GraphicsContext& context);
     bool drawsModuleOverlay() const;
@@ -415,11 +437,15 @@ private:
     QImage m_bufferImage;
     NSRect m_bufferRect;
     QImage m_sheet;
+    // The sheet as drawn before a run of zoom steps, with the view rect it shows.
+    QImage m_scaledSheet;
+    NSRect m_scaledSheetRect;
     NSPoint m_sheetOrigin;
     double m_sheetZoom = 0;
     QRegion m_sheetDirty;
     std::unique_ptr<KRVModuleMan> m_moduleMan;
     QTimer m_liveMagnifyEnd;
+    QTimer m_settle;
     QList<NSRect> m_cursorRects;
     bool m_inCursorRect = false;
     QTimer m_rubberBandTimer;

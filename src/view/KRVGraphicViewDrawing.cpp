@@ -248,6 +248,19 @@ void KRVGraphicView::drawBufferImage(QPainter& painter, const QRect& pixels) con
     }
 }
 
+void KRVGraphicView::drawStandIn(QPainter& painter, const QRegion& region, const QImage& image,
+                                 NSRect shows, const QColor& around) const
+{
+    const QRectF target = clipView()->viewportRectFromView(shows);
+    for (const QRect& part : region) {
+        painter.save();
+        painter.setClipRect(part);
+        painter.fillRect(part, around);
+        painter.drawImage(target, image);
+        painter.restore();
+    }
+}
+
 void KRVGraphicView::paintThroughSheet(QPainter& painter, const QRegion& region)
 {
     const KRVClipView* clip = clipView();
@@ -265,28 +278,20 @@ void KRVGraphicView::paintThroughSheet(QPainter& painter, const QRegion& region)
         return background ? background->toQColor() : QColor(Qt::white);
     }();
     if (m_liveMagnify && !m_bufferImage.isNull()) {
-        for (const QRect& part : region) {
-            painter.save();
-            painter.setClipRect(part);
-            painter.fillRect(part, around);
-            painter.drawImage(clip->viewportRectFromView(m_bufferRect), m_bufferImage);
-            painter.restore();
-        }
+        drawStandIn(painter, region, m_bufferImage, m_bufferRect, around);
         return;
     }
     const bool buffered = m_isDragging && !m_ignoreDragging && !m_bufferImage.isNull();
     if (buffered && !(m_dissolvePoint == NSPoint())) {
-        const NSRect moved{m_dissolvePoint, m_bufferRect.size};
-        for (const QRect& part : region) {
-            painter.save();
-            painter.setClipRect(part);
-            painter.fillRect(part, around);
-            painter.drawImage(clip->viewportRectFromView(moved), m_bufferImage);
-            painter.restore();
-        }
+        drawStandIn(painter, region, m_bufferImage, {m_dissolvePoint, m_bufferRect.size}, around);
         return;
     }
-    if (!buffered) {
+    // After zoom steps a picture taken before them stands for the sheet until the sheet has
+    // been drawn anew, once, after the pause.
+    const bool scaled = !buffered && !m_scaledSheet.isNull();
+    if (scaled)
+        drawStandIn(painter, region, m_scaledSheet, m_scaledSheetRect, around);
+    else if (!buffered) {
         syncSheet();
         renderSheet(region);
     }
@@ -297,7 +302,7 @@ void KRVGraphicView::paintThroughSheet(QPainter& painter, const QRegion& region)
         if (buffered) {
             painter.fillRect(part, around);
             drawBufferImage(painter, part);
-        } else {
+        } else if (!scaled) {
             const qreal ratio = m_sheet.devicePixelRatio();
             painter.drawImage(part.topLeft(), m_sheet,
                               QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio,
@@ -312,7 +317,8 @@ void KRVGraphicView::paintThroughSheet(QPainter& painter, const QRegion& region)
         }
         painter.restore();
     }
-    if (m_ignoreDragging) {
+    // The new buffer image is taken from the sheet drawn anew, not from the scaled one.
+    if (m_ignoreDragging && !scaled) {
         m_ignoreDragging = false;
         refreshBufferImage();
     }

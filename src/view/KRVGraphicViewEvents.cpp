@@ -187,10 +187,8 @@ bool KRVGraphicView::handleScrollWheel(const pf::Event& event)
     const double zoom = KRVWidenedFloat(static_cast<float>(m_tabViewItem->zoomFactor()));
     const bool speedy =
         pf::UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("speedyLiveMagnify"));
-    if (speedy && !m_liveMagnify) {
-        refreshBufferImage();
-        m_magnifyOrigin = visibleRect().origin;
-    }
+    if (speedy)
+        freezeForLiveMagnify();
     if (event.modifierFlags & pf::AlternateKeyMask) {
         // Option: upright steps only; no zoom, no sideways step.
         if (event.deltaY == 0)
@@ -203,17 +201,11 @@ bool KRVGraphicView::handleScrollWheel(const pf::Event& event)
     }
     // Only a mouse wheel zooms; a touchpad's upright swipe does not.
     if (event.deltaY != 0 && event.subtype == 0) {
+        if (!speedy)
+            keepSheetForZoomSteps();
         // The point under the pointer keeps its pixel.
         zoomKeepingPoint(event.deltaY > 0 ? eventsZoomIn : eventsZoomOut, p);
-        if (speedy) {
-            if (m_liveMagnify) {
-                cancelWillEndLiveMagnify();
-                willEndLiveMagnifyAfterDelay();
-            } else {
-                willEndLiveMagnifyAfterDelay();
-                m_liveMagnify = true;
-            }
-        }
+        restartZoomPause(speedy);
     }
     if (event.deltaX > 0)
         clip->translateOriginToPoint({eventsWheelStep / zoom, 0});

@@ -1,4 +1,5 @@
 #include "CountingShape.h"
+#include "SpeedyLiveMagnify.h"
 
 #include "../resources/SectionFixtures.h"
 #include "platform/Color.h"
@@ -57,6 +58,11 @@ struct DrawnSection : SectionDocument {
         view().setNeedsDisplay();
     }
     QImage picture() { return view().grab().toImage(); }
+    NSPoint centreOfView()
+    {
+        const NSRect v = view().visibleRect();
+        return {v.origin.x + v.size.width / 2, v.origin.y + v.size.height / 2};
+    }
     // The view origin that puts the shape's lower-left corner so many points in from the
     // view's lower-left corner.
     NSPoint around(double x, double y)
@@ -92,12 +98,12 @@ bool isBlack(const QColor& c)
     return c.red() < 40 && c.green() < 40 && c.blue() < 40;
 }
 
-void expectNear(const QRect& found, const QRectF& expected)
+void expectNear(const QRect& found, const QRectF& expected, double pixels = 1)
 {
-    EXPECT_NEAR(found.left(), expected.left(), 1);
-    EXPECT_NEAR(found.top(), expected.top(), 1);
-    EXPECT_NEAR(found.right() + 1, expected.right(), 1);
-    EXPECT_NEAR(found.bottom() + 1, expected.bottom(), 1);
+    EXPECT_NEAR(found.left(), expected.left(), pixels);
+    EXPECT_NEAR(found.top(), expected.top(), pixels);
+    EXPECT_NEAR(found.right() + 1, expected.right(), pixels);
+    EXPECT_NEAR(found.bottom() + 1, expected.bottom(), pixels);
 }
 
 } // namespace
@@ -266,4 +272,173 @@ TEST(GraphicViewDrawing, CreatingShapesDrawWhenTheirBoundsOnlyTouchTheRect)
     drawn.view().drawCreatingShapesInRect({{111, 90, 0}, {10, 10}});
     EXPECT_EQ(creating->draws, 1);
     drawn.view().setCreatingShapes(std::nullopt);
+}
+
+namespace {
+
+// A wheel notch or a pinch step, in or out, about a view point.
+struct ZoomStep {
+    const char* name;
+    bool wheel;
+    bool in;
+    double factor;
+};
+const ZoomStep zoomSteps[] = {
+    {"wheel in", true, true, 1.25},
+    {"wheel out", true, false, 0.8},
+    {"pinch in", false, true, 1.111},
+    {"pinch out", false, false, 0.9},
+};
+
+// The drawn section at zoom 1, painted, with its shape's drawings counted from then on. The
+// zoom pause lasts until the test ends it.
+struct ZoomingSection : DrawnSection {
+    ZoomingSection()
+    {
+        view().setZoomPauseMs(60'000);
+        showAt(1, around(100, 80));
+        picture();
+        shape->draws = 0;
+        shape->handleDraws = 0;
+    }
+    NSPoint shapeCorner() { return section->convertRectToDisplayFromInner(shapeRect).origin; }
+
+    void take(const ZoomStep& step, NSPoint at)
+    {
+        pf::Event event;
+        event.locationInWindow = view().mapTo(view().window(), clip().viewportPointFromView(at));
+        if (step.wheel) {
+            event.type = pf::EventType::ScrollWheel;
+            event.deltaY = step.in ? 15 : -15;
+            view().scrollWheel(event);
+        } else {
+            event.type = pf::EventType::Magnify;
+            event.magnification = step.in ? 0.2 : -0.2;
+            view().magnifyWithEvent(event);
+        }
+    }
+    // The end of the zoom pause, as its timer ends it.
+    void endZoomPause()
+    {
+        view().cancelWillEndLiveMagnify();
+        view().doEndLiveMagnify();
+    }
+    // The zoom pause ended, and the picture once the sheet has been drawn anew.
+    QImage settle()
+    {
+        endZoomPause();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view().showsScaledSheet(); }, 10'000));
+        return picture();
+    }
+};
+
+// The shape's picture where the scaled sheet puts it: each edge within the pixel the scaling
+// rounds it to.
+void expectScaledNear(const QRect& found, const QRectF& expected)
+{
+    expectNear(found, expected, 2);
+}
+
+} // namespace
+
+TEST(GraphicViewZoomSteps, AStepShowsTheSheetScaledAboutThePointerWithoutDrawingIt)
+{
+    const SpeedyLiveMagnify speedy(false);
+    for (const ZoomStep& step : zoomSteps) {
+        SCOPED_TRACE(step.name);
+        ZoomingSection zooming;
+        // The pointer off the shape's corner: the step scales away from it.
+        const NSPoint pointer{zooming.shapeCorner().x - 30, zooming.shapeCorner().y - 20};
+        const QPointF pixel = zooming.clip().viewportPointFromView(pointer);
+        zooming.take(step, pointer);
+        const QImage frame = zooming.picture();
+
+        EXPECT_NEAR(zooming.clip().zoom(), step.factor, 1e-9);
+        EXPECT_EQ(zooming.shape->draws, 0) << "the step draws no shape";
+        EXPECT_TRUE(zooming.view().showsScaledSheet());
+        EXPECT_FALSE(zooming.view().liveMagnify());
+        const QPointF moved = zooming.clip().viewportPointFromView(pointer);
+        EXPECT_NEAR(moved.x(), pixel.x(), 1e-6);
+        EXPECT_NEAR(moved.y(), pixel.y(), 1e-6);
+        // The frame is of this step's zoom: the shape is where it is drawn at it.
+        expectScaledNear(pixelsWhere(frame, isBlack), zooming.expectedPixels());
+    }
+}
+
+TEST(GraphicViewZoomSteps, ManyStepsDrawTheSheetOnceAfterThePauseAsAFullDrawingWould)
+{
+    const SpeedyLiveMagnify speedy(false);
+    ZoomingSection zooming;
+    for (int notch = 0; notch < 10; ++notch) {
+        zooming.take(zoomSteps[notch % 3 == 2 ? 1 : 0], zooming.shapeCorner());
+        zooming.picture();
+    }
+    EXPECT_EQ(zooming.shape->draws, 0);
+    EXPECT_TRUE(zooming.view().showsScaledSheet());
+
+    // A short pause now; the view is drawn anew by itself once it has passed.
+    zooming.view().setZoomPauseMs(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zooming.shape->draws > 0; }, 10'000));
+    EXPECT_FALSE(zooming.view().showsScaledSheet());
+    const QImage settled = zooming.picture();
+    EXPECT_EQ(zooming.shape->draws, 1) << "only once";
+    expectNear(pixelsWhere(settled, isBlack), zooming.expectedPixels());
+
+    zooming.view().setNeedsDisplay();
+    EXPECT_EQ(zooming.picture(), settled) << "the settled frame is the sheet drawn anew";
+}
+
+TEST(GraphicViewZoomSteps, AStepBeforeTheSheetIsDrawnAnewGoesOnWithTheScaledSheet)
+{
+    const SpeedyLiveMagnify speedy(false);
+    ZoomingSection zooming;
+    zooming.take(zoomSteps[0], zooming.shapeCorner());
+    zooming.picture();
+    // The pause ends, and before the sheet is drawn anew another step comes.
+    zooming.endZoomPause();
+    zooming.take(zoomSteps[2], zooming.shapeCorner());
+    QCoreApplication::processEvents();
+    const QImage frame = zooming.picture();
+    EXPECT_EQ(zooming.shape->draws, 0) << "the pause began again";
+    EXPECT_TRUE(zooming.view().showsScaledSheet());
+    expectScaledNear(pixelsWhere(frame, isBlack), zooming.expectedPixels());
+
+    zooming.settle();
+    EXPECT_EQ(zooming.shape->draws, 1);
+}
+
+TEST(GraphicViewZoomSteps, SpeedyLiveMagnifyDecidesWhatShowsWhileTheStepsLast)
+{
+    const struct {
+        bool speedy;
+        bool live;     // live magnification runs
+        bool scaled;   // the sheet as drawn stands for it
+        bool overlays; // the handles are drawn over the picture
+    } rows[] = {
+        {true, true, false, false},
+        {false, false, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.speedy);
+        const SpeedyLiveMagnify speedy(row.speedy);
+        for (const ZoomStep& step : {zoomSteps[0], zoomSteps[2]}) {
+            SCOPED_TRACE(step.name);
+            ZoomingSection zooming;
+            zooming.view().selectManager()->setSelectedShapes(
+                std::vector<std::shared_ptr<KRVShape>>{zooming.shape});
+            zooming.take(step, zooming.centreOfView());
+            const QImage frame = zooming.picture();
+            EXPECT_EQ(zooming.view().liveMagnify(), row.live);
+            EXPECT_EQ(zooming.view().showsScaledSheet(), row.scaled);
+            EXPECT_EQ(zooming.shape->handleDraws > 0, row.overlays);
+            EXPECT_EQ(zooming.shape->draws, 0);
+            expectScaledNear(pixelsWhere(frame, isBlack), zooming.expectedPixels());
+
+            const QImage settled = zooming.settle();
+            EXPECT_EQ(zooming.shape->draws, 1);
+            EXPECT_FALSE(zooming.view().liveMagnify());
+            EXPECT_FALSE(zooming.view().showsScaledSheet());
+            expectNear(pixelsWhere(settled, isBlack), zooming.expectedPixels());
+        }
+    }
 }

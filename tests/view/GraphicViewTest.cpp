@@ -1,3 +1,5 @@
+#include "SpeedyLiveMagnify.h"
+
 #include "../resources/SectionFixtures.h"
 #include "geometry/KRVTextForms.h"
 #include "platform/EventPump.h"
@@ -70,16 +72,6 @@ struct ShownSection : SectionDocument {
         return event;
     }
     QImage picture() { return view().grab().toImage(); }
-};
-
-// Keeps the user default for the test's lifetime.
-struct SpeedyLiveMagnify {
-    explicit SpeedyLiveMagnify(bool on)
-    {
-        pf::UserDefaults::standardUserDefaults().setBool(on, key);
-    }
-    ~SpeedyLiveMagnify() { pf::UserDefaults::standardUserDefaults().setObject({}, key); }
-    const QString key = QStringLiteral("speedyLiveMagnify");
 };
 
 bool graphicViewNear(NSRect a, NSRect b, double tolerance)
@@ -314,52 +306,60 @@ TEST(GraphicView, PinchOfNothingOnlyRedraws)
     EXPECT_FALSE(shown.view().liveMagnify());
 }
 
-TEST(GraphicView, LiveMagnificationEndsAfterTheLastPinch)
+TEST(GraphicView, TheZoomPauseEndsAfterTheLastPinch)
 {
-    SpeedyLiveMagnify speedy(true);
-    ShownSection shown;
-    KRVGraphicView& view = shown.view();
-    const double zoom = shown.tab().zoomFactor();
-    constexpr int delayMs = KRVGraphicView::liveMagnifyEndDelayMs;
+    for (const bool speedyOn : {true, false}) {
+        SCOPED_TRACE(speedyOn);
+        SpeedyLiveMagnify speedy(speedyOn);
+        ShownSection shown;
+        KRVGraphicView& view = shown.view();
+        // While the steps last the view shows the picture frozen at the first (live
+        // magnification), or the sheet as drawn before them, scaled.
+        const auto zooming = [&] { return view.liveMagnify() || view.showsScaledSheet(); };
+        const double zoom = shown.tab().zoomFactor();
+        constexpr int delayMs = KRVGraphicView::liveMagnifyEndDelayMs;
 
-    // Half way through the delay a pinch of nothing comes. Its timer is started before the
-    // first pinch starts the delay, so it fires first however busy the machine is; what the
-    // view shows then is noted at once, before the event loop could end anything.
-    struct {
-        bool live = false;
-        bool liveAfter = false;
-        double zoomAfter = 0;
-        bool frame = false;
-    } second;
-    QElapsedTimer sinceLastPinch;
-    QTimer::singleShot(delayMs / 2, &view, [&] {
-        second.live = view.liveMagnify();
-        view.magnifyWithEvent(shown.magnify({400, 300}, 0));
-        sinceLastPinch.start();
-        second.liveAfter = view.liveMagnify();
-        second.zoomAfter = shown.tab().zoomFactor();
-        second.frame = !shown.picture().isNull();
-    });
-    view.magnifyWithEvent(shown.magnify({400, 300}, 0.5));
-    EXPECT_TRUE(view.liveMagnify());
-    EXPECT_FALSE(view.bufferImage().isNull());
-    // The picture is the viewport's, whatever the zoom.
-    EXPECT_EQ(view.bufferImage().size(), view.size());
+        // Half way through the delay a pinch of nothing comes. Its timer is started before the
+        // first pinch starts the delay, so it fires first however busy the machine is; what
+        // the view shows then is noted at once, before the event loop could end anything.
+        struct {
+            bool live = false;
+            bool liveAfter = false;
+            double zoomAfter = 0;
+            bool frame = false;
+        } second;
+        QElapsedTimer sinceLastPinch;
+        QTimer::singleShot(delayMs / 2, &view, [&] {
+            second.live = zooming();
+            view.magnifyWithEvent(shown.magnify({400, 300}, 0));
+            sinceLastPinch.start();
+            second.liveAfter = zooming();
+            second.zoomAfter = shown.tab().zoomFactor();
+            second.frame = !shown.picture().isNull();
+        });
+        view.magnifyWithEvent(shown.magnify({400, 300}, 0.5));
+        EXPECT_EQ(view.liveMagnify(), speedyOn);
+        EXPECT_TRUE(zooming());
+        if (speedyOn) {
+            EXPECT_FALSE(view.bufferImage().isNull());
+            // The picture is the viewport's, whatever the zoom.
+            EXPECT_EQ(view.bufferImage().size(), view.size());
+        }
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sinceLastPinch.isValid(); }, 10000));
-    EXPECT_TRUE(second.live);
-    // An event of magnification 0 restarts the delay and changes nothing else.
-    EXPECT_TRUE(second.liveAfter);
-    EXPECT_NEAR(second.zoomAfter, zoom * 1.111, 1e-12);
-    // A frame while it runs shows the frozen picture.
-    EXPECT_TRUE(second.frame);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sinceLastPinch.isValid(); }, 10000));
+        EXPECT_TRUE(second.live);
+        // An event of magnification 0 restarts the delay and changes nothing else.
+        EXPECT_TRUE(second.liveAfter);
+        EXPECT_NEAR(second.zoomAfter, zoom * 1.111, 1e-12);
+        // A frame while it runs shows the standing picture.
+        EXPECT_TRUE(second.frame);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.liveMagnify(); }, 10000));
-    // Not half a delay after the second pinch, as the first pinch's delay would end, but a
-    // whole one; a busy machine only makes it later. The end's timer is a coarse one, which
-    // may fire up to 5 % early.
-    EXPECT_GE(sinceLastPinch.elapsed(), delayMs * 9 / 10);
-    EXPECT_TRUE(view.ignoreDragging());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !zooming(); }, 10000));
+        // Not half a delay after the second pinch, as the first pinch's delay would end, but a
+        // whole one; a busy machine only makes it later. The end's timer is a coarse one,
+        // which may fire up to 5 % early.
+        EXPECT_GE(sinceLastPinch.elapsed(), delayMs * 9 / 10);
+    }
 }
 
 TEST(GraphicView, GesturesAndTouchesMarkAGestureUnderWay)
