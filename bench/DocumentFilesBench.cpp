@@ -1,7 +1,8 @@
 // A whole document saved and opened in both native forms: the new-document template with
 // 100,000 shapes on its sheet (90,000 rectangles, 5,000 one-line texts and 5,000 text areas),
 // written to file bytes (the preview image included) and read back from them. The counter
-// "bytes" is the size of the file.
+// "bytes" is the size of the file. Beside them, Python's plistlib.load of the same property-list
+// file, timed inside python3 itself (process start-up and the file read are left out), as a peer.
 
 #include "annotations/KRVLetter.h"
 #include "annotations/KRVStraightDimension.h"
@@ -17,7 +18,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -107,6 +112,48 @@ void readDocument(benchmark::State& state, bool keyed)
     state.counters["bytes"] = double(data.size());
 }
 
+// python3 reads the whole file first, then times plistlib.load on it in memory, and prints
+// the seconds.
+void BM_PythonPlistlibLoad(benchmark::State& state)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) {
+        state.SkipWithError("skipped: python3 is not installed");
+        return;
+    }
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("large.vexo"));
+    QString error;
+    const QByteArray data = largeDocument()->archiveToDataInPListBinaryType(error);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+        state.SkipWithError("the document file cannot be written");
+        return;
+    }
+    file.close();
+    const QString script = QStringLiteral(
+        "import io, plistlib, sys, time\n"
+        "data = open(sys.argv[1], 'rb').read()\n"
+        "start = time.perf_counter()\n"
+        "plistlib.load(io.BytesIO(data))\n"
+        "print(time.perf_counter() - start)\n");
+    for (auto _ : state) {
+        QProcess process;
+        process.start(python, {QStringLiteral("-c"), script, path});
+        bool parsed = false;
+        double seconds = 0;
+        if (process.waitForFinished(-1) && process.exitCode() == 0)
+            seconds = process.readAllStandardOutput().trimmed().toDouble(&parsed);
+        if (!parsed) {
+            state.SkipWithError(qPrintable(QStringLiteral("python3 failed: %1")
+                                               .arg(QString::fromLocal8Bit(process.readAllStandardError()))));
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["bytes"] = double(data.size());
+}
+
 void BM_WritePropertyListDocument(benchmark::State& state)
 {
     writeDocument(state, false);
@@ -126,6 +173,7 @@ void BM_ReadKeyedArchiveDocument(benchmark::State& state)
 
 BENCHMARK(BM_WritePropertyListDocument)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ReadPropertyListDocument)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_PythonPlistlibLoad)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_WriteKeyedArchiveDocument)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ReadKeyedArchiveDocument)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -62,6 +62,14 @@ QByteArray archive(const std::vector<std::shared_ptr<Item>>& items)
     return archiver.finishEncoding();
 }
 
+// The time per item, the figure that must not grow with the count.
+void perItemTime(benchmark::State& state)
+{
+    state.counters["per_item"] = benchmark::Counter(
+        double(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void writeArchive(benchmark::State& state)
 {
     const auto items = makeItems(state.range(0));
@@ -74,6 +82,7 @@ void writeArchive(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
     state.counters["bytes"] = double(bytes);
+    perItemTime(state);
 }
 
 void readArchive(benchmark::State& state)
@@ -90,6 +99,7 @@ void readArchive(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
+    perItemTime(state);
 }
 
 // 25k to 200k items: the time per item should stay flat.

@@ -184,8 +184,7 @@ KRVStringAttributes KRVShapeWithString::makeStringAttributes() const
     if (const auto* color = std::get_if<pf::Color>(&fill))
         attributes.backgroundColor = *color;
     if (!m_fontName.isNull())
-        attributes.font =
-            std::make_shared<pf::FontMetrics>(m_fontName, m_fontSize * KRVMillimetresPerPoint);
+        attributes.font = pf::FontMetrics::shared(m_fontName, m_fontSize * KRVMillimetresPerPoint);
     attributes.kern = static_cast<float>(double(kerningPoint()) * m_fontSize * 0.05);
     attributes.expansion = expansion();
     attributes.obliqueness = static_cast<float>(m_stringSlant);

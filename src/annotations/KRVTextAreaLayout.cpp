@@ -110,8 +110,7 @@ AreaGlyphFont& areaGlyphFont(const pf::TextAttributes& attributes)
         if (fonts.size() >= mostAreaGlyphFonts)
             fonts.clear();
         AreaGlyphFont entry;
-        entry.metrics =
-            std::make_shared<const pf::FontMetrics>(attributes.fontName, font.pointSizeF());
+        entry.metrics = pf::FontMetrics::shared(attributes.fontName, font.pointSizeF());
         entry.widening = font.stretch() > 0 ? font.stretch() / 100.0 : 1.0;
         it = fonts.insert(key, std::move(entry));
     }

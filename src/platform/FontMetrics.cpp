@@ -95,6 +95,25 @@ FontMetrics::FontMetrics(const QString& fontName, double size)
     m_font.setPixelSize(std::min(size, largestEnginePixelSize));
 }
 
+std::shared_ptr<const FontMetrics> FontMetrics::shared(const QString& fontName, double size)
+{
+    // Texts use few fonts and sizes; a drawing scaled through many sizes only refills it.
+    constexpr qsizetype mostSharedFonts = 256;
+    static QMutex mutex;
+    static QHash<std::pair<QString, double>, std::shared_ptr<const FontMetrics>> fonts;
+    const std::pair<QString, double> key{fontName, size};
+    {
+        const QMutexLocker lock(&mutex);
+        if (const auto found = fonts.constFind(key); found != fonts.constEnd())
+            return *found;
+    }
+    auto made = std::make_shared<const FontMetrics>(fontName, size);
+    const QMutexLocker lock(&mutex);
+    if (fonts.size() >= mostSharedFonts)
+        fonts.clear();
+    return *fonts.insert(key, std::move(made));
+}
+
 double FontMetrics::scaleOf(const Face& face) const
 {
     return m_size / face.unitsPerEm;

@@ -36,6 +36,10 @@ public:
     // (to its fallback), and an empty one to the application's default font; isValid() is
     // false only when no font can be loaded or the size is not a positive finite number.
     FontMetrics(const QString& fontName, double size);
+    // The metrics of the name and size, made once and shared by every caller that asks for the
+    // same: making them loads a font engine at the size, too costly for each text. The cache
+    // holds a bounded number of fonts; metrics handed out stay valid as long as they are held.
+    static std::shared_ptr<const FontMetrics> shared(const QString& fontName, double size);
 
     bool isValid() const { return m_font.isValid(); }
     // The installed family drawing happens with ("Noto Sans CJK JP" for "Osaka").

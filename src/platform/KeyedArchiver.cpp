@@ -168,11 +168,10 @@ quint64 KeyedArchiver::appendObject(QVariant value)
 
 quint64 KeyedArchiver::uidForString(const QString& string)
 {
-    const auto it = m_stringUids.constFind(string);
-    if (it != m_stringUids.constEnd())
-        return *it;
-    const quint64 uid = appendObject(string);
-    m_stringUids.insert(string, uid);
+    // One look-up for a string seen or not: UID 0 is "$null" and never a string's here.
+    quint64& uid = m_stringUids[string];
+    if (uid == 0)
+        uid = appendObject(string);
     return uid;
 }
 

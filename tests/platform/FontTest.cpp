@@ -146,6 +146,30 @@ TEST_F(Fonts, CharactersAFontLacksComeFromItsFallback)
     }
 }
 
+// Every text of a font and size shares one set of metrics; another size or name is another
+// set, and the shared one falls back like any other.
+TEST_F(Fonts, SharedMetricsAreOnePerFontAndSize)
+{
+    const auto first = pf::FontMetrics::shared(QStringLiteral("Helvetica"), 3.5);
+    ASSERT_TRUE(first && first->isValid());
+    EXPECT_EQ(pf::FontMetrics::shared(QStringLiteral("Helvetica"), 3.5), first);
+    const auto larger = pf::FontMetrics::shared(QStringLiteral("Helvetica"), 7.0);
+    EXPECT_NE(larger, first);
+    EXPECT_DOUBLE_EQ(larger->size(), 7.0);
+    EXPECT_NE(pf::FontMetrics::shared(QStringLiteral("Osaka"), 3.5), first);
+    EXPECT_FALSE(pf::FontMetrics::shared(QStringLiteral("Helvetica"), 0.0)->isValid());
+    const pf::FontMetrics own(QStringLiteral("Helvetica"), 3.5);
+    const QString text = QStringLiteral("A日");
+    const QList<pf::FontMetrics::Glyph> shared = first->glyphs(text);
+    const QList<pf::FontMetrics::Glyph> made = own.glyphs(text);
+    ASSERT_EQ(shared.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(shared[i].index, made[i].index);
+        EXPECT_EQ(shared[i].face, made[i].face);
+        EXPECT_DOUBLE_EQ(first->advance(shared[i]), own.advance(made[i]));
+    }
+}
+
 // Text is measured at one size and drawn at another (the zoom, the section's scale): the
 // widths must keep their proportions exactly, which hinted or rounded advances do not.
 TEST_F(Fonts, AdvancesAndOutlinesScaleExactlyWithTheSize)
