@@ -50,6 +50,9 @@ struct DrawnScene {
         scene.general->setDrawWindowController(&window);
         tabView.resize(viewPixels + QSize(40, 40));
         tab().setUpViewWithTabView(&tabView);
+        // As in a document window, the tab shown is the window's current one: hairlines are
+        // drawn for its zoom.
+        window.setCurrentTabViewItem(scene.section->tabViewItem());
         // The scroll bars and read-outs take their room around the viewport.
         KRVScrollView& scroll = *tab().scrollView();
         scroll.show();

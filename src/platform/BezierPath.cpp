@@ -875,6 +875,7 @@ void BezierPath::transformUsingAffineTransform(const AffineTransform& transform)
 QPainterPath BezierPath::toQPainterPath() const
 {
     QPainterPath path;
+    path.reserve(int(m_elements.size()) + 1);
     path.setFillRule(windingRule() == WindingRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     for (const Element& e : m_elements) {
         switch (e.type) {
@@ -962,7 +963,7 @@ QPen BezierPath::pen(const QColor& colour, double deviceScale) const
 void BezierPath::stroke() const
 {
     if (GraphicsContext* context = GraphicsContext::current()) {
-        const QTransform device = context->painter().deviceTransform();
+        const QTransform device = context->deviceTransform();
         const double deviceScale = std::sqrt(std::abs(device.determinant()));
         context->strokePath(toQPainterPath(), pen(context->strokeColor(), deviceScale));
     }
@@ -976,11 +977,8 @@ void BezierPath::fill() const
 
 void BezierPath::fillRect(const QRectF& rect)
 {
-    if (GraphicsContext* context = GraphicsContext::current()) {
-        QPainterPath path;
-        path.addRect(rect);
-        context->fillPath(path);
-    }
+    if (GraphicsContext* context = GraphicsContext::current())
+        context->fillRect(rect, context->fillColor());
 }
 
 void BezierPath::addClip() const

@@ -41,15 +41,19 @@ void KRVSectionItem::drawShapesInRect(NSRect rect, const KRVDrawingView* view) c
     clipPath.addRect(inner.origin.x, inner.origin.y, inner.size.width, inner.size.height);
     const std::shared_ptr<KRVGeneralManager> general = generalManager();
     const KRVDrawingOptions options = KRVDrawingOptions::make(general.get(), view);
+    // Every shape starts from the same state: set up once, and each shape's save and restore
+    // costs the painter nothing unless the shape changes more than colours.
+    context->saveGraphicsState();
+    context->setCompositingOperation(pf::CompositingOperation::SourceOver);
+    context->concat(m_toDisplayTransform.toQTransform());
+    if (clip)
+        context->clipToPath(clipPath);
     for (const std::shared_ptr<KRVShape>& shape : visible) {
         context->saveGraphicsState();
-        context->setCompositingOperation(pf::CompositingOperation::SourceOver);
-        context->concat(m_toDisplayTransform.toQTransform());
-        if (clip)
-            context->clipToPath(clipPath);
         shape->drawInView(options, 1.0f);
         context->restoreGraphicsState();
     }
+    context->restoreGraphicsState();
 }
 
 void KRVSectionItem::drawHandlesInView(const KRVDrawingView* view)

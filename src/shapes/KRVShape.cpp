@@ -563,11 +563,56 @@ std::shared_ptr<KRVSectionItem> KRVShape::sectionItemForView(const KRVDrawingOpt
 
 void KRVShape::drawInView(const KRVDrawingOptions& options, float ratio)
 {
-    if (!visible())
+    if (!visible() || drawTinyInView(options, ratio))
         return;
     const std::optional<pf::BezierPath> path = bezierPathWithRatio(ratio);
     if (path)
         drawOutlinesInView(options, ratio, path, *path);
+}
+
+bool KRVShape::drawTinyInView(const KRVDrawingOptions& options, float ratio)
+{
+    // Two pixels: what a hairline around a shape of a pixel covers.
+    constexpr double tinyPixels = 2.0;
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (!context || !context->screenShortcuts() || shapeCondition() != KRVShapeConditionNormal ||
+        hasShadow())
+        return false;
+    const QTransform device = context->deviceTransform();
+    const KRVRect& r = m_realBounds;
+    const QRectF bounds(r.origin.x, r.origin.y, r.size.width, r.size.height);
+    const QRectF onDevice = device.mapRect(bounds);
+    // A quick way out for the many shapes that are not tiny, before any attribute is read.
+    if (!(onDevice.width() <= tinyPixels && onDevice.height() <= tinyPixels))
+        return false;
+    const std::shared_ptr<KRVSectionItem> section = sectionItemForView(options);
+    if (!section)
+        return false;
+    std::optional<pf::Color> color;
+    double grow = 0;
+    if (canDrawStroke())
+        color = section->strokeColorOnShape(*this, options);
+    if (color) {
+        grow = section->strokeWidthOnShape(*this, options, ratio) / 2;
+    } else if (canDrawFill()) {
+        const KRVFill fill = section->fillColorOnShape(*this, options);
+        if (std::holds_alternative<std::shared_ptr<KRVGradient>>(fill))
+            return false;
+        if (const auto* plain = std::get_if<pf::Color>(&fill))
+            color = *plain;
+    }
+    if (!color)
+        return true; // neither stroke nor fill shows
+    const QRectF covered = bounds.adjusted(-grow, -grow, grow, grow);
+    const QRectF coveredOnDevice = device.mapRect(covered);
+    if (!(coveredOnDevice.width() <= tinyPixels && coveredOnDevice.height() <= tinyPixels))
+        return false;
+    if (bounds.width() == 0 && bounds.height() == 0 &&
+        (grow == 0 ||
+         lineCapStyle() == static_cast<unsigned long>(pf::BezierPath::LineCapStyle::Butt)))
+        return true;
+    context->fillRect(covered, color->toQColor());
+    return true;
 }
 
 void KRVShape::drawOutlinesInView(const KRVDrawingOptions& options, float ratio,

@@ -403,6 +403,14 @@ public:
     // colour even when canDrawStroke is off. An invisible shape, or one without outline or
     // section, draws nothing. The preview views take the section they show.
     virtual void drawInView(const KRVDrawingOptions& options, float ratio);
+    // The shortcut of drawInView on a screen that allows it (pf::GraphicsContext's screen
+    // shortcuts): a shape in the normal condition without shadow whose stroked bounds come
+    // out at most two device pixels each way is drawn as those bounds filled in the colour of
+    // its stroke (or of its plain fill when it has no stroke), which covers the pixels its
+    // outline would, without making the outline; one of no area and butt caps, whose outline
+    // shows nothing, is not drawn at all. True when the shape was so dealt with; false when it
+    // is to be drawn in full (not tiny, no shortcuts, a gradient fill without stroke).
+    bool drawTinyInView(const KRVDrawingOptions& options, float ratio);
     // The drawing of drawInView for shapes whose filled outline is not their stroked one (a
     // sector and its arc): the fill, a fill-cast shadow and the hatch take the fill outline,
     // and are left out without one; the stroke takes the stroke outline.
