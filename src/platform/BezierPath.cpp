@@ -876,6 +876,13 @@ QPainterPath BezierPath::toQPainterPath() const
 {
     QPainterPath path;
     path.reserve(int(m_elements.size()) + 1);
+    toQPainterPath(path);
+    return path;
+}
+
+void BezierPath::toQPainterPath(QPainterPath& path) const
+{
+    path.clear();
     path.setFillRule(windingRule() == WindingRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     for (const Element& e : m_elements) {
         switch (e.type) {
@@ -893,7 +900,6 @@ QPainterPath BezierPath::toQPainterPath() const
             break;
         }
     }
-    return path;
 }
 
 BezierPath BezierPath::fromQPainterPath(const QPainterPath& path)
@@ -965,14 +971,20 @@ void BezierPath::stroke() const
     if (GraphicsContext* context = GraphicsContext::current()) {
         const QTransform device = context->deviceTransform();
         const double deviceScale = std::sqrt(std::abs(device.determinant()));
-        context->strokePath(toQPainterPath(), pen(context->strokeColor(), deviceScale));
+        // One path for all strokes keeps its memory from one to the next.
+        thread_local QPainterPath outline;
+        toQPainterPath(outline);
+        context->strokePath(outline, pen(context->strokeColor(), deviceScale));
     }
 }
 
 void BezierPath::fill() const
 {
-    if (GraphicsContext* context = GraphicsContext::current())
-        context->fillPath(toQPainterPath());
+    if (GraphicsContext* context = GraphicsContext::current()) {
+        thread_local QPainterPath outline;
+        toQPainterPath(outline);
+        context->fillPath(outline);
+    }
 }
 
 void BezierPath::fillRect(const QRectF& rect)

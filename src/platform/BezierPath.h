@@ -168,6 +168,8 @@ public:
     // first is taken as closed, and a final straight line onto the first point
     // as its closing line; a move directly followed by another move is lost.
     QPainterPath toQPainterPath() const;
+    // The same into a path that is cleared first, keeping its memory.
+    void toQPainterPath(QPainterPath& path) const;
     static BezierPath fromQPainterPath(const QPainterPath& path);
 
     // A pen with the path's width, cap, join, miter limit and dash, for

@@ -381,34 +381,33 @@ void GraphicsContext::fillPath(const QPainterPath& path, const QBrush& brush)
 
 void GraphicsContext::strokePath(const QPainterPath& path, const QPen& pen)
 {
-    if (m_screenShortcuts && pen.style() != Qt::NoPen && !pen.isCosmetic() && pen.widthF() > 0) {
-        const QTransform device = m_painter->deviceTransform();
-        if (pen.widthF() * largestScale(device) <= 1.0) {
-            // Dashes of so thin a line are measured in device pixels already. Antialiased,
-            // the pen's coverage fades the line as its outline would be; without
-            // antialiasing a pixel is covered or not, and the line is a whole pixel wide.
-            QPen thin = pen;
-            thin.setCosmetic(true);
-            thin.setWidthF(
-                m_state.antialias ? pen.widthF() * std::sqrt(std::abs(device.determinant())) : 1.0);
-            strokeExactly(path, thin);
-            return;
-        }
-    }
-    strokeExactly(path, pen);
-}
-
-void GraphicsContext::strokeExactly(const QPainterPath& path, const QPen& pen)
-{
+    const QPen& drawn = penOnDevice(pen);
     if (m_direct) {
-        // The raster engine sets up its stroker again for any pen that is not the very pen
-        // it stroked with last, so one equal to the last is handed over as that one.
-        if (!(pen == m_lastPen))
-            m_lastPen = pen;
-        m_painter->strokePath(path, m_lastPen);
+        m_painter->strokePath(path, drawn);
         return;
     }
-    perform(strokeBounds(path, pen), 2.0, [&](QPainter& p) { p.strokePath(path, pen); });
+    perform(strokeBounds(path, drawn), 2.0, [&](QPainter& p) { p.strokePath(path, drawn); });
+}
+
+// The pen is kept from one stroke to the next while the pen asked for and the transform
+// stay: the raster engine sets its stroker up again for any pen that is not the
+// very pen it stroked with last.
+const QPen& GraphicsContext::penOnDevice(const QPen& pen)
+{
+    const QTransform& device = m_painter->deviceTransform();
+    if (m_penOnDevice && pen == m_penOnDevice->asked && device == m_penOnDevice->device &&
+        m_screenShortcuts == m_penOnDevice->screenShortcuts)
+        return m_penOnDevice->drawn;
+    PenOnDevice made{pen, device, m_screenShortcuts, pen};
+    if (m_screenShortcuts && pen.style() != Qt::NoPen && !pen.isCosmetic() && pen.widthF() > 0 &&
+        pen.widthF() * largestScale(device) <= 1.0) {
+        // Dashes of so thin a line are measured in device pixels already; the cosmetic pen
+        // fades a line thinner than a pixel by its width, as its outline would be covered.
+        made.drawn.setCosmetic(true);
+        made.drawn.setWidthF(pen.widthF() * std::sqrt(std::abs(device.determinant())));
+    }
+    m_penOnDevice = std::move(made);
+    return m_penOnDevice->drawn;
 }
 
 void GraphicsContext::fillRect(const QRectF& rect, const QColor& color)

@@ -192,7 +192,7 @@ private:
     void applyHints(QPainter& painter) const;
     void applyComposition();
     void updateDirect();
-    void strokeExactly(const QPainterPath& path, const QPen& pen);
+    const QPen& penOnDevice(const QPen& pen);
     QTransform deviceToUser() const;
     QRectF visibleDeviceRect() const;
     QRectF shadowExtent(const QRectF& deviceBounds) const;
@@ -217,7 +217,15 @@ private:
     bool m_direct = true; // drawing goes straight to the painter
     State m_state;
     std::vector<SavedState> m_saved;
-    QPen m_lastPen = QPen(Qt::NoPen); // the pen of the last stroke
+    // The pen of the last stroke: the one asked for, under which transform and
+    // antialiasing, and the one drawn with.
+    struct PenOnDevice {
+        QPen asked;
+        QTransform device;
+        bool screenShortcuts;
+        QPen drawn;
+    };
+    std::optional<PenOnDevice> m_penOnDevice;
     std::vector<std::unique_ptr<Layer>> m_layers;
 };
 

@@ -19,6 +19,9 @@ namespace {
 // The side of a section's handles on screen, in points.
 constexpr double sectionHandlePoints = 6;
 
+// Far enough for the fetch to arrive, near enough not to crowd out the drawing's own reads.
+constexpr std::size_t shapesFetchedAhead = 4;
+
 } // namespace
 
 void KRVSectionItem::drawShapesInRect(NSRect rect, const KRVDrawingView* view) const
@@ -48,9 +51,12 @@ void KRVSectionItem::drawShapesInRect(NSRect rect, const KRVDrawingView* view) c
     context->concat(m_toDisplayTransform.toQTransform());
     if (clip)
         context->clipToPath(clipPath);
-    for (const std::shared_ptr<KRVShape>& shape : visible) {
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        // The shapes lie all over memory: the ones a few ahead are fetched while this draws.
+        if (i + shapesFetchedAhead < visible.size())
+            visible[i + shapesFetchedAhead]->prefetchForDrawing();
         context->saveGraphicsState();
-        shape->drawInView(options, 1.0f);
+        visible[i]->drawInView(options, 1.0f);
         context->restoreGraphicsState();
     }
     context->restoreGraphicsState();

@@ -572,8 +572,8 @@ void KRVShape::drawInView(const KRVDrawingOptions& options, float ratio)
 
 bool KRVShape::drawTinyInView(const KRVDrawingOptions& options, float ratio)
 {
-    // Two pixels: what a hairline around a shape of a pixel covers.
-    constexpr double tinyPixels = 2.0;
+    // A shape of a pixel and a half with the pixel its outline covers around it.
+    constexpr double tinyPixels = 2.5;
     pf::GraphicsContext* context = pf::GraphicsContext::current();
     if (!context || !context->screenShortcuts() || shapeCondition() != KRVShapeConditionNormal ||
         hasShadow())
@@ -588,12 +588,18 @@ bool KRVShape::drawTinyInView(const KRVDrawingOptions& options, float ratio)
     const std::shared_ptr<KRVSectionItem> section = sectionItemForView(options);
     if (!section)
         return false;
+    const double pixelsPerUnit = std::sqrt(std::abs(device.determinant()));
     std::optional<pf::Color> color;
-    double grow = 0;
     if (canDrawStroke())
         color = section->strokeColorOnShape(*this, options);
+    double coverPixels = 0; // the width the outline covers on the device
+    double opacity = 1;
     if (color) {
-        grow = section->strokeWidthOnShape(*this, options, ratio) / 2;
+        const double width = section->strokeWidthOnShape(*this, options, ratio) * pixelsPerUnit;
+        // A stroke covers a pixel at the least, faded by its width when thinner.
+        coverPixels = std::max(width, 1.0);
+        if (width > 0 && width < 1)
+            opacity = width;
     } else if (canDrawFill()) {
         const KRVFill fill = section->fillColorOnShape(*this, options);
         if (std::holds_alternative<std::shared_ptr<KRVGradient>>(fill))
@@ -603,15 +609,18 @@ bool KRVShape::drawTinyInView(const KRVDrawingOptions& options, float ratio)
     }
     if (!color)
         return true; // neither stroke nor fill shows
-    const QRectF covered = bounds.adjusted(-grow, -grow, grow, grow);
-    const QRectF coveredOnDevice = device.mapRect(covered);
-    if (!(coveredOnDevice.width() <= tinyPixels && coveredOnDevice.height() <= tinyPixels))
+    if (!(onDevice.width() + coverPixels <= tinyPixels &&
+          onDevice.height() + coverPixels <= tinyPixels))
         return false;
+    // The outline of a point shows nothing unless its ends are capped.
     if (bounds.width() == 0 && bounds.height() == 0 &&
-        (grow == 0 ||
+        (coverPixels == 0 ||
          lineCapStyle() == static_cast<unsigned long>(pf::BezierPath::LineCapStyle::Butt)))
         return true;
-    context->fillRect(covered, color->toQColor());
+    const double grow = coverPixels / 2 / pixelsPerUnit;
+    QColor shown = color->toQColor();
+    shown.setAlphaF(shown.alphaF() * opacity);
+    context->fillRect(bounds.adjusted(-grow, -grow, grow, grow), shown);
     return true;
 }
 

@@ -403,6 +403,14 @@ public:
     // colour even when canDrawStroke is off. An invisible shape, or one without outline or
     // section, draws nothing. The preview views take the section they show.
     virtual void drawInView(const KRVDrawingOptions& options, float ratio);
+    // Has the processor start fetching what drawing reads of every shape, for a drawing of
+    // many shapes to ask a few shapes ahead.
+    void prefetchForDrawing() const
+    {
+        const char* const end = reinterpret_cast<const char*>(&m_hatchItem + 1);
+        for (const char* at = reinterpret_cast<const char*>(this); at < end; at += 64)
+            __builtin_prefetch(at);
+    }
     // The shortcut of drawInView on a screen that allows it (pf::GraphicsContext's screen
     // shortcuts): a shape in the normal condition without shadow whose stroked bounds come
     // out at most two device pixels each way is drawn as those bounds filled in the colour of
@@ -625,27 +633,29 @@ private:
     // Undo calls the setter with the old value.
     void setFlagWithUndo(quint32 bit, bool on, void (KRVShape::*setter)(bool));
 
+    // What drawing reads of every shape comes first, in as few cache lines as it takes: a
+    // redraw of many shapes waits mostly on memory.
     std::weak_ptr<KRVSectionItem> m_sectionItem;
-    KRVFourPoints m_p{};
+    quint32 m_condition = KRVShapeConditionNormal;
+    quint32 m_gFlags = newShapeFlags;
+    KRVRect m_realBounds;
     KRVFill m_fillColor;
     std::optional<pf::Color> m_strokeColor = pf::Color::blackColor();
     std::shared_ptr<KRVLayerItem> m_layerItem;
     std::shared_ptr<KRVLineWidthItem> m_lineWidthItem;
     std::shared_ptr<KRVDashItem> m_dashItem;
     std::shared_ptr<KRVHatchItem> m_hatchItem;
+    KRVFourPoints m_p{};
     mutable std::shared_ptr<KRVShadowValue> m_shadowValue;
     std::shared_ptr<KRVAttributes> m_attributes;
     std::weak_ptr<KRVShape> m_parent;
     std::weak_ptr<KRVPartItem> m_partItemParent;
     QString m_layerName;
     QString m_hatchName;
-    quint32 m_condition = KRVShapeConditionNormal;
-    quint32 m_gFlags = newShapeFlags;
     std::optional<pf::IndexSet> m_compositeCurveIndexSet;
     std::optional<pf::BezierPath> m_drawPath;
     std::optional<QPainterPath> m_cgPath;
     QList<std::shared_ptr<KRVStrokePath>> m_hatchPaths;
-    KRVRect m_realBounds;
     NSRect m_oldDrawingBounds;
     QString m_clipPathName;
     std::vector<pf::ObserverToken> m_observations;
