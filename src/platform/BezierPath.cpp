@@ -913,6 +913,31 @@ BezierPath BezierPath::fromQPainterPath(const QPainterPath& path)
 
 QPen BezierPath::pen(const QColor& colour, double deviceScale) const
 {
+    // A drawing of many shapes mostly strokes with one pen: the last one made is kept, and a
+    // copy of it costs no allocation. Only dashes depend on the device's scale.
+    struct Made {
+        QColor colour;
+        double lineWidth, miterLimit, dashPhase, deviceScale;
+        LineCapStyle cap;
+        LineJoinStyle join;
+        std::vector<double> dash;
+        QPen pen;
+    };
+    thread_local std::optional<Made> last;
+    const double scale = m_dash.empty() ? 0.0 : deviceScale;
+    if (last && last->colour == colour && last->lineWidth == m_lineWidth &&
+        last->miterLimit == m_miterLimit && last->dashPhase == m_dashPhase &&
+        last->deviceScale == scale && last->cap == lineCapStyle() &&
+        last->join == lineJoinStyle() && last->dash == m_dash)
+        return last->pen;
+    last = Made{colour,          m_lineWidth, m_miterLimit,
+                m_dashPhase,     scale,       lineCapStyle(),
+                lineJoinStyle(), m_dash,      makePen(colour, deviceScale)};
+    return last->pen;
+}
+
+QPen BezierPath::makePen(const QColor& colour, double deviceScale) const
+{
     QPen pen(colour);
     pen.setWidthF(m_lineWidth);
     switch (lineCapStyle()) {

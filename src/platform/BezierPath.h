@@ -200,6 +200,7 @@ private:
         std::array<QPointF, 3> points; // move/line: [0]; curve: control 1, control 2, end
     };
 
+    QPen makePen(const QColor& colour, double deviceScale) const;
     static int pointCount(ElementType type);
     static QPointF endPoint(const Element& e)
     {

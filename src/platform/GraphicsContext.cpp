@@ -344,6 +344,8 @@ void GraphicsContext::clearShadow()
 
 void GraphicsContext::setFillColor(const QColor& color)
 {
+    if (color == m_state.fillColor)
+        return; // as most shapes of a drawing do: no new brush
     m_state.fillColor = color;
     m_state.fillBrush = QBrush(color);
 }

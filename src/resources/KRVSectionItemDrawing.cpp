@@ -7,6 +7,7 @@
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVDrawingView.h"
+#include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QPainterPath>
@@ -31,8 +32,10 @@ void KRVSectionItem::drawShapesInRect(NSRect rect, const KRVDrawingView* view) c
         return;
     const KRVRect inner = convertRectToInnerFromDisplay(
         {{rect.origin.x, rect.origin.y, 0}, {rect.size.width, rect.size.height}});
-    const std::vector<std::shared_ptr<KRVShape>> visible =
-        shapesCrossingRect(inner, KRVLayerItem::visibleFlag);
+    if (!m_shapeManager)
+        return;
+    const std::vector<KRVShape*> visible =
+        m_shapeManager->shapesToDrawCrossingRect(inner, KRVLayerItem::visibleFlag);
     if (visible.empty())
         return;
     const std::shared_ptr<KRVSectionItem> shown = view ? view->sectionItem() : nullptr;

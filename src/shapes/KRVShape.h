@@ -403,13 +403,14 @@ public:
     // colour even when canDrawStroke is off. An invisible shape, or one without outline or
     // section, draws nothing. The preview views take the section they show.
     virtual void drawInView(const KRVDrawingOptions& options, float ratio);
-    // Has the processor start fetching what drawing reads of every shape, for a drawing of
-    // many shapes to ask a few shapes ahead.
+    // Has the processor start fetching what drawing reads of every shape, and the first
+    // fields of the shape's own class, for a drawing of many shapes to ask a few shapes ahead.
     void prefetchForDrawing() const
     {
-        const char* const end = reinterpret_cast<const char*>(&m_hatchItem + 1);
-        for (const char* at = reinterpret_cast<const char*>(this); at < end; at += 64)
+        const char* const start = reinterpret_cast<const char*>(this);
+        for (const char* at = start; at < reinterpret_cast<const char*>(&m_hatchItem + 1); at += 64)
             __builtin_prefetch(at);
+        __builtin_prefetch(start + sizeof(KRVShape));
     }
     // The shortcut of drawInView on a screen that allows it (pf::GraphicsContext's screen
     // shortcuts): a shape in the normal condition without shadow whose stroked bounds come
