@@ -21,35 +21,6 @@
 
 namespace {
 
-// A shape whose outline is the path it is given.
-class PathShape : public KRVShape {
-public:
-    static std::shared_ptr<PathShape> make(pf::BezierPath path,
-                                           const std::shared_ptr<KRVLayerItem>& layer)
-    {
-        auto shape = std::make_shared<PathShape>();
-        const QRectF b = path.controlPointBounds();
-        shape->m_path = std::move(path);
-        shape->setLayerItem(layer);
-        shape->setRealBounds({{b.x(), b.y(), 0}, {b.width(), b.height()}});
-        return shape;
-    }
-
-    QString classNameForCoder() const override { return QStringLiteral("PathShape"); }
-    void encodeWithCoder(pf::KeyedArchiver&) const override {}
-    void initWithCoder(pf::KeyedUnarchiver&) override {}
-    std::optional<pf::BezierPath> bezierPathWithRatio(float) override { return m_path; }
-
-protected:
-    std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
-    {
-        return std::make_shared<PathShape>();
-    }
-
-private:
-    pf::BezierPath m_path;
-};
-
 pf::BezierPath line(QPointF from, QPointF to)
 {
     pf::BezierPath path;
@@ -103,10 +74,10 @@ struct Scene : SectionDocument {
     }
     ~Scene() { general->setDrawWindowController(nullptr); }
 
-    std::shared_ptr<PathShape> add(pf::BezierPath path,
-                                   const std::shared_ptr<KRVLineWidthItem>& width = nullptr)
+    std::shared_ptr<OutlineShape> add(pf::BezierPath path,
+                                      const std::shared_ptr<KRVLineWidthItem>& width = nullptr)
     {
-        auto shape = PathShape::make(std::move(path), layer);
+        auto shape = OutlineShape::make(std::move(path), layer);
         shape->setSectionItem(section);
         if (width)
             shape->setLineWidthItem(width);
