@@ -9,8 +9,9 @@
 //                the old and new bounds copies the buffer image and draws the moving shape
 //   RawPainter   the outlines drawn with QPainter and nothing else
 //
-// Argument 0 draws without antialiasing, 1 with it. Aim: a full redraw within twice the raw
-// painter's time, a scroll or drag step within a frame (16 ms).
+// Argument 0 draws without antialiasing, 1 with it. Aim: a full redraw without antialiasing
+// within 1.2 times the raw painter's time (with it, within twice), a scroll or drag step
+// within a frame (16 ms).
 
 #include "support/SharedScene.h"
 #include "support/ViewStoreScene.h"

@@ -71,10 +71,10 @@ public:
     // the eye cannot tell. A stroke at most one device pixel wide goes
     // through a cosmetic pen of its width on the device (no outline of the
     // stroke is made), and shapes that come out smaller than a pixel or two
-    // may be drawn as a dot (a filled rect) or not at all. On from the start when
-    // drawing to screen on a device with pixels; a device without pixels
-    // (printer, PDF writer, picture) keeps exact widths and refuses to turn
-    // them on.
+    // may be drawn as a dot (a filled rect) or not at all. On from the start
+    // when drawing to screen on a device with pixels, and may be turned on for
+    // other drawing into pixels; a device without pixels (printer, PDF writer,
+    // picture) keeps exact widths and refuses to turn them on.
     bool screenShortcuts() const { return m_screenShortcuts; }
     void setScreenShortcuts(bool on);
 
@@ -218,7 +218,7 @@ private:
     State m_state;
     std::vector<SavedState> m_saved;
     // The pen of the last stroke: the one asked for, under which transform and
-    // antialiasing, and the one drawn with.
+    // shortcuts, and the one drawn with.
     struct PenOnDevice {
         QPen asked;
         QTransform device;

@@ -413,12 +413,14 @@ public:
         __builtin_prefetch(start + sizeof(KRVShape));
     }
     // The shortcut of drawInView on a screen that allows it (pf::GraphicsContext's screen
-    // shortcuts): a shape in the normal condition without shadow whose stroked bounds come
-    // out at most two device pixels each way is drawn as those bounds filled in the colour of
-    // its stroke (or of its plain fill when it has no stroke), which covers the pixels its
-    // outline would, without making the outline; one of no area and butt caps, whose outline
-    // shows nothing, is not drawn at all. True when the shape was so dealt with; false when it
-    // is to be drawn in full (not tiny, no shortcuts, a gradient fill without stroke).
+    // shortcuts): a shape in the normal condition without shadow whose bounds, with the width
+    // its outline covers around them (a pixel at the least), come out at most two and a half
+    // device pixels each way is drawn as that box filled in the colour of its stroke, faded
+    // as a stroke thinner than a pixel is (or in its plain fill when it has no stroke): the
+    // pixels its outline would cover, without making the outline. One of no area and butt
+    // caps, whose outline shows nothing, is not drawn at all. True when the shape was so dealt
+    // with; false when it is to be drawn in full (not tiny, no shortcuts, a gradient fill
+    // without stroke).
     bool drawTinyInView(const KRVDrawingOptions& options, float ratio);
     // The drawing of drawInView for shapes whose filled outline is not their stroked one (a
     // sector and its arc): the fill, a fill-cast shadow and the hatch take the fill outline,
