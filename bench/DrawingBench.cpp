@@ -41,26 +41,6 @@ constexpr int imageHeight = 1080;
 constexpr double pixelsPerMm = 4;
 constexpr int shapeCount = 100000;
 
-// A shape whose outline is given once, as the concrete shapes build theirs from their points.
-class OutlineShape : public KRVShape {
-public:
-    explicit OutlineShape(pf::BezierPath outline) : m_outline(std::move(outline)) {}
-
-    QString classNameForCoder() const override { return QStringLiteral("OutlineShape"); }
-    void encodeWithCoder(pf::KeyedArchiver&) const override {}
-    void initWithCoder(pf::KeyedUnarchiver&) override {}
-    std::optional<pf::BezierPath> bezierPathWithRatio(float) override { return m_outline; }
-
-protected:
-    std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
-    {
-        return std::make_shared<OutlineShape>(m_outline);
-    }
-
-private:
-    pf::BezierPath m_outline;
-};
-
 class SheetView : public KRVDrawingView {
 public:
     explicit SheetView(std::shared_ptr<KRVSectionItem> section) : m_section(std::move(section)) {}

@@ -9,8 +9,9 @@
 //                the old and new bounds copies the buffer image and draws the moving shape
 //   RawPainter   the outlines drawn with QPainter and nothing else
 //
-// Argument 0 draws without antialiasing, 1 with it. Aim: a full redraw within twice the raw
-// painter's time, a scroll or drag step within a frame (16 ms).
+// Argument 0 draws without antialiasing, 1 with it. Aim: a full redraw without antialiasing
+// within 1.2 times the raw painter's time (with it, within twice), a scroll or drag step
+// within a frame (16 ms).
 
 #include "support/SharedScene.h"
 #include "support/ViewStoreScene.h"
@@ -50,6 +51,9 @@ struct DrawnScene {
         scene.general->setDrawWindowController(&window);
         tabView.resize(viewPixels + QSize(40, 40));
         tab().setUpViewWithTabView(&tabView);
+        // As in a document window, the tab shown is the window's current one: hairlines are
+        // drawn for its zoom.
+        window.setCurrentTabViewItem(scene.section->tabViewItem());
         // The scroll bars and read-outs take their room around the viewport.
         KRVScrollView& scroll = *tab().scrollView();
         scroll.show();

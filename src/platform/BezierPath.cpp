@@ -875,6 +875,14 @@ void BezierPath::transformUsingAffineTransform(const AffineTransform& transform)
 QPainterPath BezierPath::toQPainterPath() const
 {
     QPainterPath path;
+    path.reserve(int(m_elements.size()) + 1);
+    toQPainterPath(path);
+    return path;
+}
+
+void BezierPath::toQPainterPath(QPainterPath& path) const
+{
+    path.clear();
     path.setFillRule(windingRule() == WindingRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     for (const Element& e : m_elements) {
         switch (e.type) {
@@ -892,7 +900,6 @@ QPainterPath BezierPath::toQPainterPath() const
             break;
         }
     }
-    return path;
 }
 
 BezierPath BezierPath::fromQPainterPath(const QPainterPath& path)
@@ -905,6 +912,31 @@ BezierPath BezierPath::fromQPainterPath(const QPainterPath& path)
 }
 
 QPen BezierPath::pen(const QColor& colour, double deviceScale) const
+{
+    // A drawing of many shapes mostly strokes with one pen: the last one made is kept, and a
+    // copy of it costs no allocation. Only dashes depend on the device's scale.
+    struct Made {
+        QColor colour;
+        double lineWidth, miterLimit, dashPhase, deviceScale;
+        LineCapStyle cap;
+        LineJoinStyle join;
+        std::vector<double> dash;
+        QPen pen;
+    };
+    thread_local std::optional<Made> last;
+    const double scale = m_dash.empty() ? 0.0 : deviceScale;
+    if (last && last->colour == colour && last->lineWidth == m_lineWidth &&
+        last->miterLimit == m_miterLimit && last->dashPhase == m_dashPhase &&
+        last->deviceScale == scale && last->cap == lineCapStyle() &&
+        last->join == lineJoinStyle() && last->dash == m_dash)
+        return last->pen;
+    last = Made{colour,          m_lineWidth, m_miterLimit,
+                m_dashPhase,     scale,       lineCapStyle(),
+                lineJoinStyle(), m_dash,      makePen(colour, deviceScale)};
+    return last->pen;
+}
+
+QPen BezierPath::makePen(const QColor& colour, double deviceScale) const
 {
     QPen pen(colour);
     pen.setWidthF(m_lineWidth);
@@ -962,25 +994,28 @@ QPen BezierPath::pen(const QColor& colour, double deviceScale) const
 void BezierPath::stroke() const
 {
     if (GraphicsContext* context = GraphicsContext::current()) {
-        const QTransform device = context->painter().deviceTransform();
+        const QTransform device = context->deviceTransform();
         const double deviceScale = std::sqrt(std::abs(device.determinant()));
-        context->strokePath(toQPainterPath(), pen(context->strokeColor(), deviceScale));
+        // One path for all strokes keeps its memory from one to the next.
+        thread_local QPainterPath outline;
+        toQPainterPath(outline);
+        context->strokePath(outline, pen(context->strokeColor(), deviceScale));
     }
 }
 
 void BezierPath::fill() const
 {
-    if (GraphicsContext* context = GraphicsContext::current())
-        context->fillPath(toQPainterPath());
+    if (GraphicsContext* context = GraphicsContext::current()) {
+        thread_local QPainterPath outline;
+        toQPainterPath(outline);
+        context->fillPath(outline);
+    }
 }
 
 void BezierPath::fillRect(const QRectF& rect)
 {
-    if (GraphicsContext* context = GraphicsContext::current()) {
-        QPainterPath path;
-        path.addRect(rect);
-        context->fillPath(path);
-    }
+    if (GraphicsContext* context = GraphicsContext::current())
+        context->fillRect(rect, context->fillColor());
 }
 
 void BezierPath::addClip() const

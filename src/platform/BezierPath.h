@@ -168,6 +168,8 @@ public:
     // first is taken as closed, and a final straight line onto the first point
     // as its closing line; a move directly followed by another move is lost.
     QPainterPath toQPainterPath() const;
+    // The same into a path that is cleared first, keeping its memory.
+    void toQPainterPath(QPainterPath& path) const;
     static BezierPath fromQPainterPath(const QPainterPath& path);
 
     // A pen with the path's width, cap, join, miter limit and dash, for
@@ -198,6 +200,7 @@ private:
         std::array<QPointF, 3> points; // move/line: [0]; curve: control 1, control 2, end
     };
 
+    QPen makePen(const QColor& colour, double deviceScale) const;
     static int pointCount(ElementType type);
     static QPointF endPoint(const Element& e)
     {

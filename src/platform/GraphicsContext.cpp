@@ -130,6 +130,13 @@ QRectF strokeBounds(const QPainterPath& path, const QPen& pen)
     return r.adjusted(-grow, -grow, grow, grow);
 }
 
+// Device units per user unit along the transform's longer axis.
+double largestScale(const QTransform& t)
+{
+    return std::sqrt(
+        std::max(t.m11() * t.m11() + t.m12() * t.m12(), t.m21() * t.m21() + t.m22() * t.m22()));
+}
+
 } // namespace
 
 struct GraphicsContext::Layer {
@@ -152,6 +159,7 @@ GraphicsContext::GraphicsContext(QPainter& painter, bool drawingToScreen)
 {
     painter.save();
     adoptDevice();
+    m_screenShortcuts = drawingToScreen && m_devicePixels;
     applyHints(painter);
     painter.setOpacity(1.0);
     applyComposition();
@@ -169,18 +177,21 @@ void GraphicsContext::adoptDevice()
     m_pixels = nullptr;
     m_deviceUnitsPerPoint = 1.0;
     m_rasterScale = 1.0;
+    m_devicePixels = false;
     if (!device)
         return;
     switch (device->devType()) {
     case QInternal::Image:
         m_pixels = static_cast<QImage*>(device);
         m_deviceUnitsPerPoint = device->devicePixelRatio();
+        m_devicePixels = true;
         break;
     case QInternal::Pixmap:
     case QInternal::Widget:
     case QInternal::OpenGL:
     case QInternal::FramebufferObject:
         m_deviceUnitsPerPoint = device->devicePixelRatio();
+        m_devicePixels = true;
         break;
     default: {
         // Printers and PDF writers: device units are dots of their resolution.
@@ -213,10 +224,28 @@ void GraphicsContext::updateDirect()
                painterCompositionMode(m_state.blendMode).has_value();
 }
 
+QPainter& GraphicsContext::painter()
+{
+    touchPainter();
+    return *m_painter;
+}
+
+// Saves not yet carried to the painter are always the last ones of the
+// present painter (a transparency layer begins only after touching it), and
+// the painter has not changed since they were made: saving it now, once for
+// each, is what saving it at each of them would have been.
+void GraphicsContext::touchPainter()
+{
+    for (auto it = m_saved.rbegin(); it != m_saved.rend() && !it->painterSaved && !it->layerStart;
+         ++it) {
+        it->painterSaved = true;
+        m_painter->save();
+    }
+}
+
 void GraphicsContext::saveGraphicsState()
 {
-    m_saved.push_back({m_state, false});
-    m_painter->save();
+    m_saved.push_back({m_state, false, false});
 }
 
 bool GraphicsContext::restoreGraphicsState()
@@ -226,28 +255,48 @@ bool GraphicsContext::restoreGraphicsState()
         return false;
     }
     m_state = std::move(m_saved.back().state);
+    const bool painterSaved = m_saved.back().painterSaved;
     m_saved.pop_back();
-    m_painter->restore();
+    if (painterSaved)
+        m_painter->restore();
     updateDirect();
     return true;
 }
 
 void GraphicsContext::setShouldAntialias(bool on)
 {
+    if (on == m_state.antialias && m_painter->testRenderHint(QPainter::Antialiasing) == on)
+        return;
+    touchPainter();
     m_state.antialias = on;
     applyHints(*m_painter);
 }
 
 void GraphicsContext::setImageInterpolation(ImageInterpolation interpolation)
 {
+    touchPainter();
     m_state.interpolation = interpolation;
     applyHints(*m_painter);
 }
 
 void GraphicsContext::setBlendMode(BlendMode mode)
 {
+    const QPainter::CompositionMode painterMode =
+        painterCompositionMode(mode).value_or(QPainter::CompositionMode_SourceOver);
+    if (mode == m_state.blendMode && m_painter->compositionMode() == painterMode)
+        return;
+    touchPainter();
     m_state.blendMode = mode;
     applyComposition();
+}
+
+void GraphicsContext::setScreenShortcuts(bool on)
+{
+    if (on && !m_devicePixels) {
+        qWarning("GraphicsContext: screen shortcuts on a device without pixels, refused");
+        return;
+    }
+    m_screenShortcuts = on;
 }
 
 CompositingOperation GraphicsContext::compositingOperation() const
@@ -266,6 +315,7 @@ void GraphicsContext::setAlpha(double alpha)
         qWarning("GraphicsContext: non-finite alpha, ignored");
         return;
     }
+    touchPainter();
     m_state.alpha = std::clamp(alpha, 0.0, 1.0);
     m_painter->setOpacity(m_state.alpha);
 }
@@ -294,6 +344,8 @@ void GraphicsContext::clearShadow()
 
 void GraphicsContext::setFillColor(const QColor& color)
 {
+    if (color == m_state.fillColor)
+        return; // as most shapes of a drawing do: no new brush
     m_state.fillColor = color;
     m_state.fillBrush = QBrush(color);
 }
@@ -311,6 +363,7 @@ void GraphicsContext::setColor(const QColor& color)
 
 void GraphicsContext::concat(const QTransform& transform)
 {
+    touchPainter();
     m_painter->setWorldTransform(transform, true);
 }
 
@@ -330,11 +383,49 @@ void GraphicsContext::fillPath(const QPainterPath& path, const QBrush& brush)
 
 void GraphicsContext::strokePath(const QPainterPath& path, const QPen& pen)
 {
+    const QPen& drawn = penOnDevice(pen);
     if (m_direct) {
-        m_painter->strokePath(path, pen);
+        m_painter->strokePath(path, drawn);
         return;
     }
-    perform(strokeBounds(path, pen), 2.0, [&](QPainter& p) { p.strokePath(path, pen); });
+    perform(strokeBounds(path, drawn), 2.0, [&](QPainter& p) { p.strokePath(path, drawn); });
+}
+
+// The pen is kept from one stroke to the next while the pen asked for and the transform
+// stay: the raster engine sets its stroker up again for any pen that is not the
+// very pen it stroked with last.
+const QPen& GraphicsContext::penOnDevice(const QPen& pen)
+{
+    const QTransform& device = m_painter->deviceTransform();
+    if (m_penOnDevice && pen == m_penOnDevice->asked && device == m_penOnDevice->device &&
+        m_screenShortcuts == m_penOnDevice->screenShortcuts)
+        return m_penOnDevice->drawn;
+    PenOnDevice made{pen, device, m_screenShortcuts, pen};
+    if (m_screenShortcuts && pen.style() != Qt::NoPen && !pen.isCosmetic() && pen.widthF() > 0 &&
+        pen.widthF() * largestScale(device) <= 1.0) {
+        // Dashes of so thin a line are measured in device pixels already; the cosmetic pen
+        // fades a line thinner than a pixel by its width, as its outline would be covered.
+        made.drawn.setCosmetic(true);
+        made.drawn.setWidthF(pen.widthF() * std::sqrt(std::abs(device.determinant())));
+    }
+    m_penOnDevice = std::move(made);
+    return m_penOnDevice->drawn;
+}
+
+void GraphicsContext::fillRect(const QRectF& rect, const QColor& color)
+{
+    if (!isFiniteRect(rect))
+        return;
+    if (m_painter->deviceTransform().type() > QTransform::TxScale) {
+        QPainterPath path;
+        path.addRect(rect);
+        fillPath(path, QBrush(color));
+        return;
+    }
+    if (m_direct)
+        m_painter->fillRect(rect, color);
+    else
+        perform(rect, 1.0, [&](QPainter& p) { p.fillRect(rect, color); });
 }
 
 void GraphicsContext::drawImage(const QImage& image, const QRectF& destination,
@@ -432,6 +523,8 @@ void GraphicsContext::drawScalableImage(const QRectF& destination, const Scalabl
 
 void GraphicsContext::draw(const QRectF& bounds, const std::function<void(QPainter&)>& drawing)
 {
+    // The drawing may leave the painter changed.
+    touchPainter();
     if (m_direct)
         drawing(*m_painter);
     else
@@ -440,6 +533,7 @@ void GraphicsContext::draw(const QRectF& bounds, const std::function<void(QPaint
 
 void GraphicsContext::clipToPath(const QPainterPath& path, Qt::FillRule rule)
 {
+    touchPainter();
     QPainterPath clip = path;
     clip.setFillRule(rule);
     m_painter->setClipPath(clip, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -447,11 +541,13 @@ void GraphicsContext::clipToPath(const QPainterPath& path, Qt::FillRule rule)
 
 void GraphicsContext::setClip(const QPainterPath& path)
 {
+    touchPainter();
     m_painter->setClipPath(path, Qt::ReplaceClip);
 }
 
 void GraphicsContext::clipToMask(const QRectF& rect, const QImage& mask)
 {
+    touchPainter();
     if (mask.isNull() || rect.isEmpty() || !isFiniteRect(rect)) {
         // Nothing can show through an empty mask.
         m_painter->setClipRect(QRectF(), Qt::ReplaceClip);
@@ -734,6 +830,7 @@ void GraphicsContext::drawInDeviceSpace(QPainter& painter,
 
 void GraphicsContext::beginTransparencyLayer()
 {
+    touchPainter();
     auto layer = std::make_unique<Layer>();
     layer->outerPainter = m_painter;
     layer->outerPixels = m_pixels;

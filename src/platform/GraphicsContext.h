@@ -60,14 +60,31 @@ public:
     ~GraphicsContext();
 
     // The painter drawing goes to now (a transparency layer's inside one).
-    // Changes made straight to it bypass the context's state.
-    QPainter& painter() { return *m_painter; }
+    // Changes made straight to it bypass the context's state, but the next
+    // restore undoes them.
+    QPainter& painter();
+    // User space to the device units of the painter drawn to now.
+    QTransform deviceTransform() const { return m_painter->deviceTransform(); }
     bool isDrawingToScreen() const { return m_drawingToScreen; }
+
+    // Screen shortcuts: drawing meant for pixels on screen may give up what
+    // the eye cannot tell. A stroke at most one device pixel wide goes
+    // through a cosmetic pen of its width on the device (no outline of the
+    // stroke is made), and shapes that come out smaller than a pixel or two
+    // may be drawn as a dot (a filled rect) or not at all. On from the start
+    // when drawing to screen on a device with pixels, and may be turned on for
+    // other drawing into pixels; a device without pixels (printer, PDF writer,
+    // picture) keeps exact widths and refuses to turn them on.
+    bool screenShortcuts() const { return m_screenShortcuts; }
+    void setScreenShortcuts(bool on);
 
     // Saves or restores the whole state: clip, transform, colours, shadow,
     // blend mode, alpha, antialiasing, image interpolation, mask clips. A
     // restore with nothing saved (or past the start of a transparency layer)
-    // is refused with a warning and answers false.
+    // is refused with a warning and answers false. The painter's own state is
+    // saved only once something is about to change it, so that a save and
+    // restore around drawing that changes nothing (a shape that only strokes
+    // and fills) costs the painter nothing.
     void saveGraphicsState();
     bool restoreGraphicsState();
 
@@ -101,6 +118,9 @@ public:
 
     void fillPath(const QPainterPath& path); // in the fill colour
     void fillPath(const QPainterPath& path, const QBrush& brush);
+    // A rect of user space filled in the colour, cheaper than its path where
+    // the transform keeps rects upright.
+    void fillRect(const QRectF& rect, const QColor& color);
     void strokePath(const QPainterPath& path, const QPen& pen);
     // The source rectangle of the image (all of it when empty) into the
     // destination rectangle, upright in y-up space.
@@ -157,6 +177,8 @@ private:
     struct SavedState {
         State state;
         bool layerStart = false;
+        // The painter's state was saved with it (see touchPainter).
+        bool painterSaved = false;
     };
 
     struct Layer;
@@ -164,9 +186,13 @@ private:
     GraphicsContext(QPainter& painter, bool drawingToScreen);
 
     void adoptDevice();
+    // Saves the painter's state for each save not yet carried to it: to be
+    // called before anything changes the painter's state.
+    void touchPainter();
     void applyHints(QPainter& painter) const;
     void applyComposition();
     void updateDirect();
+    const QPen& penOnDevice(const QPen& pen);
     QTransform deviceToUser() const;
     QRectF visibleDeviceRect() const;
     QRectF shadowExtent(const QRectF& deviceBounds) const;
@@ -186,9 +212,20 @@ private:
     double m_deviceUnitsPerPoint = 1.0;
     double m_rasterScale = 1.0; // off-screen pixels per device unit without m_pixels
     bool m_drawingToScreen;
+    bool m_devicePixels = false; // the device (not a layer) has pixels
+    bool m_screenShortcuts = false;
     bool m_direct = true; // drawing goes straight to the painter
     State m_state;
     std::vector<SavedState> m_saved;
+    // The pen of the last stroke: the one asked for, under which transform and
+    // shortcuts, and the one drawn with.
+    struct PenOnDevice {
+        QPen asked;
+        QTransform device;
+        bool screenShortcuts;
+        QPen drawn;
+    };
+    std::optional<PenOnDevice> m_penOnDevice;
     std::vector<std::unique_ptr<Layer>> m_layers;
 };
 

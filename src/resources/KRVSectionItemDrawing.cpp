@@ -7,6 +7,7 @@
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVDrawingView.h"
+#include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QPainterPath>
@@ -19,6 +20,9 @@ namespace {
 // The side of a section's handles on screen, in points.
 constexpr double sectionHandlePoints = 6;
 
+// Far enough for the fetch to arrive, near enough not to crowd out the drawing's own reads.
+constexpr std::size_t shapesFetchedAhead = 4;
+
 } // namespace
 
 void KRVSectionItem::drawShapesInRect(NSRect rect, const KRVDrawingView* view) const
@@ -28,8 +32,10 @@ void KRVSectionItem::drawShapesInRect(NSRect rect, const KRVDrawingView* view) c
         return;
     const KRVRect inner = convertRectToInnerFromDisplay(
         {{rect.origin.x, rect.origin.y, 0}, {rect.size.width, rect.size.height}});
-    const std::vector<std::shared_ptr<KRVShape>> visible =
-        shapesCrossingRect(inner, KRVLayerItem::visibleFlag);
+    if (!m_shapeManager)
+        return;
+    const std::vector<KRVShape*> visible =
+        m_shapeManager->shapesToDrawCrossingRect(inner, KRVLayerItem::visibleFlag);
     if (visible.empty())
         return;
     const std::shared_ptr<KRVSectionItem> shown = view ? view->sectionItem() : nullptr;
@@ -41,15 +47,22 @@ void KRVSectionItem::drawShapesInRect(NSRect rect, const KRVDrawingView* view) c
     clipPath.addRect(inner.origin.x, inner.origin.y, inner.size.width, inner.size.height);
     const std::shared_ptr<KRVGeneralManager> general = generalManager();
     const KRVDrawingOptions options = KRVDrawingOptions::make(general.get(), view);
-    for (const std::shared_ptr<KRVShape>& shape : visible) {
+    // Every shape starts from the same state: set up once, and each shape's save and restore
+    // costs the painter nothing unless the shape changes more than colours.
+    context->saveGraphicsState();
+    context->setCompositingOperation(pf::CompositingOperation::SourceOver);
+    context->concat(m_toDisplayTransform.toQTransform());
+    if (clip)
+        context->clipToPath(clipPath);
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        // The shapes lie all over memory: the ones a few ahead are fetched while this draws.
+        if (i + shapesFetchedAhead < visible.size())
+            visible[i + shapesFetchedAhead]->prefetchForDrawing();
         context->saveGraphicsState();
-        context->setCompositingOperation(pf::CompositingOperation::SourceOver);
-        context->concat(m_toDisplayTransform.toQTransform());
-        if (clip)
-            context->clipToPath(clipPath);
-        shape->drawInView(options, 1.0f);
+        visible[i]->drawInView(options, 1.0f);
         context->restoreGraphicsState();
     }
+    context->restoreGraphicsState();
 }
 
 void KRVSectionItem::drawHandlesInView(const KRVDrawingView* view)

@@ -331,7 +331,7 @@ void KRVArc::setFillColor(KRVFill fill)
 
 void KRVArc::drawInView(const KRVDrawingOptions& options, float ratio)
 {
-    if (!visible())
+    if (!visible() || drawTinyInView(options, ratio))
         return;
     drawOutlinesInView(options, ratio, fillPath(), strokePath());
 }

@@ -258,7 +258,7 @@ void KRVEllipseArc::clearCacheValue()
 
 void KRVEllipseArc::drawInView(const KRVDrawingOptions& options, float ratio)
 {
-    if (!visible())
+    if (!visible() || drawTinyInView(options, ratio))
         return;
     drawOutlinesInView(options, ratio, fillPath(), strokePath());
 }

@@ -563,11 +563,65 @@ std::shared_ptr<KRVSectionItem> KRVShape::sectionItemForView(const KRVDrawingOpt
 
 void KRVShape::drawInView(const KRVDrawingOptions& options, float ratio)
 {
-    if (!visible())
+    if (!visible() || drawTinyInView(options, ratio))
         return;
     const std::optional<pf::BezierPath> path = bezierPathWithRatio(ratio);
     if (path)
         drawOutlinesInView(options, ratio, path, *path);
+}
+
+bool KRVShape::drawTinyInView(const KRVDrawingOptions& options, float ratio)
+{
+    // A shape of a pixel and a half with the pixel its outline covers around it.
+    constexpr double tinyPixels = 2.5;
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    if (!context || !context->screenShortcuts() || shapeCondition() != KRVShapeConditionNormal ||
+        hasShadow())
+        return false;
+    const QTransform device = context->deviceTransform();
+    const KRVRect& r = m_realBounds;
+    const QRectF bounds(r.origin.x, r.origin.y, r.size.width, r.size.height);
+    const QRectF onDevice = device.mapRect(bounds);
+    // A quick way out for the many shapes that are not tiny, before any attribute is read.
+    if (!(onDevice.width() <= tinyPixels && onDevice.height() <= tinyPixels))
+        return false;
+    const std::shared_ptr<KRVSectionItem> section = sectionItemForView(options);
+    if (!section)
+        return false;
+    const double pixelsPerUnit = std::sqrt(std::abs(device.determinant()));
+    std::optional<pf::Color> color;
+    if (canDrawStroke())
+        color = section->strokeColorOnShape(*this, options);
+    double coverPixels = 0; // the width the outline covers on the device
+    double opacity = 1;
+    if (color) {
+        const double width = section->strokeWidthOnShape(*this, options, ratio) * pixelsPerUnit;
+        // A stroke covers a pixel at the least, faded by its width when thinner.
+        coverPixels = std::max(width, 1.0);
+        if (width > 0 && width < 1)
+            opacity = width;
+    } else if (canDrawFill()) {
+        const KRVFill fill = section->fillColorOnShape(*this, options);
+        if (std::holds_alternative<std::shared_ptr<KRVGradient>>(fill))
+            return false;
+        if (const auto* plain = std::get_if<pf::Color>(&fill))
+            color = *plain;
+    }
+    if (!color)
+        return true; // neither stroke nor fill shows
+    if (!(onDevice.width() + coverPixels <= tinyPixels &&
+          onDevice.height() + coverPixels <= tinyPixels))
+        return false;
+    // The outline of a point shows nothing unless its ends are capped.
+    if (bounds.width() == 0 && bounds.height() == 0 &&
+        (coverPixels == 0 ||
+         lineCapStyle() == static_cast<unsigned long>(pf::BezierPath::LineCapStyle::Butt)))
+        return true;
+    const double grow = coverPixels / 2 / pixelsPerUnit;
+    QColor shown = color->toQColor();
+    shown.setAlphaF(shown.alphaF() * opacity);
+    context->fillRect(bounds.adjusted(-grow, -grow, grow, grow), shown);
+    return true;
 }
 
 void KRVShape::drawOutlinesInView(const KRVDrawingOptions& options, float ratio,

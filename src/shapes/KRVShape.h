@@ -403,6 +403,25 @@ public:
     // colour even when canDrawStroke is off. An invisible shape, or one without outline or
     // section, draws nothing. The preview views take the section they show.
     virtual void drawInView(const KRVDrawingOptions& options, float ratio);
+    // Has the processor start fetching what drawing reads of every shape, and the first
+    // fields of the shape's own class, for a drawing of many shapes to ask a few shapes ahead.
+    void prefetchForDrawing() const
+    {
+        const char* const start = reinterpret_cast<const char*>(this);
+        for (const char* at = start; at < reinterpret_cast<const char*>(&m_hatchItem + 1); at += 64)
+            __builtin_prefetch(at);
+        __builtin_prefetch(start + sizeof(KRVShape));
+    }
+    // The shortcut of drawInView on a screen that allows it (pf::GraphicsContext's screen
+    // shortcuts): a shape in the normal condition without shadow whose bounds, with the width
+    // its outline covers around them (a pixel at the least), come out at most two and a half
+    // device pixels each way is drawn as that box filled in the colour of its stroke, faded
+    // as a stroke thinner than a pixel is (or in its plain fill when it has no stroke): the
+    // pixels its outline would cover, without making the outline. One of no area and butt
+    // caps, whose outline shows nothing, is not drawn at all. True when the shape was so dealt
+    // with; false when it is to be drawn in full (not tiny, no shortcuts, a gradient fill
+    // without stroke).
+    bool drawTinyInView(const KRVDrawingOptions& options, float ratio);
     // The drawing of drawInView for shapes whose filled outline is not their stroked one (a
     // sector and its arc): the fill, a fill-cast shadow and the hatch take the fill outline,
     // and are left out without one; the stroke takes the stroke outline.
@@ -617,27 +636,29 @@ private:
     // Undo calls the setter with the old value.
     void setFlagWithUndo(quint32 bit, bool on, void (KRVShape::*setter)(bool));
 
+    // What drawing reads of every shape comes first, in as few cache lines as it takes: a
+    // redraw of many shapes waits mostly on memory.
     std::weak_ptr<KRVSectionItem> m_sectionItem;
-    KRVFourPoints m_p{};
+    quint32 m_condition = KRVShapeConditionNormal;
+    quint32 m_gFlags = newShapeFlags;
+    KRVRect m_realBounds;
     KRVFill m_fillColor;
     std::optional<pf::Color> m_strokeColor = pf::Color::blackColor();
     std::shared_ptr<KRVLayerItem> m_layerItem;
     std::shared_ptr<KRVLineWidthItem> m_lineWidthItem;
     std::shared_ptr<KRVDashItem> m_dashItem;
     std::shared_ptr<KRVHatchItem> m_hatchItem;
+    KRVFourPoints m_p{};
     mutable std::shared_ptr<KRVShadowValue> m_shadowValue;
     std::shared_ptr<KRVAttributes> m_attributes;
     std::weak_ptr<KRVShape> m_parent;
     std::weak_ptr<KRVPartItem> m_partItemParent;
     QString m_layerName;
     QString m_hatchName;
-    quint32 m_condition = KRVShapeConditionNormal;
-    quint32 m_gFlags = newShapeFlags;
     std::optional<pf::IndexSet> m_compositeCurveIndexSet;
     std::optional<pf::BezierPath> m_drawPath;
     std::optional<QPainterPath> m_cgPath;
     QList<std::shared_ptr<KRVStrokePath>> m_hatchPaths;
-    KRVRect m_realBounds;
     NSRect m_oldDrawingBounds;
     QString m_clipPathName;
     std::vector<pf::ObserverToken> m_observations;

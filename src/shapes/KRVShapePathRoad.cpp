@@ -42,8 +42,7 @@ void KRVShape::drawCGPathContext(pf::GraphicsContext& context, const KRVDrawingO
         section->setAttributesToLinePath(attributes, *this, options, ratio);
     else
         attributes.setLineWidth(section->strokeWidthOnShape(*this, options, ratio));
-    const double deviceScale =
-        std::sqrt(std::abs(context.painter().deviceTransform().determinant()));
+    const double deviceScale = std::sqrt(std::abs(context.deviceTransform().determinant()));
     context.saveGraphicsState();
     context.strokePath(*path, attributes.pen(color->toQColor(), deviceScale));
     context.restoreGraphicsState();

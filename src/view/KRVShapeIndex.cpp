@@ -216,17 +216,31 @@ void KRVShapeIndex::renumber()
         m_slots[i]->order = (qint64(i) - middle) * indexOrderGap;
 }
 
-template <class Test>
-void KRVShapeIndex::appendByWalk(KRVRect rect, Test test, ShapeList& found) const
+namespace {
+
+void appendShape(const std::shared_ptr<KRVShape>& shape, KRVShapeIndex::ShapeList& found)
+{
+    found.push_back(shape);
+}
+
+void appendShape(const std::shared_ptr<KRVShape>& shape, std::vector<KRVShape*>& found)
+{
+    found.push_back(shape.get());
+}
+
+} // namespace
+
+template <class Test, class List>
+void KRVShapeIndex::appendByWalk(KRVRect rect, Test test, List& found) const
 {
     for (const std::unique_ptr<Entry>& entry : m_slots) {
         if (test(entry->bounds, rect))
-            found.push_back(entry->shape);
+            appendShape(entry->shape, found);
     }
 }
 
-template <class Test>
-void KRVShapeIndex::appendShapes(KRVRect rect, Test test, ShapeList& found) const
+template <class Test, class List>
+void KRVShapeIndex::appendShapes(KRVRect rect, Test test, List& found) const
 {
     const IndexSpan x = indexSpanOf(rect.origin.x, rect.size.width);
     const IndexSpan y = indexSpanOf(rect.origin.y, rect.size.height);
@@ -289,7 +303,7 @@ void KRVShapeIndex::appendShapes(KRVRect rect, Test test, ShapeList& found) cons
     std::sort(hits.begin(), hits.end(),
               [](const Entry* a, const Entry* b) { return a->order < b->order; });
     for (const Entry* entry : hits)
-        found.push_back(entry->shape);
+        appendShape(entry->shape, found);
 }
 
 double KRVShapeIndex::expectedCandidates(double cellsX, double cellsY, std::size_t level) const
@@ -300,6 +314,12 @@ double KRVShapeIndex::expectedCandidates(double cellsX, double cellsY, std::size
 }
 
 void KRVShapeIndex::appendShapesCrossingRect(KRVRect rect, ShapeList& found) const
+{
+    appendShapes(
+        rect, [](KRVRect bounds, KRVRect r) { return KRVRectsOverlapOrTouch(bounds, r); }, found);
+}
+
+void KRVShapeIndex::appendShapesCrossingRect(KRVRect rect, std::vector<KRVShape*>& found) const
 {
     appendShapes(
         rect, [](KRVRect bounds, KRVRect r) { return KRVRectsOverlapOrTouch(bounds, r); }, found);

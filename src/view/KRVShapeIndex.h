@@ -51,6 +51,9 @@ public:
     // Appends, in list order, the shapes whose real bounds meet or touch the rect
     // (KRVRectsOverlapOrTouch: rects holding NaN are never rejected by it).
     void appendShapesCrossingRect(KRVRect rect, ShapeList& found) const;
+    // The same without a share of each shape, for a drawing that is over before the list can
+    // change: it spares the shared counts of many shapes far apart in memory.
+    void appendShapesCrossingRect(KRVRect rect, std::vector<KRVShape*>& found) const;
     // Appends, in list order, the shapes for which KRVShapeLiesInRect holds.
     void appendShapesInRect(KRVRect rect, ShapeList& found) const;
 
@@ -71,8 +74,8 @@ private:
     void unfile(Entry& entry);
     void giveOrderKey(std::size_t position);
     void renumber();
-    template <class Test> void appendShapes(KRVRect rect, Test test, ShapeList& found) const;
-    template <class Test> void appendByWalk(KRVRect rect, Test test, ShapeList& found) const;
+    template <class Test, class List> void appendShapes(KRVRect rect, Test test, List& found) const;
+    template <class Test, class List> void appendByWalk(KRVRect rect, Test test, List& found) const;
     // About how many shapes the cells a query looks at hold.
     double expectedCandidates(double cellsX, double cellsY, std::size_t level) const;
 

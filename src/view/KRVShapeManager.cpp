@@ -130,10 +130,10 @@ KRVShapeManager::ShapeList KRVShapeManager::selectableShapes() const
     return shapes;
 }
 
-template <class Query>
-KRVShapeManager::ShapeList KRVShapeManager::selectShapes(quint32 layerMask, Query query) const
+template <class List, class Query>
+List KRVShapeManager::selectShapes(quint32 layerMask, Query query) const
 {
-    ShapeList shapes;
+    List shapes;
     const auto layers = layerManagerOf(sectionItem());
     if (!layers)
         return shapes;
@@ -149,17 +149,28 @@ KRVShapeManager::ShapeList KRVShapeManager::selectShapes(quint32 layerMask, Quer
 KRVShapeManager::ShapeList KRVShapeManager::selectShapesContainInRect(KRVRect rect,
                                                                       quint32 layerMask) const
 {
-    return selectShapes(layerMask, [rect](const KRVShapeIndex& index, ShapeList& shapes) {
-        index.appendShapesInRect(rect, shapes);
-    });
+    return selectShapes<ShapeList>(layerMask,
+                                   [rect](const KRVShapeIndex& index, ShapeList& shapes) {
+                                       index.appendShapesInRect(rect, shapes);
+                                   });
 }
 
 KRVShapeManager::ShapeList KRVShapeManager::selectShapesCrossOverRect(KRVRect rect,
                                                                       quint32 layerMask) const
 {
-    return selectShapes(layerMask, [rect](const KRVShapeIndex& index, ShapeList& shapes) {
-        index.appendShapesCrossingRect(rect, shapes);
-    });
+    return selectShapes<ShapeList>(layerMask,
+                                   [rect](const KRVShapeIndex& index, ShapeList& shapes) {
+                                       index.appendShapesCrossingRect(rect, shapes);
+                                   });
+}
+
+std::vector<KRVShape*> KRVShapeManager::shapesToDrawCrossingRect(KRVRect rect,
+                                                                 quint32 layerMask) const
+{
+    return selectShapes<std::vector<KRVShape*>>(
+        layerMask, [rect](const KRVShapeIndex& index, std::vector<KRVShape*>& shapes) {
+            index.appendShapesCrossingRect(rect, shapes);
+        });
 }
 
 void KRVShapeManager::shapeBoundsDidChange(const KRVShape* shape)

@@ -79,6 +79,9 @@ public:
     // The shapes whose real bounds meet or touch the rect (KRVRectsOverlapOrTouch: a NaN
     // coordinate rejects nothing), in the same order. Drawing, picking and snapping ask this.
     ShapeList selectShapesCrossOverRect(KRVRect rect, quint32 layerMask) const;
+    // The same shapes without a share of each, for a drawing, which is over before the store
+    // can change.
+    std::vector<KRVShape*> shapesToDrawCrossingRect(KRVRect rect, quint32 layerMask) const;
     // Files the shape again where its real bounds now are; sent through the section item by
     // every change of a shape's real bounds. Nothing for a shape not stored here.
     void shapeBoundsDidChange(const KRVShape* shape);
@@ -136,7 +139,7 @@ private:
     void storeList(const QString& name, ShapeList shapes);
     void storeList(const QString& name, ShapeList shapes, std::unique_ptr<KRVShapeIndex> index);
     void dropList(const QString& name);
-    template <class Query> ShapeList selectShapes(quint32 layerMask, Query query) const;
+    template <class List, class Query> List selectShapes(quint32 layerMask, Query query) const;
     void receiveAddLayerItemDidChange(const pf::Notification& notification);
     void receiveRemoveLayerItemDidChange(const pf::Notification& notification);
     void receiveLayerItemNameDidChange(const pf::Notification& notification);

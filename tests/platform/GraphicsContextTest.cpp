@@ -2,6 +2,7 @@
 #include "platform/AffineTransform.h"
 #include "platform/BezierPath.h"
 #include "platform/Color.h"
+#include "support/RecordingDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -458,3 +459,90 @@ TEST(GraphicsContextScope, NothingToPaintOnDrawsNothing)
 }
 
 } // namespace
+
+// A save reaches the painter only once something changes it; each restore must still bring
+// back what its save saw, whichever saves were carried to the painter.
+TEST_F(YUpCanvas, RestoresWhatEachSaveSawWhenThePainterChangesLater)
+{
+    const QTransform base = painter->worldTransform();
+    const QTransform doubled = QTransform::fromScale(2, 2) * base;
+    gc().saveGraphicsState();
+    gc().concat(QTransform::fromScale(2, 2));
+    gc().saveGraphicsState();
+    gc().saveGraphicsState();
+    gc().concat(QTransform::fromScale(3, 3));
+    gc().painter().setOpacity(0.5);
+    gc().draw({0, 0, 10, 10}, [](QPainter& p) { p.setClipRect(0, 0, 5, 5); });
+    ASSERT_TRUE(gc().restoreGraphicsState());
+    EXPECT_EQ(painter->worldTransform(), doubled);
+    EXPECT_EQ(painter->opacity(), 1.0) << "a change made straight to the painter is undone";
+    EXPECT_FALSE(painter->hasClipping()) << "so is one a drawing made";
+    ASSERT_TRUE(gc().restoreGraphicsState());
+    EXPECT_EQ(painter->worldTransform(), doubled);
+    ASSERT_TRUE(gc().restoreGraphicsState());
+    EXPECT_EQ(painter->worldTransform(), base);
+}
+
+// Strokes as the pens reach a device: thin strokes go through a cosmetic pen of their width
+// only where the drawing is for the screen's pixels; a printer keeps every width exact.
+TEST(GraphicsContextScreenShortcuts, ThinStrokesTakeACosmeticPenOnlyOnScreenPixels)
+{
+    struct Row {
+        const char* name;
+        QInternal::PaintDeviceFlags device;
+        bool toScreen;
+        bool antialias;
+        double width; // in user units, 4 device units each
+        bool cosmetic;
+        double deviceWidth;
+    } rows[] = {
+        {"under a pixel on screen", QInternal::OpenGL, true, true, 0.2, true, 0.8},
+        {"under a pixel, aliased", QInternal::OpenGL, true, false, 0.2, true, 0.8},
+        {"exactly a pixel", QInternal::OpenGL, true, true, 0.25, true, 1.0},
+        {"over a pixel keeps its outline", QInternal::OpenGL, true, true, 0.5, false, 2.0},
+        {"off screen stays exact", QInternal::OpenGL, false, true, 0.2, false, 0.8},
+        {"a printer stays exact", QInternal::Printer, false, true, 0.2, false, 0.8},
+        {"a printer stays exact even if called a screen", QInternal::Printer, true, true, 0.1,
+         false, 0.4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RecordingDevice device(row.device);
+        QPainter painter(&device);
+        painter.scale(4, 4);
+        {
+            GraphicsContext::Scope scope(painter, row.toScreen);
+            scope.context().setShouldAntialias(row.antialias);
+            EXPECT_EQ(scope.context().screenShortcuts(),
+                      row.toScreen && row.device != QInternal::Printer);
+            pf::BezierPath path = pf::BezierPath::bezierPathWithRect(QRectF(1, 1, 20, 10));
+            path.setLineWidth(row.width);
+            pf::Color::blackColor().setStroke();
+            path.stroke();
+            path.stroke(); // the same pen again
+        }
+        painter.end();
+        ASSERT_EQ(device.painted().size(), 2u);
+        for (const RecordingDevice::Painted& stroke : device.painted()) {
+            EXPECT_EQ(stroke.pen.isCosmetic(), row.cosmetic);
+            EXPECT_NEAR(stroke.deviceWidth(), row.deviceWidth, 1e-9);
+        }
+    }
+}
+
+TEST(GraphicsContextScreenShortcuts, DevicesWithoutPixelsRefuseThem)
+{
+    for (const auto kind : {QInternal::Printer, QInternal::Picture}) {
+        RecordingDevice device(kind);
+        QPainter painter(&device);
+        GraphicsContext::Scope scope(painter, false);
+        scope.context().setScreenShortcuts(true);
+        EXPECT_FALSE(scope.context().screenShortcuts());
+    }
+    RecordingDevice pixels(QInternal::OpenGL);
+    QPainter painter(&pixels);
+    GraphicsContext::Scope scope(painter, false);
+    EXPECT_FALSE(scope.context().screenShortcuts()) << "off screen starts exact";
+    scope.context().setScreenShortcuts(true);
+    EXPECT_TRUE(scope.context().screenShortcuts());
+}

@@ -47,6 +47,36 @@ private:
     KRVRect m_rect;
 };
 
+// A shape whose outline is given once, as the concrete shapes build theirs from their points.
+class OutlineShape : public KRVShape {
+public:
+    explicit OutlineShape(pf::BezierPath outline) : m_outline(std::move(outline)) {}
+    // With real bounds around the outline's points, on the layer.
+    static std::shared_ptr<OutlineShape> make(pf::BezierPath outline,
+                                              const std::shared_ptr<KRVLayerItem>& layer)
+    {
+        const QRectF b = outline.controlPointBounds();
+        auto shape = std::make_shared<OutlineShape>(std::move(outline));
+        shape->setLayerItem(layer);
+        shape->setRealBounds({{b.x(), b.y(), 0}, {b.width(), b.height()}});
+        return shape;
+    }
+
+    QString classNameForCoder() const override { return QStringLiteral("OutlineShape"); }
+    void encodeWithCoder(pf::KeyedArchiver&) const override {}
+    void initWithCoder(pf::KeyedUnarchiver&) override {}
+    std::optional<pf::BezierPath> bezierPathWithRatio(float) override { return m_outline; }
+
+protected:
+    std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
+    {
+        return std::make_shared<OutlineShape>(m_outline);
+    }
+
+private:
+    pf::BezierPath m_outline;
+};
+
 // A document with a general manager, a section manager and one new section in it. No event
 // loop runs in the tests: close an undo step with undo().endEventGroup().
 struct SectionDocument {

@@ -2,9 +2,12 @@
 
 #include "../resources/SectionFixtures.h"
 #include "platform/AffineTransform.h"
+#include "platform/GraphicsContext.h"
 #include "platform/PdfPicture.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLayoutSectionItem.h"
+#include "resources/KRVLineWidthItem.h"
+#include "support/RecordingDevice.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVPDFDataView.h"
 #include "view/KRVRenderingView.h"
@@ -378,4 +381,51 @@ TEST(PDFDataView, WritesPDFAndNoEPS)
         EXPECT_TRUE(view.dataOfType(QString::fromLatin1(type), error).isEmpty());
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+// Paper is no screen: a print keeps every line at its true width, however thin it comes out
+// on the printer, and draws every shape by its outline, however small.
+TEST(RenderingView, PrintingKeepsExactLineWidthsAndEveryShape)
+{
+    PrintedDocument printed;
+    const auto layers = printed.addLayers({QStringLiteral("0")});
+    printed.show(printed.section);
+    // Lines far thinner than a dot of this 72 dpi printer.
+    const auto width = std::make_shared<KRVLineWidthItem>();
+    width->setLineWidth(0.005);
+    const NSPoint origin = printed.section->convertPointToDisplayFromInner({0, 0, 0});
+    printed.form->setNumOfWidth(1);
+    printed.form->setNumOfHeight(1);
+    printed.form->setPrintRect({{origin.x - 100, origin.y - 100}, {600, 600}});
+    for (const KRVRect r : {KRVRect{{0, 0, 0}, {50, 30}}, KRVRect{{60, 10, 0}, {0.05, 0.05}},
+                            KRVRect{{10, 40, 0}, {80, 0}}}) {
+        const auto shape = RectShape::make(r, layers[0]);
+        shape->setSectionItem(printed.section);
+        shape->setLineWidthItem(width);
+        printed.section->shapeManager()->addShape(shape);
+    }
+
+    KRVRenderingView view({{0, 0}, {600, 600}}, printed.document);
+    RecordingDevice printer(QInternal::Printer, {600, 600});
+    QPainter painter(&printer);
+    const NSRect page = view.rectForPage(1);
+    // As the print does: the view's points to the printer's dots, y turned down.
+    painter.setTransform(QTransform(1, 0, 0, -1, -page.origin.x, page.origin.y + page.size.height));
+    {
+        pf::GraphicsContext::Scope scope(painter, false);
+        view.drawRect(page);
+    }
+    painter.end();
+
+    const double thin = double(0.005f) * 72 / 25.4; // in dots
+    int strokes = 0;
+    for (const RecordingDevice::Painted& painted : printer.painted()) {
+        EXPECT_EQ(painted.kind, RecordingDevice::Painted::Path) << "no shape drawn as a box";
+        if (!painted.strokes())
+            continue;
+        ++strokes;
+        EXPECT_FALSE(painted.pen.isCosmetic());
+        EXPECT_NEAR(painted.deviceWidth(), thin, thin * 1e-6);
+    }
+    EXPECT_EQ(strokes, 3);
 }

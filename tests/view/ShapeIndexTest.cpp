@@ -118,6 +118,10 @@ struct IndexedSection : SectionDocument {
             ASSERT_EQ(store().selectShapesCrossOverRect(rect, mask), crossing)
                 << "rect " << rect.origin.x << ", " << rect.origin.y << ", " << rect.size.width
                 << ", " << rect.size.height << " mask " << mask;
+            std::vector<KRVShape*> toDraw;
+            for (const std::shared_ptr<KRVShape>& shape : crossing)
+                toDraw.push_back(shape.get());
+            ASSERT_EQ(store().shapesToDrawCrossingRect(rect, mask), toDraw);
             ASSERT_EQ(store().selectShapesContainInRect(rect, mask), inside)
                 << "rect " << rect.origin.x << ", " << rect.origin.y << ", " << rect.size.width
                 << ", " << rect.size.height << " mask " << mask;
