@@ -312,8 +312,9 @@ void KRVMainMenuManager::connectDocumentWindowItems()
     windowItem("Page Setup…", [](KRVDrawWindowController& window) { window.runPageLayout(); });
     windowItem("Print…", [](KRVDrawWindowController& window) { window.printDocument(); });
     for (const auto& [title, mode] : mainMenuLineColorModes)
-        windowItem(title,
-                   [mode](KRVDrawWindowController& window) { window.selectedStrokeColor(mode); });
+        windowItem(title, [mode = mode](KRVDrawWindowController& window) {
+            window.selectedStrokeColor(mode);
+        });
 }
 
 void KRVMainMenuManager::connectFindItems()
