@@ -1,10 +1,14 @@
 #include "app/KRVAppDelegate.h"
+#include "app/KRVApplication.h"
 #include "app/KRVDocumentController.h"
 #include "platform/Bundle.h"
 #include "platform/FontConfiguration.h"
 #include "platform/TerminationSignals.h"
+#include "scriptbus/KRVScriptBus.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QLoggingCategory>
 
 #include <cstdlib>
 
@@ -29,11 +33,23 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
                      [&delegate] { delegate.applicationWillTerminate(); });
 
+    QStringList files = QApplication::arguments().mid(1);
+    const bool scripting = !files.removeAll(QStringLiteral("--no-scripting"));
+
     // Files named that all fail to open leave nothing to work in: the program ends once it
     // has told why (and records no settings: it showed no panels).
-    if (!KRVDocumentController::sharedDocumentController().openDocumentsAtLaunch(
-            QApplication::arguments().mid(1)))
+    if (!KRVDocumentController::sharedDocumentController().openDocumentsAtLaunch(files))
         return EXIT_FAILURE;
+
+    // Scripts reach the program over the session bus once its first documents are open. A
+    // program without a session bus runs on, only not scriptable.
+    KRVApplication application;
+    KRVScriptBus bus(application);
+    if (scripting) {
+        QString error;
+        if (!bus.registerOn(QDBusConnection::sessionBus(), error))
+            qWarning().noquote() << "Scripting is off:" << error;
+    }
 
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();

@@ -1,0 +1,102 @@
+#include "scripting/KRVScriptCommand.h"
+
+#include "scripting/KRVStandardScriptCommands.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+
+#include <exception>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcScript, "tralm.scripting")
+
+KRVScriptCommand* runningCommand = nullptr;
+
+QHash<QString, KRVScriptCommand::Handler>& handlers()
+{
+    static QHash<QString, KRVScriptCommand::Handler> table = [] {
+        QHash<QString, KRVScriptCommand::Handler> standard;
+        KRVStandardScriptCommands::addHandlers(standard);
+        return standard;
+    }();
+    return table;
+}
+
+bool isWithinLimits(const KRVScriptCommand& command)
+{
+    if (!command.directParameter().isWithinLimits())
+        return false;
+    for (const KRVScriptDescriptor& argument : command.arguments())
+        if (!argument.isWithinLimits())
+            return false;
+    return true;
+}
+
+} // namespace
+
+KRVScriptCommand::KRVScriptCommand(const QString& name, const KRVScriptDescriptor& directParameter,
+                                   const QMap<QString, KRVScriptDescriptor>& arguments)
+    : m_name(name), m_directParameter(directParameter), m_arguments(arguments)
+{
+}
+
+KRVScriptDescriptor KRVScriptCommand::argument(const QString& key) const
+{
+    return m_arguments.value(key);
+}
+
+void KRVScriptCommand::setScriptError(int number, const QString& text)
+{
+    m_errorNumber = number;
+    m_errorString = text;
+}
+
+KRVScriptDescriptor KRVScriptCommand::execute(pf::KeyValueCoding& application)
+{
+    RunningScope running(*this);
+    if (!isWithinLimits(*this)) {
+        setScriptError(errorCoercionFailed,
+                       QStringLiteral("A value is not a finite number, is nested too deeply or "
+                                      "is too large."));
+        return {};
+    }
+    const auto handler = handlers().constFind(m_name);
+    if (handler == handlers().constEnd()) {
+        setScriptError(errorNotUnderstood,
+                       QStringLiteral("The command \"%1\" is not understood.").arg(m_name));
+        return {};
+    }
+    try {
+        return (*handler)(*this, application);
+    } catch (const std::exception& e) {
+        qCWarning(lcScript) << "script command" << m_name << "failed:" << e.what();
+        setScriptError(errorEventFailed, QString::fromUtf8(e.what()));
+    }
+    return {};
+}
+
+void KRVScriptCommand::registerHandler(const QString& name, Handler handler)
+{
+    handlers().insert(name, std::move(handler));
+}
+
+bool KRVScriptCommand::hasHandler(const QString& name)
+{
+    return handlers().contains(name);
+}
+
+KRVScriptCommand* KRVScriptCommand::currentCommand()
+{
+    return runningCommand;
+}
+
+KRVScriptCommand::RunningScope::RunningScope(KRVScriptCommand& command) : m_previous(runningCommand)
+{
+    runningCommand = &command;
+}
+
+KRVScriptCommand::RunningScope::~RunningScope()
+{
+    runningCommand = m_previous;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "scripting/KRVScriptDescriptor.h"
+
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+namespace pf {
+class KeyValueCoding;
+}
+
+// One command sent by a script: its name, the direct parameter, the other arguments by key,
+// and the error the handling sets (number and text; 0 and empty while all goes well).
+//
+// Handlers are found by the command's name. The standard commands (get, set, count, exists,
+// make, open, close, quit) are always known; the scripting of a class adds its own with
+// registerHandler. While a handler runs, its command is the running one (see RunningScope),
+// which is where KRVSetScriptError writes.
+class KRVScriptCommand {
+public:
+    // Script error numbers the command layer itself answers with.
+    static constexpr int errorCoercionFailed = -1700;
+    static constexpr int errorParameterMissing = -1701;
+    static constexpr int errorNotUnderstood = -1708;
+    static constexpr int errorNoSuchObject = -1728;
+    static constexpr int errorEventFailed = -10000;
+    static constexpr int errorNotModifiable = -10003;
+    static constexpr int errorAccessDenied = -10004;
+    static constexpr int errorCantHandleClass = -10010;
+
+    // Does the command's work against the application object; the result descriptor.
+    using Handler = std::function<KRVScriptDescriptor(KRVScriptCommand&, pf::KeyValueCoding&)>;
+
+    KRVScriptCommand(const QString& name, const KRVScriptDescriptor& directParameter = {},
+                     const QMap<QString, KRVScriptDescriptor>& arguments = {});
+
+    const QString& name() const { return m_name; }
+    const KRVScriptDescriptor& directParameter() const { return m_directParameter; }
+    const QMap<QString, KRVScriptDescriptor>& arguments() const { return m_arguments; }
+    // The argument under the key; the null descriptor when it was not given.
+    KRVScriptDescriptor argument(const QString& key) const;
+    bool hasArgument(const QString& key) const { return m_arguments.contains(key); }
+
+    int scriptErrorNumber() const { return m_errorNumber; }
+    const QString& scriptErrorString() const { return m_errorString; }
+    void setScriptErrorNumber(int number) { m_errorNumber = number; }
+    void setScriptErrorString(const QString& text) { m_errorString = text; }
+    // Both at once: what handlers do when they refuse.
+    void setScriptError(int number, const QString& text);
+
+    // Runs the handler of the command's name with this command as the running one. A command
+    // whose parameters break the limits of outside input (KRVScriptDescriptor::
+    // isWithinLimits) is refused before any handler sees it, and a name without a handler is
+    // not understood. Exceptions stop at this call: they become error -10000.
+    KRVScriptDescriptor execute(pf::KeyValueCoding& application);
+
+    static void registerHandler(const QString& name, Handler handler);
+    static bool hasHandler(const QString& name);
+
+    // The command being executed; none outside a handler.
+    static KRVScriptCommand* currentCommand();
+
+    // Makes a command the running one for its lifetime, and puts back the one before.
+    class RunningScope {
+    public:
+        explicit RunningScope(KRVScriptCommand& command);
+        ~RunningScope();
+        RunningScope(const RunningScope&) = delete;
+        RunningScope& operator=(const RunningScope&) = delete;
+
+    private:
+        KRVScriptCommand* m_previous;
+    };
+
+private:
+    QString m_name;
+    KRVScriptDescriptor m_directParameter;
+    QMap<QString, KRVScriptDescriptor> m_arguments;
+    int m_errorNumber = 0;
+    QString m_errorString;
+};

@@ -1,0 +1,206 @@
+#include "scripting/KRVScriptValueText.h"
+
+#include "platform/OpenStepPropertyList.h"
+#include "scripting/KRVScriptConversions.h"
+#include "scripting/KRVScriptDefinition.h"
+#include "scripting/KRVScriptSpecifier.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QStringList>
+
+#include <cstring>
+
+namespace {
+
+std::optional<KRVScriptDescriptor> fromPropertyList(const QVariant& value, QString& error)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return KRVScriptDescriptor::text(value.toString());
+    case QMetaType::QByteArray:
+        return KRVScriptDescriptor::typedData(KRVScriptDescriptor::typeData, value.toByteArray());
+    case QMetaType::QVariantList: {
+        KRVScriptDescriptor list = KRVScriptDescriptor::list();
+        for (const QVariant& element : value.toList()) {
+            auto item = fromPropertyList(element, error);
+            if (!item)
+                return std::nullopt;
+            list.appendItem(*item);
+        }
+        return list;
+    }
+    case QMetaType::QVariantMap: {
+        KRVScriptDescriptor record = KRVScriptDescriptor::record();
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            auto keyword = KRVScriptDefinition::shared().codeForKey(it.key());
+            if (!keyword)
+                keyword = KRVFourCharCodeFromText(it.key());
+            if (!keyword) {
+                error = QStringLiteral("the record key \"%1\" is neither a property nor a code of "
+                                       "four characters")
+                            .arg(it.key());
+                return std::nullopt;
+            }
+            auto item = fromPropertyList(it.value(), error);
+            if (!item)
+                return std::nullopt;
+            record.setItemForKeyword(*keyword, *item);
+        }
+        return record;
+    }
+    default:
+        error = QStringLiteral("the value has no script form");
+        return std::nullopt;
+    }
+}
+
+std::optional<KRVScriptDescriptor> colorFromText(const QString& inside, QString& error)
+{
+    const QStringList parts = inside.split(QLatin1Char(','));
+    if (parts.size() != 3 && parts.size() != 4) {
+        error = QStringLiteral("rgb() takes three components (or four with alpha)");
+        return std::nullopt;
+    }
+    KRVScriptDescriptor list = KRVScriptDescriptor::list();
+    for (const QString& part : parts) {
+        bool ok = false;
+        const int component = part.trimmed().toInt(&ok);
+        if (!ok || component < 0 || component > 65535) {
+            error = QStringLiteral("an rgb() component must be a whole number 0 to 65535: \"%1\"")
+                        .arg(part.trimmed());
+            return std::nullopt;
+        }
+        list.appendItem(KRVScriptDescriptor::integer(component));
+    }
+    if (parts.size() == 4)
+        return list;
+    return list.coerced(KRVScriptDescriptor::typeRGBColor);
+}
+
+std::optional<KRVScriptDescriptor> dateFromText(const QString& inside, QString& error)
+{
+    const QString text = inside.trimmed();
+    bool ok = false;
+    const qlonglong seconds = text.toLongLong(&ok);
+    if (ok)
+        return KRVScriptDescriptor::integer64(seconds).coerced(
+            KRVScriptDescriptor::typeLongDateTime);
+    QDateTime date = QDateTime::fromString(text, Qt::ISODate);
+    if (!date.isValid())
+        date = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!date.isValid()) {
+        error = QStringLiteral("date() takes yyyy-MM-dd HH:mm:ss or seconds from 1904: \"%1\"")
+                    .arg(text);
+        return std::nullopt;
+    }
+    // No time zone: the clock time as it is written.
+    date.setTimeSpec(Qt::UTC);
+    return KRVScriptingDateDescriptor(date);
+}
+
+QString quoted(const QString& text)
+{
+    QString error;
+    const QString written = pf::OpenStepPropertyList::write(text, error);
+    return written.trimmed();
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+std::optional<KRVScriptDescriptor> KRVScriptValueText::parse(const QString& text, QString& error)
+{
+    const QString trimmed = text.trimmed();
+    for (const char* form : {"rgb(", "date(", "code(", "ref("}) {
+        const QLatin1StringView start(form);
+        if (!trimmed.startsWith(start) || !trimmed.endsWith(QLatin1Char(')')))
+            continue;
+        const QString inside = trimmed.mid(start.size(), trimmed.size() - start.size() - 1);
+        if (start == QLatin1String("rgb("))
+            return colorFromText(inside, error);
+        if (start == QLatin1String("date("))
+            return dateFromText(inside, error);
+        if (start == QLatin1String("code(")) {
+            const auto code = KRVFourCharCodeFromText(inside);
+            if (!code) {
+                error = QStringLiteral("code() takes four characters: \"%1\"").arg(inside);
+                return std::nullopt;
+            }
+            return KRVScriptDescriptor::enumerated(*code);
+        }
+        auto specifier = KRVScriptSpecifier::fromPath(inside.trimmed(), error);
+        if (!specifier)
+            return std::nullopt;
+        return KRVScriptDescriptor::specifier(specifier);
+    }
+    if (trimmed.isEmpty())
+        return KRVScriptDescriptor::text(QString());
+    QString readError;
+    const QVariant value = pf::OpenStepPropertyList::read(trimmed, readError);
+    if (!readError.isEmpty() || !value.isValid()) {
+        error = readError.isEmpty() ? QStringLiteral("no value") : readError;
+        return std::nullopt;
+    }
+    return fromPropertyList(value, error);
+}
+
+QString KRVScriptValueText::format(const KRVScriptDescriptor& descriptor)
+{
+    switch (descriptor.descriptorType()) {
+    case KRVScriptDescriptor::typeNull:
+        return QStringLiteral("null");
+    case KRVScriptDescriptor::typeBoolean:
+        return *descriptor.booleanValue() ? QStringLiteral("true") : QStringLiteral("false");
+    case KRVScriptDescriptor::typeInteger:
+    case KRVScriptDescriptor::typeInteger64:
+        return QString::number(*descriptor.int64Value());
+    case KRVScriptDescriptor::typeSingle:
+    case KRVScriptDescriptor::typeDouble:
+        return descriptor.doubleValue() ? number(*descriptor.doubleValue()) : QStringLiteral("nan");
+    case KRVScriptDescriptor::typeText:
+    case KRVScriptDescriptor::typeCFString:
+    case KRVScriptDescriptor::typeFileURL:
+        return quoted(*descriptor.stringValue());
+    case KRVScriptDescriptor::typeList: {
+        QStringList items;
+        for (const KRVScriptDescriptor& item : descriptor.listItems())
+            items << format(item);
+        return QLatin1Char('(') + items.join(QLatin1String(", ")) + QLatin1Char(')');
+    }
+    case KRVScriptDescriptor::typeRecord: {
+        QString text = QStringLiteral("{");
+        for (const auto& [keyword, item] : descriptor.recordItems())
+            text += QLatin1Char(' ') + quoted(KRVTextFromFourCharCode(keyword)) +
+                    QStringLiteral(" = ") + format(item) + QLatin1Char(';');
+        return text + QStringLiteral(" }");
+    }
+    case KRVScriptDescriptor::typeObjectSpecifier:
+        return QStringLiteral("ref(") + descriptor.specifierValue()->path() + QLatin1Char(')');
+    case KRVScriptDescriptor::typeRGBColor: {
+        const QByteArray bytes = descriptor.data();
+        if (bytes.size() != 6)
+            break;
+        quint16 c[3];
+        std::memcpy(c, bytes.constData(), sizeof c);
+        return QStringLiteral("rgb(%1, %2, %3)").arg(c[0]).arg(c[1]).arg(c[2]);
+    }
+    case KRVScriptDescriptor::typeLongDateTime:
+        if (auto date = KRVScriptingDateWithDescriptor(descriptor))
+            return QStringLiteral("date(") +
+                   date->toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(')');
+        break;
+    case KRVScriptDescriptor::typeEnumerated:
+        if (auto code = descriptor.enumCodeValue())
+            return QStringLiteral("code(") + KRVTextFromFourCharCode(*code) + QLatin1Char(')');
+        break;
+    default:
+        break;
+    }
+    return QLatin1Char('<') + QString::fromLatin1(descriptor.data().toHex()) + QLatin1Char('>');
+}

@@ -1,0 +1,430 @@
+#include "scripting/KRVStandardScriptCommands.h"
+
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
+#include "platform/KeyValueCoding.h"
+#include "scripting/KRVScriptContainer.h"
+#include "scripting/KRVScriptConversions.h"
+#include "scripting/KRVScriptDefinition.h"
+#include "scripting/KRVScriptSpecifier.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+constexpr int errorFileNotFound = -43;
+constexpr int errorUserCanceled = -128;
+
+bool isNumberType(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isListType(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
+}
+
+// Whether a value a script sends may replace the current one: the key's setter would
+// otherwise read "abc" as 0 or drop a list silently, and a script would never know.
+bool fitsCurrentValue(const QVariant& current, const QVariant& value)
+{
+    if (!current.isValid() || !value.isValid())
+        return true;
+    if (isNumberType(current)) {
+        if (isNumberType(value))
+            return true;
+        if (value.typeId() != QMetaType::QString)
+            return false;
+        const QString text = value.toString().trimmed();
+        if (current.typeId() == QMetaType::Bool &&
+            (text == QLatin1String("true") || text == QLatin1String("false")))
+            return true;
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        return ok && std::isfinite(number);
+    }
+    if (current.typeId() == QMetaType::QString)
+        return value.typeId() == QMetaType::QString || isNumberType(value);
+    if (isListType(current))
+        return isListType(value);
+    if (current.metaType() == QMetaType::fromType<pf::ObjectPointer>())
+        return pf::objectFromVariant(value) != nullptr;
+    if (current.metaType() == value.metaType())
+        return true;
+    return value.canConvert(current.metaType());
+}
+
+void setNoSuchObject(KRVScriptCommand& command, const KRVScriptSpecifier& specifier, int error)
+{
+    command.setScriptError(error, error == KRVScriptCommand::errorNoSuchObject
+                                      ? QStringLiteral("Can't get %1.").arg(specifier.path())
+                                      : QStringLiteral("Can't resolve %1.").arg(specifier.path()));
+}
+
+std::shared_ptr<const KRVScriptSpecifier> directSpecifier(KRVScriptCommand& command)
+{
+    auto specifier = command.directParameter().specifierValue();
+    if (!specifier)
+        command.setScriptError(
+            KRVScriptCommand::errorParameterMissing,
+            QStringLiteral("The %1 command needs an object.").arg(command.name()));
+    return specifier;
+}
+
+enum class Saving { Yes, No, Ask };
+
+std::optional<Saving> savingOption(KRVScriptCommand& command)
+{
+    const KRVScriptDescriptor saving = command.argument(QStringLiteral("saving"));
+    if (saving.isNull())
+        return Saving::Ask;
+    QString text = saving.stringValue().value_or(QString());
+    if (auto code = saving.enumCodeValue())
+        text = KRVTextFromFourCharCode(*code);
+    text = text.trimmed().toLower();
+    if (text == QLatin1String("yes"))
+        return Saving::Yes;
+    if (text == QLatin1String("no"))
+        return Saving::No;
+    if (text == QLatin1String("ask"))
+        return Saving::Ask;
+    command.setScriptError(KRVScriptCommand::errorCoercionFailed,
+                           QStringLiteral("saving must be yes, no or ask."));
+    return std::nullopt;
+}
+
+bool saveDocument(KRVScriptCommand& command, KRVDocument& document)
+{
+    if (!document.isDocumentEdited())
+        return true;
+    if (document.filePath().isEmpty()) {
+        command.setScriptError(
+            KRVScriptCommand::errorEventFailed,
+            QStringLiteral("%1 has no file to be saved in.").arg(document.displayName()));
+        return false;
+    }
+    QString error;
+    if (!document.saveToFile(document.filePath(), document.fileType(), error)) {
+        command.setScriptError(KRVScriptCommand::errorEventFailed, error);
+        return false;
+    }
+    return true;
+}
+
+// The element key under which a container lists objects of the class, from the definition
+// ("section" → "sections").
+QString elementKeyForClass(const QString& className)
+{
+    const QVariantMap classes =
+        KRVScriptDefinition::shared().definition().value(QStringLiteral("classes")).toMap();
+    for (auto it = classes.cbegin(); it != classes.cend(); ++it) {
+        const QVariantMap elements = it.value().toMap().value(QStringLiteral("elements")).toMap();
+        for (auto element = elements.cbegin(); element != elements.cend(); ++element)
+            if (element.value().toMap().value(QStringLiteral("class")).toString() == className)
+                return element.key();
+    }
+    return QString();
+}
+
+} // namespace
+
+void KRVStandardScriptCommands::addHandlers(QHash<QString, KRVScriptCommand::Handler>& handlers)
+{
+    handlers.insert(QStringLiteral("get"), &get);
+    handlers.insert(QStringLiteral("set"), &set);
+    handlers.insert(QStringLiteral("count"), &count);
+    handlers.insert(QStringLiteral("exists"), &exists);
+    handlers.insert(QStringLiteral("make"), &make);
+    handlers.insert(QStringLiteral("open"), &open);
+    handlers.insert(QStringLiteral("close"), &close);
+    handlers.insert(QStringLiteral("quit"), &quit);
+}
+
+KRVScriptDescriptor KRVStandardScriptCommands::get(KRVScriptCommand& command,
+                                                   pf::KeyValueCoding& application)
+{
+    const auto specifier = command.directParameter().specifierValue();
+    if (!specifier)
+        return command.directParameter();
+    int error = 0;
+    const std::optional<QVariant> value = specifier->resolve(application, error);
+    if (!value) {
+        setNoSuchObject(command, *specifier, error);
+        return {};
+    }
+    if (auto descriptor = KRVScriptDescriptorFromValue(*value))
+        return *descriptor;
+    command.setScriptError(
+        KRVScriptCommand::errorCoercionFailed,
+        QStringLiteral("Can't make %1 into a script value.").arg(specifier->path()));
+    return {};
+}
+
+KRVScriptDescriptor KRVStandardScriptCommands::set(KRVScriptCommand& command,
+                                                   pf::KeyValueCoding& application)
+{
+    const auto specifier = directSpecifier(command);
+    if (!specifier)
+        return {};
+    if (!command.hasArgument(QStringLiteral("to"))) {
+        command.setScriptError(KRVScriptCommand::errorParameterMissing,
+                               QStringLiteral("set needs a value: to=…"));
+        return {};
+    }
+    if (specifier->form() != KRVScriptSpecifier::Form::Property) {
+        command.setScriptError(KRVScriptCommand::errorNotModifiable,
+                               QStringLiteral("Can't set %1.").arg(specifier->path()));
+        return {};
+    }
+    int error = 0;
+    const auto container = specifier->resolveContainer(application, error);
+    if (!container) {
+        setNoSuchObject(command, *specifier, error);
+        return {};
+    }
+    const pf::PropertyTable::Accessors* accessors =
+        container->propertyTable().find(specifier->key());
+    if (!accessors) {
+        setNoSuchObject(command, *specifier, KRVScriptCommand::errorNoSuchObject);
+        return {};
+    }
+    if (!accessors->set) {
+        command.setScriptError(KRVScriptCommand::errorNotModifiable,
+                               QStringLiteral("%1 is read-only.").arg(specifier->path()));
+        return {};
+    }
+    const KRVScriptDescriptor to = command.argument(QStringLiteral("to"));
+    std::optional<QVariant> value = KRVValueFromScriptDescriptor(to, application, error);
+    const QVariant current = container->valueForKey(specifier->key());
+    if (value && current.metaType() == QMetaType::fromType<pf::Color>() &&
+        value->metaType() != current.metaType())
+        if (auto color = KRVScriptingRGBColorWithDescriptor(to))
+            value = QVariant::fromValue(*color);
+    if (!value || !fitsCurrentValue(current, *value)) {
+        command.setScriptError(error && error != KRVScriptCommand::errorCoercionFailed
+                                   ? error
+                                   : KRVScriptCommand::errorCoercionFailed,
+                               QStringLiteral("Can't make %1 into the type of %2.")
+                                   .arg(to.description(), specifier->path()));
+        return {};
+    }
+    container->setValueForKey(*value, specifier->key());
+    return {};
+}
+
+KRVScriptDescriptor KRVStandardScriptCommands::count(KRVScriptCommand& command,
+                                                     pf::KeyValueCoding& application)
+{
+    const auto specifier = directSpecifier(command);
+    if (!specifier)
+        return {};
+    int error = 0;
+    const std::optional<QVariant> value = specifier->resolve(application, error);
+    if (!value) {
+        setNoSuchObject(command, *specifier, error);
+        return {};
+    }
+    if (isListType(*value))
+        return KRVScriptDescriptor::integer(qint32(value->toList().size()));
+    return KRVScriptDescriptor::integer(value->isValid() ? 1 : 0);
+}
+
+KRVScriptDescriptor KRVStandardScriptCommands::exists(KRVScriptCommand& command,
+                                                      pf::KeyValueCoding& application)
+{
+    const auto specifier = directSpecifier(command);
+    if (!specifier)
+        return {};
+    int error = 0;
+    if (specifier->resolve(application, error))
+        return KRVScriptDescriptor::boolean(true);
+    if (error == KRVScriptCommand::errorNoSuchObject)
+        return KRVScriptDescriptor::boolean(false);
+    setNoSuchObject(command, *specifier, error);
+    return {};
+}
+
+KRVScriptDescriptor KRVStandardScriptCommands::make(KRVScriptCommand& command,
+                                                    pf::KeyValueCoding& application)
+{
+    const KRVScriptDescriptor newClass = command.argument(QStringLiteral("new"));
+    QString className = newClass.stringValue().value_or(QString());
+    if (auto code = newClass.enumCodeValue())
+        className = KRVScriptDefinition::shared().classNameForCode(*code).value_or(QString());
+    if (className.isEmpty()) {
+        command.setScriptError(KRVScriptCommand::errorParameterMissing,
+                               QStringLiteral("make needs the class of the new object: new=…"));
+        return {};
+    }
+    int error = 0;
+    std::shared_ptr<pf::KeyValueCoding> container;
+    QString key = elementKeyForClass(className);
+    if (auto at = command.argument(QStringLiteral("at")).specifierValue()) {
+        if (at->form() == KRVScriptSpecifier::Form::Property) {
+            container = at->resolveContainer(application, error);
+            key = at->key();
+        } else if (auto resolved = at->resolve(application, error)) {
+            container = pf::objectFromVariant(*resolved);
+        }
+        if (!container) {
+            setNoSuchObject(command, *at, error ? error : KRVScriptCommand::errorNoSuchObject);
+            return {};
+        }
+    } else {
+        container = std::shared_ptr<pf::KeyValueCoding>(std::shared_ptr<void>(), &application);
+    }
+    QVariant contents;
+    if (command.hasArgument(QStringLiteral("withData"))) {
+        auto value = KRVValueFromScriptDescriptor(command.argument(QStringLiteral("withData")),
+                                                  application, error);
+        if (!value) {
+            command.setScriptError(error,
+                                   QStringLiteral("The data of the new object is unusable."));
+            return {};
+        }
+        contents = *value;
+    }
+    QVariantMap properties;
+    const KRVScriptDescriptor record = command.argument(QStringLiteral("withProperties"));
+    if (!record.isNull()) {
+        if (!record.isRecord()) {
+            command.setScriptError(KRVScriptCommand::errorCoercionFailed,
+                                   QStringLiteral("withProperties must be a record."));
+            return {};
+        }
+        for (const auto& [keyword, item] : record.recordItems()) {
+            auto value = KRVValueFromScriptDescriptor(item, application, error);
+            if (!value) {
+                command.setScriptError(error, QStringLiteral("The property %1 is unusable.")
+                                                  .arg(KRVTextFromFourCharCode(keyword)));
+                return {};
+            }
+            properties.insert(KRVScriptDefinition::shared()
+                                  .keyForCode(keyword, className)
+                                  .value_or(KRVTextFromFourCharCode(keyword)),
+                              *value);
+        }
+    }
+    auto* maker = dynamic_cast<KRVScriptContainer*>(container.get());
+    std::shared_ptr<pf::KeyValueCoding> made;
+    if (maker)
+        made = maker->newScriptingObjectOfClass(className, key, contents, properties);
+    if (!made) {
+        if (command.scriptErrorNumber() == 0)
+            command.setScriptError(KRVScriptCommand::errorCantHandleClass,
+                                   QStringLiteral("Can't make a %1 there.").arg(className));
+        return {};
+    }
+    if (auto specifier = KRVScriptSpecifier::ofObject(*made))
+        return KRVScriptDescriptor::specifier(specifier);
+    return {};
+}
+
+KRVScriptDescriptor KRVStandardScriptCommands::open(KRVScriptCommand& command, pf::KeyValueCoding&)
+{
+    const KRVScriptDescriptor direct = command.directParameter();
+    const QList<KRVScriptDescriptor> files =
+        direct.isList() ? direct.listItems() : QList<KRVScriptDescriptor>{direct};
+    KRVScriptDescriptor opened = KRVScriptDescriptor::list();
+    for (const KRVScriptDescriptor& file : files) {
+        QString path = file.stringValue().value_or(QString());
+        if (file.descriptorType() == KRVScriptDescriptor::typeFileURL)
+            path = QUrl(path).toLocalFile();
+        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+            command.setScriptError(errorFileNotFound,
+                                   QStringLiteral("The file %1 wasn't found.").arg(path));
+            return {};
+        }
+        QString error;
+        const auto document =
+            KRVDocumentController::sharedDocumentController().openDocumentWithContentsOfFile(
+                QFileInfo(path).absoluteFilePath(), error);
+        if (!document) {
+            command.setScriptError(KRVScriptCommand::errorEventFailed, error);
+            return {};
+        }
+        if (auto specifier = KRVScriptSpecifier::ofObject(*document))
+            opened.appendItem(KRVScriptDescriptor::specifier(specifier));
+    }
+    return direct.isList() ? opened : opened.itemAt(1);
+}
+
+KRVScriptDescriptor KRVStandardScriptCommands::close(KRVScriptCommand& command,
+                                                     pf::KeyValueCoding& application)
+{
+    const auto saving = savingOption(command);
+    if (!saving)
+        return {};
+    const auto specifier = directSpecifier(command);
+    if (!specifier)
+        return {};
+    int error = 0;
+    const std::optional<QVariant> value = specifier->resolve(application, error);
+    if (!value) {
+        setNoSuchObject(command, *specifier, error);
+        return {};
+    }
+    QVariantList objects = isListType(*value) ? value->toList() : QVariantList{*value};
+    std::vector<std::shared_ptr<KRVDocument>> documents;
+    for (const QVariant& object : objects) {
+        auto document = pf::objectFromVariant<KRVDocument>(object);
+        if (!document) {
+            command.setScriptError(KRVScriptCommand::errorCantHandleClass,
+                                   QStringLiteral("Only documents can be closed."));
+            return {};
+        }
+        documents.push_back(document);
+    }
+    KRVDocumentController& controller = KRVDocumentController::sharedDocumentController();
+    for (const auto& document : documents) {
+        if (*saving == Saving::Yes && !saveDocument(command, *document))
+            return {};
+        if (*saving == Saving::Ask && !controller.canCloseDocument(document)) {
+            command.setScriptError(
+                errorUserCanceled,
+                QStringLiteral("The user kept %1 open.").arg(document->displayName()));
+            return {};
+        }
+        document->close();
+    }
+    return {};
+}
+
+KRVScriptDescriptor KRVStandardScriptCommands::quit(KRVScriptCommand& command, pf::KeyValueCoding&)
+{
+    const auto saving = savingOption(command);
+    if (!saving)
+        return {};
+    KRVDocumentController& controller = KRVDocumentController::sharedDocumentController();
+    if (*saving == Saving::Yes)
+        for (const auto& document : controller.documents())
+            if (!saveDocument(command, *document))
+                return {};
+    if (*saving != Saving::No && !controller.closeAllDocuments()) {
+        command.setScriptError(errorUserCanceled, QStringLiteral("The user kept a document open."));
+        return {};
+    }
+    // After the reply has gone out: the caller learns that the quit was taken.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+    return {};
+}

@@ -1,0 +1,202 @@
+// tralm-script: sends script commands to the running program over the session bus.
+//
+//   tralm-script COMMAND [TARGET] [key=value ...]
+//   tralm-script -f FILE        one command a line; empty lines and lines starting with # skipped
+//
+// TARGET is an object path (documents[1]/sections["Plan"]/rects[id:SSO-1-5]/.scriptingBounds)
+// or, for open, drawing files. Values use the syntax of KRVScriptValueText. The reply is
+// printed in that syntax; a script error prints "error N: text" and ends with status 2.
+
+#include "scriptbus/KRVScriptBus.h"
+#include "scriptbus/KRVScriptBusCoding.h"
+#include "scripting/KRVScriptSpecifier.h"
+#include "scripting/KRVScriptValueText.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QUrl>
+
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr int exitScriptError = 2;
+constexpr int exitFailure = 1;
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream& err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+// The words of a command line written in a file: blanks separate them except inside quotes
+// and brackets, which stay part of the word.
+QStringList splitWords(const QString& line)
+{
+    QStringList words;
+    QString word;
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            word += c;
+            if (c == QLatin1Char('\\') && i + 1 < line.size())
+                word += line[++i];
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            continue;
+        }
+        if (c.isSpace() && depth == 0) {
+            if (!word.isEmpty())
+                words << word;
+            word.clear();
+            continue;
+        }
+        if (c == QLatin1Char('"'))
+            quoted = true;
+        else if (QStringLiteral("([{<").contains(c))
+            ++depth;
+        else if (QStringLiteral(")]}>").contains(c) && depth > 0)
+            --depth;
+        word += c;
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words;
+}
+
+// "key=value" with a plain key: the key's length, else 0.
+qsizetype argumentKeyLength(const QString& word)
+{
+    qsizetype i = 0;
+    while (i < word.size() && (word[i].isLetterOrNumber() || word[i] == QLatin1Char('_')))
+        ++i;
+    return i > 0 && i < word.size() && word[i] == QLatin1Char('=') ? i : 0;
+}
+
+QVariant argumentMap(const QMap<QString, KRVScriptDescriptor>& arguments)
+{
+    QDBusArgument map;
+    map.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QDBusVariant>());
+    for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) {
+        map.beginMapEntry();
+        map << it.key() << QDBusVariant(KRVDBusValueFromScriptDescriptor(it.value()));
+        map.endMapEntry();
+    }
+    map.endMap();
+    return QVariant::fromValue(map);
+}
+
+// Sends one command; the exit status.
+int send(const QStringList& words)
+{
+    if (words.isEmpty()) {
+        err() << "usage: tralm-script COMMAND [TARGET] [key=value ...] | -f FILE\n";
+        return exitFailure;
+    }
+    const QString command = words.first();
+    KRVScriptDescriptor direct;
+    QMap<QString, KRVScriptDescriptor> arguments;
+    KRVScriptDescriptor files = KRVScriptDescriptor::list();
+    for (const QString& word : words.mid(1)) {
+        QString error;
+        if (const qsizetype keyLength = argumentKeyLength(word)) {
+            auto value = KRVScriptValueText::parse(word.mid(keyLength + 1), error);
+            if (!value) {
+                err() << "tralm-script: " << word.left(keyLength) << ": " << error << "\n";
+                return exitFailure;
+            }
+            arguments.insert(word.left(keyLength), *value);
+        } else if (command == QLatin1String("open")) {
+            // The program runs elsewhere: paths are made whole here.
+            files.appendItem(KRVScriptDescriptor::typedData(
+                KRVScriptDescriptor::typeFileURL,
+                QUrl::fromLocalFile(QFileInfo(word).absoluteFilePath()).toString().toUtf8()));
+        } else if (!direct.isNull()) {
+            err() << "tralm-script: one target only: " << word << "\n";
+            return exitFailure;
+        } else if (auto specifier = KRVScriptSpecifier::fromPath(word, error)) {
+            direct = KRVScriptDescriptor::specifier(specifier);
+        } else {
+            QString valueError;
+            auto value = KRVScriptValueText::parse(word, valueError);
+            if (!value) {
+                err() << "tralm-script: " << word << ": " << error << "\n";
+                return exitFailure;
+            }
+            direct = *value;
+        }
+    }
+    if (files.count() > 0)
+        direct = files.count() == 1 ? files.itemAt(1) : files;
+
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(KRVScriptBus::serviceName(), KRVScriptBus::objectPath(),
+                                       KRVScriptBus::interfaceName(), QStringLiteral("Send"));
+    call << command << QVariant::fromValue(QDBusVariant(KRVDBusValueFromScriptDescriptor(direct)))
+         << argumentMap(arguments);
+    // A command may wait for the user (a close that asks about unsaved changes).
+    const QDBusMessage reply =
+        QDBusConnection::sessionBus().call(call, QDBus::Block, std::numeric_limits<int>::max());
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        if (reply.errorName().startsWith(QLatin1String("org.tralm.Error."))) {
+            // The message is "N: text" already.
+            err() << "error " << reply.errorMessage() << "\n";
+            return exitScriptError;
+        }
+        err() << "tralm-script: " << reply.errorMessage() << "\n";
+        return exitFailure;
+    }
+    QString error;
+    const auto result = reply.arguments().isEmpty()
+                            ? std::optional(KRVScriptDescriptor())
+                            : KRVScriptDescriptorFromDBusValue(reply.arguments().first(), error);
+    if (!result) {
+        err() << "tralm-script: the reply is unreadable: " << error << "\n";
+        return exitFailure;
+    }
+    if (!result->isNull())
+        out() << KRVScriptValueText::format(*result) << "\n";
+    out().flush();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() == 2 && arguments.first() == QLatin1String("-f")) {
+        QFile file(arguments.at(1));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            err() << "tralm-script: " << file.fileName() << ": " << file.errorString() << "\n";
+            return exitFailure;
+        }
+        QTextStream lines(&file);
+        while (!lines.atEnd()) {
+            const QString line = lines.readLine().trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            if (const int status = send(splitWords(line)))
+                return status;
+        }
+        return 0;
+    }
+    return send(arguments);
+}
