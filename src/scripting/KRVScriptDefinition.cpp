@@ -49,8 +49,9 @@ std::optional<QString> KRVScriptDefinition::keyForCode(KRVFourCharCode code,
                 return it.key();
         return std::nullopt;
     };
-    if (!className.isEmpty())
-        if (auto key = find(propertiesOf(m_definition, className)))
+    // The class's own properties, then those every scriptable object has ("item").
+    for (const QString& name : {className, QStringLiteral("item")})
+        if (auto key = find(propertiesOf(m_definition, name)))
             return key;
     const QVariantMap classes = m_definition.value(QStringLiteral("classes")).toMap();
     for (auto it = classes.cbegin(); it != classes.cend(); ++it)

@@ -18,7 +18,8 @@ public:
 
     explicit KRVScriptDefinition(const QVariantMap& definition);
 
-    // The property key under the code: the class's own first, then any class's.
+    // The property key under the code: the class's own first, then that of every scriptable
+    // object (the class "item"), then any class's.
     std::optional<QString> keyForCode(KRVFourCharCode code, const QString& className = {}) const;
     std::optional<KRVFourCharCode> codeForKey(const QString& key) const;
     // The class named by its code ('docu' → "document").
