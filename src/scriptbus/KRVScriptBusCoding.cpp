@@ -318,9 +318,17 @@ QVariant KRVDBusValueFromScriptDescriptor(const KRVScriptDescriptor& descriptor)
         return QVariant(*descriptor.int32Value());
     case KRVScriptDescriptor::typeInteger64:
         return QVariant(qlonglong(*descriptor.int64Value()));
-    case KRVScriptDescriptor::typeSingle:
-    case KRVScriptDescriptor::typeDouble:
-        return QVariant(descriptor.doubleValue().value_or(0.0));
+    case KRVScriptDescriptor::typeSingle: {
+        // The number as it is, NaN included: the receiver judges it.
+        float number = 0;
+        std::memcpy(&number, descriptor.data().constData(), sizeof number);
+        return QVariant(double(number));
+    }
+    case KRVScriptDescriptor::typeDouble: {
+        double number = 0;
+        std::memcpy(&number, descriptor.data().constData(), sizeof number);
+        return QVariant(number);
+    }
     case KRVScriptDescriptor::typeText:
         return QVariant(*descriptor.stringValue());
     case KRVScriptDescriptor::typeList: {

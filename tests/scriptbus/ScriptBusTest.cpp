@@ -1,0 +1,252 @@
+#include "app/KRVApplication.h"
+#include "scriptbus/KRVScriptBus.h"
+#include "scriptbus/KRVScriptBusCoding.h"
+#include "scripting/KRVScriptCommand.h"
+#include "scripting/KRVScriptSpecifier.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QProcess>
+
+#include <unistd.h>
+
+namespace {
+
+using D = KRVScriptDescriptor;
+
+// A bus of the test's own, so that no session bus is needed and none is disturbed.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
+        QDeadlineTimer deadline(20000);
+        while (!m_daemon.canReadLine() && !deadline.hasExpired() &&
+               m_daemon.state() != QProcess::NotRunning)
+            m_daemon.waitForReadyRead(100);
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("script-bus-server"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("script-bus-client"));
+        m_daemon.terminate();
+        m_daemon.waitForFinished(10000);
+    }
+    const QString& address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+class ScriptBus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+        server = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(bus.address(), QStringLiteral("script-bus-server")));
+        client = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(bus.address(), QStringLiteral("script-bus-client")));
+        ASSERT_TRUE(server->isConnected());
+        ASSERT_TRUE(client->isConnected());
+        scriptBus = std::make_unique<KRVScriptBus>(application);
+        QString error;
+        ASSERT_TRUE(scriptBus->registerOn(*server, error)) << error.toStdString();
+        echoed = 0;
+        KRVScriptCommand::registerHandler(QStringLiteral("testEcho"),
+                                          [this](KRVScriptCommand& command, pf::KeyValueCoding&) {
+                                              ++echoed;
+                                              return command.argument(QStringLiteral("value"));
+                                          });
+    }
+    void TearDown() override { scriptBus.reset(); }
+
+    // The reply to a call, waited for while the event loop serves the call in this process.
+    QDBusMessage call(const QString& method, const QList<QVariant>& arguments)
+    {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(scriptBus->registeredName(), KRVScriptBus::objectPath(),
+                                           KRVScriptBus::interfaceName(), method);
+        message.setArguments(arguments);
+        QDBusPendingCall pending = client->asyncCall(message);
+        QDeadlineTimer deadline(20000);
+        while (!pending.isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(pending.isFinished());
+        return pending.reply();
+    }
+
+    QDBusMessage send(const QString& command, const D& direct,
+                      const QMap<QString, D>& arguments = {})
+    {
+        QDBusArgument map;
+        map.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QDBusVariant>());
+        for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) {
+            map.beginMapEntry();
+            map << it.key() << QDBusVariant(KRVDBusValueFromScriptDescriptor(it.value()));
+            map.endMapEntry();
+        }
+        map.endMap();
+        return call(QStringLiteral("Send"),
+                    {command,
+                     QVariant::fromValue(QDBusVariant(KRVDBusValueFromScriptDescriptor(direct))),
+                     QVariant::fromValue(map)});
+    }
+
+    static D result(const QDBusMessage& reply)
+    {
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        if (reply.arguments().isEmpty())
+            return {};
+        QString error;
+        auto value = KRVScriptDescriptorFromDBusValue(reply.arguments().first(), error);
+        EXPECT_TRUE(value) << error.toStdString();
+        return value.value_or(D());
+    }
+
+    PrivateBus bus;
+    std::unique_ptr<QDBusConnection> server;
+    std::unique_ptr<QDBusConnection> client;
+    KRVApplication application;
+    std::unique_ptr<KRVScriptBus> scriptBus;
+    int echoed = 0;
+};
+
+TEST_F(ScriptBus, EveryKindOfValueCrossesTheBusBothWays)
+{
+    const quint16 rgb[3] = {65535, 1, 32768};
+    struct Row {
+        const char* name;
+        D value;
+    };
+    const Row rows[] = {
+        {"null", D()},
+        {"boolean", D::boolean(true)},
+        {"integer", D::integer(-7)},
+        {"64-bit integer", D::integer64(qint64(1) << 40)},
+        {"real", D::real(0.1)},
+        {"text", D::text("Grundriß \"A\"")},
+        {"list", D::list({D::text("a"), D::list({D::integer(1)}), D::list()})},
+        {"record", D::record({{KRVMakeFourCharCode("pJnm"), D::text("x")},
+                              {KRVMakeFourCharCode("ID  "), D::record()}})},
+        {"colour",
+         D::typedData(D::typeRGBColor, QByteArray(reinterpret_cast<const char*>(rgb), 6))},
+        {"date", D::typedData(D::typeLongDateTime, KRVMachineBytes(qint64(3061152000)))},
+        {"enumeration", D::enumerated(KRVMakeFourCharCode("doT "))},
+        {"file", D::typedData(D::typeFileURL, "file:///tmp/a.vexo")},
+        {"text of the anchor form", D::typedData(D::typeCFString, "curveP = \"{1, 2, 0}\";")},
+        {"object specifier",
+         D::specifier(KRVScriptSpecifier::property(
+             QStringLiteral("scriptingBounds"),
+             KRVScriptSpecifier::uniqueID(
+                 QStringLiteral("rects"), QStringLiteral("SSO-1-5"),
+                 KRVScriptSpecifier::named(
+                     QStringLiteral("sections"), QStringLiteral("Plan"),
+                     KRVScriptSpecifier::index(QStringLiteral("documents"), -1)))))},
+        {"other typed data", D::typedData(KRVMakeFourCharCode("abcd"), QByteArray("\0\1", 2))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(
+            result(send(QStringLiteral("testEcho"), {}, {{QStringLiteral("value"), row.value}})),
+            row.value);
+    }
+    EXPECT_EQ(echoed, int(std::size(rows)));
+}
+
+TEST_F(ScriptBus, CommandsRunAgainstTheApplicationAndErrorsComeBackAsDBusErrors)
+{
+    EXPECT_EQ(result(send(QStringLiteral("get"),
+                          D::specifier(KRVScriptSpecifier::property(QStringLiteral("name"))))),
+              D::text("Tralm"));
+
+    const QDBusMessage missing =
+        send(QStringLiteral("get"),
+             D::specifier(KRVScriptSpecifier::index(QStringLiteral("documents"), 3)));
+    EXPECT_EQ(missing.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(missing.errorName(), QStringLiteral("org.tralm.Error.E_1728"));
+    EXPECT_TRUE(missing.errorMessage().startsWith(QStringLiteral("-1728: ")))
+        << missing.errorMessage().toStdString();
+
+    const QDBusMessage unknown = send(QStringLiteral("fly"), {});
+    EXPECT_EQ(unknown.errorName(), QStringLiteral("org.tralm.Error.E_1708"));
+
+    const QDBusMessage dictionary = call(QStringLiteral("Dictionary"), {});
+    ASSERT_EQ(dictionary.type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(
+        dictionary.arguments().first().toString().contains(QStringLiteral("<key>commands</key>")));
+}
+
+TEST_F(ScriptBus, ValuesOfAnotherShapeAreRefusedBeforeAnyCommandRuns)
+{
+    QDBusArgument badRecord;
+    badRecord.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QDBusVariant>());
+    badRecord.beginMapEntry();
+    badRecord << QStringLiteral("toolong") << QDBusVariant(1);
+    badRecord.endMapEntry();
+    badRecord.endMap();
+    QDBusArgument arguments;
+    arguments.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QDBusVariant>());
+    arguments.beginMapEntry();
+    arguments << QStringLiteral("value") << QDBusVariant(QVariant::fromValue(badRecord));
+    arguments.endMapEntry();
+    arguments.endMap();
+    const QDBusMessage reply = call(QStringLiteral("Send"), {QStringLiteral("testEcho"),
+                                                             QVariant::fromValue(QDBusVariant(0)),
+                                                             QVariant::fromValue(arguments)});
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.tralm.Error.E_1700"));
+
+    const QDBusMessage nan =
+        send(QStringLiteral("testEcho"), {}, {{QStringLiteral("value"), D::real(std::nan(""))}});
+    EXPECT_EQ(nan.errorName(), QStringLiteral("org.tralm.Error.E_1700"));
+    const QDBusMessage wrongSignature = call(QStringLiteral("Send"), {QStringLiteral("get")});
+    EXPECT_EQ(wrongSignature.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(echoed, 0);
+}
+
+TEST_F(ScriptBus, CallersOfAnotherUserAreRefused)
+{
+    QString askedFor;
+    scriptBus->setUidLookup(
+        [&](const QDBusConnection&, const QString& caller) -> std::optional<uint> {
+            askedFor = caller;
+            return ::getuid() + 1;
+        });
+    const QDBusMessage reply =
+        send(QStringLiteral("testEcho"), {}, {{QStringLiteral("value"), D::integer(1)}});
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.tralm.Error.E_10004"));
+    EXPECT_EQ(askedFor, client->baseService());
+    EXPECT_EQ(echoed, 0);
+
+    scriptBus->setUidLookup([](const QDBusConnection&, const QString&) { return std::nullopt; });
+    EXPECT_EQ(send(QStringLiteral("testEcho"), {}).errorName(),
+              QStringLiteral("org.tralm.Error.E_10004"));
+    EXPECT_EQ(echoed, 0);
+}
+
+TEST_F(ScriptBus, ASecondInstanceTakesANameOfItsOwn)
+{
+    KRVApplication other;
+    KRVScriptBus second(other);
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(bus.address(), QStringLiteral("script-bus-second"));
+    QString error;
+    ASSERT_TRUE(second.registerOn(connection, error)) << error.toStdString();
+    EXPECT_EQ(scriptBus->registeredName(), QStringLiteral("org.tralm.Tralm"));
+    EXPECT_EQ(second.registeredName(),
+              QStringLiteral("org.tralm.Tralm.p%1").arg(QCoreApplication::applicationPid()));
+    QDBusConnection::disconnectFromBus(QStringLiteral("script-bus-second"));
+}
+
+} // namespace
