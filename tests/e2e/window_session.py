@@ -551,5 +551,19 @@ def xdotool_search(pid, file_name="plan.vexo"):
             best = (width * height, window)
     return best[1] if best else None
 
+def bus_name_owned(name):
+    """Whether the name has an owner on the session bus."""
+    reply = subprocess.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
+                            "--object-path", "/org/freedesktop/DBus",
+                            "--method", "org.freedesktop.DBus.NameHasOwner", name],
+                           capture_output=True, text=True)
+    return reply.returncode == 0 and "true" in reply.stdout
+
+
+def tralm_script(tool, *words):
+    """tralm-script with the words; its status, output and error text."""
+    return subprocess.run([tool, *words], capture_output=True, text=True, timeout=120)
+
+
 if __name__ == "__main__":
     main()
