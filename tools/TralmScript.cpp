@@ -89,19 +89,6 @@ qsizetype argumentKeyLength(const QString& word)
     return i > 0 && i < word.size() && word[i] == QLatin1Char('=') ? i : 0;
 }
 
-QVariant argumentMap(const QMap<QString, KRVScriptDescriptor>& arguments)
-{
-    QDBusArgument map;
-    map.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QDBusVariant>());
-    for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) {
-        map.beginMapEntry();
-        map << it.key() << QDBusVariant(KRVDBusValueFromScriptDescriptor(it.value()));
-        map.endMapEntry();
-    }
-    map.endMap();
-    return QVariant::fromValue(map);
-}
-
 // Sends one command; the exit status.
 int send(const QStringList& words)
 {
@@ -149,7 +136,7 @@ int send(const QStringList& words)
         QDBusMessage::createMethodCall(KRVScriptBus::serviceName(), KRVScriptBus::objectPath(),
                                        KRVScriptBus::interfaceName(), QStringLiteral("Send"));
     call << command << QVariant::fromValue(QDBusVariant(KRVDBusValueFromScriptDescriptor(direct)))
-         << argumentMap(arguments);
+         << KRVDBusArgumentsFromScriptArguments(arguments);
     // A command may wait for the user (a close that asks about unsaved changes).
     const QDBusMessage reply =
         QDBusConnection::sessionBus().call(call, QDBus::Block, std::numeric_limits<int>::max());

@@ -384,6 +384,19 @@ QVariant KRVDBusValueFromScriptDescriptor(const KRVScriptDescriptor& descriptor)
     }
 }
 
+QVariant KRVDBusArgumentsFromScriptArguments(const QMap<QString, KRVScriptDescriptor>& arguments)
+{
+    QDBusArgument map;
+    map.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QDBusVariant>());
+    for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) {
+        map.beginMapEntry();
+        map << it.key() << QDBusVariant(KRVDBusValueFromScriptDescriptor(it.value()));
+        map.endMapEntry();
+    }
+    map.endMap();
+    return QVariant::fromValue(map);
+}
+
 std::optional<KRVScriptDescriptor> KRVScriptDescriptorFromDBusValue(const QVariant& value,
                                                                     QString& error)
 {

@@ -2,6 +2,7 @@
 
 #include "scripting/KRVScriptDescriptor.h"
 
+#include <QMap>
 #include <QString>
 #include <QVariant>
 
@@ -18,6 +19,8 @@
 // the container's specifier, absent for the application.
 
 QVariant KRVDBusValueFromScriptDescriptor(const KRVScriptDescriptor& descriptor);
+// The a{sv} of a command's arguments, keyed by their names ("to", "withProperties").
+QVariant KRVDBusArgumentsFromScriptArguments(const QMap<QString, KRVScriptDescriptor>& arguments);
 
 // The descriptor of a received value (a QDBusVariant, a QDBusArgument or a plain value);
 // none, with the reason in `error`, for a value of another shape or nested too deeply.

@@ -28,29 +28,10 @@ QDateTime referenceDate()
     return QDateTime::fromSecsSinceEpoch(referenceDateSince1970, Qt::UTC);
 }
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A value as the text item a record or list sends: texts as they are, numbers "%g".
 QString textOfValue(const QVariant& value)
 {
-    if (isNumber(value))
+    if (KRVIsNumberValue(value))
         return pf::formatGeneral(value.toDouble());
     return value.toString();
 }
@@ -80,6 +61,25 @@ constexpr AttributeKey attributeKeys[] = {
 };
 
 } // namespace
+
+bool KRVIsNumberValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString KRVRemoveExtension(const QString& text)
 {

@@ -27,6 +27,9 @@ class KeyValueCoding;
 // Seconds from 1904-01-01 00:00:00, where 'ldt ' counts from, to 2001-01-01 00:00:00.
 inline constexpr qint64 KRVLongDateTimeOf2001 = 3061152000;
 
+// Whether the value is a number (not a boolean).
+bool KRVIsNumberValue(const QVariant& value);
+
 // Texts.
 // The text before its first "."; a text without one is answered whole.
 QString KRVRemoveExtension(const QString& text);

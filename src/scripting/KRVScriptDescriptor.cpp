@@ -117,16 +117,18 @@ std::optional<bool> KRVScriptDescriptor::booleanValue() const
 {
     if (auto* b = std::get_if<bool>(&m_value))
         return *b;
+    const auto number = doubleValue();
     if (auto* text = std::get_if<QString>(&m_value)) {
         const QString t = text->trimmed().toLower();
         if (t == QLatin1String("true") || t == QLatin1String("yes"))
             return true;
         if (t == QLatin1String("false") || t == QLatin1String("no"))
             return false;
+        // A text reads as a boolean only when it is 0 or 1.
+        if (!number || (*number != 0 && *number != 1))
+            return std::nullopt;
     }
-    if (auto number = doubleValue(); number && m_type != typeText)
-        return *number != 0;
-    if (auto number = doubleValue(); number && (*number == 0 || *number == 1))
+    if (number)
         return *number != 0;
     return std::nullopt;
 }

@@ -2,7 +2,6 @@
 
 #include "platform/OpenStepPropertyList.h"
 #include "scripting/KRVScriptConversions.h"
-#include "scripting/KRVScriptDefinition.h"
 #include "scripting/KRVScriptSpecifier.h"
 
 #include <QDateTime>
@@ -12,49 +11,6 @@
 #include <cstring>
 
 namespace {
-
-std::optional<KRVScriptDescriptor> fromPropertyList(const QVariant& value, QString& error)
-{
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return KRVScriptDescriptor::text(value.toString());
-    case QMetaType::QByteArray:
-        return KRVScriptDescriptor::typedData(KRVScriptDescriptor::typeData, value.toByteArray());
-    case QMetaType::QVariantList: {
-        KRVScriptDescriptor list = KRVScriptDescriptor::list();
-        for (const QVariant& element : value.toList()) {
-            auto item = fromPropertyList(element, error);
-            if (!item)
-                return std::nullopt;
-            list.appendItem(*item);
-        }
-        return list;
-    }
-    case QMetaType::QVariantMap: {
-        KRVScriptDescriptor record = KRVScriptDescriptor::record();
-        const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            auto keyword = KRVScriptDefinition::shared().codeForKey(it.key());
-            if (!keyword)
-                keyword = KRVFourCharCodeFromText(it.key());
-            if (!keyword) {
-                error = QStringLiteral("the record key \"%1\" is neither a property nor a code of "
-                                       "four characters")
-                            .arg(it.key());
-                return std::nullopt;
-            }
-            auto item = fromPropertyList(it.value(), error);
-            if (!item)
-                return std::nullopt;
-            record.setItemForKeyword(*keyword, *item);
-        }
-        return record;
-    }
-    default:
-        error = QStringLiteral("the value has no script form");
-        return std::nullopt;
-    }
-}
 
 std::optional<KRVScriptDescriptor> colorFromText(const QString& inside, QString& error)
 {
@@ -147,7 +103,11 @@ std::optional<KRVScriptDescriptor> KRVScriptValueText::parse(const QString& text
         error = readError.isEmpty() ? QStringLiteral("no value") : readError;
         return std::nullopt;
     }
-    return fromPropertyList(value, error);
+    // Texts, lists, data and records keyed by property names or codes, as any value converts.
+    if (auto descriptor = KRVScriptDescriptorFromValue(value))
+        return descriptor;
+    error = QStringLiteral("a record key is neither a property nor a code of four characters");
+    return std::nullopt;
 }
 
 QString KRVScriptValueText::format(const KRVScriptDescriptor& descriptor)

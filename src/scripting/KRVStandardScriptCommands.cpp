@@ -21,22 +21,7 @@ constexpr int errorUserCanceled = -128;
 
 bool isNumberType(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
+    return value.typeId() == QMetaType::Bool || KRVIsNumberValue(value);
 }
 
 bool isListType(const QVariant& value)
@@ -89,6 +74,19 @@ std::shared_ptr<const KRVScriptSpecifier> directSpecifier(KRVScriptCommand& comm
             KRVScriptCommand::errorParameterMissing,
             QStringLiteral("The %1 command needs an object.").arg(command.name()));
     return specifier;
+}
+
+// The value the direct parameter names; none, with the error set, when there is none.
+std::optional<QVariant> resolveDirect(KRVScriptCommand& command, pf::KeyValueCoding& application)
+{
+    const auto specifier = directSpecifier(command);
+    if (!specifier)
+        return std::nullopt;
+    int error = 0;
+    std::optional<QVariant> value = specifier->resolve(application, error);
+    if (!value)
+        setNoSuchObject(command, *specifier, error);
+    return value;
 }
 
 enum class Saving { Yes, No, Ask };
@@ -235,15 +233,9 @@ KRVScriptDescriptor KRVStandardScriptCommands::set(KRVScriptCommand& command,
 KRVScriptDescriptor KRVStandardScriptCommands::count(KRVScriptCommand& command,
                                                      pf::KeyValueCoding& application)
 {
-    const auto specifier = directSpecifier(command);
-    if (!specifier)
+    const std::optional<QVariant> value = resolveDirect(command, application);
+    if (!value)
         return {};
-    int error = 0;
-    const std::optional<QVariant> value = specifier->resolve(application, error);
-    if (!value) {
-        setNoSuchObject(command, *specifier, error);
-        return {};
-    }
     if (isListType(*value))
         return KRVScriptDescriptor::integer(qint32(value->toList().size()));
     return KRVScriptDescriptor::integer(value->isValid() ? 1 : 0);
@@ -375,15 +367,9 @@ KRVScriptDescriptor KRVStandardScriptCommands::close(KRVScriptCommand& command,
     const auto saving = savingOption(command);
     if (!saving)
         return {};
-    const auto specifier = directSpecifier(command);
-    if (!specifier)
+    const std::optional<QVariant> value = resolveDirect(command, application);
+    if (!value)
         return {};
-    int error = 0;
-    const std::optional<QVariant> value = specifier->resolve(application, error);
-    if (!value) {
-        setNoSuchObject(command, *specifier, error);
-        return {};
-    }
     QVariantList objects = isListType(*value) ? value->toList() : QVariantList{*value};
     std::vector<std::shared_ptr<KRVDocument>> documents;
     for (const QVariant& object : objects) {

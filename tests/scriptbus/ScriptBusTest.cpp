@@ -14,6 +14,7 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -64,11 +65,13 @@ protected:
         QString error;
         ASSERT_TRUE(scriptBus->registerOn(*server, error)) << error.toStdString();
         echoed = 0;
-        KRVScriptCommand::registerHandler(QStringLiteral("testEcho"),
-                                          [this](KRVScriptCommand& command, pf::KeyValueCoding&) {
-                                              ++echoed;
-                                              return command.argument(QStringLiteral("value"));
-                                          });
+        KRVScriptCommand::registerHandler(
+            QStringLiteral("testEcho"), [this](KRVScriptCommand& command, pf::KeyValueCoding&) {
+                ++echoed;
+                // Commands change the model: the main thread's.
+                EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+                return command.argument(QStringLiteral("value"));
+            });
     }
     void TearDown() override { scriptBus.reset(); }
 
@@ -90,18 +93,10 @@ protected:
     QDBusMessage send(const QString& command, const D& direct,
                       const QMap<QString, D>& arguments = {})
     {
-        QDBusArgument map;
-        map.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QDBusVariant>());
-        for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) {
-            map.beginMapEntry();
-            map << it.key() << QDBusVariant(KRVDBusValueFromScriptDescriptor(it.value()));
-            map.endMapEntry();
-        }
-        map.endMap();
         return call(QStringLiteral("Send"),
                     {command,
                      QVariant::fromValue(QDBusVariant(KRVDBusValueFromScriptDescriptor(direct))),
-                     QVariant::fromValue(map)});
+                     KRVDBusArgumentsFromScriptArguments(arguments)});
     }
 
     static D result(const QDBusMessage& reply)
