@@ -264,9 +264,11 @@ double GBSegment::newCurve(std::span<const KRVPoint, 4> curve, KRVPoint p)
     return ok ? t : -1;
 }
 
-void GBSegment::recordPair(GBSegment& other, double myPara, double otherPara, KRVPoint cross,
+bool GBSegment::recordPair(GBSegment& other, double myPara, double otherPara, KRVPoint cross,
                            unsigned long long refCount)
 {
+    if (hasCrossingNear(other, cross))
+        return false;
     auto mine = std::make_shared<GBEdge>(cross, shared_from_this());
     auto theirs = std::make_shared<GBEdge>(cross, other.shared_from_this());
     mine->setPara(myPara);
@@ -276,6 +278,30 @@ void GBSegment::recordPair(GBSegment& other, double myPara, double otherPara, KR
     GBEdge::link(mine, theirs);
     addEdge(mine);
     other.addEdge(theirs);
+    return true;
+}
+
+bool GBSegment::hasCrossingNear(const GBSegment& other, KRVPoint p) const
+{
+    // One crossing, one pair. Where the vertices of two finely divided outlines lie closer
+    // than the point tolerance, the same crossing is seen once as two ends that meet and
+    // again inside a neighbouring segment; the walk would turn twice there.
+    const float tolerance = static_cast<float>(scale() * 0.002);
+    const std::shared_ptr<const GBSegment> mine[] = {shared_from_this(), before(), next()};
+    const std::shared_ptr<const GBSegment> theirs[] = {other.shared_from_this(), other.before(),
+                                                       other.next()};
+    for (const auto& m : mine) {
+        for (const auto& e : m->edges()) {
+            if (!KRVEqualPointsWithTolerance(tolerance, e->cross(), p))
+                continue;
+            const auto partner = e->partner();
+            const auto segment = partner ? partner->mySeg() : nullptr;
+            if (segment &&
+                std::find(std::begin(theirs), std::end(theirs), segment) != std::end(theirs))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool GBSegment::hasPairAt(const GBSegment& other, double para, double otherPara) const

@@ -145,9 +145,13 @@ public:
 private:
     std::shared_ptr<GBSegment> neighbourSegment(const GBSegment& s, bool forward) const;
     std::shared_ptr<GBSegment> liveNeighbour(bool forward) const;
-    // Adds a new partner pair at (myPara, otherPara) with the crossing point.
-    void recordPair(GBSegment& other, double myPara, double otherPara, KRVPoint cross,
+    // Adds a new partner pair at (myPara, otherPara) with the crossing point, unless the
+    // crossing is already recorded there (false then).
+    bool recordPair(GBSegment& other, double myPara, double otherPara, KRVPoint cross,
                     unsigned long long refCount = 1);
+    // Whether this segment or a neighbour holds an edge at p (within the point tolerance)
+    // whose partner lies on other or a neighbour of other.
+    bool hasCrossingNear(const GBSegment& other, KRVPoint p) const;
     // Whether this segment has an edge at para whose partner lies on other at otherPara.
     bool hasPairAt(const GBSegment& other, double para, double otherPara) const;
 

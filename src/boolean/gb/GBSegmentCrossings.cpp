@@ -117,10 +117,8 @@ bool GBSegment::newCheckLineCrossWithLine(GBSegment& other)
             return false;
         return other.newCreateEdgeOnTheLineWithSeg(*this, s);
     }
-    if (s > 0 && s <= 1 && w > 0 && w <= 1) {
-        recordPair(other, s, w, pointFromPara(s));
-        return true;
-    }
+    if (s > 0 && s <= 1 && w > 0 && w <= 1)
+        return recordPair(other, s, w, pointFromPara(s));
     return false;
 }
 
@@ -158,8 +156,8 @@ bool GBSegment::newCheckLineCrossWithCurve(GBSegment& curve)
                 continue;
             point = {a.x + v * d.x, a.y + v * d.y, 0};
         }
-        recordPair(curve, v, u, point);
-        recorded = true;
+        if (recordPair(curve, v, u, point))
+            recorded = true;
     }
     return k > 0 || recorded;
 }
@@ -241,8 +239,7 @@ bool GBSegment::newCalcCross(GBSegment& a, GBSegment& b, std::span<double, 2> pa
         return false;
     para[0] = t1;
     para[1] = t2;
-    a.recordPair(b, t1, t2, a.pointAtPara(t1));
-    return true;
+    return a.recordPair(b, t1, t2, a.pointAtPara(t1));
 }
 
 long GBSegment::newCheckPointOnTheLine(GBSegment& other)
@@ -350,8 +347,7 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
         if (op == GBArea::Add || op == GBArea::Intersect)
             return false;
     }
-    recordPair(s, 1, x, e, crossing ? 1 : 2);
-    return true;
+    return recordPair(s, 1, x, e, crossing ? 1 : 2);
 }
 
 bool GBSegment::checkParallel(const GBSegment& other, long k) const
