@@ -147,24 +147,30 @@ TEST(GBCrossings, AVertexOnAnEdgeIsRecordedOnceAtTheEndOfItsSegment)
     EXPECT_TRUE(triangle->vectors()[0]->hasCross());
 }
 
-TEST(GBCrossings, FinelyFlattenedCirclesCrossWhereTheyMeet)
+TEST(GBCrossings, FinelyFlattenedCirclesCrossOnceWhereTheyMeet)
 {
     // Sides of about 0.016 mm: their cross products are far below any fixed area.
-    const auto a = GBArea::makeWithShape(polygon(circle(0, 0, 5, 2000)), 1);
-    const auto b = GBArea::makeWithShape(polygon(circle(3, 0, 5, 2000)), 1);
-    a->setOpType(GBArea::Intersect);
-    b->setOpType(GBArea::Intersect);
-    crossingPass(*a, *b);
-    const auto pairs = pairsOf(*a, *b);
-    ASSERT_EQ(pairs.size(), 2u);
-    double ys[2];
-    int i = 0;
-    for (const auto& e : edgesOf(*a)) {
-        EXPECT_NEAR(e->cross().x, 1.5, 1e-3);
-        ys[i++] = e->cross().y;
+    struct Row {
+        const char* name;
+        double phase;
+    };
+    for (const Row row :
+         {Row{"vertices apart", 0.37}, Row{"vertices closer than the tolerance", 0}}) {
+        SCOPED_TRACE(row.name);
+        const auto a = GBArea::makeWithShape(polygon(circle(0, 0, 5, 2000)), 1);
+        const auto b = GBArea::makeWithShape(polygon(circle(3, 0, 5, 2000, row.phase)), 1);
+        a->setOpType(GBArea::Intersect);
+        b->setOpType(GBArea::Intersect);
+        crossingPass(*a, *b);
+        const auto pairs = pairsOf(*a, *b);
+        ASSERT_EQ(pairs.size(), 2u);
+        const auto edges = edgesOf(*a);
+        for (const auto& e : edges) {
+            EXPECT_NEAR(e->cross().x, 1.5, 1e-3);
+            EXPECT_NEAR(std::abs(e->cross().y), std::sqrt(25 - 2.25), 1e-3);
+        }
+        EXPECT_LT(edges[0]->cross().y * edges[1]->cross().y, 0) << "one above, one below";
     }
-    EXPECT_NEAR(std::abs(ys[0]), std::sqrt(25 - 2.25), 1e-3);
-    EXPECT_NEAR(ys[0], -ys[1], 2e-3);
 }
 
 TEST(GBCrossings, LinesAndCubicsCross)

@@ -40,12 +40,12 @@ inline std::vector<KRVPoint> rect(double x0, double y0, double x1, double y1)
     return {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
 }
 
-// A regular n-gon on the circle, counter-clockwise.
-inline std::vector<KRVPoint> circle(double cx, double cy, double r, int n)
+// A regular n-gon on the circle, counter-clockwise, its first vertex turned by phase steps.
+inline std::vector<KRVPoint> circle(double cx, double cy, double r, int n, double phase = 0)
 {
     std::vector<KRVPoint> points;
     for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n;
+        const double a = 2 * M_PI * (i + phase) / n;
         points.push_back({cx + r * std::cos(a), cy + r * std::sin(a), 0});
     }
     return points;
