@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 void gbRequireScale(double scale)
@@ -152,16 +153,104 @@ GBArea::SegmentArray GBArea::sortedCurves() const
     return all;
 }
 
+namespace {
+// The segments of one sorted array filed in a uniform grid over their boxes, so that the
+// crossing pass looks only at the segments near each one of the other array. It answers
+// exactly the segments the scan of the sorted array would test, in the same order: boxes
+// that overlap and no segment after the first one that lies wholly below.
+class GBBoxGrid {
+public:
+    explicit GBBoxGrid(const GBArea::SegmentArray& segments) : m_segments(segments)
+    {
+        const std::size_t n = segments.size();
+        if (n == 0)
+            return;
+        m_minX = m_minY = std::numeric_limits<double>::max();
+        double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
+        for (const auto& s : segments) {
+            m_minX = std::min(m_minX, s->minX());
+            m_minY = std::min(m_minY, s->minY());
+            maxX = std::max(maxX, s->maxX());
+            maxY = std::max(maxY, s->maxY());
+        }
+        m_side = std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(double(n))));
+        m_cellX = (maxX - m_minX) / double(m_side);
+        m_cellY = (maxY - m_minY) / double(m_side);
+        if (!(m_cellX > 0 && m_cellY > 0 && std::isfinite(m_cellX) && std::isfinite(m_cellY))) {
+            m_side = 1;
+            m_cellX = m_cellY = 1;
+        }
+        m_cells.resize(m_side * m_side);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Span c = cellsOf(*segments[i]);
+            for (std::size_t y = c.y0; y <= c.y1; ++y)
+                for (std::size_t x = c.x0; x <= c.x1; ++x)
+                    m_cells[y * m_side + x].push_back(i);
+        }
+        m_seen.assign(n, 0);
+    }
+
+    // The segments a is tested with, in array order.
+    const std::vector<std::size_t>& candidates(const GBSegment& a)
+    {
+        m_found.clear();
+        if (m_segments.empty())
+            return m_found;
+        ++m_mark;
+        const Span c = cellsOf(a);
+        for (std::size_t y = c.y0; y <= c.y1; ++y) {
+            for (std::size_t x = c.x0; x <= c.x1; ++x) {
+                for (std::size_t i : m_cells[y * m_side + x]) {
+                    if (m_seen[i] == m_mark)
+                        continue;
+                    m_seen[i] = m_mark;
+                    const GBSegment& b = *m_segments[i];
+                    if (b.maxY() >= a.minY() && b.minY() < a.maxY() && b.maxX() > a.minX() &&
+                        a.maxX() > b.minX())
+                        m_found.push_back(i);
+                }
+            }
+        }
+        std::sort(m_found.begin(), m_found.end());
+        return m_found;
+    }
+
+private:
+    struct Span {
+        std::size_t x0, x1, y0, y1;
+    };
+    std::size_t cell(double v, double origin, double size) const
+    {
+        const double k = std::floor((v - origin) / size);
+        if (!(k > 0))
+            return 0;
+        return std::min(m_side - 1, static_cast<std::size_t>(std::min(k, double(m_side))));
+    }
+    Span cellsOf(const GBSegment& s) const
+    {
+        return {cell(s.minX(), m_minX, m_cellX), cell(s.maxX(), m_minX, m_cellX),
+                cell(s.minY(), m_minY, m_cellY), cell(s.maxY(), m_minY, m_cellY)};
+    }
+
+    const GBArea::SegmentArray& m_segments;
+    double m_minX = 0, m_minY = 0, m_cellX = 1, m_cellY = 1;
+    std::size_t m_side = 1;
+    std::vector<std::vector<std::size_t>> m_cells;
+    std::vector<unsigned> m_seen;
+    unsigned m_mark = 0;
+    std::vector<std::size_t> m_found;
+};
+} // namespace
+
 void GBArea::newCheckCrossCurveArray(const SegmentArray& a, const SegmentArray* b)
 {
     if (!b)
         return;
+    GBBoxGrid grid(*b);
     for (const auto& s : a) {
-        const double minY = s->minY(), maxY = s->maxY(), minX = s->minX(), maxX = s->maxX();
-        for (const auto& o : *b) {
-            if (o->maxY() < minY)
-                break;
-            if (o->minY() < maxY && o->maxX() > minX && maxX > o->minX() && s->newCheckCross(*o)) {
+        for (std::size_t i : grid.candidates(*s)) {
+            const auto& o = (*b)[i];
+            if (s->newCheckCross(*o)) {
                 s->vectorChecked()->setHasCross(true);
                 o->vectorChecked()->setHasCross(true);
             }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 using namespace gbtest;
 
@@ -315,4 +316,51 @@ TEST(GBCrossings, CrossingParametersOfStraightPieces)
     EXPECT_FALSE(KRVLineSegmentsCrossParameters(out, KRVParallelSineTolerance, {0, 0, 0}, {1, 0, 0},
                                                 {2, -1, 0}, {2, 1, 0}));
     EXPECT_DOUBLE_EQ(out[0], 2);
+}
+
+// The pass looks segments up in a grid; it must find what the plain scan of the sorted
+// arrays finds, in the same order (the order decides which test records a shared vertex).
+TEST(GBCrossings, ThePassFindsWhatTheSortedScanFinds)
+{
+    const auto wavy = [](KRVPoint centre, double phase, int n) {
+        std::vector<KRVPoint> points;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * i / n;
+            const double r = 100 + 5 * std::sin(40 * a + phase);
+            points.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a), 0});
+        }
+        return points;
+    };
+    const auto describe = [](const GBArea& area) {
+        std::vector<std::tuple<std::size_t, double, double, double>> records;
+        std::size_t index = 0;
+        for (const auto& v : area.vectors())
+            for (const auto& s : v->curves()) {
+                for (const auto& e : s->edges())
+                    records.emplace_back(index, e->para(), e->cross().x, e->cross().y);
+                ++index;
+            }
+        return records;
+    };
+    for (const double phase : {0.0, 1.0, 2.5}) {
+        SCOPED_TRACE(phase);
+        const auto a1 = GBArea::makeWithShape(polygon(wavy({0, 0, 0}, 0, 700)), 1);
+        const auto b1 = GBArea::makeWithShape(polygon(wavy({40, 10, 0}, phase, 500)), 1);
+        const auto a2 = a1->copy();
+        const auto b2 = b1->copy();
+        crossingPass(*a1, *b1);
+
+        const auto sa = a2->sortedCurves(), sb = b2->sortedCurves();
+        for (const auto& s : sa) {
+            for (const auto& o : sb) {
+                if (o->maxY() < s->minY())
+                    break;
+                if (o->minY() < s->maxY() && o->maxX() > s->minX() && s->maxX() > o->minX())
+                    s->newCheckCross(*o);
+            }
+        }
+        EXPECT_FALSE(describe(*a1).empty());
+        EXPECT_EQ(describe(*a1), describe(*a2));
+        EXPECT_EQ(describe(*b1), describe(*b2));
+    }
 }
