@@ -2,36 +2,27 @@
 
 #include "geometry/KRVRootFinding.h"
 
-#include <cmath>
-
 namespace {
-constexpr double parameterStepTolerance = 4e-6;
+constexpr double parameterNewtonTolerance = 4e-6;
 
-double parameterForValue(double v0, double v1, double v2, double v3, bool& ok, double value,
-                         double t0) noexcept
+double bezierParameterForValue(double v0, double v1, double v2, double v3, bool& ok, double v,
+                               double t0) noexcept
 {
     const double a = -v0 + 3 * v1 - 3 * v2 + v3;
     const double b = 3 * v0 - 6 * v1 + 3 * v2;
     const double c = 3 * v1 - 3 * v0;
-    const double d = v0 - value;
-    bool converged = true;
-    const double t = KRVSolveCubicNewton(converged, a, b, c, d, t0, parameterStepTolerance);
-    if (!converged || !std::isfinite(t)) {
-        ok = false;
-        return 0;
-    }
-    return t;
+    return KRVSolveCubicNewton(ok, a, b, c, v0 - v, t0, parameterNewtonTolerance);
 }
 } // namespace
 
 double KRVBezierParameterForX(std::span<const KRVPoint, 4> curve, bool& ok, double x,
                               double t0) noexcept
 {
-    return parameterForValue(curve[0].x, curve[1].x, curve[2].x, curve[3].x, ok, x, t0);
+    return bezierParameterForValue(curve[0].x, curve[1].x, curve[2].x, curve[3].x, ok, x, t0);
 }
 
 double KRVBezierParameterForY(std::span<const KRVPoint, 4> curve, bool& ok, double y,
                               double t0) noexcept
 {
-    return parameterForValue(curve[0].y, curve[1].y, curve[2].y, curve[3].y, ok, y, t0);
+    return bezierParameterForValue(curve[0].y, curve[1].y, curve[2].y, curve[3].y, ok, y, t0);
 }
