@@ -65,6 +65,10 @@ public:
     void setAlive(bool alive) { m_alive = alive; }
     unsigned long myIndex() const { return m_myIndex; }
     void setMyIndex(unsigned long index) { m_myIndex = index; }
+    // Where the contour last found this segment in its array, so that stepping to a
+    // neighbour does not search a long contour every time; only a hint.
+    unsigned long slotHint() const { return m_slotHint; }
+    void setSlotHint(unsigned long slot) const { m_slotHint = slot; }
 
     // The contour and its area; KRVBooleanFailure when gone.
     std::shared_ptr<GBVector> vectorChecked() const;
@@ -162,6 +166,7 @@ private:
     std::weak_ptr<GBVector> m_myVector;
     bool m_alive = true;
     unsigned long m_myIndex = 0;
+    mutable unsigned long m_slotHint = 0;
 };
 
 // The order of the crossing pass: larger top (maxY) first, then larger right side (maxX).

@@ -39,6 +39,7 @@ KRVPoint gbPointOf(QPointF p)
 void GBVector::appendSegment(const std::shared_ptr<GBSegment>& s)
 {
     s->setMyVector(weak_from_this());
+    s->setSlotHint(m_curves.size());
     m_curves.push_back(s);
 }
 
@@ -243,9 +244,16 @@ QString GBVector::description() const
 
 unsigned long GBVector::indexOfSegment(const GBSegment& s) const
 {
+    const unsigned long hint = s.slotHint();
+    if (hint < m_curves.size() && m_curves[hint].get() == &s)
+        return hint;
     const auto it = std::find_if(m_curves.begin(), m_curves.end(),
                                  [&](const auto& c) { return c.get() == &s; });
-    return it == m_curves.end() ? KRVNotFound : static_cast<unsigned long>(it - m_curves.begin());
+    if (it == m_curves.end())
+        return KRVNotFound;
+    const auto index = static_cast<unsigned long>(it - m_curves.begin());
+    s.setSlotHint(index);
+    return index;
 }
 
 const std::shared_ptr<GBSegment>& GBVector::segmentAtIndex(unsigned long index) const

@@ -211,8 +211,9 @@ TEST(GBContours, TheSampleContourOfACubicHasTenPieces)
         const auto& s = samples->curves()[i];
         EXPECT_EQ(s->myIndex(), i);
         EXPECT_EQ(s->lineType(), GBSegment::SamplePiece);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(s->p0(), samples->curves()[i - 1]->p2());
+        }
     }
     EXPECT_NEAR(samples->curves()[9]->p2().x, 10, 1e-9);
     EXPECT_NEAR(samples->curves()[9]->p2().y, 2, 1e-9);
@@ -341,4 +342,27 @@ TEST(GBContours, DegenerateRingsAreRefusedOrGiveEmptyContours)
                                    anchor({10, 0, 0}, {8, 3, 0}, {10, 0, 0}),
                                    anchor({5, 8, 0}, {5, 8, 0}, {5, 8, 0})});
     EXPECT_THROW(GBArea::makeWithShape(badSpline, 1), KRVBooleanFailure);
+
+    // One anchor: a corner gives nothing, handles apart give a loop of one cubic.
+    EXPECT_TRUE(GBArea::makeWithShape(spline({anchor({1, 1, 0}, {1, 1, 0}, {1, 1, 0})}), 1)
+                    ->vectors()
+                    .empty());
+    const auto loop = GBArea::makeWithShape(spline({anchor({1, 1, 0}, {-4, 6, 0}, {6, 6, 0})}), 1);
+    ASSERT_EQ(loop->vectors().size(), 1u);
+    EXPECT_EQ(loop->vectors()[0]->countOfSegments(), 1u);
+    try {
+        crossingPass(*loop, *square);
+        crossingPass(*square, *loop);
+    } catch (const KRVBooleanFailure&) {
+    }
+
+    pf::BezierPath moveOnly;
+    moveOnly.moveToPoint({3, 3});
+    EXPECT_TRUE(GBArea::makeWithBezierPath(moveOnly, 1)->vectors().empty());
+    pf::BezierPath nanPath;
+    nanPath.moveToPoint({0, 0});
+    nanPath.lineToPoint({nan, 1});
+    nanPath.lineToPoint({1, 0});
+    nanPath.closePath();
+    EXPECT_THROW(GBArea::makeWithBezierPath(nanPath, 1), KRVBooleanFailure);
 }
