@@ -1,0 +1,259 @@
+#include "boolean/gb/GBArea.h"
+
+#include "boolean/KRVBooleanFailure.h"
+#include "boolean/gb/GBSegment.h"
+#include "boolean/gb/GBVector.h"
+#include "curves/KRVCurves.h"
+#include "curves/KRVVertexes.h"
+#include "shapes/KRVPolygon.h"
+#include "shapes/KRVSpline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+void gbRequireScale(double scale)
+{
+    if (!(std::isfinite(scale) && scale > 0))
+        throw KRVBooleanFailure("the scale of an outline must be a positive number");
+}
+
+void gbKeepContour(GBArea::VectorArray& vectors, std::shared_ptr<GBVector> vector)
+{
+    // A list that gives no segment (empty, one point) is no contour.
+    if (vector->countOfSegments() > 0)
+        vectors.push_back(std::move(vector));
+}
+} // namespace
+
+std::shared_ptr<GBArea> GBArea::makeWithShape(const std::shared_ptr<KRVShape>& shape, double scale,
+                                              const pf::AffineTransform* transform)
+{
+    gbRequireScale(scale);
+    auto area = std::make_shared<GBArea>();
+    area->m_scaleFactor = scale;
+    area->m_shape = shape;
+    if (shape)
+        area->m_vectors = area->makeVectorsWithShape(*shape, transform);
+    return area;
+}
+
+std::shared_ptr<GBArea> GBArea::makeWithBezierPath(const pf::BezierPath& path, double scale,
+                                                   const pf::AffineTransform* transform)
+{
+    gbRequireScale(scale);
+    auto area = std::make_shared<GBArea>();
+    area->m_scaleFactor = scale;
+    area->m_path = path;
+    gbKeepContour(area->m_vectors, GBVector::makeWithBezierPath(&path, area, transform));
+    return area;
+}
+
+std::shared_ptr<GBArea> GBArea::makeForCutoff(double y)
+{
+    auto area = std::make_shared<GBArea>();
+    area->m_yCod = y;
+    area->m_opType = Cutoff;
+    return area;
+}
+
+GBArea::VectorArray GBArea::makeVectorsWithShape(const KRVShape& shape,
+                                                 const pf::AffineTransform* transform)
+{
+    VectorArray vectors;
+    const auto self = shared_from_this();
+    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(&shape)) {
+        if (polygon->outLine())
+            gbKeepContour(vectors,
+                          GBVector::makeWithVertexes(*polygon->outLine(), self, transform));
+        if (polygon->hasInside()) {
+            for (const auto& hole : *polygon->insideLines()) {
+                if (hole)
+                    gbKeepContour(vectors, GBVector::makeWithVertexes(*hole, self, transform));
+            }
+        }
+    } else if (const auto* spline = dynamic_cast<const KRVSpline*>(&shape)) {
+        gbKeepContour(vectors, GBVector::makeWithCurves(spline->outCurve().get(), self, transform));
+        for (const auto& hole : spline->insideCurves())
+            gbKeepContour(vectors, GBVector::makeWithCurves(hole.get(), self, transform));
+    }
+    return vectors;
+}
+
+std::shared_ptr<GBArea> GBArea::copy() const
+{
+    auto area = std::make_shared<GBArea>();
+    area->m_shape = m_shape;
+    area->m_path = m_path;
+    area->m_scaleFactor = m_scaleFactor;
+    area->m_opType = m_opType;
+    area->m_yCod = m_yCod;
+    for (const auto& vector : m_vectors) {
+        auto c = vector->copy();
+        c->setMyArea(area);
+        area->m_vectors.push_back(std::move(c));
+    }
+    return area;
+}
+
+std::vector<std::shared_ptr<KRVVertexes>> GBArea::krvVertexesArray() const
+{
+    std::vector<std::shared_ptr<KRVVertexes>> lists;
+    for (const auto& vector : m_vectors)
+        lists.push_back(vector->krvVertexes());
+    return lists;
+}
+
+std::vector<std::shared_ptr<KRVCurves>> GBArea::krvCurvesArray() const
+{
+    std::vector<std::shared_ptr<KRVCurves>> lists;
+    for (const auto& vector : m_vectors)
+        lists.push_back(vector->krvCurves());
+    return lists;
+}
+
+bool GBArea::hasEdgeInCurves(const GBVector& vector) const
+{
+    return std::any_of(vector.curves().begin(), vector.curves().end(),
+                       [](const auto& s) { return s->edgeCount() != 0; });
+}
+
+void GBArea::setVectors(VectorArray vectors)
+{
+    m_vectors = std::move(vectors);
+}
+
+bool GBArea::isContainsPoint(KRVPoint p) const
+{
+    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(m_shape.get()))
+        return polygon->isContainsPoint(p);
+    if (const auto* spline = dynamic_cast<const KRVSpline*>(m_shape.get()))
+        return spline->isContainsPoint(p);
+    if (m_path)
+        return m_path->containsPoint({p.x, p.y});
+    return false;
+}
+
+bool GBArea::isInsideVector(const GBVector& vector) const
+{
+    if (vector.curves().empty())
+        throw KRVBooleanFailure("a contour without segments has no inside point");
+    return isContainsPoint(vector.curves().front()->pointFromPara(0.05));
+}
+
+GBArea::SegmentArray GBArea::sortedCurves() const
+{
+    SegmentArray all;
+    for (const auto& vector : m_vectors)
+        all.insert(all.end(), vector->curves().begin(), vector->curves().end());
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        return KRVCompareGBSegmentsByTop(*a, *b);
+    });
+    return all;
+}
+
+namespace {
+// The segments of one sorted array filed in a uniform grid over their boxes, so that the
+// crossing pass looks only at the segments near each one of the other array. It answers
+// exactly the segments the scan of the sorted array would test, in the same order: boxes
+// that overlap and no segment after the first one that lies wholly below.
+class GBBoxGrid {
+public:
+    explicit GBBoxGrid(const GBArea::SegmentArray& segments) : m_segments(segments)
+    {
+        const std::size_t n = segments.size();
+        if (n == 0)
+            return;
+        m_minX = m_minY = std::numeric_limits<double>::max();
+        double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
+        for (const auto& s : segments) {
+            m_minX = std::min(m_minX, s->minX());
+            m_minY = std::min(m_minY, s->minY());
+            maxX = std::max(maxX, s->maxX());
+            maxY = std::max(maxY, s->maxY());
+        }
+        m_side = std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(double(n))));
+        m_cellX = (maxX - m_minX) / double(m_side);
+        m_cellY = (maxY - m_minY) / double(m_side);
+        if (!(m_cellX > 0 && m_cellY > 0 && std::isfinite(m_cellX) && std::isfinite(m_cellY))) {
+            m_side = 1;
+            m_cellX = m_cellY = 1;
+        }
+        m_cells.resize(m_side * m_side);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Span c = cellsOf(*segments[i]);
+            for (std::size_t y = c.y0; y <= c.y1; ++y)
+                for (std::size_t x = c.x0; x <= c.x1; ++x)
+                    m_cells[y * m_side + x].push_back(i);
+        }
+        m_seen.assign(n, 0);
+    }
+
+    // The segments a is tested with, in array order.
+    const std::vector<std::size_t>& candidates(const GBSegment& a)
+    {
+        m_found.clear();
+        if (m_segments.empty())
+            return m_found;
+        ++m_mark;
+        const Span c = cellsOf(a);
+        for (std::size_t y = c.y0; y <= c.y1; ++y) {
+            for (std::size_t x = c.x0; x <= c.x1; ++x) {
+                for (std::size_t i : m_cells[y * m_side + x]) {
+                    if (m_seen[i] == m_mark)
+                        continue;
+                    m_seen[i] = m_mark;
+                    const GBSegment& b = *m_segments[i];
+                    if (b.maxY() >= a.minY() && b.minY() < a.maxY() && b.maxX() > a.minX() &&
+                        a.maxX() > b.minX())
+                        m_found.push_back(i);
+                }
+            }
+        }
+        std::sort(m_found.begin(), m_found.end());
+        return m_found;
+    }
+
+private:
+    struct Span {
+        std::size_t x0, x1, y0, y1;
+    };
+    std::size_t cell(double v, double origin, double size) const
+    {
+        const double k = std::floor((v - origin) / size);
+        if (!(k > 0))
+            return 0;
+        return std::min(m_side - 1, static_cast<std::size_t>(std::min(k, double(m_side))));
+    }
+    Span cellsOf(const GBSegment& s) const
+    {
+        return {cell(s.minX(), m_minX, m_cellX), cell(s.maxX(), m_minX, m_cellX),
+                cell(s.minY(), m_minY, m_cellY), cell(s.maxY(), m_minY, m_cellY)};
+    }
+
+    const GBArea::SegmentArray& m_segments;
+    double m_minX = 0, m_minY = 0, m_cellX = 1, m_cellY = 1;
+    std::size_t m_side = 1;
+    std::vector<std::vector<std::size_t>> m_cells;
+    std::vector<unsigned> m_seen;
+    unsigned m_mark = 0;
+    std::vector<std::size_t> m_found;
+};
+} // namespace
+
+void GBArea::newCheckCrossCurveArray(const SegmentArray& a, const SegmentArray* b)
+{
+    if (!b)
+        return;
+    GBBoxGrid grid(*b);
+    for (const auto& s : a) {
+        for (std::size_t i : grid.candidates(*s)) {
+            const auto& o = (*b)[i];
+            if (s->newCheckCross(*o)) {
+                s->vectorChecked()->setHasCross(true);
+                o->vectorChecked()->setHasCross(true);
+            }
+        }
+    }
+}

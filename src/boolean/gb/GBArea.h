@@ -1,0 +1,83 @@
+#pragma once
+
+#include "geometry/KRVPoint.h"
+#include "platform/BezierPath.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class GBSegment;
+class GBVector;
+class KRVCurves;
+class KRVShape;
+class KRVVertexes;
+namespace pf {
+class AffineTransform;
+}
+
+// One operand of the outline boolean engine, and after an operation its result: the closed
+// contours of a polygon, a spline or a path, and the source they came from, which answers
+// every inside test. Tolerances are multiples of the section's scale factor. An area owns
+// its contours and is made through its make functions (contours refer back to it).
+class GBArea : public std::enable_shared_from_this<GBArea> {
+public:
+    using VectorArray = std::vector<std::shared_ptr<GBVector>>;
+    using SegmentArray = std::vector<std::shared_ptr<GBSegment>>;
+
+    enum : long { Subtract = 0, Add = 1, Intersect = -1, Cutoff = 2 };
+
+    GBArea() = default;
+    // The contours of a polygon (its outline, then its holes when it has any) or of a spline
+    // (its outline, then every hole list); none of any other shape. A scale that is not a
+    // positive number is refused with KRVBooleanFailure, and so are coordinates that are not
+    // finite. Lists that give no segment (empty, one point) give no contour.
+    static std::shared_ptr<GBArea> makeWithShape(const std::shared_ptr<KRVShape>& shape,
+                                                 double scale,
+                                                 const pf::AffineTransform* transform = nullptr);
+    // One clockwise contour from the path's first subpath.
+    static std::shared_ptr<GBArea>
+    makeWithBezierPath(const pf::BezierPath& path, double scale,
+                       const pf::AffineTransform* transform = nullptr);
+    // The cut line of a cut-off: no contours, no source, scale 0.
+    static std::shared_ptr<GBArea> makeForCutoff(double y);
+
+    VectorArray makeVectorsWithShape(const KRVShape& shape, const pf::AffineTransform* transform);
+    // Copies of the contours; the same source, scale, operation and cut line.
+    std::shared_ptr<GBArea> copy() const;
+
+    std::vector<std::shared_ptr<KRVVertexes>> krvVertexesArray() const;
+    std::vector<std::shared_ptr<KRVCurves>> krvCurvesArray() const;
+    bool hasEdgeInCurves(const GBVector& vector) const;
+
+    const VectorArray& vectors() const { return m_vectors; }
+    void setVectors(VectorArray vectors);
+    const std::shared_ptr<KRVShape>& shapeObject() const { return m_shape; }
+    const std::optional<pf::BezierPath>& pathObject() const { return m_path; }
+    double scaleFactor() const { return m_scaleFactor; }
+    void setScaleFactor(double scale) { m_scaleFactor = scale; }
+    long opType() const { return m_opType; }
+    void setOpType(long type) { m_opType = type; }
+    double yCod() const { return m_yCod; }
+    void setYCod(double y) { m_yCod = y; }
+
+    // Asks the source: a polygon or a spline its own test, a path its fill; NO without one.
+    bool isContainsPoint(KRVPoint p) const;
+    // Whether the point at 0.05 along the contour's first segment lies inside this area.
+    bool isInsideVector(const GBVector& vector) const;
+
+    // Every segment of every contour, larger top first.
+    SegmentArray sortedCurves() const;
+    // The crossing pass: every pair of segments of the two sorted arrays whose boxes overlap
+    // is tested, and both contours of a pair that records something are marked as crossed.
+    // The scan for one segment of a stops at the first of b that lies wholly below it.
+    static void newCheckCrossCurveArray(const SegmentArray& a, const SegmentArray* b);
+
+private:
+    VectorArray m_vectors;
+    std::shared_ptr<KRVShape> m_shape;
+    std::optional<pf::BezierPath> m_path;
+    double m_scaleFactor = 0;
+    long m_opType = 0;
+    double m_yCod = 0;
+};

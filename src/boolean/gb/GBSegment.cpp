@@ -1,0 +1,325 @@
+#include "boolean/gb/GBSegment.h"
+
+#include "boolean/KRVBooleanFailure.h"
+#include "boolean/gb/GBArea.h"
+#include "boolean/gb/GBEdge.h"
+#include "boolean/gb/GBVector.h"
+#include "geometry/KRVBezierCurve.h"
+#include "geometry/KRVBezierParameter.h"
+#include "geometry/KRVCurveSampling.h"
+#include "geometry/KRVPointGeometry.h"
+#include "geometry/KRVRectGeometry.h"
+#include "geometry/KRVTransformHelpers.h"
+#include "platform/BezierPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+GBSegment::GBSegment(std::span<const KRVPoint> points, long lineType,
+                     const pf::AffineTransform* transform)
+    : m_lineType(lineType)
+{
+    const std::size_t wanted = lineType == Curve ? 4 : lineType == Line ? 2 : 3;
+    const std::size_t n = std::min(wanted, points.size());
+    for (std::size_t i = 0; i < n; ++i)
+        m_p[i] = transform ? KRVTransformPoint(*transform, points[i]) : points[i];
+}
+
+std::shared_ptr<GBSegment> GBSegment::make(std::span<const KRVPoint> points, long lineType,
+                                           const pf::AffineTransform* transform)
+{
+    return std::make_shared<GBSegment>(points, lineType, transform);
+}
+
+std::shared_ptr<GBSegment> GBSegment::copy() const
+{
+    auto s = make(m_p, m_lineType);
+    s->m_p = m_p;
+    s->m_bounds = m_bounds;
+    s->m_myVector = m_myVector;
+    s->m_myIndex = m_myIndex;
+    s->m_alive = m_alive;
+    return s;
+}
+
+void GBSegment::reversePoints()
+{
+    if (m_lineType == Curve) {
+        std::swap(m_p[0], m_p[3]);
+        std::swap(m_p[1], m_p[2]);
+    } else {
+        std::swap(m_p[0], m_p[1]);
+    }
+}
+
+std::shared_ptr<GBVector> GBSegment::vectorChecked() const
+{
+    auto vector = m_myVector.lock();
+    if (!vector)
+        throw KRVBooleanFailure("a segment has lost its contour");
+    return vector;
+}
+
+std::shared_ptr<GBArea> GBSegment::areaChecked() const
+{
+    auto area = vectorChecked()->myArea();
+    if (!area)
+        throw KRVBooleanFailure("a contour has lost its area");
+    return area;
+}
+
+double GBSegment::scale() const
+{
+    return areaChecked()->scaleFactor();
+}
+
+KRVPoint GBSegment::pointAtPara(double t) const
+{
+    if (m_lineType == Curve)
+        return KRVCurvePointAtParameter(m_p, t);
+    return {m_p[0].x + (m_p[1].x - m_p[0].x) * t, m_p[0].y + (m_p[1].y - m_p[0].y) * t, 0};
+}
+
+double GBSegment::tangentAtPara(double t) const
+{
+    if (m_lineType == Curve)
+        return KRVCurveTangentAngle(m_p, t);
+    return std::atan2(m_p[1].y - m_p[0].y, m_p[1].x - m_p[0].x);
+}
+
+KRVPoint GBSegment::middle() const
+{
+    if (m_lineType == Curve)
+        return KRVCurvePointAtParameter(m_p, 0.5);
+    return KRVMidPoint(m_p[0], m_p[1]);
+}
+
+namespace {
+KRVRect boxOfPoints(std::span<const KRVPoint> points)
+{
+    double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (const KRVPoint& p : points.subspan(1)) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {{x0, y0, 0}, {x1 - x0, y1 - y0}};
+}
+
+// The tight box of one cubic, as the platform's path reports it.
+KRVRect boxOfCurve(std::span<const KRVPoint, 4> c)
+{
+    pf::BezierPath path;
+    path.moveToPoint({c[0].x, c[0].y});
+    path.curveToPoint({c[3].x, c[3].y}, {c[1].x, c[1].y}, {c[2].x, c[2].y});
+    const QRectF r = path.bounds();
+    return {{r.x(), r.y(), 0}, {r.width(), r.height()}};
+}
+} // namespace
+
+void GBSegment::makeBoundsWithMargin(double m)
+{
+    KRVRect box;
+    if (m_lineType == Curve)
+        box = boxOfCurve(m_p);
+    else if (m_lineType == Line)
+        box = boxOfPoints(std::span(m_p).first(2));
+    else
+        box = boxOfPoints(std::span(m_p).first(3));
+    m_bounds = KRVInsetRect(box, -m, -m);
+}
+
+std::shared_ptr<GBSegment> GBSegment::neighbourSegment(const GBSegment& s, bool forward) const
+{
+    const auto vector = vectorChecked();
+    const unsigned long i = vector->indexOfSegment(s);
+    if (i == KRVNotFound)
+        throw KRVBooleanFailure("a segment is no longer in its contour");
+    const unsigned long n = vector->countOfSegments();
+    return vector->segmentAtIndex(forward ? (i + 1 == n ? 0 : i + 1) : (i == 0 ? n - 1 : i - 1));
+}
+
+std::shared_ptr<GBSegment> GBSegment::nextSegment(const GBSegment& s) const
+{
+    return neighbourSegment(s, true);
+}
+
+std::shared_ptr<GBSegment> GBSegment::beforeSegment(const GBSegment& s) const
+{
+    return neighbourSegment(s, false);
+}
+
+std::shared_ptr<GBSegment> GBSegment::liveNeighbour(bool forward) const
+{
+    // One lap at most: a contour without a live segment would otherwise be walked for ever.
+    const unsigned long n = vectorChecked()->countOfSegments();
+    auto s = neighbourSegment(*this, forward);
+    for (unsigned long steps = 1; steps <= n; ++steps) {
+        if (s->alive())
+            return s;
+        s = neighbourSegment(*s, forward);
+    }
+    throw KRVBooleanFailure("a contour has no live segment");
+}
+
+std::shared_ptr<GBSegment> GBSegment::next() const
+{
+    return liveNeighbour(true);
+}
+
+std::shared_ptr<GBSegment> GBSegment::before() const
+{
+    return liveNeighbour(false);
+}
+
+void GBSegment::addEdge(const std::shared_ptr<GBEdge>& edge)
+{
+    m_edges.push_back(edge);
+    if (m_edges.size() > 1)
+        sortEdges();
+}
+
+void GBSegment::sortEdges()
+{
+    std::stable_sort(m_edges.begin(), m_edges.end(),
+                     [](const auto& a, const auto& b) { return a->para() < b->para(); });
+}
+
+void GBSegment::removeEdge(GBEdge& edge)
+{
+    if (edge.refCount() > 0)
+        edge.setRefCount(edge.refCount() - 1);
+}
+
+void GBSegment::deleteEdge(const GBEdge& edge)
+{
+    const auto it = std::find_if(m_edges.begin(), m_edges.end(),
+                                 [&](const auto& e) { return e.get() == &edge; });
+    if (it != m_edges.end())
+        m_edges.erase(it);
+}
+
+std::shared_ptr<GBEdge> GBSegment::edgeAtPara(double x) const
+{
+    for (const auto& e : m_edges) {
+        if (std::abs(e->para() - x) < 0.001)
+            return e;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<GBEdge> GBSegment::firstEdge() const
+{
+    if (m_edges.empty())
+        throw KRVBooleanFailure("a segment without crossings was asked for its first one");
+    return m_edges.front();
+}
+
+std::shared_ptr<GBEdge> GBSegment::lastEdge() const
+{
+    return m_edges.empty() ? nullptr : m_edges.back();
+}
+
+unsigned long GBSegment::edgeCount() const
+{
+    return std::count_if(m_edges.begin(), m_edges.end(),
+                         [](const auto& e) { return e->refCount() != 0; });
+}
+
+bool GBSegment::isMyArea(const GBArea& area) const
+{
+    return areaChecked().get() == &area;
+}
+
+bool GBSegment::isContainP(KRVPoint p) const
+{
+    return areaChecked()->isContainsPoint(p);
+}
+
+bool GBSegment::isParallelTo(const GBSegment& other, bool reverse) const
+{
+    return KRVCurvePiecesCoincide(m_p, m_lineType != Line, other.m_p, other.m_lineType != Line,
+                                  reverse);
+}
+
+int GBSegment::nextClockwise(const GBSegment& other, bool reverse) const
+{
+    const auto n = next();
+    const auto m = other.next();
+    const KRVPoint a = n->p0();
+    const KRVPoint b = n->isLine() ? n->p1() : n->pointAtPara(0.1);
+    const KRVPoint c = m->isLine() ? m->p1() : m->pointAtPara(0.1);
+    const int o = KRVOrientationOfPoints(a, b, c);
+    return reverse ? -o : o;
+}
+
+double GBSegment::newCurve(std::span<const KRVPoint, 4> curve, KRVPoint p)
+{
+    const KRVRect box = boxOfCurve(curve);
+    const double t0 = KRVBezierNearestParameter(curve, p);
+    bool ok = true;
+    const double t = box.size.width > box.size.height ? KRVBezierParameterForX(curve, ok, p.x, t0)
+                                                      : KRVBezierParameterForY(curve, ok, p.y, t0);
+    return ok ? t : -1;
+}
+
+bool GBSegment::recordPair(GBSegment& other, double myPara, double otherPara, KRVPoint cross,
+                           unsigned long long refCount)
+{
+    if (hasCrossingNear(other, cross))
+        return false;
+    auto mine = std::make_shared<GBEdge>(cross, shared_from_this());
+    auto theirs = std::make_shared<GBEdge>(cross, other.shared_from_this());
+    mine->setPara(myPara);
+    theirs->setPara(otherPara);
+    mine->setRefCount(refCount);
+    theirs->setRefCount(refCount);
+    GBEdge::link(mine, theirs);
+    addEdge(mine);
+    other.addEdge(theirs);
+    return true;
+}
+
+bool GBSegment::hasCrossingNear(const GBSegment& other, KRVPoint p) const
+{
+    // One crossing, one pair. Where the vertices of two finely divided outlines lie closer
+    // than the point tolerance, the same crossing is seen once as two ends that meet and
+    // again inside a neighbouring segment; the walk would turn twice there.
+    const float tolerance = static_cast<float>(scale() * 0.002);
+    const std::shared_ptr<const GBSegment> mine[] = {shared_from_this(), before(), next()};
+    const std::shared_ptr<const GBSegment> theirs[] = {other.shared_from_this(), other.before(),
+                                                       other.next()};
+    for (const auto& m : mine) {
+        for (const auto& e : m->edges()) {
+            if (!KRVEqualPointsWithTolerance(tolerance, e->cross(), p))
+                continue;
+            const auto partner = e->partner();
+            const auto segment = partner ? partner->mySeg() : nullptr;
+            if (segment &&
+                std::find(std::begin(theirs), std::end(theirs), segment) != std::end(theirs))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool GBSegment::hasPairAt(const GBSegment& other, double para, double otherPara) const
+{
+    for (const auto& e : m_edges) {
+        if (std::abs(e->para() - para) >= 0.001)
+            continue;
+        const auto partner = e->partner();
+        if (partner && partner->mySeg().get() == &other &&
+            std::abs(partner->para() - otherPara) < 0.001)
+            return true;
+    }
+    return false;
+}
+
+bool KRVCompareGBSegmentsByTop(const GBSegment& a, const GBSegment& b) noexcept
+{
+    if (a.maxY() != b.maxY())
+        return a.maxY() > b.maxY();
+    return a.maxX() > b.maxX();
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "geometry/KRVPoint.h"
+
+#include <array>
+#include <memory>
+#include <span>
+#include <vector>
+
+class GBArea;
+class GBEdge;
+class GBVector;
+namespace pf {
+class AffineTransform;
+}
+
+// One piece of a contour of the outline boolean engine: a straight line (p0 → p1), a cubic
+// (p0, p1, p2, p3), or a sample piece (three points of a tenth of a cubic, made only while
+// two cubics are searched for crossings). It carries the crossings found on it as edges,
+// ascending by their parameter, keeps a box grown by a margin for the box tests of the
+// crossing pass, and steps to its live neighbours in its contour.
+//
+// The contour owns its segments and a segment its edges; the segment's link to its contour
+// is weak. Everything that needs the contour or the area (walking, the scale of the
+// tolerances, the inside test) throws KRVBooleanFailure when it is gone. Segments are made
+// through make (edges refer back to them).
+class GBSegment : public std::enable_shared_from_this<GBSegment> {
+public:
+    enum : long { Line = 0, Curve = 1, SamplePiece = 2 };
+    using EdgeArray = std::vector<std::shared_ptr<GBEdge>>;
+
+    // Takes 2 points of a line, 4 of a cubic, 3 of any other type, each through the
+    // transform when one is given (z 0); the rest stay zero. Alive, no edges, empty bounds.
+    GBSegment(std::span<const KRVPoint> points, long lineType,
+              const pf::AffineTransform* transform = nullptr);
+    static std::shared_ptr<GBSegment> make(std::span<const KRVPoint> points, long lineType,
+                                           const pf::AffineTransform* transform = nullptr);
+    // The same points, type, bounds, contour, index and life; no edges.
+    std::shared_ptr<GBSegment> copy() const;
+
+    KRVPoint p0() const { return m_p[0]; }
+    KRVPoint p1() const { return m_p[1]; }
+    KRVPoint p2() const { return m_p[2]; }
+    KRVPoint p3() const { return m_p[3]; }
+    void setP0(KRVPoint p) { m_p[0] = p; }
+    void setP1(KRVPoint p) { m_p[1] = p; }
+    void setP2(KRVPoint p) { m_p[2] = p; }
+    void setP3(KRVPoint p) { m_p[3] = p; }
+    const std::array<KRVPoint, 4>& ptr() const { return m_p; }
+    // p1 of a line, p3 of anything else.
+    KRVPoint endPoint() const { return m_lineType == Line ? m_p[1] : m_p[3]; }
+    void setEndPoint(KRVPoint p) { (m_lineType == Line ? m_p[1] : m_p[3]) = p; }
+    // p0 … p3 of a cubic the other way round, p0 and p1 of anything else swapped.
+    void reversePoints();
+
+    long lineType() const { return m_lineType; }
+    void setLineType(long type) { m_lineType = type; }
+    bool isLine() const { return m_lineType == Line; }
+    const EdgeArray& edges() const { return m_edges; }
+    KRVRect bounds() const { return m_bounds; }
+    void setBounds(KRVRect bounds) { m_bounds = bounds; }
+    std::shared_ptr<GBVector> myVector() const { return m_myVector.lock(); }
+    void setMyVector(const std::weak_ptr<GBVector>& vector) { m_myVector = vector; }
+    bool alive() const { return m_alive; }
+    void setAlive(bool alive) { m_alive = alive; }
+    unsigned long myIndex() const { return m_myIndex; }
+    void setMyIndex(unsigned long index) { m_myIndex = index; }
+    // Where the contour last found this segment in its array, so that stepping to a
+    // neighbour does not search a long contour every time; only a hint.
+    unsigned long slotHint() const { return m_slotHint; }
+    void setSlotHint(unsigned long slot) const { m_slotHint = slot; }
+
+    // The contour and its area; KRVBooleanFailure when gone.
+    std::shared_ptr<GBVector> vectorChecked() const;
+    std::shared_ptr<GBArea> areaChecked() const;
+    // The area's scale factor, which scales the point tolerances.
+    double scale() const;
+
+    // Points and directions. Lines and sample pieces run p0 + (p1 - p0) t, unclamped.
+    KRVPoint pointAtPara(double t) const;
+    KRVPoint pointFromPara(double t) const { return pointAtPara(t); }
+    // Radians; a line's whatever t.
+    double tangentAtPara(double t) const;
+    KRVPoint middle() const;
+
+    // The tight box (a cubic's by its extreme points, not its control points) grown by m.
+    void makeBoundsWithMargin(double m);
+    double minX() const { return m_bounds.origin.x; }
+    double maxX() const { return m_bounds.origin.x + m_bounds.size.width; }
+    double minY() const { return m_bounds.origin.y; }
+    double maxY() const { return m_bounds.origin.y + m_bounds.size.height; }
+
+    // Cyclic neighbours of s in this segment's contour; KRVBooleanFailure when s is not in it.
+    std::shared_ptr<GBSegment> nextSegment(const GBSegment& s) const;
+    std::shared_ptr<GBSegment> beforeSegment(const GBSegment& s) const;
+    // The next (previous) live segment, this one itself when no other is alive; after one
+    // lap without a live segment, KRVBooleanFailure.
+    std::shared_ptr<GBSegment> next() const;
+    std::shared_ptr<GBSegment> before() const;
+
+    // Edges. addEdge keeps the list sorted by para (it does not set the edge's segment);
+    // removeEdge consumes one pass; deleteEdge takes the edge out.
+    void addEdge(const std::shared_ptr<GBEdge>& edge);
+    void sortEdges();
+    void removeEdge(GBEdge& edge);
+    void deleteEdge(const GBEdge& edge);
+    // The first edge with |para - x| < 0.001, or nullptr.
+    std::shared_ptr<GBEdge> edgeAtPara(double x) const;
+    // KRVBooleanFailure without edges.
+    std::shared_ptr<GBEdge> firstEdge() const;
+    std::shared_ptr<GBEdge> lastEdge() const;
+    // Edges with passes left.
+    unsigned long edgeCount() const;
+
+    bool isMyArea(const GBArea& area) const;
+    // Whether the segment's own area holds p (asked of its source).
+    bool isContainP(KRVPoint p) const;
+    bool isParallelTo(const GBSegment& other, bool reverse) const;
+    // On which side the other contour leaves the common vertex: the turn code of this
+    // segment's next piece's start, a point along it and a point along the other's next
+    // piece; negated when reverse.
+    int nextClockwise(const GBSegment& other, bool reverse) const;
+
+    // The parameter of p on the cubic, -1 when the search fails.
+    static double newCurve(std::span<const KRVPoint, 4> curve, KRVPoint p);
+
+    // Crossing search between segments of two different areas. Each finds the crossings of
+    // the two, records every one as a pair of partner edges and answers whether it recorded
+    // anything (a crossing or a touch at an end).
+    bool newCheckCross(GBSegment& other);
+    bool newCheckLineCrossWithLine(GBSegment& other);
+    bool newCheckLineCrossWithCurve(GBSegment& curve);
+    bool newCheckCurveCrossWithCurve(GBSegment& other);
+    bool newCheckSegCrossWithSeg(GBSegment& other);
+    // Refines a crossing of the cubics a and b from para (on a, on b) and records it.
+    static bool newCalcCross(GBSegment& a, GBSegment& b, std::span<double, 2> para);
+
+    // End points on segments: 2 when both ends meet and a pair was made, 1 when an end lies
+    // on the other segment and a pair was made, 0 otherwise.
+    long newCheckPointOnTheLine(GBSegment& other);
+    // Whether p lies on this segment (a line: on the infinite line, seen from its nearer
+    // end), with its parameter in t.
+    bool isPoint(double& t, KRVPoint p) const;
+    // This segment's end lies on s at x: crossing or touch, recorded by the operation's rule.
+    bool newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x);
+    // Whether two cubics that meet at an end run along each other.
+    bool checkParallel(const GBSegment& other, long k) const;
+
+private:
+    std::shared_ptr<GBSegment> neighbourSegment(const GBSegment& s, bool forward) const;
+    std::shared_ptr<GBSegment> liveNeighbour(bool forward) const;
+    // Adds a new partner pair at (myPara, otherPara) with the crossing point, unless the
+    // crossing is already recorded there (false then).
+    bool recordPair(GBSegment& other, double myPara, double otherPara, KRVPoint cross,
+                    unsigned long long refCount = 1);
+    // Whether this segment or a neighbour holds an edge at p (within the point tolerance)
+    // whose partner lies on other or a neighbour of other.
+    bool hasCrossingNear(const GBSegment& other, KRVPoint p) const;
+    // Whether this segment has an edge at para whose partner lies on other at otherPara.
+    bool hasPairAt(const GBSegment& other, double para, double otherPara) const;
+
+    std::array<KRVPoint, 4> m_p{};
+    long m_lineType = Line;
+    EdgeArray m_edges;
+    KRVRect m_bounds{};
+    std::weak_ptr<GBVector> m_myVector;
+    bool m_alive = true;
+    unsigned long m_myIndex = 0;
+    mutable unsigned long m_slotHint = 0;
+};
+
+// The order of the crossing pass: larger top (maxY) first, then larger right side (maxX).
+bool KRVCompareGBSegmentsByTop(const GBSegment& a, const GBSegment& b) noexcept;

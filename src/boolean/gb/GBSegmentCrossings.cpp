@@ -1,0 +1,397 @@
+#include "boolean/gb/GBSegment.h"
+
+#include "boolean/KRVBooleanFailure.h"
+#include "boolean/gb/GBArea.h"
+#include "boolean/gb/GBEdge.h"
+#include "boolean/gb/GBVector.h"
+#include "geometry/KRVBezierCurve.h"
+#include "geometry/KRVBezierParameter.h"
+#include "geometry/KRVCrossNewton.h"
+#include "geometry/KRVCurveSampling.h"
+#include "geometry/KRVPointGeometry.h"
+#include "geometry/KRVRectGeometry.h"
+#include "geometry/KRVSegmentCrossings.h"
+
+#include <cmath>
+
+// The crossing search between the segments of two areas and the classification of what
+// happens where the end of one segment lies on another. A crossing at a vertex belongs to
+// the segment that ends there (parameter 1), never to the one that starts there, and a vertex
+// that already has an edge at 1 has been handled.
+
+namespace {
+constexpr double gbParameterTolerance = 0.001;
+constexpr double gbLineEndTolerance = 0.002;
+constexpr double gbAngleTolerance = 0.005;
+constexpr double gbOnLineAngle = 0.0005;
+constexpr unsigned long gbLineNewtonSteps = 10;
+constexpr unsigned long gbCurveNewtonSteps = 30;
+
+bool gbNear(double a, double b, double tolerance) noexcept
+{
+    return std::abs(a - b) < tolerance;
+}
+
+// a - b brought into (-pi, pi], so that directions on both sides of the -x axis compare.
+double gbAngleGap(double a, double b) noexcept
+{
+    double d = std::remainder(a - b, 2 * KRVPi);
+    if (d <= -KRVPi)
+        d += 2 * KRVPi;
+    return d;
+}
+
+bool gbAnglesMeet(double a, double b) noexcept
+{
+    return std::abs(a - b) < gbAngleTolerance;
+}
+
+// Cuts of the working copy of a cubic (the first four slots hold it).
+using GBCurveCopy = std::array<KRVPoint, 7>;
+
+GBCurveCopy gbCurveCopy(const std::array<KRVPoint, 4>& p)
+{
+    return {p[0], p[1], p[2], p[3], KRVPoint{}, KRVPoint{}, KRVPoint{}};
+}
+
+void gbKeepFrom(GBCurveCopy& c, double t)
+{
+    if (std::abs(t) < 0.005 || !(t > 0 && t < 1))
+        return;
+    if (KRVSplitCurveAtParameter(c, t))
+        std::copy(c.begin() + 3, c.end(), c.begin());
+}
+
+void gbKeepUpTo(GBCurveCopy& c, double t)
+{
+    if (t > 0 && t < 1)
+        KRVSplitCurveAtParameter(c, t);
+}
+
+bool gbPiecesCoincide(const GBCurveCopy& a, const GBCurveCopy& b, bool reversed)
+{
+    return KRVCurvePiecesCoincide(std::span(a).first(4), true, std::span(b).first(4), true,
+                                  reversed);
+}
+} // namespace
+
+bool GBSegment::newCheckCross(GBSegment& other)
+{
+    if (m_lineType == Line)
+        return other.isLine() ? newCheckLineCrossWithLine(other)
+                              : newCheckLineCrossWithCurve(other);
+    if (m_lineType == Curve)
+        return other.isLine() ? other.newCheckLineCrossWithCurve(*this)
+                              : newCheckCurveCrossWithCurve(other);
+    return false;
+}
+
+bool GBSegment::newCheckLineCrossWithLine(GBSegment& other)
+{
+    if (newCheckPointOnTheLine(other) > 0)
+        return true;
+    double sw[2];
+    if (!KRVLineSegmentsCrossParameters(sw, KRVParallelSineTolerance, m_p[0], m_p[1], other.m_p[0],
+                                        other.m_p[1]))
+        return false;
+    const double s = sw[0], w = sw[1];
+    if (gbNear(s, 0, gbLineEndTolerance)) {
+        const auto previous = before();
+        if (previous->edgeAtPara(1) || KRVIsNearlyEqual(w, 0))
+            return false;
+        return previous->newCreateEdgeOnTheLineWithSeg(other, w);
+    }
+    if (gbNear(w, 0, gbLineEndTolerance)) {
+        const auto previous = other.before();
+        if (previous->edgeAtPara(1) || KRVIsNearlyEqual(s, 0))
+            return false;
+        return previous->newCreateEdgeOnTheLineWithSeg(*this, s);
+    }
+    if (gbNear(s, 1, gbLineEndTolerance)) {
+        if (edgeAtPara(1) || KRVIsNearlyEqual(w, 0))
+            return false;
+        return newCreateEdgeOnTheLineWithSeg(other, w);
+    }
+    if (gbNear(w, 1, gbLineEndTolerance)) {
+        if (other.edgeAtPara(1) || KRVIsNearlyEqual(s, 0))
+            return false;
+        return other.newCreateEdgeOnTheLineWithSeg(*this, s);
+    }
+    if (s > 0 && s <= 1 && w > 0 && w <= 1)
+        return recordPair(other, s, w, pointFromPara(s));
+    return false;
+}
+
+bool GBSegment::newCheckLineCrossWithCurve(GBSegment& curve)
+{
+    const long k = newCheckPointOnTheLine(curve);
+    const KRVPoint a = m_p[0];
+    const KRVPoint d{m_p[1].x - m_p[0].x, m_p[1].y - m_p[0].y, 0};
+    bool recorded = false;
+    for (int i = 0; i < 20; ++i) {
+        double out[2];
+        if (!KRVCrossLineWithBezierChord(curve.m_p, out, i * 0.05, m_p[0], m_p[1]))
+            continue;
+        double uv[2] = {out[0], out[1]};
+        if (!KRVCurveLineCrossNewton(curve.m_p, uv, gbLineNewtonSteps, m_p[0], m_p[1]))
+            continue;
+        double u = uv[0], v = uv[1];
+        if (std::isnan(u) || std::isnan(v))
+            continue;
+        if (std::abs(u) < gbParameterTolerance || std::abs(v) < gbParameterTolerance)
+            continue;
+        KRVPoint point;
+        if (gbNear(u, 1, gbParameterTolerance)) {
+            if (curve.edgeAtPara(1) || curve.edgeAtPara(u))
+                continue;
+            u = 1;
+            point = curve.m_p[3];
+        } else if (gbNear(v, 1, gbParameterTolerance)) {
+            if (edgeAtPara(1) || edgeAtPara(v))
+                continue;
+            v = 1;
+            point = m_p[1];
+        } else {
+            if (u < 0 || u > 1 || v < 0 || v > 1 || edgeAtPara(v))
+                continue;
+            point = {a.x + v * d.x, a.y + v * d.y, 0};
+        }
+        if (recordPair(curve, v, u, point))
+            recorded = true;
+    }
+    return k > 0 || recorded;
+}
+
+bool GBSegment::newCheckCurveCrossWithCurve(GBSegment& other)
+{
+    const long k = newCheckPointOnTheLine(other);
+    bool answer = k >= 1;
+    if (answer && checkParallel(other, k))
+        return true;
+    const double s = scale();
+    const auto mine = GBVector::makeWithGBSegment(shared_from_this(), s, nullptr);
+    const auto theirs = GBVector::makeWithGBSegment(other.shared_from_this(), s, nullptr);
+    mine->sortingSegments();
+    theirs->sortingSegments();
+    for (const auto& g : mine->curves()) {
+        for (const auto& o : theirs->curves()) {
+            if (o->maxY() < g->minY())
+                break;
+            if (o->minY() < g->maxY() && o->maxX() > g->minX() && g->maxX() > o->minX() &&
+                g->newCheckSegCrossWithSeg(*o))
+                answer = true;
+        }
+    }
+    return answer;
+}
+
+bool GBSegment::newCheckSegCrossWithSeg(GBSegment& other)
+{
+    const auto a = vectorChecked()->myParent();
+    const auto b = other.vectorChecked()->myParent();
+    if (!a || !b)
+        throw KRVBooleanFailure("a sample piece has lost its curve");
+    const unsigned long i = m_myIndex, j = other.m_myIndex;
+    struct ChordPair {
+        int mine, theirs;
+    };
+    constexpr ChordPair pairs[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    bool answer = false;
+    for (const ChordPair& pair : pairs) {
+        double sw[2];
+        if (!KRVLineSegmentsCrossParameters(sw, KRVParallelSineTolerance, m_p[pair.mine],
+                                            m_p[pair.mine + 1], other.m_p[pair.theirs],
+                                            other.m_p[pair.theirs + 1]))
+            continue;
+        if (pair.mine == 1 && pair.theirs == 1 &&
+            ((i == 9 && gbNear(sw[0], 1, gbParameterTolerance)) ||
+             (j == 0 && gbNear(sw[1], 1, gbParameterTolerance))))
+            continue;
+        double para[2] = {0.1 * i + 0.05 * pair.mine, 0.1 * j + 0.05 * pair.theirs};
+        if (newCalcCross(*a, *b, para))
+            answer = true;
+    }
+    return answer;
+}
+
+bool GBSegment::newCalcCross(GBSegment& a, GBSegment& b, std::span<double, 2> para)
+{
+    double t1 = para[0], t2 = para[1];
+    if (!KRVCurveCurveCrossNewton(a.m_p, b.m_p, t1, t2, gbCurveNewtonSteps))
+        return false;
+    if (std::isnan(t1) || std::isnan(t2))
+        return false;
+    if (t1 < -gbParameterTolerance || t1 > 1 + gbParameterTolerance || t2 < -gbParameterTolerance ||
+        t2 > 1 + gbParameterTolerance)
+        return false;
+    if (gbNear(t1, 1, gbParameterTolerance)) {
+        if (a.edgeAtPara(1) || KRVIsNearlyEqual(t2, 0))
+            return false;
+    } else if (gbNear(t2, 1, gbParameterTolerance)) {
+        if (b.edgeAtPara(1) || KRVIsNearlyEqual(t1, 0))
+            return false;
+    } else if (gbNear(t1, 0, gbParameterTolerance) || gbNear(t2, 0, gbParameterTolerance)) {
+        return false;
+    }
+    // Neighbouring chord pairs converge on the same crossing (one that lies on a border
+    // between sample pieces); it is recorded once.
+    if (a.hasPairAt(b, t1, t2))
+        return false;
+    para[0] = t1;
+    para[1] = t2;
+    return a.recordPair(b, t1, t2, a.pointAtPara(t1));
+}
+
+long GBSegment::newCheckPointOnTheLine(GBSegment& other)
+{
+    const KRVPoint e1 = endPoint(), e2 = other.endPoint();
+    const float tolerance = static_cast<float>(scale() * 0.002);
+    if (KRVEqualPointsWithTolerance(tolerance, e1, e2) && newCreateEdgeOnTheLineWithSeg(other, 1.0))
+        return 2;
+    long r = 0;
+    double t = 0;
+    if (KRVPointInRect(e2, m_bounds) && isPoint(t, e2) && !gbNear(t, 0, gbParameterTolerance))
+        r = other.newCreateEdgeOnTheLineWithSeg(*this, t) ? 1 : 0;
+    if (KRVPointInRect(e1, other.m_bounds) && other.isPoint(t, e1) &&
+        !gbNear(t, 0, gbParameterTolerance) && newCreateEdgeOnTheLineWithSeg(other, t))
+        r = 1;
+    return r;
+}
+
+bool GBSegment::isPoint(double& t, KRVPoint p) const
+{
+    if (m_lineType == Line) {
+        const KRVPoint p0 = m_p[0], p1 = m_p[1];
+        if (KRVEqualPointsWithTolerance(KRVSingleMillimetre, p, p0)) {
+            t = 0;
+            return true;
+        }
+        if (KRVEqualPointsWithTolerance(KRVSingleMillimetre, p, p1)) {
+            t = 1;
+            return true;
+        }
+        const auto squared = [](KRVPoint a, KRVPoint b) {
+            return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+        };
+        double alpha, beta;
+        if (squared(p, p0) < squared(p, p1)) {
+            alpha = std::atan2(p1.y - p0.y, p1.x - p0.x);
+            beta = std::atan2(p1.y - p.y, p1.x - p.x);
+        } else {
+            alpha = std::atan2(p0.y - p1.y, p0.x - p1.x);
+            beta = std::atan2(p0.y - p.y, p0.x - p.x);
+        }
+        t = KRVDistanceBetweenPoints(p, p0) / KRVDistanceBetweenPoints(p1, p0);
+        return std::abs(gbAngleGap(alpha, beta)) < gbOnLineAngle;
+    }
+    if (m_lineType != Curve)
+        return false;
+    const double t0 = KRVBezierNearestParameter(m_p, p);
+    bool ok = true;
+    const double tx = KRVBezierParameterForX(m_p, ok, p.x, t0);
+    ok = true;
+    const double ty = KRVBezierParameterForY(m_p, ok, p.y, t0);
+    const KRVPoint pa = pointAtPara(tx), pb = pointAtPara(ty);
+    KRVPoint q;
+    if (KRVDistanceBetweenPoints(pb, p) > KRVDistanceBetweenPoints(pa, p)) {
+        t = tx;
+        q = pa;
+    } else {
+        t = ty;
+        q = pb;
+    }
+    return KRVEqualPointsWithTolerance(static_cast<float>(scale() * 0.02), q, p);
+}
+
+bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
+{
+    if (edgeAtPara(1))
+        return false;
+    const auto n1 = next();
+    const auto n2 = s.next();
+    const KRVPoint a = pointAtPara(0.95);
+    const KRVPoint e = endPoint();
+    const KRVPoint b = n1->pointAtPara(0.05);
+    bool crossing;
+    if (gbNear(x, 1, gbParameterTolerance)) {
+        const int o1 = KRVOrientationOfPoints(s.m_p[0], s.m_p[1], a);
+        const int o2 = KRVOrientationOfPoints(n2->m_p[0], n2->m_p[1], b);
+        if (o1 != o2) {
+            crossing = true;
+        } else {
+            const double tR = tangentAtPara(1), tS = s.tangentAtPara(1);
+            const double tN1 = n1->tangentAtPara(0), tN2 = n2->tangentAtPara(0);
+            crossing = gbAnglesMeet(tR, tS) || gbAnglesMeet(tN1, tN2) ||
+                       gbAnglesMeet(KRVNegatedAngle(tR), tN2) ||
+                       gbAnglesMeet(KRVNegatedAngle(tS), tN1);
+        }
+    } else {
+        const KRVPoint p1 = s.pointAtPara(x - 0.05), p2 = s.pointAtPara(x + 0.05);
+        const int o1 = KRVOrientationOfPoints(a, e, p1);
+        const int o2 = KRVOrientationOfPoints(e, b, p1);
+        const int o3 = KRVOrientationOfPoints(p1, e, b);
+        const int o4 = KRVOrientationOfPoints(e, p2, b);
+        if (o1 == o2 && o3 == o4) {
+            crossing = true;
+        } else {
+            const double tR = tangentAtPara(1), tS = s.tangentAtPara(x);
+            const double tN1 = n1->tangentAtPara(0);
+            crossing = gbAnglesMeet(tR, tS) || gbAnglesMeet(tN1, tS) ||
+                       gbAnglesMeet(KRVNegatedAngle(tR), tS) ||
+                       gbAnglesMeet(KRVNegatedAngle(tS), tN1);
+        }
+    }
+    if (!crossing) {
+        const long op = areaChecked()->opType();
+        // A touch matters only where the walk may pass the point twice.
+        if (op == GBArea::Add || op == GBArea::Intersect)
+            return false;
+    }
+    return recordPair(s, 1, x, e, crossing ? 1 : 2);
+}
+
+bool GBSegment::checkParallel(const GBSegment& other, long k) const
+{
+    GBCurveCopy cs = gbCurveCopy(m_p), co = gbCurveCopy(other.m_p);
+    const float tolerance = static_cast<float>(scale() * 0.002);
+    double t = 0;
+    const auto inRange = [&] { return t >= 0 && t <= 1; };
+    if (k == 2) {
+        if (KRVEqualPointsWithTolerance(tolerance, m_p[0], other.m_p[0]))
+            return gbPiecesCoincide(cs, co, false);
+        if (isPoint(t, other.m_p[0]) && inRange()) {
+            gbKeepFrom(cs, t);
+            return gbPiecesCoincide(cs, co, false);
+        }
+        if (other.isPoint(t, m_p[0]) && inRange()) {
+            gbKeepFrom(co, t);
+            return gbPiecesCoincide(cs, co, false);
+        }
+        return false;
+    }
+    if (isPoint(t, other.m_p[0]) && inRange()) {
+        if (const auto e = edgeAtPara(1)) {
+            gbKeepFrom(cs, t);
+            gbKeepUpTo(co, e->partnerChecked()->para());
+            return gbPiecesCoincide(cs, co, false);
+        }
+        if (const auto e = other.edgeAtPara(1)) {
+            gbKeepFrom(cs, t);
+            gbKeepUpTo(cs, newCurve(std::span(cs).first<4>(), e->cross()));
+            return gbPiecesCoincide(cs, co, e->partnerChecked()->para() <= t);
+        }
+    }
+    if (other.isPoint(t, m_p[0]) && inRange()) {
+        if (const auto e = other.edgeAtPara(1)) {
+            gbKeepUpTo(cs, e->partnerChecked()->para());
+            gbKeepFrom(co, t);
+            return gbPiecesCoincide(cs, co, false);
+        }
+        if (const auto e = edgeAtPara(1)) {
+            gbKeepFrom(co, t);
+            gbKeepUpTo(co, newCurve(std::span(co).first<4>(), e->cross()));
+            return gbPiecesCoincide(cs, co, e->partnerChecked()->para() <= t);
+        }
+    }
+    return false;
+}
