@@ -433,12 +433,13 @@ private:
                     return error("no END-ISO-10303-21; after the data");
                 return finish();
             }
-            const std::size_t start = m_p;
             if (!consume("/*SXF"))
                 return error("expected a /*SXF block");
             if (!consume("3.1"))
                 consume("3");
             skipSpace();
+            // Faults of a block are reported on the line of its record.
+            const std::size_t start = m_p;
             if (!consume("#"))
                 return error("expected # and the block's id");
             long id = 0;

@@ -28,7 +28,7 @@ void writeFile(const std::filesystem::path& path, std::string_view text);
 void setText(char (&field)[SXFTextFieldSize], std::string_view text);
 
 // An SFC file with the given DATA blocks, LF line ends; the first block starts
-// on line 8. Without end, the file stops after the blocks.
+// on line 8 (its record on line 9). Without end, the file stops after the blocks.
 std::string sfcFile(std::string_view blocks, bool end = true);
 
 // Every field of the record set to a value of its own kind that differs from
