@@ -493,6 +493,9 @@ private:
                         return errorAt(start, id, "unterminated string");
                     const auto c = static_cast<unsigned char>(m_d[m_p]);
                     if (sfc::isLeadByte(c)) {
+                        if (m_p + 1 >= m_d.size() ||
+                            !sfc::isTrailByte(static_cast<unsigned char>(m_d[m_p + 1])))
+                            return errorAt(m_p, id, "a string is not CP932");
                         m_p += 2;
                     } else if (c == '\\' && m_d.substr(m_p, 3) == "\\''") {
                         break;

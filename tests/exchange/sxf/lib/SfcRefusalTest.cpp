@@ -121,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                         sheet),
                 "longer than 256 bytes", 9, 10},
         Refusal{"a lone lead byte ends a string",
-                sfcFile(block("text_string_feature('1','1','1','\\'\x82\\'','0','0','1','1','0','"
+                sfcFile(block("text_string_feature('1','1','1','\\'\x82'\\'','0','0','1','1','0','"
                               "0','0','1','1')") +
                         sheet),
-                "", 0, 10},
+                "not CP932", 9, 10},
         Refusal{"a predefined colour of another name",
                 sfcFile(block("pre_defined_colour_feature('\\'pink\\'')") + sheet),
                 "not a predefined colour", 9, 10},
@@ -181,6 +181,26 @@ TEST(SfcReader, CallsOutOfTurnAnswerErrors)
     EXPECT_TRUE(reader.readNextFeature().error); // no assembly read yet
     EXPECT_TRUE(reader.readTable(sxf::TableType(9)).error);
     EXPECT_FALSE(reader.readTable(sxf::TableType::Layer).record);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SfcReader, ReadsTheOtherSpellingsOfKeywords)
+{
+    sxf::Reader reader;
+    sxf::Header header;
+    const auto error =
+        reader.open(TRALM_SOURCE_DIR "/tests/fuzz/sfc_reader/seeds/other_spellings.sfc", header);
+    ASSERT_FALSE(error) << error->text();
+    EXPECT_TRUE(reader.readAssembly(sxf::AssemblyType::CompositeCurve).record);
+    ASSERT_TRUE(reader.readAssembly(sxf::AssemblyType::Sheet).record);
+    const auto tiles = reader.readNextFeature().record;
+    ASSERT_TRUE(tiles);
+    EXPECT_EQ(tiles->name, "FILL_AREA_STYLE_TILES");
+    EXPECT_STREQ(std::get<Fill_area_style_tiles_Struct>(tiles->record).name, "tile");
+    EXPECT_EQ(reader.readNextFeature().record->name, "EXTERNALLY_DEFINED_SYMBOL");
 }
 
 } // namespace
