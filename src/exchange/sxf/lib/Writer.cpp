@@ -362,15 +362,20 @@ std::optional<Error> Writer::writeFeature(std::string_view name, const FeatureRe
     return std::nullopt;
 }
 
-std::string Writer::fileText() const
+int Writer::writeFile(int fd) const
 {
+    // Written a megabyte at a time rather than built whole: a large drawing
+    // would otherwise need its file's size again in memory.
+    constexpr std::size_t chunk = std::size_t(1) << 20;
     std::string out;
-    std::size_t size = 1024;
-    for (const Blocks& table : m_tables)
-        size += table.text.size() + table.ends.size() * 32;
-    for (const Assembly& assembly : m_assemblies)
-        size += assembly.features.text.size() + assembly.features.ends.size() * 32 + 300;
-    out.reserve(size);
+    out.reserve(chunk + 4096);
+    int error = 0;
+    const auto flush = [&](std::size_t above) {
+        if (out.size() > above && error == 0) {
+            error = writeAll(fd, out);
+            out.clear();
+        }
+    };
 
     out += "ISO-10303-21;\r\nHEADER;\r\n";
     out += "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\n";
@@ -389,6 +394,7 @@ std::string Writer::fileText() const
         out += " = ";
         out += text;
         out += "\r\nSXF*/\r\n\r\n";
+        flush(chunk);
     };
     const auto blocks = [&](const Blocks& b) {
         std::size_t start = 0;
@@ -411,7 +417,8 @@ std::string Writer::fileText() const
     }
     blocks(m_tables[int(T::Layer) - 1]);
     out += "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
-    return out;
+    flush(0);
+    return error;
 }
 
 std::optional<Error> Writer::close()
@@ -425,9 +432,7 @@ std::optional<Error> Writer::close()
         *this = {};
         return error;
     }
-    std::string text = fileText();
     const std::string path = m_path;
-    *this = {};
 
     // The new file replaces the old one only once it is whole on disk.
     std::string temporary;
@@ -439,9 +444,13 @@ std::optional<Error> Writer::close()
         if (fd < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0)
-        return Error{"close", "cannot create " + temporary + ": " + std::strerror(errno), 0, 0};
-    int error = writeAll(fd, text);
+    if (fd < 0) {
+        const int error = errno;
+        *this = {};
+        return Error{"close", "cannot create " + temporary + ": " + std::strerror(error), 0, 0};
+    }
+    int error = writeFile(fd);
+    *this = {};
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)

@@ -59,7 +59,8 @@ private:
 
     std::optional<Error> fail(const char* call, std::string message);
     void finishAssembly();
-    std::string fileText() const;
+    // Writes the file's text; 0 or errno.
+    int writeFile(int fd) const;
 
     bool m_open = false;
     std::optional<Error> m_failure; // the first call that failed
