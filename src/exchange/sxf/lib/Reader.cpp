@@ -158,21 +158,7 @@ public:
     {
         integer(outline, Code::Plain);
         integer(count, Code::Plain);
-        const Param* param = take(false);
-        if (!param)
-            return;
-        if (!listItems(param->text, m_items)) {
-            setFault(where() + "is not a list");
-            return;
-        }
-        for (const std::string_view item : m_items) {
-            int value = 0;
-            if (!parseInt(item, value)) {
-                setFault(where() + "holds a curve number that is not an integer");
-                return;
-            }
-            ids.push_back(value);
-        }
+        list(ids, parseInt, "holds a curve number that is not an integer");
         if (count < 0 || std::size_t(count) != ids.size())
             setFault("inner_count " + std::to_string(count) + " differs from the " +
                      std::to_string(ids.size()) + " inner curves");
@@ -199,6 +185,12 @@ private:
     }
     void reals(std::vector<double>& values)
     {
+        list(values, parseReal, "holds a number that is not finite or not below 1e15");
+    }
+    // The next parameter as a list of values, each read by parse.
+    template <class T>
+    void list(std::vector<T>& values, bool (*parse)(std::string_view, T&), const char* fault)
+    {
         const Param* param = take(false);
         if (!param)
             return;
@@ -208,9 +200,9 @@ private:
         }
         values.clear();
         for (const std::string_view item : m_items) {
-            double value = 0;
-            if (!parseReal(item, value)) {
-                setFault(where() + "holds a number that is not finite or not below 1e15");
+            T value{};
+            if (!parse(item, value)) {
+                setFault(where() + fault);
                 return;
             }
             values.push_back(value);

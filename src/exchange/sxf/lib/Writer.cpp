@@ -3,6 +3,7 @@
 #include "exchange/sxf/lib/RecordFields.h"
 #include "exchange/sxf/lib/SfcSyntax.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -185,19 +186,18 @@ std::optional<std::string> blockText(std::string& out, sfc::Category category, s
     return writer.fault();
 }
 
-template <class Area> std::optional<std::string> checkCurves(const Area& area, std::size_t curves)
+// Curves may come before or after the areas they bound; close checks that the
+// file holds the highest number named.
+template <class Area> std::optional<std::string> checkCurves(const Area& area, int& highest)
 {
-    const auto known = [curves](int number) {
-        return number >= 1 && std::size_t(number) <= curves;
-    };
-    if (!known(area.outline_curve))
-        return "the area names composite curve " + std::to_string(area.outline_curve) +
-               ", which is not written before it";
+    int lowest = area.outline_curve;
+    highest = std::max(highest, area.outline_curve);
     for (const int number : area.inner_curves) {
-        if (!known(number))
-            return "the area names composite curve " + std::to_string(number) +
-                   ", which is not written before it";
+        lowest = std::min(lowest, number);
+        highest = std::max(highest, number);
     }
+    if (lowest < 1)
+        return "composite curve numbers start at 1";
     return std::nullopt;
 }
 
@@ -346,7 +346,7 @@ std::optional<Error> Writer::writeFeature(std::string_view name, const FeatureRe
             [&](const auto& r) -> std::optional<std::string> {
                 using R = std::decay_t<decltype(r)>;
                 if constexpr (requires { r.outline_curve; })
-                    return checkCurves(r, m_curveCount);
+                    return checkCurves(r, m_highestCurve);
                 if constexpr (std::is_same_v<R, Sfigloc_StructDF>) {
                     if (!m_placeable.contains(r.name))
                         return "a placement of \"" + std::string(r.name) +
@@ -429,6 +429,14 @@ std::optional<Error> Writer::close()
     if (m_failure) {
         Error error{"close",
                     "nothing written: " + m_failure->call + " failed: " + m_failure->message, 0, 0};
+        *this = {};
+        return error;
+    }
+    if (std::size_t(m_highestCurve) > m_curveCount) {
+        Error error{"close",
+                    "nothing written: an area names composite curve " +
+                        std::to_string(m_highestCurve) + ", which the file does not hold",
+                    0, 0};
         *this = {};
         return error;
     }

@@ -71,6 +71,7 @@ private:
     std::set<std::string> m_figureNames; // every figure named so far
     std::set<std::string> m_placeable;   // figures whose assembly is complete
     std::size_t m_curveCount = 0;
+    int m_highestCurve = 0; // the highest curve number an area names
     std::string m_scratch;
 };
 

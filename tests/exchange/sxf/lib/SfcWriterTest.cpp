@@ -201,13 +201,23 @@ INSTANTIATE_TEST_SUITE_P(
                       return w.writeAssembly(figureNamed("f"));
                   },
                   "second figure"},
-        BadRecord{"a fill before its curves",
+        BadRecord{"a fill naming curve 0",
                   [](sxf::Writer& w) {
                       (void)w.writeAssembly(Sheet_StructDF{});
-                      Fill_area_style_colour_StructDF fill{1, 1, 1, 0, {}};
+                      Fill_area_style_colour_StructDF fill{1, 1, 0, 0, {}};
                       return w.writeFeature("FILL_AREA_STYLE_COLOUR", fill);
                   },
-                  "composite curve 1"},
+                  "start at 1"},
+        BadRecord{"a fill naming a curve the file does not hold",
+                  [](sxf::Writer& w) {
+                      (void)w.writeAssembly(Ccurve_Org_StructDF{1, 1, 1, 1});
+                      (void)w.writeAssembly(Sheet_StructDF{});
+                      Fill_area_style_colour_StructDF fill{1, 1, 1, 1, {2}};
+                      if (auto error = w.writeFeature("FILL_AREA_STYLE_COLOUR", fill))
+                          return error;
+                      return w.close();
+                  },
+                  "composite curve 2, which the file does not hold"},
         BadRecord{"a line type of one pitch",
                   [](sxf::Writer& w) {
                       Userdefined_Linetype_StructDF type{};
