@@ -30,12 +30,16 @@ function(tralm_collect_sources out)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# tralm_add_library(name DIRS dir... LINKS target...)
+# tralm_add_library(name DIRS dir... [EXCLUDE dir...] LINKS target...)
 # A folder that holds no code yet gives an interface library, so that the
-# targets depending on it stay the same as the folder fills.
+# targets depending on it stay the same as the folder fills. EXCLUDE leaves out
+# folders under DIRS that are libraries of their own.
 function(tralm_add_library name)
-    cmake_parse_arguments(ARG "" "" "DIRS;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;LINKS" ${ARGN})
     tralm_collect_sources(sources ${ARG_DIRS})
+    foreach(dir IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
+    endforeach()
     set(cpp ${sources})
     list(FILTER cpp INCLUDE REGEX "\\.cpp$")
     if(cpp)

@@ -3,7 +3,7 @@
 #include "geometry/KRVArrayHelpers.h"
 
 #include "app/KRVDocument.h"
-#include "exchange/sxf/SXFTableRecords.h"
+#include "exchange/sxf/lib/SXFTableRecords.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"

@@ -1,6 +1,6 @@
 #include "resources/KRVLayerManager.h"
 
-#include "exchange/sxf/SXFTableRecords.h"
+#include "exchange/sxf/lib/SXFTableRecords.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/CP932.h"
 #include "platform/KeyedArchiver.h"

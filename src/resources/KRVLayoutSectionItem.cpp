@@ -1,6 +1,6 @@
 #include "resources/KRVLayoutSectionItem.h"
 
-#include "exchange/sxf/SXFTableRecords.h"
+#include "exchange/sxf/lib/SXFTableRecords.h"
 #include "platform/CP932.h"
 #include "platform/GraphicsContext.h"
 #include "resources/KRVFormItem.h"

@@ -1,6 +1,6 @@
 #include "resources/KRVLineWidthManager.h"
 
-#include "exchange/sxf/SXFTableRecords.h"
+#include "exchange/sxf/lib/SXFTableRecords.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NumberText.h"

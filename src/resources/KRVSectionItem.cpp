@@ -3,7 +3,7 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
 #include "app/KRVDocument.h"
-#include "exchange/sxf/SXFTableRecords.h"
+#include "exchange/sxf/lib/SXFTableRecords.h"
 #include "geometry/KRVPathDashing.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"

@@ -3,7 +3,7 @@
 #include "LineResourceFixtures.h"
 #include "SectionFixtures.h"
 #include "app/KRVDocument.h"
-#include "exchange/sxf/SXFTableRecords.h"
+#include "exchange/sxf/lib/SXFTableRecords.h"
 #include "geometry/KRVTolerances.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVGeneralManager.h"

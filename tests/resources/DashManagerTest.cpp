@@ -1,6 +1,6 @@
 #include "LineResourceFixtures.h"
 
-#include "exchange/sxf/SXFTableRecords.h"
+#include "exchange/sxf/lib/SXFTableRecords.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/CP932.h"
 #include "resources/KRVResourceMenu.h"

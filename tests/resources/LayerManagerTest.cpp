@@ -1,7 +1,7 @@
 #include "LineResourceFixtures.h"
 
 #include "app/KRVDocument.h"
-#include "exchange/sxf/SXFTableRecords.h"
+#include "exchange/sxf/lib/SXFTableRecords.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/CP932.h"
 #include "support/TestSupport.h"

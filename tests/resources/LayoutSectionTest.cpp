@@ -1,6 +1,6 @@
 #include "SectionFixtures.h"
 
-#include "exchange/sxf/SXFTableRecords.h"
+#include "exchange/sxf/lib/SXFTableRecords.h"
 #include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"

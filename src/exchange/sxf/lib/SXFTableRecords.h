@@ -14,11 +14,15 @@ inline constexpr std::size_t SXFTextFieldSize = 257;
 struct Layer_StructDF {
     char name[SXFTextFieldSize];
     int flag;
+
+    bool operator==(const Layer_StructDF&) const = default;
 };
 
 // Table type 2: one of the sixteen predefined colour names.
 struct Predefined_Colour_StructDF {
     char name[SXFTextFieldSize];
+
+    bool operator==(const Predefined_Colour_StructDF&) const = default;
 };
 
 // Table type 3: components 0 to 255.
@@ -26,11 +30,15 @@ struct Userdefined_Colour_StructDF {
     int red;
     int green;
     int blue;
+
+    bool operator==(const Userdefined_Colour_StructDF&) const = default;
 };
 
 // Table type 4: the name of a predefined line type.
 struct Predefined_Linetype_StructDF {
     char name[SXFTextFieldSize];
+
+    bool operator==(const Predefined_Linetype_StructDF&) const = default;
 };
 
 // Table type 5: segment dash and gap lengths in millimetres.
@@ -38,16 +46,22 @@ struct Userdefined_Linetype_StructDF {
     char name[SXFTextFieldSize];
     int segment;
     double pitch[8];
+
+    bool operator==(const Userdefined_Linetype_StructDF&) const = default;
 };
 
 // Table type 6: millimetres.
 struct Line_Width_StructDF {
     double width;
+
+    bool operator==(const Line_Width_StructDF&) const = default;
 };
 
 // Table type 7: a font name of the target system.
 struct Text_Font_StructDF {
     char name[SXFTextFieldSize];
+
+    bool operator==(const Text_Font_StructDF&) const = default;
 };
 
 // Assembly type 1: the sheet. width and height in whole millimetres.
@@ -57,12 +71,16 @@ struct Sheet_StructDF {
     int orient;
     int width;
     int height;
+
+    bool operator==(const Sheet_StructDF&) const = default;
 };
 
 // Assembly type 2: a composite figure. flag: 1 section, 3 group, 4 part item.
 struct Sfigorg_StructDF {
     char name[SXFTextFieldSize];
     int flag;
+
+    bool operator==(const Sfigorg_StructDF&) const = default;
 };
 
 // Assembly type 3: how a composite curve is drawn. flag 1: stroked.
@@ -71,6 +89,8 @@ struct Ccurve_Org_StructDF {
     int type;
     int line_width;
     int flag;
+
+    bool operator==(const Ccurve_Org_StructDF&) const = default;
 };
 
 // The placement of a composite figure (feature "SFIG_LOCATE").
@@ -82,6 +102,8 @@ struct Sfigloc_StructDF {
     double angle;
     double ratio_x;
     double ratio_y;
+
+    bool operator==(const Sfigloc_StructDF&) const = default;
 };
 
 static_assert(sizeof(int) == 4 && sizeof(double) == 8);
