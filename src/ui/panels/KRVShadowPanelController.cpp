@@ -122,6 +122,8 @@ void KRVShadowPanelController::windowDidLoad(QWidget& window)
     QObject::connect(m_typePopUp, &QComboBox::activated, &window, [this] {
         m_controller.setValueForKeyPath(m_typePopUp->currentData().toInt(), shadowTypeKey);
     });
+    // The keyboard starts on the on/off choice, from which Tab reaches the values in order.
+    m_hasShadowPopUp->setFocus();
     showValues();
 }
 

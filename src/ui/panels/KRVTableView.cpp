@@ -24,16 +24,24 @@ void KRVTableView::initLayerTable(KRVLayerPanelController& controller)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::NoFocus);
     setShowGrid(false);
+    setFrameShape(QFrame::NoFrame);
     setWordWrap(false);
     setIconSize(QSize(12, 12));
-    // The image columns are as wide as their marks; the name takes what is left.
-    header->setMinimumSectionSize(18);
+    // Compact rows of a fixed height; the image columns are as wide as their marks with a
+    // margin, the count as a few digits, and the name takes what is left.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    header->setFixedHeight(headerHeight);
+    header->setMinimumSectionSize(markColumnWidth);
     for (int column = 0; column < model()->columnCount(); ++column) {
         const QString identifier = KRVLayerTableModel::columnIdentifier(column);
-        if (identifier == QLatin1String("name"))
+        if (identifier == QLatin1String("name")) {
             header->setSectionResizeMode(column, QHeaderView::Stretch);
-        else if (identifier != QLatin1String("shapes"))
-            setColumnWidth(column, 22);
+        } else {
+            header->setSectionResizeMode(column, QHeaderView::Fixed);
+            setColumnWidth(column, identifier == QLatin1String("shapes") ? shapesColumnWidth
+                                                                         : markColumnWidth);
+        }
     }
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);

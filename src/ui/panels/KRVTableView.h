@@ -12,6 +12,12 @@ class KRVLayerPanelController;
 class KRVTableView : public QTableView {
     Q_OBJECT
 public:
+    // The fixed sizes of the layer table, in pixels.
+    static constexpr int rowHeight = 20;
+    static constexpr int headerHeight = 22;
+    static constexpr int markColumnWidth = 22;
+    static constexpr int shapesColumnWidth = 50;
+
     explicit KRVTableView(QWidget* parent = nullptr);
 
     // Takes the panel's model and the image cells, sets the header up and accepts drops.
