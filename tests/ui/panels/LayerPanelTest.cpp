@@ -4,8 +4,11 @@
 #include "platform/UndoManager.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVLineWidthItem.h"
+#include "resources/KRVSectionItem.h"
+#include "shapes/KRVRectangle.h"
 #include "ui/panels/KRVLayerTableModel.h"
 #include "ui/panels/KRVTableView.h"
+#include "view/KRVDrawingView.h"
 
 #include <QBrush>
 #include <QDialog>
@@ -252,6 +255,16 @@ TEST_F(LayerPanelTest, DeletingRowsKeepsTheCurrentLayerAndLeavesAnUnsavedChange)
 {
     setLayers({"A", "B", "C", "D"});
     manager().setCurrentLayerItemIndex(3);
+    const auto section = document->drawWindowController()->currentView()->sectionItem();
+    for (const int row : {2, 3}) {
+        auto shape = std::make_shared<KRVRectangle>();
+        shape->setRectangle({{10.0 * row, 0, 0}, {5, 5}});
+        shape->setSectionItem(section);
+        shape->setLayerItem(manager().items()[std::size_t(row)]);
+        section->addShapes({shape});
+    }
+    EXPECT_EQ(panel.tableModel().data(panel.tableModel().index(2, columnOf("shapes"))),
+              QVariant(QStringLiteral("1")));
     // An earlier edit that can be undone.
     document->undoManager()->registerUndo(document->generalManager()->layerManager(),
                                           [](KRVLayerManager&) {});
@@ -267,6 +280,8 @@ TEST_F(LayerPanelTest, DeletingRowsKeepsTheCurrentLayerAndLeavesAnUnsavedChange)
     EXPECT_EQ(alerts.messages, QStringList{"do you really want to delete layers?"});
     EXPECT_EQ(layerNames(), (QStringList{"B", "D"}));
     EXPECT_EQ(manager().currentLayerItemIndex(), 1);
+    ASSERT_EQ(section->shapes().size(), 1u) << "the deleted layer's shape goes with it";
+    EXPECT_EQ(section->shapes().front()->layerItem().get(), &layer(1));
     EXPECT_FALSE(document->undoManager()->canUndo());
     EXPECT_TRUE(document->isDocumentEdited()) << "the deletion is no save";
     EXPECT_TRUE(closeAsksToSave());
