@@ -4,17 +4,16 @@
 #include "geometry/KRVTolerances.h"
 #include "platform/Alert.h"
 #include "platform/Bundle.h"
+#include "platform/KeyValueCoding.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVDashItem.h"
-#include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthItem.h"
-#include "resources/KRVLineWidthManager.h"
 #include "ui/controls/KRVColorButton.h"
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/panels/KRVLayerTableHeaderView.h"
@@ -55,34 +54,14 @@ void layerPanelAlert(const QString& message, const QString& informative)
     alert.runModal();
 }
 
-// The position of the item in its manager's list, as the pop-ups carry it; -1 for none.
-template <class Manager, class Item>
-long layerPanelPositionOf(const std::shared_ptr<Manager>& manager, const Item* item)
+// The pop-up entry that carries the item; none when none does.
+template <class Item> void layerPanelSelectItem(QComboBox& popUp, const Item* item)
 {
-    if (!manager || !item)
-        return -1;
-    const auto& items = manager->items();
-    const auto found = std::find_if(items.begin(), items.end(),
-                                    [item](const auto& each) { return each.get() == item; });
-    return found == items.end() ? -1 : long(found - items.begin());
-}
-
-template <class Manager>
-auto layerPanelItemAt(const std::shared_ptr<Manager>& manager, const QVariant& position) ->
-    typename Manager::ItemPointer
-{
-    bool ok = false;
-    const long index = position.toLongLong(&ok);
-    if (!manager || !ok || index < 0 || index >= long(manager->items().size()))
-        return nullptr;
-    return manager->items()[std::size_t(index)];
-}
-
-void layerPanelSelectPosition(QComboBox& popUp, long position)
-{
-    popUp.setCurrentIndex(popUp.findData(QVariant::fromValue(position)));
-    if (popUp.currentIndex() < 0)
-        popUp.setCurrentIndex(popUp.findData(QVariant::fromValue(int(position))));
+    int found = -1;
+    for (int index = 0; item && index < popUp.count() && found < 0; ++index)
+        if (pf::objectFromVariant<Item>(popUp.itemData(index)).get() == item)
+            found = index;
+    popUp.setCurrentIndex(found);
 }
 
 } // namespace
@@ -368,17 +347,12 @@ void KRVLayerPanelController::showEditWindowWithItem(std::shared_ptr<KRVLayerIte
 void KRVLayerPanelController::loadEditWindow()
 {
     const auto general = m_manager ? m_manager->general() : nullptr;
-    const auto document = general ? general->document() : nullptr;
-    m_lineWidthPopUp->setMenuFromDocument(document);
-    m_dashPopUp->setMenuFromDocument(document);
+    m_lineWidthPopUp->setMenuFromDocument(general ? general->document() : nullptr);
+    m_dashPopUp->setMenuFromDocument(general ? general->document() : nullptr);
     m_layerNameField->setText(m_editItem->layerName());
     m_layerColorButton->setSelectedColor(m_editItem->layerColor());
-    layerPanelSelectPosition(*m_lineWidthPopUp,
-                             layerPanelPositionOf(general ? general->lineWidthManager() : nullptr,
-                                                  m_editItem->lineWidthItem().get()));
-    layerPanelSelectPosition(*m_dashPopUp,
-                             layerPanelPositionOf(general ? general->dashManager() : nullptr,
-                                                  m_editItem->dashItem().get()));
+    layerPanelSelectItem(*m_lineWidthPopUp, m_editItem->lineWidthItem().get());
+    layerPanelSelectItem(*m_dashPopUp, m_editItem->dashItem().get());
 }
 
 QDialog& KRVLayerPanelController::editWindow()
@@ -443,17 +417,13 @@ void KRVLayerPanelController::buildEditWindow()
             m_editItem->setLayerColor(*m_layerColorButton->selectedColor());
     });
     QObject::connect(m_lineWidthPopUp, &QComboBox::activated, sheet, [this] {
-        const auto general = m_manager ? m_manager->general() : nullptr;
-        if (const auto item = layerPanelItemAt(general ? general->lineWidthManager() : nullptr,
-                                               m_lineWidthPopUp->currentData());
-            item && m_editItem)
+        const auto item = pf::objectFromVariant<KRVLineWidthItem>(m_lineWidthPopUp->currentData());
+        if (item && m_editItem)
             m_editItem->setLineWidthItem(item);
     });
     QObject::connect(m_dashPopUp, &QComboBox::activated, sheet, [this] {
-        const auto general = m_manager ? m_manager->general() : nullptr;
-        if (const auto item = layerPanelItemAt(general ? general->dashManager() : nullptr,
-                                               m_dashPopUp->currentData());
-            item && m_editItem)
+        const auto item = pf::objectFromVariant<KRVDashItem>(m_dashPopUp->currentData());
+        if (item && m_editItem)
             m_editItem->setDashItem(item);
     });
     QObject::connect(m_okButton, &QPushButton::clicked, sheet,

@@ -1,16 +1,20 @@
 #include "LayerPanelSupport.h"
 
+#include "platform/KeyValueCoding.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVDashItem.h"
+#include "resources/KRVDashManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVRectangle.h"
+#include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/panels/KRVLayerTableModel.h"
 #include "ui/panels/KRVTableView.h"
 #include "view/KRVDrawingView.h"
 
 #include <QBrush>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -244,6 +248,26 @@ TEST_F(LayerPanelTest, TheEditSheetWorksOnACopyUntilOK)
     panel.closeEditLayerWindow(true);
     EXPECT_TRUE(layer(0).layerColor().isEqualToColor(pf::Color(0.12, 0.5, 0.25)))
         << "through the colour's text form, to hundredths";
+
+    // The pop-ups offer the document's dashes and line widths, showing the layer's.
+    const auto dashManager = document->generalManager()->dashManager();
+    for (long code : {1, 2}) {
+        auto dash = std::make_shared<KRVDashItem>();
+        dash->setDashCode(code);
+        dashManager->addDashItem(dash);
+    }
+    layer(0).setDashItem(dashManager->items().front());
+    panel.editLayerItemAtRow(0);
+    QComboBox& dashes = panel.dashPopUp();
+    ASSERT_GE(dashes.count(), 2);
+    EXPECT_EQ(pf::objectFromVariant<KRVDashItem>(dashes.currentData()), layer(0).dashItem());
+    const int other = dashes.currentIndex() == 0 ? 1 : 0;
+    const auto chosen = pf::objectFromVariant<KRVDashItem>(dashes.itemData(other));
+    dashes.setCurrentIndex(other);
+    emit dashes.activated(other);
+    EXPECT_NE(layer(0).dashItem(), chosen);
+    panel.closeEditLayerWindow(true);
+    EXPECT_EQ(layer(0).dashItem(), chosen);
 
     panel.editLayerItemAtRow(0);
     panel.editItem()->setLayerColor(pf::Color::redColor());
