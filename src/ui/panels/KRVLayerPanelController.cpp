@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -52,6 +53,29 @@ void layerPanelAlert(const QString& message, const QString& informative)
     alert.informativeText = informative;
     alert.buttons = {QStringLiteral("OK")};
     alert.runModal();
+}
+
+// A sheet of the panel: its controls go into the content layout, above OK and Cancel. Both
+// buttons, Escape and the close control go to close (true for OK), which ends the sheet or
+// keeps it open.
+QDialog* layerPanelSheet(QWidget& panel, const QString& name, const QString& title,
+                         QVBoxLayout*& content, QPushButton*& okButton,
+                         const std::function<void(bool ok)>& close)
+{
+    auto* sheet = new QDialog(&panel);
+    sheet->setObjectName(name);
+    sheet->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(sheet);
+    content = new QVBoxLayout;
+    layout->addLayout(content, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, sheet);
+    layout->addWidget(buttons);
+    okButton = buttons->button(QDialogButtonBox::Ok);
+    QObject::connect(okButton, &QPushButton::clicked, sheet, [close] { close(true); });
+    QObject::connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, sheet,
+                     [close] { close(false); });
+    QObject::connect(sheet, &QDialog::rejected, sheet, [close] { close(false); });
+    return sheet;
 }
 
 // The pop-up entry that carries the item; none when none does.
@@ -388,9 +412,10 @@ KRVItemPopUpButton& KRVLayerPanelController::dashPopUp()
 
 void KRVLayerPanelController::buildEditWindow()
 {
-    auto* sheet = new QDialog(&window());
-    sheet->setObjectName(QStringLiteral("editLayerWindow"));
-    sheet->setWindowTitle(QStringLiteral("Layer"));
+    QVBoxLayout* content = nullptr;
+    QDialog* sheet =
+        layerPanelSheet(window(), QStringLiteral("editLayerWindow"), QStringLiteral("Layer"),
+                        content, m_okButton, [this](bool ok) { closeEditLayerWindow(ok); });
     m_editWindow = sheet;
     auto* form = new QFormLayout;
     m_layerNameField = new QLineEdit(sheet);
@@ -405,11 +430,7 @@ void KRVLayerPanelController::buildEditWindow()
     form->addRow(QStringLiteral("Colour"), m_layerColorButton);
     form->addRow(QStringLiteral("Line width"), m_lineWidthPopUp);
     form->addRow(QStringLiteral("Dash"), m_dashPopUp);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, sheet);
-    m_okButton = buttons->button(QDialogButtonBox::Ok);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    content->addLayout(form);
 
     // The controls edit the copy; the name is taken on OK.
     QObject::connect(m_layerColorButton, &KRVColorButton::colorPicked, sheet, [this] {
@@ -426,12 +447,6 @@ void KRVLayerPanelController::buildEditWindow()
         if (item && m_editItem)
             m_editItem->setDashItem(item);
     });
-    QObject::connect(m_okButton, &QPushButton::clicked, sheet,
-                     [this] { closeEditLayerWindow(true); });
-    QObject::connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, sheet,
-                     [this] { closeEditLayerWindow(false); });
-    // Escape and the close control cancel.
-    QObject::connect(sheet, &QDialog::rejected, sheet, [this] { closeEditLayerWindow(false); });
 }
 
 void KRVLayerPanelController::closeEditLayerWindow(bool ok)
@@ -496,24 +511,16 @@ QListWidget& KRVLayerPanelController::deleteLayerTable()
 
 void KRVLayerPanelController::buildDeleteWindow()
 {
-    auto* sheet = new QDialog(&window());
-    sheet->setObjectName(QStringLiteral("deleteLayerWindow"));
-    sheet->setWindowTitle(QStringLiteral("Delete layers"));
+    QVBoxLayout* content = nullptr;
+    QDialog* sheet = layerPanelSheet(window(), QStringLiteral("deleteLayerWindow"),
+                                     QStringLiteral("Delete layers"), content, m_deleteOkButton,
+                                     [this](bool ok) { closeDeleteLayerWindow(ok); });
     m_deleteWindow = sheet;
     m_deleteLayerTable = new QListWidget(sheet);
     m_deleteLayerTable->setObjectName(QStringLiteral("deleteLayerTable"));
     m_deleteLayerTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, sheet);
-    m_deleteOkButton = buttons->button(QDialogButtonBox::Ok);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->addWidget(new QLabel(QStringLiteral("Layers to delete:"), sheet));
-    layout->addWidget(m_deleteLayerTable, 1);
-    layout->addWidget(buttons);
-    QObject::connect(m_deleteOkButton, &QPushButton::clicked, sheet,
-                     [this] { closeDeleteLayerWindow(true); });
-    QObject::connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, sheet,
-                     [this] { closeDeleteLayerWindow(false); });
-    QObject::connect(sheet, &QDialog::rejected, sheet, [this] { closeDeleteLayerWindow(false); });
+    content->addWidget(new QLabel(QStringLiteral("Layers to delete:"), sheet));
+    content->addWidget(m_deleteLayerTable, 1);
 }
 
 void KRVLayerPanelController::reloadDeleteLayerTable()
