@@ -321,6 +321,45 @@ void KRVShape::setShadowValue(const std::shared_ptr<KRVShadowValue>& value)
     m_shadowValue->setShape(sharedShape());
 }
 
+template <class T, class Getter, class Setter>
+void KRVShape::setShadowWithUndo(T value, Getter getter, Setter valueSetter,
+                                 void (KRVShape::*undoSetter)(T))
+{
+    KRVShadowValue& shadow = *shadowValue();
+    const T old = (shadow.*getter)();
+    if (!(old == value))
+        registerUndo([undoSetter, old](KRVShape& shape) { (shape.*undoSetter)(old); });
+    (shadow.*valueSetter)(value);
+    // The shadow widens the drawing bounds: the old ones are redrawn too.
+    const pf::UndoManager* manager = undoManager();
+    if (manager && (manager->isUndoing() || manager->isRedoing()))
+        didChangeBounds();
+}
+
+void KRVShape::setShadowColor(pf::Color color)
+{
+    setShadowWithUndo(color, &KRVShadowValue::shadowColor, &KRVShadowValue::setShadowColor,
+                      &KRVShape::setShadowColor);
+}
+
+void KRVShape::setShadowBlurRadius(double radius)
+{
+    setShadowWithUndo(radius, &KRVShadowValue::shadowBlurRadius,
+                      &KRVShadowValue::setShadowBlurRadius, &KRVShape::setShadowBlurRadius);
+}
+
+void KRVShape::setShadowSize(NSSize size)
+{
+    setShadowWithUndo(size, &KRVShadowValue::shadowSize, &KRVShadowValue::setShadowSize,
+                      &KRVShape::setShadowSize);
+}
+
+void KRVShape::setShadowType(unsigned long type)
+{
+    setShadowWithUndo(type, &KRVShadowValue::shadowType, &KRVShadowValue::setShadowType,
+                      &KRVShape::setShadowType);
+}
+
 void KRVShape::setAttributes(std::shared_ptr<KRVAttributes> attributes)
 {
     if (attributes != m_attributes)

@@ -256,6 +256,12 @@ public:
     std::shared_ptr<KRVShadowValue> shadowValue() const;
     // Keeps a copy owned by this shape; none drops the value.
     void setShadowValue(const std::shared_ptr<KRVShadowValue>& value);
+    // The shadow's values with undo, as the shadow panel changes them (the shadow value's own
+    // setters register nothing); an undone change redraws the old and the new shadow.
+    void setShadowColor(pf::Color color);
+    void setShadowBlurRadius(double radius);
+    void setShadowSize(NSSize size);
+    void setShadowType(unsigned long type);
     const std::shared_ptr<KRVAttributes>& attributes() const { return m_attributes; }
     void setAttributes(std::shared_ptr<KRVAttributes> attributes);
     // The shape's own layer name, else its layer item's name; a null string for neither.
@@ -635,6 +641,10 @@ private:
     template <class T, class Setter> void setWithUndo(T& field, T value, Setter setter);
     // Undo calls the setter with the old value.
     void setFlagWithUndo(quint32 bit, bool on, void (KRVShape::*setter)(bool));
+    // A shadow setter: the shadow value's getter and setter, and this shape's setter for undo.
+    template <class T, class Getter, class Setter>
+    void setShadowWithUndo(T value, Getter getter, Setter valueSetter,
+                           void (KRVShape::*undoSetter)(T));
 
     // What drawing reads of every shape comes first, in as few cache lines as it takes: a
     // redraw of many shapes waits mostly on memory.

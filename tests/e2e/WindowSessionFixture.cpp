@@ -16,6 +16,15 @@
 //                                             the middle of each page; prints the paper in
 //                                             points ("paper W H") and then the colours in
 //                                             page order ("page R G B", 0 to 255)
+//   tralm_window_session_fixture write-layers FILE
+//                                             a new document with the layers A (blue, current)
+//                                             and B (green), a red rectangle on A at the left
+//                                             of the sheet and a yellow one on B at the right
+//   tralm_window_session_fixture read-layers FILE
+//                                             prints the layers in order as "layer NAME FLAGS"
+//                                             (the flag word), then the shapes of the sheet as
+//                                             "shape LAYER HAS-SHADOW WIDTH HEIGHT", the last
+//                                             two the shadow's offset
 //
 // Both go through the same document reader and writer as the program.
 #include "app/KRVAppDelegate.h"
@@ -23,10 +32,12 @@
 #include "platform/PrintInfo.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVRectangle.h"
+#include "shapes/KRVShadowValue.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVRenderingView.h"
 
@@ -140,6 +151,29 @@ int writePagedDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
+int writeLayersDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    const auto layers = document->generalManager()->layerManager();
+    layers->items().clear();
+    const std::pair<const char*, pf::Color> named[] = {{"A", pf::Color(0, 0, 1)},
+                                                       {"B", pf::Color(0, 1, 0)}};
+    for (const auto& [name, color] : named) {
+        const auto layer = KRVLayerItem::makeWithName(QString::fromLatin1(name), layers);
+        layer->setLayerColor(color);
+        layers->items().push_back(layer);
+    }
+    layers->setCurrentLayerItemIndex(0);
+    addRectangle(section, {{-60, -20, 0}, {40, 40}}, pf::Color(1, 0, 0));
+    layers->setCurrentLayerItemIndex(1);
+    addRectangle(section, {{20, -20, 0}, {40, 40}}, pf::Color(1, 1, 0));
+    layers->setCurrentLayerItemIndex(0);
+    return saveDocument(*document, path);
+}
+
 std::shared_ptr<KRVDocument> openDocument(const QString& path)
 {
     auto document = std::make_shared<KRVDocument>();
@@ -167,6 +201,27 @@ int readDocument(const QString& path)
         const KRVRect r = shape->realBounds();
         out << shape->classNameForCoder() << ' ' << r.origin.x << ' ' << r.origin.y << ' '
             << r.size.width << ' ' << r.size.height << '\n';
+    }
+    return 0;
+}
+
+int readLayersDocument(const QString& path)
+{
+    const auto document = openDocument(path);
+    if (!document)
+        return 1;
+    const auto general = document->generalManager();
+    const auto section = general->sectionManager()->sectionItemFromName(sheetName);
+    if (!section)
+        return fail(QStringLiteral("no sheet \"%1\"").arg(sheetName));
+    QTextStream out(stdout);
+    out.setRealNumberPrecision(17);
+    for (const auto& layer : general->layerManager()->items())
+        out << "layer " << layer->layerName() << ' ' << layer->gvFlags() << '\n';
+    for (const auto& shape : section->shapes()) {
+        const NSSize offset = shape->shadowValue()->shadowSize();
+        out << "shape " << shape->layerName() << ' ' << int(shape->hasShadow()) << ' '
+            << offset.width << ' ' << offset.height << '\n';
     }
     return 0;
 }
@@ -202,8 +257,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tralm"));
     QApplication::setOrganizationName(QStringLiteral("Tralm"));
     if (argc != 3 && argc != 4)
-        return fail(QStringLiteral("usage: %1 write|write-pages|read FILE | render FILE OUT")
-                        .arg(QString::fromLocal8Bit(argv[0])));
+        return fail(
+            QStringLiteral(
+                "usage: %1 write|write-pages|write-layers|read|read-layers FILE | render FILE OUT")
+                .arg(QString::fromLocal8Bit(argv[0])));
     KRVAppDelegate::sharedAppDelegate().applicationWillFinishLaunching();
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QString path = QString::fromLocal8Bit(argv[2]);
@@ -213,6 +270,10 @@ int main(int argc, char* argv[])
         return writePagedDocument(path);
     if (mode == QLatin1String("read"))
         return readDocument(path);
+    if (mode == QLatin1String("write-layers"))
+        return writeLayersDocument(path);
+    if (mode == QLatin1String("read-layers"))
+        return readLayersDocument(path);
     if (mode == QLatin1String("render") && argc == 4)
         return renderDocument(path, QString::fromLocal8Bit(argv[3]));
     return fail(QStringLiteral("unknown mode %1").arg(mode));

@@ -25,7 +25,8 @@ public:
     QWidget& window();
     bool isWindowLoaded() const { return m_window != nullptr; }
     bool isVisible() const { return m_window && m_window->isVisible(); }
-    void showWindow();
+    // Panels that load their values when shown do so after the base has shown the window.
+    virtual void showWindow();
     void close();
 
     std::shared_ptr<KRVDocument> document() const { return m_document.lock(); }

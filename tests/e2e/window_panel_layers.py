@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""The layer and shadow panels used as a user would, in real windows on the X server in DISPLAY.
+
+Starts tralm on a document with the layers A (blue) and B (green) and a rectangle on each;
+in the layer panel double-clicks B's name, renames it "walls" in the edit sheet and switches
+its snapping off; selects A's red rectangle, opens the shadow panel from the Panels menu,
+switches the shadow on and sets its length to 5 and its angle to 90; saves with Ctrl+S and
+quits. Then reads the saved file back with plistlib and with our reader: the layer "walls"
+does not snap, and the rectangle casts a shadow 5 mm straight up, (0, 5).
+"""
+import argparse
+import os
+import plistlib
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import (file_state, menu_titles, run, screenshot, settled,  # noqa: E402
+                            shown_window, tralm_running, wait_for, xdotool, xdotool_search)
+
+SNAP_FLAG = 0x80000000
+
+
+def place(window, x, y, width, height):
+    """Without a window manager every window opens at the screen's corner: put it elsewhere."""
+    xdotool("windowmove", "--sync", window, x, y)
+    xdotool("windowsize", "--sync", window, width, height)
+    xdotool("windowraise", window)
+
+
+# The layer panel's table, as it lays itself out: 4 pixels in from the panel's edges, a header
+# of 22 pixels, rows of 20; the columns "c", the name (what is left), "v", "s" and "e" of 22
+# pixels each, and the shape count of 50.
+PANEL = (820, 60, 340, 240)
+MARGIN, HEADER, ROW, MARK, COUNT = 4, 22, 20, 22, 50
+
+
+def layer_cell(row, column):
+    """The screen point at the middle of a cell of the layer panel's table."""
+    x0, y0, width, _ = PANEL
+    name_left = x0 + MARGIN + MARK
+    name_right = x0 + width - MARGIN - 3 * MARK - COUNT
+    y = y0 + MARGIN + HEADER + ROW * row + ROW // 2
+    if column == "name":
+        return (name_left + name_right) // 2, y
+    return name_right + MARK * ["v", "s", "e"].index(column) + MARK // 2, y
+
+
+def layer_panel_renames_b_and_switches_its_snapping(app, document_window):
+    """Nothing shows the panels' contents on this bare X server (without a window manager Qt
+    leaves the floating panels unpainted), so the panel is driven where its table lays out
+    its cells, and the saved file tells what it did."""
+    panel = wait_for("the layer panel", lambda: shown_window(app.pid, "Layers"))
+    place(panel, *PANEL)
+    xdotool("mousemove", "--sync", *layer_cell(1, "name"))
+    xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    sheet = wait_for("the layer's edit sheet", lambda: shown_window(app.pid, "Layer"))
+    xdotool("windowfocus", "--sync", sheet)
+    xdotool("key", "ctrl+a")
+    xdotool("type", "walls")
+    xdotool("key", "Return")
+    wait_for("the edit sheet to close", lambda: shown_window(app.pid, "Layer") is None)
+    wait_for("the title to mark the renamed layer",
+             lambda: xdotool("getwindowname", document_window).startswith("plan.vexo*"))
+    xdotool("windowraise", panel)
+    xdotool("mousemove", "--sync", *layer_cell(1, "s"))
+    xdotool("click", 1)
+
+
+def shadow_panel_gives_the_rectangle_a_shadow(app, document_window):
+    xdotool("windowraise", document_window)
+    xdotool("windowfocus", "--sync", document_window)
+    box = wait_for("A's red rectangle on screen", lambda: settled(lambda b: True))
+    xdotool("mousemove", "--sync", box[0] + 1, (box[1] + box[3]) // 2)
+    xdotool("click", 1)
+
+    # The Panels menu, third title from the right (View, Panels, LineColor, Window); its fifth
+    # item shows the shadow panel.
+    geometry = run(["xdotool", "getwindowgeometry", document_window]).stdout
+    size = [line for line in geometry.splitlines() if "Geometry:" in line][0]
+    window_width = int(size.split()[-1].split("x")[0])
+    titles = menu_titles(screenshot(), window_width)
+    assert len(titles) >= 4, f"menu bar titles: {titles}"
+    panels = titles[-3]
+    xdotool("mousemove", "--sync", (panels[0] + panels[1]) // 2, 9)
+    xdotool("click", 1)
+    xdotool("key", "Down", "Down", "Down", "Down", "Down", "Return")
+    panel = wait_for("the shadow panel", lambda: shown_window(app.pid, "Shadow"))
+    place(panel, 820, 320, 300, 260)
+    xdotool("windowfocus", "--sync", panel)
+    # The keyboard starts on the on/off pop-up, which shows "no shadow" for the rectangle;
+    # from there Tab goes to the colour, the blur radius, the length and the angle.
+    xdotool("key", "Up")
+    xdotool("key", "Tab", "Tab", "Tab", "ctrl+a")
+    xdotool("type", "5")
+    xdotool("key", "Tab", "ctrl+a")
+    xdotool("type", "90")
+    xdotool("key", "Tab")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tralm", required=True)
+    parser.add_argument("--fixture", required=True)
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory() as work:
+        document = os.path.join(work, "plan.vexo")
+        run([args.fixture, "write-layers", document])
+
+        with tralm_running(args, document, work) as app:
+            window = wait_for("the document window", lambda: xdotool_search(app.pid))
+            xdotool("windowsize", "--sync", window, 1200, 900)
+            xdotool("windowfocus", "--sync", window)
+            wait_for("the sheet on screen", lambda: settled(lambda b: True))
+            layer_panel_renames_b_and_switches_its_snapping(app, window)
+            shadow_panel_gives_the_rectangle_a_shadow(app, window)
+            xdotool("windowraise", window)
+            xdotool("windowfocus", "--sync", window)
+            unsaved = file_state(document)
+            xdotool("key", "ctrl+s")
+            wait_for("the document to be saved", lambda: file_state(document) != unsaved)
+            xdotool("key", "ctrl+q")
+            app.wait(timeout=30)
+
+        with open(document, "rb") as f:
+            root = plistlib.load(f)
+
+        def layer_arrays(value):
+            if isinstance(value, list):
+                if value and value[0] == "KRVLayerManager":
+                    yield from value[1]
+                else:
+                    for item in value:
+                        yield from layer_arrays(item)
+            elif isinstance(value, dict):
+                for item in value.values():
+                    yield from layer_arrays(item)
+
+        stored = {entry[0]: entry[4] for entry in layer_arrays(root)}
+        assert set(stored) == {"A", "walls"}, f"layers stored: {stored}"
+        assert not stored["walls"] & SNAP_FLAG and stored["A"] & SNAP_FLAG, stored
+
+        lines = [line.split() for line in run([args.fixture, "read-layers", document]).stdout.splitlines()]
+        layers = {l[1]: int(l[2]) for l in lines if l[0] == "layer"}
+        assert not layers["walls"] & SNAP_FLAG, layers
+        shapes = {l[1]: (int(l[2]), float(l[3]), float(l[4])) for l in lines if l[0] == "shape"}
+        shadowed, width, height = shapes["A"]
+        assert shadowed == 1, f"A's rectangle has no shadow: {shapes}"
+        assert abs(width) < 1e-6 and abs(height - 5) < 1e-6, f"shadow offset ({width}, {height})"
+        assert shapes["walls"][0] == 0, f"the other rectangle got a shadow: {shapes}"
+        print(f"layer panel passed: layers {layers}; shadow ({width}, {height})")
+
+
+if __name__ == "__main__":
+    main()
