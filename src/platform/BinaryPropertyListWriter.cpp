@@ -267,10 +267,26 @@ quint64 BinaryPropertyListWriter::addDouble(double value)
     return addFixed(markerDouble, bits, 8);
 }
 
+// The UID's bytes at the end of m_scalars; answers where they start.
+quint64 BinaryPropertyListWriter::encodeUid(quint64 value)
+{
+    const quint64 begin = m_scalars.size();
+    const int size = intObjectSize(value);
+    m_scalars.push_back(char(markerUid | (size - 1)));
+    appendBigEndian(m_scalars, value, size);
+    return begin;
+}
+
 quint64 BinaryPropertyListWriter::addUid(quint64 value)
 {
-    const int size = intObjectSize(value);
-    return addFixed(uchar(markerUid | (size - 1)), value, size);
+    return finishScalar(encodeUid(value));
+}
+
+quint64 BinaryPropertyListWriter::addNewUid(quint64 value)
+{
+    const quint64 begin = encodeUid(value);
+    m_objects.push_back({begin, quint64(m_scalars.size()) - begin, 0, 0});
+    return m_objects.size() - 1;
 }
 
 quint64 BinaryPropertyListWriter::addData(const QByteArray& data)

@@ -44,6 +44,11 @@ public:
     quint64 addString(const QString& value);
     quint64 addData(const QByteArray& value);
     quint64 addUid(quint64 value);
+    // A UID value met for the first time, from a caller that adds every UID
+    // through here once and remembers the answer: stored without looking for
+    // an equal object, which then takes no look-up in a table as large as the
+    // whole file.
+    quint64 addNewUid(quint64 value);
 
     // The mark to close the container with.
     std::size_t openContainer() const { return m_pending.size(); }
@@ -95,6 +100,7 @@ private:
     quint64 finish(const Object& candidate);
     quint64 finishScalar(quint64 begin);
     quint64 addFixed(uchar marker, quint64 bits, int size);
+    quint64 encodeUid(quint64 value);
     quint64 finishContainer(uchar type, std::size_t pendingBegin);
     static std::optional<Storage> sharedStorageOf(const QVariant& value);
     bool addContainer(const QVariant& value, bool array, int depth, quint64& index);

@@ -574,6 +574,26 @@ QByteArray KeyedArchiver::writeBinary()
     BinaryPropertyListWriter writer;
     writer.reserve(m_entries.size() + m_fields.size() + 8, 16 * m_fields.size(),
                    2 * m_fields.size() + m_entries.size() + m_uidLists.size() + 8);
+    // Each UID and each key is looked up in the writer's table of values once
+    // (UIDs not at all: only this writer adds them); later uses take the
+    // object from here.
+    constexpr quint64 none = std::numeric_limits<quint64>::max();
+    std::vector<quint64> uidObjects(m_entries.size(), none);
+    const auto uidObject = [&](quint64 uid) {
+        if (uid >= uidObjects.size())
+            return writer.addUid(uid);
+        quint64& object = uidObjects[std::size_t(uid)];
+        if (object == none)
+            object = writer.addNewUid(uid);
+        return object;
+    };
+    std::vector<quint64> keyObjects(m_keys.size(), none);
+    const auto keyObject = [&](quint32 key) {
+        quint64& object = keyObjects[key];
+        if (object == none)
+            object = writer.addString(m_keys[key]);
+        return object;
+    };
     const auto writeField = [&](const Field& field) -> quint64 {
         const std::size_t index = std::size_t(field.value.unsignedInteger);
         switch (field.kind) {
@@ -590,11 +610,11 @@ QByteArray KeyedArchiver::writeBinary()
         case FieldKind::Data:
             return writer.addData(m_bytes[index]);
         case FieldKind::Uid:
-            return writer.addUid(field.value.unsignedInteger);
+            return uidObject(field.value.unsignedInteger);
         case FieldKind::UidList: {
             const std::size_t mark = writer.openContainer();
             for (quint64 n = 0; n < m_uidLists[index]; ++n)
-                writer.appendChild(writer.addUid(m_uidLists[index + 1 + std::size_t(n)]));
+                writer.appendChild(uidObject(m_uidLists[index + 1 + std::size_t(n)]));
             return writer.closeArray(mark);
         }
         case FieldKind::String:
@@ -611,7 +631,7 @@ QByteArray KeyedArchiver::writeBinary()
     const auto writeDictionary = [&](const Field* begin, const Field* end) {
         const std::size_t mark = writer.openContainer();
         for (const Field* field = begin; field != end; ++field)
-            writer.appendChild(writer.addString(m_keys[field->key]));
+            writer.appendChild(keyObject(field->key));
         for (const Field* field = begin; field != end; ++field)
             writer.appendChild(writeField(*field));
         return writer.closeDictionary(mark);
