@@ -103,6 +103,7 @@ void KeyedArchiver::setValue(const QString& key, Field field)
 quint32 KeyedArchiver::keyIndex(const QString& key)
 {
     // A literal's text has no header (nothing to mutate) and lives as long as the program.
+    // Only QString::fromRawData makes such a string over other memory, and no key is made so.
     const bool literal = !key.data_ptr().isMutable() && !key.isEmpty();
     if (literal) {
         const auto it = m_literalKeys.find(key.constData());
