@@ -232,9 +232,13 @@ void BezierPath::setDefaultWindingRule(WindingRule rule)
 
 // Builders.
 
+// Each builder makes room for its elements at once: shapes build these paths on every
+// drawing, and growing the list element by element cost more allocations than the rest.
+
 BezierPath BezierPath::bezierPathWithRect(const QRectF& rect)
 {
     BezierPath path;
+    path.m_elements.reserve(5); // move, three lines, close
     path.appendBezierPathWithRect(rect);
     return path;
 }
@@ -242,6 +246,7 @@ BezierPath BezierPath::bezierPathWithRect(const QRectF& rect)
 BezierPath BezierPath::bezierPathWithOvalInRect(const QRectF& rect)
 {
     BezierPath path;
+    path.m_elements.reserve(6); // move, four curves, close
     path.appendBezierPathWithOvalInRect(rect);
     return path;
 }
@@ -249,6 +254,7 @@ BezierPath BezierPath::bezierPathWithOvalInRect(const QRectF& rect)
 BezierPath BezierPath::bezierPathWithRoundedRect(const QRectF& rect, double xRadius, double yRadius)
 {
     BezierPath path;
+    path.m_elements.reserve(10); // move, four lines and four curves at most, close
     path.appendBezierPathWithRoundedRect(rect, xRadius, yRadius);
     return path;
 }

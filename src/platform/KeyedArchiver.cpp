@@ -1,5 +1,6 @@
 #include "platform/KeyedArchiver.h"
 
+#include "platform/BinaryPropertyListWriter.h"
 #include "platform/Color.h"
 #include "platform/IndexSet.h"
 #include "platform/KeyedArchiveFormat.h"
@@ -9,6 +10,7 @@
 #include <QLocale>
 #include <QtEndian>
 
+#include <algorithm>
 #include <limits>
 
 namespace pf {
@@ -71,7 +73,8 @@ QVariant withXmlUids(const QVariant& value)
 
 KeyedArchiver::KeyedArchiver()
 {
-    m_objects.append(ka::nullString());
+    appendEntry({EntryKind::String, 0, 0});
+    m_strings.push_back(ka::nullString());
 }
 
 KeyedArchiver::~KeyedArchiver() = default;
@@ -82,48 +85,123 @@ void KeyedArchiver::fail(const QString& message)
         m_error = message;
 }
 
-QVariantMap& KeyedArchiver::currentContainer()
+std::vector<KeyedArchiver::Field>& KeyedArchiver::currentContainer()
 {
-    return m_containers.empty() ? m_top : m_containers.back();
+    return m_openContainers == 0 ? m_top : m_containers[m_openContainers - 1];
 }
 
-void KeyedArchiver::setValue(const QString& key, QVariant value)
+void KeyedArchiver::setValue(const QString& key, Field field)
 {
     if (m_finished) {
         fail(QStringLiteral("encoding key \"%1\" after the archive was finished").arg(key));
         return;
     }
-    currentContainer().insert(ka::storedKey(key), std::move(value));
+    field.key = keyIndex(key);
+    currentContainer().push_back(field);
+}
+
+quint32 KeyedArchiver::keyIndex(const QString& key)
+{
+    // A literal's text has no header (nothing to mutate) and lives as long as the program.
+    // Only QString::fromRawData makes such a string over other memory, and no key is made so.
+    const bool literal = !key.data_ptr().isMutable() && !key.isEmpty();
+    if (literal) {
+        const auto it = m_literalKeys.find(key.constData());
+        if (it != m_literalKeys.end() && it->second.size == key.size())
+            return it->second.index;
+    }
+    const quint32 index = formatKeyIndex(ka::storedKey(key));
+    if (literal)
+        m_literalKeys[key.constData()] = {key.size(), index};
+    return index;
+}
+
+quint32 KeyedArchiver::formatKeyIndex(const QString& key)
+{
+    const auto it = m_keyIndexes.constFind(key);
+    if (it != m_keyIndexes.constEnd())
+        return *it;
+    const quint32 index = quint32(m_keys.size());
+    m_keys.push_back(key);
+    m_keyIndexes.insert(key, index);
+    return index;
+}
+
+KeyedArchiver::Field KeyedArchiver::uidField(quint64 uid)
+{
+    Field field;
+    field.kind = FieldKind::Uid;
+    field.value.unsignedInteger = uid;
+    return field;
+}
+
+KeyedArchiver::Field KeyedArchiver::uidListField(const std::vector<quint64>& uids)
+{
+    Field field;
+    field.kind = FieldKind::UidList;
+    field.value.unsignedInteger = m_uidLists.size();
+    m_uidLists.push_back(uids.size());
+    m_uidLists.insert(m_uidLists.end(), uids.begin(), uids.end());
+    return field;
+}
+
+KeyedArchiver::Field KeyedArchiver::textField(FieldKind kind, QStringList texts)
+{
+    Field field;
+    field.kind = kind;
+    field.value.unsignedInteger = m_texts.size();
+    m_texts.push_back(std::move(texts));
+    return field;
 }
 
 void KeyedArchiver::encodeBool(bool value, const QString& key)
 {
-    setValue(key, value);
+    Field field;
+    field.kind = FieldKind::Boolean;
+    field.value.boolean = value;
+    setValue(key, field);
 }
 
 void KeyedArchiver::encodeInt32(qint32 value, const QString& key)
 {
-    setValue(key, qint64(value));
+    encodeInt64(value, key);
 }
 
 void KeyedArchiver::encodeInt64(qint64 value, const QString& key)
 {
-    setValue(key, value);
+    Field field;
+    field.kind = FieldKind::Signed;
+    field.value.integer = value;
+    setValue(key, field);
 }
 
 void KeyedArchiver::encodeFloat(float value, const QString& key)
 {
-    setValue(key, value);
+    Field field;
+    field.kind = FieldKind::Float;
+    field.value.single = value;
+    setValue(key, field);
 }
 
 void KeyedArchiver::encodeDouble(double value, const QString& key)
 {
-    setValue(key, value);
+    Field field;
+    field.kind = FieldKind::Double;
+    field.value.real = value;
+    setValue(key, field);
 }
 
 void KeyedArchiver::encodeBytes(const QByteArray& bytes, const QString& key)
 {
-    setValue(key, bytes);
+    if (m_finished) {
+        setValue(key, {});
+        return;
+    }
+    Field field;
+    field.kind = FieldKind::Data;
+    field.value.unsignedInteger = m_bytes.size();
+    m_bytes.push_back(bytes);
+    setValue(key, field);
 }
 
 void KeyedArchiver::encodeObject(const QVariant& value, const QString& key)
@@ -132,8 +210,7 @@ void KeyedArchiver::encodeObject(const QVariant& value, const QString& key)
         setValue(key, {});
         return;
     }
-    const quint64 uid = uidForValue(value, key);
-    setValue(key, QVariant::fromValue(PlistUid{uid}));
+    setValue(key, uidField(uidForValue(value, key)));
 }
 
 void KeyedArchiver::encodeObjectReference(const std::shared_ptr<const Coding>& object,
@@ -145,33 +222,60 @@ void KeyedArchiver::encodeObjectReference(const std::shared_ptr<const Coding>& o
     }
     if (!conditional || !object) {
         const quint64 uid = object ? uidForObject(object, key) : 0;
-        setValue(key, QVariant::fromValue(PlistUid{uid}));
+        setValue(key, uidField(uid));
         return;
     }
     const ObjectId id(object.get());
     if (const auto it = m_objectUids.constFind(id.address()); it != m_objectUids.cend()) {
-        setValue(key, QVariant::fromValue(PlistUid{*it}));
+        setValue(key, uidField(*it));
         return;
     }
     // Kept alive so that its address stays its own until the end.
     m_retained.push_back(object);
     const qint64 container = m_containerUids.empty() ? -1 : qint64(m_containerUids.back());
-    m_conditionals.push_back({container, ka::storedKey(key), id});
-    setValue(key, QVariant::fromValue(PlistUid{unresolvedBase - (m_conditionals.size() - 1)}));
+    m_conditionals.push_back({container, keyIndex(key), id});
+    setValue(key, uidField(unresolvedBase - (m_conditionals.size() - 1)));
 }
 
-quint64 KeyedArchiver::appendObject(QVariant value)
+quint64 KeyedArchiver::appendEntry(Entry entry)
 {
-    m_objects.append(std::move(value));
-    return quint64(m_objects.size() - 1);
+    m_entries.push_back(entry);
+    return quint64(m_entries.size() - 1);
+}
+
+quint64 KeyedArchiver::appendScalar(Field field)
+{
+    m_fields.push_back(field);
+    return appendEntry({EntryKind::Scalar, 0, quint64(m_fields.size() - 1)});
+}
+
+KeyedArchiver::Entry KeyedArchiver::storeDictionary(std::vector<Field>& fields)
+{
+    // Most objects write their keys in the same order each time; sort only when needed.
+    const auto byKey = [this](const Field& a, const Field& b) {
+        return a.key != b.key && m_keys[a.key] < m_keys[b.key];
+    };
+    if (!std::is_sorted(fields.begin(), fields.end(), byKey))
+        std::stable_sort(fields.begin(), fields.end(), byKey);
+    const quint64 first = m_fields.size();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        // A later encode under the same key replaces the earlier one.
+        if (i + 1 < fields.size() && fields[i + 1].key == fields[i].key)
+            continue;
+        m_fields.push_back(fields[i]);
+    }
+    fields.clear();
+    return {EntryKind::Dictionary, quint32(m_fields.size() - first), first};
 }
 
 quint64 KeyedArchiver::uidForString(const QString& string)
 {
     // One look-up for a string seen or not: UID 0 is "$null" and never a string's here.
     quint64& uid = m_stringUids[string];
-    if (uid == 0)
-        uid = appendObject(string);
+    if (uid == 0) {
+        m_strings.push_back(string);
+        uid = appendEntry({EntryKind::String, 0, quint64(m_strings.size() - 1)});
+    }
     return uid;
 }
 
@@ -183,17 +287,21 @@ quint64 KeyedArchiver::uidForClass(const QString& className, const QStringList& 
     QStringList classes = hierarchy;
     if (classes.isEmpty() || classes.first() != className)
         classes.prepend(className);
-    const quint64 uid =
-        appendObject(QVariantMap{{ka::classNameKey(), className}, {ka::classesKey(), classes}});
+    std::vector<Field> record;
+    record.push_back(textField(FieldKind::String, {className}));
+    record.back().key = formatKeyIndex(ka::classNameKey());
+    record.push_back(textField(FieldKind::StringList, std::move(classes)));
+    record.back().key = formatKeyIndex(ka::classesKey());
+    const quint64 uid = appendEntry(storeDictionary(record));
     m_classUids.insert(className, uid);
     return uid;
 }
 
-quint64 KeyedArchiver::appendClassed(QVariantMap content, const QString& className)
+quint64 KeyedArchiver::appendClassed(std::vector<Field> content, const QString& className)
 {
-    content.insert(ka::classKey(), QVariant::fromValue(PlistUid{
-                                       uidForClass(className, {className, ka::rootClass()})}));
-    return appendObject(std::move(content));
+    content.push_back(uidField(uidForClass(className, {className, ka::rootClass()})));
+    content.back().key = formatKeyIndex(ka::classKey());
+    return appendEntry(storeDictionary(content));
 }
 
 bool KeyedArchiver::enterNesting(const QString& key)
@@ -210,43 +318,66 @@ quint64 KeyedArchiver::appendArray(const QVariantList& list, const QString& key)
 {
     if (!enterNesting(key))
         return 0;
-    QVariantList uids;
-    uids.reserve(list.size());
+    std::vector<quint64> uids;
+    uids.reserve(std::size_t(list.size()));
     for (const QVariant& element : list)
-        uids.append(QVariant::fromValue(PlistUid{uidForValue(element, key)}));
+        uids.push_back(uidForValue(element, key));
     --m_depth;
-    return appendClassed({{ka::objectsOfContainerKey(), uids}}, ka::arrayClass());
+    std::vector<Field> content(1, uidListField(uids));
+    content.back().key = formatKeyIndex(ka::objectsOfContainerKey());
+    return appendClassed(std::move(content), ka::arrayClass());
 }
 
 quint64 KeyedArchiver::appendDictionary(const QVariantMap& map, const QString& key)
 {
     if (!enterNesting(key))
         return 0;
-    QVariantList keys;
-    QVariantList objects;
-    keys.reserve(map.size());
-    objects.reserve(map.size());
+    std::vector<quint64> keys;
+    std::vector<quint64> objects;
+    keys.reserve(std::size_t(map.size()));
+    objects.reserve(std::size_t(map.size()));
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        keys.append(QVariant::fromValue(PlistUid{uidForString(it.key())}));
-        objects.append(QVariant::fromValue(PlistUid{uidForValue(it.value(), key)}));
+        keys.push_back(uidForString(it.key()));
+        objects.push_back(uidForValue(it.value(), key));
     }
     --m_depth;
-    return appendClassed({{ka::keysKey(), keys}, {ka::objectsOfContainerKey(), objects}},
-                         ka::dictionaryClass());
+    std::vector<Field> content;
+    content.push_back(uidListField(keys));
+    content.back().key = formatKeyIndex(ka::keysKey());
+    content.push_back(uidListField(objects));
+    content.back().key = formatKeyIndex(ka::objectsOfContainerKey());
+    return appendClassed(std::move(content), ka::dictionaryClass());
 }
 
 quint64 KeyedArchiver::uidForValue(const QVariant& value, const QString& key)
 {
+    Field scalar;
     switch (plistValueKind(value)) {
     case PlistValueKind::Boolean:
+        scalar.kind = FieldKind::Boolean;
+        scalar.value.boolean = value.toBool();
+        return appendScalar(scalar);
     case PlistValueKind::Float:
+        scalar.kind = FieldKind::Float;
+        scalar.value.single = value.toFloat();
+        return appendScalar(scalar);
     case PlistValueKind::Double:
+        scalar.kind = FieldKind::Double;
+        scalar.value.real = value.toDouble();
+        return appendScalar(scalar);
     case PlistValueKind::Data:
-        return appendObject(value);
+        scalar.kind = FieldKind::Data;
+        scalar.value.unsignedInteger = m_bytes.size();
+        m_bytes.push_back(value.toByteArray());
+        return appendScalar(scalar);
     case PlistValueKind::SignedInteger:
-        return appendObject(value.toLongLong());
+        scalar.kind = FieldKind::Signed;
+        scalar.value.integer = value.toLongLong();
+        return appendScalar(scalar);
     case PlistValueKind::UnsignedInteger:
-        return appendObject(value.toULongLong());
+        scalar.kind = FieldKind::Unsigned;
+        scalar.value.unsignedInteger = value.toULongLong();
+        return appendScalar(scalar);
     case PlistValueKind::String:
         return uidForString(value.toString());
     case PlistValueKind::Array:
@@ -257,9 +388,12 @@ quint64 KeyedArchiver::uidForValue(const QVariant& value, const QString& key)
         const QDateTime time = value.toDateTime();
         if (!time.isValid())
             return 0;
-        const double seconds =
+        Field seconds;
+        seconds.key = formatKeyIndex(ka::timeKey());
+        seconds.kind = FieldKind::Double;
+        seconds.value.real =
             double(time.toMSecsSinceEpoch() - ka::referenceDateMSecsSinceEpoch) / 1000.0;
-        return appendClassed({{ka::timeKey(), seconds}}, ka::dateClass());
+        return appendClassed({std::move(seconds)}, ka::dateClass());
     }
     case PlistValueKind::Uid:
     case PlistValueKind::Unsupported:
@@ -268,15 +402,25 @@ quint64 KeyedArchiver::uidForValue(const QVariant& value, const QString& key)
     if (!value.isValid() || value.typeId() == QMetaType::Nullptr)
         return 0;
     if (value.typeId() == qMetaTypeId<Color>()) {
-        return appendClassed({{ka::colorSpaceKey(), ka::calibratedRgbSpace},
-                              {ka::rgbKey(), colorText(value.value<Color>())}},
-                             ka::colorClass());
+        std::vector<Field> content(2);
+        content[0].key = formatKeyIndex(ka::colorSpaceKey());
+        content[0].kind = FieldKind::Signed;
+        content[0].value.integer = ka::calibratedRgbSpace;
+        content[1].key = formatKeyIndex(ka::rgbKey());
+        content[1].kind = FieldKind::Data;
+        content[1].value.unsignedInteger = m_bytes.size();
+        m_bytes.push_back(colorText(value.value<Color>()));
+        return appendClassed(std::move(content), ka::colorClass());
     }
     if (value.typeId() == qMetaTypeId<IndexSet>()) {
-        qint64 count = 0;
-        const QByteArray data = rangeData(value.value<IndexSet>(), count);
-        return appendClassed({{ka::rangeCountKey(), count}, {ka::rangeDataKey(), data}},
-                             ka::indexSetClass());
+        std::vector<Field> content(2);
+        content[0].key = formatKeyIndex(ka::rangeCountKey());
+        content[0].kind = FieldKind::Signed;
+        content[1].key = formatKeyIndex(ka::rangeDataKey());
+        content[1].kind = FieldKind::Data;
+        content[1].value.unsignedInteger = m_bytes.size();
+        m_bytes.push_back(rangeData(value.value<IndexSet>(), content[0].value.integer));
+        return appendClassed(std::move(content), ka::indexSetClass());
     }
     if (value.typeId() == qMetaTypeId<ObjectPointer>()) {
         const ObjectPointer pointer = value.value<ObjectPointer>();
@@ -303,15 +447,15 @@ quint64 KeyedArchiver::uidForObject(const std::shared_ptr<const Coding>& object,
         return 0;
     // The UID is taken before the contents are encoded, so that the object and
     // its children can refer back to it.
-    const quint64 uid = appendObject(QVariant());
+    const quint64 uid = appendEntry({});
     m_objectUids.insert(id.address(), uid);
     m_retained.push_back(object);
 
-    m_containers.emplace_back();
+    if (m_openContainers == m_containers.size())
+        m_containers.emplace_back();
+    ++m_openContainers;
     m_containerUids.push_back(uid);
     object->encodeWithCoder(*this);
-    QVariantMap content = std::move(m_containers.back());
-    m_containers.pop_back();
     m_containerUids.pop_back();
 
     const QString className = object->classNameForCoder();
@@ -319,8 +463,12 @@ quint64 KeyedArchiver::uidForObject(const std::shared_ptr<const Coding>& object,
     const quint64 classUid = known != m_classUids.constEnd()
                                  ? *known
                                  : uidForClass(className, object->classHierarchyForCoder());
-    content.insert(ka::classKey(), QVariant::fromValue(PlistUid{classUid}));
-    m_objects[qsizetype(uid)] = std::move(content);
+    // Fetched again: encoding the children may have moved the containers.
+    std::vector<Field>& content = m_containers[m_openContainers - 1];
+    content.push_back(uidField(classUid));
+    content.back().key = formatKeyIndex(ka::classKey());
+    m_entries[std::size_t(uid)] = storeDictionary(content);
+    --m_openContainers;
     --m_depth;
     return uid;
 }
@@ -330,25 +478,192 @@ void KeyedArchiver::resolveConditionals()
     for (std::size_t i = 0; i < m_conditionals.size(); ++i) {
         const Conditional& conditional = m_conditionals[i];
         const quint64 uid = m_objectUids.value(conditional.object.address(), 0);
-        auto patch = [&](QVariantMap& map) {
-            // A later encode under the same key has replaced the reference.
-            const auto it = map.find(conditional.key);
-            if (it != map.end() && it->typeId() == qMetaTypeId<PlistUid>() &&
-                it->value<PlistUid>().value == unresolvedBase - i)
-                *it = QVariant::fromValue(PlistUid{uid});
+        // A later encode under the same key has replaced the reference.
+        const auto patch = [&](Field& field) {
+            if (field.key == conditional.key && field.kind == FieldKind::Uid &&
+                field.value.unsignedInteger == unresolvedBase - i)
+                field.value.unsignedInteger = uid;
         };
         if (conditional.container < 0) {
-            patch(m_top);
+            for (Field& field : m_top)
+                patch(field);
             continue;
         }
-        // Taken out of the list first so that the map is not copied on change.
-        QVariant& slot = m_objects[conditional.container];
-        QVariantMap map = slot.toMap();
-        slot = QVariant();
-        patch(map);
-        slot = std::move(map);
+        const Entry& entry = m_entries[std::size_t(conditional.container)];
+        if (entry.kind != EntryKind::Dictionary)
+            continue;
+        for (quint64 f = entry.first; f < entry.first + entry.count; ++f)
+            patch(m_fields[std::size_t(f)]);
     }
     m_conditionals.clear();
+}
+
+QVariant KeyedArchiver::fieldVariant(const Field& field) const
+{
+    const std::size_t index = std::size_t(field.value.unsignedInteger);
+    switch (field.kind) {
+    case FieldKind::Boolean:
+        return field.value.boolean;
+    case FieldKind::Signed:
+        return field.value.integer;
+    case FieldKind::Unsigned:
+        return field.value.unsignedInteger;
+    case FieldKind::Float:
+        return field.value.single;
+    case FieldKind::Double:
+        return field.value.real;
+    case FieldKind::Data:
+        return m_bytes[index];
+    case FieldKind::Uid:
+        return QVariant::fromValue(PlistUid{field.value.unsignedInteger});
+    case FieldKind::UidList: {
+        QVariantList uids;
+        for (quint64 n = 0; n < m_uidLists[index]; ++n)
+            uids.append(QVariant::fromValue(PlistUid{m_uidLists[index + 1 + n]}));
+        return uids;
+    }
+    case FieldKind::String:
+        return m_texts[index].first();
+    case FieldKind::StringList:
+        return m_texts[index];
+    }
+    return {};
+}
+
+QVariantMap KeyedArchiver::dictionaryVariant(const Field* begin, const Field* end) const
+{
+    QVariantMap map;
+    for (const Field* field = begin; field != end; ++field)
+        map.insert(m_keys[field->key], fieldVariant(*field));
+    return map;
+}
+
+// The archive as a QVariant tree, for the XML form.
+QVariant KeyedArchiver::archiveVariant() const
+{
+    QVariantList objects;
+    objects.reserve(qsizetype(m_entries.size()));
+    for (const Entry& entry : m_entries) {
+        switch (entry.kind) {
+        case EntryKind::Pending:
+            objects.append(QVariant());
+            break;
+        case EntryKind::String:
+            objects.append(m_strings[std::size_t(entry.first)]);
+            break;
+        case EntryKind::Scalar:
+            objects.append(fieldVariant(m_fields[std::size_t(entry.first)]));
+            break;
+        case EntryKind::Dictionary: {
+            const Field* first = m_fields.data() + entry.first;
+            objects.append(dictionaryVariant(first, first + entry.count));
+            break;
+        }
+        }
+    }
+    return QVariantMap{{ka::archiverKey(), ka::archiverName()},
+                       {ka::versionKey(), ka::version},
+                       {ka::topKey(), dictionaryVariant(m_top.data(), m_top.data() + m_top.size())},
+                       {ka::objectsKey(), objects}};
+}
+
+// The same property list as archiveVariant() written in the binary form, object
+// by object in the order the general writer would take: the keys of a
+// dictionary, then its values, each container after its children.
+QByteArray KeyedArchiver::writeBinary()
+{
+    BinaryPropertyListWriter writer;
+    writer.reserve(m_entries.size() + m_fields.size() + 8, 16 * m_fields.size(),
+                   2 * m_fields.size() + m_entries.size() + m_uidLists.size() + 8);
+    // Each UID and each key is looked up in the writer's table of values once
+    // (UIDs not at all: only this writer adds them); later uses take the
+    // object from here.
+    constexpr quint64 none = std::numeric_limits<quint64>::max();
+    std::vector<quint64> uidObjects(m_entries.size(), none);
+    const auto uidObject = [&](quint64 uid) {
+        if (uid >= uidObjects.size())
+            return writer.addUid(uid);
+        quint64& object = uidObjects[std::size_t(uid)];
+        if (object == none)
+            object = writer.addNewUid(uid);
+        return object;
+    };
+    std::vector<quint64> keyObjects(m_keys.size(), none);
+    const auto keyObject = [&](quint32 key) {
+        quint64& object = keyObjects[key];
+        if (object == none)
+            object = writer.addString(m_keys[key]);
+        return object;
+    };
+    const auto writeField = [&](const Field& field) -> quint64 {
+        const std::size_t index = std::size_t(field.value.unsignedInteger);
+        switch (field.kind) {
+        case FieldKind::Boolean:
+            return writer.addBoolean(field.value.boolean);
+        case FieldKind::Signed:
+            return writer.addSigned(field.value.integer);
+        case FieldKind::Unsigned:
+            return writer.addUnsigned(field.value.unsignedInteger);
+        case FieldKind::Float:
+            return writer.addFloat(field.value.single);
+        case FieldKind::Double:
+            return writer.addDouble(field.value.real);
+        case FieldKind::Data:
+            return writer.addData(m_bytes[index]);
+        case FieldKind::Uid:
+            return uidObject(field.value.unsignedInteger);
+        case FieldKind::UidList: {
+            const std::size_t mark = writer.openContainer();
+            for (quint64 n = 0; n < m_uidLists[index]; ++n)
+                writer.appendChild(uidObject(m_uidLists[index + 1 + std::size_t(n)]));
+            return writer.closeArray(mark);
+        }
+        case FieldKind::String:
+            return writer.addString(m_texts[index].first());
+        case FieldKind::StringList: {
+            const std::size_t mark = writer.openContainer();
+            for (const QString& text : m_texts[index])
+                writer.appendChild(writer.addString(text));
+            return writer.closeArray(mark);
+        }
+        }
+        return 0;
+    };
+    const auto writeDictionary = [&](const Field* begin, const Field* end) {
+        const std::size_t mark = writer.openContainer();
+        for (const Field* field = begin; field != end; ++field)
+            writer.appendChild(keyObject(field->key));
+        for (const Field* field = begin; field != end; ++field)
+            writer.appendChild(writeField(*field));
+        return writer.closeDictionary(mark);
+    };
+
+    const std::size_t root = writer.openContainer();
+    for (const QString& key : {ka::archiverKey(), ka::objectsKey(), ka::topKey(), ka::versionKey()})
+        writer.appendChild(writer.addString(key));
+    writer.appendChild(writer.addString(ka::archiverName()));
+    const std::size_t objects = writer.openContainer();
+    for (const Entry& entry : m_entries) {
+        switch (entry.kind) {
+        case EntryKind::Pending: // only after an error, which is reported before this
+            break;
+        case EntryKind::String:
+            writer.appendChild(writer.addString(m_strings[std::size_t(entry.first)]));
+            break;
+        case EntryKind::Scalar:
+            writer.appendChild(writeField(m_fields[std::size_t(entry.first)]));
+            break;
+        case EntryKind::Dictionary: {
+            const Field* first = m_fields.data() + entry.first;
+            writer.appendChild(writeDictionary(first, first + entry.count));
+            break;
+        }
+        }
+    }
+    writer.appendChild(writer.closeArray(objects));
+    writer.appendChild(writeDictionary(m_top.data(), m_top.data() + m_top.size()));
+    writer.appendChild(writer.addSigned(ka::version));
+    return writer.assemble(writer.closeDictionary(root));
 }
 
 QByteArray KeyedArchiver::finishEncoding(PropertyListFormat format)
@@ -357,7 +672,7 @@ QByteArray KeyedArchiver::finishEncoding(PropertyListFormat format)
         fail(QStringLiteral("the archive was already finished"));
         return {};
     }
-    if (!m_containers.empty()) {
+    if (m_openContainers != 0) {
         fail(QStringLiteral("finishEncoding called while an object is being encoded"));
         return {};
     }
@@ -367,18 +682,18 @@ QByteArray KeyedArchiver::finishEncoding(PropertyListFormat format)
     if (hasError())
         return {};
     resolveConditionals();
-
-    QVariantMap archive{{ka::archiverKey(), ka::archiverName()},
-                        {ka::versionKey(), ka::version},
-                        {ka::topKey(), m_top},
-                        {ka::objectsKey(), m_objects}};
-    m_top.clear();
-    m_objects.clear();
-    QVariant root = std::move(archive);
-    if (format != PropertyListFormat::Binary)
-        root = withXmlUids(root);
+    {
+        // The top level's keys in the order of a dictionary, as each object's are.
+        std::vector<Field> top = std::move(m_top);
+        const Entry sorted = storeDictionary(top);
+        m_top.assign(std::make_move_iterator(m_fields.begin() + qptrdiff(sorted.first)),
+                     std::make_move_iterator(m_fields.end()));
+        m_fields.resize(std::size_t(sorted.first));
+    }
+    if (format == PropertyListFormat::Binary)
+        return writeBinary();
     QString error;
-    QByteArray bytes = PropertyList::write(root, format, error);
+    QByteArray bytes = PropertyList::write(withXmlUids(archiveVariant()), format, error);
     if (!error.isEmpty() || bytes.isEmpty()) {
         fail(QStringLiteral("the archive could not be written: %1").arg(error));
         return {};

@@ -7,12 +7,14 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace pf {
@@ -111,35 +113,108 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    // A value in an object's dictionary or in "$top", or an element of
+    // "$objects" that is neither a string nor a dictionary (key empty). The
+    // archive is kept in this form, not as QVariant maps, and written straight
+    // to the property list: an object costs its fields and nothing more.
+    enum class FieldKind : quint8 {
+        Boolean,
+        Signed,
+        Unsigned,
+        Float,
+        Double,
+        Data,       // index in m_bytes
+        Uid,        // also a conditional reference not yet resolved
+        UidList,    // index in m_uidLists of the count, the UIDs after it
+        String,     // index in m_texts, its first string
+        StringList, // index in m_texts
+    };
+    // Plain data, so that the tables of fields grow by copying bytes.
+    struct Field {
+        quint32 key = 0; // index in m_keys
+        FieldKind kind = FieldKind::Uid;
+        union {
+            bool boolean;
+            qint64 integer;
+            quint64 unsignedInteger; // also UIDs and indexes
+            float single;
+            double real;
+        } value{};
+    };
+    // An element of "$objects".
+    enum class EntryKind : quint8 {
+        Pending, // an object being encoded, or nil
+        String,  // index in m_strings
+        Scalar,  // the field at index in m_fields
+        Dictionary,
+    };
+    struct Entry {
+        EntryKind kind = EntryKind::Pending;
+        quint32 count = 0; // fields of a dictionary
+        quint64 first = 0; // see EntryKind; a dictionary's fields from there in m_fields
+    };
+
     void encodeObjectReference(const std::shared_ptr<const Coding>& object, const QString& key,
                                bool conditional);
-    void setValue(const QString& key, QVariant value);
-    QVariantMap& currentContainer();
+    void setValue(const QString& key, Field field);
+    // The index in m_keys of a key a class encodes (stored with one more "$"
+    // if it starts with one), and of a key of the archive's own format.
+    quint32 keyIndex(const QString& key);
+    quint32 formatKeyIndex(const QString& key);
+    std::vector<Field>& currentContainer();
     void fail(const QString& message);
 
+    static Field uidField(quint64 uid);
+    Field uidListField(const std::vector<quint64>& uids);
+    Field textField(FieldKind kind, QStringList texts);
     quint64 uidForValue(const QVariant& value, const QString& key);
     quint64 uidForObject(const std::shared_ptr<const Coding>& object, const QString& key);
     quint64 uidForString(const QString& string);
     quint64 uidForClass(const QString& className, const QStringList& hierarchy);
-    quint64 appendObject(QVariant value);
+    quint64 appendEntry(Entry entry);
+    quint64 appendScalar(Field field);
+    // The fields sorted by key, the last of equal keys kept, as a dictionary
+    // entry; the vector is left empty for reuse.
+    Entry storeDictionary(std::vector<Field>& fields);
     // Counts one more level of objects, arrays and dictionaries; false (and an
     // error) beyond maxDepth.
     bool enterNesting(const QString& key);
     quint64 appendArray(const QVariantList& list, const QString& key);
     quint64 appendDictionary(const QVariantMap& map, const QString& key);
-    quint64 appendClassed(QVariantMap content, const QString& className);
+    quint64 appendClassed(std::vector<Field> content, const QString& className);
     void resolveConditionals();
 
+    QVariant fieldVariant(const Field& field) const;
+    QVariantMap dictionaryVariant(const Field* begin, const Field* end) const;
+    QVariant archiveVariant() const;
+    QByteArray writeBinary();
+
     struct Conditional {
-        qint64 container; // index in m_objects, -1 for $top
-        QString key;
+        qint64 container; // index in m_entries, -1 for $top
+        quint32 key;
         ObjectId object;
     };
 
-    QVariantList m_objects;
-    QVariantMap m_top;
-    // The objects being encoded, innermost last, with their UIDs.
-    std::vector<QVariantMap> m_containers;
+    std::vector<Entry> m_entries;
+    // Every key stored, once. Keys are mostly string literals: those are found
+    // by where their text lives, which stays put, before hashing any text.
+    std::vector<QString> m_keys;
+    QHash<QString, quint32> m_keyIndexes;
+    struct LiteralKey {
+        qsizetype size;
+        quint32 index;
+    };
+    std::unordered_map<const void*, LiteralKey> m_literalKeys;
+    std::vector<Field> m_fields;
+    std::vector<QString> m_strings;
+    std::vector<QByteArray> m_bytes;
+    std::vector<quint64> m_uidLists;
+    std::vector<QStringList> m_texts;
+    std::vector<Field> m_top;
+    // The fields of the objects being encoded, innermost last; the first
+    // m_openContainers are in use, the rest kept for their room.
+    std::vector<std::vector<Field>> m_containers;
+    std::size_t m_openContainers = 0;
     std::vector<quint64> m_containerUids;
     // By address: the archiver keeps every object alive (m_retained).
     QHash<const void*, quint64> m_objectUids;

@@ -253,6 +253,38 @@ TEST(KeyedArchiverTest, conditionalObjectsAreWrittenOnlyWhenEncodedElsewhere)
     }
 }
 
+// Keys are kept once per archive and matched by their text, whether a class writes them as
+// literals or builds them at run time; a key written again replaces its value, as in a
+// dictionary, and keys written out of order still form one sorted dictionary per object.
+TEST(KeyedArchiverTest, aKeyWrittenAgainKeepsTheLastValueHoweverTheKeyWasMade)
+{
+    const QString built = QString("na") + QString("me");
+    const QString builtDollar = QString("$") + QString("x");
+    for (const pf::PropertyListFormat format :
+         {pf::PropertyListFormat::Binary, pf::PropertyListFormat::Xml}) {
+        SCOPED_TRACE(format == pf::PropertyListFormat::Binary ? "binary" : "XML");
+        KeyedArchiver archiver;
+        archiver.encodeInt32(1, QStringLiteral("z"));
+        archiver.encodeInt32(2, QStringLiteral("name"));
+        archiver.encodeObject(QString("last"), built);
+        archiver.encodeDouble(0.5, QStringLiteral("$x"));
+        archiver.encodeDouble(2.5, builtDollar);
+        archiver.encodeBool(true, QStringLiteral("a"));
+        archiver.encodeInt32(3, QStringLiteral("z"));
+        const QByteArray bytes = archiver.finishEncoding(format);
+        ASSERT_FALSE(bytes.isEmpty()) << archiver.errorString().toStdString();
+
+        const QVariantMap top = readPlist(bytes).value("$top").toMap();
+        EXPECT_EQ(top.keys(), (QStringList{"$$x", "a", "name", "z"}));
+        KeyedUnarchiver u(bytes, {});
+        EXPECT_EQ(u.decodeObject("name").toString(), "last");
+        EXPECT_EQ(u.decodeDouble("$x"), 2.5);
+        EXPECT_EQ(u.decodeInt32("z"), 3);
+        EXPECT_TRUE(u.decodeBool("a"));
+        EXPECT_FALSE(u.hasError()) << u.errorString().toStdString();
+    }
+}
+
 TEST(KeyedArchiverTest, primitivesRoundTripExactly)
 {
     const QByteArray binary("\x00\x01\xff\x80zz", 6);
