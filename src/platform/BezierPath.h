@@ -107,6 +107,13 @@ public:
     // last glyph. Needs a current point.
     void appendBezierPathWithGlyphs(const QList<quint32>& glyphs, const QRawFont& font);
 
+    // Room for this many elements in all, for a builder that knows about how many it adds
+    // (a count below 1 does nothing).
+    void reserve(long elementCount)
+    {
+        if (elementCount > 0)
+            m_elements.reserve(std::size_t(elementCount));
+    }
     bool isEmpty() const { return m_elements.empty(); }
     long elementCount() const { return static_cast<long>(m_elements.size()); }
     // The element's kind; with points, also its points: one for a move or a

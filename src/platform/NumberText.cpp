@@ -129,12 +129,14 @@ std::optional<double> scanDouble(QStringView text, qsizetype& pos) noexcept
     for (qsizetype i = 0; i < length; ++i)
         ascii[i] = char(text[begin + i].unicode());
     ascii[length] = '\0';
-    if (const locale_t c = cLocale())
-        return strtod_l(ascii, nullptr, c);
-    // No locale object (out of memory): from_chars gives no overflow value.
+    // from_chars rounds correctly and is the fast road; only for values beyond the range of
+    // double does strtod_l give the overflow and underflow values from_chars does not.
     const char* first = ascii[0] == '+' ? ascii + 1 : ascii;
     double value = 0.0;
-    std::from_chars(first, ascii + length, value);
+    if (std::from_chars(first, ascii + length, value).ec == std::errc())
+        return value;
+    if (const locale_t c = cLocale())
+        return strtod_l(ascii, nullptr, c);
     return value;
 }
 

@@ -131,6 +131,18 @@ public:
 
     SVGPathData read()
     {
+        // Room for every element up front: growing a long path as it fills costs more than
+        // reading it. A command letter gives one element, an arc up to four, a close may be
+        // followed by a move; numbers that repeat a command are rare in long texts.
+        long elements = 0;
+        for (QChar c : m_text) {
+            const char16_t u = c.unicode();
+            if (isCommandLetter(u))
+                elements += u == u'A' || u == u'a' ? 4 : u == u'Z' || u == u'z' ? 2 : 1;
+        }
+        // No text of broken commands ("aaaa…") reserves more than one element a character,
+        // about the most that valid path data draws.
+        m_path.reserve(std::min(elements, long(m_text.size())));
         m_pos = 0;
         while (m_pos < m_text.size() && m_text[m_pos] != u'M' && m_text[m_pos] != u'm')
             ++m_pos;
