@@ -351,6 +351,19 @@ void BezierPath::appendBezierPath(const BezierPath& other)
     m_elements.insert(m_elements.end(), other.m_elements.begin(), other.m_elements.end());
 }
 
+void BezierPath::appendBezierElementFromPath(const BezierPath& other)
+{
+    const std::vector<Element> elements = other.m_elements; // other may be this path
+    for (const Element& e : elements) {
+        if (e.type == ElementType::LineTo)
+            lineToPoint(e.points[0]);
+        else if (e.type == ElementType::CurveTo)
+            curveToPoint(e.points[2], e.points[0], e.points[1]);
+        else if (e.type == ElementType::ClosePath)
+            closePath();
+    }
+}
+
 void BezierPath::appendBezierPathWithPoints(const QPointF* points, long count)
 {
     if (!points || count < 1)

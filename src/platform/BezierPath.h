@@ -71,6 +71,9 @@ public:
 
     // Appends the other path's elements (not its attributes).
     void appendBezierPath(const BezierPath& other);
+    // Appends the other path's lines, curves and closes but none of its moves,
+    // so that they continue this path's current subpath (needs a current point).
+    void appendBezierElementFromPath(const BezierPath& other);
     // A polyline: a line to each point, starting with a move when the path has
     // no current point. A null array or a count below 1 appends nothing.
     void appendBezierPathWithPoints(const QPointF* points, long count);
@@ -104,6 +107,13 @@ public:
     // last glyph. Needs a current point.
     void appendBezierPathWithGlyphs(const QList<quint32>& glyphs, const QRawFont& font);
 
+    // Room for this many elements in all, for a builder that knows about how many it adds
+    // (a count below 1 does nothing).
+    void reserve(long elementCount)
+    {
+        if (elementCount > 0)
+            m_elements.reserve(std::size_t(elementCount));
+    }
     bool isEmpty() const { return m_elements.empty(); }
     long elementCount() const { return static_cast<long>(m_elements.size()); }
     // The element's kind; with points, also its points: one for a move or a
@@ -118,6 +128,9 @@ public:
     // The end of the last element, or the subpath's first point after a close;
     // none for an empty path.
     std::optional<QPointF> currentPoint() const;
+    // The current point, (0, 0) for an empty path: where path data that has not
+    // moved yet draws from.
+    QPointF lastPoint() const { return currentPoint().value_or(QPointF()); }
 
     // The tight box of the outline: line ends, curve ends and curve extrema, and
     // the points of moves. The zero rect for an empty path.

@@ -110,23 +110,52 @@ QString fromChars(std::string& buffer, double value, std::chars_format format, i
 
 } // namespace
 
-double doubleValue(QStringView text) noexcept
+std::optional<double> scanDouble(QStringView text, qsizetype& pos) noexcept
 {
-    const qsizetype begin = skipSpace(text, 0);
+    const qsizetype begin = pos;
     const qsizetype end = decimalPrefixEnd(text, begin);
     if (end == begin)
-        return 0.0;
-    // The prefix is plain ASCII by construction.
-    const QByteArray ascii = text.sliced(begin, end - begin).toLatin1();
-    if (const locale_t c = cLocale())
-        return strtod_l(ascii.constData(), nullptr, c);
-    // No locale object (out of memory): from_chars gives no overflow value.
-    const char* first = ascii.constData();
-    if (*first == '+')
-        ++first;
+        return std::nullopt;
+    pos = end;
+    // The prefix is plain ASCII by construction; short ones (nearly all) need no allocation.
+    const qsizetype length = end - begin;
+    char small[64];
+    QByteArray large;
+    char* ascii = small;
+    if (length >= qsizetype(sizeof small)) {
+        large.resize(length + 1);
+        ascii = large.data();
+    }
+    for (qsizetype i = 0; i < length; ++i)
+        ascii[i] = char(text[begin + i].unicode());
+    ascii[length] = '\0';
+    // from_chars rounds correctly and is the fast road; only for values beyond the range of
+    // double does strtod_l give the overflow and underflow values from_chars does not.
+    const char* first = ascii[0] == '+' ? ascii + 1 : ascii;
     double value = 0.0;
-    std::from_chars(first, ascii.constData() + ascii.size(), value);
+    if (std::from_chars(first, ascii + length, value).ec == std::errc())
+        return value;
+    if (const locale_t c = cLocale())
+        return strtod_l(ascii, nullptr, c);
     return value;
+}
+
+double doubleValue(QStringView text) noexcept
+{
+    qsizetype pos = skipSpace(text, 0);
+    return scanDouble(text, pos).value_or(0.0);
+}
+
+std::optional<int> hexDigitValue(QChar digit) noexcept
+{
+    const char16_t c = digit.unicode();
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return std::nullopt;
 }
 
 float floatValue(QStringView text) noexcept

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Numbers as text, always in the C locale (a dot before the decimals, no
 // grouping), whatever the user's locale: every text form written into files,
 // property lists and scripts must read back the same everywhere.
@@ -15,6 +17,11 @@ namespace pf {
 // start with a number gives 0. No "inf", "nan" or hexadecimal forms are read.
 // A decimal value beyond the range of double gives ±HUGE_VAL, one too small gives 0.
 double doubleValue(QStringView text) noexcept;
+// The number of the form above that starts exactly at pos (nothing is skipped
+// before it); pos moves past it. Nothing, with pos left, when none starts there.
+std::optional<double> scanDouble(QStringView text, qsizetype& pos) noexcept;
+// The value of a hexadecimal digit (either case); nothing for any other character.
+std::optional<int> hexDigitValue(QChar c) noexcept;
 // doubleValue narrowed to single precision.
 float floatValue(QStringView text) noexcept;
 // Optional sign and decimal digits only ("12.9" → 12, "1e3" → 1); saturates at

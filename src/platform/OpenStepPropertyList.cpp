@@ -1,5 +1,6 @@
 #include "platform/OpenStepPropertyList.h"
 
+#include "platform/NumberText.h"
 #include "platform/PropertyList.h"
 #include "platform/PropertyListValues.h"
 
@@ -17,13 +18,7 @@ bool isBareChar(char16_t c)
 
 int hexValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
+    return hexDigitValue(QChar(c)).value_or(-1);
 }
 
 bool isSpace(char16_t c)

@@ -2,6 +2,7 @@
 #include "platform/AffineTransform.h"
 #include "platform/Color.h"
 #include "platform/GraphicsContext.h"
+#include "support/PathElements.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,22 +26,11 @@ constexpr double kappa = 0.5522847498307936;
 
 using tralm::test::expectNear;
 
-struct El {
-    Type type;
-    std::vector<QPointF> points;
-    friend bool operator==(const El&, const El&) = default;
-};
+using El = tralm::test::PathElement;
 
 std::vector<El> elements(const BezierPath& path)
 {
-    std::vector<El> out;
-    for (long i = 0; i < path.elementCount(); ++i) {
-        std::array<QPointF, 3> p;
-        const Type t = path.elementAtIndex(i, p);
-        const int n = t == Type::CurveTo ? 3 : t == Type::ClosePath ? 0 : 1;
-        out.push_back({t, std::vector<QPointF>(p.begin(), p.begin() + n)});
-    }
-    return out;
+    return tralm::test::pathElements(path);
 }
 
 std::string describe(const std::vector<El>& els)
@@ -274,6 +264,40 @@ TEST(BezierPath, CurrentPointAndSubpathsAfterClose)
     fresh.appendBezierPathWithPoints(nullptr, 3);
     fresh.appendBezierPathWithPoints(polyline, -1);
     EXPECT_EQ(fresh.elementCount(), 3);
+}
+
+TEST(BezierPath, LastPointAfterACloseIsTheSubpathStart)
+{
+    BezierPath path;
+    EXPECT_EQ(path.lastPoint(), QPointF(0, 0));
+    path.moveToPoint({1, 1});
+    path.lineToPoint({10, 0});
+    path.curveToPoint({10, 10}, {12, 2}, {12, 8});
+    EXPECT_EQ(path.lastPoint(), QPointF(10, 10));
+    path.closePath();
+    EXPECT_EQ(path.lastPoint(), QPointF(1, 1));
+}
+
+TEST(BezierPath, AppendedElementsContinueTheSubpathWithoutTheirMoves)
+{
+    BezierPath piece;
+    piece.moveToPoint({100, 100});
+    piece.lineToPoint({5, 0});
+    piece.curveToPoint({5, 5}, {6, 1}, {6, 4});
+    piece.moveToPoint({200, 200});
+    piece.lineToPoint({0, 5});
+    piece.closePath();
+
+    BezierPath path;
+    path.moveToPoint({0, 0});
+    path.appendBezierElementFromPath(piece);
+    EXPECT_EQ(elements(path), (std::vector<El>{{Type::MoveTo, {{0, 0}}},
+                                               {Type::LineTo, {{5, 0}}},
+                                               {Type::CurveTo, {{6, 1}, {6, 4}, {5, 5}}},
+                                               {Type::LineTo, {{0, 5}}},
+                                               {Type::ClosePath, {}}}));
+    path.appendBezierElementFromPath(path); // itself: the elements as they were
+    EXPECT_EQ(path.elementCount(), 10);
 }
 
 TEST(BezierPath, ElementAccessLeavesPointsOfACloseAndRefusesBadIndexes)

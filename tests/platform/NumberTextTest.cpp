@@ -47,6 +47,26 @@ TEST(NumberTextTest, doubleValueReadsTheLeadingNumber)
     EXPECT_EQ(pf::floatValue(u"0.1"), 0.1f);
 }
 
+TEST(NumberTextTest, scanDoubleReadsWhereItStandsAndSaysWhereItEnded)
+{
+    const QString text = QStringLiteral("1.5.5e2x -7");
+    qsizetype pos = 0;
+    EXPECT_EQ(pf::scanDouble(text, pos), 1.5);
+    EXPECT_EQ(pf::scanDouble(text, pos), 50.0);
+    EXPECT_EQ(pos, 7);
+    EXPECT_EQ(pf::scanDouble(text, pos), std::nullopt); // at "x": nothing, pos left
+    EXPECT_EQ(pos, 7);
+    pos = 8;
+    EXPECT_EQ(pf::scanDouble(text, pos), std::nullopt); // white space is not skipped
+    pos = 9;
+    EXPECT_EQ(pf::scanDouble(text, pos), -7.0);
+    // Longer than any short buffer: every digit still counts.
+    const QString longNumber = QString(100, u'0') + QStringLiteral("1.25");
+    pos = 0;
+    EXPECT_EQ(pf::scanDouble(longNumber, pos), 1.25);
+    EXPECT_EQ(pos, longNumber.size());
+}
+
 TEST(NumberTextTest, integerValuesReadDigitsAndSaturate)
 {
     struct Row {
