@@ -1,6 +1,7 @@
 #include "geometry/KRVBezierImplicit.h"
 
 #include "geometry/KRVBezierCurve.h"
+#include "geometry/KRVBezierParameter.h"
 #include "geometry/KRVCrossNewton.h"
 #include "geometry/KRVCubicEquation.h"
 #include "geometry/KRVPointGeometry.h"
@@ -107,7 +108,6 @@ double nearestChordParameter(std::span<const KRVPoint, 4> curve, KRVPoint p)
 }
 
 constexpr float inversionMatchTolerance = 0.001f;
-constexpr double inversionNewtonTolerance = 4e-6;
 
 using LinePolynomial = std::array<double, 4>; // s⁰ … s³
 
@@ -180,15 +180,11 @@ double KRVBezierInverseParameter(std::span<const KRVPoint, 4> curve, KRVPoint p)
                                            KRVCurvePointAtParameter(curve, t), p);
     };
     bool ok = true;
-    const CubicPowerForm fx = cubicPowerFormX(curve);
-    const double tx =
-        KRVSolveCubicNewton(ok, fx.a, fx.b, fx.c, fx.d - p.x, start, inversionNewtonTolerance);
+    const double tx = KRVBezierParameterForX(curve, ok, p.x, start);
     if (ok && matches(tx))
         return tx;
     ok = true;
-    const CubicPowerForm fy = cubicPowerFormY(curve);
-    const double ty =
-        KRVSolveCubicNewton(ok, fy.a, fy.b, fy.c, fy.d - p.y, start, inversionNewtonTolerance);
+    const double ty = KRVBezierParameterForY(curve, ok, p.y, start);
     if (ok && matches(ty))
         return ty;
     return start;
