@@ -487,77 +487,85 @@ std::vector<std::shared_ptr<BOSegment>> BOSegment::adjustmentWithEdges() const
 }
 
 std::vector<std::shared_ptr<BOSegment>>
-BOSegment::splitLine(std::vector<std::shared_ptr<BOEdge>>& atStart) const
+BOSegment::splitAtEdges(std::vector<std::shared_ptr<BOEdge>>& atStart, const Cutter& cut,
+                        const std::vector<KRVPoint>& rest) const
 {
-    const double margin = scale() * 0.001, step = segmentGridStep();
-    const KRVPoint end = m_op[3];
-    KRVPoint start = m_op[0];
+    const double margin = scale() * 0.001;
     std::vector<std::shared_ptr<BOSegment>> pieces;
     bool finished = false;
+    std::vector<KRVPoint> piece;
     for (const auto& edge : m_edges) {
         if (finished) {
             endPieceWithEdge(pieces.back(), edge);
             continue;
         }
-        const KRVPoint p = originalPointAtPara(edge->para());
-        if (!(KRVDistanceBetweenPoints(p, end) >= step)) {
-            const std::array<KRVPoint, 2> rest{start, end};
+        switch (cut(*edge, piece)) {
+        case CutPlace::FarEnd:
             pieces.push_back(makePiece(rest, margin));
             endPieceWithEdge(pieces.back(), edge);
             finished = true;
-        } else if (KRVDistanceBetweenPoints(start, p) < step) {
+            break;
+        case CutPlace::NearEnd:
             keepWithPieceBefore(pieces, atStart, edge);
-        } else {
-            const std::array<KRVPoint, 2> piece{start, p};
+            break;
+        case CutPlace::Inside:
             pieces.push_back(makePiece(piece, margin));
             endPieceWithEdge(pieces.back(), edge);
-            start = p;
-        }
-    }
-    if (!finished) {
-        const std::array<KRVPoint, 2> rest{start, end};
-        pieces.push_back(makePiece(rest, margin));
-    }
-    return pieces;
-}
-
-std::vector<std::shared_ptr<BOSegment>>
-BOSegment::splitCurve(std::vector<std::shared_ptr<BOEdge>>& atStart) const
-{
-    const double margin = scale() * 0.001, step = segmentGridStep();
-    std::array<KRVPoint, 4> rest = m_op;
-    bool whole = true; // nothing cut off yet: an edge's own para holds on what is left
-    std::vector<std::shared_ptr<BOSegment>> pieces;
-    bool finished = false;
-    for (const auto& edge : m_edges) {
-        if (finished) {
-            endPieceWithEdge(pieces.back(), edge);
-            continue;
-        }
-        const double x = whole ? edge->para() : KRVBezierInverseParameter(rest, edge->cross());
-        std::array<KRVPoint, 7> halves{rest[0], rest[1], rest[2], rest[3]};
-        const bool split = KRVSplitCurveAtParameter(halves, x);
-        const std::span<const KRVPoint, 4> first(halves.data(), 4), second(halves.data() + 3, 4);
-        // A refused split lies within single-precision epsilon of an end; so does a half
-        // shorter than the grid step.
-        const bool atNearEnd = split ? controlPolygonLength(first) < step : x <= 0.5;
-        const bool atFarEnd = split ? controlPolygonLength(second) < step : !(x <= 0.5);
-        if (atFarEnd) {
-            pieces.push_back(makePiece(rest, margin));
-            endPieceWithEdge(pieces.back(), edge);
-            finished = true;
-        } else if (atNearEnd) {
-            keepWithPieceBefore(pieces, atStart, edge);
-        } else {
-            pieces.push_back(makePiece(first, margin));
-            endPieceWithEdge(pieces.back(), edge);
-            std::copy(second.begin(), second.end(), rest.begin());
-            whole = false;
+            break;
         }
     }
     if (!finished)
         pieces.push_back(makePiece(rest, margin));
     return pieces;
+}
+
+std::vector<std::shared_ptr<BOSegment>>
+BOSegment::splitLine(std::vector<std::shared_ptr<BOEdge>>& atStart) const
+{
+    const double step = segmentGridStep();
+    std::vector<KRVPoint> rest{m_op[0], m_op[3]};
+    return splitAtEdges(
+        atStart,
+        [&](const BOEdge& edge, std::vector<KRVPoint>& piece) {
+            const KRVPoint p = originalPointAtPara(edge.para());
+            if (!(KRVDistanceBetweenPoints(p, rest[1]) >= step))
+                return CutPlace::FarEnd;
+            if (KRVDistanceBetweenPoints(rest[0], p) < step)
+                return CutPlace::NearEnd;
+            piece = {rest[0], p};
+            rest[0] = p;
+            return CutPlace::Inside;
+        },
+        rest);
+}
+
+std::vector<std::shared_ptr<BOSegment>>
+BOSegment::splitCurve(std::vector<std::shared_ptr<BOEdge>>& atStart) const
+{
+    const double step = segmentGridStep();
+    std::vector<KRVPoint> rest(m_op.begin(), m_op.end());
+    bool whole = true; // nothing cut off yet: an edge's own para holds on what is left
+    return splitAtEdges(
+        atStart,
+        [&](const BOEdge& edge, std::vector<KRVPoint>& piece) {
+            const std::span<const KRVPoint, 4> left(rest.data(), 4);
+            const double x = whole ? edge.para() : KRVBezierInverseParameter(left, edge.cross());
+            std::array<KRVPoint, 7> halves{rest[0], rest[1], rest[2], rest[3]};
+            const bool split = KRVSplitCurveAtParameter(halves, x);
+            const std::span<const KRVPoint, 4> first(halves.data(), 4),
+                second(halves.data() + 3, 4);
+            // A refused split lies within single-precision epsilon of an end; so does a half
+            // shorter than the grid step.
+            if (split ? controlPolygonLength(second) < step : !(x <= 0.5))
+                return CutPlace::FarEnd;
+            if (split ? controlPolygonLength(first) < step : x <= 0.5)
+                return CutPlace::NearEnd;
+            piece.assign(first.begin(), first.end());
+            rest.assign(second.begin(), second.end());
+            whole = false;
+            return CutPlace::Inside;
+        },
+        rest);
 }
 
 void BOSegment::addjustForCutoff(std::vector<std::shared_ptr<BOSegment>>& pieces)

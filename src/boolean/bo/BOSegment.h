@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -160,6 +161,13 @@ private:
     BOSegment(std::span<const KRVPoint> points, std::uint64_t segType);
     void roundToGrid() noexcept;
     std::shared_ptr<BOSegment> makePiece(std::span<const KRVPoint> points, double margin) const;
+    // Where a crossing falls on what is left of the segment: on its near end, on its far end,
+    // or inside, where the cutter fills the piece up to it and keeps the rest.
+    enum class CutPlace { NearEnd, FarEnd, Inside };
+    using Cutter = std::function<CutPlace(const BOEdge&, std::vector<KRVPoint>& piece)>;
+    std::vector<std::shared_ptr<BOSegment>>
+    splitAtEdges(std::vector<std::shared_ptr<BOEdge>>& atStart, const Cutter& cut,
+                 const std::vector<KRVPoint>& rest) const;
     std::vector<std::shared_ptr<BOSegment>>
     splitLine(std::vector<std::shared_ptr<BOEdge>>& atStart) const;
     std::vector<std::shared_ptr<BOSegment>>
