@@ -282,14 +282,7 @@ KRVRect BOSegment::boundsFrom(double t0, double t1, long& count) const noexcept
     for (const PolePoint& pole : m_polePoints)
         if (pole.t >= t0 && pole.t <= t1 && count < 6)
             points[count++] = {pole.x, pole.y, 0};
-    double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-    for (long i = 1; i < count; ++i) {
-        minX = std::min(minX, points[i].x);
-        maxX = std::max(maxX, points[i].x);
-        minY = std::min(minY, points[i].y);
-        maxY = std::max(maxY, points[i].y);
-    }
-    return {{minX, minY, 0}, {maxX - minX, maxY - minY}};
+    return KRVBoundsOfPoints(points.data(), static_cast<unsigned int>(count));
 }
 
 void BOSegment::makeBoundsWithMargin(double margin) noexcept
