@@ -35,6 +35,13 @@ double controlPolygonLength(std::span<const KRVPoint, 4> p)
            KRVDistanceBetweenPoints(p[2], p[3]);
 }
 
+// Ascending, with values that are not numbers after all others, so that a broken crossing
+// cannot upset the sort.
+bool orderedBefore(double a, double b)
+{
+    return !std::isnan(a) && (std::isnan(b) || a < b);
+}
+
 double segmentGridStep()
 {
     return 0.001 * s_gridValue;
@@ -396,14 +403,16 @@ void BOSegment::addEdge(const std::shared_ptr<BOEdge>& edge)
 
 void BOSegment::sortEdges()
 {
-    std::stable_sort(m_edges.begin(), m_edges.end(),
-                     [](const auto& a, const auto& b) { return a->para() < b->para(); });
+    std::stable_sort(m_edges.begin(), m_edges.end(), [](const auto& a, const auto& b) {
+        return orderedBefore(a->para(), b->para());
+    });
 }
 
 void BOSegment::sortEdgesByXCod()
 {
-    std::stable_sort(m_edges.begin(), m_edges.end(),
-                     [](const auto& a, const auto& b) { return a->cross().x < b->cross().x; });
+    std::stable_sort(m_edges.begin(), m_edges.end(), [](const auto& a, const auto& b) {
+        return orderedBefore(a->cross().x, b->cross().x);
+    });
 }
 
 void BOSegment::removeEdge(BOEdge& edge) noexcept

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -41,12 +43,14 @@ void expectNoPieceShorterThanTheGridStep(const BOVector& vector)
 TEST_F(BOSplittingTest, EdgesAreKeptInOrderOfTheirParameter)
 {
     const auto s = BOSegment::makeLine({0, 0}, {10, 0});
-    for (const double para : {0.7, 0.2, 0.5})
+    for (const double para : {0.7, std::numeric_limits<double>::quiet_NaN(), 0.2, 0.5})
         edgeAt(s, para);
-    ASSERT_EQ(s->edges().size(), 3u);
+    ASSERT_EQ(s->edges().size(), 4u);
     EXPECT_EQ(s->firstEdge()->para(), 0.2);
     EXPECT_EQ(s->edges()[1]->para(), 0.5);
-    EXPECT_EQ(s->lastEdge()->para(), 0.7);
+    EXPECT_EQ(s->edges()[2]->para(), 0.7);
+    EXPECT_TRUE(std::isnan(s->lastEdge()->para())); // a broken one goes last
+    s->deleteEdge(*s->edges()[3]);
     s->deleteEdge(*s->edges()[1]);
     EXPECT_EQ(s->edges().size(), 2u);
     const auto stranger = std::make_shared<BOEdge>(KRVPoint{}, s);
@@ -241,6 +245,53 @@ TEST_F(BOSplittingTest, AReversedContourKeepsEachCrossingAtTheEndOfItsHolder)
     expectPoint(turned->ptr()[1], {12, 7});
     EXPECT_NEAR(turned->coeffyAtPoint(turned->pointAtPara(0.3)), 0, 1e-6);
     EXPECT_EQ(c.vector->checkCrossTypes(), 0u);
+}
+
+// Broken crossings (a parameter that is not a number, two crossings on one point, a line of
+// length 0) still give pieces that cover the segment, every crossing held by one of them.
+TEST_F(BOSplittingTest, BadCrossingsStillGiveWholePieces)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Row {
+        const char* name;
+        bool curve;
+        std::vector<double> paras;
+        bool zeroLength;
+    };
+    const Row rows[] = {
+        {"a line crossed at a parameter that is not a number", false, {nan}, false},
+        {"a cubic crossed at a parameter that is not a number", true, {0.4, nan}, false},
+        {"a line crossed twice on one point", false, {0.5, 0.5}, false},
+        {"a cubic crossed twice on one point", true, {0.5, 0.5}, false},
+        {"a line of length 0 crossed", false, {0.5}, true},
+        {"a cubic whose ends meet crossed", true, {0.5}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const KRVPoint end = row.zeroLength ? KRVPoint{0, 0} : KRVPoint{10, 0};
+        const auto segment = row.curve
+                                 ? BOSegment::makeCurve(Curve{{{0, 0},
+                                                               {3, row.zeroLength ? 0.0 : 4.0},
+                                                               {7, row.zeroLength ? 0.0 : 4.0},
+                                                               end}})
+                                 : BOSegment::makeLine({0, 0}, end);
+        const auto c = contourOf({segment, BOSegment::makeLine(end, {0, 0})});
+        for (const double para : row.paras) {
+            auto edge = std::make_shared<BOEdge>(segment->originalPointAtPara(para), segment);
+            edge->setPara(para);
+            segment->addEdge(edge);
+        }
+        c.vector->addjustSegments();
+        const auto& pieces = c.vector->curves();
+        ASSERT_GE(pieces.size(), 2u);
+        expectPoint(pieces.front()->opr()[0], {0, 0});
+        std::size_t held = 0;
+        for (const auto& piece : pieces)
+            held += piece->edges().size();
+        EXPECT_EQ(held, row.paras.size());
+        for (const auto& edge : segment->edges())
+            EXPECT_NE(edge->mySeg(), segment);
+    }
 }
 
 } // namespace
