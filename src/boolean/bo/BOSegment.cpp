@@ -476,7 +476,8 @@ BOSegment::adjustmentWithEdges(std::vector<std::shared_ptr<BOEdge>>& atStart) co
 {
     if (edgeCount() == 0)
         return {std::const_pointer_cast<BOSegment>(shared_from_this())};
-    return isCurve() ? splitCurve(atStart) : splitLine(atStart);
+    return isCurve() ? adjustmentWithEdgesInCurveType(atStart)
+                     : adjustmentWithEdgesInLineType(atStart);
 }
 
 std::vector<std::shared_ptr<BOSegment>> BOSegment::adjustmentWithEdges() const
@@ -522,7 +523,7 @@ BOSegment::splitAtEdges(std::vector<std::shared_ptr<BOEdge>>& atStart, const Cut
 }
 
 std::vector<std::shared_ptr<BOSegment>>
-BOSegment::splitLine(std::vector<std::shared_ptr<BOEdge>>& atStart) const
+BOSegment::adjustmentWithEdgesInLineType(std::vector<std::shared_ptr<BOEdge>>& atStart) const
 {
     const double step = segmentGridStep();
     std::vector<KRVPoint> rest{m_op[0], m_op[3]};
@@ -542,7 +543,7 @@ BOSegment::splitLine(std::vector<std::shared_ptr<BOEdge>>& atStart) const
 }
 
 std::vector<std::shared_ptr<BOSegment>>
-BOSegment::splitCurve(std::vector<std::shared_ptr<BOEdge>>& atStart) const
+BOSegment::adjustmentWithEdgesInCurveType(std::vector<std::shared_ptr<BOEdge>>& atStart) const
 {
     const double step = segmentGridStep();
     std::vector<KRVPoint> rest(m_op.begin(), m_op.end());

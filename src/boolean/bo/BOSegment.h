@@ -152,6 +152,7 @@ public:
     // it to the piece that ends there).
     std::vector<std::shared_ptr<BOSegment>>
     adjustmentWithEdges(std::vector<std::shared_ptr<BOEdge>>& atStart) const;
+    // The same with a crossing on the segment's start held by its first piece.
     std::vector<std::shared_ptr<BOSegment>> adjustmentWithEdges() const;
     // The cutting line (on the x axis from the origin) cut at the x of its crossings, with a
     // last piece 100 long ended by an edge of its own; appended to pieces.
@@ -169,9 +170,9 @@ private:
     splitAtEdges(std::vector<std::shared_ptr<BOEdge>>& atStart, const Cutter& cut,
                  const std::vector<KRVPoint>& rest) const;
     std::vector<std::shared_ptr<BOSegment>>
-    splitLine(std::vector<std::shared_ptr<BOEdge>>& atStart) const;
+    adjustmentWithEdgesInLineType(std::vector<std::shared_ptr<BOEdge>>& atStart) const;
     std::vector<std::shared_ptr<BOSegment>>
-    splitCurve(std::vector<std::shared_ptr<BOEdge>>& atStart) const;
+    adjustmentWithEdgesInCurveType(std::vector<std::shared_ptr<BOEdge>>& atStart) const;
     std::size_t indexInContour(const BOVector& vector, const BOSegment& segment) const;
     std::shared_ptr<BOVector> contour() const;
     std::shared_ptr<BOSegment> nextAlive(bool forwards) const;
