@@ -1,0 +1,189 @@
+#pragma once
+
+#include "geometry/KRVBezierImplicit.h"
+#include "geometry/KRVPoint.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+class BOArea;
+class BOEdge;
+class BOVector;
+namespace pf {
+class AffineTransform;
+}
+
+// A point of a cubic where its tangent is horizontal or vertical, with its parameter.
+struct PolePoint {
+    double t = 0, x = 0, y = 0;
+};
+
+// One straight line (segType 0) or cubic Bezier curve (segType 1) of a contour. It keeps the
+// points as they came (original points) and the same points rounded to the grid; every
+// crossing test works on the grid points, while cut points and pieces come from the original
+// points. A cubic also keeps the coefficients of its implicit equation, so that the side of a
+// point is one evaluation, and its pole points, so that the box of any stretch is exact from
+// at most six points.
+//
+// The grid is process-wide: its step is 0.001 × gridValue(), read when a segment is made and
+// when it is transformed. A line stores its end in the last three points.
+//
+// Segments live in a contour (std::shared_ptr); the contour, the area behind it and the
+// edges' segments are referred to without owning them. A segment's scale is its area's
+// scale factor, 0 without one.
+class BOSegment : public std::enable_shared_from_this<BOSegment> {
+public:
+    static constexpr std::uint64_t LineType = 0;
+    static constexpr std::uint64_t CurveType = 1;
+
+    // Four points for a curve, two for a line; any other type or too few points fail with
+    // KRVBooleanFailure.
+    static std::shared_ptr<BOSegment> make(std::span<const KRVPoint> points, std::uint64_t segType);
+    static std::shared_ptr<BOSegment> makeLine(KRVPoint start, KRVPoint end);
+    static std::shared_ptr<BOSegment> makeCurve(std::span<const KRVPoint, 4> points);
+
+    // The process-wide grid value, 1 at start. Only a positive finite value is taken; any
+    // other fails with KRVBooleanFailure and leaves the value as it was.
+    static double gridValue() noexcept;
+    static void setGridValue(double value);
+    // x and y rounded to the grid, halves away from zero; z 0.
+    static KRVPoint gridPoint(KRVPoint p) noexcept;
+
+    BOSegment(const BOSegment&) = delete;
+    BOSegment& operator=(const BOSegment&) = delete;
+    ~BOSegment();
+
+    // Made afresh from the grid points, then bounds, contour, original points and alive taken
+    // over; edges are not copied.
+    std::shared_ptr<BOSegment> copy() const;
+    // Original points through the transform, grid points rounded afresh from them, pole points
+    // and coefficients anew; bounds stay (the contour re-bounds).
+    void transformWithTransform(const pf::AffineTransform& transform);
+    // Runs the other way: first and last points exchanged (a curve's controls too), in the grid
+    // and original points alike, pole points and coefficients anew. Edges stay.
+    void reverse();
+
+    std::uint64_t segType() const noexcept { return m_segType; }
+    bool isCurve() const noexcept { return m_segType == CurveType; }
+    std::span<const KRVPoint, 4> ptr() const noexcept { return m_p; }
+    std::span<const KRVPoint, 4> opr() const noexcept { return m_op; }
+    const BOCoefficient& coeffy() const noexcept { return m_coeffy; }
+    const std::vector<PolePoint>& polePoints() const noexcept { return m_polePoints; }
+
+    std::shared_ptr<BOVector> myVector() const { return m_myVector.lock(); }
+    void setMyVector(const std::shared_ptr<BOVector>& vector) { m_myVector = vector; }
+    bool alive() const noexcept { return m_alive; }
+    void setAlive(bool alive) noexcept { m_alive = alive; }
+    double scale() const;
+    bool isMyArea(const BOArea* area) const;
+
+    KRVRect bounds() const noexcept { return m_bounds; }
+    void setBounds(KRVRect bounds) noexcept { m_bounds = bounds; }
+    double minX() const noexcept { return m_bounds.origin.x; }
+    double maxX() const noexcept { return m_bounds.origin.x + m_bounds.size.width; }
+    double minY() const noexcept { return m_bounds.origin.y; }
+    double maxY() const noexcept { return m_bounds.origin.y + m_bounds.size.height; }
+
+    // On the grid points; z 0.
+    KRVPoint pointAtPara(double t) const noexcept;
+    KRVPoint originalPointAtPara(double t) const noexcept;
+    // A curve's inverse parameter; for a line -1 behind its start, else the distance ratio.
+    double paraAtPoint(KRVPoint p) const noexcept;
+    // Radians; a line's direction whatever t.
+    double tangentAtPara(double t) const noexcept;
+    // The sum of 20 chords of the grid curve.
+    double length() const noexcept;
+    // To the foot of the perpendicular (a curve) or the infinite line (a line); 100 when it
+    // cannot be measured.
+    double distanceFromPoint(KRVPoint p) const noexcept;
+    // Close to 0 when p lies on the segment, 100000 when no usable parameter reaches it. A
+    // curve: the smallest gap between a parameter where x(t) = p.x and one where y(t) = p.y.
+    // A line: p's distance from it over its length, when p's parameter along the line's longer
+    // axis lies in [0, 1].
+    double nearingAtPoint(KRVPoint p) const noexcept;
+
+    void setCoefficient() noexcept;
+    double coeffyAtPoint(KRVPoint p) const noexcept;
+
+    // The pole points anew from the grid points (none for a line); answers their count.
+    std::size_t makePolePoints();
+    // The box of the points at t0 and t1 and of the pole points in [t0, t1]; count receives
+    // how many points made it.
+    KRVRect boundsFrom(double t0, double t1, long& count) const noexcept;
+    void makeBoundsWithMargin(double margin) noexcept;
+
+    // The two cover the same stretch, in the same direction or (reverse) the opposite one.
+    bool isEqualTo(const BOSegment& other, bool reverse) const noexcept;
+    // The two lie on one line (a line receiver: the other's ends at the same signed distance)
+    // or one implicit curve (a curve receiver: proportional coefficients).
+    bool isParallelTo(const BOSegment& other) const noexcept;
+
+    // Cyclic over the contour, dead segments included. A segment that is not in this one's
+    // contour, or a segment without contour, fails with KRVBooleanFailure.
+    std::shared_ptr<BOSegment> nextSegment(const BOSegment& segment) const;
+    std::shared_ptr<BOSegment> beforeSegment(const BOSegment& segment) const;
+    // The next (previous) alive segment, this one when it is the only one; KRVBooleanFailure
+    // when none of the contour is alive.
+    std::shared_ptr<BOSegment> next() const;
+    std::shared_ptr<BOSegment> before() const;
+
+    // The crossings on this segment, in ascending order of para after every addEdge.
+    const std::vector<std::shared_ptr<BOEdge>>& edges() const noexcept { return m_edges; }
+    void addEdge(const std::shared_ptr<BOEdge>& edge);
+    void sortEdges();
+    void sortEdgesByXCod();
+    // Lowers the edge's count by one, never below 0; the edge stays in its list.
+    static void removeEdge(BOEdge& edge) noexcept;
+    void deleteEdge(const BOEdge& edge);
+    std::shared_ptr<BOEdge> firstEdge() const;
+    std::shared_ptr<BOEdge> lastEdge() const;
+    // The edges whose count is not 0.
+    long edgeCount() const noexcept;
+
+    // The pieces of this segment cut at its crossings: every piece but the last ends at one
+    // crossing and holds its edge, the last holds none; no edges that count: this segment
+    // alone. No piece is shorter than the grid step: a crossing at the far end closes the
+    // piece that reaches it and nothing remains; a crossing on the near end of what is left
+    // goes to the piece before, and at the segment's own start into atStart (the contour gives
+    // it to the piece that ends there).
+    std::vector<std::shared_ptr<BOSegment>>
+    adjustmentWithEdges(std::vector<std::shared_ptr<BOEdge>>& atStart) const;
+    // The same with a crossing on the segment's start held by its first piece.
+    std::vector<std::shared_ptr<BOSegment>> adjustmentWithEdges() const;
+    // The cutting line (on the x axis from the origin) cut at the x of its crossings, with a
+    // last piece 100 long ended by an edge of its own; appended to pieces.
+    void addjustForCutoff(std::vector<std::shared_ptr<BOSegment>>& pieces);
+
+private:
+    BOSegment(std::span<const KRVPoint> points, std::uint64_t segType);
+    void roundToGrid() noexcept;
+    std::shared_ptr<BOSegment> makePiece(std::span<const KRVPoint> points, double margin) const;
+    // Where a crossing falls on what is left of the segment: on its near end, on its far end,
+    // or inside, where the cutter fills the piece up to it and keeps the rest.
+    enum class CutPlace { NearEnd, FarEnd, Inside };
+    using Cutter = std::function<CutPlace(const BOEdge&, std::vector<KRVPoint>& piece)>;
+    std::vector<std::shared_ptr<BOSegment>>
+    splitAtEdges(std::vector<std::shared_ptr<BOEdge>>& atStart, const Cutter& cut,
+                 const std::vector<KRVPoint>& rest) const;
+    std::vector<std::shared_ptr<BOSegment>>
+    adjustmentWithEdgesInLineType(std::vector<std::shared_ptr<BOEdge>>& atStart) const;
+    std::vector<std::shared_ptr<BOSegment>>
+    adjustmentWithEdgesInCurveType(std::vector<std::shared_ptr<BOEdge>>& atStart) const;
+    std::size_t indexInContour(const BOVector& vector, const BOSegment& segment) const;
+    std::shared_ptr<BOVector> contour() const;
+    std::shared_ptr<BOSegment> nextAlive(bool forwards) const;
+
+    std::uint64_t m_segType = LineType;
+    std::vector<std::shared_ptr<BOEdge>> m_edges;
+    BOCoefficient m_coeffy;
+    std::array<KRVPoint, 4> m_p{};
+    std::array<KRVPoint, 4> m_op{};
+    std::vector<PolePoint> m_polePoints;
+    std::weak_ptr<BOVector> m_myVector;
+    bool m_alive = true;
+    KRVRect m_bounds;
+};
