@@ -11,12 +11,6 @@ using creationtest::CreationDocument;
 using creationtest::expectPoint;
 using creationtest::expectRect;
 
-std::shared_ptr<KRVCircle> onlyCircle(const CreationDocument& doc)
-{
-    const auto shapes = doc.shapes();
-    return shapes.size() == 1u ? std::dynamic_pointer_cast<KRVCircle>(shapes[0]) : nullptr;
-}
-
 TEST(CircleToolsTest, TheCircleInARectangleFillsTheSpannedRectangle)
 {
     const struct {
@@ -43,7 +37,7 @@ TEST(CircleToolsTest, TheCircleInARectangleFillsTheSpannedRectangle)
         doc.move(row.end, row.flags);
         doc.click(row.end, row.flags);
         doc.run(tool, row.start);
-        const auto circle = onlyCircle(doc);
+        const auto circle = creationtest::onlyShape<KRVCircle>(doc);
         ASSERT_TRUE(circle);
         expectRect(circle->rectangle(), row.added);
         EXPECT_EQ(circle->isEllipse(), row.ellipse);
@@ -66,7 +60,7 @@ TEST(CircleToolsTest, ATypedWidthSpansFromTheStartAndReturnKeepsTheEditedField)
     doc.during([height] { height->setText(QStringLiteral("70")); });
     doc.returnKey(height);
     doc.run(*tool, {0, 0, 0});
-    const auto circle = onlyCircle(doc);
+    const auto circle = creationtest::onlyShape<KRVCircle>(doc);
     ASSERT_TRUE(circle);
     expectRect(circle->rectangle(), {{0, 0, 0}, {40, 10}});
 }
@@ -105,7 +99,7 @@ TEST(CircleToolsTest, TheCentreAndRadiusCircleTakesItsRadiusFromTheMouseOrTheFie
             doc.returnKey();
         }
         doc.run(*tool, {10, 10, 0});
-        const auto circle = onlyCircle(doc);
+        const auto circle = creationtest::onlyShape<KRVCircle>(doc);
         ASSERT_TRUE(circle);
         expectRect(circle->rectangle(), row.added);
         EXPECT_EQ(doc.undoSteps(), 1);
@@ -127,7 +121,7 @@ TEST(CircleToolsTest, ARadiusTypedBetweenCirclesOnlyStaysInTheField)
     doc.move({13, 14, 0});
     doc.returnKey();
     doc.run(*tool, {10, 10, 0});
-    const auto circle = onlyCircle(doc);
+    const auto circle = creationtest::onlyShape<KRVCircle>(doc);
     ASSERT_TRUE(circle);
     expectRect(circle->rectangle(), {{5, 5, 0}, {10, 10}});
 }

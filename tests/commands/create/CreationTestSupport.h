@@ -157,6 +157,13 @@ struct CreationDocument : commandtest::ViewDocument {
     }
 };
 
+// The one shape of the sheet, when it is of the class; none otherwise.
+template <class Shape> std::shared_ptr<Shape> onlyShape(const CreationDocument& doc)
+{
+    const auto shapes = doc.shapes();
+    return shapes.size() == 1u ? std::dynamic_pointer_cast<Shape>(shapes[0]) : nullptr;
+}
+
 inline void expectPoint(KRVPoint got, KRVPoint want)
 {
     EXPECT_NEAR(got.x, want.x, 1e-6);

@@ -19,9 +19,7 @@ using pf::EventType;
 
 std::shared_ptr<KRVPolygon> onlyLine(const CreationDocument& doc)
 {
-    const auto shapes = doc.shapes();
-    const auto line =
-        shapes.size() == 1u ? std::dynamic_pointer_cast<KRVPolygon>(shapes[0]) : nullptr;
+    const auto line = creationtest::onlyShape<KRVPolygon>(doc);
     return line && line->outLine()->count() == 2 ? line : nullptr;
 }
 

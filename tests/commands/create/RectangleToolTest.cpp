@@ -11,12 +11,6 @@ using creationtest::expectPoint;
 using creationtest::expectRect;
 using pf::EventType;
 
-std::shared_ptr<KRVRectangle> onlyRectangle(const CreationDocument& doc)
-{
-    const auto shapes = doc.shapes();
-    return shapes.size() == 1u ? std::dynamic_pointer_cast<KRVRectangle>(shapes[0]) : nullptr;
-}
-
 struct RectangleTool {
     RectangleTool()
     {
@@ -79,7 +73,7 @@ TEST(RectangleToolTest, TheFigureFollowsOnlyMovesWithTheButtonUp)
         RectangleTool fixture;
         row.gesture(fixture.doc);
         fixture.doc.run(*fixture.tool, {0, 0, 0});
-        const auto rectangle = onlyRectangle(fixture.doc);
+        const auto rectangle = creationtest::onlyShape<KRVRectangle>(fixture.doc);
         if (!row.added) {
             EXPECT_TRUE(fixture.doc.shapes().empty());
             EXPECT_FALSE(fixture.doc.undo().canUndo());
@@ -109,7 +103,7 @@ TEST(RectangleToolTest, TypedSizeIsLaidFromTheStartTowardTheMouse)
     // The mouse rests left of and below the start: the start is the top-right corner.
     expectRect(whileTyping, {{20, 20, 0}, {30, 20}});
     // The click's own move is no move: the typed size stays.
-    const auto rectangle = onlyRectangle(doc);
+    const auto rectangle = creationtest::onlyShape<KRVRectangle>(doc);
     ASSERT_TRUE(rectangle);
     expectRect(rectangle->rectangle(), {{20, 20, 0}, {30, 20}});
     EXPECT_EQ(doc.undoSteps(), 1);
@@ -126,7 +120,7 @@ TEST(RectangleToolTest, ReturnInAFieldAppliesTheFieldThenEnds)
     doc.returnKey(width);
     doc.run(*fixture.tool, {0, 0, 0});
 
-    const auto rectangle = onlyRectangle(doc);
+    const auto rectangle = creationtest::onlyShape<KRVRectangle>(doc);
     ASSERT_TRUE(rectangle);
     expectRect(rectangle->rectangle(), {{0, 0, 0}, {44, 10}});
     EXPECT_DOUBLE_EQ(fixture.tool->rectWidth(), 44);
@@ -176,7 +170,7 @@ TEST(RectangleToolTest, BadTypedValuesChangeNeitherFieldNorFigure)
         doc.typeInto(width, QString::fromLatin1(text));
         doc.click({10, 10, 0});
         doc.run(*fixture.tool, {0, 0, 0});
-        const auto rectangle = onlyRectangle(doc);
+        const auto rectangle = creationtest::onlyShape<KRVRectangle>(doc);
         ASSERT_TRUE(rectangle);
         expectRect(rectangle->rectangle(), {{0, 0, 0}, {10, 10}});
         EXPECT_NEAR(fixture.tool->rectWidth(), 10, 1e-6);
