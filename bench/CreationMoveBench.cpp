@@ -30,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -97,6 +98,7 @@ void BM_LineToolMove(benchmark::State& state)
     KRVCommandManager& commands = KRVAppDelegate::sharedAppDelegate().commandManager();
     commands.setCurrentCommand(tool, &s.view());
     std::size_t next = 0;
+    const int paintsBefore = s.shown->counter.paints;
     for (auto _ : state) {
         CreationFeeder feeder{s, next};
         QMetaObject::invokeMethod(
@@ -110,6 +112,10 @@ void BM_LineToolMove(benchmark::State& state)
         while (s.scene.undo().canUndo())
             s.scene.undo().undo();
     }
+    // Paint events per move: a move that painted nothing shows.
+    state.counters["paints"] = benchmark::Counter(
+        double(s.shown->counter.paints - paintsBefore) /
+        double(std::max<benchmark::IterationCount>(state.iterations(), 1) * creationMovesPerLine));
     commands.setCurrentCommand(nullptr, nullptr);
 }
 BENCHMARK(BM_LineToolMove)->Apply(creationParts)->UseManualTime()->Unit(benchmark::kMillisecond);
