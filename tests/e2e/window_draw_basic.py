@@ -183,8 +183,8 @@ def main():
 
             # The line tool by its button on the tool panel.
             panel = waited("the tool panel", lambda: tool_panel(app.pid, window))
-            # Nothing keeps windows apart without a window manager: the panel comes up over
-            # the document window's left side once raised, drawn when its buttons show.
+            # Nothing keeps windows apart without a window manager: the panel lies under the
+            # document window's left side until it is raised.
             xdotool("windowraise", panel[0])
             button = tool_button_centre(panel, "createLineByMouse")
             click_at(*button)
@@ -203,7 +203,7 @@ def main():
             assert len(titles) >= 6, f"menu bar titles: {titles}"
             draw = titles[-6]
             before_menu = shown_windows(app.pid)
-            click_at((draw[0] + draw[1]) // 2 + wx - 0, wy + 9)
+            click_at(wx + (draw[0] + draw[1]) // 2, wy + 9)
             waited("the Draw menu to open", lambda: shown_windows(app.pid) - before_menu)
             for _ in range(draw_menu_steps("createCircleByMouseCenterAndRadius")):
                 xdotool("key", "Down")
