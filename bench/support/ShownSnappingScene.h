@@ -6,9 +6,9 @@
 // snaps.
 
 #include "ShownTab.h"
+#include "SnappingRectangle.h"
 #include "ViewStoreScene.h"
 
-#include "shapes/KRVRectangle.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVTabViewItem.h"
@@ -22,16 +22,6 @@
 #include <vector>
 
 namespace benchsupport {
-
-inline std::shared_ptr<KRVShape> snappingRectangle(KRVRect bounds,
-                                                   const std::shared_ptr<KRVLayerItem>& layer)
-{
-    auto shape = std::make_shared<KRVRectangle>();
-    shape->setRectangle(bounds);
-    shape->setLayerItem(layer);
-    shape->makeRealBounds();
-    return shape;
-}
 
 struct ShownSnappingScene {
     viewbench::ViewStoreScene scene{snappingRectangle};
