@@ -118,7 +118,13 @@ void BM_LineToolMove(benchmark::State& state)
         double(std::max<benchmark::IterationCount>(state.iterations(), 1) * creationMovesPerLine));
     commands.setCurrentCommand(nullptr, nullptr);
 }
-BENCHMARK(BM_LineToolMove)->Apply(creationParts)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A fixed count of lines: each round also builds and drops its line, which the manual time leaves
+// out, so rounds until the moves alone filled the default time would take minutes.
+BENCHMARK(BM_LineToolMove)
+    ->Apply(creationParts)
+    ->UseManualTime()
+    ->Iterations(32)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SelectToolMove(benchmark::State& state)
 {
