@@ -11,7 +11,6 @@
 // sheet's settings. Texts are Latin and Japanese, a tenth of them set vertically and a fifth
 // turned, drawn into a 1920 × 1080 image at four pixels a millimetre.
 
-#include "support/SharedScene.h"
 #include "annotations/KRVAngleDimension.h"
 #include "annotations/KRVDiameterDimension.h"
 #include "annotations/KRVLetter.h"
@@ -23,6 +22,7 @@
 #include "platform/NotificationCenter.h"
 #include "resources/SectionFixtures.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "support/SharedScene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -131,12 +131,11 @@ void BM_PythonPlistlibLoad(benchmark::State& state)
         return;
     }
     file.close();
-    const QString script = QStringLiteral(
-        "import io, plistlib, sys, time\n"
-        "data = open(sys.argv[1], 'rb').read()\n"
-        "start = time.perf_counter()\n"
-        "plistlib.load(io.BytesIO(data))\n"
-        "print(time.perf_counter() - start)\n");
+    const QString script = QStringLiteral("import io, plistlib, sys, time\n"
+                                          "data = open(sys.argv[1], 'rb').read()\n"
+                                          "start = time.perf_counter()\n"
+                                          "plistlib.load(io.BytesIO(data))\n"
+                                          "print(time.perf_counter() - start)\n");
     for (auto _ : state) {
         QProcess process;
         process.start(python, {QStringLiteral("-c"), script, path});
@@ -145,8 +144,9 @@ void BM_PythonPlistlibLoad(benchmark::State& state)
         if (process.waitForFinished(-1) && process.exitCode() == 0)
             seconds = process.readAllStandardOutput().trimmed().toDouble(&parsed);
         if (!parsed) {
-            state.SkipWithError(qPrintable(QStringLiteral("python3 failed: %1")
-                                               .arg(QString::fromLocal8Bit(process.readAllStandardError()))));
+            state.SkipWithError(
+                qPrintable(QStringLiteral("python3 failed: %1")
+                               .arg(QString::fromLocal8Bit(process.readAllStandardError()))));
             return;
         }
         state.SetIterationTime(seconds);

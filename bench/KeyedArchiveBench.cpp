@@ -65,9 +65,9 @@ QByteArray archive(const std::vector<std::shared_ptr<Item>>& items)
 // The time per item, the figure that must not grow with the count.
 void perItemTime(benchmark::State& state)
 {
-    state.counters["per_item"] = benchmark::Counter(
-        double(state.range(0)),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 
 void writeArchive(benchmark::State& state)

@@ -15,8 +15,7 @@
 //   positions.
 
 #include "support/SharedScene.h"
-#include "support/ShownTab.h"
-#include "support/ViewStoreScene.h"
+#include "support/ShownSnappingScene.h"
 
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommand.h"
@@ -42,54 +41,7 @@
 
 namespace {
 
-std::shared_ptr<KRVShape> eventsRectangle(KRVRect bounds,
-                                          const std::shared_ptr<KRVLayerItem>& layer)
-{
-    auto shape = std::make_shared<KRVRectangle>();
-    shape->setRectangle(bounds);
-    shape->setLayerItem(layer);
-    shape->makeRealBounds();
-    return shape;
-}
-
-struct EventsScene {
-    viewbench::ViewStoreScene scene{eventsRectangle};
-    KRVDrawWindowController window;
-    QWidget tabView;
-    std::unique_ptr<benchsupport::ShownTab> shown;
-    NSRect sheet;
-    std::vector<NSPoint> positions;
-
-    EventsScene()
-    {
-        scene.general->setDrawWindowController(&window);
-        window.setAcceptsMouseMovedEvents(true);
-        shown = std::make_unique<benchsupport::ShownTab>(*scene.section->tabViewItem(), tabView,
-                                                         QSize(1280, 800));
-        sheet = scene.section->convertRectToDisplayFromInner(viewbench::sceneSheet);
-    }
-    ~EventsScene() { scene.general->setDrawWindowController(nullptr); }
-    KRVGraphicView& view() { return shown->view(); }
-
-    void showPart(double fraction)
-    {
-        shown->showPart(sheet, fraction);
-        // Pointer positions spread over the viewport.
-        std::mt19937 random(102);
-        std::uniform_real_distribution<double> x(0, view().width());
-        std::uniform_real_distribution<double> y(0, view().height());
-        positions.clear();
-        for (int i = 0; i < 1024; ++i)
-            positions.push_back({x(random), y(random)});
-    }
-    pf::Event eventAtPixel(pf::EventType type, NSPoint pixel)
-    {
-        pf::Event event;
-        event.type = type;
-        event.locationInWindow = view().mapTo(view().window(), QPointF(pixel.x, pixel.y));
-        return event;
-    }
-};
+using EventsScene = benchsupport::ShownSnappingScene;
 
 EventsScene& eventsScene()
 {

@@ -5,6 +5,7 @@
 // 1,024 fixed positions.
 
 #include "support/SharedScene.h"
+#include "support/SnappingRectangle.h"
 #include "support/ViewStoreScene.h"
 
 #include "geometry/KRVRectGeometry.h"
@@ -20,16 +21,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-std::shared_ptr<KRVShape> snappingRectangle(KRVRect bounds,
-                                            const std::shared_ptr<KRVLayerItem>& layer)
-{
-    auto shape = std::make_shared<KRVRectangle>();
-    shape->setRectangle(bounds);
-    shape->setLayerItem(layer);
-    shape->makeRealBounds();
-    return shape;
-}
 
 // The sheet's graphic view as far as snapping asks: its mark and an empty selection; repaint
 // requests go nowhere.
@@ -58,7 +49,7 @@ private:
 };
 
 struct SnapBenchScene {
-    viewbench::ViewStoreScene document{snappingRectangle};
+    viewbench::ViewStoreScene document{benchsupport::snappingRectangle};
     KRVDrawWindowController window;
     SnapBenchView view{document.section};
     std::vector<KRVPoint> positions;

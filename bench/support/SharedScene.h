@@ -14,8 +14,7 @@ void releaseBeforeExit(std::function<void()> release);
 // Runs and forgets every release registered so far, newest first.
 void releaseSharedScenes();
 
-template <class Scene>
-Scene& sharedScene()
+template <class Scene> Scene& sharedScene()
 {
     static Scene* const scene = [] {
         auto* made = new Scene;

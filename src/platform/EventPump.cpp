@@ -475,20 +475,26 @@ void EventPump::handBack()
             return;
         const Event event = std::move(*found);
         m_queue.erase(found);
-        const QPointer<QWidget> widget = event.widget;
-        if (!widget)
-            continue;
-        const std::unique_ptr<QEvent> copy = pumpHandBackCopy(event, *widget);
-        const QEvent* previous = std::exchange(m_handingBack, copy.get());
-        const auto restore = qScopeGuard([&] { m_handingBack = previous; });
-        try {
-            QCoreApplication::sendEvent(widget, copy.get());
-        } catch (const std::exception& exception) {
-            pumpWarnException("a widget's handler of a handed-back event", &exception);
-        } catch (...) {
-            pumpWarnException("a widget's handler of a handed-back event", nullptr);
-        }
+        sendEventToWidget(event);
     }
+}
+
+bool EventPump::sendEventToWidget(const Event& event)
+{
+    const QPointer<QWidget> widget = event.widget;
+    if (!widget || !event.qtEvent)
+        return false;
+    const std::unique_ptr<QEvent> copy = pumpHandBackCopy(event, *widget);
+    const QEvent* previous = std::exchange(m_handingBack, copy.get());
+    const auto restore = qScopeGuard([&] { m_handingBack = previous; });
+    try {
+        QCoreApplication::sendEvent(widget, copy.get());
+    } catch (const std::exception& exception) {
+        pumpWarnException("a widget's handler of a handed-back event", &exception);
+    } catch (...) {
+        pumpWarnException("a widget's handler of a handed-back event", nullptr);
+    }
+    return true;
 }
 
 std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* widget)

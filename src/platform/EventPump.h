@@ -139,6 +139,10 @@ public:
     void postEvent(const Event& event, bool atStart = false);
     // Drops the queued events whose kind is in the mask.
     void discardEventsMatchingMask(EventMask mask);
+    // Hands an event a loop took from a widget to that widget now, as if no loop had taken
+    // it: a key a tracking loop reads goes on to the widget with the keyboard focus. False
+    // for an event that came from no widget (a scripted one) or whose widget is gone.
+    bool sendEventToWidget(const Event& event);
 
     // Periodic events after delaySeconds, then every periodSeconds; a running series is
     // replaced.

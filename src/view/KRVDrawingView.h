@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pf {
 struct Event;
@@ -106,6 +107,9 @@ public:
     virtual void lineRubberBandForRotateCommandAtCenter(KRVPoint&, KRVPoint&, KRVPoint&, bool&) {}
     // The outline of what a highlighting tool shows under the mouse; none drops it.
     virtual void setHighlightPath(const std::optional<pf::BezierPath>&) {}
+    // The shapes a creation tool is building, which the view draws over the sheet while they
+    // grow; none when the tool has ended. A view that draws no tools' shapes ignores them.
+    virtual void setCreatingShapes(const std::optional<std::vector<std::shared_ptr<KRVShape>>>&) {}
     // Events a tool's own loop does not handle, handed back to the view: the view's own
     // handling of the right button (its context menu), the wheel and the gestures, and the
     // key-down for the window's focus widget.

@@ -120,7 +120,8 @@ public:
     {
         return m_creatingShapes;
     }
-    void setCreatingShapes(const std::optional<std::vector<std::shared_ptr<KRVShape>>>& shapes);
+    void
+    setCreatingShapes(const std::optional<std::vector<std::shared_ptr<KRVShape>>>& shapes) override;
 
     // Redraws the old and the new outline, each grown by 3 screen points and one view point,
     // and leaves the dragging state; nothing when the path equals the one stored.

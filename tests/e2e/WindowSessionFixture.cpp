@@ -5,7 +5,8 @@
 //                                             (in the keyed-archive form for a FILE ending in
 //                                             ".vebu")
 //   tralm_window_session_fixture read FILE    prints the shapes of that sheet, one per line,
-//                                             as "class x y width height" in millimetres
+//                                             as "class x y width height" in millimetres,
+//                                             a polygon followed by its points ("x y" each)
 //   tralm_window_session_fixture render FILE OUT
 //                                             that sheet's paper as the rendering view draws
 //                                             it, written to OUT as a binary PPM picture
@@ -29,6 +30,7 @@
 // Both go through the same document reader and writer as the program.
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
+#include "curves/KRVVertexes.h"
 #include "platform/PrintInfo.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
@@ -36,6 +38,7 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShadowValue.h"
 #include "view/KRVDrawWindowController.h"
@@ -200,7 +203,14 @@ int readDocument(const QString& path)
     for (const auto& shape : section->shapes()) {
         const KRVRect r = shape->realBounds();
         out << shape->classNameForCoder() << ' ' << r.origin.x << ' ' << r.origin.y << ' '
-            << r.size.width << ' ' << r.size.height << '\n';
+            << r.size.width << ' ' << r.size.height;
+        // A polygon's defining points follow its bounds.
+        if (const auto* polygon = dynamic_cast<const KRVPolygon*>(shape.get()))
+            for (unsigned long i = 0; i < polygon->outLine()->count(); ++i) {
+                const KRVPoint p = polygon->outLine()->pointAtIndex(i);
+                out << ' ' << p.x << ' ' << p.y;
+            }
+        out << '\n';
     }
     return 0;
 }

@@ -142,6 +142,11 @@ void KRVCommand::rightMouseDown(const pf::Event& event, KRVDrawingView* view)
 
 void KRVCommand::keyDown(const pf::Event& event, KRVDrawingView* view)
 {
+    // The key goes where the window's keyboard focus is, which is where it was aimed: a field
+    // of the tool's value view takes the typing, the view its short-cuts and Tab. A scripted
+    // key aimed nowhere goes to the view.
+    if (pf::EventPump::shared().sendEventToWidget(event))
+        return;
     if (view)
         view->keyDown(event);
 }

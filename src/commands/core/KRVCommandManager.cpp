@@ -14,6 +14,11 @@
 #include "commands/core/KRVSelectSectionCommand.h"
 #include "commands/core/KRVShowPanelCommands.h"
 #include "commands/core/KRVShowShortCutKeyEditPaletteCommand.h"
+#include "commands/create/KRVCreateCircleByMouseCenterAndRadiusCommand.h"
+#include "commands/create/KRVCreateCircleByMouseOnRectCommand.h"
+#include "commands/create/KRVCreateLineByMouseCommand.h"
+#include "commands/create/KRVCreateLineOnRightAngleByMouseCommand.h"
+#include "commands/create/KRVCreateRectangleByMouseCommand.h"
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "commands/modify/KRVCreateSectionItemCommand.h"
@@ -67,6 +72,16 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVChangeCurrentLayerCommand>(); }},
         {QStringLiteral("KRVConvertShapesToImageCommand"),
          [] { return std::make_shared<KRVConvertShapesToImageCommand>(); }},
+        {QStringLiteral("KRVCreateCircleByMouseCenterAndRadiusCommand"),
+         [] { return std::make_shared<KRVCreateCircleByMouseCenterAndRadiusCommand>(); }},
+        {QStringLiteral("KRVCreateCircleByMouseOnRectCommand"),
+         [] { return std::make_shared<KRVCreateCircleByMouseOnRectCommand>(); }},
+        {QStringLiteral("KRVCreateLineByMouseCommand"),
+         [] { return std::make_shared<KRVCreateLineByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateLineOnRightAngleByMouseCommand"),
+         [] { return std::make_shared<KRVCreateLineOnRightAngleByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateRectangleByMouseCommand"),
+         [] { return std::make_shared<KRVCreateRectangleByMouseCommand>(); }},
         {QStringLiteral("KRVEyedropperToolCommand"),
          [] { return std::make_shared<KRVEyedropperToolCommand>(); }},
         {QStringLiteral("KRVMeasurementCommand"),

@@ -1,0 +1,183 @@
+#include "commands/create/KRVCreationLoop.h"
+
+#include "app/KRVDocument.h"
+#include "commands/core/KRVCommand.h"
+#include "resources/KRVSectionItem.h"
+#include "shapes/KRVRectangle.h"
+#include "shapes/KRVShape.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSnapMark.h"
+
+#include <QLineEdit>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+// The shape's condition once it is a finished member of its section.
+constexpr quint32 creationNormalCondition = 32;
+
+bool creationIsEndKey(const pf::Event& event)
+{
+    return event.keyCode == Qt::Key_Return || event.keyCode == Qt::Key_Enter;
+}
+
+} // namespace
+
+KRVCreationLoop::KRVCreationLoop(KRVCommand& command, KRVDrawingView* view,
+                                 const QString& shapeClassName)
+    : m_command(command), m_view(view)
+{
+    const std::shared_ptr<KRVSectionItem> section = view ? view->sectionItem() : nullptr;
+    if (!section)
+        return;
+    m_shape = command.createShapeFromClassName(shapeClassName, view);
+    if (!m_shape)
+        return;
+    const std::shared_ptr<KRVDocument> document = section->document();
+    // Before the tool's own set-up of the shape: nothing done to it while it is built is
+    // undoable, only its insertion at the end.
+    m_undoPause.emplace(document ? document->undoManager() : nullptr);
+    view->setCreatingShapes(std::vector<std::shared_ptr<KRVShape>>{m_shape});
+}
+
+KRVCreationLoop::~KRVCreationLoop()
+{
+    end();
+}
+
+KRVPoint KRVCreationLoop::pointOfEvent(const pf::Event& event, NSPoint* display) const
+{
+    const std::shared_ptr<KRVSectionItem> section = m_view ? m_view->sectionItem() : nullptr;
+    if (!section)
+        return KRVPoint();
+    const NSPoint shown = m_view->convertPointFromWindow(event.locationInWindow);
+    if (display)
+        *display = shown;
+    const KRVPoint inner = section->convertPointToInnerFromDisplay(KRVMakePoint(shown.x, shown.y));
+    KRVSnapMark* mark = m_view->snapMark();
+    return mark ? mark->snappedPointAtPoint(inner, *m_view) : inner;
+}
+
+bool KRVCreationLoop::run(const Hooks& hooks)
+{
+    using pf::EventType;
+    if (!isValid() || m_ended)
+        return false;
+    const pf::EventMask mask = m_command.createCommandMask();
+    // The mouse-down that started the tool is the first click.
+    int clickCount = 1;
+    for (;;) {
+        const std::optional<pf::Event> next = pf::EventPump::shared().nextEventMatchingMask(mask);
+        if (!next)
+            return false;
+        const pf::Event& event = *next;
+        NSPoint display;
+        KRVPoint point = pointOfEvent(event, &display);
+        if (hooks.snapsOnAngle && event.isShiftDown())
+            if (const KRVSnapMark* mark = m_view->snapMark())
+                point = mark->snapOnAngle(m_start, point);
+        Step step = Step::Continue;
+        switch (event.type) {
+        case EventType::LeftMouseDown:
+            if (hooks.leftMouseDown)
+                step = hooks.leftMouseDown(event, point);
+            else
+                ++clickCount;
+            break;
+        case EventType::LeftMouseUp:
+            if (clickCount >= 2)
+                step = Step::Finish;
+            break;
+        case EventType::MouseMoved:
+            if (hooks.mouseMoved)
+                hooks.mouseMoved(event, point);
+            m_command.occurPeriodicEventsIfNeeded(event, display, m_view);
+            break;
+        case EventType::KeyDown:
+            if (hooks.keyDown) {
+                step = hooks.keyDown(event, point);
+            } else if (creationIsEndKey(event)) {
+                step = Step::Finish;
+            } else {
+                m_command.keyDown(event, m_view);
+            }
+            break;
+        case EventType::RightMouseDown:
+            if (hooks.rightMouseDown)
+                step = hooks.rightMouseDown(event, point);
+            break;
+        case EventType::Periodic:
+            m_command.doAutoscrollEventAtView(m_view);
+            break;
+        case EventType::BeginGesture:
+            m_command.beginGestureWithEvent(event, m_view);
+            break;
+        case EventType::EndGesture:
+            m_command.endGestureWithEvent(event, m_view);
+            break;
+        case EventType::ScrollWheel:
+            m_command.scrollWheel(event, m_view);
+            break;
+        case EventType::OtherMouseDown:
+            m_command.otherMouseDown(event, m_view);
+            break;
+        case EventType::Magnify:
+            m_command.magnifyWithEvent(event, m_view);
+            break;
+        default:
+            break;
+        }
+        if (step == Step::Finish)
+            return true;
+    }
+}
+
+bool KRVCreationLoop::finish()
+{
+    if (!isValid() || m_ended)
+        return false;
+    m_command.stopPeriodicEventsAtView(m_view);
+    m_undoPause.reset();
+    const NSRect shown = m_shape->bounds();
+    const bool added = shown.size.width > 0 || shown.size.height > 0;
+    if (added) {
+        m_shape->setShapeCondition(creationNormalCondition);
+        m_command.setUpShapes({m_shape}, m_view);
+    }
+    end();
+    return added;
+}
+
+void KRVCreationLoop::end()
+{
+    if (m_ended || !isValid())
+        return;
+    m_ended = true;
+    // The view stops autoscrolling whichever way the loop ended: the tool that asked for
+    // the periodic events is idle from here on.
+    m_command.stopPeriodicEventsAtView(m_view);
+    m_undoPause.reset();
+    m_view->setCreatingShapes(std::nullopt);
+}
+
+void KRVCreationLoop::refreshShape(KRVShape& shape)
+{
+    shape.clearCacheValue();
+    if (auto* rectangle = dynamic_cast<KRVRectangle*>(&shape))
+        rectangle->clearCacheTransform();
+    shape.makeRealBounds();
+    shape.didChangeBounds();
+}
+
+std::optional<double> KRVCreationLoop::typedValue(const QLineEdit& field)
+{
+    QString digits = field.text().trimmed();
+    digits.remove(u',');
+    bool ok = false;
+    const double value = QLocale::c().toDouble(digits, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "geometry/KRVPoint.h"
+#include "platform/EventPump.h"
+#include "platform/UndoManager.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class KRVCommand;
+class KRVDrawingView;
+class KRVShape;
+class QLineEdit;
+
+// The click, move, click protocol every tool that draws a new shape with the mouse runs, from
+// the mouse-down that started the tool until the shape joins its section or is dropped.
+//
+// Making the loop makes the tool's shape in the view's section (current attributes, creating
+// condition), pauses the document's undo registration and shows the shape as the view's
+// creating shape. run() reads the tool's events (createCommandMask) until the tool ends the
+// loop; each event's point is the snapped section point under it, moved onto the 15-degree
+// rays from the start under Shift when the tool asks for that. finish() adds the shape in one
+// undo step when its display bounds have a width or a height, and drops it otherwise.
+//
+// However the loop is left (finished, dropped, an exception), periodic events stop, undo
+// registration comes back on and the view lets go of the shape: an autoscroll started while
+// the figure followed the mouse never outlives the tool.
+class KRVCreationLoop {
+public:
+    // What the tool makes of an event: the loop goes on or ends.
+    enum class Step { Continue, Finish };
+
+    // The tool's part. Every hook gets the event and its point (section coordinates, snapped,
+    // angle-snapped under Shift where asked); a hook left empty takes the common behaviour.
+    struct Hooks {
+        // A mouse move with no button held: the figure follows the point. Autoscroll starts
+        // or stops after it.
+        std::function<void(const pf::Event&, KRVPoint)> mouseMoved;
+        // A key. Common: Return and Enter end the loop and reach nobody; any other key goes
+        // to the window's keyboard focus.
+        std::function<Step(const pf::Event&, KRVPoint)> keyDown;
+        // A press of the left button. Common: counted; the release of the second click ends
+        // the loop.
+        std::function<Step(const pf::Event&, KRVPoint)> leftMouseDown;
+        // A press of the right button. Common: ignored.
+        std::function<Step(const pf::Event&, KRVPoint)> rightMouseDown;
+        // Whether Shift moves the point onto the 15-degree rays from the start.
+        bool snapsOnAngle = true;
+    };
+
+    // Nothing is made without a view, its section or a shape of the class: isValid() is false.
+    KRVCreationLoop(KRVCommand& command, KRVDrawingView* view, const QString& shapeClassName);
+    ~KRVCreationLoop();
+    KRVCreationLoop(const KRVCreationLoop&) = delete;
+    KRVCreationLoop& operator=(const KRVCreationLoop&) = delete;
+
+    bool isValid() const { return m_shape != nullptr; }
+    const std::shared_ptr<KRVShape>& shape() const { return m_shape; }
+    KRVDrawingView* view() const { return m_view; }
+
+    // The section point of an event: window to display to section, then snapped by the
+    // view's snap mark (the point itself without one). The display point goes to display.
+    KRVPoint pointOfEvent(const pf::Event& event, NSPoint* display = nullptr) const;
+    // The point the Shift steps turn about; the snapped mouse-down point unless the tool
+    // sets another.
+    KRVPoint start() const { return m_start; }
+    void setStart(KRVPoint start) { m_start = start; }
+
+    // Reads events until a hook or the second click ends the loop: true. False when the
+    // event source has none left (a quitting application, scripted events run out).
+    bool run(const Hooks& hooks);
+    // Ends the creation: registration back on, and the shape added (condition 32, one undo
+    // step, selected when the user default asks) when its display bounds are not empty;
+    // whether it was added. A second call adds nothing.
+    bool finish();
+
+    // The shape's bounds and drawing after a change of its geometry: caches dropped, real
+    // bounds remade, the old and new area redrawn.
+    static void refreshShape(KRVShape& shape);
+
+    // A value typed into a tool's value-view field: the field's text as a number (grouping
+    // commas ignored); none for a text that is no finite number, which a tool refuses.
+    static std::optional<double> typedValue(const QLineEdit& field);
+
+private:
+    void end();
+
+    KRVCommand& m_command;
+    KRVDrawingView* m_view = nullptr;
+    std::shared_ptr<KRVShape> m_shape;
+    std::optional<pf::UndoRegistrationPause> m_undoPause;
+    KRVPoint m_start;
+    bool m_ended = false;
+};

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "../core/CommandTestSupport.h"
+#include "commands/core/KRVCommand.h"
+#include "commands/core/KRVCommandViewController.h"
+#include "platform/EventPump.h"
+#include "resources/KRVSectionItem.h"
+#include "shapes/KRVShape.h"
+#include "ui/controls/KRVRealTextField.h"
+#include "view/KRVShapeManager.h"
+#include "view/KRVSnapMark.h"
+
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace creationtest {
+
+// A view of a section with a snap mark that keeps what a creation tool asks of it: the shapes
+// under creation, whether it autoscrolls (as a graphic view does: periodic events run while
+// the last mouse point is outside the visible rect, until they are stopped), and what the
+// right button does. A wheel event stands for something the user does elsewhere while the
+// loop runs (typing into a field): it runs the next of `actions`.
+class CreationView : public commandtest::RecordingView {
+public:
+    explicit CreationView(std::shared_ptr<KRVSectionItem> section)
+        : RecordingView(std::move(section)), m_mark(this)
+    {
+    }
+
+    KRVSnapMark* snapMark() const override { return &m_mark; }
+    void
+    setCreatingShapes(const std::optional<std::vector<std::shared_ptr<KRVShape>>>& shapes) override
+    {
+        creating = shapes;
+        if (shapes)
+            everCreating = true;
+    }
+    void occurPeriodicEventsIfNeeded(const pf::Event&, NSPoint point) override
+    {
+        const bool inside = point.x >= visible.origin.x && point.y >= visible.origin.y &&
+                            point.x <= visible.origin.x + visible.size.width &&
+                            point.y <= visible.origin.y + visible.size.height;
+        periodic = !inside;
+    }
+    void stopPeriodicEvents() override { periodic = false; }
+    void doAutoscrollEvent() override { ++autoscrolls; }
+    void rightMouseDown(const pf::Event& event) override
+    {
+        if (onRightMouseDown)
+            onRightMouseDown(event);
+    }
+    void scrollWheel(const pf::Event&) override
+    {
+        if (actions.empty())
+            return;
+        const std::function<void()> action = std::move(actions.front());
+        actions.pop_front();
+        action();
+    }
+
+    NSRect visible{{-1000, -1000}, {2000, 2000}};
+    std::optional<std::vector<std::shared_ptr<KRVShape>>> creating;
+    bool everCreating = false;
+    bool periodic = false;
+    int autoscrolls = 0;
+    std::function<void(const pf::Event&)> onRightMouseDown;
+    std::deque<std::function<void()>> actions;
+
+private:
+    mutable KRVSnapMark m_mark;
+};
+
+// A document with one editable layer and a creation view of its section, and scripted
+// gestures in section millimetres.
+struct CreationDocument : commandtest::ViewDocument {
+    // Never waits for real input: a loop whose events run out ends.
+    pf::ScriptedEvents scripted;
+    CreationView drawing{section};
+
+    ~CreationDocument() { pf::EventPump::shared().discardEventsMatchingMask(pf::AnyEventMask); }
+
+    pf::Event event(pf::EventType type, KRVPoint inner, quint64 flags = 0) const
+    {
+        const NSPoint shown = section->convertPointToDisplayFromInner(inner);
+        pf::Event made;
+        made.type = type;
+        made.locationInWindow = QPointF(shown.x, shown.y);
+        made.modifierFlags = flags;
+        made.buttonNumber = type == pf::EventType::RightMouseDown ? 1 : 0;
+        return made;
+    }
+    void queue(pf::EventType type, KRVPoint inner, quint64 flags = 0)
+    {
+        pf::EventPump::shared().postEvent(event(type, inner, flags));
+    }
+    void move(KRVPoint inner, quint64 flags = 0) { queue(pf::EventType::MouseMoved, inner, flags); }
+    // A press and release at the point: the second click of a gesture.
+    void click(KRVPoint inner, quint64 flags = 0)
+    {
+        queue(pf::EventType::LeftMouseDown, inner, flags);
+        queue(pf::EventType::LeftMouseUp, inner, flags);
+    }
+    // A key aimed at the widget with the keyboard focus (none: a key aimed nowhere).
+    void key(int qtKey, const QString& text, QWidget* focus = nullptr)
+    {
+        pf::Event made;
+        made.type = pf::EventType::KeyDown;
+        made.keyCode = qtKey;
+        made.characters = text;
+        if (focus) {
+            made.widget = focus;
+            made.qtEvent =
+                std::make_shared<QKeyEvent>(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        }
+        pf::EventPump::shared().postEvent(made);
+    }
+    void returnKey(QWidget* focus = nullptr) { key(Qt::Key_Return, QStringLiteral("\r"), focus); }
+    // Something the user does while the loop runs, in its place among the queued events.
+    void during(std::function<void()> action)
+    {
+        drawing.actions.push_back(std::move(action));
+        pf::Event wheel;
+        wheel.type = pf::EventType::ScrollWheel;
+        pf::EventPump::shared().postEvent(wheel);
+    }
+    // Types the text into the command panel's field and leaves the field with Tab, which the
+    // loop hands on to the field as the focus.
+    void typeInto(KRVRealTextField* field, const QString& text)
+    {
+        during([field, text] { field->setText(text); });
+        key(Qt::Key_Tab, QStringLiteral("\t"), field);
+    }
+    // The tool runs from a press at the start over the events queued before.
+    void run(KRVCommand& tool, KRVPoint start, quint64 flags = 0)
+    {
+        const pf::Event press = event(pf::EventType::LeftMouseDown, start, flags);
+        tool.actionCommandWithEvent(&press, &drawing);
+        undo().endEventGroup();
+    }
+
+    KRVShapeManager::ShapeList shapes() const { return section->shapeManager()->allShapes(); }
+    int undoSteps()
+    {
+        int steps = 0;
+        while (undo().canUndo()) {
+            undo().undo();
+            ++steps;
+        }
+        return steps;
+    }
+};
+
+// The one shape of the sheet, when it is of the class; none otherwise.
+template <class Shape> std::shared_ptr<Shape> onlyShape(const CreationDocument& doc)
+{
+    const auto shapes = doc.shapes();
+    return shapes.size() == 1u ? std::dynamic_pointer_cast<Shape>(shapes[0]) : nullptr;
+}
+
+inline void expectPoint(KRVPoint got, KRVPoint want)
+{
+    EXPECT_NEAR(got.x, want.x, 1e-6);
+    EXPECT_NEAR(got.y, want.y, 1e-6);
+}
+
+inline void expectRect(const KRVRect& got, const KRVRect& want)
+{
+    EXPECT_NEAR(got.origin.x, want.origin.x, 1e-6);
+    EXPECT_NEAR(got.origin.y, want.origin.y, 1e-6);
+    EXPECT_NEAR(got.size.width, want.size.width, 1e-6);
+    EXPECT_NEAR(got.size.height, want.size.height, 1e-6);
+}
+
+// The command panel's field of a setting, with the tool as the panel's current command so
+// that its end of editing reaches the tool.
+inline KRVRealTextField* panelField(const std::shared_ptr<KRVCommand>& tool, const QString& key)
+{
+    KRVCommandViewController& panel = KRVCommandViewController::sharedCommandViewController();
+    panel.setCurrentCommand(tool);
+    return panel.fieldForKey(key);
+}
+
+} // namespace creationtest
