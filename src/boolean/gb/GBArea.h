@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 class GBSegment;
@@ -133,4 +134,6 @@ private:
     long m_opType = 0;
     double m_yCod = 0;
     bool m_spent = false;
+    // The contours the last walk took pieces from.
+    mutable std::unordered_set<const GBVector*> m_tracedContours;
 };

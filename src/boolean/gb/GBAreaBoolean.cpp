@@ -104,28 +104,36 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
         const SegmentArray sb = b.sortedCurves();
         newCheckCrossCurveArray(sa, &sb);
     }
-    const auto self = shared_from_this();
-    const auto keepCopy = [&](const GBVector& v, const GBArea& judge, Keep keep) {
-        if (v.hasCross() || v.countOfSegments() == 0)
-            return;
-        if (judge.isInsideVector(v) == (keep == Keep::Inside)) {
-            auto c = v.copy();
-            // The result belongs to this area, whichever operand the contour came from.
-            c->setMyArea(self);
-            result.push_back(std::move(c));
-        }
-    };
     for (const auto& v : m_vectors) {
         v->addjustSegments();
         if (gbType == Subtract)
             v->reverse();
-        keepCopy(*v, b, keepOfMine);
     }
-    for (const auto& v : b.m_vectors) {
+    for (const auto& v : b.m_vectors)
         v->addjustSegments();
+    VectorArray traced;
+    booleanOperation(*this, traced, gbType, curve, &b);
+    // A contour whose crossings all turned out to be touches was walked past, not along:
+    // it stands whole in the result or not at all, like one that crosses nothing.
+    const auto self = shared_from_this();
+    const auto keepCopy = [&](const GBVector& v, const GBArea& judge, Keep keep) {
+        if ((v.hasCross() && m_tracedContours.contains(&v)) || v.countOfSegments() == 0)
+            return;
+        if (judge.isInsideVector(v) == (keep == Keep::Inside)) {
+            auto c = v.copy();
+            // The result belongs to this area, whichever operand the contour came from, and
+            // the walk has marked the original's segments dead.
+            c->setMyArea(self);
+            for (const auto& s : c->curves())
+                s->setAlive(true);
+            result.push_back(std::move(c));
+        }
+    };
+    for (const auto& v : m_vectors)
+        keepCopy(*v, b, keepOfMine);
+    for (const auto& v : b.m_vectors)
         keepCopy(*v, *this, keepOfOther);
-    }
-    booleanOperation(*this, result, gbType, curve, &b);
+    result.insert(result.end(), traced.begin(), traced.end());
 }
 
 void GBArea::cutoffOperation(GBArea& cut, VectorArray& result, bool curve)
@@ -185,6 +193,7 @@ void GBArea::curveOfSegment(const GBSegment& s, GBVector& vector, bool curve) co
     }
     piece->makeBoundsWithMargin(m_scaleFactor * gbResultMarginPerScale);
     vector.appendSegment(piece);
+    m_tracedContours.insert(s.myVector().get());
 }
 
 void GBArea::endOfSegment(GBSegment& s, GBVector& vector, bool curve) const
@@ -224,6 +233,7 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
     const unsigned long bound =
         4 * (gbSegmentCount(area) + (other ? gbSegmentCount(*other) : 0)) + 16;
     const VectorArray contours = area.m_vectors;
+    area.m_tracedContours.clear();
     const auto self = area.shared_from_this();
     for (const auto& v : contours) {
         while (v->countOfAliveSegments() > 0) {
@@ -331,10 +341,12 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
     if (eq(sn->p0(), tn->p0()) && eq(sn->p1(), tn->p1()))
         return gbType == Subtract ? 0 : 1;
     const long side = ori(s.p0(), s.p1(), t.p0());
-    // The other contour comes from and returns to the same side: it only touches.
-    if (gbType != Subtract && side == ori(sn->p0(), sn->p1(), tn->p1()) &&
-        own(t.middle()) == own(tn->middle()))
-        return 1;
+    // The other contour comes from and returns to the same side: it only touches, and
+    // passing it is no turn and no start. Pieces end at crossings, so each lies wholly on
+    // one side and its middle tells which; the turn codes of the end points would not
+    // where the pieces meet in a straight line.
+    if (own(t.middle()) == own(tn->middle()))
+        return 0;
     if (gbType == Add)
         return side;
     if (gbType == Intersect)

@@ -292,8 +292,13 @@ TEST(GBOperation, AreasAddUpOverATableOfPairs)
         {"shared edge", square(0, 0, 10, 10), square(10, 0, 20, 10), 0},
         {"collinear overlap", square(0, 0, 10, 10), square(5, 0, 15, 10), 50},
         {"nested", square(0, 0, 10, 10), square(2, 2, 6, 6), 16},
+        {"nested on a shared edge", square(0, 0, 10, 10), square(0, 2, 4, 6), 16},
+        {"crossing at a vertex", square(0, 0, 10, 10),
+         polygon({{10, 5, 0}, {15, 0, 0}, {15, 10, 0}}), 0},
         {"island in a hole", framed, square(12, 12, 18, 18), 0},
         {"across a hole's edge", framed, square(5, 5, 15, 15), 75},
+        {"point touch", square(0, 0, 10, 10), square(10, 10, 20, 20), 0},
+        {"two cubic circles", cubicCircle(0, 0, 50), cubicCircle(30, 0, 50), 4901.40},
         {"two polygon circles", polygon(circle(0, 0, 10, 90)), polygon(circle(6, 3, 8, 70, 0.3)),
          -1},
         {"square and its 45 degree turn", square(-10, -10, 10, 10), turned,
@@ -305,10 +310,11 @@ TEST(GBOperation, AreasAddUpOverATableOfPairs)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const double a = areaOf(c.a), b = areaOf(c.b);
-        const double sum = netArea(*operate(c.a, c.b, Op::Union));
-        const double common = netArea(*operate(c.a, c.b, Op::Intersect));
+        // Cubics are read out as cubics.
+        const double sum = netArea(*operate(c.a, c.b, Op::Union, true));
+        const double common = netArea(*operate(c.a, c.b, Op::Intersect, true));
         // b.subtract(a) leaves a − b.
-        const double rest = netArea(*operate(c.b, c.a, Op::Subtract));
+        const double rest = netArea(*operate(c.b, c.a, Op::Subtract, true));
         if (c.intersection >= 0) {
             EXPECT_PRED2(close, common, c.intersection);
         }
