@@ -437,3 +437,19 @@ TEST(GBWalk, ACrossingLeftOnNoPieceIsRefused)
     EXPECT_THROW(GBArea::booleanOperation(*a, result, GBArea::Add, false, b.get()),
                  KRVBooleanFailure);
 }
+
+TEST(GBOperation, ACutOffThroughThisEngineKeepsNothing)
+{
+    // The cut line has no outline to pair crossings with and no inside: a crossed outline is
+    // walked past and an uncrossed one is not inside it. Neither hangs nor raises.
+    for (double y : {5.0, 50.0}) {
+        SCOPED_TRACE(y);
+        auto a = GBArea::makeWithShape(square(0, 0, 10, 10), 1);
+        auto cut = GBArea::makeForCutoff(y);
+        a->cutoffBooleanOperation(*cut, false);
+        EXPECT_TRUE(a->vectors().empty());
+        EXPECT_EQ(cut->opType(), GBArea::Cutoff);
+        EXPECT_THROW(a->cutoffBooleanOperation(*GBArea::makeForCutoff(y), false),
+                     KRVBooleanFailure);
+    }
+}
