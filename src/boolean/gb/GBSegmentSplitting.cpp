@@ -3,9 +3,11 @@
 #include "boolean/gb/GBSegment.h"
 #include "boolean/gb/GBVector.h"
 #include "geometry/KRVBezierCurve.h"
+#include "geometry/KRVPointGeometry.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // Pieces get a wider box than the built segments: their ends were computed.
@@ -69,11 +71,25 @@ GBSegment::SegmentArray GBSegment::adjustmentForCrossInCurve()
     std::array<KRVPoint, 4> rest = m_p;
     int taken = 0;
     double last = 0;
+    double cutAt = 0; // where on this segment the rest begins
     const EdgeArray edges = m_edges;
     for (const auto& e : edges) {
         // Once a piece is cut off, the crossing's parameter on this segment no longer
-        // applies to what is left: it is looked up on the rest.
-        const double l = taken == 0 ? e->para() : newCurve(rest, e->cross());
+        // applies to what is left: it is looked up on the rest. Where the curve turns, the
+        // look-up can settle on another point of the same height or width, so the
+        // parameter that follows from the one on this segment (the rest is this curve from
+        // the last cut on) is taken instead when its point lies nearer the crossing.
+        double l = taken == 0 ? e->para() : newCurve(rest, e->cross());
+        if (taken > 0 && cutAt < 1) {
+            const double mapped = (e->para() - cutAt) / (1 - cutAt);
+            const auto miss = [&](double t) {
+                if (!(t >= 0 && t <= 1 + gbCurveEndPara))
+                    return std::numeric_limits<double>::infinity();
+                return KRVDistanceBetweenPoints(KRVCurvePointAtParameter(rest, t), e->cross());
+            };
+            if (miss(mapped) < miss(l))
+                l = mapped;
+        }
         last = l;
         if (!(l >= 0 && l <= 1 + gbCurveEndPara))
             continue;
@@ -90,6 +106,7 @@ GBSegment::SegmentArray GBSegment::adjustmentForCrossInCurve()
         std::array<KRVPoint, 4> first{split[0], split[1], split[2], e->cross()};
         pieces.push_back(makePiece(first, e));
         rest = {e->cross(), split[4], split[5], split[6]};
+        cutAt = e->para();
     }
     if (!(std::abs(last - 1) < gbCurveEndPara))
         pieces.push_back(makePiece(rest, nullptr));

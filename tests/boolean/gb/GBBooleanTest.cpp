@@ -95,6 +95,23 @@ std::shared_ptr<KRVShape> cubicCircle(double cx, double cy, double r)
                    anchor({cx, cy - r, 0}, {cx - k, cy - r, 0}, {cx + k, cy - r, 0})});
 }
 
+// Smooth anchors with Catmull-Rom handles through r = 100 + 5 sin(100θ + phase).
+std::shared_ptr<KRVShape> wavyCubics(double cx, double cy, double phase)
+{
+    const auto at = [&](double a) {
+        const double r = 100 + 5 * std::sin(100 * a + phase);
+        return KRVPoint{cx + r * std::cos(a), cy + r * std::sin(a), 0};
+    };
+    std::vector<std::shared_ptr<KRVAnchor>> anchors;
+    const double step = 2 * M_PI / 1000;
+    for (int i = 0; i < 1000; ++i) {
+        const KRVPoint p = at(step * i), before = at(step * (i - 1)), after = at(step * (i + 1));
+        const double dx = (after.x - before.x) / 6, dy = (after.y - before.y) / 6;
+        anchors.push_back(anchor(p, {p.x - dx, p.y - dy, 0}, {p.x + dx, p.y + dy, 0}));
+    }
+    return spline(anchors);
+}
+
 std::shared_ptr<KRVShape> square(double x0, double y0, double x1, double y1)
 {
     return polygon(rect(x0, y0, x1, y1));
@@ -452,4 +469,13 @@ TEST(GBOperation, ACutOffThroughThisEngineKeepsNothing)
         EXPECT_THROW(a->cutoffBooleanOperation(*GBArea::makeForCutoff(y), false),
                      KRVBooleanFailure);
     }
+}
+
+TEST(GBOperation, FinelyDividedCurvedOutlinesUnite)
+{
+    // Crossings lie close together on many cubics, where finding the second one on what is
+    // left of a cut curve by its height or width alone can settle on another point.
+    const auto a = wavyCubics(0, 0, 0), b = wavyCubics(40, 10, 1);
+    const auto sum = operate(a, b, Op::Union, true);
+    EXPECT_NEAR(netArea(*sum), 39723.41, 0.05);
 }
