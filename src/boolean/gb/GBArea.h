@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 class GBSegment;
@@ -72,12 +73,67 @@ public:
     // is tested, and both contours of a pair that records something are marked as crossed.
     // The scan for one segment of a stops at the first of b that lies wholly below it.
     static void newCheckCrossCurveArray(const SegmentArray& a, const SegmentArray* b);
+    // The crossing pass of a cut-off: the segments that straddle the cut line are cut by it.
+    static void checkCrossInVectors(const SegmentArray& a, const GBArea& cut);
+
+    // The operations: this area becomes the result. Subtraction takes this area away from
+    // b (this area is the cutter). An area serves in one operation only: both operands
+    // are changed by it, and a second operation on either raises KRVBooleanFailure, as
+    // does any inconsistency the walk meets. The curve flag writes every result piece as
+    // a cubic (YES) or as a straight line (NO).
+    void addBooleanOperation(GBArea& b, bool curve);
+    void subtractBooleanOperation(GBArea& b, bool curve);
+    void intersectBooleanOperation(GBArea& b, bool curve);
+    // Cuts along the cut area's line (made by makeForCutoff).
+    void cutoffBooleanOperation(GBArea& cut, bool curve);
+    void addOperation(GBArea& b, VectorArray& result, bool curve);
+    void subtractOperation(GBArea& b, VectorArray& result, bool curve);
+    void intersectOperation(GBArea& b, VectorArray& result, bool curve);
+    void cutoffOperation(GBArea& cut, VectorArray& result, bool curve);
+    bool isSpent() const { return m_spent; }
+
+    // The walk over the area's split contours: from a crossing that the decision test
+    // does not call a touch, along the pieces it chooses, back to that crossing; each
+    // closed contour goes into result. other, when given, is the second operand, whose
+    // segments count toward the bound on the steps of one walk.
+    static void booleanOperation(GBArea& area, VectorArray& result, long gbType, bool curve,
+                                 const GBArea* other = nullptr);
+    // The decision at a crossing where s (being walked) and t (the other operand's) end:
+    // -1 go on along t's contour, 1 go on along s's (a real crossing), 0 go on along s's
+    // (a touch or an overlap).
+    long clockwiseCross(const GBSegment& s, const GBSegment& t, long gbType, bool curve) const;
+    long clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, long gbType) const;
+    long clockwiseCrossCurveWithCurve(const GBSegment& s, const GBSegment& t, long gbType) const;
+    long clockwiseCrossLineWithCurve(const GBSegment& s, const GBSegment& t, long gbType) const;
+    long clockwiseCrossCurveWithLine(const GBSegment& s, const GBSegment& t, long gbType) const;
+    bool equalPoints(KRVPoint a, KRVPoint b) const;
+    static bool hasStarted(KRVPoint start);
+    // Appends a copy of s to the result contour, as a cubic or as its chord.
+    void curveOfSegment(const GBSegment& s, GBVector& vector, bool curve) const;
+    // Closes a result contour with s.
+    void endOfSegment(GBSegment& s, GBVector& vector, bool curve) const;
+    // Uses the crossing at s's end (both of its edges) and marks s for removal.
+    static void adjustmentCurCv(GBSegment& s);
+    // Uses the crossing at the end of s and of the segment before (when given).
+    static void moveOfSegment(GBSegment& s, GBSegment* before, GBVector* vector);
 
 private:
+    enum class Keep { Inside, Outside };
+    // The steps shared by the three operations.
+    void runOperation(GBArea& b, VectorArray& result, bool curve, long gbType, Keep keepOfMine,
+                      Keep keepOfOther);
+    void requireFresh(GBArea& b);
+    // Mixed and two-cubic decisions, by the relations of the neighbouring pieces.
+    long clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long gbType,
+                                bool twoCurves) const;
+
     VectorArray m_vectors;
     std::shared_ptr<KRVShape> m_shape;
     std::optional<pf::BezierPath> m_path;
     double m_scaleFactor = 0;
     long m_opType = 0;
     double m_yCod = 0;
+    bool m_spent = false;
+    // The contours the last walk took pieces from.
+    mutable std::unordered_set<const GBVector*> m_tracedContours;
 };

@@ -28,6 +28,7 @@ class GBSegment : public std::enable_shared_from_this<GBSegment> {
 public:
     enum : long { Line = 0, Curve = 1, SamplePiece = 2 };
     using EdgeArray = std::vector<std::shared_ptr<GBEdge>>;
+    using SegmentArray = std::vector<std::shared_ptr<GBSegment>>;
 
     // Takes 2 points of a line, 4 of a cubic, 3 of any other type, each through the
     // transform when one is given (z 0); the rest stay zero. Alive, no edges, empty bounds.
@@ -124,6 +125,15 @@ public:
     // The parameter of p on the cubic, -1 when the search fails.
     static double newCurve(std::span<const KRVPoint, 4> curve, KRVPoint p);
 
+    // The pieces that replace this segment once its crossings are known, from its start to
+    // its end: each ends at one crossing and holds its edge, which then names the piece as
+    // its segment (the edge stays listed here too). A segment without edges that count is
+    // returned itself. A crossing whose parameter cannot be found on what is left of a
+    // cubic goes to no piece. Sample pieces give nothing.
+    SegmentArray adjustmentForCross();
+    SegmentArray adjustmentForCrossInLine();
+    SegmentArray adjustmentForCrossInCurve();
+
     // Crossing search between segments of two different areas. Each finds the crossings of
     // the two, records every one as a pair of partner edges and answers whether it recorded
     // anything (a crossing or a touch at an end).
@@ -147,6 +157,9 @@ public:
     bool checkParallel(const GBSegment& other, long k) const;
 
 private:
+    // A piece of this segment's type and contour, holding the edge when one is given.
+    std::shared_ptr<GBSegment> makePiece(std::span<const KRVPoint> points,
+                                         const std::shared_ptr<GBEdge>& edge) const;
     std::shared_ptr<GBSegment> neighbourSegment(const GBSegment& s, bool forward) const;
     std::shared_ptr<GBSegment> liveNeighbour(bool forward) const;
     // Adds a new partner pair at (myPara, otherPara) with the crossing point, unless the

@@ -278,6 +278,23 @@ unsigned long GBVector::countOfAliveSegments() const
                          [](const auto& s) { return s->alive(); });
 }
 
+void GBVector::adjustForCrossToArray(SegmentArray& pieces) const
+{
+    for (const auto& s : m_curves) {
+        const auto cut = s->adjustmentForCross();
+        pieces.insert(pieces.end(), cut.begin(), cut.end());
+    }
+}
+
+void GBVector::addjustSegments()
+{
+    SegmentArray pieces;
+    adjustForCrossToArray(pieces);
+    m_curves = std::move(pieces);
+    for (std::size_t i = 0; i < m_curves.size(); ++i)
+        m_curves[i]->setSlotHint(i);
+}
+
 void GBVector::removeSegmentsWithIndexes(const pf::IndexSet& indexes)
 {
     for (unsigned long i : indexes) {

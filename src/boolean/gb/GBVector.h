@@ -73,6 +73,11 @@ public:
     unsigned long countOfSegments() const { return m_curves.size(); }
     unsigned long countOfAliveSegments() const;
 
+    // Replaces every segment by its pieces between crossings (appended in contour order to
+    // the array by adjustForCrossToArray).
+    void addjustSegments();
+    void adjustForCrossToArray(SegmentArray& pieces) const;
+
     // Removal marks of the walk.
     void addIndex(unsigned long index) { m_removeIndexes.addIndex(index); }
     void removeSegmentsWithIndexes(const pf::IndexSet& indexes);

@@ -1,0 +1,428 @@
+#include "boolean/KRVBooleanFailure.h"
+#include "boolean/gb/GBArea.h"
+#include "boolean/gb/GBEdge.h"
+#include "boolean/gb/GBSegment.h"
+#include "boolean/gb/GBVector.h"
+#include "geometry/KRVPointGeometry.h"
+#include "platform/IndexSet.h"
+
+#include <cmath>
+
+namespace {
+constexpr double gbWalkPointTolerancePerScale = 0.002;
+constexpr double gbResultMarginPerScale = 0.001;
+constexpr KRVPoint gbFarPoint{1e54, 1e54, 0};
+constexpr double gbStartTolerance = 1e-5;
+
+unsigned long gbSegmentCount(const GBArea& area)
+{
+    unsigned long n = 0;
+    for (const auto& v : area.vectors())
+        n += v->countOfSegments();
+    return n;
+}
+
+// Whether a cubic or a line runs across the horizontal line at y: a sign change of its
+// height over y between samples.
+bool gbCrossesHeight(const GBSegment& s, double y)
+{
+    const int steps = s.isLine() ? 1 : 32;
+    double previous = s.pointAtPara(0).y - y;
+    for (int i = 1; i <= steps; ++i) {
+        const double h = s.pointAtPara(double(i) / steps).y - y;
+        if ((previous < 0) != (h < 0))
+            return true;
+        previous = h;
+    }
+    return false;
+}
+} // namespace
+
+void GBArea::requireFresh(GBArea& b)
+{
+    // A spent area holds split contours and used crossings; tracing it again would give
+    // garbage rather than an answer.
+    if (m_spent || b.m_spent || this == &b)
+        throw KRVBooleanFailure("an outline took part in an operation before");
+    m_spent = true;
+    b.m_spent = true;
+}
+
+void GBArea::addBooleanOperation(GBArea& b, bool curve)
+{
+    VectorArray result;
+    addOperation(b, result, curve);
+    m_vectors = std::move(result);
+}
+
+void GBArea::subtractBooleanOperation(GBArea& b, bool curve)
+{
+    VectorArray result;
+    subtractOperation(b, result, curve);
+    m_vectors = std::move(result);
+}
+
+void GBArea::intersectBooleanOperation(GBArea& b, bool curve)
+{
+    VectorArray result;
+    intersectOperation(b, result, curve);
+    m_vectors = std::move(result);
+}
+
+void GBArea::cutoffBooleanOperation(GBArea& cut, bool curve)
+{
+    VectorArray result;
+    cutoffOperation(cut, result, curve);
+    m_vectors = std::move(result);
+}
+
+void GBArea::addOperation(GBArea& b, VectorArray& result, bool curve)
+{
+    runOperation(b, result, curve, Add, Keep::Outside, Keep::Outside);
+}
+
+void GBArea::subtractOperation(GBArea& b, VectorArray& result, bool curve)
+{
+    runOperation(b, result, curve, Subtract, Keep::Inside, Keep::Outside);
+}
+
+void GBArea::intersectOperation(GBArea& b, VectorArray& result, bool curve)
+{
+    runOperation(b, result, curve, Intersect, Keep::Inside, Keep::Inside);
+}
+
+void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbType, Keep keepOfMine,
+                          Keep keepOfOther)
+{
+    requireFresh(b);
+    m_opType = gbType;
+    b.m_opType = gbType;
+    {
+        // The sorted lists hold the unsplit segments; they go before the splitting so that
+        // a crossing left on no piece points at nothing.
+        const SegmentArray sa = sortedCurves();
+        const SegmentArray sb = b.sortedCurves();
+        newCheckCrossCurveArray(sa, &sb);
+    }
+    for (const auto& v : m_vectors) {
+        v->addjustSegments();
+        if (gbType == Subtract)
+            v->reverse();
+    }
+    for (const auto& v : b.m_vectors)
+        v->addjustSegments();
+    VectorArray traced;
+    booleanOperation(*this, traced, gbType, curve, &b);
+    // A contour whose crossings all turned out to be touches was walked past, not along:
+    // it stands whole in the result or not at all, like one that crosses nothing.
+    const auto self = shared_from_this();
+    const auto keepCopy = [&](const GBVector& v, const GBArea& judge, Keep keep) {
+        if ((v.hasCross() && m_tracedContours.contains(&v)) || v.countOfSegments() == 0)
+            return;
+        if (judge.isInsideVector(v) == (keep == Keep::Inside)) {
+            auto c = v.copy();
+            // The result belongs to this area, whichever operand the contour came from, and
+            // the walk has marked the original's segments dead.
+            c->setMyArea(self);
+            for (const auto& s : c->curves())
+                s->setAlive(true);
+            result.push_back(std::move(c));
+        }
+    };
+    for (const auto& v : m_vectors)
+        keepCopy(*v, b, keepOfMine);
+    for (const auto& v : b.m_vectors)
+        keepCopy(*v, *this, keepOfOther);
+    result.insert(result.end(), traced.begin(), traced.end());
+}
+
+void GBArea::cutoffOperation(GBArea& cut, VectorArray& result, bool curve)
+{
+    requireFresh(cut);
+    m_opType = Intersect;
+    cut.m_opType = Cutoff;
+    {
+        const SegmentArray sa = sortedCurves();
+        newCheckCrossCurveArray(sa, nullptr);
+        checkCrossInVectors(sa, cut);
+    }
+    const auto self = shared_from_this();
+    for (const auto& v : m_vectors) {
+        v->addjustSegments();
+        if (!v->hasCross() && v->countOfSegments() > 0 && cut.isInsideVector(*v)) {
+            auto c = v->copy();
+            c->setMyArea(self);
+            result.push_back(std::move(c));
+        }
+    }
+    booleanOperation(*this, result, Cutoff, curve, &cut);
+}
+
+void GBArea::checkCrossInVectors(const SegmentArray& a, const GBArea& cut)
+{
+    // The cut area has no contour of its own, so a crossing has no segment to be paired
+    // with: it is only noted on the contour, which then is not kept whole.
+    const double y = cut.m_yCod;
+    for (const auto& s : a) {
+        if (s->minY() < y && y < s->maxY() && gbCrossesHeight(*s, y))
+            s->vectorChecked()->setHasCross(true);
+    }
+}
+
+bool GBArea::equalPoints(KRVPoint a, KRVPoint b) const
+{
+    return KRVEqualPointsWithTolerance(
+        static_cast<float>(m_scaleFactor * gbWalkPointTolerancePerScale), a, b);
+}
+
+bool GBArea::hasStarted(KRVPoint start)
+{
+    return !KRVEqualPointsWithDoubleTolerance(gbStartTolerance, start, gbFarPoint);
+}
+
+void GBArea::curveOfSegment(const GBSegment& s, GBVector& vector, bool curve) const
+{
+    std::shared_ptr<GBSegment> piece;
+    if (curve) {
+        const KRVPoint points[4] = {s.p0(), s.isLine() ? s.p0() : s.p1(),
+                                    s.isLine() ? s.p1() : s.p2(), s.endPoint()};
+        piece = GBSegment::make(points, GBSegment::Curve);
+    } else {
+        const KRVPoint points[2] = {s.p0(), s.endPoint()};
+        piece = GBSegment::make(points, GBSegment::Line);
+    }
+    piece->makeBoundsWithMargin(m_scaleFactor * gbResultMarginPerScale);
+    vector.appendSegment(piece);
+    m_tracedContours.insert(s.myVector().get());
+}
+
+void GBArea::endOfSegment(GBSegment& s, GBVector& vector, bool curve) const
+{
+    const auto own = s.vectorChecked();
+    own->addIndex(own->indexOfSegment(s));
+    if (s.edgeCount() > 0)
+        s.removeEdge(*s.firstEdge());
+    curveOfSegment(s, vector, curve);
+}
+
+void GBArea::adjustmentCurCv(GBSegment& s)
+{
+    if (s.edgeCount() > 0) {
+        const auto e = s.firstEdge();
+        s.removeEdge(*e);
+        const auto partner = e->partnerChecked();
+        partner->mySegChecked()->removeEdge(*partner);
+    }
+    const auto own = s.vectorChecked();
+    own->addIndex(own->indexOfSegment(s));
+}
+
+void GBArea::moveOfSegment(GBSegment& s, GBSegment* before, GBVector*)
+{
+    for (GBSegment* x : {&s, before}) {
+        if (x && !x->edges().empty())
+            x->removeEdge(*x->firstEdge());
+    }
+}
+
+void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bool curve,
+                              const GBArea* other)
+{
+    // Crossings that do not fit together could lead a started walk round a cycle that
+    // never meets its start again; no consistent walk takes this many steps.
+    const unsigned long bound =
+        4 * (gbSegmentCount(area) + (other ? gbSegmentCount(*other) : 0)) + 16;
+    const VectorArray contours = area.m_vectors;
+    area.m_tracedContours.clear();
+    const auto self = area.shared_from_this();
+    for (const auto& v : contours) {
+        while (v->countOfAliveSegments() > 0) {
+            auto traced = GBVector::makeWithArea(self);
+            auto s = v->firstSegment();
+            const KRVPoint firstEnd = s->endPoint();
+            KRVPoint start = gbFarPoint;
+            pf::IndexSet walked;
+            for (unsigned long steps = 0;; ++steps) {
+                if (steps > bound)
+                    throw KRVBooleanFailure("the walk along the crossings found no way back");
+                if (area.equalPoints(start, s->endPoint())) {
+                    area.endOfSegment(*s, *traced, curve);
+                    if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u))
+                        result.push_back(traced);
+                    for (const auto& w : contours)
+                        w->removeSegmentsAtIndexes();
+                    break;
+                }
+                const bool started = hasStarted(start);
+                if (started)
+                    area.curveOfSegment(*s, *traced, curve);
+                if (s->edgeCount() > 0) {
+                    const auto t = s->firstEdge()->partnerChecked()->mySegChecked();
+                    const long d = area.clockwiseCross(*s, *t, gbType, curve);
+                    if (started)
+                        adjustmentCurCv(*s);
+                    else
+                        walked.addIndex(v->indexOfSegment(*s));
+                    std::shared_ptr<GBSegment> left;
+                    if (d == -1) {
+                        left = s;
+                        s = t;
+                    }
+                    if (d != 0 && !started) {
+                        start = s->endPoint();
+                        moveOfSegment(*s, left.get(), traced.get());
+                    }
+                } else if (started) {
+                    adjustmentCurCv(*s);
+                } else {
+                    walked.addIndex(v->indexOfSegment(*s));
+                }
+                const auto n = s->next();
+                if (!hasStarted(start) && area.equalPoints(n->endPoint(), firstEnd)) {
+                    v->removeSegmentsWithIndexes(walked);
+                    break;
+                }
+                s = n;
+            }
+        }
+    }
+}
+
+long GBArea::clockwiseCross(const GBSegment& s, const GBSegment& t, long gbType, bool) const
+{
+    if (s.lineType() == GBSegment::Curve && t.lineType() == GBSegment::Curve)
+        return clockwiseCrossCurveWithCurve(s, t, gbType);
+    if (s.isLine() && t.isLine())
+        return clockwiseCrossLineWithLine(s, t, gbType);
+    if (s.isLine())
+        return clockwiseCrossLineWithCurve(s, t, gbType);
+    return clockwiseCrossCurveWithLine(s, t, gbType);
+}
+
+long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, long gbType) const
+{
+    if (gbType == Cutoff)
+        return -1;
+    const auto sn = s.next();
+    const auto tn = t.next();
+    const float tolerance = static_cast<float>(s.scale() * gbWalkPointTolerancePerScale);
+    const auto eq = [&](KRVPoint a, KRVPoint b) {
+        return KRVEqualPointsWithTolerance(tolerance, a, b);
+    };
+    const auto in = [&](KRVPoint p) { return t.isContainP(p); };
+    const auto own = [&](KRVPoint p) { return s.isContainP(p); };
+    const auto ori = [](KRVPoint a, KRVPoint b, KRVPoint c) {
+        return static_cast<long>(KRVOrientationOfPoints(a, b, c));
+    };
+    const bool mine = s.isMyArea(*this);
+    // The incoming pieces coincide.
+    if (eq(s.p0(), t.p0()) && eq(s.p1(), t.p1())) {
+        if (gbType == Add)
+            return eq(sn->p1(), tn->p1()) ? 0 : ori(t.p1(), tn->p1(), sn->p1());
+        if (gbType == Intersect)
+            return eq(sn->p1(), tn->p1()) ? 0 : -ori(s.p0(), tn->p1(), sn->p1());
+        return ori(s.p0(), sn->p1(), tn->p1());
+    }
+    // s lies on the other's outgoing piece reversed.
+    if (eq(s.p0(), tn->p1()) && eq(s.p1(), tn->p0())) {
+        if (gbType == Add)
+            return eq(sn->p1(), t.p0()) || in(sn->middle()) ? 0 : 1;
+        return 0;
+    }
+    // s's outgoing piece lies on the other's incoming one reversed.
+    if (eq(sn->p0(), t.p1()) && eq(sn->p1(), t.p0())) {
+        if (gbType == Add)
+            return in(s.middle()) ? 0 : -1;
+        if (gbType == Intersect)
+            return in(s.middle()) ? -1 : 0;
+        return mine ? (in(s.middle()) ? -1 : 0) : -1;
+    }
+    // The outgoing pieces coincide.
+    if (eq(sn->p0(), tn->p0()) && eq(sn->p1(), tn->p1()))
+        return gbType == Subtract ? 0 : 1;
+    const long side = ori(s.p0(), s.p1(), t.p0());
+    // The other contour comes from and returns to the same side: it only touches, and
+    // passing it is no turn and no start. Pieces end at crossings, so each lies wholly on
+    // one side and its middle tells which; the turn codes of the end points would not
+    // where the pieces meet in a straight line.
+    if (own(t.middle()) == own(tn->middle()))
+        return 0;
+    if (gbType == Add)
+        return side;
+    if (gbType == Intersect)
+        return -side;
+    return mine ? (in(s.middle()) ? -1 : 1) : -1;
+}
+
+long GBArea::clockwiseCrossCurveWithCurve(const GBSegment& s, const GBSegment& t, long gbType) const
+{
+    return clockwiseCrossByPieces(s, t, gbType, true);
+}
+
+long GBArea::clockwiseCrossLineWithCurve(const GBSegment& s, const GBSegment& t, long gbType) const
+{
+    return clockwiseCrossByPieces(s, t, gbType, false);
+}
+
+long GBArea::clockwiseCrossCurveWithLine(const GBSegment& s, const GBSegment& t, long gbType) const
+{
+    return clockwiseCrossByPieces(s, t, gbType, false);
+}
+
+long GBArea::clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long gbType,
+                                    bool twoCurves) const
+{
+    if (gbType == Cutoff)
+        return -1;
+    const auto sn = s.next();
+    const auto tn = t.next();
+    const float tolerance = static_cast<float>(s.scale() * gbWalkPointTolerancePerScale);
+    const auto eq = [&](KRVPoint a, KRVPoint b) {
+        return KRVEqualPointsWithTolerance(tolerance, a, b);
+    };
+    const auto in = [&](KRVPoint p) { return t.isContainP(p); };
+    const auto ori = [](KRVPoint a, KRVPoint b, KRVPoint c) {
+        return static_cast<long>(KRVOrientationOfPoints(a, b, c));
+    };
+    const bool mine = s.isMyArea(*this);
+    const auto q4 = [&] { return sn->isParallelTo(*tn, false); };
+    const auto q3 = [&] { return sn->isParallelTo(t, true); };
+    const auto subtractInside = [&]() -> long { return mine ? (in(s.middle()) ? -1 : 0) : -1; };
+    // The incoming pieces run along each other.
+    if (s.isParallelTo(t, false)) {
+        if (gbType == Subtract)
+            return s.nextClockwise(t, false);
+        if (gbType == Add && twoCurves)
+            return eq(sn->endPoint(), tn->endPoint())
+                       ? 0
+                       : ori(s.endPoint(), tn->pointAtPara(0.1), sn->pointAtPara(0.1));
+        if (q4())
+            return 0;
+        return s.nextClockwise(t, gbType == Add);
+    }
+    // s runs back along the other's outgoing piece.
+    if (s.isParallelTo(*tn, true)) {
+        if (gbType == Subtract)
+            return 0;
+        if (twoCurves && gbType == Add ? eq(sn->endPoint(), t.p0()) : q3())
+            return 0;
+        return in(sn->middle()) ? 0 : 1;
+    }
+    // s's outgoing piece runs back along the other's incoming one.
+    if (q3()) {
+        if (gbType == Add)
+            return in(s.middle()) ? 0 : -1;
+        if (gbType == Intersect)
+            return in(s.middle()) ? -1 : 0;
+        return subtractInside();
+    }
+    if (q4())
+        return gbType == Subtract ? 0 : 1;
+    if (gbType == Add && twoCurves)
+        return ori(s.pointAtPara(0.9), s.endPoint(), t.pointAtPara(0.9));
+    if (gbType == Add)
+        return in(s.middle()) ? 1 : -1;
+    if (gbType == Intersect)
+        return in(s.middle()) ? -1 : 1;
+    return subtractInside();
+}

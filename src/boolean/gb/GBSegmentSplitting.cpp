@@ -1,0 +1,114 @@
+#include "boolean/gb/GBArea.h"
+#include "boolean/gb/GBEdge.h"
+#include "boolean/gb/GBSegment.h"
+#include "boolean/gb/GBVector.h"
+#include "geometry/KRVBezierCurve.h"
+#include "geometry/KRVPointGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+// Pieces get a wider box than the built segments: their ends were computed.
+constexpr double gbPieceMarginPerScale = 0.002;
+// A line whose last crossing lies this close to its end ends at that crossing.
+constexpr double gbLineEndPara = 0.002;
+// The same for a cubic, and how far past its end a crossing may be found on it.
+constexpr double gbCurveEndPara = 0.001;
+} // namespace
+
+std::shared_ptr<GBSegment> GBSegment::makePiece(std::span<const KRVPoint> points,
+                                                const std::shared_ptr<GBEdge>& edge) const
+{
+    auto piece = make(points, m_lineType);
+    const auto vector = myVector();
+    const auto area = vector ? vector->myArea() : nullptr;
+    piece->makeBoundsWithMargin((area ? area->scaleFactor() : 0) * gbPieceMarginPerScale);
+    piece->setMyVector(m_myVector);
+    if (edge) {
+        piece->addEdge(edge);
+        edge->setMySeg(piece);
+    }
+    return piece;
+}
+
+GBSegment::SegmentArray GBSegment::adjustmentForCross()
+{
+    if (m_lineType == Line)
+        return adjustmentForCrossInLine();
+    if (m_lineType == Curve)
+        return adjustmentForCrossInCurve();
+    return {};
+}
+
+GBSegment::SegmentArray GBSegment::adjustmentForCrossInLine()
+{
+    if (edgeCount() == 0)
+        return {shared_from_this()};
+    SegmentArray pieces;
+    KRVPoint start = m_p[0];
+    // The list is copied: giving an edge to a piece does not take it from this segment,
+    // but the piece's own list is the one that grows.
+    const EdgeArray edges = m_edges;
+    for (const auto& e : edges) {
+        const KRVPoint ends[2] = {start, e->cross()};
+        pieces.push_back(makePiece(ends, e));
+        start = e->cross();
+    }
+    if (std::abs(edges.back()->para() - 1) > gbLineEndPara) {
+        const KRVPoint ends[2] = {start, m_p[1]};
+        pieces.push_back(makePiece(ends, nullptr));
+    }
+    return pieces;
+}
+
+GBSegment::SegmentArray GBSegment::adjustmentForCrossInCurve()
+{
+    if (edgeCount() == 0)
+        return {shared_from_this()};
+    SegmentArray pieces;
+    std::array<KRVPoint, 4> rest = m_p;
+    int taken = 0;
+    double last = 0;
+    double cutAt = 0; // where on this segment the rest begins
+    const EdgeArray edges = m_edges;
+    for (const auto& e : edges) {
+        // Once a piece is cut off, the crossing's parameter on this segment no longer
+        // applies to what is left: it is looked up on the rest. Where the curve turns, the
+        // look-up can settle on another point of the same height or width, so the
+        // parameter that follows from the one on this segment (the rest is this curve from
+        // the last cut on) is taken instead when its point lies nearer the crossing.
+        double l = taken == 0 ? e->para() : newCurve(rest, e->cross());
+        if (taken > 0 && cutAt < 1) {
+            const double mapped = (e->para() - cutAt) / (1 - cutAt);
+            const auto miss = [&](double t) {
+                if (!(t >= 0 && t <= 1 + gbCurveEndPara))
+                    return std::numeric_limits<double>::infinity();
+                return KRVDistanceBetweenPoints(KRVCurvePointAtParameter(rest, t), e->cross());
+            };
+            if (miss(mapped) < miss(l))
+                l = mapped;
+        }
+        last = l;
+        if (!(l >= 0 && l <= 1 + gbCurveEndPara))
+            continue;
+        ++taken;
+        if (std::abs(l - 1) < gbCurveEndPara) {
+            rest[3] = e->cross();
+            pieces.push_back(makePiece(rest, e));
+            continue;
+        }
+        std::array<KRVPoint, 7> split{};
+        std::copy(rest.begin(), rest.end(), split.begin());
+        if (!KRVSplitCurveAtParameter(split, l))
+            continue;
+        std::array<KRVPoint, 4> first{split[0], split[1], split[2], e->cross()};
+        pieces.push_back(makePiece(first, e));
+        rest = {e->cross(), split[4], split[5], split[6]};
+        cutAt = e->para();
+    }
+    if (!(std::abs(last - 1) < gbCurveEndPara))
+        pieces.push_back(makePiece(rest, nullptr));
+    return pieces;
+}
