@@ -74,7 +74,7 @@ void applyMetaData(QVariantMap& stored, const QVariantMap& properties)
         if (key.startsWith(KRVDocumentDateKey)) {
             const QVariantMap dated = stored.value(key).toMap();
             const QVariant style = dated.value(KRVDatedValueStyleKey);
-            if (it.value().isValid() && style.isValid())
+            if (it.value().typeId() == QMetaType::QDateTime && style.isValid())
                 stored.insert(key, QVariantMap{{KRVDatedValueDateKey, it.value()},
                                                {KRVDatedValueStyleKey, style}});
         } else if (KRVIntegerDocumentValueKeys.contains(key)) {
