@@ -4,8 +4,9 @@
 //   tralm-script -f FILE        one command a line; empty lines and lines starting with # skipped
 //
 // TARGET is an object path (documents[1]/sections["Plan"]/rects[id:SSO-1-5]/.scriptingBounds)
-// or, for open, drawing files. Values use the syntax of KRVScriptValueText. The reply is
-// printed in that syntax; a script error prints "error N: text" and ends with status 2.
+// or, for open and the document metadata commands, drawing files. Values use the syntax of
+// KRVScriptValueText. The reply is printed in that syntax; a script error prints "error N: text"
+// and ends with status 2.
 
 #include "scriptbus/KRVScriptBus.h"
 #include "scriptbus/KRVScriptBusCoding.h"
@@ -109,7 +110,9 @@ int send(const QStringList& words)
                 return exitFailure;
             }
             arguments.insert(word.left(keyLength), *value);
-        } else if (command == QLatin1String("open")) {
+        } else if (command == QLatin1String("open") ||
+                   command == QLatin1String("getDocumentMetaData") ||
+                   command == QLatin1String("setDocumentMetaData")) {
             // The program runs elsewhere: paths are made whole here.
             files.appendItem(KRVScriptDescriptor::typedData(
                 KRVScriptDescriptor::typeFileURL,

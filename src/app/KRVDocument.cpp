@@ -113,10 +113,3 @@ void KRVDocument::postPrintInfoDidChange()
 {
     pf::NotificationCenter::defaultCenter().post(KRVPrintInfoDidChangeNotification, this);
 }
-
-const pf::PropertyTable& KRVDocument::staticPropertyTable()
-{
-    static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVDocument>(KRVScriptingDocument::staticPropertyTable());
-    return table;
-}

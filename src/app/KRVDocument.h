@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/KRVScriptingDocument.h"
+#include "platform/Color.h"
 #include "platform/PrintInfo.h"
 #include "platform/UndoManager.h"
+#include "scripting/KRVScriptContainer.h"
+#include "scripting/KRVScriptDescriptor.h"
 
 #include <QDateTime>
 #include <QString>
@@ -13,8 +16,15 @@
 #include <utility>
 #include <vector>
 
+class KRVDashItem;
 class KRVDrawWindowController;
+class KRVFormItem;
 class KRVGeneralManager;
+class KRVHatchItem;
+class KRVLayerItem;
+class KRVLineWidthItem;
+class KRVScriptCommand;
+class KRVSectionItem;
 class KRVShape;
 class QMimeData;
 
@@ -37,7 +47,9 @@ inline const QString KRVPrintInfoDidChangeNotification = QStringLiteral("printIn
 // document date, keywords, five dated values and a memo) under the keys of
 // KRVDocumentValueKeys.h, which one-line texts show through "$$" placeholders. The numbers may
 // be held as numbers or as numeric text; the memo is a shared, editable pf::TextStorage.
-class KRVDocument : public KRVScriptingDocument, public std::enable_shared_from_this<KRVDocument> {
+class KRVDocument : public KRVScriptingDocument,
+                    public KRVScriptContainer,
+                    public std::enable_shared_from_this<KRVDocument> {
     PF_KEY_VALUE_CODING
 public:
     KRVDocument();
@@ -211,7 +223,102 @@ public:
     std::optional<QString> fileVersion() const;
     void setFileVersion(const QString& version);
 
+    // Scripting: elements, current items and commands (KRVDocumentScripting.cpp).
+    //
+    // Scripts reach the document's sheets and resources as its elements "sections",
+    // "layers", "lineWidths", "dashes" and "hatches", and make sections, layers and hatches.
+    // Element changes register no undo, but count as changes: closing asks to save them.
+    QVariantList sections() const;
+    QVariantList layers() const;
+    QVariantList lineWidths() const;
+    QVariantList dashes() const;
+    QVariantList hatches() const;
+    QString scriptingNameWithoutExtension() const;
+    std::shared_ptr<KRVSectionItem> scriptingCurrentSection() const;
+    void setScriptingCurrentSection(const std::shared_ptr<KRVSectionItem>& section);
+    std::shared_ptr<KRVLayerItem> scriptingCurrentLayer() const;
+    void setScriptingCurrentLayer(const std::shared_ptr<KRVLayerItem>& layer);
+    std::shared_ptr<KRVHatchItem> scriptingCurrentHatch() const;
+    void setScriptingCurrentHatch(const std::shared_ptr<KRVHatchItem>& hatch);
+    // While the current line width or dash follows the layer there is none of its own.
+    std::shared_ptr<KRVLineWidthItem> scriptingCurrentLineWidth() const;
+    void setScriptingCurrentLineWidth(const std::shared_ptr<KRVLineWidthItem>& lineWidth);
+    std::shared_ptr<KRVDashItem> scriptingCurrentDash() const;
+    void setScriptingCurrentDash(const std::shared_ptr<KRVDashItem>& dash);
+    std::optional<pf::Color> scriptingCurrentStrokeColor() const;
+    void setScriptingCurrentStrokeColor(const std::optional<pf::Color>& color);
+    std::optional<pf::Color> scriptingCurrentFillColor() const;
+    void setScriptingCurrentFillColor(const std::optional<pf::Color>& color);
+
+    QVariant valueAtIndex(long index, const QString& key) const override;
+    QVariant valueWithName(const QString& name, const QString& key) const override;
+    QVariant valueWithUniqueID(const QString& uniqueID, const QString& key) const override;
+    long countOfValues(const QString& key) const override;
+    std::shared_ptr<pf::KeyValueCoding>
+    newScriptingObjectOfClass(const QString& className, const QString& key,
+                              const QVariant& contents, const QVariantMap& properties) override;
+    // Appending checks the name (a taken one is error -10024); a layer goes to the front.
+    // Inserting at an index takes any name. A section's tab comes and goes with the section.
+    void insertValue(const QVariant& value, const QString& key) override;
+    void insertValueAtIndex(const QVariant& value, long index, const QString& key) override;
+    void removeValueAtIndex(long index, const QString& key) override;
+    bool answersInvalidIndex(const QString& key) const override;
+
+    // "File" (a file URL or path) and "FileType" ('VEXO'; the exchange forms are written
+    // elsewhere): a copy is written, the document keeps its file, name and changes.
+    void handleSaveScriptCommand(KRVScriptCommand& command);
+    // "PrintSettings" are copied into the print settings, then printInfoDidChange is posted.
+    void handlePrintScriptCommand(KRVScriptCommand& command);
+    // A script's undo group spans its commands until it ends it; groups are counted per
+    // client (KRVScriptUndoGroups).
+    void beginUndoGroupingScriptCommand(KRVScriptCommand& command);
+    void endUndoGroupingScriptCommand(KRVScriptCommand& command);
+    // "ValueType" and "ValueList" fill the document's preset value list of that type.
+    void addExistingValuesScriptCommand(KRVScriptCommand& command);
+    // The decimal text of the document-value key's four-character code ('dAt1' is
+    // "1682011185"); a null string for a key scripts do not see.
+    static QString scriptiongCodeFromDocumentValuesKey(const QString& key);
+
+    // Scripting: display, sheet and document-value properties
+    // (KRVDocumentScriptingValues.cpp). Enumerations travel as KRVScriptEnumerated.
+    QVariant scriptingShowStrokeColor() const;
+    void setScriptingShowStrokeColor(const QVariant& code);
+    bool scriptingAntiAliasing() const;
+    void setScriptingAntiAliasing(bool on);
+    bool scriptingShowTrueStrokeWidth() const;
+    void setScriptingShowTrueStrokeWidth(bool on);
+    QVariant scriptingSheetType() const;
+    void setScriptingSheetType(const QVariant& code);
+    QVariant scriptingSheetOrientation() const;
+    void setScriptingSheetOrientation(const QVariant& code);
+    long scriptingHorizontalNumber() const;
+    void setScriptingHorizontalNumber(long count);
+    long scriptingVerticalNumber() const;
+    void setScriptingVerticalNumber(long count);
+    long scriptingPrintOrder() const;
+    void setScriptingPrintOrder(long order);
+    double scriptingSheetWidth() const;
+    void setScriptingSheetWidth(double width);
+    double scriptingSheetHeight() const;
+    void setScriptingSheetHeight(double height);
+    QVariantMap scriptingPrintInfo() const;
+    // Copies the record's entries into the print settings and posts printInfoDidChange.
+    void setScriptingPrintInfo(const QVariantMap& record);
+    // A document value as a property shows it: texts (none when unset; keywords "" then),
+    // integers (0 when unset) and the date of a dated value.
+    QVariant scriptingDocumentValue(const QString& key) const;
+    // Stores a script's value under the key (integers as numbers; a dated value keeps its
+    // style), and counts a change; a value of the wrong kind is a script error.
+    void setScriptingDocumentValue(const QString& key, const QVariant& value);
+
 private:
+    // Copies the entries of a script's record into the print settings and announces them.
+    void copyScriptPrintSettings(const QVariantMap& settings);
+    // The form the sheet properties are read from; none before the document has a drawing.
+    std::shared_ptr<KRVFormItem> scriptingForm() const;
+    // Redraws the current tab's view after a sheet property changed.
+    void refreshCurrentGraphicView() const;
+
     // The readers of the two native forms, given the file's property list; in `error` what is
     // wrong with it, as a clause ("its print settings cannot be read: …").
     bool unArchiveInPListBinaryTypeFromRoot(const QVariant& root, QString& error);

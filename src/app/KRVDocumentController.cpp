@@ -23,6 +23,16 @@ KRVDocumentController& KRVDocumentController::sharedDocumentController()
     return *controller;
 }
 
+std::vector<std::shared_ptr<KRVDocument>> KRVDocumentController::orderedDocuments() const
+{
+    std::vector<std::shared_ptr<KRVDocument>> ordered = m_documents;
+    const std::shared_ptr<KRVDocument> front = currentDocument();
+    const auto it = std::find(ordered.begin(), ordered.end(), front);
+    if (it != ordered.end())
+        std::rotate(ordered.begin(), it, it + 1);
+    return ordered;
+}
+
 void KRVDocumentController::addDocument(const std::shared_ptr<KRVDocument>& document)
 {
     if (document &&

@@ -23,6 +23,9 @@ public:
     // The open documents in the order they were added.
     const std::vector<std::shared_ptr<KRVDocument>>& documents() const { return m_documents; }
 
+    // The open documents front to back: the document whose window is in front first, then
+    // the others in the order they were added.
+    std::vector<std::shared_ptr<KRVDocument>> orderedDocuments() const;
     // Keeps the document; nothing for none or a document already kept.
     void addDocument(const std::shared_ptr<KRVDocument>& document);
     // A new untitled document with its window controller, kept.

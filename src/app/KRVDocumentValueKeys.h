@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The keys of a document's values, spelled as stored files and scripts spell them
 // ("calender", "resiver" included).
@@ -41,6 +42,10 @@ inline const QString KRVDatedValueStyleKey = QStringLiteral("style");
 inline const QString KRVDocumentMemoKey = QStringLiteral("document_memo");
 inline constexpr int KRVDocumentKeywordCount = 5;
 inline constexpr int KRVDocumentDatedValueCount = 5;
+
+// The values held as integer numbers; scripts send them as texts.
+inline const QStringList KRVIntegerDocumentValueKeys{
+    KRVDraughtingNumberKey, KRVDraughtingNumberTotalKey, KRVDrawingScaleKey};
 
 // The user defaults that a stored author or organization of "none" stands for.
 inline const QString KRVAuthorNameForSXFDefaultKey = QStringLiteral("authorNameForSXF");

@@ -3,6 +3,7 @@
 #include "scriptbus/KRVScriptBusCoding.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptDefinition.h"
+#include "scripting/KRVScriptUndoGroups.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -40,6 +41,12 @@ QString KRVScriptBus::errorName(int number)
 KRVScriptBus::KRVScriptBus(pf::KeyValueCoding& application, QObject* parent)
     : QDBusVirtualObject(parent), m_application(application), m_uidLookup(busUid)
 {
+    m_clientWatcher.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(&m_clientWatcher, &QDBusServiceWatcher::serviceUnregistered, this,
+            [this](const QString& client) {
+                m_clientWatcher.removeWatchedService(client);
+                KRVScriptUndoGroups::shared().clientDidLeave(client);
+            });
     // Replies are written by the connection's own thread: a blocking call to the bus before
     // the program ends makes sure the reply to a quit has gone out.
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -70,6 +77,7 @@ bool KRVScriptBus::registerOn(QDBusConnection connection, QString& error)
         return false;
     }
     m_connection = connection;
+    m_clientWatcher.setConnection(connection);
     for (const QString& name :
          {serviceName(),
           serviceName() + QStringLiteral(".p%1").arg(QCoreApplication::applicationPid())}) {
@@ -159,7 +167,9 @@ QDBusMessage KRVScriptBus::answerSend(const QDBusMessage& message)
     map.endMap();
 
     KRVScriptCommand command(arguments.at(0).toString(), *direct, commandArguments);
+    command.setClient(message.service());
     const KRVScriptDescriptor result = command.execute(m_application);
+    watchClient(command.client());
     if (command.scriptErrorNumber() != 0)
         return message.createErrorReply(errorName(command.scriptErrorNumber()),
                                         QStringLiteral("%1: %2")
@@ -167,4 +177,19 @@ QDBusMessage KRVScriptBus::answerSend(const QDBusMessage& message)
                                             .arg(command.scriptErrorString()));
     return message.createReply(
         QVariant::fromValue(QDBusVariant(KRVDBusValueFromScriptDescriptor(result))));
+}
+
+void KRVScriptBus::watchClient(const QString& client)
+{
+    // Only a client with undo groups open needs to be followed until it leaves.
+    if (client.isEmpty() || KRVScriptUndoGroups::shared().openGroups(client) == 0 ||
+        m_clientWatcher.watchedServices().contains(client))
+        return;
+    m_clientWatcher.addWatchedService(client);
+    // It may have left before the watch was set up.
+    if (m_connection && m_connection->interface() &&
+        !m_connection->interface()->isServiceRegistered(client).value()) {
+        m_clientWatcher.removeWatchedService(client);
+        KRVScriptUndoGroups::shared().clientDidLeave(client);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QString>
 
@@ -23,7 +24,7 @@ class KeyValueCoding;
 // machine can carry other users' clients, and a script reaches every document.
 //
 // Calls arrive on the main thread, each as one event: whatever a command changes is one undo
-// step.
+// step. Undo groups a caller opens and leaves open are ended when it leaves the bus.
 class KRVScriptBus : public QDBusVirtualObject {
     Q_OBJECT
 public:
@@ -54,7 +55,9 @@ public:
 
 private:
     QDBusMessage answerSend(const QDBusMessage& message);
+    void watchClient(const QString& client);
 
+    QDBusServiceWatcher m_clientWatcher;
     pf::KeyValueCoding& m_application;
     UidLookup m_uidLookup;
     QString m_registeredName;

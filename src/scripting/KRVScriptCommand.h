@@ -24,6 +24,7 @@ public:
     static constexpr int errorCoercionFailed = -1700;
     static constexpr int errorParameterMissing = -1701;
     static constexpr int errorNotUnderstood = -1708;
+    static constexpr int errorInvalidIndex = -1719;
     static constexpr int errorNoSuchObject = -1728;
     static constexpr int errorEventFailed = -10000;
     static constexpr int errorNotModifiable = -10003;
@@ -42,6 +43,10 @@ public:
     // The argument under the key; the null descriptor when it was not given.
     KRVScriptDescriptor argument(const QString& key) const;
     bool hasArgument(const QString& key) const { return m_arguments.contains(key); }
+
+    // Who sent the command: the caller's bus name; empty for a command made in the program.
+    const QString& client() const { return m_client; }
+    void setClient(const QString& client) { m_client = client; }
 
     int scriptErrorNumber() const { return m_errorNumber; }
     const QString& scriptErrorString() const { return m_errorString; }
@@ -78,6 +83,7 @@ private:
     QString m_name;
     KRVScriptDescriptor m_directParameter;
     QMap<QString, KRVScriptDescriptor> m_arguments;
+    QString m_client;
     int m_errorNumber = 0;
     QString m_errorString;
 };

@@ -67,6 +67,24 @@ KRVScriptContainer::newScriptingObjectOfClass(const QString&, const QString&, co
     return nullptr;
 }
 
+void KRVScriptContainer::insertValue(const QVariant&, const QString&) {}
+
+void KRVScriptContainer::insertValueAtIndex(const QVariant&, long, const QString&) {}
+
+void KRVScriptContainer::removeValueAtIndex(long, const QString&) {}
+
+bool KRVScriptContainer::answersInvalidIndex(const QString&) const
+{
+    return false;
+}
+
+bool KRVScriptContainer::answersInvalidIndex(const pf::KeyValueCoding& container,
+                                             const QString& key)
+{
+    auto* own = dynamic_cast<const KRVScriptContainer*>(&container);
+    return own && own->answersInvalidIndex(key);
+}
+
 QVariant KRVScriptContainer::valueAtIndex(const pf::KeyValueCoding& container, long index,
                                           const QString& key)
 {

@@ -29,6 +29,15 @@ public:
     virtual std::shared_ptr<pf::KeyValueCoding>
     newScriptingObjectOfClass(const QString& className, const QString& key,
                               const QVariant& contents, const QVariantMap& properties);
+    // Where the make command puts the object made: appended, or at a 0-based position of the
+    // list. Containers that list what they make themselves leave these alone (nothing is
+    // done); a refusal is a script error set on the running command.
+    virtual void insertValue(const QVariant& value, const QString& key);
+    virtual void insertValueAtIndex(const QVariant& value, long index, const QString& key);
+    virtual void removeValueAtIndex(long index, const QString& key);
+    // Whether an index outside the list under the key is an invalid index (-1719) rather
+    // than a missing object (-1728).
+    virtual bool answersInvalidIndex(const QString& key) const;
 
     // The accessors of any object: its own when it is a KRVScriptContainer, else the
     // defaults above.
@@ -39,6 +48,7 @@ public:
     static QVariant valueWithUniqueID(const pf::KeyValueCoding& container, const QString& uniqueID,
                                       const QString& key);
     static long countOfValues(const pf::KeyValueCoding& container, const QString& key);
+    static bool answersInvalidIndex(const pf::KeyValueCoding& container, const QString& key);
 
 protected:
     KRVScriptContainer() = default;

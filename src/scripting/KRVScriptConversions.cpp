@@ -523,6 +523,8 @@ std::optional<KRVScriptDescriptor> KRVScriptDescriptorFromValue(const QVariant& 
     }
     if (value.metaType() == QMetaType::fromType<pf::Color>())
         return KRVScriptingRGBColorDescriptor(value.value<pf::Color>());
+    if (value.metaType() == QMetaType::fromType<KRVScriptEnumerated>())
+        return KRVScriptDescriptor::enumerated(value.value<KRVScriptEnumerated>().code);
     if (auto object = pf::objectFromVariant(value)) {
         if (auto specifier = KRVScriptSpecifier::ofObject(*object))
             return KRVScriptDescriptor::specifier(specifier);

@@ -16,6 +16,15 @@ QString KRVTextFromFourCharCode(KRVFourCharCode code)
     return QString::fromLatin1(bytes, 4);
 }
 
+std::optional<KRVFourCharCode> KRVEnumeratedCodeFromValue(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<KRVScriptEnumerated>())
+        return value.value<KRVScriptEnumerated>().code;
+    if (value.typeId() == QMetaType::QString)
+        return KRVFourCharCodeFromText(value.toString());
+    return std::nullopt;
+}
+
 std::optional<KRVFourCharCode> KRVFourCharCodeFromText(const QString& text)
 {
     if (text.size() != 4)

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -33,6 +35,16 @@ template <class T> QByteArray KRVMachineBytes(T value)
 QString KRVTextFromFourCharCode(KRVFourCharCode code);
 // The code of a text of exactly four Latin-1 characters; none for any other text.
 std::optional<KRVFourCharCode> KRVFourCharCodeFromText(const QString& text);
+
+// An enumerated value as a property hands it out: scripts get it as an 'enum'.
+struct KRVScriptEnumerated {
+    KRVFourCharCode code = 0;
+};
+Q_DECLARE_METATYPE(KRVScriptEnumerated)
+
+// The code of an enumerated value a script sent: the four characters of its text (as an
+// 'enum' arrives), or the value itself; none for anything else.
+std::optional<KRVFourCharCode> KRVEnumeratedCodeFromValue(const QVariant& value);
 
 // One value passed between a script and the program: a four-character type and its value.
 // Plain values are booleans ('bool'), 32- and 64-bit integers ('long', 'comp'), single and

@@ -8,6 +8,8 @@
 #include <QFontDatabase>
 #include <QTimeZone>
 
+#include <span>
+
 namespace {
 
 struct KeyRow {
@@ -106,6 +108,16 @@ std::optional<QVariant> attributeValue(AttributeValue kind, const KRVScriptDescr
 }
 
 } // namespace
+
+std::optional<KRVFourCharCode> KRVDocumentValueKeywordFromKey(const QString& key)
+{
+    for (const auto& table :
+         {std::span<const KeyRow>(documentValueKeys), std::span<const KeyRow>(documentDateKeys)})
+        for (const KeyRow& row : table)
+            if (key == QLatin1String(row.key))
+                return row.keyword;
+    return std::nullopt;
+}
 
 void KRVScriptingRecordToDictionary(const KRVScriptDescriptor& record, QVariantMap& dictionary)
 {

@@ -92,6 +92,10 @@ std::optional<QVariant> KRVScriptSpecifier::resolve(pf::KeyValueCoding& applicat
         const long index = scriptIndex > 0 ? scriptIndex - 1 : count + scriptIndex;
         if (ok && scriptIndex != 0 && index >= 0 && index < count)
             value = KRVScriptContainer::valueAtIndex(*container, index, m_key);
+        else if (KRVScriptContainer::answersInvalidIndex(*container, m_key)) {
+            error = KRVScriptCommand::errorInvalidIndex;
+            return std::nullopt;
+        }
         break;
     }
     case Form::Name:

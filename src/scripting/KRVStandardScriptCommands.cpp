@@ -7,6 +7,7 @@
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptDefinition.h"
 #include "scripting/KRVScriptSpecifier.h"
+#include "shapes/KRVScriptingObject.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -35,6 +36,8 @@ bool fitsCurrentValue(const QVariant& current, const QVariant& value)
 {
     if (!current.isValid() || !value.isValid())
         return true;
+    if (current.metaType() == QMetaType::fromType<KRVScriptEnumerated>())
+        return KRVEnumeratedCodeFromValue(value).has_value();
     if (isNumberType(current)) {
         if (isNumberType(value))
             return true;
@@ -61,9 +64,12 @@ bool fitsCurrentValue(const QVariant& current, const QVariant& value)
 
 void setNoSuchObject(KRVScriptCommand& command, const KRVScriptSpecifier& specifier, int error)
 {
-    command.setScriptError(error, error == KRVScriptCommand::errorNoSuchObject
-                                      ? QStringLiteral("Can't get %1.").arg(specifier.path())
-                                      : QStringLiteral("Can't resolve %1.").arg(specifier.path()));
+    QString text = QStringLiteral("Can't resolve %1.");
+    if (error == KRVScriptCommand::errorNoSuchObject)
+        text = QStringLiteral("Can't get %1.");
+    else if (error == KRVScriptCommand::errorInvalidIndex)
+        text = QStringLiteral("Can't get %1: the index is outside the list.");
+    command.setScriptError(error, text.arg(specifier.path()));
 }
 
 std::shared_ptr<const KRVScriptSpecifier> directSpecifier(KRVScriptCommand& command)
@@ -271,12 +277,32 @@ KRVScriptDescriptor KRVStandardScriptCommands::make(KRVScriptCommand& command,
     int error = 0;
     std::shared_ptr<pf::KeyValueCoding> container;
     QString key = elementKeyForClass(className);
+    // A position: "at" names an element of the list the new object goes in, which it is put
+    // before (one past the last puts it at the end).
+    std::optional<long> position;
+    // Where the new object is listed, for the reply: none for the application.
+    std::shared_ptr<const KRVScriptSpecifier> containerSpecifier;
     if (auto at = command.argument(QStringLiteral("at")).specifierValue()) {
-        if (at->form() == KRVScriptSpecifier::Form::Property) {
+        containerSpecifier = at->containerSpecifier();
+        if (at->form() == KRVScriptSpecifier::Form::Index && at->key() == key) {
+            container = at->resolveContainer(application, error);
+            if (container) {
+                const long scriptIndex = at->selector().toLongLong();
+                const long count = KRVScriptContainer::countOfValues(*container, key);
+                position = scriptIndex > 0 ? scriptIndex - 1 : count + scriptIndex;
+                if (scriptIndex == 0 || *position < 0 || *position > count) {
+                    command.setScriptError(
+                        KRVScriptCommand::errorInvalidIndex,
+                        QStringLiteral("Can't make a %1 at %2.").arg(className, at->path()));
+                    return {};
+                }
+            }
+        } else if (at->form() == KRVScriptSpecifier::Form::Property) {
             container = at->resolveContainer(application, error);
             key = at->key();
         } else if (auto resolved = at->resolve(application, error)) {
             container = pf::objectFromVariant(*resolved);
+            containerSpecifier = at;
         }
         if (!container) {
             setNoSuchObject(command, *at, error ? error : KRVScriptCommand::errorNoSuchObject);
@@ -327,7 +353,20 @@ KRVScriptDescriptor KRVStandardScriptCommands::make(KRVScriptCommand& command,
                                    QStringLiteral("Can't make a %1 there.").arg(className));
         return {};
     }
-    if (auto specifier = KRVScriptSpecifier::ofObject(*made))
+    if (command.scriptErrorNumber() != 0)
+        return {};
+    if (position)
+        maker->insertValueAtIndex(pf::objectVariant(made), *position, key);
+    else
+        maker->insertValue(pf::objectVariant(made), key);
+    if (command.scriptErrorNumber() != 0)
+        return {};
+    auto specifier = KRVScriptSpecifier::ofObject(*made);
+    // An object that does not know its container yet is named by where it was put.
+    const auto* scripting = dynamic_cast<const KRVScriptingObject*>(made.get());
+    if (scripting && !scripting->container() && containerSpecifier && !key.isEmpty())
+        specifier = KRVScriptSpecifier::uniqueID(key, scripting->uniqueID(), containerSpecifier);
+    if (specifier)
         return KRVScriptDescriptor::specifier(specifier);
     return {};
 }
@@ -409,6 +448,12 @@ KRVScriptDescriptor KRVStandardScriptCommands::quit(KRVScriptCommand& command, p
     if (*saving != Saving::No && !controller.closeAllDocuments()) {
         command.setScriptError(errorUserCanceled, QStringLiteral("The user kept a document open."));
         return {};
+    }
+    // Their windows would otherwise ask about the unsaved changes as the program ends.
+    if (*saving == Saving::No) {
+        const std::vector<std::shared_ptr<KRVDocument>> open = controller.documents();
+        for (const auto& document : open)
+            document->close();
     }
     // After the reply has gone out: the caller learns that the quit was taken.
     QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });

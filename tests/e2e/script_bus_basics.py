@@ -3,7 +3,7 @@
 
 Starts tralm on a drawing, waits for its bus name, reads its name with tralm-script, opens a
 second drawing (its window appears), asks for a document that does not exist with
-tralm-script and with gdbus (both answer error -1728), and quits through the bus: the
+tralm-script and with gdbus (both answer error -1719, an index outside the list), and quits through the bus: the
 program ends with status 0.
 
 Run under xvfb-run and dbus-run-session."""
@@ -45,7 +45,7 @@ def main():
             assert count.returncode == 0 and count.stdout.strip() == "2", count
 
             missing = ws.tralm_script(tool, "get", "documents[9]/propertyName")
-            assert missing.returncode == 2 and "error -1728:" in missing.stderr, missing
+            assert missing.returncode == 2 and "error -1719:" in missing.stderr, missing
 
             by_gdbus = subprocess.run([
                 "gdbus", "call", "--session", "--dest", "org.tralm.Tralm",
@@ -53,7 +53,7 @@ def main():
                 "get", "<('obj ', <{'form': <'indx'>, 'key': <'documents'>, 'seld': <int64 9>}>)>",
                 "{}"], capture_output=True, text=True, timeout=60)
             assert by_gdbus.returncode != 0, by_gdbus
-            assert "org.tralm.Error.E_1728" in by_gdbus.stderr and "-1728:" in by_gdbus.stderr, by_gdbus
+            assert "org.tralm.Error.E_1719" in by_gdbus.stderr and "-1719:" in by_gdbus.stderr, by_gdbus
 
             quit_reply = ws.tralm_script(tool, "quit")
             assert quit_reply.returncode == 0, quit_reply

@@ -565,5 +565,21 @@ def tralm_script(tool, *words):
     return subprocess.run([tool, *words], capture_output=True, text=True, timeout=120)
 
 
+@contextlib.contextmanager
+def tralm_untitled(args, work):
+    """tralm started without a file, on its new untitled document; otherwise as tralm_running
+    (settings and log in the work folder, ended and its log shown when the block is left)."""
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"))
+    log_path = os.path.join(work, "tralm.log")
+    with open(log_path, "w+") as log, subprocess.Popen(
+            [args.tralm], cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT) as app:
+        try:
+            yield app
+        finally:
+            if app.poll() is None:
+                app.kill()
+            log.seek(0)
+            print(log.read()[-4000:])
+
 if __name__ == "__main__":
     main()

@@ -1,4 +1,6 @@
 #include "app/KRVApplication.h"
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
 #include "scriptbus/KRVScriptBus.h"
 #include "scriptbus/KRVScriptBusCoding.h"
 #include "scripting/KRVScriptCommand.h"
@@ -167,8 +169,8 @@ TEST_F(ScriptBus, CommandsRunAgainstTheApplicationAndErrorsComeBackAsDBusErrors)
               D::text("Tralm"));
 
     const QDBusMessage missing =
-        send(QStringLiteral("get"),
-             D::specifier(KRVScriptSpecifier::index(QStringLiteral("documents"), 3)));
+        send(QStringLiteral("get"), D::specifier(KRVScriptSpecifier::named(
+                                        QStringLiteral("documents"), QStringLiteral("Nowhere"))));
     EXPECT_EQ(missing.type(), QDBusMessage::ErrorMessage);
     EXPECT_EQ(missing.errorName(), QStringLiteral("org.tralm.Error.E_1728"));
     EXPECT_TRUE(missing.errorMessage().startsWith(QStringLiteral("-1728: ")))
@@ -242,6 +244,30 @@ TEST_F(ScriptBus, ASecondInstanceTakesANameOfItsOwn)
     EXPECT_EQ(second.registeredName(),
               QStringLiteral("org.tralm.Tralm.p%1").arg(QCoreApplication::applicationPid()));
     QDBusConnection::disconnectFromBus(QStringLiteral("script-bus-second"));
+}
+
+TEST_F(ScriptBus, UndoGroupsAClientLeftOpenEndWhenItLeavesTheBus)
+{
+    const std::shared_ptr<KRVDocument> document =
+        KRVDocumentController::sharedDocumentController().makeUntitledDocument();
+    pf::UndoManager& undo = *document->undoManager();
+    const int before = undo.groupingLevel();
+    QString error;
+    const D first =
+        D::specifier(KRVScriptSpecifier::fromPath(QStringLiteral("documents[1]"), error));
+
+    EXPECT_EQ(send(QStringLiteral("beginUndoGrouping"), first).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(send(QStringLiteral("beginUndoGrouping"), first).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(undo.groupingLevel(), before + 2);
+
+    client.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("script-bus-client"));
+    QDeadlineTimer deadline(20000);
+    while (undo.groupingLevel() != before && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(undo.groupingLevel(), before);
+    document->close();
+    QCoreApplication::processEvents();
 }
 
 } // namespace

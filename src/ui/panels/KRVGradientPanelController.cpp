@@ -3,6 +3,7 @@
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVMainMenuManager.h"
 #include "commands/core/KRVPanelManager.h"
+#include "resources/KRVGradientManager.h"
 
 #include <QAction>
 
@@ -26,4 +27,12 @@ bool KRVGradientPanelController::windowShouldClose()
         item->setChecked(false);
     delegate.panelManager().setIsShowGradientPanel(true);
     return true;
+}
+
+void KRVGradientPanelController::addGradient(const std::shared_ptr<KRVGradient>& gradient)
+{
+    KRVGradientManager* manager = m_contentObject;
+    if (!manager)
+        manager = &KRVAppDelegate::sharedAppDelegate().gradientManager();
+    manager->addGradient(gradient);
 }

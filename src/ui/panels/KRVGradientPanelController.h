@@ -2,6 +2,9 @@
 
 #include "ui/panels/KRVPanelController.h"
 
+#include <memory>
+
+class KRVGradient;
 class KRVGradientManager;
 
 // The floating gradient panel: the gradients of the application's gradient manager while it
@@ -16,6 +19,9 @@ public:
     void setContentObject(KRVGradientManager* manager) { m_contentObject = manager; }
 
     bool windowShouldClose() override;
+    // Appends a gradient to the list the panel shows (the application's while it shows none),
+    // so that the panel's collection stays in step with the list.
+    void addGradient(const std::shared_ptr<KRVGradient>& gradient);
 
 private:
     KRVGradientManager* m_contentObject = nullptr;

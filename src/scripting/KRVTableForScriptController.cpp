@@ -1,0 +1,17 @@
+#include "scripting/KRVTableForScriptController.h"
+
+namespace {
+
+long lastReturnCode = 0;
+
+} // namespace
+
+long KRVTableForScriptController::returnCode()
+{
+    return lastReturnCode;
+}
+
+void KRVTableForScriptController::setReturnCode(long code)
+{
+    lastReturnCode = code;
+}

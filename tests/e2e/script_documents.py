@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Scripts a new document and a saved drawing over the session bus.
+
+Starts tralm on its new document and, with tralm-script, makes a layer, sets the drawing
+name, the sheet type and the document's move values, and saves a copy in the property-list
+form. plistlib reads the copy back. The document metadata commands read the copy's values
+and refuse to rewrite a text file, which stays as it was.
+
+Run under xvfb-run and dbus-run-session."""
+import argparse
+import os
+import plistlib
+import sys
+import tempfile
+
+import window_session as ws
+
+
+def managers_element(managers, class_name):
+    """The archived manager of the class among the managers of a drawing."""
+    return next(m for m in managers[1:] if isinstance(m, list) and m and m[0] == class_name)
+
+
+def holds_text(value, text):
+    if isinstance(value, list):
+        return any(holds_text(item, text) for item in value)
+    if isinstance(value, dict):
+        return any(holds_text(item, text) for item in value.values())
+    return value == text
+
+
+def script(tool, *words):
+    """tralm-script, which must succeed; its output."""
+    reply = ws.tralm_script(tool, *words)
+    assert reply.returncode == 0, reply
+    return reply.stdout.strip()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tralm", required=True)
+    parser.add_argument("--tralm-script", required=True)
+    args = parser.parse_args()
+    tool = args.tralm_script
+
+    with tempfile.TemporaryDirectory() as work:
+        copy = os.path.join(work, "copy.vexo")
+        notes = os.path.join(work, "notes.txt")
+        with open(notes, "w") as text:
+            text.write("not a drawing\n")
+
+        with ws.tralm_untitled(args, work) as app:
+            ws.wait_for("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
+            ws.wait_for("the new document's window", lambda: ws.xdotool_search(app.pid, "Untitled"))
+
+            layer = script(tool, "make", "new=layer", "at=ref(documents[1]/layers)")
+            assert layer.startswith("ref(") and "layers[id:" in layer, layer
+            assert script(tool, "get", "documents[1]/layers[1]/layerName") == "untitled"
+            script(tool, "set", "documents[1]/scriptingDrawingName", "to=Bridge")
+            script(tool, "set", "documents[1]/scriptingSheetType", "to=code(Athr)")
+            assert script(tool, "get", "documents[1]/scriptingSheetType") == "code(Athr)"
+            script(tool, "addExistingValues", "documents[1]", "ValueType=code(MvVl)",
+                   "ValueList=(1, 2, 3)")
+            script(tool, "save", "documents[1]", f'File="{copy}"', "FileType=code(VEXO)")
+
+            with open(copy, "rb") as drawing:
+                values, _print_info, managers = plistlib.load(drawing)[:3]
+            assert values["draughting_title__contents"] == "Bridge", values
+            assert managers[0][1] == 3, managers[0]
+            assert holds_text(managers_element(managers, "KRVLayerManager"), "untitled")
+            assert managers_element(managers, "KRVValuesInAdvanceManager")[4][:3] == [1, 2, 3]
+
+            metadata = script(tool, "getDocumentMetaData", copy)
+            assert "dWnm" in metadata and "Bridge" in metadata, metadata
+
+            before = open(notes, "rb").read()
+            refused = ws.tralm_script(tool, "setDocumentMetaData", notes,
+                                      "WithProperties={dWnm = Other;}")
+            assert refused.returncode == 2 and "error -10025:" in refused.stderr, refused
+            assert open(notes, "rb").read() == before
+
+            script(tool, "quit", "saving=no")
+            assert app.wait(timeout=60) == 0, "tralm did not end cleanly"
+    print("script documents passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
