@@ -545,7 +545,7 @@ void KRVArrayController::setValueForKeyPath(const QVariant& value, const QString
     for (const Object& object : selected)
         object->setValueForKeyPath(value, key);
     const Objects arranged = arrangedObjects();
-    if (!arranged.empty())
+    if (!arranged.empty() && columnCount() > 0)
         emit dataChanged(index(0, 0), index(int(arranged.size()) - 1, columnCount() - 1));
     didEdit();
 }
