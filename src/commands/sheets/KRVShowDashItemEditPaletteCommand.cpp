@@ -19,7 +19,7 @@ void KRVShowDashItemEditPaletteCommand::actionInternalCommandMethodWithEvent(con
     const std::shared_ptr<KRVShape> first =
         view->selectManager() ? view->selectManager()->selectedFirstShape() : nullptr;
     editor.setContentObject(general->dashManager());
-    editor.itemsController().setSelectedObject(first ? first->dashItem() : nullptr);
+    editor.selectEntryOfItem(first ? first->dashItem() : nullptr);
     editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
 }
 

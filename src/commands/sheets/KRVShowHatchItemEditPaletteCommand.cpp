@@ -26,7 +26,7 @@ void KRVShowHatchItemEditPaletteCommand::actionInternalCommandMethodWithEvent(co
             items.setSelectedObject(hatch);
         else
             items.setSelectionIndex(0);
-        if (const std::shared_ptr<KRVHatchItem> chosen = items.selectedObject())
+        if (const std::shared_ptr<KRVHatchItem> chosen = items.selectedObjectAs<KRVHatchItem>())
             chosen->doChangeValue();
     }
     editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });

@@ -19,7 +19,7 @@ void KRVShowLineWidthItemEditPaletteCommand::actionInternalCommandMethodWithEven
     const std::shared_ptr<KRVShape> first =
         view->selectManager() ? view->selectManager()->selectedFirstShape() : nullptr;
     editor.setContentObject(general->lineWidthManager());
-    editor.itemsController().setSelectedObject(first ? first->lineWidthItem() : nullptr);
+    editor.selectEntryOfItem(first ? first->lineWidthItem() : nullptr);
     editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
 }
 

@@ -35,9 +35,9 @@ void KRVEditSheetWindow::build()
     auto* buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, m_window.data());
     QObject::connect(buttons, &QDialogButtonBox::accepted, m_window.data(),
-                     [this] { endSheet(1); });
+                     [this] { buttonAction(true); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, m_window.data(),
-                     [this] { endSheet(-1); });
+                     [this] { buttonAction(false); });
     // Escape and the window's close button cancel.
     QObject::connect(m_window.data(), &QDialog::rejected, m_window.data(),
                      [this] { endSheet(-1); });
@@ -64,6 +64,15 @@ void KRVEditSheetWindow::endSheet(int returnCode)
     const std::function<void(int)> didEnd = std::move(m_didEnd);
     m_didEnd = nullptr;
     didEnd(returnCode);
+}
+
+void KRVEditSheetWindow::buttonAction(bool ok)
+{
+    if (!m_didEnd)
+        return;
+    if (ok)
+        applyEditProperties();
+    endSheet(ok ? 1 : -1);
 }
 
 void KRVEditSheetWindow::orderOut()

@@ -29,11 +29,18 @@ public:
     // Shows the window as a sheet on the parent's window (none: on no window) and returns at
     // once; didEnd gets the return code when the sheet ends.
     void beginSheet(QWidget* parent, std::function<void(int returnCode)> didEnd);
-    // Ends the sheet with the code (OK and Cancel do); nothing while no sheet runs.
+    // Ends the sheet with the code; nothing while no sheet runs.
     void endSheet(int returnCode);
+    // The action of the OK (true) and Cancel buttons: OK writes the editor's edits back
+    // (applyEditProperties), then the sheet ends with 1; Cancel ends it with -1.
+    void buttonAction(bool ok);
     bool isSheetRunning() const { return bool(m_didEnd); }
     // Hides the window.
     void orderOut();
+
+protected:
+    // What OK writes back; nothing here.
+    virtual void applyEditProperties() {}
 
 private:
     void build();

@@ -13,18 +13,14 @@
 #include "resources/KRVStyleManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
 
-KRVListEditSheetController<KRVLineWidthManager, KRVLineWidthItem>&
-sharedLineWidthItemEditNibController()
+KRVLineWidthItemEditNibController& sharedLineWidthItemEditNibController()
 {
-    static KRVListEditSheetController<KRVLineWidthManager, KRVLineWidthItem> editor(
-        QStringLiteral("Line Widths"));
-    return editor;
+    return KRVLineWidthItemEditNibController::sharedLineWidthItemEditNibController();
 }
 
-KRVListEditSheetController<KRVDashManager, KRVDashItem>& sharedDashItemEditNibController()
+KRVDashItemEditNibController& sharedDashItemEditNibController()
 {
-    static KRVListEditSheetController<KRVDashManager, KRVDashItem> editor(QStringLiteral("Dashes"));
-    return editor;
+    return KRVDashItemEditNibController::sharedDashItemEditNibController();
 }
 
 KRVListEditSheetController<KRVHatchManager, KRVHatchItem>& sharedHatchItemEditNibController()

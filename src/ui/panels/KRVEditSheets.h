@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ui/panels/KRVDashItemEditNibController.h"
 #include "ui/panels/KRVEditSheetController.h"
+#include "ui/panels/KRVLineWidthItemEditNibController.h"
 
 class KRVDashItem;
 class KRVDashManager;
@@ -17,9 +19,8 @@ class KRVValuesInAdvanceManager;
 
 // The shared resource editors, one of each for the whole application, as the sheet commands
 // open them.
-KRVListEditSheetController<KRVLineWidthManager, KRVLineWidthItem>&
-sharedLineWidthItemEditNibController();
-KRVListEditSheetController<KRVDashManager, KRVDashItem>& sharedDashItemEditNibController();
+KRVLineWidthItemEditNibController& sharedLineWidthItemEditNibController();
+KRVDashItemEditNibController& sharedDashItemEditNibController();
 KRVListEditSheetController<KRVHatchManager, KRVHatchItem>& sharedHatchItemEditNibController();
 KRVEditSheetController<KRVPartItemManager>& sharedPartItemEditNibController();
 KRVEditSheetController<KRVStyleManager>& sharedStyleEditNibController();

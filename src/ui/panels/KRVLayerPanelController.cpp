@@ -14,6 +14,7 @@
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthItem.h"
+#include "ui/controls/KRVArrayController.h"
 #include "ui/controls/KRVColorButton.h"
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/panels/KRVLayerTableHeaderView.h"
@@ -222,14 +223,8 @@ KRVTableView& KRVLayerPanelController::layerTable()
 
 QString KRVLayerPanelController::newLayerName() const
 {
-    const QString base =
-        pf::StringTable::localizedString(QStringLiteral("untitled"), QStringLiteral("Localizable"));
-    if (!m_manager)
-        return base;
-    QString name = base;
-    for (long number = 1; m_manager->layerItemFromName(name); ++number)
-        name = QStringLiteral("%1-%2").arg(base).arg(number);
-    return name;
+    return KRVArrayController::firstFreeName(
+        [this](const QString& name) { return m_manager && m_manager->layerItemFromName(name); });
 }
 
 void KRVLayerPanelController::clickedColumn(const QString& identifier, int row)

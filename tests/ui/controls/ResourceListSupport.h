@@ -1,0 +1,113 @@
+#pragma once
+
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
+#include "platform/Alert.h"
+#include "platform/UndoManager.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVDashManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/KRVLineWidthManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVSectionManager.h"
+#include "shapes/KRVRectangle.h"
+#include "ui/controls/KRVArrayController.h"
+#include "ui/controls/KRVPaletteController.h"
+#include "view/KRVDrawWindowController.h"
+
+#include <QCoreApplication>
+
+#include <vector>
+
+namespace resourcelists {
+
+// An editor standing for the sheets: it shows the manager it is given.
+struct Palette : KRVPaletteController {
+    KRVEditManager manager;
+    KRVEditManager paletteEditManager() const override { return manager; }
+};
+
+// An untitled document with a list controller over one of its managers, and the alerts the
+// controller shows, answered with `answer`.
+struct ResourceDocument {
+    std::shared_ptr<KRVDocument> document = opened();
+    std::shared_ptr<KRVGeneralManager> general = document->generalManager();
+    std::shared_ptr<KRVSectionItem> section = general->sectionManager()->items().front();
+    Palette palette;
+    KRVArrayController controller;
+    std::vector<pf::Alert> alerts;
+    int answer = pf::Alert::FirstButtonReturn;
+    pf::AlertPresenterScope presenter{[this](const pf::Alert& alert) {
+        alerts.push_back(alert);
+        return answer;
+    }};
+
+    ResourceDocument()
+    {
+        controller.setPaletteController(&palette);
+        fillWidthsAndDashes();
+        markUnchanged();
+    }
+    ~ResourceDocument()
+    {
+        markUnchanged();
+        document->close();
+        QCoreApplication::processEvents();
+    }
+    // Four line widths (codes 1 to 4) and four dashes, the lists a new file starts with here
+    // being empty.
+    void fillWidthsAndDashes()
+    {
+        const auto widths = general->lineWidthManager();
+        const auto dashes = general->dashManager();
+        const double millimetres[] = {0.13, 0.18, 0.25, 0.35};
+        for (long code = 1; code <= 4 && widths->items().size() < 4; ++code) {
+            auto item = std::make_shared<KRVLineWidthItem>();
+            item->setLineWidth(millimetres[code - 1]);
+            item->setLineWidthCode(code);
+            item->setManager(widths);
+            widths->addLineWidthItem(item);
+        }
+        while (dashes->items().size() < 4) {
+            auto item = std::make_shared<KRVDashItem>();
+            item->setDashCode(long(dashes->items().size()) + 1);
+            item->setManager(dashes);
+            dashes->addDashItem(item);
+        }
+    }
+    // The document's resources are read when its window loads.
+    static std::shared_ptr<KRVDocument> opened()
+    {
+        auto made = KRVDocumentController::sharedDocumentController().makeUntitledDocument();
+        made->drawWindowController()->window();
+        return made;
+    }
+    void markUnchanged() { document->updateChangeCount(pf::UndoManager::Change::Cleared); }
+
+    template <class Manager> void edit(const std::shared_ptr<Manager>& manager)
+    {
+        palette.manager = std::shared_ptr<KRVManager>(manager);
+        controller.bindContentToEditManager();
+    }
+    // A rectangle on the current layer of the first sheet; not added.
+    std::shared_ptr<KRVRectangle> rectangle()
+    {
+        auto shape = std::make_shared<KRVRectangle>();
+        shape->setRectangle({{0, 0, 0}, {10, 10}});
+        shape->setSectionItem(section);
+        shape->setLayerItem(general->layerManager()->currentLayerItem());
+        return shape;
+    }
+    void addToSheet(const std::vector<std::shared_ptr<KRVShape>>& shapes)
+    {
+        for (const auto& shape : shapes) {
+            shape->setSectionItem(section);
+            shape->setLayerItem(general->layerManager()->currentLayerItem());
+        }
+        section->addShapes(shapes);
+    }
+};
+
+} // namespace resourcelists
