@@ -254,10 +254,14 @@ std::optional<Error> Writer::open(const std::string& path, Form form, const Head
         return Error{"open", "the writer is already open", 0, 0};
     if (path.empty())
         return Error{"open", "no file name", 0, 0};
-    if (form != Form::SFC)
-        return Error{"open", "this library writes only the SFC form", 0, 0};
+    if (form != Form::SFC && form != Form::Part21)
+        return Error{"open",
+                     "form " + std::to_string(int(form)) + " is neither 0 (SFC) nor 1 (Part 21)", 0,
+                     0};
     *this = {};
     m_open = true;
+    if (form == Form::Part21)
+        m_p21 = std::make_unique<P21Writer>();
     m_path = path;
     m_header = header;
     constexpr std::string_view standard = "$$3.1";
@@ -289,6 +293,8 @@ std::optional<Error> Writer::writeTable(const TableRecord& record)
     if (fault)
         return fail("writeTable", *fault);
     m_tables[index].add(m_scratch);
+    if (m_p21)
+        m_p21->addTable(record);
     return std::nullopt;
 }
 
@@ -319,6 +325,11 @@ std::optional<Error> Writer::writeAssembly(const AssemblyRecord& record)
         assembly.figureName = figure->name;
         if (!m_figureNames.insert(assembly.figureName).second)
             return fail("writeAssembly", "a second figure named \"" + assembly.figureName + "\"");
+    }
+    if (m_p21) {
+        if (auto refusal = P21Writer::refusal(record))
+            return fail("writeAssembly", *refusal);
+        m_p21->addAssembly(record);
     }
     if (std::holds_alternative<Ccurve_Org_StructDF>(record))
         ++m_curveCount;
@@ -356,13 +367,17 @@ std::optional<Error> Writer::writeFeature(std::string_view name, const FeatureRe
             },
             record);
     }
+    if (!fault && m_p21)
+        fault = P21Writer::refusal(record);
     if (fault)
         return fail("writeFeature", *fault);
     m_assemblies.back().features.add(m_scratch);
+    if (m_p21)
+        m_p21->addFeature(record);
     return std::nullopt;
 }
 
-int Writer::writeFile(int fd) const
+int Writer::writeFile(int fd, const std::string* p21Data) const
 {
     // Written a megabyte at a time rather than built whole: a large drawing
     // would otherwise need its file's size again in memory.
@@ -378,12 +393,22 @@ int Writer::writeFile(int fd) const
     };
 
     out += "ISO-10303-21;\r\nHEADER;\r\n";
-    out += "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\n";
+    out += p21Data ? "FILE_DESCRIPTION(('SCADEC level2 AP202_mode'),'2;1');\r\n"
+                   : "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\n";
     out += "FILE_NAME(" + sfc::headerString(baseName(m_path)) + "," +
            sfc::headerString(timeStamp()) + ",(" + sfc::headerString(m_header.author) + "),(" +
            sfc::headerString(m_header.organization) + ")," + sfc::headerString(m_header.version) +
            "," + sfc::headerString(m_header.translator) + ",'');\r\n";
     out += "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\r\nENDSEC;\r\nDATA;\r\n";
+
+    if (p21Data) {
+        flush(0);
+        if (error == 0)
+            error = writeAll(fd, *p21Data);
+        out = "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+        flush(0);
+        return error;
+    }
 
     long id = 0;
     const auto block = [&](std::string_view text) {
@@ -441,6 +466,14 @@ std::optional<Error> Writer::close()
         return error;
     }
     const std::string path = m_path;
+    std::optional<std::string> p21Data;
+    if (m_p21) {
+        p21Data.emplace();
+        if (auto fault = m_p21->write(*p21Data)) {
+            *this = {};
+            return Error{"close", "nothing written: " + *fault, 0, 0};
+        }
+    }
 
     // The new file replaces the old one only once it is whole on disk.
     std::string temporary;
@@ -457,7 +490,7 @@ std::optional<Error> Writer::close()
         *this = {};
         return Error{"close", "cannot create " + temporary + ": " + std::strerror(error), 0, 0};
     }
-    int error = writeFile(fd);
+    int error = writeFile(fd, p21Data ? &*p21Data : nullptr);
     *this = {};
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
