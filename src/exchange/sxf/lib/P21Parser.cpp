@@ -2,6 +2,7 @@
 
 #include "exchange/sxf/lib/CP932.h"
 #include "exchange/sxf/lib/Reader.h"
+#include "exchange/sxf/lib/RecordFields.h"
 #include "exchange/sxf/lib/SfcSyntax.h"
 
 #include <algorithm>
@@ -77,6 +78,33 @@ template <class R> R headed(int layer, int colour, int type, int width)
     r.line_width = width;
     return r;
 }
+
+// Finds the first field out of its range in a record read.
+struct RecordCheck {
+    std::optional<std::string> fault;
+    void integer(int& value, fields::Code code)
+    {
+        if (!fault && !sfc::inRange(value, code))
+            fault = sfc::rangeMessage(value, code);
+    }
+    void length(double& value) { real(value); }
+    void real(double& value)
+    {
+        if (!fault && !sfc::isWritableReal(value))
+            fault = "a number is not finite or not below 1e15 in size";
+    }
+    void text(char (&)[SXFTextFieldSize], fields::Name) {}
+    void points(int&, std::vector<double>& xs, std::vector<double>& ys)
+    {
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            real(xs[i]);
+            real(ys[i]);
+        }
+    }
+    void pitches(int&, double (&)[8]) {}
+    void hatching(Fill_area_style_hatching_StructDF&) {}
+    void area(int&, int&, std::vector<int>&) {}
+};
 
 } // namespace
 
@@ -798,6 +826,8 @@ FeatureRecord P21Parser::placement(const Instance& item, int layer) const
     } else {
         refuse(item.id, "a figure placed by neither a transformation nor an axis");
     }
+    if (scale == 0)
+        refuse(target.id, "a figure placed at scale 0");
     r.x = asLength(x);
     r.y = asLength(y);
     r.angle = angleOf(std::cos(radians), std::sin(radians));
@@ -810,11 +840,17 @@ void P21Parser::readAssembly(AssemblyRecord record, const std::vector<Value>& it
 {
     const std::size_t first = m_reader.m_features.size();
     for (const Value& v : items) {
-        auto feature = this->feature(deref(v, from, ""));
+        const Instance& item = deref(v, from, "");
+        auto feature = this->feature(item);
         if (!feature) {
             ++m_reader.m_unknown;
             continue;
         }
+        // What the graph gives must be a record the library could write.
+        RecordCheck check;
+        std::visit([&](auto& r) { fields::fields(r, check); }, *feature);
+        if (check.fault)
+            refuse(item.id, *check.fault);
         std::visit(
             [&](auto& r) {
                 using R = std::decay_t<decltype(r)>;

@@ -22,7 +22,8 @@ using fields::Name;
 // fault found in it.
 class FieldWriter {
 public:
-    explicit FieldWriter(std::string& out) : m_out(out) {}
+    // sfcQuoting: texts must not hold what would end an SFC string early.
+    FieldWriter(std::string& out, bool sfcQuoting) : m_out(out), m_sfcQuoting(sfcQuoting) {}
 
     const std::optional<std::string>& fault() const { return m_fault; }
 
@@ -59,7 +60,7 @@ public:
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (sfc::isLeadByte(static_cast<unsigned char>(text[i])))
                 ++i;
-            else if (text.substr(i, 3) == "\\''")
+            else if (m_sfcQuoting && text.substr(i, 3) == "\\''")
                 setFault("a text holds \\'' , which would end it early");
         }
         if (name == Name::PredefinedColour && !sfc::isPredefinedColourName(text))
@@ -167,6 +168,7 @@ private:
 
     std::string& m_out;
     bool m_first = true;
+    bool m_sfcQuoting;
     std::optional<std::string> m_fault;
 };
 
@@ -174,12 +176,12 @@ private:
 // written.
 template <class Record>
 std::optional<std::string> blockText(std::string& out, sfc::Category category, std::size_t index,
-                                     const Record& record)
+                                     const Record& record, bool sfcQuoting)
 {
     out.clear();
     out += sfc::keyword(category, index);
     out += '(';
-    FieldWriter writer(out);
+    FieldWriter writer(out, sfcQuoting);
     // The writer only reads the fields; the descriptions serve the reader too.
     fields::fields(const_cast<Record&>(record), writer);
     out += ')';
@@ -283,7 +285,7 @@ std::optional<Error> Writer::writeTable(const TableRecord& record)
                                       std::string(sfc::keyword(sfc::Category::Table, index)) +
                                       " is full at " + std::to_string(limit) + " records");
     std::optional<std::string> fault = std::visit(
-        [&](const auto& r) { return blockText(m_scratch, sfc::Category::Table, index, r); },
+        [&](const auto& r) { return blockText(m_scratch, sfc::Category::Table, index, r, !m_p21); },
         record);
     if (!fault) {
         if (const auto* width = std::get_if<Line_Width_StructDF>(&record);
@@ -310,7 +312,9 @@ std::optional<Error> Writer::writeAssembly(const AssemblyRecord& record)
         return Error{"writeAssembly", "the writer is not open", 0, 0};
     const std::size_t index = record.index();
     if (const auto fault = std::visit(
-            [&](const auto& r) { return blockText(m_scratch, sfc::Category::Assembly, index, r); },
+            [&](const auto& r) {
+                return blockText(m_scratch, sfc::Category::Assembly, index, r, !m_p21);
+            },
             record))
         return fail("writeAssembly", *fault);
     Assembly assembly;
@@ -350,7 +354,9 @@ std::optional<Error> Writer::writeFeature(std::string_view name, const FeatureRe
     if (m_assemblies.empty())
         return fail("writeFeature", "a feature before any assembly");
     std::optional<std::string> fault = std::visit(
-        [&](const auto& r) { return blockText(m_scratch, sfc::Category::Feature, index, r); },
+        [&](const auto& r) {
+            return blockText(m_scratch, sfc::Category::Feature, index, r, !m_p21);
+        },
         record);
     if (!fault) {
         fault = std::visit(
