@@ -73,30 +73,46 @@ std::optional<std::string> P21Writer::refusal(const AssemblyRecord& record)
     return std::nullopt;
 }
 
-void P21Writer::addTable(const TableRecord& record)
+std::optional<std::string> P21Writer::takeFault()
 {
+    auto fault = std::move(m_fault);
+    m_fault.reset();
+    return fault;
+}
+
+std::optional<std::string> P21Writer::addTable(const TableRecord& record)
+{
+    if (m_started)
+        return "the tables come before the assemblies in the Part 21 form";
     m_tables[record.index()].push_back(record);
+    return std::nullopt;
 }
 
-void P21Writer::addAssembly(const AssemblyRecord& record)
+std::optional<std::string> P21Writer::addAssembly(const AssemblyRecord& record)
 {
-    m_assemblies.push_back({record, {}});
+    if (!m_started)
+        begin();
+    finishAssembly();
+    m_current = record;
+    return takeFault();
 }
 
-void P21Writer::addFeature(const FeatureRecord& record)
+std::optional<std::string> P21Writer::addFeature(const FeatureRecord& record)
 {
-    m_assemblies.back().features.push_back(record);
+    if (const long id = std::visit([&](const auto& r) { return feature(r); }, record))
+        m_items.push_back(id);
+    return takeFault();
 }
 
 long P21Writer::put(const std::string& text)
 {
     m_id += 10;
     char digits[24];
-    *m_out += '#';
-    m_out->append(digits, std::to_chars(digits, digits + sizeof digits, m_id).ptr);
-    *m_out += '=';
-    *m_out += text;
-    *m_out += ";\r\n";
+    m_text += '#';
+    m_text.append(digits, std::to_chars(digits, digits + sizeof digits, m_id).ptr);
+    m_text += '=';
+    m_text += text;
+    m_text += ";\r\n";
     return m_id;
 }
 
@@ -362,9 +378,10 @@ long P21Writer::feature(const Sfigloc_StructDF& r)
     return id;
 }
 
-std::optional<std::string> P21Writer::write(std::string& out)
+// The units, the context and the tables.
+void P21Writer::begin()
 {
-    m_out = &out;
+    m_started = true;
     m_mm = put("(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.))");
     const long radian = put("(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.))");
     m_context = put("(GEOMETRIC_REPRESENTATION_CONTEXT(2)GLOBAL_UNIT_ASSIGNED_CONTEXT((" +
@@ -411,41 +428,44 @@ std::optional<std::string> P21Writer::write(std::string& out)
                                   text(std::get<Text_Font_StructDF>(record).name) + "," +
                                   ref(m_externalSource) + ")"));
     m_layerItems.resize(table(T::Layer).size());
+}
 
-    // Figures before the sheet, so that placements refer to earlier figures.
-    for (const bool sheet : {false, true}) {
-        for (const Assembly& assembly : m_assemblies) {
-            if (std::holds_alternative<Sheet_StructDF>(assembly.record) != sheet)
-                continue;
-            m_items.clear();
-            for (const FeatureRecord& record : assembly.features) {
-                if (const long id = std::visit([&](const auto& r) { return feature(r); }, record))
-                    m_items.push_back(id);
-            }
-            std::string items;
-            for (std::size_t i = 0; i < m_items.size(); ++i)
-                items += (i > 0 ? "," : "") + ref(m_items[i]);
-            if (const auto* figure = std::get_if<Sfigorg_StructDF>(&assembly.record)) {
-                const std::string name = std::string(p21::namePrefix) +
-                                         std::to_string(figure->flag) + "_" + figure->name;
-                const long representation =
-                    put("DRAUGHTING_SUBFIGURE_REPRESENTATION(" + text(name.c_str()) + ",(" + items +
-                        ")," + ref(m_context) + ")");
-                m_figureMaps[figure->name] =
-                    put("REPRESENTATION_MAP(" + axis(0, 0, 0) + "," + ref(representation) + ")");
-            } else if (const auto* s = std::get_if<Sheet_StructDF>(&assembly.record)) {
-                const long drawing =
-                    put("DRAWING_SHEET_REVISION(" + text(s->name) + ",(" + items + ")," +
-                        ref(m_context) + ",'" + std::string(p21::namePrefix) +
-                        std::to_string(s->sheet_type) + "_" + std::to_string(s->orient) + "')");
-                const long box = put("PLANAR_BOX(''," + number(s->width, true) + "," +
-                                     number(s->height, true) + "," + axis(0, 0, 0) + ")");
-                put("PRESENTATION_SIZE(" + ref(drawing) + "," + ref(box) + ")");
-            }
-        }
+// The record of the assembly whose features were written last.
+void P21Writer::finishAssembly()
+{
+    if (!m_current)
+        return;
+    std::string items;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        items += (i > 0 ? "," : "") + ref(m_items[i]);
+    if (const auto* figure = std::get_if<Sfigorg_StructDF>(&*m_current)) {
+        const std::string name =
+            std::string(p21::namePrefix) + std::to_string(figure->flag) + "_" + figure->name;
+        const long representation =
+            put("DRAUGHTING_SUBFIGURE_REPRESENTATION(" + text(name.c_str()) + ",(" + items + ")," +
+                ref(m_context) + ")");
+        m_figureMaps[figure->name] =
+            put("REPRESENTATION_MAP(" + axis(0, 0, 0) + "," + ref(representation) + ")");
+    } else if (const auto* s = std::get_if<Sheet_StructDF>(&*m_current)) {
+        const long drawing =
+            put("DRAWING_SHEET_REVISION(" + text(s->name) + ",(" + items + ")," + ref(m_context) +
+                ",'" + std::string(p21::namePrefix) + std::to_string(s->sheet_type) + "_" +
+                std::to_string(s->orient) + "')");
+        const long box = put("PLANAR_BOX(''," + number(s->width, true) + "," +
+                             number(s->height, true) + "," + axis(0, 0, 0) + ")");
+        put("PRESENTATION_SIZE(" + ref(drawing) + "," + ref(box) + ")");
     }
+    m_current.reset();
+    m_items.clear();
+}
 
-    const auto& layers = table(T::Layer);
+std::optional<std::string> P21Writer::write(std::string& out)
+{
+    if (!m_started)
+        begin();
+    finishAssembly();
+    using T = TableType;
+    const auto& layers = m_tables[int(T::Layer) - 1];
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const auto& layer = std::get<Layer_StructDF>(layers[i]);
         std::string items;
@@ -456,8 +476,9 @@ std::optional<std::string> P21Writer::write(std::string& out)
         if (layer.flag != 1)
             put("INVISIBILITY((" + ref(assignment) + "))");
     }
-    m_out = nullptr;
-    return m_fault;
+    out = std::move(m_text);
+    m_text.clear();
+    return takeFault();
 }
 
 } // namespace sxf

@@ -10,8 +10,8 @@
 namespace sxf {
 
 // Builds the DATA section of a file of the Part 21 form from the records the
-// Writer has checked: the tables, then each figure with its features, the sheet
-// and the layers, as entities of the associative draughting schema numbered 10,
+// Writer has checked: the tables, then each assembly's features and its own
+// record, and the layers, as entities of the associative draughting schema numbered 10,
 // 20, ... so that every instance refers only to earlier ones.
 class P21Writer {
 public:
@@ -19,24 +19,26 @@ public:
     static std::optional<std::string> refusal(const FeatureRecord& record);
     static std::optional<std::string> refusal(const AssemblyRecord& record);
 
-    void addTable(const TableRecord& record);
-    void addAssembly(const AssemblyRecord& record);
-    void addFeature(const FeatureRecord& record);
+    // Each writes its instances at once, so that a large drawing is never held
+    // as records, and answers a fault such as a code that names no record of
+    // its table. The tables come first: they are written with the first
+    // assembly.
+    std::optional<std::string> addTable(const TableRecord& record);
+    std::optional<std::string> addAssembly(const AssemblyRecord& record);
+    std::optional<std::string> addFeature(const FeatureRecord& record);
 
-    // Appends the instances to out, or answers the fault (a code that names no
-    // record of its table).
+    // Hands over the instances, the layers last.
     std::optional<std::string> write(std::string& out);
 
 private:
-    struct Assembly {
-        AssemblyRecord record;
-        std::vector<FeatureRecord> features;
-    };
     struct Style {
         int colour, type, width;
         auto operator<=>(const Style&) const = default;
     };
 
+    std::optional<std::string> takeFault();
+    void begin();
+    void finishAssembly();
     long put(const std::string& text);
     std::string number(double value, bool length);
     std::string text(const char* cp932);
@@ -62,9 +64,9 @@ private:
     template <class R> long feature(const R&) { return 0; }
 
     std::vector<TableRecord> m_tables[7];
-    std::vector<Assembly> m_assemblies;
-
-    std::string* m_out = nullptr;
+    std::optional<AssemblyRecord> m_current;
+    bool m_started = false;
+    std::string m_text;
     std::optional<std::string> m_fault;
     long m_id = 0;
     long m_context = 0;

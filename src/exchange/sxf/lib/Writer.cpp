@@ -295,8 +295,10 @@ std::optional<Error> Writer::writeTable(const TableRecord& record)
     if (fault)
         return fail("writeTable", *fault);
     m_tables[index].add(m_scratch);
-    if (m_p21)
-        m_p21->addTable(record);
+    if (m_p21) {
+        if (auto fault = m_p21->addTable(record))
+            return fail("writeTable", *fault);
+    }
     return std::nullopt;
 }
 
@@ -333,7 +335,8 @@ std::optional<Error> Writer::writeAssembly(const AssemblyRecord& record)
     if (m_p21) {
         if (auto refusal = P21Writer::refusal(record))
             return fail("writeAssembly", *refusal);
-        m_p21->addAssembly(record);
+        if (auto fault = m_p21->addAssembly(record))
+            return fail("writeAssembly", *fault);
     }
     if (std::holds_alternative<Ccurve_Org_StructDF>(record))
         ++m_curveCount;
@@ -377,9 +380,14 @@ std::optional<Error> Writer::writeFeature(std::string_view name, const FeatureRe
         fault = P21Writer::refusal(record);
     if (fault)
         return fail("writeFeature", *fault);
-    m_assemblies.back().features.add(m_scratch);
-    if (m_p21)
-        m_p21->addFeature(record);
+    // The Part 21 form writes the feature at once; only the SFC form keeps
+    // its text.
+    if (m_p21) {
+        if (auto fault = m_p21->addFeature(record))
+            return fail("writeFeature", *fault);
+    } else {
+        m_assemblies.back().features.add(m_scratch);
+    }
     return std::nullopt;
 }
 

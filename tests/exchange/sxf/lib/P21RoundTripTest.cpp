@@ -385,9 +385,13 @@ TEST(P21Writing, FaultsAreAnsweredAndNothingIsWritten)
     expectOk(writer.writeTable(named<Predefined_Linetype_StructDF>("continuous")));
     expectOk(writer.writeTable(named<Predefined_Colour_StructDF>("blue")));
     expectOk(writer.writeAssembly(named<Sheet_StructDF>("s")));
-    // A colour code that names no colour of the file.
-    expectOk(writer.writeFeature("LINE", Line_StructDF{0, 40, 1, 1, 0, 0, 1, 1}));
-    auto error = writer.close();
+    // A colour code that names no colour of the file is answered by its call,
+    // and close then writes nothing.
+    auto error = writer.writeFeature("LINE", Line_StructDF{0, 40, 1, 1, 0, 0, 1, 1});
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->message.find("colour code 40"), std::string::npos) << error->text();
+    EXPECT_TRUE(writer.writeTable(named<Layer_StructDF>("late")));
+    error = writer.close();
     ASSERT_TRUE(error);
     EXPECT_NE(error->message.find("colour code 40"), std::string::npos) << error->text();
     EXPECT_FALSE(std::filesystem::exists(path));
