@@ -1,5 +1,6 @@
 // Our SXF library on a drawing of 200,000 features of the common kinds: writing
-// an SFC file from records and reading one back into records, in MB/s of file.
+// a file from records and reading one back into records, in MB/s of file, for
+// each form (argument 0 SFC, 1 Part 21).
 
 #include "exchange/sxf/lib/Reader.h"
 #include "exchange/sxf/lib/Writer.h"
@@ -14,11 +15,36 @@ namespace {
 
 constexpr int featureCount = 200000;
 
-std::string benchPath()
+std::string benchPath(sxf::Form form)
 {
     return (std::filesystem::temp_directory_path() /
-            ("tralm-sxf-bench-" + std::to_string(::getpid()) + ".sfc"))
+            ("tralm-sxf-bench-" + std::to_string(::getpid()) +
+             (form == sxf::Form::SFC ? ".sfc" : ".p21")))
         .string();
+}
+
+// The table records the features' codes name: the Part 21 form refers to them.
+std::vector<sxf::TableRecord> tables()
+{
+    std::vector<sxf::TableRecord> records;
+    Layer_StructDF layer{};
+    std::strcpy(layer.name, "0");
+    layer.flag = 1;
+    records.push_back(layer);
+    for (const char* name : {"black", "red"}) {
+        Predefined_Colour_StructDF colour{};
+        std::strcpy(colour.name, name);
+        records.push_back(colour);
+    }
+    for (const char* name : {"continuous", "dashed", "dashed spaced"}) {
+        Predefined_Linetype_StructDF type{};
+        std::strcpy(type.name, name);
+        records.push_back(type);
+    }
+    Text_Font_StructDF font{};
+    std::strcpy(font.name, "MS Gothic");
+    records.push_back(font);
+    return records;
 }
 
 sxf::FeatureRecord featureAt(int i)
@@ -37,6 +63,7 @@ sxf::FeatureRecord featureAt(int i)
         text.height = 3.5;
         text.width = 20;
         text.angle = 30;
+        text.base_point = text.direction = 1;
         return text;
     }
     case 3:
@@ -54,10 +81,16 @@ const char* nameAt(int i)
 
 // The records are made as the writer goes, as an export makes them: a vector of
 // 200,000 variants would be as large as the largest record kind each.
-bool writeDrawing(const std::string& path)
+bool writeDrawing(const std::string& path, sxf::Form form)
 {
     sxf::Writer writer;
-    if (writer.open(path, sxf::Form::SFC, {}) || writer.writeAssembly(Sheet_StructDF{}))
+    if (writer.open(path, form, {}))
+        return false;
+    for (const auto& table : tables()) {
+        if (writer.writeTable(table))
+            return false;
+    }
+    if (writer.writeAssembly(Sheet_StructDF{}))
         return false;
     for (int i = 0; i < featureCount; ++i) {
         if (writer.writeFeature(nameAt(i), featureAt(i)))
@@ -66,29 +99,32 @@ bool writeDrawing(const std::string& path)
     return !writer.close();
 }
 
-void writeSfc(benchmark::State& state)
+void write(benchmark::State& state)
 {
-    const std::string path = benchPath();
+    const auto form = sxf::Form(state.range(0));
+    const std::string path = benchPath(form);
     for (auto _ : state) {
-        if (!writeDrawing(path))
+        if (!writeDrawing(path, form))
             state.SkipWithError("the write failed");
     }
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(path));
     std::filesystem::remove(path);
 }
-BENCHMARK(writeSfc)->Unit(benchmark::kMillisecond);
+BENCHMARK(write)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void readSfc(benchmark::State& state)
+void read(benchmark::State& state)
 {
-    const std::string path = benchPath();
-    if (!writeDrawing(path)) {
+    const auto form = sxf::Form(state.range(0));
+    const std::string path = benchPath(form);
+    if (!writeDrawing(path, form)) {
         state.SkipWithError("the write failed");
         return;
     }
     for (auto _ : state) {
         sxf::Reader reader;
         sxf::Header header;
-        if (reader.open(path, header) || !reader.readAssembly(sxf::AssemblyType::Sheet).record) {
+        if (reader.open(path, form, header) ||
+            !reader.readAssembly(sxf::AssemblyType::Sheet).record) {
             state.SkipWithError("the read failed");
             break;
         }
@@ -103,7 +139,7 @@ void readSfc(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(path));
     std::filesystem::remove(path);
 }
-BENCHMARK(readSfc)->Unit(benchmark::kMillisecond);
+BENCHMARK(read)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

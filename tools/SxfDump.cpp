@@ -1,14 +1,21 @@
-// tralm_sxf_dump FILE: what an SXF file of the SFC form holds, for people: its
+// tralm_sxf_dump [--form sfc|p21] FILE: what an SXF file holds, for people: its
 // header, tables, figures and the number of features of each kind. Texts are
 // shown as UTF-8. A file that does not read gives its error and exit status 1.
+//
+// tralm_sxf_dump [--form sfc|p21] FILE --convert sfc|p21 OUT writes the file's
+// records to OUT in the form given instead.
 
 #include "exchange/sxf/lib/CP932.h"
 #include "exchange/sxf/lib/Reader.h"
+#include "exchange/sxf/lib/Writer.h"
 
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -59,19 +66,84 @@ void printTables(sxf::Reader& reader)
     }
 }
 
+std::optional<sxf::Form> formNamed(std::string_view name)
+{
+    if (name == "sfc")
+        return sxf::Form::SFC;
+    if (name == "p21")
+        return sxf::Form::Part21;
+    return std::nullopt;
+}
+
+// Every record of the reader into the writer, in the order the writer takes
+// them: tables, composite curves, figures, the sheet.
+std::optional<sxf::Error> convert(sxf::Reader& reader, sxf::Writer& writer)
+{
+    for (int type = 1; type <= 7; ++type) {
+        while (auto record = reader.readTable(sxf::TableType(type)).record) {
+            if (auto error = writer.writeTable(*record))
+                return error;
+        }
+    }
+    using A = sxf::AssemblyType;
+    for (const A type : {A::CompositeCurve, A::Figure, A::Sheet}) {
+        while (auto assembly = reader.readAssembly(type).record) {
+            if (auto error = writer.writeAssembly(*assembly))
+                return error;
+            while (auto feature = reader.readNextFeature().record) {
+                if (auto error = writer.writeFeature(feature->name, feature->record))
+                    return error;
+            }
+        }
+    }
+    return writer.close();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::cerr << "usage: tralm_sxf_dump FILE\n";
+    const char* usage = "usage: tralm_sxf_dump [--form sfc|p21] FILE [--convert sfc|p21 OUT]\n";
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    sxf::Form form = sxf::Form::SFC;
+    if (args.size() >= 2 && args[0] == "--form") {
+        const auto named = formNamed(args[1]);
+        if (!named) {
+            std::cerr << usage;
+            return 2;
+        }
+        form = *named;
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    std::optional<sxf::Form> target;
+    if (args.size() == 4 && args[1] == "--convert") {
+        target = formNamed(args[2]);
+        if (!target) {
+            std::cerr << usage;
+            return 2;
+        }
+    } else if (args.size() != 1) {
+        std::cerr << usage;
         return 2;
     }
+    const std::string path(args[0]);
     sxf::Reader reader;
     sxf::Header header;
-    if (const auto error = reader.open(argv[1], header)) {
-        std::cerr << argv[1] << ": " << error->text() << "\n";
+    if (const auto error = reader.open(path, form, header)) {
+        std::cerr << path << ": " << error->text() << "\n";
         return 1;
+    }
+    if (target) {
+        const std::string out(args[3]);
+        sxf::Writer writer;
+        auto error = writer.open(out, *target, header);
+        if (!error)
+            error = convert(reader, writer);
+        if (error) {
+            std::cerr << out << ": " << error->text() << "\n";
+            return 1;
+        }
+        return 0;
     }
     std::cout << "author: " << header.author << "\norganization: " << header.organization
               << "\ntranslator: " << header.translator << "\nversion: " << header.version << "\n";

@@ -1,5 +1,6 @@
 #include "exchange/sxf/lib/Reader.h"
 
+#include "exchange/sxf/lib/P21Parser.h"
 #include "exchange/sxf/lib/RecordFields.h"
 #include "exchange/sxf/lib/SfcSyntax.h"
 
@@ -251,12 +252,17 @@ struct HeaderValue {
 // Reads a whole file into a Reader.
 class SfcParser {
 public:
-    SfcParser(std::string_view data, Reader& reader) : m_d(data), m_reader(reader) {}
+    SfcParser(std::string_view data, Form form, Reader& reader)
+        : m_d(data), m_form(form), m_reader(reader)
+    {
+    }
 
     std::optional<Error> run(Header& header)
     {
         if (auto error = readHeader(header))
             return error;
+        if (m_form == Form::Part21)
+            return P21Parser(m_d, m_p, m_reader).run();
         return readData();
     }
 
@@ -381,8 +387,11 @@ private:
         const HeaderValue* descriptions = item(description->second, 0, HeaderValue::List);
         const HeaderValue* mode =
             descriptions ? item(*descriptions, 0, HeaderValue::String) : nullptr;
-        if (!mode || mode->text != "SCADEC level2 feature_mode")
-            return error("bad header: not a file of the SFC form");
+        const bool part21 = m_form == Form::Part21;
+        if (!mode ||
+            mode->text != (part21 ? "SCADEC level2 AP202_mode" : "SCADEC level2 feature_mode"))
+            return error(part21 ? "bad header: not a file of the Part 21 form"
+                                : "bad header: not a file of the SFC form");
         const HeaderValue& fileName = name->second;
         const HeaderValue* authors = item(fileName, 2, HeaderValue::List);
         const HeaderValue* organizations = item(fileName, 3, HeaderValue::List);
@@ -619,6 +628,7 @@ private:
 
     std::string_view m_d;
     std::size_t m_p = 0;
+    Form m_form;
     Reader& m_reader;
     FeatureRecord m_feature;
     std::set<std::string> m_figures;
@@ -638,7 +648,7 @@ std::array<Reader::Taker, sizeof...(I)> Reader::takers(std::index_sequence<I...>
     }...};
 }
 
-std::optional<Error> Reader::open(const std::string& path, Header& header)
+std::optional<Error> Reader::open(const std::string& path, Form form, Header& header)
 {
     std::error_code code;
     const auto size = std::filesystem::file_size(path, code);
@@ -650,16 +660,20 @@ std::optional<Error> Reader::open(const std::string& path, Header& header)
     std::string data(size, '\0');
     if (!file || !file.read(data.data(), std::streamsize(size)))
         return Error{"open", "cannot read " + path, 0, 0};
-    return openData(data, header);
+    return openData(data, form, header);
 }
 
-std::optional<Error> Reader::openData(std::string_view data, Header& header)
+std::optional<Error> Reader::openData(std::string_view data, Form form, Header& header)
 {
     close();
+    if (form != Form::SFC && form != Form::Part21)
+        return Error{"open",
+                     "form " + std::to_string(int(form)) + " is neither 0 (SFC) nor 1 (Part 21)", 0,
+                     0};
     if (data.size() > sfc::maxFileSize)
         return Error{"open", "the file is larger than 1 GB", 0, 0};
     Header read;
-    SfcParser parser(data, *this);
+    SfcParser parser(data, form, *this);
     if (auto error = parser.run(read)) {
         close();
         return error;

@@ -21,7 +21,7 @@ template <class Record> struct Next {
     std::optional<Error> error;
 };
 
-// Reads an SXF file of the SFC form. open reads and checks all of it, so that a
+// Reads an SXF file of either form. open reads and checks all of it, so that a
 // broken file is refused before the caller builds anything from it; the read
 // calls then hand out the records in the library's protocol: the tables by
 // type, the assemblies by type, and after each assembly its features.
@@ -33,10 +33,20 @@ public:
     Reader(Reader&&) = default;
     Reader& operator=(Reader&&) = default;
 
-    // path: UTF-8. Fills header from the file's header.
-    [[nodiscard]] std::optional<Error> open(const std::string& path, Header& header);
+    // path: UTF-8. Fills header from the file's header. A file of the other
+    // form, or a form that is neither, is refused.
+    [[nodiscard]] std::optional<Error> open(const std::string& path, Form form, Header& header);
     // The same for a file's bytes already in memory.
-    [[nodiscard]] std::optional<Error> openData(std::string_view data, Header& header);
+    [[nodiscard]] std::optional<Error> openData(std::string_view data, Form form, Header& header);
+    // A file of the SFC form.
+    [[nodiscard]] std::optional<Error> open(const std::string& path, Header& header)
+    {
+        return open(path, Form::SFC, header);
+    }
+    [[nodiscard]] std::optional<Error> openData(std::string_view data, Header& header)
+    {
+        return openData(data, Form::SFC, header);
+    }
 
     // The next record of the table type; none once the table is exhausted.
     Next<TableRecord> readTable(TableType type);
@@ -69,6 +79,7 @@ private:
     template <std::size_t... I>
     static std::array<Taker, sizeof...(I)> takers(std::index_sequence<I...>);
     friend class SfcParser;
+    friend class P21Parser;
 
     bool m_open = false;
     std::size_t m_unknown = 0;

@@ -266,6 +266,21 @@ bool isPredefinedColourName(std::string_view name)
     return false;
 }
 
+std::string_view predefinedColourName(int code)
+{
+    return code >= 1 && code <= int(predefinedColours.size()) ? predefinedColours[code - 1]
+                                                              : std::string_view();
+}
+
+int predefinedColourCode(std::string_view name)
+{
+    for (std::size_t i = 0; i < predefinedColours.size(); ++i) {
+        if (predefinedColours[i] == name)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
 bool isWritableReal(double value)
 {
     return std::isfinite(value) && std::fabs(value) < realLimit;
@@ -387,6 +402,10 @@ std::optional<std::string> decodeHeaderString(std::string_view in)
             }
             if (high)
                 appendUtf8(out, 0xFFFD);
+            i += 4;
+        } else if (in.substr(i, 3) == "\\S\\" && i + 4 <= in.size()) {
+            // The upper half of ISO 8859-1: the next character plus 128.
+            appendUtf8(out, char32_t(static_cast<unsigned char>(in[i + 3])) + 0x80);
             i += 4;
         } else if (in.substr(i, 3) == "\\X\\" && i + 5 <= in.size()) {
             const auto value = hexValue(in.substr(i + 3, 2));

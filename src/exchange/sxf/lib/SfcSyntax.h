@@ -60,6 +60,10 @@ bool inRange(int value, fields::Code code);
 std::string rangeMessage(int value, fields::Code code);
 
 bool isPredefinedColourName(std::string_view name);
+// The name of predefined colour code 1 to 16 ("black"), empty for other codes.
+std::string_view predefinedColourName(int code);
+// The code of a predefined colour name, 0 when it is none.
+int predefinedColourCode(std::string_view name);
 
 // A number that may be written and read: finite and below realLimit.
 bool isWritableReal(double value);

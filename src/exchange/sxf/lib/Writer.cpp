@@ -22,7 +22,8 @@ using fields::Name;
 // fault found in it.
 class FieldWriter {
 public:
-    explicit FieldWriter(std::string& out) : m_out(out) {}
+    // sfcQuoting: texts must not hold what would end an SFC string early.
+    FieldWriter(std::string& out, bool sfcQuoting) : m_out(out), m_sfcQuoting(sfcQuoting) {}
 
     const std::optional<std::string>& fault() const { return m_fault; }
 
@@ -59,7 +60,7 @@ public:
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (sfc::isLeadByte(static_cast<unsigned char>(text[i])))
                 ++i;
-            else if (text.substr(i, 3) == "\\''")
+            else if (m_sfcQuoting && text.substr(i, 3) == "\\''")
                 setFault("a text holds \\'' , which would end it early");
         }
         if (name == Name::PredefinedColour && !sfc::isPredefinedColourName(text))
@@ -167,6 +168,7 @@ private:
 
     std::string& m_out;
     bool m_first = true;
+    bool m_sfcQuoting;
     std::optional<std::string> m_fault;
 };
 
@@ -174,12 +176,12 @@ private:
 // written.
 template <class Record>
 std::optional<std::string> blockText(std::string& out, sfc::Category category, std::size_t index,
-                                     const Record& record)
+                                     const Record& record, bool sfcQuoting)
 {
     out.clear();
     out += sfc::keyword(category, index);
     out += '(';
-    FieldWriter writer(out);
+    FieldWriter writer(out, sfcQuoting);
     // The writer only reads the fields; the descriptions serve the reader too.
     fields::fields(const_cast<Record&>(record), writer);
     out += ')';
@@ -254,10 +256,14 @@ std::optional<Error> Writer::open(const std::string& path, Form form, const Head
         return Error{"open", "the writer is already open", 0, 0};
     if (path.empty())
         return Error{"open", "no file name", 0, 0};
-    if (form != Form::SFC)
-        return Error{"open", "this library writes only the SFC form", 0, 0};
+    if (form != Form::SFC && form != Form::Part21)
+        return Error{"open",
+                     "form " + std::to_string(int(form)) + " is neither 0 (SFC) nor 1 (Part 21)", 0,
+                     0};
     *this = {};
     m_open = true;
+    if (form == Form::Part21)
+        m_p21 = std::make_unique<P21Writer>();
     m_path = path;
     m_header = header;
     constexpr std::string_view standard = "$$3.1";
@@ -279,7 +285,7 @@ std::optional<Error> Writer::writeTable(const TableRecord& record)
                                       std::string(sfc::keyword(sfc::Category::Table, index)) +
                                       " is full at " + std::to_string(limit) + " records");
     std::optional<std::string> fault = std::visit(
-        [&](const auto& r) { return blockText(m_scratch, sfc::Category::Table, index, r); },
+        [&](const auto& r) { return blockText(m_scratch, sfc::Category::Table, index, r, !m_p21); },
         record);
     if (!fault) {
         if (const auto* width = std::get_if<Line_Width_StructDF>(&record);
@@ -289,6 +295,10 @@ std::optional<Error> Writer::writeTable(const TableRecord& record)
     if (fault)
         return fail("writeTable", *fault);
     m_tables[index].add(m_scratch);
+    if (m_p21) {
+        if (auto fault = m_p21->addTable(record))
+            return fail("writeTable", *fault);
+    }
     return std::nullopt;
 }
 
@@ -304,7 +314,9 @@ std::optional<Error> Writer::writeAssembly(const AssemblyRecord& record)
         return Error{"writeAssembly", "the writer is not open", 0, 0};
     const std::size_t index = record.index();
     if (const auto fault = std::visit(
-            [&](const auto& r) { return blockText(m_scratch, sfc::Category::Assembly, index, r); },
+            [&](const auto& r) {
+                return blockText(m_scratch, sfc::Category::Assembly, index, r, !m_p21);
+            },
             record))
         return fail("writeAssembly", *fault);
     Assembly assembly;
@@ -319,6 +331,12 @@ std::optional<Error> Writer::writeAssembly(const AssemblyRecord& record)
         assembly.figureName = figure->name;
         if (!m_figureNames.insert(assembly.figureName).second)
             return fail("writeAssembly", "a second figure named \"" + assembly.figureName + "\"");
+    }
+    if (m_p21) {
+        if (auto refusal = P21Writer::refusal(record))
+            return fail("writeAssembly", *refusal);
+        if (auto fault = m_p21->addAssembly(record))
+            return fail("writeAssembly", *fault);
     }
     if (std::holds_alternative<Ccurve_Org_StructDF>(record))
         ++m_curveCount;
@@ -339,7 +357,9 @@ std::optional<Error> Writer::writeFeature(std::string_view name, const FeatureRe
     if (m_assemblies.empty())
         return fail("writeFeature", "a feature before any assembly");
     std::optional<std::string> fault = std::visit(
-        [&](const auto& r) { return blockText(m_scratch, sfc::Category::Feature, index, r); },
+        [&](const auto& r) {
+            return blockText(m_scratch, sfc::Category::Feature, index, r, !m_p21);
+        },
         record);
     if (!fault) {
         fault = std::visit(
@@ -356,13 +376,22 @@ std::optional<Error> Writer::writeFeature(std::string_view name, const FeatureRe
             },
             record);
     }
+    if (!fault && m_p21)
+        fault = P21Writer::refusal(record);
     if (fault)
         return fail("writeFeature", *fault);
-    m_assemblies.back().features.add(m_scratch);
+    // The Part 21 form writes the feature at once; only the SFC form keeps
+    // its text.
+    if (m_p21) {
+        if (auto fault = m_p21->addFeature(record))
+            return fail("writeFeature", *fault);
+    } else {
+        m_assemblies.back().features.add(m_scratch);
+    }
     return std::nullopt;
 }
 
-int Writer::writeFile(int fd) const
+int Writer::writeFile(int fd, const std::string* p21Data) const
 {
     // Written a megabyte at a time rather than built whole: a large drawing
     // would otherwise need its file's size again in memory.
@@ -378,12 +407,22 @@ int Writer::writeFile(int fd) const
     };
 
     out += "ISO-10303-21;\r\nHEADER;\r\n";
-    out += "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\n";
+    out += p21Data ? "FILE_DESCRIPTION(('SCADEC level2 AP202_mode'),'2;1');\r\n"
+                   : "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\n";
     out += "FILE_NAME(" + sfc::headerString(baseName(m_path)) + "," +
            sfc::headerString(timeStamp()) + ",(" + sfc::headerString(m_header.author) + "),(" +
            sfc::headerString(m_header.organization) + ")," + sfc::headerString(m_header.version) +
            "," + sfc::headerString(m_header.translator) + ",'');\r\n";
     out += "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\r\nENDSEC;\r\nDATA;\r\n";
+
+    if (p21Data) {
+        flush(0);
+        if (error == 0)
+            error = writeAll(fd, *p21Data);
+        out = "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+        flush(0);
+        return error;
+    }
 
     long id = 0;
     const auto block = [&](std::string_view text) {
@@ -441,6 +480,14 @@ std::optional<Error> Writer::close()
         return error;
     }
     const std::string path = m_path;
+    std::optional<std::string> p21Data;
+    if (m_p21) {
+        p21Data.emplace();
+        if (auto fault = m_p21->write(*p21Data)) {
+            *this = {};
+            return Error{"close", "nothing written: " + *fault, 0, 0};
+        }
+    }
 
     // The new file replaces the old one only once it is whole on disk.
     std::string temporary;
@@ -457,7 +504,7 @@ std::optional<Error> Writer::close()
         *this = {};
         return Error{"close", "cannot create " + temporary + ": " + std::strerror(error), 0, 0};
     }
-    int error = writeFile(fd);
+    int error = writeFile(fd, p21Data ? &*p21Data : nullptr);
     *this = {};
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;

@@ -2,9 +2,11 @@
 
 #include "exchange/sxf/lib/Error.h"
 #include "exchange/sxf/lib/Header.h"
+#include "exchange/sxf/lib/P21Writer.h"
 #include "exchange/sxf/lib/SXFFeatureRecords.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,7 +15,7 @@
 
 namespace sxf {
 
-// Writes an SXF file. Calls follow the library's protocol: open, the tables,
+// Writes an SXF file of either form. Calls follow the library's protocol: open, the tables,
 // then for each assembly writeAssembly followed by its features, then close.
 // Every call checks what it is given and answers an Error or nothing; the file
 // itself is written by close, into a temporary file beside the target that
@@ -59,8 +61,9 @@ private:
 
     std::optional<Error> fail(const char* call, std::string message);
     void finishAssembly();
-    // Writes the file's text; 0 or errno.
-    int writeFile(int fd) const;
+    // Writes the file's text, with the DATA section of the Part 21 form when
+    // p21Data is given; 0 or errno.
+    int writeFile(int fd, const std::string* p21Data) const;
 
     bool m_open = false;
     std::optional<Error> m_failure; // the first call that failed
@@ -73,6 +76,7 @@ private:
     std::size_t m_curveCount = 0;
     int m_highestCurve = 0; // the highest curve number an area names
     std::string m_scratch;
+    std::unique_ptr<P21Writer> m_p21; // for a file of the Part 21 form
 };
 
 } // namespace sxf

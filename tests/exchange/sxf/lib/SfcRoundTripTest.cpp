@@ -60,11 +60,6 @@ std::string featureName(const sxf::FeatureRecord& record)
     return names[record.index()];
 }
 
-void expectOk(const std::optional<sxf::Error>& error)
-{
-    EXPECT_FALSE(error) << (error ? error->text() : "");
-}
-
 std::string readBack(const std::filesystem::path& path, sxf::Header& header, sxf::Reader& reader)
 {
     const auto error = reader.open(path.string(), header);

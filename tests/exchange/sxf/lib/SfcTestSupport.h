@@ -25,12 +25,19 @@ private:
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view text);
 
+// Fails the test with the error's text when there is one.
+void expectOk(const std::optional<sxf::Error>& error);
+
 // Copies text into a text field (at most 256 bytes, as the caller ensures).
 void setText(char (&field)[SXFTextFieldSize], std::string_view text);
 
 // An SFC file with the given DATA blocks, LF line ends; the first block starts
 // on line 8 (its record on line 9). Without end, the file stops after the blocks.
 std::string sfcFile(std::string_view blocks, bool end = true);
+
+// A file of the Part 21 form with the given instances, LF line ends; the first
+// instance starts on line 8. Without end, the file stops after them.
+std::string p21File(std::string_view instances, bool end = true);
 
 // Every field of the record set to a value of its own kind that differs from
 // the others (counts match their lists, codes are in range, areas name curves

@@ -1,0 +1,968 @@
+#include "exchange/sxf/lib/P21Parser.h"
+
+#include "exchange/sxf/lib/CP932.h"
+#include "exchange/sxf/lib/Reader.h"
+#include "exchange/sxf/lib/RecordFields.h"
+#include "exchange/sxf/lib/SfcSyntax.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <set>
+
+namespace sxf {
+
+namespace {
+
+constexpr double degreesPerRadian = 180 / std::numbers::pi;
+
+// Numbers come out as the SFC form would give them, so that a record read from
+// either form of the same drawing is the same.
+double asWritten(double value, void (*append)(std::string&, double))
+{
+    std::string text;
+    append(text, value);
+    double out = value;
+    std::from_chars(text.data(), text.data() + text.size(), out);
+    return out;
+}
+
+double asLength(double value)
+{
+    return asWritten(value, sfc::appendLength);
+}
+
+double asReal(double value)
+{
+    return asWritten(value, sfc::appendReal);
+}
+
+// Angles are stored in radians to 15 digits, which holds degrees to about
+// 1e-12: they come back rounded to 1e-9 degrees.
+double roundDegrees(double value)
+{
+    return asReal(std::round(value * 1e9) / 1e9);
+}
+
+double degrees(double radians)
+{
+    return roundDegrees(radians * degreesPerRadian);
+}
+
+// Degrees of a direction, 0 to 360.
+double angleOf(double x, double y)
+{
+    double a = roundDegrees(std::atan2(y, x) * degreesPerRadian);
+    if (a < 0)
+        a += 360;
+    return a == 360 ? 0 : a;
+}
+
+p21::Value textValue(std::string text)
+{
+    p21::Value value;
+    value.type = p21::Value::Type::String;
+    value.text = std::move(text);
+    return value;
+}
+
+// A curve's record with its common head filled.
+template <class R> R headed(int layer, int colour, int type, int width)
+{
+    R r{};
+    r.layer = layer;
+    r.color = colour;
+    r.type = type;
+    r.line_width = width;
+    return r;
+}
+
+// Finds the first field out of its range in a record read.
+struct RecordCheck {
+    std::optional<std::string> fault;
+    void integer(int& value, fields::Code code)
+    {
+        if (!fault && !sfc::inRange(value, code))
+            fault = sfc::rangeMessage(value, code);
+    }
+    void length(double& value) { real(value); }
+    void real(double& value)
+    {
+        if (!fault && !sfc::isWritableReal(value))
+            fault = "a number is not finite or not below 1e15 in size";
+    }
+    void text(char (&)[SXFTextFieldSize], fields::Name) {}
+    void points(int&, std::vector<double>& xs, std::vector<double>& ys)
+    {
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            real(xs[i]);
+            real(ys[i]);
+        }
+    }
+    void pitches(int&, double (&)[8]) {}
+    void hatching(Fill_area_style_hatching_StructDF&) {}
+    void area(int&, int&, std::vector<int>&) {}
+};
+
+} // namespace
+
+Error P21Parser::errorAt(std::size_t offset, long id, std::string message) const
+{
+    const auto end = m_d.begin() + std::min(offset, m_d.size());
+    const long line = 1 + long(std::count(m_d.begin(), end, '\n'));
+    return Error{"open", std::move(message), line, id};
+}
+
+void P21Parser::refuse(long id, std::string message) const
+{
+    throw Refusal{id, std::move(message)};
+}
+
+const P21Parser::Instance* P21Parser::instance(long id) const
+{
+    const auto found = m_index.find(id);
+    return found == m_index.end() ? nullptr : &m_instances[found->second];
+}
+
+const p21::Part* P21Parser::part(const Instance& instance, std::string_view name)
+{
+    for (const p21::Part& p : instance.parts) {
+        if (p.name == name)
+            return &p;
+    }
+    return nullptr;
+}
+
+const std::vector<p21::Value>& P21Parser::params(const Instance& instance, std::string_view name,
+                                                 std::size_t count) const
+{
+    const p21::Part* p = part(instance, name);
+    if (!p)
+        refuse(instance.id, "not a " + std::string(name));
+    if (p->params.size() < count)
+        refuse(instance.id, std::string(name) + " has " + std::to_string(p->params.size()) +
+                                " parameters, " + std::to_string(count) + " expected");
+    return p->params;
+}
+
+const P21Parser::Instance& P21Parser::deref(const Value& value, long from,
+                                            std::string_view name) const
+{
+    if (value.type != Value::Type::Ref)
+        refuse(from, "expected a reference to a " + std::string(name));
+    const Instance* target = instance(value.ref);
+    if (!target)
+        refuse(from, "refers to #" + std::to_string(value.ref) + ", which the file does not hold");
+    if (!name.empty() && !part(*target, name))
+        refuse(from,
+               "refers to #" + std::to_string(value.ref) + ", which is not a " + std::string(name));
+    return *target;
+}
+
+double P21Parser::number(const Value& value, long from) const
+{
+    if (value.type == Value::Type::Typed)
+        return number(value.items.front(), from);
+    if (value.type != Value::Type::Integer && value.type != Value::Type::Real)
+        refuse(from, "expected a number");
+    if (!sfc::isWritableReal(value.real))
+        refuse(from, "a number is not finite or not below 1e15 in size");
+    return value.real;
+}
+
+std::string P21Parser::text(const Value& value, long from) const
+{
+    if (value.type == Value::Type::Typed)
+        return text(value.items.front(), from);
+    if (value.type != Value::Type::String)
+        refuse(from, "expected a string");
+    return value.text;
+}
+
+void P21Parser::field(char (&out)[SXFTextFieldSize], const Value& value, long from) const
+{
+    const std::string utf8 = text(value, from);
+    const auto bytes = cp932::fromUtf8(utf8);
+    if (!bytes)
+        refuse(from, "a string has no CP932 form");
+    if (bytes->size() >= SXFTextFieldSize)
+        refuse(from, "a string is longer than 256 bytes");
+    std::memcpy(out, bytes->data(), bytes->size());
+    out[bytes->size()] = '\0';
+}
+
+const std::vector<p21::Value>& P21Parser::list(const Value& value, long from) const
+{
+    if (value.type != Value::Type::List)
+        refuse(from, "expected a list");
+    return value.items;
+}
+
+int P21Parser::code(const Value& value, int fallback) const
+{
+    if (value.type != Value::Type::Ref)
+        return fallback;
+    const auto found = m_codes.find(value.ref);
+    return found == m_codes.end() ? fallback : found->second;
+}
+
+std::optional<Error> P21Parser::checkGraph()
+{
+    m_index.reserve(m_instances.size());
+    for (std::size_t i = 0; i < m_instances.size(); ++i) {
+        if (!m_index.emplace(m_instances[i].id, i).second)
+            return errorAt(m_instances[i].offset, m_instances[i].id, "a second instance of the id");
+    }
+    // Every reference names an instance, and none leads back to where it
+    // started: a depth-first walk without recursion.
+    std::vector<std::vector<std::size_t>> edges(m_instances.size());
+    for (std::size_t i = 0; i < m_instances.size(); ++i) {
+        std::vector<const Value*> pending;
+        for (const p21::Part& p : m_instances[i].parts) {
+            for (const Value& v : p.params)
+                pending.push_back(&v);
+        }
+        while (!pending.empty()) {
+            const Value* v = pending.back();
+            pending.pop_back();
+            if (v->type == Value::Type::Ref) {
+                const auto found = m_index.find(v->ref);
+                if (found == m_index.end())
+                    return errorAt(m_instances[i].offset, m_instances[i].id,
+                                   "refers to #" + std::to_string(v->ref) +
+                                       ", which the file does not hold");
+                edges[i].push_back(found->second);
+            }
+            for (const Value& item : v->items)
+                pending.push_back(&item);
+        }
+    }
+    enum : char { Unseen, Open, Done };
+    std::vector<char> state(m_instances.size(), Unseen);
+    std::vector<std::pair<std::size_t, std::size_t>> stack;
+    for (std::size_t start = 0; start < m_instances.size(); ++start) {
+        if (state[start] != Unseen)
+            continue;
+        stack.push_back({start, 0});
+        state[start] = Open;
+        while (!stack.empty()) {
+            auto& [node, next] = stack.back();
+            if (next == edges[node].size()) {
+                state[node] = Done;
+                stack.pop_back();
+                continue;
+            }
+            const std::size_t to = edges[node][next++];
+            if (state[to] == Open)
+                return errorAt(m_instances[node].offset, m_instances[node].id,
+                               "a reference cycle through #" + std::to_string(m_instances[to].id));
+            if (state[to] == Unseen) {
+                state[to] = Open;
+                stack.push_back({to, 0});
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> P21Parser::run()
+{
+    if (auto fault = p21::readInstances(m_d, m_p, m_instances))
+        return errorAt(fault->offset, fault->id, fault->message);
+    while (m_p < m_d.size() && std::isspace(static_cast<unsigned char>(m_d[m_p])))
+        ++m_p;
+    if (!m_d.substr(m_p).starts_with("END-ISO-10303-21;"))
+        return errorAt(m_p, 0, "no END-ISO-10303-21; after the data");
+    if (auto error = checkGraph())
+        return error;
+    // Instances in id order: the order of the tables' records.
+    std::sort(m_instances.begin(), m_instances.end(),
+              [](const Instance& a, const Instance& b) { return a.id < b.id; });
+    for (std::size_t i = 0; i < m_instances.size(); ++i)
+        m_index[m_instances[i].id] = i;
+    try {
+        readTables();
+        readAssemblies();
+    } catch (const Refusal& refusal) {
+        const Instance* at = instance(refusal.id);
+        return errorAt(at ? at->offset : 0, refusal.id, refusal.message);
+    }
+    return std::nullopt;
+}
+
+void P21Parser::readTables()
+{
+    auto& tables = m_reader.m_tables;
+    const auto add = [&](TableType type, long id, TableRecord record) {
+        const std::size_t index = std::size_t(type) - 1;
+        if (tables[index].size() >= sfc::tableLimit(index))
+            refuse(id, "more than " + std::to_string(sfc::tableLimit(index)) + " records of " +
+                           std::string(sfc::keyword(sfc::Category::Table, index)));
+        tables[index].push_back(std::move(record));
+    };
+    // A record that is only a name, its code counting from 1.
+    const auto byName = [&](const Instance& in, std::string_view entity, TableType type,
+                            auto record) {
+        field(record.name, params(in, entity, 1)[0], in.id);
+        m_codes[in.id] = 1 + int(tables[std::size_t(type) - 1].size());
+        add(type, in.id, record);
+    };
+    for (const Instance& in : m_instances) {
+        const long id = in.id;
+        if (part(in, "DRAUGHTING_PRE_DEFINED_COLOUR")) {
+            Predefined_Colour_StructDF r{};
+            field(r.name, params(in, "DRAUGHTING_PRE_DEFINED_COLOUR", 1)[0], id);
+            const int c = sfc::predefinedColourCode(r.name);
+            if (c == 0)
+                refuse(id, "\"" + std::string(r.name) + "\" is not a predefined colour");
+            m_codes[id] = c;
+            add(TableType::PredefinedColour, id, r);
+        } else if (part(in, "COLOUR_RGB")) {
+            const auto& p = params(in, "COLOUR_RGB", 4);
+            Userdefined_Colour_StructDF r{};
+            int* components[] = {&r.red, &r.green, &r.blue};
+            for (int k = 0; k < 3; ++k) {
+                const double v = number(p[k + 1], id);
+                if (v < 0 || v > 1)
+                    refuse(id, "a colour component outside 0 to 1");
+                *components[k] = int(std::lround(v * 255));
+            }
+            m_codes[id] = p21::firstUserColour + int(tables[2].size());
+            add(TableType::UserColour, id, r);
+        } else if (part(in, "DRAUGHTING_PRE_DEFINED_CURVE_FONT")) {
+            byName(in, "DRAUGHTING_PRE_DEFINED_CURVE_FONT", TableType::PredefinedLinetype,
+                   Predefined_Linetype_StructDF{});
+        } else if (part(in, "CURVE_STYLE_FONT")) {
+            const auto& p = params(in, "CURVE_STYLE_FONT", 2);
+            Userdefined_Linetype_StructDF r{};
+            field(r.name, p[0], id);
+            std::vector<double> pitches;
+            for (const Value& v : list(p[1], id)) {
+                const Instance& pattern = deref(v, id, "CURVE_STYLE_FONT_PATTERN");
+                const auto& lengths = params(pattern, "CURVE_STYLE_FONT_PATTERN", 2);
+                pitches.push_back(number(lengths[0], pattern.id));
+                pitches.push_back(number(lengths[1], pattern.id));
+            }
+            // An odd count of pitches ends with an empty gap.
+            if (!pitches.empty() && pitches.back() == 0)
+                pitches.pop_back();
+            if (pitches.size() < std::size_t(sfc::minPitches) ||
+                pitches.size() > std::size_t(sfc::maxPitches))
+                refuse(id,
+                       "a line type of " + std::to_string(pitches.size()) + " pitches (2 to 8)");
+            r.segment = int(pitches.size());
+            for (std::size_t k = 0; k < pitches.size(); ++k)
+                r.pitch[k] = asLength(pitches[k]);
+            m_codes[id] = p21::firstUserLinetype + int(tables[4].size());
+            add(TableType::UserLinetype, id, r);
+        } else if (part(in, "LENGTH_MEASURE_WITH_UNIT")) {
+            Line_Width_StructDF r{};
+            r.width = asLength(number(params(in, "LENGTH_MEASURE_WITH_UNIT", 2)[0], id));
+            if (r.width <= 0)
+                refuse(id, "a line width must be above 0");
+            m_codes[id] = p21::firstUserWidth + int(tables[5].size());
+            add(TableType::LineWidth, id, r);
+        } else if (part(in, "EXTERNALLY_DEFINED_TEXT_FONT")) {
+            byName(in, "EXTERNALLY_DEFINED_TEXT_FONT", TableType::TextFont, Text_Font_StructDF{});
+        } else if (part(in, "PRESENTATION_LAYER_ASSIGNMENT")) {
+            const auto& p = params(in, "PRESENTATION_LAYER_ASSIGNMENT", 3);
+            Layer_StructDF r{};
+            field(r.name, p[0], id);
+            r.flag = 1;
+            const int layer = 1 + int(tables[0].size());
+            m_codes[id] = layer;
+            for (const Value& v : list(p[2], id)) {
+                deref(v, id, "");
+                m_layerOf[v.ref] = layer;
+            }
+            add(TableType::Layer, id, r);
+        }
+    }
+    for (const Instance& in : m_instances) {
+        if (!part(in, "INVISIBILITY"))
+            continue;
+        for (const Value& v : list(params(in, "INVISIBILITY", 1)[0], in.id)) {
+            const Instance& target = deref(v, in.id, "");
+            if (part(target, "PRESENTATION_LAYER_ASSIGNMENT"))
+                std::get<Layer_StructDF>(tables[0][m_codes[target.id] - 1]).flag = 0;
+        }
+    }
+}
+
+P21Parser::Axis P21Parser::axis(const Value& value, long from) const
+{
+    const Instance& in = deref(value, from, "AXIS2_PLACEMENT_2D");
+    const auto& p = params(in, "AXIS2_PLACEMENT_2D", 2);
+    Axis a;
+    std::tie(a.x, a.y) = point(p[1], in.id);
+    if (p.size() > 2 && p[2].type != Value::Type::Null) {
+        const auto [dx, dy] = direction(p[2], in.id);
+        a.radians = std::atan2(dy, dx);
+    }
+    return a;
+}
+
+std::pair<double, double> P21Parser::point(const Value& value, long from) const
+{
+    const Instance& in = deref(value, from, "CARTESIAN_POINT");
+    const auto& xy = list(params(in, "CARTESIAN_POINT", 2)[1], in.id);
+    if (xy.size() != 2)
+        refuse(in.id, "a point of " + std::to_string(xy.size()) + " coordinates, 2 expected");
+    return {number(xy[0], in.id), number(xy[1], in.id)};
+}
+
+std::pair<double, double> P21Parser::direction(const Value& value, long from) const
+{
+    const Instance& in = deref(value, from, "DIRECTION");
+    const auto& xy = list(params(in, "DIRECTION", 2)[1], in.id);
+    if (xy.size() != 2)
+        refuse(in.id, "a direction of " + std::to_string(xy.size()) + " ratios, 2 expected");
+    const double x = number(xy[0], in.id);
+    const double y = number(xy[1], in.id);
+    if (x == 0 && y == 0)
+        refuse(in.id, "a direction of length 0");
+    return {x, y};
+}
+
+// Hands fn each style the presentation style assignments hold, until fn
+// answers true.
+template <class F>
+void P21Parser::eachStyle(const std::vector<Value>& styles, long from, F fn) const
+{
+    for (const Value& s : styles) {
+        const Instance& assignment = deref(s, from, "");
+        const p21::Part* p = part(assignment, "PRESENTATION_STYLE_ASSIGNMENT");
+        if (!p || p->params.empty() || p->params[0].type != Value::Type::List)
+            continue;
+        for (const Value& v : p->params[0].items) {
+            if (v.type == Value::Type::Ref && fn(deref(v, assignment.id, "")))
+                return;
+        }
+    }
+}
+
+void P21Parser::curveHead(const std::vector<Value>& styles, long from, int& colour, int& type,
+                          int& width) const
+{
+    colour = type = width = 1;
+    eachStyle(styles, from, [&](const Instance& style) {
+        if (!part(style, "CURVE_STYLE"))
+            return false;
+        const auto& c = params(style, "CURVE_STYLE", 4);
+        type = code(c[1], 1);
+        colour = code(c[3], 1);
+        if (c[2].type == Value::Type::Ref) {
+            width = code(c[2], 1);
+        } else if (c[2].type != Value::Type::Null) {
+            // A width given as a number is the nearest of the predefined ones.
+            const double w = number(c[2], style.id);
+            double best = HUGE_VAL;
+            for (std::size_t k = 0; k < std::size(p21::predefinedWidths); ++k) {
+                if (std::abs(p21::predefinedWidths[k] - w) < best) {
+                    best = std::abs(p21::predefinedWidths[k] - w);
+                    width = int(k) + 1;
+                }
+            }
+        }
+        return true;
+    });
+}
+
+// The parameters of a trim: degrees from the basis's axis, and whether they
+// were given as parameters (else as points).
+void P21Parser::trims(const std::vector<Value>& p, long from, const Axis& basis, double rx,
+                      double ry, double& start, double& end) const
+{
+    double* out[] = {&start, &end};
+    for (int k = 0; k < 2; ++k) {
+        const auto& trim = list(p[2 + k], from);
+        bool found = false;
+        for (const Value& v : trim) {
+            if (v.type == Value::Type::Typed && v.text == "PARAMETER_VALUE") {
+                *out[k] = degrees(number(v, from));
+                found = true;
+                break;
+            }
+        }
+        for (const Value& v : trim) {
+            if (found || v.type != Value::Type::Ref)
+                continue;
+            const auto [x, y] = point(v, from);
+            const double c = std::cos(basis.radians);
+            const double s = std::sin(basis.radians);
+            const double u = ((x - basis.x) * c + (y - basis.y) * s) / rx;
+            const double w = (-(x - basis.x) * s + (y - basis.y) * c) / ry;
+            *out[k] = angleOf(u, w);
+            found = true;
+        }
+        if (!found)
+            refuse(from, "a trim without a parameter or a point");
+    }
+}
+
+std::optional<FeatureRecord> P21Parser::feature(const Instance& item) const
+{
+    const long id = item.id;
+    const auto layerFound = m_layerOf.find(id);
+    const int layer = layerFound == m_layerOf.end() ? 0 : layerFound->second;
+    if (part(item, "MAPPED_ITEM"))
+        return placement(item, layer);
+    const p21::Part* styled = part(item, "STYLED_ITEM");
+    if (!styled || styled->params.size() < 2)
+        return std::nullopt;
+    const auto& styles = list(styled->params[styled->params.size() - 2], id);
+    const Instance& target = deref(styled->params.back(), id, "");
+    const long tid = target.id;
+
+    int colour, type, width;
+    curveHead(styles, id, colour, type, width);
+    const auto circleOf = [&](const Instance& c, double& cx, double& cy, double& r) {
+        const auto& p = params(c, "CIRCLE", 3);
+        const Axis a = axis(p[1], c.id);
+        cx = asLength(a.x);
+        cy = asLength(a.y);
+        r = asLength(number(p[2], c.id));
+        return a;
+    };
+    const auto ellipseOf = [&](const Instance& e, double& cx, double& cy, double& rx, double& ry,
+                               double& rotation) {
+        const auto& p = params(e, "ELLIPSE", 4);
+        const Axis a = axis(p[1], e.id);
+        cx = asLength(a.x);
+        cy = asLength(a.y);
+        rx = asLength(number(p[2], e.id));
+        ry = asLength(number(p[3], e.id));
+        rotation = angleOf(std::cos(a.radians), std::sin(a.radians));
+        return a;
+    };
+
+    if (part(target, "TRIMMED_CURVE")) {
+        const auto& p = params(target, "TRIMMED_CURVE", 6);
+        const Instance& basis = deref(p[1], tid, "");
+        const bool sense = p[4].type == Value::Type::Enum && p[4].text == "T";
+        if (part(basis, "LINE")) {
+            const auto& l = params(basis, "LINE", 3);
+            const auto [px, py] = point(l[1], basis.id);
+            const Instance& vector = deref(l[2], basis.id, "VECTOR");
+            const auto& v = params(vector, "VECTOR", 3);
+            auto [dx, dy] = direction(v[1], vector.id);
+            const double scale = number(v[2], vector.id) / std::hypot(dx, dy);
+            dx *= scale;
+            dy *= scale;
+            double ends[2][2];
+            for (int k = 0; k < 2; ++k) {
+                const auto& trim = list(p[2 + k], tid);
+                bool found = false;
+                for (const Value& t : trim) {
+                    if (t.type == Value::Type::Ref && !found) {
+                        std::tie(ends[k][0], ends[k][1]) = point(t, tid);
+                        found = true;
+                    }
+                }
+                for (const Value& t : trim) {
+                    if (!found && t.type == Value::Type::Typed && t.text == "PARAMETER_VALUE") {
+                        const double u = number(t, tid);
+                        ends[k][0] = px + u * dx;
+                        ends[k][1] = py + u * dy;
+                        found = true;
+                    }
+                }
+                if (!found)
+                    refuse(tid, "a trim without a parameter or a point");
+            }
+            const int first = sense ? 0 : 1;
+            auto r = headed<Line_StructDF>(layer, colour, type, width);
+            r.start_x = asLength(ends[first][0]);
+            r.start_y = asLength(ends[first][1]);
+            r.end_x = asLength(ends[1 - first][0]);
+            r.end_y = asLength(ends[1 - first][1]);
+            return r;
+        }
+        if (part(basis, "CIRCLE")) {
+            auto r = headed<Arc_StructDF>(layer, colour, type, width);
+            const Axis a = circleOf(basis, r.center_x, r.center_y, r.radius);
+            trims(p, tid, a, r.radius, r.radius, r.start_angle, r.end_angle);
+            if (a.radians != 0) {
+                r.start_angle = roundDegrees(r.start_angle + a.radians * degreesPerRadian);
+                r.end_angle = roundDegrees(r.end_angle + a.radians * degreesPerRadian);
+            }
+            r.direction = sense ? 0 : 1;
+            return r;
+        }
+        if (part(basis, "ELLIPSE")) {
+            auto r = headed<Ellipse_Arc_StructDF>(layer, colour, type, width);
+            const Axis a =
+                ellipseOf(basis, r.center_x, r.center_y, r.radius_x, r.radius_y, r.rotation_angle);
+            trims(p, tid, a, r.radius_x, r.radius_y, r.start_angle, r.end_angle);
+            r.direction = sense ? 0 : 1;
+            return r;
+        }
+        return std::nullopt;
+    }
+    if (part(target, "POLYLINE")) {
+        auto r = headed<Polyline_StructDF>(layer, colour, type, width);
+        for (const Value& v : list(params(target, "POLYLINE", 2)[1], tid)) {
+            const auto [x, y] = point(v, tid);
+            r.xs.push_back(asLength(x));
+            r.ys.push_back(asLength(y));
+        }
+        if (r.xs.size() < 2)
+            refuse(tid, "a polyline of fewer than two points");
+        r.point_count = int(r.xs.size());
+        return r;
+    }
+    if (part(target, "CIRCLE")) {
+        auto r = headed<Circle_StructDF>(layer, colour, type, width);
+        circleOf(target, r.center_x, r.center_y, r.radius);
+        return r;
+    }
+    if (part(target, "ELLIPSE")) {
+        auto r = headed<Ellipse_StructDF>(layer, colour, type, width);
+        ellipseOf(target, r.center_x, r.center_y, r.radius_x, r.radius_y, r.rotation_angle);
+        return r;
+    }
+    if (part(target, "TEXT_LITERAL") || part(target, "TEXT_LITERAL_WITH_EXTENT"))
+        return textOf(target, styles, id, layer);
+    if (part(target, "DEFINED_SYMBOL"))
+        return symbolOf(target, styles, id, layer);
+    return std::nullopt;
+}
+
+std::optional<int> P21Parser::styleColour(const std::vector<Value>& styles, long from,
+                                          std::string_view kind) const
+{
+    std::optional<int> found;
+    eachStyle(styles, from, [&](const Instance& style) {
+        if (kind == "SYMBOL_STYLE" && part(style, "SYMBOL_STYLE")) {
+            const Instance& colour =
+                deref(params(style, "SYMBOL_STYLE", 2)[1], style.id, "SYMBOL_COLOUR");
+            found = code(params(colour, "SYMBOL_COLOUR", 1)[0], 1);
+        }
+        if (kind == "TEXT_STYLE" && part(style, "TEXT_STYLE")) {
+            const Instance& appearance = deref(params(style, "TEXT_STYLE", 2)[1], style.id, "");
+            if (const p21::Part* font = part(appearance, "TEXT_STYLE_FOR_DEFINED_FONT");
+                font && !font->params.empty())
+                found = code(font->params[0], 1);
+        }
+        return found.has_value();
+    });
+    return found;
+}
+
+const p21::Part* P21Parser::textStyle(const std::vector<Value>& styles, long from,
+                                      std::string_view name) const
+{
+    const p21::Part* found = nullptr;
+    eachStyle(styles, from, [&](const Instance& style) {
+        found = part(style, name);
+        if (found && found->params.empty())
+            found = nullptr;
+        return found != nullptr;
+    });
+    return found;
+}
+
+FeatureRecord P21Parser::textOf(const Instance& target, const std::vector<Value>& styles, long from,
+                                int layer) const
+{
+    const long tid = target.id;
+    const bool withExtent = part(target, "TEXT_LITERAL_WITH_EXTENT");
+    const auto& p = params(target, withExtent ? "TEXT_LITERAL_WITH_EXTENT" : "TEXT_LITERAL", 6);
+    Text_StructDF r{};
+    r.layer = layer;
+    field(r.text, p[1], tid);
+    const Axis a = axis(p[2], tid);
+
+    // The base point, from the name this library gives or else the alignment.
+    std::string label = p[0].type == Value::Type::String ? p[0].text : "";
+    if (label.starts_with(p21::namePrefix))
+        label.erase(0, p21::namePrefix.size());
+    else if (p[3].type == Value::Type::String)
+        label = p[3].text;
+    int row = 0;
+    int column = 0;
+    const auto space = label.find(' ');
+    for (int k = 0; k < 3; ++k) {
+        if (label.substr(0, space) == p21::textRows[k])
+            row = k;
+        if (space != std::string::npos && label.substr(space + 1) == p21::textColumns[k])
+            column = k;
+    }
+    r.base_point = row * 3 + column + 1;
+    r.direction = 1;
+    for (int k = 0; k < 4; ++k) {
+        if (p[4].type == Value::Type::Enum && p[4].text == p21::textPaths[k])
+            r.direction = k + 1;
+    }
+    r.font = code(p[5], 0);
+    if (withExtent && p.size() > 6) {
+        const Instance& extent = deref(p[6], tid, "PLANAR_EXTENT");
+        const auto& e = params(extent, "PLANAR_EXTENT", 3);
+        r.width = number(e[1], extent.id);
+        r.height = number(e[2], extent.id);
+    }
+    r.color = styleColour(styles, from, "TEXT_STYLE").value_or(1);
+    double radians = a.radians;
+    bool rotated = false;
+    if (const p21::Part* box = textStyle(styles, from, "TEXT_STYLE_WITH_BOX_CHARACTERISTICS")) {
+        for (const Value& v : list(box->params.back(), from)) {
+            if (v.type != Value::Type::Typed)
+                continue;
+            const double value = number(v, from);
+            if (v.text == "BOX_HEIGHT" && !withExtent)
+                r.height = value;
+            else if (v.text == "BOX_WIDTH" && !withExtent)
+                r.width = value;
+            else if (v.text == "BOX_SLANT_ANGLE")
+                r.slant = degrees(value);
+            else if (v.text == "BOX_ROTATE_ANGLE") {
+                radians = value;
+                rotated = true;
+            }
+        }
+    }
+    if (const p21::Part* spacing = textStyle(styles, from, "TEXT_STYLE_WITH_SPACING"))
+        r.spacing = asLength(number(spacing->params.back(), from));
+    r.angle = rotated ? degrees(radians) : angleOf(std::cos(radians), std::sin(radians));
+    const double offsets[] = {r.height / 2, -r.height / 2, -r.height};
+    r.text_x = asLength(a.x + std::sin(radians) * offsets[row]);
+    r.text_y = asLength(a.y - std::cos(radians) * offsets[row]);
+    r.width = asLength(r.width);
+    r.height = asLength(r.height);
+    return r;
+}
+
+FeatureRecord P21Parser::symbolOf(const Instance& target, const std::vector<Value>& styles,
+                                  long from, int layer) const
+{
+    const long tid = target.id;
+    const auto& p = params(target, "DEFINED_SYMBOL", 3);
+    const Instance& definition = deref(p[1], tid, "");
+    const Instance& place = deref(p[2], tid, "SYMBOL_TARGET");
+    const auto& t = params(place, "SYMBOL_TARGET", 4);
+    const Axis a = axis(t[1], place.id);
+    const double scale = asReal(number(t[2], place.id));
+    const double angle = angleOf(std::cos(a.radians), std::sin(a.radians));
+    const std::optional<int> colour = styleColour(styles, from, "SYMBOL_STYLE");
+    if (part(definition, "EXTERNALLY_DEFINED_SYMBOL")) {
+        Externally_Defined_Symbol_StructDF r{};
+        r.layer = layer;
+        r.color_flag = colour ? 1 : 0;
+        r.color = colour.value_or(0);
+        field(r.name, params(definition, "EXTERNALLY_DEFINED_SYMBOL", 1)[0], definition.id);
+        r.start_x = asLength(a.x);
+        r.start_y = asLength(a.y);
+        r.rotate_angle = angle;
+        r.scale = scale;
+        return r;
+    }
+    Point_Marker_StructDF r{};
+    r.layer = layer;
+    r.color = colour.value_or(1);
+    r.x = asLength(a.x);
+    r.y = asLength(a.y);
+    r.angle = angle;
+    r.scale = scale;
+    r.marker_code = 1;
+    if (const p21::Part* marker = part(definition, "PRE_DEFINED_POINT_MARKER_SYMBOL");
+        marker && !marker->params.empty() && marker->params[0].type == Value::Type::String) {
+        const std::string& name = marker->params[0].text;
+        std::from_chars(name.data(), name.data() + name.size(), r.marker_code);
+    }
+    return r;
+}
+
+// "$$SXF_<kind>_<name>": the kind and name of a figure.
+std::pair<int, std::string> P21Parser::figureName(const Instance& representation) const
+{
+    const auto& p = params(representation, "DRAUGHTING_SUBFIGURE_REPRESENTATION", 3);
+    std::string name = text(p[0], representation.id);
+    int kind = 1;
+    if (name.starts_with(p21::namePrefix)) {
+        const auto underscore = name.find('_', p21::namePrefix.size());
+        if (underscore != std::string::npos) {
+            const auto result = std::from_chars(name.data() + p21::namePrefix.size(),
+                                                name.data() + underscore, kind);
+            if (result.ec == std::errc() && result.ptr == name.data() + underscore)
+                name.erase(0, underscore + 1);
+            else
+                kind = 1;
+        }
+    }
+    return {kind, name};
+}
+
+FeatureRecord P21Parser::placement(const Instance& item, int layer) const
+{
+    const auto& p = params(item, "MAPPED_ITEM", 3);
+    const Instance& map = deref(p[1], item.id, "REPRESENTATION_MAP");
+    const Instance& figure = deref(params(map, "REPRESENTATION_MAP", 2)[1], map.id,
+                                   "DRAUGHTING_SUBFIGURE_REPRESENTATION");
+    Sfigloc_StructDF r{};
+    r.layer = layer;
+    field(r.name, textValue(figureName(figure).second), figure.id);
+    const Instance& target = deref(p[2], item.id, "");
+    double x = 0, y = 0, radians = 0, scale = 1, ratio = 1;
+    if (part(target, "CARTESIAN_TRANSFORMATION_OPERATOR_2D")) {
+        const auto& t = params(target, "CARTESIAN_TRANSFORMATION_OPERATOR_2D", 6);
+        double ax = 1, ay = 0;
+        if (t[2].type != Value::Type::Null)
+            std::tie(ax, ay) = direction(t[2], target.id);
+        radians = std::atan2(ay, ax);
+        if (t[3].type != Value::Type::Null) {
+            const auto [bx, by] = direction(t[3], target.id);
+            ratio = std::hypot(bx, by) / std::hypot(ax, ay);
+        }
+        std::tie(x, y) = point(t[4], target.id);
+        if (t[5].type != Value::Type::Null)
+            scale = number(t[5], target.id);
+    } else if (part(target, "AXIS2_PLACEMENT_2D")) {
+        const Axis a = axis(p[2], item.id);
+        x = a.x;
+        y = a.y;
+        radians = a.radians;
+    } else {
+        refuse(item.id, "a figure placed by neither a transformation nor an axis");
+    }
+    if (scale == 0)
+        refuse(target.id, "a figure placed at scale 0");
+    r.x = asLength(x);
+    r.y = asLength(y);
+    r.angle = angleOf(std::cos(radians), std::sin(radians));
+    r.ratio_x = asReal(scale);
+    r.ratio_y = asReal(scale * ratio);
+    return r;
+}
+
+void P21Parser::readAssembly(AssemblyRecord record, const std::vector<Value>& items, long from)
+{
+    const std::size_t first = m_reader.m_features.size();
+    for (const Value& v : items) {
+        const Instance& item = deref(v, from, "");
+        auto feature = this->feature(item);
+        if (!feature) {
+            ++m_reader.m_unknown;
+            continue;
+        }
+        // What the graph gives must be a record the library could write.
+        RecordCheck check;
+        std::visit([&](auto& r) { fields::fields(r, check); }, *feature);
+        if (check.fault)
+            refuse(item.id, *check.fault);
+        std::visit(
+            [&](auto& r) {
+                using R = std::decay_t<decltype(r)>;
+                auto& kept = std::get<std::vector<R>>(m_reader.m_store);
+                m_reader.m_features.push_back(
+                    {std::uint32_t(feature->index()), std::uint32_t(kept.size())});
+                kept.push_back(std::move(r));
+            },
+            *feature);
+    }
+    m_reader.m_assemblies.push_back({std::move(record), first, m_reader.m_features.size() - first});
+}
+
+void P21Parser::readAssemblies()
+{
+    std::vector<std::size_t> figures;
+    const Instance* sheet = nullptr;
+    for (std::size_t i = 0; i < m_instances.size(); ++i) {
+        if (part(m_instances[i], "DRAUGHTING_SUBFIGURE_REPRESENTATION"))
+            figures.push_back(i);
+        if (part(m_instances[i], "DRAWING_SHEET_REVISION")) {
+            if (sheet)
+                refuse(m_instances[i].id, "a second sheet");
+            sheet = &m_instances[i];
+        }
+    }
+
+    // A figure comes after the figures it places, whatever the instance order:
+    // a walk that gives each figure after its placed ones. The graph has no
+    // cycles, which open has checked.
+    std::vector<std::size_t> order;
+    std::unordered_map<long, char> placed; // 1 started, 2 given
+    const auto placedFigures = [&](const Instance& figure) {
+        std::vector<std::size_t> out;
+        const auto& p = params(figure, "DRAUGHTING_SUBFIGURE_REPRESENTATION", 3);
+        for (const Value& v : list(p[1], figure.id)) {
+            const Instance& item = deref(v, figure.id, "");
+            const p21::Part* mapped = part(item, "MAPPED_ITEM");
+            if (!mapped || mapped->params.size() < 3)
+                continue;
+            const Instance& map = deref(mapped->params[1], item.id, "REPRESENTATION_MAP");
+            const Instance& rep = deref(params(map, "REPRESENTATION_MAP", 2)[1], map.id, "");
+            out.push_back(m_index.at(rep.id));
+        }
+        return out;
+    };
+    for (const std::size_t start : figures) {
+        std::vector<std::pair<std::size_t, std::vector<std::size_t>>> stack;
+        if (placed[m_instances[start].id])
+            continue;
+        placed[m_instances[start].id] = 1;
+        stack.push_back({start, placedFigures(m_instances[start])});
+        while (!stack.empty()) {
+            auto& [node, next] = stack.back();
+            if (next.empty()) {
+                placed[m_instances[node].id] = 2;
+                order.push_back(node);
+                stack.pop_back();
+                continue;
+            }
+            const std::size_t to = next.back();
+            next.pop_back();
+            if (!placed[m_instances[to].id]) {
+                placed[m_instances[to].id] = 1;
+                stack.push_back({to, placedFigures(m_instances[to])});
+            }
+        }
+    }
+
+    std::set<std::string> names;
+    for (const std::size_t i : order) {
+        const Instance& figure = m_instances[i];
+        const auto [kind, name] = figureName(figure);
+        Sfigorg_StructDF r{};
+        field(r.name, textValue(name), figure.id);
+        if (kind < 1 || kind > 4)
+            refuse(figure.id, "figure kind " + std::to_string(kind) + " out of range (1 to 4)");
+        r.flag = kind;
+        if (!names.insert(r.name).second)
+            refuse(figure.id, "a second figure named \"" + std::string(r.name) + "\"");
+        readAssembly(r,
+                     list(params(figure, "DRAUGHTING_SUBFIGURE_REPRESENTATION", 3)[1], figure.id),
+                     figure.id);
+    }
+    if (!sheet)
+        return;
+    const auto& p = params(*sheet, "DRAWING_SHEET_REVISION", 4);
+    Sheet_StructDF r{};
+    field(r.name, p[0], sheet->id);
+    if (p[3].type == Value::Type::String && p[3].text.starts_with(p21::namePrefix)) {
+        const std::string& revision = p[3].text;
+        const char* at = revision.data() + p21::namePrefix.size();
+        const char* end = revision.data() + revision.size();
+        const auto type = std::from_chars(at, end, r.sheet_type);
+        if (type.ec == std::errc() && type.ptr < end && *type.ptr == '_')
+            std::from_chars(type.ptr + 1, end, r.orient);
+    }
+    for (const Instance& in : m_instances) {
+        const p21::Part* size = part(in, "PRESENTATION_SIZE");
+        if (!size || size->params.size() < 2 || size->params[0].type != Value::Type::Ref ||
+            size->params[0].ref != sheet->id)
+            continue;
+        const Instance& box = deref(size->params[1], in.id, "PLANAR_BOX");
+        const auto& b = params(box, "PLANAR_BOX", 3);
+        const double width = number(b[1], box.id);
+        const double height = number(b[2], box.id);
+        if (width < 0 || height < 0 || width > 1e9 || height > 1e9)
+            refuse(box.id, "a sheet size out of range");
+        r.width = int(std::lround(width));
+        r.height = int(std::lround(height));
+    }
+    readAssembly(r, list(p[1], sheet->id), sheet->id);
+}
+
+} // namespace sxf

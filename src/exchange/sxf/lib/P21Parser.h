@@ -1,0 +1,91 @@
+#pragma once
+
+#include "exchange/sxf/lib/Error.h"
+#include "exchange/sxf/lib/P21Syntax.h"
+#include "exchange/sxf/lib/SXFFeatureRecords.h"
+
+#include <optional>
+#include <utility>
+
+#include <string_view>
+#include <unordered_map>
+
+namespace sxf {
+
+class Reader;
+
+// Reads the DATA section of a file of the Part 21 form into a Reader: the
+// entity graph back into the records, what this library writes and the same
+// things as other writers put them (trims by point or by parameter, any
+// instance order). Entities it does not know are counted and skipped.
+class P21Parser {
+public:
+    // offset: where the DATA section's instances start.
+    P21Parser(std::string_view data, std::size_t offset, Reader& reader)
+        : m_d(data), m_p(offset), m_reader(reader)
+    {
+    }
+
+    std::optional<Error> run();
+
+private:
+    struct Refusal {
+        long id;
+        std::string message;
+    };
+    using Value = p21::Value;
+    using Instance = p21::Instance;
+
+    Error errorAt(std::size_t offset, long id, std::string message) const;
+    [[noreturn]] void refuse(long id, std::string message) const;
+    std::optional<Error> checkGraph();
+    void readTables();
+    void readAssemblies();
+
+    const Instance* instance(long id) const;
+    static const p21::Part* part(const Instance& instance, std::string_view name);
+    const std::vector<Value>& params(const Instance& instance, std::string_view name,
+                                     std::size_t count) const;
+    const Instance& deref(const Value& value, long from, std::string_view name) const;
+    double number(const Value& value, long from) const;
+    std::string text(const Value& value, long from) const;
+    void field(char (&out)[257], const Value& value, long from) const;
+    const std::vector<Value>& list(const Value& value, long from) const;
+    int code(const Value& value, int fallback) const;
+
+    struct Axis {
+        double x = 0;
+        double y = 0;
+        double radians = 0;
+    };
+    Axis axis(const Value& value, long from) const;
+    std::pair<double, double> point(const Value& value, long from) const;
+    std::pair<double, double> direction(const Value& value, long from) const;
+    template <class F> void eachStyle(const std::vector<Value>& styles, long from, F fn) const;
+    void curveHead(const std::vector<Value>& styles, long from, int& colour, int& type,
+                   int& width) const;
+    void trims(const std::vector<Value>& p, long from, const Axis& basis, double rx, double ry,
+               double& start, double& end) const;
+    std::optional<int> styleColour(const std::vector<Value>& styles, long from,
+                                   std::string_view kind) const;
+    const p21::Part* textStyle(const std::vector<Value>& styles, long from,
+                               std::string_view name) const;
+    std::optional<FeatureRecord> feature(const Instance& item) const;
+    FeatureRecord textOf(const Instance& target, const std::vector<Value>& styles, long from,
+                         int layer) const;
+    FeatureRecord symbolOf(const Instance& target, const std::vector<Value>& styles, long from,
+                           int layer) const;
+    FeatureRecord placement(const Instance& item, int layer) const;
+    std::pair<int, std::string> figureName(const Instance& representation) const;
+    void readAssembly(AssemblyRecord record, const std::vector<Value>& items, long from);
+
+    std::string_view m_d;
+    std::size_t m_p;
+    Reader& m_reader;
+    std::vector<Instance> m_instances;
+    std::unordered_map<long, std::size_t> m_index;
+    std::unordered_map<long, int> m_codes;   // tables' instances to their codes
+    std::unordered_map<long, int> m_layerOf; // items to their layer codes
+};
+
+} // namespace sxf

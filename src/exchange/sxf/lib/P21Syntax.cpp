@@ -1,0 +1,268 @@
+#include "exchange/sxf/lib/P21Syntax.h"
+
+#include "exchange/sxf/lib/CP932.h"
+#include "exchange/sxf/lib/SfcSyntax.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace sxf::p21 {
+
+namespace {
+
+bool isWordChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+}
+
+class Tokenizer {
+public:
+    Tokenizer(std::string_view data, std::size_t offset) : m_d(data), m_p(offset) {}
+
+    std::size_t offset() const { return m_p; }
+
+    std::optional<Fault> run(std::vector<Instance>& out)
+    {
+        for (;;) {
+            skip();
+            if (m_p >= m_d.size())
+                return Fault{m_p, 0, "the file ends without ENDSEC;"};
+            if (consume("ENDSEC;"))
+                return std::nullopt;
+            Instance instance;
+            instance.offset = m_p;
+            if (!consume("#"))
+                return Fault{m_p, 0, "expected # and an instance id"};
+            const auto end =
+                std::from_chars(m_d.data() + m_p, m_d.data() + m_d.size(), instance.id);
+            if (end.ec != std::errc() || instance.id <= 0)
+                return Fault{m_p, 0, "an instance id is not a positive number"};
+            m_p = std::size_t(end.ptr - m_d.data());
+            m_id = instance.id;
+            skip();
+            if (!consume("="))
+                return fault("expected = after the id");
+            skip();
+            if (consume("(")) {
+                // A complex instance: partial entities up to the closing parenthesis.
+                for (;;) {
+                    skip();
+                    if (consume(")"))
+                        break;
+                    Part part;
+                    if (auto f = readPart(part))
+                        return f;
+                    instance.parts.push_back(std::move(part));
+                }
+                if (instance.parts.empty())
+                    return fault("a complex instance without entities");
+            } else {
+                Part part;
+                if (auto f = readPart(part))
+                    return f;
+                instance.parts.push_back(std::move(part));
+            }
+            skip();
+            if (!consume(";"))
+                return fault(m_p >= m_d.size() ? "unterminated instance"
+                                               : "expected ; after the instance");
+            out.push_back(std::move(instance));
+        }
+    }
+
+private:
+    Fault fault(std::string message) const { return Fault{m_p, m_id, std::move(message)}; }
+
+    void skip()
+    {
+        for (;;) {
+            while (m_p < m_d.size() && std::isspace(static_cast<unsigned char>(m_d[m_p])))
+                ++m_p;
+            if (m_d.substr(m_p, 2) != "/*")
+                return;
+            const auto end = m_d.find("*/", m_p + 2);
+            m_p = end == std::string_view::npos ? m_d.size() : end + 2;
+        }
+    }
+    bool consume(std::string_view text)
+    {
+        if (m_d.substr(m_p, text.size()) != text)
+            return false;
+        m_p += text.size();
+        return true;
+    }
+    std::string_view word()
+    {
+        const std::size_t start = m_p;
+        while (m_p < m_d.size() && isWordChar(m_d[m_p]) && m_p - start < 128)
+            ++m_p;
+        return m_d.substr(start, m_p - start);
+    }
+
+    std::optional<Fault> readPart(Part& part)
+    {
+        const std::string_view name = word();
+        if (name.empty() || !std::isalpha(static_cast<unsigned char>(name.front())))
+            return fault(m_p >= m_d.size() ? "unterminated instance" : "expected an entity name");
+        part.name.assign(name);
+        for (char& c : part.name)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        skip();
+        if (!consume("("))
+            return fault(m_p >= m_d.size() ? "unterminated instance"
+                                           : "expected ( after " + part.name);
+        return readList(part.params, 1);
+    }
+
+    // The values of a list whose ( has been read, up to its ).
+    std::optional<Fault> readList(std::vector<Value>& items, int depth)
+    {
+        if (depth > maxDepth)
+            return fault("lists nested deeper than " + std::to_string(maxDepth));
+        skip();
+        if (consume(")"))
+            return std::nullopt;
+        for (;;) {
+            Value value;
+            if (auto f = readValue(value, depth))
+                return f;
+            items.push_back(std::move(value));
+            skip();
+            if (consume(")"))
+                return std::nullopt;
+            if (!consume(","))
+                return fault(m_p >= m_d.size() ? "unterminated instance"
+                                               : "expected , or ) after a value");
+        }
+    }
+
+    std::optional<Fault> readValue(Value& value, int depth)
+    {
+        using T = Value::Type;
+        skip();
+        if (m_p >= m_d.size())
+            return fault("unterminated instance");
+        const char c = m_d[m_p];
+        if (c == '\'') {
+            const std::size_t start = ++m_p;
+            for (;;) {
+                const auto quote = m_d.find('\'', m_p);
+                if (quote == std::string_view::npos)
+                    return Fault{start - 1, m_id, "unterminated string"};
+                m_p = quote + 1;
+                if (!consume("'"))
+                    break;
+            }
+            auto text = sfc::decodeHeaderString(m_d.substr(start, m_p - 1 - start));
+            if (!text)
+                return Fault{start - 1, m_id, "a string has a broken escape"};
+            value.type = T::String;
+            value.text = std::move(*text);
+            return std::nullopt;
+        }
+        if (c == '#') {
+            ++m_p;
+            const auto end = std::from_chars(m_d.data() + m_p, m_d.data() + m_d.size(), value.ref);
+            if (end.ec != std::errc() || value.ref <= 0)
+                return fault("a reference is not # and a positive number");
+            m_p = std::size_t(end.ptr - m_d.data());
+            value.type = T::Ref;
+            return std::nullopt;
+        }
+        if (c == '$' || c == '*') {
+            ++m_p;
+            value.type = c == '$' ? T::Null : T::Derived;
+            return std::nullopt;
+        }
+        if (c == '(') {
+            ++m_p;
+            value.type = T::List;
+            return readList(value.items, depth + 1);
+        }
+        if (c == '.') {
+            ++m_p;
+            const std::string_view name = word();
+            if (name.empty() || !consume("."))
+                return fault("a broken enumeration");
+            value.type = T::Enum;
+            value.text.assign(name);
+            return std::nullopt;
+        }
+        if (c == '"') {
+            const auto end = m_d.find('"', m_p + 1);
+            if (end == std::string_view::npos)
+                return fault("unterminated binary value");
+            value.type = T::Binary;
+            value.text.assign(m_d.substr(m_p + 1, end - m_p - 1));
+            m_p = end + 1;
+            return std::nullopt;
+        }
+        if (c == '+' || c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
+            const std::size_t start = m_p;
+            if (c == '+' || c == '-')
+                ++m_p;
+            bool real = false;
+            while (m_p < m_d.size()) {
+                const char d = m_d[m_p];
+                if (d == '.' || d == 'E' || d == 'e')
+                    real = true;
+                else if (!std::isdigit(static_cast<unsigned char>(d)) &&
+                         !((d == '+' || d == '-') && (m_d[m_p - 1] == 'E' || m_d[m_p - 1] == 'e')))
+                    break;
+                ++m_p;
+            }
+            std::string_view text = m_d.substr(start, m_p - start);
+            if (text.front() == '+')
+                text.remove_prefix(1);
+            const auto result = std::from_chars(text.data(), text.data() + text.size(), value.real);
+            if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+                !std::isfinite(value.real))
+                return Fault{start, m_id, "a number is not finite or not a number"};
+            value.type = real ? T::Real : T::Integer;
+            return std::nullopt;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            Part typed;
+            if (auto f = readPart(typed))
+                return f;
+            if (typed.params.size() != 1)
+                return fault("a typed value " + typed.name + " does not hold one value");
+            value.type = T::Typed;
+            value.text = std::move(typed.name);
+            value.items = std::move(typed.params);
+            return std::nullopt;
+        }
+        return fault("unexpected character in a value");
+    }
+
+    std::string_view m_d;
+    std::size_t m_p;
+    long m_id = 0;
+};
+
+} // namespace
+
+std::optional<Fault> readInstances(std::string_view data, std::size_t& offset,
+                                   std::vector<Instance>& out)
+{
+    Tokenizer tokenizer(data, offset);
+    auto fault = tokenizer.run(out);
+    offset = tokenizer.offset();
+    return fault;
+}
+
+std::optional<std::string> quotedCp932(std::string_view cp932)
+{
+    bool plain = true;
+    for (const char c : cp932)
+        plain = plain && c >= 0x20 && c < 0x7F;
+    if (plain)
+        return sfc::headerString(cp932);
+    auto utf8 = cp932::toUtf8(cp932);
+    if (!utf8)
+        return std::nullopt;
+    return sfc::headerString(*utf8);
+}
+
+} // namespace sxf::p21

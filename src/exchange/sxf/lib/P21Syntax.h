@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The exchange structure of the Part 21 form: its values, its instances and
+// the tokenizer that reads the DATA section into them.
+namespace sxf::p21 {
+
+// Line width codes 1 to 9 stand for these widths; user widths are codes 11 on.
+inline constexpr double predefinedWidths[] = {0.13, 0.18, 0.25, 0.35, 0.5, 0.7, 1.0, 1.4, 2.0};
+inline constexpr int firstUserWidth = 11;
+inline constexpr int firstUserColour = 17;
+inline constexpr int firstUserLinetype = 17;
+
+// A text's base point 1 to 9 is its row (base point - 1) / 3 and its column
+// (base point - 1) % 3, named in the text's name "$$SXF_<row> <column>".
+inline constexpr std::string_view textRows[] = {"baseline", "middleline", "topline"};
+inline constexpr std::string_view textColumns[] = {"left", "centre", "right"};
+// A text's direction 1 to 4 is its path.
+inline constexpr std::string_view textPaths[] = {"RIGHT", "DOWN", "LEFT", "UP"};
+inline constexpr std::string_view namePrefix = "$$SXF_";
+
+// Lists nested deeper than this are refused.
+inline constexpr int maxDepth = 64;
+
+struct Value {
+    enum class Type {
+        Integer,
+        Real,
+        String,  // text: decoded to UTF-8
+        Enum,    // text: without the dots
+        Ref,     // ref: the instance id
+        Null,    // $
+        Derived, // *
+        List,
+        Typed, // text: the type name, items[0] its value
+        Binary,
+    };
+    Type type = Type::Null;
+    std::string text;
+    double real = 0;
+    long ref = 0;
+    std::vector<Value> items;
+};
+
+// One partial entity of an instance: a simple instance has one, a complex one
+// several in name order.
+struct Part {
+    std::string name; // upper case
+    std::vector<Value> params;
+};
+
+struct Instance {
+    long id = 0;
+    std::size_t offset = 0; // of the #, into the file
+    std::vector<Part> parts;
+};
+
+struct Fault {
+    std::size_t offset;
+    long id;
+    std::string message;
+};
+
+// Reads instances from data, starting at offset and stopping after ENDSEC;
+// offset is left after it. Instances come out in file order.
+std::optional<Fault> readInstances(std::string_view data, std::size_t& offset,
+                                   std::vector<Instance>& out);
+
+// A quoted Part 21 string of a CP932 text: characters outside printable ASCII
+// as \X2\...\X0\. Nothing when the bytes are not CP932.
+std::optional<std::string> quotedCp932(std::string_view cp932);
+
+} // namespace sxf::p21

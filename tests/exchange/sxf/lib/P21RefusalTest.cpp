@@ -1,0 +1,88 @@
+#include "SfcTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace sfctest;
+
+namespace {
+
+struct P21Case {
+    const char* what;
+    std::string file;
+    const char* message; // part of the error's message
+    long id;
+};
+
+class P21Refusal : public ::testing::TestWithParam<P21Case> {};
+
+TEST_P(P21Refusal, IsRefusedWithTheInstanceId)
+{
+    const P21Case& c = GetParam();
+    sxf::Reader reader;
+    sxf::Header header;
+    const auto error = reader.openData(c.file, sxf::Form::Part21, header);
+    ASSERT_TRUE(error) << c.what;
+    EXPECT_EQ(error->call, "open");
+    EXPECT_NE(error->message.find(c.message), std::string::npos) << error->text();
+    EXPECT_EQ(error->id, c.id) << error->text();
+    EXPECT_TRUE(reader.readAssembly(sxf::AssemblyType::Sheet).error);
+}
+
+// A sheet holding one curve occurrence of the given curve.
+std::string curveOnSheet(std::string_view instances)
+{
+    return "#900=DRAWING_SHEET_REVISION('s',(#800),$,'x');\n"
+           "#800=(ANNOTATION_CURVE_OCCURRENCE()ANNOTATION_OCCURRENCE()"
+           "GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM('')STYLED_ITEM((),#10));\n" +
+           std::string(instances);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, P21Refusal,
+    ::testing::Values(
+        P21Case{"the SFC form", sfcFile(""), "not a file of the Part 21 form", 0},
+        P21Case{"unterminated instance", p21File("#10=CIRCLE('',#20,5.)", false),
+                "unterminated instance", 10},
+        P21Case{"unterminated string", p21File("#10=A('abc);\n", false), "unterminated string", 10},
+        P21Case{"a reference to a missing instance", p21File("#10=A(#20);\n#30=B(#99);\n"),
+                "refers to #20, which the file does not hold", 10},
+        P21Case{"a wrongly typed reference",
+                p21File(curveOnSheet("#10=CIRCLE('',#20,5.);\n#20=DIRECTION('',(1.,0.));\n")),
+                "refers to #20, which is not a AXIS2_PLACEMENT_2D", 10},
+        P21Case{"a wrongly typed table reference",
+                p21File("#10=CARTESIAN_POINT('',(0.,0.));\n#20=CURVE_STYLE_FONT('x',(#10));\n"),
+                "which is not a CURVE_STYLE_FONT_PATTERN", 20},
+        P21Case{"a reference cycle", p21File("#10=A(#20);\n#20=B((1,#10));\n"), "a reference cycle",
+                20},
+        P21Case{"lists deeper than 64",
+                p21File("#10=A(" + std::string(70, '(') + std::string(70, ')') + ");\n"),
+                "deeper than 64", 10},
+        P21Case{"a parameter count that disagrees", p21File("#10=COLOUR_RGB('',0.5);\n"),
+                "COLOUR_RGB has 2 parameters, 4 expected", 10},
+        P21Case{"a point of three coordinates",
+                p21File(curveOnSheet("#10=POLYLINE('',(#20,#20));\n"
+                                     "#20=CARTESIAN_POINT('',(1.,2.,3.));\n")),
+                "a point of 3 coordinates", 20},
+        P21Case{"a non-finite number", p21File("#10=A(1.0E999);\n"), "not finite", 10},
+        P21Case{"a number too large for the records",
+                p21File(curveOnSheet("#10=CIRCLE('',#20,1.E20);\n"
+                                     "#20=AXIS2_PLACEMENT_2D('',#30,$);\n"
+                                     "#30=CARTESIAN_POINT('',(0.,0.));\n")),
+                "not below 1e15", 10},
+        P21Case{"a second instance of an id", p21File("#10=A(1);\n#10=B(2);\n"),
+                "a second instance", 10},
+        P21Case{"a second sheet",
+                p21File("#10=DRAWING_SHEET_REVISION('a',(),$,'x');\n"
+                        "#20=DRAWING_SHEET_REVISION('b',(),$,'x');\n"),
+                "a second sheet", 20},
+        P21Case{"no end", p21File("#10=A(1);\nENDSEC;\n", false), "END-ISO-10303-21", 0}),
+    [](const ::testing::TestParamInfo<P21Case>& info) {
+        std::string name = info.param.what;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        }
+        return name;
+    });
+
+} // namespace
