@@ -26,21 +26,41 @@
 //                                             (the flag word), then the shapes of the sheet as
 //                                             "shape LAYER HAS-SHADOW WIDTH HEIGHT", the last
 //                                             two the shadow's offset
+//   tralm_window_session_fixture write-items FILE
+//                                             the red rectangle of "write", drawn with the
+//                                             third of the line widths 0.13, 0.18, 0.25 and
+//                                             0.35 mm and the third of three dashes (solid;
+//                                             6 on 3 off; 12, 3, 3, 3 points)
+//   tralm_window_session_fixture read-items FILE
+//                                             prints the line widths as "width INDEX WIDTH",
+//                                             the dashes as "dash INDEX SEGMENT L0 … L9",
+//                                             then the sheet's shapes as "shape WIDTH DASH",
+//                                             the indexes of their items (-1 for none)
+//   tralm_window_session_fixture toolbar ID,ID,…
+//                                             stores the toolbar items the user chose to show,
+//                                             in the settings the program reads (under
+//                                             XDG_CONFIG_HOME)
 //
 // Both go through the same document reader and writer as the program.
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "curves/KRVVertexes.h"
 #include "platform/PrintInfo.h"
+#include "platform/UserDefaults.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVDashManager.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShadowValue.h"
+#include "view/KRVDocumentToolbar.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVRenderingView.h"
 
@@ -49,6 +69,7 @@
 #include <QImage>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -113,6 +134,41 @@ int writeDocument(const QString& path)
         return 1;
     // About the sheet's origin, well inside its paper.
     addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    return saveDocument(*document, path);
+}
+
+int writeItemsDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    // The template lists no line widths or dashes: the document gets its own.
+    const auto general = document->generalManager();
+    const auto widthManager = general->lineWidthManager();
+    for (const double width : {0.13, 0.18, 0.25, 0.35}) {
+        auto item = std::make_shared<KRVLineWidthItem>();
+        item->setLineWidth(width);
+        // Shapes keep their width by its exchange code in the property-list form.
+        item->setLineWidthCode(long(widthManager->items().size()) + 1);
+        widthManager->insertLineWidthItem(item, long(widthManager->items().size()));
+    }
+    const auto dashManager = general->dashManager();
+    const std::vector<std::vector<double>> patterns{{}, {6, 3}, {12, 3, 3, 3}};
+    for (const auto& pattern : patterns) {
+        auto item = std::make_shared<KRVDashItem>();
+        for (std::size_t i = 0; i < pattern.size(); ++i)
+            item->setDashLength(int(i), pattern[i]);
+        item->setSegment(long(pattern.size()));
+        item->setDashCode(long(dashManager->items().size()) + 1);
+        dashManager->insertDashItem(item, long(dashManager->items().size()));
+    }
+    const auto& widths = widthManager->items();
+    const auto& dashes = dashManager->items();
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    const auto rectangle = section->shapes().back();
+    rectangle->setLineWidthItem(widths[2]);
+    rectangle->setDashItem(dashes[2]);
     return saveDocument(*document, path);
 }
 
@@ -236,6 +292,51 @@ int readLayersDocument(const QString& path)
     return 0;
 }
 
+// Where an item stands in its manager's list; -1 for none.
+template <class Item>
+long indexOfItem(const std::vector<std::shared_ptr<Item>>& items, const std::shared_ptr<Item>& item)
+{
+    const auto found = std::find(items.begin(), items.end(), item);
+    return item && found != items.end() ? long(found - items.begin()) : -1;
+}
+
+int readItemsDocument(const QString& path)
+{
+    const auto document = openDocument(path);
+    if (!document)
+        return 1;
+    const auto general = document->generalManager();
+    const auto section = general->sectionManager()->sectionItemFromName(sheetName);
+    if (!section)
+        return fail(QStringLiteral("no sheet \"%1\"").arg(sheetName));
+    QTextStream out(stdout);
+    out.setRealNumberPrecision(17);
+    const auto& widths = general->lineWidthManager()->items();
+    const auto& dashes = general->dashManager()->items();
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        out << "width " << i << ' ' << widths[i]->lineWidth() << '\n';
+    for (std::size_t i = 0; i < dashes.size(); ++i) {
+        out << "dash " << i << ' ' << dashes[i]->segment();
+        for (int k = 0; k < KRVDashItem::lengthCount; ++k)
+            out << ' ' << dashes[i]->dashLength(k);
+        out << '\n';
+    }
+    for (const auto& shape : section->shapes())
+        out << "shape " << indexOfItem(widths, shape->lineWidthItem()) << ' '
+            << indexOfItem(dashes, shape->dashItem()) << '\n';
+    return 0;
+}
+
+int storeToolbarItems(const QString& identifiers)
+{
+    pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
+    QVariantList shown;
+    for (const QString& identifier : identifiers.split(QLatin1Char(',')))
+        shown.append(identifier);
+    defaults.setObject(shown, KRVDocumentToolbar::shownItemIdentifiersKey());
+    return defaults.synchronize() ? 0 : fail(QStringLiteral("the settings were not written"));
+}
+
 int renderDocument(const QString& path, const QString& out)
 {
     const auto document = openDocument(path);
@@ -269,7 +370,8 @@ int main(int argc, char* argv[])
     if (argc != 3 && argc != 4)
         return fail(
             QStringLiteral(
-                "usage: %1 write|write-pages|write-layers|read|read-layers FILE | render FILE OUT")
+                "usage: %1 write|write-pages|write-layers|write-items|read|read-layers|read-items "
+                "FILE | render FILE OUT | toolbar ID,ID,…")
                 .arg(QString::fromLocal8Bit(argv[0])));
     KRVAppDelegate::sharedAppDelegate().applicationWillFinishLaunching();
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -284,6 +386,12 @@ int main(int argc, char* argv[])
         return writeLayersDocument(path);
     if (mode == QLatin1String("read-layers"))
         return readLayersDocument(path);
+    if (mode == QLatin1String("write-items"))
+        return writeItemsDocument(path);
+    if (mode == QLatin1String("read-items"))
+        return readItemsDocument(path);
+    if (mode == QLatin1String("toolbar"))
+        return storeToolbarItems(path);
     if (mode == QLatin1String("render") && argc == 4)
         return renderDocument(path, QString::fromLocal8Bit(argv[3]));
     return fail(QStringLiteral("unknown mode %1").arg(mode));

@@ -584,6 +584,8 @@ void KRVArrayController::bindTableView(QTableView& table)
     table.setModel(this);
     table.setSelectionBehavior(QAbstractItemView::SelectRows);
     table.setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the list for the editor's other fields, as in any form.
+    table.setTabKeyNavigation(false);
     table.horizontalHeader()->setStretchLastSection(true);
     QItemSelectionModel* rows = table.selectionModel();
     QObject::connect(rows, &QItemSelectionModel::selectionChanged, &table, [this, rows] {
@@ -601,9 +603,13 @@ void KRVArrayController::bindTableView(QTableView& table)
             return;
         m_showingSelection = true;
         rows->clearSelection();
-        for (std::size_t row : selectionIndexes())
+        const std::vector<std::size_t> selected = selectionIndexes();
+        for (std::size_t row : selected)
             rows->select(index(int(row), 0),
                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        // The keyboard acts where the selection is: F2 or typing edits the selected entry.
+        if (!selected.empty())
+            rows->setCurrentIndex(index(int(selected.front()), 0), QItemSelectionModel::NoUpdate);
         m_showingSelection = false;
     });
     QObject::connect(&table, &QObject::destroyed, &table, [this, &table] {

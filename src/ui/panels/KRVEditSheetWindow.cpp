@@ -54,6 +54,14 @@ void KRVEditSheetWindow::beginSheet(QWidget* parent, std::function<void(int)> di
     if (sheet.parentWidget() != owner)
         sheet.setParent(owner, sheet.windowFlags() | Qt::Sheet);
     sheet.open();
+    // The keyboard starts in the editor's own controls, not on OK: Return still ends the
+    // sheet through the default button.
+    for (QWidget* next = sheet.nextInFocusChain(); next != &sheet; next = next->nextInFocusChain())
+        if (m_contentArea->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) &&
+            next->isVisibleTo(&sheet) && next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            break;
+        }
 }
 
 void KRVEditSheetWindow::endSheet(int returnCode)

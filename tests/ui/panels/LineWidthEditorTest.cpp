@@ -87,6 +87,10 @@ TEST_F(LineWidthEditorTest, OpensOnTheEntryOfTheFirstSelectedShapesWidth)
     EXPECT_EQ(editor.itemsController().selectionIndex(), std::optional<std::size_t>(1));
     EXPECT_NE(editor.itemsController().selectedObject(), pf::ObjectPointer(widths->items()[1]))
         << "the entry is the item's copy";
+    // The keyboard starts there: in the list, not on OK, its current row the entry's.
+    EXPECT_EQ(editor.window().focusWidget(), &editor.tableView());
+    EXPECT_EQ(editor.tableView().currentIndex().row(), 1);
+    EXPECT_FALSE(editor.tableView().tabKeyNavigation()) << "Tab must leave the list";
     editor.buttonAction(false);
 }
 
