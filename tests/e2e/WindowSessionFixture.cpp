@@ -71,6 +71,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -271,7 +272,11 @@ int readDocument(const QString& path)
     return 0;
 }
 
-int readLayersDocument(const QString& path)
+// Opens the file and prints what the printer makes of its managers and its sheet, numbers
+// in full.
+int printSheet(
+    const QString& path,
+    const std::function<void(const KRVGeneralManager&, const KRVSectionItem&, QTextStream&)>& print)
 {
     const auto document = openDocument(path);
     if (!document)
@@ -282,14 +287,22 @@ int readLayersDocument(const QString& path)
         return fail(QStringLiteral("no sheet \"%1\"").arg(sheetName));
     QTextStream out(stdout);
     out.setRealNumberPrecision(17);
-    for (const auto& layer : general->layerManager()->items())
-        out << "layer " << layer->layerName() << ' ' << layer->gvFlags() << '\n';
-    for (const auto& shape : section->shapes()) {
-        const NSSize offset = shape->shadowValue()->shadowSize();
-        out << "shape " << shape->layerName() << ' ' << int(shape->hasShadow()) << ' '
-            << offset.width << ' ' << offset.height << '\n';
-    }
+    print(*general, *section, out);
     return 0;
+}
+
+int readLayersDocument(const QString& path)
+{
+    return printSheet(path, [](const KRVGeneralManager& general, const KRVSectionItem& section,
+                               QTextStream& out) {
+        for (const auto& layer : general.layerManager()->items())
+            out << "layer " << layer->layerName() << ' ' << layer->gvFlags() << '\n';
+        for (const auto& shape : section.shapes()) {
+            const NSSize offset = shape->shadowValue()->shadowSize();
+            out << "shape " << shape->layerName() << ' ' << int(shape->hasShadow()) << ' '
+                << offset.width << ' ' << offset.height << '\n';
+        }
+    });
 }
 
 // Where an item stands in its manager's list; -1 for none.
@@ -302,29 +315,22 @@ long indexOfItem(const std::vector<std::shared_ptr<Item>>& items, const std::sha
 
 int readItemsDocument(const QString& path)
 {
-    const auto document = openDocument(path);
-    if (!document)
-        return 1;
-    const auto general = document->generalManager();
-    const auto section = general->sectionManager()->sectionItemFromName(sheetName);
-    if (!section)
-        return fail(QStringLiteral("no sheet \"%1\"").arg(sheetName));
-    QTextStream out(stdout);
-    out.setRealNumberPrecision(17);
-    const auto& widths = general->lineWidthManager()->items();
-    const auto& dashes = general->dashManager()->items();
-    for (std::size_t i = 0; i < widths.size(); ++i)
-        out << "width " << i << ' ' << widths[i]->lineWidth() << '\n';
-    for (std::size_t i = 0; i < dashes.size(); ++i) {
-        out << "dash " << i << ' ' << dashes[i]->segment();
-        for (int k = 0; k < KRVDashItem::lengthCount; ++k)
-            out << ' ' << dashes[i]->dashLength(k);
-        out << '\n';
-    }
-    for (const auto& shape : section->shapes())
-        out << "shape " << indexOfItem(widths, shape->lineWidthItem()) << ' '
-            << indexOfItem(dashes, shape->dashItem()) << '\n';
-    return 0;
+    return printSheet(path, [](const KRVGeneralManager& general, const KRVSectionItem& section,
+                               QTextStream& out) {
+        const auto& widths = general.lineWidthManager()->items();
+        const auto& dashes = general.dashManager()->items();
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            out << "width " << i << ' ' << widths[i]->lineWidth() << '\n';
+        for (std::size_t i = 0; i < dashes.size(); ++i) {
+            out << "dash " << i << ' ' << dashes[i]->segment();
+            for (int k = 0; k < KRVDashItem::lengthCount; ++k)
+                out << ' ' << dashes[i]->dashLength(k);
+            out << '\n';
+        }
+        for (const auto& shape : section.shapes())
+            out << "shape " << indexOfItem(widths, shape->lineWidthItem()) << ' '
+                << indexOfItem(dashes, shape->dashItem()) << '\n';
+    });
 }
 
 int storeToolbarItems(const QString& identifiers)
