@@ -267,7 +267,9 @@ public:
     // "File" (a file URL or path) and "FileType" ('VEXO'; the exchange forms are written
     // elsewhere): a copy is written, the document keeps its file, name and changes.
     void handleSaveScriptCommand(KRVScriptCommand& command);
-    // "PrintSettings" are copied into the print settings, then printInfoDidChange is posted.
+    // "PrintSettings" are copied into the print settings, then printInfoDidChange is posted;
+    // then the form is printed, to the job of the print settings or, with "PrintDialog" true,
+    // through the print dialog (-128 when the user cancels it).
     void handlePrintScriptCommand(KRVScriptCommand& command);
     // A script's undo group spans its commands until it ends it; groups are counted per
     // client (KRVScriptUndoGroups).

@@ -40,6 +40,7 @@ const QString hatchesKey = QStringLiteral("hatches");
 constexpr int errorNameIsTaken = -10024;
 constexpr int errorPropertiesInsufficient = -10008;
 constexpr int errorNoUndoGroup = -10027;
+constexpr int errorUserCanceled = -128;
 
 template <class Item> QVariantList variantsOf(const std::vector<std::shared_ptr<Item>>& items)
 {
@@ -441,18 +442,47 @@ void KRVDocument::handleSaveScriptCommand(KRVScriptCommand& command)
 
 void KRVDocument::handlePrintScriptCommand(KRVScriptCommand& command)
 {
-    if (!command.hasArgument(QStringLiteral("PrintSettings")))
-        return;
-    const KRVScriptDescriptor settings = command.argument(QStringLiteral("PrintSettings"));
-    int error = 0;
-    pf::KeyValueCoding& self = *this;
-    const std::optional<QVariant> value = KRVValueFromScriptDescriptor(settings, self, error);
-    if (!settings.isRecord() || !value) {
-        command.setScriptError(KRVScriptCommand::errorCoercionFailed,
-                               QStringLiteral("PrintSettings must be a record."));
+    if (command.hasArgument(QStringLiteral("PrintSettings"))) {
+        const KRVScriptDescriptor settings = command.argument(QStringLiteral("PrintSettings"));
+        int error = 0;
+        pf::KeyValueCoding& self = *this;
+        const std::optional<QVariant> value = KRVValueFromScriptDescriptor(settings, self, error);
+        if (!settings.isRecord() || !value) {
+            command.setScriptError(KRVScriptCommand::errorCoercionFailed,
+                                   QStringLiteral("PrintSettings must be a record."));
+            return;
+        }
+        copyScriptPrintSettings(value->toMap());
+        if (command.scriptErrorNumber() != 0)
+            return;
+    }
+    // Then the print itself: straight to the job the print settings describe, or through the
+    // print dialog when the script asks for it.
+    bool showDialog = false;
+    if (command.hasArgument(QStringLiteral("PrintDialog"))) {
+        const std::optional<bool> asked =
+            command.argument(QStringLiteral("PrintDialog")).booleanValue();
+        if (!asked) {
+            command.setScriptError(KRVScriptCommand::errorCoercionFailed,
+                                   QStringLiteral("PrintDialog must be true or false."));
+            return;
+        }
+        showDialog = *asked;
+    }
+    if (!m_drawWindowController) {
+        command.setScriptError(
+            KRVScriptCommand::errorEventFailed,
+            QStringLiteral("%1 has no window to print from.").arg(displayName()));
         return;
     }
-    copyScriptPrintSettings(value->toMap());
+    QString error;
+    if (m_drawWindowController->printDocument(showDialog, error))
+        return;
+    if (error.isEmpty())
+        command.setScriptError(errorUserCanceled, QStringLiteral("User canceled."));
+    else
+        command.setScriptError(KRVScriptCommand::errorEventFailed,
+                               QStringLiteral("%1 was not printed: %2").arg(displayName(), error));
 }
 
 void KRVDocument::beginUndoGroupingScriptCommand(KRVScriptCommand& command)

@@ -1,6 +1,11 @@
 #include "platform/PrintInfo.h"
 
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QUrl>
+
 #include <cmath>
+#include <optional>
 
 namespace pf {
 
@@ -30,6 +35,67 @@ QPageLayout PrintInfo::pageLayout() const
     const QPageSize upright(landscape ? paper.transposed() : paper, QPageSize::Point);
     return QPageLayout(upright, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
                        QPageLayout::Point);
+}
+
+namespace {
+
+// A job entry that must be a whole number from 1: none when it is missing.
+bool positiveWholeNumber(const QVariantMap& dictionary, const QString& key,
+                         std::optional<int>& number, QString& error)
+{
+    const auto found = dictionary.find(key);
+    if (found == dictionary.end())
+        return true;
+    bool ok = false;
+    const double value = found->toDouble(&ok);
+    if (!ok || !(value >= 1) || value > 1e6 || value != std::floor(value)) {
+        error = QStringLiteral("The print setting %1 must be a whole number from 1, not \"%2\".")
+                    .arg(key, found->toString());
+        return false;
+    }
+    number = int(value);
+    return true;
+}
+
+} // namespace
+
+bool PrintInfo::setUpPrinterForJob(QPrinter& printer, QString& error) const
+{
+    std::optional<int> copies, firstPage, lastPage;
+    if (!positiveWholeNumber(m_dictionary, CopiesKey, copies, error) ||
+        !positiveWholeNumber(m_dictionary, FirstPageKey, firstPage, error) ||
+        !positiveWholeNumber(m_dictionary, LastPageKey, lastPage, error))
+        return false;
+    if (m_dictionary.value(JobDispositionKey).toString() == SaveJobDisposition) {
+        const QString saving = m_dictionary.value(JobSavingURLKey).toString();
+        const QUrl url(saving);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : saving;
+        if (path.isEmpty()) {
+            error = QStringLiteral("A print to a file needs the file (%1).").arg(JobSavingURLKey);
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    } else {
+        const QString name = m_dictionary.value(PrinterNameKey).toString();
+        const QPrinterInfo chosen =
+            name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+        if (chosen.isNull()) {
+            error = name.isEmpty() ? QStringLiteral("No printer is set up.")
+                                   : QStringLiteral("There is no printer \"%1\".").arg(name);
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(chosen.printerName());
+    }
+    if (copies)
+        printer.setCopyCount(*copies);
+    if (firstPage || lastPage) {
+        printer.setPrintRange(QPrinter::PageRange);
+        // No last page: to the end of the form, which the print view clamps to.
+        printer.setFromTo(firstPage.value_or(1), lastPage.value_or(1000000));
+    }
+    return true;
 }
 
 QVariantMap PrintInfo::storedDictionary() const

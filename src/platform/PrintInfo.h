@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+class QPrinter;
+
 namespace pf {
 
 // A document's print settings: paper size, margins and scaling, in points,
@@ -19,6 +21,15 @@ public:
     static inline const QString TopMarginKey = QStringLiteral("NSTopMargin");
     static inline const QString BottomMarginKey = QStringLiteral("NSBottomMargin");
     static inline const QString ScalingFactorKey = QStringLiteral("NSPrintScalingFactor");
+    // The job a print without its dialog makes: the printer by name (the system's default
+    // without one), the copies, the first and last page, and whether it goes to a PDF file.
+    static inline const QString PrinterNameKey = QStringLiteral("NSPrinterName");
+    static inline const QString CopiesKey = QStringLiteral("NSCopies");
+    static inline const QString FirstPageKey = QStringLiteral("NSFirstPage");
+    static inline const QString LastPageKey = QStringLiteral("NSLastPage");
+    static inline const QString JobDispositionKey = QStringLiteral("NSJobDisposition");
+    static inline const QString SaveJobDisposition = QStringLiteral("NSPrintSaveJob");
+    static inline const QString JobSavingURLKey = QStringLiteral("NSJobSavingURL");
 
     PrintInfo() = default;
     explicit PrintInfo(QVariantMap dictionary) : m_dictionary(std::move(dictionary)) {}
@@ -43,6 +54,13 @@ public:
     // than high, with the margins on the turned page; all in points. An invalid layout when
     // the paper has no area, a margin is negative or the margins leave no room between them.
     QPageLayout pageLayout() const;
+
+    // Sets the printer up for a job printed without the dialog, from the job entries above:
+    // a save job writes a PDF file at the saving URL (a file URL or a path), any other job
+    // goes to the named or default printer. False, with the reason, for a printer that is not
+    // there, no printer at all, a save job without a file, or copies or pages that are no
+    // whole numbers from 1.
+    bool setUpPrinterForJob(QPrinter& printer, QString& error) const;
 
     // The dictionary in property-list values, as documents store it: the paper size as the
     // array [width, height].

@@ -164,9 +164,24 @@ KRVDrawingView* KRVDrawWindowController::currentView() const
 
 void KRVDrawWindowController::printDocument()
 {
-    const std::shared_ptr<KRVDocument> owner = document();
-    if (!owner)
+    QString error;
+    if (printDocument(true, error) || error.isEmpty())
         return;
+    pf::Alert alert;
+    alert.messageText = QStringLiteral("The document cannot be printed.");
+    alert.informativeText = error;
+    alert.buttons = {QStringLiteral("OK")};
+    alert.runModal();
+}
+
+bool KRVDrawWindowController::printDocument(bool showDialog, QString& error)
+{
+    error.clear();
+    const std::shared_ptr<KRVDocument> owner = document();
+    if (!owner) {
+        error = QStringLiteral("The window shows no document.");
+        return false;
+    }
     const QSizeF paper = owner->printInfo().paperSize();
     KRVRenderingView view({{0, 0}, {paper.width(), paper.height()}}, owner);
     QPrinter printer(QPrinter::HighResolution);
@@ -176,22 +191,19 @@ void KRVDrawWindowController::printDocument()
     const QPageLayout layout = owner->printInfo().pageLayout();
     if (layout.isValid())
         printer.setPageLayout(layout);
-    QPrintDialog dialog(&printer, m_window);
-    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
-    long first = 1, count = 0;
-    view.knowsPageRange(first, count);
-    if (count > 0)
-        dialog.setMinMax(int(first), int(first + count - 1));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    QString error;
-    if (!view.printWithPrinter(printer, error)) {
-        pf::Alert alert;
-        alert.messageText = QStringLiteral("The document cannot be printed.");
-        alert.informativeText = error;
-        alert.buttons = {QStringLiteral("OK")};
-        alert.runModal();
+    if (showDialog) {
+        QPrintDialog dialog(&printer, m_window);
+        dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
+        long first = 1, count = 0;
+        view.knowsPageRange(first, count);
+        if (count > 0)
+            dialog.setMinMax(int(first), int(first + count - 1));
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    } else if (!owner->printInfo().setUpPrinterForJob(printer, error)) {
+        return false;
     }
+    return view.printWithPrinter(printer, error);
 }
 
 void KRVDrawWindowController::runPageLayout()

@@ -137,6 +137,10 @@ public:
     // Asks the user for a printer and prints the document's form page by page; an alert tells
     // why when it cannot.
     void printDocument();
+    // Prints the form page by page through the print dialog (showDialog) or straight to the
+    // job its print settings describe. False when nothing was printed, with the reason; a
+    // dialog the user cancelled leaves the reason empty.
+    bool printDocument(bool showDialog, QString& error);
     // Opens the page set-up dialog on the document's print settings as a sheet of the window;
     // OK gives the settings to the document (shouldChangePrintInfo: one undo step) when they
     // changed. Asked again while the dialog is open, it brings that one to the front.

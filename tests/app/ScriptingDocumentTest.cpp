@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,59 @@ TEST(DocumentScripting, DocumentValuesReadAsScriptsSeeThemAndCountAsAChange)
     EXPECT_FALSE(
         KRVDocumentController::sharedDocumentController().canCloseDocument(s.windowed.document));
     EXPECT_EQ(asked.size(), 1);
+}
+
+TEST(DocumentScripting, PrintMakesTheJobOfThePrintSettingsOrSaysWhyNot)
+{
+    ScriptedDocument s;
+    QTemporaryDir directory;
+    const QString pdf = directory.filePath(QStringLiteral("plan.pdf"));
+    const D document = s.ref(QStringLiteral("documents[1]"));
+    const auto settings = [](QList<D::RecordItem> items) {
+        return QMap<QString, D>{{QStringLiteral("PrintSettings"), D::record(std::move(items))}};
+    };
+    const D::RecordItem toFile{KRVMakeFourCharCode("pJob"),
+                               D::text(QStringLiteral("NSPrintSaveJob"))};
+
+    struct Row {
+        const char* name;
+        QMap<QString, D> arguments;
+        int error;
+    } rows[] = {
+        {"a printer that is not there",
+         settings({{KRVMakeFourCharCode("trpr"), D::text(QStringLiteral("no such printer"))}}),
+         KRVScriptCommand::errorEventFailed},
+        {"a save job without its file", settings({toFile}), KRVScriptCommand::errorEventFailed},
+        {"copies that are no whole number",
+         settings({toFile,
+                   {KRVMakeFourCharCode("pURL"), D::text(pdf)},
+                   {KRVMakeFourCharCode("lwcp"), D::real(1.5)}}),
+         KRVScriptCommand::errorEventFailed},
+        {"a dialog asked for with no truth value",
+         {{QStringLiteral("PrintDialog"), D::text(QStringLiteral("often"))}},
+         KRVScriptCommand::errorCoercionFailed},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        s.document.setPrintInfo(pf::PrintInfo());
+        s.run(QStringLiteral("print"), document, row.arguments);
+        EXPECT_EQ(s.errorNumber, row.error);
+        EXPECT_FALSE(s.errorText.isEmpty());
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+
+    s.document.setPrintInfo(pf::PrintInfo());
+    s.run(QStringLiteral("print"), document,
+          settings({toFile,
+                    {KRVMakeFourCharCode("pURL"), D::text(QUrl::fromLocalFile(pdf).toString())}}));
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QByteArray bytes = printed.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_GE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                  bytes.count("/Type /Page "),
+              1);
 }
 
 TEST(DocumentScripting, SaveWritesACopyOrSaysWhyNot)

@@ -4,7 +4,8 @@
 Starts tralm on its new document and, with tralm-script, makes a layer, sets the drawing
 name, the sheet type and the document's move values, and saves a copy in the property-list
 form. plistlib reads the copy back. The document metadata commands read the copy's values
-and refuse to rewrite a text file, which stays as it was.
+and refuse to rewrite a text file, which stays as it was. The print command prints the
+document to a PDF file named in its print settings, without a dialog.
 
 Run under xvfb-run and dbus-run-session."""
 import argparse
@@ -78,6 +79,13 @@ def main():
                                       "WithProperties={dWnm = Other;}")
             assert refused.returncode == 2 and "error -10025:" in refused.stderr, refused
             assert open(notes, "rb").read() == before
+
+            printed = os.path.join(work, "printed.pdf")
+            script(tool, "print", "documents[1]",
+                   f'PrintSettings={{NSJobDisposition = NSPrintSaveJob; NSJobSavingURL = "{printed}";}}')
+            with open(printed, "rb") as pdf:
+                assert pdf.read(4) == b"%PDF"
+            assert ws.run(["pdfinfo", printed]).stdout.count("Pages:") == 1
 
             script(tool, "quit", "saving=no")
             assert app.wait(timeout=60) == 0, "tralm did not end cleanly"
