@@ -75,6 +75,7 @@ struct ExportDocument : SectionDocument {
         layers = addLayers(layerNames);
         width->setLineWidth(0.25);
         solid->setDashCode(1);
+        solid->setSegment(0);
     }
 
     // The shape with the document's line attributes, black stroke and no fill, added to the
