@@ -509,3 +509,32 @@ stops = list(radial[0])
 assert stops[0].get('stop-opacity') == '0.25' and stops[-1].get('stop-opacity') is None
 )"))) << data.toStdString();
 }
+
+// A definition that places itself (through a damaged file or a script) would place copies
+// of itself without end.
+TEST(SVGExport, ADefinitionPlacingItselfIsPlacedOnce)
+{
+    ExportDocument doc;
+    auto item = std::make_shared<KRVPartItem>();
+    auto square = rectangle({{0, 0, 0}, {10, 10}});
+    doc.adopt(*square);
+    auto inner = std::make_shared<KRVPart>();
+    auto outer = std::make_shared<KRVPart>();
+    {
+        const pf::UndoRegistrationPause pause(&doc.undo());
+        square->setIsChild(true);
+        item->addShape(square);
+        inner->setPartItem(item);
+        inner->setPosition_x(20);
+        inner->setIsChild(true);
+        item->addShape(inner);
+        outer->setSectionItem(doc.section);
+        outer->setLayerItem(doc.layers[0]);
+        outer->setPartItem(item);
+        outer->makeRealBounds();
+    }
+    doc.section->shapeManager()->addShape(outer);
+    const QByteArray data = doc.exportData();
+    EXPECT_TRUE(xmllintAccepts(data));
+    EXPECT_EQ(QString::fromUtf8(data).count(QStringLiteral("<rect ")), 1) << data.toStdString();
+}
