@@ -1,4 +1,16 @@
+#include "support/SharedScene.h"
+#include "support/ViewStoreScene.h"
+
+#include "curves/KRVVertexes.h"
 #include "exchange/svg/SVGPathData.h"
+#include "exchange/svg/export/SVGArchiveManager.h"
+#include "platform/Bundle.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVLineWidthItem.h"
+#include "shapes/KRVArc.h"
+#include "shapes/KRVCircle.h"
+#include "shapes/KRVPolygon.h"
+#include "shapes/KRVRectangle.h"
 
 #include "platform/NumberText.h"
 
@@ -128,6 +140,102 @@ void readMixedPathData(benchmark::State& state)
 }
 BENCHMARK(readMixedPathData)->Unit(benchmark::kMillisecond);
 
-} // namespace
+// The view benchmarks' document (an A1 sheet at 1:100, eight layers) with shapes of the kinds
+// drawings hold most, in turn: rectangles (some turned, some filled), circles, closed
+// polygons, open polylines and arcs, each with a 0.25 mm line.
+struct ExportScene {
+    std::shared_ptr<KRVLineWidthItem> width = std::make_shared<KRVLineWidthItem>();
+    viewbench::ViewStoreScene scene;
 
-BENCHMARK_MAIN();
+    explicit ExportScene(int count)
+        : scene(
+              [this, made = 0](KRVRect bounds, const std::shared_ptr<KRVLayerItem>& layer) mutable {
+                  return mixedShape(made++, bounds, layer);
+              },
+              count)
+    {
+        scene.general->formItem()->setSheetType(1);
+    }
+
+    std::shared_ptr<KRVShape> mixedShape(int index, KRVRect b,
+                                         const std::shared_ptr<KRVLayerItem>& layer)
+    {
+        std::shared_ptr<KRVShape> shape;
+        const double x = b.origin.x, y = b.origin.y, w = b.size.width, h = b.size.height;
+        switch (index % 5) {
+        case 0: {
+            auto rectangle = std::make_shared<KRVRectangle>();
+            rectangle->setRectangle(b);
+            rectangle->setRotationAngle(index % 3 == 0 ? 15 : 0);
+            if (index % 2 == 0)
+                rectangle->setFillColor(pf::Color(0.8, 0.9, 1.0));
+            shape = rectangle;
+            break;
+        }
+        case 1: {
+            auto circle = std::make_shared<KRVCircle>();
+            circle->setRectangle({b.origin, {w, w}});
+            shape = circle;
+            break;
+        }
+        case 2:
+        case 3: {
+            auto polygon = std::make_shared<KRVPolygon>();
+            auto line = std::make_shared<KRVVertexes>();
+            line->vertexes() = {KRVMakePoint(x, y), KRVMakePoint(x + w, y),
+                                KRVMakePoint(x + w, y + h), KRVMakePoint(x, y + h / 2)};
+            line->setIsPathClosed(index % 5 == 2);
+            polygon->setOutLine(line);
+            shape = polygon;
+            break;
+        }
+        default: {
+            auto arc = std::make_shared<KRVArc>();
+            arc->setCenterOPoint(b.origin);
+            arc->setStartOPoint(KRVMakePoint(x + w + 1, y));
+            arc->setEndOPoint(KRVMakePoint(x, y + w + 1));
+            shape = arc;
+            break;
+        }
+        }
+        shape->setLayerItem(layer);
+        shape->setLineWidthItem(width);
+        shape->makeRealBounds();
+        return shape;
+    }
+};
+
+template <int Count> ExportScene& exportScene()
+{
+    struct Scene : ExportScene {
+        Scene() : ExportScene(Count) {}
+    };
+    return benchsupport::sharedScene<Scene>();
+}
+
+// A whole document written as SVG text, at 10,000 and 100,000 shapes: the time should grow
+// with the count of shapes, ten times the shapes in about ten times the time.
+template <int Count> void exportDocument(benchmark::State& state)
+{
+    ExportScene& s = exportScene<Count>();
+    QString error;
+    const auto defaults =
+        pf::Bundle::propertyList(QStringLiteral("applicationDefault"), error).toMap();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const std::optional<QByteArray> data =
+            SVGArchiveManager::archiveToDataInSVGType(s.scene.general, defaults, error);
+        if (!data) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        bytes = data->size();
+        benchmark::DoNotOptimize(data->constData());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["shapes"] = Count;
+}
+BENCHMARK(exportDocument<10'000>)->Name("exportDocument/10000")->Unit(benchmark::kMillisecond);
+BENCHMARK(exportDocument<100'000>)->Name("exportDocument/100000")->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -25,7 +25,9 @@ struct ViewStoreScene : SectionDocument {
     std::vector<std::shared_ptr<KRVLayerItem>> layers;
     std::vector<std::shared_ptr<KRVShape>> shapes;
 
-    explicit ViewStoreScene(const SceneShapeMaker& makeShape = {})
+    // The count of shapes may be other than sceneShapeCount for benchmarks that measure how
+    // a time grows with the document; the shapes are the first of the same sequence.
+    explicit ViewStoreScene(const SceneShapeMaker& makeShape = {}, int shapeCount = sceneShapeCount)
     {
         // The scale first: the store sizes the cells of a layer's index by it.
         section->setRatio_x(float(sceneScale));
@@ -42,8 +44,8 @@ struct ViewStoreScene : SectionDocument {
         std::uniform_int_distribution<int> kind(0, 19);
         std::uniform_int_distribution<std::size_t> layer(0, layers.size() - 1);
         const pf::UndoRegistrationPause pause(&undo());
-        shapes.reserve(sceneShapeCount);
-        for (int i = 0; i < sceneShapeCount; ++i) {
+        shapes.reserve(std::size_t(shapeCount));
+        for (int i = 0; i < shapeCount; ++i) {
             KRVRect bounds{{x(random), y(random), 0}, {0, 0}};
             switch (kind(random)) {
             case 0: // a long line along x or y

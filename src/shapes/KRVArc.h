@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class SVGShapeWriter;
+
 // A circular arc: a piece of a circle swept about its centre from a start direction to an end
 // direction, counter-clockwise (towards increasing angles, y up) unless `clockwise` is set.
 // The whole geometry lives in the base points plus the flag: p0 the centre, p1 the start
@@ -27,6 +29,7 @@ public:
 
     static QString className() { return QStringLiteral("KRVArc"); }
     QString classNameForCoder() const override { return className(); }
+    bool acceptSVGWriter(SVGShapeWriter& writer) override;
 
     KRVPoint centerOPoint() const { return pAt0(); }
     void setCenterOPoint(KRVPoint point);

@@ -2,6 +2,8 @@
 
 #include "shapes/KRVRectangle.h"
 
+class SVGShapeWriter;
+
 // A circle or an ellipse inscribed in a turned rectangle: the axes are the rectangle's width
 // and height, the centre its centre, the turn its angle. Whether it is an ellipse is decided
 // from the width and height each time, within a tolerance that grows with the section's
@@ -16,6 +18,7 @@ public:
 
     static QString className() { return QStringLiteral("KRVCircle"); }
     QString classNameForCoder() const override { return className(); }
+    bool acceptSVGWriter(SVGShapeWriter& writer) override;
     QStringList classHierarchyForCoder() const override;
 
     // max(width, height) / 2.

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class SVGShapeWriter;
+
 // An arc of the ellipse inscribed in a turned rectangle: the circle's geometry plus a start
 // angle, an end angle and a direction. Filled it is the elliptic sector closed through the
 // centre; stroked, only the curve. Bounds, handles and element records are the
@@ -28,6 +30,7 @@ public:
 
     static QString className() { return QStringLiteral("KRVEllipseArc"); }
     QString classNameForCoder() const override { return className(); }
+    bool acceptSVGWriter(SVGShapeWriter& writer) override;
     QStringList classHierarchyForCoder() const override;
 
     // Undoable setters: a real change registers its inverse; the cached paths are dropped;

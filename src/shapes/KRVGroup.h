@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class SVGShapeWriter;
+
 class KRVDocument;
 
 // How a group shows its members.
@@ -44,6 +46,7 @@ public:
 
     static QString className() { return QStringLiteral("KRVGroup"); }
     QString classNameForCoder() const override { return className(); }
+    bool acceptSVGWriter(SVGShapeWriter& writer) override;
     QStringList classHierarchyForCoder() const override;
 
     // Members. The setters make each shape a member (isChild, parent) and leave the bounds as

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class SVGShapeWriter;
+
 namespace pf {
 class GraphicsContext;
 }
@@ -29,6 +31,7 @@ public:
 
     static QString className() { return QStringLiteral("KRVImage"); }
     QString classNameForCoder() const override { return className(); }
+    bool acceptSVGWriter(SVGShapeWriter& writer) override;
     QStringList classHierarchyForCoder() const override;
 
     // The picture. Setting another one registers its undo and redraws; the same one does

@@ -2,6 +2,8 @@
 
 #include "shapes/KRVShape.h"
 
+class SVGShapeWriter;
+
 // A point symbol: one of the application's marker figures (KRVAppDelegate), scaled, turned
 // counter-clockwise by an angle and placed with its centre on a point. Its size is fixed on
 // paper: the figure grows with the section's scale factor, so a marker looks the same at every
@@ -25,6 +27,7 @@ public:
 
     static QString className() { return QStringLiteral("KRVMarker"); }
     QString classNameForCoder() const override { return className(); }
+    bool acceptSVGWriter(SVGShapeWriter& writer) override;
 
     KRVPoint centerOPoint() const { return m_centerPoint; }
     void setCenterOPoint(KRVPoint point);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+class SVGShapeWriter;
+
 class KRVPartItem;
 
 // One placement of a part definition (KRVPartItem) on a sheet: the definition's shapes drawn
@@ -37,6 +39,7 @@ public:
 
     static QString className() { return QStringLiteral("KRVPart"); }
     QString classNameForCoder() const override { return className(); }
+    bool acceptSVGWriter(SVGShapeWriter& writer) override;
 
     const std::shared_ptr<KRVPartItem>& partItem() const { return m_item; }
     void setPartItem(std::shared_ptr<KRVPartItem> item);

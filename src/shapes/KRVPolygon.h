@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class SVGShapeWriter;
+
 using KRVVertexesArray = std::vector<std::shared_ptr<KRVVertexes>>;
 
 // The shape of straight segments: a line (two vertexes), an open polyline, or a closed
@@ -42,6 +44,7 @@ public:
 
     static QString className() { return QStringLiteral("KRVPolygon"); }
     QString classNameForCoder() const override { return className(); }
+    bool acceptSVGWriter(SVGShapeWriter& writer) override;
 
     // Outline and holes.
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class SVGShapeWriter;
+
 // A rectangle turned by any angle about its centre, with optionally rounded corners. It is
 // also the base of the circle and ellipse, the placed image and the framed text area, which
 // all keep their geometry as a turned rectangle.
@@ -31,6 +33,7 @@ public:
 
     static QString className() { return QStringLiteral("KRVRectangle"); }
     QString classNameForCoder() const override { return className(); }
+    bool acceptSVGWriter(SVGShapeWriter& writer) override;
     QStringList classHierarchyForCoder() const override;
 
     // Plain accessors: no undo, no refresh.

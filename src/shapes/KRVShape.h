@@ -37,6 +37,7 @@ class KRVSectionItem;
 class KRVShadowValue;
 class KRVSnapReceiver;
 class KRVStrokePath;
+class SVGShapeWriter;
 struct KRVSnappedShape;
 namespace pf {
 class AffineTransform;
@@ -397,6 +398,11 @@ public:
         m_hatchPaths = std::move(paths);
     }
     virtual void clearCacheValue();
+
+    // Writes the shape's SVG element through the writer's method for its class, and answers
+    // whether an element was written; a class without an element writes nothing. Defined
+    // beside the writer (exchange/svg/export/SVGShapeWriter.cpp).
+    virtual bool acceptSVGWriter(SVGShapeWriter& writer);
 
     // The outline in section coordinates; none in the base.
     virtual std::optional<pf::BezierPath> bezierPathWithRatio(float ratio);

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class SVGShapeWriter;
+
 class KRVGeneralManager;
 
 using KRVCurvesArray = std::vector<std::shared_ptr<KRVCurves>>;
@@ -43,6 +45,7 @@ public:
 
     static QString className() { return QStringLiteral("KRVSpline"); }
     QString classNameForCoder() const override { return className(); }
+    bool acceptSVGWriter(SVGShapeWriter& writer) override;
 
     // Derived from the outline (the flag word's bits are not read): a line below three
     // anchors; an area with three or more closed by isSmoothEnd; hatched with three or more.

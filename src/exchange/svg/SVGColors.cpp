@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -285,7 +286,9 @@ QString svgString(const pf::Color& color)
     QString out(7, u'#');
     int i = 1;
     for (double channel : {color.redComponent(), color.greenComponent(), color.blueComponent()}) {
-        const int v = int(channel * 255);
+        // Stored colours are outside input: a channel beyond 0…1 (or no number) must not
+        // index past the digits.
+        const int v = std::isfinite(channel) ? int(std::clamp(channel, 0.0, 1.0) * 255) : 0;
         out[i++] = QLatin1Char(hex[v / 16]);
         out[i++] = QLatin1Char(hex[v % 16]);
     }

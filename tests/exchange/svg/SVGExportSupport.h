@@ -1,0 +1,114 @@
+#pragma once
+
+#include "support/TestSupport.h"
+
+#include "exchange/svg/export/SVGArchiveManager.h"
+#include "platform/Bundle.h"
+#include "platform/UndoManager.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/SectionFixtures.h"
+#include "shapes/KRVShape.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <memory>
+
+namespace svgexport {
+
+// The application's own header defaults, as the bundle list gives them.
+inline QVariantMap bundleDefaults()
+{
+    QString error;
+    const QVariant values = pf::Bundle::propertyList(QStringLiteral("applicationDefault"), error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    return values.toMap();
+}
+
+// Runs an outside tool with the input on its standard input, the fonts of the bundle in force.
+inline tralm::test::ProcessResult runTool(const QString& program, const QStringList& args,
+                                          const QByteArray& input)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"),
+                       tralm::test::sourcePath(QStringLiteral("bundle/fonts/fonts.conf")));
+    process.setProcessEnvironment(environment);
+    process.start(program, args);
+    tralm::test::ProcessResult result;
+    if (!process.waitForStarted(30000)) {
+        result.err = QStringLiteral("%1 cannot be started").arg(program).toUtf8();
+        return result;
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+// xmllint parses the file without complaint.
+inline ::testing::AssertionResult xmllintAccepts(const QByteArray& svg)
+{
+    const tralm::test::ProcessResult run =
+        runTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")}, svg);
+    if (run.exitCode == 0 && run.err.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "xmllint: " << run.err.toStdString();
+}
+
+// A document on an A4 sheet upright with layers, a 0.25 mm line width and a solid dash.
+struct ExportDocument : SectionDocument {
+    std::vector<std::shared_ptr<KRVLayerItem>> layers;
+    std::shared_ptr<KRVLineWidthItem> width = std::make_shared<KRVLineWidthItem>();
+    std::shared_ptr<KRVDashItem> solid = std::make_shared<KRVDashItem>();
+
+    explicit ExportDocument(const QStringList& layerNames = {QStringLiteral("front"),
+                                                             QStringLiteral("back")})
+    {
+        general->formItem()->setSheetType(4);
+        general->formItem()->setOrient(0);
+        layers = addLayers(layerNames);
+        width->setLineWidth(0.25);
+        solid->setDashCode(1);
+        solid->setSegment(0);
+    }
+
+    // The shape with the document's line attributes, black stroke and no fill, added to the
+    // section's store on the layer (registration off, so that the test's steps are its own).
+    template <class Shape>
+    std::shared_ptr<Shape> add(std::shared_ptr<Shape> shape, std::size_t layer = 0)
+    {
+        adopt(*shape, layer);
+        section->shapeManager()->addShape(shape);
+        return shape;
+    }
+    // The attributes and section of add, without storing the shape (a group member).
+    void adopt(KRVShape& shape, std::size_t layer = 0)
+    {
+        const pf::UndoRegistrationPause pause(&undo());
+        shape.setSectionItem(section);
+        shape.setLayerItem(layers[layer]);
+        shape.setLineWidthItem(width);
+        shape.setDashItem(solid);
+        shape.setStrokeColor(pf::Color::blackColor());
+        shape.setFillColor({});
+        shape.makeRealBounds();
+    }
+
+    QByteArray exportData()
+    {
+        QString error;
+        const std::optional<QByteArray> data =
+            SVGArchiveManager::archiveToDataInSVGType(general, bundleDefaults(), error);
+        EXPECT_TRUE(data) << error.toStdString();
+        return data.value_or(QByteArray());
+    }
+    QString exportText() { return QString::fromUtf8(exportData()); }
+};
+
+} // namespace svgexport
