@@ -44,6 +44,8 @@ public:
 
     // The root "svg" element once it has ended; nullptr before and for a refused read.
     SVGParse* rootSVG() const { return m_rootSVG; }
+    // Every element object of the read, in the order they started.
+    const std::vector<std::unique_ptr<SVGParse>>& elements() const { return m_elements; }
     // The elements open at the moment, outermost first.
     const std::vector<SVGParse*>& openElements() const { return m_open; }
 
