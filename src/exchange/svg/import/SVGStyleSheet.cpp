@@ -194,7 +194,6 @@ std::optional<SVGStyleSheet::Selector> SVGStyleSheet::selectorFromString(QString
         if (!leftToRight.empty() && !sawSpace && !childCombinator)
             return std::nullopt; // something the compound reader stopped at
         Compound compound;
-        compound.childOfNext = false;
         bool any = false;
         if (pos < trimmed.size() && trimmed[pos] == u'*') {
             ++pos;

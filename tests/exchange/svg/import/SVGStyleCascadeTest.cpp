@@ -245,7 +245,7 @@ TEST(SVGStyleCascade, FillValues)
     }
 }
 
-TEST(SVGStyleCascade, BaselineCorrectionFallsBackToTheDefaultFont)
+TEST(SVGStyleCascade, BaselineCorrectionLiesBelowTheBaselineAndScalesWithTheSize)
 {
     const double osaka = SVGParse::gapAdjustmentForFontName("Osaka", 10);
     EXPECT_TRUE(std::isfinite(osaka));
