@@ -55,7 +55,7 @@ void KRVCreateLineOnRightAngleByMouseCommand::actionInternalCommandMethodWithEve
         return;
     line->outLine()->appendPoint(a);
     line->outLine()->appendPoint(b);
-    const auto follow = [&line, a, b](KRVPoint point) {
+    const auto follow = [&line, a = a, b = b](KRVPoint point) {
         line->outLine()->replacePointAtIndex(0, KRVPerpendicularPointToSegment(point, a, b));
         line->outLine()->replacePointAtIndex(1, point);
         line->makeRealBounds();

@@ -116,9 +116,10 @@ void KRVShadowPanelController::windowDidLoad(QWidget& window)
         {m_angleField, shadowAngleKey},
     };
     for (const auto& [field, key] : fields)
-        QObject::connect(
-            field, &KRVRealTextField::valueCommitted, &window,
-            [this, key](double value) { m_controller.setValueForKeyPath(float(value), key); });
+        QObject::connect(field, &KRVRealTextField::valueCommitted, &window,
+                         [this, key = key](double value) {
+                             m_controller.setValueForKeyPath(float(value), key);
+                         });
     QObject::connect(m_typePopUp, &QComboBox::activated, &window, [this] {
         m_controller.setValueForKeyPath(m_typePopUp->currentData().toInt(), shadowTypeKey);
     });

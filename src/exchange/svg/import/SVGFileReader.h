@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class KRVDocument;
+class KRVGeneralManager;
+class KRVShape;
+
+// The two ways an SVG file comes in: as a new document, and dropped on a view as one group.
+// Each reads the whole file before it answers; a refused file answers nothing and says why.
+class SVGFileReader {
+public:
+    // A general manager for the document, set up from the new-document template, with the
+    // file read into it. Every element start of the read carries the entry "filePath" with the
+    // path.
+    static std::shared_ptr<KRVGeneralManager>
+    readNewDocument(const QString& path, const std::shared_ptr<KRVDocument>& document,
+                    QString& error);
+    // The same from the file's bytes (the path only informs the elements).
+    static std::shared_ptr<KRVGeneralManager>
+    readNewDocumentFromData(const QByteArray& data, const QString& path,
+                            const std::shared_ptr<KRVDocument>& document, QString& error);
+
+    // The file as one group for the document of the general manager (not yet added to any
+    // section).
+    static std::shared_ptr<KRVShape> readGroup(const QString& path, KRVGeneralManager& general,
+                                               QString& error);
+    static std::shared_ptr<KRVShape> readGroupFromData(const QByteArray& data,
+                                                       KRVGeneralManager& general, QString& error);
+
+    // The general manager a new document starts from: the managers of the new-document
+    // template, read as a new document reads them, for the document.
+    static std::shared_ptr<KRVGeneralManager>
+    generalManagerFromNewFileTemplate(const std::shared_ptr<KRVDocument>& document, QString& error);
+};

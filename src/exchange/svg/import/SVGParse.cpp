@@ -1,0 +1,170 @@
+#include "exchange/svg/import/SVGParse.h"
+
+#include "exchange/svg/SVGParse_value.h"
+#include "exchange/svg/import/SVGParse_delegate.h"
+#include "exchange/svg/import/SVGParse_g.h"
+#include "exchange/svg/import/SVGParse_graphic.h"
+#include "exchange/svg/import/SVGParse_style.h"
+#include "exchange/svg/import/SVGParse_svg.h"
+#include "exchange/svg/import/SVGParse_text.h"
+#include "exchange/svg/import/SVGParse_tspan.h"
+#include "platform/FontMetrics.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionManager.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVTabViewItem.h"
+
+#include <QHash>
+
+namespace {
+
+using Factory = std::unique_ptr<SVGParse> (*)(SVGParse*, const SVGParseInfo&);
+
+template <class Element> std::unique_ptr<SVGParse> make(SVGParse* parent, const SVGParseInfo& info)
+{
+    return std::make_unique<Element>(parent, info);
+}
+
+// The element classes by element name, fixed: a file's names never choose anything else.
+// Elements that are read but make nothing of their own (definitions, titles, paint servers,
+// filters, and the elements accepted only to be ignored with their content) are plain
+// elements; those whose presentation properties reach their children are graphics.
+const QHash<QString, Factory>& elementTable()
+{
+    static const QHash<QString, Factory> table = [] {
+        QHash<QString, Factory> t;
+        t.insert(QStringLiteral("svg"), make<SVGParse_svg>);
+        for (const char* name : {"g", "switch", "use"})
+            t.insert(QString::fromLatin1(name), make<SVGParse_g>);
+        t.insert(QStringLiteral("style"), make<SVGParse_style>);
+        t.insert(QStringLiteral("text"), make<SVGParse_text>);
+        t.insert(QStringLiteral("tspan"), make<SVGParse_tspan>);
+        for (const char* name : {"rect", "circle", "ellipse", "line", "polyline", "polygon", "path",
+                                 "image", "marker", "clipPath", "mask"})
+            t.insert(QString::fromLatin1(name), make<SVGParse_graphic>);
+        for (const char* name : {"defs",
+                                 "title",
+                                 "desc",
+                                 "linearGradient",
+                                 "radialGradient",
+                                 "stop",
+                                 "pattern",
+                                 "filter",
+                                 "feGaussianBlur",
+                                 "feOffset",
+                                 "feFlood",
+                                 "feComposite",
+                                 "feBlend",
+                                 "feColorMatrix",
+                                 "feComponentTransfer",
+                                 "feConvolveMatrix",
+                                 "feDiffuseLighting",
+                                 "feDisplacementMap",
+                                 "feImage",
+                                 "feMerge",
+                                 "feMorphology",
+                                 "feSpecularLighting",
+                                 "feTile",
+                                 "feTurblence",
+                                 "foreignObject"})
+            t.insert(QString::fromLatin1(name), make<SVGParse>);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+SVGParse::SVGParse(SVGParse* parent, const SVGParseInfo& info)
+    : m_parent(parent), m_delegate(parent ? parent->m_delegate : nullptr), m_info(info),
+      m_elementName(info.elementName)
+{
+    m_svgID = info.attributes.value(QStringLiteral("id"));
+    m_className = info.attributes.value(QStringLiteral("class"));
+    m_classNames = m_className.simplified().split(u' ', Qt::SkipEmptyParts);
+    // Plain "href" is the newer spelling and wins when both are given.
+    const QString href =
+        info.attributes.value(QStringLiteral("href"), info.attributes.value("xlink:href"));
+    m_xlinkHref = href.startsWith(u'#') ? href.mid(1) : href;
+}
+
+SVGParse::~SVGParse() = default;
+
+std::unique_ptr<SVGParse> SVGParse::createElement(const QString& name, SVGParse* parent,
+                                                  const SVGParseInfo& info)
+{
+    const Factory factory = elementTable().value(name);
+    if (!factory)
+        return nullptr;
+    SVGParseInfo own = info;
+    own.elementName = name;
+    return factory(parent, own);
+}
+
+bool SVGParse::isElementName(QStringView name)
+{
+    return elementTable().contains(name.toString());
+}
+
+SVGUnArchiveManager& SVGParse::manager() const
+{
+    return m_delegate->manager();
+}
+
+void SVGParse::getCharacters(const QString&, const SVGParseInfo&, KRVGeneralManager&) {}
+
+void SVGParse::getCDATA(const QString&, const SVGParseInfo&, KRVGeneralManager&) {}
+
+void SVGParse::cleanupElement(const SVGParseInfo&, KRVGeneralManager&) {}
+
+void SVGParse::removeSubElement(SVGParse*, KRVGeneralManager&)
+{
+    m_subElement = nullptr;
+}
+
+KRVFill SVGParse::paintServerFillInShape(KRVShape&, KRVGeneralManager&)
+{
+    return {};
+}
+
+QString SVGParse::selector() const
+{
+    QString text = m_elementName;
+    if (!m_svgID.isEmpty())
+        text += QStringLiteral(" #") + m_svgID;
+    if (!m_className.isEmpty())
+        text += QStringLiteral(" .") + m_className;
+    return text;
+}
+
+SVGParse* SVGParse::parentWithName(QStringView name) const
+{
+    for (SVGParse* element = m_parent; element; element = element->m_parent) {
+        if (element != m_delegate && element->m_elementName == name)
+            return element;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<KRVSectionItem>
+SVGParse::currentSectionItemWithGeneral(KRVGeneralManager& general) const
+{
+    if (m_delegate->takeInType() == SVGParse_delegate::newFileTakeInType()) {
+        const std::shared_ptr<KRVSectionManager> sections = general.sectionManager();
+        return sections && sections->items().size() > 1 ? sections->items()[1] : nullptr;
+    }
+    const KRVDrawWindowController* controller = general.drawWindowController();
+    const std::shared_ptr<KRVTabViewItem> tab =
+        controller ? controller->currentTabViewItem() : nullptr;
+    return tab ? tab->sectionItem() : nullptr;
+}
+
+double SVGParse::gapAdjustmentForFontName(const QString& fontName, double fontSize)
+{
+    std::shared_ptr<const pf::FontMetrics> font = pf::FontMetrics::shared(fontName, fontSize);
+    if (!font || !font->isValid())
+        font = pf::FontMetrics::shared(QStringLiteral("Osaka"), fontSize);
+    if (!font || !font->isValid())
+        return 0;
+    return (font->descender() + font->leading()) * SVGParse_value::millimetresPerPoint;
+}

@@ -1,0 +1,152 @@
+#include "exchange/svg/import/SVGParse_delegate.h"
+
+#include "exchange/svg/import/SVGUnArchiveManager.h"
+#include "shapes/KRVGroup.h"
+
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString xlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
+
+SVGParseInfo eventInfo(const QXmlStreamReader& reader)
+{
+    SVGParseInfo info;
+    info.parser = &reader;
+    info.namespaceURI = reader.namespaceUri().toString();
+    info.qualifiedName = reader.qualifiedName().toString();
+    return info;
+}
+
+} // namespace
+
+SVGParse_delegate::SVGParse_delegate(const std::shared_ptr<KRVDocument>& document,
+                                     const QVariantMap& inform, KRVGeneralManager& general,
+                                     SVGUnArchiveManager& manager)
+    : SVGParse(nullptr, SVGParseInfo()), m_document(document), m_general(general),
+      m_manager(manager), m_inform(inform)
+{
+    setDelegate(this);
+    m_manager.setSvg_delegate(this);
+}
+
+SVGParse_delegate::~SVGParse_delegate()
+{
+    if (m_manager.svg_delegate() == this)
+        m_manager.setSvg_delegate(nullptr);
+}
+
+bool SVGParse_delegate::parseData(const QByteArray& data, QString& error)
+{
+    error.clear();
+    if (data.trimmed().isEmpty()) {
+        error = QStringLiteral("the file is empty");
+        return false;
+    }
+    // No entity or DTD outside the data is ever loaded; the reader bounds the expansion of
+    // entities declared inside it.
+    QXmlStreamReader reader(data);
+    int depth = 0;
+    qint64 count = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > maximumDepth) {
+                reader.raiseError(
+                    QStringLiteral("elements are nested more than %1 deep").arg(maximumDepth));
+                break;
+            }
+            if (++count > maximumElementCount) {
+                reader.raiseError(QStringLiteral("the file holds more than %1 elements")
+                                      .arg(maximumElementCount));
+                break;
+            }
+            startElement(reader);
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            endElement(reader);
+            break;
+        case QXmlStreamReader::Characters:
+            characters(reader);
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError()) {
+        error = QStringLiteral("%1 (line %2, column %3)")
+                    .arg(reader.errorString())
+                    .arg(reader.lineNumber())
+                    .arg(reader.columnNumber());
+        m_open.clear();
+        m_rootSVG = nullptr;
+        return false;
+    }
+    if (!m_rootSVG) {
+        error = QStringLiteral("the file holds no svg element");
+        return false;
+    }
+    return true;
+}
+
+void SVGParse_delegate::startElement(const QXmlStreamReader& reader)
+{
+    SVGParseInfo info = eventInfo(reader);
+    info.inform = m_inform;
+    for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+        const bool xlinkHref = attribute.namespaceUri() == xlinkNamespace &&
+                               attribute.name() == QLatin1StringView("href");
+        info.attributes.insert(xlinkHref ? QStringLiteral("xlink:href")
+                                         : attribute.qualifiedName().toString(),
+                               attribute.value().toString());
+    }
+    SVGParse& parent = innermost();
+    std::unique_ptr<SVGParse> element = createElement(reader.name().toString(), &parent, info);
+    parent.setSubElement(element.get());
+    if (!element)
+        return;
+    m_open.push_back(element.get());
+    m_elements.push_back(std::move(element));
+}
+
+void SVGParse_delegate::endElement(const QXmlStreamReader& reader)
+{
+    // An unknown element made no object: its end belongs to nobody.
+    if (!isElementName(reader.name()) || m_open.empty())
+        return;
+    const SVGParseInfo info = eventInfo(reader);
+    SVGParse* element = m_open.back();
+    m_open.pop_back();
+    element->cleanupElement(info, m_general);
+    element->parent()->removeSubElement(element, m_general);
+}
+
+void SVGParse_delegate::characters(const QXmlStreamReader& reader)
+{
+    SVGParseInfo info;
+    info.parser = &reader;
+    SVGParse& element = innermost();
+    if (reader.isCDATA())
+        element.getCDATA(reader.text().toString(), info, m_general);
+    else
+        element.getCharacters(reader.text().toString(), info, m_general);
+}
+
+void SVGParse_delegate::removeSubElement(SVGParse* child, KRVGeneralManager& general)
+{
+    if (child->elementName() == QLatin1StringView("svg"))
+        m_rootSVG = child;
+    SVGParse::removeSubElement(child, general);
+}
+
+std::shared_ptr<KRVShape> SVGParse_delegate::groupFromSVGParse() const
+{
+    if (m_shapes.size() == 1)
+        return m_shapes.front();
+    auto group = std::make_shared<KRVGroup>();
+    for (const std::shared_ptr<KRVShape>& shape : m_shapes)
+        group->addChild(shape);
+    group->makeRealBounds();
+    return group;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "exchange/svg/import/SVGParse.h"
+#include "exchange/svg/import/SVGStyleSheet.h"
+#include "platform/AffineTransform.h"
+#include "platform/Color.h"
+
+#include <optional>
+
+// The base of every element that can become a shape: it keeps the element's attributes and
+// style declarations and answers presentation properties by the cascade.
+class SVGParse_graphic : public SVGParse {
+public:
+    // Reads the style, transform, filter, clip path and mask, and registers the element under
+    // its id.
+    SVGParse_graphic(SVGParse* parent, const SVGParseInfo& info);
+    ~SVGParse_graphic() override;
+
+    bool isGraphic() const override { return true; }
+    // The element's shape; none for the base.
+    virtual std::shared_ptr<KRVShape> createShapeWithGeneral(KRVGeneralManager& general);
+
+    const QMap<QString, QString>& attributeDic() const { return info().attributes; }
+    const QString& style() const { return m_style; }
+    const SVGDeclarations& styleDic() const { return m_styleDic; }
+    const std::optional<pf::AffineTransform>& transform() const { return m_transform; }
+    const QString& filter() const { return m_filter; }
+    // The ids named by "clip-path" and "mask" (url(#c) gives c); empty when not given.
+    const QString& clip_path() const { return m_clipPath; }
+    const QString& mask() const { return m_mask; }
+    const QString& svg_unit() const { return m_svgUnit; }
+    // An empty unit does not replace one recorded.
+    void setSvg_unit(const QString& unit);
+
+    // A presentation property's value text, as the file writes it; a null text when nothing
+    // gives it. The first of these that gives it wins: the element's own style declarations
+    // and the style sheets (important declarations first, then the "style" attribute, then
+    // the sheets by specificity and, among equals, the later rule), the element's own
+    // attribute, the enclosing graphic (so nothing reaches inside "defs" from outside it),
+    // and last the "use" element instantiating the element.
+    QString attributeFromName(const QString& name, KRVGeneralManager& general) const;
+    // The colour the keyword "currentColor" stands for here: the "color" property through the
+    // cascade; nothing when it gives no colour.
+    std::optional<pf::Color> currentColorWithGeneral(KRVGeneralManager& general) const;
+    // The fill a "fill" or "stroke" value gives the shape: a paint server's fill for url(#id)
+    // (its fallback colour when the id names none), the current colour for "currentColor",
+    // otherwise the colour the text names. No fill for "none" and unreadable texts.
+    KRVFill fillObjectInShape(KRVShape& shape, const QString& value, KRVGeneralManager& general);
+
+    // Line caps: butt 0, round 1, anything else 2 (square). Joins: miter 0, round 1, anything
+    // else 2 (bevel).
+    static int capstyleFromString(QStringView text);
+    static int joinstyleFromString(QStringView text);
+    // The id a reference of the form url(#id) names, quotes and blanks dropped; the empty text
+    // for anything else.
+    static QString idFromURL(QStringView text);
+
+private:
+    QString ownAttribute(const QString& name) const;
+
+    QString m_style;
+    SVGDeclarations m_styleDic;
+    std::optional<pf::AffineTransform> m_transform;
+    QString m_filter;
+    QString m_clipPath;
+    QString m_mask;
+    QString m_svgUnit;
+    // The style sheets' declarations for this element, made on first need and again when
+    // rules came after.
+    mutable QMap<QString, SVGStyleSheet::Match> m_sheetDeclarations;
+    mutable std::optional<std::size_t> m_sheetRuleCount;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "exchange/svg/SVGManager.h"
+#include "exchange/svg/import/SVGStyleSheet.h"
+#include "resources/KRVManager.h"
+#include "shapes/KRVFill.h"
+
+#include <QHash>
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+class KRVDashItem;
+class KRVLineWidthItem;
+class KRVShape;
+class SVGParse;
+class SVGParse_delegate;
+
+// What one SVG read keeps while it runs: elements by id, the style sheets of the file, and the
+// document's line width and dash items chosen for the file's stroke widths and dash arrays. The
+// general manager holds it under "SVGUnArchiveManager" for the length of the read; it is
+// never stored with a document.
+//
+// Elements are kept by plain pointer: they belong to the read's delegate, which outlives every
+// use of this manager.
+class SVGUnArchiveManager : public KRVManager, public SVGManager {
+public:
+    SVGUnArchiveManager();
+    ~SVGUnArchiveManager() override;
+
+    QString managerClassName() const override;
+    QVariantList arrayOfArchiveManager() override { return {}; }
+    void encodeWithCoder(pf::KeyedArchiver&) const override {}
+    void initWithCoder(pf::KeyedUnarchiver&) override {}
+
+    SVGParse_delegate* svg_delegate() const { return m_delegate; }
+    void setSvg_delegate(SVGParse_delegate* delegate) { m_delegate = delegate; }
+
+    // Registration by id (without "#"); a later element replaces an earlier one, nullptr is
+    // ignored.
+    void setSvgGradient(SVGParse* element, const QString& key);
+    void setFilter(SVGParse* element, const QString& key);
+    void setGraphic(SVGParse* element, const QString& key);
+    void setMarker(SVGParse* element, const QString& key);
+    SVGParse* svgGradientWithKey(const QString& key) const { return m_gradientDic.value(key); }
+    SVGParse* svgFilterWithKey(const QString& key) const { return m_filterDic.value(key); }
+    SVGParse* svgGraphicWithKey(const QString& key) const { return m_graphicDic.value(key); }
+    SVGParse* svgMarkerWithKey(const QString& key) const { return m_markerDic.value(key); }
+    // The fill the paint server of that id gives the shape; no fill for an unknown id.
+    KRVFill gradientInShape(KRVShape& shape, const QString& key, KRVGeneralManager& general);
+
+    // The line width item for a stroke-width text (a length with its unit): the item nearest
+    // in millimetres, the lowest index winning a tie. A document that had no line width items
+    // when the read began gets one new item for each different width instead. The same text
+    // always answers the same item; nullptr for a text that is no length.
+    std::shared_ptr<KRVLineWidthItem> addStrokeWidth(const QString& text,
+                                                     KRVGeneralManager& general);
+    std::shared_ptr<KRVLineWidthItem> lineWidthItemWithKey(const QString& key) const
+    {
+        return m_lineWidthDic.value(key);
+    }
+    // The dash item for a stroke-dasharray text: lengths split at blanks and commas, each with
+    // its unit, at most ten used. An item with the same lengths is reused, otherwise a new
+    // one is added (its removal registered for undo). "none", an empty, negative, all-zero or
+    // unreadable list is a solid line: the first item without lengths, or nullptr when the
+    // document has none.
+    std::shared_ptr<KRVDashItem> addDashArray(const QString& text, KRVGeneralManager& general);
+    std::shared_ptr<KRVDashItem> dashItemWithKey(const QString& key) const
+    {
+        return m_dashDic.value(key);
+    }
+    // The lengths of a dash array text in points; nothing when it draws a solid line.
+    std::optional<QList<double>> dashArrayFromString(QStringView text) const;
+
+    // Style sheets, in the order their elements end.
+    void addSVGStyles(QStringView styleSheet) { m_styles.addStyleSheet(styleSheet); }
+    const SVGStyleSheet& svgStyles() const { return m_styles; }
+
+private:
+    SVGParse_delegate* m_delegate = nullptr;
+    QHash<QString, SVGParse*> m_gradientDic;
+    QHash<QString, SVGParse*> m_filterDic;
+    QHash<QString, SVGParse*> m_graphicDic;
+    QHash<QString, SVGParse*> m_markerDic;
+    QHash<QString, std::shared_ptr<KRVLineWidthItem>> m_lineWidthDic;
+    QHash<QString, std::shared_ptr<KRVDashItem>> m_dashDic;
+    // Whether the document had no line width items when the first width came.
+    std::optional<bool> m_addsLineWidths;
+    SVGStyleSheet m_styles;
+};

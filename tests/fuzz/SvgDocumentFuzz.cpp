@@ -1,0 +1,75 @@
+// An SVG file read into a fresh general manager from the new-document template: whatever the
+// bytes, the read ends, a refusal says why and leaves the document's resources and the general
+// manager as they were, and in a file read every graphic answers its presentation properties
+// through the cascade, and its widths and dashes map onto sound items.
+
+#include "FuzzSupport.h"
+
+#include "exchange/svg/import/SVGFileReader.h"
+#include "exchange/svg/import/SVGParse_delegate.h"
+#include "exchange/svg/import/SVGParse_graphic.h"
+#include "exchange/svg/import/SVGUnArchiveManager.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVDashManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/KRVLineWidthManager.h"
+#include "shapes/KRVGroup.h"
+
+#include <cmath>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    QString error;
+    const std::shared_ptr<KRVGeneralManager> general =
+        SVGFileReader::generalManagerFromNewFileTemplate(nullptr, error);
+    fuzz::check(bool(general), "the template reads", error);
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+
+    // The drop's road: refused or one shape, and nothing of the read left behind.
+    const std::size_t widths = general->lineWidthManager()->items().size();
+    const std::size_t dashes = general->dashManager()->items().size();
+    const std::shared_ptr<KRVShape> group =
+        SVGFileReader::readGroupFromData(bytes, *general, error);
+    fuzz::check(bool(group) == error.isEmpty(), "a read answers a group or a reason", error);
+    fuzz::check(!general->svgUnArchiveManager(), "the read's resources are taken off");
+    if (!group) {
+        fuzz::check(general->lineWidthManager()->items().size() == widths &&
+                        general->dashManager()->items().size() == dashes,
+                    "a refused file adds no items");
+        return 0;
+    }
+
+    // The tree of the same read, its properties asked.
+    const auto manager = std::make_shared<SVGUnArchiveManager>();
+    general->setSvgUnArchiveManager(manager);
+    {
+        SVGParse_delegate delegate(nullptr, {}, *general, *manager);
+        fuzz::check(delegate.parseData(bytes, error), "a file read once reads again", error);
+        KRVGroup shape;
+        for (const std::unique_ptr<SVGParse>& element : delegate.elements()) {
+            if (!element->isGraphic())
+                continue;
+            auto& graphic = static_cast<SVGParse_graphic&>(*element);
+            for (const char* name : {"fill", "stroke"}) {
+                const QString value = graphic.attributeFromName(name, *general);
+                if (!value.isNull())
+                    (void)graphic.fillObjectInShape(shape, value, *general);
+            }
+            const QString width = graphic.attributeFromName("stroke-width", *general);
+            if (const auto item = manager->addStrokeWidth(width, *general))
+                fuzz::check(std::isfinite(item->lineWidth()), "a width is finite", width);
+            const QString dash = graphic.attributeFromName("stroke-dasharray", *general);
+            if (const auto item = manager->addDashArray(dash, *general)) {
+                fuzz::check(item->segment() >= 0 && item->segment() <= 10,
+                            "a dash has at most ten lengths", dash);
+                for (int i = 0; i < item->segment(); ++i)
+                    fuzz::check(std::isfinite(item->dashLength(i)) && item->dashLength(i) >= 0,
+                                "dash lengths are finite and not negative", dash);
+            }
+            (void)graphic.currentColorWithGeneral(*general);
+        }
+    }
+    general->setSvgUnArchiveManager(nullptr);
+    return 0;
+}
