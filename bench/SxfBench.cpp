@@ -1,9 +1,22 @@
 // Our SXF library on a drawing of 200,000 features of the common kinds: writing
 // a file from records and reading one back into records, in MB/s of file, for
-// each form (argument 0 SFC, 1 Part 21).
+// each form (argument 0 SFC, 1 Part 21). And the used-items pass that starts a
+// write, over a document of 100,000 shapes.
 
+#include "annotations/KRVText.h"
 #include "exchange/sxf/lib/Reader.h"
 #include "exchange/sxf/lib/Writer.h"
+#include "resources/KRVColorManager.h"
+#include "resources/KRVDashManager.h"
+#include "resources/KRVFontManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerItem.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVLineWidthManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVSectionManager.h"
+#include "shapes/KRVRectangle.h"
+#include "view/KRVShapeManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -141,6 +154,56 @@ void read(benchmark::State& state)
 }
 BENCHMARK(read)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-} // namespace
+// 100,000 shapes on four layers: 10,000 text areas of two lines, 5,000 filled rectangles, the
+// rest plain rectangles in 40 colours.
+void usedItemsPass(benchmark::State& state)
+{
+    const auto general = KRVGeneralManager::make();
+    const auto layers = KRVLayerManager::make();
+    const auto colors = std::make_shared<KRVColorManager>();
+    const auto widths = KRVLineWidthManager::make();
+    const auto dashes = KRVDashManager::make();
+    const auto fonts = std::make_shared<KRVFontManager>();
+    const auto sections = std::make_shared<KRVSectionManager>();
+    for (const std::shared_ptr<KRVManager>& manager :
+         std::initializer_list<std::shared_ptr<KRVManager>>{layers, colors, widths, dashes, fonts,
+                                                            sections}) {
+        manager->setGeneral(general);
+        general->setManager(manager);
+    }
+    std::vector<std::shared_ptr<KRVLayerItem>> layerItems;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        layerItems.push_back(KRVLayerItem::makeWithName(name, layers));
+        layers->addLayerItem(layerItems.back());
+    }
+    const auto section = KRVSectionItem::makeWithSectionManager(sections);
+    sections->addSectionItem(section);
+    section->shapeManager()->setUpWithSectionManager(sections);
+    std::vector<std::shared_ptr<KRVShape>> shapes;
+    for (int i = 0; i < 100000; ++i) {
+        std::shared_ptr<KRVShape> shape;
+        if (i % 10 == 0) {
+            auto text = std::make_shared<KRVText>();
+            text->setRectangle({{double(i % 500), double(i / 500), 0}, {60, 20}});
+            text->setContents(QStringLiteral("ab\ncd"));
+            shape = text;
+        } else {
+            auto rectangle = std::make_shared<KRVRectangle>();
+            rectangle->setRectangle({{double(i % 500), double(i / 500), 0}, {5, 5}});
+            rectangle->setStrokeColor(pf::Color((i % 40) / 40.0, 0.5, 0.25));
+            if (i % 20 == 1)
+                rectangle->setFillColor(pf::Color(0.5, (i % 7) / 7.0, 0.5));
+            shape = rectangle;
+        }
+        shape->setLayerItem(layerItems[std::size_t(i % 4)]);
+        shapes.push_back(shape);
+    }
+    section->addShapes(shapes);
+    for (auto _ : state) {
+        general->clearUsedItemsDictionary();
+        benchmark::DoNotOptimize(general->usedItemsDictionaryOfShapes());
+    }
+}
+BENCHMARK(usedItemsPass)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace

@@ -5,6 +5,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVGeneralManager.h"
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVLineUnits.h"
 
@@ -393,4 +394,11 @@ const pf::PropertyTable& KRVShapeWithString::staticPropertyTable()
             .property("kerningPoint", &KRVShapeWithString::kerningPoint,
                       &KRVShapeWithString::setKerningPoint);
     return table;
+}
+
+void KRVShapeWithString::checkUsedValuesAtGeneral(KRVGeneralManager& general,
+                                                  QVariantMap& dictionary)
+{
+    KRVShape::checkUsedValuesAtGeneral(general, dictionary);
+    general.checkUsedFont(m_fontName, dictionary);
 }

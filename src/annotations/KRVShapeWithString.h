@@ -54,6 +54,8 @@ public:
     // A name that shares the stored text's data (the very string held) does nothing at all.
     const QString& fontName() const { return m_fontName; }
     void setFontName(const QString& name);
+    // The base's used items, then the font.
+    void checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) override;
     float kerning() const { return static_cast<float>(m_kerning); }
     void setKerning(float kerning);
     float expansion() const { return static_cast<float>(m_expansion); }

@@ -1,5 +1,9 @@
 #include "annotations/KRVText.h"
 
+#include "commands/modify/KRVConvertTextToLettersCommand.h"
+#include "resources/KRVGeneralManager.h"
+#include "shapes/KRVGroup.h"
+
 #include "annotations/KRVTextView.h"
 #include "view/KRVClipView.h"
 #include "view/KRVFlippedView.h"
@@ -486,4 +490,15 @@ const pf::PropertyTable& KRVText::staticPropertyTable()
             .readOnly("numberOfLetters", &KRVText::numberOfLetters)
             .readOnly("tag", &KRVText::tag);
     return table;
+}
+
+void KRVText::checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary)
+{
+    if (!isChild())
+        general.checkUsedLayer(layerItem().get(), dictionary);
+    m_groupForSXF = KRVConvertTextToLettersCommand().convertGroupFromText(*this);
+    for (const std::shared_ptr<KRVShape>& child : m_groupForSXF->children())
+        child->checkUsedValuesAtGeneral(general, dictionary);
+    KRVGeneralManager::appendUsedItem(dictionary, QStringLiteral("KRVGroupArray"),
+                                      pf::objectVariant(m_groupForSXF));
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class KRVFlippedView;
+class KRVGroup;
 class KRVLetter;
 class KRVTextView;
 
@@ -178,6 +179,14 @@ public:
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
 
+    // The group of outlines an SXF write made of this text (not copied or archived).
+    const std::shared_ptr<KRVGroup>& groupForSXF() const { return m_groupForSXF; }
+    void setGroupForSXF(std::shared_ptr<KRVGroup> group) { m_groupForSXF = std::move(group); }
+    // Its own layer when it is no child; the text becomes a new group of outlines
+    // (convertTextToLetters), kept as groupForSXF, whose members record what they use before
+    // the group joins "KRVGroupArray".
+    void checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) override;
+
 private:
     struct TransformedState {
         KRVRect rectangle;
@@ -204,4 +213,5 @@ private:
     long m_orientation = horizontalOrientation;
     std::unique_ptr<KRVTextAreaLayout> m_layout;
     QPointer<KRVFlippedView> m_flippedView;
+    std::shared_ptr<KRVGroup> m_groupForSXF;
 };

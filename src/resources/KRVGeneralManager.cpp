@@ -12,16 +12,21 @@
 #include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVColorManager.h"
+#include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
+#include "resources/KRVFontManager.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
+#include "resources/KRVLineUnits.h"
+#include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVManager.h"
 #include "resources/KRVManagerClasses.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
+#include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVStyleManager.h"
 #include "resources/KRVSymbolManager.h"
@@ -29,6 +34,8 @@
 #include "shapes/KRVShape.h"
 
 #include <QDebug>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,8 +63,33 @@ bool isOfItsNamedClass(const QString& name, const KRVManager& manager)
            fitsName<KRVSectionManager>(name, manager) &&
            fitsName<KRVSymbolManager>(name, manager) && fitsName<KRVHatchManager>(name, manager) &&
            fitsName<KRVPartItemManager>(name, manager) &&
-           fitsName<KRVStyleManager>(name, manager) &&
+           fitsName<KRVStyleManager>(name, manager) && fitsName<KRVFontManager>(name, manager) &&
            fitsName<KRVValuesInAdvanceManager>(name, manager);
+}
+
+// The container under the key, changed in place: the pass adds to the same lists
+// for every shape, and a copy out and back would copy them each time.
+template <class T> T& usedItems(QVariantMap& dictionary, const QString& key)
+{
+    QVariant& value = dictionary[key];
+    if (value.metaType() != QMetaType::fromType<T>())
+        value = QVariant::fromValue(T());
+    return *static_cast<T*>(value.data());
+}
+
+// A user code (above the predefined ones) joins the list once, in order of first
+// use; a predefined one joins the index set.
+void addUsedCode(QVariantMap& dictionary, long code, long lastPredefined, const QString& setKey,
+                 const QString& arrayKey)
+{
+    if (code > lastPredefined) {
+        QVariantList& codes = usedItems<QVariantList>(dictionary, arrayKey);
+        const QString text = QString::number(code);
+        if (!codes.contains(QVariant(text)))
+            codes.append(text);
+    } else if (code >= 1) {
+        usedItems<pf::IndexSet>(dictionary, setKey).addIndex(static_cast<unsigned long>(code));
+    }
 }
 
 } // namespace
@@ -147,6 +179,11 @@ std::shared_ptr<KRVPartItemManager> KRVGeneralManager::partItemManager() const
 std::shared_ptr<KRVValuesInAdvanceManager> KRVGeneralManager::valuesInAdvanceManager() const
 {
     return typedManager<KRVValuesInAdvanceManager>(*this);
+}
+
+std::shared_ptr<KRVFontManager> KRVGeneralManager::fontManager() const
+{
+    return typedManager<KRVFontManager>(*this);
 }
 
 std::shared_ptr<KRVStyleManager> KRVGeneralManager::styleManager() const
@@ -421,6 +458,187 @@ void KRVGeneralManager::checkUsedColor(const std::optional<pf::Color>& color,
     } else if (!colors->isContainingUserColor(color)) {
         colors->addColor(*color);
     }
+}
+
+const QVariantMap& KRVGeneralManager::usedItemsDictionaryOfShapes()
+{
+    if (m_usedItemsDictionary)
+        return *m_usedItemsDictionary;
+    m_compCurveCount = 0;
+    QVariantMap dictionary;
+    for (const char* key : {"KRVUsedLayerCodeSet", "KRVDefinedColorCodeSet", "KRVUsedDashCodeSet",
+                            "KRVUsedLineWidthCodeSet"})
+        dictionary.insert(QString::fromLatin1(key), QVariant::fromValue(pf::IndexSet()));
+    for (const char* key : {"KRVUsedDashCodeArray", "KRVUsedLineWidthCodeArray",
+                            "KRVCompositeCurveArray", "KRVGroupArray", "KRVUsedPartItemNameArray"})
+        dictionary.insert(QString::fromLatin1(key), QVariantList());
+    if (const std::shared_ptr<KRVColorManager> colors = colorManager())
+        colors->removeAllUserColors();
+    if (const std::shared_ptr<KRVFontManager> fonts = fontManager())
+        fonts->removeAllFontNameDics();
+    if (const std::shared_ptr<KRVSectionManager> sections = sectionManager()) {
+        for (const std::shared_ptr<KRVSectionItem>& section : sections->items()) {
+            for (const std::shared_ptr<KRVShape>& shape : section->shapes())
+                shape->checkUsedValuesAtGeneral(*this, dictionary);
+        }
+    }
+    QVariantList& curves = usedItems<QVariantList>(dictionary, "KRVCompositeCurveArray");
+    const auto firstCurve = [](const QVariant& value) {
+        const auto shape = pf::objectFromVariant<KRVShape>(value);
+        return shape ? shape->compositeCurveFirstIndex() : 0;
+    };
+    std::stable_sort(curves.begin(), curves.end(), [&](const QVariant& a, const QVariant& b) {
+        return firstCurve(a) < firstCurve(b);
+    });
+    dictionary.insert(
+        QStringLiteral("KRVUsedLayerSortedArray"),
+        sortedUsedLayerIndexArrayFromIndexSet(
+            dictionary.value(QStringLiteral("KRVUsedLayerCodeSet")).value<pf::IndexSet>()));
+    m_usedItemsDictionary = std::move(dictionary);
+    return *m_usedItemsDictionary;
+}
+
+void KRVGeneralManager::checkUsedLayer(const KRVLayerItem* layer, QVariantMap& dictionary) const
+{
+    const std::shared_ptr<KRVLayerManager> layers = layerManager();
+    long code = layer && layers ? layers->sxfCodeOfLayerItem(layer) : KRVNotFound;
+    // A shape without a layer of the list is written on layer 1: the table must hold it.
+    if (code == KRVNotFound)
+        code = 1;
+    usedItems<pf::IndexSet>(dictionary, QStringLiteral("KRVUsedLayerCodeSet"))
+        .addIndex(static_cast<unsigned long>(code));
+}
+
+void KRVGeneralManager::checkUsedLineWidth(const KRVLineWidthItem* item,
+                                           QVariantMap& dictionary) const
+{
+    const std::shared_ptr<KRVLineWidthManager> widths = lineWidthManager();
+    if (!item || !widths)
+        return;
+    const long code = widths->sxfCodeOfLineWidthItem(item);
+    if (code == KRVNotFound)
+        return;
+    addUsedCode(dictionary, code, 9, QStringLiteral("KRVUsedLineWidthCodeSet"),
+                QStringLiteral("KRVUsedLineWidthCodeArray"));
+}
+
+void KRVGeneralManager::checkUsedDash(const KRVDashItem* item, QVariantMap& dictionary) const
+{
+    const std::shared_ptr<KRVDashManager> dashes = dashManager();
+    long code = 1;
+    if (item) {
+        code = dashes ? dashes->sxfCodeOfDashItem(item) : KRVNotFound;
+        if (code == KRVNotFound)
+            return;
+    }
+    addUsedCode(dictionary, code, 15, QStringLiteral("KRVUsedDashCodeSet"),
+                QStringLiteral("KRVUsedDashCodeArray"));
+}
+
+void KRVGeneralManager::checkUsedFont(const QString& fontName, QVariantMap&) const
+{
+    const std::shared_ptr<KRVFontManager> fonts = fontManager();
+    if (fonts && !fonts->containsMacFontName(fontName))
+        fonts->addMacFontName(fontName);
+}
+
+void KRVGeneralManager::appendUsedItem(QVariantMap& dictionary, const QString& key,
+                                       const QVariant& value)
+{
+    usedItems<QVariantList>(dictionary, key).append(value);
+}
+
+QVariantList KRVGeneralManager::sortedUsedLayerIndexArrayFromIndexSet(const pf::IndexSet& codes)
+{
+    QVariantList numbers;
+    for (const unsigned long code : codes.toList())
+        numbers.append(qint64(code));
+    return numbers;
+}
+
+KRVSize KRVGeneralManager::transformSXFFormatAtShape(const KRVShape& shape) const
+{
+    const std::shared_ptr<KRVSectionItem> section = shape.sectionItem();
+    if (!section)
+        return {};
+    const NSPoint origin = section->originPoint();
+    const double scale = static_cast<float>(section->scaleFactor());
+    return {(origin.x - m_transformPoint.x) * scale * KRVMillimetresPerPoint,
+            (origin.y - m_transformPoint.y) * scale * KRVMillimetresPerPoint};
+}
+
+void KRVGeneralManager::transformSectionsAtInportFromOriginPoint(NSPoint point)
+{
+    const std::shared_ptr<KRVSectionManager> sections = sectionManager();
+    if (!sections)
+        return;
+    for (const std::shared_ptr<KRVSectionItem>& section : sections->items()) {
+        const NSPoint origin = section->originPoint();
+        const double scale = static_cast<float>(section->scaleFactor());
+        section->transformShapesToSize({(point.x - origin.x) * scale * KRVMillimetresPerPoint,
+                                        (point.y - origin.y) * scale * KRVMillimetresPerPoint});
+    }
+}
+
+bool KRVGeneralManager::setUpManagersWithData(const QByteArray& data, QString& error)
+{
+    QString readError;
+    const QVariant document = pf::PropertyList::read(data, readError);
+    if (!readError.isEmpty()) {
+        error = QStringLiteral("The template is no property list: %1").arg(readError);
+        return false;
+    }
+    const QVariantList elements = pf::plistArray(document);
+    if (!KRVArchiveIsArray(document)) {
+        error = QStringLiteral("The template is no array.");
+        return false;
+    }
+    if (elements.size() < 3 || !KRVArchiveIsArray(elements[2])) {
+        error = QStringLiteral("The template holds no managers array at index 2.");
+        return false;
+    }
+    const QVariantList managers = pf::plistArray(elements[2]);
+    // The readers register what they read at once: a failure puts the old set back.
+    const ManagersDictionary before = m_managersDic;
+    static const QStringList restored = {
+        QStringLiteral("KRVLineWidthManager"), QStringLiteral("KRVDashManager"),
+        QStringLiteral("KRVStyleManager"), QStringLiteral("KRVColorManager")};
+    for (qsizetype index = 1; index < managers.size(); ++index) {
+        const QVariant& element = managers[index];
+        if (KRVArchiveIsNotFound(element))
+            continue;
+        const QVariantList managerArray = pf::plistArray(element);
+        if (!KRVArchiveIsArray(element) || managerArray.isEmpty() ||
+            !KRVArchiveIsString(managerArray[0])) {
+            m_managersDic = before;
+            error =
+                QStringLiteral("Managers array element %1 is not a manager's array.").arg(index);
+            return false;
+        }
+        const QString className = managerArray[0].toString();
+        if (restored.contains(className)) {
+            if (!readManagerElement(element, index, className, error)) {
+                m_managersDic = before;
+                return false;
+            }
+        } else if (std::shared_ptr<KRVManager> manager = KRVMakeManagerForClassName(className)) {
+            manager->setGeneral(shared_from_this());
+            setManager(std::move(manager));
+        }
+    }
+    // The mapping is never stored: the read that follows fills a new one.
+    if (!fontManager()) {
+        auto fonts = std::make_shared<KRVFontManager>();
+        fonts->setGeneral(shared_from_this());
+        setManager(std::move(fonts));
+    }
+    if (const std::shared_ptr<KRVDocument> owner = this->document();
+        owner && pf::plistValueKind(elements[0]) == pf::PlistValueKind::Dictionary) {
+        QString valuesError;
+        owner->setDocumentValuesDic(KRVDocument::documentValueUnarchivedFromDictionary(
+            pf::plistDictionary(elements[0]), valuesError));
+    }
+    return true;
 }
 
 const pf::PropertyTable& KRVGeneralManager::staticPropertyTable()

@@ -30,11 +30,18 @@ class UndoManager;
 class KRVColorManager;
 class KRVLineWidthManager;
 class KRVDashManager;
+class KRVFontManager;
 class KRVLayerManager;
 class KRVSectionManager;
 class KRVSymbolManager;
 class KRVHatchManager;
 class KRVPartItem;
+class KRVLayerItem;
+class KRVLineWidthItem;
+class KRVDashItem;
+namespace pf {
+class IndexSet;
+}
 class KRVPartItemManager;
 class KRVValuesInAdvanceManager;
 class KRVStyleManager;
@@ -81,6 +88,7 @@ public:
     std::shared_ptr<KRVPartItemManager> partItemManager() const;
     std::shared_ptr<KRVValuesInAdvanceManager> valuesInAdvanceManager() const;
     std::shared_ptr<KRVStyleManager> styleManager() const;
+    std::shared_ptr<KRVFontManager> fontManager() const;
 
     // The working state of SVG import and export, present only while one runs,
     // under the keys "SVGUnArchiveManager" and "SVGArchiveManager". nullptr
@@ -146,6 +154,53 @@ public:
         m_usedItemsDictionary = std::move(dictionary);
     }
     void clearUsedItemsDictionary() { m_usedItemsDictionary.reset(); }
+    // The used-items pass of an SXF write, when no dictionary is cached: sets the
+    // composite-curve counter to 0, empties the user colours and the font-name
+    // mapping (both are rebuilt from what the shapes use), lets every shape of
+    // every section, in list order, record what it uses, sorts the shapes with
+    // composite curves by their first curve and lists the used layer codes in
+    // ascending order. The dictionary is cached and answered. Every text area is
+    // given a new group of outlines for the write (KRVText::groupForSXF).
+    //
+    // Keys: "KRVUsedLayerCodeSet", "KRVDefinedColorCodeSet", "KRVUsedDashCodeSet",
+    // "KRVUsedLineWidthCodeSet" (index sets of codes), "KRVUsedDashCodeArray" and
+    // "KRVUsedLineWidthCodeArray" (user codes as decimal strings in order of first
+    // use), "KRVCompositeCurveArray" and "KRVGroupArray" (shapes),
+    // "KRVUsedPartItemNameArray" (names), "KRVUsedLayerSortedArray" (numbers).
+    const QVariantMap& usedItemsDictionaryOfShapes();
+
+    // Record one used item into a used-items dictionary. A layer is recorded by
+    // its code; a shape without a layer records code 1, the layer it is written
+    // on. A line width or dash the manager does not hold records nothing, no dash
+    // records code 1; codes above 9 (widths) and 15 (dashes) go into the arrays.
+    // A font name joins the font-name mapping when it is not there.
+    void checkUsedLayer(const KRVLayerItem* layer, QVariantMap& dictionary) const;
+    void checkUsedLineWidth(const KRVLineWidthItem* item, QVariantMap& dictionary) const;
+    void checkUsedDash(const KRVDashItem* item, QVariantMap& dictionary) const;
+    void checkUsedFont(const QString& fontName, QVariantMap& dictionary) const;
+    // Appends the value to the list under the key, in place.
+    static void appendUsedItem(QVariantMap& dictionary, const QString& key, const QVariant& value);
+    // The indexes as numbers, ascending.
+    static QVariantList sortedUsedLayerIndexArrayFromIndexSet(const pf::IndexSet& codes);
+
+    // The offset (millimetres) that places the shape's section coordinates on the
+    // sheet of a write: ((o - t) × s × k) with o the section's origin, t the
+    // transform point, s the section's scale factor in single precision and k
+    // millimetres a point. (0, 0) for a shape outside a section.
+    KRVSize transformSXFFormatAtShape(const KRVShape& shape) const;
+    // After a read, moves the shapes of every section by ((p - o) × s × k).
+    void transformSectionsAtInportFromOriginPoint(NSPoint origin);
+
+    // Sets the managers up from a document of the binary property-list form (the
+    // new-document template) before an SXF read: the document's values from
+    // element 0 when there is a document; from the managers array at element 2,
+    // the form passed over, the line width, dash, style and colour managers as the
+    // document holds them and every other manager this program builds new and
+    // empty, each stored under its class name, and an empty font-name mapping when the
+    // template has none (it is never stored). False and the reason for data that
+    // is no array with a managers array at index 2, or whose managers cannot be
+    // read; the managers are then left as they were.
+    bool setUpManagersWithData(const QByteArray& data, QString& error);
 
     // Positional archive: the managers array, element 2 of the binary
     // property-list document. 13 elements in a fixed order whatever the

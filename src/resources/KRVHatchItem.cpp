@@ -783,3 +783,23 @@ const pf::PropertyTable& KRVHatchItem::staticPropertyTable()
             .property("changeValue", &KRVHatchItem::changeValue, &KRVHatchItem::setChangeValue);
     return table;
 }
+
+void KRVHatchItem::checkUsedValueAtGeneral(KRVGeneralManager& general,
+                                           QVariantMap& dictionary) const
+{
+    if (m_hatchKind == 0) {
+        for (const PartPointer& part : m_hatchParts) {
+            if (!part)
+                continue;
+            general.checkUsedColor(part->strokeColor(), dictionary);
+            general.checkUsedLineWidth(part->lineWidthItem().get(), dictionary);
+            general.checkUsedDash(part->dashItem().get(), dictionary);
+        }
+    } else if (m_hatchKind == 1) {
+        general.checkUsedColor(m_patternColor, dictionary);
+        if (const std::shared_ptr<KRVDashItem> dash = dashItem())
+            general.checkUsedDash(dash.get(), dictionary);
+        if (const std::shared_ptr<KRVLineWidthItem> width = lineWidthItem())
+            general.checkUsedLineWidth(width.get(), dictionary);
+    }
+}

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -146,6 +147,11 @@ public:
     // The hatch lines that cover the rect (section millimetres): one stroke path per part
     // for kind 0, one for the pattern otherwise. The shape is not used.
     QList<std::shared_ptr<KRVStrokePath>> hatchPathInRect(NSRect rect, const KRVShape* shape) const;
+
+    // The used-items pass of an SXF write: kind 0 records every part's stroke colour, line
+    // width and dash; kind 1 the pattern colour and the dash and line width of its codes;
+    // other kinds nothing.
+    void checkUsedValueAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const;
     QList<std::shared_ptr<KRVStrokePath>> strokePathsOfUserInRect(NSRect rect) const;
     // One stroke path, without a path when the lattice is refused.
     QList<std::shared_ptr<KRVStrokePath>> strokePathsOfPatternInRect(NSRect rect) const;

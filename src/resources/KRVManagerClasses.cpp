@@ -3,6 +3,7 @@
 #include "platform/Coding.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashManager.h"
+#include "resources/KRVFontManager.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthManager.h"
@@ -22,7 +23,16 @@ namespace {
 struct ManagerClass {
     KRVManagerReader reader = nullptr;
     std::function<void(pf::CodingClasses&)> addCodingClasses;
+    std::shared_ptr<KRVManager> (*make)() = nullptr;
 };
+
+template <class M> std::shared_ptr<KRVManager> makeManager()
+{
+    if constexpr (requires { M::make(); })
+        return M::make();
+    else
+        return std::make_shared<M>();
+}
 
 template <class M>
 std::shared_ptr<KRVManager> readManager(const QVariantList& array,
@@ -44,7 +54,7 @@ template <class M> void addCodingClassesOf(pf::CodingClasses& classes)
 
 template <class M> std::pair<QString, ManagerClass> entry()
 {
-    return {M::className(), ManagerClass{&readManager<M>, &addCodingClassesOf<M>}};
+    return {M::className(), ManagerClass{&readManager<M>, &addCodingClassesOf<M>, &makeManager<M>}};
 }
 
 const QHash<QString, ManagerClass>& managerClasses()
@@ -53,7 +63,7 @@ const QHash<QString, ManagerClass>& managerClasses()
         entry<KRVColorManager>(), entry<KRVLineWidthManager>(), entry<KRVDashManager>(),
         entry<KRVLayerManager>(), entry<KRVSectionManager>(),   entry<KRVSymbolManager>(),
         entry<KRVHatchManager>(), entry<KRVPartItemManager>(),  entry<KRVValuesInAdvanceManager>(),
-        entry<KRVStyleManager>(),
+        entry<KRVStyleManager>(), entry<KRVFontManager>(),
     };
     return classes;
 }
@@ -64,6 +74,12 @@ KRVManagerReader KRVManagerReaderForClassName(const QString& className)
 {
     const auto it = managerClasses().constFind(className);
     return it == managerClasses().constEnd() ? nullptr : it->reader;
+}
+
+std::shared_ptr<KRVManager> KRVMakeManagerForClassName(const QString& className)
+{
+    const auto it = managerClasses().constFind(className);
+    return it == managerClasses().constEnd() ? nullptr : it->make();
 }
 
 void KRVAddManagerCodingClasses(pf::CodingClasses& classes)

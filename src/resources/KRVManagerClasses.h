@@ -27,6 +27,10 @@ using KRVManagerReader = std::shared_ptr<KRVManager> (*)(
 // nullptr for a name that is not listed.
 KRVManagerReader KRVManagerReaderForClassName(const QString& className);
 
+// A new manager of the listed class, as its default constructor (or make()) gives it,
+// belonging to no general manager; nullptr for a name that is not listed.
+std::shared_ptr<KRVManager> KRVMakeManagerForClassName(const QString& className);
+
 // Adds every listed manager class and its item classes to the allow-list of a
 // keyed unarchiver.
 void KRVAddManagerCodingClasses(pf::CodingClasses& classes);

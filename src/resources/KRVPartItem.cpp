@@ -263,6 +263,17 @@ void KRVPartItem::checkUsedColorHasPartInShapesAtGeneral(KRVGeneralManager& gene
     }
 }
 
+void KRVPartItem::checkHasPartInShapesAtGeneral(KRVGeneralManager& general,
+                                                QVariantMap& dictionary) const
+{
+    if (!general.checkUsedPartItem(*this, dictionary))
+        return;
+    for (const std::shared_ptr<KRVShape>& shape : m_shapes) {
+        if (shape)
+            shape->checkUsedValuesAtGeneral(general, dictionary);
+    }
+}
+
 std::shared_ptr<KRVPartItem> KRVPartItem::copy() const
 {
     auto item = std::make_shared<KRVPartItem>();

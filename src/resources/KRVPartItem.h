@@ -136,6 +136,9 @@ public:
     // of this name yet (checkUsedPartItem), every shape records its colours.
     void checkUsedColorHasPartInShapesAtGeneral(KRVGeneralManager& general,
                                                 QVariantMap& dictionary) const;
+    // The used-items pass of an SXF write: the first time the name comes, every shape
+    // records what it uses.
+    void checkHasPartInShapesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const;
 
     // A copy in the same document: the same manager and name, a copy of the preview (made
     // first when there is none yet) and a copy of every shape, owned by the new item, bounds

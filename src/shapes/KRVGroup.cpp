@@ -393,3 +393,13 @@ const pf::PropertyTable& KRVGroup::staticPropertyTable()
             .readOnly("lengthOfShape", &KRVGroup::lengthOfShape);
     return table;
 }
+
+void KRVGroup::checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary)
+{
+    if (!isChild())
+        general.checkUsedLayer(layerItem().get(), dictionary);
+    for (const std::shared_ptr<KRVShape>& child : m_children)
+        child->checkUsedValuesAtGeneral(general, dictionary);
+    KRVGeneralManager::appendUsedItem(dictionary, QStringLiteral("KRVGroupArray"),
+                                      pf::objectVariant(sharedShape()));
+}

@@ -113,6 +113,9 @@ public:
     void setHatchItem(std::shared_ptr<KRVHatchItem> item) override;
     void checkUsedColorAtGeneral(KRVGeneralManager& general,
                                  QVariantMap& dictionary) const override;
+    // Its own layer when it is no child, every member (inner groups before this one), then
+    // the group itself under "KRVGroupArray".
+    void checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) override;
 
     // Every member first, then the group.
     void setShapeCondition(quint32 condition) override;

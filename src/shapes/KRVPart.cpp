@@ -356,3 +356,11 @@ const pf::PropertyTable& KRVPart::staticPropertyTable()
             .readOnly("itemName", &KRVPart::itemName);
     return table;
 }
+
+void KRVPart::checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary)
+{
+    if (!isChild())
+        general.checkUsedLayer(layerItem().get(), dictionary);
+    if (m_item)
+        m_item->checkHasPartInShapesAtGeneral(general, dictionary);
+}

@@ -100,6 +100,9 @@ public:
     // once per definition name; the part has no colours of its own.
     void checkUsedColorAtGeneral(KRVGeneralManager& general,
                                  QVariantMap& dictionary) const override;
+    // Its own layer when it is no child, then its part item, whose shapes are checked the
+    // first time its name comes.
+    void checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) override;
 
     void moveBySize(KRVSize delta) override;
     // The corners are mapped and the values read back from them. Undo puts the values back.

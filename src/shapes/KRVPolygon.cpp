@@ -544,3 +544,28 @@ const pf::PropertyTable& KRVPolygon::staticPropertyTable()
             .readOnly("lengthOfShape", &KRVPolygon::lengthOfShape);
     return table;
 }
+
+void KRVPolygon::checkUsedDashAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const
+{
+    for (const auto& line : allLines())
+        general.checkUsedDash(line->dashItem().get(), dictionary);
+}
+
+void KRVPolygon::checkUsedLineWidthAtGeneral(KRVGeneralManager& general,
+                                             QVariantMap& dictionary) const
+{
+    for (const auto& line : allLines())
+        general.checkUsedLineWidth(line->lineWidthItem().get(), dictionary);
+}
+
+void KRVPolygon::checkUsedStrokeColorAtGeneral(KRVGeneralManager& general,
+                                               QVariantMap& dictionary) const
+{
+    for (const auto& line : allLines())
+        general.checkUsedColor(line->strokeColor().value_or(pf::Color::blackColor()), dictionary);
+}
+
+void KRVPolygon::setCompositeCurveAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary)
+{
+    setCompositeCurvesAtGeneral(general, dictionary, m_insideLines ? m_insideLines->size() : 0);
+}

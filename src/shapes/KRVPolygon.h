@@ -93,6 +93,15 @@ public:
     // The base colours, then each hole's stroke colour.
     void checkUsedColorAtGeneral(KRVGeneralManager& general,
                                  QVariantMap& dictionary) const override;
+    // The outline's and every hole's dash, line width and stroke colour; a line without a
+    // stroke colour counts as black.
+    void checkUsedDashAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const override;
+    void checkUsedLineWidthAtGeneral(KRVGeneralManager& general,
+                                     QVariantMap& dictionary) const override;
+    void checkUsedStrokeColorAtGeneral(KRVGeneralManager& general,
+                                       QVariantMap& dictionary) const override;
+    // One composite curve for the outline and one per hole.
+    void setCompositeCurveAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) override;
 
     // Point tests: in the outline (non-zero crossing count) and in no hole; the side of the
     // outline's nearest segment, holes not consulted.

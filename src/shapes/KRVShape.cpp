@@ -258,6 +258,44 @@ void KRVShape::setHatchItem(std::shared_ptr<KRVHatchItem> item)
 void KRVShape::checkUsedColorAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const
 {
     general.checkUsedColor(strokeColor(), dictionary);
+    checkUsedFillColorAtGeneral(general, dictionary);
+}
+
+void KRVShape::checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary)
+{
+    checkUsedLayerAtGeneral(general, dictionary);
+    checkUsedDashAtGeneral(general, dictionary);
+    checkUsedLineWidthAtGeneral(general, dictionary);
+    checkUsedStrokeColorAtGeneral(general, dictionary);
+    setCompositeCurveAtGeneral(general, dictionary);
+}
+
+void KRVShape::checkUsedLayerAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const
+{
+    // A shape of a part item is written on layer 1; a child of a group answers the group's.
+    general.checkUsedLayer(partItemParent() ? nullptr : layerItem().get(), dictionary);
+}
+
+void KRVShape::checkUsedDashAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const
+{
+    general.checkUsedDash(dashItem().get(), dictionary);
+}
+
+void KRVShape::checkUsedLineWidthAtGeneral(KRVGeneralManager& general,
+                                           QVariantMap& dictionary) const
+{
+    general.checkUsedLineWidth(lineWidthItem().get(), dictionary);
+}
+
+void KRVShape::checkUsedStrokeColorAtGeneral(KRVGeneralManager& general,
+                                             QVariantMap& dictionary) const
+{
+    general.checkUsedColor(strokeColor(), dictionary);
+}
+
+void KRVShape::checkUsedFillColorAtGeneral(KRVGeneralManager& general,
+                                           QVariantMap& dictionary) const
+{
     const KRVFill fill = fillColor();
     if (const auto* color = std::get_if<pf::Color>(&fill)) {
         general.checkUsedColor(*color, dictionary);
@@ -265,6 +303,35 @@ void KRVShape::checkUsedColorAtGeneral(KRVGeneralManager& general, QVariantMap& 
         if (*gradient && (*gradient)->countOfValues() > 0)
             general.checkUsedColor((*gradient)->firstColor(), dictionary);
     }
+}
+
+void KRVShape::setCompositeCurveAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary)
+{
+    setCompositeCurvesAtGeneral(general, dictionary, 0);
+}
+
+void KRVShape::setCompositeCurvesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary,
+                                           unsigned long holes)
+{
+    if (const std::shared_ptr<KRVHatchItem> hatch = hatchItem())
+        hatch->checkUsedValueAtGeneral(general, dictionary);
+    else if (!KRVFillIsNil(fillColor()))
+        checkUsedFillColorAtGeneral(general, dictionary);
+    else
+        return;
+    const qint64 first = general.compCurveCount() + 1;
+    general.setCompCurveCount(first + qint64(holes));
+    setCompositeCurveIndexSet(
+        pf::IndexSet::fromRange(static_cast<unsigned long>(first), holes + 1));
+    KRVGeneralManager::appendUsedItem(dictionary, QStringLiteral("KRVCompositeCurveArray"),
+                                      pf::objectVariant(sharedShape()));
+}
+
+unsigned long KRVShape::compositeCurveFirstIndex() const
+{
+    return m_compositeCurveIndexSet && !m_compositeCurveIndexSet->isEmpty()
+               ? m_compositeCurveIndexSet->firstIndex()
+               : 0;
 }
 
 QString KRVShape::strokeColorValue() const

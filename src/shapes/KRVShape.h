@@ -243,6 +243,26 @@ public:
     // the first colour of a gradient. Shapes that hold other shapes visit those instead.
     virtual void checkUsedColorAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const;
 
+    // The used-items pass of an SXF write (KRVGeneralManager::usedItemsDictionaryOfShapes):
+    // records the shape's layer (a shape of a part item is written on layer 1, a child of a
+    // group on the group's, a shape without layer on layer 1), its dash, line width and
+    // stroke colour, and, with a hatch or a fill, numbers its composite curves.
+    virtual void checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary);
+    virtual void checkUsedDashAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const;
+    virtual void checkUsedLineWidthAtGeneral(KRVGeneralManager& general,
+                                             QVariantMap& dictionary) const;
+    virtual void checkUsedStrokeColorAtGeneral(KRVGeneralManager& general,
+                                               QVariantMap& dictionary) const;
+    // A plain fill colour, or a gradient's first colour.
+    void checkUsedFillColorAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const;
+    // With a hatch item (which records what it uses) or a fill (its colour recorded), takes
+    // the next numbers of the general manager's composite-curve counter, one for the outline
+    // and one per hole, as compositeCurveIndexSet, and lists the shape under
+    // "KRVCompositeCurveArray". Nothing without either.
+    virtual void setCompositeCurveAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary);
+    // The first number of compositeCurveIndexSet; 0 without one.
+    unsigned long compositeCurveFirstIndex() const;
+
     // Text and number forms for archives and key lists. The stroke colour as "( r, g, b, a )"
     // (a null string for none); the fill as that text, as the gradient's data, or nil.
     // Setting goes through the undoable setters; a fill value that is neither text nor data
@@ -632,6 +652,12 @@ protected:
     // The section whose rules draw the shape in the view: the previews show a section of
     // their own, every other view the shape's.
     std::shared_ptr<KRVSectionItem> sectionItemForView(const KRVDrawingOptions& options) const;
+
+    // The layer part of checkUsedValuesAtGeneral.
+    void checkUsedLayerAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const;
+    // setCompositeCurveAtGeneral for a shape of one outline and that many holes.
+    void setCompositeCurvesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary,
+                                     unsigned long holes);
 
     // This shape as its owners hold it; null while no shared_ptr owns it.
     std::shared_ptr<KRVShape> sharedShape();

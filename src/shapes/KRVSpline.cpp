@@ -543,3 +543,28 @@ const pf::PropertyTable& KRVSpline::staticPropertyTable()
             .readOnly("lengthOfShape", &KRVSpline::lengthOfShape);
     return table;
 }
+
+void KRVSpline::checkUsedDashAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const
+{
+    for (const auto& line : allCurves())
+        general.checkUsedDash(line->dashItem().get(), dictionary);
+}
+
+void KRVSpline::checkUsedLineWidthAtGeneral(KRVGeneralManager& general,
+                                            QVariantMap& dictionary) const
+{
+    for (const auto& line : allCurves())
+        general.checkUsedLineWidth(line->lineWidthItem().get(), dictionary);
+}
+
+void KRVSpline::checkUsedStrokeColorAtGeneral(KRVGeneralManager& general,
+                                              QVariantMap& dictionary) const
+{
+    for (const auto& line : allCurves())
+        general.checkUsedColor(line->strokeColor().value_or(pf::Color::blackColor()), dictionary);
+}
+
+void KRVSpline::setCompositeCurveAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary)
+{
+    setCompositeCurvesAtGeneral(general, dictionary, m_insideCurves ? m_insideCurves->size() : 0);
+}

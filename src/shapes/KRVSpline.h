@@ -68,6 +68,15 @@ public:
     // The base colours, then each hole's stroke colour.
     void checkUsedColorAtGeneral(KRVGeneralManager& general,
                                  QVariantMap& dictionary) const override;
+    // The outline's and every hole's dash, line width and stroke colour; a line without a
+    // stroke colour counts as black.
+    void checkUsedDashAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const override;
+    void checkUsedLineWidthAtGeneral(KRVGeneralManager& general,
+                                     QVariantMap& dictionary) const override;
+    void checkUsedStrokeColorAtGeneral(KRVGeneralManager& general,
+                                       QVariantMap& dictionary) const override;
+    // One composite curve for the outline and one per hole.
+    void setCompositeCurveAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) override;
 
     // The outline. The link back to the spline is made on the first request once a
     // shared_ptr owns the spline (the constructor cannot make it).

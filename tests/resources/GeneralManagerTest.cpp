@@ -50,14 +50,14 @@ TEST(GeneralManager, StartsEmptyWithoutAnSxfFile)
 TEST(GeneralManager, RegistrationKeysByClassNameAndSetsTheOwner)
 {
     const auto general = KRVGeneralManager::make();
-    const auto first = named("KRVFontManager");
+    const auto first = named("KRVCompositeCurveManager");
     first->registerWith(general);
     EXPECT_EQ(first->general(), general);
-    EXPECT_EQ(general->managerWithName("KRVFontManager"), first);
+    EXPECT_EQ(general->managerWithName("KRVCompositeCurveManager"), first);
 
-    const auto second = named("KRVFontManager");
+    const auto second = named("KRVCompositeCurveManager");
     second->registerWith(general);
-    EXPECT_EQ(general->managerWithName("KRVFontManager"), second);
+    EXPECT_EQ(general->managerWithName("KRVCompositeCurveManager"), second);
     EXPECT_EQ(general->managersDic().size(), 1);
 
     general->setManager(nullptr);

@@ -446,13 +446,14 @@ void P21Parser::eachStyle(const std::vector<Value>& styles, long from, F fn) con
 void P21Parser::curveHead(const std::vector<Value>& styles, long from, int& colour, int& type,
                           int& width) const
 {
-    colour = type = width = 1;
+    colour = type = p21::unstyledCode;
+    width = 1;
     eachStyle(styles, from, [&](const Instance& style) {
         if (!part(style, "CURVE_STYLE"))
             return false;
         const auto& c = params(style, "CURVE_STYLE", 4);
-        type = code(c[1], 1);
-        colour = code(c[3], 1);
+        type = code(c[1], p21::unstyledCode);
+        colour = code(c[3], p21::unstyledCode);
         if (c[2].type == Value::Type::Ref) {
             width = code(c[2], 1);
         } else if (c[2].type != Value::Type::Null) {
@@ -638,13 +639,13 @@ std::optional<int> P21Parser::styleColour(const std::vector<Value>& styles, long
         if (kind == "SYMBOL_STYLE" && part(style, "SYMBOL_STYLE")) {
             const Instance& colour =
                 deref(params(style, "SYMBOL_STYLE", 2)[1], style.id, "SYMBOL_COLOUR");
-            found = code(params(colour, "SYMBOL_COLOUR", 1)[0], 1);
+            found = code(params(colour, "SYMBOL_COLOUR", 1)[0], p21::unstyledCode);
         }
         if (kind == "TEXT_STYLE" && part(style, "TEXT_STYLE")) {
             const Instance& appearance = deref(params(style, "TEXT_STYLE", 2)[1], style.id, "");
             if (const p21::Part* font = part(appearance, "TEXT_STYLE_FOR_DEFINED_FONT");
                 font && !font->params.empty())
-                found = code(font->params[0], 1);
+                found = code(font->params[0], p21::unstyledCode);
         }
         return found.has_value();
     });
@@ -703,7 +704,7 @@ FeatureRecord P21Parser::textOf(const Instance& target, const std::vector<Value>
         r.width = number(e[1], extent.id);
         r.height = number(e[2], extent.id);
     }
-    r.color = styleColour(styles, from, "TEXT_STYLE").value_or(1);
+    r.color = styleColour(styles, from, "TEXT_STYLE").value_or(p21::unstyledCode);
     double radians = a.radians;
     bool rotated = false;
     if (const p21::Part* box = textStyle(styles, from, "TEXT_STYLE_WITH_BOX_CHARACTERISTICS")) {
@@ -760,7 +761,7 @@ FeatureRecord P21Parser::symbolOf(const Instance& target, const std::vector<Valu
     }
     Point_Marker_StructDF r{};
     r.layer = layer;
-    r.color = colour.value_or(1);
+    r.color = colour.value_or(p21::unstyledCode);
     r.x = asLength(a.x);
     r.y = asLength(a.y);
     r.angle = angle;

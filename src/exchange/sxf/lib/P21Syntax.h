@@ -15,6 +15,10 @@ inline constexpr double predefinedWidths[] = {0.13, 0.18, 0.25, 0.35, 0.5, 0.7, 
 inline constexpr int firstUserWidth = 11;
 inline constexpr int firstUserColour = 17;
 inline constexpr int firstUserLinetype = 17;
+// The colour and line type code of a style that gives no usable colour or
+// curve font (absent, or naming no such record): black, the first line type.
+// It is written back as an absent value when the file has no record for it.
+inline constexpr int unstyledCode = 1;
 
 // A text's base point 1 to 9 is its row (base point - 1) / 3 and its column
 // (base point - 1) % 3, named in the text's name "$$SXF_<row> <column>".

@@ -165,6 +165,10 @@ std::string P21Writer::colour(int code)
     const std::size_t index = std::size_t(code - p21::firstUserColour);
     if (code >= p21::firstUserColour && index < m_userColours.size())
         return ref(m_userColours[index]);
+    // The code a style without a usable colour reads as: written as no
+    // colour, so that whatever a file read gives can be written again.
+    if (code == p21::unstyledCode)
+        return "$";
     if (!m_fault)
         m_fault = "colour code " + std::to_string(code) + " names no colour of the file";
     return "$";
@@ -181,7 +185,7 @@ std::string P21Writer::curveStyle(int colourCode, int type, int width)
     else if (type >= p21::firstUserLinetype &&
              std::size_t(type - p21::firstUserLinetype) < m_userFonts.size())
         font = ref(m_userFonts[type - p21::firstUserLinetype]);
-    else if (!m_fault)
+    else if (type != p21::unstyledCode && !m_fault)
         m_fault = "line type code " + std::to_string(type) + " names no line type of the file";
     std::string size = "$";
     if (width >= 1 && width <= int(std::size(p21::predefinedWidths)))

@@ -353,6 +353,64 @@ TEST(P21Reading, OtherWritersTrimsByPointAndAnyInstanceOrder)
     EXPECT_FALSE(reader.readNextFeature().record);
 }
 
+// A style whose colour or curve font is absent or names no such record reads
+// as colour 1 and line type 1 even when the file lists neither; what a read
+// gives must write back, and read again the same.
+TEST(P21Reading, StylesWithoutUsableColourOrFontWriteBack)
+{
+    const std::string item = "=(ANNOTATION_CURVE_OCCURRENCE()ANNOTATION_OCCURRENCE()"
+                             "GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM('')STYLED_ITEM((";
+    const std::string file =
+        p21File("#40=DRAUGHTING_PRE_DECINED_COLOUR('black');\n"
+                "#50=DRAUGHTING_PRE_DEFINED_COLOUR('red');\n"
+                "#60=CARTESIAN_POINT('',(0.,0.));\n#61=CARTESIAN_POINT('',(10.,20.));\n"
+                "#62=DIRECTION('',(1.,0.));\n#63=AXIS2_PLACEMENT_2D('',#60,#62);\n"
+                "#64=CIRCLE('',#63,5.);\n"
+                "#70=CURVE_STYLE('',$,POSITIVE_LENGTH_MEASURE(0.35),#40);\n"
+                "#71=PRESENTATION_STYLE_ASSIGNMENT((#70));\n"
+                "#72=CURVE_STYLE('',#60,$,$);\n#73=PRESENTATION_STYLE_ASSIGNMENT((#72));\n"
+                "#80" +
+                item + "#71),#64));\n#81" + item +
+                "#73),#64));\n"
+                "#1=SOMETHING_ELSE('');\n#90=DRAWING_SHEET_REVISION('s',(#80,#81),#1,'x');\n");
+    const auto readAll = [](std::string_view data) {
+        sxf::Reader reader;
+        sxf::Header header;
+        const auto error = reader.openData(data, sxf::Form::Part21, header);
+        EXPECT_FALSE(error) << error->text();
+        Drawing drawing;
+        for (int type = 1; type <= 7; ++type) {
+            while (auto record = reader.readTable(sxf::TableType(type)).record)
+                drawing.tables.push_back(*record);
+        }
+        while (auto record = reader.readAssembly(sxf::AssemblyType::Sheet).record) {
+            drawing.assemblies.push_back(*record);
+            drawing.features.emplace_back();
+            while (auto feature = reader.readNextFeature().record)
+                drawing.features.back().push_back(feature->record);
+        }
+        return drawing;
+    };
+    const Drawing first = readAll(file);
+    ASSERT_EQ(first.tables.size(), 1u);
+    ASSERT_EQ(first.features.size(), 1u);
+    EXPECT_EQ(first.features[0],
+              (std::vector<sxf::FeatureRecord>{Circle_StructDF{0, 1, 1, 4, 0, 0, 5},
+                                               Circle_StructDF{0, 1, 1, 1, 0, 0, 5}}));
+
+    TemporaryFolder folder;
+    const std::string path = folder.path("back.p21").string();
+    sxf::Writer writer;
+    expectOk(writer.open(path, sxf::Form::Part21, {}));
+    for (const auto& table : first.tables)
+        expectOk(writer.writeTable(table));
+    expectOk(writer.writeAssembly(first.assemblies[0]));
+    for (const auto& feature : first.features[0])
+        expectOk(writer.writeFeature("CIRCLE", feature));
+    expectOk(writer.close());
+    EXPECT_TRUE(readAll(readFile(path)) == first);
+}
+
 TEST(P21Strings, EscapesDecode)
 {
     const std::string data = "#10=A('\\X2\\5C0F69CB9020726956F3\\X0\\','it''s','\\S\\e',"

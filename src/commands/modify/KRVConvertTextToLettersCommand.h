@@ -1,0 +1,22 @@
+#pragma once
+
+#include "commands/core/KRVCommand.h"
+
+#include <memory>
+
+class KRVGroup;
+class KRVText;
+
+// Turns a text area into a group of its frame and one letter shape per laid-out line. The SXF
+// write reaches it by its name, "convertTextToLetters", to write a text area as outlines, so
+// the conversion depends on nothing but the text: not on a view, the selection or the tool's
+// state.
+class KRVConvertTextToLettersCommand : public KRVCommand {
+public:
+    // A new group in the text's section (not in its shape lists), on the text's layer: first
+    // the frame when the text has a stroke colour and draws its stroke (a spline of the
+    // rounded rectangle whose corner radius is radiusOfX × the section's scale factor, else a
+    // polygon of the rectangle) with the text's layer, line width, dash, stroke colour, hatch
+    // and fill; then the text's letters in line order. Bounds made.
+    std::shared_ptr<KRVGroup> convertGroupFromText(KRVText& text) const;
+};

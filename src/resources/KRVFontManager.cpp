@@ -1,0 +1,173 @@
+#include "resources/KRVFontManager.h"
+
+#include "exchange/sxf/lib/CP932.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "resources/KRVGeneralManager.h"
+#include "ui/panels/KRVMacToWindowsChangeFontNameController.h"
+#include "ui/panels/KRVWindowsToMacChangeFontNameController.h"
+
+#include <algorithm>
+
+namespace {
+
+// The longest name a text-font record holds.
+constexpr std::size_t sxfNameBytes = 256;
+
+// CP932 lead bytes open a two-byte character.
+bool isLeadByte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+} // namespace
+
+KRVFontManager::KRVFontManager() = default;
+
+KRVFontManager::~KRVFontManager() = default;
+
+void KRVFontManager::removeAllFontNameDics()
+{
+    m_fontNameDics.clear();
+    m_macFontSxfCode = 1;
+    m_windowsFontSxfCode = 1;
+}
+
+KRVFontNameEntry KRVFontManager::makeDictionary()
+{
+    KRVFontNameEntry entry;
+    entry.macFontName = defaultMacFontName();
+    entry.windowsFontName = defaultWindowsFontName();
+    return entry;
+}
+
+void KRVFontManager::addMacFontName(const QString& name)
+{
+    KRVFontNameEntry entry = makeDictionary();
+    entry.macFontName = name;
+    entry.macFontSxfCode = m_macFontSxfCode++;
+    m_fontNameDics.push_back(std::move(entry));
+}
+
+void KRVFontManager::addWindowsFontName(const QString& name)
+{
+    if (name.isNull())
+        return;
+    KRVFontNameEntry entry = makeDictionary();
+    entry.windowsFontName = name;
+    entry.windowsFontSxfCode = m_windowsFontSxfCode++;
+    m_fontNameDics.push_back(std::move(entry));
+}
+
+bool KRVFontManager::containsMacFontName(const QString& name) const
+{
+    return !name.isNull() && std::any_of(m_fontNameDics.cbegin(), m_fontNameDics.cend(),
+                                         [&](const auto& e) { return e.macFontName == name; });
+}
+
+bool KRVFontManager::containsWindowsFontName(const QString& name) const
+{
+    return !name.isNull() && std::any_of(m_fontNameDics.cbegin(), m_fontNameDics.cend(),
+                                         [&](const auto& e) { return e.windowsFontName == name; });
+}
+
+void KRVFontManager::windowsFontNameToArray(QStringList& names)
+{
+    // Codes count the names this call lists, whatever the list held before.
+    QStringList listed;
+    for (KRVFontNameEntry& entry : m_fontNameDics) {
+        qsizetype position = listed.indexOf(entry.windowsFontName);
+        if (position < 0) {
+            listed.append(entry.windowsFontName);
+            names.append(entry.windowsFontName);
+            position = listed.size() - 1;
+        }
+        entry.windowsFontSxfCode = position + 1;
+    }
+}
+
+qint64 KRVFontManager::windowsFontSxfCodeFromMacFontName(const QString& name) const
+{
+    for (const KRVFontNameEntry& entry : m_fontNameDics) {
+        if (!name.isNull() && entry.macFontName == name)
+            return entry.windowsFontSxfCode;
+    }
+    return 0;
+}
+
+std::optional<QString> KRVFontManager::macFontNameFromWindowsFontSxfCode(qint64 code) const
+{
+    for (const KRVFontNameEntry& entry : m_fontNameDics) {
+        if (entry.windowsFontSxfCode == code)
+            return entry.macFontName.isEmpty() ? defaultMacFontName() : entry.macFontName;
+    }
+    return std::nullopt;
+}
+
+QString KRVFontManager::windowsFontNameFromSxfText(std::string_view bytes)
+{
+    const bool cut = bytes.size() > sxfNameBytes && bytes.find('\0') >= sxfNameBytes;
+    bytes = bytes.substr(0, std::min(bytes.find('\0'), sxfNameBytes));
+    QString name;
+    if (const auto utf8 = sxf::cp932::toUtf8(bytes)) {
+        name = QString::fromStdString(*utf8);
+    } else {
+        // Character by character, so that the readable part still shows.
+        for (std::size_t i = 0; i < bytes.size();) {
+            const std::size_t length =
+                isLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+            const auto character = sxf::cp932::toUtf8(bytes.substr(i, length));
+            name += character ? QString::fromStdString(*character)
+                              : QString(QChar::ReplacementCharacter);
+            i += length;
+        }
+    }
+    if (cut)
+        name += QChar::ReplacementCharacter;
+    return name;
+}
+
+bool KRVFontManager::showMacToWindowsChangeFontNamePalette()
+{
+    return KRVMacToWindowsChangeFontNameController::
+        sharedMacToWindowsChangeFontNamePaletteController()
+            .runWithManager(*this);
+}
+
+bool KRVFontManager::showWindowsToMacChangeFontNamePalette()
+{
+    return KRVWindowsToMacChangeFontNameController::
+        sharedWindowsToMacChangeFontNamePaletteController()
+            .runWithManager(*this);
+}
+
+QVariantList KRVFontManager::arrayOfArchiveManager()
+{
+    return {className()};
+}
+
+std::shared_ptr<KRVFontManager> KRVFontManager::unArchiveManagerFromArray(
+    const QVariantList&, const std::shared_ptr<KRVGeneralManager>& general, QString&)
+{
+    auto manager = std::make_shared<KRVFontManager>();
+    manager->registerWithGeneral(general);
+    return manager;
+}
+
+void KRVFontManager::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    coder.encodeConditionalObject(general(), QStringLiteral("general"));
+    coder.encodeObject(className(), QStringLiteral("managerClass"));
+}
+
+void KRVFontManager::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    setGeneral(coder.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("general")));
+}
+
+const pf::PropertyTable& KRVFontManager::staticPropertyTable()
+{
+    static const pf::PropertyTable table =
+        pf::PropertyTableOf<KRVFontManager>(KRVManager::staticPropertyTable());
+    return table;
+}

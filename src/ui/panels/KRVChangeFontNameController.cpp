@@ -1,0 +1,106 @@
+#include "ui/panels/KRVChangeFontNameController.h"
+
+#include "platform/StringTable.h"
+#include "resources/KRVFontManager.h"
+#include "ui/panels/KRVFontNameTableModel.h"
+#include "ui/panels/KRVWindowsFontNamePopUpButtonCell.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QString paletteText(const QString& text)
+{
+    return pf::StringTable::localizedString(text, QStringLiteral("LocalizableMenuName"));
+}
+
+} // namespace
+
+KRVChangeFontNameController::KRVChangeFontNameController(QString windowName, QString title,
+                                                         int editableColumn)
+    : m_windowName(std::move(windowName)), m_title(std::move(title)),
+      m_editableColumn(editableColumn)
+{
+}
+
+KRVChangeFontNameController::~KRVChangeFontNameController() {}
+
+QDialog& KRVChangeFontNameController::window()
+{
+    if (!m_window)
+        build();
+    return *m_window;
+}
+
+QTableView& KRVChangeFontNameController::table()
+{
+    window();
+    return *m_table;
+}
+
+QPushButton& KRVChangeFontNameController::okButton()
+{
+    window();
+    return *m_okButton;
+}
+
+QPushButton& KRVChangeFontNameController::cancelButton()
+{
+    window();
+    return *m_cancelButton;
+}
+
+void KRVChangeFontNameController::build()
+{
+    m_window.reset(new QDialog);
+    m_window->setObjectName(m_windowName);
+    m_window->setWindowTitle(paletteText(m_title));
+    m_window->setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(m_window.get());
+    m_model = new KRVFontNameTableModel(m_editableColumn, m_window.get());
+    m_model->setManager(m_manager);
+    m_table = new QTableView(m_window.get());
+    m_table->setModel(m_model);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    if (m_editableColumn == KRVFontNameTableModel::windowsColumn)
+        m_table->setItemDelegateForColumn(KRVFontNameTableModel::windowsColumn,
+                                          new KRVWindowsFontNamePopUpButtonCell(m_table));
+    layout->addWidget(m_table);
+    auto* buttons = new QDialogButtonBox(m_window.get());
+    m_cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
+    m_cancelButton->setText(paletteText(QStringLiteral("Cancel")));
+    m_okButton = buttons->addButton(QDialogButtonBox::Ok);
+    m_okButton->setText(paletteText(QStringLiteral("OK")));
+    m_okButton->setDefault(true);
+    layout->addWidget(buttons);
+    // Only OK accepts: a closed window or Cancel rejects.
+    QObject::connect(m_okButton, &QPushButton::clicked, m_window.get(),
+                     [this] { m_window->done(QDialog::Accepted); });
+    QObject::connect(m_cancelButton, &QPushButton::clicked, m_window.get(),
+                     [this] { m_window->done(QDialog::Rejected); });
+}
+
+void KRVChangeFontNameController::setManager(KRVFontManager* manager)
+{
+    m_manager = manager;
+    if (m_model)
+        m_model->setManager(manager);
+}
+
+bool KRVChangeFontNameController::runWithManager(KRVFontManager& manager)
+{
+    const std::vector<KRVFontNameEntry> before = manager.fontNameDics();
+    setManager(&manager);
+    QDialog& dialog = window();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    setManager(nullptr);
+    if (!accepted)
+        manager.fontNameDics() = before;
+    return accepted;
+}
