@@ -136,6 +136,21 @@ def ink_near(x, y, reach=3):
                for dy in range(-reach, reach + 1))
 
 
+def open_on_red_rectangle(app, rectangle):
+    """The program's document window sized to 1200 × 900 and focused, once the red rectangle
+    (as the fixture reads it back) shows: the window, the rectangle's coarse box on screen,
+    the screen's pixels, the sheet's mapping and the window's place on the screen."""
+    window = waited("the document window", lambda: xdotool_search(app.pid))
+    xdotool("windowsize", "--sync", window, 1200, 900)
+    xdotool("windowfocus", "--sync", window)
+    coarse = waited("the red rectangle on screen", lambda: settled(lambda b: True))
+    _, _, rgb = screenshot()
+    sheet = SheetMapping(red_edges(rgb, coarse), rectangle)
+    geometry = xdotool("getwindowgeometry", window)
+    position = [line for line in geometry.splitlines() if "Position:" in line][0]
+    return window, coarse, rgb, sheet, tuple(map(int, position.split()[1].split(",")))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tralm", required=True)
@@ -149,15 +164,7 @@ def main():
         assert len(before) == 1 and before[0][0] == "KRVRectangle", before
 
         with tralm_running(args, document, work) as app:
-            window = waited("the document window", lambda: xdotool_search(app.pid))
-            xdotool("windowsize", "--sync", window, 1200, 900)
-            xdotool("windowfocus", "--sync", window)
-            coarse = waited("the red rectangle on screen", lambda: settled(lambda b: True))
-            _, _, rgb = screenshot()
-            sheet = SheetMapping(red_edges(rgb, coarse), before[0])
-            geometry = xdotool("getwindowgeometry", window)
-            position = [line for line in geometry.splitlines() if "Position:" in line][0]
-            wx, wy = map(int, position.split()[1].split(","))
+            window, coarse, rgb, sheet, (wx, wy) = open_on_red_rectangle(app, before[0])
 
             # Places on the empty paper below the red rectangle, clear of it and of each
             # other, so that nothing snaps.

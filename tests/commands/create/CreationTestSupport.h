@@ -10,7 +10,9 @@
 #include "view/KRVShapeManager.h"
 #include "view/KRVSnapMark.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,30 @@ struct CreationDocument : commandtest::ViewDocument {
         queue(pf::EventType::LeftMouseDown, inner, flags);
         queue(pf::EventType::LeftMouseUp, inner, flags);
     }
+    // A press and release carrying the click count the pump gives them: 2 for the second
+    // click of a double click.
+    void clickCounted(KRVPoint inner, int clickCount, quint64 flags = 0)
+    {
+        for (const pf::EventType type :
+             {pf::EventType::LeftMouseDown, pf::EventType::LeftMouseUp}) {
+            pf::Event made = event(type, inner, flags);
+            made.clickCount = clickCount;
+            pf::EventPump::shared().postEvent(made);
+        }
+    }
+    void doubleClick(KRVPoint inner)
+    {
+        clickCounted(inner, 1);
+        clickCounted(inner, 2);
+    }
+    // A key let go (the keys a loop reads on release).
+    void keyUp(const QString& text)
+    {
+        pf::Event made;
+        made.type = pf::EventType::KeyUp;
+        made.characters = text;
+        pf::EventPump::shared().postEvent(made);
+    }
     // A key aimed at the widget with the keyboard focus (none: a key aimed nowhere).
     void key(int qtKey, const QString& text, QWidget* focus = nullptr)
     {
@@ -156,6 +182,18 @@ struct CreationDocument : commandtest::ViewDocument {
         return steps;
     }
 };
+
+// The view's right click chooses the item of the tool's context menu named by its key.
+inline void chooseOnRightClick(CreationDocument& doc, KRVCommand& tool, const QString& key)
+{
+    doc.drawing.onRightMouseDown = [&doc, &tool, key](const pf::Event&) {
+        QMenu* menu = tool.commandContextMenu(&doc.drawing);
+        ASSERT_TRUE(menu);
+        auto* item = menu->findChild<QAction*>(key);
+        ASSERT_TRUE(item) << key.toStdString();
+        item->trigger();
+    };
+}
 
 // The one shape of the sheet, when it is of the class; none otherwise.
 template <class Shape> std::shared_ptr<Shape> onlyShape(const CreationDocument& doc)
