@@ -80,8 +80,8 @@ def is_white(rgb, x, y, reach=12):
 
 
 def tool_panel(pid, document_window):
-    """The tool panel: of the program's other windows the tall narrow one, its buttons two
-    columns of 32-pixel squares from its top left corner. (window, left, top)."""
+    """The tool panel: of the program's other windows the tall narrow one. (window, left,
+    top, width)."""
     best = None
     for window, _ in titled_windows(pid):
         if window == document_window:
@@ -93,18 +93,20 @@ def tool_panel(pid, document_window):
             continue
         x, y = map(int, position[0].split()[1].split(","))
         width, height = map(int, size[0].split()[-1].split("x"))
-        if 64 <= width <= 400 and height > 2 * width and (best is None or height > best[2]):
-            best = (window, x, y, height)
-    return best[:3] if best else None
+        if 64 <= width <= 400 and height > 2 * width and (best is None or height > best[4]):
+            best = (window, x, y, width, height)
+    return best[:4] if best else None
 
 
 def tool_button_centre(panel, command):
-    """The centre of the tool panel button whose group starts with the command."""
+    """The centre of the tool panel button whose group starts with the command. The buttons
+    are 32-pixel squares in rows of two from the panel's top left corner; each sits at the
+    left of its column, half the panel's width."""
     with open(os.path.join(BUNDLE, "toolButtonsList.plist"), "rb") as f:
         groups = plistlib.load(f)
     index = next(i for i, group in enumerate(groups) if group and group[0] == command)
     row, column = divmod(index, 2)
-    return panel[1] + 32 * column + 16, panel[2] + 32 * row + 16
+    return panel[1] + panel[3] // 2 * column + 16, panel[2] + 32 * row + 16
 
 
 def draw_menu_steps(command):

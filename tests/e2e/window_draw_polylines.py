@@ -19,17 +19,29 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_draw_basic import (click_at, draw_menu_steps, ink_near, is_white,  # noqa: E402
-                               move_to, open_on_red_rectangle, tool_button_centre, tool_panel,
-                               waited)
+from window_draw_basic import (SheetMapping, click_at, draw_menu_steps, ink_near,  # noqa: E402
+                               is_white, move_to, open_on_red_rectangle, red_edges,
+                               tool_button_centre, tool_panel, waited)
 from window_session import (file_state, is_changed, menu_titles, read_back, run,  # noqa: E402
-                            screenshot, shown_windows, tralm_running, xdotool)
+                            screenshot, settled, shown_windows, tralm_running, xdotool)
 
 
 def read_paths(fixture, path):
     """The polygons and splines of the saved sheet: (class, numbers...) per shape."""
     lines = run([fixture, "read-paths", path]).stdout.split("\n")
     return [(s[0], *map(float, s[1:])) for s in (line.split() for line in lines if line.strip())]
+
+
+def star_places(rectangle):
+    """The sheet's mapping and the star's centre, once the red rectangle stands still; none
+    while it moves."""
+    coarse = settled(lambda b: True)
+    if not coarse:
+        return None
+    _, _, rgb = screenshot()
+    centre = (coarse[0] + 420, coarse[3] + 90)
+    assert is_white(rgb, *centre, reach=6), f"{centre} is not on empty paper"
+    return SheetMapping(red_edges(rgb, coarse), rectangle), centre
 
 
 def drag(start, end):
@@ -64,10 +76,7 @@ def main():
             polygon = [(bx, by), (bx + 110, by + 10), (bx + 90, by + 90), (bx + 10, by + 70)]
             first, second, dragged, third = ((bx + 170, by + 80), (bx + 240, by + 20),
                                             (bx + 275, by + 45), (bx + 330, by + 80))
-            reach = round(20 / sheet.mm_per_pixel)
-            centre = (bx + 420, by + 50)
-            vertex = (centre[0] + reach, centre[1])
-            for point in (*polygon, first, second, dragged, third, centre, vertex):
+            for point in (*polygon, first, second, dragged, third):
                 assert is_white(rgb, *point, reach=6), f"{point} is not on empty paper"
 
             # The polyline tool by its short-cut; the view takes keys once clicked.
@@ -85,7 +94,8 @@ def main():
             # The Bezier tool by its button on the tool panel.
             panel = waited("the tool panel", lambda: tool_panel(app.pid, window))
             xdotool("windowraise", panel[0])
-            click_at(*tool_button_centre(panel, "createBezierPath"))
+            button = tool_button_centre(panel, "createBezierPath")
+            click_at(*button)
             xdotool("windowfocus", "--sync", window)
             click_at(*first)
             drag(second, dragged)
@@ -105,10 +115,19 @@ def main():
                 xdotool("key", "Down")
             xdotool("key", "Return")
             xdotool("windowfocus", "--sync", window)
+            # The star's value view is taller than the Bezier tool's: the sheet's view is
+            # shorter and fits the paper anew, so the sheet is measured again.
+            star_sheet, centre = waited("the sheet to settle", lambda: star_places(before[0]))
+            reach = round(20 / star_sheet.mm_per_pixel)
+            vertex = (centre[0] + reach, centre[1])
             click_at(*centre)
             move_to(*vertex)
             click_at(*vertex)
-            waited("the star drawn", lambda: ink_near(*vertex, 4))
+            # The middle of the star's first edge: its vertexes lie under the new
+            # selection's handles.
+            edge = (centre[0] + round(reach * (1 + 0.38 * math.cos(math.radians(36))) / 2),
+                    centre[1] + round(reach * 0.38 * math.sin(math.radians(36)) / 2))
+            waited("the star drawn", lambda: ink_near(*edge, 3))
 
             unsaved = file_state(document)
             xdotool("key", "ctrl+s")
@@ -152,8 +171,8 @@ def main():
         points = pairs(numbers)
         outer = points[0::2]
         middle = (sum(p[0] for p in outer) / 5, sum(p[1] for p in outer) / 5)
-        close(middle, sheet.mm(*centre), "star centre", 1.5 * pixel)
-        close(points[0], (middle[0] + 20, middle[1]), "first vertex")
+        close(middle, star_sheet.mm(*centre), "star centre", 1.5 * star_sheet.mm_per_pixel)
+        close(points[0], (middle[0] + 20, middle[1]), "first vertex", star_sheet.mm_per_pixel)
         print(f"polylines passed at {pixel:.4f} mm a pixel")
 
 
