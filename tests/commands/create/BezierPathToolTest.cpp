@@ -123,13 +123,8 @@ TEST(BezierPathToolTest, ClicksAddAnchorsAndDragsPullTheirHandles)
         row.gesture(fixture);
         fixture.doc.run(*fixture.tool, {0, 0, 0});
 
-        EXPECT_EQ(pf::CursorStack::depth(), cursors);
-        EXPECT_FALSE(fixture.doc.drawing.creating);
-        if (row.anchors.empty()) {
-            EXPECT_TRUE(fixture.doc.shapes().empty());
-            EXPECT_FALSE(fixture.doc.undo().canUndo());
+        if (!creationtest::expectEnding(fixture.doc, cursors, !row.anchors.empty()))
             continue;
-        }
         const auto spline = creationtest::onlyShape<KRVSpline>(fixture.doc);
         ASSERT_TRUE(spline);
         const auto outline = spline->outCurve();

@@ -3,6 +3,7 @@
 #include "../core/CommandTestSupport.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandViewController.h"
+#include "platform/CursorStack.h"
 #include "platform/EventPump.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShape.h"
@@ -193,6 +194,20 @@ inline void chooseOnRightClick(CreationDocument& doc, KRVCommand& tool, const QS
         ASSERT_TRUE(item) << key.toStdString();
         item->trigger();
     };
+}
+
+// What every ending of a tool's loop leaves: the view holds no shape under creation and the
+// cursor stack what it held before the loop (depth `cursors`); a figure that is not wanted
+// leaves no shape and no undo step. Whether the figure is wanted, for the caller to check.
+inline bool expectEnding(CreationDocument& doc, int cursors, bool wanted)
+{
+    EXPECT_EQ(pf::CursorStack::depth(), cursors);
+    EXPECT_FALSE(doc.drawing.creating);
+    if (!wanted) {
+        EXPECT_TRUE(doc.shapes().empty());
+        EXPECT_FALSE(doc.undo().canUndo());
+    }
+    return wanted;
 }
 
 // The one shape of the sheet, when it is of the class; none otherwise.

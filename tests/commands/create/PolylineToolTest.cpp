@@ -110,13 +110,8 @@ TEST(PolylineToolTest, ClicksFixPointsAndTheOutlineEndsOpenOrClosed)
         row.gesture(fixture);
         fixture.doc.run(*fixture.tool, {0, 0, 0});
 
-        EXPECT_EQ(pf::CursorStack::depth(), cursors);
-        EXPECT_FALSE(fixture.doc.drawing.creating);
-        if (row.points.empty()) {
-            EXPECT_TRUE(fixture.doc.shapes().empty());
-            EXPECT_FALSE(fixture.doc.undo().canUndo());
+        if (!creationtest::expectEnding(fixture.doc, cursors, !row.points.empty()))
             continue;
-        }
         const auto polygon = creationtest::onlyShape<KRVPolygon>(fixture.doc);
         ASSERT_TRUE(polygon);
         ASSERT_EQ(polygon->outLine()->count(), row.points.size());
