@@ -40,10 +40,18 @@
 //                                             stores the toolbar items the user chose to show,
 //                                             in the settings the program reads (under
 //                                             XDG_CONFIG_HOME)
+//   tralm_window_session_fixture read-paths FILE
+//                                             prints the polygons and splines of the sheet,
+//                                             one per line, as "KRVPolygon CLOSED N" and its
+//                                             N points ("x y" each), or "KRVSpline CLOSED
+//                                             SMOOTH-END N" and its N anchors ("x y" of the
+//                                             point, control 1 and control 2 each)
 //
 // Both go through the same document reader and writer as the program.
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
+#include "curves/KRVAnchor.h"
+#include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
 #include "platform/PrintInfo.h"
 #include "platform/UserDefaults.h"
@@ -60,6 +68,7 @@
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShadowValue.h"
+#include "shapes/KRVSpline.h"
 #include "view/KRVDocumentToolbar.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVRenderingView.h"
@@ -333,6 +342,34 @@ int readItemsDocument(const QString& path)
     });
 }
 
+int readPathsDocument(const QString& path)
+{
+    return printSheet(
+        path, [](const KRVGeneralManager&, const KRVSectionItem& section, QTextStream& out) {
+            const auto write = [&out](KRVPoint p) { out << ' ' << p.x << ' ' << p.y; };
+            for (const auto& shape : section.shapes()) {
+                if (const auto* polygon = dynamic_cast<const KRVPolygon*>(shape.get())) {
+                    const KRVVertexes& outline = *polygon->outLine();
+                    out << "KRVPolygon " << int(outline.isPathClosed()) << ' ' << outline.count();
+                    for (unsigned long i = 0; i < outline.count(); ++i)
+                        write(outline.pointAtIndex(i));
+                    out << '\n';
+                } else if (const auto* spline = dynamic_cast<const KRVSpline*>(shape.get())) {
+                    const auto outline = spline->outCurve();
+                    out << "KRVSpline " << int(outline->isPathClosed()) << ' '
+                        << int(outline->isSmoothEnd()) << ' ' << outline->count();
+                    for (unsigned long i = 0; i < outline->count(); ++i) {
+                        const auto anchor = outline->anchorAtIndex(i);
+                        write(anchor->curveToPoint());
+                        write(anchor->control1Point());
+                        write(anchor->control2Point());
+                    }
+                    out << '\n';
+                }
+            }
+        });
+}
+
 int storeToolbarItems(const QString& identifiers)
 {
     pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
@@ -376,8 +413,8 @@ int main(int argc, char* argv[])
     if (argc != 3 && argc != 4)
         return fail(
             QStringLiteral(
-                "usage: %1 write|write-pages|write-layers|write-items|read|read-layers|read-items "
-                "FILE | render FILE OUT | toolbar ID,ID,…")
+                "usage: %1 write|write-pages|write-layers|write-items|read|read-layers|read-items|"
+                "read-paths FILE | render FILE OUT | toolbar ID,ID,…")
                 .arg(QString::fromLocal8Bit(argv[0])));
     KRVAppDelegate::sharedAppDelegate().applicationWillFinishLaunching();
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -396,6 +433,8 @@ int main(int argc, char* argv[])
         return writeItemsDocument(path);
     if (mode == QLatin1String("read-items"))
         return readItemsDocument(path);
+    if (mode == QLatin1String("read-paths"))
+        return readPathsDocument(path);
     if (mode == QLatin1String("toolbar"))
         return storeToolbarItems(path);
     if (mode == QLatin1String("render") && argc == 4)

@@ -80,8 +80,8 @@ def is_white(rgb, x, y, reach=12):
 
 
 def tool_panel(pid, document_window):
-    """The tool panel: of the program's other windows the tall narrow one, its buttons two
-    columns of 32-pixel squares from its top left corner. (window, left, top)."""
+    """The tool panel: of the program's other windows the tall narrow one. (window, left,
+    top, width)."""
     best = None
     for window, _ in titled_windows(pid):
         if window == document_window:
@@ -93,18 +93,20 @@ def tool_panel(pid, document_window):
             continue
         x, y = map(int, position[0].split()[1].split(","))
         width, height = map(int, size[0].split()[-1].split("x"))
-        if 64 <= width <= 400 and height > 2 * width and (best is None or height > best[2]):
-            best = (window, x, y, height)
-    return best[:3] if best else None
+        if 64 <= width <= 400 and height > 2 * width and (best is None or height > best[4]):
+            best = (window, x, y, width, height)
+    return best[:4] if best else None
 
 
 def tool_button_centre(panel, command):
-    """The centre of the tool panel button whose group starts with the command."""
+    """The centre of the tool panel button whose group starts with the command. The buttons
+    are 32-pixel squares in rows of two from the panel's top left corner; each sits at the
+    left of its column, half the panel's width."""
     with open(os.path.join(BUNDLE, "toolButtonsList.plist"), "rb") as f:
         groups = plistlib.load(f)
     index = next(i for i, group in enumerate(groups) if group and group[0] == command)
     row, column = divmod(index, 2)
-    return panel[1] + 32 * column + 16, panel[2] + 32 * row + 16
+    return panel[1] + panel[3] // 2 * column + 16, panel[2] + 32 * row + 16
 
 
 def draw_menu_steps(command):
@@ -136,6 +138,21 @@ def ink_near(x, y, reach=3):
                for dy in range(-reach, reach + 1))
 
 
+def open_on_red_rectangle(app, rectangle):
+    """The program's document window sized to 1200 × 900 and focused, once the red rectangle
+    (as the fixture reads it back) shows: the window, the rectangle's coarse box on screen,
+    the screen's pixels, the sheet's mapping and the window's place on the screen."""
+    window = waited("the document window", lambda: xdotool_search(app.pid))
+    xdotool("windowsize", "--sync", window, 1200, 900)
+    xdotool("windowfocus", "--sync", window)
+    coarse = waited("the red rectangle on screen", lambda: settled(lambda b: True))
+    _, _, rgb = screenshot()
+    sheet = SheetMapping(red_edges(rgb, coarse), rectangle)
+    geometry = xdotool("getwindowgeometry", window)
+    position = [line for line in geometry.splitlines() if "Position:" in line][0]
+    return window, coarse, rgb, sheet, tuple(map(int, position.split()[1].split(",")))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tralm", required=True)
@@ -149,15 +166,7 @@ def main():
         assert len(before) == 1 and before[0][0] == "KRVRectangle", before
 
         with tralm_running(args, document, work) as app:
-            window = waited("the document window", lambda: xdotool_search(app.pid))
-            xdotool("windowsize", "--sync", window, 1200, 900)
-            xdotool("windowfocus", "--sync", window)
-            coarse = waited("the red rectangle on screen", lambda: settled(lambda b: True))
-            _, _, rgb = screenshot()
-            sheet = SheetMapping(red_edges(rgb, coarse), before[0])
-            geometry = xdotool("getwindowgeometry", window)
-            position = [line for line in geometry.splitlines() if "Position:" in line][0]
-            wx, wy = map(int, position.split()[1].split(","))
+            window, coarse, rgb, sheet, (wx, wy) = open_on_red_rectangle(app, before[0])
 
             # Places on the empty paper below the red rectangle, clear of it and of each
             # other, so that nothing snaps.

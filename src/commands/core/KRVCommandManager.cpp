@@ -14,11 +14,14 @@
 #include "commands/core/KRVSelectSectionCommand.h"
 #include "commands/core/KRVShowPanelCommands.h"
 #include "commands/core/KRVShowShortCutKeyEditPaletteCommand.h"
+#include "commands/create/KRVCreateBezierPathCommand.h"
 #include "commands/create/KRVCreateCircleByMouseCenterAndRadiusCommand.h"
 #include "commands/create/KRVCreateCircleByMouseOnRectCommand.h"
 #include "commands/create/KRVCreateLineByMouseCommand.h"
 #include "commands/create/KRVCreateLineOnRightAngleByMouseCommand.h"
+#include "commands/create/KRVCreatePolygonByMouseCommand.h"
 #include "commands/create/KRVCreateRectangleByMouseCommand.h"
+#include "commands/create/KRVCreateShapeOfStarByMouseCommand.h"
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "commands/modify/KRVCreateSectionItemCommand.h"
@@ -72,6 +75,8 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVChangeCurrentLayerCommand>(); }},
         {QStringLiteral("KRVConvertShapesToImageCommand"),
          [] { return std::make_shared<KRVConvertShapesToImageCommand>(); }},
+        {QStringLiteral("KRVCreateBezierPathCommand"),
+         [] { return std::make_shared<KRVCreateBezierPathCommand>(); }},
         {QStringLiteral("KRVCreateCircleByMouseCenterAndRadiusCommand"),
          [] { return std::make_shared<KRVCreateCircleByMouseCenterAndRadiusCommand>(); }},
         {QStringLiteral("KRVCreateCircleByMouseOnRectCommand"),
@@ -80,8 +85,12 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVCreateLineByMouseCommand>(); }},
         {QStringLiteral("KRVCreateLineOnRightAngleByMouseCommand"),
          [] { return std::make_shared<KRVCreateLineOnRightAngleByMouseCommand>(); }},
+        {QStringLiteral("KRVCreatePolygonByMouseCommand"),
+         [] { return std::make_shared<KRVCreatePolygonByMouseCommand>(); }},
         {QStringLiteral("KRVCreateRectangleByMouseCommand"),
          [] { return std::make_shared<KRVCreateRectangleByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateShapeOfStarByMouseCommand"),
+         [] { return std::make_shared<KRVCreateShapeOfStarByMouseCommand>(); }},
         {QStringLiteral("KRVEyedropperToolCommand"),
          [] { return std::make_shared<KRVEyedropperToolCommand>(); }},
         {QStringLiteral("KRVMeasurementCommand"),

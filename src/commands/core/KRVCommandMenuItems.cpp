@@ -70,6 +70,18 @@ QAction* KRVMakeCommandMenuItem(const QString& commandName, const KRVCommandMana
     return item;
 }
 
+QAction* KRVAddToolContextMenuItem(QMenu& menu, const QString& key, std::function<void()> action)
+{
+    QString title = pf::StringTable::localizedString(key, QStringLiteral("LocalizableCommandName"));
+    // The table gives the key back for a key it lacks.
+    if (title == key)
+        title.clear();
+    QAction* item = menu.addAction(title);
+    item->setObjectName(key);
+    QObject::connect(item, &QAction::triggered, &menu, std::move(action));
+    return item;
+}
+
 QString KRVCommandNameOfMenuItem(const QAction* item)
 {
     return item && item->data().typeId() == QMetaType::QString ? item->data().toString()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class KRVCommandManager;
 class KRVDrawWindowController;
 class KRVDrawingView;
@@ -26,6 +28,10 @@ void KRVSetMenuItemTag(QAction* item, long tag);
 // lacks) and the name as its data, which choosing the item switches to.
 QAction* KRVMakeCommandMenuItem(const QString& commandName, const KRVCommandManager* commands,
                                 QObject* parent);
+// An item of a tool's own context menu: titled with the key's translation in
+// "LocalizableCommandName" (no title for a key the table lacks), the key as its object name,
+// no key equivalent; choosing it runs the action.
+QAction* KRVAddToolContextMenuItem(QMenu& menu, const QString& key, std::function<void()> action);
 // The command name an item stands for; empty for an item that stands for none.
 QString KRVCommandNameOfMenuItem(const QAction* item);
 // The font of context menus: the font named by the translation of "KRVContextMenuItemFont" at

@@ -6,11 +6,9 @@
 #include "curves/KRVVertexes.h"
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVPointGeometry.h"
-#include "platform/StringTable.h"
 #include "shapes/KRVPolygon.h"
 #include "view/KRVCursor.h"
 
-#include <QAction>
 #include <QLineEdit>
 #include <QScopeGuard>
 
@@ -69,21 +67,10 @@ QMenu* KRVCreateLineByMouseCommand::commandContextMenu(KRVDrawingView*)
     if (m_contextMenu.get() || !KRVCanMakeMenus())
         return m_contextMenu.get();
     auto* menu = new QMenu(QStringLiteral("moveByMouseMenu"));
-    const auto addItem = [this, menu](const QString& key,
-                                      void (KRVCreateLineByMouseCommand::*action)()) {
-        QString title =
-            pf::StringTable::localizedString(key, QStringLiteral("LocalizableCommandName"));
-        // The table gives the key back for a key it lacks; such an item has no title.
-        if (title == key)
-            title.clear();
-        QAction* item = menu->addAction(title);
-        item->setObjectName(key);
-        QObject::connect(item, &QAction::triggered, menu, [this, action] { (this->*action)(); });
-    };
-    addItem(QStringLiteral("reflectOnlyVirticalValue"),
-            &KRVCreateLineByMouseCommand::reflectOnlyVirticalValue);
-    addItem(QStringLiteral("reflectOnlyHorizontalValue"),
-            &KRVCreateLineByMouseCommand::reflectOnlyHorizontalValue);
+    KRVAddToolContextMenuItem(*menu, QStringLiteral("reflectOnlyVirticalValue"),
+                              [this] { reflectOnlyVirticalValue(); });
+    KRVAddToolContextMenuItem(*menu, QStringLiteral("reflectOnlyHorizontalValue"),
+                              [this] { reflectOnlyHorizontalValue(); });
     m_contextMenu.reset(menu);
     return menu;
 }

@@ -87,8 +87,18 @@ bool KRVCreationLoop::run(const Hooks& hooks)
                 ++clickCount;
             break;
         case EventType::LeftMouseUp:
-            if (clickCount >= 2)
+            if (hooks.leftMouseUp)
+                step = hooks.leftMouseUp(event, point);
+            else if (clickCount >= 2)
                 step = Step::Finish;
+            break;
+        case EventType::LeftMouseDragged:
+            if (hooks.leftMouseDragged)
+                hooks.leftMouseDragged(event, point);
+            break;
+        case EventType::KeyUp:
+            if (hooks.keyUp)
+                hooks.keyUp(event, point);
             break;
         case EventType::MouseMoved:
             if (hooks.mouseMoved)

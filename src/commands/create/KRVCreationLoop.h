@@ -45,8 +45,15 @@ public:
         // A press of the left button. Common: counted; the release of the second click ends
         // the loop.
         std::function<Step(const pf::Event&, KRVPoint)> leftMouseDown;
+        // A release of the left button. Common: the release of the second click ends the
+        // loop.
+        std::function<Step(const pf::Event&, KRVPoint)> leftMouseUp;
+        // A move with the left button held. Common: ignored.
+        std::function<void(const pf::Event&, KRVPoint)> leftMouseDragged;
         // A press of the right button. Common: ignored.
         std::function<Step(const pf::Event&, KRVPoint)> rightMouseDown;
+        // A key let go. Common: ignored.
+        std::function<void(const pf::Event&, KRVPoint)> keyUp;
         // Whether Shift moves the point onto the 15-degree rays from the start.
         bool snapsOnAngle = true;
     };

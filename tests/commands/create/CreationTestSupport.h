@@ -3,6 +3,7 @@
 #include "../core/CommandTestSupport.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandViewController.h"
+#include "platform/CursorStack.h"
 #include "platform/EventPump.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShape.h"
@@ -10,7 +11,9 @@
 #include "view/KRVShapeManager.h"
 #include "view/KRVSnapMark.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,30 @@ struct CreationDocument : commandtest::ViewDocument {
         queue(pf::EventType::LeftMouseDown, inner, flags);
         queue(pf::EventType::LeftMouseUp, inner, flags);
     }
+    // A press and release carrying the click count the pump gives them: 2 for the second
+    // click of a double click.
+    void clickCounted(KRVPoint inner, int clickCount, quint64 flags = 0)
+    {
+        for (const pf::EventType type :
+             {pf::EventType::LeftMouseDown, pf::EventType::LeftMouseUp}) {
+            pf::Event made = event(type, inner, flags);
+            made.clickCount = clickCount;
+            pf::EventPump::shared().postEvent(made);
+        }
+    }
+    void doubleClick(KRVPoint inner)
+    {
+        clickCounted(inner, 1);
+        clickCounted(inner, 2);
+    }
+    // A key let go (the keys a loop reads on release).
+    void keyUp(const QString& text)
+    {
+        pf::Event made;
+        made.type = pf::EventType::KeyUp;
+        made.characters = text;
+        pf::EventPump::shared().postEvent(made);
+    }
     // A key aimed at the widget with the keyboard focus (none: a key aimed nowhere).
     void key(int qtKey, const QString& text, QWidget* focus = nullptr)
     {
@@ -156,6 +183,32 @@ struct CreationDocument : commandtest::ViewDocument {
         return steps;
     }
 };
+
+// The view's right click chooses the item of the tool's context menu named by its key.
+inline void chooseOnRightClick(CreationDocument& doc, KRVCommand& tool, const QString& key)
+{
+    doc.drawing.onRightMouseDown = [&doc, &tool, key](const pf::Event&) {
+        QMenu* menu = tool.commandContextMenu(&doc.drawing);
+        ASSERT_TRUE(menu);
+        auto* item = menu->findChild<QAction*>(key);
+        ASSERT_TRUE(item) << key.toStdString();
+        item->trigger();
+    };
+}
+
+// What every ending of a tool's loop leaves: the view holds no shape under creation and the
+// cursor stack what it held before the loop (depth `cursors`); a figure that is not wanted
+// leaves no shape and no undo step. Whether the figure is wanted, for the caller to check.
+inline bool expectEnding(CreationDocument& doc, int cursors, bool wanted)
+{
+    EXPECT_EQ(pf::CursorStack::depth(), cursors);
+    EXPECT_FALSE(doc.drawing.creating);
+    if (!wanted) {
+        EXPECT_TRUE(doc.shapes().empty());
+        EXPECT_FALSE(doc.undo().canUndo());
+    }
+    return wanted;
+}
 
 // The one shape of the sheet, when it is of the class; none otherwise.
 template <class Shape> std::shared_ptr<Shape> onlyShape(const CreationDocument& doc)
