@@ -16,9 +16,13 @@
 #include "commands/core/KRVShowShortCutKeyEditPaletteCommand.h"
 #include "commands/create/KRVCreateCircleByMouseCenterAndRadiusCommand.h"
 #include "commands/create/KRVCreateCircleByMouseOnRectCommand.h"
+#include "commands/create/KRVCreateCircleByNumberCommand.h"
 #include "commands/create/KRVCreateLineByMouseCommand.h"
 #include "commands/create/KRVCreateLineOnRightAngleByMouseCommand.h"
 #include "commands/create/KRVCreateRectangleByMouseCommand.h"
+#include "commands/create/KRVCreateRectangleByNumberCommand.h"
+#include "commands/create/KRVCreateTextByMouseCommand.h"
+#include "commands/create/KRVCreateTiltedRectangleByMouseCommand.h"
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "commands/modify/KRVCreateSectionItemCommand.h"
@@ -76,12 +80,20 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVCreateCircleByMouseCenterAndRadiusCommand>(); }},
         {QStringLiteral("KRVCreateCircleByMouseOnRectCommand"),
          [] { return std::make_shared<KRVCreateCircleByMouseOnRectCommand>(); }},
+        {QStringLiteral("KRVCreateCircleByNumberCommand"),
+         [] { return std::make_shared<KRVCreateCircleByNumberCommand>(); }},
         {QStringLiteral("KRVCreateLineByMouseCommand"),
          [] { return std::make_shared<KRVCreateLineByMouseCommand>(); }},
         {QStringLiteral("KRVCreateLineOnRightAngleByMouseCommand"),
          [] { return std::make_shared<KRVCreateLineOnRightAngleByMouseCommand>(); }},
         {QStringLiteral("KRVCreateRectangleByMouseCommand"),
          [] { return std::make_shared<KRVCreateRectangleByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateRectangleByNumberCommand"),
+         [] { return std::make_shared<KRVCreateRectangleByNumberCommand>(); }},
+        {QStringLiteral("KRVCreateTextByMouseCommand"),
+         [] { return std::make_shared<KRVCreateTextByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateTiltedRectangleByMouseCommand"),
+         [] { return std::make_shared<KRVCreateTiltedRectangleByMouseCommand>(); }},
         {QStringLiteral("KRVEyedropperToolCommand"),
          [] { return std::make_shared<KRVEyedropperToolCommand>(); }},
         {QStringLiteral("KRVMeasurementCommand"),
