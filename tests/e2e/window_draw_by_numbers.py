@@ -67,11 +67,12 @@ def main():
             base_x, base_y = coarse[0], coarse[3] + 30
             corner = (int(base_x + 100 * per_mm) + 10, base_y + 5)
             ellipse = (corner[0] + 30, int(base_y + 5 + 40 * per_mm))
-            frame_a = (base_x, int(corner[1] + 50 * per_mm) + 40)
-            frame_b = (frame_a[0] + 120, frame_a[1] + 40)
-            outside = (frame_b[0] + 80, frame_b[1] + 60)
+            frame_a = (int(ellipse[0] + 20 * per_mm) + 40, base_y + 10)
+            frame_b = (frame_a[0] + 100, frame_a[1] + 40)
+            outside = (frame_b[0] + 40, frame_b[1] + 60)
             for point in (corner, ellipse, frame_a, frame_b, outside):
-                assert is_white(rgb, *point, reach=4), f"{point} is not on empty paper"
+                assert is_white(rgb, *point, reach=4), \
+                    f"{point} is not on empty paper ({per_mm:.2f} pixels a mm, red {coarse})"
 
             xdotool("windowraise", window)
             click_at(base_x - 20, base_y)
