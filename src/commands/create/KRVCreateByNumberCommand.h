@@ -17,9 +17,6 @@ class KRVCreateByNumberCommand : public KRVCommand {
 public:
     static constexpr quint32 referencePositions = 9;
 
-    // The reference position the figure hangs by; the centre (0) when placing begins.
-    quint32 referenceIndex() const { return m_referenceIndex; }
-
 protected:
     KRVCreateByNumberCommand();
 
@@ -36,5 +33,6 @@ protected:
     virtual bool stepsByExtraButtons() const = 0;
 
 private:
+    // The reference position the figure hangs by; the centre (0) when placing begins.
     quint32 m_referenceIndex = 0;
 };

@@ -43,20 +43,35 @@ TEST(NumericPaletteTest, ButtonsEndTheRunWithTheirCodes)
     }
 }
 
-TEST(NumericPaletteTest, RecRecordsOnlyTheValuesTheSizesListLacks)
+TEST(NumericPaletteTest, RecRecordsOnlyTheNumbersTheSizesListLacks)
 {
-    creationtest::CreationDocument doc;
-    palettetest::CurrentPresets current(doc.document, doc.general);
-    current.presets->valueTypeAppendNewValue(4, 100.0);
-    PaletteAnswers answers;
-    answers.answers.push_back(palettetest::typeAndPress("100", "50", Button::REC));
+    const struct {
+        const char* name;
+        std::optional<double> listed;
+        const char* width;
+        std::vector<double> recorded;
+    } rows[] = {
+        {"a width already listed: only the height", 100.0, "100", {50, 100}},
+        {"both new: the width, then the height on top", std::nullopt, "100", {50, 100}},
+        {"a text that is no number is no preset value", std::nullopt, "forty", {50}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        creationtest::CreationDocument doc;
+        palettetest::CurrentPresets current(doc.document, doc.general);
+        if (row.listed)
+            current.presets->valueTypeAppendNewValue(4, *row.listed);
+        PaletteAnswers answers;
+        answers.answers.push_back(
+            palettetest::typeAndPress(QString::fromLatin1(row.width), "50", Button::REC));
 
-    EXPECT_EQ(circlePalette().runModal(), 1);
-    const QVariantList recorded =
-        current.presets->storageDic().value(KRVValuesInAdvanceManager::userKeyOfValueType(4));
-    ASSERT_EQ(recorded.size(), 2);
-    EXPECT_DOUBLE_EQ(recorded[0].toDouble(), 50);
-    EXPECT_DOUBLE_EQ(recorded[1].toDouble(), 100);
+        EXPECT_EQ(circlePalette().runModal(), 1);
+        const QVariantList recorded =
+            current.presets->storageDic().value(KRVValuesInAdvanceManager::userKeyOfValueType(4));
+        ASSERT_EQ(recorded.size(), qsizetype(row.recorded.size()));
+        for (size_t i = 0; i < row.recorded.size(); ++i)
+            EXPECT_DOUBLE_EQ(recorded[qsizetype(i)].toDouble(), row.recorded[i]);
+    }
 }
 
 TEST(NumericPaletteTest, AFieldRefusingItsTextKeepsThePaletteUp)
