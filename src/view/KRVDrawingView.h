@@ -69,6 +69,9 @@ public:
     virtual KRVSelectManager* selectManager() const { return nullptr; }
     // The shape edited in place in the view; none while none is.
     virtual std::shared_ptr<KRVShape> editingShape() const { return nullptr; }
+    // Makes the shape the one edited in place and opens its editing with the event (a new
+    // text area opens for typing); nothing in a view that edits no shapes in place.
+    virtual void startEditingShape(const std::shared_ptr<KRVShape>&, const pf::Event&) {}
     // The view's own manager changed the selection: the rect it touched is redrawn and the
     // cursor rects follow the new selection.
     void receiveSelectedShapesDidChange(const KRVSelectManager& manager);

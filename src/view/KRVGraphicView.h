@@ -207,6 +207,7 @@ public:
     bool continueEditingWithEvent(const pf::Event& event);
     void endEditing();
     void startEditingWithEvent(const pf::Event& event);
+    void startEditingShape(const std::shared_ptr<KRVShape>& shape, const pf::Event& event) override;
     void startEditingWithEventWithModifierFlags(const pf::Event& event);
 
     // Cursor rects (KRVGraphicViewCursorRects.cpp): the resize cursor over the knobs of the

@@ -23,6 +23,16 @@ void KRVGraphicView::startEditingWithEvent(const pf::Event& event)
     didChangeCursorRects();
 }
 
+void KRVGraphicView::startEditingShape(const std::shared_ptr<KRVShape>& shape,
+                                       const pf::Event& event)
+{
+    if (!shape)
+        return;
+    setEditingShape(shape);
+    shape->startEditingWithEvent(&event, *this);
+    didChangeCursorRects();
+}
+
 void KRVGraphicView::startEditingWithEventWithModifierFlags(const pf::Event& event)
 {
     const std::optional<KRVSelectManager::ShapeList>& shapes = m_selectManager->selectedShapes();

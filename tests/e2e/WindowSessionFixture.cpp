@@ -6,7 +6,9 @@
 //                                             ".vebu")
 //   tralm_window_session_fixture read FILE    prints the shapes of that sheet, one per line,
 //                                             as "class x y width height" in millimetres,
-//                                             a polygon followed by its points ("x y" each)
+//                                             a polygon followed by its points ("x y" each),
+//                                             a text area by "text:" and its text
+//                                             percent-encoded
 //   tralm_window_session_fixture render FILE OUT
 //                                             that sheet's paper as the rendering view draws
 //                                             it, written to OUT as a binary PPM picture
@@ -48,6 +50,7 @@
 //                                             point, control 1 and control 2 each)
 //
 // Both go through the same document reader and writer as the program.
+#include "annotations/KRVText.h"
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "curves/KRVAnchor.h"
@@ -77,6 +80,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTextStream>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
@@ -270,6 +274,10 @@ int readDocument(const QString& path)
         const KRVRect r = shape->realBounds();
         out << shape->classNameForCoder() << ' ' << r.origin.x << ' ' << r.origin.y << ' '
             << r.size.width << ' ' << r.size.height;
+        // A text area's text follows its bounds as one word: "text:" and the text
+        // percent-encoded.
+        if (const auto* text = dynamic_cast<const KRVText*>(shape.get()))
+            out << " text:" << QUrl::toPercentEncoding(text->contents().string());
         // A polygon's defining points follow its bounds.
         if (const auto* polygon = dynamic_cast<const KRVPolygon*>(shape.get()))
             for (unsigned long i = 0; i < polygon->outLine()->count(); ++i) {

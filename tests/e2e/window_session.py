@@ -23,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 
 STEP_MM = 5.0  # "strokeByArrowKey" at scale 1
 
@@ -116,9 +117,14 @@ def file_state(path):
 
 
 def read_back(fixture, path):
+    """The shapes of the sheet as the fixture prints them: the class, then numbers, and for a
+    text area a last word "text:…" with its text percent-encoded."""
+    def value(word):
+        return urllib.parse.unquote(word[5:]) if word.startswith("text:") else float(word)
+
     lines = run([fixture, "read", path]).stdout.split("\n")
     shapes = [line.split() for line in lines if line.strip()]
-    return [(s[0], *map(float, s[1:])) for s in shapes]
+    return [(s[0], *map(value, s[1:])) for s in shapes]
 
 
 @contextlib.contextmanager

@@ -17,10 +17,14 @@
 #include "commands/create/KRVCreateBezierPathCommand.h"
 #include "commands/create/KRVCreateCircleByMouseCenterAndRadiusCommand.h"
 #include "commands/create/KRVCreateCircleByMouseOnRectCommand.h"
+#include "commands/create/KRVCreateCircleByNumberCommand.h"
 #include "commands/create/KRVCreateLineByMouseCommand.h"
 #include "commands/create/KRVCreateLineOnRightAngleByMouseCommand.h"
 #include "commands/create/KRVCreatePolygonByMouseCommand.h"
 #include "commands/create/KRVCreateRectangleByMouseCommand.h"
+#include "commands/create/KRVCreateRectangleByNumberCommand.h"
+#include "commands/create/KRVCreateTextByMouseCommand.h"
+#include "commands/create/KRVCreateTiltedRectangleByMouseCommand.h"
 #include "commands/create/KRVCreateShapeOfStarByMouseCommand.h"
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
@@ -81,6 +85,8 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVCreateCircleByMouseCenterAndRadiusCommand>(); }},
         {QStringLiteral("KRVCreateCircleByMouseOnRectCommand"),
          [] { return std::make_shared<KRVCreateCircleByMouseOnRectCommand>(); }},
+        {QStringLiteral("KRVCreateCircleByNumberCommand"),
+         [] { return std::make_shared<KRVCreateCircleByNumberCommand>(); }},
         {QStringLiteral("KRVCreateLineByMouseCommand"),
          [] { return std::make_shared<KRVCreateLineByMouseCommand>(); }},
         {QStringLiteral("KRVCreateLineOnRightAngleByMouseCommand"),
@@ -89,6 +95,12 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVCreatePolygonByMouseCommand>(); }},
         {QStringLiteral("KRVCreateRectangleByMouseCommand"),
          [] { return std::make_shared<KRVCreateRectangleByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateRectangleByNumberCommand"),
+         [] { return std::make_shared<KRVCreateRectangleByNumberCommand>(); }},
+        {QStringLiteral("KRVCreateTextByMouseCommand"),
+         [] { return std::make_shared<KRVCreateTextByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateTiltedRectangleByMouseCommand"),
+         [] { return std::make_shared<KRVCreateTiltedRectangleByMouseCommand>(); }},
         {QStringLiteral("KRVCreateShapeOfStarByMouseCommand"),
          [] { return std::make_shared<KRVCreateShapeOfStarByMouseCommand>(); }},
         {QStringLiteral("KRVEyedropperToolCommand"),

@@ -100,10 +100,11 @@ void KRVCreateInRectByMouseCommand::actionInternalCommandMethodWithEvent(const p
         return;
     const auto clear = qScopeGuard([this] { m_creatingShape.reset(); });
     setUpShape(*m_creatingShape);
-    m_start = loop.pointOfEvent(*event);
+    m_start = snapsStartAndAngle() ? loop.pointOfEvent(*event) : loop.innerPointOfEvent(*event);
     loop.setStart(m_start);
 
     KRVCreationLoop::Hooks hooks;
+    hooks.snapsOnAngle = snapsStartAndAngle();
     hooks.mouseMoved = [this](const pf::Event&, KRVPoint point) { updateCreatingShape(point); };
     hooks.keyDown = [this, view](const pf::Event& key, KRVPoint) {
         const bool ends = key.keyCode == Qt::Key_Return || key.keyCode == Qt::Key_Enter;
@@ -111,8 +112,13 @@ void KRVCreateInRectByMouseCommand::actionInternalCommandMethodWithEvent(const p
             keyDown(key, view);
         return ends ? KRVCreationLoop::Step::Finish : KRVCreationLoop::Step::Continue;
     };
-    if (loop.run(hooks))
-        loop.finish();
+    if (!loop.run(hooks))
+        return;
+    const std::shared_ptr<KRVRectangle> shape = m_creatingShape;
+    const bool added = loop.finish(needsWidthAndHeight() ? KRVCreationLoop::Extent::WidthAndHeight
+                                                         : KRVCreationLoop::Extent::WidthOrHeight);
+    if (added && loop.lastEvent())
+        didAddShape(shape, *loop.lastEvent(), view);
 }
 
 bool KRVCreateInRectByMouseCommand::controlTextShouldEndEditing(QLineEdit* control)

@@ -56,6 +56,18 @@ protected:
     // A typed value for a field that is neither the width nor the height, by the field's
     // key; the rectangle is laid out again after any typed value.
     virtual void applyTypedValue(const QString&, double) {}
+    // Whether the start is the snapped mouse-down point and Shift turns the second corner
+    // onto the 15-degree rays; otherwise the start is where the mouse went down and Shift
+    // does nothing.
+    virtual bool snapsStartAndAngle() const { return true; }
+    // Whether a figure needs both a width and a height to be kept; one of them does
+    // otherwise.
+    virtual bool needsWidthAndHeight() const { return false; }
+    // The kept shape, just added, with the event that ended the loop.
+    virtual void didAddShape(const std::shared_ptr<KRVRectangle>&, const pf::Event&,
+                             KRVDrawingView*)
+    {
+    }
 
 private:
     void updateCreatingShape(KRVPoint end);

@@ -47,7 +47,7 @@ KRVCreationLoop::~KRVCreationLoop()
     end();
 }
 
-KRVPoint KRVCreationLoop::pointOfEvent(const pf::Event& event, NSPoint* display) const
+KRVPoint KRVCreationLoop::innerPointOfEvent(const pf::Event& event, NSPoint* display) const
 {
     const std::shared_ptr<KRVSectionItem> section = m_view ? m_view->sectionItem() : nullptr;
     if (!section)
@@ -55,8 +55,13 @@ KRVPoint KRVCreationLoop::pointOfEvent(const pf::Event& event, NSPoint* display)
     const NSPoint shown = m_view->convertPointFromWindow(event.locationInWindow);
     if (display)
         *display = shown;
-    const KRVPoint inner = section->convertPointToInnerFromDisplay(KRVMakePoint(shown.x, shown.y));
-    KRVSnapMark* mark = m_view->snapMark();
+    return section->convertPointToInnerFromDisplay(KRVMakePoint(shown.x, shown.y));
+}
+
+KRVPoint KRVCreationLoop::pointOfEvent(const pf::Event& event, NSPoint* display) const
+{
+    const KRVPoint inner = innerPointOfEvent(event, display);
+    KRVSnapMark* mark = m_view ? m_view->snapMark() : nullptr;
     return mark ? mark->snappedPointAtPoint(inner, *m_view) : inner;
 }
 
@@ -66,30 +71,30 @@ bool KRVCreationLoop::run(const Hooks& hooks)
     if (!isValid() || m_ended)
         return false;
     const pf::EventMask mask = m_command.createCommandMask();
-    // The mouse-down that started the tool is the first click.
-    int clickCount = 1;
     for (;;) {
-        const std::optional<pf::Event> next = pf::EventPump::shared().nextEventMatchingMask(mask);
-        if (!next)
+        m_lastEvent = pf::EventPump::shared().nextEventMatchingMask(mask);
+        if (!m_lastEvent)
             return false;
-        const pf::Event& event = *next;
+        const pf::Event& event = *m_lastEvent;
         NSPoint display;
-        KRVPoint point = pointOfEvent(event, &display);
+        const bool unsnapped =
+            hooks.alternateKeepsPointUnsnapped && (event.modifierFlags & pf::AlternateKeyMask);
+        KRVPoint point =
+            unsnapped ? innerPointOfEvent(event, &display) : pointOfEvent(event, &display);
         if (hooks.snapsOnAngle && event.isShiftDown())
             if (const KRVSnapMark* mark = m_view->snapMark())
                 point = mark->snapOnAngle(m_start, point);
         Step step = Step::Continue;
         switch (event.type) {
         case EventType::LeftMouseDown:
+            ++m_clickCount;
             if (hooks.leftMouseDown)
                 step = hooks.leftMouseDown(event, point);
-            else
-                ++clickCount;
             break;
         case EventType::LeftMouseUp:
             if (hooks.leftMouseUp)
                 step = hooks.leftMouseUp(event, point);
-            else if (clickCount >= 2)
+            else if (m_clickCount >= hooks.clicksToEnd)
                 step = Step::Finish;
             break;
         case EventType::LeftMouseDragged:
@@ -131,7 +136,10 @@ bool KRVCreationLoop::run(const Hooks& hooks)
             m_command.scrollWheel(event, m_view);
             break;
         case EventType::OtherMouseDown:
-            m_command.otherMouseDown(event, m_view);
+            if (hooks.otherMouseDown)
+                step = hooks.otherMouseDown(event, point);
+            else
+                m_command.otherMouseDown(event, m_view);
             break;
         case EventType::Magnify:
             m_command.magnifyWithEvent(event, m_view);
@@ -144,14 +152,16 @@ bool KRVCreationLoop::run(const Hooks& hooks)
     }
 }
 
-bool KRVCreationLoop::finish()
+bool KRVCreationLoop::finish(Extent needed)
 {
     if (!isValid() || m_ended)
         return false;
     m_command.stopPeriodicEventsAtView(m_view);
     m_undoPause.reset();
     const NSRect shown = m_shape->bounds();
-    const bool added = shown.size.width > 0 || shown.size.height > 0;
+    const bool wide = shown.size.width > 0;
+    const bool high = shown.size.height > 0;
+    const bool added = needed == Extent::WidthAndHeight ? wide && high : wide || high;
     if (added) {
         m_shape->setShapeCondition(creationNormalCondition);
         m_command.setUpShapes({m_shape}, m_view);

@@ -42,20 +42,24 @@ public:
         // A key. Common: Return and Enter end the loop and reach nobody; any other key goes
         // to the window's keyboard focus.
         std::function<Step(const pf::Event&, KRVPoint)> keyDown;
-        // A press of the left button. Common: counted; the release of the second click ends
-        // the loop.
+        // A press of the left button, after it is counted. Common: nothing more.
         std::function<Step(const pf::Event&, KRVPoint)> leftMouseDown;
-        // A release of the left button. Common: the release of the second click ends the
-        // loop.
+        // A release of the left button. Common: the release of the click numbered
+        // clicksToEnd (the mouse-down that started the tool is the first) ends the loop.
         std::function<Step(const pf::Event&, KRVPoint)> leftMouseUp;
+        int clicksToEnd = 2;
         // A move with the left button held. Common: ignored.
         std::function<void(const pf::Event&, KRVPoint)> leftMouseDragged;
         // A press of the right button. Common: ignored.
         std::function<Step(const pf::Event&, KRVPoint)> rightMouseDown;
+        // A press of another button. Common: the view's handling (the middle button pans).
+        std::function<Step(const pf::Event&, KRVPoint)> otherMouseDown;
         // A key let go. Common: ignored.
         std::function<void(const pf::Event&, KRVPoint)> keyUp;
         // Whether Shift moves the point onto the 15-degree rays from the start.
         bool snapsOnAngle = true;
+        // Whether Option (Alt) keeps the point where the mouse is, unsnapped.
+        bool alternateKeepsPointUnsnapped = false;
     };
 
     // Nothing is made without a view, its section or a shape of the class: isValid() is false.
@@ -71,6 +75,8 @@ public:
     // The section point of an event: window to display to section, then snapped by the
     // view's snap mark (the point itself without one). The display point goes to display.
     KRVPoint pointOfEvent(const pf::Event& event, NSPoint* display = nullptr) const;
+    // The same point unsnapped.
+    KRVPoint innerPointOfEvent(const pf::Event& event, NSPoint* display = nullptr) const;
     // The point the Shift steps turn about; the snapped mouse-down point unless the tool
     // sets another.
     KRVPoint start() const { return m_start; }
@@ -79,10 +85,17 @@ public:
     // Reads events until a hook or the second click ends the loop: true. False when the
     // event source has none left (a quitting application, scripted events run out).
     bool run(const Hooks& hooks);
+    // The presses of the left button so far, the one that started the tool included.
+    int clickCount() const { return m_clickCount; }
+    // The last event run() read; none before.
+    const std::optional<pf::Event>& lastEvent() const { return m_lastEvent; }
+
+    // How much of a figure must be there for it to be kept.
+    enum class Extent { WidthOrHeight, WidthAndHeight };
     // Ends the creation: registration back on, and the shape added (condition 32, one undo
-    // step, selected when the user default asks) when its display bounds are not empty;
+    // step, selected when the user default asks) when its display bounds have the extent;
     // whether it was added. A second call adds nothing.
-    bool finish();
+    bool finish(Extent needed = Extent::WidthOrHeight);
 
     // The shape's bounds and drawing after a change of its geometry: caches dropped, real
     // bounds remade, the old and new area redrawn.
@@ -100,5 +113,7 @@ private:
     std::shared_ptr<KRVShape> m_shape;
     std::optional<pf::UndoRegistrationPause> m_undoPause;
     KRVPoint m_start;
+    std::optional<pf::Event> m_lastEvent;
+    int m_clickCount = 1;
     bool m_ended = false;
 };

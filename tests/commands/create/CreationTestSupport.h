@@ -53,6 +53,10 @@ public:
         periodic = !inside;
     }
     void stopPeriodicEvents() override { periodic = false; }
+    void startEditingShape(const std::shared_ptr<KRVShape>& shape, const pf::Event&) override
+    {
+        editing = shape;
+    }
     void doAutoscrollEvent() override { ++autoscrolls; }
     void rightMouseDown(const pf::Event& event) override
     {
@@ -74,6 +78,8 @@ public:
     bool periodic = false;
     int autoscrolls = 0;
     std::function<void(const pf::Event&)> onRightMouseDown;
+    // The shape opened for editing in place; none before.
+    std::shared_ptr<KRVShape> editing;
     std::deque<std::function<void()>> actions;
 
 private:
@@ -149,6 +155,24 @@ struct CreationDocument : commandtest::ViewDocument {
         pf::EventPump::shared().postEvent(made);
     }
     void returnKey(QWidget* focus = nullptr) { key(Qt::Key_Return, QStringLiteral("\r"), focus); }
+    // Tab aimed nowhere, the way a tool's own loop reads it; Shift with Tab as the window
+    // system sends it, as Backtab with Shift held.
+    void tab(bool shift = false)
+    {
+        pf::Event made;
+        made.type = pf::EventType::KeyDown;
+        made.keyCode = shift ? Qt::Key_Backtab : Qt::Key_Tab;
+        made.characters = QStringLiteral("\t");
+        made.modifierFlags = shift ? pf::ShiftKeyMask : 0;
+        pf::EventPump::shared().postEvent(made);
+    }
+    // A press of another mouse button (3 back, 4 forward).
+    void otherButton(int number)
+    {
+        pf::Event made = event(pf::EventType::OtherMouseDown, {0, 0, 0});
+        made.buttonNumber = number;
+        pf::EventPump::shared().postEvent(made);
+    }
     // Something the user does while the loop runs, in its place among the queued events.
     void during(std::function<void()> action)
     {

@@ -1,0 +1,19 @@
+#include "ui/palettes/KRVCircleCreatePaletteController.h"
+
+KRVCircleCreatePaletteController&
+KRVCircleCreatePaletteController::sharedCircleCreatePaletteController()
+{
+    static KRVCircleCreatePaletteController controller;
+    return controller;
+}
+
+KRVCircleCreatePaletteController::KRVCircleCreatePaletteController()
+    : KRVNumericPaletteController(QStringLiteral("KRVCircleCreatePalette"), QStringLiteral("Width"),
+                                  QStringLiteral("Height"))
+{
+}
+
+void KRVCircleCreatePaletteController::awakeFromNib()
+{
+    setUpFields(createRectValuesType, QStringLiteral("150"));
+}

@@ -1,0 +1,198 @@
+#include "CreationTestSupport.h"
+#include "PaletteTestSupport.h"
+#include "app/KRVAppDelegate.h"
+#include "commands/core/KRVCommandManager.h"
+#include "commands/core/KRVMeasurementCommand.h"
+#include "ui/palettes/KRVCircleCreatePaletteController.h"
+#include "ui/palettes/KRVRectangleCreatePaletteController.h"
+
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using palettetest::Button;
+using palettetest::PaletteAnswers;
+
+KRVNumericPaletteController& circlePalette()
+{
+    return KRVCircleCreatePaletteController::sharedCircleCreatePaletteController();
+}
+
+TEST(NumericPaletteTest, ButtonsEndTheRunWithTheirCodes)
+{
+    const struct {
+        const char* name;
+        Button button;
+        long code;
+    } rows[] = {
+        {"OK", Button::OK, 1},
+        {"REC", Button::REC, 1},
+        {"Cancel", Button::Cancel, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PaletteAnswers answers;
+        answers.answers.push_back(palettetest::typeAndPress("30", "20", row.button));
+        EXPECT_EQ(circlePalette().runModal(), row.code);
+        EXPECT_FALSE(circlePalette().isRunning());
+        EXPECT_FALSE(circlePalette().window().isVisible());
+    }
+}
+
+TEST(NumericPaletteTest, RecRecordsOnlyTheNumbersTheSizesListLacks)
+{
+    const struct {
+        const char* name;
+        std::optional<double> listed;
+        const char* width;
+        std::vector<double> recorded;
+    } rows[] = {
+        {"a width already listed: only the height", 100.0, "100", {50, 100}},
+        {"both new: the width, then the height on top", std::nullopt, "100", {50, 100}},
+        {"a text that is no number is no preset value", std::nullopt, "forty", {50}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        creationtest::CreationDocument doc;
+        palettetest::CurrentPresets current(doc.document, doc.general);
+        if (row.listed)
+            current.presets->valueTypeAppendNewValue(4, *row.listed);
+        PaletteAnswers answers;
+        answers.answers.push_back(
+            palettetest::typeAndPress(QString::fromLatin1(row.width), "50", Button::REC));
+
+        EXPECT_EQ(circlePalette().runModal(), 1);
+        const QVariantList recorded =
+            current.presets->storageDic().value(KRVValuesInAdvanceManager::userKeyOfValueType(4));
+        ASSERT_EQ(recorded.size(), qsizetype(row.recorded.size()));
+        for (size_t i = 0; i < row.recorded.size(); ++i)
+            EXPECT_DOUBLE_EQ(recorded[qsizetype(i)].toDouble(), row.recorded[i]);
+    }
+}
+
+TEST(NumericPaletteTest, AFieldRefusingItsTextKeepsThePaletteUp)
+{
+    PaletteAnswers answers;
+    bool upAfterOK = false;
+    answers.answers.push_back([&](KRVNumericPaletteController& palette) {
+        palette.heightCombo().setText(QStringLiteral("20"));
+        palette.widthCombo().setFocus();
+        palette.widthCombo().setText(QStringLiteral("3O"));
+        palettetest::press(palette, Button::OK);
+        upAfterOK = palette.isRunning() && palette.window().isVisible();
+        palette.widthCombo().setText(QStringLiteral("30"));
+        palettetest::press(palette, Button::OK);
+    });
+    EXPECT_EQ(circlePalette().runModal(), 1);
+    EXPECT_TRUE(upAfterOK);
+    double width = 0;
+    double height = 0;
+    circlePalette().getWidth(width, height);
+    EXPECT_EQ(width, 30);
+    EXPECT_EQ(height, 20);
+}
+
+TEST(NumericPaletteTest, ExchangeSwapsTheTextsAsTyped)
+{
+    KRVNumericPaletteController& palette = circlePalette();
+    palette.widthCombo().setText(QStringLiteral("=10/3"));
+    palette.heightCombo().setText(QStringLiteral("7"));
+    palette.exchangeEachValue();
+    EXPECT_EQ(palette.widthCombo().text(), QStringLiteral("7"));
+    EXPECT_EQ(palette.heightCombo().text(), QStringLiteral("=10/3"));
+}
+
+TEST(NumericPaletteTest, MeasuredValuesFillTheFields)
+{
+    auto measurement = std::dynamic_pointer_cast<KRVMeasurementCommand>(
+        KRVAppDelegate::sharedAppDelegate().commandManager().commandFromName(
+            QStringLiteral("measurement")));
+    ASSERT_TRUE(measurement);
+    const struct {
+        const char* name;
+        std::function<void()> measure;
+        const char* width;
+        const char* height;
+    } rows[] = {
+        {"before any measurement", [&] { measurement->willBecomeCurrentCommandAtView(nullptr); },
+         "0", "0"},
+        {"a 30 by 20 span",
+         [&] {
+             measurement->setValueFromStartPoint({10, 50, 0}, {40, 30, 0});
+         },
+         "30", "20"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.measure();
+        circlePalette().setMeasureValue();
+        EXPECT_EQ(circlePalette().widthCombo().text(), QString::fromLatin1(row.width));
+        EXPECT_EQ(circlePalette().heightCombo().text(), QString::fromLatin1(row.height));
+    }
+    measurement->willBecomeCurrentCommandAtView(nullptr);
+}
+
+TEST(NumericPaletteTest, TheDrawerReopensAfterReactivationOnlyWhenItWasOpen)
+{
+    KRVNumericPaletteController& palette = circlePalette();
+    palette.window().show();
+    for (const bool wasOpen : {true, false}) {
+        SCOPED_TRACE(wasOpen ? "open" : "closed");
+        if (wasOpen != palette.isDrawerOpen())
+            palette.toggleBottomDrawer();
+        palette.windowDidResignKey();
+        EXPECT_FALSE(palette.isDrawerOpen()) << "the drawer closes with the palette inactive";
+        QElapsedTimer clock;
+        clock.start();
+        palette.windowDidBecomeKey();
+        EXPECT_FALSE(palette.isDrawerOpen()) << "not at once";
+        EXPECT_EQ(palette.isDrawerReopenPending(), wasOpen);
+        if (wasOpen) {
+            QTRY_VERIFY_WITH_TIMEOUT(palette.isDrawerOpen(), 5000);
+            EXPECT_GE(clock.elapsed(), KRVNumericPaletteController::drawerReopenDelayMs - 10);
+        }
+    }
+    palette.window().hide();
+}
+
+TEST(NumericPaletteTest, ADrawerChoiceFillsTheFocusedField)
+{
+    creationtest::CreationDocument doc;
+    palettetest::CurrentPresets current(doc.document, doc.general);
+    current.presets->valueTypeAppendNewValue(4, 120.0);
+    KRVNumericPaletteController& palette = circlePalette();
+    palette.window().show();
+    palette.heightCombo().setFocus();
+    palette.openSender();
+    EXPECT_TRUE(palette.heightCombo().stringList().contains(QStringLiteral("120")));
+    EXPECT_TRUE(palette.heightCombo().chooseString(QStringLiteral("120")));
+    EXPECT_EQ(palette.heightCombo().text(), QStringLiteral("120"));
+    EXPECT_FALSE(palette.heightCombo().chooseString(QStringLiteral("not offered")));
+    palette.toggleBottomDrawer();
+    EXPECT_FALSE(palette.isDrawerOpen());
+    palette.window().hide();
+}
+
+TEST(NumericPaletteTest, TheRectanglePaletteStartsCollapsedAndExtendsBy65Points)
+{
+    auto& palette = KRVRectangleCreatePaletteController::sharedRectangleCreatePaletteController();
+    palette.window().show();
+    EXPECT_TRUE(palette.isExtend());
+    EXPECT_TRUE(palette.radiusBox().isHidden());
+    const int collapsed = palette.window().height();
+    palette.extendAction();
+    EXPECT_FALSE(palette.isExtend());
+    EXPECT_FALSE(palette.radiusBox().isHidden());
+    EXPECT_EQ(palette.window().height(),
+              collapsed + KRVRectangleCreatePaletteController::radiusBoxHeight);
+    palette.extendAction();
+    EXPECT_TRUE(palette.radiusBox().isHidden());
+    EXPECT_EQ(palette.window().height(), collapsed);
+    palette.window().hide();
+}
+
+} // namespace
