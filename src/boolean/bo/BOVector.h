@@ -66,6 +66,8 @@ public:
     // runs clockwise: shoelace sum below 0. Fewer than two segments: false.
     bool isClockwise() const noexcept;
     static bool isClockwiseWithArray(std::span<const std::shared_ptr<BOSegment>> segments) noexcept;
+    // Appends the segment as this contour's, bounded with the area's margin.
+    void appendSegment(std::shared_ptr<BOSegment> segment) { adopt(std::move(segment)); }
     // No segment but lines (an empty contour too).
     bool linesVector() const noexcept;
 

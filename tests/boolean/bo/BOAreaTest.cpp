@@ -1,0 +1,408 @@
+#include "BOTestSupport.h"
+
+#include "boolean/BooleanAreaSupport.h"
+#include "boolean/KRVBooleanFailure.h"
+#include "boolean/bo/BOEdge.h"
+#include "boolean/gb/GBArea.h"
+#include "boolean/gb/GBTestSupport.h"
+#include "platform/AffineTransform.h"
+#include "platform/BezierPath.h"
+#include "shapes/KRVRectangle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using namespace bo_test;
+using boolean_test::netArea;
+using boolean_test::ringArea;
+using gbtest::anchor;
+using gbtest::circle;
+using gbtest::polygon;
+using gbtest::rect;
+using gbtest::spline;
+
+class BOAreaTest : public ::testing::Test {
+    GridValueGuard grid;
+};
+
+std::shared_ptr<KRVShape> square(double x0, double y0, double x1, double y1)
+{
+    return polygon(rect(x0, y0, x1, y1));
+}
+
+// A circle of four cubics.
+std::shared_ptr<KRVShape> cubicCircle(double cx, double cy, double r)
+{
+    const double k = 0.5522847498 * r;
+    return spline({anchor({cx + r, cy, 0}, {cx + r, cy - k, 0}, {cx + r, cy + k, 0}),
+                   anchor({cx, cy + r, 0}, {cx + k, cy + r, 0}, {cx - k, cy + r, 0}),
+                   anchor({cx - r, cy, 0}, {cx - r, cy + k, 0}, {cx - r, cy - k, 0}),
+                   anchor({cx, cy - r, 0}, {cx - k, cy - r, 0}, {cx + k, cy - r, 0})});
+}
+
+std::vector<std::shared_ptr<KRVCurves>> run(const BOArea::Operand& receiver,
+                                            const BOArea::Operand& argument, std::int64_t op,
+                                            double grid = 1)
+{
+    return BOArea::operate(receiver, argument, op, grid, true).curves;
+}
+
+double areaOf(const std::vector<std::shared_ptr<KRVCurves>>& rings)
+{
+    return netArea(rings);
+}
+
+std::vector<double> ringAreas(const std::vector<std::shared_ptr<KRVCurves>>& rings)
+{
+    std::vector<double> areas;
+    for (const auto& ring : rings)
+        areas.push_back(ringArea(*ring));
+    return areas;
+}
+
+// Every point of the polygon turned by the angle about the origin.
+std::shared_ptr<KRVShape> turned(const std::vector<KRVPoint>& points, double degrees)
+{
+    const double a = degrees * KRVPi / 180;
+    std::vector<KRVPoint> out;
+    for (const KRVPoint& p : points)
+        out.push_back(
+            {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a), 0});
+    return polygon(out);
+}
+
+TEST_F(BOAreaTest, AnAreaIsBuiltFromItsShapeAndAsksItForInside)
+{
+    const auto framed = polygon(rect(0, 0, 30, 30), {rect(10, 10, 20, 20)});
+    const auto area = BOArea::makeWithShape(framed, 1);
+    ASSERT_EQ(area->vectors().size(), 2u);
+    EXPECT_TRUE(area->vectors()[0]->isClockwise());
+    EXPECT_FALSE(area->vectors()[1]->isClockwise());
+    EXPECT_TRUE(area->isContainsPoint({5, 5}));
+    EXPECT_FALSE(area->isContainsPoint({15, 15}));
+    EXPECT_EQ(area->shapeObject(), framed);
+
+    // A shape that is neither a polygon nor a spline gives no contour.
+    EXPECT_TRUE(BOArea::makeWithShape(std::make_shared<KRVRectangle>(), 1)->vectors().empty());
+
+    pf::BezierPath path;
+    path.moveToPoint({0, 0});
+    path.lineToPoint({10, 0});
+    path.lineToPoint({10, 10});
+    path.closePath();
+    const auto fromPath = BOArea::makeWithBezierPath(path, 1);
+    ASSERT_EQ(fromPath->vectors().size(), 1u);
+    EXPECT_TRUE(fromPath->vectors()[0]->isClockwise());
+    EXPECT_TRUE(fromPath->isContainsPoint({8, 2}));
+    EXPECT_FALSE(fromPath->isContainsPoint({2, 8}));
+}
+
+TEST_F(BOAreaTest, ACopySharesTheSourceAndATransformMovesTheContours)
+{
+    const auto area = BOArea::makeWithShape(square(0, 0, 10, 10), 2);
+    area->setBoType(BOArea::Intersect);
+    const auto copy = area->copy();
+    EXPECT_EQ(copy->shapeObject(), area->shapeObject());
+    EXPECT_EQ(copy->scaleFactor(), 2);
+    EXPECT_EQ(copy->boType(), BOArea::Intersect);
+    ASSERT_EQ(copy->vectors().size(), 1u);
+    EXPECT_NE(copy->vectors()[0], area->vectors()[0]);
+    EXPECT_EQ(copy->vectors()[0]->myArea(), copy);
+    pf::AffineTransform move;
+    move.translateXBy(5, 0);
+    copy->transformWithTransform(move);
+    expectPoint(copy->vectors()[0]->curves()[0]->ptr()[0], {5, 10});
+    expectPoint(area->vectors()[0]->curves()[0]->ptr()[0], {0, 10});
+}
+
+TEST_F(BOAreaTest, TheCrossingPassFindsEveryCrossingOnce)
+{
+    const auto a = BOArea::makeWithShape(square(0, 0, 10, 10), 1);
+    const auto b = BOArea::makeWithShape(square(5, 5, 15, 15), 1);
+    const auto sa = a->sortedCurves();
+    for (std::size_t i = 1; i < sa.size(); ++i)
+        EXPECT_GE(sa[i - 1]->maxY(), sa[i]->maxY());
+    BOArea::checkCrossCurveArray(sa, b->sortedCurves());
+    EXPECT_TRUE(a->vectors()[0]->hasCross());
+    EXPECT_TRUE(b->vectors()[0]->hasCross());
+    std::size_t edges = 0;
+    for (const auto& s : a->vectors()[0]->curves())
+        edges += s->edges().size();
+    EXPECT_EQ(edges, 2u);
+    EXPECT_EQ(a->crossTypes(), 2u);
+}
+
+TEST_F(BOAreaTest, ContoursThatCrossNothingFollowTheKeepRules)
+{
+    const auto a = square(0, 0, 10, 10), apart = square(20, 0, 30, 10), inner = square(2, 2, 6, 6);
+    const auto framed = polygon(rect(0, 0, 30, 30), {rect(10, 10, 20, 20)});
+    const auto big = square(-5, -5, 35, 35);
+    struct Row {
+        const char* name;
+        std::shared_ptr<KRVShape> receiver, argument;
+        std::int64_t op;
+        std::vector<double> rings; // signed: outlines positive, holes negative, in order
+    };
+    const Row rows[] = {
+        {"apart: add keeps both", a, apart, BOArea::Add, {100, 100}},
+        {"apart: subtract keeps the argument", a, apart, BOArea::Subtract, {100}},
+        {"apart: intersect is empty", a, apart, BOArea::Intersect, {}},
+        {"inside: add gives the outer", inner, a, BOArea::Add, {100}},
+        {"inside: subtract makes the receiver a hole", inner, a, BOArea::Subtract, {-16, 100}},
+        {"inside: intersect gives the inner", inner, a, BOArea::Intersect, {16}},
+        {"a hole inside the other: intersect keeps it",
+         framed,
+         big,
+         BOArea::Intersect,
+         {900, -100}},
+        {"a hole inside the other: add drops it", framed, big, BOArea::Add, {1600}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto rings = ringAreas(run(row.receiver, row.argument, row.op));
+        ASSERT_EQ(rings.size(), row.rings.size());
+        for (std::size_t i = 0; i < rings.size(); ++i)
+            EXPECT_NEAR(rings[i], row.rings[i], 1e-9);
+    }
+}
+
+TEST_F(BOAreaTest, KeptContoursComeBeforeTracedOnes)
+{
+    // The island of the receiver crosses nothing; its outline crosses the argument.
+    const auto twoParts = polygon(rect(0, 0, 10, 10));
+    auto receiver = BOArea::makeWithShape(twoParts, 1);
+    const auto island = BOArea::makeWithShape(square(50, 50, 60, 60), 1);
+    receiver->setVectors({receiver->vectors()[0], island->vectors()[0]});
+    island->vectors()[0]->setMyArea(receiver);
+    auto argument = BOArea::makeWithShape(square(5, 5, 15, 15), 1);
+    receiver->addBooleanOperation(*argument, true);
+    const auto rings = ringAreas(receiver->krvCurvesArray());
+    ASSERT_EQ(rings.size(), 2u);
+    EXPECT_NEAR(rings[0], 100, 1e-9);
+    EXPECT_NEAR(rings[1], 175, 1e-9);
+}
+
+TEST_F(BOAreaTest, WithoutTheCurveFlagEveryPieceIsItsChord)
+{
+    const auto flat =
+        BOArea::operate(cubicCircle(0, 0, 50), cubicCircle(30, 0, 50), BOArea::Add, 1, false);
+    EXPECT_TRUE(flat.curves.empty());
+    ASSERT_EQ(flat.vertexes.size(), 1u);
+    // The four arcs of each circle, cut at the two crossings, give at most ten chords.
+    EXPECT_LE(flat.vertexes[0]->vertexes().size(), 10u);
+    EXPECT_TRUE(flat.vertexes[0]->isPathClosed());
+    const auto curved = run(cubicCircle(0, 0, 50), cubicCircle(30, 0, 50), BOArea::Add);
+    ASSERT_EQ(curved.size(), 1u);
+    EXPECT_NEAR(areaOf(curved), 10810.97, 0.05);
+}
+
+TEST_F(BOAreaTest, CornerOverlapGivesEachOperationInBothOrdersAndTurned)
+{
+    // The direction choice of subtract and intersect: meeting the first crossing from outside
+    // must not trace the union or the other difference.
+    const auto first = rect(0, 0, 10, 10), second = rect(5, 5, 15, 15);
+    for (const double degrees : {0.0, 90.0}) {
+        SCOPED_TRACE(degrees);
+        const auto a = turned(first, degrees), b = turned(second, degrees);
+        for (const bool swapped : {false, true}) {
+            SCOPED_TRACE(swapped ? "second first" : "first first");
+            const auto& r = swapped ? b : a;
+            const auto& g = swapped ? a : b;
+            EXPECT_NEAR(areaOf(run(r, g, BOArea::Add)), 175, 1e-6);
+            EXPECT_NEAR(areaOf(run(r, g, BOArea::Intersect)), 25, 1e-6);
+            const auto rest = run(r, g, BOArea::Subtract);
+            ASSERT_EQ(rest.size(), 1u);
+            EXPECT_NEAR(areaOf(rest), 75, 1e-6);
+        }
+    }
+}
+
+TEST_F(BOAreaTest, ACornerOnAnEdgeOfTheOtherIsACrossing)
+{
+    // Whole-millimetre drawings put corners exactly on edges: (15,0) and (5,0) on (20,0)-(0,0).
+    const auto box = square(0, 0, 20, 20);
+    const auto diamond = polygon({{10, 5, 0}, {15, 0, 0}, {10, -5, 0}, {5, 0, 0}});
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "diamond first" : "square first");
+        const auto& r = swapped ? diamond : box;
+        const auto& g = swapped ? box : diamond;
+        EXPECT_NEAR(areaOf(run(r, g, BOArea::Add)), 425, 1e-6);
+        EXPECT_NEAR(areaOf(run(r, g, BOArea::Intersect)), 25, 1e-6);
+        EXPECT_NEAR(areaOf(run(r, g, BOArea::Subtract)), swapped ? 375 : 25, 1e-6);
+    }
+}
+
+TEST_F(BOAreaTest, EnginesAgreeOverTheIdentityTable)
+{
+    const double h = 10 * std::sqrt(2.0);
+    const auto diamond = polygon({{h, 0, 0}, {0, h, 0}, {-h, 0, 0}, {0, -h, 0}});
+    const auto framed = polygon(rect(0, 0, 30, 30), {rect(10, 10, 20, 20)});
+    struct Row {
+        const char* name;
+        std::shared_ptr<KRVShape> a, b;
+    };
+    const Row rows[] = {
+        {"corner overlap", square(0, 0, 10, 10), square(5, 5, 15, 15)},
+        {"shared edge", square(0, 0, 10, 10), square(10, 0, 20, 10)},
+        {"collinear overlap", square(0, 0, 10, 10), square(5, 0, 15, 10)},
+        {"nested", square(0, 0, 10, 10), square(2, 2, 6, 6)},
+        {"nested on a shared edge", square(0, 0, 10, 10), square(0, 2, 4, 6)},
+        {"crossing at a vertex", square(0, 0, 10, 10),
+         polygon({{10, 5, 0}, {15, 0, 0}, {15, 10, 0}})},
+        {"island in a hole", framed, square(12, 12, 18, 18)},
+        {"across a hole's edge", framed, square(5, 5, 15, 15)},
+        {"point touch", square(0, 0, 10, 10), square(10, 10, 20, 20)},
+        {"two cubic circles", cubicCircle(0, 0, 50), cubicCircle(30, 0, 50)},
+        {"two polygon circles", polygon(circle(0, 0, 10, 90)), polygon(circle(6, 3, 8, 70, 0.3))},
+        {"square and its 45 degree turn", square(-10, -10, 10, 10), diamond},
+    };
+    const auto outlines = [](const std::vector<std::shared_ptr<KRVCurves>>& rings) {
+        return std::count_if(rings.begin(), rings.end(),
+                             [](const auto& r) { return ringArea(*r) > 0; });
+    };
+    const auto gb = [](const std::shared_ptr<KRVShape>& r, const std::shared_ptr<KRVShape>& g,
+                       std::int64_t op) {
+        auto a = GBArea::makeWithShape(r, 1), b = GBArea::makeWithShape(g, 1);
+        if (op == BOArea::Add)
+            a->addBooleanOperation(*b, true);
+        else if (op == BOArea::Subtract)
+            a->subtractBooleanOperation(*b, true);
+        else
+            a->intersectBooleanOperation(*b, true);
+        return a->krvCurvesArray();
+    };
+    const auto close = [](double value, double expected) {
+        return std::abs(value - expected) <= 2e-4 * std::abs(expected) + 1e-6;
+    };
+    for (const Row& row : rows) {
+        for (const std::int64_t op : {BOArea::Add, BOArea::Intersect, BOArea::Subtract}) {
+            for (const bool swapped : {false, true}) {
+                SCOPED_TRACE(std::string(row.name) + " op " + std::to_string(op) +
+                             (swapped ? " swapped" : ""));
+                const auto& r = swapped ? row.b : row.a;
+                const auto& g = swapped ? row.a : row.b;
+                const auto mine = run(r, g, op);
+                const auto theirs = gb(r, g, op);
+                EXPECT_PRED2(close, areaOf(mine), areaOf(theirs));
+                if (op == BOArea::Add) {
+                    EXPECT_GT(areaOf(mine), 99);
+                }
+                EXPECT_EQ(outlines(mine), outlines(theirs));
+            }
+        }
+    }
+}
+
+TEST_F(BOAreaTest, TheGridIsTheSectionScale)
+{
+    // At scale 100 the grid step is 0.1: corners at 0.04 from the grid move onto it.
+    const auto r = square(0.04, 0.04, 10.04, 10.04), g = square(5, 5, 15, 15);
+    const auto fine = BOArea::operate(r, g, BOArea::Add, 1, false);
+    EXPECT_EQ(BOSegment::gridValue(), 1);
+    const auto coarse = BOArea::operate(r, g, BOArea::Add, 100, false);
+    EXPECT_EQ(BOSegment::gridValue(), 100);
+    ASSERT_EQ(fine.vertexes.size(), 1u);
+    ASSERT_EQ(coarse.vertexes.size(), 1u);
+    const auto has = [](const KRVVertexes& list, KRVPoint p) {
+        return std::any_of(list.vertexes().begin(), list.vertexes().end(),
+                           [&](KRVPoint q) { return KRVEqualPoints(p, q); });
+    };
+    EXPECT_TRUE(has(*fine.vertexes[0], {0.04, 0.04}));
+    EXPECT_TRUE(has(*coarse.vertexes[0], {0, 0}));
+}
+
+TEST_F(BOAreaTest, BadInputFailsOrGivesNothing)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto good = square(0, 0, 10, 10);
+    struct Row {
+        const char* name;
+        std::shared_ptr<KRVShape> shape;
+        double grid;
+    };
+    const Row failing[] = {
+        {"not a number", polygon({{0, 0, 0}, {nan, 10, 0}, {10, 10, 0}}), 1},
+        {"infinite", polygon({{0, 0, 0}, {INFINITY, 10, 0}, {10, 10, 0}}), 1},
+        {"huge", polygon({{0, 0, 0}, {1e300, 10, 0}, {10, 10, 0}}), 1},
+        {"zero scale", good, 0},
+        {"negative scale", good, -1},
+        {"scale not a number", good, nan},
+    };
+    for (const Row& row : failing) {
+        SCOPED_TRACE(row.name);
+        for (const std::int64_t op : {BOArea::Add, BOArea::Subtract, BOArea::Intersect})
+            EXPECT_THROW(BOArea::operate(row.shape, good, op, row.grid, true), KRVBooleanFailure);
+    }
+    EXPECT_THROW(BOArea::operate(good, good, 2, 1, true), KRVBooleanFailure);
+
+    // Operands without contours: the other one, or nothing.
+    const auto empty = polygon({});
+    const auto single = polygon({{3, 3, 0}});
+    for (const auto& none : {empty, single}) {
+        EXPECT_NEAR(areaOf(run(none, good, BOArea::Add)), 100, 1e-9);
+        EXPECT_TRUE(run(none, good, BOArea::Intersect).empty());
+        EXPECT_NEAR(areaOf(run(none, good, BOArea::Subtract)), 100, 1e-9);
+        EXPECT_TRUE(run(good, none, BOArea::Subtract).empty());
+    }
+    EXPECT_TRUE(run(pf::BezierPath(), pf::BezierPath(), BOArea::Add).empty());
+}
+
+TEST_F(BOAreaTest, AnAreaServesInOneOperationOnly)
+{
+    auto a = BOArea::makeWithShape(square(0, 0, 10, 10), 1);
+    auto b = BOArea::makeWithShape(square(5, 5, 15, 15), 1);
+    a->addBooleanOperation(*b, false);
+    auto fresh = BOArea::makeWithShape(square(5, 5, 15, 15), 1);
+    EXPECT_THROW(a->intersectBooleanOperation(*fresh, false), KRVBooleanFailure);
+    EXPECT_THROW(fresh->subtractBooleanOperation(*b, false), KRVBooleanFailure);
+    auto self = BOArea::makeWithShape(square(0, 0, 10, 10), 1);
+    EXPECT_THROW(self->addBooleanOperation(*self, false), KRVBooleanFailure);
+}
+
+TEST_F(BOAreaTest, AWalkWhoseCrossingsLeadRoundACycleIsRefused)
+{
+    // Two squares far apart, crossings made by hand so that the walk turns at every one:
+    // from a's first side onto b, along b onto a's third side, and round a for ever without
+    // meeting the end of b's first side again.
+    const auto sides = [](double x) {
+        return std::vector<std::shared_ptr<BOSegment>>{
+            BOSegment::makeLine({x, 0}, {x, 10}), BOSegment::makeLine({x, 10}, {x + 10, 10}),
+            BOSegment::makeLine({x + 10, 10}, {x + 10, 0}),
+            BOSegment::makeLine({x + 10, 0}, {x, 0})};
+    };
+    const Contour a = contourOf(sides(0)), b = contourOf(sides(20));
+    const auto link = [](const std::shared_ptr<BOSegment>& s, const std::shared_ptr<BOSegment>& t) {
+        auto e = std::make_shared<BOEdge>(s->ptr()[3], s);
+        auto f = std::make_shared<BOEdge>(t->ptr()[3], t);
+        e->setPara(1);
+        f->setPara(1);
+        e->setPartner(f);
+        f->setPartner(e);
+        s->addEdge(e);
+        t->addEdge(f);
+    };
+    link(a.vector->curves()[0], b.vector->curves()[0]);
+    link(b.vector->curves()[1], a.vector->curves()[2]);
+    BOArea::VectorArray result;
+    EXPECT_THROW(BOArea::booleanOperation(*a.area, result, 3, false, b.area.get()),
+                 KRVBooleanFailure);
+}
+
+TEST_F(BOAreaTest, OperandsAsPathsAndShapesGiveTheSameResult)
+{
+    pf::BezierPath box;
+    box.moveToPoint({5, 5});
+    box.lineToPoint({15, 5});
+    box.lineToPoint({15, 15});
+    box.lineToPoint({5, 15});
+    box.closePath();
+    const auto fromPath = run(square(0, 0, 10, 10), box, BOArea::Intersect);
+    EXPECT_NEAR(areaOf(fromPath), 25, 1e-9);
+}
+
+} // namespace
