@@ -89,6 +89,9 @@ public:
     bool alive() const noexcept { return m_alive; }
     void setAlive(bool alive) noexcept { m_alive = alive; }
     double scale() const;
+    // Where the segment last stood in its contour's list; the contour checks it before use.
+    std::size_t indexHint() const noexcept { return m_indexHint; }
+    void setIndexHint(std::size_t index) noexcept { m_indexHint = index; }
     bool isMyArea(const BOArea* area) const;
     // The inside test of this segment's area, that is of its source; false without one.
     bool isContainP(KRVPoint p) const;
@@ -238,4 +241,5 @@ private:
     std::weak_ptr<BOVector> m_myVector;
     bool m_alive = true;
     KRVRect m_bounds;
+    std::size_t m_indexHint = 0;
 };

@@ -51,12 +51,13 @@ public:
     void transformWithTransform(const pf::AffineTransform& transform);
 
     const std::vector<std::shared_ptr<BOSegment>>& curves() const noexcept { return m_curves; }
-    void setCurves(std::vector<std::shared_ptr<BOSegment>> curves) { m_curves = std::move(curves); }
+    void setCurves(std::vector<std::shared_ptr<BOSegment>> curves);
     std::size_t countOfSegments() const noexcept { return m_curves.size(); }
     std::size_t countOfAliveSegments() const noexcept;
     // KRVBooleanFailure outside the list.
     const std::shared_ptr<BOSegment>& segmentAtIndex(std::size_t index) const;
-    // KRVNotFound when the segment is not in this contour.
+    // KRVNotFound when the segment is not in this contour; the segment's own note of its
+    // place answers at once when it is right.
     long indexOfSegment(const BOSegment& segment) const noexcept;
     // The first alive segment; nullptr when none is.
     std::shared_ptr<BOSegment> firstSegment() const noexcept;
@@ -108,6 +109,8 @@ public:
 private:
     explicit BOVector(const std::shared_ptr<BOArea>& area);
     std::shared_ptr<BOSegment> adopt(std::shared_ptr<BOSegment> segment);
+    // Tells every segment its place, so that the walk finds it without a search.
+    void renumber();
     void makeSegmentsWithVertexes(const KRVVertexes& vertexes);
     void makeSegmentsWithCurves(const KRVCurves& curves);
     void makeSegmentsWithBezierPath(const pf::BezierPath& path);
