@@ -34,46 +34,7 @@ std::vector<std::shared_ptr<KRVCurves>> boOperation(const Operands& shapes, Oper
     return a->krvCurvesArray();
 }
 
-// Building the areas is part of the operation as the commands run it.
-void polygonOperation(benchmark::State& state, Operands (*make)(), Operation op)
-{
-    const Operands shapes = make();
-    double area = 0;
-    for (auto _ : state)
-        area = areaOfRings(boOperation(shapes, op, false));
-    const auto a = peerPath(*shapes.a), b = peerPath(*shapes.b);
-    reportAreas(state, area, polygonPeerOperation(a, b, op));
-}
-
-void polygonPeer(benchmark::State& state, Operands (*make)(), Operation op)
-{
-    const Operands shapes = make();
-    double area = 0;
-    for (auto _ : state) {
-        const auto a = peerPath(*shapes.a), b = peerPath(*shapes.b);
-        area = polygonPeerOperation(a, b, op);
-    }
-    reportAreas(state, areaOfRings(boOperation(shapes, op, false)), area);
-}
-
-void curveOperation(benchmark::State& state, Operands (*make)(), Operation op)
-{
-    const Operands shapes = make();
-    double area = 0;
-    for (auto _ : state)
-        area = areaOfRings(boOperation(shapes, op, true));
-    reportAreas(state, area,
-                curvePeerOperation(curvePeerPaths(*shapes.a), curvePeerPaths(*shapes.b), op));
-}
-
-void curvePeer(benchmark::State& state, Operands (*make)(), Operation op)
-{
-    const Operands shapes = make();
-    double area = 0;
-    for (auto _ : state)
-        area = curvePeerOperation(curvePeerPaths(*shapes.a), curvePeerPaths(*shapes.b), op);
-    reportAreas(state, areaOfRings(boOperation(shapes, op, true)), area);
-}
+const bool operationRows = registerOperationRows(&boOperation);
 
 void crossingPass(benchmark::State& state, Operands (*make)())
 {
@@ -95,35 +56,6 @@ void crossingPass(benchmark::State& state, Operands (*make)())
     state.counters["crossings"] = static_cast<double>(crossings);
 }
 
-BENCHMARK_CAPTURE(polygonOperation, union_wavy_10000, polygons, Union)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(polygonPeer, union_wavy_10000, polygons, Union)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(polygonOperation, intersection_wavy_10000, polygons, Intersection)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(polygonPeer, intersection_wavy_10000, polygons, Intersection)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(polygonOperation, union_circles_10000, polygonCircles, Union)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(polygonPeer, union_circles_10000, polygonCircles, Union)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(polygonOperation, intersection_circles_10000, polygonCircles, Intersection)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(polygonPeer, intersection_circles_10000, polygonCircles, Intersection)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(curveOperation, union_circles_4, cubicCircles, Union)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(curvePeer, union_circles_4, cubicCircles, Union)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(curveOperation, intersection_circles_4, cubicCircles, Intersection)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(curvePeer, intersection_circles_4, cubicCircles, Intersection)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(curveOperation, union_wavy_1000, wavyCubics, Union)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(curvePeer, union_wavy_1000, wavyCubics, Union)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(curveOperation, intersection_wavy_1000, wavyCubics, Intersection)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(curvePeer, intersection_wavy_1000, wavyCubics, Intersection)
-    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(crossingPass, polygons_10000, polygons)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(crossingPass, cubics_1000, splines)->Unit(benchmark::kMillisecond);
 

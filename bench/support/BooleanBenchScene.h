@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace boolean_bench {
@@ -243,6 +244,74 @@ inline void reportAreas(benchmark::State& state, double mine, double peer)
     state.counters["area"] = mine;
     state.counters["peer_area"] = peer;
     state.counters["agree"] = std::abs(mine - peer) <= 1e-3 * std::abs(peer) ? 1 : 0;
+}
+
+// One engine's operation on the two shapes, its result read out as rings.
+using EngineOperation = std::vector<std::shared_ptr<KRVCurves>> (*)(const Operands&, Operation,
+                                                                    bool curve);
+
+struct OperationRow {
+    const char* name;
+    Operands (*make)();
+    Operation op;
+    bool curve;
+};
+
+// The engine's operation, building its areas included as the commands run it, with the
+// peer's area beside it.
+inline void engineRow(benchmark::State& state, EngineOperation engine, const OperationRow& row)
+{
+    const Operands shapes = row.make();
+    double area = 0;
+    for (auto _ : state)
+        area = areaOfRings(engine(shapes, row.op, row.curve));
+    const double peer =
+        row.curve ? curvePeerOperation(curvePeerPaths(*shapes.a), curvePeerPaths(*shapes.b), row.op)
+                  : polygonPeerOperation(peerPath(*shapes.a), peerPath(*shapes.b), row.op);
+    reportAreas(state, area, peer);
+}
+
+// The peer on the same shapes, its input made from the shapes in every round.
+inline void peerRow(benchmark::State& state, EngineOperation engine, const OperationRow& row)
+{
+    const Operands shapes = row.make();
+    double area = 0;
+    for (auto _ : state) {
+        if (row.curve) {
+            area = curvePeerOperation(curvePeerPaths(*shapes.a), curvePeerPaths(*shapes.b), row.op);
+        } else {
+            const auto a = peerPath(*shapes.a), b = peerPath(*shapes.b);
+            area = polygonPeerOperation(a, b, row.op);
+        }
+    }
+    reportAreas(state, areaOfRings(engine(shapes, row.op, row.curve)), area);
+}
+
+// Registers every operation row of the engine, each followed by its peer's.
+inline bool registerOperationRows(EngineOperation engine)
+{
+    static const OperationRow rows[] = {
+        {"union_wavy_10000", polygons, Union, false},
+        {"intersection_wavy_10000", polygons, Intersection, false},
+        {"union_circles_10000", polygonCircles, Union, false},
+        {"intersection_circles_10000", polygonCircles, Intersection, false},
+        {"union_circles_4", cubicCircles, Union, true},
+        {"intersection_circles_4", cubicCircles, Intersection, true},
+        {"union_wavy_1000", wavyCubics, Union, true},
+        {"intersection_wavy_1000", wavyCubics, Intersection, true},
+    };
+    for (const OperationRow& row : rows) {
+        const std::string kind = row.curve ? "curve" : "polygon";
+        benchmark::RegisterBenchmark(
+            (kind + "Operation/" + row.name).c_str(),
+            [engine, &row](benchmark::State& state) { engineRow(state, engine, row); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            (kind + "Peer/" + row.name).c_str(),
+            [engine, &row](benchmark::State& state) { peerRow(state, engine, row); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
 }
 
 } // namespace boolean_bench
