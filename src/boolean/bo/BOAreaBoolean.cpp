@@ -49,6 +49,19 @@ void boMarkInOwnContour(const BOSegment& segment)
     own->addIndex(static_cast<std::size_t>(index));
 }
 
+// A crossing the walk starts or turns at is done with on both sides, whatever its count: a
+// kind taken from one segment's line alone can call a crossing at a corner a touch, and the
+// pass it would have left starts a second, wrong lap there.
+void boUseUpCrossing(const BOSegment& segment)
+{
+    const auto edge = segment.firstCountingEdge();
+    if (!edge)
+        return;
+    edge->setRefCount(0);
+    if (const auto partner = edge->partner())
+        partner->setRefCount(0);
+}
+
 std::shared_ptr<BOSegment> boPartnerSegment(const BOSegment& segment)
 {
     const auto edge = segment.firstCountingEdge();
@@ -57,22 +70,6 @@ std::shared_ptr<BOSegment> boPartnerSegment(const BOSegment& segment)
     if (!other)
         throw KRVBooleanFailure("rudo");
     return other;
-}
-
-// Where a direction lies against the corner that a contour makes at a point, arriving back
-// along `back` and leaving along `out`: 1 in the angle swept counter-clockwise from the way
-// back to the way out, -1 in the other, 0 along either.
-int boSideOfCorner(double back, double out, double direction)
-{
-    const auto turn = [](double a) {
-        const double r = std::remainder(a, 2 * KRVPi);
-        return r < 0 ? r + 2 * KRVPi : r;
-    };
-    const double toOut = turn(out - back), toDirection = turn(direction - back);
-    if (toDirection < boSideTolerance || 2 * KRVPi - toDirection < boSideTolerance ||
-        std::abs(toDirection - toOut) < boSideTolerance)
-        return 0;
-    return toDirection < toOut ? 1 : -1;
 }
 
 } // namespace
@@ -218,12 +215,8 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     }
                     if (d != 0 && boIsFar(mark)) {
                         mark = l->ptr()[3];
-                        if (const auto e = l->firstCountingEdge())
-                            BOSegment::removeEdge(*e);
+                        boUseUpCrossing(left ? *left : *l);
                         started = true;
-                        if (left)
-                            if (const auto e = left->firstCountingEdge())
-                                BOSegment::removeEdge(*e);
                     }
                 } else if (boIsFar(mark)) {
                     walked.addIndex(static_cast<unsigned long>(v->indexOfSegment(*l)));
@@ -250,8 +243,9 @@ long BOArea::clockwiseCross(const BOSegment& l, const BOSegment& p, std::int64_t
     // and crosses nothing, so the walk passes on.
     const double back = KRVOppositeAngle(l.tangentAtPara(0.9998));
     const double out = la->tangentAtPara(0.0002);
-    const int from = boSideOfCorner(back, out, KRVOppositeAngle(p.tangentAtPara(0.9998)));
-    const int to = boSideOfCorner(back, out, pa->tangentAtPara(0.0002));
+    const int from =
+        KRVSideOfCorner(back, out, KRVOppositeAngle(p.tangentAtPara(0.9998)), boSideTolerance);
+    const int to = KRVSideOfCorner(back, out, pa->tangentAtPara(0.0002), boSideTolerance);
     if (from != 0 && from == to)
         return 0;
     if (boType != Add)

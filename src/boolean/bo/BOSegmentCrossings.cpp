@@ -252,16 +252,15 @@ double BOSegment::paraOfCrossWithSeg(const BOSegment& s, double t0, double t1) c
 void BOSegment::checkLinesCrossWithSeg(const BOSegment& other, BOCrossEntries& entries) const
 {
     const KRVPoint a0 = m_p[0], a1 = m_p[3], b0 = other.m_p[0], b1 = other.m_p[3];
-    if (!(boCrossOfLines(a0, a1, b0) * boCrossOfLines(a0, a1, b1) < 0))
+    const double sideB0 = boCrossOfLines(a0, a1, b0), sideB1 = boCrossOfLines(a0, a1, b1);
+    const double sideA0 = boCrossOfLines(b0, b1, a0), sideA1 = boCrossOfLines(b0, b1, a1);
+    if (!(sideB0 * sideB1 < 0) || !(sideA0 * sideA1 < 0))
         return;
-    if (!(boCrossOfLines(b0, b1, a0) * boCrossOfLines(b0, b1, a1) < 0))
-        return;
-    const BOCoefficient& f = m_coeffy;
-    const BOCoefficient& g = other.m_coeffy;
-    const double den = f.x * g.y - g.x * f.y;
-    const KRVPoint x{(f.y * g.c - g.y * f.c) / den, (f.c * g.x - g.c * f.x) / den, 0};
-    const double m = KRVParameterOfPointOnLine(m_op[0], m_op[3], x);
-    const double y = KRVParameterOfPointOnLine(other.m_op[0], other.m_op[3], x);
+    // The parameters come from the same grid lines as the straddle test: measured on the
+    // original points, a grid crossing can fall "behind" a nearly upright or level line by
+    // the rounding alone and be lost.
+    const double m = sideA0 / (sideA0 - sideA1);
+    const double y = sideB0 / (sideB0 - sideB1);
     if (m > boStartParameter && y > boStartParameter)
         entries.push_back({m, y, 1});
 }
@@ -273,11 +272,24 @@ void BOSegment::checkCurveAndLineCrossWithSeg(const BOSegment& line, BOCrossEntr
     for (int i = 0; i < n; ++i) {
         if (!(s[i] > 0 && s[i] < 1))
             continue;
-        const double u = paraAtPoint(line.pointAtPara(s[i]));
-        if (u > 0 && u < 1)
+        const KRVPoint p = line.pointAtPara(s[i]);
+        const double u = paraAtPoint(p);
+        // The implicit curve of a cubic has branches beyond the cubic itself (close beside it
+        // where a handle is drawn in onto its anchor): a root there is no crossing.
+        if (u > 0 && u < 1 && KRVEqualPointsWithTolerance(boEndTolerance, pointAtPara(u), p))
             entries.push_back({u, s[i], 1});
     }
 }
+
+namespace {
+void boAddCrossing(BOCrossEntries& entries, BOCrossEntry entry)
+{
+    for (const BOCrossEntry& e : entries)
+        if (std::abs(e.me - entry.me) < 1e-7 && std::abs(e.you - entry.you) < 1e-7)
+            return;
+    entries.push_back(entry);
+}
+} // namespace
 
 void BOSegment::divideConquer(BOCrossEntries& entries, double t0, double t1, const BOSegment& other,
                               double u0, double u1) const
@@ -285,15 +297,23 @@ void BOSegment::divideConquer(BOCrossEntries& entries, double t0, double t1, con
     long count = 0;
     const KRVRect ra = boundsFrom(t0, t1, count);
     const KRVRect rb = other.boundsFrom(u0, u1, count);
+    const bool meet = KRVRectsOverlapOrTouch(ra, rb);
     if (std::abs(t1 - t0) < boLeafWidth && std::abs(u1 - u0) < boLeafWidth) {
-        if (!BOMath::intersect(*this, t0, t1, other, u0, u1))
+        const bool straddle = BOMath::intersect(*this, t0, t1, other, u0, u1);
+        // Where a handle is drawn in onto its anchor, another branch of one implicit curve
+        // runs close beside the other cubic, and a stretch that crosses both keeps its sign:
+        // a leaf whose boxes meet is refined all the same, and kept when it converges inside.
+        if (!straddle && !meet)
             return;
         double u = (t0 + t1) / 2, v = (u0 + u1) / 2;
-        if (KRVCurveCurveCrossNewton(m_op, other.m_op, u, v, boNewtonSteps))
-            entries.push_back({u, v, 1});
+        if (!KRVCurveCurveCrossNewton(m_op, other.m_op, u, v, boNewtonSteps))
+            return;
+        if (!straddle && !(u >= t0 && u <= t1 && v >= u0 && v <= u1))
+            return;
+        boAddCrossing(entries, {u, v, 1});
         return;
     }
-    if (!KRVRectsOverlapOrTouch(ra, rb))
+    if (!meet)
         return;
     const double tm = (t0 + t1) / 2, um = (u0 + u1) / 2;
     divideConquer(entries, t0, tm, other, u0, um);

@@ -76,6 +76,37 @@ std::shared_ptr<KRVShape> turned(const std::vector<KRVPoint>& points, double deg
     return polygon(out);
 }
 
+// A copy of a polygon or a spline turned by the angle about the centre, as the boolean
+// commands turn their operands before this engine runs.
+std::shared_ptr<KRVShape> turnedAbout(const std::shared_ptr<KRVShape>& shape, double degrees,
+                                      KRVPoint centre)
+{
+    const double a = degrees * KRVPi / 180;
+    const auto turn = [&](KRVPoint p) {
+        const double x = p.x - centre.x, y = p.y - centre.y;
+        return KRVPoint{centre.x + x * std::cos(a) - y * std::sin(a),
+                        centre.y + x * std::sin(a) + y * std::cos(a), 0};
+    };
+    const auto list = [&](const KRVVertexes& v) {
+        std::vector<KRVPoint> points;
+        for (const KRVPoint& p : v.vertexes())
+            points.push_back(turn(p));
+        return points;
+    };
+    if (const auto* p = dynamic_cast<const KRVPolygon*>(shape.get())) {
+        std::vector<std::vector<KRVPoint>> holes;
+        if (p->hasInside())
+            for (const auto& hole : *p->insideLines())
+                holes.push_back(list(*hole));
+        return polygon(list(*p->outLine()), holes);
+    }
+    std::vector<std::shared_ptr<KRVAnchor>> anchors;
+    for (const auto& an : static_cast<const KRVSpline&>(*shape).outCurve()->curves())
+        anchors.push_back(
+            anchor(turn(an->curveToPoint()), turn(an->control1Point()), turn(an->control2Point())));
+    return spline(anchors);
+}
+
 TEST_F(BOAreaTest, AnAreaIsBuiltFromItsShapeAndAsksItForInside)
 {
     const auto framed = polygon(rect(0, 0, 30, 30), {rect(10, 10, 20, 20)});
@@ -282,19 +313,109 @@ TEST_F(BOAreaTest, EnginesAgreeOverTheIdentityTable)
     for (const Row& row : rows) {
         for (const std::int64_t op : {BOArea::Add, BOArea::Intersect, BOArea::Subtract}) {
             for (const bool swapped : {false, true}) {
-                SCOPED_TRACE(std::string(row.name) + " op " + std::to_string(op) +
-                             (swapped ? " swapped" : ""));
                 const auto& r = swapped ? row.b : row.a;
                 const auto& g = swapped ? row.a : row.b;
-                const auto mine = run(r, g, op);
                 const auto theirs = gb(r, g, op);
-                EXPECT_PRED2(close, areaOf(mine), areaOf(theirs));
-                if (op == BOArea::Add) {
-                    EXPECT_GT(areaOf(mine), 99);
+                // Also turned as the commands turn their operands, about a corner of one.
+                for (const double degrees : {0.0, 3.141596}) {
+                    SCOPED_TRACE(std::string(row.name) + " op " + std::to_string(op) +
+                                 (swapped ? " swapped" : "") + " turned " +
+                                 std::to_string(degrees));
+                    const KRVPoint centre{10, 10, 0};
+                    const auto mine =
+                        run(turnedAbout(r, degrees, centre), turnedAbout(g, degrees, centre), op);
+                    EXPECT_PRED2(close, areaOf(mine), areaOf(theirs));
+                    EXPECT_EQ(outlines(mine), outlines(theirs));
+                    if (op == BOArea::Add) {
+                        EXPECT_GT(areaOf(mine), 99);
+                    }
                 }
-                EXPECT_EQ(outlines(mine), outlines(theirs));
             }
         }
+    }
+}
+
+TEST_F(BOAreaTest, FineOutlinesCrossingOftenGiveTheirExactAreas)
+{
+    const auto lens =
+        run(polygon(circle(0, 0, 5, 2000)), polygon(circle(3, 0, 5, 2000, 0.5)), BOArea::Intersect);
+    EXPECT_NEAR(areaOf(lens), 48.996, 0.01);
+}
+
+TEST_F(BOAreaTest, AreasAddUpWhereCrossingsAreHardToFind)
+{
+    struct Row {
+        const char* name;
+        std::shared_ptr<KRVShape> a, b;
+    };
+    const Row rows[] = {
+        // Both outlines turn at (-3,5): taken from one segment's line, the meeting there looks
+        // like a touch and would be walked a second time.
+        {"a crossing at a shared corner",
+         polygon({{7, 0, 0}, {4, 6, 0}, {-3, 5, 0}, {-4, 0, 0}, {-2, -3, 0}, {4, -7, 0}}),
+         polygon({{10, 7, 0},
+                  {10, 13, 0},
+                  {3, 12, 0},
+                  {-2, 15, 0},
+                  {-2, 8, 0},
+                  {-3, 5, 0},
+                  {-3, -1, 0},
+                  {4, -2, 0},
+                  {7, 3, 0}})},
+        // An upright side whose ends differ in x by a rounding error.
+        {"a nearly upright side",
+         polygon({{7, 0, 0},
+                  {1.2360679774997898, 3.8042260651806141, 0},
+                  {-5.6631189606246313, 4.1144967660473126, 0},
+                  {-3.2360679774997902, -2.3511410091698921, 0},
+                  {3.0901699437494723, -9.5105651629515364, 0}}),
+         polygon({{8, 3, 0},
+                  {7.9879184148698688, 9.2546518597442393, 0},
+                  {0.99731159439317096, 11.774351209636412, 0},
+                  {-2.4058132074145142, 5.6033024347053493, 0},
+                  {-2.4058132074145151, 0.39669756529465205, 0},
+                  {1.887395330218427, -1.8746395609091184, 0},
+                  {8.6114082167286004, -4.0364833422122697, 0}})},
+        // Handles drawn in onto their anchors beside curved pieces.
+        {"curves with handles drawn in",
+         spline(
+             {anchor({7.000000, 0.000000, 0}, {7.000000, -0.420000, 0}, {7.000000, 0.420000, 0}),
+              anchor({7.281153, 5.290067, 0}, {8.233365, 3.979460, 0}, {6.328941, 6.600675, 0}),
+              anchor({1.854102, 5.706339, 0}, {2.538863, 5.483847, 0}, {1.169341, 5.928831, 0}),
+              anchor({-3.090170, 9.510565, 0}, {-1.378268, 10.066796, 0}, {-4.802072, 8.954335, 0}),
+              anchor({-3.236068, 2.351141, 0}, {-2.812863, 2.933633, 0}, {-3.659273, 1.768649, 0}),
+              anchor({-10.000000, 0.000000, 0}, {-10.000000, 1.800000, 0},
+                     {-10.000000, -1.800000, 0}),
+              anchor({-3.236068, -2.351141, 0}, {-3.518205, -1.962813, 0},
+                     {-2.953931, -2.739469, 0}),
+              anchor({-1.545085, -4.755283, 0}, {-1.830402, -4.662577, 0},
+                     {-1.259768, -4.847988, 0}),
+              anchor({0.927051, -2.853170, 0}, {0.413480, -3.020039, 0}, {1.440622, -2.686300, 0}),
+              anchor({7.281153, -5.290067, 0}, {6.963749, -5.726936, 0},
+                     {7.598557, -4.853198, 0})}),
+         spline(
+             {anchor({12.000000, 0.000000, 0}, {12.000000, -1.260000, 0}, {12.000000, 1.260000, 0}),
+              anchor({9.854102, 3.526712, 0}, {10.277307, 2.944219, 0}, {9.430897, 4.109204, 0}),
+              anchor({6.545085, 4.755283, 0}, {7.401036, 4.477167, 0}, {5.689134, 5.033398, 0}),
+              anchor({3.145898, 5.706339, 0}, {3.145898, 5.706339, 0}, {3.145898, 5.706339, 0}),
+              anchor({-0.663119, 4.114497, 0}, {0.077490, 5.133858, 0}, {-1.403728, 3.095135, 0}),
+              anchor({-3.000000, 0.000000, 0}, {-3.000000, 0.480000, 0}, {-3.000000, -0.480000, 0}),
+              anchor({2.572949, -1.763356, 0}, {2.361346, -1.472110, 0}, {2.784552, -2.054602, 0}),
+              anchor({2.527864, -7.608452, 0}, {2.527864, -7.608452, 0}, {2.527864, -7.608452, 0}),
+              anchor({6.854102, -5.706339, 0}, {6.511722, -5.817585, 0}, {7.196482, -5.595093, 0}),
+              anchor({7.427051, -1.763356, 0}, {7.215448, -2.054602, 0},
+                     {7.638654, -1.472110, 0})})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const double a = areaOf(BOArea::makeWithShape(row.a, 1)->krvCurvesArray());
+        const double b = areaOf(BOArea::makeWithShape(row.b, 1)->krvCurvesArray());
+        const double sum = areaOf(run(row.a, row.b, BOArea::Add));
+        const double common = areaOf(run(row.a, row.b, BOArea::Intersect));
+        EXPECT_GT(common, 0.1);
+        EXPECT_NEAR(sum + common, a + b, 0.02);
+        EXPECT_NEAR(areaOf(run(row.b, row.a, BOArea::Subtract)) + common, a, 0.02);
+        EXPECT_NEAR(areaOf(run(row.a, row.b, BOArea::Subtract)) + common, b, 0.02);
     }
 }
 

@@ -240,4 +240,51 @@ TEST_F(BOCrossingTest, TheCuttingLineCountsALineFromItsStartButNotAtItsEnd)
         EXPECT_NEAR(a.originalPointAtPara(e->para()).y, 0, 1e-6);
 }
 
+TEST_F(BOCrossingTest, ANearlyUprightLineIsCrossedWhereverItsRoundingFalls)
+{
+    // The two ends of the upright line differ in x by a rounding error only; the crossing
+    // point on the grid lies "behind" its start in x when measured on the original points.
+    const Pair m({line({-2.4058132074145142, 0.397}, {-2.4058132074145151, 5.603})},
+                 {line({-5.663, 4.114}, {1.236, 3.804})});
+    BOCrossEntries entries;
+    m.A().crossWithSeg(m.B(), entries);
+    ASSERT_EQ(entries.size(), 1u);
+    expectPoint(m.A().pointAtPara(entries[0].me), m.B().pointAtPara(entries[0].you), 1e-9);
+}
+
+// A cubic whose first handle is drawn in onto its anchor: its implicit curve has a second
+// branch within a tenth of a millimetre of it near (2.66, -3.48).
+const Curve drawnIn{{{2.5278640450004195, -7.6084521303612282},
+                     {2.5278640450004195, -7.6084521303612282},
+                     {2.7845517077004476, -2.0546018748524002},
+                     {2.5729490168751572, -1.7633557568774192}}};
+
+TEST_F(BOCrossingTest, ACubicCrossingBothBranchesOfTheOthersImplicitCurveIsFound)
+{
+    const Curve other{{{7.2811529493745262, -5.2900672706322602},
+                       {6.9637489131365902, -5.7269364475947313},
+                       {1.4406215019242246, -2.6863003719229894},
+                       {0.92705098312484169, -2.8531695488854609}}};
+    const Pair m({BOSegment::makeCurve(other)}, {BOSegment::makeCurve(drawnIn)});
+    BOCrossEntries entries;
+    m.A().crossWithSeg(m.B(), entries);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_NEAR(entries[0].me, 0.675, 0.01);
+    EXPECT_NEAR(entries[0].you, 0.6575, 0.01);
+}
+
+TEST_F(BOCrossingTest, ALineThroughTheOtherBranchOnlyDoesNotCrossTheCubic)
+{
+    const Pair m({BOSegment::makeCurve(drawnIn)}, {line({0, 0}, {1, 1})});
+    const KRVPoint p = m.A().pointAtPara(0.6575);
+    const Pair beside({BOSegment::makeCurve(drawnIn)}, {line({p.x + 0.03, p.y}, {p.x + 0.5, p.y})});
+    BOCrossEntries entries;
+    beside.A().crossWithSeg(beside.B(), entries);
+    EXPECT_TRUE(entries.empty());
+    const Pair through({BOSegment::makeCurve(drawnIn)}, {line({p.x - 0.5, p.y}, {p.x + 0.5, p.y})});
+    through.A().crossWithSeg(through.B(), entries);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_NEAR(entries[0].me, 0.6575, 1e-3);
+}
+
 } // namespace
