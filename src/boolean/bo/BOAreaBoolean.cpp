@@ -205,7 +205,10 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     if (boIsFar(mark)) {
                         walked.addIndex(static_cast<unsigned long>(v->indexOfSegment(*l)));
                     } else {
-                        adjustEdgeOfSegment(*l);
+                        if (d != 0)
+                            boUseUpCrossing(*l);
+                        else
+                            adjustEdgeOfSegment(*l);
                         boMarkInOwnContour(*l);
                     }
                     std::shared_ptr<BOSegment> left;

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -362,6 +363,19 @@ TEST_F(BOAreaTest, AreasAddUpWhereCrossingsAreHardToFind)
                   {-3, -1, 0},
                   {4, -2, 0},
                   {7, 3, 0}})},
+        // A triangle and a heptagon with one corner in common, met again after the lap
+        // through it has closed.
+        {"a common corner met twice",
+         polygon({{2, 0, 0},
+                  {-1.9999999999999991, 3.4641016151377548, 0},
+                  {-1.5000000000000013, -2.5980762113533151, 0}}),
+         polygon({{2, 0, 0},
+                  {0.62348980185873359, 0.7818314824680298, 0},
+                  {-0.89008373582525735, 3.8997116487272945, 0},
+                  {-1.8019377358048381, 0.86776747823511646, 0},
+                  {-1.8019377358048383, -0.86776747823511602, 0},
+                  {-0.44504186791262917, -1.9498558243636472, 0},
+                  {1.8704694055762001, -2.3454944474040897, 0}})},
         // An upright side whose ends differ in x by a rounding error.
         {"a nearly upright side",
          polygon({{7, 0, 0},
@@ -416,6 +430,33 @@ TEST_F(BOAreaTest, AreasAddUpWhereCrossingsAreHardToFind)
         EXPECT_NEAR(sum + common, a + b, 0.02);
         EXPECT_NEAR(areaOf(run(row.b, row.a, BOArea::Subtract)) + common, a, 0.02);
         EXPECT_NEAR(areaOf(run(row.a, row.b, BOArea::Subtract)) + common, b, 0.02);
+    }
+}
+
+TEST_F(BOAreaTest, AreasAddUpOverRandomOutlines)
+{
+    // Star-shaped outlines of 3 to 10 corners at random radii, the second shifted: union and
+    // intersection add up to both, and each difference and the intersection to its operand.
+    std::mt19937 random(7);
+    const auto outline = [&](double cx, double cy) {
+        std::vector<KRVPoint> points;
+        const int n = 3 + int(random() % 8);
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * KRVPi * i / n, r = 3 + double(random() % 8);
+            points.push_back({cx + r * std::cos(a), cy + r * std::sin(a), 0});
+        }
+        return polygon(points);
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const auto a = outline(0, 0);
+        const auto b = outline(double(random() % 10), double(random() % 10));
+        const double areaA = areaOf(BOArea::makeWithShape(a, 1)->krvCurvesArray());
+        const double areaB = areaOf(BOArea::makeWithShape(b, 1)->krvCurvesArray());
+        const double common = areaOf(run(a, b, BOArea::Intersect));
+        EXPECT_NEAR(areaOf(run(a, b, BOArea::Add)) + common, areaA + areaB, 0.02);
+        EXPECT_NEAR(areaOf(run(b, a, BOArea::Subtract)) + common, areaA, 0.02);
+        EXPECT_NEAR(areaOf(run(a, b, BOArea::Subtract)) + common, areaB, 0.02);
     }
 }
 
