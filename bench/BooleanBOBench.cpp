@@ -1,9 +1,15 @@
-// The BO engine's per-segment set-up and its closed-form crossing: the implicit coefficients
-// and pole points of 100,000 cubics (as every contour makes them for its segments), and one
-// crossing of a cubic with a line through its implicit equation.
+// The BO engine: union and intersection on the outline engine's shapes (wavy circles as
+// polygons of 10,000 vertices and as splines of 1,000 cubics, two 10,000-gon circles, two
+// circles of four cubics), each row beside the same peer as there (the polygon clipping
+// library for polygons, the Bezier path library for curves) and reporting both areas; then
+// the crossing pass on its own, the per-segment set-up (implicit coefficients and pole points
+// of 100,000 cubics) and one crossing of a cubic with a line through its implicit equation.
 
+#include "boolean/bo/BOArea.h"
 #include "boolean/bo/BOSegment.h"
+#include "boolean/bo/BOVector.h"
 #include "geometry/KRVBezierImplicit.h"
+#include "support/BooleanBenchScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +18,46 @@
 #include <vector>
 
 namespace {
+
+using namespace boolean_bench;
+
+std::vector<std::shared_ptr<KRVCurves>> boOperation(const Operands& shapes, Operation op,
+                                                    bool curve)
+{
+    BOSegment::setGridValue(1);
+    auto a = BOArea::makeWithShape(shapes.a, 1);
+    auto b = BOArea::makeWithShape(shapes.b, 1);
+    if (op == Union)
+        a->addBooleanOperation(*b, curve);
+    else
+        a->intersectBooleanOperation(*b, curve);
+    return a->krvCurvesArray();
+}
+
+const bool operationRows = registerOperationRows(&boOperation);
+
+void crossingPass(benchmark::State& state, Operands (*make)())
+{
+    const Operands shapes = make();
+    long crossings = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto a = BOArea::makeWithShape(shapes.a, 1);
+        const auto b = BOArea::makeWithShape(shapes.b, 1);
+        state.ResumeTiming();
+        const auto sa = a->sortedCurves();
+        BOArea::checkCrossCurveArray(sa, b->sortedCurves());
+        state.PauseTiming();
+        crossings = 0;
+        for (const auto& s : sa)
+            crossings += static_cast<long>(s->edges().size());
+        state.ResumeTiming();
+    }
+    state.counters["crossings"] = static_cast<double>(crossings);
+}
+
+BENCHMARK_CAPTURE(crossingPass, polygons_10000, polygons)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(crossingPass, cubics_1000, splines)->Unit(benchmark::kMillisecond);
 
 constexpr std::size_t cubicCount = 100000;
 

@@ -37,3 +37,16 @@ KRVPoint KRVPointAtAngleFromPoint(double radians, double distance, KRVPoint o) n
 {
     return {o.x + distance * std::cos(radians), o.y + distance * std::sin(radians), o.z};
 }
+
+int KRVSideOfCorner(double back, double out, double direction, double tolerance) noexcept
+{
+    const auto turn = [](double a) {
+        const double r = std::remainder(a, 2 * KRVPi);
+        return r < 0 ? r + 2 * KRVPi : r;
+    };
+    const double toOut = turn(out - back), toDirection = turn(direction - back);
+    if (toDirection < tolerance || 2 * KRVPi - toDirection < tolerance ||
+        std::abs(toDirection - toOut) < tolerance)
+        return 0;
+    return toDirection < toOut ? 1 : -1;
+}

@@ -19,3 +19,9 @@ double KRVOppositeAngle(double radians) noexcept;
 
 // o + distance (cos, sin) of the angle, with o's z.
 KRVPoint KRVPointAtAngleFromPoint(double radians, double distance, KRVPoint o) noexcept;
+
+// Where a direction lies against the corner a path makes at a point, arriving back along
+// `back` and leaving along `out` (radians): 1 in the angle swept counter-clockwise from the way
+// back to the way out, -1 in the other one, 0 within tolerance of either way. Angles are
+// compared modulo a full turn.
+int KRVSideOfCorner(double back, double out, double direction, double tolerance) noexcept;

@@ -165,6 +165,13 @@ bool BOSegment::isMyArea(const BOArea* area) const
     return vector && area && vector->myArea().get() == area;
 }
 
+bool BOSegment::isContainP(KRVPoint p) const
+{
+    const auto vector = m_myVector.lock();
+    const auto area = vector ? vector->myArea() : nullptr;
+    return area && area->isContainsPoint(p);
+}
+
 KRVPoint BOSegment::pointAtPara(double t) const noexcept
 {
     if (isCurve())
@@ -434,6 +441,13 @@ std::shared_ptr<BOEdge> BOSegment::firstEdge() const
 std::shared_ptr<BOEdge> BOSegment::lastEdge() const
 {
     return m_edges.empty() ? nullptr : m_edges.back();
+}
+
+std::shared_ptr<BOEdge> BOSegment::firstCountingEdge() const
+{
+    const auto found = std::find_if(m_edges.begin(), m_edges.end(),
+                                    [](const auto& e) { return e->refCount() != 0; });
+    return found == m_edges.end() ? nullptr : *found;
 }
 
 long BOSegment::edgeCount() const noexcept

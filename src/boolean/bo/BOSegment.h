@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,15 @@ class AffineTransform;
 struct PolePoint {
     double t = 0, x = 0, y = 0;
 };
+
+// One crossing found by the search: its parameter on the segment that searched (me) and on
+// the other one (you), and its kind: 1 a crossing, 2 a touch, 0 a meeting of two segments of
+// the same kind that run along each other there.
+struct BOCrossEntry {
+    double me = 0, you = 0;
+    long crossType = 1;
+};
+using BOCrossEntries = std::vector<BOCrossEntry>;
 
 // One straight line (segType 0) or cubic Bezier curve (segType 1) of a contour. It keeps the
 // points as they came (original points) and the same points rounded to the grid; every
@@ -79,7 +89,12 @@ public:
     bool alive() const noexcept { return m_alive; }
     void setAlive(bool alive) noexcept { m_alive = alive; }
     double scale() const;
+    // Where the segment last stood in its contour's list; the contour checks it before use.
+    std::size_t indexHint() const noexcept { return m_indexHint; }
+    void setIndexHint(std::size_t index) noexcept { m_indexHint = index; }
     bool isMyArea(const BOArea* area) const;
+    // The inside test of this segment's area, that is of its source; false without one.
+    bool isContainP(KRVPoint p) const;
 
     KRVRect bounds() const noexcept { return m_bounds; }
     void setBounds(KRVRect bounds) noexcept { m_bounds = bounds; }
@@ -122,6 +137,44 @@ public:
     // or one implicit curve (a curve receiver: proportional coefficients).
     bool isParallelTo(const BOSegment& other) const noexcept;
 
+    // The crossing search. checkCross records every crossing of this segment and the other as
+    // a pair of partner edges (count 2 for a touch) and answers whether it found any.
+    bool checkCross(BOSegment& other);
+    // The entries of this segment (me) and the other (you); a line and a cubic are searched
+    // from the cubic and the entries turned back.
+    long crossWithSeg(const BOSegment& other, BOCrossEntries& entries) const;
+    // The dispatcher: parallel pairs by their end points only, a shared end point or an end
+    // point on the other's inside, then lines, a cubic and a line, or two cubics. swap turns
+    // the entries round at the end.
+    unsigned long checkCrossWithSeg(const BOSegment& other, BOCrossEntries& entries,
+                                    bool swap) const;
+    static void changeParasAtArray(BOCrossEntries& entries);
+    // Where the other, parallel to this one, ends on it and its next segment leaves it.
+    std::optional<BOCrossEntry> checkDegemeracyCrossWithSeg(const BOSegment& other) const;
+    // The kind of the meeting where the other segment's end lies on this one at t: -1 the
+    // other runs along this one (no crossing), 0 it meets it running along it, 1 it crosses,
+    // 2 it touches and goes back. Angles are compared modulo a full turn.
+    long checkCrossTypeWithSeg(const BOSegment& other, double t) const;
+    // Bisection along s from t0 to t1 for a sign change of this segment's implicit value; a
+    // start on the curve is the answer itself, no sign change closes on t1.
+    double paraOfCrossWithSeg(const BOSegment& s, double t0, double t1) const;
+    void checkLinesCrossWithSeg(const BOSegment& other, BOCrossEntries& entries) const;
+    void checkCurveAndLineCrossWithSeg(const BOSegment& line, BOCrossEntries& entries) const;
+    void divideConquer(BOCrossEntries& entries, double t0, double t1, const BOSegment& other,
+                       double u0, double u1) const;
+    // The crossings with the cutting line of a cut-off area, as partner edges of count 2.
+    bool checkCutoffCrossWithArea(const BOArea& cut);
+    // Parameters at which the stretch [t0, t1] of this cubic reaches the height y.
+    void divideConquerAtYCod(std::vector<double>& cuts, double t0, double t1, double y) const;
+    // The turn from the other segment's start direction to this one's, both starting at this
+    // one's start: for add the turn (1 left, -1 right), for subtract and intersect its
+    // opposite; the same direction answers 1 (-1 for a line against a cubic under subtract
+    // and intersect, for a cubic against a line under add). Any other type answers itself.
+    // When the segment arriving there is given and the two directions enclose the way back
+    // along it in their smaller angle, the turn is read the other way round.
+    long clockwiseWithSeg(const BOSegment& other, long boType,
+                          const BOSegment* arriving = nullptr) const;
+
     // Cyclic over the contour, dead segments included. A segment that is not in this one's
     // contour, or a segment without contour, fails with KRVBooleanFailure.
     std::shared_ptr<BOSegment> nextSegment(const BOSegment& segment) const;
@@ -141,6 +194,8 @@ public:
     void deleteEdge(const BOEdge& edge);
     std::shared_ptr<BOEdge> firstEdge() const;
     std::shared_ptr<BOEdge> lastEdge() const;
+    // The first edge whose count is not 0; nullptr when none counts.
+    std::shared_ptr<BOEdge> firstCountingEdge() const;
     // The edges whose count is not 0.
     long edgeCount() const noexcept;
 
@@ -186,4 +241,5 @@ private:
     std::weak_ptr<BOVector> m_myVector;
     bool m_alive = true;
     KRVRect m_bounds;
+    std::size_t m_indexHint = 0;
 };

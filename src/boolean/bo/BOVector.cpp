@@ -91,6 +91,7 @@ std::shared_ptr<BOSegment> BOVector::adopt(std::shared_ptr<BOSegment> segment)
 {
     segment->setMyVector(shared_from_this());
     segment->makeBoundsWithMargin(scale() * 0.001);
+    segment->setIndexHint(m_curves.size());
     m_curves.push_back(segment);
     return segment;
 }
@@ -188,6 +189,7 @@ std::shared_ptr<BOVector> BOVector::copy() const
         copied->setMyVector(vector);
         vector->m_curves.push_back(copied);
     }
+    vector->renumber();
     return vector;
 }
 
@@ -213,8 +215,23 @@ const std::shared_ptr<BOSegment>& BOVector::segmentAtIndex(std::size_t index) co
     return m_curves[index];
 }
 
+void BOVector::setCurves(std::vector<std::shared_ptr<BOSegment>> curves)
+{
+    m_curves = std::move(curves);
+    renumber();
+}
+
+void BOVector::renumber()
+{
+    for (std::size_t i = 0; i < m_curves.size(); ++i)
+        m_curves[i]->setIndexHint(i);
+}
+
 long BOVector::indexOfSegment(const BOSegment& segment) const noexcept
 {
+    const std::size_t hint = segment.indexHint();
+    if (hint < m_curves.size() && m_curves[hint].get() == &segment)
+        return static_cast<long>(hint);
     const auto found = std::find_if(m_curves.begin(), m_curves.end(),
                                     [&](const auto& s) { return s.get() == &segment; });
     return found == m_curves.end() ? KRVNotFound : long(found - m_curves.begin());
@@ -306,6 +323,7 @@ void BOVector::reverse()
     if (!lastEdges.empty())
         moveEdgesToSegment(lastEdges, *m_curves[n - 1], m_curves[0]);
     std::reverse(m_curves.begin(), m_curves.end());
+    renumber();
 }
 
 void BOVector::addjustSegments()
@@ -335,6 +353,7 @@ void BOVector::addjustSegments()
         }
     }
     m_curves = std::move(pieces);
+    renumber();
 }
 
 void BOVector::addjustSegmentsForCutoff()
@@ -343,6 +362,7 @@ void BOVector::addjustSegmentsForCutoff()
     if (const auto first = firstSegment())
         first->addjustForCutoff(pieces);
     m_curves = std::move(pieces);
+    renumber();
 }
 
 std::shared_ptr<KRVVertexes> BOVector::krvVertexes() const

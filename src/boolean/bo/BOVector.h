@@ -51,12 +51,13 @@ public:
     void transformWithTransform(const pf::AffineTransform& transform);
 
     const std::vector<std::shared_ptr<BOSegment>>& curves() const noexcept { return m_curves; }
-    void setCurves(std::vector<std::shared_ptr<BOSegment>> curves) { m_curves = std::move(curves); }
+    void setCurves(std::vector<std::shared_ptr<BOSegment>> curves);
     std::size_t countOfSegments() const noexcept { return m_curves.size(); }
     std::size_t countOfAliveSegments() const noexcept;
     // KRVBooleanFailure outside the list.
     const std::shared_ptr<BOSegment>& segmentAtIndex(std::size_t index) const;
-    // KRVNotFound when the segment is not in this contour.
+    // KRVNotFound when the segment is not in this contour; the segment's own note of its
+    // place answers at once when it is right.
     long indexOfSegment(const BOSegment& segment) const noexcept;
     // The first alive segment; nullptr when none is.
     std::shared_ptr<BOSegment> firstSegment() const noexcept;
@@ -66,6 +67,8 @@ public:
     // runs clockwise: shoelace sum below 0. Fewer than two segments: false.
     bool isClockwise() const noexcept;
     static bool isClockwiseWithArray(std::span<const std::shared_ptr<BOSegment>> segments) noexcept;
+    // Appends the segment as this contour's, bounded with the area's margin.
+    void appendSegment(std::shared_ptr<BOSegment> segment) { adopt(std::move(segment)); }
     // No segment but lines (an empty contour too).
     bool linesVector() const noexcept;
 
@@ -106,6 +109,8 @@ public:
 private:
     explicit BOVector(const std::shared_ptr<BOArea>& area);
     std::shared_ptr<BOSegment> adopt(std::shared_ptr<BOSegment> segment);
+    // Tells every segment its place, so that the walk finds it without a search.
+    void renumber();
     void makeSegmentsWithVertexes(const KRVVertexes& vertexes);
     void makeSegmentsWithCurves(const KRVCurves& curves);
     void makeSegmentsWithBezierPath(const pf::BezierPath& path);

@@ -1,0 +1,332 @@
+#include "boolean/bo/BOArea.h"
+
+#include "boolean/KRVBooleanFailure.h"
+#include "boolean/bo/BOEdge.h"
+#include "boolean/bo/BOSegment.h"
+#include "boolean/bo/BOVector.h"
+#include "curves/KRVCurves.h"
+#include "curves/KRVVertexes.h"
+#include "shapes/KRVPolygon.h"
+#include "shapes/KRVSpline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double boPointTolerancePerScale = 0.002;
+// Coordinates beyond this many grid steps cannot be rounded to the grid exactly.
+constexpr double boLargestGridCount = 1e12;
+
+void boRequireScale(double scale)
+{
+    if (!(std::isfinite(scale) && scale > 0))
+        throw KRVBooleanFailure("the scale of a boolean operand must be a positive number");
+}
+
+void boKeepContour(BOArea::VectorArray& vectors, std::shared_ptr<BOVector> vector)
+{
+    // A list of one point gives a single segment of length 0: no outline.
+    if (vector->countOfSegments() > 1)
+        vectors.push_back(std::move(vector));
+}
+
+} // namespace
+
+std::shared_ptr<BOArea> BOArea::makeWithShape(const std::shared_ptr<KRVShape>& shape, double scale)
+{
+    boRequireScale(scale);
+    auto area = std::make_shared<BOArea>(scale);
+    area->m_shape = shape;
+    if (shape)
+        area->m_vectors = area->makeVectorsWithShape(*shape);
+    area->requireUsableInput();
+    return area;
+}
+
+std::shared_ptr<BOArea> BOArea::makeWithBezierPath(const pf::BezierPath& path, double scale)
+{
+    boRequireScale(scale);
+    auto area = std::make_shared<BOArea>(scale);
+    area->m_path = path;
+    boKeepContour(area->m_vectors, BOVector::withBezierPath(path, area));
+    area->requireUsableInput();
+    return area;
+}
+
+std::shared_ptr<BOArea> BOArea::makeForCutoff(double y)
+{
+    auto area = std::make_shared<BOArea>(0.0);
+    area->m_yCod = y;
+    area->m_boType = Cutoff;
+    return area;
+}
+
+void BOArea::requireUsableInput() const
+{
+    const double largest = boLargestGridCount * 0.001 * BOSegment::gridValue();
+    for (const auto& vector : m_vectors)
+        for (const auto& segment : vector->curves())
+            for (const KRVPoint& p : segment->opr())
+                if (!(std::abs(p.x) <= largest && std::abs(p.y) <= largest))
+                    throw KRVBooleanFailure(
+                        "a boolean operand has coordinates that are not finite or too large");
+}
+
+BOArea::VectorArray BOArea::makeVectorsWithShape(const KRVShape& shape)
+{
+    VectorArray vectors;
+    const auto self = shared_from_this();
+    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(&shape)) {
+        if (polygon->outLine())
+            boKeepContour(vectors, BOVector::withVertexes(*polygon->outLine(), self));
+        if (polygon->hasInside())
+            for (const auto& hole : *polygon->insideLines())
+                if (hole)
+                    boKeepContour(vectors, BOVector::withVertexes(*hole, self));
+    } else if (const auto* spline = dynamic_cast<const KRVSpline*>(&shape)) {
+        if (const auto outline = spline->outCurve())
+            boKeepContour(vectors, BOVector::withCurves(*outline, self));
+        for (const auto& hole : spline->insideCurves())
+            if (hole)
+                boKeepContour(vectors, BOVector::withCurves(*hole, self));
+    }
+    return vectors;
+}
+
+std::shared_ptr<BOArea> BOArea::copy() const
+{
+    auto area = std::make_shared<BOArea>(m_scaleFactor);
+    area->m_shape = m_shape;
+    area->m_path = m_path;
+    area->m_yCod = m_yCod;
+    area->m_boType = m_boType;
+    for (const auto& vector : m_vectors) {
+        auto c = vector->copy();
+        c->setMyArea(area);
+        area->m_vectors.push_back(std::move(c));
+    }
+    return area;
+}
+
+void BOArea::transformWithTransform(const pf::AffineTransform& transform)
+{
+    for (const auto& vector : m_vectors)
+        vector->transformWithTransform(transform);
+}
+
+bool BOArea::isContainsPoint(KRVPoint p) const
+{
+    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(m_shape.get()))
+        return polygon->isContainsPoint(p);
+    if (const auto* spline = dynamic_cast<const KRVSpline*>(m_shape.get()))
+        return spline->isContainsPoint(p);
+    if (m_path)
+        return m_path->containsPoint(QPointF(p.x, p.y));
+    return false;
+}
+
+bool BOArea::isInsideVector(const BOVector& vector) const
+{
+    if (vector.countOfSegments() == 0)
+        throw KRVBooleanFailure("rudo");
+    return isContainsPoint(vector.segmentAtIndex(0)->pointAtPara(0.05));
+}
+
+bool BOArea::isInsideCrossedVector(const BOVector& vector) const
+{
+    // A contour that meets this area only where it touches it may begin on this area's
+    // outline, where the inside test has no answer: judge it where it keeps clear.
+    const double tolerance = m_scaleFactor * boPointTolerancePerScale * 5;
+    for (const auto& segment : vector.curves()) {
+        const KRVPoint m = segment->pointAtPara(0.5);
+        const bool onOutline = std::any_of(m_vectors.begin(), m_vectors.end(), [&](const auto& v) {
+            return std::any_of(v->curves().begin(), v->curves().end(), [&](const auto& s) {
+                return s->minX() - tolerance <= m.x && m.x <= s->maxX() + tolerance &&
+                       s->minY() - tolerance <= m.y && m.y <= s->maxY() + tolerance &&
+                       s->distanceFromPoint(m) < tolerance;
+            });
+        });
+        if (!onOutline)
+            return isContainsPoint(m);
+    }
+    return isInsideVector(vector);
+}
+
+bool BOArea::equalPoints(KRVPoint a, KRVPoint b) const
+{
+    return KRVEqualPointsWithTolerance(static_cast<float>(m_scaleFactor * boPointTolerancePerScale),
+                                       a, b);
+}
+
+bool BOArea::hasEdgeInCurves(const BOVector& vector) const
+{
+    return std::any_of(vector.curves().begin(), vector.curves().end(),
+                       [](const auto& s) { return s->edgeCount() != 0; });
+}
+
+BOArea::SegmentArray BOArea::sortedCurves() const
+{
+    SegmentArray segments;
+    for (const auto& vector : m_vectors)
+        segments.insert(segments.end(), vector->curves().begin(), vector->curves().end());
+    std::stable_sort(segments.begin(), segments.end(), [](const auto& a, const auto& b) {
+        if (a->maxY() != b->maxY())
+            return a->maxY() > b->maxY();
+        return a->maxX() > b->maxX();
+    });
+    return segments;
+}
+
+std::uint64_t BOArea::crossTypes() const
+{
+    std::uint64_t sum = 0;
+    for (const auto& vector : m_vectors)
+        sum += vector->checkCrossTypes();
+    return sum;
+}
+
+namespace {
+// The segments of one sorted list filed by the cells of a grid over their bounds, so that
+// the segments near a box are found without running down the list. A segment is filed in
+// every cell its box touches; boxes that overlap share a cell.
+class BOSegmentGrid {
+public:
+    explicit BOSegmentGrid(const BOArea::SegmentArray& segments)
+    {
+        if (segments.empty())
+            return;
+        m_x0 = m_y0 = std::numeric_limits<double>::infinity();
+        double x1 = -m_x0, y1 = -m_y0;
+        for (const auto& s : segments) {
+            m_x0 = std::min(m_x0, s->minX());
+            m_y0 = std::min(m_y0, s->minY());
+            x1 = std::max(x1, s->maxX());
+            y1 = std::max(y1, s->maxY());
+        }
+        m_side = std::clamp<long>(static_cast<long>(std::sqrt(double(segments.size()))), 1, 1024);
+        m_width = (x1 - m_x0) / double(m_side);
+        m_height = (y1 - m_y0) / double(m_side);
+        if (!(m_width > 0))
+            m_width = 1;
+        if (!(m_height > 0))
+            m_height = 1;
+        m_cells.resize(std::size_t(m_side * m_side));
+        for (std::size_t j = 0; j < segments.size(); ++j)
+            forCells(*segments[j], [&](std::vector<std::uint32_t>& cell) {
+                cell.push_back(static_cast<std::uint32_t>(j));
+            });
+        m_stamp.assign(segments.size(), 0);
+    }
+
+    // The indexes of the segments whose cells the box of s touches, in list order.
+    const std::vector<std::uint32_t>& near(const BOSegment& s)
+    {
+        m_found.clear();
+        if (m_cells.empty())
+            return m_found;
+        ++m_round;
+        forCells(s, [&](std::vector<std::uint32_t>& cell) {
+            for (const std::uint32_t j : cell)
+                if (m_stamp[j] != m_round) {
+                    m_stamp[j] = m_round;
+                    m_found.push_back(j);
+                }
+        });
+        std::sort(m_found.begin(), m_found.end());
+        return m_found;
+    }
+
+private:
+    long cell(double v, double origin, double size) const
+    {
+        const double k = std::floor((v - origin) / size);
+        return static_cast<long>(std::clamp(k, 0.0, double(m_side - 1)));
+    }
+    template <class F> void forCells(const BOSegment& s, F f)
+    {
+        const long i0 = cell(s.minX(), m_x0, m_width), i1 = cell(s.maxX(), m_x0, m_width);
+        const long k0 = cell(s.minY(), m_y0, m_height), k1 = cell(s.maxY(), m_y0, m_height);
+        for (long k = k0; k <= k1; ++k)
+            for (long i = i0; i <= i1; ++i)
+                f(m_cells[std::size_t(k * m_side + i)]);
+    }
+
+    double m_x0 = 0, m_y0 = 0, m_width = 1, m_height = 1;
+    long m_side = 1;
+    std::vector<std::vector<std::uint32_t>> m_cells;
+    std::vector<std::uint64_t> m_stamp;
+    std::uint64_t m_round = 0;
+    std::vector<std::uint32_t> m_found;
+};
+} // namespace
+
+void BOArea::checkCrossCurveArray(const SegmentArray& a, const SegmentArray& b)
+{
+    // The pairs are those of running down b for each segment of a until b sinks below it,
+    // taken in that order; the grid only spares the run over segments far away in x.
+    BOSegmentGrid grid(b);
+    for (const auto& p : a) {
+        for (const std::uint32_t j : grid.near(*p)) {
+            const auto& e = b[j];
+            if (p->minY() > e->maxY())
+                break;
+            if (p->maxY() > e->minY() && e->maxX() > p->minX() && p->maxX() > e->minX() &&
+                p->checkCross(*e)) {
+                p->myVector()->setHasCross(true);
+                e->myVector()->setHasCross(true);
+            }
+        }
+    }
+}
+
+void BOArea::checkCrossInVectors(const SegmentArray& a, const BOArea& cut)
+{
+    const double y = cut.m_yCod;
+    for (const auto& s : a)
+        if (s->minY() < y && y < s->maxY() && s->checkCutoffCrossWithArea(cut))
+            s->myVector()->setHasCross(true);
+}
+
+void BOArea::registerSegment(const BOSegment& segment, BOVector& vector, bool curve) const
+{
+    const auto op = segment.opr();
+    std::shared_ptr<BOSegment> made;
+    if (!curve)
+        made = BOSegment::makeLine(op[0], op[3]);
+    else if (segment.isCurve())
+        made = BOSegment::makeCurve(op);
+    else
+        made = BOSegment::makeCurve(std::array<KRVPoint, 4>{op[0], op[0], op[3], op[3]});
+    // The contour's margin is its area's, and the receiving contour belongs to this area.
+    vector.appendSegment(std::move(made));
+    if (const auto own = segment.myVector())
+        m_tracedContours.insert(own.get());
+}
+
+void BOArea::adjustEdgeOfSegment(BOSegment& segment)
+{
+    const auto edge = segment.firstCountingEdge();
+    if (!edge)
+        return;
+    BOSegment::removeEdge(*edge);
+    if (const auto partner = edge->partner())
+        BOSegment::removeEdge(*partner);
+}
+
+std::vector<std::shared_ptr<KRVVertexes>> BOArea::krvVertexesArray() const
+{
+    std::vector<std::shared_ptr<KRVVertexes>> lists;
+    for (const auto& vector : m_vectors)
+        lists.push_back(vector->krvVertexes());
+    return lists;
+}
+
+std::vector<std::shared_ptr<KRVCurves>> BOArea::krvCurvesArray() const
+{
+    std::vector<std::shared_ptr<KRVCurves>> lists;
+    for (const auto& vector : m_vectors)
+        lists.push_back(vector->krvCurves());
+    return lists;
+}

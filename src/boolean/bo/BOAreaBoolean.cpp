@@ -1,0 +1,330 @@
+#include "boolean/KRVBooleanFailure.h"
+#include "boolean/bo/BOArea.h"
+#include "boolean/bo/BOEdge.h"
+#include "boolean/bo/BOSegment.h"
+#include "boolean/bo/BOVector.h"
+#include "geometry/KRVLineParameters.h"
+#include "geometry/KRVTolerances.h"
+#include "platform/IndexSet.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr KRVPoint boFarPoint{1e54, 1e54, 0};
+constexpr double boWalkTolerancePerScale = 0.002;
+// Directions this close (radians) run along each other.
+constexpr double boSideTolerance = 4e-4;
+
+bool boIsFar(KRVPoint p)
+{
+    return KRVEqualPoints(p, boFarPoint);
+}
+
+unsigned long boSegmentCount(const BOArea& area)
+{
+    unsigned long n = 0;
+    for (const auto& v : area.vectors())
+        n += v->countOfSegments();
+    return n;
+}
+
+unsigned long boEdgeCountOf(const BOArea& area)
+{
+    unsigned long n = 0;
+    for (const auto& v : area.vectors())
+        for (const auto& s : v->curves())
+            n += static_cast<unsigned long>(s->edgeCount());
+    return n;
+}
+
+void boMarkInOwnContour(const BOSegment& segment)
+{
+    const auto own = segment.myVector();
+    if (!own)
+        throw KRVBooleanFailure("rudo");
+    const long index = own->indexOfSegment(segment);
+    if (index == KRVNotFound)
+        throw KRVBooleanFailure("rudo");
+    own->addIndex(static_cast<std::size_t>(index));
+}
+
+// A crossing the walk starts or turns at is done with on both sides, whatever its count: a
+// kind taken from one segment's line alone can call a crossing at a corner a touch, and the
+// pass it would have left starts a second, wrong lap there.
+void boUseUpCrossing(const BOSegment& segment)
+{
+    const auto edge = segment.firstCountingEdge();
+    if (!edge)
+        return;
+    edge->setRefCount(0);
+    if (const auto partner = edge->partner())
+        partner->setRefCount(0);
+}
+
+std::shared_ptr<BOSegment> boPartnerSegment(const BOSegment& segment)
+{
+    const auto edge = segment.firstCountingEdge();
+    const auto partner = edge ? edge->partner() : nullptr;
+    auto other = partner ? partner->mySeg() : nullptr;
+    if (!other)
+        throw KRVBooleanFailure("rudo");
+    return other;
+}
+
+} // namespace
+
+void BOArea::requireFresh(BOArea& other)
+{
+    // A spent area holds split contours and used crossings; walking it again would trace
+    // garbage rather than fail.
+    if (m_spent || other.m_spent || this == &other)
+        throw KRVBooleanFailure("a boolean operand took part in an operation before");
+    m_spent = true;
+    other.m_spent = true;
+}
+
+void BOArea::addBooleanOperation(BOArea& other, bool curve)
+{
+    VectorArray result;
+    addOperation(other, result, curve);
+    m_vectors = std::move(result);
+}
+
+void BOArea::subtractBooleanOperation(BOArea& other, bool curve)
+{
+    VectorArray result;
+    subtractOperation(other, result, curve);
+    m_vectors = std::move(result);
+}
+
+void BOArea::intersectBooleanOperation(BOArea& other, bool curve)
+{
+    VectorArray result;
+    intersectOperation(other, result, curve);
+    m_vectors = std::move(result);
+}
+
+void BOArea::addOperation(BOArea& other, VectorArray& result, bool curve)
+{
+    runOperation(other, result, curve, Add, Keep::Outside, Keep::Outside);
+}
+
+void BOArea::subtractOperation(BOArea& other, VectorArray& result, bool curve)
+{
+    runOperation(other, result, curve, Subtract, Keep::Inside, Keep::Outside);
+}
+
+void BOArea::intersectOperation(BOArea& other, VectorArray& result, bool curve)
+{
+    runOperation(other, result, curve, Intersect, Keep::Inside, Keep::Inside);
+}
+
+void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::int64_t boType,
+                          Keep keepOfMine, Keep keepOfOther)
+{
+    requireFresh(other);
+    m_boType = boType;
+    other.m_boType = boType;
+    checkCrossCurveArray(sortedCurves(), other.sortedCurves());
+    for (const auto& v : m_vectors) {
+        v->addjustSegments();
+        if (boType == Subtract)
+            v->reverse();
+    }
+    for (const auto& v : other.m_vectors)
+        v->addjustSegments();
+
+    VectorArray traced;
+    booleanOperation(*this, traced, boType, curve, &other);
+
+    // A contour that crosses nothing, or whose meetings with the other were all passed by,
+    // stands whole in the result or not at all.
+    const auto self = shared_from_this();
+    const auto keep = [&](const BOVector& v, const BOArea& judge, Keep rule) {
+        if (v.countOfSegments() == 0 || m_tracedContours.contains(&v))
+            return;
+        const bool inside = v.hasCross() ? judge.isInsideCrossedVector(v) : judge.isInsideVector(v);
+        if (inside != (rule == Keep::Inside))
+            return;
+        auto c = v.copy();
+        c->setMyArea(self);
+        c->setHasCross(false);
+        for (const auto& s : c->curves())
+            s->setAlive(true);
+        result.push_back(std::move(c));
+    };
+    for (const auto& v : m_vectors)
+        keep(*v, other, keepOfMine);
+    for (const auto& v : other.m_vectors)
+        keep(*v, *this, keepOfOther);
+    result.insert(result.end(), traced.begin(), traced.end());
+}
+
+void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t boType, bool curve,
+                              const BOArea* other)
+{
+    // Crossings that do not fit together could lead a started lap round a cycle that never
+    // meets its start again; no consistent lap takes this many steps. Every lap either kills
+    // segments or uses up a crossing, which bounds the laps.
+    const unsigned long steps =
+        4 * (boSegmentCount(area) + (other ? boSegmentCount(*other) : 0)) + 16;
+    unsigned long laps = boSegmentCount(area) + boEdgeCountOf(area) + 16;
+    const VectorArray contours = area.m_vectors;
+    area.m_tracedContours.clear();
+    const auto self = area.shared_from_this();
+    for (const auto& v : contours) {
+        while (v->countOfAliveSegments() > 0) {
+            if (laps-- == 0)
+                throw KRVBooleanFailure("the walk along the crossings came to no end");
+            auto traced = BOVector::withArea(self);
+            auto l = v->firstSegment();
+            const KRVPoint start = l->ptr()[3];
+            KRVPoint mark = boFarPoint;
+            bool started = false;
+            pf::IndexSet walked;
+            for (unsigned long step = 0;; ++step) {
+                if (step > steps)
+                    throw KRVBooleanFailure("the walk along the crossings found no way back");
+                if (area.equalPoints(mark, l->ptr()[3])) {
+                    boMarkInOwnContour(*l);
+                    if (const auto e = l->firstCountingEdge())
+                        BOSegment::removeEdge(*e);
+                    area.registerSegment(*l, *traced, curve);
+                    if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u))
+                        result.push_back(traced);
+                    for (const auto& w : contours)
+                        w->removeSegmentsAtIndexes();
+                    break;
+                }
+                if (!boIsFar(mark))
+                    area.registerSegment(*l, *traced, curve);
+                if (l->edgeCount() > 0) {
+                    const auto p = boPartnerSegment(*l);
+                    const long d = area.clockwiseCross(*l, *p, boType, started);
+                    if (boIsFar(mark)) {
+                        walked.addIndex(static_cast<unsigned long>(v->indexOfSegment(*l)));
+                    } else {
+                        if (d != 0)
+                            boUseUpCrossing(*l);
+                        else
+                            adjustEdgeOfSegment(*l);
+                        boMarkInOwnContour(*l);
+                    }
+                    std::shared_ptr<BOSegment> left;
+                    if (d == -1) {
+                        left = l;
+                        l = p;
+                    }
+                    if (d != 0 && boIsFar(mark)) {
+                        mark = l->ptr()[3];
+                        boUseUpCrossing(left ? *left : *l);
+                        started = true;
+                    }
+                } else if (boIsFar(mark)) {
+                    walked.addIndex(static_cast<unsigned long>(v->indexOfSegment(*l)));
+                } else {
+                    boMarkInOwnContour(*l);
+                }
+                l = l->next();
+                if (boIsFar(mark) && area.equalPoints(start, l->ptr()[3])) {
+                    v->removeSegmentsWithIndexes(walked);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+long BOArea::clockwiseCross(const BOSegment& l, const BOSegment& p, std::int64_t boType, bool) const
+{
+    if (boType != Add && boType != Subtract && boType != Intersect)
+        return -1;
+    const auto la = l.next();
+    const auto pa = p.next();
+    // The other contour comes from and returns to one side of this one: it touches it here
+    // and crosses nothing, so the walk passes on.
+    const double back = KRVOppositeAngle(l.tangentAtPara(0.9998));
+    const double out = la->tangentAtPara(0.0002);
+    const int from =
+        KRVSideOfCorner(back, out, KRVOppositeAngle(p.tangentAtPara(0.9998)), boSideTolerance);
+    const int to = KRVSideOfCorner(back, out, pa->tangentAtPara(0.0002), boSideTolerance);
+    if (from != 0 && from == to)
+        return 0;
+    if (boType != Add)
+        return clockwiseCrossLine(l, p, boType);
+    if (l.isEqualTo(p, false))
+        return la->clockwiseWithSeg(*pa, Add, &l);
+    if (l.isEqualTo(*pa, true))
+        return p.isContainP(la->pointAtPara(0.5)) ? 0 : 1;
+    if (la->isEqualTo(p, true))
+        return p.isContainP(l.pointAtPara(0.5)) ? 0 : -1;
+    if (la->isEqualTo(*pa, false))
+        return 0;
+    return la->clockwiseWithSeg(*pa, Add, &l);
+}
+
+long BOArea::clockwiseCrossLine(const BOSegment& l, const BOSegment& p, std::int64_t boType) const
+{
+    if (boType != Add && boType != Subtract && boType != Intersect)
+        return -1;
+    const auto la = l.next();
+    const auto pa = p.next();
+    const auto in = [&](const BOSegment& s) { return p.isContainP(s.pointAtPara(0.5)); };
+    const auto turn = [&](std::int64_t k) { return la->clockwiseWithSeg(*pa, k, &l); };
+    const bool outsEqual = la->isEqualTo(*pa, false);
+    if (l.isEqualTo(p, false)) {
+        if (boType == Subtract)
+            return turn(Subtract);
+        return outsEqual ? 0 : turn(boType);
+    }
+    if (l.isEqualTo(*pa, true)) {
+        if (boType != Add)
+            return 0;
+        const double scale = l.scale();
+        if (KRVEqualPointsWithTolerance(static_cast<float>(scale * boWalkTolerancePerScale),
+                                        la->ptr()[3], p.ptr()[0]))
+            return 0;
+        return in(*la) ? 0 : 1;
+    }
+    if (la->isEqualTo(p, true)) {
+        if (boType == Add)
+            return in(l) ? 0 : -1;
+        if (boType == Intersect)
+            return in(l) ? -1 : 0;
+        if (l.isMyArea(this))
+            return in(l) ? -1 : 0;
+        return -1;
+    }
+    if (outsEqual)
+        return boType == Subtract ? 0 : 1;
+    return turn(boType);
+}
+
+BOArea::Result BOArea::operate(const Operand& receiver, const Operand& argument,
+                               std::int64_t boType, double gridValue, bool curve)
+{
+    if (boType != Add && boType != Subtract && boType != Intersect)
+        throw KRVBooleanFailure("a boolean operation is add, subtract or intersect");
+    // Every segment is rounded to the grid of the section's scale when it is made.
+    BOSegment::setGridValue(gridValue);
+    const auto make = [gridValue](const Operand& operand) {
+        if (const auto* shape = std::get_if<std::shared_ptr<KRVShape>>(&operand))
+            return makeWithShape(*shape, gridValue);
+        return makeWithBezierPath(std::get<pf::BezierPath>(operand), gridValue);
+    };
+    const auto a = make(receiver);
+    const auto b = make(argument);
+    if (boType == Add)
+        a->addBooleanOperation(*b, curve);
+    else if (boType == Subtract)
+        a->subtractBooleanOperation(*b, curve);
+    else
+        a->intersectBooleanOperation(*b, curve);
+    Result result;
+    if (curve)
+        result.curves = a->krvCurvesArray();
+    else
+        result.vertexes = a->krvVertexesArray();
+    return result;
+}

@@ -1,0 +1,404 @@
+#include "boolean/bo/BOArea.h"
+#include "boolean/bo/BOEdge.h"
+#include "boolean/bo/BOMath.h"
+#include "boolean/bo/BOSegment.h"
+#include "boolean/bo/BOVector.h"
+#include "geometry/KRVBezierImplicit.h"
+#include "geometry/KRVBezierParameter.h"
+#include "geometry/KRVCrossNewton.h"
+#include "geometry/KRVLineParameters.h"
+#include "geometry/KRVPointGeometry.h"
+#include "geometry/KRVRectGeometry.h"
+#include "geometry/KRVTolerances.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+// Two grid end points meet within this (single precision), whatever the scale.
+constexpr float boEndTolerance = 0.0012f;
+// Parameter gap under which an end point lies on a parallel segment.
+constexpr double boNearingTolerance = 0.001;
+// A line crossing at or below this parameter belongs to the segment before.
+constexpr double boStartParameter = 1e-4;
+// Tangent directions this close (radians) count as one.
+constexpr double boAngleTolerance = 4e-4;
+// An end entry takes the place of a found crossing this close to it in parameter.
+constexpr double boEndEntryReach = 0.004;
+// Where the crossing kind looks just before and after a meeting point.
+constexpr double boBefore = 0.9998, boAfter = 0.0002;
+// Leaves of the divide and conquer: two cubics, and a cubic against the cutting line.
+constexpr double boLeafWidth = 0.05, boCutLeafWidth = 0.02;
+constexpr unsigned long boNewtonSteps = 30;
+
+// Directions are equal modulo a full turn: pi and -pi are one direction.
+bool boSameAngle(double a, double b)
+{
+    return std::abs(std::remainder(a - b, 2 * KRVPi)) < boAngleTolerance;
+}
+
+void boLinkEdges(const std::shared_ptr<BOEdge>& a, const std::shared_ptr<BOEdge>& b)
+{
+    a->setPartner(b);
+    b->setPartner(a);
+}
+
+double boCrossOfLines(KRVPoint a0, KRVPoint a1, KRVPoint q)
+{
+    return (a1.x - a0.x) * (q.y - a0.y) - (a1.y - a0.y) * (q.x - a0.x);
+}
+
+} // namespace
+
+bool BOSegment::checkCross(BOSegment& other)
+{
+    BOCrossEntries entries;
+    crossWithSeg(other, entries);
+    const auto self = shared_from_this();
+    const auto them = other.shared_from_this();
+    for (const BOCrossEntry& e : entries) {
+        KRVPoint mine, theirs;
+        if (KRVEqualDoubles(e.me, 1)) {
+            mine = theirs = originalPointAtPara(e.me);
+        } else if (KRVEqualDoubles(e.you, 1)) {
+            mine = theirs = other.originalPointAtPara(e.you);
+        } else {
+            mine = originalPointAtPara(e.me);
+            theirs = other.originalPointAtPara(e.you);
+        }
+        auto a = std::make_shared<BOEdge>(mine, self);
+        auto b = std::make_shared<BOEdge>(theirs, them);
+        a->setPara(e.me);
+        b->setPara(e.you);
+        a->setCrossType(static_cast<std::uint64_t>(e.crossType));
+        b->setCrossType(static_cast<std::uint64_t>(e.crossType));
+        boLinkEdges(a, b);
+        // A touch is passed twice by the walk, once along each contour.
+        if (e.crossType == 2) {
+            a->setRefCount(2);
+            b->setRefCount(2);
+        }
+        addEdge(a);
+        other.addEdge(b);
+    }
+    return !entries.empty();
+}
+
+long BOSegment::crossWithSeg(const BOSegment& other, BOCrossEntries& entries) const
+{
+    if (m_segType == LineType && other.m_segType == CurveType)
+        return static_cast<long>(other.checkCrossWithSeg(*this, entries, true));
+    return static_cast<long>(checkCrossWithSeg(other, entries, false));
+}
+
+void BOSegment::changeParasAtArray(BOCrossEntries& entries)
+{
+    for (BOCrossEntry& e : entries)
+        std::swap(e.me, e.you);
+}
+
+namespace {
+// The parameter on a at which b's end point lies inside a (not at a's own ends), or nothing.
+std::optional<double> boEndOnInside(const BOSegment& a, const BOSegment& b)
+{
+    const KRVPoint end = b.ptr()[3];
+    const double t = a.paraAtPoint(end);
+    if (!(t > boStartParameter && t < 1))
+        return std::nullopt;
+    if (KRVEqualPointsWithTolerance(boEndTolerance, a.ptr()[3], end) ||
+        KRVEqualPointsWithTolerance(boEndTolerance, a.ptr()[0], end))
+        return std::nullopt;
+    if (!KRVEqualPointsWithTolerance(boEndTolerance, a.pointAtPara(t), end))
+        return std::nullopt;
+    return t;
+}
+} // namespace
+
+unsigned long BOSegment::checkCrossWithSeg(const BOSegment& other, BOCrossEntries& entries,
+                                           bool swap) const
+{
+    const auto finish = [&] {
+        if (swap)
+            changeParasAtArray(entries);
+        return entries.size();
+    };
+    if (isParallelTo(other)) {
+        if (std::abs(nearingAtPoint(other.m_p[3])) < boNearingTolerance) {
+            if (const auto e = checkDegemeracyCrossWithSeg(other))
+                entries.push_back(*e);
+        }
+        if (std::abs(other.nearingAtPoint(m_p[3])) < boNearingTolerance) {
+            if (auto e = other.checkDegemeracyCrossWithSeg(*this)) {
+                std::swap(e->me, e->you);
+                entries.push_back(*e);
+            }
+        }
+        return finish();
+    }
+
+    // A meeting at an end point: the two ends together, or the end of one on the inside of
+    // the other (a corner lying on an edge gives no straddle of either segment).
+    std::optional<BOCrossEntry> endEntry;
+    if (KRVEqualPointsWithTolerance(boEndTolerance, m_p[3], other.m_p[3])) {
+        const long k = checkCrossTypeWithSeg(other, 1.0);
+        if (k == -1)
+            return finish();
+        endEntry = BOCrossEntry{1.0, 1.0, k};
+    } else if (const auto t = boEndOnInside(*this, other)) {
+        const long k = checkCrossTypeWithSeg(other, *t);
+        if (k == -1)
+            return finish();
+        endEntry = BOCrossEntry{*t, 1.0, k};
+    } else if (const auto u = boEndOnInside(other, *this)) {
+        const long k = other.checkCrossTypeWithSeg(*this, *u);
+        if (k == -1)
+            return finish();
+        endEntry = BOCrossEntry{1.0, *u, k};
+    }
+    const bool bothLines = m_segType != CurveType && other.m_segType != CurveType;
+    if (endEntry && bothLines) {
+        entries.push_back(*endEntry);
+        return finish();
+    }
+
+    if (bothLines)
+        checkLinesCrossWithSeg(other, entries);
+    else if (m_segType == CurveType && other.m_segType != CurveType)
+        checkCurveAndLineCrossWithSeg(other, entries);
+    else
+        divideConquer(entries, 0, 1, other, 0, 1);
+
+    if (endEntry) {
+        // The search may have found the same meeting again, a little off.
+        auto found = entries.end();
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            if (KRVEqualDoublesWithTolerance(it->me, endEntry->me, boEndEntryReach) &&
+                KRVEqualDoublesWithTolerance(it->you, endEntry->you, boEndEntryReach))
+                found = it;
+        if (found != entries.end())
+            *found = *endEntry;
+        else
+            entries.push_back(*endEntry);
+    }
+    return finish();
+}
+
+std::optional<BOCrossEntry> BOSegment::checkDegemeracyCrossWithSeg(const BOSegment& other) const
+{
+    if (!other.myVector())
+        return std::nullopt;
+    const auto after = other.next();
+    const double v = paraOfCrossWithSeg(*after, 0, 0.0002);
+    if (!(v < boStartParameter))
+        return std::nullopt;
+    const double t = paraAtPoint(other.m_p[3]);
+    if (!(t > boStartParameter))
+        return std::nullopt;
+    const long k = checkCrossTypeWithSeg(other, t);
+    if (k == -1)
+        return std::nullopt;
+    return BOCrossEntry{t, 1.0, k};
+}
+
+long BOSegment::checkCrossTypeWithSeg(const BOSegment& other, double t) const
+{
+    const auto otherNext = other.next();
+    double aIn, bOut, cIn, cOut;
+    if (t == 1.0) {
+        aIn = other.tangentAtPara(1);
+        bOut = otherNext->tangentAtPara(0);
+        cIn = tangentAtPara(1);
+        cOut = next()->tangentAtPara(0);
+    } else {
+        aIn = other.tangentAtPara(boBefore);
+        bOut = otherNext->tangentAtPara(boAfter);
+        cIn = cOut = tangentAtPara(t);
+    }
+    const auto kindOf = [&](const BOSegment& s) { return s.m_segType != m_segType ? 1L : 0L; };
+    if (boSameAngle(cIn, aIn) && boSameAngle(cOut, bOut))
+        return -1;
+    if (boSameAngle(cIn, KRVOppositeAngle(bOut)) && boSameAngle(cOut, KRVOppositeAngle(aIn)))
+        return -1;
+    if (boSameAngle(aIn, cIn) || boSameAngle(aIn, KRVOppositeAngle(cIn)))
+        return kindOf(other);
+    if (boSameAngle(bOut, cIn) || boSameAngle(bOut, KRVOppositeAngle(cIn)))
+        return kindOf(*otherNext);
+    const double f1 = coeffyAtPoint(other.pointAtPara(boBefore));
+    const double f2 = coeffyAtPoint(otherNext->pointAtPara(boAfter));
+    if (f1 == 0)
+        return kindOf(other);
+    if (f2 == 0)
+        return kindOf(*otherNext);
+    return f1 * f2 < 0 ? 1 : 2;
+}
+
+double BOSegment::paraOfCrossWithSeg(const BOSegment& s, double t0, double t1) const
+{
+    // A segment that starts on this curve leaves it there: the crossing is its start.
+    if (coeffyAtPoint(s.pointAtPara(t0)) == 0)
+        return t0;
+    double lo = t0, hi = t1;
+    for (int i = 0; i < 40 && std::abs(lo - hi) >= 1e-12; ++i) {
+        const double mid = (lo + hi) / 2;
+        if (coeffyAtPoint(s.pointAtPara(lo)) * coeffyAtPoint(s.pointAtPara(mid)) < 0)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+void BOSegment::checkLinesCrossWithSeg(const BOSegment& other, BOCrossEntries& entries) const
+{
+    const KRVPoint a0 = m_p[0], a1 = m_p[3], b0 = other.m_p[0], b1 = other.m_p[3];
+    const double sideB0 = boCrossOfLines(a0, a1, b0), sideB1 = boCrossOfLines(a0, a1, b1);
+    const double sideA0 = boCrossOfLines(b0, b1, a0), sideA1 = boCrossOfLines(b0, b1, a1);
+    if (!(sideB0 * sideB1 < 0) || !(sideA0 * sideA1 < 0))
+        return;
+    // The parameters come from the same grid lines as the straddle test: measured on the
+    // original points, a grid crossing can fall "behind" a nearly upright or level line by
+    // the rounding alone and be lost.
+    const double m = sideA0 / (sideA0 - sideA1);
+    const double y = sideB0 / (sideB0 - sideB1);
+    if (m > boStartParameter && y > boStartParameter)
+        entries.push_back({m, y, 1});
+}
+
+void BOSegment::checkCurveAndLineCrossWithSeg(const BOSegment& line, BOCrossEntries& entries) const
+{
+    std::array<double, 3> s{};
+    const int n = KRVBezierLineCrossParameters(m_p, s, line.m_p[0], line.m_p[3]);
+    for (int i = 0; i < n; ++i) {
+        if (!(s[i] > 0 && s[i] < 1))
+            continue;
+        const KRVPoint p = line.pointAtPara(s[i]);
+        const double u = paraAtPoint(p);
+        // The implicit curve of a cubic has branches beyond the cubic itself (close beside it
+        // where a handle is drawn in onto its anchor): a root there is no crossing.
+        if (u > 0 && u < 1 && KRVEqualPointsWithTolerance(boEndTolerance, pointAtPara(u), p))
+            entries.push_back({u, s[i], 1});
+    }
+}
+
+namespace {
+void boAddCrossing(BOCrossEntries& entries, BOCrossEntry entry)
+{
+    for (const BOCrossEntry& e : entries)
+        if (std::abs(e.me - entry.me) < 1e-7 && std::abs(e.you - entry.you) < 1e-7)
+            return;
+    entries.push_back(entry);
+}
+} // namespace
+
+void BOSegment::divideConquer(BOCrossEntries& entries, double t0, double t1, const BOSegment& other,
+                              double u0, double u1) const
+{
+    long count = 0;
+    const KRVRect ra = boundsFrom(t0, t1, count);
+    const KRVRect rb = other.boundsFrom(u0, u1, count);
+    const bool meet = KRVRectsOverlapOrTouch(ra, rb);
+    if (std::abs(t1 - t0) < boLeafWidth && std::abs(u1 - u0) < boLeafWidth) {
+        const bool straddle = BOMath::intersect(*this, t0, t1, other, u0, u1);
+        // Where a handle is drawn in onto its anchor, another branch of one implicit curve
+        // runs close beside the other cubic, and a stretch that crosses both keeps its sign:
+        // a leaf whose boxes meet is refined all the same, and kept when it converges inside.
+        if (!straddle && !meet)
+            return;
+        double u = (t0 + t1) / 2, v = (u0 + u1) / 2;
+        if (!KRVCurveCurveCrossNewton(m_op, other.m_op, u, v, boNewtonSteps))
+            return;
+        if (!straddle && !(u >= t0 && u <= t1 && v >= u0 && v <= u1))
+            return;
+        boAddCrossing(entries, {u, v, 1});
+        return;
+    }
+    if (!meet)
+        return;
+    const double tm = (t0 + t1) / 2, um = (u0 + u1) / 2;
+    divideConquer(entries, t0, tm, other, u0, um);
+    divideConquer(entries, t0, tm, other, um, u1);
+    divideConquer(entries, tm, t1, other, u0, um);
+    divideConquer(entries, tm, t1, other, um, u1);
+}
+
+bool BOSegment::checkCutoffCrossWithArea(const BOArea& cut)
+{
+    if (cut.vectors().empty())
+        return false;
+    const auto line = cut.vectors().front()->firstSegment();
+    if (!line)
+        return false;
+    const double y = cut.yCod();
+    const auto self = shared_from_this();
+    const auto record = [&](double t) {
+        const KRVPoint p = originalPointAtPara(t);
+        auto mine = std::make_shared<BOEdge>(p, self);
+        auto theirs = std::make_shared<BOEdge>(p, line);
+        mine->setPara(t);
+        mine->setRefCount(2);
+        theirs->setRefCount(2);
+        boLinkEdges(mine, theirs);
+        addEdge(mine);
+        line->addEdge(theirs);
+    };
+    if (isCurve()) {
+        std::vector<double> cuts;
+        divideConquerAtYCod(cuts, 0, 1, y);
+        for (const double t : cuts)
+            record(t);
+        return !cuts.empty();
+    }
+    const double x = (y - m_p[0].y) / (m_p[3].y - m_p[0].y);
+    if (!(x >= 0 && x < 1))
+        return false;
+    record(x);
+    return true;
+}
+
+void BOSegment::divideConquerAtYCod(std::vector<double>& cuts, double t0, double t1, double y) const
+{
+    long count = 0;
+    const KRVRect r = boundsFrom(t0, t1, count);
+    if (y < r.origin.y || y > r.origin.y + r.size.height)
+        return;
+    if (std::abs(t1 - t0) < boCutLeafWidth) {
+        bool ok = true;
+        const double t = KRVBezierParameterForY(m_op, ok, y, (t0 + t1) / 2);
+        if (ok)
+            cuts.push_back(t);
+        return;
+    }
+    const double tm = (t0 + t1) / 2;
+    divideConquerAtYCod(cuts, t0, tm, y);
+    divideConquerAtYCod(cuts, tm, t1, y);
+}
+
+long BOSegment::clockwiseWithSeg(const BOSegment& other, long boType,
+                                 const BOSegment* arriving) const
+{
+    if (boType != 1 && boType != 0 && boType != -1)
+        return boType;
+    const KRVPoint o = m_p[0];
+    const double mineAngle = tangentAtPara(0.01), otherAngle = other.tangentAtPara(0.01);
+    const KRVPoint pb = KRVPointAtAngleFromPoint(otherAngle, 10, o);
+    const KRVPoint pa = KRVPointAtAngleFromPoint(mineAngle, 10, o);
+    const bool same = KRVEqualPointsWithTolerance(0.01f, pb, pa);
+    if (same) {
+        if (boType == 1)
+            return isCurve() && !other.isCurve() ? -1 : 1;
+        return !isCurve() && other.isCurve() ? -1 : 1;
+    }
+    long turn = KRVOrientationOfPoints(o, pb, pa);
+    if (arriving && turn != 0) {
+        // Seen from the way in, the two ways out are ordered by how far they turn; their
+        // smaller angle holds the way back only when one turns sharply left and the other
+        // sharply right, and then the order is the other way round.
+        const double back = KRVOppositeAngle(arriving->tangentAtPara(boBefore));
+        const double span = std::remainder(mineAngle - otherAngle, 2 * KRVPi);
+        const double toBack = std::remainder(back - otherAngle, 2 * KRVPi);
+        if ((span > 0 && toBack > 0 && toBack < span) || (span < 0 && toBack < 0 && toBack > span))
+            turn = -turn;
+    }
+    return boType == 1 ? turn : -turn;
+}
