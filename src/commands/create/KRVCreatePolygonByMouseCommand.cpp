@@ -117,6 +117,8 @@ void KRVCreatePolygonByMouseCommand::actionInternalCommandMethodWithEvent(const 
         ++fixed;
         return Step::Continue;
     };
+    // The outline ends by its clicks above, never by a release.
+    hooks.leftMouseUp = [](const pf::Event&, KRVPoint) { return Step::Continue; };
     // Return and Enter end nothing here: every key goes to the keyboard focus.
     hooks.keyDown = [this, view](const pf::Event& key, KRVPoint) {
         keyDown(key, view);
