@@ -14,10 +14,15 @@
 #include "commands/core/KRVSelectSectionCommand.h"
 #include "commands/core/KRVShowPanelCommands.h"
 #include "commands/core/KRVShowShortCutKeyEditPaletteCommand.h"
+#include "commands/create/KRVCreateArcByMouseOnAngleCommand.h"
+#include "commands/create/KRVCreateArcByMouseThreePointsCommand.h"
+#include "commands/create/KRVCreateArcByMouseTwoPointsAndRadiusCommand.h"
 #include "commands/create/KRVCreateCircleByMouseCenterAndRadiusCommand.h"
 #include "commands/create/KRVCreateCircleByMouseOnRectCommand.h"
+#include "commands/create/KRVCreateEllipseArcByMouseCommand.h"
 #include "commands/create/KRVCreateLineByMouseCommand.h"
 #include "commands/create/KRVCreateLineOnRightAngleByMouseCommand.h"
+#include "commands/create/KRVCreateLineOnTangentByMouseCommand.h"
 #include "commands/create/KRVCreateRectangleByMouseCommand.h"
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
@@ -72,14 +77,24 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVChangeCurrentLayerCommand>(); }},
         {QStringLiteral("KRVConvertShapesToImageCommand"),
          [] { return std::make_shared<KRVConvertShapesToImageCommand>(); }},
+        {QStringLiteral("KRVCreateArcByMouseOnAngleCommand"),
+         [] { return std::make_shared<KRVCreateArcByMouseOnAngleCommand>(); }},
+        {QStringLiteral("KRVCreateArcByMouseThreePointsCommand"),
+         [] { return std::make_shared<KRVCreateArcByMouseThreePointsCommand>(); }},
+        {QStringLiteral("KRVCreateArcByMouseTwoPointsAndRadiusCommand"),
+         [] { return std::make_shared<KRVCreateArcByMouseTwoPointsAndRadiusCommand>(); }},
         {QStringLiteral("KRVCreateCircleByMouseCenterAndRadiusCommand"),
          [] { return std::make_shared<KRVCreateCircleByMouseCenterAndRadiusCommand>(); }},
         {QStringLiteral("KRVCreateCircleByMouseOnRectCommand"),
          [] { return std::make_shared<KRVCreateCircleByMouseOnRectCommand>(); }},
+        {QStringLiteral("KRVCreateEllipseArcByMouseCommand"),
+         [] { return std::make_shared<KRVCreateEllipseArcByMouseCommand>(); }},
         {QStringLiteral("KRVCreateLineByMouseCommand"),
          [] { return std::make_shared<KRVCreateLineByMouseCommand>(); }},
         {QStringLiteral("KRVCreateLineOnRightAngleByMouseCommand"),
          [] { return std::make_shared<KRVCreateLineOnRightAngleByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateLineOnTangentByMouseCommand"),
+         [] { return std::make_shared<KRVCreateLineOnTangentByMouseCommand>(); }},
         {QStringLiteral("KRVCreateRectangleByMouseCommand"),
          [] { return std::make_shared<KRVCreateRectangleByMouseCommand>(); }},
         {QStringLiteral("KRVEyedropperToolCommand"),

@@ -65,7 +65,9 @@ bool KRVCreationLoop::run(const Hooks& hooks)
     using pf::EventType;
     if (!isValid() || m_ended)
         return false;
-    const pf::EventMask mask = m_command.createCommandMask();
+    pf::EventMask mask = m_command.createCommandMask();
+    if (hooks.flagsChanged)
+        mask |= pf::eventMask(EventType::FlagsChanged);
     // The mouse-down that started the tool is the first click.
     int clickCount = 1;
     for (;;) {
@@ -87,8 +89,14 @@ bool KRVCreationLoop::run(const Hooks& hooks)
                 ++clickCount;
             break;
         case EventType::LeftMouseUp:
-            if (clickCount >= 2)
+            if (hooks.leftMouseUp)
+                step = hooks.leftMouseUp(event, point);
+            else if (clickCount >= 2)
                 step = Step::Finish;
+            break;
+        case EventType::FlagsChanged:
+            if (hooks.flagsChanged)
+                step = hooks.flagsChanged(event, point);
             break;
         case EventType::MouseMoved:
             if (hooks.mouseMoved)
@@ -98,7 +106,7 @@ bool KRVCreationLoop::run(const Hooks& hooks)
         case EventType::KeyDown:
             if (hooks.keyDown) {
                 step = hooks.keyDown(event, point);
-            } else if (creationIsEndKey(event)) {
+            } else if (hooks.returnEnds && creationIsEndKey(event)) {
                 step = Step::Finish;
             } else {
                 m_command.keyDown(event, m_view);

@@ -45,10 +45,19 @@ public:
         // A press of the left button. Common: counted; the release of the second click ends
         // the loop.
         std::function<Step(const pf::Event&, KRVPoint)> leftMouseDown;
+        // A release of the left button. Common: the release of the second click (as the
+        // common press counting sees it) ends the loop.
+        std::function<Step(const pf::Event&, KRVPoint)> leftMouseUp;
         // A press of the right button. Common: ignored.
         std::function<Step(const pf::Event&, KRVPoint)> rightMouseDown;
+        // A change of the modifier keys: read only when set (the loop then asks for these
+        // events too, beyond the tool's mask).
+        std::function<Step(const pf::Event&, KRVPoint)> flagsChanged;
         // Whether Shift moves the point onto the 15-degree rays from the start.
         bool snapsOnAngle = true;
+        // Whether Return and Enter end the loop in the common key handling; otherwise they
+        // go to the keyboard focus like any other key.
+        bool returnEnds = true;
     };
 
     // Nothing is made without a view, its section or a shape of the class: isValid() is false.
