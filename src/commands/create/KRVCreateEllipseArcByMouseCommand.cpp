@@ -93,11 +93,14 @@ void KRVCreateEllipseArcByMouseCommand::actionInternalCommandMethodWithEvent(con
     view->setRubberBandStartPoint(centreShown);
     view->setRubberBandEndPoint(centreShown);
     KRVPoint last = p1;
-    const auto hideRubberLine = qScopeGuard([&] {
+    // While the creation still pauses undo registration: the view's rubber-band setters
+    // register their own undo, which must not land on the document's stack.
+    const auto hideRubberLine = [&] {
         view->setIsRubberBandVisible(false);
         view->setIsRubberBandRect(false);
         lineRubberBandToPoint(last, *view);
-    });
+    };
+    auto hideOnEveryExit = qScopeGuard(hideRubberLine);
 
     const auto ellipseFromMouse = [&](KRVPoint p) {
         const double d = KRVDistanceBetweenPoints(centre, p);
@@ -182,5 +185,7 @@ void KRVCreateEllipseArcByMouseCommand::actionInternalCommandMethodWithEvent(con
         return;
     }
     setAngle(last, false);
+    hideOnEveryExit.dismiss();
+    hideRubberLine();
     loop.finish();
 }

@@ -157,7 +157,7 @@ TEST(TangentLineToolTest, FromACircleToAFreePoint)
 {
     TangentTool fixture;
     CreationDocument& doc = fixture.doc;
-    addCircle(doc, {0, 0, 0}, 5);
+    const auto circle = addCircle(doc, {0, 0, 0}, 5);
     std::array<KRVPoint, 2> inside{}, onItself{}, outside{};
     doc.move({20, 0, 0});
     doc.move({1, 1, 0});
@@ -182,6 +182,7 @@ TEST(TangentLineToolTest, FromACircleToAFreePoint)
     const auto line = std::dynamic_pointer_cast<KRVPolygon>(shapes[1]);
     ASSERT_TRUE(line);
     expectPoint(endsOf(*line)[0], outside[0]);
+    creationtest::expectRect(circle->rectangle(), {{-5, -5, 0}, {10, 10}});
     EXPECT_EQ(doc.undoSteps(), 1);
 }
 
