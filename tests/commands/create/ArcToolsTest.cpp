@@ -1,8 +1,13 @@
 #include "CreationTestSupport.h"
+#include "app/KRVAppDelegate.h"
+#include "commands/core/KRVShortCutManager.h"
 #include "commands/create/KRVCreateArcByMouseOnAngleCommand.h"
 #include "commands/create/KRVCreateArcByMouseThreePointsCommand.h"
 #include "commands/create/KRVCreateArcByMouseTwoPointsAndRadiusCommand.h"
+#include "platform/UserDefaults.h"
 #include "shapes/KRVArc.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +217,36 @@ TEST(ArcToolsTest, TheTwoPointArcEndsOnTheThirdClick)
     doc.run(tool, {0, 0, 0});
     // Below the chord: the centre below, the short arc above, from the first end.
     expectArc(creationtest::onlyShape<KRVArc>(doc), {{5, -4, 0}, {0, 0, 0}, {10, 0, 0}});
+}
+
+// The stored table of keys stays as preferences know it: the arcs keep theirs, the ellipse
+// arc and the tangent line have none, and the key editor offers all five.
+TEST(ArcToolsTest, TheArcsKeepTheirKeysAndTheEditorOffersTheNewTools)
+{
+    QTemporaryDir directory;
+    pf::UserDefaults defaults{directory.filePath(QStringLiteral("preferences.ini"))};
+    KRVAppDelegate::initializeUserDefault(defaults);
+    KRVShortCutManager keys{defaults};
+    keys.setUpShortCutFromPlistName(QString());
+    ASSERT_TRUE(keys.setUpCommandListFromPlistName(QStringLiteral("commandClassList")));
+    const struct {
+        const char* command;
+        const char* key; // empty: none
+    } rows[] = {
+        {"createArcByMouseOnAngle", "8"},
+        {"createArcByMouseThreePoints", "⇧8"},
+        {"createArcByMouseTwoPointsAndRadius", "⌥8"},
+        {"createEllipseArcByMouse", ""},
+        {"createLineOnTangentByMouse", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        const QString command = QString::fromUtf8(row.command);
+        EXPECT_EQ(keys.shortCutKeyFromCommandName(command), QString::fromUtf8(row.key));
+        EXPECT_TRUE(
+            std::any_of(keys.commandList().begin(), keys.commandList().end(),
+                        [&](const auto& offered) { return offered.commandName == command; }));
+    }
 }
 
 } // namespace
