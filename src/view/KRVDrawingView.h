@@ -82,6 +82,13 @@ public:
     // Keeps the last rubber-band rect on screen, redrawn by the timer until it is stopped.
     virtual void setIsRubberBandVisible(bool) {}
     virtual void startTimerToDrawRubberBandRect() {}
+    // The rubber band a tool moves in its own loop: a rect or a line between two display
+    // points. A view without rubber bands keeps nothing and answers the zero points.
+    virtual void setIsRubberBandRect(bool) {}
+    virtual void setRubberBandStartPoint(NSPoint) {}
+    virtual void setRubberBandEndPoint(NSPoint) {}
+    virtual NSPoint rubberBandStartPoint() const { return {}; }
+    virtual NSPoint rubberBandEndPoint() const { return {}; }
     // The rubber-band loops a tool runs in the view, until the mouse goes up: the rect
     // dragged from the event, in display coordinates (fullContain tells whether it was
     // dragged to the right, to take only shapes wholly inside), and the pick of two points

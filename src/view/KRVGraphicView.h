@@ -236,15 +236,15 @@ public:
     void requestDrawingRubberBandRect();
     void stopTimerToDrawRubberBandRect() override;
     bool isTimerDoing() const override { return m_rubberBandTimer.isActive(); }
-    NSPoint rubberBandStartPoint() const { return m_rubberBandStartPoint; }
-    NSPoint rubberBandEndPoint() const { return m_rubberBandEndPoint; }
+    NSPoint rubberBandStartPoint() const override { return m_rubberBandStartPoint; }
+    NSPoint rubberBandEndPoint() const override { return m_rubberBandEndPoint; }
     // Undoable, for a tool that draws its own band through the view.
-    void setRubberBandStartPoint(NSPoint point);
-    void setRubberBandEndPoint(NSPoint point);
+    void setRubberBandStartPoint(NSPoint point) override;
+    void setRubberBandEndPoint(NSPoint point) override;
     bool isRubberBandVisible() const { return m_isRubberBandVisible; }
     void setIsRubberBandVisible(bool on) override { m_isRubberBandVisible = on; }
     bool isRubberBandRect() const { return m_isRubberBandRect; }
-    void setIsRubberBandRect(bool on) { m_isRubberBandRect = on; }
+    void setIsRubberBandRect(bool on) override { m_isRubberBandRect = on; }
     // The rect spanned by the two points, in single precision.
     NSRect rubberBandRect() const;
     // The dash phase counter of the rectangle, one more after each drawing; the drawings use

@@ -68,6 +68,8 @@
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVArc.h"
+#include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShadowValue.h"
@@ -284,6 +286,12 @@ int readDocument(const QString& path)
                 const KRVPoint p = polygon->outLine()->pointAtIndex(i);
                 out << ' ' << p.x << ' ' << p.y;
             }
+        // An arc's centre, start and end; an ellipse arc's start and end angles.
+        if (const auto* arc = dynamic_cast<const KRVArc*>(shape.get()))
+            for (const KRVPoint p : {arc->centerOPoint(), arc->startOPoint(), arc->endOPoint()})
+                out << ' ' << p.x << ' ' << p.y;
+        if (const auto* ellipseArc = dynamic_cast<const KRVEllipseArc*>(shape.get()))
+            out << ' ' << ellipseArc->startAngle() << ' ' << ellipseArc->endAngle();
         out << '\n';
     }
     return 0;

@@ -14,18 +14,23 @@
 #include "commands/core/KRVSelectSectionCommand.h"
 #include "commands/core/KRVShowPanelCommands.h"
 #include "commands/core/KRVShowShortCutKeyEditPaletteCommand.h"
+#include "commands/create/KRVCreateArcByMouseOnAngleCommand.h"
+#include "commands/create/KRVCreateArcByMouseThreePointsCommand.h"
+#include "commands/create/KRVCreateArcByMouseTwoPointsAndRadiusCommand.h"
 #include "commands/create/KRVCreateBezierPathCommand.h"
 #include "commands/create/KRVCreateCircleByMouseCenterAndRadiusCommand.h"
 #include "commands/create/KRVCreateCircleByMouseOnRectCommand.h"
 #include "commands/create/KRVCreateCircleByNumberCommand.h"
+#include "commands/create/KRVCreateEllipseArcByMouseCommand.h"
 #include "commands/create/KRVCreateLineByMouseCommand.h"
 #include "commands/create/KRVCreateLineOnRightAngleByMouseCommand.h"
+#include "commands/create/KRVCreateLineOnTangentByMouseCommand.h"
 #include "commands/create/KRVCreatePolygonByMouseCommand.h"
 #include "commands/create/KRVCreateRectangleByMouseCommand.h"
 #include "commands/create/KRVCreateRectangleByNumberCommand.h"
+#include "commands/create/KRVCreateShapeOfStarByMouseCommand.h"
 #include "commands/create/KRVCreateTextByMouseCommand.h"
 #include "commands/create/KRVCreateTiltedRectangleByMouseCommand.h"
-#include "commands/create/KRVCreateShapeOfStarByMouseCommand.h"
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "commands/modify/KRVCreateSectionItemCommand.h"
@@ -81,18 +86,28 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVConvertShapesToImageCommand>(); }},
         {QStringLiteral("KRVCreateBezierPathCommand"),
          [] { return std::make_shared<KRVCreateBezierPathCommand>(); }},
+        {QStringLiteral("KRVCreateArcByMouseOnAngleCommand"),
+         [] { return std::make_shared<KRVCreateArcByMouseOnAngleCommand>(); }},
+        {QStringLiteral("KRVCreateArcByMouseThreePointsCommand"),
+         [] { return std::make_shared<KRVCreateArcByMouseThreePointsCommand>(); }},
+        {QStringLiteral("KRVCreateArcByMouseTwoPointsAndRadiusCommand"),
+         [] { return std::make_shared<KRVCreateArcByMouseTwoPointsAndRadiusCommand>(); }},
         {QStringLiteral("KRVCreateCircleByMouseCenterAndRadiusCommand"),
          [] { return std::make_shared<KRVCreateCircleByMouseCenterAndRadiusCommand>(); }},
         {QStringLiteral("KRVCreateCircleByMouseOnRectCommand"),
          [] { return std::make_shared<KRVCreateCircleByMouseOnRectCommand>(); }},
         {QStringLiteral("KRVCreateCircleByNumberCommand"),
          [] { return std::make_shared<KRVCreateCircleByNumberCommand>(); }},
+        {QStringLiteral("KRVCreateEllipseArcByMouseCommand"),
+         [] { return std::make_shared<KRVCreateEllipseArcByMouseCommand>(); }},
         {QStringLiteral("KRVCreateLineByMouseCommand"),
          [] { return std::make_shared<KRVCreateLineByMouseCommand>(); }},
         {QStringLiteral("KRVCreateLineOnRightAngleByMouseCommand"),
          [] { return std::make_shared<KRVCreateLineOnRightAngleByMouseCommand>(); }},
         {QStringLiteral("KRVCreatePolygonByMouseCommand"),
          [] { return std::make_shared<KRVCreatePolygonByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateLineOnTangentByMouseCommand"),
+         [] { return std::make_shared<KRVCreateLineOnTangentByMouseCommand>(); }},
         {QStringLiteral("KRVCreateRectangleByMouseCommand"),
          [] { return std::make_shared<KRVCreateRectangleByMouseCommand>(); }},
         {QStringLiteral("KRVCreateRectangleByNumberCommand"),

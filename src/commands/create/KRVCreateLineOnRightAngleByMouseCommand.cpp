@@ -71,10 +71,7 @@ void KRVCreateLineOnRightAngleByMouseCommand::actionInternalCommandMethodWithEve
         return KRVCreationLoop::Step::Finish;
     };
     // No key ends this tool: Return too goes to the keyboard focus.
-    hooks.keyDown = [this, view](const pf::Event& key, KRVPoint) {
-        keyDown(key, view);
-        return KRVCreationLoop::Step::Continue;
-    };
+    hooks.returnEnds = false;
     if (loop.run(hooks))
         loop.finish();
 }

@@ -70,7 +70,9 @@ bool KRVCreationLoop::run(const Hooks& hooks)
     using pf::EventType;
     if (!isValid() || m_ended)
         return false;
-    const pf::EventMask mask = m_command.createCommandMask();
+    pf::EventMask mask = m_command.createCommandMask();
+    if (hooks.flagsChanged)
+        mask |= pf::eventMask(EventType::FlagsChanged);
     for (;;) {
         m_lastEvent = pf::EventPump::shared().nextEventMatchingMask(mask);
         if (!m_lastEvent)
@@ -105,6 +107,10 @@ bool KRVCreationLoop::run(const Hooks& hooks)
             if (hooks.keyUp)
                 hooks.keyUp(event, point);
             break;
+        case EventType::FlagsChanged:
+            if (hooks.flagsChanged)
+                step = hooks.flagsChanged(event, point);
+            break;
         case EventType::MouseMoved:
             if (hooks.mouseMoved)
                 hooks.mouseMoved(event, point);
@@ -113,7 +119,7 @@ bool KRVCreationLoop::run(const Hooks& hooks)
         case EventType::KeyDown:
             if (hooks.keyDown) {
                 step = hooks.keyDown(event, point);
-            } else if (creationIsEndKey(event)) {
+            } else if (hooks.returnEnds && creationIsEndKey(event)) {
                 step = Step::Finish;
             } else {
                 m_command.keyDown(event, m_view);

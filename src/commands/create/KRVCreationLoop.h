@@ -56,10 +56,16 @@ public:
         std::function<Step(const pf::Event&, KRVPoint)> otherMouseDown;
         // A key let go. Common: ignored.
         std::function<void(const pf::Event&, KRVPoint)> keyUp;
+        // A change of the modifier keys: read only when set (the loop then asks for these
+        // events too, beyond the tool's mask).
+        std::function<Step(const pf::Event&, KRVPoint)> flagsChanged;
         // Whether Shift moves the point onto the 15-degree rays from the start.
         bool snapsOnAngle = true;
         // Whether Option (Alt) keeps the point where the mouse is, unsnapped.
         bool alternateKeepsPointUnsnapped = false;
+        // Whether Return and Enter end the loop in the common key handling; otherwise they
+        // go to the keyboard focus like any other key.
+        bool returnEnds = true;
     };
 
     // Nothing is made without a view, its section or a shape of the class: isValid() is false.
