@@ -9,7 +9,6 @@
 #include <cmath>
 
 namespace {
-constexpr double gbWalkPointTolerancePerScale = 0.002;
 constexpr double gbResultMarginPerScale = 0.001;
 constexpr KRVPoint gbFarPoint{1e54, 1e54, 0};
 constexpr double gbStartTolerance = 1e-5;
@@ -171,8 +170,8 @@ void GBArea::checkCrossInVectors(const SegmentArray& a, const GBArea& cut)
 
 bool GBArea::equalPoints(KRVPoint a, KRVPoint b) const
 {
-    return KRVEqualPointsWithTolerance(
-        static_cast<float>(m_scaleFactor * gbWalkPointTolerancePerScale), a, b);
+    return KRVEqualPointsWithTolerance(static_cast<float>(m_scaleFactor * GBPointTolerancePerScale),
+                                       a, b);
 }
 
 bool GBArea::hasStarted(KRVPoint start)
@@ -305,7 +304,7 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
         return -1;
     const auto sn = s.next();
     const auto tn = t.next();
-    const float tolerance = static_cast<float>(s.scale() * gbWalkPointTolerancePerScale);
+    const float tolerance = static_cast<float>(s.scale() * GBPointTolerancePerScale);
     const auto eq = [&](KRVPoint a, KRVPoint b) {
         return KRVEqualPointsWithTolerance(tolerance, a, b);
     };
@@ -376,7 +375,7 @@ long GBArea::clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long
         return -1;
     const auto sn = s.next();
     const auto tn = t.next();
-    const float tolerance = static_cast<float>(s.scale() * gbWalkPointTolerancePerScale);
+    const float tolerance = static_cast<float>(s.scale() * GBPointTolerancePerScale);
     const auto eq = [&](KRVPoint a, KRVPoint b) {
         return KRVEqualPointsWithTolerance(tolerance, a, b);
     };

@@ -166,9 +166,11 @@ private:
     // crossing is already recorded there (false then).
     bool recordPair(GBSegment& other, double myPara, double otherPara, KRVPoint cross,
                     unsigned long long refCount = 1);
-    // Whether this segment or a neighbour holds an edge at p (within the point tolerance)
-    // whose partner lies on other or a neighbour of other.
-    bool hasCrossingNear(const GBSegment& other, KRVPoint p) const;
+    // Whether this segment or a neighbour holds an edge at p whose partner lies on other or
+    // a neighbour of other: within the point tolerance, or within the wide tolerance of an
+    // end point on a cubic when either crossing is approximate (placed apart from its
+    // segment's point at its parameter).
+    bool hasCrossingNear(const GBSegment& other, KRVPoint p, bool approximate) const;
     // Whether this segment has an edge at para whose partner lies on other at otherPara.
     bool hasPairAt(const GBSegment& other, double para, double otherPara) const;
 
@@ -181,6 +183,11 @@ private:
     unsigned long m_myIndex = 0;
     mutable unsigned long m_slotHint = 0;
 };
+
+// Two points of an area are equal within this many times its scale factor, in x and in y.
+inline constexpr double GBPointTolerancePerScale = 0.002;
+// An end point lies on a cubic within this many times the scale factor.
+inline constexpr double GBOnCubicTolerancePerScale = 0.02;
 
 // The order of the crossing pass: larger top (maxY) first, then larger right side (maxX).
 bool KRVCompareGBSegmentsByTop(const GBSegment& a, const GBSegment& b) noexcept;

@@ -245,7 +245,7 @@ bool GBSegment::newCalcCross(GBSegment& a, GBSegment& b, std::span<double, 2> pa
 long GBSegment::newCheckPointOnTheLine(GBSegment& other)
 {
     const KRVPoint e1 = endPoint(), e2 = other.endPoint();
-    const float tolerance = static_cast<float>(scale() * 0.002);
+    const float tolerance = static_cast<float>(scale() * GBPointTolerancePerScale);
     if (KRVEqualPointsWithTolerance(tolerance, e1, e2) && newCreateEdgeOnTheLineWithSeg(other, 1.0))
         return 2;
     long r = 0;
@@ -300,7 +300,8 @@ bool GBSegment::isPoint(double& t, KRVPoint p) const
         t = ty;
         q = pb;
     }
-    return KRVEqualPointsWithTolerance(static_cast<float>(scale() * 0.02), q, p);
+    return KRVEqualPointsWithTolerance(static_cast<float>(scale() * GBOnCubicTolerancePerScale), q,
+                                       p);
 }
 
 bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
@@ -353,7 +354,7 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
 bool GBSegment::checkParallel(const GBSegment& other, long k) const
 {
     GBCurveCopy cs = gbCurveCopy(m_p), co = gbCurveCopy(other.m_p);
-    const float tolerance = static_cast<float>(scale() * 0.002);
+    const float tolerance = static_cast<float>(scale() * GBPointTolerancePerScale);
     double t = 0;
     const auto inRange = [&] { return t >= 0 && t <= 1; };
     if (k == 2) {

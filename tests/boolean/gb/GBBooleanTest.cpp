@@ -479,3 +479,35 @@ TEST(GBOperation, FinelyDividedCurvedOutlinesUnite)
     const auto sum = operate(a, b, Op::Union, true);
     EXPECT_NEAR(netArea(*sum), 39723.41, 0.05);
 }
+
+TEST(GBOperation, FinelyDividedCurvedOutlinesIntersect)
+{
+    const auto a = wavyCubics(0, 0, 0), b = wavyCubics(40, 10, 1);
+    const auto common = operate(a, b, Op::Intersect, true);
+    EXPECT_NEAR(netArea(*common), 23185.49, 0.05);
+}
+
+TEST(GBCrossingPass, AVertexNearACubicJustBeforeTheCrossingAddsNoSecondOne)
+{
+    // Taken from two finely divided wavy outlines: the cubic of a passes 0.012 from the
+    // vertex where b's two cubics meet, and crosses b's second cubic just past it. The
+    // vertex lies within the wide tolerance of an end point on a cubic; taken as a second
+    // crossing it would stand where the outlines do not cross and never be used.
+    auto a = bareArea(GBArea::Intersect), b = bareArea(GBArea::Intersect);
+    const KRVPoint a0{52.187521488, -90.830236319, 0}, a3{51.615791900, -91.156345118, 0};
+    chain(a, {{a0, {52.149748202, -91.201069015, 0}, {51.954211354, -91.312601264, 0}, a3},
+              {a3, {51.9, -89.5, 0}},
+              {{51.9, -89.5, 0}, a0}});
+    const KRVPoint b0{53.060644754, -93.385648805, 0}, v{52.125986091, -91.091248885, 0},
+        b3{51.142407261, -88.100093261, 0};
+    chain(b, {{b0, {52.779447485, -92.887673050, 0}, {52.445692339, -91.972174809, 0}, v},
+              {v, {51.806279842, -90.210322961, 0}, {51.455306515, -89.018185168, 0}, b3},
+              {b3, {49.0, -92.0, 0}},
+              {{49.0, -92.0, 0}, b0}});
+    crossingPass(*a, *b);
+    const auto& cubic = a->vectors().front()->curves().front();
+    ASSERT_EQ(cubic->edges().size(), 1u);
+    const auto& e = cubic->edges().front();
+    EXPECT_NEAR(e->para(), 0.275, 0.001);
+    EXPECT_EQ(e->partner()->mySeg(), b->vectors().front()->curves()[1]);
+}
