@@ -6,7 +6,9 @@
 #include "geometry/KRVPointGeometry.h"
 #include "platform/IndexSet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 constexpr double gbResultMarginPerScale = 0.001;
@@ -34,6 +36,48 @@ bool gbCrossesHeight(const GBSegment& s, double y)
         previous = h;
     }
     return false;
+}
+enum class GBCoincidence { None, Same, Opposite };
+
+bool gbSegmentsCoincide(const GBSegment& a, const GBSegment& b, bool reversed, float tolerance)
+{
+    if (a.lineType() != b.lineType())
+        return false;
+    const int n = a.isLine() ? 2 : 4;
+    for (int i = 0; i < n; ++i) {
+        if (!KRVEqualPointsWithTolerance(tolerance, a.ptr()[i], b.ptr()[reversed ? n - 1 - i : i]))
+            return false;
+    }
+    return true;
+}
+
+// Whether two contours are the same ring of segments, run the same way or the other way
+// round, whichever segment each begins with.
+GBCoincidence gbCoincidence(const GBVector& v, const GBVector& w, float tolerance)
+{
+    const auto& a = v.curves();
+    const auto& b = w.curves();
+    const std::size_t n = a.size();
+    if (n == 0 || b.size() != n)
+        return GBCoincidence::None;
+    const KRVPoint start = a.front()->p0();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (KRVEqualPointsWithTolerance(tolerance, b[k]->p0(), start)) {
+            std::size_t i = 0;
+            while (i < n && gbSegmentsCoincide(*a[i], *b[(k + i) % n], false, tolerance))
+                ++i;
+            if (i == n)
+                return GBCoincidence::Same;
+        }
+        if (KRVEqualPointsWithTolerance(tolerance, b[k]->endPoint(), start)) {
+            std::size_t i = 0;
+            while (i < n && gbSegmentsCoincide(*a[i], *b[(k + n - i) % n], true, tolerance))
+                ++i;
+            if (i == n)
+                return GBCoincidence::Opposite;
+        }
+    }
+    return GBCoincidence::None;
 }
 } // namespace
 
@@ -96,11 +140,45 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
     requireFresh(b);
     m_opType = gbType;
     b.m_opType = gbType;
+    // A contour that is also a contour of the other operand (a shape taken with itself, an
+    // island that fills a hole exactly) has no crossing to walk from and no inside test
+    // that holds on it: it stays once where both areas lie on the same side of it, as the
+    // walk sees them (a subtraction runs the cutter's contours the other way), and goes
+    // where they lie on either side. Valid operands cross such a ring with no other of
+    // their contours, so it takes no part in the crossing pass either.
+    const float tolerance = static_cast<float>(m_scaleFactor * GBPointTolerancePerScale);
+    std::unordered_set<const GBVector*> paired;
+    std::unordered_set<const GBVector*> keptOnce;
+    for (const auto& v : m_vectors) {
+        for (const auto& w : b.m_vectors) {
+            if (paired.contains(w.get()))
+                continue;
+            const GBCoincidence c = gbCoincidence(*v, *w, tolerance);
+            if (c == GBCoincidence::None)
+                continue;
+            paired.insert(v.get());
+            paired.insert(w.get());
+            if ((c == GBCoincidence::Same) != (gbType == Subtract))
+                keptOnce.insert(v.get());
+            break;
+        }
+    }
     {
         // The sorted lists hold the unsplit segments; they go before the splitting so that
         // a crossing left on no piece points at nothing.
-        const SegmentArray sa = sortedCurves();
-        const SegmentArray sb = b.sortedCurves();
+        const auto sortedUnpaired = [&](const GBArea& area) {
+            SegmentArray all;
+            for (const auto& v : area.m_vectors) {
+                if (!paired.contains(v.get()))
+                    all.insert(all.end(), v->curves().begin(), v->curves().end());
+            }
+            std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) {
+                return KRVCompareGBSegmentsByTop(*x, *y);
+            });
+            return all;
+        };
+        const SegmentArray sa = sortedUnpaired(*this);
+        const SegmentArray sb = sortedUnpaired(b);
         newCheckCrossCurveArray(sa, &sb);
     }
     for (const auto& v : m_vectors) {
@@ -115,18 +193,25 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
     // A contour whose crossings all turned out to be touches was walked past, not along:
     // it stands whole in the result or not at all, like one that crosses nothing.
     const auto self = shared_from_this();
+    const auto copyIntoResult = [&](const GBVector& v) {
+        auto c = v.copy();
+        // The result belongs to this area, whichever operand the contour came from, and
+        // the walk has marked the original's segments dead.
+        c->setMyArea(self);
+        for (const auto& s : c->curves())
+            s->setAlive(true);
+        result.push_back(std::move(c));
+    };
     const auto keepCopy = [&](const GBVector& v, const GBArea& judge, Keep keep) {
         if ((v.hasCross() && m_tracedContours.contains(&v)) || v.countOfSegments() == 0)
             return;
-        if (judge.isInsideVector(v) == (keep == Keep::Inside)) {
-            auto c = v.copy();
-            // The result belongs to this area, whichever operand the contour came from, and
-            // the walk has marked the original's segments dead.
-            c->setMyArea(self);
-            for (const auto& s : c->curves())
-                s->setAlive(true);
-            result.push_back(std::move(c));
+        if (paired.contains(&v)) {
+            if (keptOnce.contains(&v))
+                copyIntoResult(v);
+            return;
         }
+        if (judge.isInsideVector(v) == (keep == Keep::Inside))
+            copyIntoResult(v);
     };
     for (const auto& v : m_vectors)
         keepCopy(*v, b, keepOfMine);

@@ -511,3 +511,69 @@ TEST(GBCrossingPass, AVertexNearACubicJustBeforeTheCrossingAddsNoSecondOne)
     EXPECT_NEAR(e->para(), 0.275, 0.001);
     EXPECT_EQ(e->partner()->mySeg(), b->vectors().front()->curves()[1]);
 }
+
+TEST(GBOperation, AContourThatIsAlsoTheOthersStaysOnceOrGoes)
+{
+    const auto framed = [] { return polygon(rect(0, 0, 30, 30), {rect(10, 10, 20, 20)}); };
+    struct Case {
+        const char* name;
+        std::shared_ptr<KRVShape> a, b;
+        Op op;
+        std::vector<double> ringAreas; // signed: outlines positive, holes negative
+    };
+    const Case cases[] = {
+        {"square with itself, union", square(0, 0, 10, 10), square(0, 0, 10, 10), Op::Union, {100}},
+        {"square with itself, intersection",
+         square(0, 0, 10, 10),
+         square(0, 0, 10, 10),
+         Op::Intersect,
+         {100}},
+        {"square taken from itself", square(0, 0, 10, 10), square(0, 0, 10, 10), Op::Subtract, {}},
+        {"square begun at another corner",
+         square(0, 0, 10, 10),
+         polygon({{10, 10, 0}, {0, 10, 0}, {0, 0, 0}, {10, 0, 0}}),
+         Op::Intersect,
+         {100}},
+        {"holed square with itself, union", framed(), framed(), Op::Union, {900, -100}},
+        {"holed square with itself, intersection", framed(), framed(), Op::Intersect, {900, -100}},
+        {"holed square taken from itself", framed(), framed(), Op::Subtract, {}},
+        {"cubic circle with itself",
+         cubicCircle(0, 0, 50),
+         cubicCircle(0, 0, 50),
+         Op::Intersect,
+         {7856.18}},
+        {"polygon circle with itself",
+         polygon(circle(0, 0, 10, 90)),
+         polygon(circle(0, 0, 10, 90)),
+         Op::Union,
+         {313.90}},
+        {"island filling the hole, union", square(10, 10, 20, 20), framed(), Op::Union, {900}},
+        {"island filling the hole, intersection",
+         square(10, 10, 20, 20),
+         framed(),
+         Op::Intersect,
+         {}},
+        {"island taken from the holed square",
+         square(10, 10, 20, 20),
+         framed(),
+         Op::Subtract,
+         {-100, 900}},
+        {"holed square taken from the island it leaves out",
+         framed(),
+         square(10, 10, 20, 20),
+         Op::Subtract,
+         {100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = operate(c.a, c.b, c.op, true);
+        ASSERT_EQ(result->vectors().size(), c.ringAreas.size());
+        for (std::size_t i = 0; i < c.ringAreas.size(); ++i) {
+            const auto& v = result->vectors()[i];
+            EXPECT_EQ(v->isClockwise(), c.ringAreas[i] > 0);
+            auto single = bareArea(GBArea::Add);
+            single->setVectors({v});
+            EXPECT_NEAR(netArea(*single), c.ringAreas[i], 0.01);
+        }
+    }
+}
