@@ -23,20 +23,6 @@ unsigned long gbSegmentCount(const GBArea& area)
     return n;
 }
 
-// Whether a cubic or a line runs across the horizontal line at y: a sign change of its
-// height over y between samples.
-bool gbCrossesHeight(const GBSegment& s, double y)
-{
-    const int steps = s.isLine() ? 1 : 32;
-    double previous = s.pointAtPara(0).y - y;
-    for (int i = 1; i <= steps; ++i) {
-        const double h = s.pointAtPara(double(i) / steps).y - y;
-        if ((previous < 0) != (h < 0))
-            return true;
-        previous = h;
-    }
-    return false;
-}
 enum class GBCoincidence { None, Same, Opposite };
 
 bool gbSegmentsCoincide(const GBSegment& a, const GBSegment& b, bool reversed, float tolerance)
@@ -230,10 +216,12 @@ void GBArea::cutoffOperation(GBArea& cut, VectorArray& result, bool curve)
         newCheckCrossCurveArray(sa, nullptr);
         checkCrossInVectors(sa, cut);
     }
+    // A contour the line misses lies wholly on one side and goes into the pieces as it is;
+    // the result builder nests it in the piece around it.
     const auto self = shared_from_this();
     for (const auto& v : m_vectors) {
         v->addjustSegments();
-        if (!v->hasCross() && v->countOfSegments() > 0 && cut.isInsideVector(*v)) {
+        if (!v->hasCross() && v->countOfSegments() > 0) {
             auto c = v->copy();
             c->setMyArea(self);
             result.push_back(std::move(c));
@@ -242,14 +230,60 @@ void GBArea::cutoffOperation(GBArea& cut, VectorArray& result, bool curve)
     booleanOperation(*this, result, Cutoff, curve, &cut);
 }
 
-void GBArea::checkCrossInVectors(const SegmentArray& a, const GBArea& cut)
+void GBArea::checkCrossInVectors(const SegmentArray& a, GBArea& cut)
 {
-    // The cut area has no contour of its own, so a crossing has no segment to be paired
-    // with: it is only noted on the contour, which then is not kept whole.
     const double y = cut.m_yCod;
+    std::vector<GBSegment::CutCrossing> crossings;
     for (const auto& s : a) {
-        if (s->minY() < y && y < s->maxY() && gbCrossesHeight(*s, y))
-            s->vectorChecked()->setHasCross(true);
+        if (!(s->minY() < y && y < s->maxY()))
+            continue;
+        auto found = s->newCheckCrossWithArea(cut);
+        if (found.empty())
+            continue;
+        s->vectorChecked()->setHasCross(true);
+        crossings.insert(crossings.end(), found.begin(), found.end());
+    }
+    if (crossings.empty())
+        return;
+    // Along the line the crossings of every contour alternate between into the area and
+    // out of it. Outlines run clockwise and holes counter-clockwise, so the area lies to the
+    // right of a contour: a contour that runs up across the line is inside to its right
+    // (larger x), one that runs down to its left, up to the next crossing that way.
+    std::stable_sort(crossings.begin(), crossings.end(), [](const auto& p, const auto& q) {
+        return p.edge->cross().x < q.edge->cross().x;
+    });
+    // Each crossing gets a contour of the cut area of two line pieces: one that ends at it,
+    // whose edge is the partner of the crossing's (the walk turns onto it there), and the
+    // stretch of the line inside the area to the next crossing, whose edge names that
+    // crossing's segment (the walk turns back onto the contour there).
+    const auto self = cut.shared_from_this();
+    const std::size_t n = crossings.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& from = crossings[i];
+        const std::size_t j = from.upward ? i + 1 : i - 1;
+        if (from.upward ? j >= n : i == 0)
+            throw KRVBooleanFailure("a crossing of the cut line has no other end inside the area");
+        const auto& to = crossings[j];
+        const KRVPoint x = from.edge->cross(), end = to.edge->cross();
+        auto line = GBVector::makeWithArea(self);
+        const KRVPoint into[2] = {end, x};
+        const KRVPoint along[2] = {x, end};
+        auto turnIn = GBSegment::make(into, GBSegment::Line);
+        auto stretch = GBSegment::make(along, GBSegment::Line);
+        for (const auto& piece : {turnIn, stretch}) {
+            piece->makeBoundsWithMargin(0);
+            line->appendSegment(piece);
+        }
+        auto partner = std::make_shared<GBEdge>(x, turnIn);
+        partner->setPara(1);
+        GBEdge::link(from.edge, partner);
+        turnIn->addEdge(partner);
+        auto out = std::make_shared<GBEdge>(end, stretch);
+        out->setPara(1);
+        out->setPartner(to.edge);
+        stretch->addEdge(out);
+        line->setHasCross(true);
+        cut.m_vectors.push_back(std::move(line));
     }
 }
 

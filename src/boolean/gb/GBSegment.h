@@ -26,6 +26,13 @@ class AffineTransform;
 // through make (edges refer back to them).
 class GBSegment : public std::enable_shared_from_this<GBSegment> {
 public:
+    // A crossing of the cut line of a cut-off: its record on this segment, and whether the
+    // contour runs up across the line there (from below to above) or down.
+    struct CutCrossing {
+        std::shared_ptr<GBEdge> edge;
+        bool upward;
+    };
+
     enum : long { Line = 0, Curve = 1, SamplePiece = 2 };
     using EdgeArray = std::vector<std::shared_ptr<GBEdge>>;
     using SegmentArray = std::vector<std::shared_ptr<GBSegment>>;
@@ -142,6 +149,12 @@ public:
     bool newCheckLineCrossWithCurve(GBSegment& curve);
     bool newCheckCurveCrossWithCurve(GBSegment& other);
     bool newCheckSegCrossWithSeg(GBSegment& other);
+    // The crossings of this segment with the cut line of a cut-off (the horizontal line at
+    // the cut area's y), each recorded as an edge without partner that the cut-off's walk
+    // may pass twice: once into the line and once out of it. A crossing at a vertex belongs
+    // to the segment that ends there; where the contour runs along the line, to the vertex
+    // where it leaves it. A contour that only touches the line crosses nothing there.
+    std::vector<CutCrossing> newCheckCrossWithArea(const GBArea& cut);
     // Refines a crossing of the cubics a and b from para (on a, on b) and records it.
     static bool newCalcCross(GBSegment& a, GBSegment& b, std::span<double, 2> para);
 

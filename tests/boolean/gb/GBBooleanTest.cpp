@@ -455,19 +455,91 @@ TEST(GBWalk, ACrossingLeftOnNoPieceIsRefused)
                  KRVBooleanFailure);
 }
 
-TEST(GBOperation, ACutOffThroughThisEngineKeepsNothing)
+TEST(GBOperation, ACutOffCutsAlongTheLineIntoClockwisePieces)
 {
-    // The cut line has no outline to pair crossings with and no inside: a crossed outline is
-    // walked past and an uncrossed one is not inside it. Neither hangs nor raises.
-    for (double y : {5.0, 50.0}) {
-        SCOPED_TRACE(y);
-        auto a = GBArea::makeWithShape(square(0, 0, 10, 10), 1);
-        auto cut = GBArea::makeForCutoff(y);
-        a->cutoffBooleanOperation(*cut, false);
-        EXPECT_TRUE(a->vectors().empty());
+    struct Case {
+        const char* name;
+        std::shared_ptr<KRVShape> shape;
+        double y;
+        std::vector<double> ringAreas; // signed, in result order: uncut contours, then pieces
+    };
+    const Case cases[] = {
+        {"square across the line", square(1, -1, 3, 1), 0, {2, 2}},
+        {"square the line misses", square(1, -1, 3, 1), 5, {4}},
+        {"outline cut, hole on one side",
+         polygon(rect(0, 0, 30, 30), {rect(10, 10, 20, 20)}),
+         25,
+         {-100, 750, 150}},
+        {"outline and hole cut",
+         polygon(rect(0, 0, 30, 30), {rect(10, 10, 20, 20)}),
+         15,
+         {400, 400}},
+        {"crossing at two vertices",
+         polygon({{0, -1, 0}, {-1, 0, 0}, {0, 1, 0}, {1, 0, 0}}),
+         0,
+         {1, 1}},
+        {"vertex touching from below", polygon({{-1, -2, 0}, {0, 0, 0}, {1, -2, 0}}), 0, {2}},
+        {"side along the line",
+         polygon({{0, -5, 0}, {0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {10, 5, 0}, {10, -5, 0}}),
+         0,
+         {50, 25}},
+        {"crossed four times",
+         polygon({{0, 0, 0},
+                  {0, 10, 0},
+                  {3, 10, 0},
+                  {3, 3, 0},
+                  {7, 3, 0},
+                  {7, 10, 0},
+                  {10, 10, 0},
+                  {10, 0, 0}}),
+         5,
+         {15, 42, 15}},
+        {"cubic circle through its middle", cubicCircle(0, 0, 50), 0, {3928.09, 3928.09}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto area = GBArea::makeWithShape(c.shape, 1);
+        auto cut = GBArea::makeForCutoff(c.y);
+        area->cutoffBooleanOperation(*cut, true);
+        const auto& rings = area->vectors();
+        ASSERT_EQ(rings.size(), c.ringAreas.size());
+        std::vector<double> areas;
+        for (const auto& v : rings) {
+            auto single = bareArea(GBArea::Add);
+            single->setVectors({v});
+            areas.push_back(netArea(*single));
+            EXPECT_EQ(v->isClockwise(), areas.back() > 0);
+            // A piece lies on one side of the line.
+            bool above = false, below = false;
+            for (const auto& s : v->curves()) {
+                above = above || s->middle().y > c.y + 1e-9;
+                below = below || s->middle().y < c.y - 1e-9;
+            }
+            EXPECT_FALSE(above && below);
+        }
+        // The pieces come in the order the walk closes them, which depends on where the walk
+        // begins; the uncut contours come first.
+        auto expected = c.ringAreas;
+        std::sort(areas.begin(), areas.end());
+        std::sort(expected.begin(), expected.end());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(areas[i], expected[i], 0.01);
         EXPECT_EQ(cut->opType(), GBArea::Cutoff);
-        EXPECT_THROW(a->cutoffBooleanOperation(*GBArea::makeForCutoff(y), false),
+        EXPECT_THROW(area->cutoffBooleanOperation(*GBArea::makeForCutoff(c.y), true),
                      KRVBooleanFailure);
+    }
+}
+
+TEST(GBOperation, ACutOffWithTheCurveFlagOffGivesChords)
+{
+    auto area = GBArea::makeWithShape(square(1, -1, 3, 1), 1);
+    auto cut = GBArea::makeForCutoff(0);
+    area->cutoffBooleanOperation(*cut, false);
+    ASSERT_EQ(area->vectors().size(), 2u);
+    for (const auto& v : area->vectors()) {
+        EXPECT_TRUE(v->linesVector());
+        EXPECT_TRUE(v->isClockwise());
+        EXPECT_EQ(v->countOfSegments(), 4u);
     }
 }
 
