@@ -259,7 +259,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
     // registry: the test fails for a name on it that the registry has.
     const QStringList stillToBeBuilt{
         "addEdgeByMouse",
-        "addGLOperation",
         "arrangeShapes",
         "bringToFrontShape",
         "changeStringArrangement",
@@ -291,7 +290,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "createStraightDimensionVorHByMouse",
         "createTextByMouse",
         "createTiltedRectangleByMouse",
-        "cutAndDivideOperation",
         "decreaseDecimalPlace",
         "editPolygonAddElement",
         "editPolygonClose",
@@ -300,7 +298,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "editSplineAddElement",
         "editSplineDivideElement",
         "increaseDecimalPlace",
-        "intersectOperation",
         "joinLinesByMouseClick",
         "joinLinesOnSelectedShapes",
         "listCopyByMouse",
@@ -318,8 +315,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "scaleByNumber",
         "sendToBackShape",
         "splitShapes",
-        "subtractOperation",
-        "subtractWithRemainOperation",
         "trueUpTheEdgesToSelectElement",
     };
 
@@ -383,6 +378,10 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
 TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
 {
     const QStringList actOnTheSelection{"cancelSelectedShapes", "selectElementOfShapes", "delete"};
+    // The boolean commands want two closed shapes, which no row selects.
+    const QStringList actOnTwoAreas{
+        "addGLOperation",     "subtractOperation",    "subtractWithRemainOperation",
+        "intersectOperation", "exclusiveOrOperation", "cutAndDivideOperation"};
     apptest::PrivateDelegate app;
     KRVMainMenuManager& menus = app->mainMenuManager();
     ASSERT_TRUE(menus.mainMenu());
@@ -418,7 +417,8 @@ TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
             const QString name = KRVCommandNameOfMenuItem(item);
             SCOPED_TRACE(std::string(row.name) + ", " + name.toStdString());
             EXPECT_EQ(menus.validateMenuItem(item, row.view),
-                      !actOnTheSelection.contains(name) || !row.selection.empty())
+                      !actOnTwoAreas.contains(name) &&
+                          (!actOnTheSelection.contains(name) || !row.selection.empty()))
                 << "tag " << KRVMenuItemTag(item);
         }
     }
