@@ -30,24 +30,88 @@ bool gbNearBox(KRVPoint p, double x0, double x1, double y0, double y1, double to
 // How a point of one ring stands to another ring.
 enum class KRVRingSide { Inside, Outside, OnBoundary };
 
-// One walk over the ring's sides: the winding number (non-zero rule) and whether a side
-// passes within the tolerance. The ring is taken as closed.
-KRVRingSide gbSideOfVertexes(const std::vector<KRVPoint>& ring, KRVPoint p, double tolerance)
+// The sides of a long ring filed by height, so that a point meets only the sides level with
+// it: those are all that its winding number and its nearness to the ring depend on.
+class KRVRingBands {
+public:
+    KRVRingBands(const std::vector<KRVPoint>& ring, double tolerance)
+    {
+        const std::size_t n = ring.size();
+        m_y0 = std::numeric_limits<double>::max();
+        double y1 = std::numeric_limits<double>::lowest();
+        for (const KRVPoint& p : ring) {
+            m_y0 = std::min(m_y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        m_y0 -= tolerance;
+        y1 += tolerance;
+        const std::size_t count = std::max<std::size_t>(1, n / 4);
+        m_step = (y1 - m_y0) / double(count);
+        if (!(m_step > 0 && std::isfinite(m_step))) {
+            m_step = std::numeric_limits<double>::infinity();
+            m_bands.resize(1);
+        } else {
+            m_bands.resize(count);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const KRVPoint a = ring[i], b = ring[i + 1 == n ? 0 : i + 1];
+            const std::size_t from = band(std::min(a.y, b.y) - tolerance);
+            const std::size_t to = band(std::max(a.y, b.y) + tolerance);
+            for (std::size_t k = from; k <= to; ++k)
+                m_bands[k].push_back(static_cast<unsigned>(i));
+        }
+    }
+
+    const std::vector<unsigned>& sidesAt(double y) const { return m_bands[band(y)]; }
+
+private:
+    std::size_t band(double y) const
+    {
+        const double k = std::floor((y - m_y0) / m_step);
+        if (!(k > 0))
+            return 0;
+        return std::min(m_bands.size() - 1, static_cast<std::size_t>(std::min(k, 1e9)));
+    }
+
+    double m_y0 = 0;
+    double m_step = 1;
+    std::vector<std::vector<unsigned>> m_bands;
+};
+
+// Rings this long get their sides filed by height before points are tested against them.
+constexpr std::size_t gbBandedRingSize = 64;
+
+// The winding number (non-zero rule) of the ring about p and whether a side passes within
+// the tolerance; the ring is taken as closed. With bands, only the sides level with p.
+KRVRingSide gbSideOfVertexes(const std::vector<KRVPoint>& ring, KRVPoint p, double tolerance,
+                             const KRVRingBands* bands = nullptr)
 {
     const std::size_t n = ring.size();
     long winding = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    const auto onSide = [&](std::size_t i) {
         const KRVPoint a = ring[i], b = ring[i + 1 == n ? 0 : i + 1];
         if (gbNearBox(p, std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y),
                       std::max(a.y, b.y), tolerance) &&
             KRVDistanceFromPointToSegment(p, a, b) <= tolerance)
-            return KRVRingSide::OnBoundary;
+            return true;
         const double left = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
         if (a.y <= p.y) {
             if (b.y > p.y && left > 0)
                 ++winding;
         } else if (b.y <= p.y && left < 0) {
             --winding;
+        }
+        return false;
+    };
+    if (bands) {
+        for (unsigned i : bands->sidesAt(p.y)) {
+            if (onSide(i))
+                return KRVRingSide::OnBoundary;
+        }
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (onSide(i))
+                return KRVRingSide::OnBoundary;
         }
     }
     return winding != 0 ? KRVRingSide::Inside : KRVRingSide::Outside;
@@ -130,12 +194,13 @@ template <class Points, class Side> bool gbPointsInside(const Points& points, Si
 }
 
 bool gbContainsVertexes(const KRVVertexes& a, KRVRect boundsA, const KRVVertexes& b,
-                        KRVRect boundsB, double tolerance)
+                        KRVRect boundsB, double tolerance, const KRVRingBands* bands = nullptr)
 {
     if (!KRVContainsRect(boundsA, boundsB))
         return false;
-    return gbPointsInside(b.vertexes(),
-                          [&](KRVPoint p) { return gbSideOfVertexes(a.vertexes(), p, tolerance); });
+    return gbPointsInside(b.vertexes(), [&](KRVPoint p) {
+        return gbSideOfVertexes(a.vertexes(), p, tolerance, bands);
+    });
 }
 
 bool gbContainsCurves(const KRVCurves& a, KRVRect boundsA, const KRVCurves& b, KRVRect boundsB,
@@ -154,10 +219,15 @@ bool gbContainsCurves(const KRVCurves& a, KRVRect boundsA, const KRVCurves& b, K
 // inside another.
 struct KRVPolygonRings {
     using Ring = KRVVertexes;
+    // A long ring that holds others has its sides filed once, when first tested.
+    using Index = KRVRingBands;
     static KRVRect bounds(const Ring& ring) { return ring.KRVBounds(); }
-    static bool contains(const Ring& a, KRVRect ba, const Ring& b, KRVRect bb, double tolerance)
+    static bool contains(const Ring& a, KRVRect ba, const Ring& b, KRVRect bb, double tolerance,
+                         std::unique_ptr<Index>& index)
     {
-        return gbContainsVertexes(a, ba, b, bb, tolerance);
+        if (!index && a.vertexes().size() >= gbBandedRingSize && KRVContainsRect(ba, bb))
+            index = std::make_unique<Index>(a.vertexes(), tolerance);
+        return gbContainsVertexes(a, ba, b, bb, tolerance, index.get());
     }
     static std::shared_ptr<KRVShape> shapeWithOutline(const std::shared_ptr<Ring>& ring,
                                                       std::shared_ptr<KRVPolygon>& shape)
@@ -175,8 +245,10 @@ struct KRVPolygonRings {
 
 struct KRVSplineRings {
     using Ring = KRVCurves;
+    struct Index {};
     static KRVRect bounds(const Ring& ring) { return ring.KRVBounds(); }
-    static bool contains(const Ring& a, KRVRect ba, const Ring& b, KRVRect bb, double tolerance)
+    static bool contains(const Ring& a, KRVRect ba, const Ring& b, KRVRect bb, double tolerance,
+                         std::unique_ptr<Index>&)
     {
         return gbContainsCurves(a, ba, b, bb, tolerance);
     }
@@ -204,6 +276,7 @@ public:
         // Worked out once: the bounds come before every point test.
         KRVRect bounds;
         std::vector<std::shared_ptr<Entry>> children;
+        std::unique_ptr<typename Rings::Index> index;
     };
     using EntryArray = std::vector<std::shared_ptr<Entry>>;
 
@@ -211,12 +284,22 @@ public:
 
     static std::shared_ptr<Entry> createDictWithObject(const std::shared_ptr<Ring>& ring)
     {
-        return std::make_shared<Entry>(Entry{ring, Rings::bounds(*ring), {}});
+        return std::make_shared<Entry>(Entry{ring, Rings::bounds(*ring), {}, nullptr});
     }
 
-    bool contains(const Entry& a, const Entry& b) const
+    bool contains(Entry& a, const Entry& b) const
     {
-        return Rings::contains(*a.parent, a.bounds, *b.parent, b.bounds, m_tolerance);
+        return Rings::contains(*a.parent, a.bounds, *b.parent, b.bounds, m_tolerance, a.index);
+    }
+
+    // Neither box holds the other when they do not meet: most pairs of a long list.
+    static bool boxesMeet(const Entry& a, const Entry& b)
+    {
+        const KRVRect& p = a.bounds;
+        const KRVRect& q = b.bounds;
+        return !(p.origin.x + p.size.width < q.origin.x || q.origin.x + q.size.width < p.origin.x ||
+                 p.origin.y + p.size.height < q.origin.y ||
+                 q.origin.y + q.size.height < p.origin.y);
     }
 
     // The work list is consumed from its end: the last entry is filed into the first
@@ -230,6 +313,8 @@ public:
             bool filed = false;
             for (std::size_t i = work.size() - 1; i-- > 0;) {
                 const std::shared_ptr<Entry> e = work[i];
+                if (!boxesMeet(*e, *last))
+                    continue;
                 if (contains(*e, *last)) {
                     cascadeTo(*e, last);
                     work.pop_back();

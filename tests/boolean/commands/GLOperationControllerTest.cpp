@@ -392,3 +392,26 @@ TEST(GLOperationController, GlyphPolygonsLeaveTheDefaultFlatnessAlone)
     EXPECT_GT(vertexCount(0.05), vertexCount(2.0));
     EXPECT_EQ(pf::BezierPath::defaultFlatness(), before);
 }
+
+TEST(GLOperationController, ALongOutlineNestsLikeAShortOne)
+{
+    // Rings of many points have their sides filed by height for the point tests; the answers
+    // are those of the plain walk over every side.
+    std::vector<KRVPoint> points;
+    for (int i = 0; i < 400; ++i) {
+        const double a = 2 * M_PI * i / 400;
+        points.push_back({100 * std::cos(a), 100 * std::sin(a), 0});
+    }
+    const auto outline = ring(points);
+    const auto inside = square(-10, -10, 10, 10);
+    const auto touching = ring({points[0], {80, 10, 0}, {80, -10, 0}});
+    const auto across = square(90, -5, 110, 5);
+    for (const auto& r : {inside, touching})
+        EXPECT_TRUE(KRVGLOperationController::isContainsBounds(*outline, *r));
+    EXPECT_FALSE(KRVGLOperationController::isContainsBounds(*outline, *across));
+    ShapeArray shapes;
+    builder().createPolygons(shapes, {outline, inside, touching, across});
+    std::map<const KRVVertexes*, std::string> names = {
+        {outline.get(), "o"}, {inside.get(), "i"}, {touching.get(), "t"}, {across.get(), "a"}};
+    EXPECT_EQ(describe(shapes, names), "a o(t i)");
+}
