@@ -48,6 +48,10 @@
 //                                             N points ("x y" each), or "KRVSpline CLOSED
 //                                             SMOOTH-END N" and its N anchors ("x y" of the
 //                                             point, control 1 and control 2 each)
+//   tralm_window_session_fixture read-holes FILE
+//                                             prints the shapes of the sheet as "class HOLES",
+//                                             HOLES the number of a polygon's inner lines (0
+//                                             for every other shape)
 //
 // Both go through the same document reader and writer as the program.
 #include "annotations/KRVText.h"
@@ -316,6 +320,19 @@ int printSheet(
     return 0;
 }
 
+int readHolesDocument(const QString& path)
+{
+    return printSheet(
+        path, [](const KRVGeneralManager&, const KRVSectionItem& section, QTextStream& out) {
+            for (const auto& shape : section.shapes()) {
+                const auto* polygon = dynamic_cast<const KRVPolygon*>(shape.get());
+                const std::size_t holes =
+                    polygon && polygon->hasInside() ? polygon->insideLines()->size() : 0;
+                out << shape->classNameForCoder() << ' ' << holes << '\n';
+            }
+        });
+}
+
 int readLayersDocument(const QString& path)
 {
     return printSheet(path, [](const KRVGeneralManager& general, const KRVSectionItem& section,
@@ -430,7 +447,7 @@ int main(int argc, char* argv[])
         return fail(
             QStringLiteral(
                 "usage: %1 write|write-pages|write-layers|write-items|read|read-layers|read-items|"
-                "read-paths FILE | render FILE OUT | toolbar ID,ID,…")
+                "read-paths|read-holes FILE | render FILE OUT | toolbar ID,ID,…")
                 .arg(QString::fromLocal8Bit(argv[0])));
     KRVAppDelegate::sharedAppDelegate().applicationWillFinishLaunching();
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -453,6 +470,8 @@ int main(int argc, char* argv[])
         return readPathsDocument(path);
     if (mode == QLatin1String("toolbar"))
         return storeToolbarItems(path);
+    if (mode == QLatin1String("read-holes"))
+        return readHolesDocument(path);
     if (mode == QLatin1String("render") && argc == 4)
         return renderDocument(path, QString::fromLocal8Bit(argv[3]));
     return fail(QStringLiteral("unknown mode %1").arg(mode));

@@ -1,12 +1,15 @@
 // Texts of SVG files read as path data, a transform list and a colour: whatever the bytes,
 // nothing crashes, every point read is finite, a transform read is finite, a colour's
-// channels lie in 0…1, and path data written back reads as the same elements.
+// channels lie in 0…1, and path data written back reads as the same elements. The path is
+// built into polygons or splines as the path element builds it, without a crash and with
+// no more shapes than it has subpaths.
 //
 // Input: UTF-8, split at its first two zero bytes into the path data, the transform list
 // and the colour text (missing parts are empty).
 
 #include "FuzzSupport.h"
 
+#include "boolean/KRVGLOperationController.h"
 #include "exchange/svg/SVGColors.h"
 #include "exchange/svg/SVGManager.h"
 #include "exchange/svg/SVGPathData.h"
@@ -51,6 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         std::abs(points[k].y()) < SVGLargestValue * 0.999;
             }
         }
+        KRVGLOperationController::ShapeArray shapes;
+        KRVGLOperationController& builder = KRVGLOperationController::sharedGLOperationController();
+        if (read->isCurve)
+            builder.createSplinesFromSVGBezierPath(shapes, &read->path);
+        else
+            builder.createPolygonsFromBezierPath(shapes, &read->path);
+        long moves = 0;
+        for (long i = 0; i < read->path.elementCount(); ++i)
+            moves += read->path.elementAtIndex(i) == pf::BezierPath::ElementType::MoveTo;
+        fuzz::check(long(shapes.size()) <= moves, "no more shapes than subpaths");
+
         // Written numbers within the range read back: the same elements, one for one.
         if (small) {
             const QString written = pathStringWithTransform(read->path, std::nullopt);

@@ -40,7 +40,8 @@ public:
     static std::shared_ptr<GBArea>
     makeWithBezierPath(const pf::BezierPath& path, double scale,
                        const pf::AffineTransform* transform = nullptr);
-    // The cut line of a cut-off: no contours, no source, scale 0.
+    // The cut line of a cut-off: no contours (the crossing pass of the cut gives it the
+    // stretches of the line inside the cut area), no source, scale 0.
     static std::shared_ptr<GBArea> makeForCutoff(double y);
 
     VectorArray makeVectorsWithShape(const KRVShape& shape, const pf::AffineTransform* transform);
@@ -73,8 +74,10 @@ public:
     // is tested, and both contours of a pair that records something are marked as crossed.
     // The scan for one segment of a stops at the first of b that lies wholly below it.
     static void newCheckCrossCurveArray(const SegmentArray& a, const SegmentArray* b);
-    // The crossing pass of a cut-off: the segments that straddle the cut line are cut by it.
-    static void checkCrossInVectors(const SegmentArray& a, const GBArea& cut);
+    // The crossing pass of a cut-off: the crossings of the segments with the cut line, each
+    // paired with the stretch of the line inside the area that leads from it to the next
+    // crossing; the stretches become the cut area's contours.
+    static void checkCrossInVectors(const SegmentArray& a, GBArea& cut);
 
     // The operations: this area becomes the result. Subtraction takes this area away from
     // b (this area is the cutter). An area serves in one operation only: both operands
@@ -84,7 +87,9 @@ public:
     void addBooleanOperation(GBArea& b, bool curve);
     void subtractBooleanOperation(GBArea& b, bool curve);
     void intersectBooleanOperation(GBArea& b, bool curve);
-    // Cuts along the cut area's line (made by makeForCutoff).
+    // Cuts along the cut area's line (made by makeForCutoff): the pieces on either side of
+    // it, each closed by the stretch of the line between two crossings and running
+    // clockwise, and the contours the line misses as they are (holes stay holes).
     void cutoffBooleanOperation(GBArea& cut, bool curve);
     void addOperation(GBArea& b, VectorArray& result, bool curve);
     void subtractOperation(GBArea& b, VectorArray& result, bool curve);

@@ -6,10 +6,11 @@
 #include "geometry/KRVPointGeometry.h"
 #include "platform/IndexSet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
-constexpr double gbWalkPointTolerancePerScale = 0.002;
 constexpr double gbResultMarginPerScale = 0.001;
 constexpr KRVPoint gbFarPoint{1e54, 1e54, 0};
 constexpr double gbStartTolerance = 1e-5;
@@ -22,19 +23,47 @@ unsigned long gbSegmentCount(const GBArea& area)
     return n;
 }
 
-// Whether a cubic or a line runs across the horizontal line at y: a sign change of its
-// height over y between samples.
-bool gbCrossesHeight(const GBSegment& s, double y)
+enum class GBCoincidence { None, Same, Opposite };
+
+bool gbSegmentsCoincide(const GBSegment& a, const GBSegment& b, bool reversed, float tolerance)
 {
-    const int steps = s.isLine() ? 1 : 32;
-    double previous = s.pointAtPara(0).y - y;
-    for (int i = 1; i <= steps; ++i) {
-        const double h = s.pointAtPara(double(i) / steps).y - y;
-        if ((previous < 0) != (h < 0))
-            return true;
-        previous = h;
+    if (a.lineType() != b.lineType())
+        return false;
+    const int n = a.isLine() ? 2 : 4;
+    for (int i = 0; i < n; ++i) {
+        if (!KRVEqualPointsWithTolerance(tolerance, a.ptr()[i], b.ptr()[reversed ? n - 1 - i : i]))
+            return false;
     }
-    return false;
+    return true;
+}
+
+// Whether two contours are the same ring of segments, run the same way or the other way
+// round, whichever segment each begins with.
+GBCoincidence gbCoincidence(const GBVector& v, const GBVector& w, float tolerance)
+{
+    const auto& a = v.curves();
+    const auto& b = w.curves();
+    const std::size_t n = a.size();
+    if (n == 0 || b.size() != n)
+        return GBCoincidence::None;
+    const KRVPoint start = a.front()->p0();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (KRVEqualPointsWithTolerance(tolerance, b[k]->p0(), start)) {
+            std::size_t i = 0;
+            while (i < n && gbSegmentsCoincide(*a[i], *b[(k + i) % n], false, tolerance))
+                ++i;
+            if (i == n)
+                return GBCoincidence::Same;
+        }
+        if (KRVEqualPointsWithTolerance(tolerance, b[k]->endPoint(), start)) {
+            std::size_t i = 0;
+            while (i < n && gbSegmentsCoincide(*a[i], *b[(k + n - i) % n], true, tolerance))
+                ++i;
+            if (i == n)
+                return GBCoincidence::Opposite;
+        }
+    }
+    return GBCoincidence::None;
 }
 } // namespace
 
@@ -97,11 +126,45 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
     requireFresh(b);
     m_opType = gbType;
     b.m_opType = gbType;
+    // A contour that is also a contour of the other operand (a shape taken with itself, an
+    // island that fills a hole exactly) has no crossing to walk from and no inside test
+    // that holds on it: it stays once where both areas lie on the same side of it, as the
+    // walk sees them (a subtraction runs the cutter's contours the other way), and goes
+    // where they lie on either side. Valid operands cross such a ring with no other of
+    // their contours, so it takes no part in the crossing pass either.
+    const float tolerance = static_cast<float>(m_scaleFactor * GBPointTolerancePerScale);
+    std::unordered_set<const GBVector*> paired;
+    std::unordered_set<const GBVector*> keptOnce;
+    for (const auto& v : m_vectors) {
+        for (const auto& w : b.m_vectors) {
+            if (paired.contains(w.get()))
+                continue;
+            const GBCoincidence c = gbCoincidence(*v, *w, tolerance);
+            if (c == GBCoincidence::None)
+                continue;
+            paired.insert(v.get());
+            paired.insert(w.get());
+            if ((c == GBCoincidence::Same) != (gbType == Subtract))
+                keptOnce.insert(v.get());
+            break;
+        }
+    }
     {
         // The sorted lists hold the unsplit segments; they go before the splitting so that
         // a crossing left on no piece points at nothing.
-        const SegmentArray sa = sortedCurves();
-        const SegmentArray sb = b.sortedCurves();
+        const auto sortedUnpaired = [&](const GBArea& area) {
+            SegmentArray all;
+            for (const auto& v : area.m_vectors) {
+                if (!paired.contains(v.get()))
+                    all.insert(all.end(), v->curves().begin(), v->curves().end());
+            }
+            std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) {
+                return KRVCompareGBSegmentsByTop(*x, *y);
+            });
+            return all;
+        };
+        const SegmentArray sa = sortedUnpaired(*this);
+        const SegmentArray sb = sortedUnpaired(b);
         newCheckCrossCurveArray(sa, &sb);
     }
     for (const auto& v : m_vectors) {
@@ -116,18 +179,25 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
     // A contour whose crossings all turned out to be touches was walked past, not along:
     // it stands whole in the result or not at all, like one that crosses nothing.
     const auto self = shared_from_this();
+    const auto copyIntoResult = [&](const GBVector& v) {
+        auto c = v.copy();
+        // The result belongs to this area, whichever operand the contour came from, and
+        // the walk has marked the original's segments dead.
+        c->setMyArea(self);
+        for (const auto& s : c->curves())
+            s->setAlive(true);
+        result.push_back(std::move(c));
+    };
     const auto keepCopy = [&](const GBVector& v, const GBArea& judge, Keep keep) {
         if ((v.hasCross() && m_tracedContours.contains(&v)) || v.countOfSegments() == 0)
             return;
-        if (judge.isInsideVector(v) == (keep == Keep::Inside)) {
-            auto c = v.copy();
-            // The result belongs to this area, whichever operand the contour came from, and
-            // the walk has marked the original's segments dead.
-            c->setMyArea(self);
-            for (const auto& s : c->curves())
-                s->setAlive(true);
-            result.push_back(std::move(c));
+        if (paired.contains(&v)) {
+            if (keptOnce.contains(&v))
+                copyIntoResult(v);
+            return;
         }
+        if (judge.isInsideVector(v) == (keep == Keep::Inside))
+            copyIntoResult(v);
     };
     for (const auto& v : m_vectors)
         keepCopy(*v, b, keepOfMine);
@@ -146,10 +216,12 @@ void GBArea::cutoffOperation(GBArea& cut, VectorArray& result, bool curve)
         newCheckCrossCurveArray(sa, nullptr);
         checkCrossInVectors(sa, cut);
     }
+    // A contour the line misses lies wholly on one side and goes into the pieces as it is;
+    // the result builder nests it in the piece around it.
     const auto self = shared_from_this();
     for (const auto& v : m_vectors) {
         v->addjustSegments();
-        if (!v->hasCross() && v->countOfSegments() > 0 && cut.isInsideVector(*v)) {
+        if (!v->hasCross() && v->countOfSegments() > 0) {
             auto c = v->copy();
             c->setMyArea(self);
             result.push_back(std::move(c));
@@ -158,21 +230,67 @@ void GBArea::cutoffOperation(GBArea& cut, VectorArray& result, bool curve)
     booleanOperation(*this, result, Cutoff, curve, &cut);
 }
 
-void GBArea::checkCrossInVectors(const SegmentArray& a, const GBArea& cut)
+void GBArea::checkCrossInVectors(const SegmentArray& a, GBArea& cut)
 {
-    // The cut area has no contour of its own, so a crossing has no segment to be paired
-    // with: it is only noted on the contour, which then is not kept whole.
     const double y = cut.m_yCod;
+    std::vector<GBSegment::CutCrossing> crossings;
     for (const auto& s : a) {
-        if (s->minY() < y && y < s->maxY() && gbCrossesHeight(*s, y))
-            s->vectorChecked()->setHasCross(true);
+        if (!(s->minY() < y && y < s->maxY()))
+            continue;
+        auto found = s->newCheckCrossWithArea(cut);
+        if (found.empty())
+            continue;
+        s->vectorChecked()->setHasCross(true);
+        crossings.insert(crossings.end(), found.begin(), found.end());
+    }
+    if (crossings.empty())
+        return;
+    // Along the line the crossings of every contour alternate between into the area and
+    // out of it. Outlines run clockwise and holes counter-clockwise, so the area lies to the
+    // right of a contour: a contour that runs up across the line is inside to its right
+    // (larger x), one that runs down to its left, up to the next crossing that way.
+    std::stable_sort(crossings.begin(), crossings.end(), [](const auto& p, const auto& q) {
+        return p.edge->cross().x < q.edge->cross().x;
+    });
+    // Each crossing gets a contour of the cut area of two line pieces: one that ends at it,
+    // whose edge is the partner of the crossing's (the walk turns onto it there), and the
+    // stretch of the line inside the area to the next crossing, whose edge names that
+    // crossing's segment (the walk turns back onto the contour there).
+    const auto self = cut.shared_from_this();
+    const std::size_t n = crossings.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& from = crossings[i];
+        const std::size_t j = from.upward ? i + 1 : i - 1;
+        if (from.upward ? j >= n : i == 0)
+            throw KRVBooleanFailure("a crossing of the cut line has no other end inside the area");
+        const auto& to = crossings[j];
+        const KRVPoint x = from.edge->cross(), end = to.edge->cross();
+        auto line = GBVector::makeWithArea(self);
+        const KRVPoint into[2] = {end, x};
+        const KRVPoint along[2] = {x, end};
+        auto turnIn = GBSegment::make(into, GBSegment::Line);
+        auto stretch = GBSegment::make(along, GBSegment::Line);
+        for (const auto& piece : {turnIn, stretch}) {
+            piece->makeBoundsWithMargin(0);
+            line->appendSegment(piece);
+        }
+        auto partner = std::make_shared<GBEdge>(x, turnIn);
+        partner->setPara(1);
+        GBEdge::link(from.edge, partner);
+        turnIn->addEdge(partner);
+        auto out = std::make_shared<GBEdge>(end, stretch);
+        out->setPara(1);
+        out->setPartner(to.edge);
+        stretch->addEdge(out);
+        line->setHasCross(true);
+        cut.m_vectors.push_back(std::move(line));
     }
 }
 
 bool GBArea::equalPoints(KRVPoint a, KRVPoint b) const
 {
-    return KRVEqualPointsWithTolerance(
-        static_cast<float>(m_scaleFactor * gbWalkPointTolerancePerScale), a, b);
+    return KRVEqualPointsWithTolerance(static_cast<float>(m_scaleFactor * GBPointTolerancePerScale),
+                                       a, b);
 }
 
 bool GBArea::hasStarted(KRVPoint start)
@@ -305,7 +423,7 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
         return -1;
     const auto sn = s.next();
     const auto tn = t.next();
-    const float tolerance = static_cast<float>(s.scale() * gbWalkPointTolerancePerScale);
+    const float tolerance = static_cast<float>(s.scale() * GBPointTolerancePerScale);
     const auto eq = [&](KRVPoint a, KRVPoint b) {
         return KRVEqualPointsWithTolerance(tolerance, a, b);
     };
@@ -376,7 +494,7 @@ long GBArea::clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long
         return -1;
     const auto sn = s.next();
     const auto tn = t.next();
-    const float tolerance = static_cast<float>(s.scale() * gbWalkPointTolerancePerScale);
+    const float tolerance = static_cast<float>(s.scale() * GBPointTolerancePerScale);
     const auto eq = [&](KRVPoint a, KRVPoint b) {
         return KRVEqualPointsWithTolerance(tolerance, a, b);
     };

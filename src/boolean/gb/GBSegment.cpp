@@ -116,6 +116,14 @@ KRVRect boxOfCurve(std::span<const KRVPoint, 4> c)
     const QRectF r = path.bounds();
     return {{r.x(), r.y(), 0}, {r.width(), r.height()}};
 }
+
+// Whether a crossing was placed apart from the segment's own point at its parameter (an end
+// point taken to lie on a cubic), rather than refined onto it.
+bool gbPlacedApart(const GBSegment& s, double para, KRVPoint cross)
+{
+    return !KRVEqualPointsWithTolerance(static_cast<float>(s.scale() * GBPointTolerancePerScale),
+                                        s.pointAtPara(para), cross);
+}
 } // namespace
 
 void GBSegment::makeBoundsWithMargin(double m)
@@ -267,7 +275,9 @@ double GBSegment::newCurve(std::span<const KRVPoint, 4> curve, KRVPoint p)
 bool GBSegment::recordPair(GBSegment& other, double myPara, double otherPara, KRVPoint cross,
                            unsigned long long refCount)
 {
-    if (hasCrossingNear(other, cross))
+    const bool approximate =
+        gbPlacedApart(*this, myPara, cross) || gbPlacedApart(other, otherPara, cross);
+    if (hasCrossingNear(other, cross, approximate))
         return false;
     auto mine = std::make_shared<GBEdge>(cross, shared_from_this());
     auto theirs = std::make_shared<GBEdge>(cross, other.shared_from_this());
@@ -281,23 +291,30 @@ bool GBSegment::recordPair(GBSegment& other, double myPara, double otherPara, KR
     return true;
 }
 
-bool GBSegment::hasCrossingNear(const GBSegment& other, KRVPoint p) const
+bool GBSegment::hasCrossingNear(const GBSegment& other, KRVPoint p, bool approximate) const
 {
     // One crossing, one pair. Where the vertices of two finely divided outlines lie closer
     // than the point tolerance, the same crossing is seen once as two ends that meet and
-    // again inside a neighbouring segment; the walk would turn twice there.
-    const float tolerance = static_cast<float>(scale() * 0.002);
+    // again inside a neighbouring segment; the walk would turn twice there. An end point
+    // taken to lie on a cubic may miss it by up to the wide tolerance of that test, so the
+    // crossing the search finds just past that vertex is the same one when either of the
+    // two was placed so; two crossings the search refined both are the same one only
+    // within the point tolerance.
+    const double pointTolerance = scale() * GBPointTolerancePerScale;
     const std::shared_ptr<const GBSegment> mine[] = {shared_from_this(), before(), next()};
     const std::shared_ptr<const GBSegment> theirs[] = {other.shared_from_this(), other.before(),
                                                        other.next()};
     for (const auto& m : mine) {
         for (const auto& e : m->edges()) {
-            if (!KRVEqualPointsWithTolerance(tolerance, e->cross(), p))
-                continue;
             const auto partner = e->partner();
             const auto segment = partner ? partner->mySeg() : nullptr;
-            if (segment &&
-                std::find(std::begin(theirs), std::end(theirs), segment) != std::end(theirs))
+            if (!segment ||
+                std::find(std::begin(theirs), std::end(theirs), segment) == std::end(theirs))
+                continue;
+            const bool wide = approximate || gbPlacedApart(*m, e->para(), e->cross()) ||
+                              gbPlacedApart(*segment, partner->para(), e->cross());
+            const double tolerance = wide ? scale() * GBOnCubicTolerancePerScale : pointTolerance;
+            if (KRVEqualPointsWithTolerance(static_cast<float>(tolerance), e->cross(), p))
                 return true;
         }
     }

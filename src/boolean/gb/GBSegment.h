@@ -26,6 +26,13 @@ class AffineTransform;
 // through make (edges refer back to them).
 class GBSegment : public std::enable_shared_from_this<GBSegment> {
 public:
+    // A crossing of the cut line of a cut-off: its record on this segment, and whether the
+    // contour runs up across the line there (from below to above) or down.
+    struct CutCrossing {
+        std::shared_ptr<GBEdge> edge;
+        bool upward;
+    };
+
     enum : long { Line = 0, Curve = 1, SamplePiece = 2 };
     using EdgeArray = std::vector<std::shared_ptr<GBEdge>>;
     using SegmentArray = std::vector<std::shared_ptr<GBSegment>>;
@@ -142,6 +149,12 @@ public:
     bool newCheckLineCrossWithCurve(GBSegment& curve);
     bool newCheckCurveCrossWithCurve(GBSegment& other);
     bool newCheckSegCrossWithSeg(GBSegment& other);
+    // The crossings of this segment with the cut line of a cut-off (the horizontal line at
+    // the cut area's y), each recorded as an edge without partner that the cut-off's walk
+    // may pass twice: once into the line and once out of it. A crossing at a vertex belongs
+    // to the segment that ends there; where the contour runs along the line, to the vertex
+    // where it leaves it. A contour that only touches the line crosses nothing there.
+    std::vector<CutCrossing> newCheckCrossWithArea(const GBArea& cut);
     // Refines a crossing of the cubics a and b from para (on a, on b) and records it.
     static bool newCalcCross(GBSegment& a, GBSegment& b, std::span<double, 2> para);
 
@@ -166,9 +179,11 @@ private:
     // crossing is already recorded there (false then).
     bool recordPair(GBSegment& other, double myPara, double otherPara, KRVPoint cross,
                     unsigned long long refCount = 1);
-    // Whether this segment or a neighbour holds an edge at p (within the point tolerance)
-    // whose partner lies on other or a neighbour of other.
-    bool hasCrossingNear(const GBSegment& other, KRVPoint p) const;
+    // Whether this segment or a neighbour holds an edge at p whose partner lies on other or
+    // a neighbour of other: within the point tolerance, or within the wide tolerance of an
+    // end point on a cubic when either crossing is approximate (placed apart from its
+    // segment's point at its parameter).
+    bool hasCrossingNear(const GBSegment& other, KRVPoint p, bool approximate) const;
     // Whether this segment has an edge at para whose partner lies on other at otherPara.
     bool hasPairAt(const GBSegment& other, double para, double otherPara) const;
 
@@ -181,6 +196,11 @@ private:
     unsigned long m_myIndex = 0;
     mutable unsigned long m_slotHint = 0;
 };
+
+// Two points of an area are equal within this many times its scale factor, in x and in y.
+inline constexpr double GBPointTolerancePerScale = 0.002;
+// An end point lies on a cubic within this many times the scale factor.
+inline constexpr double GBOnCubicTolerancePerScale = 0.02;
 
 // The order of the crossing pass: larger top (maxY) first, then larger right side (maxX).
 bool KRVCompareGBSegmentsByTop(const GBSegment& a, const GBSegment& b) noexcept;

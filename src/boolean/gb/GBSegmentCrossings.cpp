@@ -26,6 +26,12 @@ constexpr double gbAngleTolerance = 0.005;
 constexpr double gbOnLineAngle = 0.0005;
 constexpr unsigned long gbLineNewtonSteps = 10;
 constexpr unsigned long gbCurveNewtonSteps = 30;
+// The cut line of a cut-off: how close to it a point lies on it (relative to its height),
+// how finely a cubic is sampled for its crossings, and how far from an end its side is
+// read.
+constexpr double gbOnCutLine = 1e-12;
+constexpr int gbCutSamples = 32;
+constexpr double gbCutSideStep = 1e-4;
 
 bool gbNear(double a, double b, double tolerance) noexcept
 {
@@ -84,6 +90,109 @@ bool GBSegment::newCheckCross(GBSegment& other)
         return other.isLine() ? other.newCheckLineCrossWithCurve(*this)
                               : newCheckCurveCrossWithCurve(other);
     return false;
+}
+
+namespace {
+// Which side of the cut line a point lies on: 1 above, -1 below, 0 on it.
+int gbSideOfLine(KRVPoint p, double y)
+{
+    const double d = p.y - y;
+    if (std::abs(d) <= gbOnCutLine * std::max(1.0, std::abs(y)))
+        return 0;
+    return d > 0 ? 1 : -1;
+}
+
+// The side a segment comes from as it reaches its end: the side of its last stretch, or,
+// when it lies on the line, that of the segments before it.
+int gbSideBeforeEnd(const GBSegment& s, double y)
+{
+    const unsigned long n = s.vectorChecked()->countOfSegments();
+    std::shared_ptr<const GBSegment> x = s.shared_from_this();
+    for (unsigned long i = 0; i <= n; ++i) {
+        for (double t : {1 - gbCutSideStep, 0.5, 0.0}) {
+            if (const int side = gbSideOfLine(x->pointAtPara(t), y))
+                return side;
+        }
+        x = x->beforeSegment(*x);
+    }
+    return 0;
+}
+
+// The side a contour goes to from the start of s: s's first stretch, or, when s lies on
+// the line, the segments after it.
+int gbSideAfterStart(const GBSegment& s, double y)
+{
+    const unsigned long n = s.vectorChecked()->countOfSegments();
+    std::shared_ptr<const GBSegment> x = s.shared_from_this();
+    for (unsigned long i = 0; i <= n; ++i) {
+        for (double t : {gbCutSideStep, 0.5, 1.0}) {
+            if (const int side = gbSideOfLine(x->pointAtPara(t), y))
+                return side;
+        }
+        x = x->nextSegment(*x);
+    }
+    return 0;
+}
+
+bool gbLiesOnLine(const GBSegment& s, double y)
+{
+    for (double t : {0.0, 0.5, 1.0}) {
+        if (gbSideOfLine(s.pointAtPara(t), y) != 0)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+std::vector<GBSegment::CutCrossing> GBSegment::newCheckCrossWithArea(const GBArea& cut)
+{
+    std::vector<CutCrossing> found;
+    if (m_lineType != Line && m_lineType != Curve)
+        return found;
+    const double y = cut.yCod();
+    const auto record = [&](double t, int from, int to) {
+        KRVPoint cross = t == 1 ? endPoint() : pointAtPara(t);
+        cross.y = y;
+        auto e = std::make_shared<GBEdge>(cross, shared_from_this());
+        e->setPara(t);
+        // Into the line on one side of it and out of it on the other.
+        e->setRefCount(2);
+        addEdge(e);
+        found.push_back({e, from < to});
+    };
+    // Within the segment: sign changes between samples, refined by halving; a crossing at
+    // either end is the vertex's.
+    const int steps = m_lineType == Line ? 1 : gbCutSamples;
+    double t0 = 0;
+    int side0 = gbSideOfLine(m_p[0], y);
+    for (int i = 1; i <= steps; ++i) {
+        const double t1 = double(i) / steps;
+        const int side1 = gbSideOfLine(pointAtPara(t1), y);
+        if (side1 == 0)
+            continue;
+        if (side0 != 0 && side0 != side1) {
+            double lo = t0, hi = t1;
+            for (int k = 0; k < 60 && hi - lo > 1e-15; ++k) {
+                const double mid = (lo + hi) / 2;
+                (gbSideOfLine(pointAtPara(mid), y) == side0 ? lo : hi) = mid;
+            }
+            record((lo + hi) / 2, side0, side1);
+        }
+        t0 = t1;
+        side0 = side1;
+    }
+    // At the end: when the contour leaves the line here for the other side than the one it
+    // came from. Along a stretch on the line only its last vertex counts.
+    if (gbSideOfLine(endPoint(), y) == 0) {
+        const auto following = nextSegment(*this);
+        if (!gbLiesOnLine(*following, y) && !edgeAtPara(1)) {
+            const int from = gbSideBeforeEnd(*this, y);
+            const int to = gbSideAfterStart(*following, y);
+            if (from != 0 && to != 0 && from != to)
+                record(1, from, to);
+        }
+    }
+    return found;
 }
 
 bool GBSegment::newCheckLineCrossWithLine(GBSegment& other)
@@ -245,7 +354,7 @@ bool GBSegment::newCalcCross(GBSegment& a, GBSegment& b, std::span<double, 2> pa
 long GBSegment::newCheckPointOnTheLine(GBSegment& other)
 {
     const KRVPoint e1 = endPoint(), e2 = other.endPoint();
-    const float tolerance = static_cast<float>(scale() * 0.002);
+    const float tolerance = static_cast<float>(scale() * GBPointTolerancePerScale);
     if (KRVEqualPointsWithTolerance(tolerance, e1, e2) && newCreateEdgeOnTheLineWithSeg(other, 1.0))
         return 2;
     long r = 0;
@@ -300,7 +409,8 @@ bool GBSegment::isPoint(double& t, KRVPoint p) const
         t = ty;
         q = pb;
     }
-    return KRVEqualPointsWithTolerance(static_cast<float>(scale() * 0.02), q, p);
+    return KRVEqualPointsWithTolerance(static_cast<float>(scale() * GBOnCubicTolerancePerScale), q,
+                                       p);
 }
 
 bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
@@ -353,7 +463,7 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
 bool GBSegment::checkParallel(const GBSegment& other, long k) const
 {
     GBCurveCopy cs = gbCurveCopy(m_p), co = gbCurveCopy(other.m_p);
-    const float tolerance = static_cast<float>(scale() * 0.002);
+    const float tolerance = static_cast<float>(scale() * GBPointTolerancePerScale);
     double t = 0;
     const auto inRange = [&] { return t >= 0 && t <= 1; };
     if (k == 2) {

@@ -21,7 +21,6 @@
 
 namespace {
 constexpr double gbMarginPerScale = 0.001;
-constexpr double gbPointTolerancePerScale = 0.002;
 constexpr double gbStraightTolerance = 0.01;
 
 void gbRequireFinite(KRVPoint p)
@@ -74,7 +73,7 @@ std::shared_ptr<GBVector> GBVector::makeWithVertexes(const KRVVertexes& vertexes
 {
     auto vector = makeWithArea(area);
     const double scale = vector->areaScale();
-    const double margin = scale * gbMarginPerScale, tolerance = scale * gbPointTolerancePerScale;
+    const double margin = scale * gbMarginPerScale, tolerance = scale * GBPointTolerancePerScale;
     const auto polygon = std::dynamic_pointer_cast<KRVPolygon>(vertexes.shape());
     const bool outline = polygon && polygon->outLine().get() == &vertexes;
     const std::vector<KRVPoint>& p = vertexes.vertexes();
@@ -106,7 +105,7 @@ std::shared_ptr<GBVector> GBVector::makeWithCurves(const KRVCurves* curves,
     if (!curves || curves->count() == 0)
         return vector;
     const double scale = vector->areaScale();
-    const double margin = scale * gbMarginPerScale, tolerance = scale * gbPointTolerancePerScale;
+    const double margin = scale * gbMarginPerScale, tolerance = scale * GBPointTolerancePerScale;
     const auto spline = std::dynamic_pointer_cast<KRVSpline>(curves->shape());
     const bool outline = spline && spline->outCurve().get() == curves;
     const bool forward = curves->isClockwise() == outline;
@@ -146,7 +145,7 @@ std::shared_ptr<GBVector> GBVector::makeWithBezierPath(const pf::BezierPath* pat
     if (!path || path->isEmpty())
         return vector;
     const double scale = vector->areaScale();
-    const double margin = scale * gbMarginPerScale, tolerance = scale * gbPointTolerancePerScale;
+    const double margin = scale * gbMarginPerScale, tolerance = scale * GBPointTolerancePerScale;
     KRVPoint current, start;
     const auto add = [&](std::span<const KRVPoint> points, long type) {
         vector->appendBuilt(GBSegment::make(points, type, transform), margin, tolerance);
@@ -395,7 +394,8 @@ std::shared_ptr<KRVVertexes> GBVector::krvVertexes() const
 std::shared_ptr<KRVCurves> GBVector::krvCurves() const
 {
     auto curves = std::make_shared<KRVCurves>();
-    const double tolerance = static_cast<double>(static_cast<float>(areaScale() * 0.002));
+    const double tolerance =
+        static_cast<double>(static_cast<float>(areaScale() * GBPointTolerancePerScale));
     KRVPoint incoming{};
     bool first = true;
     for (const auto& s : m_curves) {

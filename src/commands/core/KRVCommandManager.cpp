@@ -3,6 +3,12 @@
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
+#include "boolean/KRVAddGLOperationCommand.h"
+#include "boolean/KRVCutAndDivideOperationCommand.h"
+#include "boolean/KRVExclusiveOrOperationCommand.h"
+#include "boolean/KRVIntersectOperationCommand.h"
+#include "boolean/KRVSubtractOperationCommand.h"
+#include "boolean/KRVSubtractWithRemainOperationCommand.h"
 #include "commands/core/KRVCancelSelectedShapesCommand.h"
 #include "commands/core/KRVChangeCurrentLayerCommand.h"
 #include "commands/core/KRVCommand.h"
@@ -80,6 +86,18 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
 {
     static const QHash<QString, std::function<std::shared_ptr<KRVCommand>()>> factories{
         {QStringLiteral("KRVCommand"), [] { return std::make_shared<KRVCommand>(); }},
+        {QStringLiteral("KRVAddGLOperationCommand"),
+         [] { return std::make_shared<KRVAddGLOperationCommand>(); }},
+        {QStringLiteral("KRVCutAndDivideOperationCommand"),
+         [] { return std::make_shared<KRVCutAndDivideOperationCommand>(); }},
+        {QStringLiteral("KRVExclusiveOrOperationCommand"),
+         [] { return std::make_shared<KRVExclusiveOrOperationCommand>(); }},
+        {QStringLiteral("KRVIntersectOperationCommand"),
+         [] { return std::make_shared<KRVIntersectOperationCommand>(); }},
+        {QStringLiteral("KRVSubtractOperationCommand"),
+         [] { return std::make_shared<KRVSubtractOperationCommand>(); }},
+        {QStringLiteral("KRVSubtractWithRemainOperationCommand"),
+         [] { return std::make_shared<KRVSubtractWithRemainOperationCommand>(); }},
         {QStringLiteral("KRVChangeCurrentLayerCommand"),
          [] { return std::make_shared<KRVChangeCurrentLayerCommand>(); }},
         {QStringLiteral("KRVConvertShapesToImageCommand"),

@@ -418,19 +418,91 @@ TEST(GBWalk, ACrossingLeftOnNoPieceIsRefused)
                  KRVBooleanFailure);
 }
 
-TEST(GBOperation, ACutOffThroughThisEngineKeepsNothing)
+TEST(GBOperation, ACutOffCutsAlongTheLineIntoClockwisePieces)
 {
-    // The cut line has no outline to pair crossings with and no inside: a crossed outline is
-    // walked past and an uncrossed one is not inside it. Neither hangs nor raises.
-    for (double y : {5.0, 50.0}) {
-        SCOPED_TRACE(y);
-        auto a = GBArea::makeWithShape(square(0, 0, 10, 10), 1);
-        auto cut = GBArea::makeForCutoff(y);
-        a->cutoffBooleanOperation(*cut, false);
-        EXPECT_TRUE(a->vectors().empty());
+    struct Case {
+        const char* name;
+        std::shared_ptr<KRVShape> shape;
+        double y;
+        std::vector<double> ringAreas; // signed, in result order: uncut contours, then pieces
+    };
+    const Case cases[] = {
+        {"square across the line", square(1, -1, 3, 1), 0, {2, 2}},
+        {"square the line misses", square(1, -1, 3, 1), 5, {4}},
+        {"outline cut, hole on one side",
+         polygon(rect(0, 0, 30, 30), {rect(10, 10, 20, 20)}),
+         25,
+         {-100, 750, 150}},
+        {"outline and hole cut",
+         polygon(rect(0, 0, 30, 30), {rect(10, 10, 20, 20)}),
+         15,
+         {400, 400}},
+        {"crossing at two vertices",
+         polygon({{0, -1, 0}, {-1, 0, 0}, {0, 1, 0}, {1, 0, 0}}),
+         0,
+         {1, 1}},
+        {"vertex touching from below", polygon({{-1, -2, 0}, {0, 0, 0}, {1, -2, 0}}), 0, {2}},
+        {"side along the line",
+         polygon({{0, -5, 0}, {0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {10, 5, 0}, {10, -5, 0}}),
+         0,
+         {50, 25}},
+        {"crossed four times",
+         polygon({{0, 0, 0},
+                  {0, 10, 0},
+                  {3, 10, 0},
+                  {3, 3, 0},
+                  {7, 3, 0},
+                  {7, 10, 0},
+                  {10, 10, 0},
+                  {10, 0, 0}}),
+         5,
+         {15, 42, 15}},
+        {"cubic circle through its middle", cubicCircle(0, 0, 50), 0, {3928.09, 3928.09}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto area = GBArea::makeWithShape(c.shape, 1);
+        auto cut = GBArea::makeForCutoff(c.y);
+        area->cutoffBooleanOperation(*cut, true);
+        const auto& rings = area->vectors();
+        ASSERT_EQ(rings.size(), c.ringAreas.size());
+        std::vector<double> areas;
+        for (const auto& v : rings) {
+            auto single = bareArea(GBArea::Add);
+            single->setVectors({v});
+            areas.push_back(netArea(*single));
+            EXPECT_EQ(v->isClockwise(), areas.back() > 0);
+            // A piece lies on one side of the line.
+            bool above = false, below = false;
+            for (const auto& s : v->curves()) {
+                above = above || s->middle().y > c.y + 1e-9;
+                below = below || s->middle().y < c.y - 1e-9;
+            }
+            EXPECT_FALSE(above && below);
+        }
+        // The pieces come in the order the walk closes them, which depends on where the walk
+        // begins; the uncut contours come first.
+        auto expected = c.ringAreas;
+        std::sort(areas.begin(), areas.end());
+        std::sort(expected.begin(), expected.end());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(areas[i], expected[i], 0.01);
         EXPECT_EQ(cut->opType(), GBArea::Cutoff);
-        EXPECT_THROW(a->cutoffBooleanOperation(*GBArea::makeForCutoff(y), false),
+        EXPECT_THROW(area->cutoffBooleanOperation(*GBArea::makeForCutoff(c.y), true),
                      KRVBooleanFailure);
+    }
+}
+
+TEST(GBOperation, ACutOffWithTheCurveFlagOffGivesChords)
+{
+    auto area = GBArea::makeWithShape(square(1, -1, 3, 1), 1);
+    auto cut = GBArea::makeForCutoff(0);
+    area->cutoffBooleanOperation(*cut, false);
+    ASSERT_EQ(area->vectors().size(), 2u);
+    for (const auto& v : area->vectors()) {
+        EXPECT_TRUE(v->linesVector());
+        EXPECT_TRUE(v->isClockwise());
+        EXPECT_EQ(v->countOfSegments(), 4u);
     }
 }
 
@@ -441,4 +513,102 @@ TEST(GBOperation, FinelyDividedCurvedOutlinesUnite)
     const auto a = wavyCubics(0, 0, 0), b = wavyCubics(40, 10, 1);
     const auto sum = operate(a, b, Op::Union, true);
     EXPECT_NEAR(netArea(*sum), 39723.41, 0.05);
+}
+
+TEST(GBOperation, FinelyDividedCurvedOutlinesIntersect)
+{
+    const auto a = wavyCubics(0, 0, 0), b = wavyCubics(40, 10, 1);
+    const auto common = operate(a, b, Op::Intersect, true);
+    EXPECT_NEAR(netArea(*common), 23185.49, 0.05);
+}
+
+TEST(GBCrossingPass, AVertexNearACubicJustBeforeTheCrossingAddsNoSecondOne)
+{
+    // Taken from two finely divided wavy outlines: the cubic of a passes 0.012 from the
+    // vertex where b's two cubics meet, and crosses b's second cubic just past it. The
+    // vertex lies within the wide tolerance of an end point on a cubic; taken as a second
+    // crossing it would stand where the outlines do not cross and never be used.
+    auto a = bareArea(GBArea::Intersect), b = bareArea(GBArea::Intersect);
+    const KRVPoint a0{52.187521488, -90.830236319, 0}, a3{51.615791900, -91.156345118, 0};
+    chain(a, {{a0, {52.149748202, -91.201069015, 0}, {51.954211354, -91.312601264, 0}, a3},
+              {a3, {51.9, -89.5, 0}},
+              {{51.9, -89.5, 0}, a0}});
+    const KRVPoint b0{53.060644754, -93.385648805, 0}, v{52.125986091, -91.091248885, 0},
+        b3{51.142407261, -88.100093261, 0};
+    chain(b, {{b0, {52.779447485, -92.887673050, 0}, {52.445692339, -91.972174809, 0}, v},
+              {v, {51.806279842, -90.210322961, 0}, {51.455306515, -89.018185168, 0}, b3},
+              {b3, {49.0, -92.0, 0}},
+              {{49.0, -92.0, 0}, b0}});
+    crossingPass(*a, *b);
+    const auto& cubic = a->vectors().front()->curves().front();
+    ASSERT_EQ(cubic->edges().size(), 1u);
+    const auto& e = cubic->edges().front();
+    EXPECT_NEAR(e->para(), 0.275, 0.001);
+    EXPECT_EQ(e->partner()->mySeg(), b->vectors().front()->curves()[1]);
+}
+
+TEST(GBOperation, AContourThatIsAlsoTheOthersStaysOnceOrGoes)
+{
+    const auto framed = [] { return polygon(rect(0, 0, 30, 30), {rect(10, 10, 20, 20)}); };
+    struct Case {
+        const char* name;
+        std::shared_ptr<KRVShape> a, b;
+        Op op;
+        std::vector<double> ringAreas; // signed: outlines positive, holes negative
+    };
+    const Case cases[] = {
+        {"square with itself, union", square(0, 0, 10, 10), square(0, 0, 10, 10), Op::Union, {100}},
+        {"square with itself, intersection",
+         square(0, 0, 10, 10),
+         square(0, 0, 10, 10),
+         Op::Intersect,
+         {100}},
+        {"square taken from itself", square(0, 0, 10, 10), square(0, 0, 10, 10), Op::Subtract, {}},
+        {"square begun at another corner",
+         square(0, 0, 10, 10),
+         polygon({{10, 10, 0}, {0, 10, 0}, {0, 0, 0}, {10, 0, 0}}),
+         Op::Intersect,
+         {100}},
+        {"holed square with itself, union", framed(), framed(), Op::Union, {900, -100}},
+        {"holed square with itself, intersection", framed(), framed(), Op::Intersect, {900, -100}},
+        {"holed square taken from itself", framed(), framed(), Op::Subtract, {}},
+        {"cubic circle with itself",
+         cubicCircle(0, 0, 50),
+         cubicCircle(0, 0, 50),
+         Op::Intersect,
+         {7856.18}},
+        {"polygon circle with itself",
+         polygon(circle(0, 0, 10, 90)),
+         polygon(circle(0, 0, 10, 90)),
+         Op::Union,
+         {313.90}},
+        {"island filling the hole, union", square(10, 10, 20, 20), framed(), Op::Union, {900}},
+        {"island filling the hole, intersection",
+         square(10, 10, 20, 20),
+         framed(),
+         Op::Intersect,
+         {}},
+        {"island taken from the holed square",
+         square(10, 10, 20, 20),
+         framed(),
+         Op::Subtract,
+         {-100, 900}},
+        {"holed square taken from the island it leaves out",
+         framed(),
+         square(10, 10, 20, 20),
+         Op::Subtract,
+         {100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = operate(c.a, c.b, c.op, true);
+        ASSERT_EQ(result->vectors().size(), c.ringAreas.size());
+        for (std::size_t i = 0; i < c.ringAreas.size(); ++i) {
+            const auto& v = result->vectors()[i];
+            EXPECT_EQ(v->isClockwise(), c.ringAreas[i] > 0);
+            auto single = bareArea(GBArea::Add);
+            single->setVectors({v});
+            EXPECT_NEAR(netArea(*single), c.ringAreas[i], 0.01);
+        }
+    }
 }

@@ -271,7 +271,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
     // registry: the test fails for a name on it that the registry has.
     const QStringList stillToBeBuilt{
         "addEdgeByMouse",
-        "addGLOperation",
         "arrangeShapes",
         "bringToFrontShape",
         "changeStringArrangement",
@@ -294,7 +293,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "createStraightDimensionByMouse",
         "createStraightDimensionOnRightAngleByMouse",
         "createStraightDimensionVorHByMouse",
-        "cutAndDivideOperation",
         "decreaseDecimalPlace",
         "editPolygonAddElement",
         "editPolygonClose",
@@ -303,7 +301,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "editSplineAddElement",
         "editSplineDivideElement",
         "increaseDecimalPlace",
-        "intersectOperation",
         "joinLinesByMouseClick",
         "joinLinesOnSelectedShapes",
         "listCopyByMouse",
@@ -321,8 +318,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "scaleByNumber",
         "sendToBackShape",
         "splitShapes",
-        "subtractOperation",
-        "subtractWithRemainOperation",
         "trueUpTheEdgesToSelectElement",
     };
 
@@ -386,6 +381,10 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
 TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
 {
     const QStringList actOnTheSelection{"cancelSelectedShapes", "selectElementOfShapes", "delete"};
+    // The boolean commands want two closed shapes, which no row selects.
+    const QStringList actOnTwoAreas{
+        "addGLOperation",     "subtractOperation",    "subtractWithRemainOperation",
+        "intersectOperation", "exclusiveOrOperation", "cutAndDivideOperation"};
     apptest::PrivateDelegate app;
     KRVMainMenuManager& menus = app->mainMenuManager();
     ASSERT_TRUE(menus.mainMenu());
@@ -421,7 +420,8 @@ TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
             const QString name = KRVCommandNameOfMenuItem(item);
             SCOPED_TRACE(std::string(row.name) + ", " + name.toStdString());
             EXPECT_EQ(menus.validateMenuItem(item, row.view),
-                      !actOnTheSelection.contains(name) || !row.selection.empty())
+                      !actOnTwoAreas.contains(name) &&
+                          (!actOnTheSelection.contains(name) || !row.selection.empty()))
                 << "tag " << KRVMenuItemTag(item);
         }
     }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "boolean/KRVGLCommand.h"
+
+// The two shapes cut apart where they overlap: the second without the first, the first without the
+// second, then the overlap.
+class KRVCutAndDivideOperationCommand : public KRVGLCommand {
+protected:
+    void actionInternalCommandMethodWithEvent(const pf::Event* event,
+                                              KRVDrawingView* view) override;
+};

@@ -1,0 +1,209 @@
+#include "boolean/KRVGLCommand.h"
+
+#include "app/KRVAppDelegate.h"
+#include "app/KRVDocument.h"
+#include "boolean/KRVBooleanFailure.h"
+#include "boolean/KRVGLOperationController.h"
+#include "boolean/gb/GBArea.h"
+#include "boolean/gb/GBSegment.h"
+#include "platform/Alert.h"
+#include "platform/StringTable.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "resources/KRVSectionItem.h"
+#include "shapes/KRVArc.h"
+#include "shapes/KRVEllipseArc.h"
+#include "shapes/KRVPolygon.h"
+#include "shapes/KRVSpline.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSelectManager.h"
+
+namespace {
+
+const QString alertTable = QStringLiteral("LocalizableAlertMessage");
+// The turn of the other engine's road, in degrees.
+constexpr double turnDegrees = 3.141596;
+
+std::shared_ptr<GBArea> gbAreaOfShape(const std::shared_ptr<KRVShape>& shape, double scale)
+{
+    if (dynamic_cast<const KRVPolygon*>(shape.get()) || dynamic_cast<const KRVSpline*>(shape.get()))
+        return GBArea::makeWithShape(shape, scale);
+    const std::optional<pf::BezierPath> path = KRVGLCommand::bezierPathForGB(*shape);
+    if (!path)
+        throw KRVBooleanFailure("a shape gives no outline to combine");
+    return GBArea::makeWithBezierPath(*path, scale);
+}
+
+} // namespace
+
+pf::AffineTransform KRVGLCommand::transformFromCenter(KRVPoint centre)
+{
+    // Each step goes in front of the ones before: the move to the origin applies first.
+    pf::AffineTransform transform;
+    transform.translateXBy(centre.x, centre.y);
+    transform.rotateByDegrees(turnDegrees);
+    transform.translateXBy(-centre.x, -centre.y);
+    return transform;
+}
+
+std::optional<pf::BezierPath> KRVGLCommand::bezierPathForGB(KRVShape& shape)
+{
+    if (auto* ellipseArc = dynamic_cast<KRVEllipseArc*>(&shape))
+        return ellipseArc->fillPath();
+    if (auto* arc = dynamic_cast<KRVArc*>(&shape))
+        return arc->fillPath();
+    if (auto* circle = dynamic_cast<KRVCircle*>(&shape))
+        return circle->bezierPathWithRatio(1.0f);
+    if (auto* rectangle = dynamic_cast<KRVRectangle*>(&shape)) {
+        if (rectangle->radiusOfX() != 0 || rectangle->radiusOfY() != 0)
+            return rectangle->bezierPathWithRatio(1.0f);
+    }
+    const KRVFourPoints& p = shape.p();
+    pf::BezierPath path;
+    path.moveToPoint({p[0].x, p[0].y});
+    for (int i : {1, 2, 3, 0})
+        path.lineToPoint({p[i].x, p[i].y});
+    path.closePath();
+    return path;
+}
+
+bool KRVGLCommand::usesOutlineEngine()
+{
+    return KRVAppDelegate::sharedAppDelegate()
+        .defaultValueForKey(QStringLiteral("defaultGLOperation"))
+        .toBool();
+}
+
+long KRVGLCommand::gbActionMethodType(const QString& type, ShapeArray& result, KRVDrawingView* view)
+{
+    const auto section = view ? view->sectionItem() : nullptr;
+    // The areas take the section's scale as it is stored, in single precision.
+    const double scale = static_cast<float>(section ? section->scaleFactor() : 1.0);
+    KRVSelectManager* selection = view ? view->selectManager() : nullptr;
+    const auto& selected =
+        selection ? selection->selectedShapes() : std::optional<KRVSelectManager::ShapeList>();
+    if (!selected || selected->size() != 2) {
+        pf::beep();
+        return -1;
+    }
+    m_view = view;
+    m_shape1 = (*selected)[0];
+    m_shape2 = (*selected)[1];
+    if (!m_shape1 || !m_shape2 || !m_shape1->isArea() || !m_shape2->isArea()) {
+        pf::beep();
+        return -1;
+    }
+    static const QStringList types = {QStringLiteral("add"), QStringLiteral("sub"),
+                                      QStringLiteral("int"), QStringLiteral("exc"),
+                                      QStringLiteral("div")};
+    if (!types.contains(type))
+        return -1;
+    const bool curve = m_shape1->isCurved() || m_shape2->isCurved();
+    const auto a = gbAreaOfShape(m_shape1, scale);
+    const auto b = gbAreaOfShape(m_shape2, scale);
+
+    // The areas to read, in order; each gives one group of shapes.
+    std::vector<std::shared_ptr<GBArea>> groups;
+    if (type == QLatin1String("add")) {
+        a->addBooleanOperation(*b, curve);
+        groups = {a};
+    } else if (type == QLatin1String("sub")) {
+        a->subtractBooleanOperation(*b, curve);
+        groups = {a};
+    } else if (type == QLatin1String("int")) {
+        a->intersectBooleanOperation(*b, curve);
+        groups = {a};
+    } else if (type == QLatin1String("exc")) {
+        const auto a1 = a->copy(), b1 = b->copy();
+        a1->subtractBooleanOperation(*b1, curve);
+        b->subtractBooleanOperation(*a, curve);
+        groups = {a1, b};
+    } else {
+        const auto a1 = a->copy(), b1 = b->copy();
+        a1->subtractBooleanOperation(*b1, curve);
+        const auto a2 = a->copy(), b2 = b->copy();
+        b2->subtractBooleanOperation(*a2, curve);
+        a->intersectBooleanOperation(*b, curve);
+        groups = {a1, b2, a};
+    }
+    // Holes are nested within a group, never across groups.
+    KRVGLOperationController& builder = KRVGLOperationController::sharedGLOperationController();
+    const double tolerance = scale * GBPointTolerancePerScale;
+    for (const auto& area : groups) {
+        if (curve)
+            builder.createSplines(result, area->krvCurvesArray(), tolerance);
+        else
+            builder.createPolygons(result, area->krvVertexesArray(), tolerance);
+    }
+    return 0;
+}
+
+void KRVGLCommand::replaceNewShapes(const ShapeArray& result, int numberOfRemove)
+{
+    const bool otherRoad = !usesOutlineEngine();
+    if (result.empty()) {
+        if (otherRoad)
+            invertTransformateToShapes({m_shape1, m_shape2});
+    } else {
+        if (numberOfRemove == 1) {
+            removeShapes({m_shape2});
+            if (otherRoad)
+                invertTransformateToShapes({m_shape1});
+        } else {
+            removeShapes({m_shape1, m_shape2});
+        }
+        setUpShapes(result, m_view);
+        // The results end up selected whatever the preference says.
+        if (!pf::UserDefaults::standardUserDefaults().boolForKey(
+                QStringLiteral("isSelectedOnCreateShape"))) {
+            if (KRVSelectManager* selection = m_view ? m_view->selectManager() : nullptr)
+                selection->replaceSelectedShapes(result);
+        }
+    }
+    m_view = nullptr;
+    m_shape1.reset();
+    m_shape2.reset();
+}
+
+void KRVGLCommand::invertTransformateToShapes(const ShapeArray& shapes)
+{
+    pf::AffineTransform back = transformFromCenter(m_oCenter);
+    if (!back.invert())
+        return;
+    for (const auto& shape : shapes) {
+        if (shape)
+            shape->transformate(back, KRVTransformModeRotation);
+    }
+}
+
+void KRVGLCommand::boOperationResponce(const QString&, KRVDrawingView*) {}
+
+void KRVGLCommand::runOperation(const QString& type, int numberOfRemove,
+                                const QString& alertMessage, KRVDrawingView* view)
+{
+    if (!usesOutlineEngine()) {
+        boOperationResponce(type, view);
+        return;
+    }
+    ShapeArray result;
+    long status = -1;
+    try {
+        status = gbActionMethodType(type, result, view);
+    } catch (const KRVBooleanFailure&) {
+        pf::Alert alert;
+        alert.messageText = pf::StringTable::localizedString(alertMessage, alertTable);
+        alert.informativeText = pf::StringTable::localizedString(
+            QStringLiteral("find a wrong cross point"), alertTable);
+        alert.buttons = {QStringLiteral("OK")};
+        alert.runModal();
+        return;
+    }
+    if (status < 0 || !m_shape2)
+        return;
+    applyPropertiesToShapes(result, *m_shape2);
+    const std::shared_ptr<KRVDocument> owner = document();
+    const pf::UndoGroup step(
+        owner ? owner->undoManager() : nullptr,
+        pf::StringTable::localizedString(commandName(), QStringLiteral("LocalizableCommandName")));
+    replaceNewShapes(result, numberOfRemove);
+}

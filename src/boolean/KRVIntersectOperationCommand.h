@@ -1,0 +1,10 @@
+#pragma once
+
+#include "boolean/KRVGLCommand.h"
+
+// The overlap of the two shapes.
+class KRVIntersectOperationCommand : public KRVGLCommand {
+protected:
+    void actionInternalCommandMethodWithEvent(const pf::Event* event,
+                                              KRVDrawingView* view) override;
+};

@@ -1,0 +1,360 @@
+#include "../../commands/core/CommandTestSupport.h"
+
+#include "app/KRVAppDelegate.h"
+#include "boolean/KRVAddGLOperationCommand.h"
+#include "boolean/KRVCutAndDivideOperationCommand.h"
+#include "boolean/KRVExclusiveOrOperationCommand.h"
+#include "boolean/KRVIntersectOperationCommand.h"
+#include "boolean/KRVSubtractOperationCommand.h"
+#include "boolean/KRVSubtractWithRemainOperationCommand.h"
+#include "curves/KRVAnchor.h"
+#include "curves/KRVCurves.h"
+#include "curves/KRVVertexes.h"
+#include "platform/UserDefaults.h"
+#include "shapes/KRVCircle.h"
+#include "shapes/KRVPolygon.h"
+#include "shapes/KRVSpline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using commandtest::BeepCounter;
+using commandtest::ViewDocument;
+
+namespace {
+
+using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
+
+std::shared_ptr<KRVVertexes> commandRing(const std::vector<KRVPoint>& points, bool closed = true)
+{
+    auto list = std::make_shared<KRVVertexes>();
+    list->vertexes() = points;
+    list->setIsPathClosed(closed);
+    return list;
+}
+
+std::shared_ptr<KRVPolygon> polygonShape(const std::vector<KRVPoint>& points, bool closed = true)
+{
+    auto shape = std::make_shared<KRVPolygon>();
+    shape->setOutLine(commandRing(points, closed));
+    return shape;
+}
+
+std::shared_ptr<KRVPolygon> squareShape(double x0, double y0, double x1, double y1)
+{
+    return polygonShape({{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
+}
+
+// A document whose application defaults choose the outline engine (or not), and whose
+// alerts are counted rather than shown.
+struct BooleanDocument : ViewDocument {
+    QVariantMap savedDefaults = KRVAppDelegate::sharedAppDelegate().applicationDefault();
+    pf::AlertPresenterScope alerts{[this](const pf::Alert& alert) {
+        shownAlerts.push_back(alert);
+        return pf::Alert::FirstButtonReturn;
+    }};
+    std::vector<pf::Alert> shownAlerts;
+
+    explicit BooleanDocument(std::optional<bool> outlineEngine = true)
+    {
+        QVariantMap defaults;
+        if (outlineEngine)
+            defaults.insert(QStringLiteral("defaultGLOperation"), *outlineEngine);
+        KRVAppDelegate::sharedAppDelegate().setApplicationDefault(defaults);
+    }
+    ~BooleanDocument() { KRVAppDelegate::sharedAppDelegate().setApplicationDefault(savedDefaults); }
+
+    // The shapes go into the section on its layer, and the selection takes them in order.
+    void place(const ShapeList& shapes)
+    {
+        for (const auto& shape : shapes) {
+            shape->setLayerItem(layers[0]);
+            shape->setSectionItem(section);
+            shape->makeRealBounds();
+        }
+        section->addShapes(shapes);
+        view.selectManager()->replaceSelectedShapes(shapes);
+        undo().removeAllActions();
+    }
+    ShapeList onLayer() const
+    {
+        const ShapeList* shapes = section->shapeManager()->shapesAtLayerItem(layers[0].get());
+        return shapes ? *shapes : ShapeList();
+    }
+    ShapeList selected() const
+    {
+        const auto& shapes = view.selectManager()->selectedShapes();
+        return shapes ? *shapes : ShapeList();
+    }
+    void run(KRVCommand& command) { command.actionCommandWithEvent(nullptr, &view); }
+};
+
+std::size_t holesOf(const KRVShape& shape)
+{
+    if (const auto* p = dynamic_cast<const KRVPolygon*>(&shape))
+        return p->hasInside() ? p->insideLines()->size() : 0;
+    if (const auto* s = dynamic_cast<const KRVSpline*>(&shape))
+        return s->insideCurves().size();
+    return 0;
+}
+
+double areaOf(const ShapeList& shapes)
+{
+    double sum = 0;
+    for (const auto& shape : shapes)
+        sum += shape->areaOfShape();
+    return sum;
+}
+
+} // namespace
+
+TEST(GLCommand, ASelectionThatIsNotTwoClosedShapesBeepsAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        int selectedCount; // of the placed shapes, from the first
+        bool openSecond;
+    };
+    const Case cases[] = {
+        {"nothing selected", 0, false},
+        {"one shape", 1, false},
+        {"three shapes", 3, false},
+        {"an open polyline", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BooleanDocument doc;
+        const ShapeList shapes = {squareShape(0, 0, 10, 10),
+                                  c.openSecond
+                                      ? polygonShape({{5, 5, 0}, {15, 5, 0}, {15, 15, 0}}, false)
+                                      : ShapeList::value_type(squareShape(5, 5, 15, 15)),
+                                  squareShape(8, 8, 20, 20)};
+        doc.place(shapes);
+        doc.view.selectManager()->replaceSelectedShapes(
+            ShapeList(shapes.begin(), shapes.begin() + c.selectedCount));
+        if (c.selectedCount == 0)
+            doc.view.selectManager()->clearSelectedShapes();
+        BeepCounter beeps;
+        KRVAddGLOperationCommand command;
+        doc.run(command);
+        EXPECT_EQ(beeps.beeps, 1);
+        EXPECT_EQ(doc.onLayer(), shapes);
+        EXPECT_FALSE(doc.undo().canUndo());
+        EXPECT_TRUE(doc.shownAlerts.empty());
+    }
+}
+
+TEST(GLCommand, EachCommandReplacesItsSourcesByItsGroups)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<KRVGLCommand>()> make;
+        std::vector<double> areas; // of the results in order
+        bool keepsFirst;
+    };
+    // The first selected square is the cutter: b − a is b without the corner they share.
+    const Case cases[] = {
+        {"union", [] { return std::make_unique<KRVAddGLOperationCommand>(); }, {175}, false},
+        {"subtract", [] { return std::make_unique<KRVSubtractOperationCommand>(); }, {75}, false},
+        {"subtract keeping the cutter",
+         [] { return std::make_unique<KRVSubtractWithRemainOperationCommand>(); },
+         {75},
+         true},
+        {"intersect", [] { return std::make_unique<KRVIntersectOperationCommand>(); }, {25}, false},
+        {"exclusive or",
+         [] { return std::make_unique<KRVExclusiveOrOperationCommand>(); },
+         {75, 75},
+         false},
+        {"cut and divide",
+         [] { return std::make_unique<KRVCutAndDivideOperationCommand>(); },
+         {75, 75, 25},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BooleanDocument doc;
+        const auto a = squareShape(0, 0, 10, 10), b = squareShape(5, 5, 15, 15);
+        doc.place({a, b});
+        const auto command = c.make();
+        doc.run(*command);
+        EXPECT_TRUE(doc.shownAlerts.empty());
+        ShapeList results = doc.onLayer();
+        if (c.keepsFirst) {
+            ASSERT_FALSE(results.empty());
+            EXPECT_EQ(results.front(), a);
+            results.erase(results.begin());
+        }
+        ASSERT_EQ(results.size(), c.areas.size());
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            EXPECT_TRUE(dynamic_cast<const KRVPolygon*>(results[i].get()));
+            EXPECT_NEAR(results[i]->areaOfShape(), c.areas[i], 1e-6);
+            EXPECT_EQ(results[i]->sectionItem(), doc.section);
+        }
+        EXPECT_EQ(doc.selected(), results);
+        // The cutter of b − a lies where a lay: b keeps nothing of the shared corner.
+        if (c.areas.size() >= 2) {
+            const auto inside = [&](std::size_t i, KRVPoint p) {
+                const auto* shape = dynamic_cast<const KRVPolygon*>(results[i].get());
+                return shape && shape->isContainsPoint(p);
+            };
+            EXPECT_FALSE(inside(0, {7, 7, 0}));
+            EXPECT_TRUE(inside(0, {12, 12, 0}));
+            EXPECT_TRUE(inside(1, {2, 2, 0}));
+        }
+        // One undo step brings back the sources.
+        doc.undo().undo();
+        EXPECT_EQ(doc.onLayer(), (ShapeList{a, b}));
+        EXPECT_FALSE(doc.undo().canUndo());
+    }
+}
+
+TEST(GLCommand, ACutterInsideLeavesOneShapeWithAHole)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<KRVPolygon> cutter;
+        double cutterArea;
+    };
+    const Case cases[] = {
+        {"wholly inside", squareShape(2, 2, 6, 6), 16},
+        // The outline and the hole share a corner.
+        {"touching the outline from inside", polygonShape({{0, 0, 0}, {2, 6, 0}, {6, 2, 0}}), 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BooleanDocument doc;
+        doc.place({c.cutter, squareShape(0, 0, 10, 10)});
+        KRVSubtractOperationCommand command;
+        doc.run(command);
+        const ShapeList results = doc.onLayer();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(holesOf(*results.front()), 1u);
+        EXPECT_NEAR(areaOf(results), 100 - c.cutterArea, 1e-6);
+    }
+}
+
+TEST(GLCommand, AnEmptyResultLeavesTheSourcesSilently)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<KRVPolygon> a, b;
+        std::function<std::unique_ptr<KRVGLCommand>()> make;
+    };
+    const Case cases[] = {
+        {"the larger shape taken from the smaller", squareShape(0, 0, 10, 10),
+         squareShape(2, 2, 6, 6), [] { return std::make_unique<KRVSubtractOperationCommand>(); }},
+        {"disjoint shapes intersected", squareShape(0, 0, 10, 10), squareShape(20, 0, 30, 10),
+         [] { return std::make_unique<KRVIntersectOperationCommand>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BooleanDocument doc;
+        doc.place({c.a, c.b});
+        BeepCounter beeps;
+        doc.run(*c.make());
+        EXPECT_EQ(doc.onLayer(), (ShapeList{c.a, c.b}));
+        EXPECT_FALSE(doc.undo().canUndo());
+        EXPECT_EQ(beeps.beeps, 0);
+        EXPECT_TRUE(doc.shownAlerts.empty());
+    }
+}
+
+TEST(GLCommand, ResultsAreSelectedWhateverThePreference)
+{
+    for (bool preference : {true, false}) {
+        SCOPED_TRACE(preference);
+        BooleanDocument doc;
+        pf::UserDefaults::standardUserDefaults().setObject(
+            preference, QStringLiteral("isSelectedOnCreateShape"));
+        doc.place({squareShape(0, 0, 10, 10), squareShape(5, 5, 15, 15)});
+        KRVAddGLOperationCommand command;
+        doc.run(command);
+        ASSERT_EQ(doc.onLayer().size(), 1u);
+        EXPECT_EQ(doc.selected(), doc.onLayer());
+    }
+}
+
+TEST(GLCommand, CurvedOperandsGiveSplines)
+{
+    BooleanDocument doc;
+    auto circle = std::make_shared<KRVCircle>();
+    circle->setRectangle({{0, 0, 0}, {10, 10}});
+    doc.place({squareShape(5, 5, 15, 15), circle});
+    KRVAddGLOperationCommand command;
+    doc.run(command);
+    const ShapeList results = doc.onLayer();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(dynamic_cast<const KRVSpline*>(results.front().get()));
+    // The circle's quarter that the square covers counts once.
+    EXPECT_NEAR(results.front()->areaOfShape(), 100 + 25 * M_PI - 25 * M_PI / 4, 0.5);
+}
+
+TEST(GLCommand, ARectangleEntersByItsCornersOrItsRoundedOutline)
+{
+    auto plain = std::make_shared<KRVRectangle>();
+    plain->setRectangle({{0, 0, 0}, {10, 10}});
+    plain->makeRealBounds();
+    const auto corners = KRVGLCommand::bezierPathForGB(*plain);
+    ASSERT_TRUE(corners);
+    EXPECT_NEAR(corners->bounds().width(), 10, 1e-9);
+    EXPECT_FALSE(plain->isCurved());
+    auto rounded = std::make_shared<KRVRectangle>();
+    rounded->setRectangle({{0, 0, 0}, {10, 10}});
+    rounded->setRadiusOfX(2);
+    rounded->setRadiusOfY(2);
+    rounded->makeRealBounds();
+    const auto outline = KRVGLCommand::bezierPathForGB(*rounded);
+    ASSERT_TRUE(outline);
+    bool curves = false;
+    for (long i = 0; i < outline->elementCount(); ++i)
+        curves = curves || outline->elementAtIndex(i) == pf::BezierPath::ElementType::CurveTo;
+    EXPECT_TRUE(curves);
+    EXPECT_FALSE(corners->containsPoint({0.01, 0.01}) == outline->containsPoint({0.01, 0.01}));
+}
+
+TEST(GLCommand, AnEngineFailureShowsTheAlertAndChangesNothing)
+{
+    BooleanDocument doc;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto broken = polygonShape({{0, 0, 0}, {nan, 10, 0}, {10, 10, 0}, {10, 0, 0}});
+    const auto b = squareShape(5, 5, 15, 15);
+    doc.place({broken, b});
+    KRVAddGLOperationCommand command;
+    doc.run(command);
+    ASSERT_EQ(doc.shownAlerts.size(), 1u);
+    EXPECT_EQ(doc.shownAlerts.front().messageText, QStringLiteral("The union could not be made."));
+    EXPECT_EQ(doc.shownAlerts.front().informativeText,
+              QStringLiteral("The outlines cross in a way that could not be followed."));
+    EXPECT_EQ(doc.shownAlerts.front().buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(doc.onLayer(), (ShapeList{broken, b}));
+    EXPECT_FALSE(doc.undo().canUndo());
+}
+
+TEST(GLCommand, WithoutTheEngineSettingTheOtherRoadRuns)
+{
+    for (const std::optional<bool> setting : {std::optional<bool>(), std::optional<bool>(false)}) {
+        BooleanDocument doc(setting);
+        const auto a = squareShape(0, 0, 10, 10), b = squareShape(5, 5, 15, 15);
+        doc.place({a, b});
+        BeepCounter beeps;
+        KRVAddGLOperationCommand command;
+        doc.run(command);
+        // The other road is not built in this base: nothing happens at all.
+        EXPECT_EQ(doc.onLayer(), (ShapeList{a, b}));
+        EXPECT_EQ(beeps.beeps, 0);
+        EXPECT_TRUE(doc.shownAlerts.empty());
+    }
+}
+
+TEST(GLCommand, TheOtherRoadsTurnIsASmallTurnAboutTheCentre)
+{
+    const pf::AffineTransform turn = KRVGLCommand::transformFromCenter({10, 20, 0});
+    const QPointF centre = turn.transformPoint({10, 20});
+    EXPECT_NEAR(centre.x(), 10, 1e-12);
+    EXPECT_NEAR(centre.y(), 20, 1e-12);
+    const QPointF moved = turn.transformPoint({20, 20});
+    EXPECT_NEAR(std::atan2(moved.y() - 20, moved.x() - 10) * 180 / M_PI, 3.141596, 1e-9);
+}

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Combines two drawn shapes in a real window on the X server in DISPLAY, as a user would.
+
+Starts tralm on a document holding one red rectangle. Draws two overlapping rectangles with
+the rectangle tool, picks the select tool, clicks the first rectangle's edge and Shift-clicks
+the second's, and presses Shift+A: one polygon takes their place, selected (Delete takes it
+away; undoing the deletion brings it back). Ctrl+Z then brings back both rectangles. Then
+draws a rectangle and a smaller one inside it, selects the inner one first and the outer one
+with Shift, and presses Shift+S: the outer rectangle without the inner one, a ring with a
+hole. Each step is saved with Ctrl+S and read back from the file.
+"""
+import argparse
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_draw_basic import click_at, move_to, waited  # noqa: E402
+from window_session import (file_state, is_changed, run, screenshot, settled,  # noqa: E402
+                            tralm_running, xdotool, xdotool_search)
+
+
+def shapes_in(fixture, document):
+    """(class, holes) of each shape of the saved sheet, in order."""
+    lines = run([fixture, "read-holes", document]).stdout.split("\n")
+    return [(words[0], int(words[1])) for words in (line.split() for line in lines) if words]
+
+
+def draw_rectangle(top_left, bottom_right):
+    xdotool("key", "4")
+    click_at(*top_left)
+    move_to(*bottom_right)
+    click_at(*bottom_right)
+
+
+def on_ink(point, reach=4):
+    """The stroke nearest to the point, looked for along the row and the column through it:
+    a click there hits the shape whose edge it is."""
+    _, _, rgb = screenshot()
+    x, y = point
+    for d in range(reach + 1):
+        for p in ((x, y - d), (x, y + d), (x - d, y), (x + d, y)):
+            if max(rgb(*p)) < 120:
+                return p
+    sys.exit(f"no stroke near {point}")
+
+
+def select_in_order(first, second):
+    """The select tool; the shape whose edge is at the first point clicked, the second's
+    added with Shift."""
+    xdotool("key", "x")
+    first, second = on_ink(first), on_ink(second)
+    click_at(*first)
+    xdotool("mousemove", "--sync", *second)
+    xdotool("keydown", "shift")
+    xdotool("click", 1)
+    xdotool("keyup", "shift")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tralm", required=True)
+    parser.add_argument("--fixture", required=True)
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory() as work:
+        document = os.path.join(work, "plan.vexo")
+        run([args.fixture, "write", document])
+        assert shapes_in(args.fixture, document) == [("KRVRectangle", 0)]
+
+        with tralm_running(args, document, work) as app:
+            window = waited("the document window", lambda: xdotool_search(app.pid))
+            xdotool("windowsize", "--sync", window, 1200, 900)
+            xdotool("windowfocus", "--sync", window)
+            coarse = waited("the red rectangle on screen", lambda: settled(lambda b: True))
+            xdotool("windowraise", window)
+
+            def step(what, expected):
+                """Waits for the step to mark the document changed, saves it and reads the
+                sheet back from the file."""
+                waited(f"the title to mark {what}", lambda: is_changed(window))
+                before = file_state(document)
+                xdotool("key", "ctrl+s")
+                waited(f"the document to be saved after {what}",
+                       lambda: file_state(document) != before)
+                got = shapes_in(args.fixture, document)
+                assert got == expected, f"after {what}: {got}, not {expected}"
+
+            red = [("KRVRectangle", 0)]
+            # Empty paper below the red rectangle; the view takes keys once clicked.
+            x, y = coarse[0], coarse[3] + 60
+            click_at(x - 30, y - 30)
+            a, b = (x, y), (x + 120, y + 90)
+            c, d = (x + 60, y + 45), (x + 180, y + 135)
+            draw_rectangle(a, b)
+            draw_rectangle(c, d)
+            step("two rectangles", red + [("KRVRectangle", 0)] * 2)
+
+            # Points on each rectangle's edge that lie outside the other one.
+            select_in_order((x + 30, y), (x + 150, y + 135))
+            xdotool("key", "shift+a")
+            united = red + [("KRVPolygon", 0)]
+            step("the union", united)
+            # The union is what is selected: Delete takes it away, and its undo back.
+            xdotool("key", "Delete")
+            step("the deletion", red)
+            xdotool("key", "ctrl+z")
+            step("undoing the deletion", united)
+            xdotool("key", "ctrl+z")
+            step("undoing the union", red + [("KRVRectangle", 0)] * 2)
+
+            # A rectangle and a smaller one drawn inside it, on paper of their own.
+            e, f = (x + 300, y), (x + 460, y + 140)
+            g, h = (x + 340, y + 40), (x + 420, y + 100)
+            draw_rectangle(e, f)
+            draw_rectangle(g, h)
+            step("two more rectangles", red + [("KRVRectangle", 0)] * 4)
+            select_in_order((x + 360, y + 40), (x + 340, y))
+            xdotool("key", "shift+s")
+            step("the subtraction", red + [("KRVRectangle", 0)] * 2 + [("KRVPolygon", 1)])
+
+            xdotool("key", "ctrl+q")
+            app.wait(timeout=30)
+        print("boolean commands passed")
+
+
+if __name__ == "__main__":
+    main()
