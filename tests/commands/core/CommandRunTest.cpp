@@ -1,6 +1,7 @@
 #include "CommandTestSupport.h"
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommandManager.h"
+#include "platform/Bundle.h"
 #include "platform/CursorStack.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -183,6 +184,18 @@ protected:
         while (pf::CursorStack::depth() > 0)
             pf::CursorStack::pop();
         appCommands().setCurrentCommand(kept, nullptr);
+        // The shared registry gets the bundle's two entries back, icons and all, for the
+        // tests that run after these in one process.
+        QString error;
+        QVariantList bundled;
+        for (const QVariant& entry :
+             pf::Bundle::propertyList(QStringLiteral("commandClassList"), error).toList()) {
+            const QString name = entry.toMap().value(QStringLiteral("commandName")).toString();
+            if (name == QLatin1String("grabHandMoveViewOnOtherMouse") ||
+                name == QLatin1String("viewFitToPaperRect"))
+                bundled.append(entry);
+        }
+        appCommands().setUpCommandFromArray(bundled);
     }
 
     static pf::Event middle(int clickCount, int button = 2)
