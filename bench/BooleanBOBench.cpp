@@ -25,13 +25,7 @@ std::vector<std::shared_ptr<KRVCurves>> boOperation(const Operands& shapes, Oper
                                                     bool curve)
 {
     BOSegment::setGridValue(1);
-    auto a = BOArea::makeWithShape(shapes.a, 1);
-    auto b = BOArea::makeWithShape(shapes.b, 1);
-    if (op == Union)
-        a->addBooleanOperation(*b, curve);
-    else
-        a->intersectBooleanOperation(*b, curve);
-    return a->krvCurvesArray();
+    return areaOperation<BOArea>(shapes, op, curve);
 }
 
 const bool operationRows = registerOperationRows(&boOperation);

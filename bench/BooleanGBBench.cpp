@@ -16,19 +16,7 @@ namespace {
 
 using namespace boolean_bench;
 
-std::vector<std::shared_ptr<KRVCurves>> outlineOperation(const Operands& shapes, Operation op,
-                                                         bool curve)
-{
-    auto a = GBArea::makeWithShape(shapes.a, 1);
-    auto b = GBArea::makeWithShape(shapes.b, 1);
-    if (op == Union)
-        a->addBooleanOperation(*b, curve);
-    else
-        a->intersectBooleanOperation(*b, curve);
-    return a->krvCurvesArray();
-}
-
-const bool operationRows = registerOperationRows(&outlineOperation);
+const bool operationRows = registerOperationRows(&areaOperation<GBArea>);
 
 void crossingPass(benchmark::State& state, Operands (*make)())
 {

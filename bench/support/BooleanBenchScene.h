@@ -259,6 +259,21 @@ struct OperationRow {
 
 // The engine's operation, building its areas included as the commands run it, with the
 // peer's area beside it.
+// One operation of an engine whose areas are made from shapes: both engines answer the same
+// calls.
+template <class Area>
+std::vector<std::shared_ptr<KRVCurves>> areaOperation(const Operands& shapes, Operation op,
+                                                      bool curve)
+{
+    auto a = Area::makeWithShape(shapes.a, 1);
+    auto b = Area::makeWithShape(shapes.b, 1);
+    if (op == Union)
+        a->addBooleanOperation(*b, curve);
+    else
+        a->intersectBooleanOperation(*b, curve);
+    return a->krvCurvesArray();
+}
+
 inline void engineRow(benchmark::State& state, EngineOperation engine, const OperationRow& row)
 {
     const Operands shapes = row.make();
