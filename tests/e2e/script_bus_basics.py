@@ -6,7 +6,7 @@ second drawing (its window appears), asks for a document that does not exist wit
 tralm-script and with gdbus (both answer error -1719, an index outside the list), and quits through the bus: the
 program ends with status 0.
 
-Run under xvfb-run and dbus-run-session."""
+Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import argparse
 import os
 import subprocess

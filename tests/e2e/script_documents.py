@@ -7,7 +7,7 @@ form. plistlib reads the copy back. The document metadata commands read the copy
 and refuse to rewrite a text file, which stays as it was. The print command prints the
 document to a PDF file named in its print settings, without a dialog.
 
-Run under xvfb-run and dbus-run-session."""
+Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import argparse
 import os
 import plistlib
