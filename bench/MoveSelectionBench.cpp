@@ -1,9 +1,11 @@
 // Moving 10,000 selected shapes of the 100,000-shape A1 sheet at 1:100 that the view
 // benchmarks share, in a graphic view of 1280 × 800 pixels showing the whole sheet:
 //
-//   the end of a move by mouse: the tool's pick ended by its second click and every selected
-//   shape moved, undoably, with its bounds and the sheet's index brought up to date (ms; the
-//   aim is 100 ms);
+//   the end of a move by mouse: after the second click, every selected shape moved by the
+//   picked vector, undoably, with its bounds and the sheet's index brought up to date, and
+//   the move announced (ms; the aim is 100 ms);
+//   beside it, the whole gesture through the tool: its pick, which first draws the sheet
+//   into the view's buffer picture, then that end (ms);
 //   one arrow-key step of the same selection (ms; the aim is one frame, 16 ms).
 
 #include "support/SharedScene.h"
@@ -12,6 +14,7 @@
 #include "app/KRVAppDelegate.h"
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
 #include "commands/modify/KRVMoveByMouseCommand.h"
+#include "commands/modify/KRVSelectionMoves.h"
 #include "platform/EventPump.h"
 #include "platform/UndoManager.h"
 #include "view/KRVClipView.h"
@@ -79,6 +82,23 @@ void BM_MoveByMouseEnd(benchmark::State& state)
 {
     MoveScene& s = moveScene();
     KRVMoveByMouseCommand tool;
+    const std::vector<std::shared_ptr<KRVShape>> selected = KRVSelectedShapesOfView(s.view());
+    int i = 0;
+    for (auto _ : state) {
+        // Back and forth, so that the shapes stay on the sheet.
+        const double step = i % 2 ? -3.0 : 3.0;
+        ++i;
+        KRVMoveShapesBySize(selected, {step, 0});
+        tool.postSelectedShapeMoveingDidChange();
+        s.forgetUndo(state);
+    }
+}
+BENCHMARK(BM_MoveByMouseEnd)->Unit(benchmark::kMillisecond);
+
+void BM_MoveByMouseGesture(benchmark::State& state)
+{
+    MoveScene& s = moveScene();
+    KRVMoveByMouseCommand tool;
     const NSRect visible = s.view().visibleRect();
     const NSPoint start{visible.origin.x + visible.size.width / 2,
                         visible.origin.y + visible.size.height / 2};
@@ -95,7 +115,7 @@ void BM_MoveByMouseEnd(benchmark::State& state)
         s.forgetUndo(state);
     }
 }
-BENCHMARK(BM_MoveByMouseEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveByMouseGesture)->Unit(benchmark::kMillisecond);
 
 void BM_ArrowKeyStep(benchmark::State& state)
 {

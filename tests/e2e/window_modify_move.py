@@ -46,8 +46,8 @@ def main():
                 assert is_white(rgb, *point, reach=6), f"{point} is not on empty paper"
 
             xdotool("windowraise", window)
-            # The select tool is current: a click inside the red rectangle selects it.
-            click_at((coarse[0] + coarse[2]) // 2, (coarse[1] + coarse[3]) // 2)
+            # The select tool is current: a click on the red rectangle's left edge selects it.
+            click_at(coarse[0] + 1, (coarse[1] + coarse[3]) // 2)
             xdotool("key", "m")
             click_at(*start)
             move_to(*end)
