@@ -6,6 +6,7 @@
 #include "ui/palettes/KRVDAndDMovePaletteController.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,17 @@ TEST(MoveByDistanceAndDirection, ADistanceThatIsNoFiniteNumberKeepsThePaletteUp)
         EXPECT_EQ(directionPalette().runModal(), KRVModalPaletteController::windowGoneCode);
         EXPECT_TRUE(upAfterClick);
     }
+}
+
+TEST(MoveByDistanceAndDirection, ReturnInTheDistanceMovesTowardTheEnd)
+{
+    movetest::DialogAnswers answers;
+    answers.answers.push_back([](KRVModalPaletteController&) {
+        directionPalette().distanceTextField().setText(QStringLiteral("2"));
+        QTest::keyClick(&directionPalette().distanceTextField(), Qt::Key_Return);
+    });
+    EXPECT_EQ(directionPalette().runModal(), KRVDAndDMovePaletteController::endCode);
+    EXPECT_EQ(directionPalette().distance(), 2);
 }
 
 TEST(MoveByDistanceAndDirection, AnElementRectangleMovesOnlyThePartsInsideIt)

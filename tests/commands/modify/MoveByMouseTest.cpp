@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -252,6 +253,17 @@ TEST(MoveByMouse, TheCopyCountTakesWholeNumbersUpTo999)
             EXPECT_TRUE(upAfterOK) << "a refused count keeps the dialog up";
         }
     }
+}
+
+TEST(MoveByMouse, ReturnInTheCopyCountIsOK)
+{
+    auto& times = KRVRequestTimesPaletteController::sharedRequestTimesPaletteController();
+    movetest::DialogAnswers answers;
+    answers.answers.push_back([&](KRVModalPaletteController&) {
+        times.timesField().setText(QStringLiteral("4"));
+        QTest::keyClick(&times.timesField(), Qt::Key_Return);
+    });
+    EXPECT_EQ(times.runModal(), 4);
 }
 
 TEST(MoveByMouse, WithoutASelectionItBeeps)
