@@ -103,5 +103,10 @@ void KRVMoveElementsInRect(KRVCommand& command, KRVDrawingView& view, KRVSize mo
     }
     view.stopTimerToDrawRubberBandRect();
     KRVCommand::removeShapes(removed);
+    // A shape taken out of the drawing is selected no more; its polygon takes its place there.
+    if (KRVSelectManager* selection = view.selectManager(); selection && !removed.empty()) {
+        selection->removeSelectedShapes(removed);
+        selection->addSelectedShapes(added);
+    }
     command.setUpShapes(added, &view);
 }

@@ -302,6 +302,10 @@ TEST(MoveByMouse, AnElementRectangleMovesOnlyThePartsInsideIt)
          true,
          {{5, 3, 0}, {5, 13, 0}, {15, 13, 0}, {15, 3, 0}}},
     };
+    // New shapes are not selected on their own: the move keeps the selection whole.
+    tralm::test::UserDefaultsGuard defaults;
+    pf::UserDefaults::standardUserDefaults().setObject(false,
+                                                       QStringLiteral("isSelectedOnCreateShape"));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         movetest::MoveDocument doc;
@@ -319,6 +323,8 @@ TEST(MoveByMouse, AnElementRectangleMovesOnlyThePartsInsideIt)
         ASSERT_EQ(shapes.size(), 1u);
         const auto& moved = shapes.front();
         EXPECT_EQ(std::dynamic_pointer_cast<KRVRectangle>(moved) != nullptr, row.staysARectangle);
+        EXPECT_EQ(doc.selection(), (std::vector<std::shared_ptr<KRVShape>>{moved}))
+            << "what took the rectangle's place is selected in its place";
         std::vector<KRVPoint> points(moved->p().begin(), moved->p().end());
         if (const auto polygon = std::dynamic_pointer_cast<KRVPolygon>(moved)) {
             EXPECT_TRUE(polygon->outLine()->isPathClosed());
