@@ -157,6 +157,19 @@ int writeDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
+int writeTwoRectanglesDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    // The red one as in writeDocument, which shows the sheet's millimetres on screen; a
+    // smaller blue one below its left end.
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    addRectangle(section, {{-60, -80, 0}, {30, 25}}, pf::Color(0, 0, 1));
+    return saveDocument(*document, path);
+}
+
 int writeItemsDocument(const QString& path)
 {
     std::shared_ptr<KRVSectionItem> section;
@@ -446,7 +459,8 @@ int main(int argc, char* argv[])
     if (argc != 3 && argc != 4)
         return fail(
             QStringLiteral(
-                "usage: %1 write|write-pages|write-layers|write-items|read|read-layers|read-items|"
+                "usage: %1 "
+                "write|write-two|write-pages|write-layers|write-items|read|read-layers|read-items|"
                 "read-paths|read-holes FILE | render FILE OUT | toolbar ID,ID,…")
                 .arg(QString::fromLocal8Bit(argv[0])));
     KRVAppDelegate::sharedAppDelegate().applicationWillFinishLaunching();
@@ -454,6 +468,8 @@ int main(int argc, char* argv[])
     const QString path = QString::fromLocal8Bit(argv[2]);
     if (mode == QLatin1String("write"))
         return writeDocument(path);
+    if (mode == QLatin1String("write-two"))
+        return writeTwoRectanglesDocument(path);
     if (mode == QLatin1String("write-pages"))
         return writePagedDocument(path);
     if (mode == QLatin1String("read"))

@@ -41,6 +41,12 @@
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "commands/modify/KRVCreateSectionItemCommand.h"
 #include "commands/modify/KRVDeleteCommand.h"
+#include "commands/modify/KRVListCopyByMouseCommand.h"
+#include "commands/modify/KRVMoveByDistanceAndDirectionCommand.h"
+#include "commands/modify/KRVMoveByMouseCommand.h"
+#include "commands/modify/KRVMoveByNumberCommand.h"
+#include "commands/modify/KRVMoveElementByNumberCommand.h"
+#include "commands/modify/KRVOffsetCopyCommand.h"
 #include "commands/modify/KRVRemoveSectionItemCommand.h"
 #include "commands/sheets/KRVShowDashItemEditPaletteCommand.h"
 #include "commands/sheets/KRVShowDocumentValueEditPaletteCommand.h"
@@ -140,6 +146,18 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVEyedropperToolCommand>(); }},
         {QStringLiteral("KRVMeasurementCommand"),
          [] { return std::make_shared<KRVMeasurementCommand>(); }},
+        {QStringLiteral("KRVMoveByMouseCommand"),
+         [] { return std::make_shared<KRVMoveByMouseCommand>(); }},
+        {QStringLiteral("KRVMoveByNumberCommand"),
+         [] { return std::make_shared<KRVMoveByNumberCommand>(); }},
+        {QStringLiteral("KRVMoveElementByNumberCommand"),
+         [] { return std::make_shared<KRVMoveElementByNumberCommand>(); }},
+        {QStringLiteral("KRVMoveByDistanceAndDirectionCommand"),
+         [] { return std::make_shared<KRVMoveByDistanceAndDirectionCommand>(); }},
+        {QStringLiteral("KRVListCopyByMouseCommand"),
+         [] { return std::make_shared<KRVListCopyByMouseCommand>(); }},
+        {QStringLiteral("KRVOffsetCopyCommand"),
+         [] { return std::make_shared<KRVOffsetCopyCommand>(); }},
         {QStringLiteral("KRVMoveToAboveByArrowKeyCommand"),
          [] { return std::make_shared<KRVMoveToAboveByArrowKeyCommand>(); }},
         {QStringLiteral("KRVMoveToBelowByArrowKeyCommand"),

@@ -181,6 +181,12 @@ void KRVCommandViewController::loadViews()
                         last->setChecked(integerForKey(key) != 0);
                 });
         view->layout()->addWidget(last);
+        for (const char* key : {"pitchX", "pitchY"}) {
+            // The step of the last row of copies, shown, not typed.
+            auto* pitch = addField(view, QString::fromLatin1(key), QString::fromLatin1(key));
+            pitch->setReadOnly(true);
+            pitch->setFocusPolicy(Qt::NoFocus);
+        }
         finish(view);
         addRecord(view->objectName(), view, count, count);
     }

@@ -228,9 +228,15 @@ TEST(CommandManager, TheBundleListNamesEveryToolTheProgramUses)
                              "horizontalOffsetDimStringLarger",
                              "horizontalOffsetDimStringSmaller",
                              "increaseDecimalPlace",
+                             "listCopyByMouse",
                              "makeStringsLarger",
                              "makeStringsSmaller",
                              "measurement",
+                             "moveByDistanceAndDirection",
+                             "moveByMouse",
+                             "moveByNumber",
+                             "moveElementByNumber",
+                             "offsetCopy",
                              "removeSectionItem",
                              "rotateByMouse",
                              "select",
@@ -303,13 +309,9 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "increaseDecimalPlace",
         "joinLinesByMouseClick",
         "joinLinesOnSelectedShapes",
-        "listCopyByMouse",
         "makeStringsLarger",
         "makeStringsSmaller",
         "mirrorByMouse",
-        "moveByDistanceAndDirection",
-        "moveByMouse",
-        "moveByNumber",
         "offsetTransformate",
         "rotateByMouse",
         "rotateByNumber",
@@ -380,7 +382,9 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
 // the select tool, the panels and the editors until shapes were selected.
 TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
 {
-    const QStringList actOnTheSelection{"cancelSelectedShapes", "selectElementOfShapes", "delete"};
+    const QStringList actOnTheSelection{
+        "cancelSelectedShapes", "selectElementOfShapes",      "delete",          "moveByMouse",
+        "moveByNumber",         "moveByDistanceAndDirection", "listCopyByMouse", "offsetCopy"};
     // The boolean commands want two closed shapes, which no row selects.
     const QStringList actOnTwoAreas{
         "addGLOperation",     "subtractOperation",    "subtractWithRemainOperation",

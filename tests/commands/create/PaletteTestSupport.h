@@ -17,20 +17,21 @@ namespace palettetest {
 using Answer = std::function<void(KRVNumericPaletteController&)>;
 using Button = KRVNumericPaletteController::Button;
 
-// Plays the user's part in the numeric palettes' modal runs: each run takes the next answer
+// Plays the user's part in a kind of palette's modal runs: each run takes the next answer
 // (none: the run ends as if the window were closed). Counts the runs.
-struct PaletteAnswers {
-    std::deque<Answer> answers;
+template <class Palette> struct ModalAnswers {
+    std::deque<std::function<void(Palette&)>> answers;
     int runs = 0;
-    KRVNumericPaletteController::ModalRunnerScope scope{[this](KRVNumericPaletteController& p) {
+    typename Palette::ModalRunnerScope scope{[this](Palette& p) {
         ++runs;
         if (answers.empty())
             return;
-        const Answer answer = std::move(answers.front());
+        const auto answer = std::move(answers.front());
         answers.pop_front();
         answer(p);
     }};
 };
+using PaletteAnswers = ModalAnswers<KRVNumericPaletteController>;
 
 inline void press(KRVNumericPaletteController& palette, Button button)
 {

@@ -4,9 +4,11 @@
 #include "curves/KRVVertexes.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVFormItem.h"
+#include "resources/KRVLayoutSectionItem.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVGraphicView.h"
+#include "view/KRVLayoutView.h"
 #include "view/KRVScrollView.h"
 #include "view/KRVSnapMark.h"
 
@@ -190,6 +192,56 @@ TEST(ArrowKeyMove, ASectionViewWithNothingToMoveBeeps)
     KRVMoveToLeftByArrowKeyCommand left;
     left.actionCommandWithEvent(nullptr, &doc.graphic());
     EXPECT_EQ(counter.beeps, 1);
+}
+
+// The layout sheet's view of a document with two placed sections.
+struct LayoutSheet : SectionDocument {
+    std::shared_ptr<KRVFormItem> form = std::make_shared<KRVFormItem>();
+    std::shared_ptr<KRVSectionItem> second = KRVSectionItem::makeWithSectionManager(sections);
+    std::shared_ptr<KRVSectionItem> layout = KRVLayoutSectionItem::makeWithSectionManager(sections);
+    KRVDrawWindowController window;
+    QWidget tabView;
+
+    LayoutSheet()
+    {
+        form->setPaperRectInDisplay({{100, 100}, {400, 300}});
+        general->setFormItem(form);
+        sections->addSectionItem(second);
+        sections->addSectionItem(layout);
+        addLayers({"L"});
+        layout->shapeManager()->setUpWithSectionManager(sections);
+        general->setDrawWindowController(&window);
+        tabView.resize(640, 480);
+        layout->tabViewItem()->setUpViewWithTabView(&tabView);
+    }
+    ~LayoutSheet() { general->setDrawWindowController(nullptr); }
+    KRVLayoutView& view()
+    {
+        return dynamic_cast<KRVLayoutView&>(*layout->tabViewItem()->scrollView()->documentView());
+    }
+};
+
+TEST(ArrowKeyMove, TheLayoutSheetMovesItsSelectedSectionsTogetherAndNeverBeeps)
+{
+    KRVAppDelegate::sharedAppDelegate();
+    LayoutSheet sheet;
+    const KRVPoint firstBefore{sheet.section->positionX(), sheet.section->positionY(), 0};
+    const KRVPoint secondBefore{sheet.second->positionX(), sheet.second->positionY(), 0};
+    KRVMoveToRightByArrowKeyCommand right;
+    commandtest::BeepCounter counter;
+
+    right.actionCommandWithEvent(nullptr, &sheet.view());
+    EXPECT_EQ(counter.beeps, 0) << "nothing selected";
+    EXPECT_EQ(sheet.section->positionX(), firstBefore.x);
+
+    sheet.sections->replaceSelectedSections({sheet.section, sheet.second});
+    right.actionCommandWithEvent(nullptr, &sheet.view());
+    EXPECT_EQ(counter.beeps, 0);
+    const double firstStep = sheet.section->positionX() - firstBefore.x;
+    EXPECT_NE(firstStep, 0);
+    EXPECT_DOUBLE_EQ(sheet.second->positionX() - secondBefore.x, firstStep);
+    EXPECT_DOUBLE_EQ(sheet.section->positionY(), firstBefore.y);
+    EXPECT_DOUBLE_EQ(sheet.second->positionY(), secondBefore.y);
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+#include "ui/palettes/KRVDAndDMovePaletteController.h"
+
+#include "app/KRVAppDelegate.h"
+#include "commands/core/KRVCommandManager.h"
+#include "commands/core/KRVMeasurementCommand.h"
+#include "commands/modify/KRVSelectionMoves.h"
+#include "ui/controls/KRVRealTextField.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// An arrow pointing along the direction, y up as on the sheet.
+class KRVDirectionArrowView : public QWidget {
+public:
+    explicit KRVDirectionArrowView(const float& angle, QWidget* parent)
+        : QWidget(parent), m_angle(angle)
+    {
+        setFixedSize(64, 64);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.rotate(-m_angle);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+        painter.drawLine(QPointF(-24, 0), QPointF(24, 0));
+        painter.drawLine(QPointF(24, 0), QPointF(14, -7));
+        painter.drawLine(QPointF(24, 0), QPointF(14, 7));
+    }
+
+private:
+    const float& m_angle;
+};
+
+} // namespace
+
+KRVDAndDMovePaletteController& KRVDAndDMovePaletteController::sharedDAndDMovePaletteController()
+{
+    static KRVDAndDMovePaletteController controller;
+    return controller;
+}
+
+KRVDAndDMovePaletteController::KRVDAndDMovePaletteController()
+    : KRVModalPaletteController(QStringLiteral("KRVDAndDMovePalette"))
+{
+}
+
+void KRVDAndDMovePaletteController::awakeFromNib(QDialog& window)
+{
+    auto* column = new QVBoxLayout(&window);
+    m_PORForDirectionView = new KRVDirectionArrowView(m_angle, &window);
+    m_PORForDirectionView->setObjectName(QStringLiteral("direction"));
+    column->addWidget(m_PORForDirectionView, 0, Qt::AlignHCenter);
+    auto* form = new QFormLayout;
+    column->addLayout(form);
+    m_distanceTextField = new KRVRealTextField(&window);
+    m_distanceTextField->setObjectName(QStringLiteral("distance"));
+    m_distanceTextField->setDoubleValue(0);
+    pressDefaultOnReturnIn(m_distanceTextField);
+    form->addRow(paletteText(QStringLiteral("Distance")), m_distanceTextField);
+    auto* buttons = new QHBoxLayout;
+    column->addLayout(buttons);
+    m_startButton = new QPushButton(paletteText(QStringLiteral("To start")), &window);
+    m_endButton = new QPushButton(paletteText(QStringLiteral("To end")), &window);
+    m_endButton->setDefault(true);
+    for (QPushButton* button : {m_startButton, m_endButton}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(button);
+    }
+    connect(m_startButton, &QPushButton::clicked, this, [this] { buttonAction(Button::Start); });
+    connect(m_endButton, &QPushButton::clicked, this, [this] { buttonAction(Button::End); });
+}
+
+void KRVDAndDMovePaletteController::setUpViewWithAngle(float degrees)
+{
+    m_angle = degrees;
+    if (m_PORForDirectionView)
+        m_PORForDirectionView->update();
+}
+
+double KRVDAndDMovePaletteController::distance() const
+{
+    return m_distanceTextField ? m_distanceTextField->doubleValue() : 0;
+}
+
+void KRVDAndDMovePaletteController::setMeasureValue()
+{
+    window();
+    const std::shared_ptr<KRVCommand> command =
+        KRVAppDelegate::sharedAppDelegate().commandManager().commandFromName(
+            QStringLiteral("measurement"));
+    const auto* measurement = dynamic_cast<const KRVMeasurementCommand*>(command.get());
+    m_distanceTextField->setText(
+        QString::asprintf("%g", measurement ? measurement->distance() : 0.0));
+}
+
+KRVRealTextField& KRVDAndDMovePaletteController::distanceTextField()
+{
+    window();
+    return *m_distanceTextField;
+}
+
+QPushButton& KRVDAndDMovePaletteController::startButton()
+{
+    window();
+    return *m_startButton;
+}
+
+QPushButton& KRVDAndDMovePaletteController::endButton()
+{
+    window();
+    return *m_endButton;
+}
+
+void KRVDAndDMovePaletteController::buttonAction(Button button)
+{
+    window();
+    if (!isRunning())
+        return;
+    // The field being edited commits its text first; a refusal keeps the palette up.
+    if (window().focusWidget() == m_distanceTextField &&
+        !m_distanceTextField->textShouldEndEditing())
+        return;
+    if (!KRVFieldHoldsFiniteNumber(*m_distanceTextField))
+        return;
+    endRun(button == Button::Start ? startCode : endCode);
+}

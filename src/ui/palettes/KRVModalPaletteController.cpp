@@ -1,0 +1,123 @@
+#include "ui/palettes/KRVModalPaletteController.h"
+
+#include "platform/StringTable.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include <utility>
+
+namespace {
+
+KRVModalPaletteController::ModalRunner& modalPaletteRunner()
+{
+    static KRVModalPaletteController::ModalRunner runner;
+    return runner;
+}
+
+// Escape and the close box end no run: only the palette's buttons do.
+class KRVModalPaletteWindow : public QDialog {
+public:
+    explicit KRVModalPaletteWindow(const KRVModalPaletteController& controller)
+        : m_controller(controller)
+    {
+    }
+    void reject() override
+    {
+        if (!m_controller.isRunning())
+            QDialog::reject();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (m_controller.isRunning())
+            event->ignore();
+        else
+            QDialog::closeEvent(event);
+    }
+
+private:
+    const KRVModalPaletteController& m_controller;
+};
+
+} // namespace
+
+KRVModalPaletteController::KRVModalPaletteController(QString nibName)
+    : m_nibName(std::move(nibName))
+{
+}
+
+KRVModalPaletteController::~KRVModalPaletteController() = default;
+
+KRVModalPaletteController::ModalRunner KRVModalPaletteController::setModalRunner(ModalRunner runner)
+{
+    return std::exchange(modalPaletteRunner(), std::move(runner));
+}
+
+QString KRVModalPaletteController::paletteText(const QString& key)
+{
+    return pf::StringTable::localizedString(key, QStringLiteral("Localizable"));
+}
+
+QDialog& KRVModalPaletteController::window()
+{
+    if (!m_window) {
+        auto* dialog = new KRVModalPaletteWindow(*this);
+        m_window.reset(dialog);
+        dialog->setObjectName(m_nibName);
+        dialog->setWindowTitle(paletteText(m_nibName));
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+        awakeFromNib(*dialog);
+        dialog->adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            dialog->move(screen->availableGeometry().center() - dialog->rect().center());
+    }
+    return *m_window;
+}
+
+void KRVModalPaletteController::pressDefaultOnReturnIn(QWidget* field)
+{
+    field->installEventFilter(this);
+}
+
+bool KRVModalPaletteController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            defaultButtonAction();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+long KRVModalPaletteController::runModal()
+{
+    if (m_running)
+        return windowGoneCode;
+    QDialog& dialog = window();
+    m_code = windowGoneCode;
+    m_running = true;
+    if (const ModalRunner runner = modalPaletteRunner()) {
+        dialog.show();
+        runner(*this);
+    } else {
+        dialog.exec();
+    }
+    if (m_running)
+        endRun(windowGoneCode);
+    return m_code;
+}
+
+void KRVModalPaletteController::endRun(long code)
+{
+    m_code = code;
+    m_running = false;
+    m_window->done(QDialog::Accepted);
+    m_window->hide();
+}
