@@ -48,6 +48,12 @@
 //                                             N points ("x y" each), or "KRVSpline CLOSED
 //                                             SMOOTH-END N" and its N anchors ("x y" of the
 //                                             point, control 1 and control 2 each)
+//   tralm_window_session_fixture write-lines FILE
+//                                             the red rectangle of "write", two double lines
+//                                             crossing right of it (y = 0 and 10 from x = 70
+//                                             to 120, x = 85 and 95 from y = -30 to 30) and
+//                                             two open polylines above it meeting at (0, 55):
+//                                             (-40, 55)-(0, 55) and (0, 55)-(30, 75)
 //   tralm_window_session_fixture read-holes FILE
 //                                             prints the shapes of the sheet as "class HOLES",
 //                                             HOLES the number of a polygon's inner lines (0
@@ -92,6 +98,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -154,6 +161,34 @@ int writeDocument(const QString& path)
         return 1;
     // About the sheet's origin, well inside its paper.
     addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    return saveDocument(*document, path);
+}
+
+// An open polyline through the points, in the sheet's current layer.
+void addPolyline(const std::shared_ptr<KRVSectionItem>& section, std::vector<KRVPoint> points)
+{
+    auto polyline = std::make_shared<KRVPolygon>();
+    for (const KRVPoint& point : points)
+        polyline->outLine()->appendPoint(point);
+    polyline->setSectionItem(section);
+    polyline->setLayerItem(section->generalManager()->layerManager()->currentLayerItem());
+    polyline->makeRealBounds();
+    section->addShapes({polyline});
+}
+
+int writeLinesDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    for (const double y : {0.0, 10.0})
+        addPolyline(section, {{70, y, 0}, {120, y, 0}});
+    for (const double x : {85.0, 95.0})
+        addPolyline(section, {{x, -30, 0}, {x, 30, 0}});
+    addPolyline(section, {{-40, 55, 0}, {0, 55, 0}});
+    addPolyline(section, {{0, 55, 0}, {30, 75, 0}});
     return saveDocument(*document, path);
 }
 
@@ -454,6 +489,8 @@ int main(int argc, char* argv[])
     const QString path = QString::fromLocal8Bit(argv[2]);
     if (mode == QLatin1String("write"))
         return writeDocument(path);
+    if (mode == QLatin1String("write-lines"))
+        return writeLinesDocument(path);
     if (mode == QLatin1String("write-pages"))
         return writePagedDocument(path);
     if (mode == QLatin1String("read"))

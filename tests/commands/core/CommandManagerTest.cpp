@@ -301,8 +301,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "editSplineAddElement",
         "editSplineDivideElement",
         "increaseDecimalPlace",
-        "joinLinesByMouseClick",
-        "joinLinesOnSelectedShapes",
         "listCopyByMouse",
         "makeStringsLarger",
         "makeStringsSmaller",
@@ -318,7 +316,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "scaleByNumber",
         "sendToBackShape",
         "splitShapes",
-        "trueUpTheEdgesToSelectElement",
     };
 
     // Command name → where it is offered.
