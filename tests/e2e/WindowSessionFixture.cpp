@@ -164,7 +164,7 @@ int writeDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
-// An open polyline through the points, in the sheet's current layer.
+// An open polyline through the points, drawn in black, in the sheet's current layer.
 void addPolyline(const std::shared_ptr<KRVSectionItem>& section, std::vector<KRVPoint> points)
 {
     auto polyline = std::make_shared<KRVPolygon>();
@@ -172,6 +172,7 @@ void addPolyline(const std::shared_ptr<KRVSectionItem>& section, std::vector<KRV
         polyline->outLine()->appendPoint(point);
     polyline->setSectionItem(section);
     polyline->setLayerItem(section->generalManager()->layerManager()->currentLayerItem());
+    polyline->setStrokeColor(pf::Color(0, 0, 0));
     polyline->makeRealBounds();
     section->addShapes({polyline});
 }
