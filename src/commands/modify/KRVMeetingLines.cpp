@@ -53,7 +53,13 @@ std::shared_ptr<KRVPolygon> KRVLineOf(const std::shared_ptr<KRVShape>& shape)
     if (!KRVIsExactly<KRVPolygon>(shape.get()))
         return nullptr;
     auto line = std::static_pointer_cast<KRVPolygon>(shape);
-    return line->isLine() ? line : nullptr;
+    if (!line->isLine())
+        return nullptr;
+    const KRVPoint first = meetingFirst(*line), last = meetingLast(*line);
+    // Such a line has no direction to cross or trim along.
+    if (!meetingFinite(first) || !meetingFinite(last) || KRVEqualPoints(first, last))
+        return nullptr;
+    return line;
 }
 
 std::optional<KRVPoint> KRVLineCrossing(KRVPoint a1, KRVPoint a2, KRVPoint b1, KRVPoint b2)

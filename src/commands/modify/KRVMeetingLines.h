@@ -30,7 +30,8 @@ template <class T> bool KRVIsExactly(const KRVShape* shape)
     return shape && typeid(*shape) == typeid(T);
 }
 
-// The shape as a line; none for any other shape.
+// The shape as a line; none for any other shape, and for a line of no length or with points
+// that are not finite.
 std::shared_ptr<KRVPolygon> KRVLineOf(const std::shared_ptr<KRVShape>& shape);
 
 // The crossing of the infinite lines a1 a2 and b1 b2; none for parallel lines, a line of no

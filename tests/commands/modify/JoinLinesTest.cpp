@@ -52,7 +52,7 @@ TEST(JoinLines, SelectedLinesMeetAtTheCrossingByTheirNearerEnds)
     }
 }
 
-TEST(JoinLines, ASelectionOfOtherThanTwoLinesBeeps)
+TEST(JoinLines, ASelectionOfOtherThanTwoLinesWithADirectionBeeps)
 {
     LineDocument doc;
     const auto a = doc.addLine({0, 0, 0}, {5, 0, 0});
@@ -63,13 +63,14 @@ TEST(JoinLines, ASelectionOfOtherThanTwoLinesBeeps)
     doc.add(rectangle);
     KRVJoinLinesOnSelectedShapesCommand tool;
     commandtest::BeepCounter counter;
+    const auto point = doc.addLine({40, 0, 0}, {40, 0, 0});
     for (const KRVSelectManager::ShapeList& selection :
          {KRVSelectManager::ShapeList{a, b, c}, KRVSelectManager::ShapeList{a, rectangle},
-          KRVSelectManager::ShapeList{}}) {
+          KRVSelectManager::ShapeList{}, KRVSelectManager::ShapeList{a, point}}) {
         doc.lineView.selectManager()->replaceSelectedShapes(selection);
         doc.run(tool);
     }
-    EXPECT_EQ(counter.beeps, 3);
+    EXPECT_EQ(counter.beeps, 4);
     expectPoints(pointsOf(*a), {{0, 0, 0}, {5, 0, 0}});
     EXPECT_FALSE(doc.undo().canUndo());
 }

@@ -124,17 +124,21 @@ TEST(TrimToFoundation, ARefusedRectBeepsAndChangesNothing)
     }
 }
 
-TEST(TrimToFoundation, NotFiniteLinesAreNeverWritten)
+TEST(TrimToFoundation, ALineWithoutDirectionIsRefused)
 {
-    LineDocument doc;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    doc.addLine({10, -20, 0}, {10, 40, 0});
-    const auto broken = doc.addLine({nan, 0, 0}, {8, 0, 0});
-    doc.lineView.dragOver({{7, -5, 0}, {7, 30}});
-    KRVTrueUpTheEdgesByMouseRectCommand tool;
-    doc.run(tool);
-    const Points points = pointsOf(*broken);
-    EXPECT_DOUBLE_EQ(points[1].x, 8);
+    for (const Points& broken : {Points{{nan, 0, 0}, {8, 0, 0}}, Points{{8, 0, 0}, {8, 0, 0}}}) {
+        LineDocument doc;
+        doc.addLine({10, -20, 0}, {10, 40, 0});
+        const auto line = doc.addPolyline(broken);
+        doc.lineView.dragOver({{7, -5, 0}, {7, 30}});
+        KRVTrueUpTheEdgesByMouseRectCommand tool;
+        commandtest::BeepCounter counter;
+        doc.run(tool);
+        EXPECT_EQ(counter.beeps, 1);
+        EXPECT_DOUBLE_EQ(pointsOf(*line)[1].x, 8);
+        EXPECT_FALSE(doc.undo().canUndo());
+    }
 }
 
 // The pick tool: the foundation is the straight segment under the pointer at the press.
