@@ -1,9 +1,8 @@
 #pragma once
 
 #include "geometry/KRVPoint.h"
-#include "shapes/KRVShape.h"
-
 #include "platform/EventPump.h"
+#include "shapes/KRVShape.h"
 
 #include <memory>
 #include <optional>

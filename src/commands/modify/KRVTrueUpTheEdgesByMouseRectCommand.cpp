@@ -57,8 +57,8 @@ void KRVTrueUpTheEdgesByMouseRectCommand::actionInternalCommandMethodWithEvent(
         pf::beep();
         return;
     }
-    // Only now that the trim goes ahead: the end inside becomes the last point. A line
-    // parallel to the foundation stays as it is, turned or not.
+    // Only now that the trim goes ahead does the end inside become the last point; a line
+    // parallel to the foundation keeps even its direction.
     const KRVPolygon& foundation = *foundations.front();
     for (std::size_t i = 0; i < toTrim.size(); ++i) {
         if (firstInside[i] && KRVLineCrossing(foundation, *toTrim[i]))
