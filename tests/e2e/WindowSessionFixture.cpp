@@ -48,6 +48,12 @@
 //                                             N points ("x y" each), or "KRVSpline CLOSED
 //                                             SMOOTH-END N" and its N anchors ("x y" of the
 //                                             point, control 1 and control 2 each)
+//   tralm_window_session_fixture write-lines FILE
+//                                             the red rectangle of "write", two double lines
+//                                             crossing right of it (y = 0 and 10 from x = 70
+//                                             to 120, x = 85 and 95 from y = -30 to 30) and
+//                                             two open polylines above it meeting at (0, 55):
+//                                             (-40, 55)-(0, 55) and (0, 55)-(30, 75)
 //   tralm_window_session_fixture read-holes FILE
 //                                             prints the shapes of the sheet as "class HOLES",
 //                                             HOLES the number of a polygon's inner lines (0
@@ -92,6 +98,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -167,6 +174,35 @@ int writeTwoRectanglesDocument(const QString& path)
     // smaller blue one below its left end.
     addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
     addRectangle(section, {{-60, -80, 0}, {30, 25}}, pf::Color(0, 0, 1));
+    return saveDocument(*document, path);
+}
+
+// An open polyline through the points, drawn in black, in the sheet's current layer.
+void addPolyline(const std::shared_ptr<KRVSectionItem>& section, std::vector<KRVPoint> points)
+{
+    auto polyline = std::make_shared<KRVPolygon>();
+    for (const KRVPoint& point : points)
+        polyline->outLine()->appendPoint(point);
+    polyline->setSectionItem(section);
+    polyline->setLayerItem(section->generalManager()->layerManager()->currentLayerItem());
+    polyline->setStrokeColor(pf::Color(0, 0, 0));
+    polyline->makeRealBounds();
+    section->addShapes({polyline});
+}
+
+int writeLinesDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    for (const double y : {0.0, 10.0})
+        addPolyline(section, {{70, y, 0}, {120, y, 0}});
+    for (const double x : {85.0, 95.0})
+        addPolyline(section, {{x, -30, 0}, {x, 30, 0}});
+    addPolyline(section, {{-40, 55, 0}, {0, 55, 0}});
+    addPolyline(section, {{0, 55, 0}, {30, 75, 0}});
     return saveDocument(*document, path);
 }
 
@@ -457,12 +493,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tralm"));
     QApplication::setOrganizationName(QStringLiteral("Tralm"));
     if (argc != 3 && argc != 4)
-        return fail(
-            QStringLiteral(
-                "usage: %1 "
-                "write|write-two|write-pages|write-layers|write-items|read|read-layers|read-items|"
-                "read-paths|read-holes FILE | render FILE OUT | toolbar ID,ID,…")
-                .arg(QString::fromLocal8Bit(argv[0])));
+        return fail(QStringLiteral("usage: %1 "
+                                   "write|write-two|write-lines|write-pages|write-layers|write-"
+                                   "items|read|read-layers|read-items|"
+                                   "read-paths|read-holes FILE | render FILE OUT | toolbar ID,ID,…")
+                        .arg(QString::fromLocal8Bit(argv[0])));
     KRVAppDelegate::sharedAppDelegate().applicationWillFinishLaunching();
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QString path = QString::fromLocal8Bit(argv[2]);
@@ -470,6 +505,8 @@ int main(int argc, char* argv[])
         return writeDocument(path);
     if (mode == QLatin1String("write-two"))
         return writeTwoRectanglesDocument(path);
+    if (mode == QLatin1String("write-lines"))
+        return writeLinesDocument(path);
     if (mode == QLatin1String("write-pages"))
         return writePagedDocument(path);
     if (mode == QLatin1String("read"))

@@ -37,10 +37,15 @@
 #include "commands/create/KRVCreateShapeOfStarByMouseCommand.h"
 #include "commands/create/KRVCreateTextByMouseCommand.h"
 #include "commands/create/KRVCreateTiltedRectangleByMouseCommand.h"
+#include "commands/modify/KRVAdjustDoubleLineByMouseRectCommand.h"
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
+#include "commands/modify/KRVConnectSelectedShapesByMouseRectCommand.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "commands/modify/KRVCreateSectionItemCommand.h"
+#include "commands/modify/KRVCutLineBasedOnSelectShapeCommand.h"
 #include "commands/modify/KRVDeleteCommand.h"
+#include "commands/modify/KRVJoinLinesByMouseClickCommand.h"
+#include "commands/modify/KRVJoinLinesOnSelectedShapesCommand.h"
 #include "commands/modify/KRVListCopyByMouseCommand.h"
 #include "commands/modify/KRVMoveByDistanceAndDirectionCommand.h"
 #include "commands/modify/KRVMoveByMouseCommand.h"
@@ -48,6 +53,8 @@
 #include "commands/modify/KRVMoveElementByNumberCommand.h"
 #include "commands/modify/KRVOffsetCopyCommand.h"
 #include "commands/modify/KRVRemoveSectionItemCommand.h"
+#include "commands/modify/KRVTrueUpTheEdgesByMouseRectCommand.h"
+#include "commands/modify/KRVTrueUpTheEdgesToSelectElementCommand.h"
 #include "commands/sheets/KRVShowDashItemEditPaletteCommand.h"
 #include "commands/sheets/KRVShowDocumentValueEditPaletteCommand.h"
 #include "commands/sheets/KRVShowFormItemEditPaletteCommand.h"
@@ -218,6 +225,20 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
         {QStringLiteral("KRVRemoveSectionItemCommand"),
          [] { return std::make_shared<KRVRemoveSectionItemCommand>(); }},
         {QStringLiteral("KRVDeleteCommand"), [] { return std::make_shared<KRVDeleteCommand>(); }},
+        {QStringLiteral("KRVTrueUpTheEdgesByMouseRectCommand"),
+         [] { return std::make_shared<KRVTrueUpTheEdgesByMouseRectCommand>(); }},
+        {QStringLiteral("KRVTrueUpTheEdgesToSelectElementCommand"),
+         [] { return std::make_shared<KRVTrueUpTheEdgesToSelectElementCommand>(); }},
+        {QStringLiteral("KRVJoinLinesOnSelectedShapesCommand"),
+         [] { return std::make_shared<KRVJoinLinesOnSelectedShapesCommand>(); }},
+        {QStringLiteral("KRVJoinLinesByMouseClickCommand"),
+         [] { return std::make_shared<KRVJoinLinesByMouseClickCommand>(); }},
+        {QStringLiteral("KRVCutLineBasedOnSelectShapeCommand"),
+         [] { return std::make_shared<KRVCutLineBasedOnSelectShapeCommand>(); }},
+        {QStringLiteral("KRVAdjustDoubleLineByMouseRectCommand"),
+         [] { return std::make_shared<KRVAdjustDoubleLineByMouseRectCommand>(); }},
+        {QStringLiteral("KRVConnectSelectedShapesByMouseRectCommand"),
+         [] { return std::make_shared<KRVConnectSelectedShapesByMouseRectCommand>(); }},
         {QStringLiteral("KRVShowDashItemEditPaletteCommand"),
          [] { return std::make_shared<KRVShowDashItemEditPaletteCommand>(); }},
         {QStringLiteral("KRVShowDocumentValueEditPaletteCommand"),

@@ -1,5 +1,7 @@
 #include "commands/core/KRVCommand.h"
 
+#include "commands/modify/KRVMeetingLines.h"
+
 #include "curves/KRVElementRecord.h"
 #include "curves/KRVVertexes.h"
 #include "geometry/KRVAngles.h"
@@ -131,14 +133,9 @@ bool KRVCommand::selectElementsAtStateLineRubberBand(long state, const pf::Event
 bool KRVCommand::selectElementsAtStateRectRubberBand(long state, const pf::Event& event,
                                                      KRVDrawingView* view, QVariantMap& result)
 {
-    const std::shared_ptr<KRVSectionItem> section = view ? view->sectionItem() : nullptr;
-    if (!section)
-        return false;
-    bool fullContain = false;
-    const NSRect dragged = view->rectRubberBandWithEvent(event, fullContain);
-    const KRVRect rect = section->convertRectToInnerFromDisplay(
-        {{dragged.origin.x, dragged.origin.y, 0}, {dragged.size.width, dragged.size.height}});
-    return selectElementsAtStateInRect(state, rect, &event, view, result);
+    const std::optional<KRVRect> rect =
+        view ? KRVSectionRectRubberBand(event, *view) : std::nullopt;
+    return rect && selectElementsAtStateInRect(state, *rect, &event, view, result);
 }
 
 bool KRVCommand::selectElementsAtStateInRect(long state, KRVRect rect, const pf::Event* event,
@@ -197,22 +194,11 @@ KRVPoint KRVCommand::crossKRVPointOfShape(const KRVPolygon& first, const KRVPoly
 
 int KRVCommand::checkLine(KRVPolygon& line, KRVRect rect)
 {
-    const std::shared_ptr<KRVVertexes>& outline = line.outLine();
-    if (outline->count() == 0)
-        return 0;
-    const KRVPoint first = commandPickingFirst(line);
-    const KRVPoint last = commandPickingLast(line);
-    const bool firstInside = KRVPointInRect(first, rect);
-    const bool lastInside = KRVPointInRect(last, rect);
-    if (firstInside && lastInside)
-        return -1;
-    if (!firstInside && !lastInside)
-        return 0;
-    if (firstInside) {
-        outline->replacePointAtIndex(0, last);
-        outline->replacePointAtIndex(outline->lastIndex(), first);
-    }
-    return 1;
+    bool firstInside = false;
+    const int answer = KRVClassifyLine(line, rect, firstInside);
+    if (answer == 1 && firstInside)
+        KRVTurnLine(line);
+    return answer;
 }
 
 bool KRVCommand::divideLine(KRVPolygon& line, KRVPolygon& newLine, KRVPoint a, KRVPoint b)

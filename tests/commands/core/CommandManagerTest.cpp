@@ -307,8 +307,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "editSplineAddElement",
         "editSplineDivideElement",
         "increaseDecimalPlace",
-        "joinLinesByMouseClick",
-        "joinLinesOnSelectedShapes",
         "makeStringsLarger",
         "makeStringsSmaller",
         "mirrorByMouse",
@@ -320,7 +318,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "scaleByNumber",
         "sendToBackShape",
         "splitShapes",
-        "trueUpTheEdgesToSelectElement",
     };
 
     // Command name → where it is offered.
