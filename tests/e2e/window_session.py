@@ -33,7 +33,19 @@ def run(args, **kwargs):
 
 
 def xdotool(*args):
-    return run(["xdotool", *[str(a) for a in args]]).stdout.strip()
+    args = [str(a) for a in args]
+    if args[:2] == ["mousemove", "--sync"] and len(args) == 4 and pointer() == tuple(args[2:]):
+        # A synchronous move to where the pointer already is waits for a motion that never
+        # comes (many seconds); the pointer is where it was asked to be.
+        return ""
+    return run(["xdotool", *args]).stdout.strip()
+
+
+def pointer():
+    """Where the pointer is, as the strings xdotool takes: ("x", "y")."""
+    place = dict(word.split(":") for word in
+                 run(["xdotool", "getmouselocation"]).stdout.split() if ":" in word)
+    return place.get("x"), place.get("y")
 
 
 def screenshot():
