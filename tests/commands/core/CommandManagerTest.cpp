@@ -272,17 +272,14 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
     const QStringList stillToBeBuilt{
         "addEdgeByMouse",
         "arrangeShapes",
-        "bringToFrontShape",
         "changeStringArrangement",
         "convertTextToLetters",
         "createAngleDimensionByMouse",
         "createBalloonByMouse",
         "createDiameterDimensionByMouse",
-        "createDisGroup",
         "createDoorSwingByMouse",
         "createDoubleLineByMouse",
         "createDoublePolygonByMouse",
-        "createGroup",
         "createInsulatorByMouse",
         "createLeaderNoteByMouse",
         "createLetter",
@@ -306,17 +303,10 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "listCopyByMouse",
         "makeStringsLarger",
         "makeStringsSmaller",
-        "mirrorByMouse",
         "moveByDistanceAndDirection",
         "moveByMouse",
         "moveByNumber",
-        "offsetTransformate",
-        "rotateByMouse",
-        "rotateByNumber",
         "rotateByRightAngle",
-        "rotateRightAngle",
-        "scaleByNumber",
-        "sendToBackShape",
         "splitShapes",
         "trueUpTheEdgesToSelectElement",
     };
@@ -380,7 +370,9 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
 // the select tool, the panels and the editors until shapes were selected.
 TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
 {
-    const QStringList actOnTheSelection{"cancelSelectedShapes", "selectElementOfShapes", "delete"};
+    const QStringList actOnTheSelection{
+        "cancelSelectedShapes", "selectElementOfShapes", "delete",        "bringToFrontShape",
+        "sendToBackShape",      "createGroup",           "createDisGroup"};
     // The boolean commands want two closed shapes, which no row selects.
     const QStringList actOnTwoAreas{
         "addGLOperation",     "subtractOperation",    "subtractWithRemainOperation",
