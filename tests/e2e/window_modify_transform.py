@@ -66,8 +66,8 @@ def main():
             scale = sheet.mm_per_pixel
             # The rectangle's middle, and places on empty paper around it.
             cx, cy = round(sheet.px), round(sheet.py)
-            start, end = (cx + 250, cy - 150), (cx - 150, cy - 250)
-            line_top, line_bottom = (cx + 350, cy - 300), (cx + 350, cy + 60)
+            start, end = (cx + 300, cy - 200), (cx - 200, cy - 300)
+            line_top, line_bottom = (cx + 300, cy - 250), (cx + 300, cy - 40)
             focus = (coarse[0] - 30, coarse[3] + 30)
             for point in (start, end, line_top, line_bottom, focus):
                 assert is_white(rgb, *point, reach=6), f"{point} is not on empty paper"

@@ -1,6 +1,5 @@
 #include "commands/modify/KRVMirrorByMouseCommand.h"
 
-#include "commands/core/KRVCommandMenuItems.h"
 #include "commands/modify/KRVSelectionTransforms.h"
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVLineGeometry.h"
@@ -8,13 +7,12 @@
 #include "geometry/KRVTolerances.h"
 #include "platform/Alert.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVCursor.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 KRVMirrorByMouseCommand::KRVMirrorByMouseCommand()
+    : KRVCopyInPickCommand(QStringLiteral("mirrorByMouseMenu"), true)
 {
-    setCommandCursor(KRVCursor::mouseDragCursor());
 }
 
 bool KRVMirrorByMouseCommand::mirrorFirstPoint(KRVPoint first, KRVPoint second,
@@ -47,23 +45,6 @@ bool KRVMirrorByMouseCommand::mirrorFirstPoint(KRVPoint first, KRVPoint second,
     }
     transform.appendTransform(reflection);
     return true;
-}
-
-QMenu* KRVMirrorByMouseCommand::commandContextMenu(KRVDrawingView*)
-{
-    if (m_contextMenu.get() || !KRVCanMakeMenus())
-        return m_contextMenu.get();
-    auto* menu = new QMenu(QStringLiteral("mirrorByMouseMenu"));
-    KRVSetContextMenuFont(*menu);
-    KRVAddToolContextMenuItem(*menu, QStringLiteral("copy"), [this] { copyInMirror(); });
-    m_contextMenu.reset(menu);
-    return menu;
-}
-
-void KRVMirrorByMouseCommand::copyInMirror()
-{
-    m_copy = true;
-    setStopAction(true);
 }
 
 void KRVMirrorByMouseCommand::actionInternalCommandMethodWithEvent(const pf::Event* event,

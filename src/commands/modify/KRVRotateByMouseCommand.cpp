@@ -1,19 +1,17 @@
 #include "commands/modify/KRVRotateByMouseCommand.h"
 
-#include "commands/core/KRVCommandMenuItems.h"
 #include "commands/modify/KRVSelectionTransforms.h"
 #include "geometry/KRVAngles.h"
 #include "platform/Alert.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVCursor.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <cmath>
 
 KRVRotateByMouseCommand::KRVRotateByMouseCommand()
+    : KRVCopyInPickCommand(QStringLiteral("rotateByMouseMenu"), false)
 {
-    setCommandCursor(KRVCursor::mouseDragCursor());
 }
 
 void KRVRotateByMouseCommand::rotateAtCenter(KRVPoint center, double angle,
@@ -36,22 +34,6 @@ void KRVRotateByMouseCommand::rotateatCenter(KRVPoint center, KRVPoint start, KR
     m_baseform = pf::AffineTransform();
     rotateAtCenter(center, angle, m_baseform);
     KRVTransformSelectedShapes(*this, view, m_baseform, KRVTransformModeRotation, copy);
-}
-
-QMenu* KRVRotateByMouseCommand::commandContextMenu(KRVDrawingView*)
-{
-    if (m_contextMenu.get() || !KRVCanMakeMenus())
-        return m_contextMenu.get();
-    auto* menu = new QMenu(QStringLiteral("rotateByMouseMenu"));
-    KRVAddToolContextMenuItem(*menu, QStringLiteral("copy"), [this] { copyInRotate(); });
-    m_contextMenu.reset(menu);
-    return menu;
-}
-
-void KRVRotateByMouseCommand::copyInRotate()
-{
-    m_copy = true;
-    setStopAction(true);
 }
 
 void KRVRotateByMouseCommand::actionInternalCommandMethodWithEvent(const pf::Event*,

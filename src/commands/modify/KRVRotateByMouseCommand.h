@@ -1,17 +1,13 @@
 #pragma once
 
-#include "commands/core/KRVCommand.h"
-#include "platform/AffineTransform.h"
-#include "platform/ApplicationOwned.h"
-
-#include <QMenu>
+#include "commands/modify/KRVCopyInPickCommand.h"
 
 // Turns the selected shapes about a centre by three clicks in the view: the centre, a start
 // and an end point; the angle is the one between the two directions seen from the centre.
 // Option at the last click, or "copy" from the context menu while the points are picked
 // (which ends the pick at the right click), leaves turned copies and keeps the originals.
 // Beeps while nothing is selected.
-class KRVRotateByMouseCommand : public KRVCommand {
+class KRVRotateByMouseCommand : public KRVCopyInPickCommand {
 public:
     KRVRotateByMouseCommand();
 
@@ -24,16 +20,10 @@ public:
     void rotateatCenter(KRVPoint center, KRVPoint start, KRVPoint end, KRVDrawingView& view,
                         bool copy);
 
-    // "copy", made on first use and kept.
-    QMenu* commandContextMenu(KRVDrawingView* view) override;
-    void copyInRotate();
+    // The context menu's "copy" (titled "rotateByMouseMenu").
+    void copyInRotate() { copyInPick(); }
 
 protected:
     void actionInternalCommandMethodWithEvent(const pf::Event* event,
                                               KRVDrawingView* view) override;
-
-private:
-    pf::AffineTransform m_baseform;
-    bool m_copy = false;
-    pf::ApplicationOwned<QMenu> m_contextMenu;
 };

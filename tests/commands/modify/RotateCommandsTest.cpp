@@ -7,6 +7,7 @@
 #include "ui/palettes/KRVRotateByNumberPaletteController.h"
 
 #include <QCheckBox>
+#include <QMenu>
 
 #include <cmath>
 #include <limits>
@@ -90,7 +91,14 @@ TEST(RotateCommands, OptionAtTheEndOrCopyFromTheMenuLeavesTurnedCopies)
         doc.pickView.end = {0, 10, 0};
         doc.pickView.optionAtEnd = row.option;
         if (row.menu)
-            doc.pickView.duringPick = [&command] { command.copyInRotate(); };
+            doc.pickView.duringPick = [&command] {
+                QMenu* menu = command.commandContextMenu(nullptr);
+                ASSERT_TRUE(menu);
+                EXPECT_EQ(menu->title(), QStringLiteral("rotateByMouseMenu"));
+                ASSERT_EQ(menu->actions().size(), 1);
+                menu->actions().front()->trigger();
+                EXPECT_TRUE(command.stopAction()) << "the pick ends at once";
+            };
         command.actionCommandWithEvent(nullptr, &doc.pickView);
         doc.endEvent();
         const ShapeList sheet = doc.onSheet();
