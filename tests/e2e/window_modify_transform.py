@@ -77,10 +77,12 @@ def main():
             xdotool("key", "ctrl+a")
             xdotool("key", "r")
             click_at(cx, cy)
+            # A second move to where the pointer already is would wait for a move that
+            # never comes: the click follows the move at once.
             move_to(*start)
-            click_at(*start)
+            xdotool("click", 1)
             move_to(*end)
-            click_at(*end)
+            xdotool("click", 1)
             waited("the title to mark the turn", lambda: is_changed(window))
 
             xdotool("key", "shift+y")

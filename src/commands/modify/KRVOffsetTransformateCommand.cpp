@@ -9,6 +9,7 @@
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
 #include "shapes/KRVShape.h"
+#include "ui/controls/KRVRealTextField.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
@@ -48,9 +49,11 @@ void KRVOffsetTransformateCommand::setOffsetDistance(double distance)
     KRVCommandViewController::sharedCommandViewController().setDouble(distance, offsetDistanceKey);
 }
 
-bool KRVOffsetTransformateCommand::controlTextShouldEndEditing(QLineEdit*)
+bool KRVOffsetTransformateCommand::controlTextShouldEndEditing(QLineEdit* control)
 {
-    return true;
+    // A distance too long for a double would read as 0: the field keeps what it had.
+    const auto* field = qobject_cast<const KRVRealTextField*>(control);
+    return !field || field->finiteDoubleValue().has_value();
 }
 
 QMenu* KRVOffsetTransformateCommand::commandContextMenu(KRVDrawingView* view)

@@ -19,6 +19,7 @@ public:
     void setOffsetDistance(double distance);
 
     QString commandViewName() const override { return QStringLiteral("offsetCopyView"); }
+    // Any number the field takes, but one too large for a double.
     bool controlTextShouldEndEditing(QLineEdit* control) override;
     // "copy", made on first use and kept; each request points it at the view asked for, so
     // the copy lands in the document whose view showed the menu. The view is held weakly: a

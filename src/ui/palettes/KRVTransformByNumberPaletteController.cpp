@@ -5,12 +5,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 KRVTransformByNumberPaletteController::KRVTransformByNumberPaletteController(QString nibName,
                                                                              QString firstLabel,
@@ -47,15 +44,10 @@ void KRVTransformByNumberPaletteController::awakeFromNib()
 
 bool KRVTransformByNumberPaletteController::fieldAccepts(const KRVRealTextField& field) const
 {
-    QString digits = field.text();
-    digits.remove(u',');
-    bool ok = false;
-    const double value = QLocale::c().toDouble(digits, &ok);
     // A number too long for a double reads as 0 elsewhere: refused here, not taken as 0.
-    if (!ok || !std::isfinite(value))
-        return false;
+    const std::optional<double> value = field.finiteDoubleValue();
     const auto* values = qobject_cast<const KRVValuesTextField*>(&field);
-    return values && acceptsValue(*values, value);
+    return value && values && acceptsValue(*values, *value);
 }
 
 bool KRVTransformByNumberPaletteController::acceptsValue(const KRVValuesTextField&, double) const

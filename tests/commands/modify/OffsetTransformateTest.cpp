@@ -5,6 +5,7 @@
 #include "commands/modify/KRVOffsetTransformateCommand.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVImage.h"
+#include "ui/controls/KRVRealTextField.h"
 
 #include <QMenu>
 #include <QWidget>
@@ -171,6 +172,26 @@ TEST(OffsetTransformate, AnythingButOneSelectedShapeBeeps)
         EXPECT_EQ(alerts.alerts, 0);
         expectRect(first->rectangle(), {{0, 0, 0}, {100, 100}});
         EXPECT_FALSE(doc.undo().canUndo());
+    }
+}
+
+// A distance too long for a double once read as 0 and offset by nothing.
+TEST(OffsetTransformate, TheDistanceFieldRefusesANumberBeyondADouble)
+{
+    KRVOffsetTransformateCommand command;
+    KRVRealTextField field;
+    const struct {
+        const char* name;
+        QString text;
+        bool taken;
+    } rows[] = {
+        {"a distance", QStringLiteral("12.5"), true},
+        {"beyond a double", QString(400, u'9'), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        field.setText(row.text);
+        EXPECT_EQ(command.controlTextShouldEndEditing(&field), row.taken);
     }
 }
 
