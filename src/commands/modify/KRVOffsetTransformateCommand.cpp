@@ -93,6 +93,8 @@ void KRVOffsetTransformateCommand::actionInternalCommandMethodWithEvent(const pf
     if (!std::isfinite(distance))
         return;
     std::shared_ptr<KRVShape> shape = selection->selectedFirstShape();
+    if (!shape)
+        return;
     // From the menu the pointer stands for the click, and the offset is always a copy.
     const std::optional<pf::Event> click = event ? *event : pointerEventInView(view);
     const KRVPoint point = click ? KRVSectionPointOfEvent(*click, *view, false) : KRVPoint();

@@ -23,7 +23,7 @@ public:
     bool controlTextShouldEndEditing(QLineEdit* control) override;
     // "copy", made on first use and kept; each request points it at the view asked for, so
     // the copy lands in the document whose view showed the menu. The view is held weakly: a
-    // view closed since then takes no copy.
+    // view closed since then, or one that is no widget, takes no copy.
     QMenu* commandContextMenu(KRVDrawingView* view) override;
     // The view the menu was last asked for, while it lives.
     KRVDrawingView* contextMenuView() const;
