@@ -58,6 +58,14 @@
 //                                             prints the shapes of the sheet as "class HOLES",
 //                                             HOLES the number of a polygon's inner lines (0
 //                                             for every other shape)
+//   tralm_window_session_fixture write-transform FILE
+//                                             the red rectangle of "write" and, right of it, a
+//                                             closed black triangle (70, -30), (100, -30),
+//                                             (85, 0)
+//   tralm_window_session_fixture read-groups FILE
+//                                             prints the shapes of the sheet as "read" does,
+//                                             a group followed by "children N" and then by
+//                                             one line "child …" for each child
 //
 // Both go through the same document reader and writer as the program.
 #include "annotations/KRVText.h"
@@ -80,6 +88,7 @@
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVEllipseArc.h"
+#include "shapes/KRVGroup.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShadowValue.h"
@@ -125,18 +134,26 @@ std::shared_ptr<KRVDocument> newDocument(std::shared_ptr<KRVSectionItem>& sectio
     return document;
 }
 
+// Puts the shape on the sheet's current layer, outlined in the colour.
+void addToSheet(const std::shared_ptr<KRVSectionItem>& section,
+                const std::shared_ptr<KRVShape>& shape, const pf::Color& color)
+{
+    // In its sheet as the drawing tools place a shape: the keyed form stores the link.
+    shape->setSectionItem(section);
+    shape->setLayerItem(section->generalManager()->layerManager()->currentLayerItem());
+    shape->setStrokeColor(color);
+    shape->makeRealBounds();
+    section->addShapes({shape});
+}
+
 // A filled rectangle of one colour on the sheet; millimetres.
 void addRectangle(const std::shared_ptr<KRVSectionItem>& section, KRVRect rect,
                   const pf::Color& color)
 {
     auto rectangle = std::make_shared<KRVRectangle>();
     rectangle->setRectangle(rect);
-    // In its sheet as the drawing tools place a shape: the keyed form stores the link.
-    rectangle->setSectionItem(section);
-    rectangle->setLayerItem(section->generalManager()->layerManager()->currentLayerItem());
-    rectangle->setStrokeColor(color);
     rectangle->setFillColor(color);
-    section->addShapes({rectangle});
+    addToSheet(section, rectangle, color);
 }
 
 int saveDocument(KRVDocument& document, const QString& path)
@@ -183,11 +200,7 @@ void addPolyline(const std::shared_ptr<KRVSectionItem>& section, std::vector<KRV
     auto polyline = std::make_shared<KRVPolygon>();
     for (const KRVPoint& point : points)
         polyline->outLine()->appendPoint(point);
-    polyline->setSectionItem(section);
-    polyline->setLayerItem(section->generalManager()->layerManager()->currentLayerItem());
-    polyline->setStrokeColor(pf::Color(0, 0, 0));
-    polyline->makeRealBounds();
-    section->addShapes({polyline});
+    addToSheet(section, polyline, pf::Color(0, 0, 0));
 }
 
 int writeLinesDocument(const QString& path)
@@ -203,6 +216,21 @@ int writeLinesDocument(const QString& path)
         addPolyline(section, {{x, -30, 0}, {x, 30, 0}});
     addPolyline(section, {{-40, 55, 0}, {0, 55, 0}});
     addPolyline(section, {{0, 55, 0}, {30, 75, 0}});
+    return saveDocument(*document, path);
+}
+
+int writeTransformDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    auto triangle = std::make_shared<KRVPolygon>();
+    for (const KRVPoint p : {KRVPoint{70, -30, 0}, KRVPoint{100, -30, 0}, KRVPoint{85, 0, 0}})
+        triangle->outLine()->appendPoint(p);
+    triangle->outLine()->setIsPathClosed(true);
+    addToSheet(section, triangle, pf::Color(0, 0, 0));
     return saveDocument(*document, path);
 }
 
@@ -315,7 +343,32 @@ std::shared_ptr<KRVDocument> openDocument(const QString& path)
     return document;
 }
 
-int readDocument(const QString& path)
+// One shape as "read" prints it: the class, its bounds and what follows them.
+void writeShape(QTextStream& out, const KRVShape& shape)
+{
+    const KRVRect r = shape.realBounds();
+    out << shape.classNameForCoder() << ' ' << r.origin.x << ' ' << r.origin.y << ' '
+        << r.size.width << ' ' << r.size.height;
+    // A text area's text follows its bounds as one word: "text:" and the text
+    // percent-encoded.
+    if (const auto* text = dynamic_cast<const KRVText*>(&shape))
+        out << " text:" << QUrl::toPercentEncoding(text->contents().string());
+    // A polygon's defining points follow its bounds.
+    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(&shape))
+        for (unsigned long i = 0; i < polygon->outLine()->count(); ++i) {
+            const KRVPoint p = polygon->outLine()->pointAtIndex(i);
+            out << ' ' << p.x << ' ' << p.y;
+        }
+    // An arc's centre, start and end; an ellipse arc's start and end angles.
+    if (const auto* arc = dynamic_cast<const KRVArc*>(&shape))
+        for (const KRVPoint p : {arc->centerOPoint(), arc->startOPoint(), arc->endOPoint()})
+            out << ' ' << p.x << ' ' << p.y;
+    if (const auto* ellipseArc = dynamic_cast<const KRVEllipseArc*>(&shape))
+        out << ' ' << ellipseArc->startAngle() << ' ' << ellipseArc->endAngle();
+    out << '\n';
+}
+
+int readDocument(const QString& path, bool withChildren)
 {
     const auto document = openDocument(path);
     if (!document)
@@ -326,26 +379,15 @@ int readDocument(const QString& path)
         return fail(QStringLiteral("no sheet \"%1\"").arg(sheetName));
     QTextStream out(stdout);
     for (const auto& shape : section->shapes()) {
-        const KRVRect r = shape->realBounds();
-        out << shape->classNameForCoder() << ' ' << r.origin.x << ' ' << r.origin.y << ' '
-            << r.size.width << ' ' << r.size.height;
-        // A text area's text follows its bounds as one word: "text:" and the text
-        // percent-encoded.
-        if (const auto* text = dynamic_cast<const KRVText*>(shape.get()))
-            out << " text:" << QUrl::toPercentEncoding(text->contents().string());
-        // A polygon's defining points follow its bounds.
-        if (const auto* polygon = dynamic_cast<const KRVPolygon*>(shape.get()))
-            for (unsigned long i = 0; i < polygon->outLine()->count(); ++i) {
-                const KRVPoint p = polygon->outLine()->pointAtIndex(i);
-                out << ' ' << p.x << ' ' << p.y;
-            }
-        // An arc's centre, start and end; an ellipse arc's start and end angles.
-        if (const auto* arc = dynamic_cast<const KRVArc*>(shape.get()))
-            for (const KRVPoint p : {arc->centerOPoint(), arc->startOPoint(), arc->endOPoint()})
-                out << ' ' << p.x << ' ' << p.y;
-        if (const auto* ellipseArc = dynamic_cast<const KRVEllipseArc*>(shape.get()))
-            out << ' ' << ellipseArc->startAngle() << ' ' << ellipseArc->endAngle();
-        out << '\n';
+        writeShape(out, *shape);
+        const auto* group = withChildren ? dynamic_cast<const KRVGroup*>(shape.get()) : nullptr;
+        if (!group)
+            continue;
+        out << "children " << group->children().size() << '\n';
+        for (const auto& child : group->children()) {
+            out << "child ";
+            writeShape(out, *child);
+        }
     }
     return 0;
 }
@@ -493,10 +535,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tralm"));
     QApplication::setOrganizationName(QStringLiteral("Tralm"));
     if (argc != 3 && argc != 4)
-        return fail(QStringLiteral("usage: %1 "
-                                   "write|write-two|write-lines|write-pages|write-layers|write-"
-                                   "items|read|read-layers|read-items|"
-                                   "read-paths|read-holes FILE | render FILE OUT | toolbar ID,ID,…")
+        return fail(QStringLiteral("usage: %1 write|write-two|write-lines|write-transform|"
+                                   "write-pages|write-layers|write-items|read|read-layers|"
+                                   "read-items|read-paths|read-holes|read-groups FILE | "
+                                   "render FILE OUT | toolbar ID,ID,…")
                         .arg(QString::fromLocal8Bit(argv[0])));
     KRVAppDelegate::sharedAppDelegate().applicationWillFinishLaunching();
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -510,7 +552,11 @@ int main(int argc, char* argv[])
     if (mode == QLatin1String("write-pages"))
         return writePagedDocument(path);
     if (mode == QLatin1String("read"))
-        return readDocument(path);
+        return readDocument(path, false);
+    if (mode == QLatin1String("read-groups"))
+        return readDocument(path, true);
+    if (mode == QLatin1String("write-transform"))
+        return writeTransformDocument(path);
     if (mode == QLatin1String("write-layers"))
         return writeLayersDocument(path);
     if (mode == QLatin1String("read-layers"))

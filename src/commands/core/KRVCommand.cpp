@@ -20,7 +20,9 @@
 #include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
+#include <QCursor>
 #include <QScopeGuard>
+#include <QWidget>
 
 namespace {
 
@@ -280,6 +282,17 @@ void KRVCommand::changeRectByIndex(quint32 index, KRVRect& rect)
         return;
     rect.origin.x = origins[index].x;
     rect.origin.y = origins[index].y;
+}
+
+std::optional<pf::Event> KRVCommand::pointerEventInView(KRVDrawingView* view)
+{
+    auto* widget = dynamic_cast<QWidget*>(view);
+    if (!widget || !widget->window())
+        return std::nullopt;
+    pf::Event pointer;
+    pointer.type = pf::EventType::MouseMoved;
+    pointer.locationInWindow = widget->window()->mapFromGlobal(QCursor::pos()).toPointF();
+    return pointer;
 }
 
 void KRVCommand::postSelectedShapeMoveingDidChange()

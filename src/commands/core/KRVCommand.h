@@ -147,6 +147,10 @@ public:
     // and right edges (y up). Any other index leaves the rect alone.
     static void changeRectByIndex(quint32 index, KRVRect& rect);
 
+    // A mouse-moved event where the pointer is now over the view's window, for a tool run from
+    // a key or a menu that works at the mouse; none for a view that is no widget in a window.
+    static std::optional<pf::Event> pointerEventInView(KRVDrawingView* view);
+
     // Posts KRVSelectedShapeMoveingDidChangeNotification with the tool as object.
     void postSelectedShapeMoveingDidChange();
 

@@ -39,20 +39,30 @@
 #include "commands/create/KRVCreateTiltedRectangleByMouseCommand.h"
 #include "commands/modify/KRVAdjustDoubleLineByMouseRectCommand.h"
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
+#include "commands/modify/KRVBringToFrontShapeCommand.h"
 #include "commands/modify/KRVConnectSelectedShapesByMouseRectCommand.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
+#include "commands/modify/KRVCreateDisGroupCommand.h"
+#include "commands/modify/KRVCreateGroupCommand.h"
 #include "commands/modify/KRVCreateSectionItemCommand.h"
 #include "commands/modify/KRVCutLineBasedOnSelectShapeCommand.h"
 #include "commands/modify/KRVDeleteCommand.h"
 #include "commands/modify/KRVJoinLinesByMouseClickCommand.h"
 #include "commands/modify/KRVJoinLinesOnSelectedShapesCommand.h"
 #include "commands/modify/KRVListCopyByMouseCommand.h"
+#include "commands/modify/KRVMirrorByMouseCommand.h"
 #include "commands/modify/KRVMoveByDistanceAndDirectionCommand.h"
 #include "commands/modify/KRVMoveByMouseCommand.h"
 #include "commands/modify/KRVMoveByNumberCommand.h"
 #include "commands/modify/KRVMoveElementByNumberCommand.h"
 #include "commands/modify/KRVOffsetCopyCommand.h"
+#include "commands/modify/KRVOffsetTransformateCommand.h"
 #include "commands/modify/KRVRemoveSectionItemCommand.h"
+#include "commands/modify/KRVRotateByMouseCommand.h"
+#include "commands/modify/KRVRotateByNumberCommand.h"
+#include "commands/modify/KRVRotateRightAngleCommand.h"
+#include "commands/modify/KRVScaleByNumberCommand.h"
+#include "commands/modify/KRVSendToBackShapeCommand.h"
 #include "commands/modify/KRVTrueUpTheEdgesByMouseRectCommand.h"
 #include "commands/modify/KRVTrueUpTheEdgesToSelectElementCommand.h"
 #include "commands/sheets/KRVShowDashItemEditPaletteCommand.h"
@@ -239,6 +249,26 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVAdjustDoubleLineByMouseRectCommand>(); }},
         {QStringLiteral("KRVConnectSelectedShapesByMouseRectCommand"),
          [] { return std::make_shared<KRVConnectSelectedShapesByMouseRectCommand>(); }},
+        {QStringLiteral("KRVBringToFrontShapeCommand"),
+         [] { return std::make_shared<KRVBringToFrontShapeCommand>(); }},
+        {QStringLiteral("KRVSendToBackShapeCommand"),
+         [] { return std::make_shared<KRVSendToBackShapeCommand>(); }},
+        {QStringLiteral("KRVCreateGroupCommand"),
+         [] { return std::make_shared<KRVCreateGroupCommand>(); }},
+        {QStringLiteral("KRVCreateDisGroupCommand"),
+         [] { return std::make_shared<KRVCreateDisGroupCommand>(); }},
+        {QStringLiteral("KRVRotateByMouseCommand"),
+         [] { return std::make_shared<KRVRotateByMouseCommand>(); }},
+        {QStringLiteral("KRVRotateByNumberCommand"),
+         [] { return std::make_shared<KRVRotateByNumberCommand>(); }},
+        {QStringLiteral("KRVRotateRightAngleCommand"),
+         [] { return std::make_shared<KRVRotateRightAngleCommand>(); }},
+        {QStringLiteral("KRVScaleByNumberCommand"),
+         [] { return std::make_shared<KRVScaleByNumberCommand>(); }},
+        {QStringLiteral("KRVMirrorByMouseCommand"),
+         [] { return std::make_shared<KRVMirrorByMouseCommand>(); }},
+        {QStringLiteral("KRVOffsetTransformateCommand"),
+         [] { return std::make_shared<KRVOffsetTransformateCommand>(); }},
         {QStringLiteral("KRVShowDashItemEditPaletteCommand"),
          [] { return std::make_shared<KRVShowDashItemEditPaletteCommand>(); }},
         {QStringLiteral("KRVShowDocumentValueEditPaletteCommand"),

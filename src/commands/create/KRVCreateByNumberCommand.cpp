@@ -15,21 +15,6 @@ namespace {
 constexpr int backButtonNumber = 3;
 constexpr int forwardButtonNumber = 4;
 
-// Where the mouse is when placing begins: the press that started the tool, or for a tool
-// chosen by key or menu the pointer over the view's window.
-std::optional<pf::Event> startingMouseEvent(const pf::Event* event, KRVDrawingView* view)
-{
-    if (event)
-        return *event;
-    auto* widget = dynamic_cast<QWidget*>(view);
-    if (!widget || !widget->window())
-        return std::nullopt;
-    pf::Event pointer;
-    pointer.type = pf::EventType::MouseMoved;
-    pointer.locationInWindow = widget->window()->mapFromGlobal(QCursor::pos()).toPointF();
-    return pointer;
-}
-
 } // namespace
 
 KRVCreateByNumberCommand::KRVCreateByNumberCommand()
@@ -58,7 +43,9 @@ void KRVCreateByNumberCommand::actionInternalCommandMethodWithEvent(const pf::Ev
     setUpShape(*shape);
     m_referenceIndex = 0;
     // Until the first move the figure hangs where the mouse was when placing began.
-    const std::optional<pf::Event> starting = startingMouseEvent(event, view);
+    // Where the mouse is when placing begins: the press that started the tool, or for a tool
+    // chosen by key or menu the pointer over the view's window.
+    const std::optional<pf::Event> starting = event ? *event : pointerEventInView(view);
     KRVPoint last = starting ? loop.pointOfEvent(*starting) : KRVPoint();
     bool placed = false;
 

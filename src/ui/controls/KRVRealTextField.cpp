@@ -19,11 +19,16 @@ void KRVRealTextField::setDoubleValue(double value)
 
 double KRVRealTextField::doubleValue() const
 {
+    return finiteDoubleValue().value_or(0.0);
+}
+
+std::optional<double> KRVRealTextField::finiteDoubleValue() const
+{
     QString digits = text();
     digits.remove(u',');
     bool ok = false;
     const double value = QLocale::c().toDouble(digits, &ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
 bool KRVRealTextField::calculationString(const QString& text)

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 // A field for a real number, as the command panel and the palettes use it. Editing ends on
 // Return, Enter, Tab and leaving the field, and may be refused, keeping the field in editing:
@@ -23,6 +24,8 @@ public:
     void setDoubleValue(double value);
     // The text as a number; 0 when it is none.
     double doubleValue() const;
+    // The text as a number; none for a text that is no number or one too large for a double.
+    std::optional<double> finiteDoubleValue() const;
 
     // Asked before an accepted number is committed; false keeps the field in editing.
     using Delegate = std::function<bool(KRVRealTextField&)>;

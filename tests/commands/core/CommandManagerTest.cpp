@@ -278,17 +278,14 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
     const QStringList stillToBeBuilt{
         "addEdgeByMouse",
         "arrangeShapes",
-        "bringToFrontShape",
         "changeStringArrangement",
         "convertTextToLetters",
         "createAngleDimensionByMouse",
         "createBalloonByMouse",
         "createDiameterDimensionByMouse",
-        "createDisGroup",
         "createDoorSwingByMouse",
         "createDoubleLineByMouse",
         "createDoublePolygonByMouse",
-        "createGroup",
         "createInsulatorByMouse",
         "createLeaderNoteByMouse",
         "createLetter",
@@ -309,14 +306,7 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "increaseDecimalPlace",
         "makeStringsLarger",
         "makeStringsSmaller",
-        "mirrorByMouse",
-        "offsetTransformate",
-        "rotateByMouse",
-        "rotateByNumber",
         "rotateByRightAngle",
-        "rotateRightAngle",
-        "scaleByNumber",
-        "sendToBackShape",
         "splitShapes",
     };
 
@@ -379,9 +369,18 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
 // the select tool, the panels and the editors until shapes were selected.
 TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
 {
-    const QStringList actOnTheSelection{
-        "cancelSelectedShapes", "selectElementOfShapes",      "delete",          "moveByMouse",
-        "moveByNumber",         "moveByDistanceAndDirection", "listCopyByMouse", "offsetCopy"};
+    const QStringList actOnTheSelection{"cancelSelectedShapes",
+                                        "selectElementOfShapes",
+                                        "delete",
+                                        "moveByMouse",
+                                        "moveByNumber",
+                                        "moveByDistanceAndDirection",
+                                        "listCopyByMouse",
+                                        "offsetCopy",
+                                        "bringToFrontShape",
+                                        "sendToBackShape",
+                                        "createGroup",
+                                        "createDisGroup"};
     // The boolean commands want two closed shapes, which no row selects.
     const QStringList actOnTwoAreas{
         "addGLOperation",     "subtractOperation",    "subtractWithRemainOperation",

@@ -1,40 +1,22 @@
-#include "../core/CommandTestSupport.h"
+#include "LayeredShapesDocument.h"
 
 #include "commands/modify/KRVDeleteCommand.h"
 
 #include <gtest/gtest.h>
 
 using commandtest::BeepCounter;
-using commandtest::ViewDocument;
 
 namespace {
 
 using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
 
 // Two layers of shapes; the selection takes one from the middle of each.
-struct DeletionDocument : ViewDocument {
-    std::vector<std::shared_ptr<KRVLayerItem>> more = addLayers({"M"});
-    ShapeList lower, upper;
+struct DeletionDocument : LayeredShapesDocument {
     KRVDeleteCommand command;
 
-    DeletionDocument()
+    DeletionDocument() : LayeredShapesDocument({"M"})
     {
-        for (int i = 0; i < 3; ++i) {
-            lower.push_back(RectShape::make({{10.0 * i, 0, 0}, {5, 5}}, layers[0]));
-            upper.push_back(RectShape::make({{10.0 * i, 10, 0}, {5, 5}}, more[0]));
-        }
-        for (const ShapeList* list : {&lower, &upper})
-            for (const auto& shape : *list)
-                shape->setSectionItem(section);
-        section->addShapes(lower);
-        section->addShapes(upper);
-        undo().removeAllActions();
         document->updateChangeCount(pf::UndoManager::Change::Cleared);
-    }
-    ShapeList onLayer(const std::shared_ptr<KRVLayerItem>& layer) const
-    {
-        const ShapeList* shapes = section->shapeManager()->shapesAtLayerItem(layer.get());
-        return shapes ? *shapes : ShapeList();
     }
 };
 

@@ -1,0 +1,39 @@
+#include "ui/palettes/KRVScaleByNumberPaletteController.h"
+
+#include "ui/controls/KRVValuesTextField.h"
+
+#include <cmath>
+
+KRVScaleByNumberPaletteController&
+KRVScaleByNumberPaletteController::sharedScaleByNumberPaletteController()
+{
+    static KRVScaleByNumberPaletteController controller;
+    return controller;
+}
+
+KRVScaleByNumberPaletteController::KRVScaleByNumberPaletteController()
+    : KRVTransformByNumberPaletteController(QStringLiteral("KRVScaleByNumberPalette"),
+                                            QStringLiteral("Horizontal"),
+                                            QStringLiteral("Vertical"))
+{
+}
+
+void KRVScaleByNumberPaletteController::awakeFromNib()
+{
+    KRVTransformByNumberPaletteController::awakeFromNib();
+    scaleXField().setDoubleValue(1);
+    scaleYField().setDoubleValue(1);
+}
+
+bool KRVScaleByNumberPaletteController::acceptsValue(const KRVValuesTextField&, double value) const
+{
+    return std::isfinite(float(value));
+}
+
+void KRVScaleByNumberPaletteController::scaleByX(float& x, float& y) const
+{
+    double sx = 1, sy = 1;
+    getWidth(sx, sy);
+    x = float(sx);
+    y = float(sy);
+}
