@@ -16,20 +16,42 @@ import math
 import os
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_draw_basic import (SheetMapping, click_at, ink_near, is_white,  # noqa: E402
                                move_to, open_on_red_rectangle, red_edges, waited)
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
-                            screenshot, settled, tralm_running, xdotool)
+                            screenshot, tralm_running, xdotool)
 
 
-def sheet_now(rectangle):
-    """The sheet's mapping once the red rectangle stands still: a new tool's value view may
-    change the height of the sheet's view, which then fits the paper anew."""
-    coarse = waited("the sheet to settle", lambda: settled(lambda b: True))
-    _, _, rgb = screenshot()
-    return SheetMapping(red_edges(rgb, coarse), rectangle), rgb
+def red_box_near(shot, box, margin=30):
+    """The bounding box of the strongly red pixels within the margin round the box: the red
+    rectangle, without the red handles of a figure selected beside it."""
+    width, height, rgb = shot
+    found = None
+    for y in range(max(0, box[1] - margin), min(height, box[3] + margin), 2):
+        for x in range(max(0, box[0] - margin), min(width, box[2] + margin), 2):
+            r, g, b = rgb(x, y)
+            if r > 200 and g < 80 and b < 80:
+                found = ([x, y, x, y] if found is None else
+                         [min(found[0], x), min(found[1], y), max(found[2], x), max(found[3], y)])
+    return found
+
+
+def sheet_now(rectangle, coarse):
+    """The sheet's mapping and the rectangle's box once the red rectangle stands still: a new
+    tool's value view may change the height of the sheet's view, which then fits the paper
+    anew."""
+    def still():
+        first = red_box_near(screenshot(), coarse)
+        time.sleep(0.3)
+        shot = screenshot()
+        second = red_box_near(shot, coarse)
+        return (second, shot) if first and first == second else None
+
+    box, (_, _, rgb) = waited("the sheet to settle", still)
+    return SheetMapping(red_edges(rgb, box), rectangle), rgb, box
 
 
 def pixel(sheet, x, y):
@@ -43,6 +65,14 @@ def on_paper(sheet, rgb, *points):
         at = pixel(sheet, x, y)
         assert is_white(rgb, *at, reach=4), f"({x}, {y}) mm at {at} is not on empty paper"
     return [pixel(sheet, x, y) for x, y in points]
+
+
+def move_and_click(x, y):
+    """A move to the point that the tool follows, then a click there. The click does not
+    move the pointer again: a synchronous move to where the pointer already is waits in vain
+    for the move."""
+    move_to(x, y)
+    xdotool("click", 1)
 
 
 def main():
@@ -61,53 +91,46 @@ def main():
         with tralm_running(args, document, work) as app:
             # The red rectangle spans -60..60 by -40..40 mm; each figure has paper of its own
             # around it, so that nothing snaps to another.
-            window, _, _, _, _ = open_on_red_rectangle(app, rectangle)
+            window, coarse, _, _, _ = open_on_red_rectangle(app, rectangle)
             xdotool("windowraise", window)
-            sheet, rgb = sheet_now(rectangle)
+            sheet, rgb, coarse = sheet_now(rectangle, coarse)
             click_at(*pixel(sheet, -100, -90))
 
             # A wall: the double line tool, 20 mm wide, centred on the picked line.
             xdotool("key", "2")
-            sheet, rgb = sheet_now(rectangle)
+            sheet, rgb, coarse = sheet_now(rectangle, coarse)
             start, end = on_paper(sheet, rgb, (-120, -60), (-20, -60))
             click_at(*start)
-            move_to(*end)
-            click_at(*end)
+            move_and_click(*end)
             waited("the title to mark the new wall", lambda: is_changed(window))
             waited("the wall drawn", lambda: ink_near(*pixel(sheet, -70, -50)))
 
             # A room, clockwise on the sheet, as one shape with "1".
             xdotool("key", "alt+3")
-            sheet, rgb = sheet_now(rectangle)
+            sheet, rgb, coarse = sheet_now(rectangle, coarse)
             room = on_paper(sheet, rgb, (80, -20), (80, 20), (120, 20), (120, -20))
             click_at(*room[0])
             xdotool("key", "1")
-            for corner in room[1:]:
-                move_to(*corner)
-                click_at(*corner)
-            move_to(*room[0])
-            click_at(*room[0])
+            for corner in (*room[1:], room[0]):
+                move_and_click(*corner)
             waited("the room drawn", lambda: ink_near(*pixel(sheet, 70, 0)))
 
             # A door in an opening from (-130, 0) to (-80, 0), opening ahead and to the left.
             xdotool("key", "d")
-            sheet, rgb = sheet_now(rectangle)
+            sheet, rgb, coarse = sheet_now(rectangle, coarse)
             first, second, side = on_paper(sheet, rgb, (-130, 0), (-80, 0), (-72, 8))
             click_at(*first)
-            move_to(*second)
-            click_at(*second)
-            move_to(*side)
-            click_at(*side)
+            move_and_click(*second)
+            move_and_click(*side)
             waited("the door drawn", lambda: ink_near(*pixel(sheet, -80, 25)))
 
             # An insulation wave along a band 50 mm thick, centred on the picked line.
             xdotool("key", "i")
-            sheet, rgb = sheet_now(rectangle)
+            sheet, rgb, coarse = sheet_now(rectangle, coarse)
             start, end = on_paper(sheet, rgb, (-50, 70), (10, 70))
             click_at(*start)
-            move_to(*end)
-            click_at(*end)
-            waited("the wave drawn", lambda: ink_near(*pixel(sheet, -50, 45)))
+            move_and_click(*end)
+            waited("the wave drawn", lambda: ink_near(*pixel(sheet, -40, 95)))
 
             unsaved = file_state(document)
             xdotool("key", "ctrl+s")
