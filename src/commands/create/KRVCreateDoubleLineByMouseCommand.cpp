@@ -150,6 +150,21 @@ void KRVCreateDoubleLineByMouseCommand::actionInternalCommandMethodWithEvent(con
     };
     if (!loop.run(hooks))
         return;
+    finishLines(loop, first, second, [&] {
+        // One band: start 1, end 1, end 2, start 2.
+        KRVVertexes& band = *first->outLine();
+        band.appendPoint(second->outLine()->pointAtIndex(1));
+        band.appendPoint(second->outLine()->pointAtIndex(0));
+        band.setIsPathClosed(true);
+        return first;
+    });
+}
+
+void KRVCreateDoubleLineByMouseCommand::finishLines(
+    KRVCreationLoop& loop, const std::shared_ptr<KRVPolygon>& first,
+    const std::shared_ptr<KRVPolygon>& second,
+    const std::function<std::shared_ptr<KRVPolygon>()>& joined)
+{
     if (!KRVCreationLoop::hasExtent(*first)) {
         loop.finishAdding({});
         return;
@@ -158,11 +173,7 @@ void KRVCreateDoubleLineByMouseCommand::actionInternalCommandMethodWithEvent(con
         loop.finishAdding({first, second});
         return;
     }
-    // One band: start 1, end 1, end 2, start 2.
-    KRVVertexes& band = *first->outLine();
-    band.appendPoint(second->outLine()->pointAtIndex(1));
-    band.appendPoint(second->outLine()->pointAtIndex(0));
-    band.setIsPathClosed(true);
-    KRVCreationLoop::refreshShape(*first);
-    loop.finishAdding({first});
+    const std::shared_ptr<KRVPolygon> result = joined();
+    KRVCreationLoop::refreshShape(*result);
+    loop.finishAdding({result});
 }

@@ -2,6 +2,12 @@
 
 #include "commands/create/KRVCreateBandByMouseCommand.h"
 
+#include <functional>
+#include <memory>
+
+class KRVCreationLoop;
+class KRVPolygon;
+
 // Draws one straight double line, two parallel segments such as the faces of a wall, by click,
 // move, click. The command panel keeps their distance ("lineWidth"), where the picked points
 // lie ("doubleLineIndex", as KRVDoubleLineEdges places them) and whether the result is one
@@ -33,6 +39,12 @@ public:
     // one of them; a key aimed at a field being typed into never is.
     enum class Key { Other, SwitchedPolygon, SteppedIndex };
     static Key switchOnKey(const pf::Event& key, bool stepsIndex);
+
+    // Ends a double line tool's loop: nothing when the first line has no size, both lines
+    // with the polygon option off, else the one shape `joined` makes of them.
+    static void finishLines(KRVCreationLoop& loop, const std::shared_ptr<KRVPolygon>& first,
+                            const std::shared_ptr<KRVPolygon>& second,
+                            const std::function<std::shared_ptr<KRVPolygon>()>& joined);
 
 protected:
     double bandWidth() const override { return doubleLineWidth(); }

@@ -218,26 +218,20 @@ void KRVCreateDoublePolygonByMouseCommand::actionInternalCommandMethodWithEvent(
     };
     if (!loop.run(hooks))
         return;
-    if (!KRVCreationLoop::hasExtent(*first)) {
-        loop.finishAdding({});
-        return;
-    }
-    if (Values::isPolygon() == 0) {
-        loop.finishAdding({first, second});
-        return;
-    }
-    // The clockwise outline carries the result; the other becomes its hole or its far side.
-    const bool firstIsOuter = firstLine.isClockwise();
-    const std::shared_ptr<KRVPolygon>& result = firstIsOuter ? first : second;
-    const std::shared_ptr<KRVVertexes> other = (firstIsOuter ? second : first)->outLine();
-    KRVVertexes& outline = *result->outLine();
-    if (outline.isPathClosed()) {
-        result->setInsideLinesWithProcedure(KRVVertexesArray{other});
-    } else {
-        for (unsigned long i = other->count(); i-- > 0;)
-            outline.appendPoint(other->pointAtIndex(i));
-        outline.setIsPathClosed(true);
-    }
-    KRVCreationLoop::refreshShape(*result);
-    loop.finishAdding({result});
+    Values::finishLines(loop, first, second, [&] {
+        // The clockwise outline carries the result; the other becomes its hole or its far
+        // side.
+        const bool firstIsOuter = firstLine.isClockwise();
+        const std::shared_ptr<KRVPolygon>& result = firstIsOuter ? first : second;
+        const std::shared_ptr<KRVVertexes> other = (firstIsOuter ? second : first)->outLine();
+        KRVVertexes& outline = *result->outLine();
+        if (outline.isPathClosed()) {
+            result->setInsideLinesWithProcedure(KRVVertexesArray{other});
+        } else {
+            for (unsigned long i = other->count(); i-- > 0;)
+                outline.appendPoint(other->pointAtIndex(i));
+            outline.setIsPathClosed(true);
+        }
+        return result;
+    });
 }

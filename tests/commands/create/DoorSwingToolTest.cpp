@@ -124,4 +124,20 @@ TEST(DoorSwingToolTest, ThreeClicksOnOneSpotAddNothing)
     creationtest::expectEnding(doc, pf::CursorStack::depth(), false);
 }
 
+TEST(DoorSwingToolTest, AnAngleThatIsNoFiniteNumberIsRefused)
+{
+    creationtest::PanelValuesKept kept{"angleA"};
+    const auto tool = std::make_shared<DoorTool>();
+    KRVRealTextField* field = creationtest::panelField(tool, QStringLiteral("angleA"));
+    ASSERT_TRUE(field);
+    KRVCommandViewController::sharedCommandViewController().setDouble(90, QStringLiteral("angleA"));
+    // Digits the field takes, a number too large for a double.
+    field->setText(QString(400, u'9'));
+    EXPECT_FALSE(field->textShouldEndEditing());
+    EXPECT_EQ(DoorTool::openingAngle(), 90);
+    field->setText(QStringLiteral("60"));
+    EXPECT_TRUE(field->textShouldEndEditing());
+    EXPECT_EQ(DoorTool::openingAngle(), 60);
+}
+
 } // namespace

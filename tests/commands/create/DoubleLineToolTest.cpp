@@ -195,9 +195,10 @@ TEST(DoubleLineToolTest, AWidthThatIsNoFiniteNumberIsRefused)
     KRVRealTextField* field = creationtest::panelField(tool, QStringLiteral("lineWidth"));
     ASSERT_TRUE(field);
     Values::setDoubleLineWidth(20);
-    for (const char* typed : {"1e999", "abc"}) {
-        SCOPED_TRACE(typed);
-        field->setText(QLatin1String(typed));
+    // Digits the field takes but a double cannot hold, and no number at all.
+    for (const QString& typed : {QString(400, u'9'), QStringLiteral("abc")}) {
+        SCOPED_TRACE(typed.left(8).toStdString());
+        field->setText(typed);
         EXPECT_FALSE(field->textShouldEndEditing());
         EXPECT_EQ(Values::doubleLineWidth(), 20);
     }

@@ -163,7 +163,7 @@ TEST(InsulatorToolTest, TheFieldsRefuseValuesThatGiveNoWave)
         {"a height of 10000", "insHeight", "10000", 50, 10, 8, true},
         {"a pitch above 5000", "insPitch", "5001", 50, 10, 8, false},
         {"a negative radius", "insRadius", "-1", 50, 10, 8, false},
-        {"no finite number", "insPitch", "1e999", 50, 10, 8, false},
+        {"too large for a double", "insPitch", nullptr, 50, 10, 8, false},
     };
     creationtest::PanelValuesKept kept{"insHeight", "insPitch", "insRadius"};
     const auto tool = std::make_shared<InsulatorCommand>();
@@ -177,7 +177,8 @@ TEST(InsulatorToolTest, TheFieldsRefuseValuesThatGiveNoWave)
         ASSERT_TRUE(field);
         const double before =
             KRVCommandViewController::sharedCommandViewController().doubleForKey(key);
-        field->setText(QLatin1String(row.typed));
+        // No text stands for digits a double cannot hold.
+        field->setText(row.typed ? QLatin1String(row.typed) : QString(400, u'9'));
         EXPECT_EQ(field->textShouldEndEditing(), row.accepted);
         const double after =
             KRVCommandViewController::sharedCommandViewController().doubleForKey(key);
