@@ -27,7 +27,11 @@
 #include "commands/create/KRVCreateCircleByMouseCenterAndRadiusCommand.h"
 #include "commands/create/KRVCreateCircleByMouseOnRectCommand.h"
 #include "commands/create/KRVCreateCircleByNumberCommand.h"
+#include "commands/create/KRVCreateDoorSwingByMouseCommand.h"
+#include "commands/create/KRVCreateDoubleLineByMouseCommand.h"
+#include "commands/create/KRVCreateDoublePolygonByMouseCommand.h"
 #include "commands/create/KRVCreateEllipseArcByMouseCommand.h"
+#include "commands/create/KRVCreateInsulatorByMouseCommand.h"
 #include "commands/create/KRVCreateLineByMouseCommand.h"
 #include "commands/create/KRVCreateLineOnRightAngleByMouseCommand.h"
 #include "commands/create/KRVCreateLineOnTangentByMouseCommand.h"
@@ -139,8 +143,16 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVCreateCircleByMouseOnRectCommand>(); }},
         {QStringLiteral("KRVCreateCircleByNumberCommand"),
          [] { return std::make_shared<KRVCreateCircleByNumberCommand>(); }},
+        {QStringLiteral("KRVCreateDoorSwingByMouseCommand"),
+         [] { return std::make_shared<KRVCreateDoorSwingByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateDoubleLineByMouseCommand"),
+         [] { return std::make_shared<KRVCreateDoubleLineByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateDoublePolygonByMouseCommand"),
+         [] { return std::make_shared<KRVCreateDoublePolygonByMouseCommand>(); }},
         {QStringLiteral("KRVCreateEllipseArcByMouseCommand"),
          [] { return std::make_shared<KRVCreateEllipseArcByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateInsulatorByMouseCommand"),
+         [] { return std::make_shared<KRVCreateInsulatorByMouseCommand>(); }},
         {QStringLiteral("KRVCreateLineByMouseCommand"),
          [] { return std::make_shared<KRVCreateLineByMouseCommand>(); }},
         {QStringLiteral("KRVCreateLineOnRightAngleByMouseCommand"),

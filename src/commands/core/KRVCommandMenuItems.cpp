@@ -82,6 +82,18 @@ QAction* KRVAddToolContextMenuItem(QMenu& menu, const QString& key, std::functio
     return item;
 }
 
+QMenu* KRVMakeAxisOnlyMenu(std::function<void()> verticalOnly, std::function<void()> horizontalOnly)
+{
+    if (!KRVCanMakeMenus())
+        return nullptr;
+    auto* menu = new QMenu(QStringLiteral("moveByMouseMenu"));
+    KRVAddToolContextMenuItem(*menu, QStringLiteral("reflectOnlyVirticalValue"),
+                              std::move(verticalOnly));
+    KRVAddToolContextMenuItem(*menu, QStringLiteral("reflectOnlyHorizontalValue"),
+                              std::move(horizontalOnly));
+    return menu;
+}
+
 QString KRVCommandNameOfMenuItem(const QAction* item)
 {
     return item && item->data().typeId() == QMetaType::QString ? item->data().toString()

@@ -32,6 +32,11 @@ QAction* KRVMakeCommandMenuItem(const QString& commandName, const KRVCommandMana
 // "LocalizableCommandName" (no title for a key the table lacks), the key as its object name,
 // no key equivalent; choosing it runs the action.
 QAction* KRVAddToolContextMenuItem(QMenu& menu, const QString& key, std::function<void()> action);
+// The context menu "moveByMouseMenu" of the tools that draw from a start to an end: its two
+// items end the figure with the end on the start's x ("reflectOnlyVirticalValue") or on its
+// y ("reflectOnlyHorizontalValue"). None without a widget application.
+QMenu* KRVMakeAxisOnlyMenu(std::function<void()> verticalOnly,
+                           std::function<void()> horizontalOnly);
 // The command name an item stands for; empty for an item that stands for none.
 QString KRVCommandNameOfMenuItem(const QAction* item);
 // The font of context menus: the font named by the translation of "KRVContextMenuItemFont" at

@@ -113,6 +113,41 @@ void KRVCommandViewController::loadViews()
         m_fields.insert(key, field);
         return field;
     };
+    // A switch bound both ways to an integer setting: on is 1, off 0.
+    auto addSwitch = [this](QWidget* view, const QString& title, const QString& key) {
+        auto* box = new QCheckBox(title, view);
+        box->setObjectName(key);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setChecked(integerForKey(key) != 0);
+        connect(box, &QCheckBox::toggled, this,
+                [this, key](bool on) { setInteger(on ? 1 : 0, key); });
+        connect(this, &KRVCommandViewController::valueChanged, box,
+                [this, box, key](const QString& changed) {
+                    if (changed == key)
+                        box->setChecked(integerForKey(key) != 0);
+                });
+        view->layout()->addWidget(box);
+        return box;
+    };
+    // A pop-up bound both ways to an integer setting, the item's index as the value.
+    auto addChoice = [this](QWidget* view, const QStringList& items, const QString& key) {
+        auto* popUp = new QComboBox(view);
+        popUp->setObjectName(key);
+        popUp->addItems(items);
+        popUp->setFocusPolicy(Qt::NoFocus);
+        popUp->setCurrentIndex(static_cast<int>(integerForKey(key)));
+        connect(popUp, &QComboBox::activated, this,
+                [this, key](int index) { setInteger(index, key); });
+        connect(this, &KRVCommandViewController::valueChanged, popUp,
+                [this, popUp, key](const QString& changed) {
+                    if (changed == key)
+                        popUp->setCurrentIndex(static_cast<int>(integerForKey(key)));
+                });
+        view->layout()->addWidget(popUp);
+        return popUp;
+    };
+    // Where the picked points lie between the two lines of a double line.
+    const QStringList placements{tr("On the first line"), tr("Centred"), tr("On the second line")};
     auto addRecord = [this](const QString& name, QWidget* view, QWidget* first, QWidget* last) {
         m_commandViewsDic.insert(name, KRVCommandViewRecord{view, first, last});
     };
@@ -164,23 +199,15 @@ void KRVCommandViewController::loadViews()
     {
         QWidget* view = commandViewMake(QStringLiteral("createDoubleLineView"), holder);
         auto* width = addField(view, tr("Width"), QStringLiteral("lineWidth"));
+        addChoice(view, placements, QStringLiteral("doubleLineIndex"));
+        addSwitch(view, tr("Polygon"), QStringLiteral("isPolygon"));
         finish(view);
         addRecord(view->objectName(), view, width, width);
     }
     {
         QWidget* view = commandViewMake(QStringLiteral("listCopyView"), holder);
         auto* count = addField(view, tr("Copies"), QStringLiteral("copyNumber"), true);
-        auto* last = new QCheckBox(tr("Copy the last"), view);
-        last->setFocusPolicy(Qt::NoFocus);
-        last->setChecked(integerForKey(QStringLiteral("copyTheLast")) != 0);
-        connect(last, &QCheckBox::toggled, this,
-                [this](bool on) { setInteger(on ? 1 : 0, QStringLiteral("copyTheLast")); });
-        connect(this, &KRVCommandViewController::valueChanged, last,
-                [this, last](const QString& key) {
-                    if (key == QLatin1String("copyTheLast"))
-                        last->setChecked(integerForKey(key) != 0);
-                });
-        view->layout()->addWidget(last);
+        addSwitch(view, tr("Copy the last"), QStringLiteral("copyTheLast"));
         for (const char* key : {"pitchX", "pitchY"}) {
             // The step of the last row of copies, shown, not typed.
             auto* pitch = addField(view, QString::fromLatin1(key), QString::fromLatin1(key));
@@ -204,18 +231,7 @@ void KRVCommandViewController::loadViews()
     {
         QWidget* view = commandViewMake(QStringLiteral("offsetCopyView"), holder);
         auto* distance = addField(view, tr("Distance"), QStringLiteral("offsetDistance"));
-        auto* join = new QComboBox(view);
-        join->addItems({tr("Miter"), tr("Round"), tr("Bevel")});
-        join->setFocusPolicy(Qt::NoFocus);
-        join->setCurrentIndex(static_cast<int>(integerForKey(QStringLiteral("lineJoinStyle"))));
-        connect(join, &QComboBox::activated, this,
-                [this](int index) { setInteger(index, QStringLiteral("lineJoinStyle")); });
-        connect(this, &KRVCommandViewController::valueChanged, join,
-                [this, join](const QString& key) {
-                    if (key == QLatin1String("lineJoinStyle"))
-                        join->setCurrentIndex(static_cast<int>(integerForKey(key)));
-                });
-        view->layout()->addWidget(join);
+        addChoice(view, {tr("Miter"), tr("Round"), tr("Bevel")}, QStringLiteral("lineJoinStyle"));
         finish(view);
         addRecord(view->objectName(), view, distance, distance);
     }
@@ -259,6 +275,7 @@ void KRVCommandViewController::loadViews()
         auto* height = addField(view, tr("Height"), QStringLiteral("insHeight"));
         addField(view, tr("Pitch"), QStringLiteral("insPitch"));
         auto* radius = addField(view, tr("Radius"), QStringLiteral("insRadius"));
+        addChoice(view, placements, QStringLiteral("insulatorIndex"));
         finish(view);
         addRecord(view->objectName(), view, height, radius);
     }

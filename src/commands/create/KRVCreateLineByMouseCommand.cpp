@@ -64,15 +64,10 @@ void KRVCreateLineByMouseCommand::setLastPointToNewObject(KRVPolygon& line) cons
 
 QMenu* KRVCreateLineByMouseCommand::commandContextMenu(KRVDrawingView*)
 {
-    if (m_contextMenu.get() || !KRVCanMakeMenus())
-        return m_contextMenu.get();
-    auto* menu = new QMenu(QStringLiteral("moveByMouseMenu"));
-    KRVAddToolContextMenuItem(*menu, QStringLiteral("reflectOnlyVirticalValue"),
-                              [this] { reflectOnlyVirticalValue(); });
-    KRVAddToolContextMenuItem(*menu, QStringLiteral("reflectOnlyHorizontalValue"),
-                              [this] { reflectOnlyHorizontalValue(); });
-    m_contextMenu.reset(menu);
-    return menu;
+    if (!m_contextMenu.get())
+        m_contextMenu.reset(KRVMakeAxisOnlyMenu([this] { reflectOnlyVirticalValue(); },
+                                                [this] { reflectOnlyHorizontalValue(); }));
+    return m_contextMenu.get();
 }
 
 void KRVCreateLineByMouseCommand::actionInternalCommandMethodWithEvent(const pf::Event* event,

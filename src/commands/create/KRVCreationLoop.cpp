@@ -10,6 +10,8 @@
 
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -39,7 +41,20 @@ KRVCreationLoop::KRVCreationLoop(KRVCommand& command, KRVDrawingView* view,
     // Before the tool's own set-up of the shape: nothing done to it while it is built is
     // undoable, only its insertion at the end.
     m_undoPause.emplace(document ? document->undoManager() : nullptr);
-    view->setCreatingShapes(std::vector<std::shared_ptr<KRVShape>>{m_shape});
+    m_creating = {m_shape};
+    view->setCreatingShapes(m_creating);
+}
+
+std::shared_ptr<KRVShape> KRVCreationLoop::addShape(const QString& shapeClassName)
+{
+    if (!isValid() || m_ended)
+        return nullptr;
+    std::shared_ptr<KRVShape> shape = m_command.createShapeFromClassName(shapeClassName, m_view);
+    if (!shape)
+        return nullptr;
+    m_creating.push_back(shape);
+    m_view->setCreatingShapes(m_creating);
+    return shape;
 }
 
 KRVCreationLoop::~KRVCreationLoop()
@@ -158,19 +173,34 @@ bool KRVCreationLoop::run(const Hooks& hooks)
     }
 }
 
+bool KRVCreationLoop::hasExtent(const KRVShape& shape, Extent needed)
+{
+    const NSRect shown = shape.bounds();
+    const bool wide = shown.size.width > 0;
+    const bool high = shown.size.height > 0;
+    return needed == Extent::WidthAndHeight ? wide && high : wide || high;
+}
+
 bool KRVCreationLoop::finish(Extent needed)
+{
+    if (!isValid() || m_ended)
+        return false;
+    if (hasExtent(*m_shape, needed))
+        return finishAdding({m_shape});
+    return finishAdding({});
+}
+
+bool KRVCreationLoop::finishAdding(const std::vector<std::shared_ptr<KRVShape>>& shapes)
 {
     if (!isValid() || m_ended)
         return false;
     m_command.stopPeriodicEventsAtView(m_view);
     m_undoPause.reset();
-    const NSRect shown = m_shape->bounds();
-    const bool wide = shown.size.width > 0;
-    const bool high = shown.size.height > 0;
-    const bool added = needed == Extent::WidthAndHeight ? wide && high : wide || high;
+    const bool added = !shapes.empty();
     if (added) {
-        m_shape->setShapeCondition(creationNormalCondition);
-        m_command.setUpShapes({m_shape}, m_view);
+        for (const std::shared_ptr<KRVShape>& shape : shapes)
+            shape->setShapeCondition(creationNormalCondition);
+        m_command.setUpShapes(shapes, m_view);
     }
     end();
     return added;
@@ -206,4 +236,11 @@ std::optional<double> KRVCreationLoop::typedValue(const QLineEdit& field)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+bool KRVCreationLoop::keyGoesToText(const pf::Event& key)
+{
+    const QWidget* target = key.widget;
+    return qobject_cast<const QLineEdit*>(target) || qobject_cast<const QTextEdit*>(target) ||
+           qobject_cast<const QPlainTextEdit*>(target);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class KRVCommand;
 class KRVDrawingView;
@@ -76,6 +77,9 @@ public:
 
     bool isValid() const { return m_shape != nullptr; }
     const std::shared_ptr<KRVShape>& shape() const { return m_shape; }
+    // Another shape made as the first was, shown after the ones before it as the view's
+    // creating shapes; none for a class that makes none or a loop that is not valid.
+    std::shared_ptr<KRVShape> addShape(const QString& shapeClassName);
     KRVDrawingView* view() const { return m_view; }
 
     // The section point of an event: window to display to section, then snapped by the
@@ -102,10 +106,20 @@ public:
     // step, selected when the user default asks) when its display bounds have the extent;
     // whether it was added. A second call adds nothing.
     bool finish(Extent needed = Extent::WidthOrHeight);
+    // Whether the shape's display bounds have the extent.
+    static bool hasExtent(const KRVShape& shape, Extent needed = Extent::WidthOrHeight);
+    // Ends the creation as finish() does, adding the shapes the tool chose (its loop's or any
+    // it made) in condition 32 and one undo step; an empty list adds nothing. Whether any
+    // was added.
+    bool finishAdding(const std::vector<std::shared_ptr<KRVShape>>& shapes);
 
     // The shape's bounds and drawing after a change of its geometry: caches dropped, real
     // bounds remade, the old and new area redrawn.
     static void refreshShape(KRVShape& shape);
+
+    // Whether a key went to a field being typed into: tools that read keys of their own
+    // leave those to the field.
+    static bool keyGoesToText(const pf::Event& key);
 
     // A value typed into a tool's value-view field: the field's text as a number (grouping
     // commas ignored); none for a text that is no finite number, which a tool refuses.
@@ -117,6 +131,7 @@ private:
     KRVCommand& m_command;
     KRVDrawingView* m_view = nullptr;
     std::shared_ptr<KRVShape> m_shape;
+    std::vector<std::shared_ptr<KRVShape>> m_creating;
     std::optional<pf::UndoRegistrationPause> m_undoPause;
     KRVPoint m_start;
     std::optional<pf::Event> m_lastEvent;

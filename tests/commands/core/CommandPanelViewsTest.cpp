@@ -8,6 +8,8 @@
 #include "ui/controls/KRVRealTextField.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -169,6 +171,43 @@ TEST_F(CommandPanelViewsTest, FieldsAndSettingsAreBoundBothWays)
         EXPECT_FALSE(radius->textShouldEndEditing());
         EXPECT_DOUBLE_EQ(panel().doubleForKey(QStringLiteral("radius")), 1000.5);
     }
+}
+
+TEST_F(CommandPanelViewsTest, PlacementPopUpsAndThePolygonSwitchFollowTheirSettings)
+{
+    const struct {
+        const char* view;
+        const char* key;
+    } rows[] = {{"createDoubleLineView", "doubleLineIndex"},
+                {"createInsulatorView", "insulatorIndex"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        const QString key = QLatin1String(row.key);
+        const long kept = panel().integerForKey(key);
+        QWidget* view = panel().commandViewsDic().value(QLatin1String(row.view)).commandView;
+        ASSERT_TRUE(view);
+        auto* placement = view->findChild<QComboBox*>(key);
+        ASSERT_TRUE(placement);
+        EXPECT_EQ(placement->count(), 3);
+        panel().setInteger(2, key);
+        EXPECT_EQ(placement->currentIndex(), 2);
+        placement->setCurrentIndex(0);
+        emit placement->activated(0);
+        EXPECT_EQ(panel().integerForKey(key), 0);
+        panel().setInteger(kept, key);
+    }
+    const QString polygonKey = QStringLiteral("isPolygon");
+    const long kept = panel().integerForKey(polygonKey);
+    auto* polygon = panel()
+                        .commandViewsDic()
+                        .value(QStringLiteral("createDoubleLineView"))
+                        .commandView->findChild<QCheckBox*>(polygonKey);
+    ASSERT_TRUE(polygon);
+    panel().setInteger(1, polygonKey);
+    EXPECT_TRUE(polygon->isChecked());
+    polygon->setChecked(false);
+    EXPECT_EQ(panel().integerForKey(polygonKey), 0);
+    panel().setInteger(kept, polygonKey);
 }
 
 TEST_F(CommandPanelViewsTest, InstalledViewShowsTheStoredValues)

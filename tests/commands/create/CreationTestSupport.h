@@ -3,9 +3,11 @@
 #include "../core/CommandTestSupport.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandViewController.h"
+#include "curves/KRVVertexes.h"
 #include "platform/CursorStack.h"
 #include "platform/EventPump.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVPolygon.h"
 #include "shapes/KRVShape.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "view/KRVShapeManager.h"
@@ -247,6 +249,29 @@ inline void expectPoint(KRVPoint got, KRVPoint want)
     EXPECT_NEAR(got.y, want.y, 1e-6);
 }
 
+inline void expectPoints(const std::vector<KRVPoint>& got, const std::vector<KRVPoint>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectPoint(got[i], want[i]);
+    }
+}
+
+// The points of a polygon's outline, or of one of its inside lines; none for another shape.
+inline std::vector<KRVPoint> pointsOf(const KRVVertexes& outline)
+{
+    std::vector<KRVPoint> points;
+    for (unsigned long i = 0; i < outline.count(); ++i)
+        points.push_back(outline.pointAtIndex(i));
+    return points;
+}
+inline std::vector<KRVPoint> pointsOf(const std::shared_ptr<KRVShape>& shape)
+{
+    const auto polygon = std::dynamic_pointer_cast<KRVPolygon>(shape);
+    return polygon ? pointsOf(*polygon->outLine()) : std::vector<KRVPoint>();
+}
+
 inline void expectRect(const KRVRect& got, const KRVRect& want)
 {
     EXPECT_NEAR(got.origin.x, want.origin.x, 1e-6);
@@ -254,6 +279,30 @@ inline void expectRect(const KRVRect& got, const KRVRect& want)
     EXPECT_NEAR(got.size.width, want.size.width, 1e-6);
     EXPECT_NEAR(got.size.height, want.size.height, 1e-6);
 }
+
+// Keeps the command panel's settings of the keys as they were: a test may change them, and
+// the panel is shared by every test of the program.
+class PanelValuesKept {
+public:
+    explicit PanelValuesKept(std::initializer_list<const char*> keys)
+    {
+        KRVCommandViewController& panel = KRVCommandViewController::sharedCommandViewController();
+        for (const char* key : keys)
+            m_kept.emplace_back(QString::fromLatin1(key),
+                                panel.doubleForKey(QString::fromLatin1(key)));
+    }
+    ~PanelValuesKept()
+    {
+        KRVCommandViewController& panel = KRVCommandViewController::sharedCommandViewController();
+        for (const auto& [key, value] : m_kept)
+            panel.setDouble(value, key);
+    }
+    PanelValuesKept(const PanelValuesKept&) = delete;
+    PanelValuesKept& operator=(const PanelValuesKept&) = delete;
+
+private:
+    std::vector<std::pair<QString, double>> m_kept;
+};
 
 // The command panel's field of a setting, with the tool as the panel's current command so
 // that its end of editing reaches the tool.
