@@ -32,6 +32,10 @@ QAction* KRVMakeCommandMenuItem(const QString& commandName, const KRVCommandMana
 // "LocalizableCommandName" (no title for a key the table lacks), the key as its object name,
 // no key equivalent; choosing it runs the action.
 QAction* KRVAddToolContextMenuItem(QMenu& menu, const QString& key, std::function<void()> action);
+// The context menu of the tools that fix points one click at a time, "createPolygonMenu":
+// "remove just before point", a separator and "finish", in the context menus' font.
+QMenu* KRVMakePointByPointContextMenu(std::function<void()> removeJustBeforePoint,
+                                      std::function<void()> finish);
 // The command name an item stands for; empty for an item that stands for none.
 QString KRVCommandNameOfMenuItem(const QAction* item);
 // The font of context menus: the font named by the translation of "KRVContextMenuItemFont" at
