@@ -79,10 +79,9 @@ def main():
             sheet = remeasured()
             a, b = (on_screen(sheet, mm) for mm in ends_mm)
             above = ((a[0] + b[0]) // 2, a[1] - 40)
+            # Each click's release is where the tool takes its point: no moves in between.
             click_at(*a)
-            move_to(*b)
             click_at(*b)
-            move_to(*above)
             click_at(*above)
             waited("the dimension line drawn", lambda: ink_near(above[0] - 30, above[1], 3))
 
@@ -100,14 +99,11 @@ def main():
             sheet = remeasured()
             c = on_screen(sheet, centre_mm)
             press = waited("the circle's outline", lambda: ring_point(c, radius))
-            move_to(*press)
             click_at(*press)
-            outside = (c[0] + radius + 40, c[1] + 20)
-            move_to(*outside)
-            click_at(*outside)
+            click_at(c[0] + radius + 40, c[1] + 20)
 
             # The leader note: its text first, then the arrow point and the text's point.
-            xdotool("key", "L")
+            xdotool("key", "l")
             click_at(*ask)
             palette = waited("the text palette", lambda: palette_window(app.pid, "Leader Note"))
             xdotool("windowfocus", "--sync", palette)
@@ -116,7 +112,7 @@ def main():
             waited("the text palette to close", lambda: palette not in shown_windows(app.pid))
             xdotool("windowfocus", "--sync", window)
             click_at(*arrow)
-            move_to(*text)
+            xdotool("mousemove", "--sync", *text)
             xdotool("click", "--repeat", 2, "--delay", 80, 1)
             waited("the leader drawn", lambda: ink_near((arrow[0] + text[0]) // 2,
                                                         (arrow[1] + text[1]) // 2, 3))
@@ -133,7 +129,8 @@ def main():
         line, dimension, circle, radius_dimension, note = shapes
         pixel = sheet.mm_per_pixel
         length = math.dist(line[5:7], line[7:9])
-        assert abs(dimension[5] - length) <= pixel, (dimension, length)
+        # Each end was clicked to the pixel.
+        assert abs(dimension[5] - length) <= 2 * pixel, (dimension, length)
         circle_centre = (circle[1] + circle[3] / 2, circle[2] + circle[4] / 2)
         assert abs(radius_dimension[5] - circle[3] / 2) < 1e-3, (radius_dimension, circle)
         assert math.dist(radius_dimension[6:8], circle_centre) <= pixel, (radius_dimension, circle)

@@ -137,6 +137,10 @@ void KRVCreateLeaderNoteByMouseCommand::actionInternalCommandMethodWithEvent(con
         rightMouseDown(click, view);
         return m_canBreak ? Step::Finish : Step::Continue;
     };
-    if (loop.run(hooks))
-        loop.finish();
+    if (!loop.run(hooks))
+        return;
+    // A leader ended without a move after its first click was never shown: it must not join
+    // the sheet unseen.
+    shape.setVisible(true);
+    loop.finish();
 }

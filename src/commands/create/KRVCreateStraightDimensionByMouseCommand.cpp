@@ -103,6 +103,9 @@ void KRVCreateStraightDimensionByMouseCommand::actionInternalCommandMethodWithEv
     hooks.leftMouseUp = [&](const pf::Event&, KRVPoint point) {
         if (loop.clickCount() < 3)
             return Step::Continue;
+        // Placed without a move after the second click it was never shown: it must not join
+        // the sheet unseen.
+        dimension->setVisible(true);
         layOut(point);
         return Step::Finish;
     };

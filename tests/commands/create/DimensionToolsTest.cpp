@@ -165,6 +165,20 @@ TEST(DimensionToolsTest, StraightDimensionSwapsItsPointsOnTheOtherSide)
     }
 }
 
+TEST(DimensionToolsTest, ThreeClicksWithoutAMoveStillShowTheDimension)
+{
+    CreationDocument doc;
+    KRVCreateStraightDimensionByMouseCommand tool;
+    doc.queue(EventType::LeftMouseUp, {0, 0, 0});
+    doc.click({10, 0, 0});
+    doc.click({5, -5, 0});
+    doc.run(tool, {0, 0, 0});
+    const auto dimension = creationtest::onlyShape<KRVStraightDimension>(doc);
+    ASSERT_TRUE(dimension);
+    EXPECT_TRUE(dimension->visible());
+    expectPoint(dimension->point2(), {0, -5, 0});
+}
+
 TEST(DimensionToolsTest, RightAngleDimensionMeasuresFromThePickedEdge)
 {
     // The point (60, -30) stands 30 below the bottom edge; the direction from the foot to it

@@ -68,6 +68,12 @@ TEST(LeaderBalloonToolsTest, ClicksDrawTheLeaderAndItsEndings)
              doc.doubleClick({30, 10, 0});
          },
          {{0, 0, 0}, {30, 10, 0}}},
+        {"a double click without a move after the first click: shown all the same",
+         [](CreationDocument& doc, KRVCreateLeaderNoteByMouseCommand&) {
+             doc.clickCounted({0, 0, 0}, 1);
+             doc.doubleClick({30, 10, 0});
+         },
+         {{0, 0, 0}, {30, 10, 0}}},
         {"a double click as the first click adds nothing",
          [](CreationDocument& doc, KRVCreateLeaderNoteByMouseCommand&) {
              doc.doubleClick({10, 10, 0});
