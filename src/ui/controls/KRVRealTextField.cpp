@@ -42,7 +42,7 @@ bool KRVRealTextField::textShouldEndEditing()
     if (m_takesAnyText) {
         if (m_delegate && !m_delegate(*this))
             return false;
-        m_shownText = text();
+        m_shownText = typed;
         return true;
     }
     if (typed.isEmpty())
