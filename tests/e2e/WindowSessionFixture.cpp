@@ -8,7 +8,10 @@
 //                                             as "class x y width height" in millimetres,
 //                                             a polygon followed by its points ("x y" each),
 //                                             a text area by "text:" and its text
-//                                             percent-encoded
+//                                             percent-encoded; a straight dimension by its
+//                                             distance, a radius dimension by its radius and
+//                                             centre, a leader note by its point count, its
+//                                             points and "text:" with its text
 //   tralm_window_session_fixture render FILE OUT
 //                                             that sheet's paper as the rendering view draws
 //                                             it, written to OUT as a binary PPM picture
@@ -68,6 +71,9 @@
 //                                             one line "child …" for each child
 //
 // Both go through the same document reader and writer as the program.
+#include "annotations/KRVLeaderNote.h"
+#include "annotations/KRVRadiusDimension.h"
+#include "annotations/KRVStraightDimension.h"
 #include "annotations/KRVText.h"
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
@@ -365,6 +371,18 @@ void writeShape(QTextStream& out, const KRVShape& shape)
             out << ' ' << p.x << ' ' << p.y;
     if (const auto* ellipseArc = dynamic_cast<const KRVEllipseArc*>(&shape))
         out << ' ' << ellipseArc->startAngle() << ' ' << ellipseArc->endAngle();
+    if (const auto* straight = dynamic_cast<const KRVStraightDimension*>(&shape))
+        out << ' ' << straight->distance();
+    if (const auto* radius = dynamic_cast<const KRVRadiusDimension*>(&shape))
+        out << ' ' << radius->radius() << ' ' << radius->centerOPoint().x << ' '
+            << radius->centerOPoint().y;
+    if (const auto* note = dynamic_cast<const KRVLeaderNote*>(&shape)) {
+        const KRVVertexes& leader = *note->vertexes();
+        out << ' ' << leader.count();
+        for (unsigned long i = 0; i < leader.count(); ++i)
+            out << ' ' << leader.pointAtIndex(i).x << ' ' << leader.pointAtIndex(i).y;
+        out << " text:" << QUrl::toPercentEncoding(note->numberString());
+    }
     out << '\n';
 }
 

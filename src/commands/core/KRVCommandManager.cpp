@@ -20,25 +20,33 @@
 #include "commands/core/KRVSelectSectionCommand.h"
 #include "commands/core/KRVShowPanelCommands.h"
 #include "commands/core/KRVShowShortCutKeyEditPaletteCommand.h"
+#include "commands/create/KRVCreateAngleDimensionByMouseCommand.h"
 #include "commands/create/KRVCreateArcByMouseOnAngleCommand.h"
 #include "commands/create/KRVCreateArcByMouseThreePointsCommand.h"
 #include "commands/create/KRVCreateArcByMouseTwoPointsAndRadiusCommand.h"
+#include "commands/create/KRVCreateBalloonByMouseCommand.h"
 #include "commands/create/KRVCreateBezierPathCommand.h"
 #include "commands/create/KRVCreateCircleByMouseCenterAndRadiusCommand.h"
 #include "commands/create/KRVCreateCircleByMouseOnRectCommand.h"
 #include "commands/create/KRVCreateCircleByNumberCommand.h"
+#include "commands/create/KRVCreateDiameterDimensionByMouseCommand.h"
 #include "commands/create/KRVCreateDoorSwingByMouseCommand.h"
 #include "commands/create/KRVCreateDoubleLineByMouseCommand.h"
 #include "commands/create/KRVCreateDoublePolygonByMouseCommand.h"
 #include "commands/create/KRVCreateEllipseArcByMouseCommand.h"
 #include "commands/create/KRVCreateInsulatorByMouseCommand.h"
+#include "commands/create/KRVCreateLeaderNoteByMouseCommand.h"
 #include "commands/create/KRVCreateLineByMouseCommand.h"
 #include "commands/create/KRVCreateLineOnRightAngleByMouseCommand.h"
 #include "commands/create/KRVCreateLineOnTangentByMouseCommand.h"
 #include "commands/create/KRVCreatePolygonByMouseCommand.h"
+#include "commands/create/KRVCreateRadiusDimensionByMouseCommand.h"
 #include "commands/create/KRVCreateRectangleByMouseCommand.h"
 #include "commands/create/KRVCreateRectangleByNumberCommand.h"
 #include "commands/create/KRVCreateShapeOfStarByMouseCommand.h"
+#include "commands/create/KRVCreateStraightDimensionByMouseCommand.h"
+#include "commands/create/KRVCreateStraightDimensionOnRightAngleByMouseCommand.h"
+#include "commands/create/KRVCreateStraightDimensionVorHByMouseCommand.h"
 #include "commands/create/KRVCreateTextByMouseCommand.h"
 #include "commands/create/KRVCreateTiltedRectangleByMouseCommand.h"
 #include "commands/modify/KRVAdjustDoubleLineByMouseRectCommand.h"
@@ -155,6 +163,22 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVCreateInsulatorByMouseCommand>(); }},
         {QStringLiteral("KRVCreateLineByMouseCommand"),
          [] { return std::make_shared<KRVCreateLineByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateStraightDimensionByMouseCommand"),
+         [] { return std::make_shared<KRVCreateStraightDimensionByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateStraightDimensionVorHByMouseCommand"),
+         [] { return std::make_shared<KRVCreateStraightDimensionVorHByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateStraightDimensionOnRightAngleByMouseCommand"),
+         [] { return std::make_shared<KRVCreateStraightDimensionOnRightAngleByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateAngleDimensionByMouseCommand"),
+         [] { return std::make_shared<KRVCreateAngleDimensionByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateRadiusDimensionByMouseCommand"),
+         [] { return std::make_shared<KRVCreateRadiusDimensionByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateDiameterDimensionByMouseCommand"),
+         [] { return std::make_shared<KRVCreateDiameterDimensionByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateLeaderNoteByMouseCommand"),
+         [] { return std::make_shared<KRVCreateLeaderNoteByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateBalloonByMouseCommand"),
+         [] { return std::make_shared<KRVCreateBalloonByMouseCommand>(); }},
         {QStringLiteral("KRVCreateLineOnRightAngleByMouseCommand"),
          [] { return std::make_shared<KRVCreateLineOnRightAngleByMouseCommand>(); }},
         {QStringLiteral("KRVCreatePolygonByMouseCommand"),

@@ -94,6 +94,18 @@ QMenu* KRVMakeAxisOnlyMenu(std::function<void()> verticalOnly, std::function<voi
     return menu;
 }
 
+QMenu* KRVMakePointByPointContextMenu(std::function<void()> removeJustBeforePoint,
+                                      std::function<void()> finish)
+{
+    auto* menu = new QMenu(QStringLiteral("createPolygonMenu"));
+    KRVSetContextMenuFont(*menu);
+    KRVAddToolContextMenuItem(*menu, QStringLiteral("remove just before point"),
+                              std::move(removeJustBeforePoint));
+    menu->addSeparator();
+    KRVAddToolContextMenuItem(*menu, QStringLiteral("finish"), std::move(finish));
+    return menu;
+}
+
 QString KRVCommandNameOfMenuItem(const QAction* item)
 {
     return item && item->data().typeId() == QMetaType::QString ? item->data().toString()

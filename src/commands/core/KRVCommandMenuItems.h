@@ -37,6 +37,10 @@ QAction* KRVAddToolContextMenuItem(QMenu& menu, const QString& key, std::functio
 // y ("reflectOnlyHorizontalValue"). None without a widget application.
 QMenu* KRVMakeAxisOnlyMenu(std::function<void()> verticalOnly,
                            std::function<void()> horizontalOnly);
+// The context menu of the tools that fix points one click at a time, "createPolygonMenu":
+// "remove just before point", a separator and "finish", in the context menus' font.
+QMenu* KRVMakePointByPointContextMenu(std::function<void()> removeJustBeforePoint,
+                                      std::function<void()> finish);
 // The command name an item stands for; empty for an item that stands for none.
 QString KRVCommandNameOfMenuItem(const QAction* item);
 // The font of context menus: the font named by the translation of "KRVContextMenuItemFont" at

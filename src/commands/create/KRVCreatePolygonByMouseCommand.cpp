@@ -51,14 +51,9 @@ QMenu* KRVCreatePolygonByMouseCommand::commandContextMenu(KRVDrawingView*)
 {
     if (m_contextMenu.get() || !KRVCanMakeMenus())
         return m_contextMenu.get();
-    auto* menu = new QMenu(QStringLiteral("createPolygonMenu"));
-    KRVSetContextMenuFont(*menu);
-    KRVAddToolContextMenuItem(*menu, QStringLiteral("remove just before point"),
-                              [this] { removeJustBeforePoint(); });
-    menu->addSeparator();
-    KRVAddToolContextMenuItem(*menu, QStringLiteral("finish"), [this] { finishPolygon(); });
-    m_contextMenu.reset(menu);
-    return menu;
+    m_contextMenu.reset(KRVMakePointByPointContextMenu([this] { removeJustBeforePoint(); },
+                                                       [this] { finishPolygon(); }));
+    return m_contextMenu.get();
 }
 
 void KRVCreatePolygonByMouseCommand::removeJustBeforePoint()

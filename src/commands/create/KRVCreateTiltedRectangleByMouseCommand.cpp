@@ -62,7 +62,7 @@ void KRVCreateTiltedRectangleByMouseCommand::actionInternalCommandMethodWithEven
 
     KRVCreationLoop::Hooks hooks;
     hooks.snapsOnAngle = false;
-    hooks.alternateKeepsPointUnsnapped = true;
+    hooks.unsnappingKeys = pf::AlternateKeyMask;
     hooks.clicksToEnd = 3;
     hooks.leftMouseDown = [this, &loop](const pf::Event&, KRVPoint point) {
         if (loop.clickCount() == 2) {

@@ -1,5 +1,6 @@
 #include "commands/create/KRVCreationLoop.h"
 
+#include "annotations/KRVShapeWithString.h"
 #include "app/KRVDocument.h"
 #include "commands/core/KRVCommand.h"
 #include "resources/KRVSectionItem.h"
@@ -94,8 +95,7 @@ bool KRVCreationLoop::run(const Hooks& hooks)
             return false;
         const pf::Event& event = *m_lastEvent;
         NSPoint display;
-        const bool unsnapped =
-            hooks.alternateKeepsPointUnsnapped && (event.modifierFlags & pf::AlternateKeyMask);
+        const bool unsnapped = (event.modifierFlags & hooks.unsnappingKeys) != 0;
         KRVPoint point =
             unsnapped ? innerPointOfEvent(event, &display) : pointOfEvent(event, &display);
         if (hooks.snapsOnAngle && event.isShiftDown())
@@ -221,6 +221,11 @@ void KRVCreationLoop::end()
 void KRVCreationLoop::refreshShape(KRVShape& shape)
 {
     shape.clearCacheValue();
+    // A text laid out along the geometry (a dimension's figure, a leader's note) moves with it.
+    if (auto* text = dynamic_cast<KRVShapeWithString*>(&shape)) {
+        text->clearCacheStringSize();
+        text->clearCacheStringRect();
+    }
     if (auto* rectangle = dynamic_cast<KRVRectangle*>(&shape))
         rectangle->clearCacheTransform();
     shape.makeRealBounds();

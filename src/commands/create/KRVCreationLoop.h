@@ -62,8 +62,9 @@ public:
         std::function<Step(const pf::Event&, KRVPoint)> flagsChanged;
         // Whether Shift moves the point onto the 15-degree rays from the start.
         bool snapsOnAngle = true;
-        // Whether Option (Alt) keeps the point where the mouse is, unsnapped.
-        bool alternateKeepsPointUnsnapped = false;
+        // The modifier keys (pf::AlternateKeyMask and the like) any of which, held, keeps the
+        // point where the mouse is, unsnapped.
+        quint64 unsnappingKeys = 0;
         // Whether Return and Enter end the loop in the common key handling; otherwise they
         // go to the keyboard focus like any other key.
         bool returnEnds = true;

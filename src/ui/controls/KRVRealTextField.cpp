@@ -44,6 +44,12 @@ bool KRVRealTextField::calculationString(const QString& text)
 bool KRVRealTextField::textShouldEndEditing()
 {
     const QString typed = text();
+    if (m_takesAnyText) {
+        if (m_delegate && !m_delegate(*this))
+            return false;
+        m_shownText = typed;
+        return true;
+    }
     if (typed.isEmpty())
         return false;
     if (!calculationString(typed))

@@ -31,6 +31,11 @@ public:
     using Delegate = std::function<bool(KRVRealTextField&)>;
     void setDelegate(Delegate delegate) { m_delegate = std::move(delegate); }
 
+    // A field for any text, the empty one included: no arithmetic and no number check, only
+    // the delegate decides, and nothing is committed as a number.
+    void setTakesAnyText(bool on) { m_takesAnyText = on; }
+    bool takesAnyText() const { return m_takesAnyText; }
+
     // Where Tab goes from this field once its text is accepted; none: the focus chain.
     void setNextKeyView(QWidget* view) { m_nextKeyView = view; }
     QWidget* nextKeyView() const { return m_nextKeyView; }
@@ -55,4 +60,5 @@ private:
     QPointer<QWidget> m_nextKeyView;
     // The text shown when editing began, put back when a refused text loses the focus.
     QString m_shownText;
+    bool m_takesAnyText = false;
 };

@@ -5,9 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-// A real-number field that offers preset values: the values type names the lists of the
-// document's preset values it offers and to which a recorded value goes (3 move values,
-// 4 rectangle sizes); the origin string is the entry its list of values starts from; the
+// A real-number field (or, taking any text, a text field) that offers preset values: the
+// values type names the lists of the document's preset values it offers and to which a
+// recorded value goes (1 leader-note texts, 2 balloon texts, 3 move values, 4 rectangle
+// sizes); the origin string is the entry its list of values starts from; the
 // string list is what the list offers, a chosen string being put into the field.
 class KRVValuesTextField : public KRVRealTextField {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -167,6 +168,7 @@ void KRVNumericPaletteController::build()
     auto* column = new QVBoxLayout;
     root->addLayout(column);
     auto* form = new QFormLayout;
+    m_form = form;
     column->addLayout(form);
     m_widthCombo = new KRVValuesTextField(dialog);
     m_widthCombo->setObjectName(QStringLiteral("width"));
@@ -286,14 +288,37 @@ void KRVNumericPaletteController::buttonAction(Button button)
     }
     if (!checkValues())
         return;
-    if (button == Button::REC) {
+    if (button == Button::REC)
         if (const std::shared_ptr<KRVValuesInAdvanceManager> presets = currentPresetValues())
-            for (const KRVValuesTextField* field : {m_widthCombo, m_heightCombo})
-                // A text that is no number is no value to offer again.
-                if (KRVStringIsRealNumber(field->text()))
-                    presets->valueTypeAppendNewValue(field->valuesType(), field->doubleValue());
-    }
+            recordValues(*presets);
     endRun(okCode);
+}
+
+void KRVNumericPaletteController::recordValues(KRVValuesInAdvanceManager& presets)
+{
+    for (const KRVValuesTextField* field : {m_widthCombo, m_heightCombo})
+        // A text that is no number is no value to offer again.
+        if (KRVStringIsRealNumber(field->text()))
+            presets.valueTypeAppendNewValue(field->valuesType(), field->doubleValue());
+}
+
+void KRVNumericPaletteController::setFieldRowVisible(QWidget& field, bool visible)
+{
+    window();
+    m_form->setRowVisible(&field, visible);
+}
+
+void KRVNumericPaletteController::setFieldLabel(QWidget& field, const QString& text)
+{
+    window();
+    if (auto* label = qobject_cast<QLabel*>(m_form->labelForField(&field)))
+        label->setText(text);
+}
+
+void KRVNumericPaletteController::addFieldRow(const QString& label, QWidget& field)
+{
+    window();
+    m_form->addRow(label, &field);
 }
 
 void KRVNumericPaletteController::endRun(long code)

@@ -14,6 +14,7 @@
 class KRVValuesInAdvanceManager;
 class KRVValuesTextField;
 class QBoxLayout;
+class QFormLayout;
 class QListWidget;
 class QPushButton;
 class QToolButton;
@@ -102,6 +103,13 @@ protected:
     void setUpFields(long valuesType, const QString& originString);
     // The palette's own check on OK and REC; false holds the palette back.
     virtual bool checkValues() { return true; }
+    // What REC records in the document's preset values; by default each field's number.
+    virtual void recordValues(KRVValuesInAdvanceManager& presets);
+    // A field's row of the form: shown or hidden, and its label's text.
+    void setFieldRowVisible(QWidget& field, bool visible);
+    void setFieldLabel(QWidget& field, const QString& text);
+    // Adds a row for the field to the form, below the two number fields.
+    void addFieldRow(const QString& label, QWidget& field);
     // The box below the fields where a palette adds its own controls.
     QBoxLayout& extraLayout() { return *m_extraLayout; }
     // Localized text of the palettes.
@@ -128,6 +136,7 @@ private:
     QToolButton* m_drawerButton = nullptr;
     QListWidget* m_drawer = nullptr;
     QBoxLayout* m_extraLayout = nullptr;
+    QFormLayout* m_form = nullptr;
     KRVValuesTextField* m_lastFocusedField = nullptr;
     QTimer m_reopenTimer;
     long m_drawerState = DrawerClosed;

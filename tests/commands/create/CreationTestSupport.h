@@ -60,6 +60,15 @@ public:
         editing = shape;
     }
     void doAutoscrollEvent() override { ++autoscrolls; }
+    // The line band the user drags: where it ends is for the test to say.
+    void lineRubberBandFromStartPoint(KRVPoint& start, KRVPoint& end, bool acceptSnap,
+                                      bool& copyFlag) override
+    {
+        if (onLineRubberBand)
+            onLineRubberBand(start, end);
+        else
+            RecordingView::lineRubberBandFromStartPoint(start, end, acceptSnap, copyFlag);
+    }
     void rightMouseDown(const pf::Event& event) override
     {
         if (onRightMouseDown)
@@ -80,6 +89,7 @@ public:
     bool periodic = false;
     int autoscrolls = 0;
     std::function<void(const pf::Event&)> onRightMouseDown;
+    std::function<void(KRVPoint& start, KRVPoint& end)> onLineRubberBand;
     // The shape opened for editing in place; none before.
     std::shared_ptr<KRVShape> editing;
     std::deque<std::function<void()>> actions;
