@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/KRVRealTextField.h"
 #include "ui/palettes/KRVNumericPaletteController.h"
 
 #include <QString>

@@ -7,6 +7,7 @@
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
+#include "support/PointExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,6 @@ std::shared_ptr<KRVPolygon> pickingLine(std::vector<KRVPoint> points)
 std::vector<KRVPoint> pickingPoints(const KRVPolygon& polygon)
 {
     return polygon.outLine()->vertexes();
-}
-
-void expectPoint(KRVPoint actual, KRVPoint expected, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "y " << actual.y << " vs " << expected.y;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "x " << actual.x << " vs " << expected.x;
 }
 
 TEST(CommandPicking, ARectPickThatMeetsNothingBeepsAndKeepsOnlyTheRect)

@@ -16,7 +16,6 @@
 namespace {
 
 using creationtest::CreationDocument;
-using creationtest::expectPoint;
 using pf::EventType;
 
 struct ArcEnds {

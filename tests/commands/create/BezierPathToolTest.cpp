@@ -10,7 +10,6 @@
 namespace {
 
 using creationtest::CreationDocument;
-using creationtest::expectPoint;
 using pf::EventType;
 
 struct BezierTool {

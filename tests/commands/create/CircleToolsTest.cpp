@@ -8,7 +8,6 @@
 namespace {
 
 using creationtest::CreationDocument;
-using creationtest::expectPoint;
 using creationtest::expectRect;
 
 TEST(CircleToolsTest, TheCircleInARectangleFillsTheSpannedRectangle)

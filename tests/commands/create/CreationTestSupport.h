@@ -9,6 +9,7 @@
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVShape.h"
+#include "support/PointExpectations.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "view/KRVShapeManager.h"
 #include "view/KRVSnapMark.h"
@@ -251,21 +252,6 @@ template <class Shape> std::shared_ptr<Shape> onlyShape(const CreationDocument& 
 {
     const auto shapes = doc.shapes();
     return shapes.size() == 1u ? std::dynamic_pointer_cast<Shape>(shapes[0]) : nullptr;
-}
-
-inline void expectPoint(KRVPoint got, KRVPoint want)
-{
-    EXPECT_NEAR(got.x, want.x, 1e-6);
-    EXPECT_NEAR(got.y, want.y, 1e-6);
-}
-
-inline void expectPoints(const std::vector<KRVPoint>& got, const std::vector<KRVPoint>& want)
-{
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-        SCOPED_TRACE(i);
-        expectPoint(got[i], want[i]);
-    }
 }
 
 // The points of a polygon's outline, or of one of its inside lines; none for another shape.

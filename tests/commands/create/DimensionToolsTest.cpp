@@ -23,7 +23,6 @@
 namespace {
 
 using creationtest::CreationDocument;
-using creationtest::expectPoint;
 using pf::EventType;
 
 template <class Shape>

@@ -8,8 +8,6 @@
 namespace {
 
 using creationtest::CreationDocument;
-using creationtest::expectPoint;
-using creationtest::expectPoints;
 using pf::EventType;
 using Values = KRVCreateDoubleLineByMouseCommand;
 

@@ -12,8 +12,6 @@
 namespace {
 
 using creationtest::CreationDocument;
-using creationtest::expectPoint;
-using creationtest::expectPoints;
 using creationtest::pointsOf;
 using Values = KRVCreateDoubleLineByMouseCommand;
 using DoublePolygonCommand = KRVCreateDoublePolygonByMouseCommand;

@@ -10,7 +10,6 @@ namespace {
 
 using creationtest::CreationDocument;
 using creationtest::CreationView;
-using creationtest::expectPoint;
 using creationtest::expectRect;
 using pf::EventType;
 

@@ -14,7 +14,6 @@
 namespace {
 
 using creationtest::CreationDocument;
-using creationtest::expectPoint;
 using palettetest::PaletteAnswers;
 using pf::EventType;
 

@@ -11,7 +11,6 @@
 namespace {
 
 using creationtest::CreationDocument;
-using creationtest::expectPoint;
 using pf::EventType;
 
 struct PolylineTool {

@@ -7,7 +7,6 @@
 namespace {
 
 using creationtest::CreationDocument;
-using creationtest::expectPoint;
 using creationtest::expectRect;
 using pf::EventType;
 

@@ -18,7 +18,6 @@
 namespace {
 
 using creationtest::CreationDocument;
-using creationtest::expectPoint;
 using pf::EventType;
 using Tool = KRVCreateLineOnTangentByMouseCommand;
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-using linetest::expectPoints;
 using linetest::LineDocument;
 using linetest::Points;
 using linetest::pointsOf;

@@ -4,6 +4,7 @@
 #include "curves/KRVVertexes.h"
 #include "platform/UndoManager.h"
 #include "shapes/KRVPolygon.h"
+#include "support/PointExpectations.h"
 #include "view/KRVSnapMark.h"
 
 #include <gtest/gtest.h>
@@ -93,15 +94,6 @@ struct LineDocument : commandtest::ViewDocument {
 inline Points pointsOf(const KRVPolygon& polygon)
 {
     return polygon.outLine()->vertexes();
-}
-
-inline void expectPoints(const Points& actual, const Points& expected, double tolerance = 1e-9)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        EXPECT_NEAR(actual[i].x, expected[i].x, tolerance) << "point " << i;
-        EXPECT_NEAR(actual[i].y, expected[i].y, tolerance) << "point " << i;
-    }
 }
 
 } // namespace linetest

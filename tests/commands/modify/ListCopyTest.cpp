@@ -9,7 +9,6 @@
 
 namespace {
 
-using movetest::expectPoint;
 
 KRVCommandViewController& panel()
 {

@@ -3,7 +3,6 @@
 #include "commands/modify/KRVMirrorByMouseCommand.h"
 
 using commandtest::BeepCounter;
-using transformtest::expectPoint;
 using transformtest::outlineOf;
 using transformtest::ShapeList;
 using transformtest::TransformDocument;

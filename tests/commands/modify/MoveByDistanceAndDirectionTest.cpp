@@ -12,7 +12,6 @@
 
 namespace {
 
-using movetest::expectPoint;
 using Direction = KRVDAndDMovePaletteController::Button;
 
 KRVDAndDMovePaletteController& directionPalette()

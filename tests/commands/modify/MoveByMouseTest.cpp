@@ -18,7 +18,6 @@
 
 namespace {
 
-using movetest::expectPoint;
 using pf::EventType;
 
 KRVCommandManager& appCommands()

@@ -12,7 +12,6 @@
 
 namespace {
 
-using movetest::expectPoint;
 using palettetest::Button;
 using palettetest::PaletteAnswers;
 

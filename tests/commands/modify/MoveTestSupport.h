@@ -8,6 +8,7 @@
 #include "platform/UndoManager.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
+#include "support/PointExpectations.h"
 #include "ui/palettes/KRVModalPaletteController.h"
 #include "view/KRVSnapMark.h"
 
@@ -136,12 +137,6 @@ template <class Tool> std::shared_ptr<Tool> registeredTool(const QString& comman
 
 // Plays the user's part in the small modal dialogs.
 using DialogAnswers = palettetest::ModalAnswers<KRVModalPaletteController>;
-
-inline void expectPoint(KRVPoint got, KRVPoint want, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-}
 
 // The same points in any order.
 inline void expectSamePoints(std::vector<KRVPoint> got, std::vector<KRVPoint> want,

@@ -16,7 +16,6 @@
 using commandtest::BeepCounter;
 using palettetest::PaletteAnswers;
 using palettetest::typeAndPress;
-using transformtest::expectPoint;
 using transformtest::outlineOf;
 using transformtest::ShapeList;
 using transformtest::TransformDocument;

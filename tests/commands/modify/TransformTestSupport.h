@@ -6,6 +6,7 @@
 #include "platform/UndoManager.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
+#include "support/PointExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -97,12 +98,6 @@ struct TransformDocument : commandtest::ViewDocument {
         return event;
     }
 };
-
-inline void expectPoint(KRVPoint actual, KRVPoint expected, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "y " << actual.y;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "x " << actual.x;
-}
 
 inline void expectRect(KRVRect actual, KRVRect expected, double tolerance = 1e-6)
 {
