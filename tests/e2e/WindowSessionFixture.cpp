@@ -48,6 +48,12 @@
 //                                             N points ("x y" each), or "KRVSpline CLOSED
 //                                             SMOOTH-END N" and its N anchors ("x y" of the
 //                                             point, control 1 and control 2 each)
+//   tralm_window_session_fixture write-edit FILE
+//                                             the red rectangle of "write", and below it a
+//                                             triangle (-55, -50), (-25, -50), (-40, -70) and an
+//                                             open spline through (5, -60), (25, -50) and
+//                                             (45, -60) whose middle anchor has the handles
+//                                             (17, -50) and (33, -50)
 //   tralm_window_session_fixture read-holes FILE
 //                                             prints the shapes of the sheet as "class HOLES",
 //                                             HOLES the number of a polygon's inner lines (0
@@ -154,6 +160,35 @@ int writeDocument(const QString& path)
         return 1;
     // About the sheet's origin, well inside its paper.
     addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    return saveDocument(*document, path);
+}
+
+int writeEditDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    const auto layer = section->generalManager()->layerManager()->currentLayerItem();
+    auto triangle = std::make_shared<KRVPolygon>();
+    triangle->outLine()->vertexes() = {{-55, -50, 0}, {-25, -50, 0}, {-40, -70, 0}};
+    triangle->outLine()->setIsPathClosed(true);
+    auto spline = std::make_shared<KRVSpline>();
+    auto outline = std::make_shared<KRVCurves>();
+    for (const KRVPoint p : {KRVPoint{5, -60, 0}, KRVPoint{25, -50, 0}, KRVPoint{45, -60, 0}})
+        outline->appendAnchor(KRVAnchor::anchorWithPoint(p));
+    outline->anchorAtIndex(1)->setControl1Point({17, -50, 0});
+    outline->anchorAtIndex(1)->setControl2Point({33, -50, 0});
+    spline->setOutCurve(outline);
+    for (const std::shared_ptr<KRVShape> shape :
+         {std::shared_ptr<KRVShape>(triangle), std::shared_ptr<KRVShape>(spline)}) {
+        shape->setSectionItem(section);
+        shape->setLayerItem(layer);
+        shape->setStrokeColor(pf::Color(0, 0, 0));
+        shape->makeRealBounds();
+        section->addShapes({shape});
+    }
     return saveDocument(*document, path);
 }
 
@@ -446,7 +481,8 @@ int main(int argc, char* argv[])
     if (argc != 3 && argc != 4)
         return fail(
             QStringLiteral(
-                "usage: %1 write|write-pages|write-layers|write-items|read|read-layers|read-items|"
+                "usage: %1 "
+                "write|write-pages|write-layers|write-items|write-edit|read|read-layers|read-items|"
                 "read-paths|read-holes FILE | render FILE OUT | toolbar ID,ID,…")
                 .arg(QString::fromLocal8Bit(argv[0])));
     KRVAppDelegate::sharedAppDelegate().applicationWillFinishLaunching();
@@ -462,6 +498,8 @@ int main(int argc, char* argv[])
         return writeLayersDocument(path);
     if (mode == QLatin1String("read-layers"))
         return readLayersDocument(path);
+    if (mode == QLatin1String("write-edit"))
+        return writeEditDocument(path);
     if (mode == QLatin1String("write-items"))
         return writeItemsDocument(path);
     if (mode == QLatin1String("read-items"))
