@@ -181,7 +181,7 @@ int writeEditDocument(const QString& path)
     outline->anchorAtIndex(1)->setControl1Point({17, -50, 0});
     outline->anchorAtIndex(1)->setControl2Point({33, -50, 0});
     spline->setOutCurve(outline);
-    for (const std::shared_ptr<KRVShape> shape :
+    for (const std::shared_ptr<KRVShape>& shape :
          {std::shared_ptr<KRVShape>(triangle), std::shared_ptr<KRVShape>(spline)}) {
         shape->setSectionItem(section);
         shape->setLayerItem(layer);

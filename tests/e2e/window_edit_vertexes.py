@@ -17,7 +17,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_draw_basic import click_at, ink_near, open_on_red_rectangle, waited  # noqa: E402
-from window_draw_polylines import drag, read_paths  # noqa: E402
+from window_draw_polylines import read_paths  # noqa: E402
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
                             shown_windows, tralm_running, xdotool)
 
@@ -28,9 +28,26 @@ SPLINE = [(5, -60, 5, -60, 5, -60), (25, -50, 17, -50, 33, -50), (45, -60, 45, -
 CORNER_STEPS = 8
 
 
+# The pointer moves in the same command as the clicks that follow: xdotool's waiting move
+# waits its whole timeout for a pointer that is already where it is sent.
+
+
 def double_click(point):
-    xdotool("mousemove", "--sync", *point)
-    xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    xdotool("mousemove", *point, "click", "--repeat", 2, "--delay", 80, 1)
+
+
+def drag_from_pointer(start, end):
+    """Press where the pointer is (start), move to end with the button held, release."""
+    xdotool("mousedown", 1)
+    steps = 5
+    for i in range(1, steps + 1):
+        xdotool("mousemove", "--sync", start[0] + (end[0] - start[0]) * i // steps,
+                start[1] + (end[1] - start[1]) * i // steps)
+    xdotool("mouseup", 1)
+
+
+def click(point):
+    xdotool("mousemove", *point, "click", 1)
 
 
 def main():
@@ -61,13 +78,13 @@ def main():
             xdotool("windowraise", window)
 
             double_click(edge)
-            click_at(*vertex)
-            drag(vertex, moved)
+            click(vertex)
+            drag_from_pointer(vertex, moved)
             waited("the title to mark the moved vertex", lambda: is_changed(window))
             click_at(*empty)
 
             double_click(anchor)
-            click_at(*anchor)
+            click(anchor)
             menus = shown_windows(app.pid)
             xdotool("click", 3)
             waited("the spline's menu", lambda: shown_windows(app.pid) - menus)
