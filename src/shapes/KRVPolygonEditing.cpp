@@ -15,13 +15,8 @@ namespace {
 // The pick square of a vertex: five display points at the section's scale and zoom.
 constexpr double polygonVertexPickPoints = 5;
 
-// The item of the element menu that runs a polygon operation on the edited shape.
 template <void (KRVPolygon::*operation)(KRVDrawingView*)>
-void polygonMenuAction(KRVShape& shape, KRVDrawingView* view)
-{
-    if (auto* polygon = dynamic_cast<KRVPolygon*>(&shape))
-        (polygon->*operation)(view);
-}
+constexpr auto polygonMenuAction = KRVShapeMenuOperation<KRVPolygon, operation>;
 
 void polygonSwitchToTool(const char* name)
 {

@@ -164,7 +164,8 @@ public:
     void changeElementToCorner(KRVDrawingView* view);
     void changeElementToCurve(KRVDrawingView* view);
     // Closes the open outline by a curve: coinciding ends merge into the first anchor,
-    // others get a straight closing segment. A beep for a closed outline or one with holes.
+    // others get a straight closing segment. One undo step. A beep for a closed outline, one
+    // with holes and one of fewer than two anchors.
     void closePath(KRVDrawingView* view);
     // Takes out the selected anchors, undoably; false, the holes untouched, when the outline
     // keeps fewer than two. A hole left with fewer than two goes.

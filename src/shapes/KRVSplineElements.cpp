@@ -14,13 +14,8 @@ namespace {
 // Coinciding ends of an outline to close: within this in x and in y (single precision).
 constexpr float splineCloseTolerance = 0.0001f;
 
-// The item of the element menu that runs a spline operation on the edited shape.
 template <void (KRVSpline::*operation)(KRVDrawingView*)>
-void splineMenuAction(KRVShape& shape, KRVDrawingView* view)
-{
-    if (auto* spline = dynamic_cast<KRVSpline*>(&shape))
-        (spline->*operation)(view);
-}
+constexpr auto splineMenuAction = KRVShapeMenuOperation<KRVSpline, operation>;
 
 void splineSwitchToTool(const char* name)
 {

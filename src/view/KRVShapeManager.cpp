@@ -355,8 +355,10 @@ void KRVShapeManager::removeLayerList(const QString& name)
         undo->registerUndo(*this, [name, shapes](KRVShapeManager& store) {
             store.restoreLayerList(name, shapes);
         });
-    for (const std::shared_ptr<KRVShape>& shape : shapes)
+    for (const std::shared_ptr<KRVShape>& shape : shapes) {
         shape->invalidShape();
+        endEditingOfRemovedShape(*shape);
+    }
     dropList(name);
 }
 

@@ -110,8 +110,9 @@ public:
     // document's layer list from now on.
     void setUpWithSectionManager(const std::shared_ptr<KRVSectionManager>& manager);
     // Follows the document's layer list: a layer added gets an empty list; a layer removed
-    // takes its list along (undoably: undo files the list back and shows its shapes again);
-    // a layer of this document renamed keeps its list under the new name.
+    // takes its list along (undoably: undo files the list back and shows its shapes again)
+    // and ends the editing of a shape of it; a layer of this document renamed keeps its list
+    // under the new name.
     void
     setNotificationObseverWithSectionManager(const std::shared_ptr<KRVSectionManager>& manager);
 

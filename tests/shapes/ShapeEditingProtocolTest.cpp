@@ -1,5 +1,6 @@
 #include "ShapeEditingSupport.h"
 
+#include "resources/KRVLayerManager.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVRectangle.h"
 
@@ -34,6 +35,17 @@ TEST(ShapeEditingProtocol, ADoubleClickedTriangleIsEditedInTheViewUntilAPressIsD
     sheet.click({200, 200, 0});
     EXPECT_EQ(shape->shapeCondition(), KRVShapeConditionNormal);
     EXPECT_EQ(sheet.view().editingShape(), nullptr);
+}
+
+TEST(ShapeEditingProtocol, AShapeWhoseLayerIsRemovedIsEditedNoLonger)
+{
+    EditedSheet sheet;
+    const auto shape = sheet.polygon(protocolTriangle);
+    sheet.startEditing(shape, protocolTriangle[0]);
+    ASSERT_EQ(sheet.view().editingShape(), shape);
+    sheet.general->layerManager()->removeLayerItemAtIndex(0);
+    EXPECT_EQ(sheet.view().editingShape(), nullptr);
+    EXPECT_EQ(shape->shapeCondition(), KRVShapeConditionNormal);
 }
 
 TEST(ShapeEditingProtocol, ASplineEndsItsEditingWithoutARecordOrSelectedAnchors)

@@ -39,6 +39,13 @@ QAction* KRVMakeCommandMenuItem(const QString& commandName, const KRVCommandMana
 QAction* KRVAddToolContextMenuItem(QMenu& menu, const QString& key, std::function<void()> action);
 // What an item of an edited shape's element menu does to the view's editing shape.
 using KRVShapeMenuAction = std::function<void(KRVShape& shape, KRVDrawingView* view)>;
+// The action that runs an operation of the class on an edited shape of that class.
+template <class Shape, void (Shape::*operation)(KRVDrawingView*)>
+void KRVShapeMenuOperation(KRVShape& shape, KRVDrawingView* view)
+{
+    if (auto* edited = dynamic_cast<Shape*>(&shape))
+        (edited->*operation)(view);
+}
 // One entry of such a menu: the key of its title in "LocalizableCommandName" (none for a
 // separator), the tag the context-menu manager enables it by, and its action.
 struct KRVShapeMenuEntry {
