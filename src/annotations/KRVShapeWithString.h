@@ -119,6 +119,11 @@ public:
     static QStringList keysForCopyProperties();
     static QStringList keysForStoreProperties();
     // The base copy, then this class's copy list with the copy's undo registration off.
+    // Edited in its palette, not in the view.
+    void startEditingWithEvent(const pf::Event*, KRVGraphicView& view) override
+    {
+        startEditingInPalette(view);
+    }
     std::shared_ptr<KRVShape> copy() const override;
 
     QStringList classHierarchyForCoder() const override;

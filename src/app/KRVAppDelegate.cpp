@@ -5,6 +5,7 @@
 #include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
+#include "commands/core/KRVCommandMenuItems.h"
 #include "commands/core/KRVCommandViewController.h"
 #include "commands/core/KRVContextMenuManager.h"
 #include "commands/core/KRVMainMenuManager.h"
@@ -17,6 +18,7 @@
 #include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradientManager.h"
+#include "shapes/KRVShape.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
 
@@ -220,6 +222,20 @@ void KRVAppDelegate::changeCurrentCommandFromCommandContextMenuWithName(const QS
 void KRVAppDelegate::changeCurrentCommandFromContextMenu(const QAction* item)
 {
     m_commandManager->changeCurrentCommandFromName(item ? item->data().toString() : QString());
+}
+
+void KRVAppDelegate::shapeContextMenuAction(const QAction* item)
+{
+    shapeContextMenuActionInView(item, KRVCurrentDocumentView());
+}
+
+void KRVAppDelegate::shapeContextMenuActionInView(const QAction* item, KRVDrawingView* view)
+{
+    const KRVShapeMenuAction action = KRVShapeMenuActionOfItem(item);
+    // Held here: the action may take the shape out of its section and out of the view.
+    const std::shared_ptr<KRVShape> shape = view ? view->editingShape() : nullptr;
+    if (action && shape)
+        action(*shape, view);
 }
 
 void KRVAppDelegate::selectAll()

@@ -17,6 +17,7 @@ class KRVCommand;
 class KRVCommandManager;
 class KRVContextMenuManager;
 class KRVDocument;
+class KRVDrawingView;
 class KRVGeneralManager;
 class KRVArrow;
 class KRVGradientManager;
@@ -153,6 +154,10 @@ public:
     void changeCurrentCommandFromCommandContextMenuWithName(const QString& name);
     // The item's data is the command name.
     void changeCurrentCommandFromContextMenu(const QAction* item);
+    // An item of an edited shape's element menu: its action goes to the editing shape of the
+    // current document's view, with that view; nothing without one.
+    void shapeContextMenuAction(const QAction* item);
+    void shapeContextMenuActionInView(const QAction* item, KRVDrawingView* view);
     void selectAll();
     void preferences();
     void showEditPaletteAction();

@@ -257,6 +257,43 @@ void KRVCurves::setControlPointsOfAnchor(const std::shared_ptr<KRVAnchor>& ancho
     refreshBoundsWhileUndoing();
 }
 
+void KRVCurves::changeAnchorAtIndex(unsigned long index,
+                                    const std::function<void(KRVAnchor&)>& change)
+{
+    const std::shared_ptr<KRVAnchor> anchor = anchorAtIndex(index);
+    if (!anchor)
+        return;
+    registerInverse(*this,
+                    [anchor, control1 = anchor->control1Point(), control2 = anchor->control2Point(),
+                     isBreak = anchor->isBreak()](KRVCurves& c) {
+                        c.setHandlesOfAnchor(anchor, control1, control2, isBreak);
+                    });
+    change(*anchor);
+    clearCacheValue();
+}
+
+void KRVCurves::setHandlesOfAnchor(const std::shared_ptr<KRVAnchor>& anchor, KRVPoint control1,
+                                   KRVPoint control2, bool isBreak)
+{
+    registerInverse(*this, [anchor, old1 = anchor->control1Point(), old2 = anchor->control2Point(),
+                            oldBreak = anchor->isBreak()](KRVCurves& c) {
+        c.setHandlesOfAnchor(anchor, old1, old2, oldBreak);
+    });
+    anchor->setControl1Point(control1);
+    anchor->setControl2Point(control2);
+    anchor->setIsBreak(isBreak);
+    clearCacheValue();
+    refreshBoundsWhileUndoing();
+}
+
+void KRVCurves::setIsSmoothEndUndoably(bool smoothEnd)
+{
+    registerInverse(*this, [old = m_isSmoothEnd](KRVCurves& c) { c.setIsSmoothEndUndoably(old); });
+    m_isSmoothEnd = smoothEnd;
+    clearCacheValue();
+    refreshBoundsWhileUndoing();
+}
+
 void KRVCurves::offsetByX(double dx, double dy)
 {
     for (const std::shared_ptr<KRVAnchor>& anchor : m_curves)

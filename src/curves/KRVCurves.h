@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -92,6 +93,8 @@ public:
     void setIsPathClosed(bool closed) { m_isPathClosed = closed; }
     bool isSmoothEnd() const { return m_isSmoothEnd; }
     void setIsSmoothEnd(bool smoothEnd) { m_isSmoothEnd = smoothEnd; }
+    // The same flag as an edit of the user's: undoable, the path cache dropped.
+    void setIsSmoothEndUndoably(bool smoothEnd);
     // A mark kept for the spline editor; nothing here reads it.
     bool isInvertSelected() const { return m_isInvertSelected; }
     void setIsInvertSelected(bool inverted) { m_isInvertSelected = inverted; }
@@ -120,6 +123,10 @@ public:
     // the other handle restores it too.
     void anchorAtIndexMoveControlToPoint(unsigned long index, KRVPoint p, unsigned long control,
                                          bool reflect);
+    // Runs the change on the anchor at the index; the inverse puts back both control points
+    // and the break flag as they were, whatever the change did to them. Nothing for an index
+    // out of range.
+    void changeAnchorAtIndex(unsigned long index, const std::function<void(KRVAnchor&)>& change);
 
     // Edits without undo and without refresh: the caller registers and refreshes.
     void removeAllAnchors() { m_curves.clear(); }
@@ -333,6 +340,9 @@ private:
     // Both control points of the anchor at once, undoable.
     void setControlPointsOfAnchor(const std::shared_ptr<KRVAnchor>& anchor, KRVPoint control1,
                                   KRVPoint control2);
+    // Both control points and the break flag of the anchor at once, undoable.
+    void setHandlesOfAnchor(const std::shared_ptr<KRVAnchor>& anchor, KRVPoint control1,
+                            KRVPoint control2, bool isBreak);
 
     KRVAnchorArray m_curves;
     bool m_isPathClosed = false;

@@ -230,6 +230,11 @@ double KRVSectionItem::scaleFactor() const
     return KRVWidenedFloat(m_ratioX);
 }
 
+double KRVSectionItem::zoomFactor() const
+{
+    return m_tabViewItem ? m_tabViewItem->zoomFactor() : 1.0;
+}
+
 void KRVSectionItem::setScaleFactor(double factor)
 {
     m_ratioX = static_cast<float>(factor);

@@ -139,6 +139,8 @@ public:
     // into an inner length. The setter narrows into ratio_x without change mark or transform.
     virtual double scaleFactor() const;
     void setScaleFactor(double factor);
+    // The zoom of the section's tab; 1 without a tab.
+    double zoomFactor() const;
 
     bool isSelected() const { return m_isSelected; }
     void setIsSelected(bool selected) { m_isSelected = selected; }

@@ -140,6 +140,11 @@ public:
     static QStringList keysForEditProperties();
 
     // The base copy, then the arc's copy list with registration off.
+    // Edited in its palette, not in the view.
+    void startEditingWithEvent(const pf::Event*, KRVGraphicView& view) override
+    {
+        startEditingInPalette(view);
+    }
     std::shared_ptr<KRVShape> copy() const override;
 
     // The base's keys, then the flag as "arc_clockwise".

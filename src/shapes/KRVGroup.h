@@ -132,6 +132,11 @@ public:
     void clearCacheValue() override;
 
     // The base copy and the group's copy list, holding copies of the members.
+    // Edited in its palette, not in the view.
+    void startEditingWithEvent(const pf::Event*, KRVGraphicView& view) override
+    {
+        startEditingInPalette(view);
+    }
     std::shared_ptr<KRVShape> copy() const override;
 
     static QStringList keysForStoreProperties();

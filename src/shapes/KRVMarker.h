@@ -77,6 +77,11 @@ public:
 
     // The base copy, then the marker's copy list with registration off; the centre travels as
     // its text form.
+    // Edited in its palette, not in the view.
+    void startEditingWithEvent(const pf::Event*, KRVGraphicView& view) override
+    {
+        startEditingInPalette(view);
+    }
     std::shared_ptr<KRVShape> copy() const override;
 
     static QStringList keysForStoreProperties();

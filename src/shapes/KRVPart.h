@@ -113,6 +113,11 @@ public:
     static QStringList keysForEditProperties();
 
     // The base copy, then the part's copy list; the copy places the same definition.
+    // Edited in its palette, not in the view.
+    void startEditingWithEvent(const pf::Event*, KRVGraphicView& view) override
+    {
+        startEditingInPalette(view);
+    }
     std::shared_ptr<KRVShape> copy() const override;
 
     // Keyed form: the base's keys, then the definition (conditional: the document writes its

@@ -179,6 +179,47 @@ public:
     void resizeByMouseDragged(const pf::Event& event, unsigned long nob,
                               KRVDrawingView& view) override;
 
+    // Editing in the view (KRVPolygonEditing.cpp). A polygon that is not a line becomes the
+    // view's editing shape with an empty vertex selection; a line goes to its palette.
+    void startEditingWithEvent(const pf::Event* event, KRVGraphicView& view) override;
+    // One press while edited: Option drags a rect that selects the vertexes in it (with Shift
+    // added to the selection, without it in place of it, a rect that catches none ending the
+    // editing); Shift toggles the vertex under the press; a plain press on a selected vertex
+    // drags every selected vertex, on an unselected one selects it alone, and beside every
+    // vertex ends the editing.
+    bool editWithEvent(const pf::Event& event, KRVGraphicView& view) override;
+    // The vertex under the point (section coordinates; the outline first, then the holes in
+    // order) into picked, KRVNoPoint without one. True only for a press without appending on
+    // a vertex already selected, which changes nothing. Otherwise appending toggles the
+    // vertex, and a press without appending selects it alone.
+    bool selectedPoint(KRVPoint& picked, KRVPoint point, bool appending);
+    // Drags the selected vertexes of outline and holes together until the button goes up: the
+    // one that started at `start` lands on each snapped pointer position. The polygon's own
+    // vertexes are no snap targets meanwhile. Every step is undoable.
+    bool moveSelectedPoint(KRVPoint start, KRVDrawingView& view);
+    // Adds the vertexes inside the rect (view coordinates) to the selection of their lists;
+    // whether any was added.
+    bool selectedIndexesInRect(NSRect rect);
+    // Empties the vertex selection of the outline and of every hole.
+    void clearSelectedIndexes();
+
+    // The element menu while the polygon is edited (the move-by-mouse element tool's own
+    // while that tool runs), built once and shared by all polygons.
+    QMenu* contextMenu(KRVDrawingView* view) const override;
+    // Its items: the tools of the elements (chosen by name), and the delete, which takes out
+    // the selected vertexes at once and the polygon itself when its outline keeps fewer than
+    // two.
+    void moveElementByNumber(KRVDrawingView* view);
+    void moveElementByMouse(KRVDrawingView* view);
+    void moveElementByDistanceAndDirection(KRVDrawingView* view);
+    void addElement(KRVDrawingView* view);
+    void divideElement(KRVDrawingView* view);
+    void closePath(KRVDrawingView* view);
+    void deleteElement(KRVDrawingView* view);
+    // Takes out the selected vertexes, undoably; false, the holes untouched, when the outline
+    // keeps fewer than two. A hole left with two vertexes or fewer goes.
+    bool deleteElementWithView(KRVDrawingView* view);
+
     // Edit keys of a line: the direction from vertex 0 to vertex 1 in degrees [0, 360) and
     // its length. The setters keep vertex 0 and the other measure and replace vertex 1
     // undoably, without bounds (the line edit palette works on a copy); a value that is no

@@ -130,6 +130,11 @@ public:
     static QStringList keysForEditProperties();
 
     // The base copy, then the rectangle's copy list (also for subclasses).
+    // Edited in its palette, not in the view.
+    void startEditingWithEvent(const pf::Event*, KRVGraphicView& view) override
+    {
+        startEditingInPalette(view);
+    }
     std::shared_ptr<KRVShape> copy() const override;
 
     // Keyed form: the base's keys, "rectangle", "rect_rotationAngle", and the corner radii

@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -528,6 +529,20 @@ public:
     virtual bool editWithEvent(const pf::Event& event, KRVGraphicView& view);
     // The base: the normal condition, no editing shape in the view, a redraw.
     virtual void endEditingInView(KRVGraphicView& view);
+    // Takes the shape out of its section's store, undoably (its editing in the view ends);
+    // nothing for a shape outside a section.
+    void removeFromSectionItem();
+    // The tracking loop of a drag while the shape is edited in the view: until the left
+    // button goes up each drag event goes to `dragged` and then lets the view autoscroll
+    // when the pointer leaves the visible rect, periodic events scroll, and a key-down goes
+    // to `keyPressed` when one is given. A pending autoscroll stops at the end.
+    static void trackEditingDrag(KRVDrawingView& view,
+                                 const std::function<void(const pf::Event&)>& dragged,
+                                 const std::function<void()>& keyPressed = {});
+    // The start for the classes edited in their palette: a shape edited so is not the view's
+    // editing shape, which the view set before the call, so that is cleared again; the
+    // condition stays as it was.
+    void startEditingInPalette(KRVGraphicView& view);
 
     // A beep; then the edit palette of the active window, when it restores cleared fields,
     // is asked shortly afterwards to restore the field of the key. The value stays.

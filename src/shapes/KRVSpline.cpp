@@ -319,12 +319,6 @@ void KRVSpline::drawInView(const KRVDrawingOptions& options, float ratio)
         drawEditHandlesInView(nullptr);
 }
 
-void KRVSpline::drawEditHandlesInView(const KRVDrawingView* view) const
-{
-    for (const std::shared_ptr<KRVCurves>& curve : allCurves())
-        curve->drawEditHandlesInView(view, this);
-}
-
 void KRVSpline::drawHandlesWithReal(double side)
 {
     if (!visible() || shapeCondition() == KRVShapeConditionEditing)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curves/KRVCurves.h"
+#include "shapes/KRVEditAnchor.h"
 #include "shapes/KRVSelected.h"
 #include "shapes/KRVShape.h"
 
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -103,6 +105,72 @@ public:
     // Names nothing afterwards; the lists' selected indexes stay.
     void clearSelected() { m_selected = KRVSelected(); }
 
+    // Editing in the view (KRVSplineEditing.cpp); the selection record follows the anchors
+    // the lists select after every press.
+    // One press while edited: Option drags a rect that selects the anchors in it (with Shift
+    // added to the selection, without it in place of it, a rect that catches none ending the
+    // editing); Shift adds what is under the press; a plain press picks a control handle, an
+    // anchor or a segment and drags what it picked, and beside everything ends the editing.
+    bool editWithEvent(const pf::Event& event, KRVGraphicView& view) override;
+    // The selection record and every list's selection emptied, then the base end.
+    void endEditingInView(KRVGraphicView& view) override;
+    // Picks, in this order, a control handle shown for the selection record, an anchor (the
+    // outline's, then the holes'), a segment; selects it (alone, unless appending) and fills
+    // the record with what is to be dragged. False when nothing lies under the point.
+    bool selectedAnchor(KRVEditAnchor& edit, KRVPoint point, bool appending);
+    // Adds the anchors inside the rect (view coordinates) to the selection of their lists;
+    // whether any was added.
+    bool selectedIndexesInRect(NSRect rect);
+    // How a Command-drag treats the anchor: 0 moves it (an end anchor of an open list whose
+    // outer handle lies on it), otherwise handles are pulled out of it, 2 when only its
+    // outgoing handle was retracted. An anchor with one retracted handle that may grow it is
+    // given the break flag.
+    long isCornerdAnchorInCurve(KRVCurves& curve, unsigned long index);
+    // The drag loops of a press: the anchor follows the snapped pointer; handles are pulled
+    // out of the anchor mirrored (independently with the break flag, which a key toggles);
+    // one handle follows the pointer (Shift: on the snap angles; Option: in its own
+    // direction). Every step is undoable.
+    void moveSelectedAnchor(const KRVEditAnchor& edit, KRVDrawingView& view);
+    void makeSmoothedAnchor(const KRVEditAnchor& edit, KRVDrawingView& view);
+    void transformSelectedAnchor(const KRVEditAnchor& edit, KRVDrawingView& view);
+    // Empties the selection of the outline and of every hole; the record stays.
+    void clearSelectedIndexes();
+    // Rebuilds the selection record from the lists' selections: one selected anchor, or two
+    // neighbours (a segment, run backwards when the list's last pick was), over all lists
+    // together; anything else names nothing.
+    void checkTheSelectedIndexes();
+    // One control handle: a line from the anchor to the control point and a dot on it, in
+    // the colour of "controlOfSplineColor"; ratio is the section's scale over the zoom.
+    static void drawControlHandlesFromPoint(KRVPoint anchor, KRVPoint control, float ratio);
+
+    // The element menu while the spline is edited (the move-by-mouse element tool's own
+    // while that tool runs), built once and shared by all splines.
+    QMenu* contextMenu(KRVDrawingView* view) const override;
+    // Its items (KRVSplineElements.cpp): the tools of the elements (the moves and the add only
+    // from a graphic view) chosen by name, and the operations on the selected anchors, each
+    // one undo step.
+    void moveElementByNumber(KRVDrawingView* view);
+    void moveElementByMouse(KRVDrawingView* view);
+    void moveElementByDistanceAndDirection(KRVDrawingView* view);
+    void addElement(KRVDrawingView* view);
+    void divideElement(KRVDrawingView* view);
+    // Takes out the selected anchors, and the spline itself when its outline keeps fewer
+    // than two.
+    void deleteElement(KRVDrawingView* view);
+    // The break flag set (bent) or cleared (smooth); both handles on the anchor (corner);
+    // handles from the neighbours (curve).
+    void changeElementToBent(KRVDrawingView* view);
+    void changeElementToSmooth(KRVDrawingView* view);
+    void changeElementToCorner(KRVDrawingView* view);
+    void changeElementToCurve(KRVDrawingView* view);
+    // Closes the open outline by a curve: coinciding ends merge into the first anchor,
+    // others get a straight closing segment. One undo step. A beep for a closed outline, one
+    // with holes and one of fewer than two anchors.
+    void closePath(KRVDrawingView* view);
+    // Takes out the selected anchors, undoably; false, the holes untouched, when the outline
+    // keeps fewer than two. A hole left with fewer than two goes.
+    bool deleteElementWithView(KRVDrawingView* view);
+
     // Inside the outline and in no hole.
     bool isContainsPoint(KRVPoint point) const;
     // Left of the outline's direction; the holes are not asked.
@@ -120,7 +188,9 @@ public:
     std::optional<pf::BezierPath> bezierPathWithRatio(float ratio) override;
     // The base drawing, then, while created or edited, the anchor handles.
     void drawInView(const KRVDrawingOptions& options, float ratio) override;
-    // A square on every anchor of the outline and the holes.
+    // Nothing when invisible; otherwise the control handles of the anchor or segment the
+    // selection record names (KRVSplineEditing.cpp), then a square on every anchor of the
+    // outline and the holes.
     void drawEditHandlesInView(const KRVDrawingView* view) const;
     // All eight handles on the real bounds, unless invisible or edited.
     void drawHandlesWithReal(double side) override;
@@ -205,6 +275,13 @@ private:
     };
     std::vector<AnchorPositions> anchorPositions() const;
     void restoreAnchorPositions(const std::vector<AnchorPositions>& positions);
+
+    // The edited anchor alone selected, at the first step of its drag.
+    void selectOnly(const KRVEditAnchor& edit);
+    // Counts the list's selected anchors into the running total and updates the record.
+    void checkTheSelectedIndexesAtCurve(const std::shared_ptr<KRVCurves>& curve, long& total);
+    // The kind change of every selected anchor, outline first, as one undo step.
+    void changeSelectedAnchors(const std::function<void(KRVCurves&, unsigned long)>& change);
 
     std::shared_ptr<KRVCurves> m_outCurve;
     mutable std::optional<KRVCurvesArray> m_insideCurves;

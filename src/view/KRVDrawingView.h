@@ -72,6 +72,8 @@ public:
     // Makes the shape the one edited in place and opens its editing with the event (a new
     // text area opens for typing); nothing in a view that edits no shapes in place.
     virtual void startEditingShape(const std::shared_ptr<KRVShape>&, const pf::Event&) {}
+    // The shape has left its section: when it is the one edited in place, the editing ends.
+    virtual void endEditingOfShape(const KRVShape&) {}
     // The view's own manager changed the selection: the rect it touched is redrawn and the
     // cursor rects follow the new selection.
     void receiveSelectedShapesDidChange(const KRVSelectManager& manager);

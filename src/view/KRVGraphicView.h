@@ -209,6 +209,7 @@ public:
     void startEditingWithEvent(const pf::Event& event);
     void startEditingShape(const std::shared_ptr<KRVShape>& shape, const pf::Event& event) override;
     void startEditingWithEventWithModifierFlags(const pf::Event& event);
+    void endEditingOfShape(const KRVShape& shape) override;
 
     // Cursor rects (KRVGraphicViewCursorRects.cpp): the resize cursor over the knobs of the
     // one selected shape while the select tool is current and nothing is edited in place;

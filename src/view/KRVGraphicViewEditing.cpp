@@ -60,3 +60,9 @@ void KRVGraphicView::endEditing()
     }
     didChangeCursorRects();
 }
+
+void KRVGraphicView::endEditingOfShape(const KRVShape& shape)
+{
+    if (m_editingShape.get() == &shape)
+        endEditing();
+}

@@ -248,6 +248,15 @@ void KRVShapeManager::removeShapeAtIndex(long index, const std::shared_ptr<KRVLa
     indexOfLayerItem(layer.get())->remove(std::size_t(index));
     if (pf::UndoManager* undo = undoManager())
         clearViewSelectionDuringUndo(*undo);
+    endEditingOfRemovedShape(*shape);
+}
+
+void KRVShapeManager::endEditingOfRemovedShape(const KRVShape& shape) const
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
+    if (KRVDrawingView* view = tab ? tab->graphicView() : nullptr)
+        view->endEditingOfShape(shape);
 }
 
 // An undo or redo that adds or takes out a shape empties the selection of the section's
@@ -346,8 +355,10 @@ void KRVShapeManager::removeLayerList(const QString& name)
         undo->registerUndo(*this, [name, shapes](KRVShapeManager& store) {
             store.restoreLayerList(name, shapes);
         });
-    for (const std::shared_ptr<KRVShape>& shape : shapes)
+    for (const std::shared_ptr<KRVShape>& shape : shapes) {
         shape->invalidShape();
+        endEditingOfRemovedShape(*shape);
+    }
     dropList(name);
 }
 

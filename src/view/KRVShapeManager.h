@@ -96,8 +96,9 @@ public:
     // list or an index outside 0 to the layer's count (the count appends).
     void insertShape(const std::shared_ptr<KRVShape>& shape, long index,
                      const std::shared_ptr<KRVLayerItem>& layer);
-    // Undoable; the shape is made invisible (an undo stack may keep it). Nothing for a layer
-    // without a list or an index that holds no shape.
+    // Undoable; the shape is made invisible (an undo stack may keep it) and, when the
+    // section's view edits it in place, its editing ends. Nothing for a layer without a list
+    // or an index that holds no shape.
     void removeShapeAtIndex(long index, const std::shared_ptr<KRVLayerItem>& layer);
     // Undoable: the shape at `from` ends at `to` of the layer's list, and is redrawn. Nothing
     // for a layer without a list, positions that hold no shape or a move to the same place.
@@ -109,8 +110,9 @@ public:
     // document's layer list from now on.
     void setUpWithSectionManager(const std::shared_ptr<KRVSectionManager>& manager);
     // Follows the document's layer list: a layer added gets an empty list; a layer removed
-    // takes its list along (undoably: undo files the list back and shows its shapes again);
-    // a layer of this document renamed keeps its list under the new name.
+    // takes its list along (undoably: undo files the list back and shows its shapes again)
+    // and ends the editing of a shape of it; a layer of this document renamed keeps its list
+    // under the new name.
     void
     setNotificationObseverWithSectionManager(const std::shared_ptr<KRVSectionManager>& manager);
 
@@ -148,6 +150,8 @@ private:
     // Takes the list away, hides its shapes and registers restoreLayerList.
     void removeLayerList(const QString& name);
     void clearViewSelectionDuringUndo(const pf::UndoManager& undo) const;
+    // A shape that leaves the section is edited in place no longer.
+    void endEditingOfRemovedShape(const KRVShape& shape) const;
 
     std::weak_ptr<KRVSectionItem> m_sectionItem;
     QHash<QString, ShapeList> m_dictionary;

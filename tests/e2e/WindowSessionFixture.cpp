@@ -57,6 +57,12 @@
 //                                             to 120, x = 85 and 95 from y = -30 to 30) and
 //                                             two open polylines above it meeting at (0, 55):
 //                                             (-40, 55)-(0, 55) and (0, 55)-(30, 75)
+//   tralm_window_session_fixture write-edit FILE
+//                                             the red rectangle of "write", and below it a
+//                                             triangle (-55, -50), (-25, -50), (-40, -70) and an
+//                                             open spline through (5, -60), (25, -50) and
+//                                             (45, -60) whose middle anchor has the handles
+//                                             (17, -50) and (33, -50)
 //   tralm_window_session_fixture read-holes FILE
 //                                             prints the shapes of the sheet as "class HOLES",
 //                                             HOLES the number of a polygon's inner lines (0
@@ -237,6 +243,30 @@ int writeTransformDocument(const QString& path)
         triangle->outLine()->appendPoint(p);
     triangle->outLine()->setIsPathClosed(true);
     addToSheet(section, triangle, pf::Color(0, 0, 0));
+    return saveDocument(*document, path);
+}
+
+int writeEditDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    auto triangle = std::make_shared<KRVPolygon>();
+    triangle->outLine()->vertexes() = {{-55, -50, 0}, {-25, -50, 0}, {-40, -70, 0}};
+    triangle->outLine()->setIsPathClosed(true);
+    auto spline = std::make_shared<KRVSpline>();
+    auto outline = std::make_shared<KRVCurves>();
+    for (const KRVPoint p : {KRVPoint{5, -60, 0}, KRVPoint{25, -50, 0}, KRVPoint{45, -60, 0}})
+        outline->appendAnchor(KRVAnchor::anchorWithPoint(p));
+    outline->anchorAtIndex(1)->setControl1Point({17, -50, 0});
+    outline->anchorAtIndex(1)->setControl2Point({33, -50, 0});
+    spline->setOutCurve(outline);
+    for (const std::shared_ptr<KRVShape>& shape :
+         {std::shared_ptr<KRVShape>(triangle), std::shared_ptr<KRVShape>(spline)}) {
+        addToSheet(section, shape, pf::Color(0, 0, 0));
+    }
     return saveDocument(*document, path);
 }
 
@@ -552,43 +582,37 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tralm"));
     QApplication::setOrganizationName(QStringLiteral("Tralm"));
-    if (argc != 3 && argc != 4)
-        return fail(QStringLiteral("usage: %1 write|write-two|write-lines|write-transform|"
-                                   "write-pages|write-layers|write-items|read|read-layers|"
-                                   "read-items|read-paths|read-holes|read-groups FILE | "
-                                   "render FILE OUT | toolbar ID,ID,…")
-                        .arg(QString::fromLocal8Bit(argv[0])));
+    // Each mode that takes one file; "render" takes two. One row a mode keeps additions apart.
+    const std::vector<std::pair<const char*, std::function<int(const QString&)>>> modes{
+        {"write", writeDocument},
+        {"write-two", writeTwoRectanglesDocument},
+        {"write-lines", writeLinesDocument},
+        {"write-transform", writeTransformDocument},
+        {"write-edit", writeEditDocument},
+        {"write-pages", writePagedDocument},
+        {"write-layers", writeLayersDocument},
+        {"write-items", writeItemsDocument},
+        {"read", [](const QString& path) { return readDocument(path, false); }},
+        {"read-groups", [](const QString& path) { return readDocument(path, true); }},
+        {"read-layers", readLayersDocument},
+        {"read-items", readItemsDocument},
+        {"read-paths", readPathsDocument},
+        {"read-holes", readHolesDocument},
+        {"toolbar", storeToolbarItems},
+    };
+    if (argc != 3 && argc != 4) {
+        QStringList names;
+        for (const auto& [name, run] : modes)
+            names << QString::fromLatin1(name);
+        return fail(QStringLiteral("usage: %1 %2 FILE | render FILE OUT")
+                        .arg(QString::fromLocal8Bit(argv[0]), names.join(QLatin1Char('|'))));
+    }
     KRVAppDelegate::sharedAppDelegate().applicationWillFinishLaunching();
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QString path = QString::fromLocal8Bit(argv[2]);
-    if (mode == QLatin1String("write"))
-        return writeDocument(path);
-    if (mode == QLatin1String("write-two"))
-        return writeTwoRectanglesDocument(path);
-    if (mode == QLatin1String("write-lines"))
-        return writeLinesDocument(path);
-    if (mode == QLatin1String("write-pages"))
-        return writePagedDocument(path);
-    if (mode == QLatin1String("read"))
-        return readDocument(path, false);
-    if (mode == QLatin1String("read-groups"))
-        return readDocument(path, true);
-    if (mode == QLatin1String("write-transform"))
-        return writeTransformDocument(path);
-    if (mode == QLatin1String("write-layers"))
-        return writeLayersDocument(path);
-    if (mode == QLatin1String("read-layers"))
-        return readLayersDocument(path);
-    if (mode == QLatin1String("write-items"))
-        return writeItemsDocument(path);
-    if (mode == QLatin1String("read-items"))
-        return readItemsDocument(path);
-    if (mode == QLatin1String("read-paths"))
-        return readPathsDocument(path);
-    if (mode == QLatin1String("toolbar"))
-        return storeToolbarItems(path);
-    if (mode == QLatin1String("read-holes"))
-        return readHolesDocument(path);
+    for (const auto& [name, run] : modes)
+        if (mode == QLatin1String(name) && argc == 3)
+            return run(path);
     if (mode == QLatin1String("render") && argc == 4)
         return renderDocument(path, QString::fromLocal8Bit(argv[3]));
     return fail(QStringLiteral("unknown mode %1").arg(mode));

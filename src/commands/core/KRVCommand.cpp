@@ -237,11 +237,9 @@ void KRVCommand::setUpShapes(const std::vector<std::shared_ptr<KRVShape>>& shape
 
 void KRVCommand::removeShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes)
 {
-    for (const std::shared_ptr<KRVShape>& shape : shapes) {
-        const std::shared_ptr<KRVSectionItem> section = shape ? shape->sectionItem() : nullptr;
-        if (section && section->shapeManager())
-            section->shapeManager()->removeShape(shape);
-    }
+    for (const std::shared_ptr<KRVShape>& shape : shapes)
+        if (shape)
+            shape->removeFromSectionItem();
 }
 
 void KRVCommand::applyPropertiesToShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes,

@@ -1,5 +1,6 @@
 #include "commands/core/KRVCommandMenuItems.h"
 
+#include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommand.h"
@@ -104,6 +105,43 @@ QMenu* KRVMakePointByPointContextMenu(std::function<void()> removeJustBeforePoin
     menu->addSeparator();
     KRVAddToolContextMenuItem(*menu, QStringLiteral("finish"), std::move(finish));
     return menu;
+}
+
+QMenu* KRVShapeContextMenu(pf::ApplicationOwned<QMenu>& kept, const QString& title,
+                           const std::vector<KRVShapeMenuEntry>& entries, KRVDrawingView* view)
+{
+    const auto tool = KRVAppDelegate::sharedAppDelegate().commandManager().commandFromName(
+        QStringLiteral("editPolygonMoveElementByMouse"));
+    if (tool && tool->actionDoing())
+        return tool->commandContextMenu(view);
+    if (kept || !KRVCanMakeMenus())
+        return kept.get();
+    auto* menu = new QMenu(title);
+    KRVSetContextMenuFont(*menu);
+    for (const KRVShapeMenuEntry& entry : entries) {
+        if (!entry.titleKey) {
+            menu->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromLatin1(entry.titleKey);
+        QAction* item = menu->addAction(
+            pf::StringTable::localizedString(key, QStringLiteral("LocalizableCommandName")));
+        item->setObjectName(key);
+        KRVSetMenuItemTag(item, entry.tag);
+        item->setData(QVariant::fromValue(entry.action));
+        QObject::connect(item, &QAction::triggered, menu, [item] {
+            KRVAppDelegate::sharedAppDelegate().shapeContextMenuAction(item);
+        });
+    }
+    kept.reset(menu);
+    return menu;
+}
+
+KRVShapeMenuAction KRVShapeMenuActionOfItem(const QAction* item)
+{
+    return item && item->data().canConvert<KRVShapeMenuAction>()
+               ? item->data().value<KRVShapeMenuAction>()
+               : KRVShapeMenuAction();
 }
 
 QString KRVCommandNameOfMenuItem(const QAction* item)

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "platform/ApplicationOwned.h"
+
+#include <QMetaType>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class KRVCommandManager;
 class KRVDrawWindowController;
 class KRVDrawingView;
 class KRVSelectManager;
+class KRVShape;
 class QAction;
 class QMenu;
 class QObject;
@@ -41,6 +46,30 @@ QMenu* KRVMakeAxisOnlyMenu(std::function<void()> verticalOnly,
 // "remove just before point", a separator and "finish", in the context menus' font.
 QMenu* KRVMakePointByPointContextMenu(std::function<void()> removeJustBeforePoint,
                                       std::function<void()> finish);
+// What an item of an edited shape's element menu does to the view's editing shape.
+using KRVShapeMenuAction = std::function<void(KRVShape& shape, KRVDrawingView* view)>;
+// The action that runs an operation of the class on an edited shape of that class.
+template <class Shape, void (Shape::*operation)(KRVDrawingView*)>
+void KRVShapeMenuOperation(KRVShape& shape, KRVDrawingView* view)
+{
+    if (auto* edited = dynamic_cast<Shape*>(&shape))
+        (edited->*operation)(view);
+}
+// One entry of such a menu: the key of its title in "LocalizableCommandName" (none for a
+// separator), the tag the context-menu manager enables it by, and its action.
+struct KRVShapeMenuEntry {
+    const char* titleKey = nullptr;
+    long tag = 0;
+    KRVShapeMenuAction action;
+};
+// The element menu of an edited shape: while the element tool that moves by mouse runs, that
+// tool's own; otherwise the one kept, built on the first request from the entries. Its items
+// have no key equivalents and hand their actions to the application delegate
+// (shapeContextMenuAction); the item's object name is its title key.
+QMenu* KRVShapeContextMenu(pf::ApplicationOwned<QMenu>& kept, const QString& title,
+                           const std::vector<KRVShapeMenuEntry>& entries, KRVDrawingView* view);
+// The action of such an item; none for any other item.
+KRVShapeMenuAction KRVShapeMenuActionOfItem(const QAction* item);
 // The command name an item stands for; empty for an item that stands for none.
 QString KRVCommandNameOfMenuItem(const QAction* item);
 // The font of context menus: the font named by the translation of "KRVContextMenuItemFont" at
@@ -60,3 +89,5 @@ bool KRVSelectionIsTwoAreas(const KRVSelectManager& selection);
 bool KRVSelectionIsTwoOpenPaths(const KRVSelectManager& selection);
 // Exactly two shapes are selected and they are both polygons of a single segment.
 bool KRVSelectionIsTwoSegments(const KRVSelectManager& selection);
+
+Q_DECLARE_METATYPE(KRVShapeMenuAction)
