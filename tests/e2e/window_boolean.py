@@ -8,9 +8,16 @@ away; undoing the deletion brings it back). Ctrl+Z then brings back both rectang
 draws a rectangle and a smaller one inside it, selects the inner one first and the outer one
 with Shift, and presses Shift+S: the outer rectangle without the inner one, a ring with a
 hole. Each step is saved with Ctrl+S and read back from the file.
+
+Then starts tralm again with application defaults whose "defaultGLOperation" is NO (the
+other engine), draws two overlapping circles, selects both and presses Shift+I: one lens
+spline between their crossing points takes their place, selected; Ctrl+Z brings back both
+circles exactly as they were saved.
 """
 import argparse
+import math
 import os
+import plistlib
 import sys
 import tempfile
 
@@ -57,6 +64,102 @@ def select_in_order(first, second):
     xdotool("keyup", "shift")
 
 
+def shape_lines(fixture, document, mode):
+    """The fixture's lines for the saved sheet, each split into words."""
+    lines = run([fixture, mode, document]).stdout.split("\n")
+    return [line.split() for line in lines if line.strip()]
+
+
+def bundle_with_other_engine(work):
+    """A bundle folder like the program's own whose application defaults choose the other
+    engine ("defaultGLOperation" NO)."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bundle")
+    bundle = os.path.join(work, "bundle")
+    os.mkdir(bundle)
+    for name in os.listdir(source):
+        if name != "applicationDefault.plist":
+            os.symlink(os.path.abspath(os.path.join(source, name)), os.path.join(bundle, name))
+    with open(os.path.join(source, "applicationDefault.plist"), "rb") as f:
+        defaults = plistlib.load(f)
+    defaults["defaultGLOperation"] = False
+    with open(os.path.join(bundle, "applicationDefault.plist"), "wb") as f:
+        plistlib.dump(defaults, f)
+    return bundle
+
+
+def saver(args, window, document):
+    def step(what):
+        """Waits for the step to mark the document changed, saves it and reads the sheet
+        back from the file."""
+        waited(f"the title to mark {what}", lambda: is_changed(window))
+        before = file_state(document)
+        xdotool("key", "ctrl+s")
+        waited(f"the document to be saved after {what}", lambda: file_state(document) != before)
+        return shape_lines(args.fixture, document, "read")
+    return step
+
+
+def intersect_circles(args, work):
+    document = os.path.join(work, "lens.vexo")
+    run([args.fixture, "write", document])
+    with tralm_running(args, document, work, TRALM_BUNDLE_DIR=bundle_with_other_engine(work)) as app:
+        window = waited("the document window", lambda: xdotool_search(app.pid))
+        xdotool("windowsize", "--sync", window, 1200, 900)
+        xdotool("windowfocus", "--sync", window)
+        coarse = waited("the red rectangle on screen", lambda: settled(lambda b: True))
+        xdotool("windowraise", window)
+        step = saver(args, window, document)
+
+        x, y = coarse[0] + 80, coarse[3] + 120
+        click_at(x - 60, y - 100)
+        radius, apart = 60, 70
+        for centre in ((x, y), (x + apart, y)):
+            xdotool("key", "6")
+            click_at(*centre)
+            move_to(centre[0] + radius, centre[1])
+            click_at(centre[0] + radius, centre[1])
+        circles = step("two circles")
+        assert [s[0] for s in circles] == ["KRVRectangle", "KRVCircle", "KRVCircle"], circles
+
+        # Each circle by the point of its outline farthest from the other.
+        select_in_order((x - radius, y), (x + apart + radius, y))
+        xdotool("key", "shift+i")
+        lens = step("the intersection")
+        assert [s[0] for s in lens] == ["KRVRectangle", "KRVSpline"], lens
+        # Where the circles cross, from the saved circles: the lens runs between those
+        # points and lies inside both circles, where they lay (not turned).
+        (cx1, cy1, r1), (cx2, cy2, r2) = [
+            (float(s[1]) + float(s[3]) / 2, float(s[2]) + float(s[4]) / 2, float(s[3]) / 2)
+            for s in circles[1:]]
+        d = math.dist((cx1, cy1), (cx2, cy2))
+        along = (d * d + r1 * r1 - r2 * r2) / (2 * d)
+        half = math.sqrt(r1 * r1 - along * along)
+        ux, uy = (cx2 - cx1) / d, (cy2 - cy1) / d
+        crossings = [(cx1 + along * ux - s * half * uy, cy1 + along * uy + s * half * ux)
+                     for s in (1, -1)]
+        path = shape_lines(args.fixture, document, "read-paths")
+        assert len(path) == 1 and path[0][0] == "KRVSpline", path
+        values = list(map(float, path[0][4:]))
+        anchors = [tuple(values[i:i + 2]) for i in range(0, len(values), 6)]
+        tolerance = 1e-3 * r1
+        for crossing in crossings:
+            assert any(math.dist(a, crossing) < tolerance for a in anchors), (crossing, anchors)
+        for a in anchors:
+            assert math.dist(a, (cx1, cy1)) < r1 + tolerance, (a, circles)
+            assert math.dist(a, (cx2, cy2)) < r2 + tolerance, (a, circles)
+
+        # The lens is what is selected: Delete takes it away.
+        xdotool("key", "Delete")
+        assert [s[0] for s in step("the deletion")] == ["KRVRectangle"]
+        xdotool("key", "ctrl+z")
+        assert step("undoing the deletion") == lens
+        xdotool("key", "ctrl+z")
+        assert step("undoing the intersection") == circles
+
+        xdotool("key", "ctrl+q")
+        app.wait(timeout=30)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tralm", required=True)
@@ -64,6 +167,7 @@ def main():
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as work:
+        intersect_circles(args, work)
         document = os.path.join(work, "plan.vexo")
         run([args.fixture, "write", document])
         assert shapes_in(args.fixture, document) == [("KRVRectangle", 0)]

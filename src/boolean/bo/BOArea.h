@@ -19,6 +19,9 @@ namespace pf {
 class AffineTransform;
 }
 
+// Two points of an area are equal within this many times its scale factor, in x and in y.
+inline constexpr double BOPointTolerancePerScale = 0.002;
+
 // An operand of the BO engine, and after an operation its result: the contours of a polygon,
 // a spline or a path, the source they came from (which answers every inside test), and the
 // section's scale factor, from which every tolerance of its contours and segments is taken

@@ -269,14 +269,17 @@ void BOSegment::checkCurveAndLineCrossWithSeg(const BOSegment& line, BOCrossEntr
 {
     std::array<double, 3> s{};
     const int n = KRVBezierLineCrossParameters(m_p, s, line.m_p[0], line.m_p[3]);
+    // A meeting at the start of either segment belongs to the segment that ends there, which
+    // records it as its end: found here too, the one crossing would count twice.
     for (int i = 0; i < n; ++i) {
-        if (!(s[i] > 0 && s[i] < 1))
+        if (!(s[i] > boStartParameter && s[i] < 1))
             continue;
         const KRVPoint p = line.pointAtPara(s[i]);
         const double u = paraAtPoint(p);
         // The implicit curve of a cubic has branches beyond the cubic itself (close beside it
         // where a handle is drawn in onto its anchor): a root there is no crossing.
-        if (u > 0 && u < 1 && KRVEqualPointsWithTolerance(boEndTolerance, pointAtPara(u), p))
+        if (u > boStartParameter && u < 1 &&
+            KRVEqualPointsWithTolerance(boEndTolerance, pointAtPara(u), p))
             entries.push_back({u, s[i], 1});
     }
 }
