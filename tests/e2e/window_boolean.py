@@ -100,7 +100,10 @@ def saver(args, window, document):
 
 
 def intersect_circles(args, work):
-    document = os.path.join(work, "lens.vexo")
+    # A folder of its own: the window is found by the document's name.
+    work = os.path.join(work, "other-engine")
+    os.mkdir(work)
+    document = os.path.join(work, "plan.vexo")
     run([args.fixture, "write", document])
     with tralm_running(args, document, work, TRALM_BUNDLE_DIR=bundle_with_other_engine(work)) as app:
         window = waited("the document window", lambda: xdotool_search(app.pid))
@@ -121,8 +124,25 @@ def intersect_circles(args, work):
         circles = step("two circles")
         assert [s[0] for s in circles] == ["KRVRectangle", "KRVCircle", "KRVCircle"], circles
 
-        # Each circle by the point of its outline farthest from the other.
-        select_in_order((x - radius, y), (x + apart + radius, y))
+        # Each circle by a point of its outline away from the other, found along a row (a
+        # click may have snapped a little off), once the circle tool's guide lines through
+        # the mouse have gone with the tool.
+        xdotool("key", "x")
+        move_to(x, y + radius + 40)
+
+        def without_guides():
+            rgb = screenshot()[2]
+            return rgb if max(rgb(x - radius - 20, y)) >= 120 else None
+
+        rgb = waited("the circle tool's guides gone", without_guides)
+
+        def first_ink(xs, row):
+            return next((p, row) for p in xs if max(rgb(p, row)) < 120)
+
+        # A row above the centres, clear of the selected circle's handles.
+        row = y - radius // 2
+        select_in_order(first_ink(range(x - radius - 20, x), row),
+                        first_ink(range(x + apart + radius + 20, x + apart, -1), row))
         xdotool("key", "shift+i")
         lens = step("the intersection")
         assert [s[0] for s in lens] == ["KRVRectangle", "KRVSpline"], lens
