@@ -59,6 +59,9 @@ std::shared_ptr<BOArea> BOArea::makeForCutoff(double y)
     auto area = std::make_shared<BOArea>(0.0);
     area->m_yCod = y;
     area->m_boType = Cutoff;
+    auto line = BOVector::withArea(area);
+    line->appendSegment(BOSegment::makeLine({-1e8, y, 0}, {1e8, y, 0}));
+    area->m_vectors.push_back(std::move(line));
     return area;
 }
 
