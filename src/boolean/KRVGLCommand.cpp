@@ -242,6 +242,16 @@ void KRVGLCommand::invertTransformateToShapes(const ShapeArray& shapes)
 
 void KRVGLCommand::boOperationResponce(const QString&, KRVDrawingView*) {}
 
+void KRVGLCommand::showFailureAlert(const QString& alertMessage)
+{
+    pf::Alert alert;
+    alert.messageText = pf::StringTable::localizedString(alertMessage, alertTable);
+    alert.informativeText =
+        pf::StringTable::localizedString(QStringLiteral("find a wrong cross point"), alertTable);
+    alert.buttons = {QStringLiteral("OK")};
+    alert.runModal();
+}
+
 void KRVGLCommand::runOperation(const QString& type, int numberOfRemove,
                                 const QString& alertMessage, KRVDrawingView* view)
 {
@@ -265,12 +275,7 @@ void KRVGLCommand::runRoad(ActionMethod road, const QString& type, int numberOfR
     try {
         status = (this->*road)(type, result, view);
     } catch (const KRVBooleanFailure&) {
-        pf::Alert alert;
-        alert.messageText = pf::StringTable::localizedString(alertMessage, alertTable);
-        alert.informativeText = pf::StringTable::localizedString(
-            QStringLiteral("find a wrong cross point"), alertTable);
-        alert.buttons = {QStringLiteral("OK")};
-        alert.runModal();
+        showFailureAlert(alertMessage);
         return;
     }
     if (status < 0 || !m_shape2)

@@ -74,6 +74,9 @@ protected:
     // boOperationResponce.
     void runBOOperation(const QString& type, int numberOfRemove, const QString& alertMessage,
                         KRVDrawingView* view);
+    // The alert of a failed operation: the message (looked up in the alert table), that the
+    // outlines cross in a way that could not be followed, and OK.
+    static void showFailureAlert(const QString& alertMessage);
 
 private:
     using ActionMethod = long (KRVGLCommand::*)(const QString&, ShapeArray&, KRVDrawingView*);

@@ -11,6 +11,7 @@
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTolerances.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -348,9 +349,19 @@ bool BOSegment::checkCutoffCrossWithArea(const BOArea& cut)
     if (isCurve()) {
         std::vector<double> cuts;
         divideConquerAtYCod(cuts, 0, 1, y);
-        for (const double t : cuts)
+        // As for a line, a cubic crosses from the line at its start but not up to it at its
+        // end (the next segment starts there); neighbouring leaves find one root twice.
+        std::sort(cuts.begin(), cuts.end());
+        double last = -1;
+        bool any = false;
+        for (const double t : cuts) {
+            if (t >= 1 - boStartParameter || t - last < boStartParameter)
+                continue;
             record(t);
-        return !cuts.empty();
+            last = t;
+            any = true;
+        }
+        return any;
     }
     const double x = (y - m_p[0].y) / (m_p[3].y - m_p[0].y);
     if (!(x >= 0 && x < 1))

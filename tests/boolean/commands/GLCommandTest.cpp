@@ -1,4 +1,4 @@
-#include "../../commands/core/CommandTestSupport.h"
+#include "BooleanCommandTestSupport.h"
 
 #include "app/KRVAppDelegate.h"
 #include "boolean/KRVAddGLOperationCommand.h"
@@ -28,27 +28,9 @@ using commandtest::ViewDocument;
 
 namespace {
 
-using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
-
-std::shared_ptr<KRVVertexes> commandRing(const std::vector<KRVPoint>& points, bool closed = true)
-{
-    auto list = std::make_shared<KRVVertexes>();
-    list->vertexes() = points;
-    list->setIsPathClosed(closed);
-    return list;
-}
-
-std::shared_ptr<KRVPolygon> polygonShape(const std::vector<KRVPoint>& points, bool closed = true)
-{
-    auto shape = std::make_shared<KRVPolygon>();
-    shape->setOutLine(commandRing(points, closed));
-    return shape;
-}
-
-std::shared_ptr<KRVPolygon> squareShape(double x0, double y0, double x1, double y1)
-{
-    return polygonShape({{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
-}
+using booleancommandtest::polygonShape;
+using booleancommandtest::ShapeList;
+using booleancommandtest::squareShape;
 
 // A document whose application defaults choose the outline engine (or not), and whose
 // alerts are counted rather than shown.
@@ -72,20 +54,11 @@ struct BooleanDocument : ViewDocument {
     // The shapes go into the section on its layer, and the selection takes them in order.
     void place(const ShapeList& shapes)
     {
-        for (const auto& shape : shapes) {
-            shape->setLayerItem(layers[0]);
-            shape->setSectionItem(section);
-            shape->makeRealBounds();
-        }
-        section->addShapes(shapes);
+        booleancommandtest::placeOnLayer(*this, shapes);
         view.selectManager()->replaceSelectedShapes(shapes);
         undo().removeAllActions();
     }
-    ShapeList onLayer() const
-    {
-        const ShapeList* shapes = section->shapeManager()->shapesAtLayerItem(layers[0].get());
-        return shapes ? *shapes : ShapeList();
-    }
+    ShapeList onLayer() const { return booleancommandtest::shapesOnLayer(*this); }
     ShapeList selected() const
     {
         const auto& shapes = view.selectManager()->selectedShapes();
