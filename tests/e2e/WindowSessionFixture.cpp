@@ -42,6 +42,10 @@
 //                                             stores the toolbar items the user chose to show,
 //                                             in the settings the program reads (under
 //                                             XDG_CONFIG_HOME)
+//   tralm_window_session_fixture shortcut COMMAND=KEY
+//                                             adds the short-cut KEY for the tool COMMAND to
+//                                             the registered ones, in the settings the program
+//                                             reads (under XDG_CONFIG_HOME)
 //   tralm_window_session_fixture read-paths FILE
 //                                             prints the polygons and splines of the sheet,
 //                                             one per line, as "KRVPolygon CLOSED N" and its
@@ -413,6 +417,21 @@ int storeToolbarItems(const QString& identifiers)
     return defaults.synchronize() ? 0 : fail(QStringLiteral("the settings were not written"));
 }
 
+int storeShortCut(const QString& assignment)
+{
+    const qsizetype at = assignment.indexOf(QLatin1Char('='));
+    if (at <= 0 || at + 1 >= assignment.size())
+        return fail(QStringLiteral("a short-cut is COMMAND=KEY"));
+    pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
+    const QString key = QStringLiteral("shortCutKeys");
+    const QVariant stored = defaults.objectForKey(key);
+    QVariantList table = (stored.isValid() ? stored : defaults.registeredObjectForKey(key)).toList();
+    table.append(QVariantMap{{QStringLiteral("commandName"), assignment.left(at)},
+                             {QStringLiteral("shortCutKey"), assignment.mid(at + 1)}});
+    defaults.setObject(table, key);
+    return defaults.synchronize() ? 0 : fail(QStringLiteral("the settings were not written"));
+}
+
 int renderDocument(const QString& path, const QString& out)
 {
     const auto document = openDocument(path);
@@ -447,7 +466,8 @@ int main(int argc, char* argv[])
         return fail(
             QStringLiteral(
                 "usage: %1 write|write-pages|write-layers|write-items|read|read-layers|read-items|"
-                "read-paths|read-holes FILE | render FILE OUT | toolbar ID,ID,…")
+                "read-paths|read-holes FILE | render FILE OUT | toolbar ID,ID,… | "
+                "shortcut COMMAND=KEY")
                 .arg(QString::fromLocal8Bit(argv[0])));
     KRVAppDelegate::sharedAppDelegate().applicationWillFinishLaunching();
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -470,6 +490,8 @@ int main(int argc, char* argv[])
         return readPathsDocument(path);
     if (mode == QLatin1String("toolbar"))
         return storeToolbarItems(path);
+    if (mode == QLatin1String("shortcut"))
+        return storeShortCut(path);
     if (mode == QLatin1String("read-holes"))
         return readHolesDocument(path);
     if (mode == QLatin1String("render") && argc == 4)

@@ -12,7 +12,10 @@ hole. Each step is saved with Ctrl+S and read back from the file.
 Then starts tralm again with application defaults whose "defaultGLOperation" is NO (the
 other engine), draws two overlapping circles, selects both and presses Shift+I: one lens
 spline between their crossing points takes their place, selected; Ctrl+Z brings back both
-circles exactly as they were saved.
+circles exactly as they were saved. Then draws a line beside the first circle, selects that
+circle, takes the cut-off tool by the short-cut the user gave it (Shift+K) and clicks the
+line: two splines, the circle's halves on either side of the line, take its place; Ctrl+Z
+brings the circle back.
 """
 import argparse
 import math
@@ -22,7 +25,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_draw_basic import click_at, move_to, waited  # noqa: E402
+from window_draw_basic import click_at, ink_near, move_to, waited  # noqa: E402
 from window_session import (file_state, is_changed, run, screenshot, settled,  # noqa: E402
                             tralm_running, xdotool, xdotool_search)
 
@@ -33,11 +36,17 @@ def shapes_in(fixture, document):
     return [(words[0], int(words[1])) for words in (line.split() for line in lines) if words]
 
 
+def click_here():
+    """A click where move_to left the pointer: a move to where it already is never reports
+    back, and xdotool's --sync waits it out."""
+    xdotool("click", 1)
+
+
 def draw_rectangle(top_left, bottom_right):
     xdotool("key", "4")
     click_at(*top_left)
     move_to(*bottom_right)
-    click_at(*bottom_right)
+    click_here()
 
 
 def on_ink(point, reach=4):
@@ -99,12 +108,14 @@ def saver(args, window, document):
     return step
 
 
-def intersect_circles(args, work):
+def circles_on_the_other_engine(args, work):
     # A folder of its own: the window is found by the document's name.
     work = os.path.join(work, "other-engine")
     os.mkdir(work)
     document = os.path.join(work, "plan.vexo")
     run([args.fixture, "write", document])
+    run([args.fixture, "shortcut", "cutoffOperation=⇧K"],
+        env=dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config")))
     with tralm_running(args, document, work, TRALM_BUNDLE_DIR=bundle_with_other_engine(work)) as app:
         window = waited("the document window", lambda: xdotool_search(app.pid))
         xdotool("windowsize", "--sync", window, 1200, 900)
@@ -120,7 +131,7 @@ def intersect_circles(args, work):
             xdotool("key", "6")
             click_at(*centre)
             move_to(centre[0] + radius, centre[1])
-            click_at(centre[0] + radius, centre[1])
+            click_here()
         circles = step("two circles")
         assert [s[0] for s in circles] == ["KRVRectangle", "KRVCircle", "KRVCircle"], circles
 
@@ -130,11 +141,14 @@ def intersect_circles(args, work):
         xdotool("key", "x")
         move_to(x, y + radius + 40)
 
-        def without_guides():
-            rgb = screenshot()[2]
-            return rgb if max(rgb(x - radius - 20, y)) >= 120 else None
+        def without_guides(point):
+            """The screen once the drawing tool's guide lines through the point have gone."""
+            def shot():
+                rgb = screenshot()[2]
+                return rgb if max(rgb(*point)) >= 120 else None
+            return waited("the drawing tool's guides gone", shot)
 
-        rgb = waited("the circle tool's guides gone", without_guides)
+        rgb = without_guides((x - radius - 20, y))
 
         def first_ink(xs, row):
             return next((p, row) for p in xs if max(rgb(p, row)) < 120)
@@ -168,13 +182,42 @@ def intersect_circles(args, work):
             assert math.dist(a, (cx1, cy1)) < r1 + tolerance, (a, circles)
             assert math.dist(a, (cx2, cy2)) < r2 + tolerance, (a, circles)
 
-        # The lens is what is selected: Delete takes it away.
+        # The lens is what is selected: Delete takes it away. Undoing the deletion and the
+        # intersection brings back the circles.
         xdotool("key", "Delete")
         assert [s[0] for s in step("the deletion")] == ["KRVRectangle"]
         xdotool("key", "ctrl+z")
-        assert step("undoing the deletion") == lens
         xdotool("key", "ctrl+z")
-        assert step("undoing the intersection") == circles
+        assert step("undoing the deletion and the intersection") == circles
+
+        # A line on empty paper left of the first circle, pointing into it.
+        guide = [(x - radius - 50, y + 25), (x - radius + 10, y + 25)]
+        xdotool("key", "1")
+        for point in guide:
+            move_to(*point)
+            click_here()
+        waited("the line drawn", lambda: ink_near(guide[0][0] + 30, guide[0][1], 2))
+        xdotool("key", "x")
+        move_to(x, y + radius + 40)
+        rgb = without_guides((guide[1][0], y - radius - 15))
+        click_at(*on_ink(first_ink(range(x - radius - 20, x), row)))
+        xdotool("key", "shift+k")
+        on_guide = (x - radius - 30, y + 25)
+        move_to(*on_guide)
+        click_here()
+        cut = step("the cut")
+        assert [s[0] for s in cut] == ["KRVRectangle", "KRVCircle", "KRVPolygon", "KRVSpline",
+                                       "KRVSpline"], cut
+        # The halves meet on the line and together span the circle.
+        line_y = (float(cut[2][6]) + float(cut[2][8])) / 2
+        below, above = sorted(([float(v) for v in s[1:5]] for s in cut[3:]), key=lambda b: b[1])
+        near = 0.01 * 2 * r1
+        assert abs(below[1] + below[3] - line_y) < near and abs(above[1] - line_y) < near, cut
+        assert abs(min(below[0], above[0]) - (cx1 - r1)) < near, (cut, circles)
+        assert abs(below[1] - (cy1 - r1)) < near and abs(above[1] + above[3] - (cy1 + r1)) < near
+        xdotool("key", "ctrl+z")
+        lined = step("undoing the cut")
+        assert lined[:3] == circles and lined[3][0] == "KRVPolygon", lined
 
         xdotool("key", "ctrl+q")
         app.wait(timeout=30)
@@ -187,7 +230,7 @@ def main():
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as work:
-        intersect_circles(args, work)
+        circles_on_the_other_engine(args, work)
         document = os.path.join(work, "plan.vexo")
         run([args.fixture, "write", document])
         assert shapes_in(args.fixture, document) == [("KRVRectangle", 0)]
