@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -203,6 +204,32 @@ TEST(CutoffCommand, EachKindOfShapeIsCutAsWhatItIs)
     EXPECT_NEAR(onLayer[1]->areaOfShape() + onLayer[2]->areaOfShape(), 100, 1e-2);
     EXPECT_NEAR(onLayer[5]->areaOfShape() + onLayer[6]->areaOfShape(), 25 * M_PI, 0.1);
     EXPECT_EQ(doc.selected(), ShapeList(onLayer.begin() + 1, onLayer.end()));
+}
+
+TEST(CutoffCommand, AHoleTheLineMissesStaysAHoleOfThePieceAroundIt)
+{
+    CutoffDocument doc;
+    const auto shape = squareShape(0, 0, 20, 20);
+    auto hole = std::make_shared<KRVVertexes>();
+    hole->vertexes() = {{4, 12, 0}, {16, 12, 0}, {16, 16, 0}, {4, 16, 0}};
+    hole->setIsPathClosed(true);
+    shape->addInsideLine(hole);
+    doc.prepare({shape}, {-5, 5, 0}, {25, 5, 0});
+    KRVCutoffOperationCommand command;
+    doc.run(command);
+    const ShapeList pieces = doc.onLayer();
+    ASSERT_EQ(pieces.size(), 2u);
+    std::vector<std::size_t> holes;
+    double total = 0;
+    for (const auto& piece : pieces) {
+        const auto* polygon = dynamic_cast<const KRVPolygon*>(piece.get());
+        ASSERT_TRUE(polygon);
+        holes.push_back(polygon->hasInside() ? polygon->insideLines()->size() : 0);
+        total += piece->areaOfShape();
+    }
+    std::sort(holes.begin(), holes.end());
+    EXPECT_EQ(holes, (std::vector<std::size_t>{0, 1}));
+    EXPECT_NEAR(total, 400 - 48, 1e-2);
 }
 
 TEST(CutoffCommand, WithoutASelectionOrAUsableLineItBeepsAndChangesNothing)
