@@ -425,7 +425,8 @@ int storeShortCut(const QString& assignment)
     pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
     const QString key = QStringLiteral("shortCutKeys");
     const QVariant stored = defaults.objectForKey(key);
-    QVariantList table = (stored.isValid() ? stored : defaults.registeredObjectForKey(key)).toList();
+    QVariantList table =
+        (stored.isValid() ? stored : defaults.registeredObjectForKey(key)).toList();
     table.append(QVariantMap{{QStringLiteral("commandName"), assignment.left(at)},
                              {QStringLiteral("shortCutKey"), assignment.mid(at + 1)}});
     defaults.setObject(table, key);
