@@ -141,6 +141,8 @@ TEST_F(BOCutoffTest, AnOpenRunFallsIntoOneRunMoreThanItCrossesTheLine)
         {"crossing twice", {{0, -1, 0}, {1, 1, 0}, {2, -1, 0}}, 2},
         {"crossing once", {{0, -1, 0}, {1, 1, 0}, {2, 2, 0}}, 1},
         {"missing", {{0, 1, 0}, {1, 2, 0}, {2, 1, 0}}, -1},
+        // Starting on the line is no cut: the run goes on whole to where it crosses.
+        {"starting on the line", {{0, 0, 0}, {1, 2, 0}, {2, -1, 0}}, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
