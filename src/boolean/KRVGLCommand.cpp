@@ -4,12 +4,15 @@
 #include "app/KRVDocument.h"
 #include "boolean/KRVBooleanFailure.h"
 #include "boolean/KRVGLOperationController.h"
+#include "boolean/bo/BOArea.h"
+#include "boolean/bo/BOSegment.h"
 #include "boolean/gb/GBArea.h"
 #include "boolean/gb/GBSegment.h"
 #include "platform/Alert.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVEllipseArc.h"
@@ -24,14 +27,82 @@ const QString alertTable = QStringLiteral("LocalizableAlertMessage");
 // The turn of the other engine's road, in degrees.
 constexpr double turnDegrees = 3.141596;
 
-std::shared_ptr<GBArea> gbAreaOfShape(const std::shared_ptr<KRVShape>& shape, double scale)
+// A polygon or a spline enters an engine as it is, any other closed shape by its outline.
+template <class Area>
+std::shared_ptr<Area> engineAreaOfShape(const std::shared_ptr<KRVShape>& shape, double scale)
 {
     if (dynamic_cast<const KRVPolygon*>(shape.get()) || dynamic_cast<const KRVSpline*>(shape.get()))
-        return GBArea::makeWithShape(shape, scale);
+        return Area::makeWithShape(shape, scale);
     const std::optional<pf::BezierPath> path = KRVGLCommand::bezierPathForGB(*shape);
     if (!path)
         throw KRVBooleanFailure("a shape gives no outline to combine");
-    return GBArea::makeWithBezierPath(*path, scale);
+    return Area::makeWithBezierPath(*path, scale);
+}
+
+bool isOperationType(const QString& type)
+{
+    static const QStringList types = {QStringLiteral("add"), QStringLiteral("sub"),
+                                      QStringLiteral("int"), QStringLiteral("exc"),
+                                      QStringLiteral("div")};
+    return types.contains(type);
+}
+
+// The operation table both engines run, a being the first selected shape: the areas to
+// read, in order; each gives one group of shapes.
+template <class Area>
+std::vector<std::shared_ptr<Area>> groupsOfOperation(const QString& type,
+                                                     const std::shared_ptr<Area>& a,
+                                                     const std::shared_ptr<Area>& b, bool curve)
+{
+    if (type == QLatin1String("add")) {
+        a->addBooleanOperation(*b, curve);
+        return {a};
+    }
+    if (type == QLatin1String("sub")) {
+        a->subtractBooleanOperation(*b, curve);
+        return {a};
+    }
+    if (type == QLatin1String("int")) {
+        a->intersectBooleanOperation(*b, curve);
+        return {a};
+    }
+    if (type == QLatin1String("exc")) {
+        const auto a1 = a->copy(), b1 = b->copy();
+        a1->subtractBooleanOperation(*b1, curve);
+        b->subtractBooleanOperation(*a, curve);
+        return {a1, b};
+    }
+    const auto a1 = a->copy(), b1 = b->copy();
+    a1->subtractBooleanOperation(*b1, curve);
+    const auto a2 = a->copy(), b2 = b->copy();
+    b2->subtractBooleanOperation(*a2, curve);
+    a->intersectBooleanOperation(*b, curve);
+    return {a1, b2, a};
+}
+
+// Holes are nested within a group, never across groups.
+template <class Area>
+void appendGroups(KRVGLCommand::ShapeArray& result,
+                  const std::vector<std::shared_ptr<Area>>& groups, bool curve, double tolerance)
+{
+    KRVGLOperationController& builder = KRVGLOperationController::sharedGLOperationController();
+    for (const auto& area : groups) {
+        if (curve)
+            builder.createSplines(result, area->krvCurvesArray(), tolerance);
+        else
+            builder.createPolygons(result, area->krvVertexesArray(), tolerance);
+    }
+}
+
+// A copy outside any section and group, so that turning it registers nothing.
+std::shared_ptr<KRVShape> turnedCopy(const KRVShape& shape, const pf::AffineTransform& turn)
+{
+    const std::shared_ptr<KRVShape> copy = shape.copy();
+    copy->setSectionItem(nullptr);
+    copy->setParents(nullptr);
+    copy->setPartItemParent(nullptr);
+    copy->transformate(turn, KRVTransformModeRotation);
+    return copy;
 }
 
 } // namespace
@@ -74,84 +145,77 @@ bool KRVGLCommand::usesOutlineEngine()
         .toBool();
 }
 
-long KRVGLCommand::gbActionMethodType(const QString& type, ShapeArray& result, KRVDrawingView* view)
+bool KRVGLCommand::takeOperands(KRVDrawingView* view)
 {
-    const auto section = view ? view->sectionItem() : nullptr;
-    // The areas take the section's scale as it is stored, in single precision.
-    const double scale = static_cast<float>(section ? section->scaleFactor() : 1.0);
     KRVSelectManager* selection = view ? view->selectManager() : nullptr;
     const auto& selected =
         selection ? selection->selectedShapes() : std::optional<KRVSelectManager::ShapeList>();
     if (!selected || selected->size() != 2) {
         pf::beep();
-        return -1;
+        return false;
     }
     m_view = view;
     m_shape1 = (*selected)[0];
     m_shape2 = (*selected)[1];
     if (!m_shape1 || !m_shape2 || !m_shape1->isArea() || !m_shape2->isArea()) {
         pf::beep();
-        return -1;
+        return false;
     }
-    static const QStringList types = {QStringLiteral("add"), QStringLiteral("sub"),
-                                      QStringLiteral("int"), QStringLiteral("exc"),
-                                      QStringLiteral("div")};
-    if (!types.contains(type))
+    return true;
+}
+
+long KRVGLCommand::gbActionMethodType(const QString& type, ShapeArray& result, KRVDrawingView* view)
+{
+    const auto section = view ? view->sectionItem() : nullptr;
+    // The areas take the section's scale as it is stored, in single precision.
+    const double scale = static_cast<float>(section ? section->scaleFactor() : 1.0);
+    if (!takeOperands(view) || !isOperationType(type))
         return -1;
     const bool curve = m_shape1->isCurved() || m_shape2->isCurved();
-    const auto a = gbAreaOfShape(m_shape1, scale);
-    const auto b = gbAreaOfShape(m_shape2, scale);
+    const auto a = engineAreaOfShape<GBArea>(m_shape1, scale);
+    const auto b = engineAreaOfShape<GBArea>(m_shape2, scale);
+    appendGroups(result, groupsOfOperation(type, a, b, curve), curve,
+                 scale * GBPointTolerancePerScale);
+    return 0;
+}
 
-    // The areas to read, in order; each gives one group of shapes.
-    std::vector<std::shared_ptr<GBArea>> groups;
-    if (type == QLatin1String("add")) {
-        a->addBooleanOperation(*b, curve);
-        groups = {a};
-    } else if (type == QLatin1String("sub")) {
-        a->subtractBooleanOperation(*b, curve);
-        groups = {a};
-    } else if (type == QLatin1String("int")) {
-        a->intersectBooleanOperation(*b, curve);
-        groups = {a};
-    } else if (type == QLatin1String("exc")) {
-        const auto a1 = a->copy(), b1 = b->copy();
-        a1->subtractBooleanOperation(*b1, curve);
-        b->subtractBooleanOperation(*a, curve);
-        groups = {a1, b};
-    } else {
-        const auto a1 = a->copy(), b1 = b->copy();
-        a1->subtractBooleanOperation(*b1, curve);
-        const auto a2 = a->copy(), b2 = b->copy();
-        b2->subtractBooleanOperation(*a2, curve);
-        a->intersectBooleanOperation(*b, curve);
-        groups = {a1, b2, a};
-    }
-    // Holes are nested within a group, never across groups.
-    KRVGLOperationController& builder = KRVGLOperationController::sharedGLOperationController();
-    const double tolerance = scale * GBPointTolerancePerScale;
-    for (const auto& area : groups) {
-        if (curve)
-            builder.createSplines(result, area->krvCurvesArray(), tolerance);
-        else
-            builder.createPolygons(result, area->krvVertexesArray(), tolerance);
-    }
+long KRVGLCommand::BOActionMethodType(const QString& type, ShapeArray& result, KRVDrawingView* view)
+{
+    const auto section = view ? view->sectionItem() : nullptr;
+    // The grid follows the section's scale as it is, for every segment made from here on.
+    const double scale = section ? section->scaleFactor() : 1.0;
+    BOSegment::setGridValue(scale);
+    if (!takeOperands(view) || !isOperationType(type))
+        return -1;
+    const bool curve = m_shape1->isCurved() || m_shape2->isCurved();
+    const KRVRect joint = KRVGeneralManager::realBoundsForShapes({m_shape1, m_shape2});
+    m_oCenter = {joint.origin.x + joint.size.width * 0.5, joint.origin.y + joint.size.height * 0.5,
+                 0};
+    // A small turn keeps the grid-rounded segments off the axis-parallel alignments that
+    // drawings are full of. Turning copies rather than the sources themselves keeps the
+    // sources exactly as they were (a turn there and back drifts by rounding) and keeps the
+    // computation out of the undo history.
+    const pf::AffineTransform turn = transformFromCenter(m_oCenter);
+    const auto a = engineAreaOfShape<BOArea>(turnedCopy(*m_shape1, turn), scale);
+    const auto b = engineAreaOfShape<BOArea>(turnedCopy(*m_shape2, turn), scale);
+    ShapeArray shapes;
+    appendGroups(shapes, groupsOfOperation(type, a, b, curve), curve,
+                 scale * BOPointTolerancePerScale);
+    // The results are not in a section yet: turning them back registers nothing.
+    invertTransformateToShapes(shapes);
+    result.insert(result.end(), shapes.begin(), shapes.end());
     return 0;
 }
 
 void KRVGLCommand::replaceNewShapes(const ShapeArray& result, int numberOfRemove)
 {
-    const bool otherRoad = !usesOutlineEngine();
-    if (result.empty()) {
-        if (otherRoad)
-            invertTransformateToShapes({m_shape1, m_shape2});
-    } else {
-        if (numberOfRemove == 1) {
+    // Neither road moves the sources (the other engine's road turns copies), so nothing is
+    // turned back here.
+    if (!result.empty()) {
+        if (numberOfRemove == 1)
             removeShapes({m_shape2});
-            if (otherRoad)
-                invertTransformateToShapes({m_shape1});
-        } else {
+        else
             removeShapes({m_shape1, m_shape2});
-        }
         setUpShapes(result, m_view);
         // The results end up selected whatever the preference says.
         if (!pf::UserDefaults::standardUserDefaults().boolForKey(
@@ -178,24 +242,40 @@ void KRVGLCommand::invertTransformateToShapes(const ShapeArray& shapes)
 
 void KRVGLCommand::boOperationResponce(const QString&, KRVDrawingView*) {}
 
+void KRVGLCommand::showFailureAlert(const QString& alertMessage)
+{
+    pf::Alert alert;
+    alert.messageText = pf::StringTable::localizedString(alertMessage, alertTable);
+    alert.informativeText =
+        pf::StringTable::localizedString(QStringLiteral("find a wrong cross point"), alertTable);
+    alert.buttons = {QStringLiteral("OK")};
+    alert.runModal();
+}
+
 void KRVGLCommand::runOperation(const QString& type, int numberOfRemove,
                                 const QString& alertMessage, KRVDrawingView* view)
 {
-    if (!usesOutlineEngine()) {
+    if (usesOutlineEngine())
+        runRoad(&KRVGLCommand::gbActionMethodType, type, numberOfRemove, alertMessage, view);
+    else
         boOperationResponce(type, view);
-        return;
-    }
+}
+
+void KRVGLCommand::runBOOperation(const QString& type, int numberOfRemove,
+                                  const QString& alertMessage, KRVDrawingView* view)
+{
+    runRoad(&KRVGLCommand::BOActionMethodType, type, numberOfRemove, alertMessage, view);
+}
+
+void KRVGLCommand::runRoad(ActionMethod road, const QString& type, int numberOfRemove,
+                           const QString& alertMessage, KRVDrawingView* view)
+{
     ShapeArray result;
     long status = -1;
     try {
-        status = gbActionMethodType(type, result, view);
+        status = (this->*road)(type, result, view);
     } catch (const KRVBooleanFailure&) {
-        pf::Alert alert;
-        alert.messageText = pf::StringTable::localizedString(alertMessage, alertTable);
-        alert.informativeText = pf::StringTable::localizedString(
-            QStringLiteral("find a wrong cross point"), alertTable);
-        alert.buttons = {QStringLiteral("OK")};
-        alert.runModal();
+        showFailureAlert(alertMessage);
         return;
     }
     if (status < 0 || !m_shape2)

@@ -35,13 +35,20 @@ public:
     // shapes, group after group, to the array; 0. A failure of the engine propagates as
     // KRVBooleanFailure.
     long gbActionMethodType(const QString& type, ShapeArray& result, KRVDrawingView* view);
+    // The other engine's road: the section's scale, unrounded, becomes that engine's grid
+    // value before anything else; the same checks and operation table as above, computed on
+    // copies of the sources turned about the centre of their joint bounds (oCenter); the
+    // results are turned back before they are appended. The sources are never touched, so a
+    // kept source stays exactly where it was and a failure or an empty result leaves no
+    // trace. A failure of the engine propagates as KRVBooleanFailure.
+    long BOActionMethodType(const QString& type, ShapeArray& result, KRVDrawingView* view);
     // Puts the results in place of the sources: removes the second source, and the first
     // too unless only one is to go, adds the results and selects them. Nothing is removed or
     // added for no results. Lets go of the view and the sources in every case.
     void replaceNewShapes(const ShapeArray& result, int numberOfRemove);
     // Turns each shape back by the inverse of the turn about oCenter.
     void invertTransformateToShapes(const ShapeArray& shapes);
-    // The other engine's road; this base does nothing.
+    // The other engine's road of the command; this base does nothing.
     virtual void boOperationResponce(const QString& type, KRVDrawingView* view);
 
     // The closed path that stands for an area shape that is neither a polygon nor a spline:
@@ -59,16 +66,31 @@ public:
     void setOCenter(KRVPoint centre) { m_oCenter = centre; }
 
 protected:
-    // One run of a boolean command: the road "defaultGLOperation" picks; on the outline
-    // engine's road a failure of the engine is shown as the alert with the message and
-    // changes nothing; otherwise the results take the second source's attributes and
-    // replace the sources.
+    // One run of a boolean command: the road "defaultGLOperation" picks; the other road is
+    // the command's boOperationResponce.
     void runOperation(const QString& type, int numberOfRemove, const QString& alertMessage,
                       KRVDrawingView* view);
+    // The other engine's road with the same failure handling, for the commands'
+    // boOperationResponce.
+    void runBOOperation(const QString& type, int numberOfRemove, const QString& alertMessage,
+                        KRVDrawingView* view);
+    // The alert of a failed operation: the message (looked up in the alert table), that the
+    // outlines cross in a way that could not be followed, and OK.
+    static void showFailureAlert(const QString& alertMessage);
 
 private:
+    using ActionMethod = long (KRVGLCommand::*)(const QString&, ShapeArray&, KRVDrawingView*);
+
     // Whether "defaultGLOperation" picks the outline engine; a missing entry does not.
     static bool usesOutlineEngine();
+    // Takes the view and the two selected shapes as the operands; false (after a beep) unless
+    // exactly two shapes are selected and both are areas.
+    bool takeOperands(KRVDrawingView* view);
+    // Computes through the road's method; a failure of the engine is shown as the alert with
+    // the message and changes nothing; otherwise the results take the second source's
+    // attributes and replace the sources in one undo step.
+    void runRoad(ActionMethod road, const QString& type, int numberOfRemove,
+                 const QString& alertMessage, KRVDrawingView* view);
 
     KRVDrawingView* m_view = nullptr;
     std::shared_ptr<KRVShape> m_shape1;

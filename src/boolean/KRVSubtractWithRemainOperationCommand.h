@@ -4,6 +4,9 @@
 
 // The first selected shape is taken from the second and stays.
 class KRVSubtractWithRemainOperationCommand : public KRVGLCommand {
+public:
+    void boOperationResponce(const QString& type, KRVDrawingView* view) override;
+
 protected:
     void actionInternalCommandMethodWithEvent(const pf::Event* event,
                                               KRVDrawingView* view) override;

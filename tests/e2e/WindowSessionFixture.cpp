@@ -45,6 +45,10 @@
 //                                             stores the toolbar items the user chose to show,
 //                                             in the settings the program reads (under
 //                                             XDG_CONFIG_HOME)
+//   tralm_window_session_fixture shortcut COMMAND=KEY
+//                                             adds the short-cut KEY for the tool COMMAND to
+//                                             the registered ones, in the settings the program
+//                                             reads (under XDG_CONFIG_HOME)
 //   tralm_window_session_fixture read-paths FILE
 //                                             prints the polygons and splines of the sheet,
 //                                             one per line, as "KRVPolygon CLOSED N" and its
@@ -552,6 +556,22 @@ int storeToolbarItems(const QString& identifiers)
     return defaults.synchronize() ? 0 : fail(QStringLiteral("the settings were not written"));
 }
 
+int storeShortCut(const QString& assignment)
+{
+    const qsizetype at = assignment.indexOf(QLatin1Char('='));
+    if (at <= 0 || at + 1 >= assignment.size())
+        return fail(QStringLiteral("a short-cut is COMMAND=KEY"));
+    pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
+    const QString key = QStringLiteral("shortCutKeys");
+    const QVariant stored = defaults.objectForKey(key);
+    QVariantList table =
+        (stored.isValid() ? stored : defaults.registeredObjectForKey(key)).toList();
+    table.append(QVariantMap{{QStringLiteral("commandName"), assignment.left(at)},
+                             {QStringLiteral("shortCutKey"), assignment.mid(at + 1)}});
+    defaults.setObject(table, key);
+    return defaults.synchronize() ? 0 : fail(QStringLiteral("the settings were not written"));
+}
+
 int renderDocument(const QString& path, const QString& out)
 {
     const auto document = openDocument(path);
@@ -599,6 +619,7 @@ int main(int argc, char* argv[])
         {"read-paths", readPathsDocument},
         {"read-holes", readHolesDocument},
         {"toolbar", storeToolbarItems},
+        {"shortcut", storeShortCut},
     };
     if (argc != 3 && argc != 4) {
         QStringList names;

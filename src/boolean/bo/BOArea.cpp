@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double boPointTolerancePerScale = 0.002;
 // Coordinates beyond this many grid steps cannot be rounded to the grid exactly.
 constexpr double boLargestGridCount = 1e12;
 
@@ -60,6 +59,9 @@ std::shared_ptr<BOArea> BOArea::makeForCutoff(double y)
     auto area = std::make_shared<BOArea>(0.0);
     area->m_yCod = y;
     area->m_boType = Cutoff;
+    auto line = BOVector::withArea(area);
+    line->appendSegment(BOSegment::makeLine({-1e8, y, 0}, {1e8, y, 0}));
+    area->m_vectors.push_back(std::move(line));
     return area;
 }
 
@@ -138,7 +140,7 @@ bool BOArea::isInsideCrossedVector(const BOVector& vector) const
 {
     // A contour that meets this area only where it touches it may begin on this area's
     // outline, where the inside test has no answer: judge it where it keeps clear.
-    const double tolerance = m_scaleFactor * boPointTolerancePerScale * 5;
+    const double tolerance = m_scaleFactor * BOPointTolerancePerScale * 5;
     for (const auto& segment : vector.curves()) {
         const KRVPoint m = segment->pointAtPara(0.5);
         const bool onOutline = std::any_of(m_vectors.begin(), m_vectors.end(), [&](const auto& v) {
@@ -156,7 +158,7 @@ bool BOArea::isInsideCrossedVector(const BOVector& vector) const
 
 bool BOArea::equalPoints(KRVPoint a, KRVPoint b) const
 {
-    return KRVEqualPointsWithTolerance(static_cast<float>(m_scaleFactor * boPointTolerancePerScale),
+    return KRVEqualPointsWithTolerance(static_cast<float>(m_scaleFactor * BOPointTolerancePerScale),
                                        a, b);
 }
 

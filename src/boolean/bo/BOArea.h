@@ -19,6 +19,9 @@ namespace pf {
 class AffineTransform;
 }
 
+// Two points of an area are equal within this many times its scale factor, in x and in y.
+inline constexpr double BOPointTolerancePerScale = 0.002;
+
 // An operand of the BO engine, and after an operation its result: the contours of a polygon,
 // a spline or a path, the source they came from (which answers every inside test), and the
 // section's scale factor, from which every tolerance of its contours and segments is taken
@@ -44,7 +47,8 @@ public:
                                                  double scale);
     // One clockwise contour from the path's first closed sub-path; refused as above.
     static std::shared_ptr<BOArea> makeWithBezierPath(const pf::BezierPath& path, double scale);
-    // The area of a cut-off's cutting line at height y.
+    // The area of a cut-off's cutting line at height y: one contour of one line from
+    // (-1e8, y) to (1e8, y), type Cutoff, scale 0. It serves one cut: the cut splits it.
     static std::shared_ptr<BOArea> makeForCutoff(double y);
 
     VectorArray makeVectorsWithShape(const KRVShape& shape);
@@ -115,6 +119,31 @@ public:
                         bool hasStarted) const;
     // The rules of the choice by type, through the segments' equality and their turn.
     long clockwiseCrossLine(const BOSegment& l, const BOSegment& p, std::int64_t boType) const;
+
+    // The cut-off along the cutting line of line (made by makeForCutoff): with open, the
+    // first contour is an open run (its closing segment taken off) cut into runs; otherwise
+    // the area falls into closed pieces on either side. Above 0 the result replaces this
+    // area's contours; -1 when the line misses it (its contours are left split).
+    std::int64_t cutoffBooleanOperation(BOArea& line, bool curve, bool open);
+    // The closed cut: the contours the line misses (unchanged, first), then the pieces in the
+    // order they close. Answers how many contours the line crossed, -1 for none.
+    std::int64_t cutoffOperation(BOArea& line, VectorArray& result, bool curve);
+    // The open cut: the runs between crossings in the run's order; answers the number of
+    // crossings, -1 for none.
+    std::int64_t cutoffOperationOpendShape(BOArea& line, VectorArray& result, bool curve);
+    // The walk of the closed cut: along each crossed contour from a crossing, across the
+    // stretch of the line inside the area to the next crossing, on along the contour, until
+    // the first crossing comes round again. A lap that meets no crossing drops the segments
+    // it passed; a walk that does not come back within a bound of steps, or a stretch with no
+    // crossing at its far end, fails with KRVBooleanFailure.
+    static void booleanOperationAtCutoff(BOArea& area, BOArea& line, VectorArray& result,
+                                         bool curve);
+    // Of the cutting line's area: appends to vector the stretch of the line from where
+    // segment (of the cut area) ends on it to the neighbouring crossing on the right of the
+    // segment's direction there (a straight cubic with curve), and answers the line's piece
+    // that ends at that crossing. No such crossing fails with KRVBooleanFailure.
+    std::shared_ptr<BOSegment> cutoffRegisterSegment(const BOSegment& segment, BOVector& vector,
+                                                     bool curve) const;
 
     std::vector<std::shared_ptr<KRVVertexes>> krvVertexesArray() const;
     std::vector<std::shared_ptr<KRVCurves>> krvCurvesArray() const;

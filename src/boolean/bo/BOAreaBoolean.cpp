@@ -4,10 +4,12 @@
 #include "boolean/bo/BOSegment.h"
 #include "boolean/bo/BOVector.h"
 #include "geometry/KRVLineParameters.h"
+#include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/IndexSet.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -299,6 +301,155 @@ long BOArea::clockwiseCrossLine(const BOSegment& l, const BOSegment& p, std::int
     if (outsEqual)
         return boType == Subtract ? 0 : 1;
     return turn(boType);
+}
+
+std::int64_t BOArea::cutoffBooleanOperation(BOArea& line, bool curve, bool open)
+{
+    m_boType = Cutoff;
+    VectorArray result;
+    const std::int64_t answer = open ? cutoffOperationOpendShape(line, result, curve)
+                                     : cutoffOperation(line, result, curve);
+    if (answer > 0)
+        m_vectors = std::move(result);
+    return answer;
+}
+
+std::int64_t BOArea::cutoffOperation(BOArea& line, VectorArray& result, bool curve)
+{
+    requireFresh(line);
+    checkCrossInVectors(sortedCurves(), line);
+    std::int64_t kept = 0;
+    for (const auto& v : m_vectors) {
+        v->addjustSegments();
+        if (!v->hasCross()) {
+            result.push_back(v);
+            ++kept;
+        }
+    }
+    const auto crossed = static_cast<std::int64_t>(m_vectors.size()) - kept;
+    if (crossed == 0)
+        return -1;
+    line.m_vectors.front()->addjustSegmentsForCutoff();
+    booleanOperationAtCutoff(*this, line, result, curve);
+    return crossed;
+}
+
+std::int64_t BOArea::cutoffOperationOpendShape(BOArea& line, VectorArray& result, bool curve)
+{
+    requireFresh(line);
+    if (m_vectors.empty())
+        return -1;
+    const auto& v = m_vectors.front();
+    checkCrossInVectors(v->curves(), line);
+    if (!v->hasCross())
+        return -1;
+    v->addjustSegments();
+    const auto self = shared_from_this();
+    const auto newRun = [&self] {
+        auto run = BOVector::withArea(self);
+        run->setIsOpend(true);
+        return run;
+    };
+    auto run = newRun();
+    std::int64_t crossings = 0;
+    for (const auto& segment : v->curves()) {
+        registerSegment(*segment, *run, curve);
+        if (!segment->edges().empty()) {
+            result.push_back(std::exchange(run, newRun()));
+            ++crossings;
+        }
+    }
+    if (run->countOfSegments() > 0)
+        result.push_back(run);
+    return crossings;
+}
+
+void BOArea::booleanOperationAtCutoff(BOArea& area, BOArea& line, VectorArray& result, bool curve)
+{
+    // Crossings that do not fit together could lead a lap round for ever; a consistent lap
+    // passes each segment and each stretch of the line once.
+    const unsigned long steps = 4 * (boSegmentCount(area) + boSegmentCount(line)) + 16;
+    unsigned long laps = boSegmentCount(area) + 16;
+    const VectorArray contours = area.m_vectors;
+    const auto self = area.shared_from_this();
+    for (const auto& v : contours) {
+        if (!v->hasCross())
+            continue;
+        while (v->countOfAliveSegments() > 0) {
+            if (laps-- == 0)
+                throw KRVBooleanFailure("the cut along the line came to no end");
+            auto traced = BOVector::withArea(self);
+            auto l = v->firstSegment();
+            const auto first = l;
+            KRVPoint mark = boFarPoint;
+            pf::IndexSet walked;
+            for (unsigned long step = 0;; ++step) {
+                if (step > steps)
+                    throw KRVBooleanFailure("the cut along the line found no way back");
+                if (area.equalPoints(mark, l->ptr()[3])) {
+                    boMarkInOwnContour(*l);
+                    area.registerSegment(*l, *traced, curve);
+                    result.push_back(traced);
+                    for (const auto& w : contours)
+                        w->removeSegmentsAtIndexes();
+                    break;
+                }
+                const bool started = !boIsFar(mark);
+                if (started) {
+                    area.registerSegment(*l, *traced, curve);
+                    boMarkInOwnContour(*l);
+                }
+                if (l->edgeCount() > 0) {
+                    const auto stretch = line.cutoffRegisterSegment(*l, *traced, curve);
+                    const auto arriving = boPartnerSegment(*stretch);
+                    if (!started)
+                        mark = l->ptr()[3];
+                    l = arriving->next();
+                } else {
+                    if (!started)
+                        walked.addIndex(static_cast<unsigned long>(v->indexOfSegment(*l)));
+                    l = l->next();
+                }
+                // What is left of the contour lies off the line: nothing of it closes a piece.
+                if (boIsFar(mark) && l == first) {
+                    v->removeSegmentsWithIndexes(walked);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+std::shared_ptr<BOSegment> BOArea::cutoffRegisterSegment(const BOSegment& segment, BOVector& vector,
+                                                         bool curve) const
+{
+    const auto here = boPartnerSegment(segment);
+    const KRVPoint x = segment.ptr()[3];
+    const double angle = segment.tangentAtPara(1);
+    const KRVPoint ahead{x.x + 10 * std::cos(angle), x.y + 10 * std::sin(angle), 0};
+    // The area lies on the right of the way its contours run, so the stretch inside it runs
+    // from here to the neighbouring crossing on that side.
+    std::shared_ptr<BOSegment> taken;
+    KRVPoint y;
+    for (const auto& neighbour : {here->next(), here->before()}) {
+        if (neighbour == here)
+            continue;
+        const auto edge = neighbour->firstEdge();
+        const KRVPoint cross = edge ? edge->cross() : KRVPoint{0, 0, 0};
+        if (KRVOrientationOfPoints(x, ahead, cross) == -1) {
+            taken = neighbour;
+            y = cross;
+            break;
+        }
+    }
+    // The piece beyond the last crossing ends the line with a crossing of its own that no
+    // contour arrives at: there is no way on from there.
+    if (!taken || !taken->firstEdge() || !taken->firstEdge()->partner())
+        throw KRVBooleanFailure("the cut found no crossing to close a piece with");
+    const auto stretch = curve ? BOSegment::makeCurve(std::array<KRVPoint, 4>{x, x, y, y})
+                               : BOSegment::makeLine(x, y);
+    vector.appendSegment(stretch);
+    return taken;
 }
 
 BOArea::Result BOArea::operate(const Operand& receiver, const Operand& argument,

@@ -11,6 +11,7 @@
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTolerances.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -269,14 +270,17 @@ void BOSegment::checkCurveAndLineCrossWithSeg(const BOSegment& line, BOCrossEntr
 {
     std::array<double, 3> s{};
     const int n = KRVBezierLineCrossParameters(m_p, s, line.m_p[0], line.m_p[3]);
+    // A meeting at the start of either segment belongs to the segment that ends there, which
+    // records it as its end: found here too, the one crossing would count twice.
     for (int i = 0; i < n; ++i) {
-        if (!(s[i] > 0 && s[i] < 1))
+        if (!(s[i] > boStartParameter && s[i] < 1))
             continue;
         const KRVPoint p = line.pointAtPara(s[i]);
         const double u = paraAtPoint(p);
         // The implicit curve of a cubic has branches beyond the cubic itself (close beside it
         // where a handle is drawn in onto its anchor): a root there is no crossing.
-        if (u > 0 && u < 1 && KRVEqualPointsWithTolerance(boEndTolerance, pointAtPara(u), p))
+        if (u > boStartParameter && u < 1 &&
+            KRVEqualPointsWithTolerance(boEndTolerance, pointAtPara(u), p))
             entries.push_back({u, s[i], 1});
     }
 }
@@ -345,9 +349,19 @@ bool BOSegment::checkCutoffCrossWithArea(const BOArea& cut)
     if (isCurve()) {
         std::vector<double> cuts;
         divideConquerAtYCod(cuts, 0, 1, y);
-        for (const double t : cuts)
+        // As for a line, a cubic crosses from the line at its start but not up to it at its
+        // end (the next segment starts there); neighbouring leaves find one root twice.
+        std::sort(cuts.begin(), cuts.end());
+        double last = -1;
+        bool any = false;
+        for (const double t : cuts) {
+            if (t >= 1 - boStartParameter || t - last < boStartParameter)
+                continue;
             record(t);
-        return !cuts.empty();
+            last = t;
+            any = true;
+        }
+        return any;
     }
     const double x = (y - m_p[0].y) / (m_p[3].y - m_p[0].y);
     if (!(x >= 0 && x < 1))

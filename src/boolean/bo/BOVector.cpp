@@ -343,13 +343,13 @@ void BOVector::addjustSegments()
         }
         pieces.insert(pieces.end(), made.begin(), made.end());
     }
-    // A crossing on the very start of a ring ends its last piece; an open run has no piece
-    // that ends there and keeps it on its first.
-    if (!atContourStart.empty() && !pieces.empty()) {
-        const auto& holder = m_isOpend ? pieces.front() : pieces.back();
+    // A crossing on the very start of a ring ends its last piece. An open run that starts on
+    // the line is not cut there: no piece of it ends there, and a crossing held by its first
+    // piece would end a run where that piece ends.
+    if (!atContourStart.empty() && !pieces.empty() && !m_isOpend) {
         for (const auto& edge : atContourStart) {
-            holder->addEdge(edge);
-            edge->setMySeg(holder);
+            pieces.back()->addEdge(edge);
+            edge->setMySeg(pieces.back());
         }
     }
     m_curves = std::move(pieces);

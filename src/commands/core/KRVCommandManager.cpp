@@ -5,6 +5,7 @@
 #include "app/KRVDocumentController.h"
 #include "boolean/KRVAddGLOperationCommand.h"
 #include "boolean/KRVCutAndDivideOperationCommand.h"
+#include "boolean/KRVCutoffOperationCommand.h"
 #include "boolean/KRVExclusiveOrOperationCommand.h"
 #include "boolean/KRVIntersectOperationCommand.h"
 #include "boolean/KRVSubtractOperationCommand.h"
@@ -123,6 +124,8 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
         {QStringLiteral("KRVCommand"), [] { return std::make_shared<KRVCommand>(); }},
         {QStringLiteral("KRVAddGLOperationCommand"),
          [] { return std::make_shared<KRVAddGLOperationCommand>(); }},
+        {QStringLiteral("KRVCutoffOperationCommand"),
+         [] { return std::make_shared<KRVCutoffOperationCommand>(); }},
         {QStringLiteral("KRVCutAndDivideOperationCommand"),
          [] { return std::make_shared<KRVCutAndDivideOperationCommand>(); }},
         {QStringLiteral("KRVExclusiveOrOperationCommand"),

@@ -290,6 +290,9 @@ TEST_F(BOAreaTest, EnginesAgreeOverTheIdentityTable)
         {"across a hole's edge", framed, square(5, 5, 15, 15)},
         {"point touch", square(0, 0, 10, 10), square(10, 10, 20, 20)},
         {"two cubic circles", cubicCircle(0, 0, 50), cubicCircle(30, 0, 50)},
+        // The circle's anchors lie on the square's edges: each crossing is met at the end of
+        // one cubic and the start of the next, and counts once.
+        {"a circle centred on a corner", square(5, 5, 15, 15), cubicCircle(5, 5, 5)},
         {"two polygon circles", polygon(circle(0, 0, 10, 90)), polygon(circle(6, 3, 8, 70, 0.3))},
         {"square and its 45 degree turn", square(-10, -10, 10, 10), diamond},
     };

@@ -1,4 +1,4 @@
-#include "../../commands/core/CommandTestSupport.h"
+#include "BooleanCommandTestSupport.h"
 
 #include "app/KRVAppDelegate.h"
 #include "boolean/KRVAddGLOperationCommand.h"
@@ -7,10 +7,12 @@
 #include "boolean/KRVIntersectOperationCommand.h"
 #include "boolean/KRVSubtractOperationCommand.h"
 #include "boolean/KRVSubtractWithRemainOperationCommand.h"
+#include "boolean/bo/BOSegment.h"
 #include "curves/KRVAnchor.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
 #include "platform/UserDefaults.h"
+#include "resources/KRVSectionItem.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVSpline.h"
@@ -26,27 +28,9 @@ using commandtest::ViewDocument;
 
 namespace {
 
-using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
-
-std::shared_ptr<KRVVertexes> commandRing(const std::vector<KRVPoint>& points, bool closed = true)
-{
-    auto list = std::make_shared<KRVVertexes>();
-    list->vertexes() = points;
-    list->setIsPathClosed(closed);
-    return list;
-}
-
-std::shared_ptr<KRVPolygon> polygonShape(const std::vector<KRVPoint>& points, bool closed = true)
-{
-    auto shape = std::make_shared<KRVPolygon>();
-    shape->setOutLine(commandRing(points, closed));
-    return shape;
-}
-
-std::shared_ptr<KRVPolygon> squareShape(double x0, double y0, double x1, double y1)
-{
-    return polygonShape({{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
-}
+using booleancommandtest::polygonShape;
+using booleancommandtest::ShapeList;
+using booleancommandtest::squareShape;
 
 // A document whose application defaults choose the outline engine (or not), and whose
 // alerts are counted rather than shown.
@@ -70,20 +54,11 @@ struct BooleanDocument : ViewDocument {
     // The shapes go into the section on its layer, and the selection takes them in order.
     void place(const ShapeList& shapes)
     {
-        for (const auto& shape : shapes) {
-            shape->setLayerItem(layers[0]);
-            shape->setSectionItem(section);
-            shape->makeRealBounds();
-        }
-        section->addShapes(shapes);
+        booleancommandtest::placeOnLayer(*this, shapes);
         view.selectManager()->replaceSelectedShapes(shapes);
         undo().removeAllActions();
     }
-    ShapeList onLayer() const
-    {
-        const ShapeList* shapes = section->shapeManager()->shapesAtLayerItem(layers[0].get());
-        return shapes ? *shapes : ShapeList();
-    }
+    ShapeList onLayer() const { return booleancommandtest::shapesOnLayer(*this); }
     ShapeList selected() const
     {
         const auto& shapes = view.selectManager()->selectedShapes();
@@ -107,6 +82,59 @@ double areaOf(const ShapeList& shapes)
     for (const auto& shape : shapes)
         sum += shape->areaOfShape();
     return sum;
+}
+
+// Both roads: the outline engine ("defaultGLOperation" YES) and the other engine (NO), with
+// how far a result's area may stray: the other engine gives its results on its grid (a
+// thousandth of the section's scale), on the turned drawing.
+struct Road {
+    const char* name;
+    bool outlineEngine;
+    double areaTolerance; // mm² for a 10 mm square
+};
+const Road roads[] = {{"outline engine", true, 1e-6}, {"other engine", false, 0.05}};
+
+std::shared_ptr<KRVSpline> splineSquare(double x0, double y0, double x1, double y1)
+{
+    auto curves = std::make_shared<KRVCurves>();
+    for (const KRVPoint p :
+         {KRVPoint{x0, y0, 0}, KRVPoint{x0, y1, 0}, KRVPoint{x1, y1, 0}, KRVPoint{x1, y0, 0}}) {
+        auto anchor = KRVAnchor::anchorWithPoint(p);
+        anchor->setControl1Point(p);
+        anchor->setControl2Point(p);
+        curves->appendAnchor(anchor);
+    }
+    curves->setIsPathClosed(true);
+    curves->setIsSmoothEnd(true);
+    auto shape = std::make_shared<KRVSpline>();
+    shape->setOutCurve(curves);
+    return shape;
+}
+
+std::shared_ptr<KRVCircle> circleShape(double x, double y, double diameter)
+{
+    auto circle = std::make_shared<KRVCircle>();
+    circle->setRectangle({{x, y, 0}, {diameter, diameter}});
+    return circle;
+}
+
+// Every coordinate that says where a shape lies: its four points, a polygon's lines and a
+// spline's anchors with their handles.
+std::vector<KRVPoint> placeOf(const KRVShape& shape)
+{
+    std::vector<KRVPoint> points(shape.p().begin(), shape.p().end());
+    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(&shape)) {
+        const auto& line = polygon->outLine()->vertexes();
+        points.insert(points.end(), line.begin(), line.end());
+    }
+    if (const auto* spline = dynamic_cast<const KRVSpline*>(&shape)) {
+        for (const auto& anchor : spline->outCurve()->curves()) {
+            points.push_back(anchor->control1Point());
+            points.push_back(anchor->curveToPoint());
+            points.push_back(anchor->control2Point());
+        }
+    }
+    return points;
 }
 
 } // namespace
@@ -173,42 +201,44 @@ TEST(GLCommand, EachCommandReplacesItsSourcesByItsGroups)
          {75, 75, 25},
          false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        BooleanDocument doc;
-        const auto a = squareShape(0, 0, 10, 10), b = squareShape(5, 5, 15, 15);
-        doc.place({a, b});
-        const auto command = c.make();
-        doc.run(*command);
-        EXPECT_TRUE(doc.shownAlerts.empty());
-        ShapeList results = doc.onLayer();
-        if (c.keepsFirst) {
-            ASSERT_FALSE(results.empty());
-            EXPECT_EQ(results.front(), a);
-            results.erase(results.begin());
+    for (const auto& [road, outlineEngine, tolerance] : roads)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(road);
+            BooleanDocument doc(outlineEngine);
+            const auto a = squareShape(0, 0, 10, 10), b = squareShape(5, 5, 15, 15);
+            doc.place({a, b});
+            const auto command = c.make();
+            doc.run(*command);
+            EXPECT_TRUE(doc.shownAlerts.empty());
+            ShapeList results = doc.onLayer();
+            if (c.keepsFirst) {
+                ASSERT_FALSE(results.empty());
+                EXPECT_EQ(results.front(), a);
+                results.erase(results.begin());
+            }
+            ASSERT_EQ(results.size(), c.areas.size());
+            for (std::size_t i = 0; i < results.size(); ++i) {
+                EXPECT_TRUE(dynamic_cast<const KRVPolygon*>(results[i].get()));
+                EXPECT_NEAR(results[i]->areaOfShape(), c.areas[i], tolerance);
+                EXPECT_EQ(results[i]->sectionItem(), doc.section);
+            }
+            EXPECT_EQ(doc.selected(), results);
+            // The cutter of b − a lies where a lay: b keeps nothing of the shared corner.
+            if (c.areas.size() >= 2) {
+                const auto inside = [&](std::size_t i, KRVPoint p) {
+                    const auto* shape = dynamic_cast<const KRVPolygon*>(results[i].get());
+                    return shape && shape->isContainsPoint(p);
+                };
+                EXPECT_FALSE(inside(0, {7, 7, 0}));
+                EXPECT_TRUE(inside(0, {12, 12, 0}));
+                EXPECT_TRUE(inside(1, {2, 2, 0}));
+            }
+            // One undo step brings back the sources.
+            doc.undo().undo();
+            EXPECT_EQ(doc.onLayer(), (ShapeList{a, b}));
+            EXPECT_FALSE(doc.undo().canUndo());
         }
-        ASSERT_EQ(results.size(), c.areas.size());
-        for (std::size_t i = 0; i < results.size(); ++i) {
-            EXPECT_TRUE(dynamic_cast<const KRVPolygon*>(results[i].get()));
-            EXPECT_NEAR(results[i]->areaOfShape(), c.areas[i], 1e-6);
-            EXPECT_EQ(results[i]->sectionItem(), doc.section);
-        }
-        EXPECT_EQ(doc.selected(), results);
-        // The cutter of b − a lies where a lay: b keeps nothing of the shared corner.
-        if (c.areas.size() >= 2) {
-            const auto inside = [&](std::size_t i, KRVPoint p) {
-                const auto* shape = dynamic_cast<const KRVPolygon*>(results[i].get());
-                return shape && shape->isContainsPoint(p);
-            };
-            EXPECT_FALSE(inside(0, {7, 7, 0}));
-            EXPECT_TRUE(inside(0, {12, 12, 0}));
-            EXPECT_TRUE(inside(1, {2, 2, 0}));
-        }
-        // One undo step brings back the sources.
-        doc.undo().undo();
-        EXPECT_EQ(doc.onLayer(), (ShapeList{a, b}));
-        EXPECT_FALSE(doc.undo().canUndo());
-    }
 }
 
 TEST(GLCommand, ACutterInsideLeavesOneShapeWithAHole)
@@ -223,17 +253,19 @@ TEST(GLCommand, ACutterInsideLeavesOneShapeWithAHole)
         // The outline and the hole share a corner.
         {"touching the outline from inside", polygonShape({{0, 0, 0}, {2, 6, 0}, {6, 2, 0}}), 16},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        BooleanDocument doc;
-        doc.place({c.cutter, squareShape(0, 0, 10, 10)});
-        KRVSubtractOperationCommand command;
-        doc.run(command);
-        const ShapeList results = doc.onLayer();
-        ASSERT_EQ(results.size(), 1u);
-        EXPECT_EQ(holesOf(*results.front()), 1u);
-        EXPECT_NEAR(areaOf(results), 100 - c.cutterArea, 1e-6);
-    }
+    for (const auto& [road, outlineEngine, tolerance] : roads)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(road);
+            BooleanDocument doc(outlineEngine);
+            doc.place({c.cutter->copy(), squareShape(0, 0, 10, 10)});
+            KRVSubtractOperationCommand command;
+            doc.run(command);
+            const ShapeList results = doc.onLayer();
+            ASSERT_EQ(results.size(), 1u);
+            EXPECT_EQ(holesOf(*results.front()), 1u);
+            EXPECT_NEAR(areaOf(results), 100 - c.cutterArea, tolerance);
+        }
 }
 
 TEST(GLCommand, AnEmptyResultLeavesTheSourcesSilently)
@@ -249,17 +281,23 @@ TEST(GLCommand, AnEmptyResultLeavesTheSourcesSilently)
         {"disjoint shapes intersected", squareShape(0, 0, 10, 10), squareShape(20, 0, 30, 10),
          [] { return std::make_unique<KRVIntersectOperationCommand>(); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        BooleanDocument doc;
-        doc.place({c.a, c.b});
-        BeepCounter beeps;
-        doc.run(*c.make());
-        EXPECT_EQ(doc.onLayer(), (ShapeList{c.a, c.b}));
-        EXPECT_FALSE(doc.undo().canUndo());
-        EXPECT_EQ(beeps.beeps, 0);
-        EXPECT_TRUE(doc.shownAlerts.empty());
-    }
+    for (const auto& [road, outlineEngine, tolerance] : roads)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(road);
+            BooleanDocument doc(outlineEngine);
+            const auto a = c.a->copy(), b = c.b->copy();
+            doc.place({a, b});
+            const auto placeOfA = placeOf(*a), placeOfB = placeOf(*b);
+            BeepCounter beeps;
+            doc.run(*c.make());
+            EXPECT_EQ(doc.onLayer(), (ShapeList{a, b}));
+            EXPECT_EQ(placeOf(*a), placeOfA);
+            EXPECT_EQ(placeOf(*b), placeOfB);
+            EXPECT_FALSE(doc.undo().canUndo());
+            EXPECT_EQ(beeps.beeps, 0);
+            EXPECT_TRUE(doc.shownAlerts.empty());
+        }
 }
 
 TEST(GLCommand, ResultsAreSelectedWhateverThePreference)
@@ -279,17 +317,18 @@ TEST(GLCommand, ResultsAreSelectedWhateverThePreference)
 
 TEST(GLCommand, CurvedOperandsGiveSplines)
 {
-    BooleanDocument doc;
-    auto circle = std::make_shared<KRVCircle>();
-    circle->setRectangle({{0, 0, 0}, {10, 10}});
-    doc.place({squareShape(5, 5, 15, 15), circle});
-    KRVAddGLOperationCommand command;
-    doc.run(command);
-    const ShapeList results = doc.onLayer();
-    ASSERT_EQ(results.size(), 1u);
-    EXPECT_TRUE(dynamic_cast<const KRVSpline*>(results.front().get()));
-    // The circle's quarter that the square covers counts once.
-    EXPECT_NEAR(results.front()->areaOfShape(), 100 + 25 * M_PI - 25 * M_PI / 4, 0.5);
+    for (const auto& [road, outlineEngine, tolerance] : roads) {
+        SCOPED_TRACE(road);
+        BooleanDocument doc(outlineEngine);
+        doc.place({squareShape(5, 5, 15, 15), circleShape(0, 0, 10)});
+        KRVAddGLOperationCommand command;
+        doc.run(command);
+        const ShapeList results = doc.onLayer();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_TRUE(dynamic_cast<const KRVSpline*>(results.front().get()));
+        // The circle's quarter that the square covers counts once.
+        EXPECT_NEAR(results.front()->areaOfShape(), 100 + 25 * M_PI - 25 * M_PI / 4, 0.5);
+    }
 }
 
 TEST(GLCommand, ARectangleEntersByItsCornersOrItsRoundedOutline)
@@ -317,35 +356,114 @@ TEST(GLCommand, ARectangleEntersByItsCornersOrItsRoundedOutline)
 
 TEST(GLCommand, AnEngineFailureShowsTheAlertAndChangesNothing)
 {
-    BooleanDocument doc;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const auto broken = polygonShape({{0, 0, 0}, {nan, 10, 0}, {10, 10, 0}, {10, 0, 0}});
-    const auto b = squareShape(5, 5, 15, 15);
-    doc.place({broken, b});
-    KRVAddGLOperationCommand command;
-    doc.run(command);
-    ASSERT_EQ(doc.shownAlerts.size(), 1u);
-    EXPECT_EQ(doc.shownAlerts.front().messageText, QStringLiteral("The union could not be made."));
-    EXPECT_EQ(doc.shownAlerts.front().informativeText,
-              QStringLiteral("The outlines cross in a way that could not be followed."));
-    EXPECT_EQ(doc.shownAlerts.front().buttons, QStringList{QStringLiteral("OK")});
-    EXPECT_EQ(doc.onLayer(), (ShapeList{broken, b}));
-    EXPECT_FALSE(doc.undo().canUndo());
-}
-
-TEST(GLCommand, WithoutTheEngineSettingTheOtherRoadRuns)
-{
-    for (const std::optional<bool> setting : {std::optional<bool>(), std::optional<bool>(false)}) {
-        BooleanDocument doc(setting);
-        const auto a = squareShape(0, 0, 10, 10), b = squareShape(5, 5, 15, 15);
-        doc.place({a, b});
-        BeepCounter beeps;
+    struct Case {
+        const char* name;
+        bool outlineEngine;
+        std::shared_ptr<KRVShape> first;
+        double scale;
+    };
+    const Case cases[] = {
+        {"outline engine, a point that is not a number", true,
+         polygonShape({{0, 0, 0}, {nan, 10, 0}, {10, 10, 0}, {10, 0, 0}}), 1},
+        {"other engine, a point that is not a number", false,
+         polygonShape({{0, 0, 0}, {nan, 10, 0}, {10, 10, 0}, {10, 0, 0}}), 1},
+        {"other engine, a section of scale 0", false, squareShape(0, 0, 10, 10), 0},
+        {"other engine, beyond what the grid holds", false, squareShape(0, 0, 1e300, 10), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BooleanDocument doc(c.outlineEngine);
+        doc.section->setScaleFactor(c.scale);
+        const auto b = squareShape(5, 5, 15, 15);
+        doc.place({c.first, b});
+        const auto placeOfB = placeOf(*b);
         KRVAddGLOperationCommand command;
         doc.run(command);
-        // The other road is not built in this base: nothing happens at all.
-        EXPECT_EQ(doc.onLayer(), (ShapeList{a, b}));
-        EXPECT_EQ(beeps.beeps, 0);
+        ASSERT_EQ(doc.shownAlerts.size(), 1u);
+        EXPECT_EQ(doc.shownAlerts.front().messageText,
+                  QStringLiteral("The union could not be made."));
+        EXPECT_EQ(doc.shownAlerts.front().informativeText,
+                  QStringLiteral("The outlines cross in a way that could not be followed."));
+        EXPECT_EQ(doc.shownAlerts.front().buttons, QStringList{QStringLiteral("OK")});
+        EXPECT_EQ(doc.onLayer(), (ShapeList{c.first, b}));
+        EXPECT_EQ(placeOf(*b), placeOfB);
+        EXPECT_FALSE(doc.undo().canUndo());
+    }
+}
+
+TEST(GLCommand, WithoutTheEngineSettingTheOtherEngineRunsOnTheSectionsGrid)
+{
+    struct Case {
+        const char* name;
+        std::optional<bool> setting;
+        double scale;
+        bool otherEngine;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, 2.5, true},
+        {"NO", false, 100, true},
+        {"NO, a second section of scale 1", false, 1, true},
+        {"YES", true, 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BooleanDocument doc(c.setting);
+        doc.section->setScaleFactor(c.scale);
+        BOSegment::setGridValue(7);
+        // The drawing grows with the scale: whole millimetres of paper either way.
+        const double k = c.scale;
+        doc.place({squareShape(0, 0, 10 * k, 10 * k), squareShape(5 * k, 5 * k, 15 * k, 15 * k)});
+        KRVAddGLOperationCommand command;
+        doc.run(command);
         EXPECT_TRUE(doc.shownAlerts.empty());
+        // Only the other engine takes the section's scale as its grid, unrounded.
+        EXPECT_EQ(BOSegment::gridValue(), c.otherEngine ? c.scale : 7);
+        ASSERT_EQ(doc.onLayer().size(), 1u);
+        EXPECT_NEAR(doc.onLayer().front()->areaOfShape(), 175 * k * k, 0.05 * k * k);
+    }
+    BOSegment::setGridValue(1);
+}
+
+TEST(GLCommand, TheOtherEngineLeavesAKeptCutterExactlyWhereItWas)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<KRVShape> cutter;
+        bool curved;
+    };
+    // Coordinates that a turn there and back does not give back bit for bit.
+    const Case cases[] = {
+        {"polygon", squareShape(0.1, 0.3, 10.7, 10.9), false},
+        {"spline", splineSquare(0.1, 0.3, 10.7, 10.9), true},
+        {"circle", circleShape(0.1, 0.3, 10.6), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BooleanDocument doc(false);
+        const auto b = squareShape(5.3, 5.3, 15.3, 15.3);
+        doc.place({c.cutter, b});
+        const auto placeOfCutter = placeOf(*c.cutter), placeOfB = placeOf(*b);
+        KRVSubtractWithRemainOperationCommand command;
+        doc.run(command);
+        const ShapeList onLayer = doc.onLayer();
+        ASSERT_EQ(onLayer.size(), 2u);
+        EXPECT_EQ(onLayer.front(), c.cutter);
+        EXPECT_EQ(placeOf(*c.cutter), placeOfCutter);
+        const std::shared_ptr<KRVShape>& rest = onLayer.back();
+        EXPECT_EQ(dynamic_cast<const KRVSpline*>(rest.get()) != nullptr, c.curved);
+        // The rest lies where b lay, without the cutter's corner.
+        EXPECT_NEAR(rest->realBounds().origin.x, 5.3, 2e-3);
+        EXPECT_NEAR(rest->realBounds().origin.y, 5.3, 2e-3);
+        EXPECT_NEAR(rest->realBounds().size.width, 10, 2e-3);
+        EXPECT_NEAR(rest->realBounds().size.height, 10, 2e-3);
+        EXPECT_EQ(doc.selected(), ShapeList{rest});
+        // One undo step: b comes back as it was, and nothing else was recorded.
+        doc.undo().undo();
+        EXPECT_EQ(doc.onLayer(), (ShapeList{c.cutter, b}));
+        EXPECT_EQ(placeOf(*c.cutter), placeOfCutter);
+        EXPECT_EQ(placeOf(*b), placeOfB);
+        EXPECT_FALSE(doc.undo().canUndo());
     }
 }
 

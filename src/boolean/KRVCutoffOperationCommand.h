@@ -1,0 +1,34 @@
+#pragma once
+
+#include "boolean/KRVGLCommand.h"
+
+#include <optional>
+
+// Cuts every selected shape along the straight element the snap mark has picked in the view
+// (an edge of a polygon, rectangle, spline or dimension), always with the other engine:
+// closed shapes fall into closed polygons or splines with their holes, open polylines and
+// curves into open runs. The pieces replace the shapes they came from in one undo step and
+// become the selection.
+class KRVCutoffOperationCommand : public KRVGLCommand {
+public:
+    KRVCutoffOperationCommand();
+
+    // The move that takes the picked line onto the x axis: its end with the smaller x (the
+    // first when both have the same) to the origin, the other end onto the positive side.
+    // None for ends that coincide or are not finite.
+    static std::optional<pf::AffineTransform> lineTransform(KRVPoint a, KRVPoint b);
+
+    // Cuts every selected shape the line crosses, appending its pieces (with its attributes
+    // and section) to newShapes and the shape to oldShapes; shapes the line misses, and
+    // shapes that are neither areas nor polylines or curves, stay. 0, or -1 after a beep when
+    // nothing is selected or no usable line is picked. A failure of the engine propagates as
+    // KRVBooleanFailure.
+    long boCutoffOperationWithEvent(const pf::Event* event, ShapeArray& newShapes,
+                                    ShapeArray& oldShapes, KRVDrawingView* view);
+    // Removes the cut shapes, adds the pieces and selects them; lets go of the view.
+    void replaceNewShapes(const ShapeArray& newShapes, const ShapeArray& oldShapes);
+
+protected:
+    void actionInternalCommandMethodWithEvent(const pf::Event* event,
+                                              KRVDrawingView* view) override;
+};
