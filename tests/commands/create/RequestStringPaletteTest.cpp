@@ -1,5 +1,6 @@
 #include "CreationTestSupport.h"
 #include "PaletteTestSupport.h"
+#include "support/UserDefaultsGuard.h"
 #include "ui/palettes/KRVRequestStringPaletteController.h"
 
 #include <QDialog>
@@ -13,6 +14,11 @@ using palettetest::PaletteAnswers;
 
 TEST(RequestStringPaletteTest, SubTextFillsThePlaceholdersOnlyWhenThePartsMatch)
 {
+    // The parts are split at the separator the preferences give; this test's own, whatever
+    // else ran in the process.
+    tralm::test::UserDefaultsGuard preferences;
+    pf::UserDefaults::standardUserDefaults().setObject(QStringLiteral(","),
+                                                       QStringLiteral("subTextSeparator"));
     QStringList twentyOne;
     for (int i = 0; i < 21; ++i)
         twentyOne.append(QString::number(i));
