@@ -60,11 +60,12 @@ double angleOf(double x, double y)
     return a == 360 ? 0 : a;
 }
 
-p21::Value textValue(std::string text)
+// A string value of text, which must outlive it.
+p21::Value textValue(std::string_view text)
 {
     p21::Value value;
     value.type = p21::Value::Type::String;
-    value.text = std::move(text);
+    value.text = text;
     return value;
 }
 
@@ -122,8 +123,20 @@ void P21Parser::refuse(long id, std::string message) const
 
 const P21Parser::Instance* P21Parser::instance(long id) const
 {
-    const auto found = m_index.find(id);
-    return found == m_index.end() ? nullptr : &m_instances[found->second];
+    const auto found = indexOf(id);
+    return found ? &m_instances[*found] : nullptr;
+}
+
+// The instances are sorted by id once read: found by halving rather than
+// through a table the size of the file.
+std::optional<std::size_t> P21Parser::indexOf(long id) const
+{
+    const auto found =
+        std::lower_bound(m_instances.begin(), m_instances.end(), id,
+                         [](const Instance& instance, long key) { return instance.id < key; });
+    if (found == m_instances.end() || found->id != id)
+        return std::nullopt;
+    return std::size_t(found - m_instances.begin());
 }
 
 const p21::Part* P21Parser::part(const Instance& instance, std::string_view name)
@@ -135,8 +148,8 @@ const p21::Part* P21Parser::part(const Instance& instance, std::string_view name
     return nullptr;
 }
 
-const std::vector<p21::Value>& P21Parser::params(const Instance& instance, std::string_view name,
-                                                 std::size_t count) const
+std::span<const p21::Value> P21Parser::params(const Instance& instance, std::string_view name,
+                                              std::size_t count) const
 {
     const p21::Part* p = part(instance, name);
     if (!p)
@@ -172,7 +185,7 @@ double P21Parser::number(const Value& value, long from) const
     return value.real;
 }
 
-std::string P21Parser::text(const Value& value, long from) const
+std::string_view P21Parser::text(const Value& value, long from) const
 {
     if (value.type == Value::Type::Typed)
         return text(value.items.front(), from);
@@ -183,7 +196,7 @@ std::string P21Parser::text(const Value& value, long from) const
 
 void P21Parser::field(char (&out)[SXFTextFieldSize], const Value& value, long from) const
 {
-    const std::string utf8 = text(value, from);
+    const std::string_view utf8 = text(value, from);
     const auto bytes = cp932::fromUtf8(utf8);
     if (!bytes)
         refuse(from, "a string has no CP932 form");
@@ -193,7 +206,7 @@ void P21Parser::field(char (&out)[SXFTextFieldSize], const Value& value, long fr
     out[bytes->size()] = '\0';
 }
 
-const std::vector<p21::Value>& P21Parser::list(const Value& value, long from) const
+std::span<const p21::Value> P21Parser::list(const Value& value, long from) const
 {
     if (value.type != Value::Type::List)
         refuse(from, "expected a list");
@@ -210,16 +223,23 @@ int P21Parser::code(const Value& value, int fallback) const
 
 std::optional<Error> P21Parser::checkGraph()
 {
-    m_index.reserve(m_instances.size());
-    for (std::size_t i = 0; i < m_instances.size(); ++i) {
-        if (!m_index.emplace(m_instances[i].id, i).second)
+    // Instances in id order, the order of the tables' records; of two with
+    // one id, the later in the file is at fault.
+    std::stable_sort(m_instances.begin(), m_instances.end(),
+                     [](const Instance& a, const Instance& b) { return a.id < b.id; });
+    for (std::size_t i = 1; i < m_instances.size(); ++i) {
+        if (m_instances[i].id == m_instances[i - 1].id)
             return errorAt(m_instances[i].offset, m_instances[i].id, "a second instance of the id");
     }
     // Every reference names an instance, and none leads back to where it
-    // started: a depth-first walk without recursion.
-    std::vector<std::vector<std::size_t>> edges(m_instances.size());
+    // started: a depth-first walk without recursion over the edges of all
+    // instances side by side (instance i's from edgeStart[i]).
+    std::vector<std::size_t> edges;
+    std::vector<std::size_t> edgeStart;
+    edgeStart.reserve(m_instances.size() + 1);
+    std::vector<const Value*> pending;
     for (std::size_t i = 0; i < m_instances.size(); ++i) {
-        std::vector<const Value*> pending;
+        edgeStart.push_back(edges.size());
         for (const p21::Part& p : m_instances[i].parts) {
             for (const Value& v : p.params)
                 pending.push_back(&v);
@@ -228,17 +248,18 @@ std::optional<Error> P21Parser::checkGraph()
             const Value* v = pending.back();
             pending.pop_back();
             if (v->type == Value::Type::Ref) {
-                const auto found = m_index.find(v->ref);
-                if (found == m_index.end())
+                const auto found = indexOf(v->ref);
+                if (!found)
                     return errorAt(m_instances[i].offset, m_instances[i].id,
                                    "refers to #" + std::to_string(v->ref) +
                                        ", which the file does not hold");
-                edges[i].push_back(found->second);
+                edges.push_back(*found);
             }
             for (const Value& item : v->items)
                 pending.push_back(&item);
         }
     }
+    edgeStart.push_back(edges.size());
     enum : char { Unseen, Open, Done };
     std::vector<char> state(m_instances.size(), Unseen);
     std::vector<std::pair<std::size_t, std::size_t>> stack;
@@ -249,12 +270,12 @@ std::optional<Error> P21Parser::checkGraph()
         state[start] = Open;
         while (!stack.empty()) {
             auto& [node, next] = stack.back();
-            if (next == edges[node].size()) {
+            if (next == edgeStart[node + 1] - edgeStart[node]) {
                 state[node] = Done;
                 stack.pop_back();
                 continue;
             }
-            const std::size_t to = edges[node][next++];
+            const std::size_t to = edges[edgeStart[node] + next++];
             if (state[to] == Open)
                 return errorAt(m_instances[node].offset, m_instances[node].id,
                                "a reference cycle through #" + std::to_string(m_instances[to].id));
@@ -269,7 +290,7 @@ std::optional<Error> P21Parser::checkGraph()
 
 std::optional<Error> P21Parser::run()
 {
-    if (auto fault = p21::readInstances(m_d, m_p, m_instances))
+    if (auto fault = p21::readInstances(m_d, m_p, m_document))
         return errorAt(fault->offset, fault->id, fault->message);
     while (m_p < m_d.size() && std::isspace(static_cast<unsigned char>(m_d[m_p])))
         ++m_p;
@@ -277,11 +298,6 @@ std::optional<Error> P21Parser::run()
         return errorAt(m_p, 0, "no END-ISO-10303-21; after the data");
     if (auto error = checkGraph())
         return error;
-    // Instances in id order: the order of the tables' records.
-    std::sort(m_instances.begin(), m_instances.end(),
-              [](const Instance& a, const Instance& b) { return a.id < b.id; });
-    for (std::size_t i = 0; i < m_instances.size(); ++i)
-        m_index[m_instances[i].id] = i;
     try {
         readTables();
         readAssemblies();
@@ -428,8 +444,7 @@ std::pair<double, double> P21Parser::direction(const Value& value, long from) co
 
 // Hands fn each style the presentation style assignments hold, until fn
 // answers true.
-template <class F>
-void P21Parser::eachStyle(const std::vector<Value>& styles, long from, F fn) const
+template <class F> void P21Parser::eachStyle(std::span<const Value> styles, long from, F fn) const
 {
     for (const Value& s : styles) {
         const Instance& assignment = deref(s, from, "");
@@ -443,7 +458,7 @@ void P21Parser::eachStyle(const std::vector<Value>& styles, long from, F fn) con
     }
 }
 
-void P21Parser::curveHead(const std::vector<Value>& styles, long from, int& colour, int& type,
+void P21Parser::curveHead(std::span<const Value> styles, long from, int& colour, int& type,
                           int& width) const
 {
     colour = type = p21::unstyledCode;
@@ -473,8 +488,8 @@ void P21Parser::curveHead(const std::vector<Value>& styles, long from, int& colo
 
 // The parameters of a trim: degrees from the basis's axis, and whether they
 // were given as parameters (else as points).
-void P21Parser::trims(const std::vector<Value>& p, long from, const Axis& basis, double rx,
-                      double ry, double& start, double& end) const
+void P21Parser::trims(std::span<const Value> p, long from, const Axis& basis, double rx, double ry,
+                      double& start, double& end) const
 {
     double* out[] = {&start, &end};
     for (int k = 0; k < 2; ++k) {
@@ -631,7 +646,7 @@ std::optional<FeatureRecord> P21Parser::feature(const Instance& item) const
     return std::nullopt;
 }
 
-std::optional<int> P21Parser::styleColour(const std::vector<Value>& styles, long from,
+std::optional<int> P21Parser::styleColour(std::span<const Value> styles, long from,
                                           std::string_view kind) const
 {
     std::optional<int> found;
@@ -652,7 +667,7 @@ std::optional<int> P21Parser::styleColour(const std::vector<Value>& styles, long
     return found;
 }
 
-const p21::Part* P21Parser::textStyle(const std::vector<Value>& styles, long from,
+const p21::Part* P21Parser::textStyle(std::span<const Value> styles, long from,
                                       std::string_view name) const
 {
     const p21::Part* found = nullptr;
@@ -665,7 +680,7 @@ const p21::Part* P21Parser::textStyle(const std::vector<Value>& styles, long fro
     return found;
 }
 
-FeatureRecord P21Parser::textOf(const Instance& target, const std::vector<Value>& styles, long from,
+FeatureRecord P21Parser::textOf(const Instance& target, std::span<const Value> styles, long from,
                                 int layer) const
 {
     const long tid = target.id;
@@ -677,7 +692,7 @@ FeatureRecord P21Parser::textOf(const Instance& target, const std::vector<Value>
     const Axis a = axis(p[2], tid);
 
     // The base point, from the name this library gives or else the alignment.
-    std::string label = p[0].type == Value::Type::String ? p[0].text : "";
+    std::string label(p[0].type == Value::Type::String ? p[0].text : std::string_view());
     if (label.starts_with(p21::namePrefix))
         label.erase(0, p21::namePrefix.size());
     else if (p[3].type == Value::Type::String)
@@ -735,8 +750,8 @@ FeatureRecord P21Parser::textOf(const Instance& target, const std::vector<Value>
     return r;
 }
 
-FeatureRecord P21Parser::symbolOf(const Instance& target, const std::vector<Value>& styles,
-                                  long from, int layer) const
+FeatureRecord P21Parser::symbolOf(const Instance& target, std::span<const Value> styles, long from,
+                                  int layer) const
 {
     const long tid = target.id;
     const auto& p = params(target, "DEFINED_SYMBOL", 3);
@@ -769,7 +784,7 @@ FeatureRecord P21Parser::symbolOf(const Instance& target, const std::vector<Valu
     r.marker_code = 1;
     if (const p21::Part* marker = part(definition, "PRE_DEFINED_POINT_MARKER_SYMBOL");
         marker && !marker->params.empty() && marker->params[0].type == Value::Type::String) {
-        const std::string& name = marker->params[0].text;
+        const std::string_view name = marker->params[0].text;
         std::from_chars(name.data(), name.data() + name.size(), r.marker_code);
     }
     return r;
@@ -779,7 +794,7 @@ FeatureRecord P21Parser::symbolOf(const Instance& target, const std::vector<Valu
 std::pair<int, std::string> P21Parser::figureName(const Instance& representation) const
 {
     const auto& p = params(representation, "DRAUGHTING_SUBFIGURE_REPRESENTATION", 3);
-    std::string name = text(p[0], representation.id);
+    std::string name(text(p[0], representation.id));
     int kind = 1;
     if (name.starts_with(p21::namePrefix)) {
         const auto underscore = name.find('_', p21::namePrefix.size());
@@ -837,7 +852,7 @@ FeatureRecord P21Parser::placement(const Instance& item, int layer) const
     return r;
 }
 
-void P21Parser::readAssembly(AssemblyRecord record, const std::vector<Value>& items, long from)
+void P21Parser::readAssembly(AssemblyRecord record, std::span<const Value> items, long from)
 {
     const std::size_t first = m_reader.m_features.size();
     for (const Value& v : items) {
@@ -894,7 +909,7 @@ void P21Parser::readAssemblies()
                 continue;
             const Instance& map = deref(mapped->params[1], item.id, "REPRESENTATION_MAP");
             const Instance& rep = deref(params(map, "REPRESENTATION_MAP", 2)[1], map.id, "");
-            out.push_back(m_index.at(rep.id));
+            out.push_back(*indexOf(rep.id));
         }
         return out;
     };
@@ -942,7 +957,7 @@ void P21Parser::readAssemblies()
     Sheet_StructDF r{};
     field(r.name, p[0], sheet->id);
     if (p[3].type == Value::Type::String && p[3].text.starts_with(p21::namePrefix)) {
-        const std::string& revision = p[3].text;
+        const std::string_view revision = p[3].text;
         const char* at = revision.data() + p21::namePrefix.size();
         const char* end = revision.data() + revision.size();
         const auto type = std::from_chars(at, end, r.sheet_type);

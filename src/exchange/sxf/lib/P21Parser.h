@@ -43,14 +43,15 @@ private:
     void readAssemblies();
 
     const Instance* instance(long id) const;
+    std::optional<std::size_t> indexOf(long id) const;
     static const p21::Part* part(const Instance& instance, std::string_view name);
-    const std::vector<Value>& params(const Instance& instance, std::string_view name,
-                                     std::size_t count) const;
+    std::span<const Value> params(const Instance& instance, std::string_view name,
+                                  std::size_t count) const;
     const Instance& deref(const Value& value, long from, std::string_view name) const;
     double number(const Value& value, long from) const;
-    std::string text(const Value& value, long from) const;
+    std::string_view text(const Value& value, long from) const;
     void field(char (&out)[257], const Value& value, long from) const;
-    const std::vector<Value>& list(const Value& value, long from) const;
+    std::span<const Value> list(const Value& value, long from) const;
     int code(const Value& value, int fallback) const;
 
     struct Axis {
@@ -61,29 +62,29 @@ private:
     Axis axis(const Value& value, long from) const;
     std::pair<double, double> point(const Value& value, long from) const;
     std::pair<double, double> direction(const Value& value, long from) const;
-    template <class F> void eachStyle(const std::vector<Value>& styles, long from, F fn) const;
-    void curveHead(const std::vector<Value>& styles, long from, int& colour, int& type,
+    template <class F> void eachStyle(std::span<const Value> styles, long from, F fn) const;
+    void curveHead(std::span<const Value> styles, long from, int& colour, int& type,
                    int& width) const;
-    void trims(const std::vector<Value>& p, long from, const Axis& basis, double rx, double ry,
+    void trims(std::span<const Value> p, long from, const Axis& basis, double rx, double ry,
                double& start, double& end) const;
-    std::optional<int> styleColour(const std::vector<Value>& styles, long from,
+    std::optional<int> styleColour(std::span<const Value> styles, long from,
                                    std::string_view kind) const;
-    const p21::Part* textStyle(const std::vector<Value>& styles, long from,
+    const p21::Part* textStyle(std::span<const Value> styles, long from,
                                std::string_view name) const;
     std::optional<FeatureRecord> feature(const Instance& item) const;
-    FeatureRecord textOf(const Instance& target, const std::vector<Value>& styles, long from,
+    FeatureRecord textOf(const Instance& target, std::span<const Value> styles, long from,
                          int layer) const;
-    FeatureRecord symbolOf(const Instance& target, const std::vector<Value>& styles, long from,
+    FeatureRecord symbolOf(const Instance& target, std::span<const Value> styles, long from,
                            int layer) const;
     FeatureRecord placement(const Instance& item, int layer) const;
     std::pair<int, std::string> figureName(const Instance& representation) const;
-    void readAssembly(AssemblyRecord record, const std::vector<Value>& items, long from);
+    void readAssembly(AssemblyRecord record, std::span<const Value> items, long from);
 
     std::string_view m_d;
     std::size_t m_p;
     Reader& m_reader;
-    std::vector<Instance> m_instances;
-    std::unordered_map<long, std::size_t> m_index;
+    p21::Document m_document;
+    std::vector<Instance>& m_instances = m_document.instances;
     std::unordered_map<long, int> m_codes;   // tables' instances to their codes
     std::unordered_map<long, int> m_layerOf; // items to their layer codes
 };

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <deque>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +35,9 @@ inline constexpr std::string_view namePrefix = "$$SXF_";
 // Lists nested deeper than this are refused.
 inline constexpr int maxDepth = 64;
 
+// The values, parts and instances of a file live in the pools of one Document
+// and refer into them and into the file's bytes: reading a large file makes a
+// few large allocations rather than one for every value.
 struct Value {
     enum class Type {
         Integer,
@@ -45,23 +52,25 @@ struct Value {
         Binary,
     };
     Type type = Type::Null;
-    std::string text;
-    double real = 0;
-    long ref = 0;
-    std::vector<Value> items;
+    std::string_view text;
+    union {
+        double real = 0; // Integer, Real
+        long ref;        // Ref
+    };
+    std::span<const Value> items;
 };
 
 // One partial entity of an instance: a simple instance has one, a complex one
 // several in name order.
 struct Part {
-    std::string name; // upper case
-    std::vector<Value> params;
+    std::string_view name; // upper case
+    std::span<const Value> params;
 };
 
 struct Instance {
     long id = 0;
     std::size_t offset = 0; // of the #, into the file
-    std::vector<Part> parts;
+    std::span<const Part> parts;
 };
 
 struct Fault {
@@ -70,10 +79,43 @@ struct Fault {
     std::string message;
 };
 
+// Storage that hands out runs of n elements side by side and never moves what
+// it has handed out: blocks are added, never grown.
+template <class T> class Pool {
+public:
+    std::span<T> take(std::size_t n)
+    {
+        if (n == 0)
+            return {};
+        if (m_blocks.empty() || m_used + n > m_capacity) {
+            m_capacity = std::max(blockSize, n);
+            m_blocks.push_back(std::make_unique<T[]>(m_capacity));
+            m_used = 0;
+        }
+        const std::span<T> out(m_blocks.back().get() + m_used, n);
+        m_used += n;
+        return out;
+    }
+
+private:
+    static constexpr std::size_t blockSize = 1 << 16;
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::size_t m_used = 0;
+    std::size_t m_capacity = 0;
+};
+
+// What readInstances gives: the instances in file order, and the pools they
+// refer into. It refers into the file's bytes too, which must outlive it.
+struct Document {
+    std::vector<Instance> instances;
+    Pool<Part> parts;
+    Pool<Value> values;
+    std::deque<std::string> texts; // decoded strings and upper-cased names
+};
+
 // Reads instances from data, starting at offset and stopping after ENDSEC;
 // offset is left after it. Instances come out in file order.
-std::optional<Fault> readInstances(std::string_view data, std::size_t& offset,
-                                   std::vector<Instance>& out);
+std::optional<Fault> readInstances(std::string_view data, std::size_t& offset, Document& out);
 
 // A quoted Part 21 string of a CP932 text: characters outside printable ASCII
 // as \X2\...\X0\. Nothing when the bytes are not CP932.

@@ -57,6 +57,18 @@ INSTANTIATE_TEST_SUITE_P(
         P21Case{"lists deeper than 64",
                 p21File("#10=A(" + std::string(70, '(') + std::string(70, ')') + ");\n"),
                 "deeper than 64", 10},
+        // Each typed value once began its depth afresh: deep enough, it overran
+        // the stack.
+        P21Case{"typed values nested deeper than 64",
+                p21File("#10=A(" +
+                        [] {
+                            std::string nested;
+                            for (int i = 0; i < 100000; ++i)
+                                nested += "B(";
+                            return nested + "1" + std::string(100000, ')');
+                        }() +
+                        ");\n"),
+                "deeper than 64", 10},
         P21Case{"a parameter count that disagrees", p21File("#10=COLOUR_RGB('',0.5);\n"),
                 "COLOUR_RGB has 2 parameters, 4 expected", 10},
         P21Case{"a point of three coordinates",

@@ -415,9 +415,10 @@ TEST(P21Strings, EscapesDecode)
 {
     const std::string data = "#10=A('\\X2\\5C0F69CB9020726956F3\\X0\\','it''s','\\S\\e',"
                              "'a\\\\b',('x',(1,2.5E1)),$,*,.T.,B(3),#7);\nENDSEC;";
-    std::vector<sxf::p21::Instance> instances;
+    sxf::p21::Document document;
     std::size_t offset = 0;
-    ASSERT_FALSE(sxf::p21::readInstances(data, offset, instances));
+    ASSERT_FALSE(sxf::p21::readInstances(data, offset, document));
+    const auto& instances = document.instances;
     ASSERT_EQ(instances.size(), 1u);
     const auto& p = instances[0].parts[0].params;
     ASSERT_EQ(p.size(), 10u);
