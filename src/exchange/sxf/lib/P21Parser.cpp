@@ -403,6 +403,8 @@ void P21Parser::readTables()
             const Instance& target = deref(v, in.id, "");
             if (part(target, "PRESENTATION_LAYER_ASSIGNMENT"))
                 std::get<Layer_StructDF>(tables[0][m_codes[target.id] - 1]).flag = 0;
+            else
+                m_hidden.insert(target.id);
         }
     }
 }
@@ -466,24 +468,30 @@ void P21Parser::curveHead(std::span<const Value> styles, long from, int& colour,
     eachStyle(styles, from, [&](const Instance& style) {
         if (!part(style, "CURVE_STYLE"))
             return false;
-        const auto& c = params(style, "CURVE_STYLE", 4);
-        type = code(c[1], p21::unstyledCode);
-        colour = code(c[3], p21::unstyledCode);
-        if (c[2].type == Value::Type::Ref) {
-            width = code(c[2], 1);
-        } else if (c[2].type != Value::Type::Null) {
-            // A width given as a number is the nearest of the predefined ones.
-            const double w = number(c[2], style.id);
-            double best = HUGE_VAL;
-            for (std::size_t k = 0; k < std::size(p21::predefinedWidths); ++k) {
-                if (std::abs(p21::predefinedWidths[k] - w) < best) {
-                    best = std::abs(p21::predefinedWidths[k] - w);
-                    width = int(k) + 1;
-                }
-            }
-        }
+        styleCodes(style, colour, type, width);
         return true;
     });
+}
+
+void P21Parser::styleCodes(const Instance& style, int& colour, int& type, int& width) const
+{
+    width = 1;
+    const auto& c = params(style, "CURVE_STYLE", 4);
+    type = code(c[1], p21::unstyledCode);
+    colour = code(c[3], p21::unstyledCode);
+    if (c[2].type == Value::Type::Ref) {
+        width = code(c[2], 1);
+    } else if (c[2].type != Value::Type::Null) {
+        // A width given as a number is the nearest of the predefined ones.
+        const double w = number(c[2], style.id);
+        double best = HUGE_VAL;
+        for (std::size_t k = 0; k < std::size(p21::predefinedWidths); ++k) {
+            if (std::abs(p21::predefinedWidths[k] - w) < best) {
+                best = std::abs(p21::predefinedWidths[k] - w);
+                width = int(k) + 1;
+            }
+        }
+    }
 }
 
 // The parameters of a trim: degrees from the basis's axis, and whether they
@@ -525,11 +533,25 @@ std::optional<FeatureRecord> P21Parser::feature(const Instance& item) const
     const int layer = layerFound == m_layerOf.end() ? 0 : layerFound->second;
     if (part(item, "MAPPED_ITEM"))
         return placement(item, layer);
+    if (part(item, "COMPOUND_REPRESENTATION_ITEM"))
+        return attributeOf(item);
+    for (const std::string_view kind : calloutKinds) {
+        if (part(item, kind))
+            return calloutOf(item, kind, layer);
+    }
     const p21::Part* styled = part(item, "STYLED_ITEM");
     if (!styled || styled->params.size() < 2)
         return std::nullopt;
     const auto& styles = list(styled->params[styled->params.size() - 2], id);
     const Instance& target = deref(styled->params.back(), id, "");
+    if (part(item, "ANNOTATION_FILL_AREA_OCCURRENCE"))
+        return fillOf(target, styles, id, layer);
+    return shaped(target, styles, id, layer);
+}
+
+std::optional<FeatureRecord>
+P21Parser::shaped(const Instance& target, std::span<const Value> styles, long id, int layer) const
+{
     const long tid = target.id;
 
     int colour, type, width;
@@ -607,6 +629,29 @@ std::optional<FeatureRecord> P21Parser::feature(const Instance& item) const
             r.direction = sense ? 0 : 1;
             return r;
         }
+        if (part(basis, "CLOTHOID")) {
+            auto r = headed<Clothoid_StructDF>(layer, colour, type, width);
+            const auto& c = params(basis, "CLOTHOID", 3);
+            const Axis a = axis(c[1], basis.id);
+            r.base_x = asLength(a.x);
+            r.base_y = asLength(a.y);
+            r.angle = angleOf(std::cos(a.radians), std::sin(a.radians));
+            r.parameter = asLength(number(c[2], basis.id));
+            double* lengths[] = {&r.start_length, &r.end_length};
+            for (int k = 0; k < 2; ++k) {
+                bool found = false;
+                for (const Value& v : list(p[2 + k], tid)) {
+                    if (!found && v.type == Value::Type::Typed && v.text == "PARAMETER_VALUE") {
+                        *lengths[k] = asLength(number(v, tid));
+                        found = true;
+                    }
+                }
+                if (!found)
+                    refuse(tid, "a clothoid trimmed other than by its arc length");
+            }
+            r.direction = sense ? 0 : 1;
+            return r;
+        }
         if (part(basis, "ELLIPSE")) {
             auto r = headed<Ellipse_Arc_StructDF>(layer, colour, type, width);
             const Axis a =
@@ -637,6 +682,39 @@ std::optional<FeatureRecord> P21Parser::feature(const Instance& item) const
     if (part(target, "ELLIPSE")) {
         auto r = headed<Ellipse_StructDF>(layer, colour, type, width);
         ellipseOf(target, r.center_x, r.center_y, r.radius_x, r.radius_y, r.rotation_angle);
+        return r;
+    }
+    if (part(target, "COMPOSITE_CURVE")) {
+        auto r = headed<Spline_StructDF>(layer, colour, type, width);
+        const auto& segments = list(params(target, "COMPOSITE_CURVE", 3)[1], tid);
+        bool closed = false;
+        for (const Value& v : segments) {
+            const Instance& segment = deref(v, tid, "COMPOSITE_CURVE_SEGMENT");
+            const auto& c = params(segment, "COMPOSITE_CURVE_SEGMENT", 3);
+            const Instance& piece = deref(c[2], segment.id, "");
+            if (!part(piece, "BEZIER_CURVE"))
+                return std::nullopt;
+            const auto& points = list(params(piece, "BEZIER_CURVE", 3)[2], piece.id);
+            for (std::size_t k = r.xs.empty() ? 0 : 1; k < points.size(); ++k) {
+                const auto [x, y] = point(points[k], piece.id);
+                r.xs.push_back(asLength(x));
+                r.ys.push_back(asLength(y));
+            }
+            closed = c[0].type == Value::Type::Enum && c[0].text != "DISCONTINUOUS";
+        }
+        // A closed spline's last segment ends at its first point, which the
+        // record does not repeat.
+        if (closed && r.xs.size() > 2 && r.xs.back() == r.xs.front() &&
+            r.ys.back() == r.ys.front()) {
+            r.xs.pop_back();
+            r.ys.pop_back();
+        } else {
+            closed = false;
+        }
+        if (r.xs.size() < 2)
+            refuse(tid, "a spline of fewer than two points");
+        r.open_close = closed ? 0 : 1;
+        r.point_count = int(r.xs.size());
         return r;
     }
     if (part(target, "TEXT_LITERAL") || part(target, "TEXT_LITERAL_WITH_EXTENT"))
@@ -782,8 +860,10 @@ FeatureRecord P21Parser::symbolOf(const Instance& target, std::span<const Value>
     r.angle = angle;
     r.scale = scale;
     r.marker_code = 1;
-    if (const p21::Part* marker = part(definition, "PRE_DEFINED_POINT_MARKER_SYMBOL");
-        marker && !marker->params.empty() && marker->params[0].type == Value::Type::String) {
+    const p21::Part* marker = part(definition, "PRE_DEFINED_POINT_MARKER_SYMBOL");
+    if (!marker)
+        marker = part(definition, "PRE_DEFINED_TERMINATOR_SYMBOL");
+    if (marker && !marker->params.empty() && marker->params[0].type == Value::Type::String) {
         const std::string_view name = marker->params[0].text;
         std::from_chars(name.data(), name.data() + name.size(), r.marker_code);
     }
@@ -852,6 +932,349 @@ FeatureRecord P21Parser::placement(const Instance& item, int layer) const
     return r;
 }
 
+std::optional<FeatureRecord> P21Parser::attributeOf(const Instance& item) const
+{
+    const auto& p = params(item, "COMPOUND_REPRESENTATION_ITEM", 2);
+    if (p[0].type != Value::Type::String ||
+        p[0].text != std::string(p21::namePrefix) + std::string(p21::attributeName))
+        return std::nullopt;
+    Attribute_StructDF r{};
+    const Value& items = p[1].type == Value::Type::Typed ? p[1].items.front() : p[1];
+    for (const Value& v : list(items, item.id)) {
+        const Instance& entry = deref(v, item.id, "");
+        if (const p21::Part* d = part(entry, "DESCRIPTIVE_REPRESENTATION_ITEM");
+            d && d->params.size() >= 2) {
+            for (const auto& [name, field] : p21::attributeTexts) {
+                if (d->params[0].type == Value::Type::String && d->params[0].text == name)
+                    this->field(r.*field, d->params[1], entry.id);
+            }
+        } else if (const p21::Part* n = part(entry, "VALUE_REPRESENTATION_ITEM");
+                   n && n->params.size() >= 2) {
+            for (const auto& [name, field] : p21::attributeNumbers) {
+                if (n->params[0].type == Value::Type::String && n->params[0].text == name) {
+                    const double value = number(n->params[1], entry.id);
+                    if (value != std::trunc(value) || std::abs(value) > 1e9)
+                        refuse(entry.id, "a date that is not a whole number");
+                    r.*field = int(value);
+                }
+            }
+        }
+    }
+    return r;
+}
+
+// The line a projection curve lies on passes through its base point.
+std::pair<double, double> P21Parser::lineBase(const Instance& curve) const
+{
+    const p21::Part* trimmed = part(curve, "TRIMMED_CURVE");
+    if (!trimmed || trimmed->params.size() < 2)
+        return {0, 0};
+    const Instance& basis = deref(trimmed->params[1], curve.id, "");
+    if (!part(basis, "LINE"))
+        return {0, 0};
+    return point(params(basis, "LINE", 3)[1], basis.id);
+}
+
+// A dimension, label or balloon from its callout's contents: the dimension
+// curve or leader gives the style and the line or arc, the projection curves
+// the support lines, the terminators the arrows, and the text occurrence the
+// text.
+std::optional<FeatureRecord> P21Parser::calloutOf(const Instance& item, std::string_view kind,
+                                                  int layer) const
+{
+    const long id = item.id;
+    struct Arrow {
+        int code = 0, position = 0;
+        double x = 0, y = 0, scale = 0;
+    };
+    struct Support {
+        int flag = 0;
+        double base[2] = {}, start[2] = {}, end[2] = {};
+    };
+    std::optional<FeatureRecord> curve;
+    std::span<const Value> curveStyles;
+    std::optional<Circle_StructDF> circle;
+    std::optional<Text_StructDF> text;
+    Arrow arrows[2];
+    Support supports[2];
+    int arrowCount = 0, supportCount = 0;
+    for (const Value& v : list(params(item, kind, 2)[1], id)) {
+        const Instance& content = deref(v, id, "");
+        const p21::Part* styled = part(content, "STYLED_ITEM");
+        if (!styled || styled->params.size() < 2)
+            continue;
+        const auto& styles = list(styled->params[styled->params.size() - 2], content.id);
+        const Instance& target = deref(styled->params.back(), content.id, "");
+        std::string_view name;
+        if (const p21::Part* r = part(content, "REPRESENTATION_ITEM");
+            r && !r->params.empty() && r->params[0].type == Value::Type::String)
+            name = r->params[0].text;
+        if (part(content, "DIMENSION_CURVE") || part(content, "LEADER_CURVE")) {
+            curve = shaped(target, styles, content.id, layer);
+            curveStyles = styles;
+        } else if (part(content, "PROJECTION_CURVE")) {
+            const auto line = shaped(target, styles, content.id, 0);
+            if (!line || !std::holds_alternative<Line_StructDF>(*line))
+                continue;
+            const auto& l = std::get<Line_StructDF>(*line);
+            Support& s = supports[name == "target" || (name != "origin" && supportCount > 0)];
+            ++supportCount;
+            s.flag = 1;
+            const auto [bx, by] = lineBase(target);
+            s.base[0] = asLength(bx);
+            s.base[1] = asLength(by);
+            s.start[0] = l.start_x;
+            s.start[1] = l.start_y;
+            s.end[0] = l.end_x;
+            s.end[1] = l.end_y;
+        } else if (part(content, "TERMINATOR_SYMBOL") && part(target, "DEFINED_SYMBOL")) {
+            const auto symbol = symbolOf(target, styles, content.id, 0);
+            if (!std::holds_alternative<Point_Marker_StructDF>(symbol))
+                continue;
+            const auto& m = std::get<Point_Marker_StructDF>(symbol);
+            bool second = arrowCount > 0;
+            if (const p21::Part* t = part(content, "DIMENSION_CURVE_TERMINATOR");
+                t && !t->params.empty() && t->params[0].type == Value::Type::Enum)
+                second = t->params[0].text == "TARGET";
+            ++arrowCount;
+            Arrow& a = arrows[second];
+            a.code = m.marker_code;
+            a.x = m.x;
+            a.y = m.y;
+            a.scale = m.scale;
+            const auto& d = params(target, "DEFINED_SYMBOL", 3);
+            if (d[0].type == Value::Type::String && d[0].text.starts_with(p21::namePrefix)) {
+                const std::string_view digits = d[0].text.substr(p21::namePrefix.size());
+                std::from_chars(digits.data(), digits.data() + digits.size(), a.position);
+            }
+        } else if (part(content, "ANNOTATION_TEXT_OCCURRENCE")) {
+            if (part(target, "TEXT_LITERAL") || part(target, "TEXT_LITERAL_WITH_EXTENT"))
+                text = std::get<Text_StructDF>(textOf(target, styles, content.id, 0));
+        } else if (part(content, "ANNOTATION_CURVE_OCCURRENCE") && part(target, "CIRCLE")) {
+            if (auto c = shaped(target, styles, content.id, 0))
+                circle = std::get<Circle_StructDF>(*c);
+        }
+    }
+    if (!curve)
+        refuse(id, "a callout without a dimension curve or leader");
+
+    const auto fill = [&](auto r) -> std::optional<FeatureRecord> {
+        int colour, type, width;
+        curveHead(curveStyles, id, colour, type, width);
+        r.layer = layer;
+        r.color = colour;
+        r.type = type;
+        r.line_width = width;
+        if constexpr (requires { r.dim_line_start_x; }) {
+            const auto* line = std::get_if<Line_StructDF>(&*curve);
+            if (!line)
+                refuse(id, "a dimension whose curve is not a line");
+            r.dim_line_start_x = line->start_x;
+            r.dim_line_start_y = line->start_y;
+            r.dim_line_end_x = line->end_x;
+            r.dim_line_end_y = line->end_y;
+        } else if constexpr (requires { r.start_angle; }) {
+            const auto* arc = std::get_if<Arc_StructDF>(&*curve);
+            if (!arc)
+                refuse(id, "a dimension whose curve is not an arc");
+            r.center_x = arc->center_x;
+            r.center_y = arc->center_y;
+            r.radius = arc->radius;
+            r.start_angle = arc->direction == 0 ? arc->start_angle : arc->end_angle;
+            r.end_angle = arc->direction == 0 ? arc->end_angle : arc->start_angle;
+        } else {
+            const auto* leader = std::get_if<Polyline_StructDF>(&*curve);
+            if (!leader)
+                refuse(id, "a leader that is not a polyline");
+            r.point_count = leader->point_count;
+            r.xs = leader->xs;
+            r.ys = leader->ys;
+            r.arrow_code = arrows[0].code;
+            r.arrow_scale = arrows[0].scale;
+        }
+        if constexpr (requires { r.support1_flag; }) {
+            const auto set = [](const Support& s, int& flag, double& bx, double& by, double& sx,
+                                double& sy, double& ex, double& ey) {
+                flag = s.flag;
+                bx = s.base[0];
+                by = s.base[1];
+                sx = s.start[0];
+                sy = s.start[1];
+                ex = s.end[0];
+                ey = s.end[1];
+            };
+            set(supports[0], r.support1_flag, r.support1_base_x, r.support1_base_y,
+                r.support1_start_x, r.support1_start_y, r.support1_end_x, r.support1_end_y);
+            set(supports[1], r.support2_flag, r.support2_base_x, r.support2_base_y,
+                r.support2_start_x, r.support2_start_y, r.support2_end_x, r.support2_end_y);
+        }
+        const auto arrow = [](const Arrow& a, int& code, int& position, double& x, double& y,
+                              double& scale) {
+            code = a.code;
+            position = a.position;
+            x = a.x;
+            y = a.y;
+            scale = a.scale;
+        };
+        if constexpr (requires { r.arrow1_code; }) {
+            arrow(arrows[0], r.arrow1_code, r.arrow1_position, r.arrow1_x, r.arrow1_y,
+                  r.arrow1_scale);
+            arrow(arrows[1], r.arrow2_code, r.arrow2_position, r.arrow2_x, r.arrow2_y,
+                  r.arrow2_scale);
+        } else if constexpr (requires { r.arrow_position; }) {
+            arrow(arrows[0], r.arrow_code, r.arrow_position, r.arrow_x, r.arrow_y, r.arrow_scale);
+        }
+        if constexpr (
+            requires { r.center_x; } && !requires { r.start_angle; }) {
+            if (!circle)
+                refuse(id, "a balloon without its circle");
+            r.center_x = circle->center_x;
+            r.center_y = circle->center_y;
+            r.radius = circle->radius;
+        }
+        if (text) {
+            r.text_flag = 1;
+            p21::eachTextField(
+                r, *text, [](auto& to, const auto& from) { std::memcpy(&to, &from, sizeof to); });
+        }
+        return r;
+    };
+    if (kind == "LINEAR_DIMENSION")
+        return fill(LinearDim_StructDF{});
+    if (kind == "ANGULAR_DIMENSION")
+        return fill(AngularDim_StructDF{});
+    if (kind == "RADIUS_DIMENSION")
+        return fill(RadiusDim_StructDF{});
+    if (kind == "DIAMETER_DIMENSION")
+        return fill(DiameterDim_StructDF{});
+    if (kind == "CURVE_DIMENSION")
+        return fill(CurveDim_StructDF{});
+    if (circle)
+        return fill(Balloon_StructDF{});
+    return fill(Label_StructDF{});
+}
+
+// An area: its boundaries are composite curves, which carry the numbers of
+// their records; its fill style tells its kind.
+std::optional<FeatureRecord> P21Parser::fillOf(const Instance& area, std::span<const Value> styles,
+                                               long from, int layer) const
+{
+    const auto& boundaries = list(params(area, "ANNOTATION_FILL_AREA", 2)[1], area.id);
+    if (boundaries.empty())
+        refuse(area.id, "an area without a boundary");
+    std::vector<int> numbers;
+    for (const Value& v : boundaries) {
+        const Instance& curve = deref(v, area.id, "");
+        const auto found = m_curveNumbers.find(curve.id);
+        if (found == m_curveNumbers.end())
+            refuse(area.id, "an area bounded by other than a composite curve");
+        numbers.push_back(found->second);
+    }
+    const auto bounded = [&](auto r) {
+        r.layer = layer;
+        r.outline_curve = numbers.front();
+        r.inner_curves.assign(numbers.begin() + 1, numbers.end());
+        r.inner_count = int(r.inner_curves.size());
+        return r;
+    };
+    std::optional<FeatureRecord> out;
+    Fill_area_style_hatching_StructDF hatching{};
+    eachStyle(styles, from, [&](const Instance& style) {
+        const p21::Part* fillStyle = part(style, "FILL_AREA_STYLE");
+        if (!fillStyle || fillStyle->params.size() < 2)
+            return false;
+        for (const Value& v : list(fillStyle->params[1], style.id)) {
+            const Instance& f = deref(v, style.id, "");
+            if (part(f, "FILL_AREA_STYLE_COLOUR")) {
+                Fill_area_style_colour_StructDF r{};
+                r.color = code(params(f, "FILL_AREA_STYLE_COLOUR", 2)[1], p21::unstyledCode);
+                out = bounded(r);
+            } else if (part(f, "EXTERNALLY_DEFINED_HATCH_STYLE")) {
+                Externally_Defined_Hatch_StructDF r{};
+                field(r.name, params(f, "EXTERNALLY_DEFINED_HATCH_STYLE", 1)[0], f.id);
+                out = bounded(r);
+            } else if (part(f, "FILL_AREA_STYLE_HATCHING") && hatching.line_count < 4) {
+                const auto& h = params(f, "FILL_AREA_STYLE_HATCHING", 6);
+                const int i = hatching.line_count++;
+                styleCodes(deref(h[1], f.id, "CURVE_STYLE"), hatching.line_colors[i],
+                           hatching.line_types[i], hatching.line_widths[i]);
+                const Instance& repeat = deref(h[2], f.id, "ONE_DIRECTION_REPEAT_FACTOR");
+                const Instance& step =
+                    deref(params(repeat, "ONE_DIRECTION_REPEAT_FACTOR", 2)[1], repeat.id, "VECTOR");
+                hatching.spacings[i] = asLength(number(params(step, "VECTOR", 3)[2], step.id));
+                const auto [x, y] = point(h[3], f.id);
+                hatching.start_xs[i] = asLength(x);
+                hatching.start_ys[i] = asLength(y);
+                hatching.angles[i] = degrees(number(h[5], f.id));
+            } else if (part(f, "FILL_AREA_STYLE_TILES")) {
+                out = tilesOf(f, bounded(Fill_area_style_tiles_Struct{}));
+            }
+        }
+        return out.has_value() || hatching.line_count > 0;
+    });
+    if (hatching.line_count > 0)
+        return bounded(hatching);
+    return out;
+}
+
+Fill_area_style_tiles_Struct P21Parser::tilesOf(const Instance& tiles,
+                                                Fill_area_style_tiles_Struct r) const
+{
+    const auto& t = params(tiles, "FILL_AREA_STYLE_TILES", 3);
+    const Instance& repeat = deref(t[1], tiles.id, "TWO_DIRECTION_REPEAT_FACTOR");
+    const auto& steps = params(repeat, "TWO_DIRECTION_REPEAT_FACTOR", 3);
+    double* out[2][2] = {{&r.x_step, &r.x_angle}, {&r.y_step, &r.y_angle}};
+    for (int k = 0; k < 2; ++k) {
+        const Instance& vector = deref(steps[1 + k], repeat.id, "VECTOR");
+        const auto& v = params(vector, "VECTOR", 3);
+        const auto [dx, dy] = direction(v[1], vector.id);
+        *out[k][0] = asLength(number(v[2], vector.id));
+        *out[k][1] = angleOf(dx, dy);
+    }
+    const auto& list = this->list(t[2], tiles.id);
+    if (list.empty())
+        refuse(tiles.id, "tiles without a symbol");
+    const Instance& tile = deref(list[0], tiles.id, "FILL_AREA_STYLE_TILE_SYMBOL_WITH_STYLE");
+    const Instance& occurrence =
+        deref(params(tile, "FILL_AREA_STYLE_TILE_SYMBOL_WITH_STYLE", 2)[1], tile.id, "STYLED_ITEM");
+    const auto& styled = params(occurrence, "STYLED_ITEM", 2);
+    const Instance& symbol = deref(styled[1], occurrence.id, "DEFINED_SYMBOL");
+    const auto placed = symbolOf(symbol, this->list(styled[0], occurrence.id), occurrence.id, 0);
+    const auto* external = std::get_if<Externally_Defined_Symbol_StructDF>(&placed);
+    if (!external)
+        refuse(tile.id, "a tile that is not an externally defined symbol");
+    std::memcpy(r.name, external->name, sizeof r.name);
+    r.color = external->color_flag ? external->color : p21::unstyledCode;
+    r.origin_x = external->start_x;
+    r.origin_y = external->start_y;
+    r.symbol_angle = external->rotate_angle;
+    const Instance& target =
+        deref(params(symbol, "DEFINED_SYMBOL", 3)[2], symbol.id, "SYMBOL_TARGET");
+    const auto& scales = params(target, "SYMBOL_TARGET", 4);
+    r.scale_x = asReal(number(scales[2], target.id));
+    r.scale_y = asReal(number(scales[3], target.id));
+    return r;
+}
+
+// Puts a feature read into the reader's store.
+void P21Parser::keep(FeatureRecord& feature, long id)
+{
+    // What the graph gives must be a record the library could write.
+    RecordCheck check;
+    std::visit([&](auto& r) { fields::fields(r, check); }, feature);
+    if (check.fault)
+        refuse(id, *check.fault);
+    std::visit(
+        [&](auto& r) {
+            using R = std::decay_t<decltype(r)>;
+            auto& kept = std::get<std::vector<R>>(m_reader.m_store);
+            m_reader.m_features.push_back(
+                {std::uint32_t(feature.index()), std::uint32_t(kept.size())});
+            kept.push_back(std::move(r));
+        },
+        feature);
+}
+
 void P21Parser::readAssembly(AssemblyRecord record, std::span<const Value> items, long from)
 {
     const std::size_t first = m_reader.m_features.size();
@@ -862,26 +1285,98 @@ void P21Parser::readAssembly(AssemblyRecord record, std::span<const Value> items
             ++m_reader.m_unknown;
             continue;
         }
-        // What the graph gives must be a record the library could write.
-        RecordCheck check;
-        std::visit([&](auto& r) { fields::fields(r, check); }, *feature);
-        if (check.fault)
-            refuse(item.id, *check.fault);
-        std::visit(
-            [&](auto& r) {
-                using R = std::decay_t<decltype(r)>;
-                auto& kept = std::get<std::vector<R>>(m_reader.m_store);
-                m_reader.m_features.push_back(
-                    {std::uint32_t(feature->index()), std::uint32_t(kept.size())});
-                kept.push_back(std::move(r));
-            },
-            *feature);
+        keep(*feature, item.id);
     }
     m_reader.m_assemblies.push_back({std::move(record), first, m_reader.m_features.size() - first});
 }
 
+// The composite curves that are records of their own: those this library
+// names so and those that bound areas, numbered in id order. Each curve's
+// segments are its features, styled by their own occurrences where the file
+// has them and else by the curve's.
+void P21Parser::readCurves()
+{
+    std::vector<const Instance*> curves;
+    std::unordered_map<long, const Instance*> styledBy;
+    const std::string named = std::string(p21::namePrefix) + std::string(p21::compositeCurveName);
+    for (const Instance& in : m_instances) {
+        if (const p21::Part* c = part(in, "COMPOSITE_CURVE");
+            c && !c->params.empty() && c->params[0].type == Value::Type::String &&
+            c->params[0].text == named)
+            m_curveNumbers.emplace(in.id, 0);
+        if (const p21::Part* a = part(in, "ANNOTATION_FILL_AREA"); a && a->params.size() >= 2) {
+            for (const Value& v : list(a->params[1], in.id)) {
+                if (part(deref(v, in.id, ""), "COMPOSITE_CURVE"))
+                    m_curveNumbers.emplace(v.ref, 0);
+            }
+        }
+        if (const p21::Part* s = part(in, "STYLED_ITEM");
+            s && !s->params.empty() && s->params.back().type == Value::Type::Ref)
+            styledBy.emplace(s->params.back().ref, &in);
+    }
+    if (m_curveNumbers.empty())
+        return;
+    for (const Instance& in : m_instances) {
+        if (m_curveNumbers.contains(in.id))
+            curves.push_back(&in);
+    }
+    for (std::size_t k = 0; k < curves.size(); ++k)
+        m_curveNumbers[curves[k]->id] = int(k) + 1;
+
+    const auto stylesOf = [&](const Instance& item) {
+        const p21::Part* s = part(item, "STYLED_ITEM");
+        return s->params.size() < 2 ? std::span<const Value>()
+                                    : list(s->params[s->params.size() - 2], item.id);
+    };
+    for (const Instance* curve : curves) {
+        Ccurve_Org_StructDF r{};
+        r.color = r.type = r.line_width = p21::unstyledCode;
+        std::span<const Value> styles;
+        if (const auto found = styledBy.find(curve->id); found != styledBy.end()) {
+            styles = stylesOf(*found->second);
+            curveHead(styles, found->second->id, r.color, r.type, r.line_width);
+            r.flag = m_hidden.contains(found->second->id) ? 0 : 1;
+        }
+        const std::size_t first = m_reader.m_features.size();
+        for (const Value& v : list(params(*curve, "COMPOSITE_CURVE", 2)[1], curve->id)) {
+            const Instance& segment = deref(v, curve->id, "COMPOSITE_CURVE_SEGMENT");
+            const Instance& parent =
+                deref(params(segment, "COMPOSITE_CURVE_SEGMENT", 3)[2], segment.id, "");
+            std::optional<FeatureRecord> feature;
+            long at = parent.id;
+            if (const auto found = styledBy.find(parent.id); found != styledBy.end()) {
+                at = found->second->id;
+                const auto layer = m_layerOf.find(at);
+                feature = shaped(parent, stylesOf(*found->second), at,
+                                 layer == m_layerOf.end() ? 0 : layer->second);
+            } else {
+                feature = shaped(parent, styles, curve->id, 0);
+            }
+            // Only curves make a composite curve.
+            if (!feature || std::visit(
+                                [](const auto& f) {
+                                    return !requires
+                                    {
+                                        f.line_width;
+                                    }
+                                    || requires
+                                    {
+                                        f.text_flag;
+                                    };
+                                },
+                                *feature)) {
+                ++m_reader.m_unknown;
+                continue;
+            }
+            keep(*feature, at);
+        }
+        m_reader.m_assemblies.push_back({r, first, m_reader.m_features.size() - first});
+    }
+}
+
 void P21Parser::readAssemblies()
 {
+    readCurves();
     std::vector<std::size_t> figures;
     const Instance* sheet = nullptr;
     for (std::size_t i = 0; i < m_instances.size(); ++i) {

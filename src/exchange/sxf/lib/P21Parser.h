@@ -9,6 +9,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace sxf {
 
@@ -63,6 +64,7 @@ private:
     std::pair<double, double> point(const Value& value, long from) const;
     std::pair<double, double> direction(const Value& value, long from) const;
     template <class F> void eachStyle(std::span<const Value> styles, long from, F fn) const;
+    void styleCodes(const Instance& style, int& colour, int& type, int& width) const;
     void curveHead(std::span<const Value> styles, long from, int& colour, int& type,
                    int& width) const;
     void trims(std::span<const Value> p, long from, const Axis& basis, double rx, double ry,
@@ -72,6 +74,18 @@ private:
     const p21::Part* textStyle(std::span<const Value> styles, long from,
                                std::string_view name) const;
     std::optional<FeatureRecord> feature(const Instance& item) const;
+    std::optional<FeatureRecord> shaped(const Instance& target, std::span<const Value> styles,
+                                        long from, int layer) const;
+    std::optional<FeatureRecord> attributeOf(const Instance& item) const;
+    std::pair<double, double> lineBase(const Instance& curve) const;
+    std::optional<FeatureRecord> calloutOf(const Instance& item, std::string_view kind,
+                                           int layer) const;
+    std::optional<FeatureRecord> fillOf(const Instance& area, std::span<const Value> styles,
+                                        long from, int layer) const;
+    Fill_area_style_tiles_Struct tilesOf(const Instance& tiles,
+                                         Fill_area_style_tiles_Struct r) const;
+    void keep(FeatureRecord& feature, long id);
+    void readCurves();
     FeatureRecord textOf(const Instance& target, std::span<const Value> styles, long from,
                          int layer) const;
     FeatureRecord symbolOf(const Instance& target, std::span<const Value> styles, long from,
@@ -85,8 +99,14 @@ private:
     Reader& m_reader;
     p21::Document m_document;
     std::vector<Instance>& m_instances = m_document.instances;
-    std::unordered_map<long, int> m_codes;   // tables' instances to their codes
-    std::unordered_map<long, int> m_layerOf; // items to their layer codes
+    std::unordered_map<long, int> m_codes;        // tables' instances to their codes
+    std::unordered_map<long, int> m_layerOf;      // items to their layer codes
+    std::unordered_set<long> m_hidden;            // occurrences listed as invisible
+    std::unordered_map<long, int> m_curveNumbers; // composite curves to their numbers
+
+    static constexpr std::string_view calloutKinds[] = {
+        "LINEAR_DIMENSION",   "ANGULAR_DIMENSION", "RADIUS_DIMENSION",
+        "DIAMETER_DIMENSION", "CURVE_DIMENSION",   "LEADER_DIRECTED_CALLOUT"};
 };
 
 } // namespace sxf

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/sxf/lib/SXFFeatureRecords.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <deque>
@@ -8,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The exchange structure of the Part 21 form: its values, its instances and
@@ -31,6 +34,45 @@ inline constexpr std::string_view textColumns[] = {"left", "centre", "right"};
 // A text's direction 1 to 4 is its path.
 inline constexpr std::string_view textPaths[] = {"RIGHT", "DOWN", "LEFT", "UP"};
 inline constexpr std::string_view namePrefix = "$$SXF_";
+
+// A composite curve that is a record of its own, not a spline, is named
+// "$$SXF_ccurve".
+inline constexpr std::string_view compositeCurveName = "ccurve";
+
+// The title block is a list of named texts and numbers, named "$$SXF_attribute".
+inline constexpr std::string_view attributeName = "attribute";
+inline constexpr std::pair<std::string_view, char (Attribute_StructDF::*)[SXFTextFieldSize]>
+    attributeTexts[] = {{"p_name", &Attribute_StructDF::p_name},
+                        {"c_type", &Attribute_StructDF::c_type},
+                        {"c_name", &Attribute_StructDF::c_name},
+                        {"c_no", &Attribute_StructDF::c_no},
+                        {"d_name", &Attribute_StructDF::d_name},
+                        {"d_no", &Attribute_StructDF::d_no},
+                        {"d_type", &Attribute_StructDF::d_type},
+                        {"d_scale", &Attribute_StructDF::d_scale},
+                        {"c_contractor", &Attribute_StructDF::c_contractor},
+                        {"c_owner", &Attribute_StructDF::c_owner}};
+inline constexpr std::pair<std::string_view, int Attribute_StructDF::*> attributeNumbers[] = {
+    {"d_year", &Attribute_StructDF::d_year},
+    {"d_month", &Attribute_StructDF::d_month},
+    {"d_day", &Attribute_StructDF::d_day}};
+
+// Hands fn each text field of a dimension, label or balloon r with the same
+// field of the text t, to copy one way or the other.
+template <class R, class T, class F> void eachTextField(R& r, T& t, F fn)
+{
+    fn(r.font, t.font);
+    fn(r.text, t.text);
+    fn(r.text_x, t.text_x);
+    fn(r.text_y, t.text_y);
+    fn(r.height, t.height);
+    fn(r.width, t.width);
+    fn(r.spacing, t.spacing);
+    fn(r.angle, t.angle);
+    fn(r.slant, t.slant);
+    fn(r.base_point, t.base_point);
+    fn(r.direction, t.direction);
+}
 
 // Lists nested deeper than this are refused.
 inline constexpr int maxDepth = 64;
