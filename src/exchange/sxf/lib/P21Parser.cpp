@@ -1,5 +1,6 @@
 #include "exchange/sxf/lib/P21Parser.h"
 
+#include "exchange/sxf/lib/BSpline.h"
 #include "exchange/sxf/lib/CP932.h"
 #include "exchange/sxf/lib/Reader.h"
 #include "exchange/sxf/lib/RecordFields.h"
@@ -717,6 +718,8 @@ P21Parser::shaped(const Instance& target, std::span<const Value> styles, long id
         r.point_count = int(r.xs.size());
         return r;
     }
+    if (part(target, "B_SPLINE_CURVE_WITH_KNOTS"))
+        return splineOf(target, headed<Spline_StructDF>(layer, colour, type, width));
     if (part(target, "TEXT_LITERAL") || part(target, "TEXT_LITERAL_WITH_EXTENT"))
         return textOf(target, styles, id, layer);
     if (part(target, "DEFINED_SYMBOL"))
@@ -929,6 +932,49 @@ FeatureRecord P21Parser::placement(const Instance& item, int layer) const
     r.angle = angleOf(std::cos(radians), std::sin(radians));
     r.ratio_x = asReal(scale);
     r.ratio_y = asReal(scale * ratio);
+    return r;
+}
+
+// A B-spline as other writers give a spline: its Bezier segments. Rational
+// ones and those this library cannot turn into cubic segments are not read.
+std::optional<FeatureRecord> P21Parser::splineOf(const Instance& curve, Spline_StructDF r) const
+{
+    if (part(curve, "RATIONAL_B_SPLINE_CURVE"))
+        return std::nullopt;
+    const auto& p = params(curve, "B_SPLINE_CURVE_WITH_KNOTS", 9);
+    const double degree = number(p[1], curve.id);
+    std::vector<double> xs, ys, knots;
+    for (const Value& v : list(p[2], curve.id)) {
+        const auto [x, y] = point(v, curve.id);
+        xs.push_back(x);
+        ys.push_back(y);
+    }
+    const auto& multiplicities = list(p[6], curve.id);
+    const auto& values = list(p[7], curve.id);
+    if (multiplicities.size() != values.size())
+        refuse(curve.id, "knot multiplicities and knots differ in count");
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const double m = number(multiplicities[k], curve.id);
+        if (m < 1 || m > 4 || m != std::trunc(m) || knots.size() > xs.size() + 4)
+            refuse(curve.id, "a knot multiplicity that counts no control point");
+        knots.insert(knots.end(), std::size_t(m), number(values[k], curve.id));
+    }
+    const auto chain = bezierChainOfBSpline(degree == std::trunc(degree) ? int(degree) : 0,
+                                            std::move(xs), std::move(ys), std::move(knots));
+    if (!chain)
+        return std::nullopt;
+    for (std::size_t i = 0; i < chain->xs.size(); ++i) {
+        r.xs.push_back(asLength(chain->xs[i]));
+        r.ys.push_back(asLength(chain->ys[i]));
+    }
+    r.open_close = 1;
+    if (p[4].type == Value::Type::Enum && p[4].text == "T" && r.xs.size() > 2 &&
+        r.xs.back() == r.xs.front() && r.ys.back() == r.ys.front()) {
+        r.xs.pop_back();
+        r.ys.pop_back();
+        r.open_close = 0;
+    }
+    r.point_count = int(r.xs.size());
     return r;
 }
 

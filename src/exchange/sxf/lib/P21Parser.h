@@ -76,6 +76,7 @@ private:
     std::optional<FeatureRecord> feature(const Instance& item) const;
     std::optional<FeatureRecord> shaped(const Instance& target, std::span<const Value> styles,
                                         long from, int layer) const;
+    std::optional<FeatureRecord> splineOf(const Instance& curve, Spline_StructDF r) const;
     std::optional<FeatureRecord> attributeOf(const Instance& item) const;
     std::pair<double, double> lineBase(const Instance& curve) const;
     std::optional<FeatureRecord> calloutOf(const Instance& item, std::string_view kind,

@@ -618,6 +618,56 @@ TEST(P21Reading, OtherWritersTrimsByPointAndAnyInstanceOrder)
     EXPECT_FALSE(reader.readNextFeature().record);
 }
 
+// B-spline curves as other writers give splines: read as their Bezier
+// segments, lower degrees raised to cubics; rational ones are not read.
+TEST(P21Reading, OtherWritersBSplinesAreReadAsBezierSegments)
+{
+    const std::string item =
+        "=(ANNOTATION_CURVE_OCCURRENCE()ANNOTATION_OCCURRENCE()"
+        "GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM('')STYLED_ITEM((),";
+    const std::string file = p21File(
+        "#1=CARTESIAN_POINT('',(0.,0.));\n#2=CARTESIAN_POINT('',(0.,4.));\n"
+        "#3=CARTESIAN_POINT('',(4.,4.));\n#4=CARTESIAN_POINT('',(8.,4.));\n"
+        "#5=CARTESIAN_POINT('',(8.,0.));\n#6=CARTESIAN_POINT('',(3.,3.));\n"
+        "#7=CARTESIAN_POINT('',(6.,0.));\n"
+        "#10=B_SPLINE_CURVE_WITH_KNOTS('',3,(#1,#2,#3,#4,#5),.UNSPECIFIED.,.F.,.F.,(4,1,4),"
+        "(0.,0.5,1.),.UNSPECIFIED.);\n"
+        "#11=B_SPLINE_CURVE_WITH_KNOTS('',2,(#1,#6,#7),.UNSPECIFIED.,.F.,.F.,(3,3),(0.,1.),"
+        ".UNSPECIFIED.);\n"
+        "#12=B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#2,#3,#1),.POLYLINE_FORM.,.T.,.F.,(2,1,1,2),"
+        "(0.,1.,2.,3.),.UNSPECIFIED.);\n"
+        "#13=(B_SPLINE_CURVE(2,(#1,#6,#7),.UNSPECIFIED.,.F.,.F.)B_SPLINE_CURVE_WITH_KNOTS((3,3),"
+        "(0.,1.),.UNSPECIFIED.)BOUNDED_CURVE()CURVE()GEOMETRIC_REPRESENTATION_ITEM()"
+        "RATIONAL_B_SPLINE_CURVE((1.,2.,1.))REPRESENTATION_ITEM(''));\n"
+        "#20" +
+        item + "#10));\n#21" + item + "#11));\n#22" + item + "#12));\n#23" + item +
+        "#13));\n#30=DRAWING_SHEET_REVISION('s',(#20,#21,#22,#23),$,'x');\n");
+    sxf::Reader reader;
+    sxf::Header header;
+    const auto error = reader.openData(file, sxf::Form::Part21, header);
+    ASSERT_FALSE(error) << error->text();
+    ASSERT_TRUE(reader.readAssembly(sxf::AssemblyType::Sheet).record);
+    const Spline_StructDF expected[] = {
+        {0, 1, 1, 1, 1, 7, {0, 0, 2, 4, 6, 8, 8}, {0, 4, 4, 4, 4, 4, 0}},
+        {0, 1, 1, 1, 1, 4, {0, 2, 4, 6}, {0, 2, 2, 0}},
+        {0,
+         1,
+         1,
+         1,
+         0,
+         9,
+         {0, 0, 0, 0, 4.0 / 3, 8.0 / 3, 4, 8.0 / 3, 4.0 / 3},
+         {0, 4.0 / 3, 8.0 / 3, 4, 4, 4, 4, 8.0 / 3, 4.0 / 3}}};
+    for (const auto& spline : expected) {
+        const auto feature = reader.readNextFeature().record;
+        ASSERT_TRUE(feature);
+        EXPECT_EQ(feature->name, "SPLINE");
+        EXPECT_EQ(shown(feature->record), shown(spline));
+    }
+    EXPECT_FALSE(reader.readNextFeature().record);
+    EXPECT_EQ(reader.unknownCount(), 1u);
+}
+
 // A style whose colour or curve font is absent or names no such record reads
 // as colour 1 and line type 1 even when the file lists neither; what a read
 // gives must write back, and read again the same.
