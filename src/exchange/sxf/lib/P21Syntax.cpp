@@ -63,9 +63,7 @@ public:
             } else if (auto f = readPart()) {
                 return f;
             }
-            const std::span<Part> parts = m_out.parts.take(m_parts.size());
-            std::copy(m_parts.begin(), m_parts.end(), parts.begin());
-            instance.parts = parts;
+            instance.parts = m_out.parts.add(m_parts.data(), m_parts.size());
             skip();
             if (!consume(";"))
                 return fault(m_p >= m_d.size() ? "unterminated instance"
@@ -164,9 +162,7 @@ private:
                                                    : "expected , or ) after a value");
             }
         }
-        const std::span<Value> pooled = m_out.values.take(m_stack.size() - base);
-        std::copy(m_stack.begin() + std::ptrdiff_t(base), m_stack.end(), pooled.begin());
-        items = pooled;
+        items = m_out.values.add(m_stack.data() + base, m_stack.size() - base);
         m_stack.resize(base);
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -121,27 +122,34 @@ struct Fault {
     std::string message;
 };
 
-// Storage that hands out runs of n elements side by side and never moves what
-// it has handed out: blocks are added, never grown.
+// Storage that keeps runs of elements side by side and never moves what it
+// keeps: blocks are added, never grown. The blocks are not cleared first, as
+// each element is copied in: a large file is written to memory once.
 template <class T> class Pool {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
 public:
-    std::span<T> take(std::size_t n)
+    std::span<const T> add(const T* first, std::size_t n)
     {
         if (n == 0)
             return {};
         if (m_blocks.empty() || m_used + n > m_capacity) {
-            m_capacity = std::max(blockSize, n);
-            m_blocks.push_back(std::make_unique<T[]>(m_capacity));
+            // Blocks grow with the file, so that a small one stays small.
+            m_capacity =
+                std::max(std::min(blockSize, std::max<std::size_t>(256, 2 * m_capacity)), n);
+            m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(m_capacity * sizeof(T)));
             m_used = 0;
         }
-        const std::span<T> out(m_blocks.back().get() + m_used, n);
+        T* at = std::uninitialized_copy_n(first, n,
+                                          reinterpret_cast<T*>(m_blocks.back().get()) + m_used) -
+                n;
         m_used += n;
-        return out;
+        return {at, n};
     }
 
 private:
     static constexpr std::size_t blockSize = 1 << 16;
-    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
     std::size_t m_used = 0;
     std::size_t m_capacity = 0;
 };
