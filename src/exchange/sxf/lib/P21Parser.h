@@ -17,8 +17,9 @@ class Reader;
 
 // Reads the DATA section of a file of the Part 21 form into a Reader: the
 // entity graph back into the records, what this library writes and the same
-// things as other writers put them (trims by point or by parameter, any
-// instance order). Entities it does not know are counted and skipped.
+// things as other writers put them (trims by point or by parameter, B-spline
+// curves, any instance order). Entities it does not know are counted and
+// skipped.
 class P21Parser {
 public:
     // offset: where the DATA section's instances start.

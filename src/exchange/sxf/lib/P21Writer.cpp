@@ -59,11 +59,6 @@ std::optional<std::string> P21Writer::refusal(const FeatureRecord& record)
         record);
 }
 
-std::optional<std::string> P21Writer::refusal(const AssemblyRecord&)
-{
-    return std::nullopt;
-}
-
 std::optional<std::string> P21Writer::takeFault()
 {
     auto fault = std::move(m_fault);

@@ -13,13 +13,13 @@ namespace sxf {
 
 // Builds the DATA section of a file of the Part 21 form from the records the
 // Writer has checked: the tables, then each assembly's features and its own
-// record, and the layers, as entities of the associative draughting schema numbered 10,
-// 20, ... so that every instance refers only to earlier ones.
+// record, and the layers, as entities of the associative draughting schema
+// numbered 10, 20, ... Every instance refers only to earlier ones but an
+// area's boundaries, which may be composite curves written after it.
 class P21Writer {
 public:
     // Why the record cannot be written in this form, or nothing.
     static std::optional<std::string> refusal(const FeatureRecord& record);
-    static std::optional<std::string> refusal(const AssemblyRecord& record);
 
     // Each writes its instances at once, so that a large drawing is never held
     // as records, and answers a fault such as a code that names no record of

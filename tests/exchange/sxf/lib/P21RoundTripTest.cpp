@@ -781,6 +781,15 @@ TEST(P21Writing, FaultsAreAnsweredAndNothingIsWritten)
     EXPECT_TRUE(writer.close());
     EXPECT_FALSE(std::filesystem::exists(path));
 
+    // A composite curve is made of curves only.
+    expectOk(writer.open(path, sxf::Form::Part21, {}));
+    expectOk(writer.writeAssembly(Ccurve_Org_StructDF{1, 1, 1, 1}));
+    expectOk(writer.writeFeature("LINE", Line_StructDF{0, 1, 1, 1, 0, 0, 1, 1}));
+    error = writer.writeFeature("TEXT", text(1, 0));
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->message.find("composite curve is made of"), std::string::npos);
+    EXPECT_TRUE(writer.close());
+
     sxf::Reader reader;
     sxf::Header header;
     EXPECT_TRUE(reader.openData(p21File(""), sxf::Form(3), header));
