@@ -198,6 +198,9 @@ std::string_view P21Parser::text(const Value& value, long from) const
 void P21Parser::field(char (&out)[SXFTextFieldSize], const Value& value, long from) const
 {
     const std::string_view utf8 = text(value, from);
+    // A record's text ends at its first NUL.
+    if (utf8.find('\0') != std::string_view::npos)
+        refuse(from, "a string holds a NUL character");
     const auto bytes = cp932::fromUtf8(utf8);
     if (!bytes)
         refuse(from, "a string has no CP932 form");
@@ -1483,6 +1486,9 @@ void P21Parser::readAssemblies()
         const auto [kind, name] = figureName(figure);
         Sfigorg_StructDF r{};
         field(r.name, textValue(name), figure.id);
+        // Placements name their figure, which an empty name cannot be.
+        if (name.empty())
+            refuse(figure.id, "a figure without a name");
         if (kind < 1 || kind > 4)
             refuse(figure.id, "figure kind " + std::to_string(kind) + " out of range (1 to 4)");
         r.flag = kind;
