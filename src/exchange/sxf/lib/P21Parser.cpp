@@ -217,12 +217,14 @@ std::span<const p21::Value> P21Parser::list(const Value& value, long from) const
     return value.items;
 }
 
-int P21Parser::code(const Value& value, int fallback) const
+int P21Parser::code(const Value& value, Family family, int fallback) const
 {
     if (value.type != Value::Type::Ref)
         return fallback;
+    // A record of another table, say a width where a font belongs, is no code.
     const auto found = m_codes.find(value.ref);
-    return found == m_codes.end() ? fallback : found->second;
+    return found == m_codes.end() || found->second.first != family ? fallback
+                                                                   : found->second.second;
 }
 
 std::optional<Error> P21Parser::checkGraph()
@@ -326,7 +328,8 @@ void P21Parser::readTables()
     const auto byName = [&](const Instance& in, std::string_view entity, TableType type,
                             auto record) {
         field(record.name, params(in, entity, 1)[0], in.id);
-        m_codes[in.id] = 1 + int(tables[std::size_t(type) - 1].size());
+        m_codes[in.id] = {type == TableType::TextFont ? Family::Font : Family::LineType,
+                          1 + int(tables[std::size_t(type) - 1].size())};
         add(type, in.id, record);
     };
     for (const Instance& in : m_instances) {
@@ -337,7 +340,7 @@ void P21Parser::readTables()
             const int c = sfc::predefinedColourCode(r.name);
             if (c == 0)
                 refuse(id, "\"" + std::string(r.name) + "\" is not a predefined colour");
-            m_codes[id] = c;
+            m_codes[id] = {Family::Colour, c};
             add(TableType::PredefinedColour, id, r);
         } else if (part(in, "COLOUR_RGB")) {
             const auto& p = params(in, "COLOUR_RGB", 4);
@@ -349,7 +352,7 @@ void P21Parser::readTables()
                     refuse(id, "a colour component outside 0 to 1");
                 *components[k] = int(std::lround(v * 255));
             }
-            m_codes[id] = p21::firstUserColour + int(tables[2].size());
+            m_codes[id] = {Family::Colour, p21::firstUserColour + int(tables[2].size())};
             add(TableType::UserColour, id, r);
         } else if (part(in, "DRAUGHTING_PRE_DEFINED_CURVE_FONT")) {
             byName(in, "DRAUGHTING_PRE_DEFINED_CURVE_FONT", TableType::PredefinedLinetype,
@@ -375,14 +378,14 @@ void P21Parser::readTables()
             r.segment = int(pitches.size());
             for (std::size_t k = 0; k < pitches.size(); ++k)
                 r.pitch[k] = asLength(pitches[k]);
-            m_codes[id] = p21::firstUserLinetype + int(tables[4].size());
+            m_codes[id] = {Family::LineType, p21::firstUserLinetype + int(tables[4].size())};
             add(TableType::UserLinetype, id, r);
         } else if (part(in, "LENGTH_MEASURE_WITH_UNIT")) {
             Line_Width_StructDF r{};
             r.width = asLength(number(params(in, "LENGTH_MEASURE_WITH_UNIT", 2)[0], id));
             if (r.width <= 0)
                 refuse(id, "a line width must be above 0");
-            m_codes[id] = p21::firstUserWidth + int(tables[5].size());
+            m_codes[id] = {Family::Width, p21::firstUserWidth + int(tables[5].size())};
             add(TableType::LineWidth, id, r);
         } else if (part(in, "EXTERNALLY_DEFINED_TEXT_FONT")) {
             byName(in, "EXTERNALLY_DEFINED_TEXT_FONT", TableType::TextFont, Text_Font_StructDF{});
@@ -392,7 +395,7 @@ void P21Parser::readTables()
             field(r.name, p[0], id);
             r.flag = 1;
             const int layer = 1 + int(tables[0].size());
-            m_codes[id] = layer;
+            m_codes[id] = {Family::Layer, layer};
             for (const Value& v : list(p[2], id)) {
                 deref(v, id, "");
                 m_layerOf[v.ref] = layer;
@@ -406,7 +409,7 @@ void P21Parser::readTables()
         for (const Value& v : list(params(in, "INVISIBILITY", 1)[0], in.id)) {
             const Instance& target = deref(v, in.id, "");
             if (part(target, "PRESENTATION_LAYER_ASSIGNMENT"))
-                std::get<Layer_StructDF>(tables[0][m_codes[target.id] - 1]).flag = 0;
+                std::get<Layer_StructDF>(tables[0][m_codes[target.id].second - 1]).flag = 0;
             else
                 m_hidden.insert(target.id);
         }
@@ -481,10 +484,10 @@ void P21Parser::styleCodes(const Instance& style, int& colour, int& type, int& w
 {
     width = 1;
     const auto& c = params(style, "CURVE_STYLE", 4);
-    type = code(c[1], p21::unstyledCode);
-    colour = code(c[3], p21::unstyledCode);
+    type = code(c[1], Family::LineType, p21::unstyledCode);
+    colour = code(c[3], Family::Colour, p21::unstyledCode);
     if (c[2].type == Value::Type::Ref) {
-        width = code(c[2], 1);
+        width = code(c[2], Family::Width, 1);
     } else if (c[2].type != Value::Type::Null) {
         // A width given as a number is the nearest of the predefined ones.
         const double w = number(c[2], style.id);
@@ -738,13 +741,13 @@ std::optional<int> P21Parser::styleColour(std::span<const Value> styles, long fr
         if (kind == "SYMBOL_STYLE" && part(style, "SYMBOL_STYLE")) {
             const Instance& colour =
                 deref(params(style, "SYMBOL_STYLE", 2)[1], style.id, "SYMBOL_COLOUR");
-            found = code(params(colour, "SYMBOL_COLOUR", 1)[0], p21::unstyledCode);
+            found = code(params(colour, "SYMBOL_COLOUR", 1)[0], Family::Colour, p21::unstyledCode);
         }
         if (kind == "TEXT_STYLE" && part(style, "TEXT_STYLE")) {
             const Instance& appearance = deref(params(style, "TEXT_STYLE", 2)[1], style.id, "");
             if (const p21::Part* font = part(appearance, "TEXT_STYLE_FOR_DEFINED_FONT");
                 font && !font->params.empty())
-                found = code(font->params[0], p21::unstyledCode);
+                found = code(font->params[0], Family::Colour, p21::unstyledCode);
         }
         return found.has_value();
     });
@@ -796,7 +799,7 @@ FeatureRecord P21Parser::textOf(const Instance& target, std::span<const Value> s
         if (p[4].type == Value::Type::Enum && p[4].text == p21::textPaths[k])
             r.direction = k + 1;
     }
-    r.font = code(p[5], 0);
+    r.font = code(p[5], Family::Font, 0);
     if (withExtent && p.size() > 6) {
         const Instance& extent = deref(p[6], tid, "PLANAR_EXTENT");
         const auto& e = params(extent, "PLANAR_EXTENT", 3);
@@ -1236,7 +1239,8 @@ std::optional<FeatureRecord> P21Parser::fillOf(const Instance& area, std::span<c
             const Instance& f = deref(v, style.id, "");
             if (part(f, "FILL_AREA_STYLE_COLOUR")) {
                 Fill_area_style_colour_StructDF r{};
-                r.color = code(params(f, "FILL_AREA_STYLE_COLOUR", 2)[1], p21::unstyledCode);
+                r.color = code(params(f, "FILL_AREA_STYLE_COLOUR", 2)[1], Family::Colour,
+                               p21::unstyledCode);
                 out = bounded(r);
             } else if (part(f, "EXTERNALLY_DEFINED_HATCH_STYLE")) {
                 Externally_Defined_Hatch_StructDF r{};

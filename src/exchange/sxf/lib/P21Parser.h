@@ -54,7 +54,9 @@ private:
     std::string_view text(const Value& value, long from) const;
     void field(char (&out)[257], const Value& value, long from) const;
     std::span<const Value> list(const Value& value, long from) const;
-    int code(const Value& value, int fallback) const;
+    // The tables whose records codes count.
+    enum class Family : char { Layer, Colour, LineType, Width, Font };
+    int code(const Value& value, Family family, int fallback) const;
 
     struct Axis {
         double x = 0;
@@ -101,10 +103,10 @@ private:
     Reader& m_reader;
     p21::Document m_document;
     std::vector<Instance>& m_instances = m_document.instances;
-    std::unordered_map<long, int> m_codes;        // tables' instances to their codes
-    std::unordered_map<long, int> m_layerOf;      // items to their layer codes
-    std::unordered_set<long> m_hidden;            // occurrences listed as invisible
-    std::unordered_map<long, int> m_curveNumbers; // composite curves to their numbers
+    std::unordered_map<long, std::pair<Family, int>> m_codes; // tables' instances to their codes
+    std::unordered_map<long, int> m_layerOf;                  // items to their layer codes
+    std::unordered_set<long> m_hidden;                        // occurrences listed as invisible
+    std::unordered_map<long, int> m_curveNumbers;             // composite curves to their numbers
 
     static constexpr std::string_view calloutKinds[] = {
         "LINEAR_DIMENSION",   "ANGULAR_DIMENSION", "RADIUS_DIMENSION",

@@ -668,6 +668,29 @@ TEST(P21Reading, OtherWritersBSplinesAreReadAsBezierSegments)
     EXPECT_EQ(reader.unknownCount(), 1u);
 }
 
+// A style that names a record of another table, say a line width as its
+// colour, gives no code of it: the code of a width would name no colour.
+TEST(P21Reading, RecordsOfAnotherTableAreNoCodes)
+{
+    const std::string file = p21File(
+        "#10=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
+        "#20=LENGTH_MEASURE_WITH_UNIT(POSITIVE_LENGTH_MEASURE(0.35),#10);\n"
+        "#30=EXTERNALLY_DEFINED_TEXT_FONT('MS Gothic',$);\n"
+        "#40=CURVE_STYLE('',#30,#20,#20);\n#41=PRESENTATION_STYLE_ASSIGNMENT((#40));\n"
+        "#50=CARTESIAN_POINT('',(0.,0.));\n#51=AXIS2_PLACEMENT_2D('',#50,$);\n"
+        "#52=CIRCLE('',#51,5.);\n"
+        "#60=(ANNOTATION_CURVE_OCCURRENCE()ANNOTATION_OCCURRENCE()GEOMETRIC_REPRESENTATION_ITEM()"
+        "REPRESENTATION_ITEM('')STYLED_ITEM((#41),#52));\n"
+        "#90=DRAWING_SHEET_REVISION('s',(#60),$,'x');\n");
+    sxf::Reader reader;
+    sxf::Header header;
+    const auto error = reader.openData(file, sxf::Form::Part21, header);
+    ASSERT_FALSE(error) << error->text();
+    ASSERT_TRUE(reader.readAssembly(sxf::AssemblyType::Sheet).record);
+    EXPECT_EQ(reader.readNextFeature().record->record,
+              sxf::FeatureRecord(Circle_StructDF{0, 1, 1, 11, 0, 0, 5}));
+}
+
 // A style whose colour or curve font is absent or names no such record reads
 // as colour 1 and line type 1 even when the file lists neither; what a read
 // gives must write back, and read again the same.
