@@ -178,7 +178,7 @@ const P21Parser::Instance& P21Parser::deref(const Value& value, long from,
 double P21Parser::number(const Value& value, long from) const
 {
     if (value.type == Value::Type::Typed)
-        return number(value.items.front(), from);
+        return number(value.items().front(), from);
     if (value.type != Value::Type::Integer && value.type != Value::Type::Real)
         refuse(from, "expected a number");
     if (!sfc::isWritableReal(value.real))
@@ -189,7 +189,7 @@ double P21Parser::number(const Value& value, long from) const
 std::string_view P21Parser::text(const Value& value, long from) const
 {
     if (value.type == Value::Type::Typed)
-        return text(value.items.front(), from);
+        return text(value.items().front(), from);
     if (value.type != Value::Type::String)
         refuse(from, "expected a string");
     return value.text;
@@ -214,7 +214,7 @@ std::span<const p21::Value> P21Parser::list(const Value& value, long from) const
 {
     if (value.type != Value::Type::List)
         refuse(from, "expected a list");
-    return value.items;
+    return value.items();
 }
 
 int P21Parser::code(const Value& value, Family family, int fallback) const
@@ -261,7 +261,7 @@ std::optional<Error> P21Parser::checkGraph()
                                        ", which the file does not hold");
                 edges.push_back(*found);
             }
-            for (const Value& item : v->items)
+            for (const Value& item : v->items())
                 pending.push_back(&item);
         }
     }
@@ -460,7 +460,7 @@ template <class F> void P21Parser::eachStyle(std::span<const Value> styles, long
         const p21::Part* p = part(assignment, "PRESENTATION_STYLE_ASSIGNMENT");
         if (!p || p->params.empty() || p->params[0].type != Value::Type::List)
             continue;
-        for (const Value& v : p->params[0].items) {
+        for (const Value& v : p->params[0].items()) {
             if (v.type == Value::Type::Ref && fn(deref(v, assignment.id, "")))
                 return;
         }
@@ -991,7 +991,7 @@ std::optional<FeatureRecord> P21Parser::attributeOf(const Instance& item) const
         p[0].text != std::string(p21::namePrefix) + std::string(p21::attributeName))
         return std::nullopt;
     Attribute_StructDF r{};
-    const Value& items = p[1].type == Value::Type::Typed ? p[1].items.front() : p[1];
+    const Value& items = p[1].type == Value::Type::Typed ? p[1].items().front() : p[1];
     for (const Value& v : list(items, item.id)) {
         const Instance& entry = deref(v, item.id, "");
         if (const p21::Part* d = part(entry, "DESCRIPTIVE_REPRESENTATION_ITEM");

@@ -216,7 +216,10 @@ private:
         if (c == '(') {
             ++m_p;
             value.type = T::List;
-            return readList(value.items, depth + 1);
+            std::span<const Value> items;
+            auto f = readList(items, depth + 1);
+            value.setItems(items);
+            return f;
         }
         if (c == '.') {
             ++m_p;
@@ -261,9 +264,11 @@ private:
             return std::nullopt;
         }
         if (std::isalpha(static_cast<unsigned char>(c))) {
-            if (auto f = readNamed(value.text, value.items, depth + 1))
+            std::span<const Value> items;
+            if (auto f = readNamed(value.text, items, depth + 1))
                 return f;
-            if (value.items.size() != 1)
+            value.setItems(items);
+            if (items.size() != 1)
                 return fault("a typed value " + std::string(value.text) +
                              " does not hold one value");
             value.type = T::Typed;

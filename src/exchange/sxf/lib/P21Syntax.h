@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -82,7 +83,7 @@ inline constexpr int maxDepth = 64;
 // and refer into them and into the file's bytes: reading a large file makes a
 // few large allocations rather than one for every value.
 struct Value {
-    enum class Type {
+    enum class Type : unsigned char {
         Integer,
         Real,
         String,  // text: decoded to UTF-8
@@ -91,17 +92,32 @@ struct Value {
         Null,    // $
         Derived, // *
         List,
-        Typed, // text: the type name, items[0] its value
+        Typed, // text: the type name, items()[0] its value
         Binary,
     };
     Type type = Type::Null;
+    std::uint32_t count = 0; // of a list's items
     std::string_view text;
     union {
-        double real = 0; // Integer, Real
-        long ref;        // Ref
+        double real = 0;    // Integer, Real
+        long ref;           // Ref
+        const Value* first; // List, Typed: the first item
     };
-    std::span<const Value> items;
+
+    // A list's or typed value's items; none for other values.
+    std::span<const Value> items() const
+    {
+        return type == Type::List || type == Type::Typed ? std::span<const Value>(first, count)
+                                                         : std::span<const Value>();
+    }
+    void setItems(std::span<const Value> items)
+    {
+        first = items.data();
+        count = std::uint32_t(items.size());
+    }
 };
+// Files hold millions of values: they are kept small.
+static_assert(sizeof(Value) == 32);
 
 // One partial entity of an instance: a simple instance has one, a complex one
 // several in name order.

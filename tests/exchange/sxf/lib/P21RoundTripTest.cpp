@@ -764,7 +764,7 @@ TEST(P21Strings, EscapesDecode)
     EXPECT_EQ(p[1].text, "it's");
     EXPECT_EQ(p[2].text, "å");
     EXPECT_EQ(p[3].text, "a\\b");
-    EXPECT_EQ(p[4].items[1].items[1].real, 25);
+    EXPECT_EQ(p[4].items()[1].items()[1].real, 25);
     EXPECT_EQ(p[5].type, sxf::p21::Value::Type::Null);
     EXPECT_EQ(p[6].type, sxf::p21::Value::Type::Derived);
     EXPECT_EQ(p[7].text, "T");
