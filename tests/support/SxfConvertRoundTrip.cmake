@@ -1,6 +1,7 @@
 # cmake -DDUMP=<tralm_sxf_dump> -DINPUT=<file.sfc> -DWORK=<folder> -P SxfConvertRoundTrip.cmake
 # Converts an SFC file to the Part 21 form and back, and fails unless the dump
-# of all three is the same.
+# of all three is the same and, for a file this library wrote, the records
+# written back are the very ones it started with.
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${DUMP} ${INPUT} OUTPUT_VARIABLE original RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -19,4 +20,13 @@ endif()
 execute_process(COMMAND ${DUMP} ${WORK}/back.sfc OUTPUT_VARIABLE back)
 if(NOT original STREQUAL part21 OR NOT original STREQUAL back)
     message(FATAL_ERROR "the dumps differ:\n${original}\n---\n${part21}\n---\n${back}")
+endif()
+file(READ ${INPUT} original_text)
+file(READ ${WORK}/back.sfc back_text)
+string(FIND "${original_text}" "\nDATA;" original_data)
+string(FIND "${back_text}" "\nDATA;" back_data)
+string(SUBSTRING "${original_text}" ${original_data} -1 original_data)
+string(SUBSTRING "${back_text}" ${back_data} -1 back_data)
+if(NOT original_data STREQUAL back_data)
+    message(FATAL_ERROR "the records written back differ from the original ones")
 endif()

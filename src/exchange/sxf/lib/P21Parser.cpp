@@ -1,5 +1,6 @@
 #include "exchange/sxf/lib/P21Parser.h"
 
+#include "exchange/sxf/lib/BSpline.h"
 #include "exchange/sxf/lib/CP932.h"
 #include "exchange/sxf/lib/Reader.h"
 #include "exchange/sxf/lib/RecordFields.h"
@@ -60,11 +61,12 @@ double angleOf(double x, double y)
     return a == 360 ? 0 : a;
 }
 
-p21::Value textValue(std::string text)
+// A string value of text, which must outlive it.
+p21::Value textValue(std::string_view text)
 {
     p21::Value value;
     value.type = p21::Value::Type::String;
-    value.text = std::move(text);
+    value.text = text;
     return value;
 }
 
@@ -122,8 +124,20 @@ void P21Parser::refuse(long id, std::string message) const
 
 const P21Parser::Instance* P21Parser::instance(long id) const
 {
-    const auto found = m_index.find(id);
-    return found == m_index.end() ? nullptr : &m_instances[found->second];
+    const auto found = indexOf(id);
+    return found ? &m_instances[*found] : nullptr;
+}
+
+// The instances are sorted by id once read: found by halving rather than
+// through a table the size of the file.
+std::optional<std::size_t> P21Parser::indexOf(long id) const
+{
+    const auto found =
+        std::lower_bound(m_instances.begin(), m_instances.end(), id,
+                         [](const Instance& instance, long key) { return instance.id < key; });
+    if (found == m_instances.end() || found->id != id)
+        return std::nullopt;
+    return std::size_t(found - m_instances.begin());
 }
 
 const p21::Part* P21Parser::part(const Instance& instance, std::string_view name)
@@ -135,8 +149,8 @@ const p21::Part* P21Parser::part(const Instance& instance, std::string_view name
     return nullptr;
 }
 
-const std::vector<p21::Value>& P21Parser::params(const Instance& instance, std::string_view name,
-                                                 std::size_t count) const
+std::span<const p21::Value> P21Parser::params(const Instance& instance, std::string_view name,
+                                              std::size_t count) const
 {
     const p21::Part* p = part(instance, name);
     if (!p)
@@ -164,7 +178,7 @@ const P21Parser::Instance& P21Parser::deref(const Value& value, long from,
 double P21Parser::number(const Value& value, long from) const
 {
     if (value.type == Value::Type::Typed)
-        return number(value.items.front(), from);
+        return number(value.items().front(), from);
     if (value.type != Value::Type::Integer && value.type != Value::Type::Real)
         refuse(from, "expected a number");
     if (!sfc::isWritableReal(value.real))
@@ -172,10 +186,10 @@ double P21Parser::number(const Value& value, long from) const
     return value.real;
 }
 
-std::string P21Parser::text(const Value& value, long from) const
+std::string_view P21Parser::text(const Value& value, long from) const
 {
     if (value.type == Value::Type::Typed)
-        return text(value.items.front(), from);
+        return text(value.items().front(), from);
     if (value.type != Value::Type::String)
         refuse(from, "expected a string");
     return value.text;
@@ -183,7 +197,10 @@ std::string P21Parser::text(const Value& value, long from) const
 
 void P21Parser::field(char (&out)[SXFTextFieldSize], const Value& value, long from) const
 {
-    const std::string utf8 = text(value, from);
+    const std::string_view utf8 = text(value, from);
+    // A record's text ends at its first NUL.
+    if (utf8.find('\0') != std::string_view::npos)
+        refuse(from, "a string holds a NUL character");
     const auto bytes = cp932::fromUtf8(utf8);
     if (!bytes)
         refuse(from, "a string has no CP932 form");
@@ -193,33 +210,42 @@ void P21Parser::field(char (&out)[SXFTextFieldSize], const Value& value, long fr
     out[bytes->size()] = '\0';
 }
 
-const std::vector<p21::Value>& P21Parser::list(const Value& value, long from) const
+std::span<const p21::Value> P21Parser::list(const Value& value, long from) const
 {
     if (value.type != Value::Type::List)
         refuse(from, "expected a list");
-    return value.items;
+    return value.items();
 }
 
-int P21Parser::code(const Value& value, int fallback) const
+int P21Parser::code(const Value& value, Family family, int fallback) const
 {
     if (value.type != Value::Type::Ref)
         return fallback;
+    // A record of another table, say a width where a font belongs, is no code.
     const auto found = m_codes.find(value.ref);
-    return found == m_codes.end() ? fallback : found->second;
+    return found == m_codes.end() || found->second.first != family ? fallback
+                                                                   : found->second.second;
 }
 
 std::optional<Error> P21Parser::checkGraph()
 {
-    m_index.reserve(m_instances.size());
-    for (std::size_t i = 0; i < m_instances.size(); ++i) {
-        if (!m_index.emplace(m_instances[i].id, i).second)
+    // Instances in id order, the order of the tables' records; of two with
+    // one id, the later in the file is at fault.
+    std::stable_sort(m_instances.begin(), m_instances.end(),
+                     [](const Instance& a, const Instance& b) { return a.id < b.id; });
+    for (std::size_t i = 1; i < m_instances.size(); ++i) {
+        if (m_instances[i].id == m_instances[i - 1].id)
             return errorAt(m_instances[i].offset, m_instances[i].id, "a second instance of the id");
     }
     // Every reference names an instance, and none leads back to where it
-    // started: a depth-first walk without recursion.
-    std::vector<std::vector<std::size_t>> edges(m_instances.size());
+    // started: a depth-first walk without recursion over the edges of all
+    // instances side by side (instance i's from edgeStart[i]).
+    std::vector<std::size_t> edges;
+    std::vector<std::size_t> edgeStart;
+    edgeStart.reserve(m_instances.size() + 1);
+    std::vector<const Value*> pending;
     for (std::size_t i = 0; i < m_instances.size(); ++i) {
-        std::vector<const Value*> pending;
+        edgeStart.push_back(edges.size());
         for (const p21::Part& p : m_instances[i].parts) {
             for (const Value& v : p.params)
                 pending.push_back(&v);
@@ -228,17 +254,18 @@ std::optional<Error> P21Parser::checkGraph()
             const Value* v = pending.back();
             pending.pop_back();
             if (v->type == Value::Type::Ref) {
-                const auto found = m_index.find(v->ref);
-                if (found == m_index.end())
+                const auto found = indexOf(v->ref);
+                if (!found)
                     return errorAt(m_instances[i].offset, m_instances[i].id,
                                    "refers to #" + std::to_string(v->ref) +
                                        ", which the file does not hold");
-                edges[i].push_back(found->second);
+                edges.push_back(*found);
             }
-            for (const Value& item : v->items)
+            for (const Value& item : v->items())
                 pending.push_back(&item);
         }
     }
+    edgeStart.push_back(edges.size());
     enum : char { Unseen, Open, Done };
     std::vector<char> state(m_instances.size(), Unseen);
     std::vector<std::pair<std::size_t, std::size_t>> stack;
@@ -249,12 +276,12 @@ std::optional<Error> P21Parser::checkGraph()
         state[start] = Open;
         while (!stack.empty()) {
             auto& [node, next] = stack.back();
-            if (next == edges[node].size()) {
+            if (next == edgeStart[node + 1] - edgeStart[node]) {
                 state[node] = Done;
                 stack.pop_back();
                 continue;
             }
-            const std::size_t to = edges[node][next++];
+            const std::size_t to = edges[edgeStart[node] + next++];
             if (state[to] == Open)
                 return errorAt(m_instances[node].offset, m_instances[node].id,
                                "a reference cycle through #" + std::to_string(m_instances[to].id));
@@ -269,7 +296,7 @@ std::optional<Error> P21Parser::checkGraph()
 
 std::optional<Error> P21Parser::run()
 {
-    if (auto fault = p21::readInstances(m_d, m_p, m_instances))
+    if (auto fault = p21::readInstances(m_d, m_p, m_document))
         return errorAt(fault->offset, fault->id, fault->message);
     while (m_p < m_d.size() && std::isspace(static_cast<unsigned char>(m_d[m_p])))
         ++m_p;
@@ -277,11 +304,6 @@ std::optional<Error> P21Parser::run()
         return errorAt(m_p, 0, "no END-ISO-10303-21; after the data");
     if (auto error = checkGraph())
         return error;
-    // Instances in id order: the order of the tables' records.
-    std::sort(m_instances.begin(), m_instances.end(),
-              [](const Instance& a, const Instance& b) { return a.id < b.id; });
-    for (std::size_t i = 0; i < m_instances.size(); ++i)
-        m_index[m_instances[i].id] = i;
     try {
         readTables();
         readAssemblies();
@@ -306,7 +328,8 @@ void P21Parser::readTables()
     const auto byName = [&](const Instance& in, std::string_view entity, TableType type,
                             auto record) {
         field(record.name, params(in, entity, 1)[0], in.id);
-        m_codes[in.id] = 1 + int(tables[std::size_t(type) - 1].size());
+        m_codes[in.id] = {type == TableType::TextFont ? Family::Font : Family::LineType,
+                          1 + int(tables[std::size_t(type) - 1].size())};
         add(type, in.id, record);
     };
     for (const Instance& in : m_instances) {
@@ -317,7 +340,7 @@ void P21Parser::readTables()
             const int c = sfc::predefinedColourCode(r.name);
             if (c == 0)
                 refuse(id, "\"" + std::string(r.name) + "\" is not a predefined colour");
-            m_codes[id] = c;
+            m_codes[id] = {Family::Colour, c};
             add(TableType::PredefinedColour, id, r);
         } else if (part(in, "COLOUR_RGB")) {
             const auto& p = params(in, "COLOUR_RGB", 4);
@@ -329,7 +352,7 @@ void P21Parser::readTables()
                     refuse(id, "a colour component outside 0 to 1");
                 *components[k] = int(std::lround(v * 255));
             }
-            m_codes[id] = p21::firstUserColour + int(tables[2].size());
+            m_codes[id] = {Family::Colour, p21::firstUserColour + int(tables[2].size())};
             add(TableType::UserColour, id, r);
         } else if (part(in, "DRAUGHTING_PRE_DEFINED_CURVE_FONT")) {
             byName(in, "DRAUGHTING_PRE_DEFINED_CURVE_FONT", TableType::PredefinedLinetype,
@@ -355,14 +378,14 @@ void P21Parser::readTables()
             r.segment = int(pitches.size());
             for (std::size_t k = 0; k < pitches.size(); ++k)
                 r.pitch[k] = asLength(pitches[k]);
-            m_codes[id] = p21::firstUserLinetype + int(tables[4].size());
+            m_codes[id] = {Family::LineType, p21::firstUserLinetype + int(tables[4].size())};
             add(TableType::UserLinetype, id, r);
         } else if (part(in, "LENGTH_MEASURE_WITH_UNIT")) {
             Line_Width_StructDF r{};
             r.width = asLength(number(params(in, "LENGTH_MEASURE_WITH_UNIT", 2)[0], id));
             if (r.width <= 0)
                 refuse(id, "a line width must be above 0");
-            m_codes[id] = p21::firstUserWidth + int(tables[5].size());
+            m_codes[id] = {Family::Width, p21::firstUserWidth + int(tables[5].size())};
             add(TableType::LineWidth, id, r);
         } else if (part(in, "EXTERNALLY_DEFINED_TEXT_FONT")) {
             byName(in, "EXTERNALLY_DEFINED_TEXT_FONT", TableType::TextFont, Text_Font_StructDF{});
@@ -372,7 +395,7 @@ void P21Parser::readTables()
             field(r.name, p[0], id);
             r.flag = 1;
             const int layer = 1 + int(tables[0].size());
-            m_codes[id] = layer;
+            m_codes[id] = {Family::Layer, layer};
             for (const Value& v : list(p[2], id)) {
                 deref(v, id, "");
                 m_layerOf[v.ref] = layer;
@@ -386,7 +409,9 @@ void P21Parser::readTables()
         for (const Value& v : list(params(in, "INVISIBILITY", 1)[0], in.id)) {
             const Instance& target = deref(v, in.id, "");
             if (part(target, "PRESENTATION_LAYER_ASSIGNMENT"))
-                std::get<Layer_StructDF>(tables[0][m_codes[target.id] - 1]).flag = 0;
+                std::get<Layer_StructDF>(tables[0][m_codes[target.id].second - 1]).flag = 0;
+            else
+                m_hidden.insert(target.id);
         }
     }
 }
@@ -428,22 +453,21 @@ std::pair<double, double> P21Parser::direction(const Value& value, long from) co
 
 // Hands fn each style the presentation style assignments hold, until fn
 // answers true.
-template <class F>
-void P21Parser::eachStyle(const std::vector<Value>& styles, long from, F fn) const
+template <class F> void P21Parser::eachStyle(std::span<const Value> styles, long from, F fn) const
 {
     for (const Value& s : styles) {
         const Instance& assignment = deref(s, from, "");
         const p21::Part* p = part(assignment, "PRESENTATION_STYLE_ASSIGNMENT");
         if (!p || p->params.empty() || p->params[0].type != Value::Type::List)
             continue;
-        for (const Value& v : p->params[0].items) {
+        for (const Value& v : p->params[0].items()) {
             if (v.type == Value::Type::Ref && fn(deref(v, assignment.id, "")))
                 return;
         }
     }
 }
 
-void P21Parser::curveHead(const std::vector<Value>& styles, long from, int& colour, int& type,
+void P21Parser::curveHead(std::span<const Value> styles, long from, int& colour, int& type,
                           int& width) const
 {
     colour = type = p21::unstyledCode;
@@ -451,30 +475,36 @@ void P21Parser::curveHead(const std::vector<Value>& styles, long from, int& colo
     eachStyle(styles, from, [&](const Instance& style) {
         if (!part(style, "CURVE_STYLE"))
             return false;
-        const auto& c = params(style, "CURVE_STYLE", 4);
-        type = code(c[1], p21::unstyledCode);
-        colour = code(c[3], p21::unstyledCode);
-        if (c[2].type == Value::Type::Ref) {
-            width = code(c[2], 1);
-        } else if (c[2].type != Value::Type::Null) {
-            // A width given as a number is the nearest of the predefined ones.
-            const double w = number(c[2], style.id);
-            double best = HUGE_VAL;
-            for (std::size_t k = 0; k < std::size(p21::predefinedWidths); ++k) {
-                if (std::abs(p21::predefinedWidths[k] - w) < best) {
-                    best = std::abs(p21::predefinedWidths[k] - w);
-                    width = int(k) + 1;
-                }
-            }
-        }
+        styleCodes(style, colour, type, width);
         return true;
     });
 }
 
+void P21Parser::styleCodes(const Instance& style, int& colour, int& type, int& width) const
+{
+    width = 1;
+    const auto& c = params(style, "CURVE_STYLE", 4);
+    type = code(c[1], Family::LineType, p21::unstyledCode);
+    colour = code(c[3], Family::Colour, p21::unstyledCode);
+    if (c[2].type == Value::Type::Ref) {
+        width = code(c[2], Family::Width, 1);
+    } else if (c[2].type != Value::Type::Null) {
+        // A width given as a number is the nearest of the predefined ones.
+        const double w = number(c[2], style.id);
+        double best = HUGE_VAL;
+        for (std::size_t k = 0; k < std::size(p21::predefinedWidths); ++k) {
+            if (std::abs(p21::predefinedWidths[k] - w) < best) {
+                best = std::abs(p21::predefinedWidths[k] - w);
+                width = int(k) + 1;
+            }
+        }
+    }
+}
+
 // The parameters of a trim: degrees from the basis's axis, and whether they
 // were given as parameters (else as points).
-void P21Parser::trims(const std::vector<Value>& p, long from, const Axis& basis, double rx,
-                      double ry, double& start, double& end) const
+void P21Parser::trims(std::span<const Value> p, long from, const Axis& basis, double rx, double ry,
+                      double& start, double& end) const
 {
     double* out[] = {&start, &end};
     for (int k = 0; k < 2; ++k) {
@@ -510,11 +540,25 @@ std::optional<FeatureRecord> P21Parser::feature(const Instance& item) const
     const int layer = layerFound == m_layerOf.end() ? 0 : layerFound->second;
     if (part(item, "MAPPED_ITEM"))
         return placement(item, layer);
+    if (part(item, "COMPOUND_REPRESENTATION_ITEM"))
+        return attributeOf(item);
+    for (const std::string_view kind : calloutKinds) {
+        if (part(item, kind))
+            return calloutOf(item, kind, layer);
+    }
     const p21::Part* styled = part(item, "STYLED_ITEM");
     if (!styled || styled->params.size() < 2)
         return std::nullopt;
     const auto& styles = list(styled->params[styled->params.size() - 2], id);
     const Instance& target = deref(styled->params.back(), id, "");
+    if (part(item, "ANNOTATION_FILL_AREA_OCCURRENCE"))
+        return fillOf(target, styles, id, layer);
+    return shaped(target, styles, id, layer);
+}
+
+std::optional<FeatureRecord>
+P21Parser::shaped(const Instance& target, std::span<const Value> styles, long id, int layer) const
+{
     const long tid = target.id;
 
     int colour, type, width;
@@ -592,6 +636,29 @@ std::optional<FeatureRecord> P21Parser::feature(const Instance& item) const
             r.direction = sense ? 0 : 1;
             return r;
         }
+        if (part(basis, "CLOTHOID")) {
+            auto r = headed<Clothoid_StructDF>(layer, colour, type, width);
+            const auto& c = params(basis, "CLOTHOID", 3);
+            const Axis a = axis(c[1], basis.id);
+            r.base_x = asLength(a.x);
+            r.base_y = asLength(a.y);
+            r.angle = angleOf(std::cos(a.radians), std::sin(a.radians));
+            r.parameter = asLength(number(c[2], basis.id));
+            double* lengths[] = {&r.start_length, &r.end_length};
+            for (int k = 0; k < 2; ++k) {
+                bool found = false;
+                for (const Value& v : list(p[2 + k], tid)) {
+                    if (!found && v.type == Value::Type::Typed && v.text == "PARAMETER_VALUE") {
+                        *lengths[k] = asLength(number(v, tid));
+                        found = true;
+                    }
+                }
+                if (!found)
+                    refuse(tid, "a clothoid trimmed other than by its arc length");
+            }
+            r.direction = sense ? 0 : 1;
+            return r;
+        }
         if (part(basis, "ELLIPSE")) {
             auto r = headed<Ellipse_Arc_StructDF>(layer, colour, type, width);
             const Axis a =
@@ -624,6 +691,41 @@ std::optional<FeatureRecord> P21Parser::feature(const Instance& item) const
         ellipseOf(target, r.center_x, r.center_y, r.radius_x, r.radius_y, r.rotation_angle);
         return r;
     }
+    if (part(target, "COMPOSITE_CURVE")) {
+        auto r = headed<Spline_StructDF>(layer, colour, type, width);
+        const auto& segments = list(params(target, "COMPOSITE_CURVE", 3)[1], tid);
+        bool closed = false;
+        for (const Value& v : segments) {
+            const Instance& segment = deref(v, tid, "COMPOSITE_CURVE_SEGMENT");
+            const auto& c = params(segment, "COMPOSITE_CURVE_SEGMENT", 3);
+            const Instance& piece = deref(c[2], segment.id, "");
+            if (!part(piece, "BEZIER_CURVE"))
+                return std::nullopt;
+            const auto& points = list(params(piece, "BEZIER_CURVE", 3)[2], piece.id);
+            for (std::size_t k = r.xs.empty() ? 0 : 1; k < points.size(); ++k) {
+                const auto [x, y] = point(points[k], piece.id);
+                r.xs.push_back(asLength(x));
+                r.ys.push_back(asLength(y));
+            }
+            closed = c[0].type == Value::Type::Enum && c[0].text != "DISCONTINUOUS";
+        }
+        // A closed spline's last segment ends at its first point, which the
+        // record does not repeat.
+        if (closed && r.xs.size() > 2 && r.xs.back() == r.xs.front() &&
+            r.ys.back() == r.ys.front()) {
+            r.xs.pop_back();
+            r.ys.pop_back();
+        } else {
+            closed = false;
+        }
+        if (r.xs.size() < 2)
+            refuse(tid, "a spline of fewer than two points");
+        r.open_close = closed ? 0 : 1;
+        r.point_count = int(r.xs.size());
+        return r;
+    }
+    if (part(target, "B_SPLINE_CURVE_WITH_KNOTS"))
+        return splineOf(target, headed<Spline_StructDF>(layer, colour, type, width));
     if (part(target, "TEXT_LITERAL") || part(target, "TEXT_LITERAL_WITH_EXTENT"))
         return textOf(target, styles, id, layer);
     if (part(target, "DEFINED_SYMBOL"))
@@ -631,7 +733,7 @@ std::optional<FeatureRecord> P21Parser::feature(const Instance& item) const
     return std::nullopt;
 }
 
-std::optional<int> P21Parser::styleColour(const std::vector<Value>& styles, long from,
+std::optional<int> P21Parser::styleColour(std::span<const Value> styles, long from,
                                           std::string_view kind) const
 {
     std::optional<int> found;
@@ -639,20 +741,20 @@ std::optional<int> P21Parser::styleColour(const std::vector<Value>& styles, long
         if (kind == "SYMBOL_STYLE" && part(style, "SYMBOL_STYLE")) {
             const Instance& colour =
                 deref(params(style, "SYMBOL_STYLE", 2)[1], style.id, "SYMBOL_COLOUR");
-            found = code(params(colour, "SYMBOL_COLOUR", 1)[0], p21::unstyledCode);
+            found = code(params(colour, "SYMBOL_COLOUR", 1)[0], Family::Colour, p21::unstyledCode);
         }
         if (kind == "TEXT_STYLE" && part(style, "TEXT_STYLE")) {
             const Instance& appearance = deref(params(style, "TEXT_STYLE", 2)[1], style.id, "");
             if (const p21::Part* font = part(appearance, "TEXT_STYLE_FOR_DEFINED_FONT");
                 font && !font->params.empty())
-                found = code(font->params[0], p21::unstyledCode);
+                found = code(font->params[0], Family::Colour, p21::unstyledCode);
         }
         return found.has_value();
     });
     return found;
 }
 
-const p21::Part* P21Parser::textStyle(const std::vector<Value>& styles, long from,
+const p21::Part* P21Parser::textStyle(std::span<const Value> styles, long from,
                                       std::string_view name) const
 {
     const p21::Part* found = nullptr;
@@ -665,7 +767,7 @@ const p21::Part* P21Parser::textStyle(const std::vector<Value>& styles, long fro
     return found;
 }
 
-FeatureRecord P21Parser::textOf(const Instance& target, const std::vector<Value>& styles, long from,
+FeatureRecord P21Parser::textOf(const Instance& target, std::span<const Value> styles, long from,
                                 int layer) const
 {
     const long tid = target.id;
@@ -677,7 +779,7 @@ FeatureRecord P21Parser::textOf(const Instance& target, const std::vector<Value>
     const Axis a = axis(p[2], tid);
 
     // The base point, from the name this library gives or else the alignment.
-    std::string label = p[0].type == Value::Type::String ? p[0].text : "";
+    std::string label(p[0].type == Value::Type::String ? p[0].text : std::string_view());
     if (label.starts_with(p21::namePrefix))
         label.erase(0, p21::namePrefix.size());
     else if (p[3].type == Value::Type::String)
@@ -697,7 +799,7 @@ FeatureRecord P21Parser::textOf(const Instance& target, const std::vector<Value>
         if (p[4].type == Value::Type::Enum && p[4].text == p21::textPaths[k])
             r.direction = k + 1;
     }
-    r.font = code(p[5], 0);
+    r.font = code(p[5], Family::Font, 0);
     if (withExtent && p.size() > 6) {
         const Instance& extent = deref(p[6], tid, "PLANAR_EXTENT");
         const auto& e = params(extent, "PLANAR_EXTENT", 3);
@@ -735,8 +837,8 @@ FeatureRecord P21Parser::textOf(const Instance& target, const std::vector<Value>
     return r;
 }
 
-FeatureRecord P21Parser::symbolOf(const Instance& target, const std::vector<Value>& styles,
-                                  long from, int layer) const
+FeatureRecord P21Parser::symbolOf(const Instance& target, std::span<const Value> styles, long from,
+                                  int layer) const
 {
     const long tid = target.id;
     const auto& p = params(target, "DEFINED_SYMBOL", 3);
@@ -767,9 +869,11 @@ FeatureRecord P21Parser::symbolOf(const Instance& target, const std::vector<Valu
     r.angle = angle;
     r.scale = scale;
     r.marker_code = 1;
-    if (const p21::Part* marker = part(definition, "PRE_DEFINED_POINT_MARKER_SYMBOL");
-        marker && !marker->params.empty() && marker->params[0].type == Value::Type::String) {
-        const std::string& name = marker->params[0].text;
+    const p21::Part* marker = part(definition, "PRE_DEFINED_POINT_MARKER_SYMBOL");
+    if (!marker)
+        marker = part(definition, "PRE_DEFINED_TERMINATOR_SYMBOL");
+    if (marker && !marker->params.empty() && marker->params[0].type == Value::Type::String) {
+        const std::string_view name = marker->params[0].text;
         std::from_chars(name.data(), name.data() + name.size(), r.marker_code);
     }
     return r;
@@ -779,7 +883,7 @@ FeatureRecord P21Parser::symbolOf(const Instance& target, const std::vector<Valu
 std::pair<int, std::string> P21Parser::figureName(const Instance& representation) const
 {
     const auto& p = params(representation, "DRAUGHTING_SUBFIGURE_REPRESENTATION", 3);
-    std::string name = text(p[0], representation.id);
+    std::string name(text(p[0], representation.id));
     int kind = 1;
     if (name.starts_with(p21::namePrefix)) {
         const auto underscore = name.find('_', p21::namePrefix.size());
@@ -837,7 +941,394 @@ FeatureRecord P21Parser::placement(const Instance& item, int layer) const
     return r;
 }
 
-void P21Parser::readAssembly(AssemblyRecord record, const std::vector<Value>& items, long from)
+// A B-spline as other writers give a spline: its Bezier segments. Rational
+// ones and those this library cannot turn into cubic segments are not read.
+std::optional<FeatureRecord> P21Parser::splineOf(const Instance& curve, Spline_StructDF r) const
+{
+    if (part(curve, "RATIONAL_B_SPLINE_CURVE"))
+        return std::nullopt;
+    const auto& p = params(curve, "B_SPLINE_CURVE_WITH_KNOTS", 9);
+    const double degree = number(p[1], curve.id);
+    std::vector<double> xs, ys, knots;
+    for (const Value& v : list(p[2], curve.id)) {
+        const auto [x, y] = point(v, curve.id);
+        xs.push_back(x);
+        ys.push_back(y);
+    }
+    const auto& multiplicities = list(p[6], curve.id);
+    const auto& values = list(p[7], curve.id);
+    if (multiplicities.size() != values.size())
+        refuse(curve.id, "knot multiplicities and knots differ in count");
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const double m = number(multiplicities[k], curve.id);
+        if (m < 1 || m > 4 || m != std::trunc(m) || knots.size() > xs.size() + 4)
+            refuse(curve.id, "a knot multiplicity that counts no control point");
+        knots.insert(knots.end(), std::size_t(m), number(values[k], curve.id));
+    }
+    const auto chain = bezierChainOfBSpline(degree == std::trunc(degree) ? int(degree) : 0,
+                                            std::move(xs), std::move(ys), std::move(knots));
+    if (!chain)
+        return std::nullopt;
+    for (std::size_t i = 0; i < chain->xs.size(); ++i) {
+        r.xs.push_back(asLength(chain->xs[i]));
+        r.ys.push_back(asLength(chain->ys[i]));
+    }
+    r.open_close = 1;
+    if (p[4].type == Value::Type::Enum && p[4].text == "T" && r.xs.size() > 2 &&
+        r.xs.back() == r.xs.front() && r.ys.back() == r.ys.front()) {
+        r.xs.pop_back();
+        r.ys.pop_back();
+        r.open_close = 0;
+    }
+    r.point_count = int(r.xs.size());
+    return r;
+}
+
+std::optional<FeatureRecord> P21Parser::attributeOf(const Instance& item) const
+{
+    const auto& p = params(item, "COMPOUND_REPRESENTATION_ITEM", 2);
+    if (p[0].type != Value::Type::String ||
+        p[0].text != std::string(p21::namePrefix) + std::string(p21::attributeName))
+        return std::nullopt;
+    Attribute_StructDF r{};
+    const Value& items = p[1].type == Value::Type::Typed ? p[1].items().front() : p[1];
+    for (const Value& v : list(items, item.id)) {
+        const Instance& entry = deref(v, item.id, "");
+        if (const p21::Part* d = part(entry, "DESCRIPTIVE_REPRESENTATION_ITEM");
+            d && d->params.size() >= 2) {
+            for (const auto& [name, field] : p21::attributeTexts) {
+                if (d->params[0].type == Value::Type::String && d->params[0].text == name)
+                    this->field(r.*field, d->params[1], entry.id);
+            }
+        } else if (const p21::Part* n = part(entry, "VALUE_REPRESENTATION_ITEM");
+                   n && n->params.size() >= 2) {
+            for (const auto& [name, field] : p21::attributeNumbers) {
+                if (n->params[0].type == Value::Type::String && n->params[0].text == name) {
+                    const double value = number(n->params[1], entry.id);
+                    if (value != std::trunc(value) || std::abs(value) > 1e9)
+                        refuse(entry.id, "a date that is not a whole number");
+                    r.*field = int(value);
+                }
+            }
+        }
+    }
+    return r;
+}
+
+// The line a projection curve lies on passes through its base point.
+std::pair<double, double> P21Parser::lineBase(const Instance& curve) const
+{
+    const p21::Part* trimmed = part(curve, "TRIMMED_CURVE");
+    if (!trimmed || trimmed->params.size() < 2)
+        return {0, 0};
+    const Instance& basis = deref(trimmed->params[1], curve.id, "");
+    if (!part(basis, "LINE"))
+        return {0, 0};
+    return point(params(basis, "LINE", 3)[1], basis.id);
+}
+
+// A dimension, label or balloon from its callout's contents: the dimension
+// curve or leader gives the style and the line or arc, the projection curves
+// the support lines, the terminators the arrows, and the text occurrence the
+// text.
+std::optional<FeatureRecord> P21Parser::calloutOf(const Instance& item, std::string_view kind,
+                                                  int layer) const
+{
+    const long id = item.id;
+    struct Arrow {
+        int code = 0, position = 0;
+        double x = 0, y = 0, scale = 0;
+    };
+    struct Support {
+        int flag = 0;
+        double base[2] = {}, start[2] = {}, end[2] = {};
+    };
+    std::optional<FeatureRecord> curve;
+    std::span<const Value> curveStyles;
+    std::optional<Circle_StructDF> circle;
+    std::optional<Text_StructDF> text;
+    Arrow arrows[2];
+    Support supports[2];
+    int arrowCount = 0, supportCount = 0;
+    for (const Value& v : list(params(item, kind, 2)[1], id)) {
+        const Instance& content = deref(v, id, "");
+        const p21::Part* styled = part(content, "STYLED_ITEM");
+        if (!styled || styled->params.size() < 2)
+            continue;
+        const auto& styles = list(styled->params[styled->params.size() - 2], content.id);
+        const Instance& target = deref(styled->params.back(), content.id, "");
+        std::string_view name;
+        if (const p21::Part* r = part(content, "REPRESENTATION_ITEM");
+            r && !r->params.empty() && r->params[0].type == Value::Type::String)
+            name = r->params[0].text;
+        if (part(content, "DIMENSION_CURVE") || part(content, "LEADER_CURVE")) {
+            curve = shaped(target, styles, content.id, layer);
+            curveStyles = styles;
+        } else if (part(content, "PROJECTION_CURVE")) {
+            const auto line = shaped(target, styles, content.id, 0);
+            if (!line || !std::holds_alternative<Line_StructDF>(*line))
+                continue;
+            const auto& l = std::get<Line_StructDF>(*line);
+            Support& s = supports[name == "target" || (name != "origin" && supportCount > 0)];
+            ++supportCount;
+            s.flag = 1;
+            const auto [bx, by] = lineBase(target);
+            s.base[0] = asLength(bx);
+            s.base[1] = asLength(by);
+            s.start[0] = l.start_x;
+            s.start[1] = l.start_y;
+            s.end[0] = l.end_x;
+            s.end[1] = l.end_y;
+        } else if (part(content, "TERMINATOR_SYMBOL") && part(target, "DEFINED_SYMBOL")) {
+            const auto symbol = symbolOf(target, styles, content.id, 0);
+            if (!std::holds_alternative<Point_Marker_StructDF>(symbol))
+                continue;
+            const auto& m = std::get<Point_Marker_StructDF>(symbol);
+            bool second = arrowCount > 0;
+            if (const p21::Part* t = part(content, "DIMENSION_CURVE_TERMINATOR");
+                t && !t->params.empty() && t->params[0].type == Value::Type::Enum)
+                second = t->params[0].text == "TARGET";
+            ++arrowCount;
+            Arrow& a = arrows[second];
+            a.code = m.marker_code;
+            a.x = m.x;
+            a.y = m.y;
+            a.scale = m.scale;
+            const auto& d = params(target, "DEFINED_SYMBOL", 3);
+            if (d[0].type == Value::Type::String && d[0].text.starts_with(p21::namePrefix)) {
+                const std::string_view digits = d[0].text.substr(p21::namePrefix.size());
+                std::from_chars(digits.data(), digits.data() + digits.size(), a.position);
+            }
+        } else if (part(content, "ANNOTATION_TEXT_OCCURRENCE")) {
+            if (part(target, "TEXT_LITERAL") || part(target, "TEXT_LITERAL_WITH_EXTENT"))
+                text = std::get<Text_StructDF>(textOf(target, styles, content.id, 0));
+        } else if (part(content, "ANNOTATION_CURVE_OCCURRENCE") && part(target, "CIRCLE")) {
+            if (auto c = shaped(target, styles, content.id, 0))
+                circle = std::get<Circle_StructDF>(*c);
+        }
+    }
+    if (!curve)
+        refuse(id, "a callout without a dimension curve or leader");
+
+    const auto fill = [&](auto r) -> std::optional<FeatureRecord> {
+        int colour, type, width;
+        curveHead(curveStyles, id, colour, type, width);
+        r.layer = layer;
+        r.color = colour;
+        r.type = type;
+        r.line_width = width;
+        if constexpr (requires { r.dim_line_start_x; }) {
+            const auto* line = std::get_if<Line_StructDF>(&*curve);
+            if (!line)
+                refuse(id, "a dimension whose curve is not a line");
+            r.dim_line_start_x = line->start_x;
+            r.dim_line_start_y = line->start_y;
+            r.dim_line_end_x = line->end_x;
+            r.dim_line_end_y = line->end_y;
+        } else if constexpr (requires { r.start_angle; }) {
+            const auto* arc = std::get_if<Arc_StructDF>(&*curve);
+            if (!arc)
+                refuse(id, "a dimension whose curve is not an arc");
+            r.center_x = arc->center_x;
+            r.center_y = arc->center_y;
+            r.radius = arc->radius;
+            r.start_angle = arc->direction == 0 ? arc->start_angle : arc->end_angle;
+            r.end_angle = arc->direction == 0 ? arc->end_angle : arc->start_angle;
+        } else {
+            const auto* leader = std::get_if<Polyline_StructDF>(&*curve);
+            if (!leader)
+                refuse(id, "a leader that is not a polyline");
+            r.point_count = leader->point_count;
+            r.xs = leader->xs;
+            r.ys = leader->ys;
+            r.arrow_code = arrows[0].code;
+            r.arrow_scale = arrows[0].scale;
+        }
+        if constexpr (requires { r.support1_flag; }) {
+            const auto set = [](const Support& s, int& flag, double& bx, double& by, double& sx,
+                                double& sy, double& ex, double& ey) {
+                flag = s.flag;
+                bx = s.base[0];
+                by = s.base[1];
+                sx = s.start[0];
+                sy = s.start[1];
+                ex = s.end[0];
+                ey = s.end[1];
+            };
+            set(supports[0], r.support1_flag, r.support1_base_x, r.support1_base_y,
+                r.support1_start_x, r.support1_start_y, r.support1_end_x, r.support1_end_y);
+            set(supports[1], r.support2_flag, r.support2_base_x, r.support2_base_y,
+                r.support2_start_x, r.support2_start_y, r.support2_end_x, r.support2_end_y);
+        }
+        const auto arrow = [](const Arrow& a, int& code, int& position, double& x, double& y,
+                              double& scale) {
+            code = a.code;
+            position = a.position;
+            x = a.x;
+            y = a.y;
+            scale = a.scale;
+        };
+        if constexpr (requires { r.arrow1_code; }) {
+            arrow(arrows[0], r.arrow1_code, r.arrow1_position, r.arrow1_x, r.arrow1_y,
+                  r.arrow1_scale);
+            arrow(arrows[1], r.arrow2_code, r.arrow2_position, r.arrow2_x, r.arrow2_y,
+                  r.arrow2_scale);
+        } else if constexpr (requires { r.arrow_position; }) {
+            arrow(arrows[0], r.arrow_code, r.arrow_position, r.arrow_x, r.arrow_y, r.arrow_scale);
+        }
+        if constexpr (
+            requires { r.center_x; } && !requires { r.start_angle; }) {
+            if (!circle)
+                refuse(id, "a balloon without its circle");
+            r.center_x = circle->center_x;
+            r.center_y = circle->center_y;
+            r.radius = circle->radius;
+        }
+        if (text) {
+            r.text_flag = 1;
+            p21::eachTextField(
+                r, *text, [](auto& to, const auto& from) { std::memcpy(&to, &from, sizeof to); });
+        }
+        return r;
+    };
+    if (kind == "LINEAR_DIMENSION")
+        return fill(LinearDim_StructDF{});
+    if (kind == "ANGULAR_DIMENSION")
+        return fill(AngularDim_StructDF{});
+    if (kind == "RADIUS_DIMENSION")
+        return fill(RadiusDim_StructDF{});
+    if (kind == "DIAMETER_DIMENSION")
+        return fill(DiameterDim_StructDF{});
+    if (kind == "CURVE_DIMENSION")
+        return fill(CurveDim_StructDF{});
+    if (circle)
+        return fill(Balloon_StructDF{});
+    return fill(Label_StructDF{});
+}
+
+// An area: its boundaries are composite curves, which carry the numbers of
+// their records; its fill style tells its kind.
+std::optional<FeatureRecord> P21Parser::fillOf(const Instance& area, std::span<const Value> styles,
+                                               long from, int layer) const
+{
+    const auto& boundaries = list(params(area, "ANNOTATION_FILL_AREA", 2)[1], area.id);
+    if (boundaries.empty())
+        refuse(area.id, "an area without a boundary");
+    std::vector<int> numbers;
+    for (const Value& v : boundaries) {
+        const Instance& curve = deref(v, area.id, "");
+        const auto found = m_curveNumbers.find(curve.id);
+        if (found == m_curveNumbers.end())
+            refuse(area.id, "an area bounded by other than a composite curve");
+        numbers.push_back(found->second);
+    }
+    const auto bounded = [&](auto r) {
+        r.layer = layer;
+        r.outline_curve = numbers.front();
+        r.inner_curves.assign(numbers.begin() + 1, numbers.end());
+        r.inner_count = int(r.inner_curves.size());
+        return r;
+    };
+    std::optional<FeatureRecord> out;
+    Fill_area_style_hatching_StructDF hatching{};
+    eachStyle(styles, from, [&](const Instance& style) {
+        const p21::Part* fillStyle = part(style, "FILL_AREA_STYLE");
+        if (!fillStyle || fillStyle->params.size() < 2)
+            return false;
+        for (const Value& v : list(fillStyle->params[1], style.id)) {
+            const Instance& f = deref(v, style.id, "");
+            if (part(f, "FILL_AREA_STYLE_COLOUR")) {
+                Fill_area_style_colour_StructDF r{};
+                r.color = code(params(f, "FILL_AREA_STYLE_COLOUR", 2)[1], Family::Colour,
+                               p21::unstyledCode);
+                out = bounded(r);
+            } else if (part(f, "EXTERNALLY_DEFINED_HATCH_STYLE")) {
+                Externally_Defined_Hatch_StructDF r{};
+                field(r.name, params(f, "EXTERNALLY_DEFINED_HATCH_STYLE", 1)[0], f.id);
+                out = bounded(r);
+            } else if (part(f, "FILL_AREA_STYLE_HATCHING") && hatching.line_count < 4) {
+                const auto& h = params(f, "FILL_AREA_STYLE_HATCHING", 6);
+                const int i = hatching.line_count++;
+                styleCodes(deref(h[1], f.id, "CURVE_STYLE"), hatching.line_colors[i],
+                           hatching.line_types[i], hatching.line_widths[i]);
+                const Instance& repeat = deref(h[2], f.id, "ONE_DIRECTION_REPEAT_FACTOR");
+                const Instance& step =
+                    deref(params(repeat, "ONE_DIRECTION_REPEAT_FACTOR", 2)[1], repeat.id, "VECTOR");
+                hatching.spacings[i] = asLength(number(params(step, "VECTOR", 3)[2], step.id));
+                const auto [x, y] = point(h[3], f.id);
+                hatching.start_xs[i] = asLength(x);
+                hatching.start_ys[i] = asLength(y);
+                hatching.angles[i] = degrees(number(h[5], f.id));
+            } else if (part(f, "FILL_AREA_STYLE_TILES")) {
+                out = tilesOf(f, bounded(Fill_area_style_tiles_Struct{}));
+            }
+        }
+        return out.has_value() || hatching.line_count > 0;
+    });
+    if (hatching.line_count > 0)
+        return bounded(hatching);
+    return out;
+}
+
+Fill_area_style_tiles_Struct P21Parser::tilesOf(const Instance& tiles,
+                                                Fill_area_style_tiles_Struct r) const
+{
+    const auto& t = params(tiles, "FILL_AREA_STYLE_TILES", 3);
+    const Instance& repeat = deref(t[1], tiles.id, "TWO_DIRECTION_REPEAT_FACTOR");
+    const auto& steps = params(repeat, "TWO_DIRECTION_REPEAT_FACTOR", 3);
+    double* out[2][2] = {{&r.x_step, &r.x_angle}, {&r.y_step, &r.y_angle}};
+    for (int k = 0; k < 2; ++k) {
+        const Instance& vector = deref(steps[1 + k], repeat.id, "VECTOR");
+        const auto& v = params(vector, "VECTOR", 3);
+        const auto [dx, dy] = direction(v[1], vector.id);
+        *out[k][0] = asLength(number(v[2], vector.id));
+        *out[k][1] = angleOf(dx, dy);
+    }
+    const auto& list = this->list(t[2], tiles.id);
+    if (list.empty())
+        refuse(tiles.id, "tiles without a symbol");
+    const Instance& tile = deref(list[0], tiles.id, "FILL_AREA_STYLE_TILE_SYMBOL_WITH_STYLE");
+    const Instance& occurrence =
+        deref(params(tile, "FILL_AREA_STYLE_TILE_SYMBOL_WITH_STYLE", 2)[1], tile.id, "STYLED_ITEM");
+    const auto& styled = params(occurrence, "STYLED_ITEM", 2);
+    const Instance& symbol = deref(styled[1], occurrence.id, "DEFINED_SYMBOL");
+    const auto placed = symbolOf(symbol, this->list(styled[0], occurrence.id), occurrence.id, 0);
+    const auto* external = std::get_if<Externally_Defined_Symbol_StructDF>(&placed);
+    if (!external)
+        refuse(tile.id, "a tile that is not an externally defined symbol");
+    std::memcpy(r.name, external->name, sizeof r.name);
+    r.color = external->color_flag ? external->color : p21::unstyledCode;
+    r.origin_x = external->start_x;
+    r.origin_y = external->start_y;
+    r.symbol_angle = external->rotate_angle;
+    const Instance& target =
+        deref(params(symbol, "DEFINED_SYMBOL", 3)[2], symbol.id, "SYMBOL_TARGET");
+    const auto& scales = params(target, "SYMBOL_TARGET", 4);
+    r.scale_x = asReal(number(scales[2], target.id));
+    r.scale_y = asReal(number(scales[3], target.id));
+    return r;
+}
+
+// Puts a feature read into the reader's store.
+void P21Parser::keep(FeatureRecord& feature, long id)
+{
+    // What the graph gives must be a record the library could write.
+    RecordCheck check;
+    std::visit([&](auto& r) { fields::fields(r, check); }, feature);
+    if (check.fault)
+        refuse(id, *check.fault);
+    std::visit(
+        [&](auto& r) {
+            using R = std::decay_t<decltype(r)>;
+            auto& kept = std::get<std::vector<R>>(m_reader.m_store);
+            m_reader.m_features.push_back(
+                {std::uint32_t(feature.index()), std::uint32_t(kept.size())});
+            kept.push_back(std::move(r));
+        },
+        feature);
+}
+
+void P21Parser::readAssembly(AssemblyRecord record, std::span<const Value> items, long from)
 {
     const std::size_t first = m_reader.m_features.size();
     for (const Value& v : items) {
@@ -847,26 +1338,98 @@ void P21Parser::readAssembly(AssemblyRecord record, const std::vector<Value>& it
             ++m_reader.m_unknown;
             continue;
         }
-        // What the graph gives must be a record the library could write.
-        RecordCheck check;
-        std::visit([&](auto& r) { fields::fields(r, check); }, *feature);
-        if (check.fault)
-            refuse(item.id, *check.fault);
-        std::visit(
-            [&](auto& r) {
-                using R = std::decay_t<decltype(r)>;
-                auto& kept = std::get<std::vector<R>>(m_reader.m_store);
-                m_reader.m_features.push_back(
-                    {std::uint32_t(feature->index()), std::uint32_t(kept.size())});
-                kept.push_back(std::move(r));
-            },
-            *feature);
+        keep(*feature, item.id);
     }
     m_reader.m_assemblies.push_back({std::move(record), first, m_reader.m_features.size() - first});
 }
 
+// The composite curves that are records of their own: those this library
+// names so and those that bound areas, numbered in id order. Each curve's
+// segments are its features, styled by their own occurrences where the file
+// has them and else by the curve's.
+void P21Parser::readCurves()
+{
+    std::vector<const Instance*> curves;
+    std::unordered_map<long, const Instance*> styledBy;
+    const std::string named = std::string(p21::namePrefix) + std::string(p21::compositeCurveName);
+    for (const Instance& in : m_instances) {
+        if (const p21::Part* c = part(in, "COMPOSITE_CURVE");
+            c && !c->params.empty() && c->params[0].type == Value::Type::String &&
+            c->params[0].text == named)
+            m_curveNumbers.emplace(in.id, 0);
+        if (const p21::Part* a = part(in, "ANNOTATION_FILL_AREA"); a && a->params.size() >= 2) {
+            for (const Value& v : list(a->params[1], in.id)) {
+                if (part(deref(v, in.id, ""), "COMPOSITE_CURVE"))
+                    m_curveNumbers.emplace(v.ref, 0);
+            }
+        }
+        if (const p21::Part* s = part(in, "STYLED_ITEM");
+            s && !s->params.empty() && s->params.back().type == Value::Type::Ref)
+            styledBy.emplace(s->params.back().ref, &in);
+    }
+    if (m_curveNumbers.empty())
+        return;
+    for (const Instance& in : m_instances) {
+        if (m_curveNumbers.contains(in.id))
+            curves.push_back(&in);
+    }
+    for (std::size_t k = 0; k < curves.size(); ++k)
+        m_curveNumbers[curves[k]->id] = int(k) + 1;
+
+    const auto stylesOf = [&](const Instance& item) {
+        const p21::Part* s = part(item, "STYLED_ITEM");
+        return s->params.size() < 2 ? std::span<const Value>()
+                                    : list(s->params[s->params.size() - 2], item.id);
+    };
+    for (const Instance* curve : curves) {
+        Ccurve_Org_StructDF r{};
+        r.color = r.type = r.line_width = p21::unstyledCode;
+        std::span<const Value> styles;
+        if (const auto found = styledBy.find(curve->id); found != styledBy.end()) {
+            styles = stylesOf(*found->second);
+            curveHead(styles, found->second->id, r.color, r.type, r.line_width);
+            r.flag = m_hidden.contains(found->second->id) ? 0 : 1;
+        }
+        const std::size_t first = m_reader.m_features.size();
+        for (const Value& v : list(params(*curve, "COMPOSITE_CURVE", 2)[1], curve->id)) {
+            const Instance& segment = deref(v, curve->id, "COMPOSITE_CURVE_SEGMENT");
+            const Instance& parent =
+                deref(params(segment, "COMPOSITE_CURVE_SEGMENT", 3)[2], segment.id, "");
+            std::optional<FeatureRecord> feature;
+            long at = parent.id;
+            if (const auto found = styledBy.find(parent.id); found != styledBy.end()) {
+                at = found->second->id;
+                const auto layer = m_layerOf.find(at);
+                feature = shaped(parent, stylesOf(*found->second), at,
+                                 layer == m_layerOf.end() ? 0 : layer->second);
+            } else {
+                feature = shaped(parent, styles, curve->id, 0);
+            }
+            // Only curves make a composite curve.
+            if (!feature || std::visit(
+                                [](const auto& f) {
+                                    return !requires
+                                    {
+                                        f.line_width;
+                                    }
+                                    || requires
+                                    {
+                                        f.text_flag;
+                                    };
+                                },
+                                *feature)) {
+                ++m_reader.m_unknown;
+                continue;
+            }
+            keep(*feature, at);
+        }
+        m_reader.m_assemblies.push_back({r, first, m_reader.m_features.size() - first});
+    }
+}
+
 void P21Parser::readAssemblies()
 {
+    readCurves();
     std::vector<std::size_t> figures;
     const Instance* sheet = nullptr;
     for (std::size_t i = 0; i < m_instances.size(); ++i) {
@@ -894,7 +1457,7 @@ void P21Parser::readAssemblies()
                 continue;
             const Instance& map = deref(mapped->params[1], item.id, "REPRESENTATION_MAP");
             const Instance& rep = deref(params(map, "REPRESENTATION_MAP", 2)[1], map.id, "");
-            out.push_back(m_index.at(rep.id));
+            out.push_back(*indexOf(rep.id));
         }
         return out;
     };
@@ -927,6 +1490,9 @@ void P21Parser::readAssemblies()
         const auto [kind, name] = figureName(figure);
         Sfigorg_StructDF r{};
         field(r.name, textValue(name), figure.id);
+        // Placements name their figure, which an empty name cannot be.
+        if (name.empty())
+            refuse(figure.id, "a figure without a name");
         if (kind < 1 || kind > 4)
             refuse(figure.id, "figure kind " + std::to_string(kind) + " out of range (1 to 4)");
         r.flag = kind;
@@ -942,7 +1508,7 @@ void P21Parser::readAssemblies()
     Sheet_StructDF r{};
     field(r.name, p[0], sheet->id);
     if (p[3].type == Value::Type::String && p[3].text.starts_with(p21::namePrefix)) {
-        const std::string& revision = p[3].text;
+        const std::string_view revision = p[3].text;
         const char* at = revision.data() + p21::namePrefix.size();
         const char* end = revision.data() + revision.size();
         const auto type = std::from_chars(at, end, r.sheet_type);

@@ -9,6 +9,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace sxf {
 
@@ -16,8 +17,9 @@ class Reader;
 
 // Reads the DATA section of a file of the Part 21 form into a Reader: the
 // entity graph back into the records, what this library writes and the same
-// things as other writers put them (trims by point or by parameter, any
-// instance order). Entities it does not know are counted and skipped.
+// things as other writers put them (trims by point or by parameter, B-spline
+// curves, any instance order). Entities it does not know are counted and
+// skipped.
 class P21Parser {
 public:
     // offset: where the DATA section's instances start.
@@ -43,15 +45,18 @@ private:
     void readAssemblies();
 
     const Instance* instance(long id) const;
+    std::optional<std::size_t> indexOf(long id) const;
     static const p21::Part* part(const Instance& instance, std::string_view name);
-    const std::vector<Value>& params(const Instance& instance, std::string_view name,
-                                     std::size_t count) const;
+    std::span<const Value> params(const Instance& instance, std::string_view name,
+                                  std::size_t count) const;
     const Instance& deref(const Value& value, long from, std::string_view name) const;
     double number(const Value& value, long from) const;
-    std::string text(const Value& value, long from) const;
+    std::string_view text(const Value& value, long from) const;
     void field(char (&out)[257], const Value& value, long from) const;
-    const std::vector<Value>& list(const Value& value, long from) const;
-    int code(const Value& value, int fallback) const;
+    std::span<const Value> list(const Value& value, long from) const;
+    // The tables whose records codes count.
+    enum class Family : char { Layer, Colour, LineType, Width, Font };
+    int code(const Value& value, Family family, int fallback) const;
 
     struct Axis {
         double x = 0;
@@ -61,31 +66,51 @@ private:
     Axis axis(const Value& value, long from) const;
     std::pair<double, double> point(const Value& value, long from) const;
     std::pair<double, double> direction(const Value& value, long from) const;
-    template <class F> void eachStyle(const std::vector<Value>& styles, long from, F fn) const;
-    void curveHead(const std::vector<Value>& styles, long from, int& colour, int& type,
+    template <class F> void eachStyle(std::span<const Value> styles, long from, F fn) const;
+    void styleCodes(const Instance& style, int& colour, int& type, int& width) const;
+    void curveHead(std::span<const Value> styles, long from, int& colour, int& type,
                    int& width) const;
-    void trims(const std::vector<Value>& p, long from, const Axis& basis, double rx, double ry,
+    void trims(std::span<const Value> p, long from, const Axis& basis, double rx, double ry,
                double& start, double& end) const;
-    std::optional<int> styleColour(const std::vector<Value>& styles, long from,
+    std::optional<int> styleColour(std::span<const Value> styles, long from,
                                    std::string_view kind) const;
-    const p21::Part* textStyle(const std::vector<Value>& styles, long from,
+    const p21::Part* textStyle(std::span<const Value> styles, long from,
                                std::string_view name) const;
     std::optional<FeatureRecord> feature(const Instance& item) const;
-    FeatureRecord textOf(const Instance& target, const std::vector<Value>& styles, long from,
+    std::optional<FeatureRecord> shaped(const Instance& target, std::span<const Value> styles,
+                                        long from, int layer) const;
+    std::optional<FeatureRecord> splineOf(const Instance& curve, Spline_StructDF r) const;
+    std::optional<FeatureRecord> attributeOf(const Instance& item) const;
+    std::pair<double, double> lineBase(const Instance& curve) const;
+    std::optional<FeatureRecord> calloutOf(const Instance& item, std::string_view kind,
+                                           int layer) const;
+    std::optional<FeatureRecord> fillOf(const Instance& area, std::span<const Value> styles,
+                                        long from, int layer) const;
+    Fill_area_style_tiles_Struct tilesOf(const Instance& tiles,
+                                         Fill_area_style_tiles_Struct r) const;
+    void keep(FeatureRecord& feature, long id);
+    void readCurves();
+    FeatureRecord textOf(const Instance& target, std::span<const Value> styles, long from,
                          int layer) const;
-    FeatureRecord symbolOf(const Instance& target, const std::vector<Value>& styles, long from,
+    FeatureRecord symbolOf(const Instance& target, std::span<const Value> styles, long from,
                            int layer) const;
     FeatureRecord placement(const Instance& item, int layer) const;
     std::pair<int, std::string> figureName(const Instance& representation) const;
-    void readAssembly(AssemblyRecord record, const std::vector<Value>& items, long from);
+    void readAssembly(AssemblyRecord record, std::span<const Value> items, long from);
 
     std::string_view m_d;
     std::size_t m_p;
     Reader& m_reader;
-    std::vector<Instance> m_instances;
-    std::unordered_map<long, std::size_t> m_index;
-    std::unordered_map<long, int> m_codes;   // tables' instances to their codes
-    std::unordered_map<long, int> m_layerOf; // items to their layer codes
+    p21::Document m_document;
+    std::vector<Instance>& m_instances = m_document.instances;
+    std::unordered_map<long, std::pair<Family, int>> m_codes; // tables' instances to their codes
+    std::unordered_map<long, int> m_layerOf;                  // items to their layer codes
+    std::unordered_set<long> m_hidden;                        // occurrences listed as invisible
+    std::unordered_map<long, int> m_curveNumbers;             // composite curves to their numbers
+
+    static constexpr std::string_view calloutKinds[] = {
+        "LINEAR_DIMENSION",   "ANGULAR_DIMENSION", "RADIUS_DIMENSION",
+        "DIAMETER_DIMENSION", "CURVE_DIMENSION",   "LEADER_DIRECTED_CALLOUT"};
 };
 
 } // namespace sxf

@@ -3,6 +3,7 @@
 #include "exchange/sxf/lib/CP932.h"
 #include "exchange/sxf/lib/SfcSyntax.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -18,11 +19,14 @@ bool isWordChar(char c)
 
 class Tokenizer {
 public:
-    Tokenizer(std::string_view data, std::size_t offset) : m_d(data), m_p(offset) {}
+    Tokenizer(std::string_view data, std::size_t offset, Document& out)
+        : m_d(data), m_p(offset), m_out(out)
+    {
+    }
 
     std::size_t offset() const { return m_p; }
 
-    std::optional<Fault> run(std::vector<Instance>& out)
+    std::optional<Fault> run()
     {
         for (;;) {
             skip();
@@ -44,30 +48,27 @@ public:
             if (!consume("="))
                 return fault("expected = after the id");
             skip();
+            m_parts.clear();
             if (consume("(")) {
                 // A complex instance: partial entities up to the closing parenthesis.
                 for (;;) {
                     skip();
                     if (consume(")"))
                         break;
-                    Part part;
-                    if (auto f = readPart(part))
+                    if (auto f = readPart())
                         return f;
-                    instance.parts.push_back(std::move(part));
                 }
-                if (instance.parts.empty())
+                if (m_parts.empty())
                     return fault("a complex instance without entities");
-            } else {
-                Part part;
-                if (auto f = readPart(part))
-                    return f;
-                instance.parts.push_back(std::move(part));
+            } else if (auto f = readPart()) {
+                return f;
             }
+            instance.parts = m_out.parts.add(m_parts.data(), m_parts.size());
             skip();
             if (!consume(";"))
                 return fault(m_p >= m_d.size() ? "unterminated instance"
                                                : "expected ; after the instance");
-            out.push_back(std::move(instance));
+            m_out.instances.push_back(instance);
         }
     }
 
@@ -100,41 +101,70 @@ private:
         return m_d.substr(start, m_p - start);
     }
 
-    std::optional<Fault> readPart(Part& part)
+    // An entity name in upper case; kept in the file where it is so already.
+    std::optional<Fault> name(std::string_view& out)
     {
-        const std::string_view name = word();
-        if (name.empty() || !std::isalpha(static_cast<unsigned char>(name.front())))
+        out = word();
+        if (out.empty() || !std::isalpha(static_cast<unsigned char>(out.front())))
             return fault(m_p >= m_d.size() ? "unterminated instance" : "expected an entity name");
-        part.name.assign(name);
-        for (char& c : part.name)
-            c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (std::any_of(out.begin(), out.end(),
+                        [](char c) { return std::islower(static_cast<unsigned char>(c)); })) {
+            std::string& upper = m_out.texts.emplace_back(out);
+            for (char& c : upper)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            out = upper;
+        }
+        return std::nullopt;
+    }
+
+    // A name and its parameter list.
+    std::optional<Fault> readNamed(std::string_view& named, std::span<const Value>& params,
+                                   int depth)
+    {
+        if (auto f = name(named))
+            return f;
         skip();
         if (!consume("("))
             return fault(m_p >= m_d.size() ? "unterminated instance"
-                                           : "expected ( after " + part.name);
-        return readList(part.params, 1);
+                                           : "expected ( after " + std::string(named));
+        return readList(params, depth);
     }
 
-    // The values of a list whose ( has been read, up to its ).
-    std::optional<Fault> readList(std::vector<Value>& items, int depth)
+    std::optional<Fault> readPart()
+    {
+        Part part;
+        if (auto f = readNamed(part.name, part.params, 1))
+            return f;
+        m_parts.push_back(part);
+        return std::nullopt;
+    }
+
+    // The values of a list whose ( has been read, up to its ): gathered on the
+    // stack, where nested lists gather theirs above, and then moved into the
+    // pool side by side.
+    std::optional<Fault> readList(std::span<const Value>& items, int depth)
     {
         if (depth > maxDepth)
             return fault("lists nested deeper than " + std::to_string(maxDepth));
+        const std::size_t base = m_stack.size();
         skip();
-        if (consume(")"))
-            return std::nullopt;
-        for (;;) {
-            Value value;
-            if (auto f = readValue(value, depth))
-                return f;
-            items.push_back(std::move(value));
-            skip();
-            if (consume(")"))
-                return std::nullopt;
-            if (!consume(","))
-                return fault(m_p >= m_d.size() ? "unterminated instance"
-                                               : "expected , or ) after a value");
+        if (!consume(")")) {
+            for (;;) {
+                Value value;
+                if (auto f = readValue(value, depth))
+                    return f;
+                m_stack.push_back(value);
+                skip();
+                if (consume(")"))
+                    break;
+                if (!consume(","))
+                    return fault(m_p >= m_d.size() ? "unterminated instance"
+                                                   : "expected , or ) after a value");
+            }
         }
+        items = m_out.values.add(m_stack.data() + base, m_stack.size() - base);
+        m_stack.resize(base);
+        return std::nullopt;
     }
 
     std::optional<Fault> readValue(Value& value, int depth)
@@ -146,6 +176,7 @@ private:
         const char c = m_d[m_p];
         if (c == '\'') {
             const std::size_t start = ++m_p;
+            bool plain = true;
             for (;;) {
                 const auto quote = m_d.find('\'', m_p);
                 if (quote == std::string_view::npos)
@@ -153,12 +184,19 @@ private:
                 m_p = quote + 1;
                 if (!consume("'"))
                     break;
+                plain = false;
             }
-            auto text = sfc::decodeHeaderString(m_d.substr(start, m_p - 1 - start));
+            const std::string_view raw = m_d.substr(start, m_p - 1 - start);
+            value.type = T::String;
+            // Most strings hold no escape: they stay where they are.
+            if (plain && raw.find('\\') == std::string_view::npos) {
+                value.text = raw;
+                return std::nullopt;
+            }
+            auto text = sfc::decodeHeaderString(raw);
             if (!text)
                 return Fault{start - 1, m_id, "a string has a broken escape"};
-            value.type = T::String;
-            value.text = std::move(*text);
+            value.text = m_out.texts.emplace_back(std::move(*text));
             return std::nullopt;
         }
         if (c == '#') {
@@ -178,7 +216,10 @@ private:
         if (c == '(') {
             ++m_p;
             value.type = T::List;
-            return readList(value.items, depth + 1);
+            std::span<const Value> items;
+            auto f = readList(items, depth + 1);
+            value.setItems(items);
+            return f;
         }
         if (c == '.') {
             ++m_p;
@@ -186,7 +227,7 @@ private:
             if (name.empty() || !consume("."))
                 return fault("a broken enumeration");
             value.type = T::Enum;
-            value.text.assign(name);
+            value.text = name;
             return std::nullopt;
         }
         if (c == '"') {
@@ -194,7 +235,7 @@ private:
             if (end == std::string_view::npos)
                 return fault("unterminated binary value");
             value.type = T::Binary;
-            value.text.assign(m_d.substr(m_p + 1, end - m_p - 1));
+            value.text = m_d.substr(m_p + 1, end - m_p - 1);
             m_p = end + 1;
             return std::nullopt;
         }
@@ -223,14 +264,14 @@ private:
             return std::nullopt;
         }
         if (std::isalpha(static_cast<unsigned char>(c))) {
-            Part typed;
-            if (auto f = readPart(typed))
+            std::span<const Value> items;
+            if (auto f = readNamed(value.text, items, depth + 1))
                 return f;
-            if (typed.params.size() != 1)
-                return fault("a typed value " + typed.name + " does not hold one value");
+            value.setItems(items);
+            if (items.size() != 1)
+                return fault("a typed value " + std::string(value.text) +
+                             " does not hold one value");
             value.type = T::Typed;
-            value.text = std::move(typed.name);
-            value.items = std::move(typed.params);
             return std::nullopt;
         }
         return fault("unexpected character in a value");
@@ -238,16 +279,19 @@ private:
 
     std::string_view m_d;
     std::size_t m_p;
+    Document& m_out;
     long m_id = 0;
+    std::vector<Value> m_stack; // the values of the lists being read
+    std::vector<Part> m_parts;  // of the instance being read
 };
 
 } // namespace
 
-std::optional<Fault> readInstances(std::string_view data, std::size_t& offset,
-                                   std::vector<Instance>& out)
+std::optional<Fault> readInstances(std::string_view data, std::size_t& offset, Document& out)
 {
-    Tokenizer tokenizer(data, offset);
-    auto fault = tokenizer.run(out);
+    out = {};
+    Tokenizer tokenizer(data, offset, out);
+    auto fault = tokenizer.run();
     offset = tokenizer.offset();
     return fault;
 }

@@ -5,19 +5,21 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sxf {
 
 // Builds the DATA section of a file of the Part 21 form from the records the
 // Writer has checked: the tables, then each assembly's features and its own
-// record, and the layers, as entities of the associative draughting schema numbered 10,
-// 20, ... so that every instance refers only to earlier ones.
+// record, and the layers, as entities of the associative draughting schema
+// numbered 10, 20, ... Every instance refers only to earlier ones but an
+// area's boundaries, which may be composite curves written after it.
 class P21Writer {
 public:
     // Why the record cannot be written in this form, or nothing.
     static std::optional<std::string> refusal(const FeatureRecord& record);
-    static std::optional<std::string> refusal(const AssemblyRecord& record);
 
     // Each writes its instances at once, so that a large drawing is never held
     // as records, and answers a fault such as a code that names no record of
@@ -37,31 +39,72 @@ private:
     };
 
     std::optional<std::string> takeFault();
+    void setFault(std::string message);
     void begin();
     void finishAssembly();
+    void finishCurve(const Ccurve_Org_StructDF& curve);
     long put(const std::string& text);
     std::string number(double value, bool length);
     std::string text(const char* cp932);
     std::string point(double x, double y);
+    std::string direction(double x, double y);
     std::string axis(double x, double y, double angleDegrees);
     std::string colour(int code);
+    long curveStyleEntity(int colour, int type, int width);
     std::string curveStyle(int colour, int type, int width);
-    long item(int layer, const std::string& styles, const std::string& occurrence, long target);
+    long externalSource();
+    // An occurrence styled by styles over target, of the given partial
+    // entities besides the common ones ("ANNOTATION_CURVE_OCCURRENCE()").
+    long item(int layer, const std::string& styles, std::vector<std::string> kinds, long target,
+              std::string_view name = "");
+
+    // The geometry of each kind of curve.
+    long curve(const Line_StructDF& r);
+    long curve(const Polyline_StructDF& r);
+    long curve(const Circle_StructDF& r);
+    long curve(const Arc_StructDF& r);
+    long curve(const Ellipse_StructDF& r);
+    long curve(const Ellipse_Arc_StructDF& r);
+    long curve(const Spline_StructDF& r);
+    long curve(const Clothoid_StructDF& r);
+    long lineThrough(double baseX, double baseY, double startX, double startY, double endX,
+                     double endY);
+    long polyline(const std::vector<double>& xs, const std::vector<double>& ys);
+    long circle(double x, double y, double radius);
+    long arc(double x, double y, double radius, double start, double end, int direction);
+    long trimmed(long basis, double start, double end, int direction, bool angles);
 
     long feature(const Point_Marker_StructDF& r);
-    long feature(const Line_StructDF& r);
-    long feature(const Polyline_StructDF& r);
-    long feature(const Circle_StructDF& r);
-    long feature(const Arc_StructDF& r);
-    long feature(const Ellipse_StructDF& r);
-    long feature(const Ellipse_Arc_StructDF& r);
     long feature(const Text_StructDF& r);
     long feature(const Externally_Defined_Symbol_StructDF& r);
     long feature(const Sfigloc_StructDF& r);
-    long trimmed(long basis, double start, double end, int direction);
+    long feature(const Attribute_StructDF& r);
+    long feature(const LinearDim_StructDF& r);
+    long feature(const AngularDim_StructDF& r);
+    long feature(const RadiusDim_StructDF& r);
+    long feature(const DiameterDim_StructDF& r);
+    long feature(const CurveDim_StructDF& r);
+    long feature(const Label_StructDF& r);
+    long feature(const Balloon_StructDF& r);
+    long feature(const Externally_Defined_Hatch_StructDF& r);
+    long feature(const Fill_area_style_colour_StructDF& r);
+    long feature(const Fill_area_style_hatching_StructDF& r);
+    long feature(const Fill_area_style_tiles_Struct& r);
+    template <class R> long feature(const R& r)
+    {
+        return item(r.layer, curveStyle(r.color, r.type, r.line_width),
+                    {"ANNOTATION_CURVE_OCCURRENCE()"}, curve(r));
+    }
     long symbol(int layer, const std::string& definition, double x, double y, double angle,
-                double scale, std::optional<int> colour);
-    template <class R> long feature(const R&) { return 0; }
+                double scaleX, double scaleY, std::optional<int> colour,
+                std::vector<std::string> kinds = {}, std::string_view name = "");
+    template <class R> long dimensionText(const R& r);
+    template <class R> long callout(const R& r, std::string_view kind);
+    long terminator(long annotated, std::string_view role, int colour, int code, int position,
+                    double x, double y, double scale);
+    long projection(const std::string& style, std::string_view role, double baseX, double baseY,
+                    double startX, double startY, double endX, double endY);
+    long fill(int layer, const std::string& fillStyles, int outline, const std::vector<int>& inner);
 
     std::vector<TableRecord> m_tables[7];
     std::optional<AssemblyRecord> m_current;
@@ -72,12 +115,19 @@ private:
     long m_context = 0;
     long m_mm = 0;
     long m_externalSource = 0;
+    long m_lastTarget = 0; // what the last occurrence written styles
     std::map<std::string, long> m_predefinedColours;
     std::vector<long> m_userColours, m_predefinedFonts, m_userFonts, m_widths, m_textFonts;
-    std::map<Style, std::string> m_curveStyles;
-    std::map<std::string, long> m_figureMaps; // by figure name
+    std::map<Style, long> m_curveStyles;             // CURVE_STYLE
+    std::map<Style, std::string> m_curveAssignments; // its PRESENTATION_STYLE_ASSIGNMENT
+    std::map<std::string, long> m_figureMaps;        // by figure name
     std::vector<std::vector<long>> m_layerItems;
-    std::vector<long> m_items; // of the assembly being written
+    std::vector<long> m_items;   // of the assembly being written
+    std::vector<long> m_targets; // their curves, for a composite curve
+    std::vector<long> m_curves;  // composite curves, by number - 1
+    // Where an area names a composite curve by number: the instance id goes in
+    // at that offset of the text once all curves are written.
+    std::vector<std::pair<std::size_t, int>> m_curveRefs;
 };
 
 } // namespace sxf

@@ -333,8 +333,6 @@ std::optional<Error> Writer::writeAssembly(const AssemblyRecord& record)
             return fail("writeAssembly", "a second figure named \"" + assembly.figureName + "\"");
     }
     if (m_p21) {
-        if (auto refusal = P21Writer::refusal(record))
-            return fail("writeAssembly", *refusal);
         if (auto fault = m_p21->addAssembly(record))
             return fail("writeAssembly", *fault);
     }

@@ -57,6 +57,18 @@ INSTANTIATE_TEST_SUITE_P(
         P21Case{"lists deeper than 64",
                 p21File("#10=A(" + std::string(70, '(') + std::string(70, ')') + ");\n"),
                 "deeper than 64", 10},
+        // Each typed value once began its depth afresh: deep enough, it overran
+        // the stack.
+        P21Case{"typed values nested deeper than 64",
+                p21File("#10=A(" +
+                        [] {
+                            std::string nested;
+                            for (int i = 0; i < 100000; ++i)
+                                nested += "B(";
+                            return nested + "1" + std::string(100000, ')');
+                        }() +
+                        ");\n"),
+                "deeper than 64", 10},
         P21Case{"a parameter count that disagrees", p21File("#10=COLOUR_RGB('',0.5);\n"),
                 "COLOUR_RGB has 2 parameters, 4 expected", 10},
         P21Case{"a point of three coordinates",
@@ -75,7 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
                 p21File("#10=DRAWING_SHEET_REVISION('a',(),$,'x');\n"
                         "#20=DRAWING_SHEET_REVISION('b',(),$,'x');\n"),
                 "a second sheet", 20},
-        P21Case{"no end", p21File("#10=A(1);\nENDSEC;\n", false), "END-ISO-10303-21", 0}),
+        P21Case{"no end", p21File("#10=A(1);\nENDSEC;\n", false), "END-ISO-10303-21", 0},
+        // A record's text ends at a NUL: a figure named so read as one without
+        // a name, which no placement can name.
+        P21Case{"a string holding a NUL",
+                p21File("#10=DRAUGHTING_PRE_DEFINED_CURVE_FONT('a\\X2\\0000\\X0\\b');\n"), "NUL",
+                10},
+        P21Case{"a figure without a name",
+                p21File("#10=DRAUGHTING_SUBFIGURE_REPRESENTATION('$$SXF_4_',(),$);\n"),
+                "a figure without a name", 10}),
     [](const ::testing::TestParamInfo<P21Case>& info) {
         std::string name = info.param.what;
         for (char& c : name) {

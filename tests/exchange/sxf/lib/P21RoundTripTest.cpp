@@ -2,6 +2,7 @@
 
 #include "exchange/sxf/lib/CP932.h"
 #include "exchange/sxf/lib/P21Syntax.h"
+#include "exchange/sxf/lib/SfcSyntax.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ namespace {
 
 std::string nameOf(const sxf::FeatureRecord& record)
 {
-    static const std::map<std::size_t, const char*> names = {
-        {0, "POINT_MARKER"}, {1, "LINE"}, {2, "POLYLINE"},
-        {3, "CIRCLE"},       {4, "ARC"},  {5, "ELLIPSE"},
-        {6, "ELLIPSE_ARC"},  {7, "TEXT"}, {9, "EXTERNALLY_DEFINED_SYMBOL"},
-        {20, "SFIG_LOCATE"}};
-    return names.at(record.index());
+    return std::string(sxf::sfc::featureName(record.index()));
 }
 
 // The fields of a record, for failure messages.
@@ -48,8 +44,24 @@ struct FieldPrinter {
         for (int i = 0; i < segment; ++i)
             out += std::to_string(pitch[i]) + " ";
     }
-    void hatching(Fill_area_style_hatching_StructDF&) {}
-    void area(int&, int&, std::vector<int>&) {}
+    void hatching(Fill_area_style_hatching_StructDF& r)
+    {
+        for (int i = 0; i < r.line_count; ++i) {
+            out += "(" + std::to_string(r.line_colors[i]) + " " + std::to_string(r.line_types[i]) +
+                   " " + std::to_string(r.line_widths[i]);
+            for (double& v : {std::ref(r.start_xs[i]), std::ref(r.start_ys[i]),
+                              std::ref(r.spacings[i]), std::ref(r.angles[i])})
+                real(v);
+            out += ") ";
+        }
+    }
+    void area(int& outline, int& count, std::vector<int>& inner)
+    {
+        out += std::to_string(outline) + " " + std::to_string(count) + " (";
+        for (const int n : inner)
+            out += std::to_string(n) + " ";
+        out += ") ";
+    }
 };
 
 std::string shown(const sxf::FeatureRecord& record)
@@ -134,6 +146,153 @@ Arc_StructDF arc(int direction)
     return a;
 }
 
+// A text of a dimension, label or balloon, the rest of the record as given.
+template <class R> R withText(R r)
+{
+    Text_StructDF t = text(4, 30);
+    r.text_flag = 1;
+    sxf::p21::eachTextField(r, t,
+                            [](auto& to, const auto& from) { std::memcpy(&to, &from, sizeof to); });
+    return r;
+}
+
+template <class R> R withHead(R r, int layer, int colour, int type, int width)
+{
+    r.layer = layer;
+    r.color = colour;
+    r.type = type;
+    r.line_width = width;
+    return r;
+}
+
+// Dimensions with both, one or no support lines and arrows, labels and
+// balloons, with and without text.
+std::vector<sxf::FeatureRecord> callouts()
+{
+    LinearDim_StructDF linear = withText(withHead(LinearDim_StructDF{}, 1, 17, 2, 4));
+    linear.dim_line_start_x = 0;
+    linear.dim_line_start_y = 10;
+    linear.dim_line_end_x = 50;
+    linear.dim_line_end_y = 10;
+    linear.support1_flag = 1;
+    linear.support1_base_x = 0;
+    linear.support1_base_y = 0;
+    linear.support1_start_x = 0;
+    linear.support1_start_y = 2;
+    linear.support1_end_x = 0;
+    linear.support1_end_y = 12;
+    linear.support2_flag = 1;
+    linear.support2_base_x = 50;
+    linear.support2_base_y = -5;
+    linear.support2_start_x = 50;
+    linear.support2_start_y = -3;
+    linear.support2_end_x = 50;
+    linear.support2_end_y = 12;
+    linear.arrow1_code = 1;
+    linear.arrow1_position = 1;
+    linear.arrow1_x = 0;
+    linear.arrow1_y = 10;
+    linear.arrow1_scale = 1;
+    linear.arrow2_code = 3;
+    linear.arrow2_position = 2;
+    linear.arrow2_x = 50;
+    linear.arrow2_y = 10;
+    linear.arrow2_scale = 1.5;
+    LinearDim_StructDF bare = linear;
+    bare.support1_flag = 0;
+    bare.support1_base_x = bare.support1_base_y = bare.support1_start_x = 0;
+    bare.support1_start_y = bare.support1_end_x = bare.support1_end_y = 0;
+    bare.arrow2_code = bare.arrow2_position = 0;
+    bare.arrow2_x = bare.arrow2_y = bare.arrow2_scale = 0;
+    bare.text_flag = 0;
+    bare.font = 0;
+    std::memset(bare.text, 0, sizeof bare.text);
+    bare.text_x = bare.text_y = bare.height = bare.width = bare.spacing = 0;
+    bare.angle = bare.slant = 0;
+    bare.base_point = bare.direction = 0;
+
+    AngularDim_StructDF angular = withText(withHead(AngularDim_StructDF{}, 2, 3, 1, 11));
+    angular.center_x = 5;
+    angular.center_y = 5;
+    angular.radius = 20;
+    angular.start_angle = 10;
+    angular.end_angle = 100;
+    angular.support2_flag = 1;
+    angular.support2_base_x = 5;
+    angular.support2_base_y = 5;
+    angular.support2_start_x = 5;
+    angular.support2_start_y = 7;
+    angular.support2_end_x = 5;
+    angular.support2_end_y = 27;
+    angular.arrow1_code = 2;
+    angular.arrow1_position = 1;
+    angular.arrow1_x = 24.696155;
+    angular.arrow1_y = 8.472964;
+    angular.arrow1_scale = 1;
+    CurveDim_StructDF curve{};
+    static_assert(sizeof curve == sizeof angular);
+    std::memcpy(static_cast<void*>(&curve), &angular, sizeof curve);
+
+    RadiusDim_StructDF radius = withText(withHead(RadiusDim_StructDF{}, 1, 1, 1, 1));
+    radius.dim_line_start_x = 10;
+    radius.dim_line_start_y = 10;
+    radius.dim_line_end_x = 20;
+    radius.dim_line_end_y = 25;
+    radius.arrow_code = 1;
+    radius.arrow_position = 1;
+    radius.arrow_x = 20;
+    radius.arrow_y = 25;
+    radius.arrow_scale = 1;
+    DiameterDim_StructDF diameter = withText(withHead(DiameterDim_StructDF{}, 1, 4, 1, 2));
+    diameter.dim_line_start_x = -10;
+    diameter.dim_line_start_y = 0;
+    diameter.dim_line_end_x = 10;
+    diameter.dim_line_end_y = 0;
+    diameter.arrow1_code = 1;
+    diameter.arrow1_position = 1;
+    diameter.arrow1_x = -10;
+    diameter.arrow1_scale = 1;
+    diameter.arrow2_code = 1;
+    diameter.arrow2_position = 1;
+    diameter.arrow2_x = 10;
+    diameter.arrow2_scale = 1;
+
+    Label_StructDF label = withText(withHead(Label_StructDF{}, 1, 2, 1, 1));
+    label.point_count = 3;
+    label.xs = {0, 10, 30};
+    label.ys = {0, 10, 10};
+    label.arrow_code = 4;
+    label.arrow_scale = 1;
+    Label_StructDF plainLabel = label;
+    plainLabel.arrow_code = 0;
+    plainLabel.arrow_scale = 0;
+    Balloon_StructDF balloon = withText(withHead(Balloon_StructDF{}, 2, 1, 1, 1));
+    balloon.point_count = 2;
+    balloon.xs = {0, 20};
+    balloon.ys = {0, 15};
+    balloon.center_x = 25;
+    balloon.center_y = 15;
+    balloon.radius = 5;
+    balloon.arrow_code = 1;
+    balloon.arrow_scale = 2;
+    return {linear, bare, angular, curve, radius, diameter, label, plainLabel, balloon};
+}
+
+Attribute_StructDF attribute()
+{
+    Attribute_StructDF a{};
+    setText(a.p_name, "project");
+    setText(a.c_type, *sxf::cp932::fromUtf8("道路"));
+    setText(a.c_name, "works");
+    setText(a.d_name, "it's a plan");
+    setText(a.d_scale, "1:100");
+    a.d_year = 2024;
+    a.d_month = 12;
+    a.d_day = 31;
+    setText(a.c_owner, "owner");
+    return a;
+}
+
 // Every kind this library writes in both forms, each with its own head.
 std::vector<sxf::FeatureRecord> everyKind()
 {
@@ -165,7 +324,14 @@ std::vector<sxf::FeatureRecord> everyKind()
             text(9, 0),
             text(1, 90, japanese),
             symbol,
-            plain};
+            plain,
+            Spline_StructDF{1, 2, 1, 3, 1, 7, {0, 1, 2, 3, 4, 5, 6}, {0, 1, 1, 0, -1, -1, 0}},
+            Spline_StructDF{1, 2, 1, 3, 1, 5, {0, 1, 2, 3, 4}, {0, 1, 1, 0, 2}},
+            Spline_StructDF{2, 17, 17, 11, 0, 6, {0, 1, 2, 3, 2, 1}, {0, 1, 1, 0, -1, -1}},
+            Spline_StructDF{1, 1, 1, 1, 0, 2, {0, 1}, {0, 1}},
+            Clothoid_StructDF{1, 4, 2, 5, 10, 20, 60, 0, 45, 0, 30},
+            Clothoid_StructDF{2, 5, 1, 1, -3, 0, 25.5, 1, 300, 10.25, 40},
+            attribute()};
 }
 
 class P21RoundTrip : public ::testing::Test {
@@ -243,7 +409,10 @@ protected:
 
 TEST_F(P21RoundTrip, EachKindReadsBackFieldEqualAndAsTheSfcFormGivesIt)
 {
-    for (const auto& feature : everyKind()) {
+    auto kinds = everyKind();
+    for (const auto& callout : callouts())
+        kinds.push_back(callout);
+    for (const auto& feature : kinds) {
         SCOPED_TRACE(nameOf(feature));
         write(sxf::Form::Part21, {feature});
         write(sxf::Form::SFC, {feature});
@@ -258,12 +427,108 @@ TEST_F(P21RoundTrip, EachKindReadsBackFieldEqualAndAsTheSfcFormGivesIt)
 
 TEST_F(P21RoundTrip, AllKindsTogetherKeepTablesFiguresAndOrder)
 {
-    write(sxf::Form::Part21, everyKind());
-    write(sxf::Form::SFC, everyKind());
+    auto kinds = everyKind();
+    for (const auto& callout : callouts())
+        kinds.push_back(callout);
+    write(sxf::Form::Part21, kinds);
+    write(sxf::Form::SFC, kinds);
     const Drawing p21 = read(sxf::Form::Part21);
     EXPECT_EQ(p21.tables, tables());
     ASSERT_EQ(p21.features.size(), 3u);
-    EXPECT_EQ(p21.features[1], everyKind());
+    ASSERT_EQ(p21.features[1].size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(nameOf(kinds[i]));
+        EXPECT_EQ(shown(p21.features[1][i]), shown(kinds[i]));
+        EXPECT_TRUE(p21.features[1][i] == kinds[i]);
+    }
+    EXPECT_TRUE(p21 == read(sxf::Form::SFC));
+}
+
+// Composite curves of every curve kind, one stroked and two not, and areas of
+// each fill kind bounded by them, one with two holes; the areas come before
+// the curves they name as well as after.
+TEST_F(P21RoundTrip, CompositeCurvesAndAreasKeepTheirNumbers)
+{
+    Fill_area_style_colour_StructDF colour{1, 17, 3, 2, {1, 2}};
+    Fill_area_style_hatching_StructDF hatching{};
+    hatching.layer = 2;
+    hatching.line_count = 2;
+    hatching.line_colors[0] = 2;
+    hatching.line_types[0] = 1;
+    hatching.line_widths[0] = 1;
+    hatching.start_xs[0] = 1;
+    hatching.start_ys[0] = 2;
+    hatching.spacings[0] = 2.5;
+    hatching.angles[0] = 45;
+    hatching.line_colors[1] = 18;
+    hatching.line_types[1] = 17;
+    hatching.line_widths[1] = 11;
+    hatching.start_xs[1] = -1;
+    hatching.spacings[1] = 4;
+    hatching.angles[1] = 135;
+    hatching.outline_curve = 1;
+    Fill_area_style_tiles_Struct tiles{};
+    tiles.layer = 1;
+    setText(tiles.name, "brick");
+    tiles.color = 4;
+    tiles.origin_x = 3;
+    tiles.origin_y = 4;
+    tiles.x_step = 10;
+    tiles.x_angle = 0;
+    tiles.y_step = 5;
+    tiles.y_angle = 90;
+    tiles.scale_x = 2;
+    tiles.scale_y = 1.5;
+    tiles.symbol_angle = 30;
+    tiles.outline_curve = 2;
+    Externally_Defined_Hatch_StructDF external{};
+    external.layer = 1;
+    setText(external.name, "sand");
+    external.outline_curve = 3;
+    external.inner_count = 1;
+    external.inner_curves = {1};
+    const std::vector<std::vector<sxf::FeatureRecord>> curves = {
+        {Line_StructDF{1, 1, 1, 1, 0, 0, 10, 0}, Arc_StructDF{1, 1, 1, 1, 10, 5, 5, 0, 270, 90},
+         Polyline_StructDF{1, 1, 1, 1, 3, {10, 0, 0}, {10, 10, 0}}},
+        {Spline_StructDF{2, 2, 1, 3, 0, 6, {0, 1, 2, 3, 2, 1}, {0, 1, 1, 0, -1, -1}}},
+        {Ellipse_Arc_StructDF{1, 5, 1, 3, 0, 0, 8, 3, 1, 60, 10, 200},
+         Clothoid_StructDF{1, 4, 2, 5, 10, 20, 60, 0, 45, 0, 30},
+         Circle_StructDF{0, 1, 1, 1, 1, 2, 3}}};
+    const Ccurve_Org_StructDF heads[] = {{17, 2, 4, 1}, {1, 1, 1, 0}, {3, 17, 11, 0}};
+
+    for (const sxf::Form form : {sxf::Form::Part21, sxf::Form::SFC}) {
+        sxf::Writer writer;
+        expectOk(writer.open(path(form), form, {"me", "us", "tool", "1.0"}));
+        for (const auto& table : tables())
+            expectOk(writer.writeTable(table));
+        Sfigorg_StructDF early = named<Sfigorg_StructDF>("early");
+        early.flag = 1;
+        expectOk(writer.writeAssembly(early));
+        expectOk(writer.writeFeature("FILL_AREA_STYLE_COLOUR", colour));
+        for (std::size_t k = 0; k < curves.size(); ++k) {
+            expectOk(writer.writeAssembly(heads[k]));
+            for (const auto& feature : curves[k])
+                expectOk(writer.writeFeature(nameOf(feature), feature));
+        }
+        expectOk(writer.writeAssembly(named<Sheet_StructDF>("sheet")));
+        expectOk(writer.writeFeature("FILL_AREA_STYLE_HATCHING", hatching));
+        expectOk(writer.writeFeature("FILL_AREA_STYLE_TILES", tiles));
+        expectOk(writer.writeFeature("EXTERNALLY_DEFINED_HATCH", external));
+        expectOk(writer.close());
+    }
+    const Drawing p21 = read(sxf::Form::Part21);
+    ASSERT_EQ(p21.assemblies.size(), 5u);
+    EXPECT_EQ(p21.assemblies[2], sxf::AssemblyRecord(heads[0]));
+    EXPECT_EQ(p21.assemblies[3], sxf::AssemblyRecord(heads[1]));
+    EXPECT_EQ(p21.assemblies[4], sxf::AssemblyRecord(heads[2]));
+    for (std::size_t k = 0; k < curves.size(); ++k)
+        EXPECT_EQ(p21.features[2 + k], curves[k]);
+    ASSERT_EQ(p21.features[1].size(), 1u);
+    EXPECT_EQ(shown(p21.features[1][0]), shown(colour));
+    ASSERT_EQ(p21.features[0].size(), 3u);
+    EXPECT_EQ(shown(p21.features[0][0]), shown(hatching));
+    EXPECT_EQ(shown(p21.features[0][1]), shown(tiles));
+    EXPECT_EQ(shown(p21.features[0][2]), shown(external));
     EXPECT_TRUE(p21 == read(sxf::Form::SFC));
 }
 
@@ -353,6 +618,79 @@ TEST(P21Reading, OtherWritersTrimsByPointAndAnyInstanceOrder)
     EXPECT_FALSE(reader.readNextFeature().record);
 }
 
+// B-spline curves as other writers give splines: read as their Bezier
+// segments, lower degrees raised to cubics; rational ones are not read.
+TEST(P21Reading, OtherWritersBSplinesAreReadAsBezierSegments)
+{
+    const std::string item =
+        "=(ANNOTATION_CURVE_OCCURRENCE()ANNOTATION_OCCURRENCE()"
+        "GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM('')STYLED_ITEM((),";
+    const std::string file = p21File(
+        "#1=CARTESIAN_POINT('',(0.,0.));\n#2=CARTESIAN_POINT('',(0.,4.));\n"
+        "#3=CARTESIAN_POINT('',(4.,4.));\n#4=CARTESIAN_POINT('',(8.,4.));\n"
+        "#5=CARTESIAN_POINT('',(8.,0.));\n#6=CARTESIAN_POINT('',(3.,3.));\n"
+        "#7=CARTESIAN_POINT('',(6.,0.));\n"
+        "#10=B_SPLINE_CURVE_WITH_KNOTS('',3,(#1,#2,#3,#4,#5),.UNSPECIFIED.,.F.,.F.,(4,1,4),"
+        "(0.,0.5,1.),.UNSPECIFIED.);\n"
+        "#11=B_SPLINE_CURVE_WITH_KNOTS('',2,(#1,#6,#7),.UNSPECIFIED.,.F.,.F.,(3,3),(0.,1.),"
+        ".UNSPECIFIED.);\n"
+        "#12=B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#2,#3,#1),.POLYLINE_FORM.,.T.,.F.,(2,1,1,2),"
+        "(0.,1.,2.,3.),.UNSPECIFIED.);\n"
+        "#13=(B_SPLINE_CURVE(2,(#1,#6,#7),.UNSPECIFIED.,.F.,.F.)B_SPLINE_CURVE_WITH_KNOTS((3,3),"
+        "(0.,1.),.UNSPECIFIED.)BOUNDED_CURVE()CURVE()GEOMETRIC_REPRESENTATION_ITEM()"
+        "RATIONAL_B_SPLINE_CURVE((1.,2.,1.))REPRESENTATION_ITEM(''));\n"
+        "#20" +
+        item + "#10));\n#21" + item + "#11));\n#22" + item + "#12));\n#23" + item +
+        "#13));\n#30=DRAWING_SHEET_REVISION('s',(#20,#21,#22,#23),$,'x');\n");
+    sxf::Reader reader;
+    sxf::Header header;
+    const auto error = reader.openData(file, sxf::Form::Part21, header);
+    ASSERT_FALSE(error) << error->text();
+    ASSERT_TRUE(reader.readAssembly(sxf::AssemblyType::Sheet).record);
+    const Spline_StructDF expected[] = {
+        {0, 1, 1, 1, 1, 7, {0, 0, 2, 4, 6, 8, 8}, {0, 4, 4, 4, 4, 4, 0}},
+        {0, 1, 1, 1, 1, 4, {0, 2, 4, 6}, {0, 2, 2, 0}},
+        {0,
+         1,
+         1,
+         1,
+         0,
+         9,
+         {0, 0, 0, 0, 4.0 / 3, 8.0 / 3, 4, 8.0 / 3, 4.0 / 3},
+         {0, 4.0 / 3, 8.0 / 3, 4, 4, 4, 4, 8.0 / 3, 4.0 / 3}}};
+    for (const auto& spline : expected) {
+        const auto feature = reader.readNextFeature().record;
+        ASSERT_TRUE(feature);
+        EXPECT_EQ(feature->name, "SPLINE");
+        EXPECT_EQ(shown(feature->record), shown(spline));
+    }
+    EXPECT_FALSE(reader.readNextFeature().record);
+    EXPECT_EQ(reader.unknownCount(), 1u);
+}
+
+// A style that names a record of another table, say a line width as its
+// colour, gives no code of it: the code of a width would name no colour.
+TEST(P21Reading, RecordsOfAnotherTableAreNoCodes)
+{
+    const std::string file = p21File(
+        "#10=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
+        "#20=LENGTH_MEASURE_WITH_UNIT(POSITIVE_LENGTH_MEASURE(0.35),#10);\n"
+        "#30=EXTERNALLY_DEFINED_TEXT_FONT('MS Gothic',$);\n"
+        "#40=CURVE_STYLE('',#30,#20,#20);\n#41=PRESENTATION_STYLE_ASSIGNMENT((#40));\n"
+        "#50=CARTESIAN_POINT('',(0.,0.));\n#51=AXIS2_PLACEMENT_2D('',#50,$);\n"
+        "#52=CIRCLE('',#51,5.);\n"
+        "#60=(ANNOTATION_CURVE_OCCURRENCE()ANNOTATION_OCCURRENCE()GEOMETRIC_REPRESENTATION_ITEM()"
+        "REPRESENTATION_ITEM('')STYLED_ITEM((#41),#52));\n"
+        "#90=DRAWING_SHEET_REVISION('s',(#60),$,'x');\n");
+    sxf::Reader reader;
+    sxf::Header header;
+    const auto error = reader.openData(file, sxf::Form::Part21, header);
+    ASSERT_FALSE(error) << error->text();
+    ASSERT_TRUE(reader.readAssembly(sxf::AssemblyType::Sheet).record);
+    EXPECT_EQ(reader.readNextFeature().record->record,
+              sxf::FeatureRecord(Circle_StructDF{0, 1, 1, 11, 0, 0, 5}));
+}
+
 // A style whose colour or curve font is absent or names no such record reads
 // as colour 1 and line type 1 even when the file lists neither; what a read
 // gives must write back, and read again the same.
@@ -415,9 +753,10 @@ TEST(P21Strings, EscapesDecode)
 {
     const std::string data = "#10=A('\\X2\\5C0F69CB9020726956F3\\X0\\','it''s','\\S\\e',"
                              "'a\\\\b',('x',(1,2.5E1)),$,*,.T.,B(3),#7);\nENDSEC;";
-    std::vector<sxf::p21::Instance> instances;
+    sxf::p21::Document document;
     std::size_t offset = 0;
-    ASSERT_FALSE(sxf::p21::readInstances(data, offset, instances));
+    ASSERT_FALSE(sxf::p21::readInstances(data, offset, document));
+    const auto& instances = document.instances;
     ASSERT_EQ(instances.size(), 1u);
     const auto& p = instances[0].parts[0].params;
     ASSERT_EQ(p.size(), 10u);
@@ -425,7 +764,7 @@ TEST(P21Strings, EscapesDecode)
     EXPECT_EQ(p[1].text, "it's");
     EXPECT_EQ(p[2].text, "å");
     EXPECT_EQ(p[3].text, "a\\b");
-    EXPECT_EQ(p[4].items[1].items[1].real, 25);
+    EXPECT_EQ(p[4].items()[1].items()[1].real, 25);
     EXPECT_EQ(p[5].type, sxf::p21::Value::Type::Null);
     EXPECT_EQ(p[6].type, sxf::p21::Value::Type::Derived);
     EXPECT_EQ(p[7].text, "T");
@@ -464,6 +803,15 @@ TEST(P21Writing, FaultsAreAnsweredAndNothingIsWritten)
     EXPECT_NE(error->message.find("base point 10"), std::string::npos);
     EXPECT_TRUE(writer.close());
     EXPECT_FALSE(std::filesystem::exists(path));
+
+    // A composite curve is made of curves only.
+    expectOk(writer.open(path, sxf::Form::Part21, {}));
+    expectOk(writer.writeAssembly(Ccurve_Org_StructDF{1, 1, 1, 1}));
+    expectOk(writer.writeFeature("LINE", Line_StructDF{0, 1, 1, 1, 0, 0, 1, 1}));
+    error = writer.writeFeature("TEXT", text(1, 0));
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->message.find("composite curve is made of"), std::string::npos);
+    EXPECT_TRUE(writer.close());
 
     sxf::Reader reader;
     sxf::Header header;
