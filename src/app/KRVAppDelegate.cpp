@@ -19,6 +19,7 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradientManager.h"
 #include "shapes/KRVShape.h"
+#include "ui/controls/KRVValueTransformer.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
 
@@ -113,6 +114,8 @@ QIcon KRVAppDelegate::applicationIcon()
 
 void KRVAppDelegate::applicationWillFinishLaunching()
 {
+    // The bindings of every panel and palette convert through these.
+    KRVValueTransformer::makeShared();
     QGuiApplication::setWindowIcon(applicationIcon());
     initAppDefault();
     m_mainMenuManager->makeLocalizedStringOfExistingMenu();

@@ -2,6 +2,7 @@
 
 #include "commands/core/KRVCommandViewController.h"
 #include "commands/core/KRVToolPanelController.h"
+#include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/panels/KRVGradientPanelController.h"
 #include "ui/panels/KRVInspectorPanelController.h"
 #include "ui/panels/KRVLayerPanelController.h"
@@ -16,6 +17,7 @@ void mainWindowPanelsSetDocument(const std::shared_ptr<KRVDocument>& document)
     KRVInspectorPanelController::sharedInspectorPanelController().setDocument(document);
     KRVGradientPanelController::sharedGradientPanelController().setDocument(document);
     KRVShadowPanelController::sharedShadowPanelController().setDocument(document);
+    KRVItemPopUpButton::mainDocumentWindowDidChange(document);
 }
 
 } // namespace

@@ -220,8 +220,6 @@ void KRVToolPanelController::setCurrentDocument(const std::shared_ptr<KRVDocumen
         m_fillColorButton->setSelectedColor(std::nullopt);
         m_strokeColorButton->setSelectedColor(pf::Color(0, 0, 0, 1));
     }
-    for (KRVItemPopUpButton* popUp : {m_lineWidthPopUp, m_dashPopUp, m_hatchPopUp})
-        popUp->setMenuFromDocument(document);
 }
 
 KRVColorButton* KRVToolPanelController::fillColorButton()

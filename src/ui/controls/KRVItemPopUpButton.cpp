@@ -6,18 +6,92 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVLineWidthManager.h"
+#include "resources/KRVResourceMenu.h"
+#include "resources/KRVStyleManager.h"
+#include "resources/KRVSymbolManager.h"
+#include "view/KRVDrawWindowController.h"
 
+#include <QAction>
 #include <QMenu>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-constexpr int itemPopUpEditTag = -3;
+constexpr long itemPopUpEditTag = -3;
+
+std::vector<KRVItemPopUpButton*>& livePopUps()
+{
+    static std::vector<KRVItemPopUpButton*> popUps;
+    return popUps;
+}
+
+// The manager whose items the pop-up lists, as the sender of its items notification, with
+// that notification's name and the menu it lists.
+struct ItemSource {
+    pf::ObjectId manager;
+    QString notification;
+    std::unique_ptr<QMenu> menu;
+};
+
+ItemSource itemSourceOf(KRVItemPopUpButton::Kind kind, const KRVGeneralManager* general)
+{
+    using Kind = KRVItemPopUpButton::Kind;
+    ItemSource source;
+    if (!general)
+        return source;
+    switch (kind) {
+    case Kind::LineWidth:
+        if (const auto manager = general->lineWidthManager())
+            source = {manager, QStringLiteral("lineWidthItemsDidChange"), manager->itemsMenu()};
+        break;
+    case Kind::Dash:
+        if (const auto manager = general->dashManager())
+            source = {manager, KRVDashItemsDidChangeNotification, manager->itemsMenu()};
+        break;
+    case Kind::Hatch:
+        if (const auto manager = general->hatchManager())
+            source = {manager, KRVHatchItemsDidChangeNotification, manager->itemsMenu()};
+        break;
+    case Kind::Style:
+        if (const auto manager = general->styleManager())
+            source = {manager, KRVStylesDidChangeNotification, manager->itemsMenu()};
+        break;
+    case Kind::Symbol:
+        if (const auto manager = general->symbolManager())
+            source = {manager, QString(), manager->symbolsMenu()};
+        break;
+    }
+    return source;
+}
 
 } // namespace
 
 KRVItemPopUpButton::KRVItemPopUpButton(Kind kind, QWidget* parent) : QComboBox(parent), m_kind(kind)
 {
     connect(this, &QComboBox::activated, this, &KRVItemPopUpButton::editChosen);
+    livePopUps().push_back(this);
+    if (const KRVDrawWindowController* main =
+            KRVDrawWindowController::mainDocumentWindowController())
+        setMenuFromDocument(main->document());
+}
+
+KRVItemPopUpButton::~KRVItemPopUpButton()
+{
+    auto& popUps = livePopUps();
+    popUps.erase(std::remove(popUps.begin(), popUps.end(), this), popUps.end());
+}
+
+void KRVItemPopUpButton::mainDocumentWindowDidChange(const std::shared_ptr<KRVDocument>& document)
+{
+    if (!document)
+        return;
+    // A rebuild may make or destroy pop-ups: walk a copy, skipping those gone meanwhile.
+    const std::vector<KRVItemPopUpButton*> popUps = livePopUps();
+    for (KRVItemPopUpButton* popUp : popUps)
+        if (std::find(livePopUps().begin(), livePopUps().end(), popUp) != livePopUps().end())
+            popUp->setMenuFromDocument(document);
 }
 
 QString KRVItemPopUpButton::editCommandName() const
@@ -29,6 +103,10 @@ QString KRVItemPopUpButton::editCommandName() const
         return QStringLiteral("showDashItemEditPalette");
     case Kind::Hatch:
         return QStringLiteral("showHatchItemEditPalette");
+    case Kind::Style:
+        return QStringLiteral("showStyleEditPalette");
+    case Kind::Symbol:
+        break;
     }
     return QString();
 }
@@ -37,12 +115,14 @@ void KRVItemPopUpButton::setShowEditMenuItem(bool on)
 {
     m_showEditMenuItem = on;
     rebuild();
+    menuDidChange(false);
 }
 
 void KRVItemPopUpButton::setShowByLayerMenuItem(bool on)
 {
     m_showByLayerMenuItem = on;
     rebuild();
+    menuDidChange(false);
 }
 
 void KRVItemPopUpButton::setMenuFromDocument(const std::shared_ptr<KRVDocument>& document)
@@ -50,54 +130,68 @@ void KRVItemPopUpButton::setMenuFromDocument(const std::shared_ptr<KRVDocument>&
     if (!document)
         return;
     m_document = document;
+    observeItemsOfDocument();
     rebuild();
+    menuDidChange(false);
+}
+
+void KRVItemPopUpButton::observeItemsOfDocument()
+{
+    // Only the followed document's manager: another document's items in this pop-up would
+    // give shapes a resource their document does not hold.
+    const auto document = m_document.lock();
+    const auto general = document ? document->generalManager() : nullptr;
+    ItemSource source = itemSourceOf(m_kind, general.get());
+    m_itemsObserver.reset();
+    if (source.notification.isEmpty())
+        return;
+    m_itemsObserver = pf::NotificationCenter::defaultCenter().observe(
+        source.notification, source.manager, [this](const pf::Notification&) {
+            rebuild();
+            menuDidChange(true);
+        });
+}
+
+void KRVItemPopUpButton::menuDidChange(bool) {}
+
+void KRVItemPopUpButton::appendMenuEntries(QComboBox& popUp, const QMenu& menu)
+{
+    long position = 0;
+    for (const QAction* entry : menu.actions()) {
+        if (entry->isSeparator())
+            continue;
+        const long tag = KRVResourceMenuEntryTag(*entry).value_or(position);
+        popUp.addItem(entry->icon(), entry->text(), QVariant::fromValue(qint64(tag)));
+        popUp.setItemData(popUp.count() - 1, entry->data(), itemRole);
+        ++position;
+    }
 }
 
 void KRVItemPopUpButton::rebuild()
 {
     const auto document = m_document.lock();
     const auto general = document ? document->generalManager() : nullptr;
-    std::unique_ptr<QMenu> menu;
-    if (general) {
-        switch (m_kind) {
-        case Kind::LineWidth:
-            if (const auto manager = general->lineWidthManager())
-                menu = manager->itemsMenu();
-            break;
-        case Kind::Dash:
-            if (const auto manager = general->dashManager())
-                menu = manager->itemsMenu();
-            break;
-        case Kind::Hatch:
-            if (const auto manager = general->hatchManager())
-                menu = manager->itemsMenu();
-            break;
-        }
-    }
+    const ItemSource source = itemSourceOf(m_kind, general.get());
     const QSignalBlocker blocker(this);
     clear();
     if (m_showByLayerMenuItem)
-        addItem(QStringLiteral("byLayer"), -1);
+        addItem(QStringLiteral("byLayer"), QVariant::fromValue(qint64(byLayerTag)));
     if (m_kind == Kind::Hatch && m_showEditMenuItem) {
-        addItem(tr("None"), -1);
+        addItem(tr("None"), QVariant::fromValue(qint64(noneTag)));
         insertSeparator(count());
     }
-    if (menu) {
-        for (const QAction* item : menu->actions())
-            if (!item->isSeparator())
-                addItem(item->icon(), item->text(),
-                        item->data().isValid() ? item->data() : QVariant());
-    }
-    if (m_showEditMenuItem) {
+    if (source.menu)
+        appendMenuEntries(*this, *source.menu);
+    if (m_showEditMenuItem && !editCommandName().isEmpty()) {
         insertSeparator(count());
-        addItem(tr("Edit"), itemPopUpEditTag);
+        addItem(tr("Edit"), QVariant::fromValue(qint64(itemPopUpEditTag)));
     }
     m_lastIndex = currentIndex();
 }
 
 void KRVItemPopUpButton::editChosen(int index)
 {
-    if (itemData(index) != QVariant(itemPopUpEditTag)) {
+    if (itemData(index) != QVariant::fromValue(qint64(itemPopUpEditTag))) {
         m_lastIndex = index;
         return;
     }

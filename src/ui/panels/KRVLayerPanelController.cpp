@@ -84,7 +84,8 @@ template <class Item> void layerPanelSelectItem(QComboBox& popUp, const Item* it
 {
     int found = -1;
     for (int index = 0; item && index < popUp.count() && found < 0; ++index)
-        if (pf::objectFromVariant<Item>(popUp.itemData(index)).get() == item)
+        if (pf::objectFromVariant<Item>(popUp.itemData(index, KRVItemPopUpButton::itemRole))
+                .get() == item)
             found = index;
     popUp.setCurrentIndex(found);
 }
@@ -433,12 +434,14 @@ void KRVLayerPanelController::buildEditWindow()
             m_editItem->setLayerColor(*m_layerColorButton->selectedColor());
     });
     QObject::connect(m_lineWidthPopUp, &QComboBox::activated, sheet, [this] {
-        const auto item = pf::objectFromVariant<KRVLineWidthItem>(m_lineWidthPopUp->currentData());
+        const auto item = pf::objectFromVariant<KRVLineWidthItem>(
+            m_lineWidthPopUp->currentData(KRVItemPopUpButton::itemRole));
         if (item && m_editItem)
             m_editItem->setLineWidthItem(item);
     });
     QObject::connect(m_dashPopUp, &QComboBox::activated, sheet, [this] {
-        const auto item = pf::objectFromVariant<KRVDashItem>(m_dashPopUp->currentData());
+        const auto item = pf::objectFromVariant<KRVDashItem>(
+            m_dashPopUp->currentData(KRVItemPopUpButton::itemRole));
         if (item && m_editItem)
             m_editItem->setDashItem(item);
     });

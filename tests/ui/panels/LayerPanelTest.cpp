@@ -260,9 +260,11 @@ TEST_F(LayerPanelTest, TheEditSheetWorksOnACopyUntilOK)
     panel.editLayerItemAtRow(0);
     QComboBox& dashes = panel.dashPopUp();
     ASSERT_GE(dashes.count(), 2);
-    EXPECT_EQ(pf::objectFromVariant<KRVDashItem>(dashes.currentData()), layer(0).dashItem());
+    EXPECT_EQ(pf::objectFromVariant<KRVDashItem>(dashes.currentData(KRVItemPopUpButton::itemRole)),
+              layer(0).dashItem());
     const int other = dashes.currentIndex() == 0 ? 1 : 0;
-    const auto chosen = pf::objectFromVariant<KRVDashItem>(dashes.itemData(other));
+    const auto chosen =
+        pf::objectFromVariant<KRVDashItem>(dashes.itemData(other, KRVItemPopUpButton::itemRole));
     dashes.setCurrentIndex(other);
     emit dashes.activated(other);
     EXPECT_NE(layer(0).dashItem(), chosen);

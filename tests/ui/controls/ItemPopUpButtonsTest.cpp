@@ -1,0 +1,196 @@
+#include "ResourceListSupport.h"
+
+#include "annotations/KRVStraightDimension.h"
+#include "annotations/KRVStraightDimensionStyle.h"
+#include "platform/NotificationCenter.h"
+#include "resources/KRVHatchItem.h"
+#include "resources/KRVHatchManager.h"
+#include "resources/KRVStyleManager.h"
+#include "ui/controls/KRVItemPopUpButton.h"
+#include "ui/controls/KRVLayerPopUpButton.h"
+#include "ui/controls/KRVStylePopUpButton.h"
+#include "ui/panels/KRVEditSheets.h"
+
+#include <gtest/gtest.h>
+
+#include <QStandardItemModel>
+
+using resourcelists::ResourceDocument;
+
+namespace {
+
+// A document whose window is the main one, with a fifth line width when asked.
+struct MainDocument : ResourceDocument {
+    explicit MainDocument(int widths = 4)
+    {
+        for (int added = 4; added < widths; ++added)
+            addWidth(1.0 + added);
+        becomeMain();
+    }
+    void becomeMain() { document->drawWindowController()->windowDidBecomeMain(); }
+    std::shared_ptr<KRVLineWidthItem> addWidth(double millimetres)
+    {
+        const auto widths = general->lineWidthManager();
+        auto item = std::make_shared<KRVLineWidthItem>();
+        item->setLineWidth(millimetres);
+        item->setManager(widths);
+        widths->addLineWidthItem(item);
+        pf::NotificationCenter::defaultCenter().post(QStringLiteral("lineWidthItemsDidChange"),
+                                                     widths);
+        return item;
+    }
+};
+
+QStringList titles(const QComboBox& popUp)
+{
+    QStringList list;
+    for (int index = 0; index < popUp.count(); ++index)
+        list.append(popUp.itemData(index, Qt::AccessibleDescriptionRole).toString() ==
+                            QStringLiteral("separator")
+                        ? QStringLiteral("-")
+                        : popUp.itemText(index));
+    return list;
+}
+
+QList<qint64> tags(const QComboBox& popUp)
+{
+    QList<qint64> list;
+    for (int index = 0; index < popUp.count(); ++index)
+        if (popUp.itemData(index).isValid())
+            list.append(popUp.itemData(index).toLongLong());
+    return list;
+}
+
+TEST(ItemPopUpButtonsTest, ByLayerComesFirstAndTheWidthsCarryTheirTagsAndItems)
+{
+    MainDocument doc;
+    KRVItemPopUpButton popUp(KRVItemPopUpButton::Kind::LineWidth);
+    popUp.setShowByLayerMenuItem(true);
+    ASSERT_EQ(popUp.count(), 5);
+    EXPECT_EQ(popUp.itemText(0), QStringLiteral("byLayer"));
+    EXPECT_EQ(tags(popUp), (QList<qint64>{-1, 0, 1, 2, 3}));
+    EXPECT_EQ(
+        pf::objectFromVariant<KRVLineWidthItem>(popUp.itemData(2, KRVItemPopUpButton::itemRole)),
+        doc.general->lineWidthManager()->items()[1]);
+}
+
+TEST(ItemPopUpButtonsTest, HatchEditKeepsThePreviousHatchShownAndOpensTheEditor)
+{
+    MainDocument doc;
+    const auto hatches = doc.general->hatchManager();
+    for (const char* name : {"first", "second"}) {
+        auto hatch = KRVHatchItem::make();
+        hatch->setHatchName(QString::fromLatin1(name));
+        hatches->addHatchItem(hatch);
+    }
+    KRVItemPopUpButton popUp(KRVItemPopUpButton::Kind::Hatch);
+    popUp.setShowEditMenuItem(true);
+    const int items = int(hatches->items().size());
+    ASSERT_EQ(popUp.count(), items + 4);
+    EXPECT_EQ(popUp.itemText(0), QStringLiteral("None"));
+    EXPECT_EQ(popUp.itemData(0).toLongLong(), -1);
+    EXPECT_EQ(titles(popUp)[1], QStringLiteral("-"));
+    EXPECT_EQ(titles(popUp)[items + 2], QStringLiteral("-"));
+    EXPECT_EQ(popUp.itemText(items + 3), QStringLiteral("Edit"));
+
+    popUp.setCurrentIndex(3);
+    emit popUp.activated(3);
+    popUp.setCurrentIndex(items + 3);
+    emit popUp.activated(items + 3);
+    EXPECT_EQ(popUp.currentIndex(), 3);
+    auto& editor = sharedHatchItemEditNibController();
+    EXPECT_EQ(editor.editManager(), hatches);
+    editor.orderOut();
+    editor.setContentObject(nullptr);
+}
+
+TEST(ItemPopUpButtonsTest, PopUpsFollowTheMainDocumentWindowAndKeepTheirMenusWhenItResigns)
+{
+    auto first = std::make_unique<MainDocument>(4);
+    MainDocument second(5);
+    KRVItemPopUpButton widths(KRVItemPopUpButton::Kind::LineWidth);
+    KRVItemPopUpButton dashes(KRVItemPopUpButton::Kind::Dash);
+    EXPECT_EQ(widths.document(), second.document) << "made while the second is main";
+    EXPECT_EQ(widths.count(), 5);
+
+    first->becomeMain();
+    EXPECT_EQ(widths.document(), first->document);
+    EXPECT_EQ(dashes.document(), first->document);
+    EXPECT_EQ(widths.count(), 4);
+
+    // A panel taking activation is no document window: nothing calls in.
+    second.becomeMain();
+    EXPECT_EQ(widths.count(), 5);
+    first.reset();
+    second.document->drawWindowController()->windowDidBecomeMain();
+    EXPECT_EQ(widths.count(), 5);
+}
+
+TEST(ItemPopUpButtonsTest, OnlyTheFollowedDocumentsItemChangesReachThePopUp)
+{
+    MainDocument other;
+    MainDocument followed;
+    KRVItemPopUpButton popUp(KRVItemPopUpButton::Kind::LineWidth);
+    ASSERT_EQ(popUp.document(), followed.document);
+    const QStringList before = titles(popUp);
+
+    other.addWidth(7.0);
+    EXPECT_EQ(titles(popUp), before) << "a background document's widths stay out";
+
+    const auto added = followed.addWidth(9.0);
+    ASSERT_EQ(popUp.count(), before.size() + 1);
+    EXPECT_EQ(pf::objectFromVariant<KRVLineWidthItem>(
+                  popUp.itemData(popUp.count() - 1, KRVItemPopUpButton::itemRole)),
+              added);
+}
+
+TEST(ItemPopUpButtonsTest, StylePopUpShowsTheCurrentStyleByName)
+{
+    MainDocument doc;
+    const auto styles = doc.general->styleManager();
+    ASSERT_NE(styles, nullptr);
+    auto named = [&](const QString& name) {
+        auto dimension = std::make_shared<KRVStraightDimension>();
+        auto style = std::make_shared<KRVStraightDimensionStyle>();
+        style->setDimension(dimension);
+        style->setStyleName(name);
+        dimension->setDimensionStyle(style);
+        styles->addDimensionWithStyle(dimension);
+        return dimension;
+    };
+    const long narrow = long(styles->styles().size());
+    named(QStringLiteral("narrow"));
+    named(QStringLiteral("wide"));
+    styles->setCurrentIndex(narrow + 1);
+    KRVStylePopUpButton popUp;
+    EXPECT_EQ(popUp.currentText(), QStringLiteral("wide"));
+
+    named(QStringLiteral("bold"));
+    styles->setCurrentIndex(narrow);
+    styles->postStylesDidChange();
+    EXPECT_EQ(popUp.count(), narrow + 3);
+    EXPECT_EQ(popUp.currentText(), QStringLiteral("narrow"));
+}
+
+TEST(ItemPopUpButtonsTest, LayerPopUpFollowsOnlyTheManagerItsOwnerGivesIt)
+{
+    MainDocument other;
+    MainDocument doc;
+    const auto layers = doc.general->layerManager();
+    KRVLayerPopUpButton popUp;
+    popUp.setMenuFromDocument(doc.document);
+    const int shown = popUp.count();
+    EXPECT_EQ(shown, layers->layerItemCount());
+
+    popUp.receiveLayerItemsDidChange(layers.get());
+    EXPECT_EQ(popUp.count(), shown) << "no manager followed yet";
+    popUp.receiveMainWindowChanged(doc.document);
+    EXPECT_EQ(popUp.manager(), layers);
+    popUp.receiveLayerItemsDidChange(other.general->layerManager().get());
+    EXPECT_EQ(popUp.count(), shown);
+    popUp.receiveMainWindowResigned();
+    EXPECT_EQ(popUp.manager(), nullptr);
+    EXPECT_EQ(popUp.count(), shown);
+}
+
+} // namespace
