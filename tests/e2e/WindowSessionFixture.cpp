@@ -81,7 +81,8 @@
 //                                             one line "child …" for each child
 //   tralm_window_session_fixture write-presets FILE
 //                                             the red rectangle of "write", the document's
-//                                             preset rectangle sizes being 30, 40 and 50
+//                                             own preset rectangle sizes being 40 and 50 (the
+//                                             application's start at 30, 45)
 //
 // Both go through the same document reader and writer as the program.
 #include "annotations/KRVLeaderNote.h"
@@ -210,7 +211,7 @@ int writePresetsDocument(const QString& path)
     addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
     const long rectangleSizes = 4;
     document->generalManager()->valuesInAdvanceManager()->setStrageDic(
-        {{KRVValuesInAdvanceManager::userKeyOfValueType(rectangleSizes), {30.0, 40.0, 50.0}}});
+        {{KRVValuesInAdvanceManager::userKeyOfValueType(rectangleSizes), {40.0, 50.0}}});
     return saveDocument(*document, path);
 }
 

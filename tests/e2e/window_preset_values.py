@@ -2,8 +2,8 @@
 """Steps through a document's preset sizes with the mouse wheel in a real window on the X
 server in DISPLAY, as a user would.
 
-Starts tralm on a document holding one red rectangle whose preset rectangle sizes are 30, 40
-and 50. "5" asks a rectangle's size; the width field is emptied and one wheel step up over
+Starts tralm on a document holding one red rectangle whose own preset rectangle sizes are 40
+and 50, before the application's 30, 45, 60 …: the list offers 30, 40, 45, 50 …. "5" asks a rectangle's size; the width field is emptied and one wheel step up over
 the palette shows the list beside the field (30 preselected, the step chooses 40) and writes
 40 into the field; the list is gone a moment later. 20 for the height, Return (OK), a click
 drops the rectangle. Saves with Ctrl+S and quits, then reads the saved file back: a 40 × 20
