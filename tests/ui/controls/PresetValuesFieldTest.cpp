@@ -171,6 +171,8 @@ TEST_F(PresetValuesField, WindowNeverTakesClicksNorTheFocus)
     start(moveValues, QStringLiteral("5"));
     field->acceptScrollEvent(1);
     ASSERT_TRUE(shown());
+    // The window system sends the clicks through (the offscreen platform used here does not
+    // route clicks by window, so the flag is what can be checked).
     EXPECT_TRUE(shown()->windowFlags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_TRUE(shown()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(shown()->windowFlags().testFlag(Qt::FramelessWindowHint));
