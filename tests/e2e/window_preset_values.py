@@ -17,9 +17,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_draw_basic import click_at, move_to, waited  # noqa: E402
-from window_session import (file_state, is_changed, read_back, run, settled,  # noqa: E402
-                            shown_window, tralm_running, xdotool, xdotool_search)
+from window_draw_basic import click_at, move_to, open_on_red_rectangle, waited  # noqa: E402
+from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
+                            shown_window, tralm_running, xdotool)
 
 
 def visible_windows(pid):
@@ -50,10 +50,7 @@ def main():
         assert len(before) == 1 and before[0][0] == "KRVRectangle", before
 
         with tralm_running(args, document, work) as app:
-            window = waited("the document window", lambda: xdotool_search(app.pid))
-            xdotool("windowsize", "--sync", window, 1200, 900)
-            xdotool("windowfocus", "--sync", window)
-            coarse = waited("the red rectangle on screen", lambda: settled(lambda b: True))
+            window, coarse, _, _, _ = open_on_red_rectangle(app, before[0])
             # Empty paper below the red rectangle, where nothing snaps.
             drop = (coarse[0] + 150, coarse[3] + 60)
 
