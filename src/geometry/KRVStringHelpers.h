@@ -24,6 +24,22 @@ std::optional<QString> KRVStringWithFormatAndArray(const QString& format,
 // Whether an element of list is a string equal to text; other elements are passed over.
 bool KRVArrayContainsString(const QString& text, const QVariantList& list);
 
+// The number of non-overlapping occurrences of sub in text, searched from the left; 0 for an
+// empty sub.
+long KRVNumberOfSubString(const QString& text, const QString& sub);
+// The text with every character of the set removed, wherever it stands ("1,234,567" without
+// "," is "1234567").
+QString KRVStringByTrimmingCharacters(const QString& text, const QString& set);
+// The value rounded to scale decimals, halves away from zero; a negative scale rounds to
+// tens, hundreds ... (15 at scale -1 is 20). The value is taken as the shortest decimal that
+// reads back as it, so 2.675 rounds to 2.68. Infinities and NaN are answered unchanged.
+double KRVRoundNumberWithDouble(double value, long scale);
+// The arithmetic entry of a number field switched on or off: "=12" gives "12", "12" gives
+// "=12", and the empty text "=".
+QString KRVTextWithEqualAtFrontToggled(const QString& text);
+// "%g" of the text's value negated; none when the value is 0 (the text is left alone).
+std::optional<QString> KRVMirroredNumberText(const QString& text);
+
 // "red:%3.0f green:%3.0f blue:%3.0f\n" of the channels times 255, for tracing;
 // "no color !!!!" for no colour.
 QString KRVDescriptionOfColor(const std::optional<pf::Color>& color);

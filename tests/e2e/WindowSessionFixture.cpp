@@ -79,6 +79,10 @@
 //                                             prints the shapes of the sheet as "read" does,
 //                                             a group followed by "children N" and then by
 //                                             one line "child …" for each child
+//   tralm_window_session_fixture write-presets FILE
+//                                             the red rectangle of "write", the document's
+//                                             own preset rectangle sizes being 40 and 50 (the
+//                                             application's start at 30, 45)
 //
 // Both go through the same document reader and writer as the program.
 #include "annotations/KRVLeaderNote.h"
@@ -102,6 +106,7 @@
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVValuesInAdvanceManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVGroup.h"
@@ -194,6 +199,19 @@ int writeDocument(const QString& path)
         return 1;
     // About the sheet's origin, well inside its paper.
     addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    return saveDocument(*document, path);
+}
+
+int writePresetsDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    const long rectangleSizes = 4;
+    document->generalManager()->valuesInAdvanceManager()->setStrageDic(
+        {{KRVValuesInAdvanceManager::userKeyOfValueType(rectangleSizes), {40.0, 50.0}}});
     return saveDocument(*document, path);
 }
 
@@ -612,6 +630,7 @@ int main(int argc, char* argv[])
         {"write-pages", writePagedDocument},
         {"write-layers", writeLayersDocument},
         {"write-items", writeItemsDocument},
+        {"write-presets", writePresetsDocument},
         {"read", [](const QString& path) { return readDocument(path, false); }},
         {"read-groups", [](const QString& path) { return readDocument(path, true); }},
         {"read-layers", readLayersDocument},

@@ -1,20 +1,18 @@
 #pragma once
 
-#include <QLineEdit>
-#include <QPointer>
+#include "ui/controls/KRVTextField.h"
 
 #include <functional>
 #include <optional>
 
-// A field for a real number, as the command panel and the palettes use it. Editing ends on
-// Return, Enter, Tab and leaving the field, and may be refused, keeping the field in editing:
+// A field for a real number, as the command panel and the palettes use it. Editing ends as
+// KRVTextField says, and a confirmed text takes this road:
 // - a text starting with "=" is arithmetic: the rest, grouping commas removed, goes to the
 //   shared calculator and the field later shows the answer, to be confirmed in turn;
-// - a text that is no real number is refused;
+// - a text that is no real number is refused, and so is a number outside the limits (both
+//   limits belong to the range);
 // - otherwise the delegate decides (none accepts), and an accepted number is committed.
-// Leaving the field cannot be refused: a refused text is then replaced by the value shown
-// before editing began.
-class KRVRealTextField : public QLineEdit {
+class KRVRealTextField : public KRVTextField {
     Q_OBJECT
 public:
     explicit KRVRealTextField(QWidget* parent = nullptr);
@@ -27,6 +25,12 @@ public:
     // The text as a number; none for a text that is no number or one too large for a double.
     std::optional<double> finiteDoubleValue() const;
 
+    // The least and the greatest number the field accepts; none: no limit.
+    void setMinimum(std::optional<double> minimum) { m_minimum = minimum; }
+    std::optional<double> minimum() const { return m_minimum; }
+    void setMaximum(std::optional<double> maximum) { m_maximum = maximum; }
+    std::optional<double> maximum() const { return m_maximum; }
+
     // Asked before an accepted number is committed; false keeps the field in editing.
     using Delegate = std::function<bool(KRVRealTextField&)>;
     void setDelegate(Delegate delegate) { m_delegate = std::move(delegate); }
@@ -36,29 +40,24 @@ public:
     void setTakesAnyText(bool on) { m_takesAnyText = on; }
     bool takesAnyText() const { return m_takesAnyText; }
 
-    // Where Tab goes from this field once its text is accepted; none: the focus chain.
-    void setNextKeyView(QWidget* view) { m_nextKeyView = view; }
-    QWidget* nextKeyView() const { return m_nextKeyView; }
-
     // The road a confirmed text takes: true ends editing and commits the number.
-    bool textShouldEndEditing();
+    bool textShouldEndEditing() override;
     // Hands "=…" to the calculator and answers false; any other text answers true.
     bool calculationString(const QString& text);
+    // The same for any field: the answer later becomes control's text.
+    static bool calculationString(const QString& text, QLineEdit* control);
 
 signals:
     // A number the user confirmed.
     void valueCommitted(double value);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
+    // Whether the present text is taken as any text rather than as a number.
+    virtual bool skipsNumberChecks() const { return m_takesAnyText; }
 
 private:
     Delegate m_delegate;
-    QPointer<QWidget> m_nextKeyView;
-    // The text shown when editing began, put back when a refused text loses the focus.
-    QString m_shownText;
+    std::optional<double> m_minimum;
+    std::optional<double> m_maximum;
     bool m_takesAnyText = false;
 };

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <utility>
 
@@ -34,7 +35,8 @@ KRVNumericPaletteController::ModalRunner& numericPaletteRunner()
 }
 
 // The palette's window hands what the user does to the window itself (Escape, the close
-// box, activation) to its controller.
+// box, activation) to its controller, and wheel steps anywhere over it to the preset-values
+// field being edited.
 class KRVNumericPaletteWindow : public QDialog {
 public:
     KRVNumericPaletteWindow(KRVNumericPaletteController& controller) : m_controller(controller) {}
@@ -45,6 +47,16 @@ public:
     }
 
 protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        auto* field = qobject_cast<KRVValuesTextField*>(focusWidget());
+        if (!field) {
+            QDialog::wheelEvent(event);
+            return;
+        }
+        field->acceptScrollEvent(event->angleDelta().y());
+        event->accept();
+    }
     void closeEvent(QCloseEvent* event) override
     {
         // The close box cancels whatever the fields hold.
@@ -78,14 +90,6 @@ QString presetValueText(const QVariant& value)
     bool ok = false;
     const double number = value.toDouble(&ok);
     return ok ? QString::asprintf("%g", number) : value.toString();
-}
-
-std::shared_ptr<KRVValuesInAdvanceManager> currentPresetValues()
-{
-    const std::shared_ptr<KRVDocument> document = KRVApplicationCurrentDocument();
-    const std::shared_ptr<KRVGeneralManager> general =
-        document ? document->generalManager() : nullptr;
-    return general ? general->valuesInAdvanceManager() : nullptr;
 }
 
 } // namespace
@@ -289,7 +293,8 @@ void KRVNumericPaletteController::buttonAction(Button button)
     if (!checkValues())
         return;
     if (button == Button::REC)
-        if (const std::shared_ptr<KRVValuesInAdvanceManager> presets = currentPresetValues())
+        if (const std::shared_ptr<KRVValuesInAdvanceManager> presets =
+                KRVValuesTextField::currentValuesInAdvanceManager())
             recordValues(*presets);
     endRun(okCode);
 }
@@ -395,7 +400,8 @@ void KRVNumericPaletteController::windowDidBecomeKey()
 void KRVNumericPaletteController::fillDrawer()
 {
     QStringList values;
-    if (const std::shared_ptr<KRVValuesInAdvanceManager> presets = currentPresetValues())
+    if (const std::shared_ptr<KRVValuesInAdvanceManager> presets =
+            KRVValuesTextField::currentValuesInAdvanceManager())
         for (const QVariant& value : presets->arrayForValuesType(m_widthCombo->valuesType()))
             values.append(presetValueText(value));
     m_widthCombo->setStringList(values);

@@ -6,9 +6,11 @@
 #include "ui/palettes/KRVCircleCreatePaletteController.h"
 #include "ui/palettes/KRVRectangleCreatePaletteController.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,29 @@ TEST(NumericPaletteTest, ADrawerChoiceFillsTheFocusedField)
     palette.toggleBottomDrawer();
     EXPECT_FALSE(palette.isDrawerOpen());
     palette.window().hide();
+}
+
+TEST(NumericPaletteTest, AWheelStepAnywhereOverThePaletteStepsTheEditedFieldsPresets)
+{
+    creationtest::CreationDocument doc;
+    palettetest::CurrentPresets current(doc.document, doc.general);
+    for (double size : {30.0, 40.0, 50.0})
+        current.presets->valueTypeAppendNewValue(4, size);
+    KRVNumericPaletteController& palette = circlePalette();
+    palette.widthCombo().setStringList({});
+    QDialog& window = palette.window();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    palette.widthCombo().setFocus();
+    palette.widthCombo().clear();
+    QWheelEvent up(QPointF(2, 2), window.mapToGlobal(QPointF(2, 2)), {}, QPoint(0, 120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&window, &up);
+    EXPECT_EQ(palette.widthCombo().text(), QStringLiteral("40"));
+    EXPECT_TRUE(palette.widthCombo().isShowingMenu());
+    palette.widthCombo().menu().closePopUpWindow(palette.widthCombo());
+    window.hide();
 }
 
 TEST(NumericPaletteTest, TheRectanglePaletteStartsCollapsedAndExtendsBy65Points)

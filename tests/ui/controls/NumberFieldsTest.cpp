@@ -1,0 +1,273 @@
+#include "app/KRVCalculationController.h"
+#include "ui/controls/KRVRealComboBox.h"
+#include "ui/controls/KRVRealTextField.h"
+#include "ui/controls/KRVSubTextField.h"
+#include "ui/controls/KRVUIntegerComboBox.h"
+#include "ui/controls/KRVUIntegerTextField.h"
+#include "ui/controls/KRVValuesTextField.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <string>
+
+namespace {
+
+KRVCalculationController& calculator()
+{
+    return KRVCalculationController::sharedCalculationController();
+}
+
+// Waits on the event loop for the running calculation to end; false after 20 s.
+bool waitForCalculation()
+{
+    QSignalSpy finished(&calculator(), &KRVCalculationController::calculationFinished);
+    return !calculator().isRunning() || finished.wait(20000);
+}
+
+// A shown window holding the control under test and a second field to leave it for.
+struct Window {
+    QWidget window;
+    KRVRealTextField* other = new KRVRealTextField(&window);
+    bool active = false;
+
+    explicit Window(QWidget* control)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        control->setParent(&window);
+        layout->addWidget(control);
+        layout->addWidget(other);
+        window.show();
+        window.activateWindow();
+        active = QTest::qWaitForWindowActive(&window);
+        control->setFocus();
+    }
+};
+
+TEST(NumberFields, ArithmeticKeepsEditingUntilTheAnswerIsConfirmed)
+{
+    auto* field = new KRVRealTextField;
+    Window w(field);
+    ASSERT_TRUE(w.active);
+    QSignalSpy committed(field, &KRVRealTextField::valueCommitted);
+    field->setText(QStringLiteral("=2*3"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->text(), QStringLiteral("=2*3")) << "the expression waits for its answer";
+    ASSERT_TRUE(waitForCalculation());
+    EXPECT_EQ(field->text(), QStringLiteral("6"));
+    EXPECT_EQ(committed.count(), 0);
+
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(committed.count(), 1);
+    EXPECT_EQ(committed.at(0).at(0).toDouble(), 6.0);
+}
+
+TEST(NumberFields, GroupingCommasLeaveTheExpressionBeforeItIsWorkedOut)
+{
+    KRVRealTextField field;
+    field.setText(QStringLiteral("=1,000/3"));
+    EXPECT_FALSE(field.textShouldEndEditing());
+    ASSERT_TRUE(waitForCalculation());
+    EXPECT_EQ(field.text(), QStringLiteral("333.3333"));
+}
+
+TEST(NumberFields, AnExpressionWithoutAnAnswerStaysInTheField)
+{
+    KRVRealTextField field;
+    field.setText(QStringLiteral("=1+"));
+    EXPECT_FALSE(field.textShouldEndEditing());
+    ASSERT_TRUE(waitForCalculation());
+    EXPECT_EQ(field.text(), QStringLiteral("=1+"));
+}
+
+TEST(NumberFields, LimitsBelongToTheRangeAndOnlyNumbersInsideReachTheDelegate)
+{
+    KRVRealTextField field;
+    field.setMinimum(0.0);
+    field.setMaximum(100.0);
+    QStringList asked;
+    field.setDelegate([&asked](KRVRealTextField& f) {
+        asked.append(f.text());
+        return true;
+    });
+    const struct {
+        const char* name;
+        std::string text;
+        bool accepted;
+    } rows[] = {
+        {"inside", "50", true},
+        {"the minimum", "0", true},
+        {"the maximum", "100", true},
+        {"grouping commas", "1,0", true},
+        {"below", "-1", false},
+        {"above", "101", false},
+        {"no digit before the point", ".5", false},
+        {"two points", "1.2.3", false},
+        {"a sign alone", "-", false},
+        {"a plus sign", "+1", false},
+        {"an exponent", "1e3", false},
+        {"empty", "", false},
+        {"beyond a double", "1" + std::string(400, '0'), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        asked.clear();
+        field.setText(QString::fromStdString(row.text));
+        EXPECT_EQ(field.textShouldEndEditing(), row.accepted);
+        EXPECT_EQ(asked.size(), row.accepted ? 1 : 0) << "only accepted numbers are asked about";
+    }
+}
+
+TEST(NumberFields, TheDelegateMayStillRefuseANumberInRange)
+{
+    KRVRealTextField field;
+    field.setDelegate([](KRVRealTextField&) { return false; });
+    QSignalSpy committed(&field, &KRVRealTextField::valueCommitted);
+    field.setText(QStringLiteral("5"));
+    EXPECT_FALSE(field.textShouldEndEditing());
+    EXPECT_EQ(committed.count(), 0);
+}
+
+TEST(NumberFields, TextTypesOfThePresetFieldStartNoCalculation)
+{
+    KRVValuesTextField field;
+    QStringList asked;
+    field.setDelegate([&asked](KRVRealTextField& f) {
+        asked.append(f.text());
+        return true;
+    });
+    for (long type : {0, 1, 2}) {
+        SCOPED_TRACE(type);
+        field.setValuesType(type);
+        field.setText(QStringLiteral("=1+1"));
+        EXPECT_TRUE(field.textShouldEndEditing());
+        EXPECT_FALSE(calculator().isRunning());
+        EXPECT_EQ(field.text(), QStringLiteral("=1+1"));
+    }
+    EXPECT_EQ(asked.size(), 3) << "the delegate still decides";
+
+    field.setValuesType(3);
+    EXPECT_FALSE(field.textShouldEndEditing()) << "move values calculate";
+    ASSERT_TRUE(waitForCalculation());
+    EXPECT_EQ(field.text(), QStringLiteral("2"));
+}
+
+TEST(NumberFields, CountFieldPutsThePreviousTextBackWhenEmptied)
+{
+    auto* field = new KRVUIntegerTextField;
+    field->setText(QStringLiteral("12"));
+    Window w(field);
+    ASSERT_TRUE(w.active);
+    ASSERT_EQ(field->oldString(), QStringLiteral("12"));
+    field->clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
+
+    const struct {
+        const char* name;
+        const char* text;
+        bool accepted;
+    } rows[] = {
+        {"digits", "34", true},  {"leading zeros", "007", true}, {"a letter", "12a", false},
+        {"a sign", "-1", false}, {"a point", "1.5", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        field->setText(QString::fromUtf8(row.text));
+        EXPECT_EQ(field->textShouldEndEditing(), row.accepted);
+    }
+}
+
+TEST(NumberFields, LeavingAFieldWithARefusedTextPutsTheShownTextBack)
+{
+    auto* field = new KRVUIntegerTextField;
+    field->setText(QStringLiteral("3"));
+    Window w(field);
+    ASSERT_TRUE(w.active);
+    field->setText(QStringLiteral("3x"));
+    w.other->setFocus();
+    EXPECT_EQ(field->text(), QStringLiteral("3"));
+}
+
+TEST(NumberFields, EmptiedCountFieldNeverEditedStaysEmpty)
+{
+    KRVUIntegerTextField field;
+    EXPECT_FALSE(field.oldString());
+    EXPECT_TRUE(field.textShouldEndEditing());
+    EXPECT_EQ(field.text(), QString());
+}
+
+TEST(NumberFields, RealComboBoxCalculatesAndRefusesWhatIsNoNumber)
+{
+    auto* box = new KRVRealComboBox;
+    Window w(box);
+    ASSERT_TRUE(w.active);
+    box->setDelegate([](KRVComboBox&) { return true; });
+    box->setEditText(QStringLiteral("=5*2"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(box->currentText(), QStringLiteral("=5*2"));
+    ASSERT_TRUE(waitForCalculation());
+    EXPECT_EQ(box->currentText(), QStringLiteral("10"));
+
+    const struct {
+        const char* name;
+        const char* text;
+        bool accepted;
+    } rows[] = {
+        {"a number", "10", true},
+        {"no number, though the delegate accepts", "abc", false},
+        {"empty, as the delegate answers", "", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        box->setEditText(QString::fromUtf8(row.text));
+        EXPECT_EQ(box->textShouldEndEditing(), row.accepted);
+    }
+    EXPECT_EQ(box->count(), 0) << "confirmed texts are not added to the list";
+}
+
+TEST(NumberFields, CountComboBoxTakesDigitsAndTheEmptyText)
+{
+    KRVUIntegerComboBox box;
+    const struct {
+        const char* name;
+        const char* text;
+        bool accepted;
+    } rows[] = {
+        {"digits", "4", true},
+        {"empty", "", true},
+        {"a letter", "4x", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        box.setEditText(QString::fromUtf8(row.text));
+        EXPECT_EQ(box.textShouldEndEditing(), row.accepted);
+    }
+    box.setDelegate([](KRVComboBox&) { return false; });
+    box.setEditText(QStringLiteral("4"));
+    EXPECT_FALSE(box.textShouldEndEditing()) << "the delegate is asked first";
+}
+
+TEST(NumberFields, SubFieldAsksItsDelegateAtEveryEndAndEndsAnyway)
+{
+    auto* field = new KRVSubTextField;
+    Window w(field);
+    ASSERT_TRUE(w.active);
+    QStringList asked;
+    field->setDelegate([&asked](KRVSubTextField& f) {
+        asked.append(f.text());
+        return false;
+    });
+    field->setText(QStringLiteral("a"));
+    QTest::keyClick(field, Qt::Key_Return);
+    w.other->setFocus();
+    EXPECT_EQ(asked, QStringList({QStringLiteral("a"), QStringLiteral("a")}))
+        << "Return and leaving, the text unchanged";
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
+}
+
+} // namespace
