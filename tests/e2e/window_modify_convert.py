@@ -47,14 +47,14 @@ def main():
             xdotool("windowraise", window)
             # The select tool is current: a click on the circle's top selects it.
             click_at(*px(CENTRE[0], CENTRE[1] + RADIUS))
-            # Modify ▸ Convert: the third item from the menu's end (Convert, Split, Delete).
+            # Modify ▸ Convert: the second item from the menu's end (Convert, Delete).
             titles = menu_titles(screenshot(), 1200)
             assert len(titles) >= 5, f"menu bar titles: {titles}"
             modify = titles[-5]
             before_menu = shown_windows(app.pid)
             click_at(wx + (modify[0] + modify[1]) // 2, wy + 9)
             waited("the Modify menu to open", lambda: shown_windows(app.pid) - before_menu)
-            for key in ("Up", "Up", "Up", "Right", "Return"):
+            for key in ("Up", "Up", "Right", "Return"):
                 xdotool("key", key)
             answer_palette(app, "Flatness", FLATNESS)
             xdotool("windowfocus", "--sync", window)
