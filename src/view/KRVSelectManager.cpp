@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_set>
 
 namespace {
 
@@ -29,8 +30,12 @@ KRVSelectManager::ShapeList selectionWithoutRepeats(const KRVSelectManager::Shap
 {
     KRVSelectManager::ShapeList kept;
     kept.reserve(shapes.size());
+    // A set of those kept: selections of tens of thousands of shapes are not searched
+    // through once per shape.
+    std::unordered_set<const KRVShape*> seen;
+    seen.reserve(shapes.size());
     for (const auto& shape : shapes) {
-        if (shape && std::find(kept.begin(), kept.end(), shape) == kept.end())
+        if (shape && seen.insert(shape.get()).second)
             kept.push_back(shape);
     }
     return kept;

@@ -268,6 +268,20 @@ int writeTransformDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
+int writeConvertDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    auto circle = std::make_shared<KRVCircle>();
+    circle->setRectangle({{80, -30, 0}, {60, 60}});
+    addToSheet(section, circle, pf::Color(0, 0, 0));
+    addPolyline(section, {{-40, 60, 0}, {40, 60, 0}});
+    return saveDocument(*document, path);
+}
+
 int writeEditDocument(const QString& path)
 {
     std::shared_ptr<KRVSectionItem> section;
@@ -494,6 +508,22 @@ int readHolesDocument(const QString& path)
         });
 }
 
+// The sheet's scale factor, then each shape's class and, for a polygon, whether its outline
+// is closed.
+int readClosedDocument(const QString& path)
+{
+    return printSheet(
+        path, [](const KRVGeneralManager&, const KRVSectionItem& section, QTextStream& out) {
+            out << "scale " << section.scaleFactor() << '\n';
+            for (const auto& shape : section.shapes()) {
+                out << shape->classNameForCoder();
+                if (const auto* polygon = dynamic_cast<const KRVPolygon*>(shape.get()))
+                    out << ' ' << (polygon->outLine()->isPathClosed() ? 1 : 0);
+                out << '\n';
+            }
+        });
+}
+
 int readLayersDocument(const QString& path)
 {
     return printSheet(path, [](const KRVGeneralManager& general, const KRVSectionItem& section,
@@ -627,6 +657,7 @@ int main(int argc, char* argv[])
         {"write-lines", writeLinesDocument},
         {"write-transform", writeTransformDocument},
         {"write-edit", writeEditDocument},
+        {"write-convert", writeConvertDocument},
         {"write-pages", writePagedDocument},
         {"write-layers", writeLayersDocument},
         {"write-items", writeItemsDocument},
@@ -637,6 +668,7 @@ int main(int argc, char* argv[])
         {"read-items", readItemsDocument},
         {"read-paths", readPathsDocument},
         {"read-holes", readHolesDocument},
+        {"read-closed", readClosedDocument},
         {"toolbar", storeToolbarItems},
         {"shortcut", storeShortCut},
     };

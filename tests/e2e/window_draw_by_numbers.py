@@ -28,14 +28,16 @@ def palette_window(pid, title):
     return next((window for window, name in titled_windows(pid) if name == title), None)
 
 
-def answer_palette(app, title, width, height):
-    """Types the two sizes into the palette that the tool opened and presses Return (OK)."""
+def answer_palette(app, title, *values):
+    """Types the values into the fields of the palette that the tool opened, Tab between
+    them, and presses Return (OK)."""
     palette = waited(f"the palette \"{title}\"", lambda: palette_window(app.pid, title))
     xdotool("windowfocus", "--sync", palette)
-    xdotool("key", "ctrl+a")
-    xdotool("type", str(width))
-    xdotool("key", "Tab")
-    xdotool("type", str(height))
+    for i, value in enumerate(values):
+        if i:
+            xdotool("key", "Tab")
+        xdotool("key", "ctrl+a")
+        xdotool("type", str(value))
     xdotool("key", "Return")
     waited(f"the palette \"{title}\" to close", lambda: palette not in shown_windows(app.pid))
 

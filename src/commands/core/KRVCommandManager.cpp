@@ -54,6 +54,10 @@
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
 #include "commands/modify/KRVBringToFrontShapeCommand.h"
 #include "commands/modify/KRVConnectSelectedShapesByMouseRectCommand.h"
+#include "commands/modify/KRVConvertLineToPolygonCommand.h"
+#include "commands/modify/KRVConvertPolygonToLineCommand.h"
+#include "commands/modify/KRVConvertShapeToPolygonCommand.h"
+#include "commands/modify/KRVConvertShapeToSplineCommand.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 #include "commands/modify/KRVCreateDisGroupCommand.h"
 #include "commands/modify/KRVCreateGroupCommand.h"
@@ -76,6 +80,7 @@
 #include "commands/modify/KRVRotateRightAngleCommand.h"
 #include "commands/modify/KRVScaleByNumberCommand.h"
 #include "commands/modify/KRVSendToBackShapeCommand.h"
+#include "commands/modify/KRVSplitShapesCommand.h"
 #include "commands/modify/KRVTrueUpTheEdgesByMouseRectCommand.h"
 #include "commands/modify/KRVTrueUpTheEdgesToSelectElementCommand.h"
 #include "commands/sheets/KRVShowDashItemEditPaletteCommand.h"
@@ -140,6 +145,16 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVChangeCurrentLayerCommand>(); }},
         {QStringLiteral("KRVConvertShapesToImageCommand"),
          [] { return std::make_shared<KRVConvertShapesToImageCommand>(); }},
+        {QStringLiteral("KRVConvertShapeToPolygonCommand"),
+         [] { return std::make_shared<KRVConvertShapeToPolygonCommand>(); }},
+        {QStringLiteral("KRVConvertShapeToSplineCommand"),
+         [] { return std::make_shared<KRVConvertShapeToSplineCommand>(); }},
+        {QStringLiteral("KRVConvertPolygonToLineCommand"),
+         [] { return std::make_shared<KRVConvertPolygonToLineCommand>(); }},
+        {QStringLiteral("KRVConvertLineToPolygonCommand"),
+         [] { return std::make_shared<KRVConvertLineToPolygonCommand>(); }},
+        {QStringLiteral("KRVSplitShapesCommand"),
+         [] { return std::make_shared<KRVSplitShapesCommand>(); }},
         {QStringLiteral("KRVCreateBezierPathCommand"),
          [] { return std::make_shared<KRVCreateBezierPathCommand>(); }},
         {QStringLiteral("KRVCreateArcByMouseOnAngleCommand"),

@@ -1,13 +1,21 @@
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
 
+#include "app/KRVDocument.h"
 #include "geometry/KRVRectGeometry.h"
+#include "platform/Alert.h"
 #include "platform/GraphicsContext.h"
+#include "platform/Sound.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVImage.h"
+#include "shapes/KRVPicture.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVDrawingView.h"
+#include "view/KRVSelectManager.h"
 
 #include <cmath>
 
@@ -60,4 +68,45 @@ QImage KRVConvertShapesToImageCommand::bitmapImageRepFromShapesInRect(
             shape->drawInView(options, 1.0f);
     }
     return bitmap;
+}
+
+void KRVConvertShapesToImageCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
+                                                                          KRVDrawingView* view)
+{
+    const KRVSelectManager* selection = view ? view->selectManager() : nullptr;
+    if (!selection || !selection->isSelectedShapes()) {
+        pf::beep();
+        return;
+    }
+    const std::vector<std::shared_ptr<KRVShape>> shapes = *selection->selectedShapes();
+    const KRVRect bounds = KRVGeneralManager::realDrawingBoundsForShapes(shapes);
+    const long resolution =
+        pf::UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("resolutionTimes"));
+    // The bitmap is made before anything changes: a selection too large to render is refused
+    // as a whole rather than replaced by an empty image.
+    const QImage bitmap =
+        KRVEqualRects(bounds, KRVRect{}) || resolution < 1
+            ? QImage()
+            : bitmapImageRepFromShapes(shapes, static_cast<unsigned long>(resolution), view);
+    QString error;
+    const std::shared_ptr<const KRVPicture> picture =
+        bitmap.isNull() ? nullptr : KRVPicture::pictureWithImage(bitmap, error);
+    const auto image = std::dynamic_pointer_cast<KRVImage>(
+        picture ? createShapeFromClassName(QStringLiteral("KRVImage"), view) : nullptr);
+    if (!image) {
+        pf::beep();
+        return;
+    }
+    pf::playSound(QStringLiteral("shutter"));
+    {
+        // The image is in no drawing yet: shaping it is no step of its own.
+        const std::shared_ptr<KRVDocument> owner = document();
+        const pf::UndoRegistrationPause pause(owner ? owner->undoManager() : nullptr);
+        image->setRectangle(bounds);
+        image->setImage(picture);
+        image->setShapeCondition(KRVShapeConditionNormal);
+        image->makeRealBounds();
+    }
+    removeShapes(shapes);
+    setUpShapes({image}, view);
 }

@@ -32,4 +32,12 @@ public:
     // A larger bitmap (a huge shape at a high resolution) is not made rather than exhausting
     // memory.
     static constexpr double maxBitmapPixels = 64.0 * 1024 * 1024;
+
+protected:
+    // The selection becomes one image shape on the current layer, with the current
+    // attributes, over the selection's drawing bounds, at "resolutionTimes" pixels a point;
+    // one undo step. The "shutter" sound is played. Nothing selected, empty bounds or a
+    // bitmap too large to make: a beep, no sound, no change.
+    void actionInternalCommandMethodWithEvent(const pf::Event* event,
+                                              KRVDrawingView* view) override;
 };

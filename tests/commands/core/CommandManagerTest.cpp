@@ -295,7 +295,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "makeStringsLarger",
         "makeStringsSmaller",
         "rotateByRightAngle",
-        "splitShapes",
     };
 
     // Command name → where it is offered.

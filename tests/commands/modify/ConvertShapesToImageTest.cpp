@@ -1,8 +1,15 @@
+#include "TransformTestSupport.h"
+
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
+#include "platform/Sound.h"
 #include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/SectionFixtures.h"
+#include "shapes/KRVImage.h"
+#include "shapes/KRVPicture.h"
 #include "shapes/KRVRectangle.h"
+#include "support/UserDefaultsGuard.h"
 #include "view/KRVDrawingView.h"
 
 #include <QImage>
@@ -91,4 +98,85 @@ TEST(ConvertShapesToImage, NothingToRenderGivesNoBitmap)
             .bitmapImageRepFromShapesInRect({shape}, pointsRect(0, 0, 1e6, 1e6), 4, &doc.view)
             .isNull())
         << "too large to allocate";
+}
+
+namespace {
+
+// Rectangles with outline on two layers of a section at scale 1; the second layer current.
+struct SnapshotDocument : transformtest::TransformDocument {
+    std::shared_ptr<KRVLayerItem> upper = addLayers({"upper"})[0];
+    std::vector<QString> sounds;
+    pf::SoundHookScope hearing{[this](const QString& name) { sounds.push_back(name); }};
+
+    SnapshotDocument() { general->layerManager()->setCurrentLayerItemIndex(1); }
+
+    std::shared_ptr<KRVRectangle> filledOn(const std::shared_ptr<KRVLayerItem>& layer, KRVRect rect)
+    {
+        auto shape = std::make_shared<KRVRectangle>();
+        shape->setRectangle(rect);
+        shape->setStrokeColor(std::nullopt);
+        shape->setFillColor(pf::Color::redColor());
+        shape->setLayerItem(layer);
+        shape->setSectionItem(section);
+        shape->setShapeCondition(KRVShapeConditionNormal);
+        shape->makeRealBounds();
+        section->addShapes({shape});
+        undo().removeAllActions();
+        return shape;
+    }
+    std::vector<std::shared_ptr<KRVShape>> onLayer(const std::shared_ptr<KRVLayerItem>& layer)
+    {
+        const auto* shapes = section->shapeManager()->shapesAtLayerItem(layer.get());
+        return shapes ? *shapes : std::vector<std::shared_ptr<KRVShape>>();
+    }
+    void snapshot()
+    {
+        KRVConvertShapesToImageCommand command;
+        command.actionCommandWithEvent(nullptr, &pickView);
+        endEvent();
+    }
+};
+
+} // namespace
+
+TEST(ConvertShapesToImage, TheSelectionBecomesOneImageOnTheCurrentLayer)
+{
+    for (const long times : {1L, 2L}) {
+        SCOPED_TRACE(times);
+        tralm::test::UserDefaultsGuard guard;
+        pf::UserDefaults::standardUserDefaults().setInteger(times,
+                                                            QStringLiteral("resolutionTimes"));
+        SnapshotDocument doc;
+        const auto lower = doc.filledOn(doc.layers[0], pointsRect(0, 0, 36, 36));
+        const auto upper = doc.filledOn(doc.upper, pointsRect(36, 0, 36, 36));
+        const KRVRect bounds = KRVGeneralManager::realDrawingBoundsForShapes(
+            std::vector<std::shared_ptr<KRVShape>>{lower, upper});
+        doc.select({lower, upper});
+        doc.snapshot();
+        EXPECT_TRUE(doc.onLayer(doc.layers[0]).empty());
+        const auto shapes = doc.onLayer(doc.upper);
+        ASSERT_EQ(shapes.size(), 1u);
+        const auto image = std::dynamic_pointer_cast<KRVImage>(shapes[0]);
+        ASSERT_TRUE(image && image->image());
+        EXPECT_EQ(image->image()->image().size(), QSize(int(72 * times), int(36 * times)));
+        transformtest::expectRect(image->rectangle(), bounds);
+        EXPECT_EQ(doc.sounds, std::vector<QString>{QStringLiteral("shutter")});
+        doc.undo().undo();
+        EXPECT_EQ(doc.onLayer(doc.layers[0]), std::vector<std::shared_ptr<KRVShape>>{lower});
+        EXPECT_EQ(doc.onLayer(doc.upper), std::vector<std::shared_ptr<KRVShape>>{upper});
+    }
+}
+
+TEST(ConvertShapesToImage, NothingToSnapBeepsWithoutASound)
+{
+    SnapshotDocument doc;
+    const auto empty = doc.filledOn(doc.layers[0], KRVRect{});
+    commandtest::BeepCounter beeps;
+    doc.snapshot();
+    doc.select({empty});
+    doc.snapshot();
+    EXPECT_EQ(beeps.beeps, 2);
+    EXPECT_TRUE(doc.sounds.empty());
+    EXPECT_EQ(doc.onLayer(doc.layers[0]), std::vector<std::shared_ptr<KRVShape>>{empty});
+    EXPECT_FALSE(doc.undo().canUndo());
 }
