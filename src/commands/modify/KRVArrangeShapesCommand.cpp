@@ -204,7 +204,8 @@ bool KRVArrangeShapesCommand::controlTextShouldEndEditing(QLineEdit* control)
         return true;
     const QString key = control->objectName();
     const bool horizontal = key == offsetXKey;
-    if (!horizontal && key != offsetYKey)
+    // Only typing distributes: Tab passes through the fields and ends their editing too.
+    if ((!horizontal && key != offsetYKey) || !control->isModified())
         return true;
     const std::optional<double> gap = KRVCreationLoop::typedValue(*control);
     if (!gap)

@@ -25,7 +25,7 @@ public:
 
     QString commandViewName() const override { return QStringLiteral("arrangeShapesView"); }
     // A typed gap distributes the list at once; a text that is no finite number keeps the
-    // field in editing and moves nothing.
+    // field in editing and moves nothing. A field left untyped in moves nothing.
     bool controlTextShouldEndEditing(QLineEdit* control) override;
 
     // The value view: the matrix cell is the alignment code; the buttons distribute with the

@@ -54,6 +54,13 @@ KRVRect boundsOf(const std::shared_ptr<CountingRectangle>& shape)
     return shape->realBounds();
 }
 
+// Text as the user types it: the field knows it was changed.
+void typeInto(KRVRealTextField& field, const QString& text)
+{
+    field.setText(text);
+    field.setModified(true);
+}
+
 void expectSpan(const KRVRect& r, double from, double to, bool horizontal)
 {
     EXPECT_DOUBLE_EQ(horizontal ? r.origin.x : r.origin.y, from);
@@ -236,12 +243,17 @@ TEST(ArrangeShapes, TypedGapsDistributeOnceAndBadTextMovesNothing)
 
     for (const char* typed : {"far", "1e999"}) {
         SCOPED_TRACE(typed);
-        field->setText(QString::fromLatin1(typed));
+        typeInto(*field, QString::fromLatin1(typed));
         EXPECT_FALSE(field->textShouldEndEditing());
         EXPECT_EQ(a->moves + b->moves + c->moves, 0);
     }
 
-    field->setText(QStringLiteral("5"));
+    // Tabbing through the field distributes nothing.
+    field->setText(QStringLiteral("0"));
+    EXPECT_TRUE(field->textShouldEndEditing());
+    EXPECT_EQ(a->moves + b->moves + c->moves, 0);
+
+    typeInto(*field, QStringLiteral("5"));
     EXPECT_TRUE(field->textShouldEndEditing());
     EXPECT_EQ(commandPanel().doubleForKey(QStringLiteral("offsetX")), 5);
     expectSpan(c->realBounds(), 15, 35, true);
