@@ -192,8 +192,11 @@ TEST(ArrangeShapes, ARunTakesTwoOrMoreSelectedShapesAndAClickReturnsToSelecting)
     EXPECT_DOUBLE_EQ(b->realBounds().origin.x, 10);
     EXPECT_EQ(c->moves, 0);
 
+    // Chosen by name, the tool runs with no event and stays current for its value view.
     KRVCommandManager& commands = KRVAppDelegate::sharedAppDelegate().commandManager();
     commands.changeCurrentCommandFromName(QStringLiteral("arrangeShapes"));
+    ASSERT_TRUE(commands.currentCommand());
+    EXPECT_EQ(commands.currentCommand()->commandName(), QStringLiteral("arrangeShapes"));
     doc.select({a, c});
     const pf::Event click = doc.press({100, 100, 0});
     tool.actionCommandWithEvent(&click, &doc.moving);
