@@ -212,14 +212,9 @@ void KRVText::setOrientation(long orientation)
     refreshTextView();
 }
 
-void KRVText::changeFontSizeWithValue(double value, bool isMagnification)
+pf::TextStorage KRVText::withRunSizes(const pf::TextStorage& text,
+                                      const std::function<double(double)>& sizeOf)
 {
-    if (!std::isfinite(value) || (isMagnification && !(value > 0)))
-        return;
-    registerUndo(
-        [inverse = isMagnification ? 1 / value : -value, isMagnification](KRVShape& shape) {
-            static_cast<KRVText&>(shape).changeFontSizeWithValue(inverse, isMagnification);
-        });
     // The new attributes are collected first and set afterwards: setting them merges runs.
     struct Change {
         qsizetype location;
@@ -228,18 +223,33 @@ void KRVText::changeFontSizeWithValue(double value, bool isMagnification)
     };
     std::vector<Change> changes;
     qsizetype at = 0;
-    for (const pf::TextRun& run : m_contents.runs()) {
-        const double size =
-            isMagnification ? run.attributes.fontSize * value : run.attributes.fontSize + value;
-        if (size > smallestAreaFontSize && std::isfinite(size)) {
+    for (const pf::TextRun& run : text.runs()) {
+        const double size = sizeOf(run.attributes.fontSize);
+        if (size != run.attributes.fontSize) {
             pf::TextAttributes attributes = run.attributes;
             attributes.fontSize = size;
             changes.push_back({at, run.length, attributes});
         }
         at += run.length;
     }
+    pf::TextStorage sized = text;
     for (const Change& change : changes)
-        m_contents.setAttributes(change.attributes, change.location, change.length);
+        sized.setAttributes(change.attributes, change.location, change.length);
+    return sized;
+}
+
+void KRVText::changeFontSizeWithValue(double value, bool isMagnification)
+{
+    if (!std::isfinite(value) || (isMagnification && !(value > 0)))
+        return;
+    registerUndo(
+        [inverse = isMagnification ? 1 / value : -value, isMagnification](KRVShape& shape) {
+            static_cast<KRVText&>(shape).changeFontSizeWithValue(inverse, isMagnification);
+        });
+    m_contents = withRunSizes(m_contents, [value, isMagnification](double old) {
+        const double size = isMagnification ? old * value : old + value;
+        return size > smallestAreaFontSize && std::isfinite(size) ? size : old;
+    });
     m_layout.reset();
 }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,10 @@ public:
     // is not a positive finite number, or a step that is not finite, changes nothing and
     // registers nothing (its inverse would be no number).
     void changeFontSizeWithValue(double value, bool isMagnification);
+    // The text with each run's font size mapped by the function (from the old size); the
+    // runs it leaves at their size stay as they are.
+    static pf::TextStorage withRunSizes(const pf::TextStorage& text,
+                                        const std::function<double(double)>& sizeOf);
 
     // The rectangle inset by the insets × s, section millimetres.
     KRVRect textContainerRect() const;

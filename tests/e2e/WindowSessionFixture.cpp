@@ -83,9 +83,22 @@
 //                                             the red rectangle of "write", the document's
 //                                             own preset rectangle sizes being 40 and 50 (the
 //                                             application's start at 30, 45)
+//   tralm_window_session_fixture write-arrange FILE
+//                                             three rectangles standing on different heights:
+//                                             red (-60, -20) 30 × 40, blue (-10, -40) 20 × 20,
+//                                             green (30, 0) 25 × 15; above them a straight
+//                                             dimension of the document's current style from
+//                                             (-60, 60) to (0, 60), its line at y = 70
+//   tralm_window_session_fixture read-texts FILE
+//                                             prints the sheets in order as "sheet NAME", then
+//                                             each straight dimension of the first sheet as
+//                                             "dimension PATTERN POINTS", its style's positive
+//                                             number pattern and its font size in points
 //
 // Both go through the same document reader and writer as the program.
+#include "annotations/KRVDimensionStyle.h"
 #include "annotations/KRVLeaderNote.h"
+#include "annotations/KRVNumberFormatter.h"
 #include "annotations/KRVRadiusDimension.h"
 #include "annotations/KRVStraightDimension.h"
 #include "annotations/KRVText.h"
@@ -402,6 +415,30 @@ int writeLayersDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
+int writeArrangeDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{-60, -20, 0}, {30, 40}}, pf::Color(1, 0, 0));
+    addRectangle(section, {{-10, -40, 0}, {20, 20}}, pf::Color(0, 0, 1));
+    addRectangle(section, {{30, 0, 0}, {25, 15}}, pf::Color(0, 0.6, 0));
+    auto dimension = std::make_shared<KRVStraightDimension>();
+    dimension->setSectionItem(section);
+    // The style and text settings a dimension drawn in the window would take.
+    document->generalManager()->setCurrentAttribute(*dimension);
+    dimension->setPoint0({-60, 60, 0});
+    dimension->setPoint1({0, 60, 0});
+    dimension->setAngle(0);
+    dimension->setDistance(60);
+    dimension->setPoint2({-60, 70, 0});
+    dimension->setShapeCondition(32);
+    dimension->clearCacheValue();
+    addToSheet(section, dimension, pf::Color(0, 0, 0));
+    return saveDocument(*document, path);
+}
+
 std::shared_ptr<KRVDocument> openDocument(const QString& path)
 {
     auto document = std::make_shared<KRVDocument>();
@@ -594,6 +631,23 @@ int readPathsDocument(const QString& path)
         });
 }
 
+int readTextsDocument(const QString& path)
+{
+    return printSheet(path, [](const KRVGeneralManager& general, const KRVSectionItem& section,
+                               QTextStream& out) {
+        for (const auto& sheet : general.sectionManager()->items())
+            out << "sheet " << sheet->sectionName() << '\n';
+        for (const auto& shape : section.shapes()) {
+            const auto* dimension = dynamic_cast<const KRVStraightDimension*>(shape.get());
+            const auto style = dimension ? dimension->styleAs<KRVDimensionStyle>() : nullptr;
+            if (!style || !style->numberFormatter())
+                continue;
+            out << "dimension " << style->numberFormatter()->positiveFormat() << ' '
+                << dimension->fontPoint() << '\n';
+        }
+    });
+}
+
 int storeToolbarItems(const QString& identifiers)
 {
     pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
@@ -662,6 +716,7 @@ int main(int argc, char* argv[])
         {"write-layers", writeLayersDocument},
         {"write-items", writeItemsDocument},
         {"write-presets", writePresetsDocument},
+        {"write-arrange", writeArrangeDocument},
         {"read", [](const QString& path) { return readDocument(path, false); }},
         {"read-groups", [](const QString& path) { return readDocument(path, true); }},
         {"read-layers", readLayersDocument},
@@ -669,6 +724,7 @@ int main(int argc, char* argv[])
         {"read-paths", readPathsDocument},
         {"read-holes", readHolesDocument},
         {"read-closed", readClosedDocument},
+        {"read-texts", readTextsDocument},
         {"toolbar", storeToolbarItems},
         {"shortcut", storeShortCut},
     };

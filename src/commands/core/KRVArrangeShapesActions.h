@@ -6,7 +6,8 @@
 class KRVArrangeShapesActions {
 public:
     virtual ~KRVArrangeShapesActions() = default;
-    // The cell picked in the 3 × 3 arrangement matrix, row by row from the top left.
+    // The cell picked in the matrix of alignments, its code: 0 left, 1 top, 2 center,
+    // 3 middle, 4 right, 5 bottom.
     virtual void arrangeMatrixAction(int cell) = 0;
     virtual void offsetYAction() = 0;
     virtual void offsetXAction() = 0;

@@ -51,8 +51,10 @@
 #include "commands/create/KRVCreateTextByMouseCommand.h"
 #include "commands/create/KRVCreateTiltedRectangleByMouseCommand.h"
 #include "commands/modify/KRVAdjustDoubleLineByMouseRectCommand.h"
+#include "commands/modify/KRVArrangeShapesCommand.h"
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
 #include "commands/modify/KRVBringToFrontShapeCommand.h"
+#include "commands/modify/KRVChangeStringArrangementCommand.h"
 #include "commands/modify/KRVConnectSelectedShapesByMouseRectCommand.h"
 #include "commands/modify/KRVConvertLineToPolygonCommand.h"
 #include "commands/modify/KRVConvertPolygonToLineCommand.h"
@@ -63,10 +65,16 @@
 #include "commands/modify/KRVCreateGroupCommand.h"
 #include "commands/modify/KRVCreateSectionItemCommand.h"
 #include "commands/modify/KRVCutLineBasedOnSelectShapeCommand.h"
+#include "commands/modify/KRVDecreaseDecimalPlaceCommand.h"
 #include "commands/modify/KRVDeleteCommand.h"
+#include "commands/modify/KRVHorizontalOffsetDimStringLargerCommand.h"
+#include "commands/modify/KRVHorizontalOffsetDimStringSmallerCommand.h"
+#include "commands/modify/KRVIncreaseDecimalPlaceCommand.h"
 #include "commands/modify/KRVJoinLinesByMouseClickCommand.h"
 #include "commands/modify/KRVJoinLinesOnSelectedShapesCommand.h"
 #include "commands/modify/KRVListCopyByMouseCommand.h"
+#include "commands/modify/KRVMakeStringsLargerCommand.h"
+#include "commands/modify/KRVMakeStringsSmallerCommand.h"
 #include "commands/modify/KRVMirrorByMouseCommand.h"
 #include "commands/modify/KRVMoveByDistanceAndDirectionCommand.h"
 #include "commands/modify/KRVMoveByMouseCommand.h"
@@ -83,6 +91,8 @@
 #include "commands/modify/KRVSplitShapesCommand.h"
 #include "commands/modify/KRVTrueUpTheEdgesByMouseRectCommand.h"
 #include "commands/modify/KRVTrueUpTheEdgesToSelectElementCommand.h"
+#include "commands/modify/KRVVerticalOffsetDimStringLargerCommand.h"
+#include "commands/modify/KRVVerticalOffsetDimStringSmallerCommand.h"
 #include "commands/sheets/KRVShowDashItemEditPaletteCommand.h"
 #include "commands/sheets/KRVShowDocumentValueEditPaletteCommand.h"
 #include "commands/sheets/KRVShowFormItemEditPaletteCommand.h"
@@ -303,6 +313,26 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVAdjustDoubleLineByMouseRectCommand>(); }},
         {QStringLiteral("KRVConnectSelectedShapesByMouseRectCommand"),
          [] { return std::make_shared<KRVConnectSelectedShapesByMouseRectCommand>(); }},
+        {QStringLiteral("KRVArrangeShapesCommand"),
+         [] { return std::make_shared<KRVArrangeShapesCommand>(); }},
+        {QStringLiteral("KRVMakeStringsLargerCommand"),
+         [] { return std::make_shared<KRVMakeStringsLargerCommand>(); }},
+        {QStringLiteral("KRVMakeStringsSmallerCommand"),
+         [] { return std::make_shared<KRVMakeStringsSmallerCommand>(); }},
+        {QStringLiteral("KRVIncreaseDecimalPlaceCommand"),
+         [] { return std::make_shared<KRVIncreaseDecimalPlaceCommand>(); }},
+        {QStringLiteral("KRVDecreaseDecimalPlaceCommand"),
+         [] { return std::make_shared<KRVDecreaseDecimalPlaceCommand>(); }},
+        {QStringLiteral("KRVVerticalOffsetDimStringLargerCommand"),
+         [] { return std::make_shared<KRVVerticalOffsetDimStringLargerCommand>(); }},
+        {QStringLiteral("KRVVerticalOffsetDimStringSmallerCommand"),
+         [] { return std::make_shared<KRVVerticalOffsetDimStringSmallerCommand>(); }},
+        {QStringLiteral("KRVHorizontalOffsetDimStringLargerCommand"),
+         [] { return std::make_shared<KRVHorizontalOffsetDimStringLargerCommand>(); }},
+        {QStringLiteral("KRVHorizontalOffsetDimStringSmallerCommand"),
+         [] { return std::make_shared<KRVHorizontalOffsetDimStringSmallerCommand>(); }},
+        {QStringLiteral("KRVChangeStringArrangementCommand"),
+         [] { return std::make_shared<KRVChangeStringArrangementCommand>(); }},
         {QStringLiteral("KRVBringToFrontShapeCommand"),
          [] { return std::make_shared<KRVBringToFrontShapeCommand>(); }},
         {QStringLiteral("KRVSendToBackShapeCommand"),

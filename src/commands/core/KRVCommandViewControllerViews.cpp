@@ -166,13 +166,19 @@ void KRVCommandViewController::loadViews()
         auto* grid = new QGridLayout(matrix);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(0);
+        grid->setSizeConstraint(QLayout::SetFixedSize);
         auto* group = new QButtonGroup(matrix);
-        for (int cell = 0; cell < 9; ++cell) {
+        // The six alignments by code, the horizontal ones on the upper row and the vertical
+        // ones below, each under its counterpart.
+        const QString titles[] = {tr("Left"),   tr("Top"),   tr("Center"),
+                                  tr("Middle"), tr("Right"), tr("Bottom")};
+        for (int cell = 0; cell < 6; ++cell) {
             auto* button = new QToolButton(matrix);
-            button->setCheckable(true);
-            button->setFixedSize(14, 14);
+            button->setObjectName(QStringLiteral("arrangeCell%1").arg(cell));
+            button->setText(titles[cell]);
+            button->setFixedSize(56, 20);
             button->setFocusPolicy(Qt::NoFocus);
-            grid->addWidget(button, cell / 3, cell % 3);
+            grid->addWidget(button, cell % 2, cell / 2);
             group->addButton(button, cell);
         }
         connect(group, &QButtonGroup::idClicked, this, [this](int cell) { buttonAction(4, cell); });

@@ -277,23 +277,17 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
     // registry: the test fails for a name on it that the registry has.
     const QStringList stillToBeBuilt{
         "addEdgeByMouse",
-        "arrangeShapes",
-        "changeStringArrangement",
         "convertTextToLetters",
         "createLetter",
         "createMarkerByMouse",
         "createPart",
         "createPartItem",
-        "decreaseDecimalPlace",
         "editPolygonAddElement",
         "editPolygonClose",
         "editPolygonDivideElement",
         "editPolygonMoveElementByMouse",
         "editSplineAddElement",
         "editSplineDivideElement",
-        "increaseDecimalPlace",
-        "makeStringsLarger",
-        "makeStringsSmaller",
         "rotateByRightAngle",
     };
 
@@ -367,7 +361,17 @@ TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
                                         "bringToFrontShape",
                                         "sendToBackShape",
                                         "createGroup",
-                                        "createDisGroup"};
+                                        "createDisGroup",
+                                        "arrangeShapes",
+                                        "makeStringsLarger",
+                                        "makeStringsSmaller",
+                                        "increaseDecimalPlace",
+                                        "decreaseDecimalPlace",
+                                        "verticalOffsetDimStringLarger",
+                                        "verticalOffsetDimStringSmaller",
+                                        "horizontalOffsetDimStringLarger",
+                                        "horizontalOffsetDimStringSmaller",
+                                        "changeStringArrangement"};
     // The boolean commands want two closed shapes, which no row selects.
     const QStringList actOnTwoAreas{
         "addGLOperation",     "subtractOperation",    "subtractWithRemainOperation",

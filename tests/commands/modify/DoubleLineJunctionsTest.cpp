@@ -155,8 +155,7 @@ TEST(DoubleLineJunctions, OtherPicksBeepAndChangeNothing)
         EXPECT_EQ(counter.beeps, 1);
         EXPECT_EQ(doc.section->shapes(), before);
         for (std::size_t i = 0; i < before.size(); ++i)
-            expectPoints(pointsOf(dynamic_cast<const KRVPolygon&>(*before[i])),
-                                   points[i]);
+            expectPoints(pointsOf(dynamic_cast<const KRVPolygon&>(*before[i])), points[i]);
         EXPECT_FALSE(doc.undo().canUndo());
     }
 }

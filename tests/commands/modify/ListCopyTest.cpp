@@ -9,7 +9,6 @@
 
 namespace {
 
-
 KRVCommandViewController& panel()
 {
     return KRVCommandViewController::sharedCommandViewController();
