@@ -54,7 +54,10 @@
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
 #include "commands/modify/KRVBringToFrontShapeCommand.h"
 #include "commands/modify/KRVConnectSelectedShapesByMouseRectCommand.h"
+#include "commands/modify/KRVConvertDimensionToShapesCommand.h"
+#include "commands/modify/KRVConvertPartToGroupCommand.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
+#include "commands/modify/KRVConvertTextToLettersCommand.h"
 #include "commands/modify/KRVCreateDisGroupCommand.h"
 #include "commands/modify/KRVCreateGroupCommand.h"
 #include "commands/modify/KRVCreateSectionItemCommand.h"
@@ -76,6 +79,7 @@
 #include "commands/modify/KRVRotateRightAngleCommand.h"
 #include "commands/modify/KRVScaleByNumberCommand.h"
 #include "commands/modify/KRVSendToBackShapeCommand.h"
+#include "commands/modify/KRVShowAttachArrowPaletteCommand.h"
 #include "commands/modify/KRVTrueUpTheEdgesByMouseRectCommand.h"
 #include "commands/modify/KRVTrueUpTheEdgesToSelectElementCommand.h"
 #include "commands/sheets/KRVShowDashItemEditPaletteCommand.h"
@@ -138,8 +142,14 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVSubtractWithRemainOperationCommand>(); }},
         {QStringLiteral("KRVChangeCurrentLayerCommand"),
          [] { return std::make_shared<KRVChangeCurrentLayerCommand>(); }},
+        {QStringLiteral("KRVConvertDimensionToShapesCommand"),
+         [] { return std::make_shared<KRVConvertDimensionToShapesCommand>(); }},
+        {QStringLiteral("KRVConvertPartToGroupCommand"),
+         [] { return std::make_shared<KRVConvertPartToGroupCommand>(); }},
         {QStringLiteral("KRVConvertShapesToImageCommand"),
          [] { return std::make_shared<KRVConvertShapesToImageCommand>(); }},
+        {QStringLiteral("KRVConvertTextToLettersCommand"),
+         [] { return std::make_shared<KRVConvertTextToLettersCommand>(); }},
         {QStringLiteral("KRVCreateBezierPathCommand"),
          [] { return std::make_shared<KRVCreateBezierPathCommand>(); }},
         {QStringLiteral("KRVCreateArcByMouseOnAngleCommand"),
@@ -308,6 +318,8 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVMirrorByMouseCommand>(); }},
         {QStringLiteral("KRVOffsetTransformateCommand"),
          [] { return std::make_shared<KRVOffsetTransformateCommand>(); }},
+        {QStringLiteral("KRVShowAttachArrowPaletteCommand"),
+         [] { return std::make_shared<KRVShowAttachArrowPaletteCommand>(); }},
         {QStringLiteral("KRVShowDashItemEditPaletteCommand"),
          [] { return std::make_shared<KRVShowDashItemEditPaletteCommand>(); }},
         {QStringLiteral("KRVShowDocumentValueEditPaletteCommand"),

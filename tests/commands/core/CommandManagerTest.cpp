@@ -279,7 +279,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "addEdgeByMouse",
         "arrangeShapes",
         "changeStringArrangement",
-        "convertTextToLetters",
         "createLetter",
         "createMarkerByMouse",
         "createPart",
@@ -368,7 +367,10 @@ TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
                                         "bringToFrontShape",
                                         "sendToBackShape",
                                         "createGroup",
-                                        "createDisGroup"};
+                                        "createDisGroup",
+                                        "convertPartToGroup",
+                                        "convertTextToLetters",
+                                        "convertDimensionToShapes"};
     // The boolean commands want two closed shapes, which no row selects.
     const QStringList actOnTwoAreas{
         "addGLOperation",     "subtractOperation",    "subtractWithRemainOperation",
