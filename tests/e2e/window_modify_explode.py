@@ -73,8 +73,10 @@ def main():
             # The dimension's line, then the Convert submenu, the Modify menu's last but one.
             xdotool("key", "x")
             click_at(*on_ink(px(-25, 70)))
-            titles = menu_titles(screenshot(), 1200)
-            modify = titles[-5]
+            xdotool("windowraise", window)
+            titles = waited("the menu bar's titles",
+                            lambda: [t for t in [menu_titles(screenshot(), 1200)] if len(t) >= 5])
+            modify = titles[0][-5]
             before_menu = shown_windows(app.pid)
             click_at(wx + (modify[0] + modify[1]) // 2, wy + 9)
             waited("the Modify menu to open", lambda: shown_windows(app.pid) - before_menu)
