@@ -11,6 +11,7 @@
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVSpline.h"
 #include "support/PointExpectations.h"
+#include "ui/palettes/KRVAttachArrowShapesView.h"
 #include "ui/panels/KRVAttachArrowPaletteController.h"
 
 #include <gtest/gtest.h>
@@ -247,4 +248,52 @@ TEST(AttachArrows, ReversingWorksOnTheSheetsCopyUntilOK)
         EXPECT_EQ(doc.onLayer(), Shapes{line});
         expectPoints(line->outLine()->vertexes(), forward);
     }
+}
+
+TEST(AttachArrows, ThePreviewFitsTheLineAndTurnsEachArrowAwayFromIt)
+{
+    const auto polyline = [](std::vector<KRVPoint> points) {
+        auto line = std::make_shared<KRVPolygon>();
+        line->outLine()->vertexes() = std::move(points);
+        line->makeRealBounds();
+        return line;
+    };
+    KRVAttachArrowShapesView view;
+    view.resize(200, 100);
+    const struct {
+        const char* name;
+        std::shared_ptr<KRVPolygon> line;
+        double ratio;
+        KRVPoint firstAhead, endAhead; // where each arrow's unit x lands
+    } rows[] = {
+        {"a level line is fitted by its width",
+         polyline({{0, 0, 0}, {100, 0, 0}}),
+         1.6,
+         {-1, 0, 0},
+         {101, 0, 0}},
+        {"a bent line by the tighter side",
+         polyline({{0, 100, 0}, {0, 0, 0}, {100, 0, 0}}),
+         0.8,
+         {0, 101, 0},
+         {101, 0, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const pf::AffineTransform fit = view.makeTransformFromBounds(row.line->realBounds());
+        EXPECT_NEAR(view.ratio(), row.ratio, 1e-12);
+        const QPointF centre = fit.transformPoint(
+            {row.line->realBounds().origin.x + row.line->realBounds().size.width / 2,
+             row.line->realBounds().origin.y + row.line->realBounds().size.height / 2});
+        EXPECT_NEAR(centre.x(), 100, 1e-9);
+        EXPECT_NEAR(centre.y(), 50, 1e-9);
+        const auto first = KRVAttachArrowShapesView::makeFirstArrowTransformByShape(*row.line);
+        const auto end = KRVAttachArrowShapesView::makeEndArrowTransformByShape(*row.line);
+        ASSERT_TRUE(first && end);
+        const QPointF a = first->transformPoint({1, 0});
+        const QPointF b = end->transformPoint({1, 0});
+        expectPoint({a.x(), a.y(), 0}, row.firstAhead);
+        expectPoint({b.x(), b.y(), 0}, row.endAhead);
+    }
+    EXPECT_FALSE(KRVAttachArrowShapesView::makeFirstArrowTransformByShape(KRVGroup()))
+        << "only lines and curves have arrows";
 }
