@@ -68,6 +68,8 @@ TEST(ConvertTextToLetters, FrameOnlyWhenStrokedAndRoundedBySectionScale)
         fixture.area->setStrokeColor(row.stroked ? std::optional(pf::Color::blackColor())
                                                  : std::nullopt);
         fixture.area->setRadiusOfX(row.radius);
+        // The frame is rounded by the x radius alone.
+        fixture.area->setRadiusOfY(row.radius * 3);
         const auto group = KRVConvertTextToLettersCommand().convertGroupFromText(*fixture.area);
         ASSERT_EQ(group->children().size(), row.children);
         if (row.spline) {
