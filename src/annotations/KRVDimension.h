@@ -117,6 +117,9 @@ public:
     }
     // The text rectangle's bounds in the section; the zero rect without a placed text.
     KRVRect currentStringBounds();
+    // The origin of the text rectangle carried into the section, where the text's baseline
+    // starts when it is written as a plain letter.
+    KRVPoint svgOrigin();
     // Whether the text has a place: it follows the line or its free origin is set, and the
     // kind has the geometry for a text frame.
     bool hasStringPlace() const;

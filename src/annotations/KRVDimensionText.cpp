@@ -83,6 +83,11 @@ const pf::AffineTransform& KRVDimension::currentStringTransform()
     return *m_currentStringTransform;
 }
 
+KRVPoint KRVDimension::svgOrigin()
+{
+    return KRVTransformPoint(currentStringTransform(), currentStringRect().origin);
+}
+
 bool KRVDimension::hasStringPlace() const
 {
     return hasTextFrame() && (isFollowingLine() || KRVIsFoundPoint(m_numOrigin));

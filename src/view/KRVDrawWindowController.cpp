@@ -240,6 +240,12 @@ void KRVDrawWindowController::showOrHideRulers()
         applyRulers(*item);
 }
 
+void KRVDrawWindowController::showAttachArrows()
+{
+    KRVAppDelegate::sharedAppDelegate().changeCurrentCommandToCommandName(
+        QStringLiteral("showAttachArrowPalette"));
+}
+
 void KRVDrawWindowController::applyRulers(const KRVTabViewItem& item) const
 {
     if (KRVScrollView* scroll = item.scrollView())

@@ -153,6 +153,9 @@ public:
     // own while it edits, whatever this says).
     bool showsRulers() const { return m_showsRulers; }
     void showOrHideRulers();
+    // The action that opens the attach-arrow sheet: the tool "showAttachArrowPalette" becomes
+    // the current one.
+    void showAttachArrows();
     // Hides the command box (its height goes to the tab stack) or shows it again.
     void hideCommandView(bool hide);
 

@@ -101,6 +101,7 @@
 #include "annotations/KRVNumberFormatter.h"
 #include "annotations/KRVRadiusDimension.h"
 #include "annotations/KRVStraightDimension.h"
+#include "annotations/KRVStraightDimensionStyle.h"
 #include "annotations/KRVText.h"
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
@@ -117,12 +118,15 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
+#include "resources/KRVPartItem.h"
+#include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVGroup.h"
+#include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShadowValue.h"
@@ -351,6 +355,45 @@ int writeItemsDocument(const QString& path)
     const auto rectangle = section->shapes().back();
     rectangle->setLineWidthItem(widths[2]);
     rectangle->setDashItem(dashes[2]);
+    return saveDocument(*document, path);
+}
+
+// Above the red rectangle: a straight dimension measuring (-50, 60) to (0, 60) with its line
+// at y 70, and an open line from (20, 60) to (60, 60); below it, a part placing a square.
+int writeExplodeDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    auto dimension = std::make_shared<KRVStraightDimension>();
+    const auto style = KRVStraightDimensionStyle::make();
+    style->setIsSupportLine1(true);
+    style->setIsSupportLine2(true);
+    style->setDimension(dimension);
+    dimension->setDimensionStyle(style);
+    dimension->setSectionItem(section);
+    dimension->setPoint0(KRVMakePoint(-50, 60));
+    dimension->setPoint1(KRVMakePoint(0, 60));
+    dimension->setPoint2(KRVMakePoint(-50, 70));
+    dimension->setDistance(50);
+    dimension->setAngle(0);
+    addToSheet(section, dimension, pf::Color(0, 0, 0));
+    addPolyline(section, {{20, 60, 0}, {60, 60, 0}});
+
+    auto square = std::make_shared<KRVRectangle>();
+    square->setIsChild(true);
+    square->setRectangle({{0, 0, 0}, {20, 20}});
+    square->setStrokeColor(pf::Color(0, 0, 0));
+    auto definition = std::make_shared<KRVPartItem>();
+    definition->addShape(square);
+    document->generalManager()->partItemManager()->addPartItem(definition);
+    auto part = std::make_shared<KRVPart>();
+    part->setPartItem(definition);
+    part->setPosition_x(-20);
+    part->setPosition_y(-80);
+    addToSheet(section, part, pf::Color(0, 0, 0));
     return saveDocument(*document, path);
 }
 
@@ -717,6 +760,7 @@ int main(int argc, char* argv[])
         {"write-items", writeItemsDocument},
         {"write-presets", writePresetsDocument},
         {"write-arrange", writeArrangeDocument},
+        {"write-explode", writeExplodeDocument},
         {"read", [](const QString& path) { return readDocument(path, false); }},
         {"read-groups", [](const QString& path) { return readDocument(path, true); }},
         {"read-layers", readLayersDocument},

@@ -56,11 +56,14 @@
 #include "commands/modify/KRVBringToFrontShapeCommand.h"
 #include "commands/modify/KRVChangeStringArrangementCommand.h"
 #include "commands/modify/KRVConnectSelectedShapesByMouseRectCommand.h"
+#include "commands/modify/KRVConvertDimensionToShapesCommand.h"
 #include "commands/modify/KRVConvertLineToPolygonCommand.h"
+#include "commands/modify/KRVConvertPartToGroupCommand.h"
 #include "commands/modify/KRVConvertPolygonToLineCommand.h"
 #include "commands/modify/KRVConvertShapeToPolygonCommand.h"
 #include "commands/modify/KRVConvertShapeToSplineCommand.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
+#include "commands/modify/KRVConvertTextToLettersCommand.h"
 #include "commands/modify/KRVCreateDisGroupCommand.h"
 #include "commands/modify/KRVCreateGroupCommand.h"
 #include "commands/modify/KRVCreateSectionItemCommand.h"
@@ -88,6 +91,7 @@
 #include "commands/modify/KRVRotateRightAngleCommand.h"
 #include "commands/modify/KRVScaleByNumberCommand.h"
 #include "commands/modify/KRVSendToBackShapeCommand.h"
+#include "commands/modify/KRVShowAttachArrowPaletteCommand.h"
 #include "commands/modify/KRVSplitShapesCommand.h"
 #include "commands/modify/KRVTrueUpTheEdgesByMouseRectCommand.h"
 #include "commands/modify/KRVTrueUpTheEdgesToSelectElementCommand.h"
@@ -153,6 +157,10 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVSubtractWithRemainOperationCommand>(); }},
         {QStringLiteral("KRVChangeCurrentLayerCommand"),
          [] { return std::make_shared<KRVChangeCurrentLayerCommand>(); }},
+        {QStringLiteral("KRVConvertDimensionToShapesCommand"),
+         [] { return std::make_shared<KRVConvertDimensionToShapesCommand>(); }},
+        {QStringLiteral("KRVConvertPartToGroupCommand"),
+         [] { return std::make_shared<KRVConvertPartToGroupCommand>(); }},
         {QStringLiteral("KRVConvertShapesToImageCommand"),
          [] { return std::make_shared<KRVConvertShapesToImageCommand>(); }},
         {QStringLiteral("KRVConvertShapeToPolygonCommand"),
@@ -165,6 +173,8 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVConvertLineToPolygonCommand>(); }},
         {QStringLiteral("KRVSplitShapesCommand"),
          [] { return std::make_shared<KRVSplitShapesCommand>(); }},
+        {QStringLiteral("KRVConvertTextToLettersCommand"),
+         [] { return std::make_shared<KRVConvertTextToLettersCommand>(); }},
         {QStringLiteral("KRVCreateBezierPathCommand"),
          [] { return std::make_shared<KRVCreateBezierPathCommand>(); }},
         {QStringLiteral("KRVCreateArcByMouseOnAngleCommand"),
@@ -353,6 +363,8 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVMirrorByMouseCommand>(); }},
         {QStringLiteral("KRVOffsetTransformateCommand"),
          [] { return std::make_shared<KRVOffsetTransformateCommand>(); }},
+        {QStringLiteral("KRVShowAttachArrowPaletteCommand"),
+         [] { return std::make_shared<KRVShowAttachArrowPaletteCommand>(); }},
         {QStringLiteral("KRVShowDashItemEditPaletteCommand"),
          [] { return std::make_shared<KRVShowDashItemEditPaletteCommand>(); }},
         {QStringLiteral("KRVShowDocumentValueEditPaletteCommand"),

@@ -2,6 +2,7 @@
 
 #include "annotations/KRVLetter.h"
 #include "annotations/KRVText.h"
+#include "commands/modify/KRVSelectionConversion.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVPathConversion.h"
 #include "curves/KRVVertexes.h"
@@ -56,4 +57,18 @@ std::shared_ptr<KRVGroup> KRVConvertTextToLettersCommand::convertGroupFromText(K
     group->setSectionItem(section);
     group->makeRealBounds();
     return group;
+}
+
+void KRVConvertTextToLettersCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
+                                                                          KRVDrawingView* view)
+{
+    KRVReplaceSelectedShapesByConversion(*this, view,
+                                         [this](const std::shared_ptr<KRVShape>& shape,
+                                                std::vector<std::shared_ptr<KRVShape>>& made) {
+                                             auto text = std::dynamic_pointer_cast<KRVText>(shape);
+                                             if (!text)
+                                                 return false;
+                                             made.push_back(convertGroupFromText(*text));
+                                             return true;
+                                         });
 }

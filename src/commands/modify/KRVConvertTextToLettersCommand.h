@@ -7,7 +7,8 @@
 class KRVGroup;
 class KRVText;
 
-// Turns a text area into a group of its frame and one letter shape per laid-out line. The SXF
+// Replaces each selected text area by a group of its frame and one letter shape per laid-out
+// line; other selected shapes are left alone, and one undo brings the text areas back. The SXF
 // write reaches it by its name, "convertTextToLetters", to write a text area as outlines, so
 // the conversion depends on nothing but the text: not on a view, the selection or the tool's
 // state.
@@ -19,4 +20,8 @@ public:
     // polygon of the rectangle) with the text's layer, line width, dash, stroke colour, hatch
     // and fill; then the text's letters in line order. Bounds made.
     std::shared_ptr<KRVGroup> convertGroupFromText(KRVText& text) const;
+
+protected:
+    void actionInternalCommandMethodWithEvent(const pf::Event* event,
+                                              KRVDrawingView* view) override;
 };

@@ -277,7 +277,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
     // registry: the test fails for a name on it that the registry has.
     const QStringList stillToBeBuilt{
         "addEdgeByMouse",
-        "convertTextToLetters",
         "createLetter",
         "createMarkerByMouse",
         "createPart",
@@ -371,7 +370,10 @@ TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
                                         "verticalOffsetDimStringSmaller",
                                         "horizontalOffsetDimStringLarger",
                                         "horizontalOffsetDimStringSmaller",
-                                        "changeStringArrangement"};
+                                        "changeStringArrangement",
+                                        "convertPartToGroup",
+                                        "convertTextToLetters",
+                                        "convertDimensionToShapes"};
     // The boolean commands want two closed shapes, which no row selects.
     const QStringList actOnTwoAreas{
         "addGLOperation",     "subtractOperation",    "subtractWithRemainOperation",

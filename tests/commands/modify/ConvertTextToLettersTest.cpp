@@ -1,5 +1,6 @@
 #include "commands/modify/KRVConvertTextToLettersCommand.h"
 
+#include "../core/CommandTestSupport.h"
 #include "annotations/KRVLetter.h"
 #include "annotations/TextAreaTestSupport.h"
 #include "curves/KRVCurves.h"
@@ -67,6 +68,8 @@ TEST(ConvertTextToLetters, FrameOnlyWhenStrokedAndRoundedBySectionScale)
         fixture.area->setStrokeColor(row.stroked ? std::optional(pf::Color::blackColor())
                                                  : std::nullopt);
         fixture.area->setRadiusOfX(row.radius);
+        // The frame is rounded by the x radius alone.
+        fixture.area->setRadiusOfY(row.radius * 3);
         const auto group = KRVConvertTextToLettersCommand().convertGroupFromText(*fixture.area);
         ASSERT_EQ(group->children().size(), row.children);
         if (row.spline) {
@@ -81,4 +84,35 @@ TEST(ConvertTextToLetters, FrameOnlyWhenStrokedAndRoundedBySectionScale)
             EXPECT_TRUE(cornerEnd);
         }
     }
+}
+
+TEST(ConvertTextToLetters, TheToolReplacesTheTextAreaInOneUndoStep)
+{
+    TextAreaInSection fixture({{0, 0, 0}, {100, 100}},
+                              richText({{QStringLiteral("ab\ncd"), "Osaka", 12}}));
+    const auto layer = fixture.addLayers({"L"})[0];
+    {
+        const pf::UndoRegistrationPause pause(&fixture.undo());
+        fixture.area->setLayerItem(layer);
+        fixture.area->setStrokeColor(std::nullopt);
+        fixture.section->shapeManager()->addShape(fixture.area);
+    }
+    fixture.undo().removeAllActions();
+    commandtest::RecordingView view(fixture.section);
+    view.selectManager()->replaceSelectedShapes({fixture.area});
+    KRVConvertTextToLettersCommand tool;
+    tool.actionCommandWithEvent(nullptr, &view);
+    fixture.undo().endEventGroup();
+
+    const auto* onLayer = fixture.section->shapeManager()->shapesAtLayerItem(layer.get());
+    ASSERT_TRUE(onLayer);
+    ASSERT_EQ(onLayer->size(), 1u);
+    const auto group = std::dynamic_pointer_cast<KRVGroup>(onLayer->front());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->children().size(), 2u) << "no frame: one letter a line";
+
+    fixture.undo().undo();
+    EXPECT_FALSE(fixture.undo().canUndo()) << "one step";
+    ASSERT_EQ(onLayer->size(), 1u);
+    EXPECT_EQ(onLayer->front(), fixture.area);
 }
