@@ -39,12 +39,15 @@ def groups(fixture, document):
 
 def convert_steps(command):
     """Down keys that reach the command in the Convert submenu once it has opened with its
-    first item active."""
+    first item active (all of them take a selected shape)."""
     with open(os.path.join(BUNDLE, "mainMenuAddNewItemList.plist"), "rb") as f:
         menus = plistlib.load(f)
     modify = next(m for m in menus if m.get("menuTitle") == "Modify")
     convert = next(i for i in modify["menuItemArray"] if i.get("menuItemTitle") == "Convert")
-    return [i["menuItemTitle"] for i in convert["menuItemArray"]].index(command)
+    # The keys pass over separators.
+    items = [i["menuItemTitle"] for i in convert["menuItemArray"]
+             if i["menuItemTitle"] != "separatorItem"]
+    return items.index(command)
 
 
 def main():
