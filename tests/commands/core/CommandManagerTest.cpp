@@ -276,7 +276,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
     // Tools offered before they are built. Take a name off this list when its tool joins the
     // registry: the test fails for a name on it that the registry has.
     const QStringList stillToBeBuilt{
-        "addEdgeByMouse",
         "arrangeShapes",
         "changeStringArrangement",
         "convertTextToLetters",
@@ -285,12 +284,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
         "createPart",
         "createPartItem",
         "decreaseDecimalPlace",
-        "editPolygonAddElement",
-        "editPolygonClose",
-        "editPolygonDivideElement",
-        "editPolygonMoveElementByMouse",
-        "editSplineAddElement",
-        "editSplineDivideElement",
         "increaseDecimalPlace",
         "makeStringsLarger",
         "makeStringsSmaller",
