@@ -27,15 +27,17 @@ from window_session import (file_state, is_changed, read_back, run,  # noqa: E40
 SQUARE = [(-55, -70), (-35, -70), (-35, -50), (-55, -50)]
 
 
-def choose_from_menu(app, steps):
-    """The element menu at the pointer, its enabled item after steps presses of Down."""
+def choose_from_menu(app, steps, opens_palette=False):
+    """The element menu at the pointer, its enabled item after steps presses of Down; an item
+    that opens a palette leaves a window of its own up."""
     menus = shown_windows(app.pid)
     xdotool("click", 3)
     waited("the element menu", lambda: shown_windows(app.pid) - menus)
     for _ in range(steps):
         xdotool("key", "Down")
     xdotool("key", "Return")
-    waited("the menu closed", lambda: not shown_windows(app.pid) - menus)
+    if not opens_palette:
+        waited("the menu closed", lambda: not shown_windows(app.pid) - menus)
 
 
 def main():
@@ -67,12 +69,12 @@ def main():
             double_click(bottom)
             choose_from_menu(app, 1)
             click(right)
-            waited("the title to mark the new point", lambda: is_changed(window))
             # The click beside the square ends the adding; the editing goes on.
             click(empty)
+            waited("the title to mark the new point", lambda: is_changed(window))
             click(right)
             # With a point selected the move by numbers comes first.
-            choose_from_menu(app, 1)
+            choose_from_menu(app, 1, opens_palette=True)
             palette = waited("the element move palette", lambda: next(
                 (w for w, name in titled_windows(app.pid) if name == "Move Elements by Numbers"),
                 None))
