@@ -37,6 +37,13 @@ void CursorStack::pop()
     --state.depth;
 }
 
+void CursorStack::popIfCurrent(const QCursor& cursor)
+{
+    const std::optional<QCursor> shown = currentCursor();
+    if (shown && isSameCursor(*shown, cursor))
+        pop();
+}
+
 void CursorStack::set(const QCursor& cursor)
 {
     CursorStackState& state = cursorStackState();

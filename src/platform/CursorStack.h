@@ -17,6 +17,9 @@ public:
     static void push(const QCursor& cursor);
     // Pops the top cursor and shows the one below; nothing on an empty stack.
     static void pop();
+    // Pops the top cursor only while it is still this one: a loop that pushed it leaves
+    // alone a cursor someone else pushed meanwhile.
+    static void popIfCurrent(const QCursor& cursor);
     // Shows the cursor in place of the top one, without pushing (remembered as the current
     // cursor when the stack is empty).
     static void set(const QCursor& cursor);

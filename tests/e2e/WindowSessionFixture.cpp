@@ -67,6 +67,10 @@
 //                                             open spline through (5, -60), (25, -50) and
 //                                             (45, -60) whose middle anchor has the handles
 //                                             (17, -50) and (33, -50)
+//   tralm_window_session_fixture write-elements FILE
+//                                             the red rectangle of "write" and below it a
+//                                             closed black square (-55, -70), (-35, -70),
+//                                             (-35, -50), (-55, -50)
 //   tralm_window_session_fixture read-holes FILE
 //                                             prints the shapes of the sheet as "class HOLES",
 //                                             HOLES the number of a polygon's inner lines (0
@@ -320,6 +324,20 @@ int writeEditDocument(const QString& path)
          {std::shared_ptr<KRVShape>(triangle), std::shared_ptr<KRVShape>(spline)}) {
         addToSheet(section, shape, pf::Color(0, 0, 0));
     }
+    return saveDocument(*document, path);
+}
+
+int writeElementsDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    auto square = std::make_shared<KRVPolygon>();
+    square->outLine()->vertexes() = {{-55, -70, 0}, {-35, -70, 0}, {-35, -50, 0}, {-55, -50, 0}};
+    square->outLine()->setIsPathClosed(true);
+    addToSheet(section, square, pf::Color(0, 0, 0));
     return saveDocument(*document, path);
 }
 
@@ -755,6 +773,7 @@ int main(int argc, char* argv[])
         {"write-transform", writeTransformDocument},
         {"write-edit", writeEditDocument},
         {"write-convert", writeConvertDocument},
+        {"write-elements", writeElementsDocument},
         {"write-pages", writePagedDocument},
         {"write-layers", writeLayersDocument},
         {"write-items", writeItemsDocument},

@@ -169,18 +169,13 @@ TEST(PolygonVertexEditing, AHoleLeftWithTwoVertexesGoesAndOneWithThreeStays)
     EXPECT_EQ(shape->outLine()->vertexes(), bigSquare);
 }
 
-TEST(PolygonVertexEditing, TheElementMenuIsSharedAndItsToolItemsWaitForTheirTools)
+TEST(PolygonVertexEditing, TheElementMenuIsShared)
 {
     EditedVertexTriangle sheet;
     QMenu* menu = sheet.shape->contextMenu(&sheet.view());
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->title(), QStringLiteral("polygonContextMenu"));
     EXPECT_EQ(sheet.polygon(bigSquare)->contextMenu(&sheet.view()), menu);
-    // The element tools are not in the registry: choosing one beeps and changes nothing.
-    editingtest::Beeps beeps;
-    sheet.choose("editPolygonMoveElementByMouse");
-    EXPECT_EQ(beeps.count, 1);
-    EXPECT_EQ(EditedSheet::commands().currentCommand(), sheet.tool);
 }
 
 } // namespace

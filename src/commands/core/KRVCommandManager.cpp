@@ -50,6 +50,7 @@
 #include "commands/create/KRVCreateStraightDimensionVorHByMouseCommand.h"
 #include "commands/create/KRVCreateTextByMouseCommand.h"
 #include "commands/create/KRVCreateTiltedRectangleByMouseCommand.h"
+#include "commands/modify/KRVAddEdgeByMouseCommand.h"
 #include "commands/modify/KRVAdjustDoubleLineByMouseRectCommand.h"
 #include "commands/modify/KRVArrangeShapesCommand.h"
 #include "commands/modify/KRVArrowKeyMoveCommands.h"
@@ -70,6 +71,14 @@
 #include "commands/modify/KRVCutLineBasedOnSelectShapeCommand.h"
 #include "commands/modify/KRVDecreaseDecimalPlaceCommand.h"
 #include "commands/modify/KRVDeleteCommand.h"
+#include "commands/modify/KRVEditPolygonAddElementCommand.h"
+#include "commands/modify/KRVEditPolygonCloseCommand.h"
+#include "commands/modify/KRVEditPolygonDivideElementCommand.h"
+#include "commands/modify/KRVEditPolygonMoveElementByDistanceAndDirectionCommand.h"
+#include "commands/modify/KRVEditPolygonMoveElementByMouseCommand.h"
+#include "commands/modify/KRVEditPolygonMoveElementByNumberCommand.h"
+#include "commands/modify/KRVEditSplineAddElementCommand.h"
+#include "commands/modify/KRVEditSplineDivideElementCommand.h"
 #include "commands/modify/KRVHorizontalOffsetDimStringLargerCommand.h"
 #include "commands/modify/KRVHorizontalOffsetDimStringSmallerCommand.h"
 #include "commands/modify/KRVIncreaseDecimalPlaceCommand.h"
@@ -237,6 +246,24 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVEyedropperToolCommand>(); }},
         {QStringLiteral("KRVMeasurementCommand"),
          [] { return std::make_shared<KRVMeasurementCommand>(); }},
+        {QStringLiteral("KRVAddEdgeByMouseCommand"),
+         [] { return std::make_shared<KRVAddEdgeByMouseCommand>(); }},
+        {QStringLiteral("KRVEditPolygonAddElementCommand"),
+         [] { return std::make_shared<KRVEditPolygonAddElementCommand>(); }},
+        {QStringLiteral("KRVEditPolygonCloseCommand"),
+         [] { return std::make_shared<KRVEditPolygonCloseCommand>(); }},
+        {QStringLiteral("KRVEditPolygonDivideElementCommand"),
+         [] { return std::make_shared<KRVEditPolygonDivideElementCommand>(); }},
+        {QStringLiteral("KRVEditPolygonMoveElementByDistanceAndDirectionCommand"),
+         [] { return std::make_shared<KRVEditPolygonMoveElementByDistanceAndDirectionCommand>(); }},
+        {QStringLiteral("KRVEditPolygonMoveElementByMouseCommand"),
+         [] { return std::make_shared<KRVEditPolygonMoveElementByMouseCommand>(); }},
+        {QStringLiteral("KRVEditPolygonMoveElementByNumberCommand"),
+         [] { return std::make_shared<KRVEditPolygonMoveElementByNumberCommand>(); }},
+        {QStringLiteral("KRVEditSplineAddElementCommand"),
+         [] { return std::make_shared<KRVEditSplineAddElementCommand>(); }},
+        {QStringLiteral("KRVEditSplineDivideElementCommand"),
+         [] { return std::make_shared<KRVEditSplineDivideElementCommand>(); }},
         {QStringLiteral("KRVMoveByMouseCommand"),
          [] { return std::make_shared<KRVMoveByMouseCommand>(); }},
         {QStringLiteral("KRVMoveByNumberCommand"),

@@ -272,9 +272,12 @@ void KRVCommandViewController::loadViews()
     {
         QWidget* view = commandViewMake(QStringLiteral("addEdgeByMouseView"), holder);
         auto* first = addField(view, tr("Distance 1"), QStringLiteral("edgeDistance1"));
-        auto* second = addField(view, tr("Distance 2"), QStringLiteral("edgeDistance2"));
+        addField(view, tr("Distance 2"), QStringLiteral("edgeDistance2"));
+        auto* flatness = addField(view, tr("Flatness"), QStringLiteral("edgeFlatness"));
+        addChoice(view, {tr("None"), tr("Bevel"), tr("Hollow"), tr("Round")},
+                  QStringLiteral("edgeType"));
         finish(view);
-        addRecord(view->objectName(), view, first, second);
+        addRecord(view->objectName(), view, first, flatness);
     }
     {
         QWidget* view = commandViewMake(QStringLiteral("createInsulatorView"), holder);

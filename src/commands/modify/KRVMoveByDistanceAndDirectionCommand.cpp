@@ -8,7 +8,6 @@
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
-#include "ui/palettes/KRVDAndDMovePaletteController.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVSnapMark.h"
@@ -16,8 +15,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double moveDirectionPi = 3.141592653589793;
 
 bool isSelectionInView(const KRVDrawingView* view)
 {
@@ -62,18 +59,7 @@ KRVMoveByDistanceAndDirectionCommand::askMoveAlongSnappedEdge(KRVDrawingView& vi
         return std::nullopt;
     }
     const KRVSnappedShape& edge = mark->snappedStack().snappedShape1();
-    const double theta = KRVAngleOfLine(edge.p[0], edge.p[1]);
-    KRVDAndDMovePaletteController& palette =
-        KRVDAndDMovePaletteController::sharedDAndDMovePaletteController();
-    palette.setUpViewWithAngle(float(theta));
-    const long code = palette.runModal();
-    if (code == KRVModalPaletteController::windowGoneCode)
-        return std::nullopt;
-    const double distance = palette.distance();
-    const double direction =
-        code == KRVDAndDMovePaletteController::endCode ? theta : KRVNormalizeAngle(theta + 180);
-    const double radians = direction / 180 * moveDirectionPi;
-    return KRVSize{std::cos(radians) * distance, std::sin(radians) * distance};
+    return KRVAskMoveAlongDirection(KRVAngleOfLine(edge.p[0], edge.p[1]));
 }
 
 void KRVMoveByDistanceAndDirectionCommand::actionInternalCommandMethodWithEvent(

@@ -2,11 +2,13 @@
 
 #include "commands/core/KRVCommand.h"
 #include "commands/create/KRVCreationLoop.h"
+#include "geometry/KRVAngles.h"
 #include "geometry/KRVRectGeometry.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVShape.h"
+#include "ui/palettes/KRVDAndDMovePaletteController.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
@@ -109,4 +111,19 @@ void KRVMoveElementsInRect(KRVCommand& command, KRVDrawingView& view, KRVSize mo
         selection->addSelectedShapes(added);
     }
     command.setUpShapes(added, &view);
+}
+
+std::optional<KRVSize> KRVAskMoveAlongDirection(double degrees)
+{
+    KRVDAndDMovePaletteController& palette =
+        KRVDAndDMovePaletteController::sharedDAndDMovePaletteController();
+    palette.setUpViewWithAngle(float(degrees));
+    const long code = palette.runModal();
+    if (code == KRVModalPaletteController::windowGoneCode)
+        return std::nullopt;
+    const double distance = palette.distance();
+    const double direction =
+        code == KRVDAndDMovePaletteController::endCode ? degrees : KRVNormalizeAngle(degrees + 180);
+    const double radians = direction / 180 * 3.141592653589793;
+    return KRVSize{std::cos(radians) * distance, std::sin(radians) * distance};
 }

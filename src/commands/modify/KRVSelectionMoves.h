@@ -3,6 +3,7 @@
 #include "geometry/KRVPoint.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class KRVCommand;
@@ -25,6 +26,11 @@ bool KRVFieldHoldsFiniteNumber(const QLineEdit& field);
 // The view's selection in selection order, as a list of its own (moving a shape may change
 // the selection's); empty without a selection.
 std::vector<std::shared_ptr<KRVShape>> KRVSelectedShapesOfView(const KRVDrawingView& view);
+
+// The move the direction palette gives: its distance along the direction (degrees) for its
+// end button, the opposite way for its start button; none when the palette went away
+// without a button.
+std::optional<KRVSize> KRVAskMoveAlongDirection(double degrees);
 
 // Each shape moved by the move, undoably.
 void KRVMoveShapesBySize(const std::vector<std::shared_ptr<KRVShape>>& shapes, KRVSize move);

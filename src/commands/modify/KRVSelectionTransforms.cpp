@@ -100,9 +100,7 @@ std::optional<KRVPoint> KRVPickPointInView(KRVCommand& command, KRVDrawingView& 
             break;
         }
     }
-    const std::optional<QCursor> shown = pf::CursorStack::currentCursor();
-    if (shown && pf::CursorStack::isSameCursor(*shown, cursor))
-        pf::CursorStack::pop();
+    pf::CursorStack::popIfCurrent(cursor);
     if (KRVSnapMark* mark = view.snapMark())
         mark->eraseSnapMarkIfNeeded();
     return picked;

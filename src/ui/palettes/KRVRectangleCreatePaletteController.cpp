@@ -1,6 +1,7 @@
 #include "ui/palettes/KRVRectangleCreatePaletteController.h"
 
 #include "platform/Alert.h"
+#include "ui/controls/KRVRealTextField.h"
 
 #include <QBoxLayout>
 #include <QDialog>

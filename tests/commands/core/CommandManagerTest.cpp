@@ -276,18 +276,7 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
     // Tools offered before they are built. Take a name off this list when its tool joins the
     // registry: the test fails for a name on it that the registry has.
     const QStringList stillToBeBuilt{
-        "addEdgeByMouse",
-        "createLetter",
-        "createMarkerByMouse",
-        "createPart",
-        "createPartItem",
-        "editPolygonAddElement",
-        "editPolygonClose",
-        "editPolygonDivideElement",
-        "editPolygonMoveElementByMouse",
-        "editSplineAddElement",
-        "editSplineDivideElement",
-        "rotateByRightAngle",
+        "createLetter", "createMarkerByMouse", "createPart", "createPartItem", "rotateByRightAngle",
     };
 
     // Command name → where it is offered.

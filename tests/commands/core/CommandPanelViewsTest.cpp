@@ -127,7 +127,7 @@ TEST_F(CommandPanelViewsTest, EveryViewHasItsRecordAndLoopEnds)
         {"createDimensionView", nullptr, nullptr},
         {"createWithRadiusView", "radius", "radius"},
         {"createLengthAndAngleView", "length", "angleB"},
-        {"addEdgeByMouseView", "edgeDistance1", "edgeDistance2"},
+        {"addEdgeByMouseView", "edgeDistance1", "edgeFlatness"},
         {"createInsulatorView", "insHeight", "insRadius"},
         {"createShapeOfStarView", "numberOfPoints", "ratioOfLength"},
         {"eyedropperToolView", nullptr, nullptr},

@@ -36,6 +36,11 @@ public:
     NSPoint rubberBandStartPoint() const override { return bandStart; }
     NSPoint rubberBandEndPoint() const override { return bandEnd; }
     std::shared_ptr<KRVShape> editingShape() const override { return edited; }
+    void endEditingOfShape(const KRVShape& shape) override
+    {
+        if (edited.get() == &shape)
+            edited.reset();
+    }
 
     // The element-selection rectangle around the section rect, left on screen.
     void keepElementRect(KRVRect inner)

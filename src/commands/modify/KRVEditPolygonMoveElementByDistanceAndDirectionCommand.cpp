@@ -1,0 +1,84 @@
+#include "commands/modify/KRVEditPolygonMoveElementByDistanceAndDirectionCommand.h"
+
+#include "annotations/KRVDimension.h"
+#include "commands/modify/KRVEditedElementMoves.h"
+#include "commands/modify/KRVSelectionMoves.h"
+#include "commands/modify/KRVSelectionTransforms.h"
+#include "geometry/KRVAngles.h"
+#include "platform/Alert.h"
+#include "platform/CursorStack.h"
+#include "shapes/KRVPolygon.h"
+#include "shapes/KRVRectangle.h"
+#include "shapes/KRVSpline.h"
+#include "view/KRVCursor.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSnapMark.h"
+
+namespace {
+
+bool givesDirection(const KRVShape* shape)
+{
+    return dynamic_cast<const KRVPolygon*>(shape) || dynamic_cast<const KRVRectangle*>(shape) ||
+           dynamic_cast<const KRVDimension*>(shape) || dynamic_cast<const KRVSpline*>(shape);
+}
+
+} // namespace
+
+KRVEditPolygonMoveElementByDistanceAndDirectionCommand::
+    KRVEditPolygonMoveElementByDistanceAndDirectionCommand()
+{
+    setCommandCursor(KRVCursor::pointedHandCursor());
+}
+
+std::optional<pf::Event>
+KRVEditPolygonMoveElementByDistanceAndDirectionCommand::waitForClick(KRVDrawingView& view)
+{
+    using pf::EventType;
+    const pf::EventMask mask =
+        pf::eventMask(EventType::LeftMouseDown) | pf::eventMask(EventType::MouseMoved) |
+        pf::eventMask(EventType::KeyDown) | pf::eventMask(EventType::ScrollWheel) |
+        pf::eventMask(EventType::OtherMouseDown);
+    for (;;) {
+        const std::optional<pf::Event> next = pf::EventPump::shared().nextEventMatchingMask(mask);
+        if (!next || next->type == EventType::LeftMouseDown)
+            return next;
+        switch (next->type) {
+        case EventType::MouseMoved:
+            if (KRVSnapMark* mark = view.snapMark())
+                mark->highlightPathAtPoint(KRVSectionPointOfEvent(*next, view, false), view,
+                                           quint64(highlightType()));
+            break;
+        case EventType::KeyDown:
+            keyDown(*next, &view);
+            break;
+        case EventType::ScrollWheel:
+            scrollWheel(*next, &view);
+            break;
+        case EventType::OtherMouseDown:
+            otherMouseDown(*next, &view);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void KRVEditPolygonMoveElementByDistanceAndDirectionCommand::actionInternalCommandMethodWithEvent(
+    const pf::Event*, KRVDrawingView* view)
+{
+    if (!view)
+        return;
+    const QCursor& hand = KRVCursor::pointedHandCursor();
+    pf::CursorStack::push(hand);
+    if (waitForClick(*view)) {
+        const KRVSnapMark* mark = view->snapMark();
+        const KRVSnappedShape* element = mark ? &mark->snappedStack().snappedShape1() : nullptr;
+        if (!element || !givesDirection(element->object)) {
+            pf::beep();
+        } else if (const std::optional<KRVSize> offset =
+                       KRVAskMoveAlongDirection(KRVAngleOfLine(element->p[0], element->p[1]))) {
+            KRVMoveEditedElements(*view, *offset);
+        }
+    }
+    pf::CursorStack::popIfCurrent(hand);
+}
