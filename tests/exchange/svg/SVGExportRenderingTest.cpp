@@ -182,29 +182,15 @@ struct EveryKind : ExportDocument {
     // The section as the view draws it, the paper fitted to the picture.
     QImage drawn(int width, int height)
     {
-        QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::white);
         const NSRect paper = general->formItem()->paperRectInDisplay();
         const QTransform page =
             SVGArchiveManager()
                 .pageTransform(paper.size.width, paper.size.height, section->scaleFactor())
                 .toQTransform();
-        bool invertible = false;
-        const QTransform displayToSection =
-            section->toDisplayTransform().toQTransform().inverted(&invertible);
-        EXPECT_TRUE(invertible);
-        QPainter painter(&picture);
-        painter.setTransform(
-            displayToSection * page *
-            QTransform::fromScale(width / paper.size.width, height / paper.size.height));
-        {
-            pf::GraphicsContext::Scope scope(painter, false);
-            scope.context().setShouldAntialias(true);
-            const SheetView view(section);
-            section->drawShapesInRect(
-                section->convertRectToDisplayFromInner({{-1000, -1000, 0}, {2000, 2000}}), &view);
-        }
-        return picture;
+        return drawnSection(
+            section,
+            page * QTransform::fromScale(width / paper.size.width, height / paper.size.height),
+            QSize(width, height));
     }
 };
 

@@ -4,15 +4,18 @@
 
 #include "exchange/svg/export/SVGArchiveManager.h"
 #include "platform/Bundle.h"
+#include "platform/GraphicsContext.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLineWidthItem.h"
+#include "resources/KRVSectionItem.h"
 #include "resources/SectionFixtures.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVDrawingView.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -126,6 +129,29 @@ public:
 private:
     std::shared_ptr<KRVSectionItem> m_section;
 };
+
+// The section as the view draws it, on white, through the transform from section millimetres
+// to the picture's pixels.
+inline QImage drawnSection(const std::shared_ptr<KRVSectionItem>& section,
+                           const QTransform& sectionToPicture, QSize pixels)
+{
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    bool invertible = false;
+    const QTransform displayToSection =
+        section->toDisplayTransform().toQTransform().inverted(&invertible);
+    EXPECT_TRUE(invertible);
+    QPainter painter(&picture);
+    painter.setTransform(displayToSection * sectionToPicture);
+    {
+        pf::GraphicsContext::Scope scope(painter, false);
+        scope.context().setShouldAntialias(true);
+        const SheetView view(section);
+        section->drawShapesInRect(
+            section->convertRectToDisplayFromInner({{-1000, -1000, 0}, {2000, 2000}}), &view);
+    }
+    return picture;
+}
 
 // The share of pixels of which a channel differs by more than the tolerance.
 inline double differingShare(const QImage& a, const QImage& b, int tolerance)

@@ -1,12 +1,9 @@
 #include "exchange/svg/SVGExportSupport.h"
 
 #include "exchange/svg/import/SVGFileReader.h"
-#include "platform/GraphicsContext.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
-
-#include <QPainter>
 
 namespace {
 
@@ -18,27 +15,13 @@ constexpr double mmPerPoint = 0.35277777777778;
 // section origin) fitted to the picture.
 QImage drawnImport(const std::shared_ptr<KRVSectionItem>& section, QSizeF page, QSize pixels)
 {
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::white);
-    bool invertible = false;
-    const QTransform displayToSection =
-        section->toDisplayTransform().toQTransform().inverted(&invertible);
-    EXPECT_TRUE(invertible);
     const double widthMm = page.width() * mmPerPoint, heightMm = page.height() * mmPerPoint;
-    const QTransform sectionToPicture =
+    return drawnSection(
+        section,
         QTransform::fromTranslate(widthMm / 2, heightMm / 2) *
-        QTransform::fromScale(pixels.width() / widthMm, -pixels.height() / heightMm) *
-        QTransform::fromTranslate(0, pixels.height());
-    QPainter painter(&picture);
-    painter.setTransform(displayToSection * sectionToPicture);
-    {
-        pf::GraphicsContext::Scope scope(painter, false);
-        scope.context().setShouldAntialias(true);
-        const SheetView view(section);
-        section->drawShapesInRect(
-            section->convertRectToDisplayFromInner({{-1000, -1000, 0}, {2000, 2000}}), &view);
-    }
-    return picture;
+            QTransform::fromScale(pixels.width() / widthMm, -pixels.height() / heightMm) *
+            QTransform::fromTranslate(0, pixels.height()),
+        pixels);
 }
 
 TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
