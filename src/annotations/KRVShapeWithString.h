@@ -84,6 +84,14 @@ public:
     void setStrokeColorToAttributes(const pf::Color& color);
     std::optional<pf::Color> strokeColorFromAttributes();
 
+    // SVG import: the text colour (setAttributesToLetterFromSVGGraphic), then the font name
+    // ("font", "font-family", "font-name": the last given wins), the size (points of the
+    // file × 2.83464566929132), the anchor as placement (start 1, middle 2, other 3) and the
+    // spacing ("kerning" over "letter-spacing"), the expansion 0. No stroke width, dash, cap
+    // or join: a text has none.
+    void setAttributesFromSVGGraphic(SVGParse_graphic& element,
+                                     KRVGeneralManager& general) override;
+
     // The fill is the text background: it drops the attributes first.
     void setFillColor(KRVFill fill) override;
 

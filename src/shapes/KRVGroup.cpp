@@ -403,3 +403,8 @@ void KRVGroup::checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap&
     KRVGeneralManager::appendUsedItem(dictionary, QStringLiteral("KRVGroupArray"),
                                       pf::objectVariant(sharedShape()));
 }
+
+void KRVGroup::setAttributesFromSVGGraphic(SVGParse_graphic& element, KRVGeneralManager& general)
+{
+    takeSVGAttributes(element, general, true);
+}

@@ -123,6 +123,10 @@ public:
     // Clip mode: the last member's bounds. Otherwise the union of the members' bounds, a
     // member whose bounds are all zero being skipped while nothing has been united yet.
     void makeRealBounds() override;
+    // SVG import: the group keeps the values for itself, whatever writes to a group do to its
+    // members otherwise.
+    void setAttributesFromSVGGraphic(SVGParse_graphic& element,
+                                     KRVGeneralManager& general) override;
     // The outlines of the members that are areas, as one path made once and then answered
     // whatever the ratio until the cache is dropped; none when no member is an area.
     std::optional<pf::BezierPath> bezierPathWithRatio(float ratio) override;

@@ -38,6 +38,7 @@ class KRVSectionItem;
 class KRVShadowValue;
 class KRVSnapReceiver;
 class KRVStrokePath;
+class SVGParse_graphic;
 class SVGShapeWriter;
 struct KRVSnappedShape;
 namespace pf {
@@ -373,6 +374,15 @@ public:
     // cap × 3 + join.
     unsigned long lineStyleNumber() const { return lineCapStyle() * 3 + lineJoinStyle(); }
 
+    // SVG import: the element's presentation properties, read through its cascade, onto the
+    // shape: fill, stroke and their opacities, line width item, dash item, cap and join. An
+    // opacity is a number or a percentage, clamped to 0…1; an absent fill is black, an absent
+    // stroke none (a "use" keeps the colours of the shape it copies).
+    virtual void setAttributesFromSVGGraphic(SVGParse_graphic& element, KRVGeneralManager& general);
+    // The text colour of a text element (its SVG fill) as the stroke colour, which string
+    // shapes draw their text in; the SVG stroke of a text has no effect.
+    void setAttributesToLetterFromSVGGraphic(SVGParse_graphic& element, KRVGeneralManager& general);
+
     // Visibility by the shape manager: switched off or on, then redrawn.
     void invalidShape();
     void validShape();
@@ -639,6 +649,9 @@ public:
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
 protected:
+    // The ordinary shapes' SVG attributes; ownValues: set through this class's own setters,
+    // so that a group keeps the values for itself instead of writing them into its members.
+    void takeSVGAttributes(SVGParse_graphic& element, KRVGeneralManager& general, bool ownValues);
     // Observes "defaultFlatnessDidChange" for the shape's lifetime (curved shapes).
     void observeDefaultFlatness();
     // Observes "coordinateValueDidChange" from the sender for the shape's lifetime.

@@ -1,10 +1,12 @@
 #include "view/KRVGraphicView.h"
 
+#include "exchange/svg/import/SVGFileReader.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVGroup.h"
 #include "shapes/KRVImage.h"
 #include "view/KRVDroppedData.h"
 #include "view/KRVSelectManager.h"
@@ -185,10 +187,41 @@ std::shared_ptr<KRVImage> KRVGraphicView::makeNewImageFromContentsOfFile(const Q
     return dropImageFromFile(sectionItem(), path, origin, error);
 }
 
-std::shared_ptr<KRVShape> KRVGraphicView::makeNewGroupFromSVGFile(const QString& path, KRVPoint)
+std::shared_ptr<KRVShape> KRVGraphicView::makeNewGroupFromSVGFile(const QString& path,
+                                                                  KRVPoint point)
 {
-    dropTellUser({QStringLiteral("\"%1\" is not placed: SVG files cannot be read yet.").arg(path)});
-    return nullptr;
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    const std::shared_ptr<KRVGeneralManager> general =
+        section ? section->generalManager() : nullptr;
+    if (!general || !section->shapeManager())
+        return nullptr;
+    QString error;
+    const std::shared_ptr<KRVShape> group =
+        SVGFileReader::readGroup(path, *general, error, section);
+    if (!group) {
+        dropTellUser({QStringLiteral("\"%1\" is not placed. %2").arg(path, error)});
+        return nullptr;
+    }
+    const auto* members = dynamic_cast<const KRVGroup*>(group.get());
+    if (!group->layerItem()) {
+        dropTellUser(
+            {QStringLiteral("\"%1\" is not placed: there is no current layer.").arg(path)});
+        return nullptr;
+    }
+    if (members && members->children().empty()) {
+        dropTellUser({QStringLiteral("\"%1\" is not placed: the SVG file holds nothing to draw.")
+                          .arg(path)});
+        return nullptr;
+    }
+    {
+        // The lower left corner of the drawing on the drop point, before it joins the sheet.
+        const pf::UndoRegistrationPause pause(section->undoManager());
+        const KRVRect bounds = group->realBounds();
+        group->moveBySize({point.x - bounds.origin.x, point.y - bounds.origin.y});
+        group->makeRealBounds();
+    }
+    section->shapeManager()->addShape(group);
+    return group;
 }
 
 void KRVGraphicView::dragEnterEvent(QDragEnterEvent* event)

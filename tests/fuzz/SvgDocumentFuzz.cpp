@@ -1,7 +1,9 @@
 // An SVG file read into a fresh general manager from the new-document template: whatever the
 // bytes, the read ends, a refusal says why and leaves the document's resources and the general
 // manager as they were, and in a file read every graphic answers its presentation properties
-// through the cascade, and its widths and dashes map onto sound items.
+// through the cascade, and its widths and dashes map onto sound items. Read as a new document
+// and as a drop, every shape made has finite bounds (clips and masks that name themselves
+// included).
 
 #include "FuzzSupport.h"
 
@@ -14,9 +16,21 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVSectionManager.h"
 #include "shapes/KRVGroup.h"
 
 #include <cmath>
+
+namespace {
+
+bool isFiniteRect(const KRVRect& r)
+{
+    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+           std::isfinite(r.size.height);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -38,6 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         general->dashManager()->items().size() == dashes,
                     "a refused file adds no items");
         return 0;
+    }
+    fuzz::check(isFiniteRect(group->realBounds()), "a dropped group has finite bounds");
+
+    // The same file as a new document: its shapes in the template's second section.
+    if (const std::shared_ptr<KRVGeneralManager> document = SVGFileReader::readNewDocumentFromData(
+            bytes, QStringLiteral("/fuzz.svg"), nullptr, error)) {
+        for (const std::shared_ptr<KRVShape>& shape :
+             document->sectionManager()->items()[1]->shapes())
+            fuzz::check(isFiniteRect(shape->realBounds()), "a new document's shape is finite");
     }
 
     // The tree of the same read, its properties asked.

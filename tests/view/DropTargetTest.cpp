@@ -1,7 +1,9 @@
 #include "SelectionViewSupport.h"
 
 #include "platform/Alert.h"
+#include "resources/KRVDashManager.h"
 #include "resources/KRVGradient.h"
+#include "shapes/KRVGroup.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -340,6 +342,48 @@ TEST(DropTarget, QtDragEventsReachTheDropAtThePointerInTheView)
     deliver(drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(square->fillColor(), KRVFill(pf::Color::fromQColor(Qt::green)));
+}
+
+TEST(DropTarget, ADroppedSVGFileIsOneSelectedGroupAtTheDropUndoneWithItsDashes)
+{
+    ShownSelection shown;
+    const auto dashes = KRVDashManager::make();
+    dashes->setGeneral(shown.general);
+    shown.general->setManager(dashes);
+    QTemporaryDir dir;
+    const QString path =
+        writeFile(dir, QStringLiteral("drawing.svg"),
+                  "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                  "<rect x='10' y='10' width='20' height='30' stroke='red' stroke-dasharray='5,5'/>"
+                  "<circle cx='60' cy='60' r='10'/></svg>");
+    const auto data = filesDrop({path});
+    const auto pixelOf = [&](KRVPoint inner) {
+        return shown.clip().viewportPointFromView(displayOf(shown, inner)).toPoint();
+    };
+    const KRVPoint at{30, 40, 0};
+    AlertCatcher alerts;
+    QDropEvent drop(pixelOf(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(shown.view()).event(&drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(alerts.texts.isEmpty()) << alerts.texts.join(u' ').toStdString();
+
+    const auto& selected = shown.selection().selectedShapes();
+    ASSERT_TRUE(selected);
+    ASSERT_EQ(selected->size(), 1u);
+    const auto group = std::dynamic_pointer_cast<KRVGroup>(selected->front());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->children().size(), 2u);
+    // The pixel grid moves the drop point by less than a pixel.
+    const double pixel = 25.4 / 72;
+    EXPECT_NEAR(group->realBounds().origin.x, at.x, pixel);
+    EXPECT_NEAR(group->realBounds().origin.y, at.y, pixel);
+    EXPECT_EQ(shown.section->shapes().size(), 1u);
+    EXPECT_EQ(dashes->items().size(), 1u);
+
+    ASSERT_TRUE(shown.leftAnUndoStep());
+    shown.undo().undo();
+    EXPECT_TRUE(shown.section->shapes().empty());
+    EXPECT_TRUE(dashes->items().empty());
 }
 
 } // namespace

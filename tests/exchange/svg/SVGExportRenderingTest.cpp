@@ -27,19 +27,6 @@ using namespace svgexport;
 
 namespace {
 
-// A sheet view of the section, for what the drawing renders again off screen (a masked
-// group) and for pattern tiles, which keep their place in the sheet's display space.
-class SheetView : public KRVDrawingView {
-public:
-    explicit SheetView(std::shared_ptr<KRVSectionItem> section) : m_section(std::move(section)) {}
-    Kind drawingViewKind() const override { return Kind::Graphic; }
-    std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
-    double zoomFactor() const override { return 1.0; }
-
-private:
-    std::shared_ptr<KRVSectionItem> m_section;
-};
-
 std::shared_ptr<KRVRectangle> rectangleAt(KRVRect r, double angle = 0)
 {
     auto shape = std::make_shared<KRVRectangle>();
@@ -195,49 +182,17 @@ struct EveryKind : ExportDocument {
     // The section as the view draws it, the paper fitted to the picture.
     QImage drawn(int width, int height)
     {
-        QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::white);
         const NSRect paper = general->formItem()->paperRectInDisplay();
         const QTransform page =
             SVGArchiveManager()
                 .pageTransform(paper.size.width, paper.size.height, section->scaleFactor())
                 .toQTransform();
-        bool invertible = false;
-        const QTransform displayToSection =
-            section->toDisplayTransform().toQTransform().inverted(&invertible);
-        EXPECT_TRUE(invertible);
-        QPainter painter(&picture);
-        painter.setTransform(
-            displayToSection * page *
-            QTransform::fromScale(width / paper.size.width, height / paper.size.height));
-        {
-            pf::GraphicsContext::Scope scope(painter, false);
-            scope.context().setShouldAntialias(true);
-            const SheetView view(section);
-            section->drawShapesInRect(
-                section->convertRectToDisplayFromInner({{-1000, -1000, 0}, {2000, 2000}}), &view);
-        }
-        return picture;
+        return drawnSection(
+            section,
+            page * QTransform::fromScale(width / paper.size.width, height / paper.size.height),
+            QSize(width, height));
     }
 };
-
-// The share of pixels of which a channel differs by more than the tolerance.
-double differingShare(const QImage& a, const QImage& b, int tolerance)
-{
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    long differing = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        for (int column = 0; column < x.width(); ++column) {
-            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
-                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > tolerance)
-                ++differing;
-        }
-    }
-    return double(differing) / (double(x.width()) * x.height());
-}
 
 } // namespace
 

@@ -4,12 +4,18 @@
 
 #include "exchange/svg/export/SVGArchiveManager.h"
 #include "platform/Bundle.h"
+#include "platform/GraphicsContext.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLineWidthItem.h"
+#include "resources/KRVSectionItem.h"
 #include "resources/SectionFixtures.h"
 #include "shapes/KRVShape.h"
+#include "view/KRVDrawingView.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -110,5 +116,59 @@ struct ExportDocument : SectionDocument {
     }
     QString exportText() { return QString::fromUtf8(exportData()); }
 };
+
+// A sheet view of the section, for what the drawing renders again off screen (a masked
+// group) and for pattern tiles, which keep their place in the sheet's display space.
+class SheetView : public KRVDrawingView {
+public:
+    explicit SheetView(std::shared_ptr<KRVSectionItem> section) : m_section(std::move(section)) {}
+    Kind drawingViewKind() const override { return Kind::Graphic; }
+    std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
+    double zoomFactor() const override { return 1.0; }
+
+private:
+    std::shared_ptr<KRVSectionItem> m_section;
+};
+
+// The section as the view draws it, on white, through the transform from section millimetres
+// to the picture's pixels.
+inline QImage drawnSection(const std::shared_ptr<KRVSectionItem>& section,
+                           const QTransform& sectionToPicture, QSize pixels)
+{
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    bool invertible = false;
+    const QTransform displayToSection =
+        section->toDisplayTransform().toQTransform().inverted(&invertible);
+    EXPECT_TRUE(invertible);
+    QPainter painter(&picture);
+    painter.setTransform(displayToSection * sectionToPicture);
+    {
+        pf::GraphicsContext::Scope scope(painter, false);
+        scope.context().setShouldAntialias(true);
+        const SheetView view(section);
+        section->drawShapesInRect(
+            section->convertRectToDisplayFromInner({{-1000, -1000, 0}, {2000, 2000}}), &view);
+    }
+    return picture;
+}
+
+// The share of pixels of which a channel differs by more than the tolerance.
+inline double differingShare(const QImage& a, const QImage& b, int tolerance)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    long differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
+                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++differing;
+        }
+    }
+    return double(differing) / (double(x.width()) * x.height());
+}
 
 } // namespace svgexport

@@ -86,22 +86,25 @@ SVGFileReader::readNewDocumentFromData(const QByteArray& data, const QString& pa
 }
 
 std::shared_ptr<KRVShape> SVGFileReader::readGroup(const QString& path, KRVGeneralManager& general,
-                                                   QString& error)
+                                                   QString& error,
+                                                   const std::shared_ptr<KRVSectionItem>& section)
 {
     error.clear();
     const QByteArray data = fileBytes(path, error);
     if (!error.isEmpty())
         return nullptr;
-    return readGroupFromData(data, general, error);
+    return readGroupFromData(data, general, error, section);
 }
 
 std::shared_ptr<KRVShape>
-SVGFileReader::readGroupFromData(const QByteArray& data, KRVGeneralManager& general, QString& error)
+SVGFileReader::readGroupFromData(const QByteArray& data, KRVGeneralManager& general, QString& error,
+                                 const std::shared_ptr<KRVSectionItem>& section)
 {
     error.clear();
     const ImportManagerScope scope(general);
     SVGParse_delegate delegate(general.document(), {}, general, scope.manager());
     delegate.setTakeInType(SVGParse_delegate::pasteTakeInType());
+    delegate.setDropSection(section);
     QString reason;
     if (!delegate.parseData(data, reason)) {
         error = refusal(reason);
@@ -119,18 +122,11 @@ SVGFileReader::generalManagerFromNewFileTemplate(const std::shared_ptr<KRVDocume
     const QByteArray data = KRVDocument::dataFromNewFileWithURL(templatePath, error);
     if (!error.isEmpty())
         return nullptr;
-    QString readError;
-    const QVariant root = pf::PropertyList::read(data, readError);
-    const QVariantList elements = pf::plistArray(root);
-    if (!readError.isEmpty() || !KRVArchiveIsArray(root) || elements.size() < 3 ||
-        !KRVArchiveIsArray(elements[2])) {
-        error = QStringLiteral("The new-document template cannot be read: %1")
-                    .arg(readError.isEmpty() ? QStringLiteral("it holds no managers array")
-                                             : readError);
-        return nullptr;
-    }
     std::shared_ptr<KRVGeneralManager> general = KRVGeneralManager::make();
-    if (!general->unArchiveManagersFromArray(pf::plistArray(elements[2]), document, readError)) {
+    general->setDocument(document);
+    QString readError;
+    if (!general->setUpManagersWithData(data, readError) ||
+        !general->setUpSectionManagerForSVGWithData(data, readError)) {
         error = QStringLiteral("The new-document template cannot be read: %1").arg(readError);
         return nullptr;
     }

@@ -7,6 +7,7 @@
 
 class KRVDocument;
 class KRVGeneralManager;
+class KRVSectionItem;
 class KRVShape;
 
 // The two ways an SVG file comes in: as a new document, and dropped on a view as one group.
@@ -24,12 +25,14 @@ public:
     readNewDocumentFromData(const QByteArray& data, const QString& path,
                             const std::shared_ptr<KRVDocument>& document, QString& error);
 
-    // The file as one group for the document of the general manager (not yet added to any
-    // section).
-    static std::shared_ptr<KRVShape> readGroup(const QString& path, KRVGeneralManager& general,
-                                               QString& error);
-    static std::shared_ptr<KRVShape> readGroupFromData(const QByteArray& data,
-                                                       KRVGeneralManager& general, QString& error);
+    // The file as one group for the document of the general manager, made for the section
+    // (none: the section of the window's current tab) but not yet added to it.
+    static std::shared_ptr<KRVShape>
+    readGroup(const QString& path, KRVGeneralManager& general, QString& error,
+              const std::shared_ptr<KRVSectionItem>& section = nullptr);
+    static std::shared_ptr<KRVShape>
+    readGroupFromData(const QByteArray& data, KRVGeneralManager& general, QString& error,
+                      const std::shared_ptr<KRVSectionItem>& section = nullptr);
 
     // The general manager a new document starts from: the managers of the new-document
     // template, read as a new document reads them, for the document.

@@ -1,12 +1,20 @@
 #include "exchange/svg/import/SVGParse.h"
 
 #include "exchange/svg/SVGParse_value.h"
+#include "exchange/svg/import/SVGParse_circle.h"
+#include "exchange/svg/import/SVGParse_clipPath.h"
+#include "exchange/svg/import/SVGParse_defs.h"
 #include "exchange/svg/import/SVGParse_delegate.h"
+#include "exchange/svg/import/SVGParse_filter.h"
 #include "exchange/svg/import/SVGParse_g.h"
 #include "exchange/svg/import/SVGParse_graphic.h"
+#include "exchange/svg/import/SVGParse_polyline.h"
+#include "exchange/svg/import/SVGParse_rect.h"
 #include "exchange/svg/import/SVGParse_style.h"
 #include "exchange/svg/import/SVGParse_svg.h"
+#include "exchange/svg/import/SVGParse_switch.h"
 #include "exchange/svg/import/SVGParse_text.h"
+#include "exchange/svg/import/SVGParse_title.h"
 #include "exchange/svg/import/SVGParse_tspan.h"
 #include "platform/FontMetrics.h"
 #include "resources/KRVGeneralManager.h"
@@ -34,22 +42,29 @@ const QHash<QString, Factory>& elementTable()
     static const QHash<QString, Factory> table = [] {
         QHash<QString, Factory> t;
         t.insert(QStringLiteral("svg"), make<SVGParse_svg>);
-        for (const char* name : {"g", "switch", "use"})
+        for (const char* name : {"g", "use"})
             t.insert(QString::fromLatin1(name), make<SVGParse_g>);
+        t.insert(QStringLiteral("switch"), make<SVGParse_switch>);
+        t.insert(QStringLiteral("defs"), make<SVGParse_defs>);
+        for (const char* name : {"title", "desc"})
+            t.insert(QString::fromLatin1(name), make<SVGParse_title>);
         t.insert(QStringLiteral("style"), make<SVGParse_style>);
         t.insert(QStringLiteral("text"), make<SVGParse_text>);
         t.insert(QStringLiteral("tspan"), make<SVGParse_tspan>);
-        for (const char* name : {"rect", "circle", "ellipse", "line", "polyline", "polygon", "path",
-                                 "image", "marker", "clipPath", "mask"})
+        t.insert(QStringLiteral("rect"), make<SVGParse_rect>);
+        for (const char* name : {"circle", "ellipse"})
+            t.insert(QString::fromLatin1(name), make<SVGParse_circle>);
+        for (const char* name : {"line", "polyline", "polygon"})
+            t.insert(QString::fromLatin1(name), make<SVGParse_polyline>);
+        for (const char* name : {"clipPath", "mask"})
+            t.insert(QString::fromLatin1(name), make<SVGParse_clipPath>);
+        for (const char* name : {"path", "image", "marker"})
             t.insert(QString::fromLatin1(name), make<SVGParse_graphic>);
-        for (const char* name : {"defs",
-                                 "title",
-                                 "desc",
-                                 "linearGradient",
+        t.insert(QStringLiteral("filter"), make<SVGParse_filter>);
+        for (const char* name : {"linearGradient",
                                  "radialGradient",
                                  "stop",
                                  "pattern",
-                                 "filter",
                                  "feGaussianBlur",
                                  "feOffset",
                                  "feFlood",
@@ -153,6 +168,8 @@ SVGParse::currentSectionItemWithGeneral(KRVGeneralManager& general) const
         const std::shared_ptr<KRVSectionManager> sections = general.sectionManager();
         return sections && sections->items().size() > 1 ? sections->items()[1] : nullptr;
     }
+    if (std::shared_ptr<KRVSectionItem> section = m_delegate->dropSection())
+        return section;
     const KRVDrawWindowController* controller = general.drawWindowController();
     const std::shared_ptr<KRVTabViewItem> tab =
         controller ? controller->currentTabViewItem() : nullptr;

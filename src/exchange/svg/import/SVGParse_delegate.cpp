@@ -1,6 +1,9 @@
 #include "exchange/svg/import/SVGParse_delegate.h"
 
+#include "exchange/svg/import/SVGParse_svg.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerManager.h"
 #include "shapes/KRVGroup.h"
 
 #include <QXmlStreamReader>
@@ -87,6 +90,9 @@ bool SVGParse_delegate::parseData(const QByteArray& data, QString& error)
         error = QStringLiteral("the file holds no svg element");
         return false;
     }
+    // Only a file read to its end without fault makes shapes, so that a refused one leaves
+    // the document's resources as they were.
+    makeShapes();
     return true;
 }
 
@@ -138,6 +144,37 @@ void SVGParse_delegate::removeSubElement(SVGParse* child, KRVGeneralManager& gen
     if (child->elementName() == QLatin1StringView("svg"))
         m_rootSVG = child;
     SVGParse::removeSubElement(child, general);
+}
+
+void SVGParse_delegate::makeShapes()
+{
+    auto& root = static_cast<SVGParse_svg&>(*m_rootSVG);
+    {
+        // Builders of shapes record no undo: the caller adds the result as one action.
+        const pf::UndoRegistrationPause pause(m_general.undoManager());
+        makeShapesOfRoot(root);
+    }
+    // A drop takes back the items it added when it is undone; a new document starts with
+    // nothing to undo.
+    if (m_takeInType == pasteTakeInType())
+        m_manager.registerDeferredItemAdditions();
+    else
+        m_manager.dropDeferredItemAdditions();
+}
+
+void SVGParse_delegate::makeShapesOfRoot(SVGParse_svg& root)
+{
+    if (m_takeInType == newFileTakeInType()) {
+        root.makeShapesWithGeneral(m_general);
+    } else if (m_takeInType == pasteTakeInType()) {
+        const std::shared_ptr<KRVLayerManager> layers = m_general.layerManager();
+        const std::shared_ptr<KRVShape> group =
+            root.makeGroupInLayer(layers ? layers->currentLayerItem() : nullptr,
+                                  root.currentSectionItemWithGeneral(m_general), m_general);
+        m_shapes.clear();
+        if (group)
+            m_shapes.push_back(group);
+    }
 }
 
 std::shared_ptr<KRVShape> SVGParse_delegate::groupFromSVGParse() const

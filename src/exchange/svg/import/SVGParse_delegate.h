@@ -9,6 +9,7 @@
 
 class KRVDocument;
 class QXmlStreamReader;
+class SVGParse_svg;
 
 // The root of an SVG read: runs the XML reader over the file and routes its events to the
 // innermost open element, keeping the chain of open elements as a stack (no recursion per
@@ -38,8 +39,13 @@ public:
     const QString& takeInType() const { return m_takeInType; }
     void setTakeInType(const QString& type) { m_takeInType = type; }
     const QVariantMap& inform() const { return m_inform; }
+    // The section a drop goes to; none: the section of the window's current tab.
+    std::shared_ptr<KRVSectionItem> dropSection() const { return m_dropSection.lock(); }
+    void setDropSection(const std::shared_ptr<KRVSectionItem>& section) { m_dropSection = section; }
 
-    // Runs the reader over the whole data. False and the reason when the read is refused.
+    // Runs the reader over the whole data and, when the root has ended and the data was read
+    // without fault, makes the shapes: those of a new document into its section, the group
+    // of a drop into shapes(). False and the reason when the read is refused.
     bool parseData(const QByteArray& data, QString& error);
 
     // The root "svg" element once it has ended; nullptr before and for a refused read.
@@ -61,6 +67,8 @@ private:
     void startElement(const QXmlStreamReader& reader);
     void endElement(const QXmlStreamReader& reader);
     void characters(const QXmlStreamReader& reader);
+    void makeShapes();
+    void makeShapesOfRoot(SVGParse_svg& root);
     SVGParse& innermost() { return m_open.empty() ? *this : *m_open.back(); }
 
     std::weak_ptr<KRVDocument> m_document;
@@ -68,6 +76,7 @@ private:
     SVGUnArchiveManager& m_manager;
     QString m_takeInType = newFileTakeInType();
     QVariantMap m_inform;
+    std::weak_ptr<KRVSectionItem> m_dropSection;
     std::vector<std::unique_ptr<SVGParse>> m_elements;
     std::vector<SVGParse*> m_open;
     SVGParse* m_rootSVG = nullptr;

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-// A group ("g", and "switch" and "use", which are groups too): keeps its children.
+// A group ("g", and "use", which is a group too): keeps its children and becomes one group
+// shape of theirs.
 class SVGParse_g : public SVGParse_graphic {
 public:
     using SVGParse_graphic::SVGParse_graphic;
@@ -14,8 +15,16 @@ public:
     const std::vector<SVGParse*>& graphics() const { return m_graphics; }
     // The other children: titles, descriptions, style sheets, definitions.
     const std::vector<SVGParse*>& objects() const { return m_objects; }
+    // The children that are drawn: all of them for a group.
+    virtual std::vector<SVGParse*> renderedGraphics() const { return m_graphics; }
+    // The shapes of the drawn children, in order, each with its own transform applied.
+    std::vector<std::shared_ptr<KRVShape>> childShapesWithGeneral(KRVGeneralManager& general);
 
     void removeSubElement(SVGParse* child, KRVGeneralManager& general) override;
+    // A group of the children's shapes, then the clip shape and the mask shape as its last
+    // members (draw mode clip, or mask when there is a mask), with the element's attributes
+    // and own transform. None when no child makes a shape.
+    std::shared_ptr<KRVShape> createShapeWithGeneral(KRVGeneralManager& general) override;
 
 private:
     std::vector<SVGParse*> m_graphics;

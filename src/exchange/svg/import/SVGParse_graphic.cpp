@@ -2,6 +2,10 @@
 
 #include "exchange/svg/SVGColors.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "shapes/KRVGroup.h"
+
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -29,6 +33,78 @@ SVGParse_graphic::~SVGParse_graphic() = default;
 std::shared_ptr<KRVShape> SVGParse_graphic::createShapeWithGeneral(KRVGeneralManager&)
 {
     return nullptr;
+}
+
+std::shared_ptr<KRVShape> SVGParse_graphic::shapeWithGeneral(KRVGeneralManager& general)
+{
+    if (m_makingShape)
+        return nullptr;
+    if (attributeFromName(QStringLiteral("display"), general).trimmed() ==
+        QLatin1StringView("none"))
+        return nullptr;
+    const QScopedValueRollback<bool> making(m_makingShape, true);
+    return createShapeWithGeneral(general);
+}
+
+std::shared_ptr<KRVShape> SVGParse_graphic::shapeOfGraphicWithKey(const QString& key,
+                                                                  KRVGeneralManager& general) const
+{
+    if (key.isEmpty())
+        return nullptr;
+    SVGParse* element = manager().svgGraphicWithKey(key);
+    if (!element || !element->isGraphic())
+        return nullptr;
+    return static_cast<SVGParse_graphic*>(element)->shapeWithGeneral(general);
+}
+
+std::shared_ptr<KRVShape> SVGParse_graphic::finishShape(std::shared_ptr<KRVShape> shape,
+                                                        KRVGeneralManager& general)
+{
+    if (!shape)
+        return nullptr;
+    const auto wrap = [&](const QString& id, unsigned long mode) {
+        const std::shared_ptr<KRVShape> by = shapeOfGraphicWithKey(id, general);
+        if (!by)
+            return;
+        auto group = createShapeOfClass<KRVGroup>(general);
+        group->addChild(shape);
+        group->addChild(by);
+        group->setDrawMode(mode);
+        shape = std::move(group);
+    };
+    wrap(m_clipPath, KRVGroupDrawModeClip);
+    wrap(m_mask, KRVGroupDrawModeMask);
+    applyOwnTransform(*shape, general);
+    shape->makeRealBounds();
+    return shape;
+}
+
+void SVGParse_graphic::applyOwnTransform(KRVShape& shape, KRVGeneralManager& general) const
+{
+    if (!m_transform)
+        return;
+    const pf::UndoRegistrationPause pause(general.undoManager());
+    shape.transformate(*m_transform, KRVTransformModeGeneral);
+}
+
+double SVGParse_graphic::lengthAttribute(const QString& name) const
+{
+    const auto value = attributeDic().constFind(name);
+    return value == attributeDic().constEnd() ? 0.0 : manager().svgValue(*value);
+}
+
+std::optional<double> SVGParse_graphic::opacityFromName(const QString& name,
+                                                        KRVGeneralManager& general) const
+{
+    const QString given = attributeFromName(name, general);
+    if (given.isNull())
+        return std::nullopt;
+    const QString text = given.trimmed();
+    const bool percent = text.endsWith(u'%');
+    double value = manager().svgValue(percent ? QStringView(text).chopped(1) : QStringView(text));
+    if (percent)
+        value /= 100;
+    return std::clamp(value, 0.0, 1.0);
 }
 
 void SVGParse_graphic::setSvg_unit(const QString& unit)

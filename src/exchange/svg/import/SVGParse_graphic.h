@@ -17,8 +17,36 @@ public:
     ~SVGParse_graphic() override;
 
     bool isGraphic() const override { return true; }
-    // The element's shape; none for the base.
+    // The element's shape, made anew at each call; none for the base.
     virtual std::shared_ptr<KRVShape> createShapeWithGeneral(KRVGeneralManager& general);
+    // The shape as every caller asks for it: none for an element hidden by "display: none",
+    // and none for an element reached again while its own shape is being made (a clip path
+    // or mask that names itself, directly or through others), so that every read ends.
+    std::shared_ptr<KRVShape> shapeWithGeneral(KRVGeneralManager& general);
+    // The shape of the graphic registered under the id; none for an unknown id.
+    std::shared_ptr<KRVShape> shapeOfGraphicWithKey(const QString& key,
+                                                    KRVGeneralManager& general) const;
+    // A new, empty shape of the class in the section that receives the import.
+    template <class Shape> std::shared_ptr<Shape> createShapeOfClass(KRVGeneralManager& general)
+    {
+        auto shape = std::make_shared<Shape>();
+        shape->setSectionItem(currentSectionItemWithGeneral(general));
+        return shape;
+    }
+    // The steps every shape element ends with: the clip group (the shape, then the clip
+    // shape, clipped by the last), the mask group around that, the element's own transform,
+    // and the real bounds. Answers the outermost shape.
+    std::shared_ptr<KRVShape> finishShape(std::shared_ptr<KRVShape> shape,
+                                          KRVGeneralManager& general);
+    // The element's own transform applied to the shape, registering no undo.
+    void applyOwnTransform(KRVShape& shape, KRVGeneralManager& general) const;
+    // The element's own attribute as a length in points; 0 when absent or unreadable.
+    double lengthAttribute(const QString& name) const;
+    bool hasAttribute(const QString& name) const { return attributeDic().contains(name); }
+
+    // An opacity property as a fraction: a number, or a percentage divided by 100, clamped
+    // to 0…1. Nothing when the cascade does not give it.
+    std::optional<double> opacityFromName(const QString& name, KRVGeneralManager& general) const;
 
     const QMap<QString, QString>& attributeDic() const { return info().attributes; }
     const QString& style() const { return m_style; }
@@ -65,6 +93,7 @@ private:
     QString m_clipPath;
     QString m_mask;
     QString m_svgUnit;
+    bool m_makingShape = false;
     // The style sheets' declarations for this element, made on first need and again when
     // rules came after.
     mutable QMap<QString, SVGStyleSheet::Match> m_sheetDeclarations;

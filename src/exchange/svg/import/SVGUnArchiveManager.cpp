@@ -23,26 +23,35 @@ bool isSameLength(double a, double b)
 }
 
 // Additions of items the read makes are undone by removing the very item, and redone by
-// putting it back at the end, each registering the other.
+// putting it back at the end, each registering the other. An addition made while the shapes
+// are built, with registration off, is registered later (deferred), when registration is
+// back on: the items belong to the user action that adds the shapes.
 struct ItemAddition {
     template <class Manager, class Item>
     static void add(const std::shared_ptr<Manager>& manager, const std::shared_ptr<Item>& item,
                     pf::UndoManager* undo, void (Manager::*append)(std::shared_ptr<Item>),
-                    long (Manager::*indexOf)(const Item*) const, void (Manager::*removeAt)(long))
+                    long (Manager::*indexOf)(const Item*) const, void (Manager::*removeAt)(long),
+                    std::vector<std::function<void()>>* deferred)
     {
         (manager.get()->*append)(item);
         if (!undo)
             return;
-        undo->registerUndo(manager, [item, undo, append, indexOf, removeAt](Manager& m) {
-            const long index = (m.*indexOf)(item.get());
-            if (index == KRVNotFound)
-                return;
-            (m.*removeAt)(index);
-            undo->registerUndo(m, [item, undo, append, indexOf, removeAt](Manager& again) {
-                add(std::static_pointer_cast<Manager>(again.shared_from_this()), item, undo, append,
-                    indexOf, removeAt);
+        const auto registerRemoval = [manager, item, undo, append, indexOf, removeAt] {
+            undo->registerUndo(manager, [item, undo, append, indexOf, removeAt](Manager& m) {
+                const long index = (m.*indexOf)(item.get());
+                if (index == KRVNotFound)
+                    return;
+                (m.*removeAt)(index);
+                undo->registerUndo(m, [item, undo, append, indexOf, removeAt](Manager& again) {
+                    add(std::static_pointer_cast<Manager>(again.shared_from_this()), item, undo,
+                        append, indexOf, removeAt, nullptr);
+                });
             });
-        });
+        };
+        if (deferred && !undo->isUndoRegistrationEnabled())
+            deferred->push_back(registerRemoval);
+        else
+            registerRemoval();
     }
 };
 
@@ -114,10 +123,10 @@ std::shared_ptr<KRVLineWidthItem> SVGUnArchiveManager::addStrokeWidth(const QStr
             chosen = std::make_shared<KRVLineWidthItem>();
             chosen->setLineWidth(widthMm);
             chosen->setManager(widths);
-            ItemAddition::add(widths, chosen, general.undoManager(),
-                              &KRVLineWidthManager::addLineWidthItem,
-                              &KRVLineWidthManager::indexOfLineWidthItem,
-                              &KRVLineWidthManager::removeLineWidthItemAtIndex);
+            ItemAddition::add(
+                widths, chosen, general.undoManager(), &KRVLineWidthManager::addLineWidthItem,
+                &KRVLineWidthManager::indexOfLineWidthItem,
+                &KRVLineWidthManager::removeLineWidthItemAtIndex, &m_deferredRegistrations);
             chosen->setLineWidthCode(widths->sxfCodeOfLineWidthItem(chosen.get()));
         }
     } else {
@@ -190,9 +199,18 @@ std::shared_ptr<KRVDashItem> SVGUnArchiveManager::addDashArray(const QString& te
         chosen->setPhase(0);
         chosen->setManager(dashes);
         ItemAddition::add(dashes, chosen, general.undoManager(), &KRVDashManager::addDashItem,
-                          &KRVDashManager::indexOfDashItem, &KRVDashManager::removeDashItemAtIndex);
+                          &KRVDashManager::indexOfDashItem, &KRVDashManager::removeDashItemAtIndex,
+                          &m_deferredRegistrations);
         chosen->setDashCode(dashes->sxfCodeOfDashItem(chosen.get()));
     }
     m_dashDic.insert(text, chosen);
     return chosen;
+}
+
+void SVGUnArchiveManager::registerDeferredItemAdditions()
+{
+    std::vector<std::function<void()>> pending;
+    pending.swap(m_deferredRegistrations);
+    for (const std::function<void()>& registration : pending)
+        registration();
 }

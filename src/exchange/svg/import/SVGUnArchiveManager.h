@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
+#include <vector>
+
 #include <memory>
 #include <optional>
 
@@ -73,6 +76,11 @@ public:
     // The lengths of a dash array text in points; nothing when it draws a solid line.
     std::optional<QList<double>> dashArrayFromString(QStringView text) const;
 
+    // The undo of the items added while registration was off (the shapes being built),
+    // registered now; none for a read into a new document, which keeps no such undo.
+    void registerDeferredItemAdditions();
+    void dropDeferredItemAdditions() { m_deferredRegistrations.clear(); }
+
     // Style sheets, in the order their elements end.
     void addSVGStyles(QStringView styleSheet) { m_styles.addStyleSheet(styleSheet); }
     const SVGStyleSheet& svgStyles() const { return m_styles; }
@@ -88,4 +96,5 @@ private:
     // Whether the document had no line width items when the first width came.
     std::optional<bool> m_addsLineWidths;
     SVGStyleSheet m_styles;
+    std::vector<std::function<void()>> m_deferredRegistrations;
 };

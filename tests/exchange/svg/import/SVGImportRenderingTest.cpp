@@ -1,0 +1,88 @@
+#include "exchange/svg/SVGExportSupport.h"
+
+#include "exchange/svg/import/SVGFileReader.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVSectionManager.h"
+
+namespace {
+
+using namespace svgexport;
+
+constexpr double mmPerPoint = 0.35277777777778;
+
+// The imported section drawn as the view draws it, the page (w × h points, its middle on the
+// section origin) fitted to the picture.
+QImage drawnImport(const std::shared_ptr<KRVSectionItem>& section, QSizeF page, QSize pixels)
+{
+    const double widthMm = page.width() * mmPerPoint, heightMm = page.height() * mmPerPoint;
+    return drawnSection(
+        section,
+        QTransform::fromTranslate(widthMm / 2, heightMm / 2) *
+            QTransform::fromScale(pixels.width() / widthMm, -pixels.height() / heightMm) *
+            QTransform::fromTranslate(0, pixels.height()),
+        pixels);
+}
+
+TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
+{
+    struct Row {
+        const char* name;
+        const char* body;
+    };
+    const Row rows[] = {
+        {"basic shapes", "<rect x='10' y='20' width='60' height='40' fill='#3060c0'/>"
+                         "<rect x='90' y='20' width='60' height='40' fill='orange'/>"
+                         "<circle cx='40' cy='110' r='25' fill='green'/>"
+                         "<ellipse cx='120' cy='110' rx='30' ry='15' fill='purple'/>"
+                         "<polygon points='20,150 60,190 10,190' fill='teal'/>"},
+        {"attributes and opacity",
+         "<rect x='10' y='10' width='100' height='100' fill='red'/>"
+         "<rect x='50' y='50' width='100' height='100' fill='#0000ff' opacity='0.5'/>"
+         "<rect x='20' y='130' width='60' height='60' fill='green' fill-opacity='50%'/>"
+         "<rect x='120' y='150' width='30' height='30' fill='black' display='none'/>"},
+        {"groups and transforms",
+         "<g id='L1' transform='translate(40,0)'><rect x='10' y='10' width='50' height='50' "
+         "fill='navy'/></g>"
+         "<g transform='rotate(45 150 150)'><rect x='120' y='120' width='60' height='60' "
+         "fill='maroon'/></g>"
+         "<switch><rect systemLanguage='zz' x='0' y='100' width='90' height='90' fill='red'/>"
+         "<rect x='10' y='110' width='40' height='40' fill='olive'/></switch>"},
+        {"clip and mask",
+         "<clipPath id='c'><circle cx='60' cy='60' r='40'/></clipPath>"
+         "<mask id='m'><circle cx='150' cy='150' r='40' fill='white'/></mask>"
+         "<rect x='0' y='0' width='120' height='120' fill='crimson' clip-path='url(#c)'/>"
+         "<rect x='100' y='100' width='100' height='100' fill='darkgreen' mask='url(#m)'/>"},
+    };
+    const QSize pixels(400, 400);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' "
+                                              "width='200' height='200'>%1</svg>")
+                                   .arg(QString::fromLatin1(row.body))
+                                   .toUtf8();
+        QString error;
+        const std::shared_ptr<KRVGeneralManager> general =
+            SVGFileReader::readNewDocumentFromData(svg, QStringLiteral("/x.svg"), nullptr, error);
+        ASSERT_TRUE(general) << error.toStdString();
+        const std::shared_ptr<KRVSectionItem> section = general->sectionManager()->items()[1];
+        const tralm::test::ProcessResult run =
+            runTool(QStringLiteral("rsvg-convert"),
+                    {QStringLiteral("-w"), QString::number(pixels.width()), QStringLiteral("-h"),
+                     QString::number(pixels.height()), QStringLiteral("-b"),
+                     QStringLiteral("white"), QStringLiteral("-f"), QStringLiteral("png")},
+                    svg);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QImage theirs = QImage::fromData(run.out, "PNG");
+        ASSERT_EQ(theirs.size(), pixels);
+        const QImage ours = drawnImport(section, {200, 200}, pixels);
+        const double share = differingShare(ours, theirs, 48);
+        if (share > 0.01) {
+            ours.save(QStringLiteral("%1/svg-import-ours.png").arg(TRALM_BINARY_DIR));
+            theirs.save(QStringLiteral("%1/svg-import-theirs.png").arg(TRALM_BINARY_DIR));
+        }
+        EXPECT_LE(share, 0.01) << "pictures kept in the build folder";
+    }
+}
+
+} // namespace
