@@ -18,8 +18,12 @@ STARTUP_SECONDS = 60
 
 def start_server():
     read_end, write_end = os.pipe()
+    # Without -noreset the server resets whenever its last client leaves (a screenshot or an
+    # xdotool call made before the program connects), and a program connecting during the
+    # reset is turned away.
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp",
+         "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as told:
