@@ -1,6 +1,6 @@
 #include "commands/modify/KRVEditPolygonDivideElementCommand.h"
 
-#include "commands/modify/KRVDividedPieces.h"
+#include "commands/modify/KRVElementDivision.h"
 #include "curves/KRVVertexes.h"
 #include "shapes/KRVPolygon.h"
 #include "view/KRVDrawingView.h"

@@ -1,6 +1,6 @@
 #include "commands/modify/KRVEditSplineDivideElementCommand.h"
 
-#include "commands/modify/KRVDividedPieces.h"
+#include "commands/modify/KRVElementDivision.h"
 #include "curves/KRVAnchor.h"
 #include "curves/KRVCurves.h"
 #include "platform/UndoManager.h"

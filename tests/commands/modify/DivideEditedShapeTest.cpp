@@ -1,5 +1,5 @@
 #include "EditedShapeTestSupport.h"
-#include "commands/modify/KRVDividedPieces.h"
+#include "commands/modify/KRVElementDivision.h"
 #include "commands/modify/KRVEditPolygonDivideElementCommand.h"
 #include "commands/modify/KRVEditSplineDivideElementCommand.h"
 

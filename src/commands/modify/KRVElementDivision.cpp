@@ -1,4 +1,4 @@
-#include "commands/modify/KRVDividedPieces.h"
+#include "commands/modify/KRVElementDivision.h"
 
 #include "commands/core/KRVCommand.h"
 #include "shapes/KRVShape.h"
