@@ -119,7 +119,9 @@ public:
     KRVRect currentStringBounds();
     // The origin of the text rectangle carried into the section, where the text's baseline
     // starts when it is written as a plain letter.
-    KRVPoint svgOrigin();
+    KRVPoint svgOrigin() override;
+    // The group of its lines, arrowheads and text.
+    bool acceptSVGWriter(SVGShapeWriter& writer) override;
     // Whether the text has a place: it follows the line or its free origin is set, and the
     // kind has the geometry for a text frame.
     bool hasStringPlace() const;

@@ -62,6 +62,9 @@ public:
     void refreshTransform();
     // The centre of the text rectangle in the section.
     KRVPoint centerKRVPoint();
+    // The text rectangle's minimum corner carried through the string transform.
+    KRVPoint svgOrigin() override;
+    bool acceptSVGWriter(SVGShapeWriter& writer) override;
 
     void clearCacheStringRect() override;
     void clearCacheStringSize() override;

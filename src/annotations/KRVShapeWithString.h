@@ -85,7 +85,8 @@ public:
     std::optional<pf::Color> strokeColorFromAttributes();
 
     // SVG import: the text colour (setAttributesToLetterFromSVGGraphic), then the font name
-    // ("font", "font-family", "font-name": the last given wins), the size (points of the
+    // ("font", "font-family", "font-name": the last given wins; a family list gives the first
+    // family installed, else its first), the size (points of the
     // file × 2.83464566929132), the anchor as placement (start 1, middle 2, other 3) and the
     // spacing ("kerning" over "letter-spacing"), the expansion 0. No stroke width, dash, cap
     // or join: a text has none.
@@ -105,6 +106,9 @@ public:
                                       unsigned long placement);
     // The text rectangle in section coordinates; the zero rect in the base.
     virtual KRVRect stringRect();
+    // The minimum corner of the text rectangle in the section, where an SVG text of it is
+    // anchored; the zero point in the base.
+    virtual KRVPoint svgOrigin();
     // The width of the text set in the current attributes.
     double widthOfString(const QString& string);
 

@@ -1,5 +1,6 @@
 #include "annotations/KRVShapeWithString.h"
 
+#include "exchange/svg/import/SVGFontFamily.h"
 #include "exchange/svg/import/SVGParse_graphic.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
 
@@ -17,8 +18,10 @@ void KRVShapeWithString::setAttributesFromSVGGraphic(SVGParse_graphic& element,
     }
     for (const char* name : {"font", "font-family", "font-name"}) {
         const QString font = element.attributeFromName(QString::fromLatin1(name), general);
-        if (!font.isNull())
-            setFontName(font);
+        if (font.isNull())
+            continue;
+        // A family list names fonts to try in turn; the other two name one font.
+        setFontName(qstrcmp(name, "font-family") == 0 ? svgFontFamily(font) : font);
     }
     const QString size = element.attributeFromName(QStringLiteral("font-size"), general);
     if (!size.isNull())

@@ -133,6 +133,8 @@ public:
     unsigned long nobAtInnerPoint(KRVPoint point, double side) override;
     QList<NSRect> addCursorRectWithReal(double side) override;
     std::optional<pf::BezierPath> bezierPathWithRatio(float ratio) override;
+    // The frame, then the laid-out lines as texts.
+    bool acceptSVGWriter(SVGShapeWriter& writer) override;
 
     // Modes 0 and 1 only: maps the corners, then scales the insets, the corner radii and the
     // fonts by new height / old height (not when the old height is 0 or the factor is no

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QtDebug>
 
 #include <fontconfig/fontconfig.h>
@@ -99,6 +100,45 @@ std::vector<InstalledFont> installedFonts(InstalledFontScope scope)
                             }),
                 fonts.end());
     return fonts;
+}
+
+bool isFontFamilyMatched(const QString& family)
+{
+    const QByteArray name = family.trimmed().toUtf8();
+    if (name.isEmpty() || name.contains('\0'))
+        return false;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    // The families the configuration put before the one asked for stand in for it; those after
+    // it are fallbacks for any name.
+    QStringList accepted;
+    for (int i = 0;; ++i) {
+        FcChar8* value = nullptr;
+        if (FcPatternGetString(pattern, FC_FAMILY, i, &value) != FcResultMatch || !value)
+            break;
+        const QString entry = QString::fromUtf8(reinterpret_cast<const char*>(value));
+        accepted.append(entry);
+        if (entry.compare(family.trimmed(), Qt::CaseInsensitive) == 0)
+            break;
+    }
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+    bool matched = false;
+    for (int i = 0; font && !matched; ++i) {
+        FcChar8* value = nullptr;
+        if (FcPatternGetString(font, FC_FAMILY, i, &value) != FcResultMatch || !value)
+            break;
+        matched = accepted.contains(QString::fromUtf8(reinterpret_cast<const char*>(value)),
+                                    Qt::CaseInsensitive);
+    }
+    if (font)
+        FcPatternDestroy(font);
+    FcPatternDestroy(pattern);
+    return matched;
 }
 
 } // namespace pf

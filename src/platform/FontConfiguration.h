@@ -31,4 +31,9 @@ enum class InstalledFontScope {
 // sorted by PostScript name.
 std::vector<InstalledFont> installedFonts(InstalledFontScope scope);
 
+// Whether fontconfig draws the family with a face of its own: a face of that family, or of a
+// family the configuration puts in its place ("Osaka" for the bundle's stand-in, "sans-serif"
+// for the system's). A family it would only fall back from answers false. Case is ignored.
+bool isFontFamilyMatched(const QString& family);
+
 } // namespace pf

@@ -111,6 +111,20 @@ TEST_F(Fonts, MetricsHaveThePlatformSignsAndScaleWithSize)
     }
 }
 
+TEST_F(Fonts, AFamilyMatchesByItsOwnFacesOrItsConfiguredStandIn)
+{
+    struct Row {
+        const char* family;
+        bool matched;
+    };
+    for (const Row& row :
+         {Row{"DejaVu Sans", true}, Row{"dejavu serif", true}, Row{"Osaka", true},
+          Row{"sans-serif", true}, Row{"No Such Face At All", false}, Row{"", false}}) {
+        SCOPED_TRACE(row.family);
+        EXPECT_EQ(pf::isFontFamilyMatched(QString::fromUtf8(row.family)), row.matched);
+    }
+}
+
 TEST_F(Fonts, MissingConfigurationIsReported)
 {
     EXPECT_FALSE(pf::installFontConfiguration(QStringLiteral("/nonexistent/bundle")));

@@ -179,19 +179,7 @@ struct EveryKind : ExportDocument {
         section->shapeManager()->addShape(shape);
     }
 
-    // The section as the view draws it, the paper fitted to the picture.
-    QImage drawn(int width, int height)
-    {
-        const NSRect paper = general->formItem()->paperRectInDisplay();
-        const QTransform page =
-            SVGArchiveManager()
-                .pageTransform(paper.size.width, paper.size.height, section->scaleFactor())
-                .toQTransform();
-        return drawnSection(
-            section,
-            page * QTransform::fromScale(width / paper.size.width, height / paper.size.height),
-            QSize(width, height));
-    }
+    QImage drawn(int width, int height) const { return drawnPaper(*this, width, height); }
 };
 
 } // namespace
@@ -203,14 +191,7 @@ TEST(SVGExportRendering, AnOutsideRendererDrawsTheFileAsTheViewDrawsTheSection)
     ASSERT_TRUE(xmllintAccepts(data));
     for (const QSize size : {QSize(595, 842), QSize(1190, 1684)}) {
         SCOPED_TRACE(size.width());
-        const tralm::test::ProcessResult run =
-            runTool(QStringLiteral("rsvg-convert"),
-                    {QStringLiteral("-w"), QString::number(size.width()), QStringLiteral("-h"),
-                     QString::number(size.height()), QStringLiteral("-b"), QStringLiteral("white"),
-                     QStringLiteral("-f"), QStringLiteral("png")},
-                    data);
-        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        const QImage theirs = QImage::fromData(run.out, "PNG");
+        const QImage theirs = renderedByRsvg(data, size);
         ASSERT_EQ(theirs.size(), size);
         const QImage ours = doc.drawn(size.width(), size.height());
         const double share = differingShare(ours, theirs, 48);

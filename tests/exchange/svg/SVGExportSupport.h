@@ -153,6 +153,34 @@ inline QImage drawnSection(const std::shared_ptr<KRVSectionItem>& section,
     return picture;
 }
 
+// The paper of the document's section as the view draws it, fitted to a picture of that size.
+inline QImage drawnPaper(const ExportDocument& doc, int width, int height)
+{
+    const NSRect paper = doc.general->formItem()->paperRectInDisplay();
+    const QTransform page =
+        SVGArchiveManager()
+            .pageTransform(paper.size.width, paper.size.height, doc.section->scaleFactor())
+            .toQTransform();
+    return drawnSection(
+        doc.section,
+        page * QTransform::fromScale(width / paper.size.width, height / paper.size.height),
+        QSize(width, height));
+}
+
+// rsvg-convert's picture of the file at that size, on white; a null picture (with the failure
+// recorded) when it cannot make one.
+inline QImage renderedByRsvg(const QByteArray& svg, QSize size)
+{
+    const tralm::test::ProcessResult run =
+        runTool(QStringLiteral("rsvg-convert"),
+                {QStringLiteral("-w"), QString::number(size.width()), QStringLiteral("-h"),
+                 QString::number(size.height()), QStringLiteral("-b"), QStringLiteral("white"),
+                 QStringLiteral("-f"), QStringLiteral("png")},
+                svg);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    return QImage::fromData(run.out, "PNG");
+}
+
 // The share of pixels of which a channel differs by more than the tolerance.
 inline double differingShare(const QImage& a, const QImage& b, int tolerance)
 {

@@ -173,20 +173,27 @@ QXmlStreamAttributes SVGShapeWriter::fillAttributes(const KRVShape& shape) const
     return attributes;
 }
 
-QXmlStreamAttributes SVGShapeWriter::strokeAttributes(const KRVShape& shape) const
+QXmlStreamAttributes SVGShapeWriter::strokeColorAttributes(const KRVShape& shape) const
 {
     QXmlStreamAttributes attributes;
     const std::optional<pf::Color> stroke = shape.strokeColor();
-    if (stroke) {
-        attributes.append(QStringLiteral("stroke"), svgString(*stroke));
-        if (const std::shared_ptr<KRVLineWidthItem> width = shape.lineWidthItem())
-            attributes.append(QStringLiteral("stroke-width"),
-                              svgExportNumber(width->lineWidthOfPoint()));
-        if (const std::optional<double> opacity = opacityOfColor(*stroke))
-            attributes.append(QStringLiteral("stroke-opacity"), svgExportNumber(*opacity));
-    } else {
+    if (!stroke) {
         attributes.append(QStringLiteral("stroke"), QStringLiteral("none"));
+        return attributes;
     }
+    attributes.append(QStringLiteral("stroke"), svgString(*stroke));
+    if (const std::shared_ptr<KRVLineWidthItem> width = shape.lineWidthItem())
+        attributes.append(QStringLiteral("stroke-width"),
+                          svgExportNumber(width->lineWidthOfPoint()));
+    if (const std::optional<double> opacity = opacityOfColor(*stroke))
+        attributes.append(QStringLiteral("stroke-opacity"), svgExportNumber(*opacity));
+    return attributes;
+}
+
+QXmlStreamAttributes SVGShapeWriter::strokeAttributes(const KRVShape& shape) const
+{
+    QXmlStreamAttributes attributes = strokeColorAttributes(shape);
+    const std::optional<pf::Color> stroke = shape.strokeColor();
     if (const std::shared_ptr<KRVDashItem> dash = shape.dashItem(); dash && dash->dashCode() != 1) {
         const long count = std::clamp(dash->segment(), 0L, long(KRVDashItem::lengthCount));
         QStringList lengths;

@@ -13,16 +13,20 @@
 
 class KRVArc;
 class KRVCircle;
+class KRVDimension;
 class KRVEllipseArc;
 class KRVGradient;
 class KRVGroup;
 class KRVImage;
+class KRVLetter;
 class KRVMarker;
 class KRVPart;
 class KRVPolygon;
 class KRVRectangle;
 class KRVShape;
+class KRVShapeWithString;
 class KRVSpline;
+class KRVText;
 class QXmlStreamWriter;
 class SVGArchiveManager;
 
@@ -30,9 +34,9 @@ class SVGArchiveManager;
 // shape through the page transform of its section and with the ids of the collection pass.
 //
 // Every shape class with an element has one writer here, reached through the shape's virtual
-// acceptSVGWriter; a class without one (the base shape, letters and dimensions) writes
-// nothing. Each writer answers whether it wrote an element, so that the containers put a line
-// feed after each element written and after nothing else.
+// acceptSVGWriter; a class without one (the base shape) writes nothing. The writers of texts
+// and dimensions are in SVGShapeWriterTexts.cpp. Each writer answers whether it wrote an element,
+// so that the containers put a line feed after each element written and after nothing else.
 //
 // The markup follows fixed templates: attributes in a fixed order, line feeds only where the
 // templates have them, numbers in the C locale's "%g". The stream does the escaping of texts.
@@ -53,6 +57,26 @@ public:
     bool writeImage(KRVImage& image);
     bool writeGroup(KRVGroup& group);
     bool writePart(KRVPart& part);
+    bool writeLetter(KRVLetter& letter);
+    // A group of the dimension line, the extension lines, the two arrowheads and the text,
+    // each present; a dimension with none of them is the group holding two line feeds.
+    bool writeDimension(KRVDimension& dimension);
+    // A group of the frame and, after it, the laid-out lines as texts.
+    bool writeTextArea(KRVText& text);
+
+    // A text element turned by 360 − degrees (the model turns counter-clockwise with y up)
+    // about the anchor in page units, where the content's baseline starts; it holds one span
+    // at (0, 0) with the shape's font, size and colour. Its blanks are kept as written, so
+    // every reader sets the content as the shape shows it.
+    void writeTextElement(KRVShapeWithString& shape, QPointF anchor, double degrees,
+                          const QString& content);
+    // The span's font family, its size in paper points and its colour (the stroke colour).
+    QXmlStreamAttributes stringAttributes(const KRVShapeWithString& shape) const;
+    // A dimension's lines: no fill, the shape's stroke.
+    QXmlStreamAttributes dimPathAttributes(const KRVShape& dimension) const;
+    // An arrowhead by its fill-draw style: 2 solid (the stroke colour, no stroke), 1 hollow
+    // (white inside the stroke), any other open (the stroke alone). No dash, cap or join.
+    QXmlStreamAttributes arrowAttributes(const KRVShape& dimension, int fillDrawStyle) const;
 
     // The definitions, each followed by a line feed: a gradient (or pattern) placed on the
     // bounds of the shape it fills; a clip path from the outline of the clip shape; a mask
@@ -90,6 +114,13 @@ private:
 
     void writeEmptyElement(const QString& name, const QXmlStreamAttributes& leading,
                            const QXmlStreamAttributes& paint);
+    // The colour, width and opacity of the stroke; stroke="none" without a colour.
+    QXmlStreamAttributes strokeColorAttributes(const KRVShape& shape) const;
+    // A path element through the page transform, then a line feed.
+    void writePathLine(const pf::BezierPath& path, const pf::AffineTransform& page,
+                       const QXmlStreamAttributes& paint);
+    // The letter's line placed where the letter shows it; a vertical line a text a character.
+    void writeLetterLines(KRVLetter& letter);
     // "translate(x y) rotate(a)".
     static QString translateRotate(QPointF at, double degrees);
     void startTurnedGroup(QPointF at, double degrees);
