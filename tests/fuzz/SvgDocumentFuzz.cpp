@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 
+#include "exchange/svg/export/SVGArchiveManager.h"
 #include "exchange/svg/import/SVGFileReader.h"
 #include "exchange/svg/import/SVGParse_delegate.h"
 #include "exchange/svg/import/SVGParse_graphic.h"
@@ -19,6 +20,8 @@
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVGroup.h"
+
+#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -61,6 +64,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const std::shared_ptr<KRVShape>& shape :
              document->sectionManager()->items()[1]->shapes())
             fuzz::check(isFiniteRect(shape->realBounds()), "a new document's shape is finite");
+        const QVariantMap headers{
+            {QStringLiteral("svg_xml_version"),
+             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>")},
+            {QStringLiteral("svg_doc_type"),
+             QStringLiteral("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+                            "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">")},
+            {QStringLiteral("svg_version"), QStringLiteral("1.1")},
+            {QStringLiteral("svg_xmlns"), QStringLiteral("http://www.w3.org/2000/svg")},
+            {QStringLiteral("svg_xmlns:xlink"), QStringLiteral("http://www.w3.org/1999/xlink")}};
+        const std::optional<QByteArray> written =
+            SVGArchiveManager::archiveToDataInSVGType(document, headers, error);
+        fuzz::check(written.has_value(), "a read document is written", error);
+        if (written) {
+            QXmlStreamReader reader(*written);
+            while (!reader.atEnd())
+                reader.readNext();
+            fuzz::check(!reader.hasError(), "what is written is well-formed", reader.errorString());
+        }
     }
 
     // The tree of the same read, its properties asked.

@@ -25,8 +25,7 @@ std::shared_ptr<KRVLetter> letterAt(ExportDocument& doc, const QString& line, KR
                                     double angle = 0, double size = 10,
                                     pf::Color colour = pf::Color::blackColor())
 {
-    auto letter = std::make_shared<KRVLetter>();
-    doc.adopt(*letter);
+    auto letter = doc.add(std::make_shared<KRVLetter>());
     const pf::UndoRegistrationPause pause(&doc.undo());
     letter->setLine(line);
     letter->setFontName(QStringLiteral("Osaka"));
@@ -39,7 +38,8 @@ std::shared_ptr<KRVLetter> letterAt(ExportDocument& doc, const QString& line, KR
     letter->setOrigin(
         {baseline.x + std::sin(turn) * descent, baseline.y - std::cos(turn) * descent, 0});
     letter->clearCacheValue();
-    return doc.add(letter);
+    letter->makeRealBounds();
+    return letter;
 }
 
 std::shared_ptr<KRVStraightDimension> straightDimension(ExportDocument& doc)
@@ -48,7 +48,7 @@ std::shared_ptr<KRVStraightDimension> straightDimension(ExportDocument& doc)
     auto style = std::make_shared<KRVStraightDimensionStyle>();
     style->setDimension(dimension);
     dimension->setDimensionStyle(style);
-    doc.adopt(*dimension);
+    doc.add(dimension);
     const pf::UndoRegistrationPause pause(&doc.undo());
     dimension->setPoint0({-40, 20, 0});
     dimension->setPoint1({40, 20, 0});
@@ -57,7 +57,8 @@ std::shared_ptr<KRVStraightDimension> straightDimension(ExportDocument& doc)
     dimension->setSquare(90);
     dimension->setFontSize(12);
     dimension->clearCacheValue();
-    return doc.add(dimension);
+    dimension->makeRealBounds();
+    return dimension;
 }
 
 // The shape's element alone, written outside any section (no page transform).
@@ -182,7 +183,11 @@ TEST(SVGTextExport, ArrowheadsArePaintedByTheirFillDrawStyle)
 
 TEST(SVGTextExport, DimensionsAreGroupsOfTheirLinesArrowsAndText)
 {
-    KRVDimension empty;
+    // The base kind has no lines, arrowheads or text of its own.
+    struct Bare : KRVDimension {
+        QString classNameForCoder() const override { return QStringLiteral("Bare"); }
+        std::shared_ptr<KRVShape> makeShapeOfSameClass() const override { return nullptr; }
+    } empty;
     EXPECT_EQ(elementOf(empty), QStringLiteral("<g>\n\n</g>"));
 
     ExportDocument doc;
