@@ -14,6 +14,7 @@
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVGroup.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamWriter>
 
 using namespace svgexport;
@@ -309,4 +310,35 @@ TEST(SVGTextExport, AnOutsideRendererSetsTheTextsWhereTheViewDoes)
         theirs.save(QStringLiteral("%1/svg-text-theirs.png").arg(TRALM_BINARY_DIR));
     }
     EXPECT_LE(share, 0.01) << "pictures kept in the build folder";
+}
+
+TEST(SVGTextExport, AVerticalLineIsWrittenACharacterATextDownThePage)
+{
+    ExportDocument doc;
+    const auto letter = letterAt(doc, QStringLiteral("縦 書き"), {0, 0, 0});
+    {
+        const pf::UndoRegistrationPause pause(&doc.undo());
+        letter->setStringDirect(KRVShapeWithString::verticalDirect);
+        letter->clearCacheValue();
+        letter->makeRealBounds();
+    }
+    const QString text = doc.exportText();
+    const QRegularExpression element(
+        QStringLiteral("<text transform=\"translate\\(([-0-9.e]+) ([-0-9.e]+)\\) rotate\\(360\\)\""
+                       "[^>]*>\\n<tspan[^>]*>([^<]*)</tspan>"));
+    QStringList characters;
+    std::vector<double> xs, ys;
+    for (const QRegularExpressionMatch& m : element.globalMatch(text)) {
+        xs.push_back(m.captured(1).toDouble());
+        ys.push_back(m.captured(2).toDouble());
+        characters.append(m.captured(3));
+    }
+    // The blank takes its room but is no text of its own.
+    EXPECT_EQ(characters, QStringList({"縦", "書", "き"})) << text.toStdString();
+    ASSERT_EQ(ys.size(), 3u);
+    EXPECT_LT(ys[0], ys[1]);
+    EXPECT_LT(ys[1], ys[2]);
+    EXPECT_GT(ys[1] - ys[0], ys[2] - ys[1]);
+    EXPECT_NEAR(xs[0], xs[1], 1e-3);
+    EXPECT_NEAR(xs[1], xs[2], 1e-3);
 }
