@@ -289,6 +289,19 @@ def choose_last_item_of_view_menu(window_width):
     xdotool("key", "Return")
 
 
+def choose_panels_menu_item(window, position):
+    """Opens the Panels menu of the document window, the third title from the right (View,
+    Panels, LineColor, Window), and chooses its item at that position, 1 the first."""
+    geometry = run(["xdotool", "getwindowgeometry", window]).stdout
+    size = [line for line in geometry.splitlines() if "Geometry:" in line][0]
+    titles = menu_titles(screenshot(), int(size.split()[-1].split("x")[0]))
+    assert len(titles) >= 4, f"menu bar titles: {titles}"
+    panels = titles[-3]
+    xdotool("mousemove", "--sync", (panels[0] + panels[1]) // 2, 9)
+    xdotool("click", 1)
+    xdotool("key", *(["Down"] * position), "Return")
+
+
 def check_paper_fitted_and_rulers(window, rendered):
     """The sheet opened fitted to its paper, and View's last item shows the rulers and hides
     them again.

@@ -1,12 +1,16 @@
 #include "ui/panels/KRVGradientDragView.h"
 
+#include "platform/BezierPath.h"
+#include "platform/GraphicsContext.h"
 #include "resources/KRVGradient.h"
+#include "shapes/KRVDrawingOptions.h"
 #include "ui/panels/KRVGradientPanelController.h"
 
 #include <QDrag>
 #include <QLineF>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -53,6 +57,25 @@ void KRVGradientDragView::startDrag(QWidget* source, std::unique_ptr<QMimeData> 
     drag->setPixmap(QPixmap::fromImage(swatch));
     drag->setHotSpot(QPoint(swatch.width() / 2, swatch.height() / 2));
     drag->exec(actions, Qt::CopyAction);
+}
+
+void KRVGradientDragView::fillView(QPainter& painter, KRVGradient& gradient, bool detail)
+{
+    painter.translate(0, height());
+    painter.scale(1, -1);
+    pf::GraphicsContext::Scope scope(painter, true);
+    const pf::BezierPath path = pf::BezierPath::bezierPathWithRect(QRectF(0, 0, width(), height()));
+    KRVDrawingOptions options;
+    options.drawingToScreen = true;
+    gradient.fillGradientToBezierPath(path, options);
+    if (detail)
+        gradient.drawDetailGradientInBezierPath(path);
+}
+
+void KRVGradientDragView::frameView(QPainter& painter)
+{
+    painter.setPen(QPen(Qt::gray, 1));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void KRVGradientDragView::mouseMoveEvent(QMouseEvent* event)

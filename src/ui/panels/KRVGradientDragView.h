@@ -11,6 +11,7 @@
 class KRVGradient;
 class KRVGradientPanelController;
 class QMimeData;
+class QPainter;
 
 // What the gradient panel's editor and swatch views share: they show the panel's edit gradient
 // while bound to the panel, and a press followed by a move of 3 points or more drags a copy of
@@ -40,6 +41,10 @@ public:
                           Qt::DropActions actions = Qt::CopyAction);
 
 protected:
+    // Fills the whole view with the gradient, the painter flipped to the view's y-up
+    // coordinates (and left so); detail: the colour gradient drawn over it once more.
+    void fillView(QPainter& painter, KRVGradient& gradient, bool detail);
+    void frameView(QPainter& painter);
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:

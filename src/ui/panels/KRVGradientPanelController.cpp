@@ -515,6 +515,8 @@ void KRVGradientPanelController::chooseP()
 void KRVGradientPanelController::windowDidLoad(QWidget& window)
 {
     auto* column = new QVBoxLayout(&window);
+    // Fixed margins put the swatches at known places of the window.
+    column->setContentsMargins(4, 4, 4, 4);
     m_collectionView = new KRVGradientCollectionView(*this);
     auto* scroll = new QScrollArea(&window);
     scroll->setObjectName(QStringLiteral("gradientCollectionScroll"));

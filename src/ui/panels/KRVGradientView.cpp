@@ -1,9 +1,6 @@
 #include "ui/panels/KRVGradientView.h"
 
-#include "platform/BezierPath.h"
-#include "platform/GraphicsContext.h"
 #include "resources/KRVGradient.h"
-#include "shapes/KRVDrawingOptions.h"
 #include "ui/panels/KRVGradientPanelController.h"
 
 #include <QMouseEvent>
@@ -63,22 +60,9 @@ void KRVGradientView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const std::shared_ptr<KRVGradient> gradient = editGradient();
-    if (!gradient) {
-        painter.setPen(QPen(Qt::gray, 1));
-        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-        return;
-    }
-    painter.translate(0, height());
-    painter.scale(1, -1);
-    {
-        pf::GraphicsContext::Scope scope(painter, true);
-        const pf::BezierPath path =
-            pf::BezierPath::bezierPathWithRect(QRectF(0, 0, width(), height()));
-        KRVDrawingOptions options;
-        options.drawingToScreen = true;
-        gradient->fillGradientToBezierPath(path, options);
-        gradient->drawDetailGradientInBezierPath(path);
-    }
+    if (!gradient)
+        return frameView(painter);
+    fillView(painter, *gradient, true);
     if (gradient->gradientType() == KRVGradient::Radial) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(handleCentre());

@@ -1,9 +1,6 @@
 #include "ui/panels/KRVPatternView.h"
 
-#include "platform/BezierPath.h"
-#include "platform/GraphicsContext.h"
 #include "resources/KRVGradient.h"
-#include "shapes/KRVDrawingOptions.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,20 +23,10 @@ void KRVPatternView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (const std::shared_ptr<KRVGradient> gradient = editGradient()) {
         painter.save();
-        painter.translate(0, height());
-        painter.scale(1, -1);
-        {
-            pf::GraphicsContext::Scope scope(painter, true);
-            const pf::BezierPath path =
-                pf::BezierPath::bezierPathWithRect(QRectF(0, 0, width(), height()));
-            KRVDrawingOptions options;
-            options.drawingToScreen = true;
-            gradient->fillGradientToBezierPath(path, options);
-        }
+        fillView(painter, *gradient, false);
         painter.restore();
     }
-    painter.setPen(QPen(Qt::gray, 1));
-    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    frameView(painter);
 }
 
 void KRVPatternView::mousePressEvent(QMouseEvent* event)
