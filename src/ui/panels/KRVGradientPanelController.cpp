@@ -496,7 +496,7 @@ void KRVGradientPanelController::setEditGradientKey(const QString& key, const QV
         m_editGradientController.setValueForKeyPath(value, selectionKeyPath(key));
 }
 
-void KRVGradientPanelController::chooseP()
+void KRVGradientPanelController::choosePatternImage()
 {
     if (!m_editGradient)
         return;
@@ -596,7 +596,8 @@ void KRVGradientPanelController::windowDidLoad(QWidget& window)
     QObject::connect(m_overlappedBox, &QCheckBox::clicked, &window, [this](bool on) {
         setEditGradientKey(QStringLiteral("patternOverlapped"), on);
     });
-    QObject::connect(m_patternImageButton, &QPushButton::clicked, &window, [this] { chooseP(); });
+    QObject::connect(m_patternImageButton, &QPushButton::clicked, &window,
+                     [this] { choosePatternImage(); });
     QObject::connect(reverse, &QPushButton::clicked, &window, [this] { reverseGValue(); });
     QObject::connect(m_colorWell, &KRVColorButton::colorPicked, &window, [this] {
         if (m_colorWell->selectedColor())

@@ -135,7 +135,7 @@ private:
     void writeFill(bool gradientFilledOnly);
     void showEditGradientValues();
     void setEditGradientKey(const QString& key, const QVariant& value);
-    void chooseP();
+    void choosePatternImage();
 
     KRVGradientManager* m_editManager = nullptr;
     KRVArrayController m_itemsController;

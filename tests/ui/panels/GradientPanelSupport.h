@@ -10,6 +10,7 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVRectangle.h"
+#include "ui/panels/KRVGradientDragView.h"
 #include "ui/panels/KRVGradientPanelController.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
@@ -57,6 +58,19 @@ inline void gradientPanelDrag(QWidget& widget, QPointF from, std::vector<QPointF
         gradientPanelMouse(widget, QEvent::MouseMove, at);
     gradientPanelMouse(widget, QEvent::MouseButtonRelease, through.empty() ? from : through.back());
 }
+
+// Catches the drags of gradients the panel's views start.
+struct GradientDragRecorder {
+    int drags = 0;
+    QByteArray data;
+    KRVGradientDragView::DragHook previous =
+        KRVGradientDragView::setDragHook([this](const QMimeData& mime, const QImage& swatch) {
+            ++drags;
+            data = mime.data(KRVGradient::dragType());
+            EXPECT_EQ(swatch.size(), QSize(26, 26));
+        });
+    ~GradientDragRecorder() { KRVGradientDragView::setDragHook(previous); }
+};
 
 // A gradient of the stops (colour, location), linear at the angle.
 inline std::shared_ptr<KRVGradient>

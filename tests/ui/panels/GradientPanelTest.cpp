@@ -157,6 +157,22 @@ TEST_F(GradientPanelTest, CollectionClicksLoadFreshCopiesAndEmptySpaceTwiceLeave
     EXPECT_FALSE(panel.editGradient());
 }
 
+TEST_F(GradientPanelTest, ASwatchDragsOutAsItsGradientsData)
+{
+    KRVGradientCollectionView& collection = panel.collectionView();
+    collection.resize(collection.sizeHint());
+    GradientDragRecorder recorder;
+    const QPointF from = collectionItemCentre(collection, 2);
+    gradientPanelDrag(collection, from, {from + QPointF(2, 0), from + QPointF(3, 0)});
+    ASSERT_EQ(recorder.drags, 1);
+    EXPECT_EQ(panel.dragIndex(), 2);
+    EXPECT_EQ(recorder.data, gradients.items()[2]->gradientData());
+
+    gradientPanelDrag(collection, QPointF(collection.width() - 2, collection.height() - 2),
+                      {QPointF(collection.width() - 20, collection.height() - 2)});
+    EXPECT_EQ(recorder.drags, 1) << "empty space drags nothing";
+}
+
 TEST_F(GradientPanelTest, DropsMoveInsertAndReplace)
 {
     const QByteArray dropped =

@@ -3,22 +3,7 @@
 #include "ui/panels/KRVGradientView.h"
 #include "ui/panels/KRVPatternView.h"
 
-#include <QMimeData>
-
 namespace {
-
-// Catches the drags the views start.
-struct DragRecorder {
-    int drags = 0;
-    QByteArray data;
-    KRVGradientDragView::DragHook previous =
-        KRVGradientDragView::setDragHook([this](const QMimeData& mime, const QImage& swatch) {
-            ++drags;
-            data = mime.data(KRVGradient::dragType());
-            EXPECT_EQ(swatch.size(), QSize(26, 26));
-        });
-    ~DragRecorder() { KRVGradientDragView::setDragHook(previous); }
-};
 
 // An editor view 100 × 60 bound to a panel of its own that edits a radial gradient centred at
 // (0.5, −0.5).
@@ -69,7 +54,7 @@ TEST_F(GradientViewsTest, OnlyLinearGradientsHaveNoHandle)
         SCOPED_TRACE(row.name);
         panel.editGradient()->setGradientType(row.type);
         EXPECT_EQ(view.hitTestRelativeCursorAtPoint({75, 15}), row.hit);
-        DragRecorder recorder;
+        GradientDragRecorder recorder;
         gradientPanelDrag(view, at(75, 15), {at(80, 15)});
         EXPECT_EQ(recorder.drags, row.hit ? 0 : 1) << "a press off the handle drags";
     }
@@ -83,7 +68,7 @@ TEST_F(GradientViewsTest, ADragStartsThreePointsFromThePress)
     for (KRVGradientDragView* source :
          std::initializer_list<KRVGradientDragView*>{&view, &swatch}) {
         SCOPED_TRACE(source == &view ? "editor view" : "swatch view");
-        DragRecorder recorder;
+        GradientDragRecorder recorder;
         gradientPanelMouse(*source, QEvent::MouseButtonPress, {10, 10});
         gradientPanelMouse(*source, QEvent::MouseMove, {12, 10});
         EXPECT_EQ(recorder.drags, 0);
@@ -97,7 +82,7 @@ TEST_F(GradientViewsTest, ADragStartsThreePointsFromThePress)
                   panel.editGradient()->arrayOfArchiveGradient());
     }
     view.unbind();
-    DragRecorder recorder;
+    GradientDragRecorder recorder;
     gradientPanelDrag(view, {10, 10}, {{30, 10}});
     EXPECT_EQ(recorder.drags, 0) << "unbound, the view ignores the mouse";
 }
