@@ -62,6 +62,37 @@ TEST_F(GradientPanelTest, AStopMoveReachesOnlyGradientFillsAndADoubleClickFillsE
     EXPECT_EQ(gradientPanelFill(*gradientFilled), written);
 }
 
+TEST_F(GradientPanelTest, EachControlChangeIsOneUndoStepOnTheGradientFills)
+{
+    const struct {
+        const char* key;
+        QVariant value;
+    } rows[] = {
+        {"gradientType", qulonglong(KRVGradient::Radial)},
+        {"linerAngle", 30.0},
+        {"rPositionX", 0.5},
+        {"gradientAlpha", 0.25},
+        {"patternScale", 2.0},
+        {"patternOverlapped", true},
+    };
+    select({gradientFilled, plain});
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        const auto before = gradientPanelFill(*gradientFilled);
+        panel.editGradientController().setValueForKeyPath(row.value, QStringLiteral("selection.") +
+                                                                         QLatin1String(row.key));
+        endEvent();
+        const auto after = gradientPanelFill(*gradientFilled);
+        ASSERT_TRUE(after);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after->valueForKey(QLatin1String(row.key)).toDouble(), row.value.toDouble());
+        EXPECT_EQ(std::get<pf::Color>(plain->fillColor()), pf::Color(0, 1, 0));
+        undo().undo();
+        EXPECT_EQ(gradientPanelFill(*gradientFilled), before);
+        undo().redo();
+    }
+}
+
 TEST_F(GradientPanelTest, UndoAfterAnEditGivesTheShapeItsGradientBackUnchanged)
 {
     select({gradientFilled});
