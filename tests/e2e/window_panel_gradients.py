@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_session import (choose_panels_menu_item, file_state, run, settled,  # noqa: E402
+from window_session import (choose_panels_menu_item, run, save_and_quit, settled,  # noqa: E402
                             shown_window, tralm_running, wait_for, xdotool, xdotool_search)
 
 # Where the panel is put, and its swatches as the panel lays them out: 4 pixels of margin
@@ -49,14 +49,7 @@ def fill_from_the_panel(app, window, document, index):
     xdotool("windowraise", panel)
     xdotool("mousemove", "--sync", *swatch_centre(index))
     xdotool("click", "--repeat", 2, "--delay", 80, 1)
-
-    xdotool("windowraise", window)
-    xdotool("windowfocus", "--sync", window)
-    unsaved = file_state(document)
-    xdotool("key", "ctrl+s")
-    wait_for("the document to be saved", lambda: file_state(document) != unsaved)
-    xdotool("key", "ctrl+q")
-    app.wait(timeout=30)
+    save_and_quit(app, window, document)
 
 
 def gradient_fills(value):

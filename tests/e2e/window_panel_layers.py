@@ -15,7 +15,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_session import (choose_panels_menu_item, file_state, run, settled,  # noqa: E402
+from window_session import (choose_panels_menu_item, run, save_and_quit, settled,  # noqa: E402
                             shown_window, tralm_running, wait_for, xdotool, xdotool_search)
 
 SNAP_FLAG = 0x80000000
@@ -106,13 +106,7 @@ def main():
             wait_for("the sheet on screen", lambda: settled(lambda b: True))
             layer_panel_renames_b_and_switches_its_snapping(app, window)
             shadow_panel_gives_the_rectangle_a_shadow(app, window)
-            xdotool("windowraise", window)
-            xdotool("windowfocus", "--sync", window)
-            unsaved = file_state(document)
-            xdotool("key", "ctrl+s")
-            wait_for("the document to be saved", lambda: file_state(document) != unsaved)
-            xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            save_and_quit(app, window, document)
 
         with open(document, "rb") as f:
             root = plistlib.load(f)

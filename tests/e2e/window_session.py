@@ -289,6 +289,18 @@ def choose_last_item_of_view_menu(window_width):
     xdotool("key", "Return")
 
 
+def save_and_quit(app, window, document):
+    """Brings the document window to the front, saves it with Ctrl+S, waits for the file to
+    change and quits with Ctrl+Q."""
+    xdotool("windowraise", window)
+    xdotool("windowfocus", "--sync", window)
+    unsaved = file_state(document)
+    xdotool("key", "ctrl+s")
+    wait_for("the document to be saved", lambda: file_state(document) != unsaved)
+    xdotool("key", "ctrl+q")
+    app.wait(timeout=30)
+
+
 def choose_panels_menu_item(window, position):
     """Opens the Panels menu of the document window, the third title from the right (View,
     Panels, LineColor, Window), and chooses its item at that position, 1 the first."""
