@@ -113,11 +113,14 @@
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
 #include "platform/PrintInfo.h"
+#include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVGradient.h"
+#include "resources/KRVGradientManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthItem.h"
@@ -735,6 +738,43 @@ int storeShortCut(const QString& assignment)
     return defaults.synchronize() ? 0 : fail(QStringLiteral("the settings were not written"));
 }
 
+// Stores three gradients as the application's list in the settings (grey, orange-to-blue at
+// 45 degrees, green-to-magenta radial) and writes their archive arrays to the path as a
+// binary property list.
+int storeGradients(const QString& path)
+{
+    KRVGradientManager gradients;
+    const struct {
+        pf::Color from, to;
+        unsigned long type;
+        double angle;
+    } made[] = {
+        {pf::Color(0, 0, 0), pf::Color(1, 1, 1), KRVGradient::Linear, 0},
+        {pf::Color(1, 0.5, 0), pf::Color(0, 0.5, 1), KRVGradient::Linear, 45},
+        {pf::Color(0, 1, 0), pf::Color(1, 0, 1), KRVGradient::Radial, 0},
+    };
+    QVariantList arrays;
+    for (const auto& entry : made) {
+        auto gradient = KRVGradient::make();
+        gradient->setStops({{entry.from, 0, 0.5}, {entry.to, 1, 0.5}});
+        gradient->setGradientType(entry.type);
+        gradient->setLinerAngle(entry.angle);
+        gradient->setManager(&gradients);
+        gradients.addGradient(gradient);
+        arrays.append(QVariant(gradient->arrayOfArchiveGradient()));
+    }
+    pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
+    gradients.recordGradientManagerToPlistName(QStringLiteral("gradientList"), defaults);
+    if (!defaults.synchronize())
+        return fail(QStringLiteral("the settings were not written"));
+    QString error;
+    const QByteArray data = pf::PropertyList::write(arrays, pf::PropertyListFormat::Binary, error);
+    QFile file(path);
+    if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return fail(QStringLiteral("cannot write %1 %2").arg(path, error));
+    return 0;
+}
+
 int renderDocument(const QString& path, const QString& out)
 {
     const auto document = openDocument(path);
@@ -790,6 +830,7 @@ int main(int argc, char* argv[])
         {"read-texts", readTextsDocument},
         {"toolbar", storeToolbarItems},
         {"shortcut", storeShortCut},
+        {"gradients", storeGradients},
     };
     if (argc != 3 && argc != 4) {
         QStringList names;

@@ -15,7 +15,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_session import (file_state, menu_titles, run, screenshot, settled,  # noqa: E402
+from window_session import (choose_panels_menu_item, run, save_and_quit, settled,  # noqa: E402
                             shown_window, tralm_running, wait_for, xdotool, xdotool_search)
 
 SNAP_FLAG = 0x80000000
@@ -74,17 +74,8 @@ def shadow_panel_gives_the_rectangle_a_shadow(app, document_window):
     xdotool("mousemove", "--sync", box[0] + 1, (box[1] + box[3]) // 2)
     xdotool("click", 1)
 
-    # The Panels menu, third title from the right (View, Panels, LineColor, Window); its fifth
-    # item shows the shadow panel.
-    geometry = run(["xdotool", "getwindowgeometry", document_window]).stdout
-    size = [line for line in geometry.splitlines() if "Geometry:" in line][0]
-    window_width = int(size.split()[-1].split("x")[0])
-    titles = menu_titles(screenshot(), window_width)
-    assert len(titles) >= 4, f"menu bar titles: {titles}"
-    panels = titles[-3]
-    xdotool("mousemove", "--sync", (panels[0] + panels[1]) // 2, 9)
-    xdotool("click", 1)
-    xdotool("key", "Down", "Down", "Down", "Down", "Down", "Return")
+    # The fifth item of the Panels menu shows the shadow panel.
+    choose_panels_menu_item(document_window, 5)
     panel = wait_for("the shadow panel", lambda: shown_window(app.pid, "Shadow"))
     place(panel, 820, 320, 300, 260)
     xdotool("windowfocus", "--sync", panel)
@@ -115,13 +106,7 @@ def main():
             wait_for("the sheet on screen", lambda: settled(lambda b: True))
             layer_panel_renames_b_and_switches_its_snapping(app, window)
             shadow_panel_gives_the_rectangle_a_shadow(app, window)
-            xdotool("windowraise", window)
-            xdotool("windowfocus", "--sync", window)
-            unsaved = file_state(document)
-            xdotool("key", "ctrl+s")
-            wait_for("the document to be saved", lambda: file_state(document) != unsaved)
-            xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            save_and_quit(app, window, document)
 
         with open(document, "rb") as f:
             root = plistlib.load(f)

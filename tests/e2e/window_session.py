@@ -289,6 +289,31 @@ def choose_last_item_of_view_menu(window_width):
     xdotool("key", "Return")
 
 
+def save_and_quit(app, window, document):
+    """Brings the document window to the front, saves it with Ctrl+S, waits for the file to
+    change and quits with Ctrl+Q."""
+    xdotool("windowraise", window)
+    xdotool("windowfocus", "--sync", window)
+    unsaved = file_state(document)
+    xdotool("key", "ctrl+s")
+    wait_for("the document to be saved", lambda: file_state(document) != unsaved)
+    xdotool("key", "ctrl+q")
+    app.wait(timeout=30)
+
+
+def choose_panels_menu_item(window, position):
+    """Opens the Panels menu of the document window, the third title from the right (View,
+    Panels, LineColor, Window), and chooses its item at that position, 1 the first."""
+    geometry = run(["xdotool", "getwindowgeometry", window]).stdout
+    size = [line for line in geometry.splitlines() if "Geometry:" in line][0]
+    titles = menu_titles(screenshot(), int(size.split()[-1].split("x")[0]))
+    assert len(titles) >= 4, f"menu bar titles: {titles}"
+    panels = titles[-3]
+    xdotool("mousemove", "--sync", (panels[0] + panels[1]) // 2, 9)
+    xdotool("click", 1)
+    xdotool("key", *(["Down"] * position), "Return")
+
+
 def check_paper_fitted_and_rulers(window, rendered):
     """The sheet opened fitted to its paper, and View's last item shows the rulers and hides
     them again.

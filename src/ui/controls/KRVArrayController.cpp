@@ -263,10 +263,12 @@ void KRVArrayController::setSelectedObject(const Object& object)
         clearSelection();
 }
 
-void KRVArrayController::insertIntoContent(const Object& object)
+void KRVArrayController::insertIntoContent(const Object& object, std::optional<std::size_t> index)
 {
     if (!m_bound) {
-        m_content.push_back(object);
+        m_content.insert(m_content.begin() +
+                             long(std::min(index.value_or(m_content.size()), m_content.size())),
+                         object);
         return;
     }
     // The manager's own list, changed without its notification: the editor posts on OK.
@@ -282,8 +284,10 @@ void KRVArrayController::insertIntoContent(const Object& object)
             styles->setStyles(std::move(entries));
         }
     } else if (const auto gradients = managerAs<KRVGradientManager>(m_paletteController)) {
-        if (auto gradient = std::dynamic_pointer_cast<KRVGradient>(object))
-            gradients->addGradient(gradient);
+        if (auto gradient = std::dynamic_pointer_cast<KRVGradient>(object)) {
+            const long count = long(gradients->items().size());
+            gradients->insertGradient(gradient, std::min(long(index.value_or(count)), count));
+        }
     } else if (const auto parts = managerAs<KRVPartItemManager>(m_paletteController)) {
         if (auto item = std::dynamic_pointer_cast<KRVPartItem>(object))
             parts->addPartItem(item);
@@ -325,6 +329,18 @@ void KRVArrayController::addObject(const Object& object)
         return;
     reset([&] {
         insertIntoContent(object);
+        m_selection = {object};
+    });
+    didEdit();
+}
+
+// Unsorted lists only are put in place (the gradients' and a list of its own); the others append.
+void KRVArrayController::insertObjectAtArrangedObjectIndex(const Object& object, std::size_t index)
+{
+    if (!object)
+        return;
+    reset([&] {
+        insertIntoContent(object, index);
         m_selection = {object};
     });
     didEdit();

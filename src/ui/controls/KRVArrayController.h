@@ -83,6 +83,9 @@ public:
 
     // Appends the object to the content and selects it.
     void addObject(const Object& object);
+    // Puts the object at that place of the arranged objects (the end for an index past it)
+    // and selects it.
+    void insertObjectAtArrangedObjectIndex(const Object& object, std::size_t index);
     // Takes the object out of the content (and the selection).
     void removeObject(const Object& object);
     // The actions of the list's add and remove buttons; see the source for each list kind.
@@ -134,7 +137,7 @@ private:
     // The superclass's add and remove: a plain new entry, and every selected entry out.
     void addPlainObject();
     void removeSelectedObjects();
-    void insertIntoContent(const Object& object);
+    void insertIntoContent(const Object& object, std::optional<std::size_t> index = std::nullopt);
     void eraseFromContent(const Object& object);
     void removeHatchItem(const std::shared_ptr<KRVHatchItem>& item);
     void removePartItem(const std::shared_ptr<KRVPartItem>& item);
