@@ -53,6 +53,7 @@ void KRVTrashView::dropEvent(QDropEvent* event)
 void KRVTrashView::paintEvent(QPaintEvent* event)
 {
     if (m_highlighted) {
+        // Its own painter ends before the picture is drawn: one painter at a time.
         QPainter painter(this);
         QPen ring(palette().color(QPalette::Highlight), 2);
         ring.setJoinStyle(Qt::MiterJoin);

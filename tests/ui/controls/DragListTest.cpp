@@ -155,9 +155,13 @@ TEST_F(DragListTrash, HighlightsWhileARowHoversOnly)
     deliver(trash, enter);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_TRUE(trash.highlighted());
+    trash.resize(40, 40);
+    const QColor ring = trash.palette().color(QPalette::Highlight);
+    EXPECT_EQ(trash.grab().toImage().pixelColor(1, 20), ring) << "a 2-point frame";
     QDragLeaveEvent leave;
     deliver(trash, leave);
     EXPECT_FALSE(trash.highlighted());
+    EXPECT_NE(trash.grab().toImage().pixelColor(1, 20), ring);
 
     QMimeData text;
     text.setText(QStringLiteral("0"));
