@@ -19,6 +19,7 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradientManager.h"
 #include "shapes/KRVShape.h"
+#include "ui/controls/KRVDisappearAnimation.h"
 #include "ui/controls/KRVValueTransformer.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
@@ -75,6 +76,20 @@ KRVAppDelegate::KRVAppDelegate(pf::UserDefaults& defaults) : m_defaults(defaults
 }
 
 KRVAppDelegate::~KRVAppDelegate() = default;
+
+KRVDisappearAnimation& KRVAppDelegate::disappearAnimation()
+{
+    // Whatever duration is asked for, the puff lasts its own fifth of a second.
+    if (!m_disappearAnimation)
+        m_disappearAnimation.reset(
+            new KRVDisappearAnimation(10.0, QEasingCurve(QEasingCurve::InOutSine)));
+    return *m_disappearAnimation;
+}
+
+void KRVAppDelegate::startDisappearAnimetionWithPoint(QPoint screenPoint)
+{
+    disappearAnimation().startAnimationWithPoint(screenPoint);
+}
 
 void KRVAppDelegate::setUpApplicationsManagers()
 {

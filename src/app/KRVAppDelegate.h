@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/AffineTransform.h"
+#include "platform/ApplicationOwned.h"
 #include "platform/BezierPath.h"
 #include "platform/Color.h"
 
 #include <QIcon>
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -16,6 +18,7 @@
 class KRVCommand;
 class KRVCommandManager;
 class KRVContextMenuManager;
+class KRVDisappearAnimation;
 class KRVDocument;
 class KRVDrawingView;
 class KRVGeneralManager;
@@ -148,6 +151,11 @@ public:
     // The arrowhead library every dimension style draws from, made after the managers.
     KRVArrow& arrow() { return *m_arrow; }
 
+    // The puff of smoke where an item was dragged off and removed, at a point of the screen;
+    // one for the whole run, made on first use.
+    void startDisappearAnimetionWithPoint(QPoint screenPoint);
+    KRVDisappearAnimation& disappearAnimation();
+
     // Tools are chosen by name from every place that offers them; a name not registered
     // beeps.
     void changeCurrentCommandToCommandName(const QString& name);
@@ -209,6 +217,7 @@ private:
     std::unique_ptr<KRVMainMenuManager> m_mainMenuManager;
     std::unique_ptr<KRVGradientManager> m_gradientManager;
     std::unique_ptr<KRVArrow> m_arrow;
+    pf::ApplicationOwned<KRVDisappearAnimation> m_disappearAnimation;
 
     std::shared_ptr<KRVGeneralManager> m_importGeneral;
     // Index = marker code; entry 0 stays empty.

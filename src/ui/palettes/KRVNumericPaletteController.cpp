@@ -9,20 +9,19 @@
 #include "platform/StringTable.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
+#include "ui/controls/KRVGetResponderValue.h"
+#include "ui/controls/KRVPanel.h"
 #include "ui/controls/KRVValuesTextField.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <utility>
 
@@ -35,9 +34,8 @@ KRVNumericPaletteController::ModalRunner& numericPaletteRunner()
 }
 
 // The palette's window hands what the user does to the window itself (Escape, the close
-// box, activation) to its controller, and wheel steps anywhere over it to the preset-values
-// field being edited.
-class KRVNumericPaletteWindow : public QDialog {
+// box, activation) to its controller.
+class KRVNumericPaletteWindow : public KRVPanel {
 public:
     KRVNumericPaletteWindow(KRVNumericPaletteController& controller) : m_controller(controller) {}
 
@@ -47,16 +45,6 @@ public:
     }
 
 protected:
-    void wheelEvent(QWheelEvent* event) override
-    {
-        auto* field = qobject_cast<KRVValuesTextField*>(focusWidget());
-        if (!field) {
-            QDialog::wheelEvent(event);
-            return;
-        }
-        field->acceptScrollEvent(event->angleDelta().y());
-        event->accept();
-    }
     void closeEvent(QCloseEvent* event) override
     {
         // The close box cancels whatever the fields hold.
@@ -232,11 +220,10 @@ void KRVNumericPaletteController::setUpFields(long valuesType, const QString& or
 
 void KRVNumericPaletteController::windowDidLoad()
 {
-    // A floating panel in the middle of the screen.
+    // A floating panel that opens with its OK button under the pointer.
     m_window->setWindowFlag(Qt::WindowStaysOnTopHint);
     m_window->adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        m_window->move(screen->availableGeometry().center() - m_window->rect().center());
+    static_cast<KRVPanel*>(m_window.get())->center();
 }
 
 bool KRVNumericPaletteController::eventFilter(QObject* watched, QEvent* event)
@@ -278,8 +265,7 @@ long KRVNumericPaletteController::runModal()
 
 bool KRVNumericPaletteController::commitEditing()
 {
-    auto* field = qobject_cast<KRVRealTextField*>(m_window->focusWidget());
-    return !field || field->textShouldEndEditing();
+    return KRVGetResponderValue(*m_window);
 }
 
 void KRVNumericPaletteController::buttonAction(Button button)

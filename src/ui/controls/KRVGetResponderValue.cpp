@@ -1,0 +1,51 @@
+#include "ui/controls/KRVGetResponderValue.h"
+
+#include "ui/controls/KRVComboBox.h"
+#include "ui/controls/KRVTextField.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCursor>
+#include <QLayout>
+#include <QLineEdit>
+
+QWidget* KRVEditedField(const QWidget& window)
+{
+    QWidget* focus = window.focusWidget();
+    if (!focus || focus->window() != window.window())
+        return nullptr;
+    // An editable combo box edits through its own line edit, which may hold the focus.
+    if (auto* box = qobject_cast<QComboBox*>(focus->parentWidget()); box && box->isEditable())
+        return box;
+    if (auto* box = qobject_cast<QComboBox*>(focus))
+        return box->isEditable() ? box : nullptr;
+    return qobject_cast<QLineEdit*>(focus);
+}
+
+bool KRVGetResponderValue(const QWidget& window)
+{
+    QWidget* field = KRVEditedField(window);
+    if (auto* textField = qobject_cast<KRVTextField*>(field))
+        return textField->textShouldEndEditing();
+    if (auto* box = qobject_cast<KRVComboBox*>(field))
+        return box->textShouldEndEditing();
+    return true;
+}
+
+void KRVPlaceUnderPointer(QWidget& window, QPoint pointInWindow)
+{
+    // The client area is placed, not the frame: a frame's size is known only once the window
+    // is shown, if ever.
+    window.setGeometry(QRect(QCursor::pos() - pointInWindow, window.size()));
+}
+
+void KRVSetLocationFromOKButton(QWidget& window, const QAbstractButton& button)
+{
+    // The button's place is the one its window's layout gives it at the window's present
+    // size: a hidden window lays its widgets out only once it is shown.
+    if (QLayout* layout = window.layout()) {
+        layout->activate();
+        layout->setGeometry(window.rect());
+    }
+    KRVPlaceUnderPointer(window, button.mapTo(&window, button.rect().center()));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPoint>
+
+class QAbstractButton;
+class QWidget;
+
+// The field being edited in the window: its focused text field (a line edit, or an editable
+// combo box); none when the focus is elsewhere or nowhere.
+QWidget* KRVEditedField(const QWidget& window);
+
+// Makes the text typed into the window's focused field count before a palette reads its
+// fields: the field's end-of-editing road runs. Whether the field took the text (true also
+// when no field is being edited).
+bool KRVGetResponderValue(const QWidget& window);
+
+// Moves the window so that the point, in the window's own coordinates, lies under the pointer.
+void KRVPlaceUnderPointer(QWidget& window, QPoint pointInWindow);
+
+// Moves the window so that the centre of the button, one of its widgets, lies under the
+// pointer.
+void KRVSetLocationFromOKButton(QWidget& window, const QAbstractButton& button);
