@@ -379,6 +379,25 @@ int writeItemsDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
+// An empty sheet whose document lists `count` line widths (0.1 mm, 0.2 mm, ...), the second
+// of them current.
+int writeWidthsDocument(const QString& path, int count)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    const auto widthManager = document->generalManager()->lineWidthManager();
+    for (int i = 0; i < count; ++i) {
+        auto item = std::make_shared<KRVLineWidthItem>();
+        item->setLineWidth(0.1 * (i + 1));
+        item->setLineWidthCode(i + 1);
+        widthManager->insertLineWidthItem(item, long(widthManager->items().size()));
+    }
+    widthManager->setCurrentIndex(1);
+    return saveDocument(*document, path);
+}
+
 // Above the red rectangle: a straight dimension measuring (-50, 60) to (0, 60) with its line
 // at y 70, and an open line from (20, 60) to (60, 60); below it, a part placing a square.
 int writeExplodeDocument(const QString& path)
@@ -820,6 +839,8 @@ int main(int argc, char* argv[])
         {"write-presets", writePresetsDocument},
         {"write-arrange", writeArrangeDocument},
         {"write-explode", writeExplodeDocument},
+        {"write-three-widths", [](const QString& path) { return writeWidthsDocument(path, 3); }},
+        {"write-five-widths", [](const QString& path) { return writeWidthsDocument(path, 5); }},
         {"read", [](const QString& path) { return readDocument(path, false); }},
         {"read-groups", [](const QString& path) { return readDocument(path, true); }},
         {"read-layers", readLayersDocument},

@@ -141,11 +141,13 @@ def read_back(fixture, path):
 
 @contextlib.contextmanager
 def tralm_running(args, document, work, **env):
-    """tralm on the document in a real window, its settings and log in the work folder (its
-    working folder too); ended if it still runs, and its log shown, when the block is left."""
+    """tralm on the document (or the list of documents) in real windows, its settings and log
+    in the work folder (its working folder too); ended if it still runs, and its log shown,
+    when the block is left."""
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"), **env)
+    documents = [document] if isinstance(document, str) else list(document)
     with open(os.path.join(work, "tralm.log"), "w+") as log:
-        app = subprocess.Popen([args.tralm, document], cwd=work, env=env, stdout=log,
+        app = subprocess.Popen([args.tralm, *documents], cwd=work, env=env, stdout=log,
                                stderr=subprocess.STDOUT)
         try:
             yield app

@@ -12,7 +12,10 @@
 #include "platform/NotificationCenter.h"
 #include "platform/StringTable.h"
 #include "resources/KRVColorManager.h"
+#include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVHatchManager.h"
+#include "resources/KRVLineWidthManager.h"
 #include "ui/controls/KRVColorButton.h"
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "view/KRVSnappedPoints.h"
@@ -21,8 +24,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QSignalBlocker>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -119,8 +125,14 @@ void KRVToolPanelController::windowDidLoad(QWidget& window)
     m_lineWidthPopUp->setShowByLayerMenuItem(true);
     m_dashPopUp->setShowByLayerMenuItem(true);
     m_hatchPopUp->setShowEditMenuItem(true);
-    for (KRVItemPopUpButton* popUp : {m_lineWidthPopUp, m_dashPopUp, m_hatchPopUp})
+    for (KRVItemPopUpButton* popUp : {m_lineWidthPopUp, m_dashPopUp, m_hatchPopUp}) {
         boxLayout->addWidget(popUp);
+        QObject::connect(popUp, &QComboBox::activated, popUp,
+                         [this, popUp] { itemPopUpAction(*popUp); });
+        QObject::connect(popUp, &KRVItemPopUpButton::entriesDidChange, popUp,
+                         [this, popUp] { showCurrentItem(*popUp); });
+        showCurrentItem(*popUp);
+    }
     layout->addWidget(box);
     layout->addStretch(1);
 
@@ -244,4 +256,91 @@ void KRVToolPanelController::colorAction(KRVColorButton& sender)
                              : KRVRequestCurrentStrokeColorChangeNotification;
     pf::NotificationCenter::defaultCenter().post(
         name, &sender, {{QStringLiteral("currentDocument"), pf::objectVariant(document)}});
+}
+
+namespace {
+
+// The current index of the resource a pop-up lists, in the document it follows; none when
+// the document or its manager is gone.
+std::optional<long> currentIndexOfPopUp(const KRVItemPopUpButton& popUp)
+{
+    const auto document = popUp.document();
+    const auto general = document ? document->generalManager() : nullptr;
+    if (!general)
+        return std::nullopt;
+    switch (popUp.kind()) {
+    case KRVItemPopUpButton::Kind::LineWidth:
+        if (const auto manager = general->lineWidthManager())
+            return manager->currentIndex();
+        break;
+    case KRVItemPopUpButton::Kind::Dash:
+        if (const auto manager = general->dashManager())
+            return manager->currentIndex();
+        break;
+    case KRVItemPopUpButton::Kind::Hatch:
+        if (const auto manager = general->hatchManager())
+            return manager->currentIndex();
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+KRVItemPopUpButton* KRVToolPanelController::itemPopUp(int kind)
+{
+    window();
+    switch (KRVItemPopUpButton::Kind(kind)) {
+    case KRVItemPopUpButton::Kind::LineWidth:
+        return m_lineWidthPopUp;
+    case KRVItemPopUpButton::Kind::Dash:
+        return m_dashPopUp;
+    case KRVItemPopUpButton::Kind::Hatch:
+        return m_hatchPopUp;
+    default:
+        return nullptr;
+    }
+}
+
+void KRVToolPanelController::itemPopUpAction(KRVItemPopUpButton& popUp)
+{
+    const QVariant data = popUp.currentData();
+    const auto document = popUp.document();
+    const auto general = document ? document->generalManager() : nullptr;
+    if (!data.isValid() || !general)
+        return;
+    const long tag = long(data.toLongLong());
+    // "Edit" (below -1) opens the editor and chooses nothing.
+    if (tag < -1)
+        return;
+    switch (popUp.kind()) {
+    case KRVItemPopUpButton::Kind::LineWidth:
+        if (const auto manager = general->lineWidthManager())
+            manager->setCurrentIndex(tag);
+        break;
+    case KRVItemPopUpButton::Kind::Dash:
+        if (const auto manager = general->dashManager())
+            manager->setCurrentIndex(tag);
+        break;
+    case KRVItemPopUpButton::Kind::Hatch:
+        if (const auto manager = general->hatchManager())
+            manager->setCurrentIndex(tag);
+        break;
+    default:
+        break;
+    }
+}
+
+void KRVToolPanelController::showCurrentItem(KRVItemPopUpButton& popUp)
+{
+    const std::optional<long> current = currentIndexOfPopUp(popUp);
+    if (!current)
+        return;
+    const int entry = popUp.findData(QVariant::fromValue(qint64(*current)));
+    if (entry >= 0) {
+        const QSignalBlocker blocker(popUp);
+        popUp.setCurrentIndex(entry);
+    }
 }

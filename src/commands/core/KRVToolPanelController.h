@@ -51,6 +51,12 @@ public:
     // A colour picked in one of the two buttons is requested of the document's colour
     // manager; without a document nothing is posted.
     void colorAction(KRVColorButton& sender);
+    // The line width, dash and hatch pop-ups: an entry chosen becomes the current item of
+    // the document the pop-up lists (line widths and dashes may be "byLayer", hatches
+    // "None"); whenever a pop-up's entries are remade it shows that document's current item.
+    KRVItemPopUpButton* itemPopUp(int kind);
+    void itemPopUpAction(KRVItemPopUpButton& popUp);
+    void showCurrentItem(KRVItemPopUpButton& popUp);
 
 protected:
     void windowDidLoad(QWidget& window) override;

@@ -116,6 +116,7 @@ void KRVItemPopUpButton::setShowEditMenuItem(bool on)
     m_showEditMenuItem = on;
     rebuild();
     menuDidChange(false);
+    emit entriesDidChange();
 }
 
 void KRVItemPopUpButton::setShowByLayerMenuItem(bool on)
@@ -123,6 +124,7 @@ void KRVItemPopUpButton::setShowByLayerMenuItem(bool on)
     m_showByLayerMenuItem = on;
     rebuild();
     menuDidChange(false);
+    emit entriesDidChange();
 }
 
 void KRVItemPopUpButton::setMenuFromDocument(const std::shared_ptr<KRVDocument>& document)
@@ -133,6 +135,7 @@ void KRVItemPopUpButton::setMenuFromDocument(const std::shared_ptr<KRVDocument>&
     observeItemsOfDocument();
     rebuild();
     menuDidChange(false);
+    emit entriesDidChange();
 }
 
 void KRVItemPopUpButton::observeItemsOfDocument()
@@ -149,6 +152,7 @@ void KRVItemPopUpButton::observeItemsOfDocument()
         source.notification, source.manager, [this](const pf::Notification&) {
             rebuild();
             menuDidChange(true);
+            emit entriesDidChange();
         });
 }
 

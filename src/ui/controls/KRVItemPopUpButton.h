@@ -46,6 +46,11 @@ public:
     // itemRole the item.
     static void appendMenuEntries(QComboBox& popUp, const QMenu& menu);
 
+signals:
+    // The entries were remade (another document followed, or its items changed); the owner
+    // shows its choice again.
+    void entriesDidChange();
+
 protected:
     // After the entries were remade: from a document (fromItemsNotification false) or because
     // the followed manager's items changed.

@@ -2,6 +2,7 @@
 
 #include "annotations/KRVStraightDimension.h"
 #include "annotations/KRVStraightDimensionStyle.h"
+#include "commands/core/KRVToolPanelController.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
@@ -124,6 +125,34 @@ TEST(ItemPopUpButtonsTest, PopUpsFollowTheMainDocumentWindowAndKeepTheirMenusWhe
     first.reset();
     second.document->drawWindowController()->windowDidBecomeMain();
     EXPECT_EQ(widths.count(), 5);
+}
+
+// The tool panel's pop-ups choose the current item of the document they list, and show each
+// document's own current item when its window becomes main.
+TEST(ItemPopUpButtonsTest, ToolPanelChoiceBecomesTheFollowedDocumentsCurrentItem)
+{
+    MainDocument first(4);
+    first.general->lineWidthManager()->setCurrentIndex(1);
+    MainDocument second(5);
+    auto& panel = KRVToolPanelController::sharedToolPanelController();
+    KRVItemPopUpButton* widths = panel.itemPopUp(int(KRVItemPopUpButton::Kind::LineWidth));
+    KRVItemPopUpButton* dashes = panel.itemPopUp(int(KRVItemPopUpButton::Kind::Dash));
+    ASSERT_TRUE(widths && dashes);
+    ASSERT_EQ(widths->document(), second.document);
+
+    widths->setCurrentIndex(widths->count() - 1);
+    emit widths->activated(widths->currentIndex());
+    EXPECT_EQ(second.general->lineWidthManager()->currentIndex(), 4);
+    dashes->setCurrentIndex(0);
+    emit dashes->activated(0);
+    EXPECT_EQ(second.general->dashManager()->currentIndex(), -1) << "byLayer";
+    EXPECT_EQ(first.general->lineWidthManager()->currentIndex(), 1) << "the other document";
+
+    first.becomeMain();
+    EXPECT_EQ(widths->currentData().toLongLong(), 1);
+    second.becomeMain();
+    EXPECT_EQ(widths->currentData().toLongLong(), 4);
+    EXPECT_EQ(dashes->currentData().toLongLong(), -1);
 }
 
 TEST(ItemPopUpButtonsTest, OnlyTheFollowedDocumentsItemChangesReachThePopUp)
