@@ -1,5 +1,6 @@
 #include "ui/panels/KRVgSlider.h"
 
+#include "app/KRVAppDelegate.h"
 #include "geometry/KRVTolerances.h"
 #include "resources/KRVGradient.h"
 #include "resources/KRVGradientValue.h"
@@ -7,12 +8,10 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <cfloat>
@@ -113,18 +112,9 @@ QPoint KRVgSlider::disapperPoint(QPointF point) const
     return mapToGlobal(QPoint(qRound(point.x()), height()));
 }
 
-// A short-lived mark where the stop went, in place of the drag's puff of smoke.
 void KRVgSlider::showRemovalPuff(QPoint globalPoint)
 {
-    auto* puff = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
-    puff->setAttribute(Qt::WA_DeleteOnClose);
-    puff->setAttribute(Qt::WA_ShowWithoutActivating);
-    puff->setFixedSize(16, 16);
-    puff->setStyleSheet(
-        QStringLiteral("background: rgba(128, 128, 128, 128); border-radius: 8px;"));
-    puff->move(globalPoint - QPoint(8, 8));
-    puff->show();
-    QTimer::singleShot(200, puff, &QWidget::close);
+    KRVAppDelegate::sharedAppDelegate().startDisappearAnimetionWithPoint(globalPoint);
 }
 
 double KRVgSlider::positionFromLocation(double location) const
