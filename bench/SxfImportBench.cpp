@@ -7,6 +7,8 @@
 #include "exchange/sxf/KRVSxfImport.h"
 #include "platform/Bundle.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerItem.h"
+#include "resources/KRVLayerManager.h"
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVSectionManager.h"
 
@@ -80,6 +82,9 @@ void importRecords(benchmark::State& state)
             state.SkipWithError("the template does not set up");
             break;
         }
+        // The file's layer, which the read takes from its table before the features.
+        const auto layers = general->layerManager();
+        layers->addLayerItem(KRVLayerItem::makeWithName(QStringLiteral("0"), layers));
         layout = std::dynamic_pointer_cast<KRVLayoutSectionItem>(
             KRVLayoutSectionItem::makeWithSectionManager(general->sectionManager()));
         state.ResumeTiming();
@@ -94,8 +99,10 @@ void importRecords(benchmark::State& state)
                 KRVUnArchiverFromSXFStructToLayout(feature.record, layout, shapeClass->className,
                                                    nullptr, shapeClass->unArchiveType, *general));
         }
-        if (layout->shapes().size() != std::size_t(recordCount))
+        if (layout->shapes().size() != std::size_t(recordCount)) {
             state.SkipWithError("shapes missing");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * recordCount);
 }
