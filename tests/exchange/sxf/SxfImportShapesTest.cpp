@@ -7,6 +7,7 @@
 #include "curves/KRVVertexes.h"
 #include "exchange/sxf/KRVSxfImport.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
@@ -103,8 +104,9 @@ TEST(SxfImportShapes, TheFeatureTableNamesEachClassOnce)
 
 TEST(SxfImportShapes, ALineIsAnOpenTwoPointPolygonWithTheHeadsAttributes)
 {
-    for (const auto& polygon :
-         readBothWays<KRVPolygon>(feature("LINE", Line_StructDF{2, 4, 3, 2, 1, 2, 11, 12}))) {
+    const auto read =
+        readBothWays<KRVPolygon>(feature("LINE", Line_StructDF{2, 4, 3, 2, 1, 2, 11, 12}));
+    for (const auto& polygon : read) {
         ASSERT_TRUE(polygon);
         EXPECT_FALSE(polygon->outLine()->isPathClosed());
         expectPoints(polygon->outLine()->vertexes(), {{1, 2}, {11, 12}});
@@ -113,7 +115,13 @@ TEST(SxfImportShapes, ALineIsAnOpenTwoPointPolygonWithTheHeadsAttributes)
         ASSERT_TRUE(polygon->lineWidthItem());
         EXPECT_EQ(polygon->lineWidthItem()->lineWidthCode(), 2);
         EXPECT_TRUE(polygon->dashItem());
+        EXPECT_FALSE(polygon->isChild());
     }
+    EXPECT_EQ(read.shapes[0]->dashItem(),
+              read.direct->general->dashManager()->dashItemFromSxfCode(3));
+    EXPECT_EQ(read.shapes[0]->sectionItem(), read.direct->layout);
+    EXPECT_EQ(read.direct->layout->shapes(),
+              (std::vector<std::shared_ptr<KRVShape>>{read.shapes[0]}));
 }
 
 TEST(SxfImportShapes, PolylinesCloseOnlyOnARepeatedLastPoint)
