@@ -4,6 +4,7 @@
 #include "annotations/KRVDimensionStyle.h"
 #include "annotations/KRVShapeWithString.h"
 #include "app/KRVDocument.h"
+#include "exchange/sxf/KRVCompositeCurveManager.h"
 #include "platform/IndexSet.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -64,7 +65,8 @@ bool isOfItsNamedClass(const QString& name, const KRVManager& manager)
            fitsName<KRVSymbolManager>(name, manager) && fitsName<KRVHatchManager>(name, manager) &&
            fitsName<KRVPartItemManager>(name, manager) &&
            fitsName<KRVStyleManager>(name, manager) && fitsName<KRVFontManager>(name, manager) &&
-           fitsName<KRVValuesInAdvanceManager>(name, manager);
+           fitsName<KRVValuesInAdvanceManager>(name, manager) &&
+           fitsName<KRVCompositeCurveManager>(name, manager);
 }
 
 // The container under the key, changed in place: the pass adds to the same lists
@@ -134,6 +136,16 @@ void KRVGeneralManager::setManager(std::shared_ptr<KRVManager> manager)
         return;
     }
     m_managersDic.insert(name, std::move(manager));
+}
+
+std::shared_ptr<KRVCompositeCurveManager> KRVGeneralManager::compositeCurveManager() const
+{
+    return typedManager<KRVCompositeCurveManager>(*this);
+}
+
+void KRVGeneralManager::setCompositeCurveManager(std::shared_ptr<KRVCompositeCurveManager> manager)
+{
+    setManager(std::move(manager));
 }
 
 std::shared_ptr<KRVColorManager> KRVGeneralManager::colorManager() const
@@ -631,6 +643,12 @@ bool KRVGeneralManager::setUpManagersWithData(const QByteArray& data, QString& e
         auto fonts = std::make_shared<KRVFontManager>();
         fonts->setGeneral(shared_from_this());
         setManager(std::move(fonts));
+    }
+    // Nor are the composite curves: the read fills the manager from empty.
+    if (!compositeCurveManager()) {
+        auto curves = std::make_shared<KRVCompositeCurveManager>();
+        curves->setGeneral(shared_from_this());
+        setCompositeCurveManager(std::move(curves));
     }
     if (const std::shared_ptr<KRVDocument> owner = this->document();
         owner && pf::plistValueKind(elements[0]) == pf::PlistValueKind::Dictionary) {

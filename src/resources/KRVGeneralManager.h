@@ -28,6 +28,7 @@ class UndoManager;
 }
 
 class KRVColorManager;
+class KRVCompositeCurveManager;
 class KRVLineWidthManager;
 class KRVDashManager;
 class KRVFontManager;
@@ -89,6 +90,9 @@ public:
     std::shared_ptr<KRVValuesInAdvanceManager> valuesInAdvanceManager() const;
     std::shared_ptr<KRVStyleManager> styleManager() const;
     std::shared_ptr<KRVFontManager> fontManager() const;
+    std::shared_ptr<KRVCompositeCurveManager> compositeCurveManager() const;
+    // Registers the manager under its class name (nullptr is ignored).
+    void setCompositeCurveManager(std::shared_ptr<KRVCompositeCurveManager> manager);
 
     // The working state of SVG import and export, present only while one runs,
     // under the keys "SVGUnArchiveManager" and "SVGArchiveManager". nullptr
@@ -196,10 +200,10 @@ public:
     // element 0 when there is a document; from the managers array at element 2,
     // the form passed over, the line width, dash, style and colour managers as the
     // document holds them and every other manager this program builds new and
-    // empty, each stored under its class name, and an empty font-name mapping when the
-    // template has none (it is never stored). False and the reason for data that
-    // is no array with a managers array at index 2, or whose managers cannot be
-    // read; the managers are then left as they were.
+    // empty, each stored under its class name, and an empty font-name mapping and composite
+    // curve manager when the template has none (neither is ever stored). False and the reason for
+    // data that is no array with a managers array at index 2, or whose managers cannot be read; the
+    // managers are then left as they were.
     bool setUpManagersWithData(const QByteArray& data, QString& error);
 
     // Positional archive: the managers array, element 2 of the binary

@@ -1,5 +1,6 @@
 #include "resources/KRVManagerClasses.h"
 
+#include "exchange/sxf/KRVCompositeCurveManager.h"
 #include "platform/Coding.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashManager.h"
@@ -63,7 +64,7 @@ const QHash<QString, ManagerClass>& managerClasses()
         entry<KRVColorManager>(), entry<KRVLineWidthManager>(), entry<KRVDashManager>(),
         entry<KRVLayerManager>(), entry<KRVSectionManager>(),   entry<KRVSymbolManager>(),
         entry<KRVHatchManager>(), entry<KRVPartItemManager>(),  entry<KRVValuesInAdvanceManager>(),
-        entry<KRVStyleManager>(), entry<KRVFontManager>(),
+        entry<KRVStyleManager>(), entry<KRVFontManager>(),      entry<KRVCompositeCurveManager>(),
     };
     return classes;
 }

@@ -1,10 +1,13 @@
 // Files of the Part 21 form: every input opens or gives an error, and what
-// opens reads out in full, and every record read is one the writer accepts.
+// opens reads out in full, every record read is one the writer accepts, and
+// the records become shapes of a new document.
 
+#include "SxfShapesImport.h"
 #include "SxfWriteBack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::readAndWriteBack(data, size, sxf::Form::Part21);
+    fuzz::importShapes(data, size, sxf::Form::Part21);
     return 0;
 }

@@ -50,14 +50,14 @@ TEST(GeneralManager, StartsEmptyWithoutAnSxfFile)
 TEST(GeneralManager, RegistrationKeysByClassNameAndSetsTheOwner)
 {
     const auto general = KRVGeneralManager::make();
-    const auto first = named("KRVCompositeCurveManager");
+    const auto first = named("SVGUnArchiveManager");
     first->registerWith(general);
     EXPECT_EQ(first->general(), general);
-    EXPECT_EQ(general->managerWithName("KRVCompositeCurveManager"), first);
+    EXPECT_EQ(general->managerWithName("SVGUnArchiveManager"), first);
 
-    const auto second = named("KRVCompositeCurveManager");
+    const auto second = named("SVGUnArchiveManager");
     second->registerWith(general);
-    EXPECT_EQ(general->managerWithName("KRVCompositeCurveManager"), second);
+    EXPECT_EQ(general->managerWithName("SVGUnArchiveManager"), second);
     EXPECT_EQ(general->managersDic().size(), 1);
 
     general->setManager(nullptr);

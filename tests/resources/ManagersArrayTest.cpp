@@ -135,14 +135,14 @@ TEST(ManagersArray, ReadingKeepsManagersTheArrayDoesNotName)
 {
     const auto general = generalWithColours();
     const auto colors = general->colorManager();
-    const auto kept = std::make_shared<ForeignManager>("KRVCompositeCurveManager");
+    const auto kept = std::make_shared<ForeignManager>("SVGUnArchiveManager");
     general->setManager(kept);
 
     QVariantList array = KRVGeneralManager::make()->arrayOfArchiveManagers();
     QString error;
     ASSERT_TRUE(general->unArchiveManagersFromArray(array, nullptr, error)) << error.toStdString();
     EXPECT_EQ(general->colorManager(), colors);
-    EXPECT_EQ(general->managerWithName("KRVCompositeCurveManager"), kept);
+    EXPECT_EQ(general->managerWithName("SVGUnArchiveManager"), kept);
     EXPECT_EQ(general->formItem()->formName(), "untitled") << "the form is always replaced";
 
     // Only the form: nothing else changes either.

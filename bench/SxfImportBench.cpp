@@ -1,0 +1,111 @@
+// The SXF import on a drawing of 100,000 feature records: lines, polylines and texts, and
+// 1,000 colour-filled areas, each bounded by a composite curve of its own, turned into shapes
+// of a new document's layout sheet. Reading the file is the library's and measured in
+// SxfBench; this is the step after it, in ms.
+
+#include "exchange/sxf/KRVCompositeCurveManager.h"
+#include "exchange/sxf/KRVSxfImport.h"
+#include "platform/Bundle.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerItem.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVLayoutSectionItem.h"
+#include "resources/KRVSectionManager.h"
+
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int recordCount = 100000;
+constexpr int areaCount = 1000;
+
+sxf::Feature featureAt(int i)
+{
+    const double x = i * 0.125;
+    if (i % 100 == 99) {
+        const int curve = i / 100 + 1;
+        Fill_area_style_colour_StructDF fill{1, 2, curve, 0, {}};
+        return {"FILL_AREA_STYLE_COLOUR", fill};
+    }
+    switch (i % 3) {
+    case 0:
+        return {"LINE", Line_StructDF{1, 1, 1, 1, x, 0, x + 10, 5}};
+    case 1:
+        return {"POLYLINE",
+                Polyline_StructDF{1, 2, 3, 4, 5, {x, x + 1, x + 2, x + 3, x}, {0, 1, 0, 1, 0}}};
+    default: {
+        Text_StructDF text{};
+        text.layer = text.color = text.font = 1;
+        std::strcpy(text.text, "\x8f\xac\x8d\x5c\x91\xa2\x95\xa8\x90\x7d 12.5");
+        text.text_x = x;
+        text.height = 3.5;
+        text.width = 20;
+        text.angle = 30;
+        text.base_point = text.direction = 1;
+        return {"TEXT", text};
+    }
+    }
+}
+
+sxf::Feature boundaryAt(int i)
+{
+    const double x = i * 20.0;
+    return {"POLYLINE",
+            Polyline_StructDF{1, 1, 1, 1, 5, {x, x + 10, x + 10, x, x}, {0, 0, 10, 10, 0}}};
+}
+
+void importRecords(benchmark::State& state)
+{
+    QFile file(pf::Bundle::path(QStringLiteral("newFile.plist")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no new-document template");
+        return;
+    }
+    const QByteArray newFile = file.readAll();
+    std::vector<sxf::Feature> features;
+    features.reserve(recordCount);
+    for (int i = 0; i < recordCount; ++i)
+        features.push_back(featureAt(i));
+    // Each run reads into a new document; making it, and dropping the one before, is not timed.
+    std::shared_ptr<KRVGeneralManager> general;
+    std::shared_ptr<KRVLayoutSectionItem> layout;
+    for (auto _ : state) {
+        state.PauseTiming();
+        layout.reset();
+        general = KRVGeneralManager::make();
+        QString error;
+        if (!general->setUpManagersWithData(newFile, error)) {
+            state.SkipWithError("the template does not set up");
+            break;
+        }
+        // The file's layer, which the read takes from its table before the features.
+        const auto layers = general->layerManager();
+        layers->addLayerItem(KRVLayerItem::makeWithName(QStringLiteral("0"), layers));
+        layout = std::dynamic_pointer_cast<KRVLayoutSectionItem>(
+            KRVLayoutSectionItem::makeWithSectionManager(general->sectionManager()));
+        state.ResumeTiming();
+        const auto curves = general->compositeCurveManager();
+        for (int i = 0; i < areaCount; ++i) {
+            curves->newCurve(Ccurve_Org_StructDF{1, 1, 1, 1});
+            curves->appendPiece(boundaryAt(i));
+        }
+        for (const sxf::Feature& feature : features) {
+            const auto shapeClass = KRVSxfShapeClassOfFeature(feature.name);
+            benchmark::DoNotOptimize(
+                KRVUnArchiverFromSXFStructToLayout(feature.record, layout, shapeClass->className,
+                                                   nullptr, shapeClass->unArchiveType, *general));
+        }
+        if (layout->shapes().size() != std::size_t(recordCount)) {
+            state.SkipWithError("shapes missing");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * recordCount);
+}
+BENCHMARK(importRecords)->Unit(benchmark::kMillisecond);
+
+} // namespace
