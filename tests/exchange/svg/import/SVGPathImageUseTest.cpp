@@ -52,7 +52,8 @@ TEST(SVGImportPath, StraightPathsGivePolygonsCurvesSplinesAndOutlinesAGroup)
     SVGImportRead read(svgDocument("<path id='lines' d='M0 0 L10 0 L10 10 Z'/>"
                                    "<path id='curve' d='M0 0 C5 5 10 5 10 0 Z'/>"
                                    "<path id='two' d='M0 0 h10 v10 h-10 Z M20 0 h10 v10 h-10 Z'/>"
-                                   "<path id='empty' d=''/>"));
+                                   "<path id='empty' d=''/>"
+                                   "<path id='nested' d='M0 0 h10 v10 h-10 Z M2 2 h6 v6 h-6 Z'/>"));
     ASSERT_TRUE(read.ok) << read.error.toStdString();
     EXPECT_TRUE(std::dynamic_pointer_cast<KRVPolygon>(builtShape(read, "lines")));
     EXPECT_TRUE(std::dynamic_pointer_cast<KRVSpline>(builtShape(read, "curve")));
@@ -60,6 +61,11 @@ TEST(SVGImportPath, StraightPathsGivePolygonsCurvesSplinesAndOutlinesAGroup)
     ASSERT_TRUE(group);
     EXPECT_EQ(group->children().size(), 2u);
     EXPECT_FALSE(builtShape(read, "empty"));
+    // Known difference from the non-zero rule: an inner outline turning the same way is a hole
+    // too, as the builder nests outlines by containment alone.
+    const auto nested = std::dynamic_pointer_cast<KRVPolygon>(builtShape(read, "nested"));
+    ASSERT_TRUE(nested && nested->insideLines());
+    EXPECT_EQ(nested->insideLines()->size(), 1u);
 }
 
 TEST(SVGImportImage, TheAspectRatioPlacesOrCropsTheBitmap)
