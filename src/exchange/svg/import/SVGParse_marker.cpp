@@ -17,18 +17,10 @@ SVGParse_marker::SVGParse_marker(SVGParse* parent, const SVGParseInfo& info)
 {
     const QString box = attributeDic().value(QStringLiteral("viewBox"));
     if (!box.isNull()) {
-        double values[4] = {0, 0, 0, 0};
-        qsizetype pos = skipSVGSpace(box, 0);
-        for (double& value : values) {
-            const std::optional<double> number = svgScanNumber(box, pos);
-            if (!number)
-                break;
-            value = *number;
-            pos = skipSVGCommaSpace(box, pos);
-        }
+        const NSRect rect = viewBoxFromString(box);
         // A box without area maps nothing: as if there were none.
-        if (values[2] > 0 && values[3] > 0)
-            m_viewBox = manager().svgRect({{values[0], values[1]}, {values[2], values[3]}}, {});
+        if (rect.size.width > 0 && rect.size.height > 0)
+            m_viewBox = manager().svgRect(rect, {});
     }
     setSvg_unit(manager().unitFromString(attributeDic().value(QStringLiteral("refX"))));
     m_refX = lengthAttribute(QStringLiteral("refX"));
