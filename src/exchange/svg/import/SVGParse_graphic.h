@@ -23,8 +23,9 @@ public:
     // The element's shape, made anew at each call; none for the base.
     virtual std::shared_ptr<KRVShape> createShapeWithGeneral(KRVGeneralManager& general);
     // The shape as every caller asks for it: none for an element hidden by "display: none",
-    // and none for an element reached again while its own shape is being made (a clip path
-    // or mask that names itself, directly or through others), so that every read ends.
+    // none for an element reached again while its own shape is being made (a clip path,
+    // mask, use or marker that names itself, directly or through others), so that every read
+    // ends, and none once the read has made its most shapes (the read is then refused).
     std::shared_ptr<KRVShape> shapeWithGeneral(KRVGeneralManager& general);
     // The shape of the graphic registered under the id; none for an unknown id.
     std::shared_ptr<KRVShape> shapeOfGraphicWithKey(const QString& key,

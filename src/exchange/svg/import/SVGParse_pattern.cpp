@@ -1,6 +1,7 @@
 #include "exchange/svg/import/SVGParse_pattern.h"
 
 #include "app/KRVAppDelegate.h"
+#include "exchange/svg/SVGParse_value.h"
 #include "exchange/svg/import/SVGParse_graphic.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
 #include "platform/GraphicsContext.h"
@@ -89,12 +90,21 @@ const QImage& SVGParse_pattern::createPatternImageWithGeneral(KRVGeneralManager&
         QPainter painter(&tile);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        // The content stands in the file's user space, y down like the bitmap's rows.
+        // The content stands in the file's user space, y down like the bitmap's rows, one
+        // point a pixel. Line widths are millimetres: the shapes are drawn in millimetres,
+        // scaled back to points.
+        constexpr double mm = SVGParse_value::millimetresPerPoint;
+        painter.scale(1 / mm, 1 / mm);
+        pf::AffineTransform toMillimetres;
+        toMillimetres.scaleBy(mm);
         pf::GraphicsContext::Scope scope(painter, false);
         const KRVDrawingOptions options = KRVDrawingOptions::make(&general, nullptr);
+        const pf::UndoRegistrationPause pause(general.undoManager());
         for (SVGParse_graphic* graphic : content) {
-            if (const std::shared_ptr<KRVShape> shape = graphic->shapeWithGeneral(general))
+            if (const std::shared_ptr<KRVShape> shape = graphic->shapeWithGeneral(general)) {
+                shape->transformate(toMillimetres, KRVTransformModeGeneral);
                 shape->drawInView(options, 1.0f);
+            }
         }
     }
     m_tile = std::move(tile);

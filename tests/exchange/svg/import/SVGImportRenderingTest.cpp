@@ -45,8 +45,8 @@ TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
         {"uses", "<defs><rect id='r' width='40' height='40' fill='navy'/></defs>"
                  "<use href='#r' x='10' y='10'/><use href='#r' x='100' y='100' "
                  "transform='rotate(10)'/><use href='#r'/>"},
-        // A radial fill reaches the far corner of the shape's bounds, not its radius: it is
-        // left out here.
+        // A radial fill reaches the far corner of the shape's bounds, not its radius, and a
+        // pattern's tile is a bitmap scaled to the picture: they are left out here.
         {"linear gradients",
          "<defs><linearGradient id='g' x2='0' y2='1'><stop offset='0' stop-color='red'/>"
          "<stop offset='1' stop-color='blue'/></linearGradient>"
