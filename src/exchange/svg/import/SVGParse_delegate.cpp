@@ -99,11 +99,12 @@ bool SVGParse_delegate::parseData(const QByteArray& data, QString& error)
     const std::shared_ptr<KRVDashManager> dashes = m_general.dashManager();
     const std::size_t widthCount = widths ? widths->items().size() : 0;
     const std::size_t dashCount = dashes ? dashes->items().size() : 0;
-    // Nested uses are refused before their copies are made; markers and patterns as the
-    // shapes are made.
+    // Nested uses and markers are refused before their copies are made; patterns as their
+    // tiles are drawn.
     const long limit = SVGUnArchiveManager::maximumShapeCount;
-    const bool foreseen = SVGShapeCountOfElements(
-                              static_cast<SVGParse_svg*>(m_rootSVG)->svgGraphics(), limit) <= limit;
+    const bool foreseen =
+        SVGShapeCountOfElements(static_cast<SVGParse_svg*>(m_rootSVG)->svgGraphics(), limit,
+                                m_general) <= limit;
     if (foreseen)
         makeShapes();
     if (foreseen && !m_manager.isOverShapeLimit())

@@ -21,6 +21,8 @@ public:
     static QString propertyName(Position position);
 
     const std::optional<NSRect>& viewBox() const { return m_viewBox; }
+    // The child graphics, whose shapes make the content.
+    const std::vector<SVGParse_graphic*>& graphics() const { return m_graphics; }
     double markerWidth() const { return m_markerWidth; }
     double markerHeight() const { return m_markerHeight; }
 

@@ -254,12 +254,20 @@ TEST(SVGImportUse, UsesOfThemselvesEndAndTooManyCopiesRefuseTheRead)
             body += QStringLiteral("<use xlink:href='#l%1' x='%2'/>").arg(level - 1).arg(i);
         body += QStringLiteral("</g>");
     }
-    body += QStringLiteral("</defs><use xlink:href='#l10'/>");
+    body += QStringLiteral("</defs>");
     QString error;
     const auto general = SVGFileReader::generalManagerFromNewFileTemplate(nullptr, error);
     ASSERT_TRUE(general) << error.toStdString();
     const std::size_t widths = general->lineWidthManager()->items().size();
-    EXPECT_FALSE(SVGFileReader::readGroupFromData(svgDocument(body).toUtf8(), *general, error));
-    EXPECT_TRUE(error.contains("1000000 shapes")) << error.toStdString();
-    EXPECT_EQ(general->lineWidthManager()->items().size(), widths);
+    const QString uses = body + QStringLiteral("<use xlink:href='#l10' stroke-width='3'/>");
+    // Nine levels in a marker on five vertices make as many.
+    const QString markers =
+        body + QStringLiteral("<marker id='m'><use xlink:href='#l9'/></marker>"
+                              "<polyline points='0,0 1,0 2,0 3,0 4,0' stroke-width='3' "
+                              "marker-start='url(#m)' marker-mid='url(#m)' marker-end='url(#m)'/>");
+    for (const QString& file : {uses, markers}) {
+        EXPECT_FALSE(SVGFileReader::readGroupFromData(svgDocument(file).toUtf8(), *general, error));
+        EXPECT_TRUE(error.contains("1000000 shapes")) << error.toStdString();
+        EXPECT_EQ(general->lineWidthManager()->items().size(), widths);
+    }
 }
