@@ -4,6 +4,7 @@
 #include "curves/KRVVertexes.h"
 #include "exchange/svg/SVGPathData.h"
 #include "exchange/svg/export/SVGArchiveManager.h"
+#include "exchange/svg/import/SVGFileReader.h"
 #include "platform/Bundle.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLineWidthItem.h"
@@ -139,6 +140,68 @@ void readMixedPathData(benchmark::State& state)
     state.counters["commands"] = 1'000'000;
 }
 BENCHMARK(readMixedPathData)->Unit(benchmark::kMillisecond);
+
+// A drawing of 100,000 paths, about 13 MB: each a line, a cubic and its smooth follower, an
+// arc, a quadratic and its smooth follower, closed; every third one unfilled with a stroke.
+const QByteArray& manyPathsFile()
+{
+    static const QByteArray data = [] {
+        std::mt19937 random(20261214);
+        std::uniform_int_distribution<int> coord(0, 999);
+        QByteArray out;
+        out.reserve(13'000'000);
+        out += "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'>\n";
+        const auto pair = [&] {
+            out += QByteArray::number(coord(random));
+            out += ',';
+            out += QByteArray::number(coord(random));
+            out += ' ';
+        };
+        for (int i = 0; i < 100'000; ++i) {
+            out += "<path d='M";
+            pair();
+            out += 'L';
+            pair();
+            out += 'C';
+            pair();
+            pair();
+            pair();
+            out += 's';
+            pair();
+            pair();
+            out += "A25 40 30 0 1 ";
+            pair();
+            out += 'Q';
+            pair();
+            pair();
+            out += 't';
+            pair();
+            out += i % 3 == 0 ? "z' fill='none' stroke='#000'/>\n" : "z' fill='#8ac'/>\n";
+        }
+        out += "</svg>\n";
+        return out;
+    }();
+    return data;
+}
+
+// The file above read into a new document, from its bytes to the shapes in the section.
+void readManyPathsFile(benchmark::State& state)
+{
+    const QByteArray& data = manyPathsFile();
+    for (auto _ : state) {
+        QString error;
+        const auto general = SVGFileReader::readNewDocumentFromData(
+            data, QStringLiteral("/nonexistent/paths.svg"), nullptr, error);
+        if (!general) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(general.get());
+    }
+    state.SetBytesProcessed(state.iterations() * data.size());
+    state.counters["paths"] = 100'000;
+}
+BENCHMARK(readManyPathsFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The view benchmarks' document (an A1 sheet at 1:100, eight layers) with shapes of the kinds
 // drawings hold most, in turn: rectangles (some turned, some filled), circles, closed

@@ -1,6 +1,5 @@
 #include "shapes/KRVShape.h"
 
-#include "exchange/svg/SVGColors.h"
 #include "exchange/svg/import/SVGParse_graphic.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
 #include "resources/KRVGeneralManager.h"
@@ -50,11 +49,8 @@ void KRVShape::takeSVGAttributes(SVGParse_graphic& element, KRVGeneralManager& g
         }
 
         const QString strokeText = element.attributeFromName(QStringLiteral("stroke"), general);
-        if (strokeText.trimmed() == QLatin1StringView("currentColor")) {
-            setStroke(element.currentColorWithGeneral(general));
-        } else if (!strokeText.isNull()) {
-            const SVGColorReading reading = colorInSVGFromString(strokeText);
-            setStroke(reading.isColor() ? std::optional<pf::Color>(reading.color) : std::nullopt);
+        if (!strokeText.isNull()) {
+            setStroke(element.strokeColorInShape(*this, strokeText, general));
         } else if (!isUse) {
             setStroke(std::nullopt);
         }

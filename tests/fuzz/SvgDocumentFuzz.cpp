@@ -2,8 +2,9 @@
 // bytes, the read ends, a refusal says why and leaves the document's resources and the general
 // manager as they were, and in a file read every graphic answers its presentation properties
 // through the cascade, and its widths and dashes map onto sound items. Read as a new document
-// and as a drop, every shape made has finite bounds (clips and masks that name themselves
-// included).
+// and as a drop, every shape made has finite bounds (clips, masks, uses, markers and patterns
+// that name themselves included), and a file whose uses multiply past the shape limit is
+// refused. The new document's path names a folder that does not exist: no file is read.
 
 #include "FuzzSupport.h"
 
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The same file as a new document: its shapes in the template's second section.
     if (const std::shared_ptr<KRVGeneralManager> document = SVGFileReader::readNewDocumentFromData(
-            bytes, QStringLiteral("/fuzz.svg"), nullptr, error)) {
+            bytes, QStringLiteral("/nonexistent-fuzz-folder/fuzz.svg"), nullptr, error)) {
         for (const std::shared_ptr<KRVShape>& shape :
              document->sectionManager()->items()[1]->shapes())
             fuzz::check(isFiniteRect(shape->realBounds()), "a new document's shape is finite");
@@ -100,6 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (!value.isNull())
                     (void)graphic.fillObjectInShape(shape, value, *general);
             }
+            if (const QString stroke = graphic.attributeFromName("stroke", *general);
+                !stroke.isNull())
+                (void)graphic.strokeColorInShape(shape, stroke, *general);
+            for (const std::shared_ptr<KRVShape>& marker : graphic.markersWithGeneral(*general))
+                fuzz::check(isFiniteRect(marker->realBounds()), "a marker is finite");
             const QString width = graphic.attributeFromName("stroke-width", *general);
             if (const auto item = manager->addStrokeWidth(width, *general))
                 fuzz::check(std::isfinite(item->lineWidth()), "a width is finite", width);

@@ -121,3 +121,17 @@ QStringList stringsWithGeneral(QStringView text)
     pieces.removeAll(QString());
     return pieces;
 }
+
+NSRect viewBoxFromString(QStringView text)
+{
+    double values[4] = {0, 0, 0, 0};
+    qsizetype pos = skipSVGSpace(text, 0);
+    for (double& value : values) {
+        const std::optional<double> number = svgScanNumber(text, pos);
+        if (!number)
+            break;
+        value = *number;
+        pos = skipSVGCommaSpace(text, pos);
+    }
+    return {{values[0], values[1]}, {values[2], values[3]}};
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/KRVPoint.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,3 +56,6 @@ QStringList scanningWithChara(QStringView text, QStringView characters);
 QList<double> valuesWithGeneral(QStringView text, const SVGManager& manager);
 // The same pieces as texts.
 QStringList stringsWithGeneral(QStringView text);
+
+// The four numbers of a "viewBox"; missing ones are 0.
+NSRect viewBoxFromString(QStringView text);

@@ -93,16 +93,20 @@ std::shared_ptr<KRVShape> SVGFileReader::readGroup(const QString& path, KRVGener
     const QByteArray data = fileBytes(path, error);
     if (!error.isEmpty())
         return nullptr;
-    return readGroupFromData(data, general, error, section);
+    return readGroupFromData(data, general, error, section, path);
 }
 
 std::shared_ptr<KRVShape>
 SVGFileReader::readGroupFromData(const QByteArray& data, KRVGeneralManager& general, QString& error,
-                                 const std::shared_ptr<KRVSectionItem>& section)
+                                 const std::shared_ptr<KRVSectionItem>& section,
+                                 const QString& path)
 {
     error.clear();
     const ImportManagerScope scope(general);
-    SVGParse_delegate delegate(general.document(), {}, general, scope.manager());
+    QVariantMap inform;
+    if (!path.isEmpty())
+        inform.insert(QStringLiteral("filePath"), path);
+    SVGParse_delegate delegate(general.document(), inform, general, scope.manager());
     delegate.setTakeInType(SVGParse_delegate::pasteTakeInType());
     delegate.setDropSection(section);
     QString reason;

@@ -30,9 +30,12 @@ public:
     static std::shared_ptr<KRVShape>
     readGroup(const QString& path, KRVGeneralManager& general, QString& error,
               const std::shared_ptr<KRVSectionItem>& section = nullptr);
+    // The path, when given, informs the elements as a new document's does (images named by
+    // file are read beside it).
     static std::shared_ptr<KRVShape>
     readGroupFromData(const QByteArray& data, KRVGeneralManager& general, QString& error,
-                      const std::shared_ptr<KRVSectionItem>& section = nullptr);
+                      const std::shared_ptr<KRVSectionItem>& section = nullptr,
+                      const QString& path = {});
 
     // The general manager a new document starts from: the managers of the new-document
     // template, read as a new document reads them, for the document.

@@ -8,14 +8,22 @@
 #include "exchange/svg/import/SVGParse_filter.h"
 #include "exchange/svg/import/SVGParse_g.h"
 #include "exchange/svg/import/SVGParse_graphic.h"
+#include "exchange/svg/import/SVGParse_image.h"
+#include "exchange/svg/import/SVGParse_linearGradient.h"
+#include "exchange/svg/import/SVGParse_marker.h"
+#include "exchange/svg/import/SVGParse_path.h"
+#include "exchange/svg/import/SVGParse_pattern.h"
 #include "exchange/svg/import/SVGParse_polyline.h"
+#include "exchange/svg/import/SVGParse_radialGradient.h"
 #include "exchange/svg/import/SVGParse_rect.h"
+#include "exchange/svg/import/SVGParse_stop.h"
 #include "exchange/svg/import/SVGParse_style.h"
 #include "exchange/svg/import/SVGParse_svg.h"
 #include "exchange/svg/import/SVGParse_switch.h"
 #include "exchange/svg/import/SVGParse_text.h"
 #include "exchange/svg/import/SVGParse_title.h"
 #include "exchange/svg/import/SVGParse_tspan.h"
+#include "exchange/svg/import/SVGParse_use.h"
 #include "platform/FontMetrics.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionManager.h"
@@ -42,8 +50,8 @@ const QHash<QString, Factory>& elementTable()
     static const QHash<QString, Factory> table = [] {
         QHash<QString, Factory> t;
         t.insert(QStringLiteral("svg"), make<SVGParse_svg>);
-        for (const char* name : {"g", "use"})
-            t.insert(QString::fromLatin1(name), make<SVGParse_g>);
+        t.insert(QStringLiteral("g"), make<SVGParse_g>);
+        t.insert(QStringLiteral("use"), make<SVGParse_use>);
         t.insert(QStringLiteral("switch"), make<SVGParse_switch>);
         t.insert(QStringLiteral("defs"), make<SVGParse_defs>);
         for (const char* name : {"title", "desc"})
@@ -58,30 +66,19 @@ const QHash<QString, Factory>& elementTable()
             t.insert(QString::fromLatin1(name), make<SVGParse_polyline>);
         for (const char* name : {"clipPath", "mask"})
             t.insert(QString::fromLatin1(name), make<SVGParse_clipPath>);
-        for (const char* name : {"path", "image", "marker"})
-            t.insert(QString::fromLatin1(name), make<SVGParse_graphic>);
+        t.insert(QStringLiteral("path"), make<SVGParse_path>);
+        t.insert(QStringLiteral("image"), make<SVGParse_image>);
+        t.insert(QStringLiteral("marker"), make<SVGParse_marker>);
+        t.insert(QStringLiteral("linearGradient"), make<SVGParse_linearGradient>);
+        t.insert(QStringLiteral("radialGradient"), make<SVGParse_radialGradient>);
+        t.insert(QStringLiteral("stop"), make<SVGParse_stop>);
+        t.insert(QStringLiteral("pattern"), make<SVGParse_pattern>);
         t.insert(QStringLiteral("filter"), make<SVGParse_filter>);
-        for (const char* name : {"linearGradient",
-                                 "radialGradient",
-                                 "stop",
-                                 "pattern",
-                                 "feGaussianBlur",
-                                 "feOffset",
-                                 "feFlood",
-                                 "feComposite",
-                                 "feBlend",
-                                 "feColorMatrix",
-                                 "feComponentTransfer",
-                                 "feConvolveMatrix",
-                                 "feDiffuseLighting",
-                                 "feDisplacementMap",
-                                 "feImage",
-                                 "feMerge",
-                                 "feMorphology",
-                                 "feSpecularLighting",
-                                 "feTile",
-                                 "feTurblence",
-                                 "foreignObject"})
+        for (const char* name :
+             {"feGaussianBlur", "feOffset", "feFlood", "feComposite", "feBlend", "feColorMatrix",
+              "feComponentTransfer", "feConvolveMatrix", "feDiffuseLighting", "feDisplacementMap",
+              "feImage", "feMerge", "feMorphology", "feSpecularLighting", "feTile", "feTurblence",
+              "foreignObject"})
             t.insert(QString::fromLatin1(name), make<SVGParse>);
         return t;
     }();

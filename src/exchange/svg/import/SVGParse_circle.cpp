@@ -24,7 +24,8 @@ std::shared_ptr<KRVShape> SVGParse_circle::createShapeWithGeneral(KRVGeneralMana
     if (!(m_rx > 0 && m_ry > 0))
         return nullptr;
     auto shape = createShapeOfClass<KRVCircle>(general);
-    shape->setAttributesFromSVGGraphic(*this, general);
     shape->setRectangle({{m_cx - m_rx, m_cy - m_ry, 0}, {2 * m_rx, 2 * m_ry}});
+    // After the geometry: a gradient fill places itself in the shape's bounds.
+    shape->setAttributesFromSVGGraphic(*this, general);
     return finishShape(shape, general);
 }

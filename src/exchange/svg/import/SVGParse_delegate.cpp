@@ -1,9 +1,12 @@
 #include "exchange/svg/import/SVGParse_delegate.h"
 
 #include "exchange/svg/import/SVGParse_svg.h"
+#include "exchange/svg/import/SVGShapeCount.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
+#include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerManager.h"
+#include "resources/KRVLineWidthManager.h"
 #include "shapes/KRVGroup.h"
 
 #include <QXmlStreamReader>
@@ -92,8 +95,31 @@ bool SVGParse_delegate::parseData(const QByteArray& data, QString& error)
     }
     // Only a file read to its end without fault makes shapes, so that a refused one leaves
     // the document's resources as they were.
-    makeShapes();
-    return true;
+    const std::shared_ptr<KRVLineWidthManager> widths = m_general.lineWidthManager();
+    const std::shared_ptr<KRVDashManager> dashes = m_general.dashManager();
+    const std::size_t widthCount = widths ? widths->items().size() : 0;
+    const std::size_t dashCount = dashes ? dashes->items().size() : 0;
+    // Nested uses and markers are refused before their copies are made; patterns as their
+    // tiles are drawn.
+    const long limit = SVGUnArchiveManager::maximumShapeCount;
+    const bool foreseen =
+        SVGShapeCountOfElements(static_cast<SVGParse_svg*>(m_rootSVG)->svgGraphics(), limit,
+                                m_general) <= limit;
+    if (foreseen)
+        makeShapes();
+    if (foreseen && !m_manager.isOverShapeLimit())
+        return true;
+    // Too many shapes: what the read made is dropped, the items it added taken back.
+    m_shapes.clear();
+    m_manager.dropDeferredItemAdditions();
+    const pf::UndoRegistrationPause pause(m_general.undoManager());
+    while (widths && widths->items().size() > widthCount)
+        widths->removeLineWidthItemAtIndex(long(widths->items().size()) - 1);
+    while (dashes && dashes->items().size() > dashCount)
+        dashes->removeDashItemAtIndex(long(dashes->items().size()) - 1);
+    error = QStringLiteral("the file makes more than %1 shapes")
+                .arg(SVGUnArchiveManager::maximumShapeCount);
+    return false;
 }
 
 void SVGParse_delegate::startElement(const QXmlStreamReader& reader)

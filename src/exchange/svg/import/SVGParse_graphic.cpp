@@ -1,8 +1,12 @@
 #include "exchange/svg/import/SVGParse_graphic.h"
 
 #include "exchange/svg/SVGColors.h"
+#include "exchange/svg/import/SVGMarkerVertex.h"
+#include "exchange/svg/import/SVGParse_marker.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVGradient.h"
+#include "resources/KRVGradientValue.h"
 #include "shapes/KRVGroup.h"
 
 #include <QScopedValueRollback>
@@ -42,6 +46,10 @@ std::shared_ptr<KRVShape> SVGParse_graphic::shapeWithGeneral(KRVGeneralManager& 
     if (attributeFromName(QStringLiteral("display"), general).trimmed() ==
         QLatin1StringView("none"))
         return nullptr;
+    // Uses, markers and patterns make shapes of shapes: past the read's limit nothing more is
+    // made, and the read is refused.
+    if (!manager().countShape())
+        return nullptr;
     const QScopedValueRollback<bool> making(m_makingShape, true);
     return createShapeWithGeneral(general);
 }
@@ -77,6 +85,66 @@ std::shared_ptr<KRVShape> SVGParse_graphic::finishShape(std::shared_ptr<KRVShape
     applyOwnTransform(*shape, general);
     shape->makeRealBounds();
     return shape;
+}
+
+std::vector<SVGMarkerVertex> SVGParse_graphic::markerVertices() const
+{
+    return {};
+}
+
+std::vector<std::shared_ptr<KRVShape>>
+SVGParse_graphic::markersWithGeneral(KRVGeneralManager& general)
+{
+    using Position = SVGParse_marker::Position;
+    std::vector<std::shared_ptr<KRVShape>> shapes;
+    std::vector<SVGMarkerVertex> vertices;
+    bool verticesMade = false;
+    for (const Position position : {Position::Start, Position::Mid, Position::End}) {
+        const QString id =
+            idFromURL(attributeFromName(SVGParse_marker::propertyName(position), general));
+        auto* marker = dynamic_cast<SVGParse_marker*>(manager().svgMarkerWithKey(id));
+        if (id.isEmpty() || !marker)
+            continue;
+        if (!verticesMade) {
+            vertices = markerVertices();
+            verticesMade = true;
+        }
+        if (vertices.empty())
+            break;
+        const auto place = [&](const SVGMarkerVertex& vertex) {
+            if (std::shared_ptr<KRVShape> shape =
+                    marker->createShapeForGraphic(*this, vertex, position, general)) {
+                shape->setSectionItem(currentSectionItemWithGeneral(general));
+                shapes.push_back(std::move(shape));
+            }
+        };
+        if (position == Position::Start)
+            place(vertices.front());
+        else if (position == Position::End)
+            place(vertices.back());
+        else
+            for (std::size_t i = 1; i + 1 < vertices.size(); ++i)
+                place(vertices[i]);
+    }
+    return shapes;
+}
+
+std::shared_ptr<KRVShape>
+SVGParse_graphic::groupWithMarkers(std::vector<std::shared_ptr<KRVShape>> shapes,
+                                   KRVGeneralManager& general)
+{
+    if (shapes.empty())
+        return nullptr;
+    const std::vector<std::shared_ptr<KRVShape>> markers = markersWithGeneral(general);
+    if (shapes.size() == 1 && markers.empty())
+        return shapes.front();
+    auto group = createShapeOfClass<KRVGroup>(general);
+    for (const std::shared_ptr<KRVShape>& shape : shapes)
+        group->addChild(shape);
+    for (const std::shared_ptr<KRVShape>& marker : markers)
+        group->addChild(marker);
+    group->makeRealBounds();
+    return group;
 }
 
 void SVGParse_graphic::applyOwnTransform(KRVShape& shape, KRVGeneralManager& general) const
@@ -189,6 +257,34 @@ KRVFill SVGParse_graphic::fillObjectInShape(KRVShape& shape, const QString& valu
     }
     const SVGColorReading reading = colorInSVGFromString(text);
     return reading.isColor() ? KRVFill(reading.color) : KRVFill();
+}
+
+std::optional<pf::Color> SVGParse_graphic::strokeColorInShape(KRVShape& shape, const QString& value,
+                                                              KRVGeneralManager& general)
+{
+    const QStringView text = QStringView(value).trimmed();
+    if (text == u"currentColor")
+        return currentColorWithGeneral(general);
+    const auto colorOf = [](QStringView colorText) {
+        const SVGColorReading reading = colorInSVGFromString(colorText);
+        return reading.isColor() ? std::optional<pf::Color>(reading.color) : std::nullopt;
+    };
+    if (!text.startsWith(u"url("))
+        return colorOf(text);
+    const qsizetype close = text.indexOf(u')');
+    if (close >= 0) {
+        const QStringView fallback = text.mid(close + 1).trimmed();
+        if (fallback == u"currentColor")
+            return currentColorWithGeneral(general);
+        if (!fallback.isEmpty())
+            return colorOf(fallback);
+    }
+    const KRVFill fill = manager().gradientInShape(
+        shape, idFromURL(close < 0 ? text : text.left(close + 1)), general);
+    const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
+    if (!gradient || !*gradient || (*gradient)->values().isEmpty())
+        return std::nullopt;
+    return (*gradient)->values().first()->gColor();
 }
 
 int SVGParse_graphic::capstyleFromString(QStringView text)

@@ -6,6 +6,9 @@
 #include "platform/Color.h"
 
 #include <optional>
+#include <vector>
+
+struct SVGMarkerVertex;
 
 // The base of every element that can become a shape: it keeps the element's attributes and
 // style declarations and answers presentation properties by the cascade.
@@ -20,8 +23,9 @@ public:
     // The element's shape, made anew at each call; none for the base.
     virtual std::shared_ptr<KRVShape> createShapeWithGeneral(KRVGeneralManager& general);
     // The shape as every caller asks for it: none for an element hidden by "display: none",
-    // and none for an element reached again while its own shape is being made (a clip path
-    // or mask that names itself, directly or through others), so that every read ends.
+    // none for an element reached again while its own shape is being made (a clip path,
+    // mask, use or marker that names itself, directly or through others), so that every read
+    // ends, and none once the read has made its most shapes (the read is then refused).
     std::shared_ptr<KRVShape> shapeWithGeneral(KRVGeneralManager& general);
     // The shape of the graphic registered under the id; none for an unknown id.
     std::shared_ptr<KRVShape> shapeOfGraphicWithKey(const QString& key,
@@ -38,6 +42,17 @@ public:
     // and the real bounds. Answers the outermost shape.
     std::shared_ptr<KRVShape> finishShape(std::shared_ptr<KRVShape> shape,
                                           KRVGeneralManager& general);
+    // The vertices markers may stand on, in the file's user space: none for elements that
+    // are no outline.
+    virtual std::vector<SVGMarkerVertex> markerVertices() const;
+    // New shapes of the markers the element names ("marker-start" on the first vertex,
+    // "marker-mid" on every inner one, "marker-end" on the last), in that order; empty
+    // without markers or vertices.
+    std::vector<std::shared_ptr<KRVShape>> markersWithGeneral(KRVGeneralManager& general);
+    // The element's shapes with its markers: the one shape alone when there are no markers,
+    // otherwise a new group of the shapes and then the markers. None for no shapes.
+    std::shared_ptr<KRVShape> groupWithMarkers(std::vector<std::shared_ptr<KRVShape>> shapes,
+                                               KRVGeneralManager& general);
     // The element's own transform applied to the shape, registering no undo.
     void applyOwnTransform(KRVShape& shape, KRVGeneralManager& general) const;
     // The element's own attribute as a length in points; 0 when absent or unreadable.
@@ -74,6 +89,11 @@ public:
     // (its fallback colour when the id names none), the current colour for "currentColor",
     // otherwise the colour the text names. No fill for "none" and unreadable texts.
     KRVFill fillObjectInShape(KRVShape& shape, const QString& value, KRVGeneralManager& general);
+    // The colour a "stroke" value gives: a stroke is never a gradient, so a paint server
+    // reference gives its fallback colour, else the server's first stop colour, else no
+    // stroke.
+    std::optional<pf::Color> strokeColorInShape(KRVShape& shape, const QString& value,
+                                                KRVGeneralManager& general);
 
     // Line caps: butt 0, round 1, anything else 2 (square). Joins: miter 0, round 1, anything
     // else 2 (bevel).

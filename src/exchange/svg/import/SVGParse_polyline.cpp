@@ -2,6 +2,7 @@
 
 #include "curves/KRVVertexes.h"
 #include "exchange/svg/SVGText.h"
+#include "exchange/svg/import/SVGMarkerVertex.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
 #include "shapes/KRVPolygon.h"
 
@@ -58,5 +59,10 @@ std::shared_ptr<KRVShape> SVGParse_polyline::createShapeWithGeneral(KRVGeneralMa
     outline->vertexes() = m_points;
     outline->setIsPathClosed(m_isPathClosed);
     shape->setAttributesFromSVGGraphic(*this, general);
-    return finishShape(shape, general);
+    return finishShape(groupWithMarkers({shape}, general), general);
+}
+
+std::vector<SVGMarkerVertex> SVGParse_polyline::markerVertices() const
+{
+    return SVGMarkerVerticesOfPoints(m_points, m_isPathClosed);
 }

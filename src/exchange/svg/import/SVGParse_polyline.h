@@ -25,6 +25,8 @@ public:
     static std::vector<KRVPoint> pointsFromString(QStringView text, const SVGManager& manager,
                                                   QString& unit);
 
+    // Every point a vertex (a polygon's closing segment ends on the first point again).
+    std::vector<SVGMarkerVertex> markerVertices() const override;
     std::shared_ptr<KRVShape> createShapeWithGeneral(KRVGeneralManager& general) override;
 
 private:

@@ -36,9 +36,10 @@ std::shared_ptr<KRVShape> SVGParse_rect::createShapeWithGeneral(KRVGeneralManage
     if (!(m_width > 0 && m_height > 0))
         return nullptr;
     auto shape = createShapeOfClass<KRVRectangle>(general);
-    shape->setAttributesFromSVGGraphic(*this, general);
     shape->setRectangle({{m_x, m_y, 0}, {m_width, m_height}});
     shape->setRadiusOfX(rx());
     shape->setRadiusOfY(ry());
+    // After the geometry: a gradient fill places itself in the shape's bounds.
+    shape->setAttributesFromSVGGraphic(*this, general);
     return finishShape(shape, general);
 }

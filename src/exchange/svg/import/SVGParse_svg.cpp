@@ -23,21 +23,6 @@ std::shared_ptr<KRVShape> shapeOfElement(SVGParse* element, KRVGeneralManager& g
     return static_cast<SVGParse_graphic*>(element)->shapeWithGeneral(general);
 }
 
-// The four numbers of a "viewBox"; missing ones are 0.
-NSRect viewBoxFromString(QStringView text)
-{
-    double values[4] = {0, 0, 0, 0};
-    qsizetype pos = skipSVGSpace(text, 0);
-    for (double& value : values) {
-        const std::optional<double> number = svgScanNumber(text, pos);
-        if (!number)
-            break;
-        value = *number;
-        pos = skipSVGCommaSpace(text, pos);
-    }
-    return {{values[0], values[1]}, {values[2], values[3]}};
-}
-
 } // namespace
 
 SVGParse_svg::SVGParse_svg(SVGParse* parent, const SVGParseInfo& info) : SVGParse(parent, info)

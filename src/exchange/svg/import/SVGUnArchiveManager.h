@@ -50,6 +50,14 @@ public:
     SVGParse* svgFilterWithKey(const QString& key) const { return m_filterDic.value(key); }
     SVGParse* svgGraphicWithKey(const QString& key) const { return m_graphicDic.value(key); }
     SVGParse* svgMarkerWithKey(const QString& key) const { return m_markerDic.value(key); }
+    // Shapes made by the read, every element's shape counted once each time it is made (so
+    // the copies that uses, markers and patterns make count too). A file whose shapes would
+    // pass the limit is refused: ten levels of four uses alone make a million.
+    static constexpr long maximumShapeCount = 1000000;
+    // Counts one more shape; false, and from then on always false, past the limit.
+    bool countShape() { return ++m_shapeCount <= maximumShapeCount; }
+    bool isOverShapeLimit() const { return m_shapeCount > maximumShapeCount; }
+
     // The fill the paint server of that id gives the shape; no fill for an unknown id.
     KRVFill gradientInShape(KRVShape& shape, const QString& key, KRVGeneralManager& general);
 
@@ -96,5 +104,6 @@ private:
     // Whether the document had no line width items when the first width came.
     std::optional<bool> m_addsLineWidths;
     SVGStyleSheet m_styles;
+    long m_shapeCount = 0;
     std::vector<std::function<void()>> m_deferredRegistrations;
 };

@@ -36,6 +36,32 @@ TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
                          "<circle cx='40' cy='110' r='25' fill='green'/>"
                          "<ellipse cx='120' cy='110' rx='30' ry='15' fill='purple'/>"
                          "<polygon points='20,150 60,190 10,190' fill='teal'/>"},
+        {"paths", "<path d='M10 10 L90 10 L50 80 Z' fill='#3060c0'/>"
+                  "<path d='M110 10 C150 10 190 50 190 90 L110 90 Z' fill='orange'/>"
+                  "<path d='M10 110 h80 v80 h-80 Z M30 130 h40 v40 h-40 Z' fill='green' "
+                  "fill-rule='evenodd'/>"
+                  "<path d='M110 110 Q150 190 190 110 T190 190' fill='none' stroke='black' "
+                  "stroke-width='3'/>"},
+        {"uses", "<defs><rect id='r' width='40' height='40' fill='navy'/></defs>"
+                 "<use href='#r' x='10' y='10'/><use href='#r' x='100' y='100' "
+                 "transform='rotate(10)'/><use href='#r'/>"},
+        // A radial fill reaches the far corner of the shape's bounds, not its radius, and a
+        // pattern's tile is a bitmap scaled to the picture: they are left out here.
+        {"linear gradients",
+         "<defs><linearGradient id='g' x2='0' y2='1'><stop offset='0' stop-color='red'/>"
+         "<stop offset='1' stop-color='blue'/></linearGradient>"
+         "<linearGradient id='h' href='#g' x2='1' y2='0'/></defs>"
+         "<rect x='10' y='10' width='180' height='80' fill='url(#g)'/>"
+         "<rect x='10' y='110' width='180' height='80' fill='url(#h)'/>"},
+        {"markers",
+         "<marker id='m' viewBox='0 0 10 10' refX='5' refY='5' markerWidth='6' "
+         "markerHeight='6' orient='auto'><path d='M0 0 L10 5 L0 10 Z' fill='black'/></marker>"
+         "<polyline points='20,20 100,100 180,20' fill='none' stroke='black' stroke-width='4' "
+         "marker-start='url(#m)' marker-mid='url(#m)' marker-end='url(#m)'/>"},
+        {"image", "<image x='20' y='60' width='160' height='80' preserveAspectRatio='none' "
+                  "style='image-rendering:pixelated' href='data:image/png;base64,"
+                  "iVBORw0KGgoAAAANSUhEUgAAAAQAAAACCAYAAAB/qH1jAAAAGUlEQVR4nGP4z8DwH4ShFBA3ADlADGSC"
+                  "MQAGNxDx8nQzMgAAAABJRU5ErkJggg=='/>"},
         {"attributes and opacity",
          "<rect x='10' y='10' width='100' height='100' fill='red'/>"
          "<rect x='50' y='50' width='100' height='100' fill='#0000ff' opacity='0.5'/>"
@@ -78,8 +104,9 @@ TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
         const QImage ours = drawnImport(section, {200, 200}, pixels);
         const double share = differingShare(ours, theirs, 48);
         if (share > 0.01) {
-            ours.save(QStringLiteral("%1/svg-import-ours.png").arg(TRALM_BINARY_DIR));
-            theirs.save(QStringLiteral("%1/svg-import-theirs.png").arg(TRALM_BINARY_DIR));
+            ours.save(QStringLiteral("%1/svg-import-ours-%2.png").arg(TRALM_BINARY_DIR, row.name));
+            theirs.save(
+                QStringLiteral("%1/svg-import-theirs-%2.png").arg(TRALM_BINARY_DIR, row.name));
         }
         EXPECT_LE(share, 0.01) << "pictures kept in the build folder";
     }
