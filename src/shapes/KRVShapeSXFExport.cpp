@@ -213,6 +213,12 @@ std::optional<sxf::Feature> KRVShape::archiveShape(KRVShape& shape, SXF_IO_Main&
         written = std::move(fill);
     } else {
         written = featureByClass(shape, general);
+        if (written && (shape.hatchItem() || !KRVFillIsNil(shape.fillColor())))
+            ++losses.fillsLeftOut;
+        const auto* polygon = dynamic_cast<const KRVPolygon*>(&shape);
+        const auto* spline = dynamic_cast<const KRVSpline*>(&shape);
+        if (written && ((polygon && polygon->hasInside()) || (spline && spline->hasInside())))
+            ++losses.holesLeftOut;
     }
     if (!written) {
         if (dynamic_cast<const KRVImage*>(&shape))

@@ -663,7 +663,7 @@ TEST(SxfShapeExport, SplineClosedByAStraightSegmentKeepsIt)
     EXPECT_TRUE(sameRecord(read.curves[0].second[0].record, written.curves[0].second[0].record));
 }
 
-TEST(SxfShapeExport, UnwritableShapesAreLeftOutAndCounted)
+TEST(SxfShapeExport, WhatTheFileCannotHoldIsLeftOutAndCounted)
 {
     ExportDocument d;
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -684,13 +684,17 @@ TEST(SxfShapeExport, UnwritableShapesAreLeftOutAndCounted)
     auto image = std::make_shared<KRVImage>();
     image->setRectangle({{0, 0, 0}, {10, 10}});
     d.add(image);
+    auto filledMarker = d.add(std::make_shared<KRVMarker>());
+    filledMarker->setFillColor(pf::Color::redColor());
+    auto holedOutline = d.add(polygon({{0, 0, 0}, {40, 0, 0}, {40, 40, 0}}, true));
+    holedOutline->addInsideLine(ring({{5, 5, 0}, {10, 5, 0}, {10, 10, 0}}));
 
     std::vector<std::optional<sxf::Feature>> features;
     inWrite(d, [&](SXF_IO_Main& main) {
         for (const auto& shape : d.section->shapes())
             features.push_back(KRVShape::archiveShape(*shape, main));
     });
-    ASSERT_EQ(features.size(), 8u);
+    ASSERT_EQ(features.size(), 10u);
     for (std::size_t i : {0, 1, 2, 3})
         EXPECT_FALSE(features[i]) << i;
     EXPECT_FALSE(nonFiniteFilled->compositeCurveIndexSet());
@@ -706,6 +710,8 @@ TEST(SxfShapeExport, UnwritableShapesAreLeftOutAndCounted)
     expected.shadows = 1;
     expected.transparentColours = 1;
     expected.images = 1;
+    expected.fillsLeftOut = 1;
+    expected.holesLeftOut = 1;
     const SXFExportLosses& counted = d.general->sxfExportLosses();
     EXPECT_EQ(counted, expected);
     EXPECT_EQ(counted.nonFiniteShapes, 2);

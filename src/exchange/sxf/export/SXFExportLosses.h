@@ -11,6 +11,8 @@ struct SXFExportLosses {
     long transparentColours = 0; // a stroke or fill written opaque
     long shadows = 0;            // written without their shadow
     long extraHatchParts = 0;    // hatch parts past the fourth, left out
+    long fillsLeftOut = 0;       // fills and hatches of shapes without an outline to bound them
+    long holesLeftOut = 0;       // the holes of unfilled polygons and splines
 
     // Not writable: the shape is left out of the file.
     long nonFiniteShapes = 0; // a coordinate or size that is no finite number
@@ -25,7 +27,8 @@ struct SXFExportLosses {
     {
         return images == 0 && roundedCorners == 0 && gradientColours == 0 &&
                transparentColours == 0 && shadows == 0 && extraHatchParts == 0 &&
-               nonFiniteShapes == 0 && shortSplines == 0 && cutTexts == 0 && replacedTexts == 0;
+               fillsLeftOut == 0 && holesLeftOut == 0 && nonFiniteShapes == 0 &&
+               shortSplines == 0 && cutTexts == 0 && replacedTexts == 0;
     }
 
     bool operator==(const SXFExportLosses&) const = default;
