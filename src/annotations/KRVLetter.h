@@ -5,6 +5,8 @@
 
 #include <optional>
 
+struct Text_StructDF;
+
 // A one-line text: a line of text placed at an anchor point (the origin), turned by the text
 // angle and set horizontally or vertically.
 //
@@ -31,6 +33,9 @@ public:
 
     static QString className() { return QStringLiteral("KRVLetter"); }
     QString classNameForCoder() const override { return className(); }
+    // The SXF record (KRVLetterSXFExport.cpp): the shown text, cut between characters to
+    // what the field holds (counted with the general manager's sxfExportLosses).
+    void archiveLetterToSXFStruct(Text_StructDF& record, KRVGeneralManager& general);
 
     // The line as entered. Acts only for a string that does not share the stored one's data
     // (equal text included): registers the old line and stores a copy.

@@ -19,6 +19,7 @@
 
 class KRVDrawingView;
 class KRVGeneralManager;
+struct Spline_StructDF;
 class KRVOffsetManager;
 class KRVSETLine;
 class KRVShape;
@@ -93,6 +94,13 @@ public:
     void setIsPathClosed(bool closed) { m_isPathClosed = closed; }
     bool isSmoothEnd() const { return m_isSmoothEnd; }
     void setIsSmoothEnd(bool smoothEnd) { m_isSmoothEnd = smoothEnd; }
+    // One SXF composite-curve element (KRVCurvesSXFExport.cpp): the control polygon, each
+    // point moved by the shape's export offset; the head of a curve piece in the list's own
+    // stroke attributes (SXFSetElementHead). Closed by a curve or by a
+    // straight segment (written as a cubic with its control points at the thirds), the chain
+    // is closed and ends on the first point. False, nothing filled, for fewer than two anchors.
+    bool archiveCompositeCurveElementToSXFStruct(Spline_StructDF& record,
+                                                 KRVGeneralManager& general) const;
     // The same flag as an edit of the user's: undoable, the path cache dropped.
     void setIsSmoothEndUndoably(bool smoothEnd);
     // A mark kept for the spline editor; nothing here reads it.

@@ -17,6 +17,7 @@
 
 class KRVDrawingView;
 class KRVGeneralManager;
+struct Polyline_StructDF;
 class KRVOffsetManager;
 class KRVSETLine;
 class KRVShape;
@@ -86,6 +87,11 @@ public:
     // A plain flag: no undo, no refresh.
     bool isPathClosed() const { return m_isPathClosed; }
     void setIsPathClosed(bool closed) { m_isPathClosed = closed; }
+    // One SXF composite-curve element (KRVVertexesSXFExport.cpp): the points, the first again
+    // when closed, moved by the shape's export offset; the head of a curve piece in the
+    // list's own stroke attributes (SXFSetElementHead).
+    void archiveCompositeCurveElementToSXFStruct(Polyline_StructDF& record,
+                                                 KRVGeneralManager& general) const;
 
     // Undoable point edits; an index out of range changes nothing and registers nothing.
 

@@ -477,6 +477,7 @@ const QVariantMap& KRVGeneralManager::usedItemsDictionaryOfShapes()
     if (m_usedItemsDictionary)
         return *m_usedItemsDictionary;
     m_compCurveCount = 0;
+    m_sxfExportLosses = {};
     QVariantMap dictionary;
     for (const char* key : {"KRVUsedLayerCodeSet", "KRVDefinedColorCodeSet", "KRVUsedDashCodeSet",
                             "KRVUsedLineWidthCodeSet"})

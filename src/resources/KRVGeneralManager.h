@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/sxf/export/SXFExportLosses.h"
 #include "geometry/KRVPoint.h"
 #include "geometry/KRVRectGeometry.h"
 #include "platform/Coding.h"
@@ -146,6 +147,10 @@ public:
     void setDocumentType(int type) { m_documentType = type; }
     qint64 compCurveCount() const { return m_compCurveCount; }
     void setCompCurveCount(qint64 count) { m_compCurveCount = count; }
+    // What the SXF write in progress could not carry, counted by the shape export from the
+    // used-items pass on (which starts the tally afresh).
+    SXFExportLosses& sxfExportLosses() { return m_sxfExportLosses; }
+    const SXFExportLosses& sxfExportLosses() const { return m_sxfExportLosses; }
     NSPoint transformPoint() const { return m_transformPoint; }
     void setTransformPoint(NSPoint point) { m_transformPoint = point; }
     // The used-items dictionary of an SXF export: made empty on first request,
@@ -317,5 +322,6 @@ private:
     int m_documentType = -1;
     std::optional<QVariantMap> m_usedItemsDictionary;
     qint64 m_compCurveCount = 0;
+    SXFExportLosses m_sxfExportLosses;
     NSPoint m_transformPoint;
 };

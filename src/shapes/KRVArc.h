@@ -4,6 +4,7 @@
 
 #include <optional>
 
+struct Arc_StructDF;
 class SVGShapeWriter;
 
 // A circular arc: a piece of a circle swept about its centre from a start direction to an end
@@ -30,6 +31,11 @@ public:
     static QString className() { return QStringLiteral("KRVArc"); }
     QString classNameForCoder() const override { return className(); }
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
+    // SXF records (KRVArcSXFExport.cpp); the composite curve is traced by the stroke path's
+    // Bezier points as one spline.
+    void archiveArcToSXFStruct(Arc_StructDF& record, KRVGeneralManager& general) const;
+    std::optional<sxf::Feature> compositeCurveElement(long count,
+                                                      KRVGeneralManager& general) override;
 
     KRVPoint centerOPoint() const { return pAt0(); }
     void setCenterOPoint(KRVPoint point);

@@ -2,6 +2,8 @@
 
 #include "shapes/KRVRectangle.h"
 
+struct Circle_StructDF;
+struct Ellipse_StructDF;
 class SVGShapeWriter;
 
 // A circle or an ellipse inscribed in a turned rectangle: the axes are the rectangle's width
@@ -20,6 +22,12 @@ public:
     QString classNameForCoder() const override { return className(); }
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
     QStringList classHierarchyForCoder() const override;
+    // SXF records (KRVCircleSXFExport.cpp); the composite curve is traced by the outline's
+    // Bezier points as one spline.
+    void archiveCircleToSXFStruct(Circle_StructDF& record, KRVGeneralManager& general) const;
+    void archiveEllipseToSXFStruct(Ellipse_StructDF& record, KRVGeneralManager& general) const;
+    std::optional<sxf::Feature> compositeCurveElement(long count,
+                                                      KRVGeneralManager& general) override;
 
     // max(width, height) / 2.
     double radius() const;

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+struct Ellipse_Arc_StructDF;
 class SVGShapeWriter;
 
 // An arc of the ellipse inscribed in a turned rectangle: the circle's geometry plus a start
@@ -32,6 +33,9 @@ public:
     QString classNameForCoder() const override { return className(); }
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
     QStringList classHierarchyForCoder() const override;
+    // The SXF record (KRVEllipseArcSXFExport.cpp).
+    void archiveEllipseArcToSXFStruct(Ellipse_Arc_StructDF& record,
+                                      KRVGeneralManager& general) const;
 
     // Undoable setters: a real change registers its inverse; the cached paths are dropped;
     // while undoing or redoing the bounds are remade and redrawn. An angle that is no finite

@@ -2,6 +2,7 @@
 
 #include "shapes/KRVShape.h"
 
+struct Point_Marker_StructDF;
 class SVGShapeWriter;
 
 // A point symbol: one of the application's marker figures (KRVAppDelegate), scaled, turned
@@ -28,6 +29,8 @@ public:
     static QString className() { return QStringLiteral("KRVMarker"); }
     QString classNameForCoder() const override { return className(); }
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
+    // The SXF record (KRVMarkerSXFExport.cpp): layer and colour, no line type or width.
+    void archiveMarkerToSXFStruct(Point_Marker_StructDF& record, KRVGeneralManager& general) const;
 
     KRVPoint centerOPoint() const { return m_centerPoint; }
     void setCenterOPoint(KRVPoint point);

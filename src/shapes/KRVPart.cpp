@@ -7,6 +7,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVGeneralManager.h"
 #include "resources/KRVPartItem.h"
 
 #include <cmath>

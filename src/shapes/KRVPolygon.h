@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+struct Line_StructDF;
+struct Polyline_StructDF;
 class SVGShapeWriter;
 
 using KRVVertexesArray = std::vector<std::shared_ptr<KRVVertexes>>;
@@ -102,6 +104,15 @@ public:
                                        QVariantMap& dictionary) const override;
     // One composite curve for the outline and one per hole.
     void setCompositeCurveAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) override;
+    // SXF records (KRVPolygonSXFExport.cpp): the outline as a polyline (closed: the first
+    // point again) or, for a line, its two points; the outline's or a hole's composite curve
+    // with its own stroke attributes, traced by one polyline.
+    void archivePolylineToSXFStruct(Polyline_StructDF& record, KRVGeneralManager& general) const;
+    void archiveLineToSXFStruct(Line_StructDF& record, KRVGeneralManager& general) const;
+    bool archiveCompositeCurve(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
+                               long count) const override;
+    std::optional<sxf::Feature> compositeCurveElement(long count,
+                                                      KRVGeneralManager& general) override;
 
     // Point tests: in the outline (non-zero crossing count) and in no hole; the side of the
     // outline's nearest segment, holes not consulted.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+struct Polyline_StructDF;
 class SVGShapeWriter;
 
 // A rectangle turned by any angle about its centre, with optionally rounded corners. It is
@@ -35,6 +36,11 @@ public:
     QString classNameForCoder() const override { return className(); }
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
     QStringList classHierarchyForCoder() const override;
+    // SXF records (KRVRectangleSXFExport.cpp): the four corners and the first again, as the
+    // feature and as the one element of the composite curve.
+    void archiveRectangleToSXFStruct(Polyline_StructDF& record, KRVGeneralManager& general) const;
+    std::optional<sxf::Feature> compositeCurveElement(long count,
+                                                      KRVGeneralManager& general) override;
 
     // Plain accessors: no undo, no refresh.
     const KRVRect& rectangle() const { return m_rectangle; }

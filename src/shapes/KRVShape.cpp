@@ -313,12 +313,17 @@ void KRVShape::setCompositeCurveAtGeneral(KRVGeneralManager& general, QVariantMa
 void KRVShape::setCompositeCurvesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary,
                                            unsigned long holes)
 {
-    if (const std::shared_ptr<KRVHatchItem> hatch = hatchItem())
-        hatch->checkUsedValueAtGeneral(general, dictionary);
-    else if (!KRVFillIsNil(fillColor()))
-        checkUsedFillColorAtGeneral(general, dictionary);
-    else
+    // Only outlines the file can trace get curves: an area over an empty boundary would
+    // lose the shape's own feature (an annotation's text and leader) and is refused by
+    // readers.
+    const std::shared_ptr<KRVHatchItem> hatch = hatchItem();
+    if (!hasSXFCompositeCurve() || (!hatch && KRVFillIsNil(fillColor())) ||
+        !sxfCompositeCurvesAreWritable(general, holes))
         return;
+    if (hatch)
+        hatch->checkUsedValueAtGeneral(general, dictionary);
+    else
+        checkUsedFillColorAtGeneral(general, dictionary);
     const qint64 first = general.compCurveCount() + 1;
     general.setCompCurveCount(first + qint64(holes));
     setCompositeCurveIndexSet(

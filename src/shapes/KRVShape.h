@@ -40,7 +40,16 @@ class KRVSnapReceiver;
 class KRVStrokePath;
 class SVGParse_graphic;
 class SVGShapeWriter;
+class SXF_IO_Main;
+struct Ccurve_Org_StructDF;
+struct Externally_Defined_Hatch_StructDF;
+struct Fill_area_style_colour_StructDF;
+struct Fill_area_style_hatching_StructDF;
+struct Fill_area_style_tiles_Struct;
 struct KRVSnappedShape;
+namespace sxf {
+struct Feature;
+} // namespace sxf
 namespace pf {
 class AffineTransform;
 struct Event;
@@ -435,6 +444,51 @@ public:
     // beside the writer (exchange/svg/export/SVGShapeWriter.cpp).
     virtual bool acceptSVGWriter(SVGShapeWriter& writer);
 
+    // SXF export (KRVShapeSXFExport.cpp). The feature of the shape, chosen by its exact
+    // class (a subclass never takes its parent's entry): a placement for a group, part or
+    // text area; the fill feature for a filled or hatched shape whose outline the file can
+    // trace as composite curves; otherwise its own record; nothing for a class without one.
+    // What the file cannot carry is counted in the general manager's sxfExportLosses.
+    static std::optional<sxf::Feature> archiveShape(KRVShape& shape, SXF_IO_Main& main);
+    // Whether the exact class traces its outline as composite curves, and so is written as
+    // its fill feature when it has a fill or hatch: rectangles, polygons, circles and
+    // ellipses, arcs, ellipse arcs and splines.
+    bool hasSXFCompositeCurve() const;
+    // The common head: layer, the stroke colour's code (1 without one), line type and width.
+    template <class Record>
+    void archiveToSXFStruct(Record& record, KRVGeneralManager& general) const
+    {
+        archiveHeadToSXF(record.layer, record.color, record.type, record.line_width, general);
+    }
+    void archiveHeadToSXF(int& layer, int& color, int& type, int& lineWidth,
+                          KRVGeneralManager& general) const;
+    // The layer's position among the used layers from 1 (1 in a part item); KRVNotFound
+    // for a layer the used-items pass did not list.
+    long layerIndexWithGeneral(KRVGeneralManager& general) const;
+    // Millimetres added to every position written: (0, 0) in a part item, else the
+    // section's offset on the sheet.
+    KRVSize sxfExportOffset(KRVGeneralManager& general) const;
+    // The composite curve `count` (-1 the outline, 0, 1, ... the holes): its record, false
+    // when the shape has no such curve; its one element while the element counter is below
+    // 1 (the counter then raised), nothing after it.
+    virtual bool archiveCompositeCurve(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
+                                       long count) const;
+    std::optional<sxf::Feature> archiveCompositeCurveElement(long count, SXF_IO_Main& main,
+                                                             int& elementCount);
+    // The one feature that traces curve `count`; nothing for a class without one, a curve
+    // the shape does not have or one that cannot be written.
+    virtual std::optional<sxf::Feature> compositeCurveElement(long count,
+                                                              KRVGeneralManager& general);
+    // The fill features, referring to the curves the used-items pass numbered.
+    void archiveFillAreaStyleHatchingToSXFStruct(Fill_area_style_hatching_StructDF& record,
+                                                 KRVGeneralManager& general) const;
+    void archiveFillAreaStyleTilesToSXFStruct(Fill_area_style_tiles_Struct& record,
+                                              KRVGeneralManager& general) const;
+    void archiveExternallyDefinedHatchToSXFStruct(Externally_Defined_Hatch_StructDF& record,
+                                                  KRVGeneralManager& general) const;
+    void archiveFillAreaStyleColourToSXFStruct(Fill_area_style_colour_StructDF& record,
+                                               KRVGeneralManager& general) const;
+
     // The outline in section coordinates; none in the base.
     virtual std::optional<pf::BezierPath> bezierPathWithRatio(float ratio);
 
@@ -686,6 +740,9 @@ protected:
     // setCompositeCurveAtGeneral for a shape of one outline and that many holes.
     void setCompositeCurvesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary,
                                      unsigned long holes);
+    // Whether every one of the outline's and the holes' composite curves has an element the
+    // file can hold; the first that has none is counted with sxfExportLosses.
+    bool sxfCompositeCurvesAreWritable(KRVGeneralManager& general, unsigned long holes);
 
     // This shape as its owners hold it; null while no shared_ptr owns it.
     std::shared_ptr<KRVShape> sharedShape();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+struct Spline_StructDF;
 class SVGShapeWriter;
 
 class KRVGeneralManager;
@@ -79,6 +80,14 @@ public:
                                        QVariantMap& dictionary) const override;
     // One composite curve for the outline and one per hole.
     void setCompositeCurveAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) override;
+    // SXF records (KRVSplineSXFExport.cpp): the outline's control polygon (false, nothing
+    // filled, for an outline of fewer than two anchors); the outline's or a hole's composite
+    // curve with its own stroke attributes, traced by one spline.
+    bool archiveSplineToSXFStruct(Spline_StructDF& record, KRVGeneralManager& general) const;
+    bool archiveCompositeCurve(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
+                               long count) const override;
+    std::optional<sxf::Feature> compositeCurveElement(long count,
+                                                      KRVGeneralManager& general) override;
 
     // The outline. The link back to the spline is made on the first request once a
     // shared_ptr owns the spline (the constructor cannot make it).

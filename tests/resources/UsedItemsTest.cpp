@@ -19,6 +19,7 @@
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
+#include "shapes/KRVRectangle.h"
 
 #include <QFile>
 
@@ -214,9 +215,16 @@ TEST(UsedItems, PartItemsOnceAndGroupsAfterTheirMembers)
 TEST(UsedItems, FilledAndHatchedShapesNumberTheirCurvesInOrder)
 {
     UsedItemsDocument d;
-    auto filled = d.shape(1);
+    // Only shapes whose outline the file can trace number curves.
+    const auto rectangle = [&] {
+        auto shape = std::make_shared<KRVRectangle>();
+        shape->setRectangle({{0, 0, 0}, {10, 10}});
+        shape->setLayerItem(d.layerItems[0]);
+        return shape;
+    };
+    auto filled = rectangle();
     filled->setFillColor(pf::Color(0.5, 0.25, 0.75));
-    auto plain = d.shape(1);
+    auto plain = rectangle();
     auto holed = std::make_shared<KRVPolygon>();
     holed->setOutLine(std::make_shared<KRVVertexes>());
     holed->setInsideLines(
@@ -226,10 +234,14 @@ TEST(UsedItems, FilledAndHatchedShapesNumberTheirCurvesInOrder)
     hatch->setHatchKind(1);
     hatch->setPatternColor(pf::Color(0.9, 0.8, 0.7));
     holed->setHatchItem(hatch);
-    auto last = d.shape(1);
+    auto last = rectangle();
     last->setFillColor(pf::Color::redColor());
+    auto annotation = d.shape(1);
+    annotation->setFillColor(pf::Color::greenColor());
 
-    const QVariantMap& used = d.pass({filled, plain, holed, last});
+    const QVariantMap& used = d.pass({filled, plain, holed, annotation, last});
+    EXPECT_FALSE(annotation->compositeCurveIndexSet())
+        << "a class without an outline of its own gets no curve over an empty boundary";
     EXPECT_EQ(filled->compositeCurveIndexSet(), pf::IndexSet({1}));
     EXPECT_FALSE(plain->compositeCurveIndexSet());
     EXPECT_EQ(holed->compositeCurveIndexSet(), pf::IndexSet({2, 3, 4}));

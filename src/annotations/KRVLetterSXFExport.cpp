@@ -1,0 +1,26 @@
+#include "annotations/KRVLetter.h"
+
+#include "exchange/sxf/export/SXFExportFields.h"
+#include "resources/KRVFontManager.h"
+#include "resources/KRVGeneralManager.h"
+
+#include <numbers>
+
+void KRVLetter::archiveLetterToSXFStruct(Text_StructDF& record, KRVGeneralManager& general)
+{
+    record.layer = SXFLayerField(layerIndexWithGeneral(general));
+    record.color = SXFColourCode(general, strokeColor());
+    const std::shared_ptr<KRVFontManager> fonts = general.fontManager();
+    record.font = fonts ? int(fonts->windowsFontSxfCodeFromMacFontName(fontName())) : 0;
+    SXFCopyText(reference(), record.text, general.sxfExportLosses());
+    const KRVSize offset = sxfExportOffset(general);
+    record.text_x = m_origin.x + offset.width;
+    record.text_y = m_origin.y + offset.height;
+    record.height = fontSize() / SXFPointsPerCharacterHeight;
+    record.width = stringRect().size.width;
+    record.spacing = stringInterval();
+    record.angle = stringAngle();
+    record.slant = stringSlant() * 180 / std::numbers::pi;
+    record.base_point = int(stringPlacement());
+    record.direction = int(stringDirect());
+}

@@ -1,0 +1,134 @@
+#include "exchange/sxf/export/SXFExportFields.h"
+
+#include "exchange/sxf/export/SXFExportLosses.h"
+#include "exchange/sxf/lib/RecordFields.h"
+#include "exchange/sxf/lib/SfcSyntax.h"
+#include "geometry/KRVTolerances.h"
+#include "platform/BezierPath.h"
+#include "platform/CP932.h"
+#include "resources/KRVColorManager.h"
+#include "resources/KRVDashManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLineWidthManager.h"
+
+#include <array>
+#include <span>
+
+int SXFColourCode(KRVGeneralManager& general, const std::optional<pf::Color>& color)
+{
+    const std::shared_ptr<KRVColorManager> colors = general.colorManager();
+    if (!color || !colors)
+        return 1;
+    const long code = colors->sxfCodeFromColor(color);
+    return code == KRVNotFound ? 1 : int(code);
+}
+
+int SXFDashCode(KRVGeneralManager& general, const KRVDashItem* item)
+{
+    const std::shared_ptr<KRVDashManager> dashes = general.dashManager();
+    return dashes ? int(dashes->sxfUsedCodeOfDashItem(item, &general)) : 1;
+}
+
+int SXFLineWidthCode(KRVGeneralManager& general, const KRVLineWidthItem* item)
+{
+    const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager();
+    return widths ? int(widths->sxfUsedCodeOfLineWidthItem(item, &general)) : 1;
+}
+
+int SXFLayerField(long layerIndex)
+{
+    return layerIndex == KRVNotFound ? -1 : int(layerIndex);
+}
+
+void SXFFillCurveRecord(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
+                        const std::optional<pf::Color>& stroke, const KRVDashItem* dash,
+                        const KRVLineWidthItem* width, bool canDrawStroke)
+{
+    record.color = SXFColourCode(general, stroke);
+    record.type = SXFDashCode(general, dash);
+    record.line_width = SXFLineWidthCode(general, width);
+    record.flag = stroke && canDrawStroke ? 1 : 0;
+}
+
+void SXFCopyText(QStringView text, char (&field)[SXFTextFieldSize], SXFExportLosses& losses)
+{
+    const pf::CP932Copy copy = pf::copyToCP932(text, std::span<char>(field));
+    if (copy.truncated)
+        ++losses.cutTexts;
+    if (copy.replaced > 0)
+        ++losses.replacedTexts;
+}
+
+void SXFFillSplineFromPath(Spline_StructDF& record, const pf::BezierPath& path, KRVSize offset)
+{
+    record.open_close = 0;
+    record.xs.clear();
+    record.ys.clear();
+    std::array<QPointF, 3> points;
+    for (long i = 0; i < path.elementCount(); ++i) {
+        switch (path.elementAtIndex(i, points)) {
+        case pf::BezierPath::ElementType::MoveTo:
+            SXFAppendPoint(record.xs, record.ys, {points[0].x(), points[0].y(), 0}, offset);
+            break;
+        case pf::BezierPath::ElementType::CurveTo:
+            for (const QPointF& p : points)
+                SXFAppendPoint(record.xs, record.ys, {p.x(), p.y(), 0}, offset);
+            break;
+        case pf::BezierPath::ElementType::LineTo:
+        case pf::BezierPath::ElementType::ClosePath:
+            break;
+        }
+    }
+    record.point_count = int(record.xs.size());
+}
+
+namespace {
+
+// Visits the fields of a record and notes any real the files cannot hold: one that is no
+// finite number, or one of 1e15 or more in size.
+class WritableCheck {
+public:
+    void integer(int&, sxf::fields::Code) {}
+    void length(double& value) { check(value); }
+    void real(double& value) { check(value); }
+    void text(char (&)[SXFTextFieldSize], sxf::fields::Name) {}
+    void points(int&, std::vector<double>& xs, std::vector<double>& ys)
+    {
+        for (const double value : xs)
+            check(value);
+        for (const double value : ys)
+            check(value);
+    }
+    void pitches(int&, double (&pitch)[8])
+    {
+        for (const double value : pitch)
+            check(value);
+    }
+    void hatching(Fill_area_style_hatching_StructDF& r)
+    {
+        for (int i = 0; i < 4; ++i) {
+            for (const double value : {r.start_xs[i], r.start_ys[i], r.spacings[i], r.angles[i]})
+                check(value);
+        }
+    }
+    void area(int&, int&, std::vector<int>&) {}
+
+    bool finite = true;
+
+private:
+    void check(double value) { finite = finite && sxf::sfc::isWritableReal(value); }
+};
+
+} // namespace
+
+bool SXFRecordIsWritable(const sxf::FeatureRecord& record)
+{
+    return std::visit(
+        [](const auto& r) {
+            WritableCheck check;
+            // The check only reads the fields; the descriptions serve the writers too.
+            sxf::fields::fields(const_cast<std::remove_cvref_t<decltype(r)>&>(r), check);
+            return check.finite;
+        },
+        record);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "exchange/sxf/lib/SXFFeatureRecords.h"
+#include "geometry/KRVPoint.h"
+#include "platform/Color.h"
+
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+class KRVDashItem;
+class KRVGeneralManager;
+class KRVLineWidthItem;
+struct SXFExportLosses;
+namespace pf {
+class BezierPath;
+} // namespace pf
+
+// Field values of the SXF records the shape export fills.
+
+// A text's font size in points is 2.28 times its character height in the file.
+inline constexpr double SXFPointsPerCharacterHeight = 2.28;
+
+// The code of a colour: 1 to 16 predefined, 17 and up the user colours of the write. A
+// colour without a code, and no colour (a shape drawn without stroke), are written as
+// black, 1: the colour field has no value for "none".
+int SXFColourCode(KRVGeneralManager& general, const std::optional<pf::Color>& color);
+// The codes the write gives line types and widths (1 for no item or no manager).
+int SXFDashCode(KRVGeneralManager& general, const KRVDashItem* item);
+int SXFLineWidthCode(KRVGeneralManager& general, const KRVLineWidthItem* item);
+
+// A layer code for the record's int field: KRVNotFound (a layer the used-items pass did not
+// list) as -1.
+int SXFLayerField(long layerIndex);
+
+// A composite curve's record from the stroke attributes of the line it traces: flag 1 when
+// the line is stroked (it has a colour and may draw it), else 0.
+void SXFFillCurveRecord(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
+                        const std::optional<pf::Color>& stroke, const KRVDashItem* dash,
+                        const KRVLineWidthItem* width, bool canDrawStroke);
+
+// The head of a feature that traces a composite curve: no layer of its own (0) and the
+// curve's colour, line type and width. Readers refuse code 0 in the other three, and the
+// Part 21 form gives the pieces of a curve its style anyway.
+template <class Record> void SXFSetElementHead(Record& record, const Ccurve_Org_StructDF& curve)
+{
+    record.layer = 0;
+    record.color = curve.color;
+    record.type = curve.type;
+    record.line_width = curve.line_width;
+}
+
+// The text as CP932 in a text field, cut between two characters when it does not fit;
+// the cut and characters written with a stand-in are counted.
+void SXFCopyText(QStringView text, char (&field)[SXFTextFieldSize], SXFExportLosses& losses);
+
+// Appends p + offset to the coordinate lists.
+inline void SXFAppendPoint(std::vector<double>& xs, std::vector<double>& ys, KRVPoint p,
+                           KRVSize offset)
+{
+    xs.push_back(p.x + offset.width);
+    ys.push_back(p.y + offset.height);
+}
+
+// A path as a spline's control polygon: the point of every move and the three points of every
+// curve, in order, moved by the offset; lines and closes add nothing. open_close 0; the head
+// is left to the caller.
+void SXFFillSplineFromPath(Spline_StructDF& record, const pf::BezierPath& path, KRVSize offset);
+
+// Every real of the record, lists included, is one the files can hold: finite and below
+// 1e15 in size.
+bool SXFRecordIsWritable(const sxf::FeatureRecord& record);
