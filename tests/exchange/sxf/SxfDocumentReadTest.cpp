@@ -24,6 +24,10 @@
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
+#include "ui/panels/KRVWindowsToMacChangeFontNameController.h"
+
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -142,9 +146,9 @@ struct ReadDrawing : Drawing {
     }
 
     std::optional<sxf::Error> read(const SxfFile& file, sxf::Form form = sxf::Form::SFC,
-                                   bool requireSheet = true)
+                                   bool requireSheet = true, bool askFontNames = false)
     {
-        reader = KRVSxfDocumentRead({requireSheet, false});
+        reader = KRVSxfDocumentRead({requireSheet, askFontNames});
         return reader.readFile(file.write(folder, form), int(form), general);
     }
 
@@ -392,5 +396,38 @@ TEST(SxfDocumentRead, AFileThatDoesNotOpenAnswersTheLibrarysError)
         EXPECT_FALSE(error->message.empty());
         EXPECT_EQ(drawing.general->layerManager()->items().size(), layers);
         EXPECT_TRUE(drawing.sections().empty());
+    }
+}
+
+// The palette of font names shows once the font table is read, and the read goes on after it
+// closes, whichever button closed it.
+TEST(SxfDocumentRead, TheFontNamePaletteShowsAfterTheFontTable)
+{
+    auto& palette = KRVWindowsToMacChangeFontNameController::
+        sharedWindowsToMacChangeFontNamePaletteController();
+    SxfFile file;
+    Text_Font_StructDF font{};
+    setName(font.name, "Gothic");
+    file.tables.push_back(font);
+    file.sheet({line(0, 0, 1, 1)});
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        ReadDrawing drawing;
+        int shown = 0;
+        std::size_t mappedWhenShown = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (!palette.window().isVisible())
+                return;
+            ++shown;
+            mappedWhenShown = drawing.general->fontManager()->fontNameDics().size();
+            (ok ? palette.okButton() : palette.cancelButton()).click();
+        });
+        timer.start();
+        ASSERT_FALSE(drawing.read(file, sxf::Form::SFC, true, true));
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(mappedWhenShown, 1u);
+        EXPECT_EQ(drawing.sections().at(0)->shapes().size(), 1u);
     }
 }
