@@ -2,9 +2,15 @@
 // 1,000 colour-filled areas, each bounded by a composite curve of its own, turned into shapes
 // of a new document's layout sheet. Reading the file is the library's and measured in
 // SxfBench; this is the step after it, in ms.
+//
+// readDocument reads a whole file of the same 100,000 records and 1,000 curves, in either form,
+// into a new document's general manager: tables, curves, the sheet and the shapes, in seconds,
+// to set beside the native forms' read of a document of 100,000 shapes in DocumentFilesBench.
 
 #include "exchange/sxf/KRVCompositeCurveManager.h"
+#include "exchange/sxf/KRVSxfDocumentRead.h"
 #include "exchange/sxf/KRVSxfImport.h"
+#include "exchange/sxf/lib/Writer.h"
 #include "platform/Bundle.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
@@ -13,6 +19,7 @@
 #include "resources/KRVSectionManager.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -107,5 +114,89 @@ void importRecords(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * recordCount);
 }
 BENCHMARK(importRecords)->Unit(benchmark::kMillisecond);
+
+// The file of the records, written once for each form.
+std::string drawingFile(const QTemporaryDir& folder, sxf::Form form)
+{
+    const std::string path =
+        folder.filePath(form == sxf::Form::SFC ? "drawing.sfc" : "drawing.p21").toStdString();
+    sxf::Writer writer;
+    if (writer.open(path, form, {"bench", "bench", "bench", "1"}))
+        return {};
+    Layer_StructDF layer{};
+    std::strcpy(layer.name, "0");
+    layer.flag = 1;
+    bool ok = !writer.writeTable(layer);
+    for (const char* name : {"black", "red", "green", "blue", "yellow"}) {
+        Predefined_Colour_StructDF colour{};
+        std::strcpy(colour.name, name);
+        ok = ok && !writer.writeTable(colour);
+    }
+    for (const char* name : {"continuous", "dashed", "dashed dotted"}) {
+        Predefined_Linetype_StructDF type{};
+        std::strcpy(type.name, name);
+        ok = ok && !writer.writeTable(type);
+    }
+    for (const double width : {0.13, 0.18, 0.25, 0.35})
+        ok = ok && !writer.writeTable(Line_Width_StructDF{width});
+    Text_Font_StructDF font{};
+    std::strcpy(font.name, "Gothic");
+    ok = ok && !writer.writeTable(font);
+    for (int i = 0; i < areaCount && ok; ++i) {
+        ok = !writer.writeAssembly(Ccurve_Org_StructDF{1, 1, 1, 1}) &&
+             !writer.writeFeature("POLYLINE", boundaryAt(i).record);
+    }
+    Sheet_StructDF sheet{};
+    std::strcpy(sheet.name, "A1");
+    sheet.width = 841;
+    sheet.height = 594;
+    ok = ok && !writer.writeAssembly(sheet);
+    for (int i = 0; i < recordCount && ok; ++i) {
+        const sxf::Feature feature = featureAt(i);
+        ok = !writer.writeFeature(feature.name, feature.record);
+    }
+    return ok && !writer.close() ? path : std::string();
+}
+
+void readDocument(benchmark::State& state)
+{
+    const auto form = sxf::Form(state.range(0));
+    QFile file(pf::Bundle::path(QStringLiteral("newFile.plist")));
+    QTemporaryDir folder;
+    const std::string path = file.open(QIODevice::ReadOnly) ? drawingFile(folder, form) : "";
+    if (path.empty()) {
+        state.SkipWithError("the drawing cannot be written");
+        return;
+    }
+    const QByteArray newFile = file.readAll();
+    std::shared_ptr<KRVGeneralManager> general;
+    for (auto _ : state) {
+        state.PauseTiming();
+        general = KRVGeneralManager::make();
+        QString error;
+        if (!general->setUpManagersWithData(newFile, error)) {
+            state.SkipWithError("the template does not set up");
+            break;
+        }
+        state.ResumeTiming();
+        KRVSxfDocumentRead read({true, false});
+        if (const auto failed = read.readFile(path, int(form), general)) {
+            state.SkipWithError(failed->text().c_str());
+            break;
+        }
+        const auto sections = general->sectionManager()->items();
+        if (sections.empty() || sections[0]->shapes().size() != std::size_t(recordCount)) {
+            state.SkipWithError("shapes missing");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * recordCount);
+}
+BENCHMARK(readDocument)
+    ->Arg(int(sxf::Form::SFC))
+    ->Arg(int(sxf::Form::Part21))
+    ->ArgName("form")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 } // namespace

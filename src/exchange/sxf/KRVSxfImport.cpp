@@ -1,7 +1,14 @@
 #include "exchange/sxf/KRVSxfImport.h"
 
+#include "annotations/KRVAngleDimension.h"
+#include "annotations/KRVBalloon.h"
+#include "annotations/KRVDiameterDimension.h"
+#include "annotations/KRVLeaderNote.h"
 #include "annotations/KRVLetter.h"
+#include "annotations/KRVRadiusDimension.h"
+#include "annotations/KRVStraightDimension.h"
 #include "exchange/sxf/KRVSxfAreaReaders.h"
+#include "exchange/sxf/KRVSxfDimensionReaders.h"
 #include "exchange/sxf/KRVSxfShapeReaders.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVGeneralManager.h"
@@ -41,6 +48,18 @@ BuiltShape readAs(const sxf::FeatureRecord& record, KRVGeneralManager& general)
         return {};
     auto shape = std::make_shared<Shape>();
     KRVUnArchiveFromSxfStruct(*shape, *r, general);
+    return {shape, false};
+}
+
+// The same for the annotations, whose styles hold on to the shape itself.
+template <class Shape, class Record>
+BuiltShape readAnnotationAs(const sxf::FeatureRecord& record, KRVGeneralManager& general)
+{
+    const Record* r = std::get_if<Record>(&record);
+    if (!r)
+        return {};
+    auto shape = std::make_shared<Shape>();
+    KRVUnArchiveFromSxfStruct(shape, *r, general);
     return {shape, false};
 }
 
@@ -111,6 +130,30 @@ const QHash<QString, ShapeBuilder>& shapeBuilders()
          [](const sxf::FeatureRecord& r, PlacedItem, int, KRVGeneralManager& g) {
              return readAs<KRVSpline, Spline_StructDF>(r, g);
          }},
+        {KRVStraightDimension::className(),
+         [](const sxf::FeatureRecord& r, PlacedItem, int, KRVGeneralManager& g) {
+             return readAnnotationAs<KRVStraightDimension, LinearDim_StructDF>(r, g);
+         }},
+        {KRVAngleDimension::className(),
+         [](const sxf::FeatureRecord& r, PlacedItem, int, KRVGeneralManager& g) {
+             return readAnnotationAs<KRVAngleDimension, AngularDim_StructDF>(r, g);
+         }},
+        {KRVRadiusDimension::className(),
+         [](const sxf::FeatureRecord& r, PlacedItem, int, KRVGeneralManager& g) {
+             return readAnnotationAs<KRVRadiusDimension, RadiusDim_StructDF>(r, g);
+         }},
+        {KRVDiameterDimension::className(),
+         [](const sxf::FeatureRecord& r, PlacedItem, int, KRVGeneralManager& g) {
+             return readAnnotationAs<KRVDiameterDimension, DiameterDim_StructDF>(r, g);
+         }},
+        {KRVLeaderNote::className(),
+         [](const sxf::FeatureRecord& r, PlacedItem, int, KRVGeneralManager& g) {
+             return readAnnotationAs<KRVLeaderNote, Label_StructDF>(r, g);
+         }},
+        {KRVBalloon::className(),
+         [](const sxf::FeatureRecord& r, PlacedItem, int, KRVGeneralManager& g) {
+             return readAnnotationAs<KRVBalloon, Balloon_StructDF>(r, g);
+         }},
         {areaClassName,
          [](const sxf::FeatureRecord& r, PlacedItem, int type, KRVGeneralManager& g) {
              return BuiltShape{KRVUnArchiveAreaFromSxfStruct(r, type, g), false};
@@ -137,7 +180,7 @@ BuiltShape buildShape(const sxf::FeatureRecord& record, const QString& className
 
 std::optional<KRVSxfShapeClass> KRVSxfShapeClassOfFeature(std::string_view featureName)
 {
-    static const std::array<std::pair<std::string_view, KRVSxfShapeClass>, 13> table = {{
+    static const std::array<std::pair<std::string_view, KRVSxfShapeClass>, 19> table = {{
         {"LINE", {KRVPolygon::className(), 1}},
         {"POLYLINE", {KRVPolygon::className(), 0}},
         {"CIRCLE", {KRVCircle::className(), 0}},
@@ -147,6 +190,12 @@ std::optional<KRVSxfShapeClass> KRVSxfShapeClassOfFeature(std::string_view featu
         {"TEXT", {KRVLetter::className(), 0}},
         {"POINT_MARKER", {KRVMarker::className(), 0}},
         {"SPLINE", {KRVSpline::className(), 0}},
+        {"LINEAR_DIMENSION", {KRVStraightDimension::className(), 0}},
+        {"ANGULAR_DIMENSION", {KRVAngleDimension::className(), 0}},
+        {"RADIUS_DIMENSION", {KRVRadiusDimension::className(), 0}},
+        {"DIAMETER_DIMENSION", {KRVDiameterDimension::className(), 0}},
+        {"LABEL", {KRVLeaderNote::className(), 0}},
+        {"BALLOON", {KRVBalloon::className(), 0}},
         {"EXTERNALLY_DEFINED_HATCH", {areaClassName, 0}},
         {"FILL_AREA_STYLE_COLOUR", {areaClassName, 1}},
         {"FILL_AREA_STYLE_HATCHING", {areaClassName, 2}},

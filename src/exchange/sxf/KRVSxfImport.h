@@ -19,7 +19,8 @@ class KRVShape;
 // class which record kind it reads: "LINE" is a KRVPolygon of type 1 and "POLYLINE" one of
 // type 0, "ELLIPSE" a KRVCircle of type 1 and "CIRCLE" one of type 0, and the four area
 // features the class name "KRVArea" (no class: the area readers choose a polygon or a spline)
-// of types 0 to 3. A placement builds a KRVGroup or a KRVPart from the part item it places.
+// of types 0 to 3. The four dimensions, "LABEL" (a KRVLeaderNote) and "BALLOON" are of type 0.
+// A placement builds a KRVGroup or a KRVPart from the part item it places.
 // Classes are found in one table of the names this program reads, never by a file's text.
 //
 // Every operation runs with the document's undo registration paused: the read is not an

@@ -25,10 +25,6 @@
 
 namespace {
 
-// A font size in points from an SXF character size in millimetres, as the writer scales it
-// the other way.
-constexpr double sxfFontSizeRatio = 2.28;
-
 KRVRect rectAroundCentre(double cx, double cy, double rx, double ry)
 {
     return KRVRect{KRVPoint{cx - rx, cy - ry, 0}, KRVSize{2 * rx, 2 * ry}};
@@ -146,7 +142,7 @@ void KRVUnArchiveFromSxfStruct(KRVLetter& letter, const Text_StructDF& r,
     const QString text = KRVSxfTextOfField(r.text);
     letter.setLine(text);
     const bool horizontal = r.direction == 1;
-    letter.setFontSize(sxfFontSizeRatio * (horizontal ? r.height : r.width));
+    letter.setFontSize(KRVSxfFontSizeRatio * (horizontal ? r.height : r.width));
     if (fontName)
         letter.setFontName(*fontName);
     bool isKerning = false;

@@ -106,6 +106,10 @@ Drawing::readThroughFile(const std::vector<Curve>& curves,
         if (!ok(writer.writeTable(Line_Width_StructDF{width})))
             return {};
     }
+    Text_Font_StructDF font{};
+    std::snprintf(font.name, sizeof font.name, "Gothic");
+    if (!ok(writer.writeTable(font)))
+        return {};
     for (const Curve& curve : curves) {
         if (!ok(writer.writeAssembly(curve.record)))
             return {};

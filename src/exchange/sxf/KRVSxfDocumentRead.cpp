@@ -1,0 +1,384 @@
+#include "exchange/sxf/KRVSxfDocumentRead.h"
+
+#include "annotations/KRVShapeWithString.h"
+#include "exchange/sxf/KRVCompositeCurveManager.h"
+#include "exchange/sxf/KRVSxfImport.h"
+#include "exchange/sxf/KRVSxfImportCodes.h"
+#include "platform/UndoManager.h"
+#include "resources/KRVColorManager.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVDashManager.h"
+#include "resources/KRVFontManager.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerItem.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVLayoutSectionItem.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/KRVLineWidthManager.h"
+#include "resources/KRVPartItem.h"
+#include "resources/KRVPartItemManager.h"
+#include "resources/KRVSectionManager.h"
+#include "shapes/KRVShape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// Points a millimetre, for the dash pitches.
+constexpr double pointsPerMillimetre = 2.83464566929132;
+// The dash items of user line types carry the codes 17 to 32.
+constexpr int firstUserDashCode = 17;
+constexpr int lastUserDashCode = 32;
+// New widths replace the line width items at these list positions (codes 11 to 16).
+constexpr long firstNewWidthIndex = 9;
+constexpr long newWidthSlots = 6;
+
+// Figure kinds (the flag of a figure's record): those that become sections on the sheet.
+constexpr int sectionFigure = 1;
+constexpr int surveyFigure = 2;
+
+const QString lineTypesPastTheLast = QStringLiteral("user line types past the sixteenth");
+const QString widthsPastTheLast = QStringLiteral("line widths past the sixth new one");
+const QString layerCodesPastTheList = QStringLiteral("layer codes past the layer list");
+const QString sectionsInFigures = QStringLiteral("sections placed inside another figure");
+const QString sectionsWithoutScale = QStringLiteral("sections without a scale");
+
+QString notTakenFeature(const std::string& name)
+{
+    if (name == "EXTERNALLY_DEFINED_SYMBOL")
+        return QStringLiteral("external symbols");
+    if (name == "CLOTHOID")
+        return QStringLiteral("clothoids");
+    if (name == "CURVE_DIMENSION")
+        return QStringLiteral("curve dimensions");
+    if (name == "ATTRIBUTE")
+        return QStringLiteral("drawing attributes");
+    return QStringLiteral("features %1").arg(QString::fromStdString(name));
+}
+
+// The layer code of a record, for the records that have one.
+std::optional<int> layerCodeOf(const sxf::FeatureRecord& record)
+{
+    return std::visit(
+        [](const auto& r) -> std::optional<int> {
+            if constexpr (requires { r.layer; })
+                return r.layer;
+            else
+                return std::nullopt;
+        },
+        record);
+}
+
+std::string_view textView(const char* field, std::size_t size)
+{
+    const void* end = std::memchr(field, '\0', size);
+    return {field, end ? std::size_t(static_cast<const char*>(end) - field) : size};
+}
+
+} // namespace
+
+sxf::Error KRVSxfDocumentRead::noSheetError()
+{
+    return {"read", "no drawing sheet", 0, 0};
+}
+
+SXF_IO_Main::ReadStep KRVSxfDocumentRead::step()
+{
+    return [this](SXF_IO_Main& main, sxf::Reader& reader, const sxf::Header& header) {
+        return read(main, reader, header);
+    };
+}
+
+std::optional<sxf::Error>
+KRVSxfDocumentRead::readFile(const std::string& path, int fileType,
+                             const std::shared_ptr<KRVGeneralManager>& general)
+{
+    SXF_IO_Main main({}, step());
+    return main.sxf_io_mainOnPath(path, {}, {}, {}, {}, 0.001, 0.001, SXF_IO_Main::readFlag,
+                                  fileType, general);
+}
+
+QStringList KRVSxfDocumentRead::notTakenLines() const
+{
+    QStringList lines;
+    for (const auto& [what, count] : m_notTaken)
+        lines.append(QStringLiteral("%1 × %2").arg(count).arg(what));
+    return lines;
+}
+
+std::optional<sxf::Error> KRVSxfDocumentRead::read(SXF_IO_Main& main, sxf::Reader& reader,
+                                                   const sxf::Header& header)
+{
+    const std::shared_ptr<KRVGeneralManager> general = main.general();
+    if (!general)
+        return sxf::Error{"read", "no drawing to read into", 0, 0};
+    return readInto(reader, header, *general, &main);
+}
+
+std::optional<sxf::Error> KRVSxfDocumentRead::readInto(sxf::Reader& reader,
+                                                       const sxf::Header& header,
+                                                       KRVGeneralManager& general,
+                                                       SXF_IO_Main* main)
+{
+    m_header = header;
+    m_notTaken.clear();
+    m_error.reset();
+    pf::UndoRegistrationPause pause(general.undoManager());
+    readTables(reader, general);
+    const std::shared_ptr<KRVFontManager> fonts = general.fontManager();
+    if (!m_error && main && m_options.askFontNames && fonts && !fonts->fontNameDics().empty())
+        main->askMacFontNames();
+    readCompositeCurves(reader, general);
+    readFigures(reader, general);
+    const bool hasSheet = readSheet(reader, general);
+    if (m_error)
+        return m_error;
+    if (!hasSheet && m_options.requireSheet)
+        return noSheetError();
+    if (const std::shared_ptr<KRVFormItem> form = general.formItem())
+        general.transformSectionsAtInportFromOriginPoint(form->paperRectInDisplay().origin);
+    if (reader.unknownCount() > 0)
+        m_notTaken[QStringLiteral("blocks of unknown kinds")] += int(reader.unknownCount());
+    return std::nullopt;
+}
+
+template <class Record> std::optional<Record> KRVSxfDocumentRead::take(sxf::Next<Record> next)
+{
+    if (next.error && !m_error)
+        m_error = std::move(next.error);
+    if (m_error)
+        return std::nullopt;
+    return std::move(next.record);
+}
+
+void KRVSxfDocumentRead::readTables(sxf::Reader& reader, KRVGeneralManager& general)
+{
+    const auto table = [&](sxf::TableType type) { return take(reader.readTable(type)); };
+
+    const std::shared_ptr<KRVLayerManager> layers = general.layerManager();
+    while (const auto record = table(sxf::TableType::Layer)) {
+        const auto& r = std::get<Layer_StructDF>(*record);
+        if (!layers)
+            continue;
+        auto layer = KRVLayerItem::makeWithName(KRVSxfTextOfField(r.name), layers);
+        layer->setIsVisible(r.flag == 1);
+        layers->addLayerItem(layer);
+    }
+
+    while (table(sxf::TableType::PredefinedColour)) {
+    }
+
+    const std::shared_ptr<KRVColorManager> colors = general.colorManager();
+    while (const auto record = table(sxf::TableType::UserColour)) {
+        const auto& r = std::get<Userdefined_Colour_StructDF>(*record);
+        if (colors)
+            colors->addColor(pf::Color(float(r.red) / 255.0f, float(r.green) / 255.0f,
+                                       float(r.blue) / 255.0f, 1.0));
+    }
+
+    while (table(sxf::TableType::PredefinedLinetype)) {
+    }
+
+    const std::shared_ptr<KRVDashManager> dashes = general.dashManager();
+    int code = firstUserDashCode;
+    while (const auto record = table(sxf::TableType::UserLinetype)) {
+        if (code > lastUserDashCode) {
+            note(lineTypesPastTheLast);
+            continue;
+        }
+        const auto& r = std::get<Userdefined_Linetype_StructDF>(*record);
+        const std::shared_ptr<KRVDashItem> dash =
+            dashes ? dashes->dashItemFromSxfCode(code) : nullptr;
+        ++code;
+        if (!dash)
+            continue;
+        const int segment = std::clamp(r.segment, 0, int(std::size(r.pitch)));
+        dash->setDashItemName(KRVSxfTextOfField(r.name));
+        dash->setSegment(segment);
+        for (int i = 0; i < segment; ++i)
+            dash->setDashLength(i, r.pitch[i] * pointsPerMillimetre);
+    }
+
+    const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager();
+    long slot = 0;
+    while (const auto record = table(sxf::TableType::LineWidth)) {
+        const float width = static_cast<float>(std::get<Line_Width_StructDF>(*record).width);
+        if (slot >= newWidthSlots) {
+            note(widthsPastTheLast);
+            continue;
+        }
+        if (!widths || widths->isContainLineWidth(width))
+            continue;
+        if (const auto item = widths->lineWidthItemAtIndex(firstNewWidthIndex + slot))
+            item->setLineWidth(width);
+        ++slot;
+    }
+
+    const std::shared_ptr<KRVFontManager> fonts = general.fontManager();
+    while (const auto record = table(sxf::TableType::TextFont)) {
+        const auto& r = std::get<Text_Font_StructDF>(*record);
+        if (fonts)
+            fonts->addWindowsFontName(
+                KRVFontManager::windowsFontNameFromSxfText(textView(r.name, sizeof r.name)));
+    }
+}
+
+void KRVSxfDocumentRead::readCompositeCurves(sxf::Reader& reader, KRVGeneralManager& general)
+{
+    const std::shared_ptr<KRVCompositeCurveManager> curves = general.compositeCurveManager();
+    while (const auto assembly = take(reader.readAssembly(sxf::AssemblyType::CompositeCurve))) {
+        if (curves)
+            curves->newCurve(std::get<Ccurve_Org_StructDF>(*assembly));
+        while (const auto piece = take(reader.readNextFeature())) {
+            if (curves)
+                curves->appendPiece(*piece);
+        }
+    }
+}
+
+void KRVSxfDocumentRead::readFigures(sxf::Reader& reader, KRVGeneralManager& general)
+{
+    const std::shared_ptr<KRVPartItemManager> items = general.partItemManager();
+    while (const auto assembly = take(reader.readAssembly(sxf::AssemblyType::Figure))) {
+        const auto& r = std::get<Sfigorg_StructDF>(*assembly);
+        auto item = std::make_shared<KRVPartItem>();
+        item->setManager(items);
+        item->setPartName(KRVSxfTextOfField(r.name));
+        item->setAssembleType(r.flag);
+        if (items)
+            items->addPartItem(item);
+        while (const auto feature = take(reader.readNextFeature()))
+            readFeature(*feature, item, nullptr, general);
+    }
+}
+
+bool KRVSxfDocumentRead::readSheet(sxf::Reader& reader, KRVGeneralManager& general)
+{
+    const std::shared_ptr<KRVSectionManager> sections = general.sectionManager();
+    bool hasSheet = false;
+    while (const auto assembly = take(reader.readAssembly(sxf::AssemblyType::Sheet))) {
+        const auto& r = std::get<Sheet_StructDF>(*assembly);
+        if (const std::shared_ptr<KRVFormItem> form = general.formItem()) {
+            form->setFormName(KRVSxfTextOfField(r.name));
+            form->setSheetType(r.sheet_type);
+            form->setOrient(r.orient);
+            form->setPaperWidth(float(r.width));
+            form->setPaperHeight(float(r.height));
+        }
+        auto layout = std::dynamic_pointer_cast<KRVLayoutSectionItem>(
+            KRVLayoutSectionItem::makeWithSectionManager(sections));
+        layout->setSectionName(QStringLiteral("layout"));
+        layout->setPositionX(0);
+        layout->setPositionY(0);
+        layout->setAngle(0);
+        layout->setRatio_x(1);
+        layout->setRatio_y(1);
+        layout->setTransform();
+        if (sections)
+            sections->addSectionItem(layout);
+        hasSheet = true;
+        while (const auto feature = take(reader.readNextFeature()))
+            readFeature(*feature, nullptr, layout, general);
+    }
+    return hasSheet;
+}
+
+void KRVSxfDocumentRead::readFeature(const sxf::Feature& feature,
+                                     const std::shared_ptr<KRVPartItem>& figure,
+                                     const std::shared_ptr<KRVLayoutSectionItem>& layout,
+                                     KRVGeneralManager& general)
+{
+    const std::shared_ptr<KRVLayerManager> layers = general.layerManager();
+    if (const std::optional<int> code = layerCodeOf(feature.record);
+        code && layers && (*code < 0 || *code > long(layers->items().size())))
+        note(layerCodesPastTheList);
+
+    const auto make = [&](const KRVSxfShapeClass& shapeClass,
+                          const std::shared_ptr<KRVPartItem>& children) {
+        if (figure)
+            KRVUnArchiverFromSXFStruct(feature.record, figure, shapeClass.className, children,
+                                       shapeClass.unArchiveType, general);
+        else
+            KRVUnArchiverFromSXFStructToLayout(feature.record, layout, shapeClass.className,
+                                               children, shapeClass.unArchiveType, general);
+    };
+
+    if (feature.name != "SFIG_LOCATE") {
+        if (const std::optional<KRVSxfShapeClass> shapeClass =
+                KRVSxfShapeClassOfFeature(feature.name))
+            make(*shapeClass, nullptr);
+        else
+            note(notTakenFeature(feature.name));
+        return;
+    }
+
+    const auto* placement = std::get_if<Sfigloc_StructDF>(&feature.record);
+    const std::shared_ptr<KRVPartItemManager> items = general.partItemManager();
+    const std::shared_ptr<KRVPartItem> placed =
+        placement && items ? items->partItemFromName(KRVSxfTextOfField(placement->name)) : nullptr;
+    // A group placed a second time finds its figure gone into the first group.
+    if (!placed)
+        return;
+    const int kind = placed->assembleType();
+    if (kind == sectionFigure || kind == surveyFigure) {
+        if (figure)
+            note(sectionsInFigures);
+        else
+            placeSection(*placement, placed, general);
+        return;
+    }
+    const std::optional<KRVSxfShapeClass> shapeClass = KRVSxfShapeClassOfPlacement(kind);
+    if (!shapeClass)
+        return;
+    make(*shapeClass, placed);
+    // A group takes the figure's very shapes: the figure is used up.
+    if (shapeClass->className == QStringLiteral("KRVGroup"))
+        items->removePartItem(placed.get());
+}
+
+void KRVSxfDocumentRead::placeSection(const Sfigloc_StructDF& placement,
+                                      const std::shared_ptr<KRVPartItem>& item,
+                                      KRVGeneralManager& general)
+{
+    const double ratioX = 1 / placement.ratio_x;
+    const double ratioY = 1 / placement.ratio_y;
+    if (!std::isfinite(ratioX) || !std::isfinite(ratioY) || ratioX <= 0 || ratioY <= 0) {
+        note(sectionsWithoutScale);
+        return;
+    }
+    const std::shared_ptr<KRVSectionManager> sections = general.sectionManager();
+    const std::shared_ptr<KRVSectionItem> section =
+        KRVSectionItem::makeWithSectionManager(sections);
+    section->setSectionName(KRVSxfTextOfField(placement.name));
+    section->setPositionX(placement.x);
+    section->setPositionY(placement.y);
+    section->setAngle(placement.angle);
+    section->setRatio_x(static_cast<float>(ratioX));
+    section->setRatio_y(static_cast<float>(ratioY));
+    section->setTransform();
+    if (sections)
+        sections->addSectionItem(section);
+
+    const std::vector<std::shared_ptr<KRVShape>> shapes = item->shapes();
+    for (const std::shared_ptr<KRVShape>& shape : shapes) {
+        shape->setParents(nullptr);
+        shape->setIsChild(false);
+        shape->setSectionItem(section);
+        // The kerning stored is the paper value times the section's scale: taken again now
+        // that the text has its section.
+        if (auto* text = dynamic_cast<KRVShapeWithString*>(shape.get())) {
+            text->setKerningPoint(text->kerning());
+            text->clearCacheAttribute();
+            text->clearCacheStringRect();
+            text->clearCacheStringSize();
+        }
+        shape->makeRealBounds();
+    }
+    section->addShapes(shapes);
+    if (const std::shared_ptr<KRVPartItemManager> items = general.partItemManager())
+        items->removePartItem(item.get());
+}
