@@ -178,9 +178,13 @@ TEST(ExternalTool, FailuresOfTheToolAreReportedAndChangeNothing)
         const char* name;
         QStringList leading;
         QString message;
+        std::chrono::milliseconds runLimit = Controller::defaultRunLimit;
     };
     const Row rows[] = {
-        {"a tool that runs past its time is stopped", {"sleep"}, "took too long"},
+        {"a tool that runs past its time is stopped",
+         {"sleep"},
+         "took too long",
+         std::chrono::milliseconds(1500)},
         {"an answer of 20 MiB is refused", {"flood"}, "too large"},
         {"a tool that fails", {"fail"}, "exit code 3"},
         {"a tool that writes nothing", {"silent"}, "gave no answer"},
@@ -190,7 +194,7 @@ TEST(ExternalTool, FailuresOfTheToolAreReportedAndChangeNothing)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ToolDocument doc;
-        Controller::sharedGLOperationController().setRunLimit(std::chrono::milliseconds(1500));
+        Controller::sharedGLOperationController().setRunLimit(row.runLimit);
         QStringList leading = row.leading;
         if (leading.size() == 2)
             leading[1] = doc.writeFile("bad", "Y{(0,1,2)} {(0,1,2)}");
