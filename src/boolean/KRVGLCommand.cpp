@@ -24,6 +24,7 @@
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
+#include "view/KRVShapeManager.h"
 
 #include <QStatusBar>
 
@@ -116,6 +117,17 @@ KRVPoint jointCentre(const std::shared_ptr<KRVShape>& a, const std::shared_ptr<K
 {
     const KRVRect joint = KRVGeneralManager::realBoundsForShapes({a, b});
     return {joint.origin.x + joint.size.width * 0.5, joint.origin.y + joint.size.height * 0.5, 0};
+}
+
+// Whether the shape is among the section's shapes now: a shape taken out keeps its section
+// for undo.
+bool isFiledIn(const std::shared_ptr<KRVShape>& shape, const KRVSectionItem& section)
+{
+    const auto& shapes = section.shapeManager();
+    if (!shape || !shapes)
+        return false;
+    const std::shared_ptr<KRVLayerItem> layer = shape->layerItem();
+    return shapes->indexOfShape(shape.get(), layer.get()) != KRVNotFound;
 }
 
 QString localizedAlert(const char* text)
@@ -377,9 +389,9 @@ void KRVGLCommand::glOperationResponceRemoving(const QString& answer,
     // The drawing may have changed while the tool ran: the answer is put in only where both
     // sources still are.
     const std::shared_ptr<KRVSectionItem> section = m_glSection.lock();
-    if (!section || !m_shape1 || !m_shape2 || m_shape1->sectionItem() != section ||
-        m_shape2->sectionItem() != section) {
-        releaseOperands();
+    if (!section || !isFiledIn(m_shape1, *section) || !isFiledIn(m_shape2, *section)) {
+        glOperationFailed(localizedAlert(
+            "The shapes changed while the external boolean tool ran: its answer is not used."));
         return;
     }
     ShapeArray result;

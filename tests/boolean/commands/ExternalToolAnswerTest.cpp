@@ -83,6 +83,50 @@ TEST(ExternalToolPathStrings, ShapesAreWrittenAsXAndYTextsOfOneLayout)
     }
 }
 
+// Two anchors with their handles along x: (0, 0) leaving towards 1, (10, 0) arriving from 9
+// and leaving towards 10.5.
+std::shared_ptr<KRVSpline> twoAnchorSpline(bool smoothEnd)
+{
+    auto curves = std::make_shared<KRVCurves>();
+    const auto anchor = [&](double x, double in, double out) {
+        auto a = KRVAnchor::anchorWithPoint({x, 0, 0});
+        a->setControl1Point({in, 0, 0});
+        a->setControl2Point({out, 0, 0});
+        curves->appendAnchor(a);
+    };
+    anchor(0, -1, 1);
+    anchor(10, 9, 10.5);
+    curves->setIsPathClosed(true);
+    curves->setIsSmoothEnd(smoothEnd);
+    auto spline = std::make_shared<KRVSpline>();
+    spline->setOutCurve(curves);
+    return spline;
+}
+
+TEST(ExternalToolPathStrings, ASplineIsWrittenByItsHandlesAndClosesByItsEnd)
+{
+    const QString y = QStringLiteral("{(0.000000,[0.000000,0.000000,0.000000],"
+                                     "[0.000000,0.000000,0.000000])};");
+    struct Row {
+        const char* name;
+        bool smoothEnd;
+        QString x;
+    };
+    const Row rows[] = {
+        {"a smooth end closes by the handles", true,
+         "{(0.000000,[1.000000,9.000000,10.000000],[10.500000,-1.000000,0.000000])}"},
+        {"a straight close runs from the last anchor to the first", false,
+         "{(0.000000,[1.000000,9.000000,10.000000],[10.000000,0.000000,0.000000])}"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto spline = twoAnchorSpline(row.smoothEnd);
+        // The flag does not matter to a spline.
+        for (bool isFlat : {true, false})
+            EXPECT_EQ(KRVPathStringWithIsFlat(*spline, isFlat), row.x + " " + y);
+    }
+}
+
 TEST(ExternalToolPathStrings, ACircleIsWrittenByItsOutlineWhateverTheFlag)
 {
     auto circle = std::make_shared<KRVCircle>();

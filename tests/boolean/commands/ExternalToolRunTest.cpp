@@ -236,6 +236,24 @@ TEST(ExternalTool, ASecondRequestStopsTheRunningToolAndItsLateAnswerIsDropped)
     EXPECT_EQ(second->shape1(), nullptr);
 }
 
+// The answer is handled in the event loop, after anything the user did while the tool ran.
+TEST(ExternalTool, AnAnswerForSourcesNoLongerInTheDrawingIsDropped)
+{
+    SKIP_WITHOUT_PYTHON();
+    ToolDocument doc;
+    doc.setTool({QStringLiteral("answer"), doc.writeFile("answer", unionAnswer)});
+    auto command = std::make_shared<KRVAddGLOperationCommand>();
+    command->glActionInternalCommandMethod(QStringLiteral("add"), &doc.view);
+    ASSERT_TRUE(Controller::sharedGLOperationController().isRunning());
+    KRVCommand::removeShapes({doc.b});
+    ASSERT_TRUE(ToolDocument::waitForTheTool());
+    EXPECT_EQ(doc.onLayer(), ShapeList{doc.a});
+    EXPECT_EQ(doc.beeps.beeps, 1);
+    EXPECT_TRUE(doc.statusLine().contains(QStringLiteral("changed")))
+        << doc.statusLine().toStdString();
+    EXPECT_EQ(command->shape1(), nullptr);
+}
+
 TEST(ExternalTool, ACurvedOperandAsksForFlatOrCurvedResultsFirst)
 {
     SKIP_WITHOUT_PYTHON();
