@@ -3,6 +3,7 @@
 #include "annotations/KRVArrow.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
+#include "boolean/KRVExternalBooleanToolMenu.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVCommandMenuItems.h"
@@ -135,6 +136,7 @@ void KRVAppDelegate::applicationWillFinishLaunching()
     initAppDefault();
     m_mainMenuManager->makeLocalizedStringOfExistingMenu();
     m_mainMenuManager->createNewMenuFromPlistName(QStringLiteral("mainMenuAddNewItemList"));
+    KRVAddExternalBooleanToolMenu(*this);
     KRVCommandViewController::sharedCommandViewController();
 }
 

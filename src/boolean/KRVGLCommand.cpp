@@ -4,6 +4,7 @@
 #include "app/KRVDocument.h"
 #include "boolean/KRVBooleanFailure.h"
 #include "boolean/KRVGLOperationController.h"
+#include "boolean/KRVGLPathString.h"
 #include "boolean/bo/BOArea.h"
 #include "boolean/bo/BOSegment.h"
 #include "boolean/gb/GBArea.h"
@@ -18,8 +19,14 @@
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVSpline.h"
+#include "ui/palettes/KRVGLOperationPaletteController.h"
+#include "view/KRVDrawWindow.h"
+#include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
+#include "view/KRVShapeManager.h"
+
+#include <QStatusBar>
 
 namespace {
 
@@ -105,6 +112,29 @@ std::shared_ptr<KRVShape> turnedCopy(const KRVShape& shape, const pf::AffineTran
     return copy;
 }
 
+// The centre of the two shapes' joint bounds, z 0: what both engines' turns are about.
+KRVPoint jointCentre(const std::shared_ptr<KRVShape>& a, const std::shared_ptr<KRVShape>& b)
+{
+    const KRVRect joint = KRVGeneralManager::realBoundsForShapes({a, b});
+    return {joint.origin.x + joint.size.width * 0.5, joint.origin.y + joint.size.height * 0.5, 0};
+}
+
+// Whether the shape is among the section's shapes now: a shape taken out keeps its section
+// for undo.
+bool isFiledIn(const std::shared_ptr<KRVShape>& shape, const KRVSectionItem& section)
+{
+    const auto& shapes = section.shapeManager();
+    if (!shape || !shapes)
+        return false;
+    const std::shared_ptr<KRVLayerItem> layer = shape->layerItem();
+    return shapes->indexOfShape(shape.get(), layer.get()) != KRVNotFound;
+}
+
+QString localizedAlert(const char* text)
+{
+    return pf::StringTable::localizedString(QString::fromUtf8(text), alertTable);
+}
+
 } // namespace
 
 pf::AffineTransform KRVGLCommand::transformFromCenter(KRVPoint centre)
@@ -188,9 +218,7 @@ long KRVGLCommand::BOActionMethodType(const QString& type, ShapeArray& result, K
     if (!takeOperands(view) || !isOperationType(type))
         return -1;
     const bool curve = m_shape1->isCurved() || m_shape2->isCurved();
-    const KRVRect joint = KRVGeneralManager::realBoundsForShapes({m_shape1, m_shape2});
-    m_oCenter = {joint.origin.x + joint.size.width * 0.5, joint.origin.y + joint.size.height * 0.5,
-                 0};
+    m_oCenter = jointCentre(m_shape1, m_shape2);
     // A small turn keeps the grid-rounded segments off the axis-parallel alignments that
     // drawings are full of. Turning copies rather than the sources themselves keeps the
     // sources exactly as they were (a turn there and back drifts by rounding) and keeps the
@@ -213,20 +241,31 @@ void KRVGLCommand::replaceNewShapes(const ShapeArray& result, int numberOfRemove
     // turned back here.
     if (!result.empty()) {
         if (numberOfRemove == 1)
-            removeShapes({m_shape2});
+            replaceSources(result, {m_shape2});
         else
-            removeShapes({m_shape1, m_shape2});
-        setUpShapes(result, m_view);
-        // The results end up selected whatever the preference says.
-        if (!pf::UserDefaults::standardUserDefaults().boolForKey(
-                QStringLiteral("isSelectedOnCreateShape"))) {
-            if (KRVSelectManager* selection = m_view ? m_view->selectManager() : nullptr)
-                selection->replaceSelectedShapes(result);
-        }
+            replaceSources(result, {m_shape1, m_shape2});
     }
+    releaseOperands();
+}
+
+void KRVGLCommand::replaceSources(const ShapeArray& result, const ShapeArray& removed)
+{
+    removeShapes(removed);
+    setUpShapes(result, m_view);
+    // The results end up selected whatever the preference says.
+    if (!pf::UserDefaults::standardUserDefaults().boolForKey(
+            QStringLiteral("isSelectedOnCreateShape"))) {
+        if (KRVSelectManager* selection = m_view ? m_view->selectManager() : nullptr)
+            selection->replaceSelectedShapes(result);
+    }
+}
+
+void KRVGLCommand::releaseOperands()
+{
     m_view = nullptr;
     m_shape1.reset();
     m_shape2.reset();
+    m_glSection.reset();
 }
 
 void KRVGLCommand::invertTransformateToShapes(const ShapeArray& shapes)
@@ -286,4 +325,112 @@ void KRVGLCommand::runRoad(ActionMethod road, const QString& type, int numberOfR
         owner ? owner->undoManager() : nullptr,
         pf::StringTable::localizedString(commandName(), QStringLiteral("LocalizableCommandName")));
     replaceNewShapes(result, numberOfRemove);
+}
+
+void KRVGLCommand::reportInStatusLine(KRVDrawingView* view, const QString& message)
+{
+    pf::beep();
+    KRVDrawWindowController* controller = view ? view->windowController() : nullptr;
+    if (KRVDrawWindow* window = controller ? controller->window() : nullptr)
+        window->statusBar()->showMessage(message);
+}
+
+void KRVGLCommand::glActionInternalCommandMethod(const QString& operation, KRVDrawingView* view)
+{
+    if (!takeOperands(view))
+        return;
+    // This road reads the operands the other way round.
+    std::swap(m_shape1, m_shape2);
+    const auto refuse = [&](const char* text) {
+        reportInStatusLine(view, localizedAlert(text));
+        releaseOperands();
+    };
+    if (KRVGLOperationController::externalTool().isEmpty())
+        return refuse("No external boolean tool is set.");
+    if (weak_from_this().expired())
+        return refuse("The external boolean tool cannot answer this command.");
+
+    m_isFlat = true;
+    if (m_shape1->isCurved() || m_shape2->isCurved()) {
+        KRVGLOperationPaletteController& palette =
+            KRVGLOperationPaletteController::sharedGLOperationPaletteController();
+        if (palette.runModal() != KRVGLOperationPaletteController::okCode)
+            return releaseOperands();
+        float flatness = 0;
+        palette.getGloTypeIsFlat(m_isFlat, flatness);
+    }
+    std::shared_ptr<KRVShape> first = m_shape1, second = m_shape2;
+    if (!m_isFlat) {
+        // Copies outside any section, so turning them registers nothing and the sources stay
+        // exactly where they are.
+        m_oCenter = jointCentre(m_shape1, m_shape2);
+        const pf::AffineTransform turn = transformFromCenter(m_oCenter);
+        first = turnedCopy(*m_shape1, turn);
+        second = turnedCopy(*m_shape2, turn);
+    }
+    const std::optional<QString> path1 = KRVPathStringWithIsFlat(*first, m_isFlat);
+    const std::optional<QString> path2 = KRVPathStringWithIsFlat(*second, m_isFlat);
+    if (!path1 || !path2)
+        return refuse("A selected shape cannot be given to the external boolean tool.");
+    m_glSection = m_shape1->sectionItem();
+    KRVGLOperationController::sharedGLOperationController().glOperationArguments(
+        {operation + QStringLiteral("_0"), *path1, *path2}, shared_from_this());
+}
+
+void KRVGLCommand::glOperationResponce(const QString& answer, KRVGLOperationController& controller)
+{
+    glOperationResponceRemoving(answer, controller, 2);
+}
+
+void KRVGLCommand::glOperationResponceRemoving(const QString& answer,
+                                               KRVGLOperationController& controller,
+                                               int numberOfRemove)
+{
+    // The drawing may have changed while the tool ran: the answer is put in only where both
+    // sources still are.
+    const std::shared_ptr<KRVSectionItem> section = m_glSection.lock();
+    if (!section || !isFiledIn(m_shape1, *section) || !isFiledIn(m_shape2, *section)) {
+        glOperationFailed(localizedAlert(
+            "The shapes changed while the external boolean tool ran: its answer is not used."));
+        return;
+    }
+    ShapeArray result;
+    QString error;
+    if (controller.createShapesToArray(result, answer, error) < 0) {
+        glOperationFailed(
+            localizedAlert("The external boolean tool's answer could not be read: %1").arg(error));
+        return;
+    }
+    glReplaceNewShapes(result, numberOfRemove);
+}
+
+void KRVGLCommand::glReplaceNewShapes(const ShapeArray& result, int numberOfRemove)
+{
+    const std::shared_ptr<KRVSectionItem> section = m_glSection.lock();
+    if (!result.empty() && section && m_shape1 && m_shape2) {
+        if (!m_isFlat)
+            invertTransformateToShapes(result);
+        applyPropertiesToShapes(result, *m_shape2);
+        // The answer comes outside any run of the command: the step is named and grouped here.
+        setDocument(section->document());
+        const std::shared_ptr<KRVDocument> owner = document();
+        {
+            const pf::UndoGroup step(owner ? owner->undoManager() : nullptr,
+                                     pf::StringTable::localizedString(
+                                         commandName(), QStringLiteral("LocalizableCommandName")));
+            if (numberOfRemove == 1)
+                replaceSources(result, {m_shape1});
+            else
+                replaceSources(result, {m_shape1, m_shape2});
+        }
+        setDocument(nullptr);
+    }
+    releaseOperands();
+}
+
+void KRVGLCommand::glOperationFailed(const QString& reason)
+{
+    // The view is trusted only while the section the operands came from lives.
+    reportInStatusLine(m_glSection.lock() ? m_view : nullptr, reason);
+    releaseOperands();
 }

@@ -12,6 +12,8 @@
 #include <vector>
 
 class KRVDrawingView;
+class KRVGLOperationController;
+class KRVSectionItem;
 class KRVShape;
 
 // The base of the boolean commands: the two selected closed shapes of a view, one engine
@@ -21,7 +23,11 @@ class KRVShape;
 // missing) afresh on every run.
 //
 // The first selected shape is the cutter: a subtraction takes it from the second.
-class KRVGLCommand : public KRVCommand {
+//
+// A third road runs an external boolean tool (the user default "externalBooleanTool") on the
+// two shapes written as path strings and builds its answer; it is asynchronous, and the
+// command must be owned by a shared_ptr to hear the answer.
+class KRVGLCommand : public KRVCommand, public std::enable_shared_from_this<KRVGLCommand> {
 public:
     using ShapeArray = std::vector<std::shared_ptr<KRVShape>>;
 
@@ -51,6 +57,26 @@ public:
     // The other engine's road of the command; this base does nothing.
     virtual void boOperationResponce(const QString& type, KRVDrawingView* view);
 
+    // The external tool's road: exactly two selected areas, the second selected being
+    // shape1 and the first shape2 here; when either is curved the palette asks for flat or
+    // curved results (Cancel stops). Curved operands go as copies turned about the centre of
+    // their joint bounds. Runs the tool on "<operation>_0" and the two path strings. Without a
+    // tool set, a shape that has no path string, or a command no shared_ptr owns, it beeps,
+    // says why in the status line and changes nothing.
+    void glActionInternalCommandMethod(const QString& operation, KRVDrawingView* view);
+    // The tool's answer: its shapes replace both sources (one undo step); an answer that does
+    // not read gives a beep and the status line's message, and nothing changes.
+    virtual void glOperationResponce(const QString& answer, KRVGLOperationController& controller);
+    // The results of the road, turned back when curved, take shape2's attributes and replace
+    // shape1 (numberOfRemove 1) or both sources, in one undo step. Nothing for no results.
+    // Lets go of the view and the sources in every case.
+    void glReplaceNewShapes(const ShapeArray& result, int numberOfRemove);
+    // The tool's run failed: a beep, the reason in the status line, the operands let go.
+    void glOperationFailed(const QString& reason);
+    // Lets go of the view and the sources without a word.
+    void releaseOperands();
+    bool isFlat() const { return m_isFlat; }
+
     // The closed path that stands for an area shape that is neither a polygon nor a spline:
     // a rectangle without rounded corners (and any other shape) by its four points, a rounded
     // one, a circle or an ellipse by its outline, an arc or an ellipse arc by its sector.
@@ -66,6 +92,10 @@ public:
     void setOCenter(KRVPoint centre) { m_oCenter = centre; }
 
 protected:
+    // The answer's shapes replace the sources, numberOfRemove of them as glReplaceNewShapes
+    // takes it.
+    void glOperationResponceRemoving(const QString& answer, KRVGLOperationController& controller,
+                                     int numberOfRemove);
     // One run of a boolean command: the road "defaultGLOperation" picks; the other road is
     // the command's boOperationResponce.
     void runOperation(const QString& type, int numberOfRemove, const QString& alertMessage,
@@ -92,8 +122,17 @@ private:
     void runRoad(ActionMethod road, const QString& type, int numberOfRemove,
                  const QString& alertMessage, KRVDrawingView* view);
 
+    // Puts the results in place of the sources to remove and selects them.
+    void replaceSources(const ShapeArray& result, const ShapeArray& removed);
+    // A beep and the message in the status line of the view's window.
+    static void reportInStatusLine(KRVDrawingView* view, const QString& message);
+
     KRVDrawingView* m_view = nullptr;
+    // The section the external tool's operands were taken from: the answer comes later, and
+    // is put in only while the section (and with it its view) lives and holds both sources.
+    std::weak_ptr<KRVSectionItem> m_glSection;
     std::shared_ptr<KRVShape> m_shape1;
     std::shared_ptr<KRVShape> m_shape2;
     KRVPoint m_oCenter{};
+    bool m_isFlat = true;
 };

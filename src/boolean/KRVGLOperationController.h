@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
 #include <memory>
 #include <vector>
 
+class AnalyzeString;
 class KRVCurves;
+class KRVGLCommand;
 class KRVShape;
 class KRVVertexes;
 namespace pf {
@@ -64,6 +70,44 @@ public:
     // The undo manager of the document whose window is in front; none without one.
     static pf::UndoManager* undoManager();
 
+    // The external boolean tool, the user default "externalBooleanTool": its program and the
+    // arguments that lead every run (a list, or a single program path); empty when not set.
+    static QStringList externalTool();
+    // The most the tool may write, and how long it may run before it is killed.
+    static constexpr qint64 answerLimitBytes = 16 * 1024 * 1024;
+    static constexpr std::chrono::milliseconds defaultRunLimit{60000};
+    void setRunLimit(std::chrono::milliseconds limit) { m_runLimit = limit; }
+
+    // Runs the tool on the arguments (the operation and the two path strings) with its
+    // program's folder as the working directory, no shell between; the answer goes to the
+    // replayer's glOperationResponce once the tool has ended, or a failure (the tool missing,
+    // failing, silent, too slow or too talkative) to its glOperationFailed. While a run is
+    // going the request is not run: the running tool is interrupted and its answer dropped,
+    // and the requester is told.
+    void glOperationArguments(const QStringList& args,
+                              const std::shared_ptr<KRVGLCommand>& replayer);
+    bool isRunning() const { return m_task != nullptr; }
+
+    // Builds the shapes of an answer: its first character "Y" for polygons (any other for
+    // splines), then at most five parts separated by "/", each a pair of groups ending in
+    // ";". The parts are built from the last to the first, each nested on its own. An answer
+    // that does not read whole gives no shapes, -1 and the reason.
+    long createShapesToArray(ShapeArray& result, const QString& answer, QString& error);
+    // The rings of a read part; a type other than "m", "l" or "c" is skipped.
+    long createPolygons(ShapeArray& result, const AnalyzeString& analyzed);
+    long createSplines(ShapeArray& result, const AnalyzeString& analyzed);
+
 private:
-    KRVGLOperationController() = default;
+    struct Task;
+
+    KRVGLOperationController();
+    ~KRVGLOperationController();
+
+    void gotData();
+    void taskTerminated();
+    // Stops the running tool for the reason, which its end then reports.
+    void stopTask(const QString& reason);
+
+    std::unique_ptr<Task> m_task;
+    std::chrono::milliseconds m_runLimit = defaultRunLimit;
 };

@@ -18,3 +18,9 @@ void KRVSubtractWithRemainOperationCommand::boOperationResponce(const QString& t
 {
     runBOOperation(type, subtractWithRemainSourcesRemoved, subtractWithRemainAlertMessage, view);
 }
+
+void KRVSubtractWithRemainOperationCommand::glOperationResponce(
+    const QString& answer, KRVGLOperationController& controller)
+{
+    glOperationResponceRemoving(answer, controller, subtractWithRemainSourcesRemoved);
+}

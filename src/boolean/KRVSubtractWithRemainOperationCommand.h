@@ -6,6 +6,7 @@
 class KRVSubtractWithRemainOperationCommand : public KRVGLCommand {
 public:
     void boOperationResponce(const QString& type, KRVDrawingView* view) override;
+    void glOperationResponce(const QString& answer, KRVGLOperationController& controller) override;
 
 protected:
     void actionInternalCommandMethodWithEvent(const pf::Event* event,

@@ -1,18 +1,24 @@
 #include "WindowedDocument.h"
 
 #include "app/KRVAppDelegate.h"
+#include "boolean/KRVExternalBooleanToolMenu.h"
+#include "boolean/KRVGLOperationController.h"
 #include "commands/core/KRVMainMenuManager.h"
+#include "platform/Alert.h"
+#include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVRectangle.h"
+#include "support/UserDefaultsGuard.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -165,3 +171,64 @@ TEST(ToolMenus, DeletingWithNothingSelectedChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The submenu of the external boolean tool, added once to the boolean commands' menu.
+QMenu* externalToolMenu(ToolMenuWindow& shown)
+{
+    QAction* add = shown.toolItem(QStringLiteral("addGLOperation"));
+    if (!add)
+        return nullptr;
+    QMenu* parent = nullptr;
+    for (QObject* holder : add->associatedObjects())
+        if ((parent = qobject_cast<QMenu*>(holder)))
+            break;
+    if (!parent)
+        return nullptr;
+    if (!parent->findChild<QMenu*>(QStringLiteral("externalBooleanTool")))
+        KRVAddExternalBooleanToolMenu(shown.app);
+    return parent->findChild<QMenu*>(QStringLiteral("externalBooleanTool"));
+}
+
+} // namespace
+
+// The submenu stands only for a tool the user has set, and its items run the operation on the
+// current view's selection through that tool.
+TEST(ToolMenus, TheExternalBooleanToolItemsNeedAToolSetAndTwoAreasSelected)
+{
+    const tralm::test::UserDefaultsGuard defaults;
+    ToolMenuWindow shown;
+    QMenu* submenu = externalToolMenu(shown);
+    ASSERT_TRUE(submenu);
+    pf::UserDefaults& userDefaults = pf::UserDefaults::standardUserDefaults();
+    const QString key = QStringLiteral("externalBooleanTool");
+
+    userDefaults.removeObjectForKey(key);
+    shown.showMenuOf(*submenu->menuAction());
+    EXPECT_FALSE(submenu->menuAction()->isEnabled());
+    userDefaults.setObject(QStringList{QStringLiteral("/nonexistent/boolean-tool")}, key);
+    shown.showMenuOf(*submenu->menuAction());
+    EXPECT_TRUE(submenu->menuAction()->isEnabled());
+
+    QAction* add = submenu->findChild<QAction*>(QStringLiteral("addGLOperation"));
+    ASSERT_TRUE(add);
+    shown.selection().replaceSelectedShapes({shown.shapes[0]});
+    emit submenu->aboutToShow();
+    EXPECT_FALSE(add->isEnabled());
+    shown.selection().replaceSelectedShapes({shown.shapes[0], shown.shapes[1]});
+    emit submenu->aboutToShow();
+    EXPECT_TRUE(add->isEnabled());
+
+    int beeps = 0;
+    const pf::BeepHook previous = pf::setBeepHook([&] { ++beeps; });
+    add->trigger();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return !KRVGLOperationController::sharedGLOperationController().isRunning(); },
+        20000));
+    pf::setBeepHook(previous);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(shown.window().statusBar()->currentMessage().contains(
+        QStringLiteral("could not be started")));
+    EXPECT_EQ(shown.section->shapes(), shown.shapes) << "nothing changed";
+}
