@@ -34,6 +34,10 @@ public:
     // Arrangement 8, following, measured text, a dimension without hatch or fill, no style,
     // text origin at the far point.
     KRVDimension();
+    // The shape text form (KRVDimensionTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     ~KRVDimension() override;
 
     // Hooks of the kinds; the base answers nothing.

@@ -31,6 +31,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVLetter"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVLetterTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
 
     // The line as entered. Acts only for a string that does not share the stored one's data
     // (equal text included): registers the old line and stores a copy.

@@ -36,6 +36,10 @@ class KRVShapeWithString : public KRVShape {
 public:
     // "Osaka" at 8 points, spacing 10, horizontal, placement 1, shown, no shadow offered.
     KRVShapeWithString();
+    // The shape text form (KRVShapeWithStringTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     ~KRVShapeWithString() override;
 
     // Values of stringDirect.

@@ -29,6 +29,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVArc"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVArcTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
 
     KRVPoint centerOPoint() const { return pAt0(); }

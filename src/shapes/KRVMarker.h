@@ -27,6 +27,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVMarker"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVMarkerTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
 
     KRVPoint centerOPoint() const { return m_centerPoint; }
