@@ -499,6 +499,30 @@ TEST(ShapeTextForm, AHatchOfTheLastCopiedDocumentIsCopiedOnce)
     EXPECT_EQ(single->hatchItem(), added);
 }
 
+// Groups nest as deep as a property list can, and no deeper.
+TEST(ShapeTextForm, GroupsNestAsDeepAsThePropertyListGoes)
+{
+    TextFormDocument doc;
+    const auto nested = [](int depth) {
+        QString text = QStringLiteral("{class = rect;}");
+        for (int i = 0; i < depth; ++i)
+            text = QStringLiteral("{class = group; group_children = (%1);}").arg(text);
+        return text;
+    };
+    QString error;
+    std::shared_ptr<KRVShape> shape = doc.readText(nested(200), error);
+    ASSERT_TRUE(shape) << error.toStdString();
+    int depth = 0;
+    while (const auto* group = dynamic_cast<const KRVGroup*>(shape.get())) {
+        ASSERT_EQ(group->children().size(), 1u);
+        shape = group->children()[0];
+        ++depth;
+    }
+    EXPECT_EQ(depth, 200);
+    EXPECT_FALSE(doc.readText(nested(pf::PropertyList::maxDepth), error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST(ShapeTextForm, ScriptClassNamesComparedExactly)
 {
     struct Row {
