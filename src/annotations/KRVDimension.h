@@ -34,11 +34,11 @@ public:
     // Arrangement 8, following, measured text, a dimension without hatch or fill, no style,
     // text origin at the far point.
     KRVDimension();
+    ~KRVDimension() override;
     // The shape text form (KRVDimensionTextForm.cpp).
     QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
     void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
                                       KRVGeneralManager& general) override;
-    ~KRVDimension() override;
 
     // Hooks of the kinds; the base answers nothing.
     virtual KRVDimensionStyleClass styleClass() const;

@@ -65,7 +65,7 @@ TEST(ShapeTextFormDocument, ADrawingReadFromItsTextSavesTheSameShapes)
         addToSection(drawing, shape);
     }
     const QVariantList expected = savedShapeRecords(drawing);
-    ASSERT_GE(expected.size(), 19);
+    ASSERT_GE(expected.size(), 21);
 
     TextFormDocument fromText;
     for (const std::shared_ptr<KRVShape>& shape : drawing.section->shapes()) {
