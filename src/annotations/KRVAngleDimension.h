@@ -21,6 +21,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVAngleDimension"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVAngleDimensionTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     KRVDimensionStyleClass styleClass() const override
     {
         return &KRVMakeAnnotationStyle<KRVAngleDimensionStyle>;

@@ -18,6 +18,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVBalloon"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVBalloonTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
 
     KRVDimensionStyleClass styleClass() const override;
 

@@ -35,6 +35,10 @@ public:
     // text origin at the far point.
     KRVDimension();
     ~KRVDimension() override;
+    // The shape text form (KRVDimensionTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
 
     // Hooks of the kinds; the base answers nothing.
     virtual KRVDimensionStyleClass styleClass() const;

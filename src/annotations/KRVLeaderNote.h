@@ -20,6 +20,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVLeaderNote"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVLeaderNoteTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
 
     KRVDimensionStyleClass styleClass() const override;
 

@@ -36,6 +36,10 @@ public:
     // The SXF record (KRVLetterSXFExport.cpp): the shown text, cut between characters to
     // what the field holds (counted with the general manager's sxfExportLosses).
     void archiveLetterToSXFStruct(Text_StructDF& record, KRVGeneralManager& general);
+    // The shape text form (KRVLetterTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
 
     // The line as entered. Acts only for a string that does not share the stored one's data
     // (equal text included): registers the old line and stores a copy.

@@ -19,6 +19,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVRadiusDimension"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVRadiusDimensionTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     KRVDimensionStyleClass styleClass() const override
     {
         return &KRVMakeAnnotationStyle<KRVRadiusDimensionStyle>;

@@ -37,6 +37,10 @@ public:
     // "Osaka" at 8 points, spacing 10, horizontal, placement 1, shown, no shadow offered.
     KRVShapeWithString();
     ~KRVShapeWithString() override;
+    // The shape text form (KRVShapeWithStringTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
 
     // Values of stringDirect.
     static constexpr unsigned long horizontalDirect = 1;

@@ -24,6 +24,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVStraightDimension"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVStraightDimensionTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     KRVDimensionStyleClass styleClass() const override
     {
         return &KRVMakeAnnotationStyle<KRVStraightDimensionStyle>;

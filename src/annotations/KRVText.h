@@ -38,6 +38,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVText"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVTextTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     QStringList classHierarchyForCoder() const override;
 
     static constexpr long horizontalOrientation = 0;

@@ -16,9 +16,12 @@ namespace pf {
 
 namespace {
 
-QImage readFrom(QIODevice& device, const QString& what, QString& error)
+// A limit of 0 or more (MiB) bounds what the decoder may allocate.
+QImage readFrom(QIODevice& device, const QString& what, QString& error, int allocationLimit = -1)
 {
     QImageReader reader(&device);
+    if (allocationLimit >= 0)
+        reader.setAllocationLimit(allocationLimit);
     if (reader.format().isEmpty()) {
         error = QStringLiteral("%1 is not an image in a readable format").arg(what);
         return {};
@@ -93,9 +96,8 @@ QByteArray writeAs(const QImage& image, const QByteArray& format, int compressio
     return data;
 }
 
-} // namespace
-
-QImage readImage(const QByteArray& data, QString& error)
+// The image of the data, within the bounds of outside data when asked.
+QImage readImageData(const QByteArray& data, bool bounded, QString& error)
 {
     if (data.isEmpty()) {
         error = QStringLiteral("The image data is empty.");
@@ -104,7 +106,43 @@ QImage readImage(const QByteArray& data, QString& error)
     QByteArray copy = data;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    return readFrom(buffer, QStringLiteral("The data"), error);
+    if (!bounded)
+        return readFrom(buffer, QStringLiteral("The data"), error);
+    QImageReader reader(&buffer);
+    const auto tooLarge = [](QSize size) {
+        return size.width() > maxDecodedImageSide || size.height() > maxDecodedImageSide ||
+               qint64(size.width()) * size.height() * 4 > maxDecodedImageBytes;
+    };
+    const QSize size = reader.size();
+    if (size.isValid() && tooLarge(size)) {
+        error = QStringLiteral("The image of %1 × %2 pixels is larger than an image read here "
+                               "(%3 pixels a side, %4 MiB).")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(maxDecodedImageSide)
+                    .arg(maxDecodedImageBytes >> 20);
+        return {};
+    }
+    buffer.seek(0);
+    QImage image =
+        readFrom(buffer, QStringLiteral("The data"), error, int(maxDecodedImageBytes >> 20));
+    if (!image.isNull() && tooLarge(image.size())) {
+        error = QStringLiteral("The image is larger than an image read here.");
+        return {};
+    }
+    return image;
+}
+
+} // namespace
+
+QImage readImage(const QByteArray& data, QString& error)
+{
+    return readImageData(data, false, error);
+}
+
+QImage readBoundedImage(const QByteArray& data, QString& error)
+{
+    return readImageData(data, true, error);
 }
 
 QImage readImageFile(const QString& path, QString& error)

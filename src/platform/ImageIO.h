@@ -18,6 +18,15 @@ namespace pf {
 QImage readImage(const QByteArray& data, QString& error);
 QImage readImageFile(const QString& path, QString& error);
 
+// The largest picture that outside data may make us decode: 32768 pixels a side and 256 MiB
+// of decoded pixels (four bytes a pixel).
+inline constexpr int maxDecodedImageSide = 32768;
+inline constexpr qint64 maxDecodedImageBytes = qint64(256) << 20;
+// readImage for outside data: a picture beyond those bounds is refused before its pixels are
+// decoded (judged from its header, or by the decoder's allocation limit where the header does
+// not tell).
+QImage readBoundedImage(const QByteArray& data, QString& error);
+
 // TIFF with LZW compression.
 QByteArray tiffData(const QImage& image, QString& error);
 QByteArray pngData(const QImage& image, QString& error);

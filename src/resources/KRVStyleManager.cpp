@@ -65,9 +65,21 @@ std::shared_ptr<KRVAnnotationStyle>
 KRVStyleManager::currentStyleOfShapeStyleClass(KRVDimension& shape) const
 {
     const StylePointer source = currentDimensionWithStyle();
-    if (!source)
+    std::shared_ptr<KRVAnnotationStyle> style = currentStyleOfStyleClass(shape.styleClass());
+    if (!source || !style)
         return nullptr;
-    std::shared_ptr<KRVAnnotationStyle> style = shape.styleClass()();
+    shape.applyProperties(KRVDimension::keysForEditProperties(), *source);
+    style->setDimension(std::static_pointer_cast<KRVDimension>(shape.shared_from_this()));
+    return style;
+}
+
+std::shared_ptr<KRVAnnotationStyle>
+KRVStyleManager::currentStyleOfStyleClass(KRVDimensionStyleClass styleClass) const
+{
+    const StylePointer source = currentDimensionWithStyle();
+    if (!source || !styleClass)
+        return nullptr;
+    std::shared_ptr<KRVAnnotationStyle> style = styleClass();
     // The four dimension kinds share the base style's settings whatever their own class adds;
     // notes and balloons have one arrow and keep their own name.
     const QStringList styleKeys = dynamic_cast<KRVDimensionStyle*>(style.get())
@@ -77,8 +89,6 @@ KRVStyleManager::currentStyleOfShapeStyleClass(KRVDimension& shape) const
         for (const QString& key : styleKeys)
             style->setValueForKeyPath(sourceStyle->valueForKeyPath(key), key);
     }
-    shape.applyProperties(KRVDimension::keysForEditProperties(), *source);
-    style->setDimension(std::static_pointer_cast<KRVDimension>(shape.shared_from_this()));
     return style;
 }
 

@@ -11,6 +11,8 @@
 
 class KRVDimension;
 class KRVAnnotationStyle;
+// The maker of a new style of one class (KRVAnnotationStyle.h).
+using KRVDimensionStyleClass = std::shared_ptr<KRVAnnotationStyle> (*)();
 class KRVGeneralManager;
 class QMenu;
 
@@ -62,6 +64,10 @@ public:
     // shape untouched, without a current template. A leader note or balloon takes only the
     // first arrow's settings and keeps its own default name.
     std::shared_ptr<KRVAnnotationStyle> currentStyleOfShapeStyleClass(KRVDimension& shape) const;
+    // The style part of it alone: a fresh style of the class with the current template's style
+    // settings; none without a current template. No shape is touched.
+    std::shared_ptr<KRVAnnotationStyle>
+    currentStyleOfStyleClass(KRVDimensionStyleClass styleClass) const;
 
     // A new menu "StyleMenu": one entry per template, titled with its style name.
     std::unique_ptr<QMenu> itemsMenu() const;

@@ -30,6 +30,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVArc"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVArcTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
     // SXF records (KRVArcSXFExport.cpp); the composite curve is traced by the stroke path's
     // Bezier points as one spline.

@@ -31,6 +31,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVEllipseArc"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVEllipseArcTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
     QStringList classHierarchyForCoder() const override;
     // The SXF record (KRVEllipseArcSXFExport.cpp).

@@ -46,6 +46,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVGroup"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVGroupTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
     QStringList classHierarchyForCoder() const override;
 

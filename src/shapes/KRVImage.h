@@ -31,6 +31,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVImage"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVImageTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
     QStringList classHierarchyForCoder() const override;
 

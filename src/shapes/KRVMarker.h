@@ -28,6 +28,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVMarker"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVMarkerTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
     // The SXF record (KRVMarkerSXFExport.cpp): layer and colour, no line type or width.
     void archiveMarkerToSXFStruct(Point_Marker_StructDF& record, KRVGeneralManager& general) const;

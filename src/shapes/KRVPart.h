@@ -39,6 +39,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVPart"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVPartTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
 
     const std::shared_ptr<KRVPartItem>& partItem() const { return m_item; }

@@ -46,6 +46,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVPolygon"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVPolygonTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
 
     // Outline and holes.

@@ -34,6 +34,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVRectangle"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVRectangleTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
     QStringList classHierarchyForCoder() const override;
     // SXF records (KRVRectangleSXFExport.cpp): the four corners and the first again, as the

@@ -36,6 +36,7 @@ class KRVLineWidthItem;
 class KRVPartItem;
 class KRVSectionItem;
 class KRVShadowValue;
+class KRVShapeTextRecord;
 class KRVSnapReceiver;
 class KRVStrokePath;
 class SVGParse_graphic;
@@ -696,6 +697,33 @@ public:
     void swapAt(unsigned long i, unsigned long j);
     // Points 0, 1 and 2 turn clockwise.
     bool isClockWise() const;
+
+    // The shape text form, the records in which scripts read shapes and make them from text
+    // (KRVShapeTextForm.cpp). The script class name of the shape's exact class ("ellipse" for a
+    // circle that is an ellipse, "line" for a polygon of two vertexes, "shape" for a class
+    // without a name of its own).
+    QString scriptClassName() const;
+    // The maker of the class a script class name names; the base shape's for any other text.
+    using Maker = std::shared_ptr<KRVShape> (*)();
+    static Maker classFromScriptName(const QString& scriptName);
+    // The record of the shape: each class adds its keys to its superclass's record.
+    virtual QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const;
+    // Fills this new shape from a record: each class reads its superclass's keys first. A value
+    // of the wrong kind fails the record's reading (KRVShapeTextRecord).
+    virtual void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                              KRVGeneralManager& general);
+    // A new shape of the class the record names (a base shape for none or an unknown name), made
+    // for the section (it becomes the shape's section item) or, for a group's child, for the
+    // general manager alone, its bounds made; not added anywhere. nullptr and the reason in
+    // `error` for a malformed record, which leaves the document as it was.
+    static std::shared_ptr<KRVShape>
+    unArchiveShapeFromDictionary(const QVariantMap& record,
+                                 const std::shared_ptr<KRVSectionItem>& owner, QString& error);
+    static std::shared_ptr<KRVShape>
+    unArchiveShapeFromDictionary(const QVariantMap& record,
+                                 const std::shared_ptr<KRVGeneralManager>& owner, QString& error);
+    // The child of a group record, read as part of its group's record.
+    static std::shared_ptr<KRVShape> unArchiveChildFromDictionary(const KRVShapeTextRecord& record);
 
     // Keyed coding of the base shape (a file format); subclasses add their keys after it.
     QStringList classHierarchyForCoder() const override;

@@ -16,6 +16,7 @@
 #include "platform/Coding.h"
 #include "resources/KRVPartItem.h"
 #include "shapes/KRVArc.h"
+#include "shapes/KRVBaseShape.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVGroup.h"
@@ -63,4 +64,6 @@ void KRVAddShapeCodingClasses(pf::CodingClasses& classes)
     // A text area reads its rich text as a storage object of its own.
     classes.add<KRVText>(KRVText::className());
     classes.add<pf::TextStorage>(pf::TextStorage::className());
+    // The base shape that scripts make from a record of no class they name.
+    classes.add<KRVBaseShape>(KRVBaseShape::className());
 }

@@ -21,6 +21,7 @@
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVArc.h"
+#include "shapes/KRVBaseShape.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVGroup.h"
@@ -107,6 +108,10 @@ const QHash<QString, RecordLayout>& recordLayouts()
                      {[] { return std::make_shared<KRVPart>(); },
                       {},
                       {{K::Text}, {K::Double}, {K::Double}, {K::Double}, {K::Float}, {K::Float}}});
+        // The plain shape that scripts make from a record of no class they name: the base
+        // record alone.
+        table.insert(KRVBaseShape::className(),
+                     {[] { return std::make_shared<KRVBaseShape>(); }, {}, {}});
         KRVAddAnnotationRecordLayouts(table);
         for (const RecordLayout& layout : std::as_const(table)) {
             for (const StoreTail& tail : layout.storeTails)

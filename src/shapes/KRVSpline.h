@@ -48,6 +48,10 @@ public:
 
     static QString className() { return QStringLiteral("KRVSpline"); }
     QString classNameForCoder() const override { return className(); }
+    // The shape text form (KRVSplineTextForm.cpp).
+    QVariantMap dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const override;
+    void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
+                                      KRVGeneralManager& general) override;
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
 
     // Derived from the outline (the flag word's bits are not read): a line below three

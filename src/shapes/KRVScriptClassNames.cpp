@@ -1,0 +1,51 @@
+#include "shapes/KRVScriptClassNames.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+// Script class name and class name; the first row of a class is the name written for it.
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 21> scriptClassNames{{
+    {u"rect", u"KRVRectangle"},
+    {u"circle", u"KRVCircle"},
+    {u"ellipse", u"KRVCircle"},
+    {u"arc", u"KRVArc"},
+    {u"ellipse arc", u"KRVEllipseArc"},
+    {u"polygon", u"KRVPolygon"},
+    {u"line", u"KRVPolygon"},
+    {u"spline", u"KRVSpline"},
+    {u"string", u"KRVLetter"},
+    {u"label", u"KRVLeaderNote"},
+    {u"balloon", u"KRVBalloon"},
+    {u"group", u"KRVGroup"},
+    {u"marker", u"KRVMarker"},
+    {u"straight dim", u"KRVStraightDimension"},
+    {u"diameter dim", u"KRVDiameterDimension"},
+    {u"radius dim", u"KRVRadiusDimension"},
+    {u"angle dim", u"KRVAngleDimension"},
+    {u"text area", u"KRVText"},
+    {u"image", u"KRVImage"},
+    {u"block", u"KRVPart"},
+    {u"shape", u"KRVShape"},
+}};
+
+} // namespace
+
+QString KRVClassNameFromScriptClassName(const QString& scriptClassName)
+{
+    for (const auto& [script, name] : scriptClassNames) {
+        if (scriptClassName == QStringView(script))
+            return QString::fromUtf16(name);
+    }
+    return QStringLiteral("KRVShape");
+}
+
+QString KRVScriptClassNameFromClassName(const QString& className)
+{
+    for (const auto& [script, name] : scriptClassNames) {
+        if (className == QStringView(name))
+            return QString::fromUtf16(script);
+    }
+    return QStringLiteral("shape");
+}
