@@ -2,12 +2,16 @@
 // its six mixed-value tests walks the whole selection, and with a first shape that differs
 // from the rest in every attribute shown, so that each test stops at the second shape; and
 // the six walks alone, without the controls.
+#include "support/BenchDocument.h"
+
 #include "app/KRVDocument.h"
 #include "platform/UndoManager.h"
-#include "resources/KRVDashManager.h"
+#include "resources/KRVDashItem.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVHatchItem.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
+#include "resources/KRVLineWidthItem.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVCircle.h"
@@ -30,26 +34,14 @@ constexpr int selectedShapeCount = 100000;
 
 // A document from the new-document template, its sheet shown, followed by the inspector, with
 // 100,000 selected rectangles on one layer; with firstDiffers the first is a circle on another
-// layer with a dash and another line style.
-struct InspectedSelection {
-    std::shared_ptr<KRVDocument> document = std::make_shared<KRVDocument>();
-    std::shared_ptr<KRVSectionItem> section;
-    QWidget tabHost;
+// layer with its own dash, line width, hatch and line style.
+struct InspectedSelection : benchsupport::BenchDocument {
     KRVInspectorPanelController& inspector =
         KRVInspectorPanelController::sharedInspectorPanelController();
     std::vector<std::shared_ptr<KRVShape>> shapes;
 
     explicit InspectedSelection(bool firstDiffers)
     {
-        document->makeWindowControllers();
-        QString error;
-        document->windowControllerDidLoadNib(*document->drawWindowController(), error);
-        section = document->generalManager()->sectionManager()->sectionItemFromName(
-            QStringLiteral("section1"));
-        document->drawWindowController()->setCurrentTabViewItem(section->tabViewItem());
-        tabHost.resize(640, 480);
-        section->tabViewItem()->setUpViewWithTabView(&tabHost);
-
         const auto layers = document->generalManager()->layerManager();
         const auto other = KRVLayerItem::makeWithName(QStringLiteral("other"), layers);
         layers->addLayerItem(other);
@@ -65,7 +57,9 @@ struct InspectedSelection {
             shape->setSectionItem(section);
             shape->setLayerItem(firstDiffers && i == 0 ? other : layers->layerItemAtIndex(0));
             if (firstDiffers && i == 0) {
-                shape->setDashItem(document->generalManager()->dashManager()->dashItemAtIndex(1));
+                shape->setDashItem(std::make_shared<KRVDashItem>());
+                shape->setLineWidthItem(std::make_shared<KRVLineWidthItem>());
+                shape->setHatchItem(KRVHatchItem::make());
                 shape->setLineCapStyle(1);
             }
             shape->makeRealBounds();

@@ -27,8 +27,7 @@ public:
     // Connects the control alone, shows the colour and brings the panel up. `picked` gets each
     // colour set in the panel; `released` runs when the control is let go.
     void connectControl(QObject* control, const Color& shown,
-                        std::function<void(const Color&)> picked,
-                        std::function<void()> released);
+                        std::function<void(const Color&)> picked, std::function<void()> released);
     // Lets the control go when it is the connected one.
     void disconnectControl(QObject* control);
     QObject* connectedControl() const { return m_control.data(); }

@@ -97,9 +97,10 @@ void KRVColorButton::mousePressEvent(QMouseEvent* event)
     const QPoint centre = mapToGlobal(rect().center());
     const QScreen* shown = screen();
     const QRect visible = shown ? shown->availableGeometry() : QRect();
-    m_popUpTopLeft = visible.isEmpty() ? centre
-                                       : KRVColorMatrixController::popUpTopLeft(
-                                             centre, controller.myWindow().size(), visible);
+    m_popUpTopLeft =
+        visible.isEmpty()
+            ? centre
+            : KRVColorMatrixController::popUpTopLeft(centre, controller.myWindow().size(), visible);
     controller.myWindow().move(m_popUpTopLeft);
     controller.myWindow().show();
     controller.myWindow().raise();

@@ -59,8 +59,7 @@ void KRVColorMatrix::selectedColorByPoint(QPointF point)
         return;
     }
     const long row = std::clamp(long(std::floor(point.y() / cellSize)), 0L, long(rows - 1));
-    const long column =
-        std::clamp(long(std::floor(point.x() / cellSize)), 0L, long(columns - 1));
+    const long column = std::clamp(long(std::floor(point.x() / cellSize)), 0L, long(columns - 1));
     if (row == m_oldRow && column == m_oldCol)
         return;
     highlightFrameCell(false, m_oldRow, m_oldCol);

@@ -32,8 +32,8 @@ void KRVDrawColorSwatch(QPainter& painter, const QRectF& swatch,
     } else {
         painter.fillRect(swatch, enabled ? QColor(Qt::white) : grey(0.85));
         painter.setClipRect(swatch);
-        const QColor red = enabled ? pf::Color(0.8, 0, 0).toQColor()
-                                   : pf::Color(0.6, 0.3, 0.3).toQColor();
+        const QColor red =
+            enabled ? pf::Color(0.8, 0, 0).toQColor() : pf::Color(0.6, 0.3, 0.3).toQColor();
         painter.setPen(QPen(red, 2));
         painter.drawLine(swatch.bottomLeft(), swatch.topRight());
         painter.setClipping(false);

@@ -73,8 +73,8 @@ void selectIndex(QComboBox& popUp, int index)
 template <class Item> void selectItem(QComboBox& popUp, const Item* item)
 {
     for (int index = 0; index < popUp.count(); ++index) {
-        if (item && pf::objectFromVariant<Item>(
-                        popUp.itemData(index, KRVItemPopUpButton::itemRole)).get() == item) {
+        if (item && pf::objectFromVariant<Item>(popUp.itemData(index, KRVItemPopUpButton::itemRole))
+                            .get() == item) {
             selectIndex(popUp, index);
             return;
         }
@@ -134,9 +134,8 @@ void setLineStyleUndoably(KRVShape& shape, unsigned long cap, unsigned long join
 }
 
 const char* const lineStyleTitles[] = {
-    "Butt · Miter",   "Butt · Round",   "Butt · Bevel",
-    "Round · Miter",  "Round · Round",  "Round · Bevel",
-    "Square · Miter", "Square · Round", "Square · Bevel",
+    "Butt · Miter",  "Butt · Round",   "Butt · Bevel",   "Round · Miter",  "Round · Round",
+    "Round · Bevel", "Square · Miter", "Square · Round", "Square · Bevel",
 };
 
 } // namespace
@@ -164,10 +163,9 @@ KRVInspectorPanelController::KRVInspectorPanelController()
                            if (m_manager)
                                showLayers();
                        });
-    center.addObserver(pf::ObjectId(this), KRVRevertNotification, {},
-                       [this](const pf::Notification& notification) {
-                           receiveRevert(notification.object);
-                       });
+    center.addObserver(
+        pf::ObjectId(this), KRVRevertNotification, {},
+        [this](const pf::Notification& notification) { receiveRevert(notification.object); });
 }
 
 KRVInspectorPanelController::~KRVInspectorPanelController()
@@ -270,12 +268,10 @@ void KRVInspectorPanelController::updateUI()
 
 void KRVInspectorPanelController::showOneShape(const KRVShape& shape)
 {
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{m_classField, m_deltaXField, m_deltaYField, m_areaField,
-                                         m_lengthField, m_fillColorWell, m_strokeColorWell,
-                                         m_layerPopUpButton, m_dashItemPopUp, m_lineWidthItemPopUp,
-                                         m_lineStylePopUp, m_showGradientButton,
-                                         m_showShadowButton})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_classField, m_deltaXField, m_deltaYField, m_areaField, m_lengthField,
+             m_fillColorWell, m_strokeColorWell, m_layerPopUpButton, m_dashItemPopUp,
+             m_lineWidthItemPopUp, m_lineStylePopUp, m_showGradientButton, m_showShadowButton})
         control->setEnabled(true);
     m_classField->setText(classText(shape));
     m_deltaXField->setText(numberText(shape.deltaWidth()));
@@ -355,8 +351,8 @@ void KRVInspectorPanelController::showSeveralShapes(const ShapeList& shapes)
 
 void KRVInspectorPanelController::showNothing()
 {
-    for (QLineEdit* field : {m_classField, m_deltaXField, m_deltaYField, m_areaField,
-                             m_lengthField}) {
+    for (QLineEdit* field :
+         {m_classField, m_deltaXField, m_deltaYField, m_areaField, m_lengthField}) {
         field->setEnabled(false);
         field->clear();
     }
@@ -447,7 +443,7 @@ void KRVInspectorPanelController::lineWidthPopUpButtonAction()
 
 void KRVInspectorPanelController::hatchPopUpButtonAction()
 {
-    // "Edit" opens the hatch editor and puts the previous entry back; "None" removes hatches.
+    // "None" removes the hatches.
     if (temporaryChosen(*m_hatchItemPopUp))
         return;
     const QVariant tag = m_hatchItemPopUp->currentData();
@@ -486,9 +482,8 @@ void KRVInspectorPanelController::showShadowPanelAction()
 
 bool KRVInspectorPanelController::hasDiffAboutClassInShapes(const ShapeList& shapes)
 {
-    return hasDiffAbout(shapes, [](const KRVShape& shape) -> const std::type_info* {
-        return &typeid(shape);
-    });
+    return hasDiffAbout(
+        shapes, [](const KRVShape& shape) -> const std::type_info* { return &typeid(shape); });
 }
 
 bool KRVInspectorPanelController::hasDiffAboutFillColorInShapes(const ShapeList& shapes)
@@ -533,8 +528,7 @@ bool KRVInspectorPanelController::hasDiffAboutDashItemInShapes(const ShapeList& 
 
 bool KRVInspectorPanelController::hasDiffAboutLineWidthItemInShapes(const ShapeList& shapes)
 {
-    return hasDiffAbout(shapes,
-                        [](const KRVShape& shape) { return shape.lineWidthItem().get(); });
+    return hasDiffAbout(shapes, [](const KRVShape& shape) { return shape.lineWidthItem().get(); });
 }
 
 bool KRVInspectorPanelController::hasDiffAboutLineStyleNumberInShapes(const ShapeList& shapes)
@@ -682,12 +676,17 @@ void KRVInspectorPanelController::windowDidLoad(QWidget& window)
                      [this] { colorAction(*m_strokeColorWell); });
     QObject::connect(m_layerPopUpButton, &QComboBox::activated, &window,
                      [this] { layerPopUpButtonAction(); });
-    QObject::connect(m_dashItemPopUp, &QComboBox::activated, &window,
-                     [this] { dashLinePopUpButtonAction(); });
-    QObject::connect(m_lineWidthItemPopUp, &QComboBox::activated, &window,
-                     [this] { lineWidthPopUpButtonAction(); });
-    QObject::connect(m_hatchItemPopUp, &QComboBox::activated, &window,
-                     [this] { hatchPopUpButtonAction(); });
+    // "Edit" opens the resource's editor (and the hatch pop-up goes back to the entry shown
+    // before): it chooses nothing.
+    const auto unlessEdit = [&window](KRVItemPopUpButton* popUp, auto action) {
+        QObject::connect(popUp, &QComboBox::activated, &window, [popUp, action](int index) {
+            if (!popUp->isEditEntry(index))
+                action();
+        });
+    };
+    unlessEdit(m_dashItemPopUp, [this] { dashLinePopUpButtonAction(); });
+    unlessEdit(m_lineWidthItemPopUp, [this] { lineWidthPopUpButtonAction(); });
+    unlessEdit(m_hatchItemPopUp, [this] { hatchPopUpButtonAction(); });
     QObject::connect(m_lineStylePopUp, &QComboBox::activated, &window,
                      [this] { lineStylePopUpButtonAction(); });
     QObject::connect(gradient, &QPushButton::clicked, &window,

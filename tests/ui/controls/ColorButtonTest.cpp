@@ -51,14 +51,11 @@ struct ObservedColor : KRVObservedValues {
 struct ColorButtonTest : ::testing::Test {
     HostedControl<KRVColorButton> host;
     KRVColorButton& button = *host.control;
-    int actions = 0;
-
-    ColorButtonTest()
+    int& actions = host.actions;
+    KRVColorMatrix& grid()
     {
-        QObject::connect(&button, &KRVColorButton::colorPicked, [this] { ++actions; });
-        button.setSelectedColor(pf::Color(0, 0, 1));
+        return KRVColorMatrixController::sharedColorMatrixController().colorMatrix();
     }
-    KRVColorMatrix& grid() { return KRVColorMatrixController::sharedColorMatrixController().colorMatrix(); }
     // Press at the centre, drag to the grid cell's middle, release there.
     void pick(int row, int column)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Color.h"
 #include "ui/controls/KRVColorMatrix.h"
 
 #include <QApplication>
@@ -40,17 +41,21 @@ inline QPoint cellCentre(int row, int column)
             row * KRVColorMatrix::cellSize + KRVColorMatrix::cellSize / 2};
 }
 
-// A shown top-level window holding the control at (10, 10), the window placed on screen.
+// A shown top-level window holding the control at (10, 10), the window placed on screen;
+// the control shows opaque blue, and its actions are counted.
 template <class Control> struct HostedControl {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     Control* control = new Control(window.get());
+    int actions = 0;
 
-    explicit HostedControl(QPoint windowAt = {100, 100})
+    HostedControl()
     {
         window->resize(200, 120);
         control->move(10, 10);
-        window->move(windowAt);
+        window->move(100, 100);
         window->show();
+        control->setSelectedColor(pf::Color(0, 0, 1));
+        QObject::connect(control, &Control::colorPicked, [this] { ++actions; });
     }
     QPoint centre() const { return control->rect().center(); }
     QPoint globalCentre() const { return control->mapToGlobal(centre()); }

@@ -27,13 +27,7 @@ using tralm::test::releaseAt;
 struct ShapeColorWellTest : ::testing::Test {
     HostedControl<KRVShapeColorWell> host;
     KRVShapeColorWell& well = *host.control;
-    int actions = 0;
-
-    ShapeColorWellTest()
-    {
-        QObject::connect(&well, &KRVColorWell::colorPicked, [this] { ++actions; });
-        well.setSelectedColor(pf::Color(0, 0, 1));
-    }
+    int& actions = host.actions;
     ~ShapeColorWellTest() override { well.deactivate(); }
     static KRVShapeColorMatrixController& popUp()
     {
@@ -168,7 +162,8 @@ TEST_F(ShapeColorWellTest, NoColourIsAValueAndOnlySetColorSendsTheAction)
 TEST_F(ShapeColorWellTest, PlainWellAPressConnectsItAloneToTheColourPanelWithOpacity)
 {
     HostedControl<KRVColorWell> first;
-    HostedControl<KRVColorWell> second(QPoint(300, 100));
+    HostedControl<KRVColorWell> second;
+    second.window->move(300, 100);
     pf::ColorPanel& panel = pf::ColorPanel::sharedColorPanel();
     panel.setShowsAlpha(false);
     pressAt(*first.control, first.centre());

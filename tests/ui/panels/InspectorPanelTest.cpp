@@ -1,14 +1,14 @@
 #include "app/KRVAppDelegate.h"
-#include "curves/KRVVertexes.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "commands/core/KRVPanelManager.h"
+#include "curves/KRVVertexes.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
-#include "resources/KRVHatchItem.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
@@ -164,8 +164,9 @@ TEST_F(InspectorPanelTest, NothingSelectedEmptiesAndDisablesEveryControl)
     EXPECT_TRUE(inspector.numOfSelectedField().text().isEmpty());
     EXPECT_FALSE(inspector.fillColorWell().isEnabled());
     EXPECT_FALSE(inspector.fillColorWell().color().has_value());
-    for (QComboBox* popUp : {&inspector.layerPopUp(), static_cast<QComboBox*>(&inspector.dashItemPopUp()),
-                             &inspector.lineStylePopUp()}) {
+    for (QComboBox* popUp :
+         {&inspector.layerPopUp(), static_cast<QComboBox*>(&inspector.dashItemPopUp()),
+          &inspector.lineStylePopUp()}) {
         EXPECT_FALSE(popUp->isEnabled());
         EXPECT_EQ(popUp->currentIndex(), -1);
     }
@@ -223,10 +224,12 @@ TEST_F(InspectorPanelTest, ChoosingTheMixedEntryChangesNothing)
     };
     const Row rows[] = {
         {"layer", &inspector.layerPopUp(), &KRVInspectorPanelController::layerPopUpButtonAction},
-        {"dash", &inspector.dashItemPopUp(), &KRVInspectorPanelController::dashLinePopUpButtonAction},
+        {"dash", &inspector.dashItemPopUp(),
+         &KRVInspectorPanelController::dashLinePopUpButtonAction},
         {"line width", &inspector.lineWidthItemPopUp(),
          &KRVInspectorPanelController::lineWidthPopUpButtonAction},
-        {"hatch", &inspector.hatchItemPopUp(), &KRVInspectorPanelController::hatchPopUpButtonAction},
+        {"hatch", &inspector.hatchItemPopUp(),
+         &KRVInspectorPanelController::hatchPopUpButtonAction},
         {"line style", &inspector.lineStylePopUp(),
          &KRVInspectorPanelController::lineStylePopUpButtonAction},
     };
