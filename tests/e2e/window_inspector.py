@@ -3,13 +3,12 @@
 
 Starts tralm on a document with a red rectangle and a black line; selects the rectangle,
 presses the inspector's fill well, drags to cell (2, 3) of the colour grid that pops up and
-releases there; chooses the second dash; saves with Ctrl+S and quits. Then reads the saved
-file back: the rectangle's fill is colour 23 of the grid's list and its dash the second item,
-and the line kept no fill.
+releases there, and sees the well show that colour; chooses the second dash; saves with
+Ctrl+S and quits. Then reads the saved file back: the rectangle's fill is colour 23 of the
+grid's list and its dash the second item, and the line kept no fill.
 
-Nothing shows the floating panels' contents on this bare X server (without a window manager
-Qt leaves them unpainted), so the panel is driven where it lays out its controls and the
-saved file tells what the well took: a screenshot of the well would show nothing here.
+The panel is driven where it lays out its controls (without a window manager it opens where
+it is put, undecorated).
 """
 import argparse
 import os
@@ -18,8 +17,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_session import (file_state, run, settled, shown_window, tralm_running,  # noqa: E402
-                            wait_for, xdotool, xdotool_search)
+from window_session import (file_state, run, screenshot, settled, shown_window,  # noqa: E402
+                            tralm_running, wait_for, xdotool, xdotool_search)
 
 # Where the panel is put, and where it lays out its controls (its rows are 26 pixels apart
 # from y 8, the controls from x 80): the fill well (44 × 24) at (80, 190), the dash pop-up
@@ -48,6 +47,14 @@ def pick_fill_from_grid(row, column):
     xdotool("mousemove", "--sync", target[0] - 5, target[1])
     xdotool("mousemove", "--sync", *target)
     xdotool("mouseup", 1)
+
+
+def well_shows(colour):
+    """The fill well's middle on screen, once it is that colour (0 to 1 a channel)."""
+    x, y, width, height = FILL_WELL
+    _, _, rgb = screenshot()
+    shown = rgb(PANEL[0] + x + width // 2, PANEL[1] + y + height // 2)
+    return shown if all(abs(s - round(c * 255)) <= 3 for s, c in zip(shown, colour)) else None
 
 
 def choose_second_dash(panel):
@@ -80,6 +87,7 @@ def main():
             xdotool("mousemove", "--sync", box[0] + 1, (box[1] + box[3]) // 2)
             xdotool("click", 1)
             pick_fill_from_grid(2, 3)
+            wait_for("the fill well to show colour 23", lambda: well_shows(list_colour(23)))
             choose_second_dash(panel)
 
             xdotool("windowraise", window)
