@@ -1,6 +1,7 @@
 #include "ColorPickSupport.h"
 
 #include "platform/Color.h"
+#include "platform/ColorPanel.h"
 #include "ui/controls/KRVColorButton.h"
 #include "ui/controls/KRVColorMatrix.h"
 #include "ui/controls/KRVColorMatrixController.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColorDialog>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -215,6 +217,17 @@ TEST_F(ColorButtonTest, OnlyButtonsBoundToTheFillOrStrokeSetterOfferTheColourPan
         EXPECT_EQ(button.hasContextMenu(), row.menu);
         button.unbind(KRVColorButton::selectedColorBinding);
     }
+}
+
+TEST_F(ColorButtonTest, TheColourPanelEntryConnectsTheButtonToThePanel)
+{
+    button.showColorPanel();
+    pf::ColorPanel& panel = pf::ColorPanel::sharedColorPanel();
+    EXPECT_EQ(panel.connectedControl(), &button);
+    panel.dialog().setCurrentColor(QColor(0, 255, 0));
+    EXPECT_EQ(*button.selectedColor(), pf::Color(0, 1, 0));
+    EXPECT_EQ(actions, 1);
+    panel.disconnectControl(&button);
 }
 
 } // namespace
