@@ -133,6 +133,18 @@ void setLineStyleUndoably(KRVShape& shape, unsigned long cap, unsigned long join
     shape.didChange();
 }
 
+// The shape's layer name with an undo step: its setter stores only, and a name left behind by
+// an undone layer change would name a layer the shape is no longer on.
+void setLayerNameUndoably(KRVShape& shape, const QString& name)
+{
+    if (pf::UndoManager* undo = shape.undoManager()) {
+        undo->registerUndo(shape, [old = shape.layerName()](KRVShape& target) {
+            setLayerNameUndoably(target, old);
+        });
+    }
+    shape.setLayerName(name);
+}
+
 const char* const lineStyleTitles[] = {
     "Butt · Miter",  "Butt · Round",   "Butt · Bevel",   "Round · Miter",  "Round · Round",
     "Round · Bevel", "Square · Miter", "Square · Round", "Square · Bevel",
@@ -413,8 +425,9 @@ void KRVInspectorPanelController::layerPopUpButtonAction()
             continue;
         if (const auto section = shape->sectionItem())
             section->changeLayerItemOfShape(shape, old, layer);
+        // The name first: it is read as the layer's while the shape has none of its own.
+        setLayerNameUndoably(*shape, layer->layerName());
         shape->setLayerItem(layer);
-        shape->setLayerName(layer->layerName());
         shape->didChange();
     }
 }

@@ -276,7 +276,7 @@ TEST_F(InspectorPanelTest, ALineStyleGoesToEveryShapeAndOneUndoRestoresEach)
     EXPECT_EQ(shapes[2]->lineStyleNumber(), 5u);
 }
 
-TEST_F(InspectorPanelTest, ALockedLayerIsRefusedWithAnAlertNamingIt)
+TEST_F(InspectorPanelTest, ALockedLayerIsRefusedWithAnAlertNamingItAndAnOpenOneTakesTheShapes)
 {
     const auto first = add({{0, 0, 0}, {10, 10}}, layerA);
     const auto second = add({{20, 0, 0}, {10, 10}}, layerA);
@@ -299,6 +299,10 @@ TEST_F(InspectorPanelTest, ALockedLayerIsRefusedWithAnAlertNamingIt)
     inspector.layerPopUpButtonAction();
     EXPECT_EQ(first->layerItem(), layerB);
     EXPECT_EQ(second->layerName(), QStringLiteral("B"));
+    undo().endEventGroup();
+    undo().undo();
+    EXPECT_EQ(second->layerItem(), layerA);
+    EXPECT_EQ(second->layerName(), layerA->layerName());
 }
 
 TEST_F(InspectorPanelTest, AFillColourReachesOnlyTheShapesThatCanBeFilled)
