@@ -235,6 +235,9 @@ void KRVInspectorPanelController::receiveRevert(pf::ObjectId sender)
     if (!followed || pf::ObjectId(followed.get()) != sender)
         return;
     unBindController();
+    // Without a window the layer list is bound when the window loads.
+    if (!isWindowLoaded())
+        return;
     // The revert reads its file into a new drawing after this notification: once it is back
     // in the event loop, the layer list follows the document's layers again (the new ones,
     // or the old ones when the read failed).
