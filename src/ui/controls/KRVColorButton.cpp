@@ -6,15 +6,27 @@
 #include "ui/controls/KRVColorMatrixController.h"
 #include "ui/controls/KRVColorSwatchDrawing.h"
 #include "ui/controls/KRVObservedValues.h"
+#include "view/KRVDroppedData.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+
+namespace {
+
+void acceptColorDrags(QDragMoveEvent& event)
+{
+    if (KRVDroppedData::kindOf(*event.mimeData()) == KRVDroppedData::Kind::Color)
+        event.acceptProposedAction();
+    else
+        event.ignore();
+}
+
+} // namespace
 
 KRVColorButton::KRVColorButton(QWidget* parent) : QToolButton(parent)
 {
@@ -171,31 +183,24 @@ void KRVColorButton::showColorPanel()
 
 void KRVColorButton::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasColor())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    acceptColorDrags(*event);
 }
 
 void KRVColorButton::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasColor())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    acceptColorDrags(*event);
 }
 
 void KRVColorButton::dropEvent(QDropEvent* event)
 {
-    const QVariant dropped = event->mimeData()->colorData();
-    const QColor color = dropped.value<QColor>();
-    if (!event->mimeData()->hasColor() || !color.isValid()) {
+    const std::optional<pf::Color> dropped = KRVDroppedData::colorOf(*event->mimeData());
+    if (!dropped) {
         event->ignore();
         return;
     }
-    pf::Color opaque = pf::Color::fromQColor(color);
-    opaque = pf::Color(opaque.redComponent(), opaque.greenComponent(), opaque.blueComponent(), 1.0);
-    setSelectedColor(opaque);
+    // Dropped colours are taken opaque.
+    setSelectedColor(pf::Color(dropped->redComponent(), dropped->greenComponent(),
+                               dropped->blueComponent(), 1.0));
     event->acceptProposedAction();
     emit colorPicked();
 }
