@@ -3,6 +3,7 @@
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "commands/core/KRVPanelManager.h"
+#include "geometry/KRVTolerances.h"
 #include "platform/Alert.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StringTable.h"
@@ -336,11 +337,13 @@ void KRVInspectorPanelController::showSeveralShapes(const ShapeList& shapes)
     m_fillColorWell->setSelectedColor(plain ? std::optional<pf::Color>(*plain) : std::nullopt);
     m_strokeColorWell->setSelectedColor(first.strokeColor());
 
-    if (hasDiffAboutLayerItemInShapes(shapes))
+    if (hasDiffAboutLayerItemInShapes(shapes)) {
         setTitle(*m_layerPopUpButton, mixedTitle);
-    else
-        selectIndex(*m_layerPopUpButton,
-                    m_manager ? int(m_manager->indexOfLayerItem(first.layerItem().get())) : -1);
+    } else {
+        const long index =
+            m_manager ? m_manager->indexOfLayerItem(first.layerItem().get()) : KRVNotFound;
+        selectIndex(*m_layerPopUpButton, index == KRVNotFound ? -1 : int(index));
+    }
     if (hasDiffAboutDashItemInShapes(shapes))
         setTitle(*m_dashItemPopUp, mixedTitle);
     else if (const auto dash = first.dashItem())
