@@ -1,6 +1,8 @@
 // Copying and pasting shapes between two documents through the clipboard: the copy writes the
 // shapes' records, a picture and a PDF of them; the paste reads the records back into the
 // other document on the layers of the shapes' names.
+#include "support/BenchDocument.h"
+
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "platform/Color.h"
@@ -33,28 +35,7 @@ namespace {
 
 constexpr int appBenchShapes = 10000;
 
-// A document from the new-document template with its sheet shown.
-struct BenchDocument {
-    std::shared_ptr<KRVDocument> document = std::make_shared<KRVDocument>();
-    std::shared_ptr<KRVSectionItem> section;
-    QWidget tabHost;
-
-    BenchDocument()
-    {
-        document->makeWindowControllers();
-        QString error;
-        document->windowControllerDidLoadNib(*document->drawWindowController(), error);
-        section = document->generalManager()->sectionManager()->sectionItemFromName(
-            QStringLiteral("section1"));
-        document->drawWindowController()->setCurrentTabViewItem(section->tabViewItem());
-        tabHost.resize(640, 480);
-        section->tabViewItem()->setUpViewWithTabView(&tabHost);
-    }
-    KRVSelectManager& selection() const
-    {
-        return *section->tabViewItem()->graphicView()->selectManager();
-    }
-};
+using benchsupport::BenchDocument;
 
 // 10,000 rectangles on eight layers in sixteen colours, all selected.
 void fillWithShapes(BenchDocument& source)

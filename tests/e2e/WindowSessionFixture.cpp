@@ -93,6 +93,15 @@
 //                                             green (30, 0) 25 × 15; above them a straight
 //                                             dimension of the document's current style from
 //                                             (-60, 60) to (0, 60), its line at y = 70
+//   tralm_window_session_fixture write-inspector FILE
+//                                             the red rectangle of "write" and right of it an
+//                                             open black line from (70, 0) to (120, 0); the
+//                                             line widths and dashes of "write-items"
+//   tralm_window_session_fixture read-fills FILE
+//                                             prints the shapes of the sheet as "class FILL
+//                                             DASH": the fill's text form ("none" without a
+//                                             plain colour) and the dash item's list index
+//                                             (-1 for none)
 //   tralm_window_session_fixture read-texts FILE
 //                                             prints the sheets in order as "sheet NAME", then
 //                                             each straight dimension of the first sheet as
@@ -344,15 +353,11 @@ int writeElementsDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
-int writeItemsDocument(const QString& path)
+// The template lists no line widths or dashes: the document gets its own, the widths 0.13,
+// 0.18, 0.25 and 0.35 mm and the dashes solid, (6, 3) and (12, 3, 3, 3).
+void addLineWidthsAndDashes(KRVGeneralManager& general)
 {
-    std::shared_ptr<KRVSectionItem> section;
-    const auto document = newDocument(section);
-    if (!document)
-        return 1;
-    // The template lists no line widths or dashes: the document gets its own.
-    const auto general = document->generalManager();
-    const auto widthManager = general->lineWidthManager();
+    const auto widthManager = general.lineWidthManager();
     for (const double width : {0.13, 0.18, 0.25, 0.35}) {
         auto item = std::make_shared<KRVLineWidthItem>();
         item->setLineWidth(width);
@@ -360,7 +365,7 @@ int writeItemsDocument(const QString& path)
         item->setLineWidthCode(long(widthManager->items().size()) + 1);
         widthManager->insertLineWidthItem(item, long(widthManager->items().size()));
     }
-    const auto dashManager = general->dashManager();
+    const auto dashManager = general.dashManager();
     const std::vector<std::vector<double>> patterns{{}, {6, 3}, {12, 3, 3, 3}};
     for (const auto& pattern : patterns) {
         auto item = std::make_shared<KRVDashItem>();
@@ -370,6 +375,18 @@ int writeItemsDocument(const QString& path)
         item->setDashCode(long(dashManager->items().size()) + 1);
         dashManager->insertDashItem(item, long(dashManager->items().size()));
     }
+}
+
+int writeItemsDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    const auto general = document->generalManager();
+    addLineWidthsAndDashes(*general);
+    const auto widthManager = general->lineWidthManager();
+    const auto dashManager = general->dashManager();
     const auto& widths = widthManager->items();
     const auto& dashes = dashManager->items();
     addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
@@ -686,6 +703,33 @@ int readItemsDocument(const QString& path)
     });
 }
 
+int writeInspectorDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addLineWidthsAndDashes(*document->generalManager());
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    addPolyline(section, {{70, 0, 0}, {120, 0, 0}});
+    return saveDocument(*document, path);
+}
+
+int readFillsDocument(const QString& path)
+{
+    return printSheet(path, [](const KRVGeneralManager& general, const KRVSectionItem& section,
+                               QTextStream& out) {
+        const auto& dashes = general.dashManager()->items();
+        for (const auto& shape : section.shapes()) {
+            const KRVFill fill = shape->fillColor();
+            const pf::Color* color = std::get_if<pf::Color>(&fill);
+            out << shape->classNameForCoder() << ' '
+                << (color ? color->colorString().remove(QLatin1Char(' ')) : QStringLiteral("none"))
+                << ' ' << indexOfItem(dashes, shape->dashItem()) << '\n';
+        }
+    });
+}
+
 int readPathsDocument(const QString& path)
 {
     return printSheet(
@@ -841,6 +885,7 @@ int main(int argc, char* argv[])
         {"write-explode", writeExplodeDocument},
         {"write-three-widths", [](const QString& path) { return writeWidthsDocument(path, 3); }},
         {"write-five-widths", [](const QString& path) { return writeWidthsDocument(path, 5); }},
+        {"write-inspector", writeInspectorDocument},
         {"read", [](const QString& path) { return readDocument(path, false); }},
         {"read-groups", [](const QString& path) { return readDocument(path, true); }},
         {"read-layers", readLayersDocument},
@@ -849,6 +894,7 @@ int main(int argc, char* argv[])
         {"read-holes", readHolesDocument},
         {"read-closed", readClosedDocument},
         {"read-texts", readTextsDocument},
+        {"read-fills", readFillsDocument},
         {"toolbar", storeToolbarItems},
         {"shortcut", storeShortCut},
         {"gradients", storeGradients},

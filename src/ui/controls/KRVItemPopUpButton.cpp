@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr long itemPopUpEditTag = -3;
-
 std::vector<KRVItemPopUpButton*>& livePopUps()
 {
     static std::vector<KRVItemPopUpButton*> popUps;
@@ -188,14 +186,19 @@ void KRVItemPopUpButton::rebuild()
         appendMenuEntries(*this, *source.menu);
     if (m_showEditMenuItem && !editCommandName().isEmpty()) {
         insertSeparator(count());
-        addItem(tr("Edit"), QVariant::fromValue(qint64(itemPopUpEditTag)));
+        addItem(tr("Edit"), QVariant::fromValue(qint64(editTag)));
     }
     m_lastIndex = currentIndex();
 }
 
+bool KRVItemPopUpButton::isEditEntry(int index) const
+{
+    return itemData(index) == QVariant::fromValue(qint64(editTag));
+}
+
 void KRVItemPopUpButton::editChosen(int index)
 {
-    if (itemData(index) != QVariant::fromValue(qint64(itemPopUpEditTag))) {
+    if (!isEditEntry(index)) {
         m_lastIndex = index;
         return;
     }

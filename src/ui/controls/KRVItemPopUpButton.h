@@ -25,6 +25,7 @@ public:
     static constexpr int itemRole = Qt::UserRole + 1;
     static constexpr long byLayerTag = -1;
     static constexpr long noneTag = -1;
+    static constexpr long editTag = -3;
 
     explicit KRVItemPopUpButton(Kind kind, QWidget* parent = nullptr);
     ~KRVItemPopUpButton() override;
@@ -36,6 +37,8 @@ public:
     void setMenuFromDocument(const std::shared_ptr<KRVDocument>& document);
     // The document whose items are shown; none before the first.
     std::shared_ptr<KRVDocument> document() const { return m_document.lock(); }
+    // Whether the entry is "Edit", which opens the editor rather than choosing a value.
+    bool isEditEntry(int index) const;
     // The command that opens the editor of the resource; none for symbols.
     QString editCommandName() const;
 

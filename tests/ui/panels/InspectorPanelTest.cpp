@@ -1,0 +1,343 @@
+#include "app/KRVAppDelegate.h"
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
+#include "commands/core/KRVPanelManager.h"
+#include "curves/KRVVertexes.h"
+#include "platform/Alert.h"
+#include "platform/UndoManager.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVDashManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVHatchItem.h"
+#include "resources/KRVHatchManager.h"
+#include "resources/KRVLayerItem.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/KRVLineWidthManager.h"
+#include "resources/KRVSectionItem.h"
+#include "shapes/KRVCircle.h"
+#include "shapes/KRVPolygon.h"
+#include "shapes/KRVRectangle.h"
+#include "ui/controls/KRVItemPopUpButton.h"
+#include "ui/controls/KRVShapeColorWell.h"
+#include "ui/panels/KRVInspectorPanelController.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSelectManager.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
+
+// An untitled document whose main window the inspector follows, with a second layer "B" and
+// the inspector's window loaded.
+struct InspectorPanelTest : ::testing::Test {
+    std::shared_ptr<KRVDocument> document =
+        KRVDocumentController::sharedDocumentController().makeUntitledDocument();
+    KRVInspectorPanelController& inspector =
+        KRVInspectorPanelController::sharedInspectorPanelController();
+    KRVDrawingView* view = nullptr;
+    std::shared_ptr<KRVSectionItem> section;
+    std::shared_ptr<KRVLayerItem> layerA;
+    std::shared_ptr<KRVLayerItem> layerB;
+
+    InspectorPanelTest()
+    {
+        document->drawWindowController()->window();
+        inspector.window();
+        const auto layers = general().layerManager();
+        layerA = layers->currentLayerItem();
+        layerB = KRVLayerItem::makeWithName(QStringLiteral("B"), layers);
+        layers->addLayerItem(layerB);
+        // The template lists no line widths, dashes or hatches.
+        for (int index = 0; index < 2; ++index) {
+            general().lineWidthManager()->addLineWidthItem(std::make_shared<KRVLineWidthItem>());
+            general().dashManager()->addDashItem(std::make_shared<KRVDashItem>());
+            general().hatchManager()->addHatchItem(KRVHatchItem::make());
+        }
+        inspector.setDocument(document);
+        for (KRVItemPopUpButton* popUp : {&inspector.dashItemPopUp(), &inspector.hatchItemPopUp(),
+                                          &inspector.lineWidthItemPopUp()})
+            popUp->setMenuFromDocument(document);
+        view = inspector.view();
+        section = view->sectionItem();
+    }
+    ~InspectorPanelTest() override
+    {
+        view->selectManager()->clearSelectedShapes();
+        inspector.setDocument(nullptr);
+        document->updateChangeCount(pf::UndoManager::Change::Cleared);
+        document->close();
+        QCoreApplication::processEvents();
+    }
+
+    KRVGeneralManager& general() const { return *document->generalManager(); }
+    pf::UndoManager& undo() const { return *document->undoManager(); }
+    template <class Shape = KRVRectangle>
+    std::shared_ptr<Shape> add(const KRVRect& rect, const std::shared_ptr<KRVLayerItem>& layer)
+    {
+        auto shape = std::make_shared<Shape>();
+        shape->setRectangle(rect);
+        place(shape, layer);
+        return shape;
+    }
+    std::shared_ptr<KRVPolygon> addLine()
+    {
+        auto line = std::make_shared<KRVPolygon>();
+        line->outLine()->appendPoint({0, 0, 0});
+        line->outLine()->appendPoint({50, 0, 0});
+        place(line, layerA);
+        return line;
+    }
+    void place(const std::shared_ptr<KRVShape>& shape, const std::shared_ptr<KRVLayerItem>& layer)
+    {
+        shape->setSectionItem(section);
+        shape->setLayerItem(layer);
+        shape->makeRealBounds();
+        section->addShapes({shape});
+        undo().removeAllActions();
+    }
+    void select(const ShapeList& shapes)
+    {
+        view->selectManager()->clearSelectedShapes();
+        view->selectManager()->replaceSelectedShapes(shapes);
+    }
+    static int entriesTitled(const QComboBox& popUp, const QString& title)
+    {
+        int found = 0;
+        for (int index = 0; index < popUp.count(); ++index)
+            found += popUp.itemText(index) == title;
+        return found;
+    }
+};
+
+TEST_F(InspectorPanelTest, TwoShapesOfOneClassOnTwoLayersShowTheClassAndMixedValues)
+{
+    const auto first = add({{0, 0, 0}, {10, 10}}, layerA);
+    const auto second = add({{20, 0, 0}, {30, 15}}, layerB);
+    select({first, second});
+
+    EXPECT_EQ(inspector.classField().text(), QStringLiteral("KRVRectangle"));
+    EXPECT_EQ(inspector.layerPopUp().currentText(), QStringLiteral("???"));
+    for (QLineEdit* field : {&inspector.deltaXField(), &inspector.deltaYField(),
+                             &inspector.areaField(), &inspector.lengthField()}) {
+        EXPECT_EQ(field->text(), QStringLiteral("???"));
+        EXPECT_FALSE(field->isEnabled());
+    }
+    EXPECT_EQ(inspector.numOfSelectedField().text(), QStringLiteral("2"));
+
+    const auto circle = add<KRVCircle>({{40, 0, 0}, {10, 10}}, layerA);
+    select({first, circle});
+    EXPECT_EQ(inspector.classField().text(), QStringLiteral("???"));
+    EXPECT_EQ(inspector.layerPopUp().currentText(), layerA->layerName());
+}
+
+TEST_F(InspectorPanelTest, OneShapeShowsItsSizesAreaInSquareMetresAndLengthInMetres)
+{
+    const auto big = add({{0, 0, 0}, {2000, 1500}}, layerB);
+    select({big});
+    EXPECT_EQ(inspector.deltaXField().text(), QStringLiteral("2000"));
+    EXPECT_EQ(inspector.deltaYField().text(), QStringLiteral("1500"));
+    EXPECT_EQ(inspector.areaField().text(), QStringLiteral("3"));
+    EXPECT_EQ(inspector.lengthField().text(), QStringLiteral("7"));
+    EXPECT_EQ(inspector.numOfSelectedField().text(), QStringLiteral("1"));
+    EXPECT_EQ(inspector.layerPopUp().currentText(), QStringLiteral("B"));
+    EXPECT_TRUE(inspector.deltaXField().isEnabled());
+    EXPECT_TRUE(inspector.fillColorWell().isEnabled());
+}
+
+TEST_F(InspectorPanelTest, NothingSelectedEmptiesAndDisablesEveryControl)
+{
+    select({add({{0, 0, 0}, {10, 10}}, layerA)});
+    view->selectManager()->clearSelectedShapes();
+    EXPECT_TRUE(inspector.classField().text().isEmpty());
+    EXPECT_TRUE(inspector.numOfSelectedField().text().isEmpty());
+    EXPECT_FALSE(inspector.fillColorWell().isEnabled());
+    EXPECT_FALSE(inspector.fillColorWell().color().has_value());
+    for (QComboBox* popUp :
+         {&inspector.layerPopUp(), static_cast<QComboBox*>(&inspector.dashItemPopUp()),
+          &inspector.lineStylePopUp()}) {
+        EXPECT_FALSE(popUp->isEnabled());
+        EXPECT_EQ(popUp->currentIndex(), -1);
+    }
+    EXPECT_FALSE(inspector.showShadowButton().isEnabled());
+}
+
+TEST_F(InspectorPanelTest, ShapesWithoutADashShowTheFirstEntryAloneAndNoneTogether)
+{
+    const auto first = add({{0, 0, 0}, {10, 10}}, layerA);
+    const auto second = add({{20, 0, 0}, {10, 10}}, layerA);
+    ASSERT_FALSE(first->dashItem());
+    select({first});
+    EXPECT_EQ(inspector.dashItemPopUp().currentIndex(), 0);
+    select({first, second});
+    EXPECT_EQ(inspector.dashItemPopUp().currentText(), QStringLiteral("None"));
+}
+
+TEST_F(InspectorPanelTest, TheMixedEntryComesAndGoesAndIsNeverThereTwice)
+{
+    const auto dashed = add({{0, 0, 0}, {10, 10}}, layerA);
+    const auto plain = add({{20, 0, 0}, {10, 10}}, layerA);
+    dashed->setDashItem(general().dashManager()->dashItemAtIndex(1));
+    select({dashed, plain});
+    inspector.updateUI();
+    EXPECT_EQ(entriesTitled(inspector.dashItemPopUp(), QStringLiteral("???")), 1);
+    EXPECT_EQ(inspector.dashItemPopUp().currentText(), QStringLiteral("???"));
+    select({plain});
+    EXPECT_EQ(entriesTitled(inspector.dashItemPopUp(), QStringLiteral("???")), 0);
+}
+
+// Each pop-up's mixed entry stands for no value: choosing it leaves every shape as it was.
+TEST_F(InspectorPanelTest, ChoosingTheMixedEntryChangesNothing)
+{
+    const auto first = add({{0, 0, 0}, {10, 10}}, layerA);
+    const auto second = add({{20, 0, 0}, {10, 10}}, layerB);
+    const auto hatches = general().hatchManager();
+    const auto widths = general().lineWidthManager();
+    const auto dashes = general().dashManager();
+    ASSERT_GE(hatches->items().size(), 2u);
+    for (const auto& [shape, index] : {std::pair{first, 0}, std::pair{second, 1}}) {
+        shape->setDrawsHatch(true);
+        shape->setHatchItem(hatches->hatchItemAtIndex(index));
+        shape->setLineWidthItem(widths->lineWidthItemAtIndex(index));
+        shape->setDashItem(dashes->dashItemAtIndex(index));
+        shape->setLineCapStyle(index);
+        shape->setLineJoinStyle(2 - index);
+    }
+    undo().removeAllActions();
+    select({first, second});
+
+    struct Row {
+        const char* name;
+        QComboBox* popUp;
+        void (KRVInspectorPanelController::*action)();
+    };
+    const Row rows[] = {
+        {"layer", &inspector.layerPopUp(), &KRVInspectorPanelController::layerPopUpButtonAction},
+        {"dash", &inspector.dashItemPopUp(),
+         &KRVInspectorPanelController::dashLinePopUpButtonAction},
+        {"line width", &inspector.lineWidthItemPopUp(),
+         &KRVInspectorPanelController::lineWidthPopUpButtonAction},
+        {"hatch", &inspector.hatchItemPopUp(),
+         &KRVInspectorPanelController::hatchPopUpButtonAction},
+        {"line style", &inspector.lineStylePopUp(),
+         &KRVInspectorPanelController::lineStylePopUpButtonAction},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(row.popUp->currentText(), QStringLiteral("???"));
+        (inspector.*row.action)();
+        for (const auto& [shape, index] : {std::pair{first, 0}, std::pair{second, 1}}) {
+            EXPECT_EQ(shape->layerItem(), index ? layerB : layerA);
+            EXPECT_EQ(shape->hatchItem(), hatches->hatchItemAtIndex(index));
+            EXPECT_EQ(shape->lineWidthItem(), widths->lineWidthItemAtIndex(index));
+            EXPECT_EQ(shape->dashItem(), dashes->dashItemAtIndex(index));
+            EXPECT_EQ(shape->lineStyleNumber(), unsigned(index * 3 + 2 - index));
+        }
+        EXPECT_FALSE(undo().canUndo());
+    }
+}
+
+TEST_F(InspectorPanelTest, ALineStyleGoesToEveryShapeAndOneUndoRestoresEach)
+{
+    ShapeList shapes;
+    for (int index = 0; index < 3; ++index) {
+        shapes.push_back(add({{20.0 * index, 0, 0}, {10, 10}}, layerA));
+        shapes.back()->setLineCapStyle(index % 3);
+        shapes.back()->setLineJoinStyle(0);
+    }
+    select(shapes);
+    QComboBox& popUp = inspector.lineStylePopUp();
+    popUp.setCurrentIndex(popUp.findData(QVariant::fromValue(qint64(5))));
+    inspector.lineStylePopUpButtonAction();
+    undo().endEventGroup();
+    for (const auto& shape : shapes) {
+        EXPECT_EQ(shape->lineCapStyle(), 1u);
+        EXPECT_EQ(shape->lineJoinStyle(), 2u);
+    }
+    ASSERT_TRUE(undo().canUndo());
+    undo().undo();
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_EQ(shapes[index]->lineCapStyle(), unsigned(index % 3));
+        EXPECT_EQ(shapes[index]->lineJoinStyle(), 0u);
+    }
+    EXPECT_FALSE(undo().canUndo());
+    undo().redo();
+    EXPECT_EQ(shapes[2]->lineStyleNumber(), 5u);
+}
+
+TEST_F(InspectorPanelTest, ALockedLayerIsRefusedWithAnAlertNamingItAndAnOpenOneTakesTheShapes)
+{
+    const auto first = add({{0, 0, 0}, {10, 10}}, layerA);
+    const auto second = add({{20, 0, 0}, {10, 10}}, layerA);
+    layerB->setIsEditable(false);
+    QString alerted;
+    pf::AlertPresenterScope presenter{[&](const pf::Alert& alert) {
+        alerted = alert.informativeText;
+        return pf::Alert::FirstButtonReturn;
+    }};
+    select({first, second});
+    inspector.layerPopUp().setCurrentIndex(inspector.layerPopUp().findText(QStringLiteral("B")));
+    inspector.layerPopUpButtonAction();
+    EXPECT_TRUE(alerted.contains(QStringLiteral("B"))) << alerted.toStdString();
+    EXPECT_EQ(first->layerItem(), layerA);
+    EXPECT_EQ(second->layerItem(), layerA);
+    EXPECT_EQ(inspector.layerPopUp().currentText(), layerA->layerName());
+
+    layerB->setIsEditable(true);
+    inspector.layerPopUp().setCurrentIndex(inspector.layerPopUp().findText(QStringLiteral("B")));
+    inspector.layerPopUpButtonAction();
+    EXPECT_EQ(first->layerItem(), layerB);
+    EXPECT_EQ(second->layerName(), QStringLiteral("B"));
+    undo().endEventGroup();
+    undo().undo();
+    EXPECT_EQ(second->layerItem(), layerA);
+    EXPECT_EQ(second->layerName(), layerA->layerName());
+}
+
+TEST_F(InspectorPanelTest, AFillColourReachesOnlyTheShapesThatCanBeFilled)
+{
+    const auto line = addLine();
+    const auto rectangle = add({{20, 0, 0}, {10, 10}}, layerA);
+    ASSERT_FALSE(line->canDrawFill());
+    select({line, rectangle});
+    inspector.fillColorWell().setColor(pf::Color(0, 1, 0));
+    EXPECT_TRUE(KRVFillIsNil(line->fillColor()));
+    EXPECT_EQ(std::get<pf::Color>(rectangle->fillColor()), pf::Color(0, 1, 0));
+    undo().endEventGroup();
+    undo().undo();
+    EXPECT_TRUE(KRVFillIsNil(rectangle->fillColor()));
+}
+
+TEST_F(InspectorPanelTest, AfterARevertTheLayerListFollowsTheRevertedDocument)
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("plan.vexo"));
+    QString error;
+    const QByteArray data = document->dataOfType(KRVDocument::plistBinaryTypeName(), error);
+    ASSERT_FALSE(data.isEmpty()) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+
+    ASSERT_TRUE(document->readFromURL(path, KRVDocument::plistBinaryTypeName(), error))
+        << error.toStdString();
+    const auto reverted = document->generalManager()->layerManager();
+    QTRY_VERIFY_WITH_TIMEOUT(inspector.layerManager() == reverted, 5000);
+    EXPECT_EQ(inspector.layerPopUp().count(), reverted->layerItemCount());
+    EXPECT_EQ(inspector.layerPopUp().itemText(1), QStringLiteral("B"));
+    view = inspector.view();
+}
+
+} // namespace
