@@ -10,7 +10,7 @@
 #include "resources/KRVGradientManager.h"
 #include "resources/KRVGradientValue.h"
 #include "shapes/KRVShape.h"
-#include "ui/controls/KRVColorButton.h"
+#include "ui/controls/KRVColorWell.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "ui/panels/KRVGradientCollectionView.h"
 #include "ui/panels/KRVGradientView.h"
@@ -537,7 +537,7 @@ void KRVGradientPanelController::windowDidLoad(QWidget& window)
     column->addLayout(views);
 
     auto* well = new QHBoxLayout;
-    m_colorWell = new KRVColorButton(&window);
+    m_colorWell = new KRVColorWell(&window);
     m_colorWell->setObjectName(QStringLiteral("colorWell"));
     auto* reverse = new QPushButton(QStringLiteral("Reverse"), &window);
     reverse->setObjectName(QStringLiteral("reverseButton"));
@@ -599,7 +599,7 @@ void KRVGradientPanelController::windowDidLoad(QWidget& window)
     QObject::connect(m_patternImageButton, &QPushButton::clicked, &window,
                      [this] { choosePatternImage(); });
     QObject::connect(reverse, &QPushButton::clicked, &window, [this] { reverseGValue(); });
-    QObject::connect(m_colorWell, &KRVColorButton::colorPicked, &window, [this] {
+    QObject::connect(m_colorWell, &KRVColorWell::colorPicked, &window, [this] {
         if (m_colorWell->selectedColor())
             setGColor(*m_colorWell->selectedColor());
     });
@@ -650,7 +650,7 @@ KRVPatternView& KRVGradientPanelController::pView()
     return *m_pView;
 }
 
-KRVColorButton& KRVGradientPanelController::colorWell()
+KRVColorWell& KRVGradientPanelController::colorWell()
 {
     window();
     return *m_colorWell;

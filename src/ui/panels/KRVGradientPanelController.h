@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-class KRVColorButton;
+class KRVColorWell;
 class KRVGradient;
 class KRVGradientCollectionView;
 class KRVGradientManager;
@@ -121,7 +121,7 @@ public:
     KRVgSlider& gSlider();
     KRVGradientView& gView();
     KRVPatternView& pView();
-    KRVColorButton& colorWell();
+    KRVColorWell& colorWell();
     QComboBox& typePopUp();
 
 protected:
@@ -151,7 +151,7 @@ private:
     KRVGradientView* m_gView = nullptr;
     KRVPatternView* m_pView = nullptr;
     // The colour of the current stop.
-    KRVColorButton* m_colorWell = nullptr;
+    KRVColorWell* m_colorWell = nullptr;
     QComboBox* m_typePopUp = nullptr;
     KRVRealTextField* m_angleField = nullptr;
     KRVRealTextField* m_positionXField = nullptr;

@@ -1,6 +1,6 @@
 #include "GradientPanelSupport.h"
 
-#include "ui/controls/KRVColorButton.h"
+#include "ui/controls/KRVColorWell.h"
 #include "ui/panels/KRVgSlider.h"
 
 #include <QDropEvent>
