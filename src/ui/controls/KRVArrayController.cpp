@@ -5,6 +5,7 @@
 #include "annotations/KRVStraightDimension.h"
 #include "platform/Alert.h"
 #include "platform/StringTable.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
@@ -548,6 +549,9 @@ void KRVArrayController::replaceHatchItemOfShapes(const std::shared_ptr<KRVHatch
     const std::shared_ptr<KRVGeneralManager> owner = general();
     if (!old || !owner)
         return;
+    // The list's replacement is not undone, so neither is this: an undo would give the
+    // shapes back a hatch the list no longer has.
+    const pf::UndoRegistrationPause pause(owner->undoManager());
     for (const ShapePointer& shape : topLevelShapes(*owner)) {
         if (!usesHatch(shape, old.get()))
             continue;

@@ -247,10 +247,8 @@ void KRVHatchItemEditNibController::applyHatchItemToShapes(
         return;
     const std::shared_ptr<KRVHatchManager> manager = editManager();
     const std::shared_ptr<KRVGeneralManager> owner = manager ? manager->general() : nullptr;
-    pf::UndoManager* undo = owner ? owner->undoManager() : nullptr;
     // One step for the whole selection, whatever event the sheet ends in.
-    if (undo)
-        undo->beginUndoGrouping();
+    const pf::UndoGroup step(owner ? owner->undoManager() : nullptr);
     for (const std::shared_ptr<KRVShape>& shape : shapes) {
         if (!shape)
             continue;
@@ -258,8 +256,6 @@ void KRVHatchItemEditNibController::applyHatchItemToShapes(
         shape->setHatchPaths({});
         shape->didChange();
     }
-    if (undo)
-        undo->endUndoGrouping();
 }
 
 QString KRVHatchItemEditNibController::magnificationText(double magnification)

@@ -113,7 +113,9 @@ void KRVHatchView::partsChanged()
 {
     if (m_editHatchItem && m_partsObservable) {
         const std::optional<std::size_t> index = m_partsObservable->selectionIndex();
-        if (index && *index < m_editHatchItem->hatchParts().size())
+        // Setting the index counts as a change of the hatch: only a new one is set.
+        if (index && *index < m_editHatchItem->hatchParts().size() &&
+            *index != m_editHatchItem->currentHatchPartIndex())
             m_editHatchItem->setCurrentHatchPartIndex(unsigned(*index));
     }
     update();
