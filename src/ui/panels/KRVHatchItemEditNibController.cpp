@@ -59,6 +59,15 @@ KRVHatchItemEditNibController::KRVHatchItemEditNibController()
     setItemOrder(0);
 }
 
+KRVHatchItemEditNibController::~KRVHatchItemEditNibController()
+{
+    // The preview observes the lists, which go before the window does.
+    if (m_hatchView) {
+        m_hatchView->unbindValue();
+        m_hatchView->unbindPartsValue();
+    }
+}
+
 KRVHatchItemEditNibController& KRVHatchItemEditNibController::sharedHatchItemEditNibController()
 {
     static KRVHatchItemEditNibController editor;

@@ -2,7 +2,9 @@
 
 #include "ui/panels/KRVEditSheetController.h"
 #include "ui/panels/KRVHatchPartArrayController.h"
+#include "ui/panels/KRVHatchView.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -11,7 +13,6 @@
 class KRVColorButton;
 class KRVHatchItem;
 class KRVHatchManager;
-class KRVHatchView;
 class KRVShape;
 class QLabel;
 class QLineEdit;
@@ -28,6 +29,7 @@ class KRVHatchItemEditNibController
     : public KRVListEditSheetController<KRVHatchManager, KRVHatchItem> {
 public:
     KRVHatchItemEditNibController();
+    ~KRVHatchItemEditNibController() override;
     static KRVHatchItemEditNibController& sharedHatchItemEditNibController();
 
     void setContentObject(std::shared_ptr<KRVHatchManager> manager);
@@ -69,7 +71,7 @@ private:
     void endNameEditing();
 
     KRVHatchPartArrayController m_partsController;
-    KRVHatchView* m_hatchView = nullptr;
+    QPointer<KRVHatchView> m_hatchView;
     KRVColorButton* m_strokeColorButton = nullptr;
     KRVColorButton* m_patternColorButton = nullptr;
     QLineEdit* m_hatchNameField = nullptr;

@@ -59,7 +59,8 @@ void KRVStyleEditNibController::build()
     m_controller.bindTableView(*m_table);
     auto* add = sheetButton(QStringLiteral("addStyleButton"), QObject::tr("&Add"), &area);
     auto* remove = sheetButton(QStringLiteral("removeStyleButton"), QObject::tr("Remove"), &area);
-    auto* import = sheetButton(QStringLiteral("importStylesButton"), QObject::tr("&Import…"), &area);
+    auto* import =
+        sheetButton(QStringLiteral("importStylesButton"), QObject::tr("&Import…"), &area);
     QObject::connect(add, &QPushButton::clicked, add, [this] { m_controller.add(); });
     QObject::connect(remove, &QPushButton::clicked, remove, [this] { m_controller.remove(); });
     QObject::connect(import, &QPushButton::clicked, import, [this] { importAction(); });

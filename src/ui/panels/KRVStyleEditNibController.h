@@ -2,14 +2,16 @@
 
 #include "ui/controls/KRVArrayController.h"
 #include "ui/controls/KRVPaletteController.h"
+#include "ui/controls/KRVTextAttributedView.h"
 #include "ui/panels/KRVEditSheetController.h"
+
+#include <QPointer>
 
 #include <memory>
 #include <vector>
 
 class KRVDimension;
 class KRVStyleManager;
-class KRVTextAttributedView;
 class QLineEdit;
 class QTableView;
 
@@ -51,7 +53,9 @@ private:
 
     KRVArrayController m_controller;
     std::vector<std::shared_ptr<KRVDimension>> m_editStyles;
-    KRVTextAttributedView* m_sample = nullptr;
+    // The window may go first (its parent window deletes it); the sample must not outlive
+    // its observation of the list.
+    QPointer<KRVTextAttributedView> m_sample;
     QTableView* m_table = nullptr;
     std::vector<std::pair<QLineEdit*, QString>> m_fields;
     unsigned m_itemOrder = 0;
