@@ -130,6 +130,8 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
 #include "resources/KRVGradientManager.h"
+#include "resources/KRVHatchItem.h"
+#include "resources/KRVHatchManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthItem.h"
@@ -138,6 +140,7 @@
 #include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVStyleManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVEllipseArc.h"
@@ -730,6 +733,39 @@ int readFillsDocument(const QString& path)
     });
 }
 
+// A drawing holding the hatches "cross" and "dots", for the hatch sheet to import from.
+int writeHatchesDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    const auto hatches = document->generalManager()->hatchManager();
+    for (const char* name : {"cross", "dots"}) {
+        auto item = KRVHatchItem::make();
+        item->setHatchName(QString::fromLatin1(name));
+        item->setManager(hatches);
+        hatches->addHatchItem(item);
+    }
+    return saveDocument(*document, path);
+}
+
+// The hatch names of the drawing, the number of its styles, and the hatch each shape of the
+// sheet names ("-" for none).
+int readHatchesDocument(const QString& path)
+{
+    return printSheet(path, [](const KRVGeneralManager& general, const KRVSectionItem& section,
+                               QTextStream& out) {
+        for (const auto& item : general.hatchManager()->items())
+            out << "hatch " << item->hatchName() << '\n';
+        out << "styles " << general.styleManager()->stylesCount() << '\n';
+        for (const auto& shape : section.shapes())
+            out << "shape "
+                << (shape->hatchItem() ? shape->hatchItem()->hatchName() : QStringLiteral("-"))
+                << '\n';
+    });
+}
+
 int readPathsDocument(const QString& path)
 {
     return printSheet(
@@ -890,6 +926,8 @@ int main(int argc, char* argv[])
         {"read-groups", [](const QString& path) { return readDocument(path, true); }},
         {"read-layers", readLayersDocument},
         {"read-items", readItemsDocument},
+        {"write-hatches", writeHatchesDocument},
+        {"read-hatches", readHatchesDocument},
         {"read-paths", readPathsDocument},
         {"read-holes", readHolesDocument},
         {"read-closed", readClosedDocument},

@@ -5,6 +5,7 @@
 #include "annotations/KRVStraightDimension.h"
 #include "platform/Alert.h"
 #include "platform/StringTable.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
@@ -197,8 +198,8 @@ KRVArrayController::Objects KRVArrayController::arrangedObjects() const
     if (m_sortKey.isEmpty())
         return arranged;
     const auto before = [this](const Object& a, const Object& b) {
-        const QVariant left = a ? a->valueForKey(m_sortKey) : QVariant();
-        const QVariant right = b ? b->valueForKey(m_sortKey) : QVariant();
+        const QVariant left = a ? a->valueForKeyPath(m_sortKey) : QVariant();
+        const QVariant right = b ? b->valueForKeyPath(m_sortKey) : QVariant();
         if (left.typeId() == QMetaType::QString || right.typeId() == QMetaType::QString)
             return QString::compare(left.toString(), right.toString(), Qt::CaseInsensitive) < 0;
         return QVariant::compare(left, right) == QPartialOrdering::Less;
@@ -535,6 +536,33 @@ int KRVArrayController::alertRemoveHatchItem(const KRVHatchItem& item, long coun
             QStringLiteral("Hatch %@ is used with %dshape(s) \n Are you sure remove it ?"),
             alertTable),
         item.hatchName(), count));
+}
+
+int KRVArrayController::alertConfirm(const QString& informativeText)
+{
+    return confirm(informativeText);
+}
+
+void KRVArrayController::replaceHatchItemOfShapes(const std::shared_ptr<KRVHatchItem>& old,
+                                                  const std::shared_ptr<KRVHatchItem>& replacement)
+{
+    const std::shared_ptr<KRVGeneralManager> owner = general();
+    if (!old || !owner)
+        return;
+    // The list's replacement is not undone, so neither is this: an undo would give the
+    // shapes back a hatch the list no longer has.
+    const pf::UndoRegistrationPause pause(owner->undoManager());
+    for (const ShapePointer& shape : topLevelShapes(*owner)) {
+        if (!usesHatch(shape, old.get()))
+            continue;
+        forEachShapeWithin(shape, [&](KRVShape& member) {
+            if (member.hatchItem() == old) {
+                member.setHatchItem(replacement);
+                member.setHatchPaths({});
+            }
+        });
+        shape->didChange();
+    }
 }
 
 int KRVArrayController::alertRemovePartItem(const KRVPartItem& item, long count)

@@ -106,6 +106,12 @@ public:
     // 0 for "Cancle".
     static int alertRemoveHatchItem(const KRVHatchItem& item, long count);
     static int alertRemovePartItem(const KRVPartItem& item, long count);
+    // An "Alert" with the text and the buttons "OK" and "Cancle": 1 for "OK", 0 for "Cancle".
+    static int alertConfirm(const QString& informativeText);
+    // Every shape of the document that uses the old hatch, within groups and part items at
+    // any depth, takes the new one (undoable) and redraws.
+    void replaceHatchItemOfShapes(const std::shared_ptr<KRVHatchItem>& old,
+                                  const std::shared_ptr<KRVHatchItem>& replacement);
 
     // The values of the selection by "selection.<key>": the entries' common value, a marker
     // for no selection or differing values. Setting one writes every selected entry.

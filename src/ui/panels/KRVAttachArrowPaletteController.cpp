@@ -13,8 +13,8 @@
 #include "resources/KRVLineWidthManager.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVSpline.h"
-#include "ui/palettes/KRVArrowPreviewView.h"
 #include "ui/palettes/KRVAttachArrowShapesView.h"
+#include "ui/palettes/KRVAttachArrowView.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -254,7 +254,7 @@ void KRVAttachArrowPaletteController::buildControls()
     left->addWidget(reverse);
     layout->addLayout(left);
 
-    auto makeEnd = [&](const char* title, EndControls& controls, KRVArrowPreviewView*& preview) {
+    auto makeEnd = [&](const char* title, EndControls& controls, KRVAttachArrowView*& preview) {
         auto* box = new QGroupBox(tr(title), &area);
         auto* form = new QFormLayout(box);
         controls.type = new QComboBox(box);
@@ -275,7 +275,7 @@ void KRVAttachArrowPaletteController::buildControls()
         controls.angle = spin("Angle", 89);
         QObject::connect(controls.type, &QComboBox::currentIndexChanged, controls.type,
                          [this](int) { valuesChanged(); });
-        preview = new KRVArrowPreviewView(box);
+        preview = new KRVAttachArrowView(QSize(100, 40), box);
         form->addRow(preview);
         return box;
     };
@@ -283,8 +283,8 @@ void KRVAttachArrowPaletteController::buildControls()
     ends->addWidget(makeEnd("Start", m_firstControls, m_arrowViewForStart));
     ends->addWidget(makeEnd("End", m_endControls, m_arrowViewForEnd));
     layout->addLayout(ends);
-    m_arrowViewForStart->setPathMaker([this] { return firstArrowPathWithLineWidth(0.25, 0, 1); });
-    m_arrowViewForEnd->setPathMaker([this] { return endArrowPathWithLineWidth(0.25, 0, 1); });
+    m_arrowViewForStart->bindFirstArrowValues(this);
+    m_arrowViewForEnd->bindEndArrowValues(this);
 
     m_arrowShapesView = new KRVAttachArrowShapesView(&area);
     m_arrowShapesView->setMinimumSize(200, 100);
@@ -324,9 +324,9 @@ void KRVAttachArrowPaletteController::valuesChanged()
 void KRVAttachArrowPaletteController::refreshPreviews()
 {
     if (m_arrowViewForStart)
-        m_arrowViewForStart->changeValues();
+        m_arrowViewForStart->arrowValuesChanged();
     if (m_arrowViewForEnd)
-        m_arrowViewForEnd->changeValues();
+        m_arrowViewForEnd->arrowValuesChanged();
     if (m_arrowShapesView && m_arrowShapesView->observer())
         m_arrowShapesView->changeValues();
 }

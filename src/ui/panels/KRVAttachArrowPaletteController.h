@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-class KRVArrowPreviewView;
+class KRVAttachArrowView;
 class KRVAttachArrowShapesView;
 class KRVGeneralManager;
 class KRVShape;
@@ -109,8 +109,8 @@ private:
     };
     EndControls m_firstControls;
     EndControls m_endControls;
-    KRVArrowPreviewView* m_arrowViewForStart = nullptr;
-    KRVArrowPreviewView* m_arrowViewForEnd = nullptr;
+    KRVAttachArrowView* m_arrowViewForStart = nullptr;
+    KRVAttachArrowView* m_arrowViewForEnd = nullptr;
     KRVAttachArrowShapesView* m_arrowShapesView = nullptr;
     bool m_showingValues = false;
 };

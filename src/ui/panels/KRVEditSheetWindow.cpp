@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 KRVEditSheetWindow::KRVEditSheetWindow(QString title) : m_title(std::move(title)) {}
@@ -40,7 +41,7 @@ void KRVEditSheetWindow::build()
                      [this] { buttonAction(false); });
     // Escape and the window's close button cancel.
     QObject::connect(m_window.data(), &QDialog::rejected, m_window.data(),
-                     [this] { endSheet(-1); });
+                     [this] { buttonAction(false); });
     auto* layout = new QVBoxLayout(m_window.data());
     layout->addWidget(m_contentArea, 1);
     layout->addWidget(buttons);
@@ -80,6 +81,8 @@ void KRVEditSheetWindow::buttonAction(bool ok)
         return;
     if (ok)
         applyEditProperties();
+    else
+        discardEditProperties();
     endSheet(ok ? 1 : -1);
 }
 
@@ -87,4 +90,13 @@ void KRVEditSheetWindow::orderOut()
 {
     if (m_window)
         m_window->hide();
+}
+
+QPushButton* KRVEditSheetWindow::sheetButton(const QString& name, const QString& title,
+                                             QWidget* parent)
+{
+    auto* made = new QPushButton(title, parent);
+    made->setObjectName(name);
+    made->setAutoDefault(false);
+    return made;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QDialog;
+class QPushButton;
 class QWidget;
 
 // The window of a resource editor, run as a sheet: modal for the window it is begun on
@@ -32,7 +33,8 @@ public:
     // Ends the sheet with the code; nothing while no sheet runs.
     void endSheet(int returnCode);
     // The action of the OK (true) and Cancel buttons: OK writes the editor's edits back
-    // (applyEditProperties), then the sheet ends with 1; Cancel ends it with -1.
+    // (applyEditProperties), then the sheet ends with 1; Cancel drops them
+    // (discardEditProperties) and ends it with -1.
     void buttonAction(bool ok);
     bool isSheetRunning() const { return bool(m_didEnd); }
     // Hides the window.
@@ -41,6 +43,11 @@ public:
 protected:
     // What OK writes back; nothing here.
     virtual void applyEditProperties() {}
+    // A push button of the editor's own controls, named for tests and scripts; it never
+    // takes Return from the sheet's OK.
+    static QPushButton* sheetButton(const QString& name, const QString& title, QWidget* parent);
+    // What Cancel undoes of edits made in place; nothing here.
+    virtual void discardEditProperties() {}
 
 private:
     void build();

@@ -23,11 +23,9 @@ KRVDashItemEditNibController& sharedDashItemEditNibController()
     return KRVDashItemEditNibController::sharedDashItemEditNibController();
 }
 
-KRVListEditSheetController<KRVHatchManager, KRVHatchItem>& sharedHatchItemEditNibController()
+KRVHatchItemEditNibController& sharedHatchItemEditNibController()
 {
-    static KRVListEditSheetController<KRVHatchManager, KRVHatchItem> editor(
-        QStringLiteral("Hatches"));
-    return editor;
+    return KRVHatchItemEditNibController::sharedHatchItemEditNibController();
 }
 
 KRVEditSheetController<KRVPartItemManager>& sharedPartItemEditNibController()
@@ -36,10 +34,9 @@ KRVEditSheetController<KRVPartItemManager>& sharedPartItemEditNibController()
     return editor;
 }
 
-KRVEditSheetController<KRVStyleManager>& sharedStyleEditNibController()
+KRVStyleEditNibController& sharedStyleEditNibController()
 {
-    static KRVEditSheetController<KRVStyleManager> editor(QStringLiteral("Styles"));
-    return editor;
+    return KRVStyleEditNibController::sharedStyleEditNibController();
 }
 
 KRVEditSheetController<KRVFormItem>& sharedFormItemEditNibController()

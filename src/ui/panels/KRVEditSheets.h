@@ -2,7 +2,9 @@
 
 #include "ui/panels/KRVDashItemEditNibController.h"
 #include "ui/panels/KRVEditSheetController.h"
+#include "ui/panels/KRVHatchItemEditNibController.h"
 #include "ui/panels/KRVLineWidthItemEditNibController.h"
+#include "ui/panels/KRVStyleEditNibController.h"
 
 class KRVDashItem;
 class KRVDashManager;
@@ -21,9 +23,9 @@ class KRVValuesInAdvanceManager;
 // open them.
 KRVLineWidthItemEditNibController& sharedLineWidthItemEditNibController();
 KRVDashItemEditNibController& sharedDashItemEditNibController();
-KRVListEditSheetController<KRVHatchManager, KRVHatchItem>& sharedHatchItemEditNibController();
+KRVHatchItemEditNibController& sharedHatchItemEditNibController();
 KRVEditSheetController<KRVPartItemManager>& sharedPartItemEditNibController();
-KRVEditSheetController<KRVStyleManager>& sharedStyleEditNibController();
+KRVStyleEditNibController& sharedStyleEditNibController();
 KRVEditSheetController<KRVFormItem>& sharedFormItemEditNibController();
 KRVEditSheetController<KRVSectionItem>& sharedSectionItemEditNibController();
 KRVEditSheetController<KRVDocument>& sharedDocumentValueEditPaletteController();

@@ -1,0 +1,332 @@
+#include "ui/panels/KRVHatchItemEditNibController.h"
+
+#include "platform/Alert.h"
+#include "platform/Color.h"
+#include "platform/StringTable.h"
+#include "platform/UndoManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVHatchItem.h"
+#include "resources/KRVHatchManager.h"
+#include "resources/KRVHatchPart.h"
+#include "shapes/KRVShape.h"
+#include "ui/controls/KRVColorButton.h"
+#include "ui/panels/KRVHatchView.h"
+#include "ui/panels/KRVResourceImportPaletteController.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSelectManager.h"
+
+#include <QDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString hatchSelectionPrefix = QStringLiteral("selection.");
+const QString hatchSheetSelectionKey = QStringLiteral("selection.self");
+
+// The symbol pattern's fields, by key of the hatch.
+const QStringList hatchPatternFieldKeys = {
+    QStringLiteral("hatchKind"),    QStringLiteral("xStep"),       QStringLiteral("yStep"),
+    QStringLiteral("xAngle"),       QStringLiteral("yAngle"),      QStringLiteral("markerXScale"),
+    QStringLiteral("markerYScale"), QStringLiteral("markerAngle"), QStringLiteral("symbolName")};
+
+QTableView* hatchSheetTable(const QString& name, QWidget* parent)
+{
+    auto* made = new QTableView(parent);
+    made->setObjectName(name);
+    made->verticalHeader()->hide();
+    return made;
+}
+
+} // namespace
+
+KRVHatchItemEditNibController::KRVHatchItemEditNibController()
+    : KRVListEditSheetController(QStringLiteral("Hatches"), KRVListContent::InPlace)
+{
+    window().setObjectName(QStringLiteral("KRVHatchItemEditPalette"));
+    m_partsController.setPaletteController(this);
+    m_partsController.setItemsController(&itemsController());
+    build();
+    setItemOrder(0);
+}
+
+KRVHatchItemEditNibController::~KRVHatchItemEditNibController()
+{
+    // The preview observes the lists, which go before the window does.
+    if (m_hatchView) {
+        m_hatchView->unbindValue();
+        m_hatchView->unbindPartsValue();
+    }
+}
+
+KRVHatchItemEditNibController& KRVHatchItemEditNibController::sharedHatchItemEditNibController()
+{
+    static KRVHatchItemEditNibController editor;
+    return editor;
+}
+
+void KRVHatchItemEditNibController::build()
+{
+    QWidget& area = contentArea();
+    KRVArrayController& items = itemsController();
+    items.setColumnKeys({QStringLiteral("hatchName")});
+    m_itemsTable = hatchSheetTable(QStringLiteral("hatchItemsTable"), &area);
+    items.bindTableView(*m_itemsTable);
+    auto* addItem = sheetButton(QStringLiteral("addHatchItemButton"), QObject::tr("&Add"), &area);
+    auto* removeItem =
+        sheetButton(QStringLiteral("removeHatchItemButton"), QObject::tr("Remove"), &area);
+    auto* import =
+        sheetButton(QStringLiteral("importHatchItemsButton"), QObject::tr("&Import…"), &area);
+    QObject::connect(addItem, &QPushButton::clicked, addItem, [this] { itemsController().add(); });
+    QObject::connect(removeItem, &QPushButton::clicked, removeItem,
+                     [this] { itemsController().remove(); });
+    QObject::connect(import, &QPushButton::clicked, import, [this] { importAction(); });
+
+    m_partsController.setColumnKeys({QStringLiteral("hatchDegree"), QStringLiteral("hatchPitch"),
+                                     QStringLiteral("hatchOffset")});
+    m_partsTable = hatchSheetTable(QStringLiteral("hatchPartsTable"), &area);
+    m_partsController.bindTableView(*m_partsTable);
+    m_addPartButton =
+        sheetButton(QStringLiteral("addHatchPartButton"), QObject::tr("Add Part"), &area);
+    m_removePartButton =
+        sheetButton(QStringLiteral("removeHatchPartButton"), QObject::tr("Remove Part"), &area);
+    QObject::connect(m_addPartButton, &QPushButton::clicked, m_addPartButton,
+                     [this] { m_partsController.add(); });
+    QObject::connect(m_removePartButton, &QPushButton::clicked, m_removePartButton,
+                     [this] { m_partsController.remove(); });
+
+    m_hatchNameField = new QLineEdit(&area);
+    m_hatchNameField->setObjectName(QStringLiteral("hatchNameField"));
+    QObject::connect(m_hatchNameField, &QLineEdit::editingFinished, m_hatchNameField,
+                     [this] { endNameEditing(); });
+
+    m_strokeColorButton = new KRVColorButton(&area);
+    m_strokeColorButton->setObjectName(QStringLiteral("strokeColorButton"));
+    m_patternColorButton = new KRVColorButton(&area);
+    m_patternColorButton->setObjectName(QStringLiteral("patternColorButton"));
+    QObject::connect(m_strokeColorButton, &KRVColorButton::colorPicked, m_strokeColorButton,
+                     [this] {
+                         if (m_strokeColorButton->selectedColor())
+                             m_partsController.setValueForKeyPath(
+                                 QVariant::fromValue(*m_strokeColorButton->selectedColor()),
+                                 QStringLiteral("selection.strokeColor"));
+                     });
+    QObject::connect(m_patternColorButton, &KRVColorButton::colorPicked, m_patternColorButton,
+                     [this] {
+                         if (m_patternColorButton->selectedColor())
+                             itemsController().setValueForKeyPath(
+                                 QVariant::fromValue(*m_patternColorButton->selectedColor()),
+                                 QStringLiteral("selection.patternColor"));
+                     });
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QObject::tr("&Name"), m_hatchNameField);
+    fields->addRow(QObject::tr("Part colour"), m_strokeColorButton);
+    for (const QString& key : hatchPatternFieldKeys) {
+        auto* field = new QLineEdit(&area);
+        field->setObjectName(key + QStringLiteral("Field"));
+        m_itemFields.emplace_back(field, key);
+        QObject::connect(field, &QLineEdit::editingFinished, field, [this, field, key] {
+            if (!itemsController().selectedObject())
+                return;
+            const QVariant value = key == QLatin1String("symbolName")
+                                       ? QVariant(field->text())
+                                       : QVariant(field->text().toDouble());
+            itemsController().setValueForKeyPath(value, hatchSelectionPrefix + key);
+            m_hatchView->update();
+        });
+        fields->addRow(key, field);
+    }
+    fields->addRow(QObject::tr("Pattern colour"), m_patternColorButton);
+
+    m_hatchView = new KRVHatchView(&area);
+    m_hatchView->setObjectName(QStringLiteral("hatchView"));
+    m_hatchView->setFixedSize(200, 200);
+    m_hatchView->setMagnificationReceiver([this](double m) { setMagnification(m); });
+    m_magnificationField = new QLabel(&area);
+    m_magnificationField->setObjectName(QStringLiteral("magnificationField"));
+    auto* enlarge = sheetButton(QStringLiteral("enlargeButton"), QStringLiteral("+"), &area);
+    auto* reduce = sheetButton(QStringLiteral("reduceButton"), QStringLiteral("-"), &area);
+    QObject::connect(enlarge, &QPushButton::clicked, enlarge,
+                     [this] { m_hatchView->enlargeScale(); });
+    QObject::connect(reduce, &QPushButton::clicked, reduce, [this] { m_hatchView->reduceScale(); });
+
+    auto* itemButtons = new QHBoxLayout;
+    itemButtons->addWidget(addItem);
+    itemButtons->addWidget(removeItem);
+    itemButtons->addWidget(import);
+    auto* partButtons = new QHBoxLayout;
+    partButtons->addWidget(m_addPartButton);
+    partButtons->addWidget(m_removePartButton);
+    auto* zoom = new QHBoxLayout;
+    zoom->addWidget(reduce);
+    zoom->addWidget(m_magnificationField, 1);
+    zoom->addWidget(enlarge);
+
+    auto* lists = new QVBoxLayout;
+    lists->addWidget(m_itemsTable, 1);
+    lists->addLayout(itemButtons);
+    lists->addWidget(m_partsTable, 1);
+    lists->addLayout(partButtons);
+    auto* preview = new QVBoxLayout;
+    preview->addWidget(m_hatchView);
+    preview->addLayout(zoom);
+    preview->addLayout(fields);
+    auto* layout = new QHBoxLayout(&area);
+    layout->addLayout(lists, 1);
+    layout->addLayout(preview);
+
+    items.addObserverForKeyPath(this, hatchSheetSelectionKey,
+                                [this](const QString&) { showSelectedItem(); });
+    m_partsController.addObserverForKeyPath(this, hatchSheetSelectionKey,
+                                            [this](const QString&) { showSelectedPart(); });
+    showSelectedItem();
+}
+
+void KRVHatchItemEditNibController::setContentObject(std::shared_ptr<KRVHatchManager> manager)
+{
+    const bool binding = bool(manager);
+    if (!binding) {
+        m_hatchView->unbindValue();
+        m_hatchView->unbindPartsValue();
+    }
+    KRVListEditSheetController::setContentObject(std::move(manager));
+    if (binding) {
+        m_hatchView->bindValue(&itemsController());
+        m_hatchView->bindPartsValue(&m_partsController);
+    }
+    showSelectedItem();
+}
+
+void KRVHatchItemEditNibController::showSelectedItem()
+{
+    const auto item = itemsController().selectedObjectAs<KRVHatchItem>();
+    if (item != m_partsController.hatchItem() ||
+        (item && m_partsController.content().size() != item->hatchParts().size()))
+        m_partsController.showPartsOfHatchItem(item);
+    if (!m_hatchNameField->hasFocus() || !item)
+        m_hatchNameField->setText(item ? item->hatchName() : QString());
+    m_hatchNameField->setEnabled(bool(item));
+    for (const auto& [field, key] : m_itemFields) {
+        if (!field->hasFocus())
+            field->setText(item ? item->valueForKeyPath(key).toString() : QString());
+        field->setEnabled(bool(item));
+    }
+    m_patternColorButton->setSelectedColor(item ? std::optional<pf::Color>(item->patternColor())
+                                                : std::nullopt);
+    m_patternColorButton->setEnabled(bool(item));
+    m_addPartButton->setEnabled(m_partsController.canAdd());
+    showSelectedPart();
+}
+
+void KRVHatchItemEditNibController::showSelectedPart()
+{
+    const auto part = m_partsController.selectedObjectAs<KRVHatchPart>();
+    m_strokeColorButton->setSelectedColor(part ? std::optional<pf::Color>(part->strokeColor())
+                                               : std::nullopt);
+    m_strokeColorButton->setEnabled(bool(part));
+    m_removePartButton->setEnabled(m_partsController.canRemove());
+}
+
+void KRVHatchItemEditNibController::applyEditProperties()
+{
+    const std::shared_ptr<KRVHatchManager> manager = editManager();
+    const std::shared_ptr<KRVGeneralManager> owner = manager ? manager->general() : nullptr;
+    KRVDrawWindowController* window = owner ? owner->drawWindowController() : nullptr;
+    KRVDrawingView* view = window ? window->currentView() : nullptr;
+    if (!view || !view->selectManager() || !view->selectManager()->selectedShapes())
+        return;
+    applyHatchItemToShapes(*view->selectManager()->selectedShapes());
+}
+
+void KRVHatchItemEditNibController::applyHatchItemToShapes(
+    const std::vector<std::shared_ptr<KRVShape>>& shapes)
+{
+    const auto item = itemsController().selectedObjectAs<KRVHatchItem>();
+    if (!item || shapes.empty())
+        return;
+    const std::shared_ptr<KRVHatchManager> manager = editManager();
+    const std::shared_ptr<KRVGeneralManager> owner = manager ? manager->general() : nullptr;
+    // One step for the whole selection, whatever event the sheet ends in.
+    const pf::UndoGroup step(owner ? owner->undoManager() : nullptr);
+    for (const std::shared_ptr<KRVShape>& shape : shapes) {
+        if (!shape)
+            continue;
+        shape->setHatchItem(item);
+        shape->setHatchPaths({});
+        shape->didChange();
+    }
+}
+
+QString KRVHatchItemEditNibController::magnificationText(double magnification)
+{
+    if (magnification < 1)
+        return QString::asprintf("%.0f times", 1 / magnification);
+    return QString::asprintf("1/%.0f times", magnification);
+}
+
+void KRVHatchItemEditNibController::setMagnification(double magnification)
+{
+    m_magnificationField->setText(magnificationText(magnification));
+}
+
+bool KRVHatchItemEditNibController::hatchNameShouldEndEditing(const QString& text)
+{
+    const std::shared_ptr<KRVHatchManager> manager = editManager();
+    const auto named = manager ? manager->hatchItemFromName(text) : nullptr;
+    if (!named || named == itemsController().selectedObjectAs<KRVHatchItem>())
+        return true;
+    pf::Alert alert;
+    alert.messageText = pf::StringTable::localizedString(QStringLiteral("Alert"),
+                                                         QStringLiteral("LocalizableAlertMessage"));
+    alert.informativeText = pf::StringTable::localizedString(
+        QStringLiteral("this name is already used"), QStringLiteral("LocalizableAlertMessage"));
+    alert.buttons = {
+        pf::StringTable::localizedString(QStringLiteral("OK"), QStringLiteral("Localizable"))};
+    alert.runModal();
+    return false;
+}
+
+void KRVHatchItemEditNibController::endNameEditing()
+{
+    if (m_refusingName)
+        return;
+    const auto item = itemsController().selectedObjectAs<KRVHatchItem>();
+    const QString text = m_hatchNameField->text();
+    if (!item || text == item->hatchName())
+        return;
+    m_refusingName = true;
+    const bool accepted = hatchNameShouldEndEditing(text);
+    m_refusingName = false;
+    if (!accepted) {
+        // The field keeps the editing: the user corrects the name there.
+        QTimer::singleShot(0, m_hatchNameField, [field = m_hatchNameField] {
+            field->setFocus(Qt::OtherFocusReason);
+            field->selectAll();
+        });
+        return;
+    }
+    itemsController().setValueForKeyPath(text, QStringLiteral("selection.hatchName"));
+}
+
+void KRVHatchItemEditNibController::setItemOrder(unsigned order)
+{
+    m_itemOrder = order;
+    itemsController().setSortDescriptor(QStringLiteral("hatchName"), order == 0);
+}
+
+void KRVHatchItemEditNibController::importAction()
+{
+    KRVResourceImportPaletteController::sharedHatchItemImportPaletteController().runImport(
+        itemsController(), &window());
+    showSelectedItem();
+}
