@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ui/panels/KRVDashItemEditNibController.h"
+#include "ui/panels/KRVDocumentValueEditPaletteController.h"
 #include "ui/panels/KRVEditSheetController.h"
 #include "ui/panels/KRVLineWidthItemEditNibController.h"
+#include "ui/panels/KRVValuesInAdvanceEditPaletteController.h"
 
 class KRVDashItem;
 class KRVDashManager;
@@ -26,6 +28,6 @@ KRVEditSheetController<KRVPartItemManager>& sharedPartItemEditNibController();
 KRVEditSheetController<KRVStyleManager>& sharedStyleEditNibController();
 KRVEditSheetController<KRVFormItem>& sharedFormItemEditNibController();
 KRVEditSheetController<KRVSectionItem>& sharedSectionItemEditNibController();
-KRVEditSheetController<KRVDocument>& sharedDocumentValueEditPaletteController();
-KRVEditSheetController<KRVValuesInAdvanceManager>& sharedValuesInAdvanceEditPaletteController();
+KRVDocumentValueEditPaletteController& sharedDocumentValueEditPaletteController();
+KRVValuesInAdvanceEditPaletteController& sharedValuesInAdvanceEditPaletteController();
 KRVEditSheetController<KRVSectionItem>& sharedPredicatePaletteController();

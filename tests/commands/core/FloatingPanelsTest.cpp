@@ -1,18 +1,23 @@
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVMainMenuManager.h"
 #include "commands/core/KRVPanelManager.h"
+#include "commands/core/KRVShortCutManager.h"
 #include "commands/core/KRVToolPanelController.h"
 #include "platform/NotificationCenter.h"
 #include "ui/panels/KRVGradientPanelController.h"
 #include "ui/panels/KRVInspectorPanelController.h"
 #include "ui/panels/KRVLayerPanelController.h"
 #include "ui/panels/KRVShadowPanelController.h"
+#include "ui/panels/KRVShortCutKeyEditPaletteController.h"
 #include "ui/panels/KRVUserDefaultsPanelController.h"
 
 #include <QAction>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -189,6 +194,33 @@ TEST_F(FloatingPanels, PreferencesPostOnlyWhenConfirmed)
         EXPECT_EQ(posted, row.posted);
         EXPECT_FALSE(panel.temporaryDict().has_value());
     }
+}
+
+// A key accepted in the short-cut editor reaches the menus also when the editor is cancelled:
+// a menu must not show a key that now switches to another tool.
+TEST_F(FloatingPanels, ShortCutEditorRefreshesTheMenusAfterCancel)
+{
+    const QString tool = QStringLiteral("createRectangleByMouse");
+    KRVShortCutManager& keys = delegate().shortCutManager();
+    const auto& list = keys.commandList();
+    const auto entry = std::find_if(
+        list.begin(), list.end(), [&](const auto& command) { return command.commandName == tool; });
+    ASSERT_NE(entry, list.end());
+    const int row = int(entry - list.begin());
+    const QString oldKey = entry->shortCutKey;
+    auto& editor = KRVShortCutKeyEditPaletteController::sharedShortCutKeyEditPaletteController();
+    const auto setKey = [&](const QString& key) {
+        QTimer::singleShot(0, [&editor, row, key] {
+            editor.commandTable().selectRow(row);
+            EXPECT_TRUE(editor.controlTextShouldEndEditing(key));
+            editor.buttonAction(false);
+        });
+        delegate().changeCurrentCommandToCommandName(QStringLiteral("showShortCutKeyEditPalette"));
+    };
+    setKey(QStringLiteral("F7"));
+    ASSERT_TRUE(menuItem("createRectangleByMouse"));
+    EXPECT_EQ(menuItem("createRectangleByMouse")->shortcut(), QKeySequence(Qt::Key_F7));
+    setKey(oldKey);
 }
 
 } // namespace
