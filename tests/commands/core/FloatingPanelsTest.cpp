@@ -200,13 +200,13 @@ TEST_F(FloatingPanels, PreferencesPostOnlyWhenConfirmed)
 // a menu must not show a key that now switches to another tool.
 TEST_F(FloatingPanels, ShortCutEditorRefreshesTheMenusAfterCancel)
 {
-    const QString tool = QStringLiteral("createRectangleByMouse");
-    KRVShortCutManager& keys = delegate().shortCutManager();
-    const auto& list = keys.commandList();
-    const auto entry = std::find_if(
-        list.begin(), list.end(), [&](const auto& command) { return command.commandName == tool; });
-    ASSERT_NE(entry, list.end());
+    const auto& list = delegate().shortCutManager().commandList();
+    const auto entry = std::find_if(list.begin(), list.end(), [](const auto& command) {
+        return menuItem(command.commandName.toUtf8().constData()) != nullptr;
+    });
+    ASSERT_NE(entry, list.end()) << "a tool with a menu item";
     const int row = int(entry - list.begin());
+    const QByteArray tool = entry->commandName.toUtf8();
     const QString oldKey = entry->shortCutKey;
     auto& editor = KRVShortCutKeyEditPaletteController::sharedShortCutKeyEditPaletteController();
     const auto setKey = [&](const QString& key) {
@@ -218,8 +218,7 @@ TEST_F(FloatingPanels, ShortCutEditorRefreshesTheMenusAfterCancel)
         delegate().changeCurrentCommandToCommandName(QStringLiteral("showShortCutKeyEditPalette"));
     };
     setKey(QStringLiteral("F7"));
-    ASSERT_TRUE(menuItem("createRectangleByMouse"));
-    EXPECT_EQ(menuItem("createRectangleByMouse")->shortcut(), QKeySequence(Qt::Key_F7));
+    EXPECT_EQ(menuItem(tool.constData())->shortcut(), QKeySequence(Qt::Key_F7));
     setKey(oldKey);
 }
 
