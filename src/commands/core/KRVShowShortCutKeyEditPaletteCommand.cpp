@@ -10,6 +10,8 @@ void KRVShowShortCutKeyEditPaletteCommand::actionInternalCommandMethodWithEvent(
     KRVAppDelegate& delegate = KRVAppDelegate::sharedAppDelegate();
     auto& editor = KRVShortCutKeyEditPaletteController::sharedShortCutKeyEditPaletteController();
     editor.setEditManager(&delegate.shortCutManager(), &delegate.mainMenuManager());
-    if (editor.runModal() == 1)
-        delegate.mainMenuManager().upDateMainMenuKeyEquivalent();
+    // Keys accepted before a Cancel stay in the table, so the menus follow either way: a menu
+    // must not show a key that now switches to a tool.
+    editor.runModal();
+    delegate.mainMenuManager().upDateMainMenuKeyEquivalent();
 }

@@ -4,6 +4,7 @@
 #include "ui/controls/KRVTextField.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
 #include <QLayout>
@@ -29,6 +30,28 @@ bool KRVGetResponderValue(const QWidget& window)
         return textField->textShouldEndEditing();
     if (auto* box = qobject_cast<KRVComboBox*>(field))
         return box->textShouldEndEditing();
+    return true;
+}
+
+bool KRVEndEditingInWindow(const QWidget& window)
+{
+    if (!KRVGetResponderValue(window))
+        return false;
+    auto* editor = qobject_cast<QLineEdit*>(window.focusWidget());
+    if (!editor || editor->window() != window.window())
+        return true;
+    // An empty field is left blank, which its value may be.
+    if (!editor->text().isEmpty() && !editor->hasAcceptableInput())
+        return false;
+    for (QWidget* parent = editor->parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(parent)) {
+            if (QAbstractItemDelegate* delegate =
+                    view->itemDelegateForIndex(view->currentIndex())) {
+                emit delegate->commitData(editor);
+                emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
+            break;
+        }
     return true;
 }
 

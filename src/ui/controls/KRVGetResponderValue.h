@@ -13,6 +13,10 @@ QWidget* KRVEditedField(const QWidget& window);
 // fields: the field's end-of-editing road runs. Whether the field took the text (true also
 // when no field is being edited).
 bool KRVGetResponderValue(const QWidget& window);
+// As KRVGetResponderValue, and a cell being edited in one of the window's tables is written
+// into its table; false, leaving the editor open, when the field or the cell refuses its
+// text (a validator that does not accept it).
+bool KRVEndEditingInWindow(const QWidget& window);
 
 // Moves the window so that the point, in the window's own coordinates, lies under the pointer.
 void KRVPlaceUnderPointer(QWidget& window, QPoint pointInWindow);

@@ -1,5 +1,7 @@
 #include "ui/panels/KRVEditSheetWindow.h"
 
+#include "ui/controls/KRVGetResponderValue.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -78,6 +80,9 @@ void KRVEditSheetWindow::endSheet(int returnCode)
 void KRVEditSheetWindow::buttonAction(bool ok)
 {
     if (!m_didEnd)
+        return;
+    // A value still being typed counts; a field refusing its text keeps the sheet open.
+    if (ok && !KRVEndEditingInWindow(window()))
         return;
     if (ok)
         applyEditProperties();

@@ -51,17 +51,14 @@ KRVEditSheetController<KRVSectionItem>& sharedSectionItemEditNibController()
     return editor;
 }
 
-KRVEditSheetController<KRVDocument>& sharedDocumentValueEditPaletteController()
+KRVDocumentValueEditPaletteController& sharedDocumentValueEditPaletteController()
 {
-    static KRVEditSheetController<KRVDocument> editor(QStringLiteral("Document Values"));
-    return editor;
+    return KRVDocumentValueEditPaletteController::sharedDocumentValueEditPaletteController();
 }
 
-KRVEditSheetController<KRVValuesInAdvanceManager>& sharedValuesInAdvanceEditPaletteController()
+KRVValuesInAdvanceEditPaletteController& sharedValuesInAdvanceEditPaletteController()
 {
-    static KRVEditSheetController<KRVValuesInAdvanceManager> editor(
-        QStringLiteral("Preset Values"));
-    return editor;
+    return KRVValuesInAdvanceEditPaletteController::sharedValuesInAdvanceEditPaletteController();
 }
 
 KRVEditSheetController<KRVSectionItem>& sharedPredicatePaletteController()

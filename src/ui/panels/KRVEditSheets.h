@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ui/panels/KRVDashItemEditNibController.h"
+#include "ui/panels/KRVDocumentValueEditPaletteController.h"
 #include "ui/panels/KRVEditSheetController.h"
 #include "ui/panels/KRVHatchItemEditNibController.h"
 #include "ui/panels/KRVLineWidthItemEditNibController.h"
 #include "ui/panels/KRVStyleEditNibController.h"
+#include "ui/panels/KRVValuesInAdvanceEditPaletteController.h"
 
 class KRVDashItem;
 class KRVDashManager;
@@ -28,6 +30,6 @@ KRVEditSheetController<KRVPartItemManager>& sharedPartItemEditNibController();
 KRVStyleEditNibController& sharedStyleEditNibController();
 KRVEditSheetController<KRVFormItem>& sharedFormItemEditNibController();
 KRVEditSheetController<KRVSectionItem>& sharedSectionItemEditNibController();
-KRVEditSheetController<KRVDocument>& sharedDocumentValueEditPaletteController();
-KRVEditSheetController<KRVValuesInAdvanceManager>& sharedValuesInAdvanceEditPaletteController();
+KRVDocumentValueEditPaletteController& sharedDocumentValueEditPaletteController();
+KRVValuesInAdvanceEditPaletteController& sharedValuesInAdvanceEditPaletteController();
 KRVEditSheetController<KRVSectionItem>& sharedPredicatePaletteController();

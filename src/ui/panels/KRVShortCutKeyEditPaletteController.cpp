@@ -206,9 +206,9 @@ void KRVShortCutKeyEditPaletteController::buttonAction(bool ok)
             QApplication::beep();
             return;
         }
-        m_keyText->clear();
+        // Cancel drops the refused text, not the key the tool already has.
+        showSelectedKey();
         setMessage(QString());
-        controlTextShouldEndEditing(QString());
     }
     m_keyText->clearFocus();
     m_window->done(ok ? 1 : -1);

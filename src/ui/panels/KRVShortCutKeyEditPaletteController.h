@@ -39,7 +39,7 @@ public:
     // becomes the tool's key. With no tool selected everything passes and nothing changes.
     bool controlTextShouldEndEditing(const QString& text);
     // OK (true) or Cancel: a key being edited is confirmed first; a refused one keeps the
-    // window open on OK (with a beep) and is emptied on Cancel.
+    // window open on OK (with a beep), and on Cancel the field goes back to the tool's key.
     void buttonAction(bool ok);
 
     // The window's parts, for its tests.

@@ -1,18 +1,23 @@
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVMainMenuManager.h"
 #include "commands/core/KRVPanelManager.h"
+#include "commands/core/KRVShortCutManager.h"
 #include "commands/core/KRVToolPanelController.h"
 #include "platform/NotificationCenter.h"
 #include "ui/panels/KRVGradientPanelController.h"
 #include "ui/panels/KRVInspectorPanelController.h"
 #include "ui/panels/KRVLayerPanelController.h"
 #include "ui/panels/KRVShadowPanelController.h"
+#include "ui/panels/KRVShortCutKeyEditPaletteController.h"
 #include "ui/panels/KRVUserDefaultsPanelController.h"
 
 #include <QAction>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -189,6 +194,32 @@ TEST_F(FloatingPanels, PreferencesPostOnlyWhenConfirmed)
         EXPECT_EQ(posted, row.posted);
         EXPECT_FALSE(panel.temporaryDict().has_value());
     }
+}
+
+// A key accepted in the short-cut editor reaches the menus also when the editor is cancelled:
+// a menu must not show a key that now switches to another tool.
+TEST_F(FloatingPanels, ShortCutEditorRefreshesTheMenusAfterCancel)
+{
+    const auto& list = delegate().shortCutManager().commandList();
+    const auto entry = std::find_if(list.begin(), list.end(), [](const auto& command) {
+        return menuItem(command.commandName.toUtf8().constData()) != nullptr;
+    });
+    ASSERT_NE(entry, list.end()) << "a tool with a menu item";
+    const int row = int(entry - list.begin());
+    const QByteArray tool = entry->commandName.toUtf8();
+    const QString oldKey = entry->shortCutKey;
+    auto& editor = KRVShortCutKeyEditPaletteController::sharedShortCutKeyEditPaletteController();
+    const auto setKey = [&](const QString& key) {
+        QTimer::singleShot(0, [&editor, row, key] {
+            editor.commandTable().selectRow(row);
+            EXPECT_TRUE(editor.controlTextShouldEndEditing(key));
+            editor.buttonAction(false);
+        });
+        delegate().changeCurrentCommandToCommandName(QStringLiteral("showShortCutKeyEditPalette"));
+    };
+    setKey(QStringLiteral("F7"));
+    EXPECT_EQ(menuItem(tool.constData())->shortcut(), QKeySequence(Qt::Key_F7));
+    setKey(oldKey);
 }
 
 } // namespace

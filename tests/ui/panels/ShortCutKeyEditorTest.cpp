@@ -36,6 +36,17 @@ struct ShortCutEditor : ::testing::Test {
     }
 
     void selectTool(int row) { editor.commandTable().selectRow(row); }
+    // Shows the window with the key field in editing; whether the field took the focus.
+    bool editKeyField()
+    {
+        QDialog& window = editor.window();
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        editor.shortCutKeyText().setFocus();
+        return editor.shortCutKeyText().hasFocus();
+    }
 };
 
 TEST_F(ShortCutEditor, KeysOfOtherToolsAndOfStandardItemsAreRefused)
@@ -85,12 +96,8 @@ TEST_F(ShortCutEditor, KeyPressesInTheFieldAreRecordedAsKeyTexts)
 {
     selectTool(1);
     QDialog& window = editor.window();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QLineEdit& field = editor.shortCutKeyText();
-    field.setFocus();
-    ASSERT_TRUE(field.hasFocus());
+    ASSERT_TRUE(editKeyField());
 
     QTest::keyClick(&field, Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_EQ(field.text(), QStringLiteral("⌥⇧S"));
@@ -111,6 +118,24 @@ TEST_F(ShortCutEditor, KeyPressesInTheFieldAreRecordedAsKeyTexts)
     EXPECT_EQ(manager.commandNameForShortCutKey(QStringLiteral("⌘K")),
               QStringLiteral("measurement"));
     window.hide();
+}
+
+// Cancel with a refused key in the field drops that text and keeps the tool's own key.
+TEST_F(ShortCutEditor, CancelAfterARefusedKeyKeepsTheOldKey)
+{
+    selectTool(1);
+    QDialog& window = editor.window();
+    QLineEdit& field = editor.shortCutKeyText();
+    ASSERT_TRUE(editKeyField());
+    field.setText(QStringLiteral("X"));
+
+    editor.buttonAction(false);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(field.text(), QStringLiteral("Y"));
+    EXPECT_TRUE(editor.message().isEmpty());
+    EXPECT_EQ(manager.commandNameForShortCutKey(QStringLiteral("Y")),
+              QStringLiteral("measurement"));
+    EXPECT_EQ(manager.commandList()[1].shortCutKey, QStringLiteral("Y"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/svg/import/SVGParse_graphic.h"
+#include "geometry/KRVPoint.h"
 
 #include <vector>
 
