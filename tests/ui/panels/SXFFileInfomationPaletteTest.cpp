@@ -44,11 +44,11 @@ std::function<void(Palette&)> type(QString author, QString organization, bool ok
     };
 }
 
-struct PaletteTest : ::testing::Test {
+struct SxfFileInformationPalette : ::testing::Test {
     tralm::test::UserDefaultsGuard guard;
     Palette& palette = Palette::sharedSXFFileInfomationPaletteController();
 
-    PaletteTest()
+    SxfFileInformationPalette()
     {
         pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
         defaults.setObject(QStringLiteral("someone"), KRVAuthorNameForSXFDefaultKey);
@@ -59,7 +59,7 @@ struct PaletteTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(PaletteTest, RefusedTextsBringTheAlertAndThePaletteBack)
+TEST_F(SxfFileInformationPalette, RefusedTextsBringTheAlertAndThePaletteBack)
 {
     struct Row {
         const char* name;
@@ -83,7 +83,7 @@ TEST_F(PaletteTest, RefusedTextsBringTheAlertAndThePaletteBack)
     }
 }
 
-TEST_F(PaletteTest, CancelAbandonsAndTheFieldsKeepWhatWasTyped)
+TEST_F(SxfFileInformationPalette, CancelAbandonsAndTheFieldsKeepWhatWasTyped)
 {
     User user;
     user.answers = {type("typed", "there", false)};
