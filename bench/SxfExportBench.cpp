@@ -28,7 +28,12 @@
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
+#include "ui/panels/KRVMacToWindowsChangeFontNameController.h"
 #include "view/KRVShapeManager.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -217,6 +222,15 @@ void writeDocument(benchmark::State& state)
                               ("tralm-sxf-write-bench-" + std::to_string(::getpid()) +
                                (state.range(0) ? ".p21" : ".sfc")))
                                  .string();
+    // The texts' fonts bring up the font-name palette before the font table: confirm it.
+    auto& fontNames = KRVMacToWindowsChangeFontNameController::
+        sharedMacToWindowsChangeFontNamePaletteController();
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [&fontNames] {
+        if (fontNames.window().isVisible())
+            fontNames.okButton().click();
+    });
+    confirm.start(10);
     for (auto _ : state) {
         if (const auto error = SXFWriteFile(path, form, {"a", "b", "c", ""}, general)) {
             state.SkipWithError(error->text().c_str());
