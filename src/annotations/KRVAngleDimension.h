@@ -3,6 +3,9 @@
 #include "annotations/KRVAngleDimensionStyle.h"
 #include "annotations/KRVDimension.h"
 
+struct AngularDim_StructDF;
+class KRVGeneralManager;
+
 // The angle between two directions from a common centre: an arc of the radius from the start
 // angle sweeping counter-clockwise by the angle (the measured value), radial support lines
 // and an arrowhead at each end. A2, the start point, carries arrowhead 2 and support line 2;
@@ -93,6 +96,9 @@ public:
     // "aDim_centerPoint" (text; the origin when missing).
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+    // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
+    void archiveADimensionToSXFStruct(AngularDim_StructDF& record, KRVGeneralManager& general);
 
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override

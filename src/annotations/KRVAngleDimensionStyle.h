@@ -3,6 +3,9 @@
 #include "annotations/KRVDimensionStyle.h"
 #include "geometry/KRVPoint.h"
 
+struct AngularDim_StructDF;
+class KRVGeneralManager;
+
 // The style of an angle dimension: an arc about the centre from the start angle s sweeping
 // counter-clockwise by the angle w, and two radial support lines.
 //
@@ -53,6 +56,11 @@ public:
     // Support line 2 (q[0], q[1]; bit 1) and 1 (q[2], q[3]; bit 2) for the lines drawn.
     unsigned long supportPointsFromCenter(KRVPoint center, double radius, double startAngle,
                                           double angle, KRVPoint (&q)[4]) const;
+
+    // The SXF record's lines and arrows of the dimension (KRVDimensionSXFExport.cpp), moved by
+    // the dimension's export offset.
+    void archiveADimensionStyleToSXFStruct(AngularDim_StructDF& record,
+                                           KRVGeneralManager& general) const;
 
 protected:
     std::shared_ptr<KRVDimensionStyle> makeStyleOfSameClass() const override { return make(); }

@@ -2,6 +2,9 @@
 
 #include "annotations/KRVLeaderShape.h"
 
+struct Balloon_StructDF;
+class KRVGeneralManager;
+
 // A circled label tied to the drawing by a leader: the leader runs from vertex 0 (with its
 // arrowhead) to the edge of a circle whose centre C is the last vertex, and one line of the
 // user's text sits in the circle, laid out around C by its placement (5, centred, for a new
@@ -62,6 +65,9 @@ public:
     // when missing).
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+    // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
+    void archiveBalloonToSXFStruct(Balloon_StructDF& record, KRVGeneralManager& general);
 
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override

@@ -2,6 +2,9 @@
 
 #include "annotations/KRVSingleArrowStyle.h"
 
+struct Balloon_StructDF;
+class KRVGeneralManager;
+
 // The style of a balloon: named "default", arrow scale 1.0, code 6, position 1. Archived
 // under "bStyle_…" keys. Its leader ends where the segment from the last vertex but one to the
 // centre (the last vertex) meets the circle of the radius.
@@ -28,6 +31,9 @@ public:
         static_cast<void>(radius);
         return KRVSingleArrowStyle::arrow1BezierPathFromPoints(vertexes, scaleFactor);
     }
+
+    // The SXF record's arrow code and scale (KRVDimensionSXFExport.cpp).
+    void archiveBalloonStyleToSXFStruct(Balloon_StructDF& record, KRVGeneralManager& general) const;
 
 protected:
     std::shared_ptr<KRVSingleArrowStyle> makeStyleOfSameClass() const override

@@ -3,6 +3,9 @@
 #include "annotations/KRVDiameterDimensionStyle.h"
 #include "annotations/KRVDimension.h"
 
+struct DiameterDim_StructDF;
+class KRVGeneralManager;
+
 // The diameter of a circle: one line through the centre from one side of the circle to the
 // other, running on past it at each end, an arrowhead at each crossing (A along the angle,
 // B opposite) and the diameter as text. The radius dimension's twin; the base points are
@@ -81,6 +84,9 @@ public:
     // The base keys, then "dDim_diameter", "dDim_angle" (doubles) and "dDim_centerPoint".
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+    // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
+    void archiveDDimensionToSXFStruct(DiameterDim_StructDF& record, KRVGeneralManager& general);
 
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override

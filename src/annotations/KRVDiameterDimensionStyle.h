@@ -2,6 +2,9 @@
 
 #include "annotations/KRVRadiusDimensionStyle.h"
 
+struct DiameterDim_StructDF;
+class KRVGeneralManager;
+
 // The style of a diameter dimension: one line through the centre from corner2 past the
 // circle on the far side (angle + 180) to corner1 past it on the near side (angle), with
 // arrowhead 1 on the near crossing and arrowhead 2 on the far one. Position 1 puts an
@@ -29,6 +32,11 @@ public:
                                                              double angle, double scaleFactor);
     std::optional<pf::BezierPath> arrow2BezierPathFromCenter(KRVPoint center, double diameter,
                                                              double angle, double scaleFactor);
+
+    // The SXF record's lines and arrows of the dimension (KRVDimensionSXFExport.cpp), moved by
+    // the dimension's export offset.
+    void archiveDDimensionStyleToSXFStruct(DiameterDim_StructDF& record,
+                                           KRVGeneralManager& general) const;
 
 protected:
     std::shared_ptr<KRVDimensionStyle> makeStyleOfSameClass() const override { return make(); }

@@ -2,6 +2,9 @@
 
 #include "annotations/KRVLeaderShape.h"
 
+struct Label_StructDF;
+class KRVGeneralManager;
+
 // A note that points at something: a leader polyline with an arrowhead on vertex 0, and one
 // line of the user's text along its last segment (there is no separate shoulder). The text
 // frame runs along that segment left to right (upwards when vertical): its origin is P, or Q
@@ -56,6 +59,9 @@ public:
     // The dimension's keys and "leader_vertexes" (the vertex list).
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+    // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
+    void archiveLeaderNoteToSXFStruct(Label_StructDF& record, KRVGeneralManager& general);
 
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override

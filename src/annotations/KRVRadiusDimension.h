@@ -3,6 +3,9 @@
 #include "annotations/KRVDimension.h"
 #include "annotations/KRVRadiusDimensionStyle.h"
 
+struct RadiusDim_StructDF;
+class KRVGeneralManager;
+
 // The radius of a circle or arc: a line from near the centre out along the angle to the
 // circle and a little past it, one arrowhead on the circle at A (the radius along the angle
 // from the centre), and the radius as text. The base points are scratch for transforms.
@@ -81,6 +84,9 @@ public:
     // The base keys, then "rDim_radius", "rDim_angle" (doubles) and "rDim_centerPoint".
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+    // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
+    void archiveRDimensionToSXFStruct(RadiusDim_StructDF& record, KRVGeneralManager& general);
 
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override

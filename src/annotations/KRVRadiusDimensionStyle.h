@@ -3,6 +3,9 @@
 #include "annotations/KRVDimensionStyle.h"
 #include "geometry/KRVPoint.h"
 
+struct RadiusDim_StructDF;
+class KRVGeneralManager;
+
 // The style of a radius dimension: one line from near the centre out along the angle to
 // corner1 past the circle, and arrowhead 1 on the circle. space1 is the line's start from the
 // centre; a negative space starts it on the far side, so that the line crosses the centre.
@@ -32,6 +35,11 @@ public:
     // Cached; none at position 0.
     std::optional<pf::BezierPath> arrow1BezierPathFromCenter(KRVPoint center, double radius,
                                                              double angle, double scaleFactor);
+
+    // The SXF record's lines and arrows of the dimension (KRVDimensionSXFExport.cpp), moved by
+    // the dimension's export offset.
+    void archiveRDimensionStyleToSXFStruct(RadiusDim_StructDF& record,
+                                           KRVGeneralManager& general) const;
 
 protected:
     std::shared_ptr<KRVDimensionStyle> makeStyleOfSameClass() const override { return make(); }

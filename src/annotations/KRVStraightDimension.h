@@ -3,6 +3,9 @@
 #include "annotations/KRVDimension.h"
 #include "annotations/KRVStraightDimensionStyle.h"
 
+struct LinearDim_StructDF;
+class KRVGeneralManager;
+
 // The distance between two measured points along a chosen direction: horizontal, vertical,
 // aligned and right-angle dimensions are all this shape.
 //
@@ -95,6 +98,9 @@ public:
     // The base keys, then "sDim_distance", "sDim_angle", "sDim_square" (doubles).
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+    // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
+    void archiveSDimensionToSXFStruct(LinearDim_StructDF& record, KRVGeneralManager& general);
 
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override

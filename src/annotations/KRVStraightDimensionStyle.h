@@ -3,6 +3,9 @@
 #include "annotations/KRVDimensionStyle.h"
 #include "geometry/KRVPoint.h"
 
+struct LinearDim_StructDF;
+class KRVGeneralManager;
+
 // The style of a straight dimension. Points are the dimension's base points (0 and 1 the
 // measured points, 2 the start of the dimension line), with its distance and angle; the
 // end of the dimension line is point 2 moved by the distance along the angle.
@@ -51,6 +54,11 @@ public:
     // The two ends of the dimension line; always 1.
     unsigned long dimensionPointsFromPoints(const KRVFourPoints& points, KRVPoint (&q)[2],
                                             double distance, double angle) const;
+
+    // The SXF record's lines and arrows of the dimension (KRVDimensionSXFExport.cpp), moved by
+    // the dimension's export offset.
+    void archiveSDimensionStyleToSXFStruct(LinearDim_StructDF& record,
+                                           KRVGeneralManager& general) const;
 
 protected:
     std::shared_ptr<KRVDimensionStyle> makeStyleOfSameClass() const override { return make(); }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+struct Sfigloc_StructDF;
+
 class KRVFlippedView;
 class KRVGroup;
 class KRVLetter;
@@ -186,6 +188,10 @@ public:
     // "text_insetHeight" and "text_orientation".
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+    // The placement of the figure of its outlines (groupForSXF), which the write made and
+    // wrote beforehand (KRVTextSXFExport.cpp).
+    void archiveTextToSXFStruct(Sfigloc_StructDF& record, KRVGeneralManager& general) const;
 
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;

@@ -135,6 +135,12 @@ public:
     // and marks it saved; the file is replaced only once the whole document is written. False
     // and the reason when it cannot be.
     bool saveToFile(const QString& path, const QString& typeName, QString& error);
+    // Writes the drawing as an SXF file of the form (0 SFC, 1 Part 21) after the file-information
+    // palette (KRVDocumentSXF.cpp). False and the reason when the palette is cancelled (nothing
+    // is written) or the write fails (the old file stays); on success `losses` tells what the
+    // file does not carry, one line a kind, empty when it carries everything.
+    bool archiveToDataInSXFFormatTypeToURL(const QString& path, int fileType, QString& losses,
+                                           QString& error);
     // The new-document template, "newFile.plist" of the bundle; empty and the reason when it
     // cannot be read. `path` gets its path.
     static QByteArray dataFromNewFileWithURL(QString& path, QString& error);

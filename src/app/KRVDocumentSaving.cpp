@@ -1,10 +1,31 @@
 #include "app/KRVDocument.h"
 
+#include "platform/Alert.h"
+
 #include <QSaveFile>
 
 bool KRVDocument::saveToFile(const QString& path, const QString& typeName, QString& error)
 {
     const QString type = typeName.isEmpty() ? plistBinaryTypeName() : typeName;
+    const QString upper = type.toUpper();
+    if (upper == QLatin1String("SFC") || upper == QLatin1String("P21")) {
+        QString losses;
+        if (!archiveToDataInSXFFormatTypeToURL(path, upper == QLatin1String("P21") ? 1 : 0, losses,
+                                               error))
+            return false;
+        setFilePath(path);
+        m_fileType = type;
+        updateChangeCount(pf::UndoManager::Change::Cleared);
+        if (!losses.isEmpty()) {
+            pf::Alert alert;
+            alert.messageText =
+                QStringLiteral("The file does not carry everything in the drawing.");
+            alert.informativeText = losses;
+            alert.buttons = {QStringLiteral("OK")};
+            alert.runModal();
+        }
+        return true;
+    }
     const QByteArray data = dataOfType(type, error);
     if (data.isEmpty()) {
         if (error.isEmpty())

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+struct Sfigloc_StructDF;
+
 class SVGShapeWriter;
 
 class KRVDocument;
@@ -184,6 +186,10 @@ public:
     // the value of a new group.
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+    // The placement of the group's figure, which holds its children where they stand: at the
+    // origin, unturned, unscaled, under the name the write gave the group (KRVGroupSXFExport.cpp).
+    void archiveGroupToSXFStruct(Sfigloc_StructDF& record, KRVGeneralManager& general) const;
 
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;

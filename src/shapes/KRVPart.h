@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+struct Sfigloc_StructDF;
+
 class SVGShapeWriter;
 
 class KRVPartItem;
@@ -128,6 +130,10 @@ public:
     // definitions), position, angle and ratios. The y ratio's key is "Part_y_ratio".
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+    // The placement of its part item's figure at the part's position (moved by its export
+    // offset), angle and ratios (KRVPartSXFExport.cpp).
+    void archivePartToSXFStruct(Sfigloc_StructDF& record, KRVGeneralManager& general) const;
 
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;

@@ -84,20 +84,15 @@ template <class Record, class Fill> std::optional<sxf::Feature> feature(const ch
     return sxf::Feature{name, std::move(record)};
 }
 
-// The records whose own fields the annotation and placement export fills begin with the
-// common head (placements with the layer); these are written by class like every other.
-template <class Record>
-std::optional<sxf::Feature> headed(const char* name, const KRVShape& shape,
-                                   KRVGeneralManager& general)
-{
-    return feature<Record>(name, [&](Record& r) { shape.archiveToSXFStruct(r, general); });
-}
-
-std::optional<sxf::Feature> placement(const KRVShape& shape, KRVGeneralManager& general)
+std::optional<sxf::Feature> placement(KRVShape& shape, KRVGeneralManager& general)
 {
     return feature<Sfigloc_StructDF>("SFIG_LOCATE", [&](Sfigloc_StructDF& r) {
-        r.layer = SXFLayerField(shape.layerIndexWithGeneral(general));
-        r.ratio_x = r.ratio_y = 1.0;
+        if (const auto* group = dynamic_cast<const KRVGroup*>(&shape))
+            group->archiveGroupToSXFStruct(r, general);
+        else if (const auto* part = dynamic_cast<const KRVPart*>(&shape))
+            part->archivePartToSXFStruct(r, general);
+        else if (const auto* text = dynamic_cast<const KRVText*>(&shape))
+            text->archiveTextToSXFStruct(r, general);
     });
 }
 
@@ -176,17 +171,29 @@ std::optional<sxf::Feature> featureByClass(KRVShape& shape, KRVGeneralManager& g
             static_cast<const KRVMarker&>(shape).archiveMarkerToSXFStruct(r, general);
         });
     if (type == typeid(KRVStraightDimension))
-        return headed<LinearDim_StructDF>("LINEAR_DIMENSION", shape, general);
+        return feature<LinearDim_StructDF>("LINEAR_DIMENSION", [&](auto& r) {
+            static_cast<KRVStraightDimension&>(shape).archiveSDimensionToSXFStruct(r, general);
+        });
     if (type == typeid(KRVAngleDimension))
-        return headed<AngularDim_StructDF>("ANGULAR_DIMENSION", shape, general);
+        return feature<AngularDim_StructDF>("ANGULAR_DIMENSION", [&](auto& r) {
+            static_cast<KRVAngleDimension&>(shape).archiveADimensionToSXFStruct(r, general);
+        });
     if (type == typeid(KRVDiameterDimension))
-        return headed<DiameterDim_StructDF>("DIAMETER_DIMENSION", shape, general);
+        return feature<DiameterDim_StructDF>("DIAMETER_DIMENSION", [&](auto& r) {
+            static_cast<KRVDiameterDimension&>(shape).archiveDDimensionToSXFStruct(r, general);
+        });
     if (type == typeid(KRVRadiusDimension))
-        return headed<RadiusDim_StructDF>("RADIUS_DIMENSION", shape, general);
+        return feature<RadiusDim_StructDF>("RADIUS_DIMENSION", [&](auto& r) {
+            static_cast<KRVRadiusDimension&>(shape).archiveRDimensionToSXFStruct(r, general);
+        });
     if (type == typeid(KRVLeaderNote))
-        return headed<Label_StructDF>("LABEL", shape, general);
+        return feature<Label_StructDF>("LABEL", [&](auto& r) {
+            static_cast<KRVLeaderNote&>(shape).archiveLeaderNoteToSXFStruct(r, general);
+        });
     if (type == typeid(KRVBalloon))
-        return headed<Balloon_StructDF>("BALLOON", shape, general);
+        return feature<Balloon_StructDF>("BALLOON", [&](auto& r) {
+            static_cast<KRVBalloon&>(shape).archiveBalloonToSXFStruct(r, general);
+        });
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLineWidthManager.h"
+#include "shapes/KRVShape.h"
 
 #include <array>
 #include <span>
@@ -131,4 +132,16 @@ bool SXFRecordIsWritable(const sxf::FeatureRecord& record)
             return check.finite;
         },
         record);
+}
+
+void SXFFillPlacement(Sfigloc_StructDF& record, const KRVShape& shape, QStringView name,
+                      KRVGeneralManager& general)
+{
+    record.layer = SXFLayerField(shape.layerIndexWithGeneral(general));
+    SXFCopyText(name, record.name, general.sxfExportLosses());
+    record.x = 0;
+    record.y = 0;
+    record.angle = 0;
+    record.ratio_x = 1.0;
+    record.ratio_y = 1.0;
 }

@@ -12,6 +12,7 @@
 class KRVDashItem;
 class KRVGeneralManager;
 class KRVLineWidthItem;
+class KRVShape;
 struct SXFExportLosses;
 namespace pf {
 class BezierPath;
@@ -71,3 +72,8 @@ void SXFFillSplineFromPath(Spline_StructDF& record, const pf::BezierPath& path, 
 // Every real of the record, lists included, is one the files can hold: finite and below
 // 1e15 in size.
 bool SXFRecordIsWritable(const sxf::FeatureRecord& record);
+
+// A placement of the named figure at the origin, unturned and unscaled, on the shape's layer;
+// a name that does not fit the field is cut and counted.
+void SXFFillPlacement(Sfigloc_StructDF& record, const KRVShape& shape, QStringView name,
+                      KRVGeneralManager& general);

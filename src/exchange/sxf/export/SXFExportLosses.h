@@ -33,3 +33,8 @@ struct SXFExportLosses {
 
     bool operator==(const SXFExportLosses&) const = default;
 };
+
+#include <QString>
+
+// One line per kind of loss the write counted ("3 shadows left out"); empty when none.
+QString SXFDescribeLosses(const SXFExportLosses& losses);

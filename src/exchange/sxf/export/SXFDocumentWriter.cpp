@@ -1,0 +1,327 @@
+#include "exchange/sxf/export/SXFDocumentWriter.h"
+
+#include "exchange/sxf/SXF_IO_Main.h"
+#include "platform/CP932.h"
+#include "platform/IndexSet.h"
+#include "resources/KRVColorManager.h"
+#include "resources/KRVDashManager.h"
+#include "resources/KRVFontManager.h"
+#include "resources/KRVFormItem.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVLayoutSectionItem.h"
+#include "resources/KRVLineWidthManager.h"
+#include "resources/KRVPartItem.h"
+#include "resources/KRVPartItemManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVSectionManager.h"
+#include "shapes/KRVGroup.h"
+#include "shapes/KRVShape.h"
+
+#include <QSet>
+
+#include <span>
+#include <typeinfo>
+
+namespace {
+
+// The CP932 form of a name for a record's text field, cut between characters to fit.
+template <std::size_t N> void docWriteCopyName(const QString& name, char (&field)[N])
+{
+    pf::copyToCP932(name, std::span<char>(field));
+}
+
+QList<unsigned long> docWriteCodesOf(const QVariantMap& used, const char* key)
+{
+    return used.value(QLatin1String(key)).value<pf::IndexSet>().toList();
+}
+
+std::vector<std::shared_ptr<KRVShape>> docWriteShapesOf(const QVariantMap& used, const char* key)
+{
+    std::vector<std::shared_ptr<KRVShape>> shapes;
+    for (const QVariant& value : used.value(QLatin1String(key)).toList()) {
+        if (std::shared_ptr<KRVShape> shape = pf::objectFromVariant<KRVShape>(value))
+            shapes.push_back(std::move(shape));
+    }
+    return shapes;
+}
+
+// The features of the shapes, those the export yields.
+template <class Shapes>
+std::optional<sxf::Error> docWriteWriteShapes(const Shapes& shapes, SXF_IO_Main& main, sxf::Writer& writer)
+{
+    for (const auto& shape : shapes) {
+        if (!shape)
+            continue;
+        if (const std::optional<sxf::Feature> feature = KRVShape::archiveShape(*shape, main)) {
+            if (auto error = writer.writeFeature(feature->name, feature->record))
+                return error;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<sxf::Error> docWriteWriteFigure(const QString& name, int flag, sxf::Writer& writer)
+{
+    Sfigorg_StructDF figure{};
+    docWriteCopyName(name, figure.name);
+    figure.flag = flag;
+    return writer.writeAssembly(figure);
+}
+
+std::optional<sxf::Error> docWriteWriteTables(SXF_IO_Main& main, sxf::Writer& writer,
+                                      const QVariantMap& used)
+{
+    KRVGeneralManager& general = *main.general();
+    if (const std::shared_ptr<KRVLayerManager> layers = general.layerManager()) {
+        for (const unsigned long code : docWriteCodesOf(used, "KRVUsedLayerCodeSet")) {
+            Layer_StructDF record{};
+            if (layers->archiveLayerItemToSXFStruct(&record, qint64(code))) {
+                if (auto error = writer.writeTable(record))
+                    return error;
+            }
+        }
+    }
+    for (const unsigned long code : docWriteCodesOf(used, "KRVDefinedColorCodeSet")) {
+        if (code > 16)
+            break;
+        Predefined_Colour_StructDF record{};
+        docWriteCopyName(KRVColorManager::colorNameFromSxfCode(qint64(code)), record.name);
+        if (auto error = writer.writeTable(record))
+            return error;
+    }
+    if (const std::shared_ptr<KRVColorManager> colors = general.colorManager()) {
+        for (const pf::Color& color : colors->userColors()) {
+            Userdefined_Colour_StructDF record{};
+            if (colors->archiveUserColorToSXFStruct(record, color)) {
+                if (auto error = writer.writeTable(record))
+                    return error;
+            }
+        }
+    }
+    if (const std::shared_ptr<KRVDashManager> dashes = general.dashManager()) {
+        for (const unsigned long code : docWriteCodesOf(used, "KRVUsedDashCodeSet")) {
+            if (code > 16)
+                break;
+            Predefined_Linetype_StructDF record{};
+            if (dashes->archivePreDefinedDashItemToSXFStruct(&record, long(code))) {
+                if (auto error = writer.writeTable(record))
+                    return error;
+            }
+        }
+        for (const QVariant& code : used.value(QStringLiteral("KRVUsedDashCodeArray")).toList()) {
+            Userdefined_Linetype_StructDF record{};
+            if (dashes->archiveUserDefinedDashItemToSXFStruct(&record, code.toString().toLong())) {
+                if (auto error = writer.writeTable(record))
+                    return error;
+            }
+        }
+    }
+    if (const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager()) {
+        std::vector<long> codes;
+        for (const unsigned long code : docWriteCodesOf(used, "KRVUsedLineWidthCodeSet"))
+            codes.push_back(long(code));
+        for (const QVariant& code :
+             used.value(QStringLiteral("KRVUsedLineWidthCodeArray")).toList())
+            codes.push_back(code.toString().toLong());
+        for (const long code : codes) {
+            Line_Width_StructDF record{};
+            if (widths->archivePreDefinedLineWithItemToSXFStruct(&record, code)) {
+                if (auto error = writer.writeTable(record))
+                    return error;
+            }
+        }
+    }
+    if (const std::shared_ptr<KRVFontManager> fonts = general.fontManager()) {
+        if (!fonts->fontNameDics().empty()) {
+            // The writer keeps everything until close: the palette never sees a half file.
+            if (auto error = main.askWindowsFontNames())
+                return error;
+        }
+        QStringList names;
+        fonts->windowsFontNameToArray(names);
+        for (const QString& name : names) {
+            Text_Font_StructDF record{};
+            docWriteCopyName(name, record.name);
+            if (auto error = writer.writeTable(record))
+                return error;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<sxf::Error> docWriteWriteCompositeCurves(SXF_IO_Main& main, sxf::Writer& writer,
+                                               const QVariantMap& used)
+{
+    KRVGeneralManager& general = *main.general();
+    for (const std::shared_ptr<KRVShape>& shape : docWriteShapesOf(used, "KRVCompositeCurveArray")) {
+        for (long count = -1;; ++count) {
+            Ccurve_Org_StructDF curve{};
+            if (!shape->archiveCompositeCurve(curve, general, count))
+                break;
+            if (auto error = writer.writeAssembly(curve))
+                return error;
+            int elements = 0;
+            while (const auto element =
+                       shape->archiveCompositeCurveElement(count, main, elements)) {
+                if (auto error = writer.writeFeature(element->name, element->record))
+                    return error;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool docWriteIsLayout(const KRVSectionItem& section)
+{
+    return typeid(section) == typeid(KRVLayoutSectionItem);
+}
+
+// The shapes of a section in the order the figure holds them: the reverse of its list.
+std::vector<std::shared_ptr<KRVShape>> docWriteSectionShapes(const KRVSectionItem& section)
+{
+    std::vector<std::shared_ptr<KRVShape>> shapes = section.shapes();
+    std::reverse(shapes.begin(), shapes.end());
+    return shapes;
+}
+
+// Every section but the layout becomes a figure, in reverse list order, before the sheet: a
+// placement may name only a figure written before it, and the sheet comes last in a file.
+std::optional<sxf::Error> docWriteWriteSections(const std::shared_ptr<KRVGeneralManager>& run,
+                                        SXF_IO_Main& main, sxf::Writer& writer)
+{
+    const std::shared_ptr<KRVSectionManager> manager = run->sectionManager();
+    if (!manager)
+        return std::nullopt;
+    const auto& sections = manager->items();
+    for (auto it = sections.rbegin(); it != sections.rend(); ++it) {
+        const auto& section = *it;
+        if (!section || docWriteIsLayout(*section))
+            continue;
+        if (auto error = docWriteWriteFigure(section->sectionName(), 1, writer))
+            return error;
+        if (auto error = docWriteWriteShapes(docWriteSectionShapes(*section), main, writer))
+            return error;
+    }
+    for (auto it = sections.rbegin(); it != sections.rend(); ++it) {
+        const auto* layout = dynamic_cast<const KRVLayoutSectionItem*>(it->get());
+        if (!layout || !docWriteIsLayout(*layout))
+            continue;
+        Sheet_StructDF sheet{};
+        if (!layout->archiveFormItemToSXFStruct(&sheet, run))
+            continue;
+        if (auto error = writer.writeAssembly(sheet))
+            return error;
+        for (const auto& section : sections) {
+            if (!section)
+                continue;
+            if (section.get() == layout) {
+                if (auto error = docWriteWriteShapes(docWriteSectionShapes(*layout), main, writer))
+                    return error;
+                continue;
+            }
+            if (docWriteIsLayout(*section))
+                continue;
+            Sfigloc_StructDF placement{};
+            if (!section->archiveSfiglocToSXFStruct(&placement))
+                continue;
+            if (auto error = writer.writeFeature("SFIG_LOCATE", placement))
+                return error;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void SXFNameGroupFigures(KRVGeneralManager& general)
+{
+    const QVariantMap& used = general.usedItemsDictionary();
+    QSet<QString> taken;
+    for (const QVariant& name : used.value(QStringLiteral("KRVUsedPartItemNameArray")).toList())
+        taken.insert(name.toString());
+    if (const std::shared_ptr<KRVSectionManager> sections = general.sectionManager()) {
+        for (const auto& section : sections->items()) {
+            if (section && !docWriteIsLayout(*section))
+                taken.insert(section->sectionName());
+        }
+    }
+    const std::vector<std::shared_ptr<KRVShape>> shapes = docWriteShapesOf(used, "KRVGroupArray");
+    std::vector<KRVGroup*> unnamed;
+    for (const std::shared_ptr<KRVShape>& shape : shapes) {
+        auto* group = dynamic_cast<KRVGroup*>(shape.get());
+        if (!group)
+            continue;
+        const QString& name = group->groupName();
+        if (name.isEmpty() || taken.contains(name))
+            unnamed.push_back(group);
+        else
+            taken.insert(name);
+    }
+    long n = 0;
+    for (KRVGroup* group : unnamed) {
+        QString name;
+        do
+            name = QStringLiteral("group-%1").arg(n++);
+        while (taken.contains(name));
+        taken.insert(name);
+        group->setGroupName(name);
+    }
+}
+
+std::optional<sxf::Error> SXFWriteDocument(SXF_IO_Main& main, sxf::Writer& writer)
+{
+    const std::shared_ptr<KRVGeneralManager> run = main.general();
+    if (!run)
+        return sxf::Error{"write", "no drawing to write", 0, 0};
+    KRVGeneralManager& general = *run;
+    NSPoint origin{0, 0};
+    if (const std::shared_ptr<KRVFormItem>& form = general.formItem())
+        origin = form->paperRectInDisplay().origin;
+    general.setTransformPoint(origin);
+    general.clearUsedItemsDictionary();
+    const QVariantMap used = general.usedItemsDictionaryOfShapes();
+
+    if (auto error = docWriteWriteTables(main, writer, used))
+        return error;
+    if (auto error = docWriteWriteCompositeCurves(main, writer, used))
+        return error;
+
+    SXFNameGroupFigures(general);
+    // Inner groups come first in the list, so a figure is complete before one places it.
+    for (const std::shared_ptr<KRVShape>& shape : docWriteShapesOf(used, "KRVGroupArray")) {
+        const auto* group = dynamic_cast<const KRVGroup*>(shape.get());
+        if (!group)
+            continue;
+        if (auto error = docWriteWriteFigure(group->groupName(), 3, writer))
+            return error;
+        if (auto error = docWriteWriteShapes(group->children(), main, writer))
+            return error;
+    }
+    if (const std::shared_ptr<KRVPartItemManager> parts = general.partItemManager()) {
+        for (const QVariant& value :
+             used.value(QStringLiteral("KRVUsedPartItemNameArray")).toList()) {
+            const QString name = value.toString();
+            const std::shared_ptr<KRVPartItem> item = parts->partItemFromName(name);
+            if (!item)
+                continue;
+            if (auto error = docWriteWriteFigure(name, 4, writer))
+                return error;
+            if (auto error = docWriteWriteShapes(item->shapes(), main, writer))
+                return error;
+        }
+    }
+    return docWriteWriteSections(run, main, writer);
+}
+
+std::optional<sxf::Error> SXFWriteFile(const std::string& path, sxf::Form form,
+                                       const sxf::Header& header,
+                                       const std::shared_ptr<KRVGeneralManager>& general)
+{
+    if (general)
+        general->sxfExportLosses() = {};
+    SXF_IO_Main main(SXFWriteDocument);
+    return main.sxf_io_mainOnPath(path, header.author, header.organization, header.translator,
+                                  header.version, 0.001, 0.001, SXF_IO_Main::writeFlag, int(form),
+                                  general);
+}
