@@ -114,12 +114,6 @@ private:
 
 KRVEditPaletteController::KRVEditPaletteController(QString nibName) : m_nibName(std::move(nibName))
 {
-    m_reopenTimer.setSingleShot(true);
-    m_reopenTimer.setInterval(drawerReopenDelayMs);
-    connect(&m_reopenTimer, &QTimer::timeout, this, [this] {
-        if (m_window && m_window->isVisible())
-            openSender();
-    });
     m_isHiddenController.setValueForKeyPath(true, QStringLiteral("selection.isHidden"));
 }
 
@@ -241,7 +235,7 @@ void KRVEditPaletteController::build()
     m_drawer = new QWidget(dialog);
     m_drawer->setObjectName(QStringLiteral("drawer"));
     auto* drawerLayout = new QVBoxLayout(m_drawer);
-    m_drawer->hide();
+    m_drawerControl.setPanel(*dialog, *m_drawer);
 
     awakeFromNib(*form, *drawerLayout);
 
@@ -523,40 +517,8 @@ void KRVEditPaletteController::setNilValueInShapeForKey(const QString& key)
         setEditValue(value, key);
 }
 
-bool KRVEditPaletteController::isDrawerOpen() const
-{
-    return m_drawer && !m_drawer->isHidden();
-}
-
-void KRVEditPaletteController::toggleBottomDrawer()
-{
-    if (isDrawerOpen()) {
-        m_drawer->hide();
-        m_window->adjustSize();
-    } else {
-        openSender();
-    }
-}
-
 void KRVEditPaletteController::openSender()
 {
     window();
-    m_drawer->show();
-    m_window->adjustSize();
-}
-
-void KRVEditPaletteController::windowDidResignKey()
-{
-    m_reopenTimer.stop();
-    m_drawerState = isDrawerOpen() ? DrawerOpen : DrawerClosed;
-    if (isDrawerOpen()) {
-        m_drawer->hide();
-        m_window->adjustSize();
-    }
-}
-
-void KRVEditPaletteController::windowDidBecomeKey()
-{
-    if (m_drawerState == DrawerOpen && !isDrawerOpen())
-        m_reopenTimer.start();
+    m_drawerControl.open();
 }

@@ -4,11 +4,11 @@
 #include "platform/HookScope.h"
 #include "platform/UndoManager.h"
 #include "ui/controls/KRVObjectController.h"
+#include "ui/controls/KRVPaletteDrawer.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -47,11 +47,8 @@ class KRVEditPaletteController : public QObject {
 public:
     using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
     enum class Button { OK, Cancel };
-    // The drawer's states, as remembered.
-    enum DrawerState { DrawerClosed = 0, DrawerOpening = 1, DrawerOpen = 2, DrawerClosing = 3 };
     static constexpr long okCode = 1;
     static constexpr long cancelCode = -1;
-    static constexpr int drawerReopenDelayMs = 160;
     static constexpr int nilRefillDelayMs = 10;
 
     ~KRVEditPaletteController() override;
@@ -110,14 +107,14 @@ public:
     void setNilValueInShapeForKey(const QString& key);
 
     // The drawer on the window's right edge.
-    bool isDrawerOpen() const;
-    void toggleBottomDrawer();
+    bool isDrawerOpen() const { return m_drawerControl.isOpen(); }
+    void toggleBottomDrawer() { m_drawerControl.toggle(); }
     void openSender();
-    long drawerState() const { return m_drawerState; }
-    void setDrawerState(long state) { m_drawerState = state; }
-    void windowDidResignKey();
-    void windowDidBecomeKey();
-    bool isDrawerReopenPending() const { return m_reopenTimer.isActive(); }
+    long drawerState() const { return m_drawerControl.state(); }
+    void setDrawerState(long state) { m_drawerControl.setState(state); }
+    void windowDidResignKey() { m_drawerControl.windowDidResignKey(); }
+    void windowDidBecomeKey() { m_drawerControl.windowDidBecomeKey(); }
+    bool isDrawerReopenPending() const { return m_drawerControl.isReopenPending(); }
 
     // A number field for the key, with its tick box, bound to the copy.
     KRVRealTextField& addRealField(QFormLayout& form, const QString& key, const QString& label);
@@ -173,8 +170,7 @@ private:
     KRVObjectController m_isEnableController;
     KRVObjectController m_isHiddenController;
     std::optional<pf::UndoRegistrationPause> m_undoPause;
-    QTimer m_reopenTimer;
-    long m_drawerState = DrawerClosed;
+    KRVPaletteDrawer m_drawerControl;
     long m_code = cancelCode;
     bool m_plural = false;
     bool m_running = false;

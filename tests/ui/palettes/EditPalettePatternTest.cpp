@@ -171,7 +171,7 @@ TEST_F(EditPalettePatternTest, OpenDrawerReopensShortlyAfterThePaletteIsActiveAg
     palette.openSender();
     palette.windowDidResignKey();
     EXPECT_FALSE(palette.isDrawerOpen());
-    EXPECT_EQ(palette.drawerState(), KRVEditPaletteController::DrawerOpen);
+    EXPECT_EQ(palette.drawerState(), KRVPaletteDrawer::DrawerOpen);
     palette.windowDidBecomeKey();
     EXPECT_FALSE(palette.isDrawerOpen());
     EXPECT_TRUE(palette.isDrawerReopenPending());
