@@ -63,6 +63,8 @@ def main():
 
             def closed(windows):
                 waited("the palette closed", lambda: not shown_windows(app.pid) - windows)
+                # Without a window manager the keys go nowhere until the window takes them.
+                xdotool("windowfocus", "--sync", window)
 
             xdotool("windowraise", window)
             shown = palette(lambda: double_click(pixel(100, 25)))
