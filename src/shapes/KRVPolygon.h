@@ -197,6 +197,8 @@ public:
     // Editing in the view (KRVPolygonEditing.cpp). A polygon that is not a line becomes the
     // view's editing shape with an empty vertex selection; a line goes to its palette.
     void startEditingWithEvent(const pf::Event* event, KRVGraphicView& view) override;
+    // Only a selection of lines opens the palette; other polygons are edited in the view.
+    void startEditingSelectionWithEvent(const pf::Event* event, KRVGraphicView& view) override;
     // One press while edited: Option drags a rect that selects the vertexes in it (with Shift
     // added to the selection, without it in place of it, a rect that catches none ending the
     // editing); Shift toggles the vertex under the press; a plain press on a selected vertex

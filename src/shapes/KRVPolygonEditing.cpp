@@ -6,6 +6,7 @@
 #include "platform/UndoManager.h"
 #include "resources/KRVSectionItem.h"
 #include "view/KRVGraphicView.h"
+#include "view/KRVSelectManager.h"
 #include "view/KRVSnapMark.h"
 
 #include <QMenu>
@@ -34,6 +35,20 @@ void KRVPolygon::startEditingWithEvent(const pf::Event* event, KRVGraphicView& v
     }
     clearSelectedIndexes();
     KRVShape::startEditingWithEvent(event, view);
+}
+
+void KRVPolygon::startEditingSelectionWithEvent(const pf::Event* event, KRVGraphicView& view)
+{
+    const std::optional<KRVSelectManager::ShapeList>& shapes =
+        view.selectManager()->selectedShapes();
+    if (!shapes)
+        return;
+    for (const std::shared_ptr<KRVShape>& shape : *shapes) {
+        const auto* polygon = dynamic_cast<const KRVPolygon*>(shape.get());
+        if (!polygon || !polygon->isLine())
+            return;
+    }
+    KRVShape::startEditingSelectionWithEvent(event, view);
 }
 
 bool KRVPolygon::editWithEvent(const pf::Event& event, KRVGraphicView& view)

@@ -8,6 +8,7 @@
 #include "geometry/KRVTextForms.h"
 #include "geometry/KRVTransformHelpers.h"
 #include "geometry/KRVValueBoxing.h"
+#include "platform/Alert.h"
 #include "platform/GraphicsContext.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -568,7 +569,7 @@ std::shared_ptr<const KRVShape> KRVShape::sharedShape() const
 
 void KRVShape::setNilValueForKey(const QString& key)
 {
-    QApplication::beep();
+    pf::beep();
     QWidget* window = QApplication::activeWindow();
     if (!dynamic_cast<KRVSetNilValueInShape*>(window))
         return;

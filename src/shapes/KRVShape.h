@@ -589,6 +589,9 @@ public:
     // A double click with Shift or Command; nothing in the base.
     virtual void startEditingWithEventWithModifierFlags(const pf::Event* event,
                                                         KRVGraphicView& view);
+    // A double click on a selection of several shapes of this exact class, sent to the first:
+    // the class's palette edits them together; nothing for a class without palette.
+    virtual void startEditingSelectionWithEvent(const pf::Event* event, KRVGraphicView& view);
     // A mouse-down in the view while the shape is edited: whether it was for the shape. The
     // base takes none, so that the click ends the editing.
     virtual bool editWithEvent(const pf::Event& event, KRVGraphicView& view);

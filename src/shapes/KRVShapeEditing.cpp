@@ -2,6 +2,7 @@
 
 #include "platform/EventPump.h"
 #include "resources/KRVSectionItem.h"
+#include "ui/palettes/KRVEditPaletteController.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
@@ -31,6 +32,12 @@ void KRVShape::startEditingInPalette(KRVGraphicView& view)
 {
     if (view.editingShape().get() == this)
         view.setEditingShape(nullptr);
+    KRVEditPaletteController::startEditingShape(sharedShape(), view);
+}
+
+void KRVShape::startEditingSelectionWithEvent(const pf::Event*, KRVGraphicView& view)
+{
+    KRVEditPaletteController::startEditingSelection(view);
 }
 
 void KRVShape::trackEditingDrag(KRVDrawingView& view,

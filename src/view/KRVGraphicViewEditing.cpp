@@ -19,6 +19,8 @@ void KRVGraphicView::startEditingWithEvent(const pf::Event& event)
         shape->startEditingWithEvent(&event, *this);
     } else if (hasDiffAboutClassInShapes(*shapes)) {
         pf::beep();
+    } else if (const std::shared_ptr<KRVShape> first = shapes->front()) {
+        first->startEditingSelectionWithEvent(&event, *this);
     }
     didChangeCursorRects();
 }

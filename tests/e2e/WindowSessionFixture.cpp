@@ -289,6 +289,19 @@ int writeLinesDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
+// The red rectangle 100 × 50 at the origin and a line along the start of its bottom edge,
+// for the edit palettes.
+int writePaletteDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{0, 0, 0}, {100, 50}}, pf::Color(1, 0, 0));
+    addPolyline(section, {{0, 0, 0}, {10, 0, 0}});
+    return saveDocument(*document, path);
+}
+
 int writeTransformDocument(const QString& path)
 {
     std::shared_ptr<KRVSectionItem> section;
@@ -919,6 +932,7 @@ int main(int argc, char* argv[])
         {"write-presets", writePresetsDocument},
         {"write-arrange", writeArrangeDocument},
         {"write-explode", writeExplodeDocument},
+        {"write-palette", writePaletteDocument},
         {"write-three-widths", [](const QString& path) { return writeWidthsDocument(path, 3); }},
         {"write-five-widths", [](const QString& path) { return writeWidthsDocument(path, 5); }},
         {"write-inspector", writeInspectorDocument},

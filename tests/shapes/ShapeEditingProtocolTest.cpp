@@ -3,6 +3,7 @@
 #include "resources/KRVLayerManager.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVRectangle.h"
+#include "ui/palettes/KRVEditPaletteController.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,15 @@ namespace {
 
 using editingtest::Beeps;
 using editingtest::EditedSheet;
+
+// Palette runs in place of the user, each cancelled at once.
+struct CancelledPalettes {
+    int runs = 0;
+    KRVEditPaletteController::ModalRunnerScope runner{[this](KRVEditPaletteController& palette) {
+        ++runs;
+        palette.buttonAction(KRVEditPaletteController::Button::Cancel);
+    }};
+};
 
 const std::vector<KRVPoint> protocolTriangle{{0, 0, 0}, {40, 0, 0}, {20, 30, 0}};
 
@@ -68,6 +78,7 @@ TEST(ShapeEditingProtocol, ASplineEndsItsEditingWithoutARecordOrSelectedAnchors)
 TEST(ShapeEditingProtocol, ShapesEditedInPalettesAreNotEditedInTheView)
 {
     EditedSheet sheet;
+    CancelledPalettes palettes;
     const struct {
         const char* name;
         std::shared_ptr<KRVShape> shape;
@@ -82,6 +93,7 @@ TEST(ShapeEditingProtocol, ShapesEditedInPalettesAreNotEditedInTheView)
         EXPECT_EQ(sheet.view().editingShape(), nullptr);
         EXPECT_EQ(row.shape->shapeCondition(), KRVShapeConditionNormal);
     }
+    EXPECT_EQ(palettes.runs, 2) << "each opens its palette";
 }
 
 TEST(ShapeEditingProtocol, SelectedShapesOfDifferentClassesBeep)
@@ -91,6 +103,7 @@ TEST(ShapeEditingProtocol, SelectedShapesOfDifferentClassesBeep)
     const auto circle = rectangleShape<KRVCircle>(sheet, {{40, 0, 0}, {20, 20}});
     const auto other = rectangleShape<KRVRectangle>(sheet, {{0, 40, 0}, {20, 10}});
     Beeps beeps;
+    CancelledPalettes palettes;
     sheet.view().selectManager()->replaceSelectedShapes({rectangle, circle});
     sheet.click({0, 5, 0}, 0, 2);
     EXPECT_EQ(beeps.count, 1) << "a circle is no rectangle, though it derives from one";
@@ -100,6 +113,7 @@ TEST(ShapeEditingProtocol, SelectedShapesOfDifferentClassesBeep)
     sheet.click({0, 5, 0}, 0, 2);
     EXPECT_EQ(beeps.count, 1) << "one class";
     EXPECT_EQ(sheet.view().editingShape(), nullptr);
+    EXPECT_EQ(palettes.runs, 1) << "one class opens its palette on them all";
 }
 
 } // namespace

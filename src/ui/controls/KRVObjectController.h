@@ -43,6 +43,8 @@ public:
     void removeObserverForKeyPath(const void* observer, const QString& keyPath) override;
 
     const QVariantMap& content() const { return m_content; }
+    // How many observations are registered, over all key paths.
+    std::size_t observerCount() const { return m_observers.size(); }
 
     // The value the objects share for the key, NoSelection for no object, MultipleValues when
     // they differ.

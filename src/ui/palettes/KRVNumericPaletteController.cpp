@@ -87,12 +87,6 @@ KRVNumericPaletteController::KRVNumericPaletteController(QString nibName, QStrin
     : m_nibName(std::move(nibName)), m_widthLabel(std::move(widthLabel)),
       m_heightLabel(std::move(heightLabel))
 {
-    m_reopenTimer.setSingleShot(true);
-    m_reopenTimer.setInterval(drawerReopenDelayMs);
-    connect(&m_reopenTimer, &QTimer::timeout, this, [this] {
-        if (m_window && m_window->isVisible())
-            openSender();
-    });
 }
 
 KRVNumericPaletteController::~KRVNumericPaletteController() = default;
@@ -204,7 +198,7 @@ void KRVNumericPaletteController::build()
     m_drawer->setObjectName(QStringLiteral("drawer"));
     m_drawer->setFocusPolicy(Qt::NoFocus);
     m_drawer->setMaximumWidth(120);
-    m_drawer->hide();
+    m_drawerControl.setPanel(*dialog, *m_drawer, [this] { fillDrawer(); });
     root->addWidget(m_drawer);
     connect(m_drawer, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { chooseFromDrawer(item->text()); });
@@ -344,43 +338,10 @@ void KRVNumericPaletteController::exchangeEachValue()
     m_heightCombo->setText(width);
 }
 
-bool KRVNumericPaletteController::isDrawerOpen() const
-{
-    return m_drawer && !m_drawer->isHidden();
-}
-
-void KRVNumericPaletteController::toggleBottomDrawer()
-{
-    if (isDrawerOpen()) {
-        m_drawer->hide();
-        m_window->adjustSize();
-    } else {
-        openSender();
-    }
-}
-
 void KRVNumericPaletteController::openSender()
 {
     window();
-    fillDrawer();
-    m_drawer->show();
-    m_window->adjustSize();
-}
-
-void KRVNumericPaletteController::windowDidResignKey()
-{
-    m_reopenTimer.stop();
-    m_drawerState = isDrawerOpen() ? DrawerOpen : DrawerClosed;
-    if (isDrawerOpen()) {
-        m_drawer->hide();
-        m_window->adjustSize();
-    }
-}
-
-void KRVNumericPaletteController::windowDidBecomeKey()
-{
-    if (m_drawerState == DrawerOpen && !isDrawerOpen())
-        m_reopenTimer.start();
+    m_drawerControl.open();
 }
 
 void KRVNumericPaletteController::fillDrawer()

@@ -2,11 +2,11 @@
 
 #include "platform/ApplicationOwned.h"
 #include "platform/HookScope.h"
+#include "ui/controls/KRVPaletteDrawer.h"
 
 #include <QDialog>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -35,12 +35,10 @@ class QToolButton;
 class KRVNumericPaletteController : public QObject {
     Q_OBJECT
 public:
-    // The drawer's states, as remembered.
-    enum DrawerState { DrawerClosed = 0, DrawerOpening = 1, DrawerOpen = 2, DrawerClosing = 3 };
     enum class Button { OK, REC, Cancel };
     static constexpr long okCode = 1;
     static constexpr long cancelCode = -1;
-    static constexpr int drawerReopenDelayMs = 160;
+    static constexpr int drawerReopenDelayMs = KRVPaletteDrawer::reopenDelayMs;
 
     ~KRVNumericPaletteController() override;
     KRVNumericPaletteController(const KRVNumericPaletteController&) = delete;
@@ -71,16 +69,16 @@ public:
     void exchangeEachValue();
 
     // The drawer.
-    bool isDrawerOpen() const;
-    void toggleBottomDrawer();
+    bool isDrawerOpen() const { return m_drawerControl.isOpen(); }
+    void toggleBottomDrawer() { m_drawerControl.toggle(); }
     void openSender();
-    long drawerState() const { return m_drawerState; }
-    void setDrawerState(long state) { m_drawerState = state; }
+    long drawerState() const { return m_drawerControl.state(); }
+    void setDrawerState(long state) { m_drawerControl.setState(state); }
     // The window lost or gained active status.
-    void windowDidResignKey();
-    void windowDidBecomeKey();
+    void windowDidResignKey() { m_drawerControl.windowDidResignKey(); }
+    void windowDidBecomeKey() { m_drawerControl.windowDidBecomeKey(); }
     // Whether the drawer's delayed reopening is pending.
-    bool isDrawerReopenPending() const { return m_reopenTimer.isActive(); }
+    bool isDrawerReopenPending() const { return m_drawerControl.isReopenPending(); }
 
     using ModalRunner = std::function<void(KRVNumericPaletteController&)>;
     // Puts the runner in place (an empty one restores exec()) and answers the one replaced.
@@ -138,8 +136,7 @@ private:
     QBoxLayout* m_extraLayout = nullptr;
     QFormLayout* m_form = nullptr;
     KRVValuesTextField* m_lastFocusedField = nullptr;
-    QTimer m_reopenTimer;
-    long m_drawerState = DrawerClosed;
+    KRVPaletteDrawer m_drawerControl;
     long m_code = cancelCode;
     bool m_running = false;
 };

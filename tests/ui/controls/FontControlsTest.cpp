@@ -2,6 +2,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/controls/KRVFontButton.h"
 #include "ui/controls/KRVFontNamePopUpButton.h"
+#include "ui/controls/KRVObjectController.h"
 #include "ui/controls/KRVTextAttributedView.h"
 
 #include <gtest/gtest.h>
@@ -46,45 +47,12 @@ QStringList namesOf(const QComboBox& popUp)
     return names;
 }
 
-// A stand-in for a palette's object controller: values by key path, observers called on
-// change.
-class StandInController : public KRVObservedValues {
-public:
-    QVariant valueForKeyPath(const QString& keyPath) const override
-    {
-        return m_values.value(keyPath);
-    }
-    void addObserverForKeyPath(const void* observer, const QString& keyPath,
-                               Handler handler) override
-    {
-        m_observers[{observer, keyPath}] = std::move(handler);
-    }
-    void removeObserverForKeyPath(const void* observer, const QString& keyPath) override
-    {
-        m_observers.erase({observer, keyPath});
-    }
-
-    void setValue(const QString& keyPath, const QVariant& value)
-    {
-        m_values[keyPath] = value;
-        const auto observers = m_observers;
-        for (const auto& [key, handler] : observers)
-            if (key.second == keyPath)
-                handler(keyPath);
-    }
-    std::size_t observerCount() const { return m_observers.size(); }
-
-private:
-    QMap<QString, QVariant> m_values;
-    std::map<std::pair<const void*, QString>, Handler> m_observers;
-};
-
 const QString kerningPath = QStringLiteral("selection.kerningPoint");
 const QString expansionPath = QStringLiteral("selection.expansion");
 const QString slantPath = QStringLiteral("selection.stringSlant");
 
 struct BoundSample {
-    StandInController controller;
+    KRVObjectController controller;
     KRVTextAttributedView view;
 
     BoundSample()
@@ -160,9 +128,9 @@ TEST(TextSampleView, FollowsTheBoundSelection)
 {
     BoundSample sample;
     EXPECT_FALSE(sample.view.attributes());
-    sample.controller.setValue(kerningPath, 1.0);
-    sample.controller.setValue(expansionPath, 0.25);
-    sample.controller.setValue(slantPath, 0.1);
+    sample.controller.setValueForKeyPath(1.0, kerningPath);
+    sample.controller.setValueForKeyPath(0.25, expansionPath);
+    sample.controller.setValueForKeyPath(0.1, slantPath);
     ASSERT_TRUE(sample.view.attributes());
     const KRVTextAttributedView::Attributes& a = *sample.view.attributes();
     EXPECT_FLOAT_EQ(a.kern, 2.83464566929132f);
@@ -178,8 +146,8 @@ TEST(TextSampleView, MarkersLeaveTheSampleUnchanged)
          {KRVSelectionMarker::MultipleValues, KRVSelectionMarker::NoSelection,
           KRVSelectionMarker::NotApplicable}) {
         BoundSample sample;
-        sample.controller.setValue(kerningPath, 1.0);
-        sample.controller.setValue(kerningPath, QVariant::fromValue(marker));
+        sample.controller.setValueForKeyPath(1.0, kerningPath);
+        sample.controller.setValueForKeyPath(QVariant::fromValue(marker), kerningPath);
         EXPECT_FLOAT_EQ(sample.view.kerningPoint(), 1.0f);
         EXPECT_FLOAT_EQ(sample.view.attributes()->kern, 2.83464566929132f);
     }
@@ -192,16 +160,16 @@ TEST(TextSampleView, UnbindStopsObservingButKeepsTheKeyPaths)
     sample.view.unbind(KRVTextAttributedView::attributedValueBinding);
     EXPECT_EQ(sample.controller.observerCount(), 0u);
     EXPECT_EQ(sample.view.keyPaths().size(), 3);
-    sample.controller.setValue(kerningPath, 3.0);
+    sample.controller.setValueForKeyPath(3.0, kerningPath);
     EXPECT_FLOAT_EQ(sample.view.kerningPoint(), 0.0f);
 }
 
 TEST(TextSampleView, OnlyTheFirstBoundObjectIsFollowed)
 {
     BoundSample sample;
-    StandInController other;
+    KRVObjectController other;
     sample.view.bind(KRVTextAttributedView::attributedValueBinding, &other, kerningPath);
-    other.setValue(kerningPath, 5.0);
+    other.setValueForKeyPath(5.0, kerningPath);
     EXPECT_FLOAT_EQ(sample.view.kerningPoint(), 0.0f);
     sample.view.unbind(KRVTextAttributedView::attributedValueBinding);
     other.removeObserverForKeyPath(&sample.view, kerningPath);

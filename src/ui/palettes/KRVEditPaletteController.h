@@ -1,0 +1,177 @@
+#pragma once
+
+#include "platform/ApplicationOwned.h"
+#include "platform/HookScope.h"
+#include "platform/UndoManager.h"
+#include "ui/controls/KRVObjectController.h"
+#include "ui/controls/KRVPaletteDrawer.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class KRVDrawingView;
+class KRVGraphicView;
+class KRVPanel;
+class KRVRealTextField;
+class KRVShape;
+class QCheckBox;
+class QFormLayout;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+// What every shape edit palette shares. The palette edits a copy of one shape (the first of
+// the selection in plural mode) while the document's undo registration is paused, and on OK
+// writes the values to the selected shapes of the copy's view through the model's own
+// setters, so that the change is one ordinary undo step. In plural mode a key is written only
+// when its tick box is set; in single mode the tick boxes are hidden and every key is
+// written.
+//
+// Three object controllers carry the bindings: the copy's values ("selection.<key>"), one
+// flag per key that enables its field and decides whether OK writes it, and "isHidden", which
+// hides the tick boxes. Escape and the window's close box act as Cancel: the pause of the
+// document's undo ends on every way out of the run.
+//
+// Each palette is one long-lived instance; its window, a panel built in code on first use,
+// runs modally. Tests put a runner in place of exec() that plays the user's part.
+class KRVEditPaletteController : public QObject {
+    Q_OBJECT
+public:
+    using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
+    enum class Button { OK, Cancel };
+    static constexpr long okCode = 1;
+    static constexpr long cancelCode = -1;
+    static constexpr int nilRefillDelayMs = 10;
+
+    ~KRVEditPaletteController() override;
+    KRVEditPaletteController(const KRVEditPaletteController&) = delete;
+    KRVEditPaletteController& operator=(const KRVEditPaletteController&) = delete;
+
+    // The palette that edits shapes of exactly the shape's class; none for the classes edited
+    // otherwise.
+    static KRVEditPaletteController* paletteForShape(const KRVShape& shape);
+    // The single-mode entry: edits the shape in its palette, then clears the view's editing
+    // shape. Nothing for a shape without palette.
+    static void startEditingShape(const std::shared_ptr<KRVShape>& shape, KRVGraphicView& view);
+    // The plural-mode entry: edits the view's selection (all of one class) on its first shape.
+    static void startEditingSelection(KRVGraphicView& view);
+
+    // The window, built on the first request.
+    KRVPanel& window();
+    QPushButton& okButton();
+    QPushButton& cancelButton();
+    // The field of a key (a number field), or its check box for a boolean key; null for none.
+    KRVRealTextField* fieldForKey(const QString& key);
+    QCheckBox* checkBoxForKey(const QString& key);
+    // The tick box that lets OK write the key in plural mode.
+    QCheckBox* tickBoxForKey(const QString& key);
+
+    // The shape class's edit keys, in the order OK writes them.
+    virtual QStringList editKeys() const = 0;
+
+    void setIsPlural(bool plural);
+    bool plural() const { return m_plural; }
+    void setViewsAllEnable();
+    void setViewsAllDisEnable();
+
+    // Stores a copy of the shape and pauses the document's undo registration; null releases
+    // the copy and ends any pause still held.
+    void setEditShape(const std::shared_ptr<KRVShape>& shape);
+    const std::shared_ptr<KRVShape>& editShape() const { return m_editShape; }
+    bool isUndoRegistrationPaused() const { return m_undoPause.has_value(); }
+
+    KRVObjectController& editShapeController() { return m_editShapeController; }
+    KRVObjectController& isEnableController() { return m_isEnableController; }
+    KRVObjectController& isHiddenController() { return m_isHiddenController; }
+    bool isEnabledKey(const QString& key) const;
+
+    // Shows the window and runs it modally until OK or Cancel ends the run: its code.
+    long runModal();
+    bool isRunning() const { return m_running; }
+
+    // OK and Cancel. The field being edited commits its text first; when it refuses, nothing
+    // else happens and the run goes on.
+    void buttonAction(Button button);
+    // Writes the edited values to the shapes, in their order.
+    virtual void applyEditPropertiesToShapes(const ShapeList& shapes);
+
+    // Shows the copy's value of the key again in its field after the user emptied it.
+    void setNilValueInShapeForKey(const QString& key);
+
+    // The drawer on the window's right edge.
+    bool isDrawerOpen() const { return m_drawerControl.isOpen(); }
+    void toggleBottomDrawer() { m_drawerControl.toggle(); }
+    void openSender();
+    long drawerState() const { return m_drawerControl.state(); }
+    void setDrawerState(long state) { m_drawerControl.setState(state); }
+    void windowDidResignKey() { m_drawerControl.windowDidResignKey(); }
+    void windowDidBecomeKey() { m_drawerControl.windowDidBecomeKey(); }
+    bool isDrawerReopenPending() const { return m_drawerControl.isReopenPending(); }
+
+    // A number field for the key, with its tick box, bound to the copy.
+    KRVRealTextField& addRealField(QFormLayout& form, const QString& key, const QString& label);
+    // A check box for a boolean key, with its tick box.
+    QCheckBox& addCheckBox(QFormLayout& form, const QString& key, const QString& label);
+    // Writes a value to the copy through its controller, as a field's edit does.
+    void setEditValue(const QVariant& value, const QString& key);
+    // The copy's value of a key.
+    QVariant editValue(const QString& key) const;
+    // Localized text of the palettes.
+    static QString paletteText(const QString& key);
+
+    using ModalRunner = std::function<void(KRVEditPaletteController&)>;
+    // Puts the runner in place (an empty one restores exec()) and answers the one replaced.
+    static ModalRunner setModalRunner(ModalRunner runner);
+    using ModalRunnerScope = pf::HookScope<ModalRunner, &setModalRunner>;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    // The window's name, also its title's key in the table "Localizable".
+    explicit KRVEditPaletteController(QString nibName);
+
+    // The palette's own controls, added to the form and the drawer.
+    virtual void awakeFromNib(QFormLayout& form, QVBoxLayout& drawer) = 0;
+    // The palette's own set-up with a new copy, before the pause begins.
+    virtual void setUpEditShape() {}
+    // The palette's check on OK; false keeps the palette open.
+    virtual bool validateOK() { return true; }
+
+    // Pauses the document's undo again (a refusal of OK keeps the palette open).
+    void pauseUndoRegistration();
+    // The selected shapes of the copy's view, in selection order.
+    ShapeList selectedShapesOfEditView() const;
+
+private:
+    void build();
+    void bindKey(const QString& key, QWidget& control, QCheckBox& tick);
+    void refreshField(const QString& key);
+    void refreshAllFields();
+    void endRun(long code);
+
+    QString m_nibName;
+    pf::ApplicationOwned<KRVPanel> m_window;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QToolButton* m_drawerButton = nullptr;
+    QWidget* m_drawer = nullptr;
+    std::map<QString, QWidget*> m_controls;
+    std::map<QString, QCheckBox*> m_ticks;
+    std::shared_ptr<KRVShape> m_editShape;
+    KRVObjectController m_editShapeController;
+    KRVObjectController m_isEnableController;
+    KRVObjectController m_isHiddenController;
+    std::optional<pf::UndoRegistrationPause> m_undoPause;
+    KRVPaletteDrawer m_drawerControl;
+    long m_code = cancelCode;
+    bool m_plural = false;
+    bool m_running = false;
+};
