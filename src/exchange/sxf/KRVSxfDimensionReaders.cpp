@@ -11,6 +11,7 @@
 #include "curves/KRVVertexes.h"
 #include "exchange/sxf/KRVSxfImportCodes.h"
 #include "exchange/sxf/KRVSxfShapeReaders.h"
+#include "exchange/sxf/export/SXFExportFields.h"
 #include "exchange/sxf/lib/SXFFeatureRecords.h"
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVPointGeometry.h"
@@ -55,7 +56,7 @@ void readTextBlock(Shape& dimension, const Record& r, KRVGeneralManager& general
     dimension.setNumberString(text);
     dimension.setIsNumberString(true);
     dimension.setIsFollowingLine(false);
-    dimension.setFontSize(KRVSxfFontSizeRatio * r.height);
+    dimension.setFontSize(SXFPointsPerCharacterHeight * r.height);
     if (fontName)
         dimension.setFontName(*fontName);
     bool isKerning = false;

@@ -5,6 +5,7 @@
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
 #include "exchange/sxf/KRVSxfImportCodes.h"
+#include "exchange/sxf/export/SXFExportFields.h"
 #include "exchange/sxf/lib/SXFFeatureRecords.h"
 #include "geometry/KRVAngles.h"
 #include "resources/KRVFontManager.h"
@@ -142,7 +143,7 @@ void KRVUnArchiveFromSxfStruct(KRVLetter& letter, const Text_StructDF& r,
     const QString text = KRVSxfTextOfField(r.text);
     letter.setLine(text);
     const bool horizontal = r.direction == 1;
-    letter.setFontSize(KRVSxfFontSizeRatio * (horizontal ? r.height : r.width));
+    letter.setFontSize(SXFPointsPerCharacterHeight * (horizontal ? r.height : r.width));
     if (fontName)
         letter.setFontName(*fontName);
     bool isKerning = false;

@@ -29,10 +29,6 @@ struct Text_StructDF;
 // section millimetres and angles degrees, taken unchanged; codes go through the general
 // manager's resource managers (KRVSxfImportCodes.h). The caller pauses undo registration.
 
-// A font size in points from an SXF character size in millimetres, as the writer scales it the
-// other way.
-inline constexpr double KRVSxfFontSizeRatio = 2.28;
-
 // The layer of an SXF layer code: code 0 is the layer "untitled", made and added once when
 // the document has none; any other code the layer at position code - 1. The shape takes the
 // layer and its name, or neither for a code beyond the list.
