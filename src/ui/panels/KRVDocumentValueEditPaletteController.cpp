@@ -93,7 +93,7 @@ void KRVDocumentValueEditPaletteController::buildControls()
         // Only a typed change reaches the copy: a value the user leaves alone stays as the
         // document holds it (a number stays a number, numeric text stays text).
         QObject::connect(field, &QLineEdit::textEdited, field,
-                         [this, key, field](const QString& text) {
+                         [this, key = key](const QString& text) {
                              if (!KRVIntegerDocumentValueKeys.contains(key)) {
                                  setEditValue(key, text);
                                  return;
