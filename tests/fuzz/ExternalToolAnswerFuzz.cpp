@@ -21,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (status != 0)
         fuzz::check(shapes.empty(), "a refused answer gives no shapes");
     else
-        fuzz::check(qsizetype(shapes.size()) <= answer.count(u')'), "no more shapes than subpaths");
+        // A shape starts at each move of a subpath: its first element, and the first after
+        // every "(" (several may stand in one subpath).
+        fuzz::check(qsizetype(shapes.size()) <= answer.count(u'(') + answer.count(u')'),
+                    "no more shapes than moves");
 
     // The answer without its flag, read as one part.
     AnalyzeString read(QStringView(answer).mid(answer.isEmpty() ? 0 : 1), 0);

@@ -25,13 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool ownPrefix = data[0] & 1U;
     const QByteArray rest = fuzz::bytesOf(data + 1, size - 1);
 
+    // Made once: a table given a new model each run would keep every old selection model.
     static QTableView table;
+    static QStringListModel model;
     static KRVDragArrayController controller;
     static KRVTrashView trash;
     const QStringList rows = {"A", "B", "C", "D"};
-    QStringListModel model(rows);
-    table.setModel(&model);
-    controller.setMyTable(&table);
+    model.setStringList(rows);
+    if (table.model() != &model) {
+        table.setModel(&model);
+        controller.setMyTable(&table);
+    }
 
     QByteArray payload = rest;
     if (ownPrefix) {
@@ -51,6 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         fuzz::check(after == rows, "a refused drop removes nothing");
     }
-    table.setModel(nullptr);
     return 0;
 }
