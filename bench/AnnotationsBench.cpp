@@ -31,7 +31,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace bench_Annotations {
 
 constexpr int letterCount = 10000;
 constexpr int letterImageWidth = 1920;
@@ -335,4 +335,4 @@ void BM_DrawAndBoundDimensions(benchmark::State& state)
 }
 BENCHMARK(BM_DrawAndBoundDimensions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_Annotations

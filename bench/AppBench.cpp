@@ -31,7 +31,7 @@
 
 #include <memory>
 
-namespace {
+namespace bench_App {
 
 constexpr int appBenchShapes = 10000;
 
@@ -123,9 +123,9 @@ void BM_CopyAndPasteBetweenDocuments(benchmark::State& state)
 }
 BENCHMARK(BM_CopyAndPasteBetweenDocuments)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_App
 
-namespace {
+namespace bench_App {
 
 // The three forms a copy puts on the clipboard, each alone.
 template <QByteArray (KRVDocument::*form)()> void BM_CopyForm(benchmark::State& state)
@@ -146,4 +146,4 @@ BENCHMARK_TEMPLATE(BM_CopyForm, &KRVDocument::pasteboardDataForPDF)
     ->Name("BM_CopyForm/pdf")
     ->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_App

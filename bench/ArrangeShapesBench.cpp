@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace bench_ArrangeShapes {
 
 using viewbench::ViewStoreScene;
 
@@ -75,4 +75,4 @@ void BM_Distribute(benchmark::State& state)
 }
 BENCHMARK(BM_Distribute)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_ArrangeShapes

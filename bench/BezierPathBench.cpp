@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace bench_BezierPath {
 
 // 10,000 curved paths in a 1000-unit square: half ovals, half runs of three
 // random cubics, from a fixed seed so every run flattens the same work.
@@ -55,6 +55,4 @@ void flattenCurvedPaths(benchmark::State& state, double flatness)
 BENCHMARK_CAPTURE(flattenCurvedPaths, defaultFlatness, 0.6)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(flattenCurvedPaths, fine, 0.1)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-BENCHMARK_MAIN();
+} // namespace bench_BezierPath

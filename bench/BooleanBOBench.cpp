@@ -17,7 +17,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace bench_BooleanBO {
 
 using namespace boolean_bench;
 
@@ -114,6 +114,4 @@ void BM_CurveLineCrossingNearQuadratic(benchmark::State& state)
 }
 BENCHMARK(BM_CurveLineCrossingNearQuadratic);
 
-} // namespace
-
-BENCHMARK_MAIN();
+} // namespace bench_BooleanBO

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace bench_BooleanBuilder {
 
 using Rings = KRVGLOperationController::VertexesArray;
 
@@ -69,11 +69,10 @@ void nesting(benchmark::State& state, Rings (*make)(), std::size_t shapes)
         state.SkipWithError("the rings were nested wrongly");
 }
 
-} // namespace
 
 BENCHMARK_CAPTURE(nesting, squares_with_holes_2000, holedSquares, 1000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(nesting, outline_10000_holes_500, longOutlineWithHoles, 1)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace bench_BooleanBuilder

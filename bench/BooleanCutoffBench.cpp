@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace {
+namespace bench_BooleanCutoff {
 
 using namespace boolean_bench;
 
@@ -73,6 +73,4 @@ void BM_Cut1000Squares(benchmark::State& state)
 }
 BENCHMARK(BM_Cut1000Squares)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-BENCHMARK_MAIN();
+} // namespace bench_BooleanCutoff

@@ -12,7 +12,7 @@
 #include "boolean/gb/GBVector.h"
 #include "support/BooleanBenchScene.h"
 
-namespace {
+namespace bench_BooleanGB {
 
 using namespace boolean_bench;
 
@@ -52,11 +52,10 @@ void building(benchmark::State& state, Operands (*make)())
     }
 }
 
-} // namespace
 
 BENCHMARK_CAPTURE(crossingPass, polygons_10000, polygons)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(building, polygons_10000, polygons)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(crossingPass, cubics_1000, splines)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(building, cubics_1000, splines)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace bench_BooleanGB

@@ -20,7 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace bench_ConvertShapes {
 
 constexpr int shapeCount = 10000;
 
@@ -94,4 +94,4 @@ void BM_ConvertToSplines(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertToSplines)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_ConvertShapes

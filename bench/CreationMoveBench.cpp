@@ -34,7 +34,7 @@
 #include <memory>
 #include <random>
 
-namespace {
+namespace bench_CreationMove {
 
 constexpr int creationMovesPerLine = 64;
 
@@ -144,4 +144,4 @@ void BM_SelectToolMove(benchmark::State& state)
 }
 BENCHMARK(BM_SelectToolMove)->Apply(creationParts)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_CreationMove

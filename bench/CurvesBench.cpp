@@ -10,7 +10,6 @@
 #include "geometry/KRVCurveFitting.h"
 #include "geometry/KRVTolerances.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench_Curves {
 
 // 1,000 anchors on a circle of radius 200 mm whose radius swings by 5 % twenty times round,
 // with Catmull-Rom handles, closed by a curve.
@@ -103,17 +102,4 @@ void polygonOffset(benchmark::State& state)
 }
 BENCHMARK(polygonOffset)->Arg(KRVMiterCorner)->Arg(KRVRoundCorner)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-// The polyline's round corners read the drawing flatness from the user defaults, which want
-// an application object.
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+} // namespace bench_Curves

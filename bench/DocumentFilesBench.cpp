@@ -24,7 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-namespace {
+namespace bench_DocumentFiles {
 
 constexpr int documentShapeCount = 100000;
 constexpr int documentTextCount = 10000; // one-line texts, text areas and dimensions
@@ -177,4 +177,4 @@ BENCHMARK(BM_PythonPlistlibLoad)->Unit(benchmark::kSecond)->Iterations(1)->UseMa
 BENCHMARK(BM_WriteKeyedArchiveDocument)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ReadKeyedArchiveDocument)->Unit(benchmark::kSecond)->Iterations(1);
 
-} // namespace
+} // namespace bench_DocumentFiles

@@ -34,7 +34,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace bench_Drawing {
 
 constexpr int imageWidth = 1920;
 constexpr int imageHeight = 1080;
@@ -269,4 +269,4 @@ BENCHMARK(BM_RawPainter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shapes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EffectiveAttributes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_Drawing

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace bench_Geometry {
 
 struct SegmentPair {
     KRVPoint a1, a2, b1, b2;
@@ -82,6 +82,4 @@ void pointInPolygon(benchmark::State& state)
 }
 BENCHMARK(pointInPolygon)->Arg(10000)->Unit(benchmark::kNanosecond);
 
-} // namespace
-
-BENCHMARK_MAIN();
+} // namespace bench_Geometry

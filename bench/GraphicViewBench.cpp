@@ -28,7 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace bench_GraphicView {
 
 using viewbench::ViewStoreScene;
 
@@ -92,4 +92,4 @@ void BM_PinchStep(benchmark::State& state)
 }
 BENCHMARK(BM_PinchStep)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_GraphicView

@@ -16,7 +16,7 @@
 #include <optional>
 #include <random>
 
-namespace {
+namespace bench_GraphicsContext {
 
 constexpr int canvasSize = 2000;
 constexpr int pathCount = 1000;
@@ -160,4 +160,4 @@ BENCHMARK(BM_GraphicsContext)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BezierPathThroughContext)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphicsContextWithShadow)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_GraphicsContext

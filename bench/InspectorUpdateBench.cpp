@@ -28,7 +28,7 @@
 
 #include <memory>
 
-namespace {
+namespace bench_InspectorUpdate {
 
 constexpr int selectedShapeCount = 100000;
 
@@ -101,4 +101,4 @@ void BM_InspectorMixedValueWalks(benchmark::State& state)
 }
 BENCHMARK(BM_InspectorMixedValueWalks)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_InspectorUpdate

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench_KeyedArchive {
 
 // A small model object: a name, two doubles, an integer and a reference to a
 // style object that all items share.
@@ -113,6 +113,4 @@ void archiveSizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(writeArchive)->Apply(archiveSizes);
 BENCHMARK(readArchive)->Apply(archiveSizes);
 
-} // namespace
-
-BENCHMARK_MAIN();
+} // namespace bench_KeyedArchive

@@ -27,7 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace bench_MoveSelection {
 
 using viewbench::ViewStoreScene;
 
@@ -131,4 +131,4 @@ void BM_ArrowKeyStep(benchmark::State& state)
 }
 BENCHMARK(BM_ArrowKeyStep)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_MoveSelection

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace bench_OffsetOverlap {
 
 // A star-shaped ring about (50, 50): the radius alternates between 45 and 50 mm.
 std::vector<KRVPoint> starRing(std::size_t count)
@@ -80,6 +80,4 @@ void BM_InnerCornerPassVisit(benchmark::State& state)
 }
 BENCHMARK(BM_InnerCornerPassVisit)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-BENCHMARK_MAIN();
+} // namespace bench_OffsetOverlap

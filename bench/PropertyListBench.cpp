@@ -10,7 +10,7 @@
 
 #include <map>
 
-namespace {
+namespace bench_PropertyList {
 
 using pf::PropertyList;
 using pf::PropertyListFormat;
@@ -188,6 +188,4 @@ BENCHMARK_CAPTURE(BM_Read, Xml, PropertyListFormat::Xml)->Apply([](auto* b) { si
 BENCHMARK(BM_LibplistWriteBinary)->Apply([](auto* b) { sizes(b, 100000); });
 BENCHMARK(BM_LibplistReadBinary)->Apply([](auto* b) { sizes(b, 200000); });
 
-} // namespace
-
-BENCHMARK_MAIN();
+} // namespace bench_PropertyList

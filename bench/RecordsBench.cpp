@@ -19,7 +19,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace bench_Records {
 
 constexpr int rectangleCount = 100000;
 constexpr int polygonCount = 10000;
@@ -115,9 +115,10 @@ void readShapes(benchmark::State& state, Shapes (*make)(partitems::PartItemDocum
     state.counters["shapes"] = double(count);
 }
 
-} // namespace
 
 BENCHMARK_CAPTURE(writeShapes, rectangles, rectangles)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readShapes, rectangles, rectangles)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(writeShapes, polygons, polygons)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readShapes, polygons, polygons)->Unit(benchmark::kMillisecond);
+
+} // namespace bench_Records

@@ -21,7 +21,7 @@
 
 #include <random>
 
-namespace {
+namespace bench_Svg {
 
 // 1,000,000 path commands as drawing programs write them: every command letter in both
 // cases, numbers with decimals, signs and the odd exponent, a close and a new subpath every
@@ -301,4 +301,4 @@ template <int Count> void exportDocument(benchmark::State& state)
 BENCHMARK(exportDocument<10'000>)->Name("exportDocument/10000")->Unit(benchmark::kMillisecond);
 BENCHMARK(exportDocument<100'000>)->Name("exportDocument/100000")->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_Svg

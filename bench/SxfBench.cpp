@@ -24,7 +24,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace {
+namespace bench_Sxf {
 
 constexpr int featureCount = 200000;
 
@@ -206,4 +206,4 @@ void usedItemsPass(benchmark::State& state)
 }
 BENCHMARK(usedItemsPass)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_Sxf

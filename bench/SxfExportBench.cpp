@@ -40,7 +40,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace {
+namespace bench_SxfExport {
 
 std::shared_ptr<KRVShape> shapeAt(int i)
 {
@@ -243,4 +243,4 @@ void writeDocument(benchmark::State& state)
 }
 BENCHMARK(writeDocument)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
-} // namespace
+} // namespace bench_SxfExport

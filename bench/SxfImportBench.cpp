@@ -25,7 +25,7 @@
 
 #include <cstring>
 
-namespace {
+namespace bench_SxfImport {
 
 constexpr int recordCount = 100000;
 constexpr int areaCount = 1000;
@@ -199,4 +199,4 @@ BENCHMARK(readDocument)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
-} // namespace
+} // namespace bench_SxfImport

@@ -33,7 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace bench_ViewDraw {
 
 using viewbench::ViewStoreScene;
 
@@ -200,4 +200,4 @@ void BM_DragStep(benchmark::State& state)
 }
 BENCHMARK(BM_DragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_ViewDraw

@@ -39,7 +39,7 @@
 #include <memory>
 #include <random>
 
-namespace {
+namespace bench_ViewEvents {
 
 using EventsScene = benchsupport::ShownSnappingScene;
 
@@ -118,4 +118,4 @@ void BM_SnappingHighlightingMove(benchmark::State& state)
 }
 BENCHMARK(BM_SnappingHighlightingMove)->Apply(eventsParts)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_ViewEvents

@@ -24,7 +24,7 @@
 
 #include <cmath>
 
-namespace {
+namespace bench_ViewSelect {
 
 using viewbench::ViewStoreScene;
 
@@ -141,4 +141,4 @@ void BM_MoveStep(benchmark::State& state)
 }
 BENCHMARK(BM_MoveStep)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bench_ViewSelect

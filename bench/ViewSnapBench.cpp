@@ -20,7 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace bench_ViewSnap {
 
 // The sheet's graphic view as far as snapping asks: its mark and an empty selection; repaint
 // requests go nowhere.
@@ -109,7 +109,8 @@ void BM_HighlightSearch(benchmark::State& state)
     }
 }
 
-} // namespace
 
 BENCHMARK(BM_SnapSearchEveryBit)->Apply(snapZooms);
 BENCHMARK(BM_HighlightSearch)->Apply(snapZooms);
+
+} // namespace bench_ViewSnap

@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace bench_ViewStore {
 
 using viewbench::ViewStoreScene;
 
@@ -118,7 +118,6 @@ void BM_Remove1000AndUndo(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
-} // namespace
 
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_PickSquare, true)->Name("BM_PickSquare/index");
@@ -127,3 +126,5 @@ BENCHMARK_TEMPLATE(BM_WholeSheet, true)->Name("BM_WholeSheet/index")->Unit(bench
 BENCHMARK_TEMPLATE(BM_WholeSheet, false)->Name("BM_WholeSheet/walk")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoundsChange);
 BENCHMARK(BM_Remove1000AndUndo)->Unit(benchmark::kMillisecond);
+
+} // namespace bench_ViewStore

@@ -5,7 +5,7 @@
 
 #include "platform/BinaryPropertyList.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(binary_plist)
 {
     QString error;
     const QVariant value = pf::BinaryPropertyList::read(fuzz::bytesOf(data, size), error);

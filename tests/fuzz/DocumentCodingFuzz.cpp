@@ -7,7 +7,7 @@
 #include "app/KRVDocument.h"
 #include "view/KRVDrawWindowController.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(document_coding)
 {
     const auto document = std::make_shared<KRVDocument>();
     document->makeWindowControllers();

@@ -21,7 +21,7 @@ QByteArray bytesOfFile(const QString& path)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(document_metadata)
 {
     static KRVApplication application;
     QTemporaryDir directory;

@@ -12,7 +12,7 @@
 
 #include <array>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(dropped_data)
 {
     if (size == 0)
         return 0;

@@ -9,7 +9,7 @@
 #include "boolean/AnalyzeString.h"
 #include "boolean/KRVGLOperationController.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(external_tool_answer)
 {
     const QString answer = QString::fromUtf8(fuzz::bytesOf(data, size));
 

@@ -1,6 +1,9 @@
-// Runs a fuzz target over stored inputs without libFuzzer, so that the seeds
-// and the inputs of past faults stay a normal test: every file in the folders
-// named on the command line is fed to the target once, in name order.
+// Runs the fuzz targets without libFuzzer, so that the seeds and the inputs of
+// past faults stay a normal test:
+//   tralm_fuzz_inputs NAME FOLDER...
+// feeds every file in the folders to the target NAME once, in name order.
+
+#include "FuzzSupport.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -9,18 +12,44 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+
+namespace {
+
+std::map<std::string, fuzz::Target>& targets()
+{
+    static std::map<std::string, fuzz::Target> all;
+    return all;
+}
+
+} // namespace
+
+bool fuzz::registerTarget(const char* name, Target target)
+{
+    targets().emplace(name, target);
+    return true;
+}
 
 int main(int argc, char* argv[])
 {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s TARGET FOLDER...\n", argv[0]);
+        return 2;
+    }
+    const auto found = targets().find(argv[1]);
+    if (found == targets().end()) {
+        std::fprintf(stderr, "no fuzz target named %s\n", argv[1]);
+        return 2;
+    }
+    const fuzz::Target target = found->second;
     LLVMFuzzerInitialize(&argc, &argv);
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         std::error_code error;
         if (!fs::is_directory(argv[i], error))
             continue;
@@ -38,7 +67,7 @@ int main(int argc, char* argv[])
             return 1;
         }
         std::fprintf(stderr, "%s\n", path.c_str());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        target(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
     std::fprintf(stderr, "%zu inputs passed\n", files.size());
     return files.empty() ? 1 : 0;

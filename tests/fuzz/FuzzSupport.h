@@ -7,10 +7,30 @@
 #include <cstddef>
 #include <cstdint>
 
+// A fuzz target's entry, written `TRALM_FUZZ_TARGET(name) { ... }` with the
+// parameters `data` and `size`. Under libFuzzer each target is its own program
+// and this is LLVMFuzzerTestOneInput; otherwise all targets share one program
+// that runs a named target over stored inputs, which links once instead of once
+// a target.
+#ifdef TRALM_LIBFUZZER
+#define TRALM_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+#else
+#define TRALM_FUZZ_TARGET(name)                                                                    \
+    static int tralmFuzzTarget_##name(const uint8_t* data, size_t size);                           \
+    [[maybe_unused]] static const bool tralmFuzzRegistered_##name =                                \
+        fuzz::registerTarget(#name, tralmFuzzTarget_##name);                                       \
+    static int tralmFuzzTarget_##name(const uint8_t* data, size_t size)
+#endif
+
 // What the fuzz targets share: the bytes as a QByteArray without a copy, a
 // check that aborts (which libFuzzer and the stored-input driver both report
 // as a failure, with the input), and exact comparison of read values.
 namespace fuzz {
+
+using Target = int (*)(const uint8_t* data, size_t size);
+
+// Enters a target under its name for the stored-input program; answers true.
+bool registerTarget(const char* name, Target target);
 
 inline QByteArray bytesOf(const uint8_t* data, size_t size)
 {

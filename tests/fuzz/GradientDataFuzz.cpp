@@ -11,7 +11,7 @@
 
 #include <QImage>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(gradient_data)
 {
     const auto gradient = KRVGradient::gradientFromData(fuzz::bytesOf(data, size));
     const QByteArray written = gradient->gradientData();

@@ -47,7 +47,7 @@ const pf::CodingClasses& documentClasses()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(keyed_unarchiver)
 {
     pf::KeyedUnarchiver unarchiver(fuzz::bytesOf(data, size), documentClasses());
     const auto general = unarchiver.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("Dc_GM"));

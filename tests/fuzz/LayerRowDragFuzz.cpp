@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(layer_row_drag)
 {
     if (size < 1)
         return 0;

@@ -40,7 +40,7 @@ void checkShapeRecords(const QVariantList& records,
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(managers_array)
 {
     QString error;
     const QVariant value = pf::PropertyList::read(fuzz::bytesOf(data, size), error);

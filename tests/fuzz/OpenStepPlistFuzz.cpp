@@ -6,7 +6,7 @@
 
 #include "platform/PropertyList.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(openstep_plist)
 {
     QString error;
     const QString text = pf::PropertyList::decodeText(fuzz::bytesOf(data, size), error);

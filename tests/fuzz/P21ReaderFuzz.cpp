@@ -5,7 +5,7 @@
 #include "SxfShapesImport.h"
 #include "SxfWriteBack.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(p21_reader)
 {
     fuzz::readAndWriteBack(data, size, sxf::Form::Part21);
     fuzz::importShapes(data, size, sxf::Form::Part21);

@@ -12,7 +12,7 @@
 
 #include <QMimeData>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(pasteboard)
 {
     static const std::shared_ptr<KRVDocument> document = [] {
         auto opened = std::make_shared<KRVDocument>();

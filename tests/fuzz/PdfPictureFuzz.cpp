@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(pdf_picture)
 {
     QString error;
     const std::unique_ptr<pf::PdfPicture> picture =

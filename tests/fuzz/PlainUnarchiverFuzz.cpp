@@ -5,7 +5,7 @@
 
 #include "platform/PlainArchiver.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(plain_unarchiver)
 {
     QString error;
     const QVariant value = pf::PlainArchiver::unarchive(fuzz::bytesOf(data, size), error);

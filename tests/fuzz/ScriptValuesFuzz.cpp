@@ -126,7 +126,7 @@ void convertEveryWay(const D& descriptor)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(script_values)
 {
     if (size == 0)
         return 0;

@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(segment_drag)
 {
     if (size < 9)
         return 0;

@@ -5,7 +5,7 @@
 #include "SxfShapesImport.h"
 #include "SxfWriteBack.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(sfc_reader)
 {
     fuzz::readAndWriteBack(data, size, sxf::Form::SFC);
     fuzz::importShapes(data, size, sxf::Form::SFC);

@@ -76,7 +76,7 @@ void readRecord(const QVariantMap& record)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(shape_text_form)
 {
     QString error;
     const QString text = pf::PropertyList::decodeText(fuzz::bytesOf(data, size), error);

@@ -34,7 +34,7 @@ void checkDistinctKeys(const KRVShortCutManager& manager)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(shortcut_keys)
 {
     QString error;
     const QVariant value = pf::PropertyList::read(fuzz::bytesOf(data, size), error);

@@ -5,7 +5,7 @@
 
 #include "platform/StringTable.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(string_table)
 {
     QStringList problems;
     const QHash<QString, QString> entries =

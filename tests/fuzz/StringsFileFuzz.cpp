@@ -5,7 +5,7 @@
 
 #include "platform/PropertyList.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(strings_file)
 {
     QString error;
     const QString text = pf::PropertyList::decodeText(fuzz::bytesOf(data, size), error);

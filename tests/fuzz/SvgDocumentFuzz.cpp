@@ -36,7 +36,7 @@ bool isFiniteRect(const KRVRect& r)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(svg_document)
 {
     QString error;
     const std::shared_ptr<KRVGeneralManager> general =

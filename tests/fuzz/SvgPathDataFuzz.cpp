@@ -27,7 +27,7 @@ bool inUnitRange(double v)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(svg_path_data)
 {
     const QByteArray bytes = fuzz::bytesOf(data, size);
     const qsizetype first = bytes.indexOf('\0');

@@ -16,7 +16,7 @@
 
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(sxf_document)
 {
     sxf::Reader reader;
     sxf::Header header;

@@ -18,7 +18,7 @@
 
 #include <memory>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(table_row_drag)
 {
     if (size < 1)
         return 0;

@@ -5,7 +5,7 @@
 
 #include "platform/XmlPropertyList.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TRALM_FUZZ_TARGET(xml_plist)
 {
     QString error;
     const QVariant value = pf::XmlPropertyList::read(fuzz::bytesOf(data, size), error);
