@@ -5,12 +5,12 @@ the X server in DISPLAY, as a user would.
 Starts tralm on a document holding the red 100 × 50 rectangle at the origin, the part items A
 (a green square) and B (a wider blue bar), a part of A at (-50, -50), a text area 40 × 20 at
 (0, -50) and a yellow picture 20 × 10 at (60, -50). Double-clicks the part; its palette opens
-on the item pop-up, where Down picks B; Tab and Return give OK. Shift + double-clicks the text
-area; picks the bottom-left anchor ("1"), Tabs to the width, types 60, Return. Double-clicks
-the picture; types 0.5 into the opacity, Return. Ctrl+Z takes the opacity back. Saves with
-Ctrl+S and quits, then reads the file back: the part places B, the text frame is 60 wide with
-its left edge where it was, the picture's opacity is 1. Before quitting, the screen shows the
-part in B's blue and no longer in A's green.
+on the item pop-up, where Down picks B; Tab and Return give OK; the screen then shows the part
+in B's blue and no longer in A's green. Shift + double-clicks the text area (clicked alone
+first: Shift adds to the selection); picks the bottom-left anchor ("1"), Tabs to the width,
+types 60, Return. Double-clicks the picture; types 0.5 into the opacity, Return. Ctrl+Z takes
+the opacity back. Saves with Ctrl+S and quits, then reads the file back: the part places B,
+the text frame is 60 wide with its left edge where it was, the picture's opacity is 1.
 """
 import argparse
 import os
@@ -90,7 +90,10 @@ def main():
             waited("the part drawn with B", lambda: colour_near((-25, -42.5), blue))
             assert not colour_near((-42.5, -42.5), green)
 
-            shown = palette(lambda: double_click(pixel(20, -40), "shift"))
+            # Shift adds to the selection: the area alone is selected first, by a click far
+            # enough from the double click not to count as its first click.
+            xdotool("mousemove", *pixel(10, -40), "click", 1)
+            shown = palette(lambda: double_click(pixel(25, -40), "shift"))
             keys("1", "Tab", "ctrl+a", "6", "0", "Return")
             closed(shown)
 
