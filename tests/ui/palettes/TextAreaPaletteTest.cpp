@@ -70,6 +70,25 @@ TEST_F(TextAreaPaletteTest, ShiftOpensThePaletteAndNothingElseDoes)
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(TextAreaPaletteTest, CommandFitsEverySelectedAreaWithoutThePalette)
+{
+    const auto first = textArea({{0, 0, 0}, {40, 20}});
+    const auto second = textArea({{100, 50, 0}, {80, 10}});
+    place({first, second});
+    std::vector<KRVRect> fitted;
+    for (const auto& area : {first, second}) {
+        const auto copy = std::dynamic_pointer_cast<KRVText>(area->copy());
+        const pf::UndoRegistrationPause pause(&undo());
+        copy->makeNaturalRectangle();
+        fitted.push_back(copy->rectangle());
+    }
+    ASSERT_NE(fitted[0], first->rectangle());
+    editWith(pf::CommandKeyMask, {});
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(first->rectangle(), fitted[0]);
+    EXPECT_EQ(second->rectangle(), fitted[1]);
+}
+
 TEST_F(TextAreaPaletteTest, NewWidthGrowsAboutTheAnchor)
 {
     const struct {
