@@ -360,14 +360,15 @@ KRVEditPaletteController::addPopUp(QFormLayout& form, const QString& key, const 
     return *popUp;
 }
 
-void KRVEditPaletteController::addControl(QFormLayout& form, const QString& key, QWidget& control)
+void KRVEditPaletteController::addControl(QFormLayout& form, const QString& key, QWidget& control,
+                                          const QString& label)
 {
     m_unboundKeys.insert(key);
-    addTickedRow(form, key, QString(), control);
+    addTickedRow(form, key, label, control);
 }
 
-QCheckBox& KRVEditPaletteController::addTickedRow(QFormLayout& form, const QString& key,
-                                                  const QString& label, QWidget& control)
+void KRVEditPaletteController::addTickedRow(QFormLayout& form, const QString& key,
+                                            const QString& label, QWidget& control)
 {
     auto* tick = new QCheckBox(form.parentWidget());
     auto* row = new QHBoxLayout;
@@ -375,7 +376,6 @@ QCheckBox& KRVEditPaletteController::addTickedRow(QFormLayout& form, const QStri
     row->addWidget(&control);
     form.addRow(label.isEmpty() ? QString() : paletteText(label), row);
     bindKey(key, control, *tick);
-    return *tick;
 }
 
 void KRVEditPaletteController::refreshField(const QString& key)

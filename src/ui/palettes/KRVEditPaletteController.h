@@ -127,7 +127,8 @@ public:
                         const std::vector<std::pair<QString, QVariant>>& entries);
     // A control of the palette's own for the key, with its tick box: the tick enables it and
     // lets OK write the key, but the copy's value never reaches it.
-    void addControl(QFormLayout& form, const QString& key, QWidget& control);
+    void addControl(QFormLayout& form, const QString& key, QWidget& control,
+                    const QString& label = QString());
     // The control of a key, whatever its kind; null for none.
     QWidget* controlForKey(const QString& key);
     // Writes a value to the copy through its controller, as a field's edit does.
@@ -167,8 +168,8 @@ protected:
 private:
     void build();
     void bindKey(const QString& key, QWidget& control, QCheckBox& tick);
-    QCheckBox& addTickedRow(QFormLayout& form, const QString& key, const QString& label,
-                            QWidget& control);
+    void addTickedRow(QFormLayout& form, const QString& key, const QString& label,
+                      QWidget& control);
     void refreshField(const QString& key);
     void refreshAllFields();
     void endRun(long code);

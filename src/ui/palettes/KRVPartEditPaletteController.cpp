@@ -41,7 +41,7 @@ void KRVPartEditPaletteController::awakeFromNib(QFormLayout& form, QVBoxLayout&)
 {
     m_partItemsPopUp = new QComboBox(form.parentWidget());
     m_partItemsPopUp->setObjectName(QStringLiteral("partItemsPopUp"));
-    addControl(form, partItemKey, *m_partItemsPopUp);
+    addControl(form, partItemKey, *m_partItemsPopUp, QStringLiteral("Part item"));
     addRealField(form, QStringLiteral("position_x"), QStringLiteral("Position X"));
     addRealField(form, QStringLiteral("position_y"), QStringLiteral("Position Y"));
     addRealField(form, QStringLiteral("angle"), QStringLiteral("Angle"));
