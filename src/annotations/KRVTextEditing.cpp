@@ -4,6 +4,7 @@
 #include "platform/EventPump.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionItem.h"
+#include "ui/palettes/KRVEditPaletteController.h"
 #include "view/KRVFlippedView.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVScrollView.h"
@@ -86,11 +87,23 @@ void KRVText::startEditingWithEvent(const pf::Event* event, KRVGraphicView& view
 
 void KRVText::startEditingWithEventWithModifierFlags(const pf::Event* event, KRVGraphicView& view)
 {
-    if (!event || !(event->modifierFlags & pf::CommandKeyMask))
+    if (!event)
         return;
     const KRVSelectManager* selection = view.selectManager();
     if (!selection || !selection->selectedShapes())
         return;
+    if (!(event->modifierFlags & pf::CommandKeyMask)) {
+        // Shift: the frame's palette, on this area alone or on the first of several.
+        if (!(event->modifierFlags & pf::ShiftKeyMask))
+            return;
+        if (selection->selectedShapes()->size() > 1) {
+            KRVEditPaletteController::startEditingSelection(view);
+        } else {
+            view.setEditingShape(sharedShape());
+            KRVEditPaletteController::startEditingShape(sharedShape(), view);
+        }
+        return;
+    }
     for (const std::shared_ptr<KRVShape>& shape : *selection->selectedShapes()) {
         if (auto* text = dynamic_cast<KRVText*>(shape.get())) {
             text->makeNaturalRectangle();

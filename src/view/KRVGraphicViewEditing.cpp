@@ -40,11 +40,12 @@ void KRVGraphicView::startEditingWithEventWithModifierFlags(const pf::Event& eve
     const std::optional<KRVSelectManager::ShapeList>& shapes = m_selectManager->selectedShapes();
     if (!shapes || shapes->empty())
         return;
-    // Only a text area acts on this, and it makes itself the edited shape.
-    if (shapes->size() == 1)
-        shapes->front()->startEditingWithEventWithModifierFlags(&event, *this);
-    else if (hasDiffAboutClassInShapes(*shapes))
+    // Only a text area acts on this, and it makes itself the edited shape; several of one
+    // class go to the first, which acts for them all.
+    if (shapes->size() > 1 && hasDiffAboutClassInShapes(*shapes))
         pf::beep();
+    else if (const std::shared_ptr<KRVShape> first = shapes->front())
+        first->startEditingWithEventWithModifierFlags(&event, *this);
     didChangeCursorRects();
 }
 

@@ -107,6 +107,10 @@
 //                                             each straight dimension of the first sheet as
 //                                             "dimension PATTERN POINTS", its style's positive
 //                                             number pattern and its font size in points
+//   tralm_window_session_fixture write-parts-texts FILE, read-parts-texts FILE
+//                                             a part of one of two part items, a text area
+//                                             and a placed picture for the edit palettes,
+//                                             and their values read back
 //
 // Both go through the same document reader and writer as the program.
 #include "annotations/KRVDimensionStyle.h"
@@ -145,6 +149,7 @@
 #include "shapes/KRVArc.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVGroup.h"
+#include "shapes/KRVImage.h"
 #include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
@@ -155,6 +160,7 @@
 #include "view/KRVRenderingView.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTextStream>
@@ -629,6 +635,56 @@ int readDocument(const QString& path, bool withChildren)
     return 0;
 }
 
+// The red rectangle of "write-palette"; below it the part items A (a green square) and B
+// (a wider blue bar), a part of A at (-50, -50), a text area 40 × 20 at (0, -50) and a yellow
+// PNG picture 20 × 10 at (60, -50).
+int writePartsTextsDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{0, 0, 0}, {100, 50}}, pf::Color(1, 0, 0));
+    const auto definition = [&](const QString& name, KRVSize size, const pf::Color& color) {
+        auto bar = std::make_shared<KRVRectangle>();
+        bar->setIsChild(true);
+        bar->setRectangle({{0, 0, 0}, size});
+        bar->setFillColor(color);
+        bar->setStrokeColor(color);
+        auto item = std::make_shared<KRVPartItem>();
+        item->setPartName(name);
+        item->addShape(bar);
+        document->generalManager()->partItemManager()->addPartItem(item);
+        return item;
+    };
+    const auto a = definition(QStringLiteral("A"), {15, 15}, pf::Color(0, 0.8, 0));
+    definition(QStringLiteral("B"), {30, 15}, pf::Color(0, 0, 1));
+    auto part = std::make_shared<KRVPart>();
+    part->setPartItem(a);
+    part->setPosition_x(-50);
+    part->setPosition_y(-50);
+    addToSheet(section, part, pf::Color(0, 0, 0));
+
+    auto text = std::make_shared<KRVText>();
+    text->setRectangle({{0, -50, 0}, {40, 20}});
+    text->setContents(QStringLiteral("note"));
+    addToSheet(section, text, pf::Color(0, 0, 0));
+
+    QImage raster(20, 10, QImage::Format_RGB32);
+    raster.fill(Qt::yellow);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    raster.save(&buffer, "PNG");
+    auto image = std::make_shared<KRVImage>();
+    QString error;
+    if (!image->setImageData(png, error))
+        return fail(error);
+    image->setRectangle({{60, -50, 0}, {20, 10}});
+    addToSheet(section, image, pf::Color(0, 0, 0));
+    return saveDocument(*document, path);
+}
+
 // Opens the file and prints what the printer makes of its managers and its sheet, numbers
 // in full.
 int printSheet(
@@ -646,6 +702,27 @@ int printSheet(
     out.setRealNumberPrecision(17);
     print(*general, *section, out);
     return 0;
+}
+
+// Prints the sheet as "read" does, and after each part "item NAME", after each text area
+// "frame X Y WIDTH HEIGHT", after each image "fraction F".
+int readPartsTextsDocument(const QString& path)
+{
+    return printSheet(
+        path, [](const KRVGeneralManager&, const KRVSectionItem& section, QTextStream& out) {
+            for (const auto& shape : section.shapes()) {
+                writeShape(out, *shape);
+                if (const auto* part = dynamic_cast<const KRVPart*>(shape.get()))
+                    out << "item " << part->itemName() << '\n';
+                if (const auto* text = dynamic_cast<const KRVText*>(shape.get())) {
+                    const KRVRect r = text->rectangle();
+                    out << "frame " << r.origin.x << ' ' << r.origin.y << ' ' << r.size.width << ' '
+                        << r.size.height << '\n';
+                }
+                if (const auto* image = dynamic_cast<const KRVImage*>(shape.get()))
+                    out << "fraction " << image->fraction() << '\n';
+            }
+        });
 }
 
 int readHolesDocument(const QString& path)
@@ -936,6 +1013,8 @@ int main(int argc, char* argv[])
         {"write-three-widths", [](const QString& path) { return writeWidthsDocument(path, 3); }},
         {"write-five-widths", [](const QString& path) { return writeWidthsDocument(path, 5); }},
         {"write-inspector", writeInspectorDocument},
+        {"write-parts-texts", writePartsTextsDocument},
+        {"read-parts-texts", readPartsTextsDocument},
         {"read", [](const QString& path) { return readDocument(path, false); }},
         {"read-groups", [](const QString& path) { return readDocument(path, true); }},
         {"read-layers", readLayersDocument},

@@ -74,6 +74,11 @@ class SheetMapping:
         return (self.x + (px - self.px) * self.mm_per_pixel,
                 self.y - (py - self.py) * self.mm_per_pixel)
 
+    def pixel(self, x, y):
+        """The screen pixel of the point in millimetres."""
+        return (round(self.px + (x - self.x) / self.mm_per_pixel),
+                round(self.py - (y - self.y) / self.mm_per_pixel))
+
 
 def is_white(rgb, x, y, reach=12):
     return all(min(rgb(x + dx, y + dy)) > 200 for dx in (-reach, 0, reach) for dy in (-reach, 0, reach))

@@ -34,6 +34,22 @@ def keys(*names):
         xdotool("key", name)
 
 
+def opened_palette(app, action):
+    """Runs the action (a double click) and waits for the palette it opens: the windows
+    shown before it."""
+    windows = shown_windows(app.pid)
+    action()
+    waited("the palette", lambda: shown_windows(app.pid) - windows)
+    return windows
+
+
+def closed_palette(app, window, windows):
+    """Waits for the palette to close and gives the document window the keys again."""
+    waited("the palette closed", lambda: not shown_windows(app.pid) - windows)
+    # Without a window manager the keys go nowhere until the window takes them.
+    xdotool("windowfocus", "--sync", window)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tralm", required=True)
@@ -54,17 +70,10 @@ def main():
                         round(sheet.py - (y - sheet.y) / sheet.mm_per_pixel))
 
             def palette(action):
-                """Runs the keys in the palette that the double click opens, and waits for
-                it to close."""
-                windows = shown_windows(app.pid)
-                action()
-                waited("the palette", lambda: shown_windows(app.pid) - windows)
-                return windows
+                return opened_palette(app, action)
 
             def closed(windows):
-                waited("the palette closed", lambda: not shown_windows(app.pid) - windows)
-                # Without a window manager the keys go nowhere until the window takes them.
-                xdotool("windowfocus", "--sync", window)
+                closed_palette(app, window, windows)
 
             xdotool("windowraise", window)
             shown = palette(lambda: double_click(pixel(100, 25)))

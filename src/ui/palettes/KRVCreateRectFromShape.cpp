@@ -114,8 +114,14 @@ KRVRect KRVAnchoredRectOfShape(KRVRectangle& shape, const KRVRectangle& copy, lo
     const double width = widthOn ? copy.rectWidth() : shape.rectangle().size.width;
     const double height = heightOn ? copy.rectHeight() : shape.rectangle().size.height;
     angle = angleOn ? copy.rotationAngle() : shape.rotationAngle();
+    return KRVAnchoredRect(shape, copy.rotationAngle(), tag, width, height, angle);
+}
+
+KRVRect KRVAnchoredRect(KRVRectangle& shape, double copyAngle, long tag, double width,
+                        double height, double angle)
+{
     // Exactly zero on both: any turn, however small, takes the turned road.
-    if (copy.rotationAngle() == 0 && shape.rotationAngle() == 0)
+    if (copyAngle == 0 && shape.rotationAngle() == 0)
         return createRectFromShape(&shape, tag, width, height);
     return createRectFromTiltedShape(&shape, tag, width, height, angle);
 }

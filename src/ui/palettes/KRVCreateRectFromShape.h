@@ -19,6 +19,11 @@ KRVRect createRectFromShape(const KRVRectangle* shape, long tag, double width, d
 KRVRect createRectFromTiltedShape(KRVRectangle* shape, long tag, double width, double height,
                                   double angle);
 
+// The rectangle of width × height about the anchor, turned by the angle: from the unturned
+// computation only when the copy's angle and the shape's are both exactly zero.
+KRVRect KRVAnchoredRect(KRVRectangle& shape, double copyAngle, long tag, double width,
+                        double height, double angle);
+
 // What OK writes to one shape: the copy's width, height and angle where their flags are set,
 // else the shape's own; the rectangle comes from the unturned computation only when the copy
 // and the shape are both unturned. The angle to set goes to `angle`.

@@ -11,8 +11,12 @@
 #include "ui/palettes/KRVArcEditPaletteController.h"
 #include "ui/palettes/KRVCircleEditPaletteController.h"
 #include "ui/palettes/KRVEllipseArcEditPaletteController.h"
+#include "ui/palettes/KRVGroupEditPaletteController.h"
+#include "ui/palettes/KRVImageEditPaletteController.h"
+#include "ui/palettes/KRVPartEditPaletteController.h"
 #include "ui/palettes/KRVPolygonEditPaletteController.h"
 #include "ui/palettes/KRVRectangleEditPaletteController.h"
+#include "ui/palettes/KRVTextEditPaletteController.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVSelectManager.h"
@@ -20,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -144,6 +149,14 @@ KRVEditPaletteController* KRVEditPaletteController::paletteForShape(const KRVSha
         return &KRVArcEditPaletteController::sharedArcEditPaletteController();
     if (name == QLatin1String("KRVPolygon"))
         return &KRVPolygonEditPaletteController::sharedPolygonEditPaletteController();
+    if (name == QLatin1String("KRVImage"))
+        return &KRVImageEditPaletteController::sharedImageEditPaletteController();
+    if (name == QLatin1String("KRVGroup"))
+        return &KRVGroupEditPaletteController::sharedGroupEditPaletteController();
+    if (name == QLatin1String("KRVPart"))
+        return &KRVPartEditPaletteController::sharedPartEditPaletteController();
+    if (name == QLatin1String("KRVText"))
+        return &KRVTextEditPaletteController::sharedTextEditPaletteController();
     return nullptr;
 }
 
@@ -210,6 +223,13 @@ QCheckBox* KRVEditPaletteController::checkBoxForKey(const QString& key)
     return found == m_controls.end() ? nullptr : qobject_cast<QCheckBox*>(found->second);
 }
 
+QWidget* KRVEditPaletteController::controlForKey(const QString& key)
+{
+    window();
+    const auto found = m_controls.find(key);
+    return found == m_controls.end() ? nullptr : found->second;
+}
+
 QCheckBox* KRVEditPaletteController::tickBoxForKey(const QString& key)
 {
     window();
@@ -235,7 +255,8 @@ void KRVEditPaletteController::build()
     m_drawer = new QWidget(dialog);
     m_drawer->setObjectName(QStringLiteral("drawer"));
     auto* drawerLayout = new QVBoxLayout(m_drawer);
-    m_drawerControl.setPanel(*dialog, *m_drawer);
+    if (hasDrawer())
+        m_drawerControl.setPanel(*dialog, *m_drawer);
 
     awakeFromNib(*form, *drawerLayout);
 
@@ -259,6 +280,10 @@ void KRVEditPaletteController::build()
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { buttonAction(Button::Cancel); });
     connect(m_drawerButton, &QToolButton::clicked, this, [this] { toggleBottomDrawer(); });
     root->addWidget(m_drawer);
+    if (!hasDrawer()) {
+        m_drawerButton->hide();
+        m_drawer->hide();
+    }
 
     m_isHiddenController.addObserverForKeyPath(
         this, QStringLiteral("selection.isHidden"), [this](const QString& path) {
@@ -306,12 +331,7 @@ KRVRealTextField& KRVEditPaletteController::addRealField(QFormLayout& form, cons
     field->installEventFilter(this);
     connect(field, &KRVRealTextField::valueCommitted, this,
             [this, key](double value) { setEditValue(value, key); });
-    auto* tick = new QCheckBox(form.parentWidget());
-    auto* row = new QHBoxLayout;
-    row->addWidget(tick);
-    row->addWidget(field);
-    form.addRow(paletteText(label), row);
-    bindKey(key, *field, *tick);
+    addTickedRow(form, key, label, *field);
     return *field;
 }
 
@@ -321,19 +341,47 @@ QCheckBox& KRVEditPaletteController::addCheckBox(QFormLayout& form, const QStrin
     auto* box = new QCheckBox(paletteText(label), form.parentWidget());
     box->setObjectName(key);
     connect(box, &QCheckBox::toggled, this, [this, key](bool on) { setEditValue(on, key); });
+    addTickedRow(form, key, QString(), *box);
+    return *box;
+}
+
+QComboBox&
+KRVEditPaletteController::addPopUp(QFormLayout& form, const QString& key, const QString& label,
+                                   const std::vector<std::pair<QString, QVariant>>& entries)
+{
+    auto* popUp = new QComboBox(form.parentWidget());
+    popUp->setObjectName(key);
+    for (const auto& [title, value] : entries)
+        popUp->addItem(paletteText(title), value);
+    // The copy's value shown again is set with the signals blocked.
+    connect(popUp, &QComboBox::currentIndexChanged, this,
+            [this, key, popUp](int index) { setEditValue(popUp->itemData(index), key); });
+    addTickedRow(form, key, label, *popUp);
+    return *popUp;
+}
+
+void KRVEditPaletteController::addControl(QFormLayout& form, const QString& key, QWidget& control,
+                                          const QString& label)
+{
+    m_unboundKeys.insert(key);
+    addTickedRow(form, key, label, control);
+}
+
+void KRVEditPaletteController::addTickedRow(QFormLayout& form, const QString& key,
+                                            const QString& label, QWidget& control)
+{
     auto* tick = new QCheckBox(form.parentWidget());
     auto* row = new QHBoxLayout;
     row->addWidget(tick);
-    row->addWidget(box);
-    form.addRow(QString(), row);
-    bindKey(key, *box, *tick);
-    return *box;
+    row->addWidget(&control);
+    form.addRow(label.isEmpty() ? QString() : paletteText(label), row);
+    bindKey(key, control, *tick);
 }
 
 void KRVEditPaletteController::refreshField(const QString& key)
 {
     const auto found = m_controls.find(key);
-    if (found == m_controls.end())
+    if (found == m_controls.end() || m_unboundKeys.count(key))
         return;
     const QVariant value = editValue(key);
     if (auto* field = qobject_cast<KRVRealTextField*>(found->second)) {
@@ -344,6 +392,9 @@ void KRVEditPaletteController::refreshField(const QString& key)
     } else if (auto* box = qobject_cast<QCheckBox*>(found->second)) {
         const QSignalBlocker blocker(box);
         box->setChecked(value.toBool());
+    } else if (auto* popUp = qobject_cast<QComboBox*>(found->second)) {
+        const QSignalBlocker blocker(popUp);
+        popUp->setCurrentIndex(popUp->findData(value));
     }
 }
 
@@ -385,6 +436,7 @@ void KRVEditPaletteController::setEditShape(const std::shared_ptr<KRVShape>& sha
 {
     window();
     if (!shape) {
+        releaseEditShape();
         m_editShapeController.setContentObject(nullptr);
         m_undoPause.reset();
         m_editShape.reset();

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class KRVDrawingView;
@@ -22,6 +23,7 @@ class KRVPanel;
 class KRVRealTextField;
 class KRVShape;
 class QCheckBox;
+class QComboBox;
 class QFormLayout;
 class QPushButton;
 class QToolButton;
@@ -120,6 +122,15 @@ public:
     KRVRealTextField& addRealField(QFormLayout& form, const QString& key, const QString& label);
     // A check box for a boolean key, with its tick box.
     QCheckBox& addCheckBox(QFormLayout& form, const QString& key, const QString& label);
+    // A pop-up for a key whose value is one of the entries' data, with its tick box.
+    QComboBox& addPopUp(QFormLayout& form, const QString& key, const QString& label,
+                        const std::vector<std::pair<QString, QVariant>>& entries);
+    // A control of the palette's own for the key, with its tick box: the tick enables it and
+    // lets OK write the key, but the copy's value never reaches it.
+    void addControl(QFormLayout& form, const QString& key, QWidget& control,
+                    const QString& label = QString());
+    // The control of a key, whatever its kind; null for none.
+    QWidget* controlForKey(const QString& key);
     // Writes a value to the copy through its controller, as a field's edit does.
     void setEditValue(const QVariant& value, const QString& key);
     // The copy's value of a key.
@@ -142,8 +153,12 @@ protected:
     virtual void awakeFromNib(QFormLayout& form, QVBoxLayout& drawer) = 0;
     // The palette's own set-up with a new copy, before the pause begins.
     virtual void setUpEditShape() {}
+    // The palette lets go of what it took for the copy, before the copy goes.
+    virtual void releaseEditShape() {}
     // The palette's check on OK; false keeps the palette open.
     virtual bool validateOK() { return true; }
+    // Whether the window has the drawer and its button.
+    virtual bool hasDrawer() const { return true; }
 
     // Pauses the document's undo again (a refusal of OK keeps the palette open).
     void pauseUndoRegistration();
@@ -153,6 +168,8 @@ protected:
 private:
     void build();
     void bindKey(const QString& key, QWidget& control, QCheckBox& tick);
+    void addTickedRow(QFormLayout& form, const QString& key, const QString& label,
+                      QWidget& control);
     void refreshField(const QString& key);
     void refreshAllFields();
     void endRun(long code);
@@ -165,6 +182,7 @@ private:
     QWidget* m_drawer = nullptr;
     std::map<QString, QWidget*> m_controls;
     std::map<QString, QCheckBox*> m_ticks;
+    std::set<QString> m_unboundKeys;
     std::shared_ptr<KRVShape> m_editShape;
     KRVObjectController m_editShapeController;
     KRVObjectController m_isEnableController;

@@ -7,8 +7,10 @@
 #include <QFormLayout>
 #include <QPushButton>
 
-KRVAnchorMatrix& KRVAddRectanglePaletteParts(KRVEditPaletteController& palette, QFormLayout& form,
-                                             std::function<void()> swap)
+#include <utility>
+
+KRVAnchorMatrix& KRVAddAnchorAndSizeFields(KRVEditPaletteController& palette, QFormLayout& form,
+                                           std::function<void()> swap)
 {
     auto* anchor = new KRVAnchorMatrix({{7, 8, 9}, {4, 5, 6}, {1, 2, 3}}, form.parentWidget());
     anchor->selectCellWithTag(1);
@@ -22,8 +24,15 @@ KRVAnchorMatrix& KRVAddRectanglePaletteParts(KRVEditPaletteController& palette, 
         QObject::connect(button, &QPushButton::clicked, &palette, std::move(swap));
         form.addRow(button);
     }
-    palette.addRealField(form, QStringLiteral("rotationAngle"), QStringLiteral("Angle"));
     return *anchor;
+}
+
+KRVAnchorMatrix& KRVAddRectanglePaletteParts(KRVEditPaletteController& palette, QFormLayout& form,
+                                             std::function<void()> swap)
+{
+    KRVAnchorMatrix& anchor = KRVAddAnchorAndSizeFields(palette, form, std::move(swap));
+    palette.addRealField(form, QStringLiteral("rotationAngle"), QStringLiteral("Angle"));
+    return anchor;
 }
 
 void KRVExchangeWidthAndHeight(KRVEditPaletteController& palette)
