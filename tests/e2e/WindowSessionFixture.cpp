@@ -107,10 +107,16 @@
 //                                             each straight dimension of the first sheet as
 //                                             "dimension PATTERN POINTS", its style's positive
 //                                             number pattern and its font size in points
+//   tralm_window_session_fixture read-marks FILE
+//                                             prints the letters and point markers of the
+//                                             sheet, one per line, as "KRVLetter X Y LINE"
+//                                             (the origin, the line percent-encoded) and
+//                                             "KRVMarker X Y CODE SCALE" (the centre)
 //
 // Both go through the same document reader and writer as the program.
 #include "annotations/KRVDimensionStyle.h"
 #include "annotations/KRVLeaderNote.h"
+#include "annotations/KRVLetter.h"
 #include "annotations/KRVNumberFormatter.h"
 #include "annotations/KRVRadiusDimension.h"
 #include "annotations/KRVStraightDimension.h"
@@ -145,6 +151,7 @@
 #include "shapes/KRVArc.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVGroup.h"
+#include "shapes/KRVMarker.h"
 #include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
@@ -746,6 +753,21 @@ int readFillsDocument(const QString& path)
     });
 }
 
+int readMarksDocument(const QString& path)
+{
+    return printSheet(path, [](const KRVGeneralManager&, const KRVSectionItem& section,
+                               QTextStream& out) {
+        for (const auto& shape : section.shapes()) {
+            if (const auto* letter = dynamic_cast<const KRVLetter*>(shape.get()))
+                out << "KRVLetter " << letter->origin().x << ' ' << letter->origin().y << ' '
+                    << QUrl::toPercentEncoding(letter->line()) << '\n';
+            else if (const auto* marker = dynamic_cast<const KRVMarker*>(shape.get()))
+                out << "KRVMarker " << marker->centerOPoint().x << ' ' << marker->centerOPoint().y
+                    << ' ' << marker->markerCode() << ' ' << marker->markerScale() << '\n';
+        }
+    });
+}
+
 // A drawing holding the hatches "cross" and "dots", for the hatch sheet to import from.
 int writeHatchesDocument(const QString& path)
 {
@@ -947,6 +969,7 @@ int main(int argc, char* argv[])
         {"read-closed", readClosedDocument},
         {"read-texts", readTextsDocument},
         {"read-fills", readFillsDocument},
+        {"read-marks", readMarksDocument},
         {"toolbar", storeToolbarItems},
         {"shortcut", storeShortCut},
         {"gradients", storeGradients},
