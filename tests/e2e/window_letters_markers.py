@@ -18,8 +18,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_draw_basic import (SheetMapping, click_at, ink_near, is_white, move_to,  # noqa: E402
-                               red_edges, waited)
+from window_draw_basic import (SheetMapping, click_at, is_white, move_to, red_edges,  # noqa: E402
+                               waited)
 from window_session import (file_state, read_back, run, screenshot, settled, shown_windows,  # noqa: E402
                             tralm_running, xdotool, xdotool_search)
 
@@ -40,6 +40,14 @@ def in_palette(app, window, start, action):
     waited("the palette to close", lambda: palette not in shown_windows(app.pid))
     # Without a window manager the keys go nowhere until the window takes them.
     xdotool("windowfocus", "--sync", window)
+
+
+def marked_near(x, y, reach=4):
+    """Whether anything is drawn on the white paper near the point, in any colour (the marker
+    takes the document's current one)."""
+    _, _, rgb = screenshot()
+    return any(min(rgb(x + dx, y + dy)) < 150 for dx in range(-reach, reach + 1)
+               for dy in range(-reach, reach + 1))
 
 
 def read_marks(fixture, path):
@@ -88,7 +96,7 @@ def main():
                        lambda: keys("Down", "Down", "Tab", "ctrl+a", "2", "Return"))
             move_to(marker_at[0] - 10, marker_at[1])
             click_at(*marker_at)
-            waited("the marker drawn where clicked", lambda: ink_near(*marker_at, 3))
+            waited("the marker drawn where clicked", lambda: marked_near(*marker_at))
 
             # The selection tool, then the marker's palette by a double click on it.
             keys("x")
