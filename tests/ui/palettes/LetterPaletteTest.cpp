@@ -179,6 +179,18 @@ TEST_F(LetterPaletteTest, FixedListsOfSizesAndAnglesComeFromTheBundle)
     EXPECT_EQ(letterPalette().letterField().valuesType(), 0);
 }
 
+TEST_F(LetterPaletteTest, TheLetterFieldTakesTheFocusWhenThePaletteBecomesActive)
+{
+    create(letterOnSheet(), [](KRVEditPaletteController& palette) {
+        EXPECT_EQ(palette.window().focusWidget(), &letterPalette().letterField())
+            << "a run starts in the letter field";
+        letterPalette().fontSizeValueField().setFocus();
+        palette.windowDidBecomeKey();
+        EXPECT_EQ(palette.window().focusWidget(), &letterPalette().letterField());
+        palette.buttonAction(Button::Cancel);
+    });
+}
+
 TEST_F(LetterPaletteTest, RecordAddsTheTextOnceThenActsAsOK)
 {
     const auto letter = letterOnSheet(QStringLiteral("old"));
