@@ -1,7 +1,5 @@
 #include "ui/palettes/KRVRequestStringPaletteController.h"
 
-#include "geometry/KRVStringHelpers.h"
-#include "platform/UserDefaults.h"
 #include "resources/KRVValuesInAdvanceManager.h"
 #include "ui/controls/KRVValuesTextField.h"
 #include "ui/palettes/KRVPlaceholderFill.h"
