@@ -4,6 +4,7 @@
 #include "resources/KRVValuesInAdvanceManager.h"
 #include "support/UserDefaultsGuard.h"
 #include "ui/controls/KRVSubTextField.h"
+#include "ui/controls/KRVTextAttributedView.h"
 #include "ui/controls/KRVValuesTextField.h"
 #include "ui/palettes/KRVLetterEditPaletteController.h"
 
@@ -136,6 +137,10 @@ TEST_F(LetterPaletteTest, NewLetterTakesTheModelValuesAtItsOwnScaleAndTheNextRun
                                              QStringLiteral("0.2")));
         EXPECT_TRUE(
             EditPaletteFixture::type(palette, QStringLiteral("expansion"), QStringLiteral("0.1")));
+        // The sample shows the spacing being typed.
+        EXPECT_FLOAT_EQ(letterPalette().textAttributedView().kerningPoint(), 0.5f);
+        EXPECT_FLOAT_EQ(letterPalette().textAttributedView().expansion(), 0.1f);
+        EXPECT_FLOAT_EQ(letterPalette().textAttributedView().stringSlant(), 0.2f);
         palette.setEditValue(7, QStringLiteral("stringPlacement"));
         palette.setEditValue(qulonglong(KRVShapeWithString::verticalDirect),
                              QStringLiteral("stringDirect"));
