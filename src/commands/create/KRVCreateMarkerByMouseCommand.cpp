@@ -60,10 +60,7 @@ void KRVCreateMarkerByMouseCommand::actionInternalCommandMethodWithEvent(const p
         return Step::Finish;
     };
     hooks.leftMouseUp = [](const pf::Event&, KRVPoint) { return Step::Continue; };
-    if (!loop.run(hooks))
-        return;
-    // A marker placed without a move after the palette was never shown: it must not join the
-    // sheet unseen.
-    marker->setVisible(true);
-    loop.finish();
+    // Joining the section shows the marker, also one placed without a move.
+    if (loop.run(hooks))
+        loop.finish();
 }

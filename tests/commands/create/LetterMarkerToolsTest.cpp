@@ -166,6 +166,21 @@ TEST(LetterMarkerToolsTest, MarkerLandsAtTheNextPressAndTheNextStartsFromItsValu
     EXPECT_EQ(doc.undoSteps(), 1);
 }
 
+// The marker is hidden until the mouse moves; a press without a move places it all the same.
+TEST(LetterMarkerToolsTest, MarkerPlacedWithoutAMoveLandsAtThePressAndShows)
+{
+    CreationDocument doc;
+    KRVCreateMarkerByMouseCommand tool;
+    PaletteUser user;
+    user.answers.push_back(markerAnswer(2, "1", "0"));
+    doc.queue(EventType::LeftMouseDown, {5, 6, 0});
+    doc.run(tool, {0, 0, 0});
+    const auto marker = onlyShape<KRVMarker>(doc);
+    ASSERT_TRUE(marker);
+    EXPECT_TRUE(marker->visible());
+    expectPoint(marker->centerOPoint(), {5, 6, 0}, 1e-9);
+}
+
 TEST(LetterMarkerToolsTest, EveryWayOutWithoutAShapeLeavesUndoWorking)
 {
     const struct {
