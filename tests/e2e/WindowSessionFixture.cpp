@@ -111,10 +111,16 @@
 //                                             a part of one of two part items, a text area
 //                                             and a placed picture for the edit palettes,
 //                                             and their values read back
+//   tralm_window_session_fixture read-marks FILE
+//                                             prints the letters and point markers of the
+//                                             sheet, one per line, as "KRVLetter X Y LINE"
+//                                             (the origin, the line percent-encoded) and
+//                                             "KRVMarker X Y CODE SCALE" (the centre)
 //
 // Both go through the same document reader and writer as the program.
 #include "annotations/KRVDimensionStyle.h"
 #include "annotations/KRVLeaderNote.h"
+#include "annotations/KRVLetter.h"
 #include "annotations/KRVNumberFormatter.h"
 #include "annotations/KRVRadiusDimension.h"
 #include "annotations/KRVStraightDimension.h"
@@ -150,6 +156,7 @@
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVImage.h"
+#include "shapes/KRVMarker.h"
 #include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
@@ -823,6 +830,21 @@ int readFillsDocument(const QString& path)
     });
 }
 
+int readMarksDocument(const QString& path)
+{
+    return printSheet(path, [](const KRVGeneralManager&, const KRVSectionItem& section,
+                               QTextStream& out) {
+        for (const auto& shape : section.shapes()) {
+            if (const auto* letter = dynamic_cast<const KRVLetter*>(shape.get()))
+                out << "KRVLetter " << letter->origin().x << ' ' << letter->origin().y << ' '
+                    << QUrl::toPercentEncoding(letter->line()) << '\n';
+            else if (const auto* marker = dynamic_cast<const KRVMarker*>(shape.get()))
+                out << "KRVMarker " << marker->centerOPoint().x << ' ' << marker->centerOPoint().y
+                    << ' ' << marker->markerCode() << ' ' << marker->markerScale() << '\n';
+        }
+    });
+}
+
 // A drawing holding the hatches "cross" and "dots", for the hatch sheet to import from.
 int writeHatchesDocument(const QString& path)
 {
@@ -1026,6 +1048,7 @@ int main(int argc, char* argv[])
         {"read-closed", readClosedDocument},
         {"read-texts", readTextsDocument},
         {"read-fills", readFillsDocument},
+        {"read-marks", readMarksDocument},
         {"toolbar", storeToolbarItems},
         {"shortcut", storeShortCut},
         {"gradients", storeGradients},

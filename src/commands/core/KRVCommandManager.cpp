@@ -37,9 +37,11 @@
 #include "commands/create/KRVCreateEllipseArcByMouseCommand.h"
 #include "commands/create/KRVCreateInsulatorByMouseCommand.h"
 #include "commands/create/KRVCreateLeaderNoteByMouseCommand.h"
+#include "commands/create/KRVCreateLetterCommand.h"
 #include "commands/create/KRVCreateLineByMouseCommand.h"
 #include "commands/create/KRVCreateLineOnRightAngleByMouseCommand.h"
 #include "commands/create/KRVCreateLineOnTangentByMouseCommand.h"
+#include "commands/create/KRVCreateMarkerByMouseCommand.h"
 #include "commands/create/KRVCreatePolygonByMouseCommand.h"
 #include "commands/create/KRVCreateRadiusDimensionByMouseCommand.h"
 #include "commands/create/KRVCreateRectangleByMouseCommand.h"
@@ -224,6 +226,10 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVCreateDiameterDimensionByMouseCommand>(); }},
         {QStringLiteral("KRVCreateLeaderNoteByMouseCommand"),
          [] { return std::make_shared<KRVCreateLeaderNoteByMouseCommand>(); }},
+        {QStringLiteral("KRVCreateLetterCommand"),
+         [] { return std::make_shared<KRVCreateLetterCommand>(); }},
+        {QStringLiteral("KRVCreateMarkerByMouseCommand"),
+         [] { return std::make_shared<KRVCreateMarkerByMouseCommand>(); }},
         {QStringLiteral("KRVCreateBalloonByMouseCommand"),
          [] { return std::make_shared<KRVCreateBalloonByMouseCommand>(); }},
         {QStringLiteral("KRVCreateLineOnRightAngleByMouseCommand"),

@@ -132,6 +132,8 @@ bool KRVCreationLoop::run(const Hooks& hooks)
             m_command.occurPeriodicEventsIfNeeded(event, display, m_view);
             break;
         case EventType::KeyDown:
+            if (hooks.escapeDrops && event.keyCode == Qt::Key_Escape)
+                return false;
             if (hooks.keyDown) {
                 step = hooks.keyDown(event, point);
             } else if (hooks.returnEnds && creationIsEndKey(event)) {

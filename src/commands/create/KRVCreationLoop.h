@@ -68,6 +68,8 @@ public:
         // Whether Return and Enter end the loop in the common key handling; otherwise they
         // go to the keyboard focus like any other key.
         bool returnEnds = true;
+        // Whether Escape drops the figure: run() then answers false.
+        bool escapeDrops = false;
     };
 
     // Nothing is made without a view, its section or a shape of the class: isValid() is false.
@@ -94,7 +96,8 @@ public:
     void setStart(KRVPoint start) { m_start = start; }
 
     // Reads events until a hook or the second click ends the loop: true. False when the
-    // event source has none left (a quitting application, scripted events run out).
+    // event source has none left (a quitting application, scripted events run out), or on
+    // Escape when the hooks ask for that.
     bool run(const Hooks& hooks);
     // The presses of the left button so far, the one that started the tool included.
     int clickCount() const { return m_clickCount; }

@@ -8,12 +8,15 @@
 #include "ui/controls/KRVGetResponderValue.h"
 #include "ui/controls/KRVPanel.h"
 #include "ui/controls/KRVRealTextField.h"
+#include "ui/controls/KRVValuesTextField.h"
 #include "ui/palettes/KRVArcEditPaletteController.h"
 #include "ui/palettes/KRVCircleEditPaletteController.h"
 #include "ui/palettes/KRVEllipseArcEditPaletteController.h"
 #include "ui/palettes/KRVGroupEditPaletteController.h"
 #include "ui/palettes/KRVImageEditPaletteController.h"
 #include "ui/palettes/KRVPartEditPaletteController.h"
+#include "ui/palettes/KRVLetterEditPaletteController.h"
+#include "ui/palettes/KRVMarkerCreatePaletteController.h"
 #include "ui/palettes/KRVPolygonEditPaletteController.h"
 #include "ui/palettes/KRVRectangleEditPaletteController.h"
 #include "ui/palettes/KRVTextEditPaletteController.h"
@@ -157,6 +160,10 @@ KRVEditPaletteController* KRVEditPaletteController::paletteForShape(const KRVSha
         return &KRVPartEditPaletteController::sharedPartEditPaletteController();
     if (name == QLatin1String("KRVText"))
         return &KRVTextEditPaletteController::sharedTextEditPaletteController();
+    if (name == QLatin1String("KRVLetter"))
+        return &KRVLetterEditPaletteController::sharedLetterEditPaletteController();
+    if (name == QLatin1String("KRVMarker"))
+        return &KRVMarkerCreatePaletteController::sharedMarkerCreatePaletteController();
     return nullptr;
 }
 
@@ -167,6 +174,7 @@ void KRVEditPaletteController::startEditingShape(const std::shared_ptr<KRVShape>
     if (!palette || palette->isRunning())
         return;
     palette->window();
+    palette->willStartEditing();
     palette->setIsPlural(false);
     palette->setEditShape(shape);
     palette->runModal();
@@ -184,6 +192,7 @@ void KRVEditPaletteController::startEditingSelection(KRVGraphicView& view)
     if (!palette || palette->isRunning())
         return;
     palette->window();
+    palette->willStartEditing();
     palette->setIsPlural(true);
     palette->setEditShape(shapes->front());
     palette->runModal();
@@ -335,6 +344,38 @@ KRVRealTextField& KRVEditPaletteController::addRealField(QFormLayout& form, cons
     return *field;
 }
 
+KRVValuesTextField& KRVEditPaletteController::addValuesField(QFormLayout& form, const QString& key,
+                                                             const QString& label, bool takesText)
+{
+    auto* field = new KRVValuesTextField(form.parentWidget());
+    field->setObjectName(key);
+    field->installEventFilter(this);
+    if (takesText) {
+        field->setTakesAnyText(true);
+        field->setDelegate([this, key](KRVRealTextField& edited) {
+            setEditValue(edited.text(), key);
+            return true;
+        });
+    } else {
+        connect(field, &KRVRealTextField::valueCommitted, this,
+                [this, key](double value) { setEditValue(value, key); });
+    }
+    addTickedRow(form, key, label, *field);
+    return *field;
+}
+
+void KRVEditPaletteController::addPopUp(QFormLayout& form, const QString& key, const QString& label,
+                                        QComboBox& popUp)
+{
+    popUp.setObjectName(key);
+    connect(&popUp, &QComboBox::activated, this, [this, key, &popUp](int index) {
+        const QVariant value = popUp.itemData(index);
+        if (value.isValid())
+            setEditValue(value, key);
+    });
+    addTickedRow(form, key, label, popUp);
+}
+
 QCheckBox& KRVEditPaletteController::addCheckBox(QFormLayout& form, const QString& key,
                                                  const QString& label)
 {
@@ -350,13 +391,9 @@ KRVEditPaletteController::addPopUp(QFormLayout& form, const QString& key, const 
                                    const std::vector<std::pair<QString, QVariant>>& entries)
 {
     auto* popUp = new QComboBox(form.parentWidget());
-    popUp->setObjectName(key);
     for (const auto& [title, value] : entries)
         popUp->addItem(paletteText(title), value);
-    // The copy's value shown again is set with the signals blocked.
-    connect(popUp, &QComboBox::currentIndexChanged, this,
-            [this, key, popUp](int index) { setEditValue(popUp->itemData(index), key); });
-    addTickedRow(form, key, label, *popUp);
+    addPopUp(form, key, label, *popUp);
     return *popUp;
 }
 
@@ -385,16 +422,18 @@ void KRVEditPaletteController::refreshField(const QString& key)
         return;
     const QVariant value = editValue(key);
     if (auto* field = qobject_cast<KRVRealTextField*>(found->second)) {
-        if (value.isValid())
+        if (value.typeId() == QMetaType::QString)
+            field->setText(value.toString());
+        else if (value.isValid())
             field->setDoubleValue(value.toDouble());
         else
             field->clear();
-    } else if (auto* box = qobject_cast<QCheckBox*>(found->second)) {
-        const QSignalBlocker blocker(box);
-        box->setChecked(value.toBool());
     } else if (auto* popUp = qobject_cast<QComboBox*>(found->second)) {
         const QSignalBlocker blocker(popUp);
         popUp->setCurrentIndex(popUp->findData(value));
+    } else if (auto* box = qobject_cast<QCheckBox*>(found->second)) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(value.toBool());
     }
 }
 
@@ -440,13 +479,26 @@ void KRVEditPaletteController::setEditShape(const std::shared_ptr<KRVShape>& sha
         m_editShapeController.setContentObject(nullptr);
         m_undoPause.reset();
         m_editShape.reset();
+        m_handedShape.reset();
+        m_fieldShape.reset();
         return;
     }
+    m_handedShape = shape;
     m_editShape = shape->copy();
+    m_fieldShape = m_editShape;
     setUpEditShape();
     pauseUndoRegistration();
     m_editShapeController.setContentObject(m_editShape);
     refreshAllFields();
+}
+
+void KRVEditPaletteController::bindFieldsToShape(const std::shared_ptr<KRVShape>& shape)
+{
+    window();
+    m_fieldShape = shape;
+    m_editShapeController.setContentObject(shape);
+    if (shape)
+        refreshAllFields();
 }
 
 void KRVEditPaletteController::pauseUndoRegistration()
@@ -462,7 +514,7 @@ void KRVEditPaletteController::setEditValue(const QVariant& value, const QString
 
 QVariant KRVEditPaletteController::editValue(const QString& key) const
 {
-    return m_editShape ? m_editShape->valueForKey(key) : QVariant();
+    return m_fieldShape ? m_fieldShape->valueForKey(key) : QVariant();
 }
 
 KRVEditPaletteController::ShapeList KRVEditPaletteController::selectedShapesOfEditView() const
@@ -534,7 +586,7 @@ void KRVEditPaletteController::buttonAction(Button button)
         pauseUndoRegistration();
         return;
     }
-    applyEditPropertiesToShapes(selectedShapesOfEditView());
+    applyEditPropertiesToShapes(shapesToApply());
     endRun(okCode);
 }
 

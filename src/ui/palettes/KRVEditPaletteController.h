@@ -21,6 +21,7 @@ class KRVDrawingView;
 class KRVGraphicView;
 class KRVPanel;
 class KRVRealTextField;
+class KRVValuesTextField;
 class KRVShape;
 class QCheckBox;
 class QComboBox;
@@ -88,6 +89,8 @@ public:
     // the copy and ends any pause still held.
     void setEditShape(const std::shared_ptr<KRVShape>& shape);
     const std::shared_ptr<KRVShape>& editShape() const { return m_editShape; }
+    // The shape handed to setEditShape itself, not its copy; null with the copy.
+    const std::shared_ptr<KRVShape>& handedShape() const { return m_handedShape; }
     bool isUndoRegistrationPaused() const { return m_undoPause.has_value(); }
 
     KRVObjectController& editShapeController() { return m_editShapeController; }
@@ -115,14 +118,14 @@ public:
     long drawerState() const { return m_drawerControl.state(); }
     void setDrawerState(long state) { m_drawerControl.setState(state); }
     void windowDidResignKey() { m_drawerControl.windowDidResignKey(); }
-    void windowDidBecomeKey() { m_drawerControl.windowDidBecomeKey(); }
+    virtual void windowDidBecomeKey() { m_drawerControl.windowDidBecomeKey(); }
     bool isDrawerReopenPending() const { return m_drawerControl.isReopenPending(); }
 
     // A number field for the key, with its tick box, bound to the copy.
     KRVRealTextField& addRealField(QFormLayout& form, const QString& key, const QString& label);
     // A check box for a boolean key, with its tick box.
     QCheckBox& addCheckBox(QFormLayout& form, const QString& key, const QString& label);
-    // A pop-up for a key whose value is one of the entries' data, with its tick box.
+    // A pop-up made of the entries (title and data) for the key, as the one below.
     QComboBox& addPopUp(QFormLayout& form, const QString& key, const QString& label,
                         const std::vector<std::pair<QString, QVariant>>& entries);
     // A control of the palette's own for the key, with its tick box: the tick enables it and
@@ -131,6 +134,13 @@ public:
                     const QString& label = QString());
     // The control of a key, whatever its kind; null for none.
     QWidget* controlForKey(const QString& key);
+    // A field that offers preset values for the key, with its tick box: a number field, or
+    // for a text key a field for any text.
+    KRVValuesTextField& addValuesField(QFormLayout& form, const QString& key, const QString& label,
+                                       bool takesText = false);
+    // A pop-up for the key, with its tick box: the entry whose data is the key's value is the
+    // current one, and choosing an entry writes its data.
+    void addPopUp(QFormLayout& form, const QString& key, const QString& label, QComboBox& popUp);
     // Writes a value to the copy through its controller, as a field's edit does.
     void setEditValue(const QVariant& value, const QString& key);
     // The copy's value of a key.
@@ -159,6 +169,13 @@ protected:
     virtual bool validateOK() { return true; }
     // Whether the window has the drawer and its button.
     virtual bool hasDrawer() const { return true; }
+    // The shapes OK writes to: the selected shapes of the copy's view.
+    virtual ShapeList shapesToApply() const { return selectedShapesOfEditView(); }
+    // Before an editing entry opens the palette on the view's shapes.
+    virtual void willStartEditing() {}
+    // Shows and edits the shape itself in the fields, with neither copy nor pause of undo
+    // (a model shape the palette owns); null lets go of it.
+    void bindFieldsToShape(const std::shared_ptr<KRVShape>& shape);
 
     // Pauses the document's undo again (a refusal of OK keeps the palette open).
     void pauseUndoRegistration();
@@ -184,6 +201,9 @@ private:
     std::map<QString, QCheckBox*> m_ticks;
     std::set<QString> m_unboundKeys;
     std::shared_ptr<KRVShape> m_editShape;
+    std::shared_ptr<KRVShape> m_handedShape;
+    // What the fields show: the copy, or a shape bound by bindFieldsToShape.
+    std::shared_ptr<KRVShape> m_fieldShape;
     KRVObjectController m_editShapeController;
     KRVObjectController m_isEnableController;
     KRVObjectController m_isHiddenController;
