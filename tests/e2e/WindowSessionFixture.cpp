@@ -102,6 +102,19 @@
 //                                             DASH": the fill's text form ("none" without a
 //                                             plain colour) and the dash item's list index
 //                                             (-1 for none)
+//   tralm_window_session_fixture write-annotations FILE
+//                                             the red rectangle of "write-palette", above it
+//                                             two straight dimensions measuring (0, 80)-(60,
+//                                             80) and (0, 110)-(60, 110), their lines 10
+//                                             above; right of it two leader notes "A" along
+//                                             (130, 0), (150, 20), (170, 20) and "B" along
+//                                             (130, -40), (150, -20), (170, -20)
+//   tralm_window_session_fixture read-annotations FILE
+//                                             prints each straight dimension of the sheet as
+//                                             "dimension SPACE1" (its style's first space on
+//                                             paper), each leader note as "note TEXT"
+//                                             (percent-encoded) and each of the document's own
+//                                             leader-note texts as "listed TEXT"
 //   tralm_window_session_fixture read-texts FILE
 //                                             prints the sheets in order as "sheet NAME", then
 //                                             each straight dimension of the first sheet as
@@ -111,6 +124,7 @@
 // Both go through the same document reader and writer as the program.
 #include "annotations/KRVDimensionStyle.h"
 #include "annotations/KRVLeaderNote.h"
+#include "annotations/KRVLeaderNoteStyle.h"
 #include "annotations/KRVNumberFormatter.h"
 #include "annotations/KRVRadiusDimension.h"
 #include "annotations/KRVStraightDimension.h"
@@ -299,6 +313,40 @@ int writePaletteDocument(const QString& path)
         return 1;
     addRectangle(section, {{0, 0, 0}, {100, 50}}, pf::Color(1, 0, 0));
     addPolyline(section, {{0, 0, 0}, {10, 0, 0}});
+    return saveDocument(*document, path);
+}
+
+int writeAnnotationsDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{0, 0, 0}, {100, 50}}, pf::Color(1, 0, 0));
+    for (const double y : {80.0, 110.0}) {
+        auto dimension = std::make_shared<KRVStraightDimension>();
+        const auto style = KRVStraightDimensionStyle::make();
+        style->setDimension(dimension);
+        dimension->setDimensionStyle(style);
+        dimension->setSectionItem(section);
+        dimension->setPoint0(KRVMakePoint(0, y));
+        dimension->setPoint1(KRVMakePoint(60, y));
+        dimension->setPoint2(KRVMakePoint(0, y + 10));
+        dimension->setDistance(60);
+        dimension->setAngle(0);
+        addToSheet(section, dimension, pf::Color(0, 0, 0));
+    }
+    for (const auto& [y, text] : {std::pair{0.0, "A"}, std::pair{-40.0, "B"}}) {
+        auto note = std::make_shared<KRVLeaderNote>();
+        const auto style = std::make_shared<KRVLeaderNoteStyle>();
+        style->setDimension(note);
+        note->setDimensionStyle(style);
+        note->setSectionItem(section);
+        note->vertexes()->vertexes() = {{130, y, 0}, {150, y + 20, 0}, {170, y + 20, 0}};
+        note->setNumberString(QString::fromLatin1(text));
+        note->setIsNumberString(true);
+        addToSheet(section, note, pf::Color(0, 0, 0));
+    }
     return saveDocument(*document, path);
 }
 
@@ -824,6 +872,24 @@ int readTextsDocument(const QString& path)
     });
 }
 
+int readAnnotationsDocument(const QString& path)
+{
+    return printSheet(path, [](const KRVGeneralManager& general, const KRVSectionItem& section,
+                               QTextStream& out) {
+        for (const auto& shape : section.shapes()) {
+            const auto* dimension = dynamic_cast<const KRVStraightDimension*>(shape.get());
+            if (const auto style = dimension ? dimension->styleAs<KRVDimensionStyle>() : nullptr)
+                out << "dimension " << style->space1Value() << '\n';
+            if (const auto* note = dynamic_cast<const KRVLeaderNote*>(shape.get()))
+                out << "note " << QUrl::toPercentEncoding(note->numberString()) << '\n';
+        }
+        const auto presets = general.valuesInAdvanceManager();
+        for (const QVariant& text :
+             presets->storageDic().value(KRVValuesInAdvanceManager::userKeyOfValueType(1)))
+            out << "listed " << QUrl::toPercentEncoding(text.toString()) << '\n';
+    });
+}
+
 int storeToolbarItems(const QString& identifiers)
 {
     pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
@@ -947,6 +1013,8 @@ int main(int argc, char* argv[])
         {"read-closed", readClosedDocument},
         {"read-texts", readTextsDocument},
         {"read-fills", readFillsDocument},
+        {"write-annotations", writeAnnotationsDocument},
+        {"read-annotations", readAnnotationsDocument},
         {"toolbar", storeToolbarItems},
         {"shortcut", storeShortCut},
         {"gradients", storeGradients},

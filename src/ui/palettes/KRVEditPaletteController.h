@@ -2,6 +2,7 @@
 
 #include "platform/ApplicationOwned.h"
 #include "platform/HookScope.h"
+#include "platform/KeyValueCoding.h"
 #include "platform/UndoManager.h"
 #include "ui/controls/KRVObjectController.h"
 #include "ui/controls/KRVPaletteDrawer.h"
@@ -21,6 +22,7 @@ class KRVGraphicView;
 class KRVPanel;
 class KRVRealTextField;
 class KRVShape;
+class KRVValueConversion;
 class QCheckBox;
 class QFormLayout;
 class QPushButton;
@@ -105,6 +107,9 @@ public:
 
     // Shows the copy's value of the key again in its field after the user emptied it.
     void setNilValueInShapeForKey(const QString& key);
+    // The same for palettes whose shapes carry a style: the key of the shape or of its style.
+    virtual void setNilValueInDimensionForKey(const QString& key) { setNilValueInShapeForKey(key); }
+    virtual void setNilValueInStyleForKey(const QString& key) { setNilValueInShapeForKey(key); }
 
     // The drawer on the window's right edge.
     bool isDrawerOpen() const { return m_drawerControl.isOpen(); }
@@ -118,12 +123,26 @@ public:
 
     // A number field for the key, with its tick box, bound to the copy.
     KRVRealTextField& addRealField(QFormLayout& form, const QString& key, const QString& label);
+    // A number field whose text is the value through the conversion (and back).
+    KRVRealTextField& addRealField(QFormLayout& form, const QString& key, const QString& label,
+                                   std::shared_ptr<const KRVValueConversion> conversion);
+    // A field for a text key: any text, the empty one included.
+    KRVRealTextField& addTextField(QFormLayout& form, const QString& key, const QString& label);
     // A check box for a boolean key, with its tick box.
     QCheckBox& addCheckBox(QFormLayout& form, const QString& key, const QString& label);
+    // A control of the palette's own kind for the key, with its tick box; show puts the
+    // copy's value into it. The control writes its edits through setEditValue.
+    using ShowValue = std::function<void(const QVariant&)>;
+    void addBoundControl(QFormLayout& form, const QString& key, const QString& label,
+                         QWidget& control, ShowValue show);
     // Writes a value to the copy through its controller, as a field's edit does.
     void setEditValue(const QVariant& value, const QString& key);
     // The copy's value of a key.
     QVariant editValue(const QString& key) const;
+    // The object of the copy that holds the key (the copy itself, or a part of it), and the
+    // controller its controls are bound through.
+    virtual pf::ObjectPointer editObjectForKey(const QString& key) const;
+    virtual KRVObjectController& controllerForKey(const QString& key);
     // Localized text of the palettes.
     static QString paletteText(const QString& key);
 
@@ -142,13 +161,23 @@ protected:
     virtual void awakeFromNib(QFormLayout& form, QVBoxLayout& drawer) = 0;
     // The palette's own set-up with a new copy, before the pause begins.
     virtual void setUpEditShape() {}
+    // The palette's own release of a copy, before the copy goes.
+    virtual void tearDownEditShape() {}
     // The palette's check on OK; false keeps the palette open.
     virtual bool validateOK() { return true; }
+    // The run has ended with the code (OK or Cancel).
+    virtual void didEndRun(long) {}
+    // Whether the key's control takes input: by default, when its flag is set.
+    virtual bool isControlEnabledForKey(const QString& key) const { return isEnabledKey(key); }
+    // Enables or disables the key's control again after what decides it changed.
+    void updateControlEnabled(const QString& key);
 
     // Pauses the document's undo again (a refusal of OK keeps the palette open).
     void pauseUndoRegistration();
-    // The selected shapes of the copy's view, in selection order.
-    ShapeList selectedShapesOfEditView() const;
+    // The shapes OK writes to: the selected shapes of the copy's view, in selection order.
+    virtual ShapeList selectedShapesOfEditView() const;
+    // The graphic view of the copy's section; none.
+    KRVDrawingView* editView() const;
 
 private:
     void build();
@@ -165,6 +194,7 @@ private:
     QWidget* m_drawer = nullptr;
     std::map<QString, QWidget*> m_controls;
     std::map<QString, QCheckBox*> m_ticks;
+    std::map<QString, ShowValue> m_shows;
     std::shared_ptr<KRVShape> m_editShape;
     KRVObjectController m_editShapeController;
     KRVObjectController m_isEnableController;

@@ -1,8 +1,7 @@
 #include "ui/palettes/KRVRequestStringPaletteController.h"
 
-#include "geometry/KRVStringHelpers.h"
-#include "platform/UserDefaults.h"
 #include "resources/KRVValuesInAdvanceManager.h"
+#include "ui/controls/KRVPlaceholderFill.h"
 #include "ui/controls/KRVValuesTextField.h"
 
 #include <QDialog>
@@ -22,20 +21,6 @@ std::optional<double> requestStringRadius(const KRVRealTextField& field)
     if (!ok || !std::isfinite(radius) || radius <= 0)
         return std::nullopt;
     return radius;
-}
-
-// The text with every '%' that opens no "%@" doubled, so that the formatting replaces the
-// placeholders only and gives back every other '%' as typed ("50%", "%%", "%d").
-QString requestStringFormat(const QString& text)
-{
-    QString format;
-    format.reserve(text.size() + 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        format.append(text[i]);
-        if (text[i] == u'%' && !(i + 1 < text.size() && text[i + 1] == u'@'))
-            format.append(u'%');
-    }
-    return format;
 }
 
 } // namespace
@@ -111,19 +96,8 @@ void KRVRequestStringPaletteController::setRequestString(const QString& text)
 
 bool KRVRequestStringPaletteController::controlTextShouldEndEditing(KRVRealTextField& control)
 {
-    const QString text = rTextField().text();
-    const long placeholders = text.count(QStringLiteral("%@"));
-    if (placeholders < 1)
-        return true;
-    const QString separator =
-        pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("subTextSeparator"));
-    const QStringList parts =
-        separator.isEmpty() ? QStringList{control.text()} : control.text().split(separator);
-    if (parts.size() != placeholders)
-        return true;
-    // More parts than the formatting takes give nothing: the text stays as typed.
     if (const std::optional<QString> filled =
-            KRVStringWithFormatAndArray(requestStringFormat(text), parts))
+            KRVFillPlaceholders(rTextField().text(), control.text()))
         setRequestString(*filled);
     return true;
 }
