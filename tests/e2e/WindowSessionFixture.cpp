@@ -104,11 +104,11 @@
 //                                             (-1 for none)
 //   tralm_window_session_fixture write-annotations FILE
 //                                             the red rectangle of "write-palette", above it
-//                                             two straight dimensions measuring (0, 80)-(60,
-//                                             80) and (0, 110)-(60, 110), their lines 10
-//                                             above; right of it two leader notes "A" along
-//                                             (130, 0), (150, 20), (170, 20) and "B" along
-//                                             (130, -40), (150, -20), (170, -20)
+//                                             two straight dimensions measuring (0, 60)-(60,
+//                                             60) and (0, 80)-(60, 80), their lines 10
+//                                             above; left of it two leader notes "A" along
+//                                             (-120, 0), (-100, 20), (-60, 20) and "B" along
+//                                             (-120, -50), (-100, -30), (-60, -30)
 //   tralm_window_session_fixture read-annotations FILE
 //                                             prints each straight dimension of the sheet as
 //                                             "dimension SPACE1" (its style's first space on
@@ -323,7 +323,7 @@ int writeAnnotationsDocument(const QString& path)
     if (!document)
         return 1;
     addRectangle(section, {{0, 0, 0}, {100, 50}}, pf::Color(1, 0, 0));
-    for (const double y : {80.0, 110.0}) {
+    for (const double y : {60.0, 80.0}) {
         auto dimension = std::make_shared<KRVStraightDimension>();
         const auto style = KRVStraightDimensionStyle::make();
         style->setDimension(dimension);
@@ -336,13 +336,13 @@ int writeAnnotationsDocument(const QString& path)
         dimension->setAngle(0);
         addToSheet(section, dimension, pf::Color(0, 0, 0));
     }
-    for (const auto& [y, text] : {std::pair{0.0, "A"}, std::pair{-40.0, "B"}}) {
+    for (const auto& [y, text] : {std::pair{0.0, "A"}, std::pair{-50.0, "B"}}) {
         auto note = std::make_shared<KRVLeaderNote>();
         const auto style = std::make_shared<KRVLeaderNoteStyle>();
         style->setDimension(note);
         note->setDimensionStyle(style);
         note->setSectionItem(section);
-        note->vertexes()->vertexes() = {{130, y, 0}, {150, y + 20, 0}, {170, y + 20, 0}};
+        note->vertexes()->vertexes() = {{-120, y, 0}, {-100, y + 20, 0}, {-60, y + 20, 0}};
         note->setNumberString(QString::fromLatin1(text));
         note->setIsNumberString(true);
         addToSheet(section, note, pf::Color(0, 0, 0));

@@ -3,8 +3,8 @@
 window on the X server in DISPLAY, as a user would.
 
 Starts tralm on a document holding the red rectangle (0, 0) 100 × 50, above it two straight
-dimensions (lines at y 90 and 120 from x 0 to 60) and right of it two leader notes "A" and
-"B" whose last segments run from x 150 to 170 at y 20 and -20. Selects both dimensions
+dimensions (lines at y 70 and 90 from x 0 to 60) and left of it two leader notes "A" and
+"B" whose last segments run from x -100 to -60 at y 20 and -30. Selects both dimensions
 (Shift+click on the second), double-clicks the first: in the plural palette Tabs to the tick
 of the first space, ticks it with Space, Tabs to its field, types 5 and presses Return.
 Double-clicks the first note: types "%@x%@" as its text, Tab, "20,30" into the values field,
@@ -51,6 +51,14 @@ def ink_columns(rgb, box):
             if any(max(rgb(x, y)) < 120 for y in range(top, bottom))]
 
 
+def uncovered(rgb, box):
+    """The screen when the box's top row, empty paper above the text, shows no unpainted
+    (pure black) window; else None."""
+    left, top, right, _ = box
+    covered = any(rgb(x, top) == (0, 0, 0) for x in range(left, right))
+    return None if covered else rgb
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tralm", required=True)
@@ -83,21 +91,23 @@ def main():
                 # Without a window manager the keys go nowhere until the window takes them.
                 xdotool("windowfocus", "--sync", window)
 
+            xdotool("windowraise", window)
             # Above the first note's last segment, where its text is drawn.
-            left, top = pixel(145, 32)
-            right, bottom = pixel(200, 21)
+            left, top = pixel(-105, 32)
+            right, bottom = pixel(-40, 21)
             text_box = (left, top, right, bottom)
-            _, _, rgb = screenshot()
+            # The unpainted floating panels may still cover it until the raise shows.
+            rgb = waited("the first note uncovered",
+                         lambda: uncovered(screenshot()[2], text_box))
             width_before = len(ink_columns(rgb, text_box))
 
-            xdotool("windowraise", window)
-            xdotool("mousemove", *pixel(30, 90), "click", 1)
-            xdotool("mousemove", *pixel(30, 120), "keydown", "shift", "click", 1, "keyup", "shift")
-            shown = palette(lambda: double_click(pixel(20, 90)))
+            xdotool("mousemove", *pixel(30, 70), "click", 1)
+            xdotool("mousemove", *pixel(30, 90), "keydown", "shift", "click", 1, "keyup", "shift")
+            shown = palette(lambda: double_click(pixel(20, 70)))
             keys(*["Tab"] * TICKS_BEFORE_SPACE, "space", "Tab", "ctrl+a", "5", "Return")
             closed(shown)
 
-            shown = palette(lambda: double_click(pixel(160, 20)))
+            shown = palette(lambda: double_click(pixel(-80, 20)))
             keys("ctrl+a")
             type_text("%@x%@")
             keys("Tab")
@@ -108,7 +118,7 @@ def main():
             waited("the first note's new text", lambda: len(
                 ink_columns(screenshot()[2], text_box)) > width_before * 1.5, timeout=20)
 
-            shown = palette(lambda: double_click(pixel(160, -20)))
+            shown = palette(lambda: double_click(pixel(-80, -30)))
             keys("ctrl+a", "A", "B", "ctrl+r")
             closed(shown)
 
