@@ -6,7 +6,8 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-KRVADimensionEditPaletteController& KRVADimensionEditPaletteController::sharedADimensionEditPaletteController()
+KRVADimensionEditPaletteController&
+KRVADimensionEditPaletteController::sharedADimensionEditPaletteController()
 {
     static KRVADimensionEditPaletteController controller;
     return controller;

@@ -15,7 +15,8 @@ const QString balloonFontNameKey = QStringLiteral("fontName");
 
 } // namespace
 
-KRVBalloonEditPaletteController& KRVBalloonEditPaletteController::sharedBalloonEditPaletteController()
+KRVBalloonEditPaletteController&
+KRVBalloonEditPaletteController::sharedBalloonEditPaletteController()
 {
     static KRVBalloonEditPaletteController controller;
     return controller;

@@ -6,7 +6,8 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-KRVDDimensionEditPaletteController& KRVDDimensionEditPaletteController::sharedDDimensionEditPaletteController()
+KRVDDimensionEditPaletteController&
+KRVDDimensionEditPaletteController::sharedDDimensionEditPaletteController()
 {
     static KRVDDimensionEditPaletteController controller;
     return controller;

@@ -2,7 +2,8 @@
 
 #include "ui/palettes/KRVDimensionEditPaletteController.h"
 
-// The palette of diameter dimensions: the diameter and its direction, with the style's spaces, arrows and number format beside them.
+// The palette of diameter dimensions: the diameter and its direction, with the style's spaces,
+// arrows and number format beside them.
 class KRVDDimensionEditPaletteController : public KRVDimensionEditPaletteController {
     Q_OBJECT
 public:

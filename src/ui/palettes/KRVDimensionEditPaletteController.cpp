@@ -28,10 +28,10 @@ std::shared_ptr<const KRVValueConversion> namedDimensionConversion(const QString
 // column or row does not apply).
 bool placementEnablesOffset(const QVariant& placement, const QString& key)
 {
-    const std::shared_ptr<const KRVValueConversion> enable =
-        namedDimensionConversion(key == dimensionOffsetXKey
-                       ? QStringLiteral("KRVDimensionStringWidthOffsetEnableTransformer")
-                       : QStringLiteral("KRVDimensionStringHeightOffsetEnableTransformer"));
+    const std::shared_ptr<const KRVValueConversion> enable = namedDimensionConversion(
+        key == dimensionOffsetXKey
+            ? QStringLiteral("KRVDimensionStringWidthOffsetEnableTransformer")
+            : QStringLiteral("KRVDimensionStringHeightOffsetEnableTransformer"));
     return !enable || enable->transformedValue(placement).toBool();
 }
 
@@ -76,23 +76,22 @@ KRVObjectController& KRVDimensionEditPaletteController::controllerForKey(const Q
 
 void KRVDimensionEditPaletteController::addStyleControls(QFormLayout& form)
 {
-    static const std::map<QString, QString> labels = {
-        {"positiveNumberFormat", "Number format"},
-        {"styleName", "Style name"},
-        {"isSupportLine1", "Extension line 1"},
-        {"isSupportLine2", "Extension line 2"},
-        {"space1Value", "Space 1"},
-        {"space2Value", "Space 2"},
-        {"corner1Value", "Overshoot 1"},
-        {"corner2Value", "Overshoot 2"},
-        {"extra1Value", "Extra 1"},
-        {"extra2Value", "Extra 2"},
-        {"arrow1Scale", "Arrow 1 scale"},
-        {"arrow2Scale", "Arrow 2 scale"},
-        {"arrow1StyleCode", "Arrow 1"},
-        {"arrow2StyleCode", "Arrow 2"},
-        {"arrow1Position", "Arrow 1 position"},
-        {"arrow2Position", "Arrow 2 position"}};
+    static const std::map<QString, QString> labels = {{"positiveNumberFormat", "Number format"},
+                                                      {"styleName", "Style name"},
+                                                      {"isSupportLine1", "Extension line 1"},
+                                                      {"isSupportLine2", "Extension line 2"},
+                                                      {"space1Value", "Space 1"},
+                                                      {"space2Value", "Space 2"},
+                                                      {"corner1Value", "Overshoot 1"},
+                                                      {"corner2Value", "Overshoot 2"},
+                                                      {"extra1Value", "Extra 1"},
+                                                      {"extra2Value", "Extra 2"},
+                                                      {"arrow1Scale", "Arrow 1 scale"},
+                                                      {"arrow2Scale", "Arrow 2 scale"},
+                                                      {"arrow1StyleCode", "Arrow 1"},
+                                                      {"arrow2StyleCode", "Arrow 2"},
+                                                      {"arrow1Position", "Arrow 1 position"},
+                                                      {"arrow2Position", "Arrow 2 position"}};
     for (const QString& key : styleKeys()) {
         const auto found = labels.find(key);
         const QString label = found == labels.end() ? key : found->second;
@@ -123,7 +122,8 @@ void KRVDimensionEditPaletteController::addTextControls(QFormLayout& form)
     m_textAttributedView->setObjectName(QStringLiteral("textAttributedView"));
     m_textAttributedView->setMinimumSize(120, 32);
     form.addRow(m_textAttributedView);
-    for (const char* path : {"selection.kerningPoint", "selection.expansion", "selection.stringSlant"})
+    for (const char* path :
+         {"selection.kerningPoint", "selection.expansion", "selection.stringSlant"})
         m_textAttributedView->bind(KRVTextAttributedView::attributedValueBinding,
                                    &editShapeController(), QLatin1String(path));
 
@@ -202,10 +202,10 @@ void KRVDimensionEditPaletteController::setStyleNameWithUndo(
         return;
     const QString old = style->styleName();
     if (undoManager && old != name)
-        undoManager->registerUndo(style, [old, undoManager, target = std::weak_ptr(style)](
-                                             KRVAnnotationStyle&) {
-            setStyleNameWithUndo(target.lock(), old, undoManager);
-        });
+        undoManager->registerUndo(
+            style, [old, undoManager, target = std::weak_ptr(style)](KRVAnnotationStyle&) {
+                setStyleNameWithUndo(target.lock(), old, undoManager);
+            });
     style->setStyleName(name);
 }
 

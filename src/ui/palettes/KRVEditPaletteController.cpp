@@ -345,12 +345,10 @@ KRVEditPaletteController::addRealField(QFormLayout& form, const QString& key, co
     });
     field->setObjectName(key);
     field->installEventFilter(this);
-    connect(field, &KRVRealTextField::valueCommitted, this,
-            [this, key, conversion](double value) {
-                setEditValue(conversion ? conversion->reverseTransformedValue(value)
-                                        : QVariant(value),
-                             key);
-            });
+    connect(field, &KRVRealTextField::valueCommitted, this, [this, key, conversion](double value) {
+        setEditValue(conversion ? conversion->reverseTransformedValue(value) : QVariant(value),
+                     key);
+    });
     if (conversion)
         m_shows[key] = [field, conversion](const QVariant& value) {
             const QVariant shown = conversion->transformedValue(value);

@@ -6,7 +6,8 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-KRVRDimensionEditPaletteController& KRVRDimensionEditPaletteController::sharedRDimensionEditPaletteController()
+KRVRDimensionEditPaletteController&
+KRVRDimensionEditPaletteController::sharedRDimensionEditPaletteController()
 {
     static KRVRDimensionEditPaletteController controller;
     return controller;

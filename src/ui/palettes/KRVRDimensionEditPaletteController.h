@@ -2,7 +2,8 @@
 
 #include "ui/palettes/KRVDimensionEditPaletteController.h"
 
-// The palette of radius dimensions: the radius and its direction, with the style's spaces, arrows and number format beside them.
+// The palette of radius dimensions: the radius and its direction, with the style's spaces, arrows
+// and number format beside them.
 class KRVRDimensionEditPaletteController : public KRVDimensionEditPaletteController {
     Q_OBJECT
 public:

@@ -6,7 +6,8 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-KRVSDimensionEditPaletteController& KRVSDimensionEditPaletteController::sharedSDimensionEditPaletteController()
+KRVSDimensionEditPaletteController&
+KRVSDimensionEditPaletteController::sharedSDimensionEditPaletteController()
 {
     static KRVSDimensionEditPaletteController controller;
     return controller;

@@ -2,7 +2,8 @@
 
 #include "ui/palettes/KRVDimensionEditPaletteController.h"
 
-// The palette of straight (linear) dimensions: their length and direction, with the style's spaces, arrows and number format beside them.
+// The palette of straight (linear) dimensions: their length and direction, with the style's spaces,
+// arrows and number format beside them.
 class KRVSDimensionEditPaletteController : public KRVDimensionEditPaletteController {
     Q_OBJECT
 public:

@@ -200,12 +200,13 @@ TEST_F(DimensionPalettesTest, SingleModeWritesTheKindsGeometry)
         QString text;
         std::function<void()> check;
     } rows[] = {
-        {"straight distance", straight({0, 0, 0}, {100, 0, 0}), "distance", "40",
-         nullptr},
+        {"straight distance", straight({0, 0, 0}, {100, 0, 0}), "distance", "40", nullptr},
         {"straight angle", straight({0, 0, 0}, {100, 0, 0}), "angle", "30", nullptr},
         {"radius", radius, "radius", "12", [&] { EXPECT_DOUBLE_EQ(radius->radius(), 12); }},
         {"angle centre", angle, "centerPointValue", "{1.5, -2, 0}",
-         [&] { expectPoint(angle->centerOPoint(), {1.5, -2, 0}, 1e-9); }},
+         [&] {
+             expectPoint(angle->centerOPoint(), {1.5, -2, 0}, 1e-9);
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

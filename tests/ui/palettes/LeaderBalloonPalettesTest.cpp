@@ -63,7 +63,10 @@ struct LeaderBalloonPalettesTest : EditPaletteFixture {
                                                            QStringLiteral("subTextSeparator"));
     }
 
-    KRVValuesInAdvanceManager& presets() { return *document->generalManager()->valuesInAdvanceManager(); }
+    KRVValuesInAdvanceManager& presets()
+    {
+        return *document->generalManager()->valuesInAdvanceManager();
+    }
     QVariantList leaderNoteTexts()
     {
         return presets().storageDic().value(QStringLiteral("leaderNoteStr_user"));
@@ -156,9 +159,9 @@ TEST_F(LeaderBalloonPalettesTest, PluralLeaderNotesChangeOnlyTheirOwnStylesArrow
 
 TEST_F(LeaderBalloonPalettesTest, PluralBalloonRadiusLeavesTextsAndStyles)
 {
-    const std::vector<std::shared_ptr<KRVBalloon>> balloons = {
-        balloon(QStringLiteral("1"), 5), balloon(QStringLiteral("2"), 6, 40),
-        balloon(QStringLiteral("3"), 8, 80)};
+    const std::vector<std::shared_ptr<KRVBalloon>> balloons = {balloon(QStringLiteral("1"), 5),
+                                                               balloon(QStringLiteral("2"), 6, 40),
+                                                               balloon(QStringLiteral("3"), 8, 80)};
     balloons[2]->dimensionStyle()->setValueForKey(3.0f, QStringLiteral("arrow1Scale"));
     place({balloons.begin(), balloons.end()});
     edit([](KRVEditPaletteController& palette) {
