@@ -44,8 +44,9 @@ KRVDimensionEditPaletteController::KRVDimensionEditPaletteController(QString nib
 
 KRVDimensionEditPaletteController::~KRVDimensionEditPaletteController()
 {
-    if (m_textAttributedView)
-        m_textAttributedView->unbind(KRVTextAttributedView::attributedValueBinding);
+    // The sample stops observing the copy's controller on its way out, so it goes while the
+    // controller is still there (unless the application has taken the window already).
+    delete m_textAttributedView.data();
 }
 
 KRVTextAttributedView& KRVDimensionEditPaletteController::textAttributedView()

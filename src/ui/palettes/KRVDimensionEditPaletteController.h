@@ -2,6 +2,8 @@
 
 #include "ui/palettes/KRVEditPaletteController.h"
 
+#include <QPointer>
+
 class KRVAnnotationStyle;
 class KRVDimension;
 class KRVTextAttributedView;
@@ -61,5 +63,5 @@ protected:
 
 private:
     KRVObjectController m_editStyleController;
-    KRVTextAttributedView* m_textAttributedView = nullptr;
+    QPointer<KRVTextAttributedView> m_textAttributedView;
 };

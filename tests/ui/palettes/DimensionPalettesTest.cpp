@@ -1,10 +1,15 @@
 #include "EditPaletteFixture.h"
 
 #include "annotations/KRVAngleDimension.h"
+#include "annotations/KRVAnnotationStyle.h"
 #include "annotations/KRVRadiusDimension.h"
 #include "annotations/KRVStraightDimension.h"
 #include "support/PointExpectations.h"
+#include "ui/controls/KRVPanel.h"
+#include "ui/controls/KRVTextAttributedView.h"
 #include "ui/palettes/KRVDimensionEditPaletteController.h"
+
+#include <QComboBox>
 
 #include <cmath>
 
@@ -245,4 +250,45 @@ TEST_F(DimensionPalettesTest, EmptiedFieldsShowTheCopysValueAgain)
         palette.buttonAction(Button::Cancel);
     });
     EXPECT_FLOAT_EQ(dimension->styleAs<KRVDimensionStyle>()->space1Value(), 3);
+}
+
+TEST_F(DimensionPalettesTest, ControlsShowTheirKeysThroughTheirConversions)
+{
+    const auto dimension = straight({0, 0, 0}, {100, 0, 0});
+    place({dimension});
+    edit([](KRVEditPaletteController& palette) {
+        auto& family = dynamic_cast<KRVDimensionEditPaletteController&>(palette);
+        // The slant is typed in degrees, and the sample follows the copy.
+        EXPECT_TRUE(type(palette, QStringLiteral("stringSlant"), QStringLiteral("10")));
+        EXPECT_NEAR(palette.editValue(QStringLiteral("stringSlant")).toDouble(), 10 * M_PI / 180,
+                    1e-6);
+        EXPECT_NEAR(family.textAttributedView().stringSlant(), 10 * M_PI / 180, 1e-6);
+
+        // The text offsets apply only off the placement's middle column or row.
+        const struct {
+            const char* placement;
+            bool width;
+            bool height;
+        } rows[] = {{"1", true, true}, {"2", false, true}, {"4", true, false}, {"5", false, false}};
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.placement);
+            EXPECT_TRUE(
+                type(palette, QStringLiteral("stringPlacement"), QLatin1String(row.placement)));
+            EXPECT_EQ(palette.fieldForKey(QStringLiteral("strSpaceWidth"))->isEnabled(), row.width);
+            EXPECT_EQ(palette.fieldForKey(QStringLiteral("strSpaceHeight"))->isEnabled(),
+                      row.height);
+        }
+
+        // The arrowheads are chosen by picture; the entry's data is the code.
+        auto* arrows = palette.window().findChild<QComboBox*>(QStringLiteral("arrow2StyleCode"));
+        ASSERT_TRUE(arrows);
+        ASSERT_GT(arrows->count(), 3);
+        const int last = arrows->count() - 1;
+        emit arrows->activated(last);
+        EXPECT_EQ(family.editStyle()->valueForKey(QStringLiteral("arrow2StyleCode")).toInt(),
+                  arrows->itemData(last).toInt());
+        palette.buttonAction(Button::OK);
+    });
+    EXPECT_NEAR(dimension->stringSlant(), 10 * M_PI / 180, 1e-6);
+    EXPECT_EQ(dimension->stringPlacement(), 5u);
 }
