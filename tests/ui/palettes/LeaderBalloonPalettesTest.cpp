@@ -5,15 +5,20 @@
 #include "annotations/KRVLeaderNote.h"
 #include "annotations/KRVLeaderNoteStyle.h"
 #include "platform/UserDefaults.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/KRVLineWidthManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
 #include "support/PointExpectations.h"
 #include "support/UserDefaultsGuard.h"
 #include "ui/controls/KRVFontButton.h"
+#include "ui/controls/KRVItemPopUpButton.h"
+#include "ui/controls/KRVPanel.h"
 #include "ui/controls/KRVSubTextField.h"
 #include "ui/controls/KRVValuesTextField.h"
 #include "ui/palettes/KRVBalloonEditPaletteController.h"
 #include "ui/palettes/KRVLeaderNoteEditPaletteController.h"
 
+#include <QComboBox>
 #include <QFontDialog>
 
 namespace {
@@ -137,22 +142,40 @@ TEST_F(LeaderBalloonPalettesTest, AddedTextStaysListedAfterCancel)
     EXPECT_EQ(leaderNoteTexts(), QVariantList{QStringLiteral("CD")});
 }
 
-TEST_F(LeaderBalloonPalettesTest, PluralLeaderNotesChangeOnlyTheirOwnStylesArrow)
+TEST_F(LeaderBalloonPalettesTest, PluralLeaderNotesTakeTheTickedArrowAndLineWidth)
 {
+    // The template lists no line widths.
+    for (int index = 0; index < 2; ++index)
+        document->generalManager()->lineWidthManager()->addLineWidthItem(
+            std::make_shared<KRVLineWidthItem>());
     const auto first = note(QStringLiteral("A"));
     const auto second = note(QStringLiteral("B"), 50);
     first->dimensionStyle()->setValueForKey(2.0f, QStringLiteral("arrow1Scale"));
     place({first, second});
     const auto firstStyle = first->dimensionStyle();
-    edit([](KRVEditPaletteController& palette) {
+    const auto dashBefore = second->dashItem();
+    std::shared_ptr<KRVLineWidthItem> chosen;
+    edit([&chosen](KRVEditPaletteController& palette) {
         tick(palette, QStringLiteral("arrow1Scale"));
         EXPECT_TRUE(type(palette, QStringLiteral("arrow1Scale"), QStringLiteral("0.5")));
+        auto* widths = palette.window().findChild<QComboBox*>(QStringLiteral("lineWidthItem"));
+        ASSERT_TRUE(widths);
+        ASSERT_GT(widths->count(), 1) << "the document's line widths are offered";
+        tick(palette, QStringLiteral("lineWidthItem"));
+        const int last = widths->count() - 1;
+        chosen = pf::objectFromVariant<KRVLineWidthItem>(
+            widths->itemData(last, KRVItemPopUpButton::itemRole));
+        emit widths->activated(last);
         palette.buttonAction(Button::OK);
     });
+    ASSERT_TRUE(chosen);
     EXPECT_EQ(first->dimensionStyle(), firstStyle);
     EXPECT_NE(first->dimensionStyle(), second->dimensionStyle());
-    for (const auto& shape : {first, second})
+    for (const auto& shape : {first, second}) {
         EXPECT_FLOAT_EQ(shape->dimensionStyle()->arrow1Scale(), 0.5f);
+        EXPECT_EQ(shape->lineWidthItem(), chosen);
+    }
+    EXPECT_EQ(second->dashItem(), dashBefore) << "unticked";
     EXPECT_EQ(first->numberString(), QStringLiteral("A"));
     EXPECT_EQ(second->numberString(), QStringLiteral("B"));
 }
