@@ -175,7 +175,7 @@ void KRVDimensionEditPaletteController::setUpEditShape()
         m_textAttributedView->upDateAttributes();
 }
 
-void KRVDimensionEditPaletteController::tearDownEditShape()
+void KRVDimensionEditPaletteController::releaseEditShape()
 {
     m_editStyleController.setContentObject(nullptr);
 }

@@ -58,7 +58,7 @@ protected:
     virtual bool routesFollowingLine() const { return true; }
 
     void setUpEditShape() override;
-    void tearDownEditShape() override;
+    void releaseEditShape() override;
     bool isControlEnabledForKey(const QString& key) const override;
 
 private:

@@ -357,12 +357,7 @@ KRVEditPaletteController::addRealField(QFormLayout& form, const QString& key, co
             else
                 field->clear();
         };
-    auto* tick = new QCheckBox(form.parentWidget());
-    auto* row = new QHBoxLayout;
-    row->addWidget(tick);
-    row->addWidget(field);
-    form.addRow(paletteText(label), row);
-    bindKey(key, *field, *tick);
+    addTickedRow(form, key, label, *field);
     return *field;
 }
 
@@ -387,12 +382,7 @@ void KRVEditPaletteController::addBoundControl(QFormLayout& form, const QString&
                                                ShowValue show)
 {
     m_shows[key] = std::move(show);
-    auto* tick = new QCheckBox(form.parentWidget());
-    auto* row = new QHBoxLayout;
-    row->addWidget(tick);
-    row->addWidget(&control);
-    form.addRow(paletteText(label), row);
-    bindKey(key, control, *tick);
+    addTickedRow(form, key, label, control);
 }
 
 void KRVEditPaletteController::updateControlEnabled(const QString& key)
@@ -408,13 +398,19 @@ QCheckBox& KRVEditPaletteController::addCheckBox(QFormLayout& form, const QStrin
     auto* box = new QCheckBox(paletteText(label), form.parentWidget());
     box->setObjectName(key);
     connect(box, &QCheckBox::toggled, this, [this, key](bool on) { setEditValue(on, key); });
+    addTickedRow(form, key, QString(), *box);
+    return *box;
+}
+
+void KRVEditPaletteController::addTickedRow(QFormLayout& form, const QString& key,
+                                            const QString& label, QWidget& control)
+{
     auto* tick = new QCheckBox(form.parentWidget());
     auto* row = new QHBoxLayout;
     row->addWidget(tick);
-    row->addWidget(box);
-    form.addRow(QString(), row);
-    bindKey(key, *box, *tick);
-    return *box;
+    row->addWidget(&control);
+    form.addRow(label.isEmpty() ? QString() : paletteText(label), row);
+    bindKey(key, control, *tick);
 }
 
 void KRVEditPaletteController::refreshField(const QString& key)
@@ -474,7 +470,7 @@ void KRVEditPaletteController::setEditShape(const std::shared_ptr<KRVShape>& sha
 {
     window();
     if (!shape) {
-        tearDownEditShape();
+        releaseEditShape();
         m_editShapeController.setContentObject(nullptr);
         m_undoPause.reset();
         m_editShape.reset();

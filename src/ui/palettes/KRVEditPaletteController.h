@@ -161,8 +161,8 @@ protected:
     virtual void awakeFromNib(QFormLayout& form, QVBoxLayout& drawer) = 0;
     // The palette's own set-up with a new copy, before the pause begins.
     virtual void setUpEditShape() {}
-    // The palette's own release of a copy, before the copy goes.
-    virtual void tearDownEditShape() {}
+    // The palette lets go of what it took for the copy, before the copy goes.
+    virtual void releaseEditShape() {}
     // The palette's check on OK; false keeps the palette open.
     virtual bool validateOK() { return true; }
     // The run has ended with the code (OK or Cancel).
@@ -182,6 +182,8 @@ protected:
 private:
     void build();
     void bindKey(const QString& key, QWidget& control, QCheckBox& tick);
+    void addTickedRow(QFormLayout& form, const QString& key, const QString& label,
+                      QWidget& control);
     void refreshField(const QString& key);
     void refreshAllFields();
     void endRun(long code);
