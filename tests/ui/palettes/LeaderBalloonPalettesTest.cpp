@@ -140,6 +140,16 @@ TEST_F(LeaderBalloonPalettesTest, AddedTextStaysListedAfterCancel)
     EXPECT_EQ(shape->numberString(), QStringLiteral("old"));
     EXPECT_FALSE(undo().canUndo());
     EXPECT_EQ(leaderNoteTexts(), QVariantList{QStringLiteral("CD")});
+
+    // Stored with the document.
+    QString error;
+    const QByteArray data = document->dataOfType(KRVDocument::plistBinaryTypeName(), error);
+    ASSERT_FALSE(data.isEmpty()) << error.toStdString();
+    const auto read = std::make_shared<KRVDocument>();
+    ASSERT_TRUE(read->unArchiveFromData(data, error)) << error.toStdString();
+    EXPECT_EQ(read->generalManager()->valuesInAdvanceManager()->storageDic().value(
+                  QStringLiteral("leaderNoteStr_user")),
+              QVariantList{QStringLiteral("CD")});
 }
 
 TEST_F(LeaderBalloonPalettesTest, PluralLeaderNotesTakeTheTickedArrowAndLineWidth)
