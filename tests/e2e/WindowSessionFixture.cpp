@@ -102,6 +102,19 @@
 //                                             DASH": the fill's text form ("none" without a
 //                                             plain colour) and the dash item's list index
 //                                             (-1 for none)
+//   tralm_window_session_fixture write-annotations FILE
+//                                             the red rectangle of "write-palette", above it
+//                                             two straight dimensions measuring (0, 60)-(60,
+//                                             60) and (0, 80)-(60, 80), their lines 10
+//                                             above; left of it two leader notes "A" along
+//                                             (-120, 0), (-100, 20), (-60, 20) and "B" along
+//                                             (-120, -50), (-100, -30), (-60, -30)
+//   tralm_window_session_fixture read-annotations FILE
+//                                             prints each straight dimension of the sheet as
+//                                             "dimension SPACE1" (its style's first space on
+//                                             paper), each leader note as "note TEXT"
+//                                             (percent-encoded) and each of the document's own
+//                                             leader-note texts as "listed TEXT"
 //   tralm_window_session_fixture read-texts FILE
 //                                             prints the sheets in order as "sheet NAME", then
 //                                             each straight dimension of the first sheet as
@@ -121,6 +134,7 @@
 #include "annotations/KRVDimensionStyle.h"
 #include "annotations/KRVLeaderNote.h"
 #include "annotations/KRVLetter.h"
+#include "annotations/KRVLeaderNoteStyle.h"
 #include "annotations/KRVNumberFormatter.h"
 #include "annotations/KRVRadiusDimension.h"
 #include "annotations/KRVStraightDimension.h"
@@ -312,6 +326,40 @@ int writePaletteDocument(const QString& path)
         return 1;
     addRectangle(section, {{0, 0, 0}, {100, 50}}, pf::Color(1, 0, 0));
     addPolyline(section, {{0, 0, 0}, {10, 0, 0}});
+    return saveDocument(*document, path);
+}
+
+int writeAnnotationsDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{0, 0, 0}, {100, 50}}, pf::Color(1, 0, 0));
+    for (const double y : {60.0, 80.0}) {
+        auto dimension = std::make_shared<KRVStraightDimension>();
+        const auto style = KRVStraightDimensionStyle::make();
+        style->setDimension(dimension);
+        dimension->setDimensionStyle(style);
+        dimension->setSectionItem(section);
+        dimension->setPoint0(KRVMakePoint(0, y));
+        dimension->setPoint1(KRVMakePoint(60, y));
+        dimension->setPoint2(KRVMakePoint(0, y + 10));
+        dimension->setDistance(60);
+        dimension->setAngle(0);
+        addToSheet(section, dimension, pf::Color(0, 0, 0));
+    }
+    for (const auto& [y, text] : {std::pair{0.0, "A"}, std::pair{-50.0, "B"}}) {
+        auto note = std::make_shared<KRVLeaderNote>();
+        const auto style = std::make_shared<KRVLeaderNoteStyle>();
+        style->setDimension(note);
+        note->setDimensionStyle(style);
+        note->setSectionItem(section);
+        note->vertexes()->vertexes() = {{-120, y, 0}, {-100, y + 20, 0}, {-60, y + 20, 0}};
+        note->setNumberString(QString::fromLatin1(text));
+        note->setIsNumberString(true);
+        addToSheet(section, note, pf::Color(0, 0, 0));
+    }
     return saveDocument(*document, path);
 }
 
@@ -923,6 +971,24 @@ int readTextsDocument(const QString& path)
     });
 }
 
+int readAnnotationsDocument(const QString& path)
+{
+    return printSheet(path, [](const KRVGeneralManager& general, const KRVSectionItem& section,
+                               QTextStream& out) {
+        for (const auto& shape : section.shapes()) {
+            const auto* dimension = dynamic_cast<const KRVStraightDimension*>(shape.get());
+            if (const auto style = dimension ? dimension->styleAs<KRVDimensionStyle>() : nullptr)
+                out << "dimension " << style->space1Value() << '\n';
+            if (const auto* note = dynamic_cast<const KRVLeaderNote*>(shape.get()))
+                out << "note " << QUrl::toPercentEncoding(note->numberString()) << '\n';
+        }
+        const auto presets = general.valuesInAdvanceManager();
+        for (const QVariant& text :
+             presets->storageDic().value(KRVValuesInAdvanceManager::userKeyOfValueType(1)))
+            out << "listed " << QUrl::toPercentEncoding(text.toString()) << '\n';
+    });
+}
+
 int storeToolbarItems(const QString& identifiers)
 {
     pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
@@ -1049,6 +1115,8 @@ int main(int argc, char* argv[])
         {"read-texts", readTextsDocument},
         {"read-fills", readFillsDocument},
         {"read-marks", readMarksDocument},
+        {"write-annotations", writeAnnotationsDocument},
+        {"read-annotations", readAnnotationsDocument},
         {"toolbar", storeToolbarItems},
         {"shortcut", storeShortCut},
         {"gradients", storeGradients},

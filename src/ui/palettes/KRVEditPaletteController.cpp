@@ -1,5 +1,6 @@
 #include "ui/palettes/KRVEditPaletteController.h"
 
+#include "annotations/KRVSetNilValueInDimension.h"
 #include "platform/Alert.h"
 #include "platform/StringTable.h"
 #include "resources/KRVSectionItem.h"
@@ -9,17 +10,24 @@
 #include "ui/controls/KRVPanel.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVValuesTextField.h"
+#include "ui/controls/KRVValueConversion.h"
+#include "ui/palettes/KRVADimensionEditPaletteController.h"
 #include "ui/palettes/KRVArcEditPaletteController.h"
+#include "ui/palettes/KRVBalloonEditPaletteController.h"
 #include "ui/palettes/KRVCircleEditPaletteController.h"
+#include "ui/palettes/KRVDDimensionEditPaletteController.h"
 #include "ui/palettes/KRVEllipseArcEditPaletteController.h"
 #include "ui/palettes/KRVGroupEditPaletteController.h"
 #include "ui/palettes/KRVImageEditPaletteController.h"
 #include "ui/palettes/KRVPartEditPaletteController.h"
 #include "ui/palettes/KRVLetterEditPaletteController.h"
 #include "ui/palettes/KRVMarkerCreatePaletteController.h"
+#include "ui/palettes/KRVLeaderNoteEditPaletteController.h"
 #include "ui/palettes/KRVPolygonEditPaletteController.h"
+#include "ui/palettes/KRVRDimensionEditPaletteController.h"
 #include "ui/palettes/KRVRectangleEditPaletteController.h"
 #include "ui/palettes/KRVTextEditPaletteController.h"
+#include "ui/palettes/KRVSDimensionEditPaletteController.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVSelectManager.h"
@@ -52,7 +60,9 @@ QString selectionPath(const QString& key)
 
 // The palette's window hands what the user does to the window itself (Escape, the close box,
 // activation) and the shape's request to refill an emptied field to its controller.
-class KRVEditPaletteWindow : public KRVPanel, public KRVSetNilValueInShape {
+class KRVEditPaletteWindow : public KRVPanel,
+                             public KRVSetNilValueInShape,
+                             public KRVSetNilValueInDimension {
 public:
     explicit KRVEditPaletteWindow(KRVEditPaletteController& controller) : m_controller(controller)
     {
@@ -69,6 +79,14 @@ public:
     void setNilValueInShapeForKey(const QString& key) override
     {
         m_controller.setNilValueInShapeForKey(key);
+    }
+    void setNilValueInDimensionForKey(const QString& key) override
+    {
+        m_controller.setNilValueInDimensionForKey(key);
+    }
+    void setNilValueInStyleForKey(const QString& key) override
+    {
+        m_controller.setNilValueInStyleForKey(key);
     }
 
 protected:
@@ -164,6 +182,19 @@ KRVEditPaletteController* KRVEditPaletteController::paletteForShape(const KRVSha
         return &KRVLetterEditPaletteController::sharedLetterEditPaletteController();
     if (name == QLatin1String("KRVMarker"))
         return &KRVMarkerCreatePaletteController::sharedMarkerCreatePaletteController();
+    // The shapes that carry a style.
+    if (name == QLatin1String("KRVStraightDimension"))
+        return &KRVSDimensionEditPaletteController::sharedSDimensionEditPaletteController();
+    if (name == QLatin1String("KRVRadiusDimension"))
+        return &KRVRDimensionEditPaletteController::sharedRDimensionEditPaletteController();
+    if (name == QLatin1String("KRVDiameterDimension"))
+        return &KRVDDimensionEditPaletteController::sharedDDimensionEditPaletteController();
+    if (name == QLatin1String("KRVAngleDimension"))
+        return &KRVADimensionEditPaletteController::sharedADimensionEditPaletteController();
+    if (name == QLatin1String("KRVLeaderNote"))
+        return &KRVLeaderNoteEditPaletteController::sharedLeaderNoteEditPaletteController();
+    if (name == QLatin1String("KRVBalloon"))
+        return &KRVBalloonEditPaletteController::sharedBalloonEditPaletteController();
     return nullptr;
 }
 
@@ -312,14 +343,17 @@ void KRVEditPaletteController::bindKey(const QString& key, QWidget& control, QCh
     m_controls[key] = &control;
     m_ticks[key] = &tick;
     tick.setObjectName(key + QStringLiteral("Tick"));
-    tick.setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab (a click leaves the field being edited alone): in plural mode the
+    // fields stay disabled until ticked, so the keyboard must reach the ticks.
+    tick.setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(&tick, &control);
     const QString path = selectionPath(key);
-    m_editShapeController.addObserverForKeyPath(this, path,
+    controllerForKey(key).addObserverForKeyPath(this, path,
                                                 [this, key](const QString&) { refreshField(key); });
     m_isEnableController.addObserverForKeyPath(
         this, path, [this, key, &control, &tick](const QString& changed) {
             const bool on = m_isEnableController.valueForKeyPath(changed).toBool();
-            control.setEnabled(on);
+            control.setEnabled(isControlEnabledForKey(key));
             const QSignalBlocker blocker(&tick);
             tick.setChecked(on);
         });
@@ -332,14 +366,31 @@ KRVRealTextField& KRVEditPaletteController::addRealField(QFormLayout& form, cons
 {
     // No value for the copy: the shape beeps and asks for the refill shortly afterwards, so
     // the field is left empty until then.
+    return addRealField(form, key, label, nullptr);
+}
+
+KRVRealTextField&
+KRVEditPaletteController::addRealField(QFormLayout& form, const QString& key, const QString& label,
+                                       std::shared_ptr<const KRVValueConversion> conversion)
+{
     auto* field = new KRVShapeValueField(form.parentWidget(), [this, key] {
-        if (m_editShape)
-            m_editShape->setValueForKey(QVariant(), key);
+        if (const pf::ObjectPointer object = editObjectForKey(key))
+            object->setValueForKey(QVariant(), key);
     });
     field->setObjectName(key);
     field->installEventFilter(this);
-    connect(field, &KRVRealTextField::valueCommitted, this,
-            [this, key](double value) { setEditValue(value, key); });
+    connect(field, &KRVRealTextField::valueCommitted, this, [this, key, conversion](double value) {
+        setEditValue(conversion ? conversion->reverseTransformedValue(value) : QVariant(value),
+                     key);
+    });
+    if (conversion)
+        m_shows[key] = [field, conversion](const QVariant& value) {
+            const QVariant shown = conversion->transformedValue(value);
+            if (shown.isValid())
+                field->setDoubleValue(shown.toDouble());
+            else
+                field->clear();
+        };
     addTickedRow(form, key, label, *field);
     return *field;
 }
@@ -374,6 +425,37 @@ void KRVEditPaletteController::addPopUp(QFormLayout& form, const QString& key, c
             setEditValue(value, key);
     });
     addTickedRow(form, key, label, popUp);
+}
+
+KRVRealTextField& KRVEditPaletteController::addTextField(QFormLayout& form, const QString& key,
+                                                         const QString& label)
+{
+    auto* field = new KRVRealTextField(form.parentWidget());
+    field->setObjectName(key);
+    field->setTakesAnyText(true);
+    field->installEventFilter(this);
+    field->setDelegate([this, key](KRVRealTextField& self) {
+        setEditValue(self.text(), key);
+        return true;
+    });
+    addBoundControl(form, key, label, *field,
+                    [field](const QVariant& value) { field->setText(value.toString()); });
+    return *field;
+}
+
+void KRVEditPaletteController::addBoundControl(QFormLayout& form, const QString& key,
+                                               const QString& label, QWidget& control,
+                                               ShowValue show)
+{
+    m_shows[key] = std::move(show);
+    addTickedRow(form, key, label, control);
+}
+
+void KRVEditPaletteController::updateControlEnabled(const QString& key)
+{
+    const auto found = m_controls.find(key);
+    if (found != m_controls.end())
+        found->second->setEnabled(isControlEnabledForKey(key));
 }
 
 QCheckBox& KRVEditPaletteController::addCheckBox(QFormLayout& form, const QString& key,
@@ -421,7 +503,9 @@ void KRVEditPaletteController::refreshField(const QString& key)
     if (found == m_controls.end() || m_unboundKeys.count(key))
         return;
     const QVariant value = editValue(key);
-    if (auto* field = qobject_cast<KRVRealTextField*>(found->second)) {
+    if (const auto show = m_shows.find(key); show != m_shows.end()) {
+        show->second(value);
+    } else if (auto* field = qobject_cast<KRVRealTextField*>(found->second)) {
         if (value.typeId() == QMetaType::QString)
             field->setText(value.toString());
         else if (value.isValid())
@@ -509,20 +593,35 @@ void KRVEditPaletteController::pauseUndoRegistration()
 
 void KRVEditPaletteController::setEditValue(const QVariant& value, const QString& key)
 {
-    m_editShapeController.setValueForKeyPath(value, selectionPath(key));
+    controllerForKey(key).setValueForKeyPath(value, selectionPath(key));
 }
 
 QVariant KRVEditPaletteController::editValue(const QString& key) const
 {
-    return m_fieldShape ? m_fieldShape->valueForKey(key) : QVariant();
+    const pf::ObjectPointer object = editObjectForKey(key);
+    return object ? object->valueForKey(key) : QVariant();
+}
+
+pf::ObjectPointer KRVEditPaletteController::editObjectForKey(const QString&) const
+{
+    return m_fieldShape;
+}
+
+KRVObjectController& KRVEditPaletteController::controllerForKey(const QString&)
+{
+    return m_editShapeController;
+}
+
+KRVDrawingView* KRVEditPaletteController::editView() const
+{
+    const std::shared_ptr<KRVSectionItem> section =
+        m_editShape ? m_editShape->sectionItem() : nullptr;
+    return section && section->tabViewItem() ? section->tabViewItem()->graphicView() : nullptr;
 }
 
 KRVEditPaletteController::ShapeList KRVEditPaletteController::selectedShapesOfEditView() const
 {
-    const std::shared_ptr<KRVSectionItem> section =
-        m_editShape ? m_editShape->sectionItem() : nullptr;
-    const KRVDrawingView* view =
-        section && section->tabViewItem() ? section->tabViewItem()->graphicView() : nullptr;
+    const KRVDrawingView* view = editView();
     const KRVSelectManager* selection = view ? view->selectManager() : nullptr;
     if (!selection || !selection->selectedShapes())
         return {};
@@ -612,6 +711,7 @@ void KRVEditPaletteController::endRun(long code)
         m_window->done(code == okCode ? QDialog::Accepted : QDialog::Rejected);
         m_window->hide();
     }
+    didEndRun(code);
 }
 
 void KRVEditPaletteController::setNilValueInShapeForKey(const QString& key)

@@ -2,6 +2,7 @@
 
 #include "platform/ApplicationOwned.h"
 #include "platform/HookScope.h"
+#include "platform/KeyValueCoding.h"
 #include "platform/UndoManager.h"
 #include "ui/controls/KRVObjectController.h"
 #include "ui/controls/KRVPaletteDrawer.h"
@@ -23,6 +24,7 @@ class KRVPanel;
 class KRVRealTextField;
 class KRVValuesTextField;
 class KRVShape;
+class KRVValueConversion;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -110,6 +112,9 @@ public:
 
     // Shows the copy's value of the key again in its field after the user emptied it.
     void setNilValueInShapeForKey(const QString& key);
+    // The same for palettes whose shapes carry a style: the key of the shape or of its style.
+    virtual void setNilValueInDimensionForKey(const QString& key) { setNilValueInShapeForKey(key); }
+    virtual void setNilValueInStyleForKey(const QString& key) { setNilValueInShapeForKey(key); }
 
     // The drawer on the window's right edge.
     bool isDrawerOpen() const { return m_drawerControl.isOpen(); }
@@ -123,6 +128,11 @@ public:
 
     // A number field for the key, with its tick box, bound to the copy.
     KRVRealTextField& addRealField(QFormLayout& form, const QString& key, const QString& label);
+    // A number field whose text is the value through the conversion (and back).
+    KRVRealTextField& addRealField(QFormLayout& form, const QString& key, const QString& label,
+                                   std::shared_ptr<const KRVValueConversion> conversion);
+    // A field for a text key: any text, the empty one included.
+    KRVRealTextField& addTextField(QFormLayout& form, const QString& key, const QString& label);
     // A check box for a boolean key, with its tick box.
     QCheckBox& addCheckBox(QFormLayout& form, const QString& key, const QString& label);
     // A pop-up made of the entries (title and data) for the key, as the one below.
@@ -141,10 +151,19 @@ public:
     // A pop-up for the key, with its tick box: the entry whose data is the key's value is the
     // current one, and choosing an entry writes its data.
     void addPopUp(QFormLayout& form, const QString& key, const QString& label, QComboBox& popUp);
+    // A control of the palette's own kind for the key, with its tick box; show puts the
+    // copy's value into it. The control writes its edits through setEditValue.
+    using ShowValue = std::function<void(const QVariant&)>;
+    void addBoundControl(QFormLayout& form, const QString& key, const QString& label,
+                         QWidget& control, ShowValue show);
     // Writes a value to the copy through its controller, as a field's edit does.
     void setEditValue(const QVariant& value, const QString& key);
     // The copy's value of a key.
     QVariant editValue(const QString& key) const;
+    // The object of the copy that holds the key (the copy itself, or a part of it), and the
+    // controller its controls are bound through.
+    virtual pf::ObjectPointer editObjectForKey(const QString& key) const;
+    virtual KRVObjectController& controllerForKey(const QString& key);
     // Localized text of the palettes.
     static QString paletteText(const QString& key);
 
@@ -176,11 +195,19 @@ protected:
     // Shows and edits the shape itself in the fields, with neither copy nor pause of undo
     // (a model shape the palette owns); null lets go of it.
     void bindFieldsToShape(const std::shared_ptr<KRVShape>& shape);
+    // The run has ended with the code (OK or Cancel).
+    virtual void didEndRun(long) {}
+    // Whether the key's control takes input: by default, when its flag is set.
+    virtual bool isControlEnabledForKey(const QString& key) const { return isEnabledKey(key); }
+    // Enables or disables the key's control again after what decides it changed.
+    void updateControlEnabled(const QString& key);
 
     // Pauses the document's undo again (a refusal of OK keeps the palette open).
     void pauseUndoRegistration();
-    // The selected shapes of the copy's view, in selection order.
-    ShapeList selectedShapesOfEditView() const;
+    // The shapes OK writes to: the selected shapes of the copy's view, in selection order.
+    virtual ShapeList selectedShapesOfEditView() const;
+    // The graphic view of the copy's section; none.
+    KRVDrawingView* editView() const;
 
 private:
     void build();
@@ -200,6 +227,7 @@ private:
     std::map<QString, QWidget*> m_controls;
     std::map<QString, QCheckBox*> m_ticks;
     std::set<QString> m_unboundKeys;
+    std::map<QString, ShowValue> m_shows;
     std::shared_ptr<KRVShape> m_editShape;
     std::shared_ptr<KRVShape> m_handedShape;
     // What the fields show: the copy, or a shape bound by bindFieldsToShape.

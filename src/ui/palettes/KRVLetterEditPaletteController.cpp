@@ -9,7 +9,7 @@
 #include "ui/controls/KRVSubTextField.h"
 #include "ui/controls/KRVTextAttributedView.h"
 #include "ui/controls/KRVValuesTextField.h"
-#include "ui/palettes/KRVPlaceholderFill.h"
+#include "ui/controls/KRVPlaceholderFill.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,8 +1,8 @@
 #include "ui/palettes/KRVRequestStringPaletteController.h"
 
 #include "resources/KRVValuesInAdvanceManager.h"
+#include "ui/controls/KRVPlaceholderFill.h"
 #include "ui/controls/KRVValuesTextField.h"
-#include "ui/palettes/KRVPlaceholderFill.h"
 
 #include <QDialog>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "ui/palettes/KRVPlaceholderFill.h"
+#include "ui/controls/KRVPlaceholderFill.h"
 
 #include "geometry/KRVStringHelpers.h"
 #include "platform/UserDefaults.h"
@@ -6,8 +6,6 @@
 #include <QStringList>
 
 namespace {
-
-const QString placeholder = QStringLiteral("%@");
 
 // The text with every '%' that opens no "%@" doubled, so that the formatting replaces the
 // placeholders only and gives back every other '%' as typed ("50%", "%%", "%d").
@@ -25,16 +23,17 @@ QString placeholderFormat(const QString& text)
 
 } // namespace
 
-std::optional<QString> KRVFillPlaceholders(const QString& text, const QString& typedValues)
+std::optional<QString> KRVFillPlaceholders(const QString& text, const QString& values)
 {
-    const long placeholders = KRVNumberOfSubString(text, placeholder);
+    const long placeholders = KRVNumberOfSubString(text, QStringLiteral("%@"));
     if (placeholders < 1)
         return std::nullopt;
     const QString separator =
         pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("subTextSeparator"));
-    const QStringList parts =
-        separator.isEmpty() ? QStringList{typedValues} : typedValues.split(separator);
+    const QStringList parts = separator.isEmpty() ? QStringList{values} : values.split(separator);
     if (parts.size() != placeholders)
         return std::nullopt;
+    // More values than the formatting takes give nothing: the text stays as it is rather than
+    // being cleared by a typing slip.
     return KRVStringWithFormatAndArray(placeholderFormat(text), parts);
 }
