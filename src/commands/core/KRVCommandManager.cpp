@@ -40,6 +40,8 @@
 #include "commands/create/KRVCreateLineByMouseCommand.h"
 #include "commands/create/KRVCreateLineOnRightAngleByMouseCommand.h"
 #include "commands/create/KRVCreateLineOnTangentByMouseCommand.h"
+#include "commands/create/KRVCreatePartCommand.h"
+#include "commands/create/KRVCreatePartItemCommand.h"
 #include "commands/create/KRVCreatePolygonByMouseCommand.h"
 #include "commands/create/KRVCreateRadiusDimensionByMouseCommand.h"
 #include "commands/create/KRVCreateRectangleByMouseCommand.h"
@@ -236,6 +238,10 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVCreateRectangleByMouseCommand>(); }},
         {QStringLiteral("KRVCreateRectangleByNumberCommand"),
          [] { return std::make_shared<KRVCreateRectangleByNumberCommand>(); }},
+        {QStringLiteral("KRVCreatePartCommand"),
+         [] { return std::make_shared<KRVCreatePartCommand>(); }},
+        {QStringLiteral("KRVCreatePartItemCommand"),
+         [] { return std::make_shared<KRVCreatePartItemCommand>(); }},
         {QStringLiteral("KRVCreateTextByMouseCommand"),
          [] { return std::make_shared<KRVCreateTextByMouseCommand>(); }},
         {QStringLiteral("KRVCreateTiltedRectangleByMouseCommand"),

@@ -276,7 +276,9 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
     // Tools offered before they are built. Take a name off this list when its tool joins the
     // registry: the test fails for a name on it that the registry has.
     const QStringList stillToBeBuilt{
-        "createLetter", "createMarkerByMouse", "createPart", "createPartItem", "rotateByRightAngle",
+        "createLetter",
+        "createMarkerByMouse",
+        "rotateByRightAngle",
     };
 
     // Command name → where it is offered.
