@@ -1,6 +1,7 @@
 #include "commands/create/KRVCreatePartCommand.h"
 
 #include "commands/create/KRVCreationLoop.h"
+#include "commands/create/KRVReferencePlacement.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
@@ -41,48 +42,15 @@ void KRVCreatePartCommand::actionInternalCommandMethodWithEvent(const pf::Event*
     part->makeRealBounds();
     // The size is the part's as it is made; only its place follows the mouse.
     const KRVSize size = part->realBounds().size;
-    quint32 referenceIndex = 0;
     // Until the first move the part hangs where the mouse was when placing began.
     const std::optional<pf::Event> starting = event ? *event : pointerEventInView(view);
-    KRVPoint last = starting ? loop.pointOfEvent(*starting) : KRVPoint();
-    bool placed = false;
-
-    const auto lay = [&] {
-        KRVRect rect{{0, 0, 0}, size};
-        changeRectByIndex(referenceIndex, rect);
-        part->setPosition_x(rect.origin.x + last.x);
-        part->setPosition_y(rect.origin.y + last.y);
-        KRVCreationLoop::refreshShape(*part);
-    };
-
-    KRVCreationLoop::Hooks hooks;
-    hooks.snapsOnAngle = false;
-    hooks.mouseMoved = [&](const pf::Event&, KRVPoint point) {
-        last = point;
-        placed = true;
-        lay();
-    };
-    hooks.keyDown = [&](const pf::Event& key, KRVPoint) {
-        if (key.keyCode != Qt::Key_Tab) {
-            keyDown(key, view);
-            return KRVCreationLoop::Step::Continue;
-        }
-        referenceIndex = (referenceIndex + 1) % referencePositions;
-        lay();
-        return KRVCreationLoop::Step::Continue;
-    };
-    hooks.leftMouseDown = [](const pf::Event&, KRVPoint) {
-        return KRVCreationLoop::Step::Continue;
-    };
-    hooks.leftMouseUp = [&](const pf::Event&, KRVPoint point) {
-        // A click before the part has followed the mouse does not drop it.
-        if (!placed)
-            return KRVCreationLoop::Step::Continue;
-        last = point;
-        lay();
-        return KRVCreationLoop::Step::Finish;
-    };
-    lay();
-    if (loop.run(hooks))
+    KRVReferencePlacement placement(starting ? loop.pointOfEvent(*starting) : KRVPoint(), size,
+                                    [&](KRVPoint origin) {
+                                        part->setPosition_x(origin.x);
+                                        part->setPosition_y(origin.y);
+                                        KRVCreationLoop::refreshShape(*part);
+                                    });
+    placement.lay();
+    if (loop.run(placement.hooks(*this, view)))
         loop.finish();
 }

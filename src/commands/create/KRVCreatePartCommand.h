@@ -9,8 +9,6 @@
 // were.
 class KRVCreatePartCommand : public KRVCommand {
 public:
-    static constexpr quint32 referencePositions = 9;
-
     KRVCreatePartCommand();
     static QString className() { return QStringLiteral("KRVCreatePartCommand"); }
 

@@ -289,8 +289,7 @@ void KRVResourceImportPaletteController::importEntry(const pf::ObjectPointer& en
         // Parts hold their item itself: those of the replaced one would keep an item the
         // document no longer lists, which a keyed save drops.
         if (const auto old = std::dynamic_pointer_cast<KRVPartItem>(existing))
-            destination.replacePartItemOfShapes(old,
-                                                std::dynamic_pointer_cast<KRVPartItem>(copy));
+            destination.replacePartItemOfShapes(old, std::dynamic_pointer_cast<KRVPartItem>(copy));
         destination.removeObject(existing);
     }
     destination.addObject(copy);

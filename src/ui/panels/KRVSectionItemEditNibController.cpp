@@ -173,9 +173,9 @@ void KRVSectionItemEditNibController::showEditItem()
     m_fields.showValues();
     m_titleField->setText(m_editItem ? m_editItem->sectionName() : QString());
     m_gridColorWell->setSelectedColor(m_editGrid ? m_editGrid->gridColor()
-                                              : std::optional<pf::Color>());
-    m_subGridColorWell->setSelectedColor(m_editGrid ? m_editGrid->subGridColor()
                                                  : std::optional<pf::Color>());
+    m_subGridColorWell->setSelectedColor(m_editGrid ? m_editGrid->subGridColor()
+                                                    : std::optional<pf::Color>());
 }
 
 void KRVSectionItemEditNibController::setContentObject(std::shared_ptr<KRVSectionItem> section)

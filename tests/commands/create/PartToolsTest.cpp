@@ -42,7 +42,7 @@ struct PartDocument : CreationDocument {
 
     PartDocument()
     {
-        parts->registerWithGeneral(general);
+        parts->setGeneral(general);
         general->setManager(parts);
     }
     // A part item of one 40 × 20 rectangle.

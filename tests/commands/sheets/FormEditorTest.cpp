@@ -15,22 +15,22 @@ using commandtest::ViewDocument;
 
 namespace {
 
-KRVFormItemEditNibController& editor()
+KRVFormItemEditNibController& formSheet()
 {
     return sharedFormItemEditNibController();
 }
 
-void choose(const char* key, int row)
+void chooseForm(const char* key, int row)
 {
-    QComboBox* choice = editor().choice(QString::fromLatin1(key));
+    QComboBox* choice = formSheet().choice(QString::fromLatin1(key));
     ASSERT_TRUE(choice) << key;
     choice->setCurrentIndex(row);
     emit choice->activated(row);
 }
 
-void enter(const char* key, const QString& text)
+void enterForm(const char* key, const QString& text)
 {
-    KRVRealTextField* field = editor().numberField(QString::fromLatin1(key));
+    KRVRealTextField* field = formSheet().numberField(QString::fromLatin1(key));
     ASSERT_TRUE(field) << key;
     field->setText(text);
     EXPECT_TRUE(field->textShouldEndEditing()) << key;
@@ -50,24 +50,24 @@ struct FormSheetTest : ::testing::Test {
     }
     ~FormSheetTest() override
     {
-        editor().endSheet(-1);
-        editor().orderOut();
+        formSheet().endSheet(-1);
+        formSheet().orderOut();
     }
 };
 
 TEST_F(FormSheetTest, OKWritesEveryValueOfTheCopy)
 {
-    choose("sheetType", 5); // a user size
-    choose("orient", 0);
-    enter("numOfHeight", QStringLiteral("2"));
-    enter("numOfWidth", QStringLiteral("3.4"));
-    choose("printOrder", 1);
-    enter("paperWidth", QStringLiteral("300"));
-    enter("paperHeight", QStringLiteral("200"));
+    chooseForm("sheetType", 5); // a user size
+    chooseForm("orient", 0);
+    enterForm("numOfHeight", QStringLiteral("2"));
+    enterForm("numOfWidth", QStringLiteral("3.4"));
+    chooseForm("printOrder", 1);
+    enterForm("paperWidth", QStringLiteral("300"));
+    enterForm("paperHeight", QStringLiteral("200"));
     EXPECT_EQ(form->sheetType(), KRVFormItem::A4) << "the copy is edited, not the form";
-    editor().buttonAction(true);
+    formSheet().buttonAction(true);
 
-    EXPECT_FALSE(editor().isSheetRunning());
+    EXPECT_FALSE(formSheet().isSheetRunning());
     EXPECT_EQ(form->sheetType(), KRVFormItem::UserSize);
     EXPECT_EQ(form->orient(), 0);
     EXPECT_EQ(form->numOfHeight(), 2);
@@ -80,27 +80,27 @@ TEST_F(FormSheetTest, OKWritesEveryValueOfTheCopy)
 
 TEST_F(FormSheetTest, AValueStillBeingTypedIsTakenAndARefusedOneKeepsTheSheetOpen)
 {
-    KRVRealTextField* field = editor().numberField(QStringLiteral("paperWidth"));
-    editor().window().activateWindow();
+    KRVRealTextField* field = formSheet().numberField(QStringLiteral("paperWidth"));
+    formSheet().window().activateWindow();
     field->setFocus();
     field->setText(QStringLiteral("wide"));
-    editor().buttonAction(true);
-    EXPECT_TRUE(editor().isSheetRunning());
+    formSheet().buttonAction(true);
+    EXPECT_TRUE(formSheet().isSheetRunning());
     EXPECT_FLOAT_EQ(form->paperWidth(), form->copy()->paperWidth());
 
     field->setText(QStringLiteral("420"));
-    editor().buttonAction(true);
-    EXPECT_FALSE(editor().isSheetRunning());
+    formSheet().buttonAction(true);
+    EXPECT_FALSE(formSheet().isSheetRunning());
     EXPECT_FLOAT_EQ(form->paperWidth(), 420);
 }
 
 TEST_F(FormSheetTest, CancelLeavesTheFormAsItWas)
 {
     const long pages = form->numOfHeight();
-    choose("sheetType", 0);
-    enter("numOfHeight", QStringLiteral("4"));
-    editor().buttonAction(false);
-    EXPECT_FALSE(editor().isSheetRunning());
+    chooseForm("sheetType", 0);
+    enterForm("numOfHeight", QStringLiteral("4"));
+    formSheet().buttonAction(false);
+    EXPECT_FALSE(formSheet().isSheetRunning());
     EXPECT_EQ(form->sheetType(), KRVFormItem::A4);
     EXPECT_EQ(form->numOfHeight(), pages);
 }

@@ -18,15 +18,15 @@ using commandtest::ViewDocument;
 
 namespace {
 
-KRVSectionItemEditNibController& editor()
+KRVSectionItemEditNibController& sectionSheet()
 {
     return sharedSectionItemEditNibController();
 }
 
 // A value typed into a field and confirmed there, as Tab does.
-void enter(const char* key, const QString& text)
+void enterSection(const char* key, const QString& text)
 {
-    KRVRealTextField* field = editor().numberField(QString::fromLatin1(key));
+    KRVRealTextField* field = sectionSheet().numberField(QString::fromLatin1(key));
     ASSERT_TRUE(field) << key;
     field->setText(text);
     EXPECT_TRUE(field->textShouldEndEditing()) << key;
@@ -55,11 +55,11 @@ struct SectionSheetTest : ::testing::Test {
     }
     ~SectionSheetTest() override
     {
-        editor().endSheet(-1);
-        editor().orderOut();
+        sectionSheet().endSheet(-1);
+        sectionSheet().orderOut();
     }
-    void rename(const QString& name) { editor().titleField().setText(name); }
-    bool isOpen() const { return editor().isSheetRunning(); }
+    void rename(const QString& name) { sectionSheet().titleField().setText(name); }
+    bool isOpen() const { return sectionSheet().isSheetRunning(); }
 };
 
 TEST_F(SectionSheetTest, TheNameMustBeFilledAndNoOtherSectionsName)
@@ -79,7 +79,7 @@ TEST_F(SectionSheetTest, TheNameMustBeFilledAndNoOtherSectionsName)
         if (!isOpen())
             command.actionCommandWithEvent(nullptr, &doc.view);
         rename(row.typed);
-        editor().buttonAction(true);
+        sectionSheet().buttonAction(true);
         EXPECT_EQ(isOpen(), row.alert != nullptr);
         if (row.alert) {
             ASSERT_EQ(alerts.size(), 1U);
@@ -94,7 +94,7 @@ TEST_F(SectionSheetTest, TheNameMustBeFilledAndNoOtherSectionsName)
 
 TEST_F(SectionSheetTest, KeepingTheOwnNameIsAcceptedAndMarksNothing)
 {
-    editor().buttonAction(true);
+    sectionSheet().buttonAction(true);
     EXPECT_FALSE(isOpen());
     EXPECT_TRUE(alerts.empty());
     EXPECT_FALSE(doc.document->isDocumentEdited());
@@ -107,7 +107,7 @@ TEST_F(SectionSheetTest, TheNameIsCheckedAmongTheEditedDocumentsSectionsOnly)
     other.section->setSectionName(QStringLiteral("Elevation"));
     KRVDocumentController::sharedDocumentController().setCurrentDocument(other.document);
     rename(QStringLiteral("Elevation"));
-    editor().buttonAction(true);
+    sectionSheet().buttonAction(true);
     KRVDocumentController::sharedDocumentController().setCurrentDocument(nullptr);
     EXPECT_TRUE(alerts.empty());
     EXPECT_FALSE(isOpen());
@@ -117,13 +117,13 @@ TEST_F(SectionSheetTest, TheNameIsCheckedAmongTheEditedDocumentsSectionsOnly)
 TEST_F(SectionSheetTest, OKWritesTheCopiesBackAndRelabelsTheTab)
 {
     rename(QStringLiteral("Ground"));
-    enter("originX", QStringLiteral("10"));
-    enter("angle", QStringLiteral("30"));
-    enter("ratio_x", QStringLiteral("50"));
-    enter("spacing", QStringLiteral("5"));
-    editor().contentArea().findChild<QCheckBox*>(QStringLiteral("showGrid"))->setChecked(true);
+    enterSection("originX", QStringLiteral("10"));
+    enterSection("angle", QStringLiteral("30"));
+    enterSection("ratio_x", QStringLiteral("50"));
+    enterSection("spacing", QStringLiteral("5"));
+    sectionSheet().contentArea().findChild<QCheckBox*>(QStringLiteral("showGrid"))->setChecked(true);
     EXPECT_EQ(doc.section->originPoint().x, 0) << "the copy is edited, not the section";
-    editor().buttonAction(true);
+    sectionSheet().buttonAction(true);
 
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(doc.section->sectionName(), "Ground");
@@ -134,7 +134,7 @@ TEST_F(SectionSheetTest, OKWritesTheCopiesBackAndRelabelsTheTab)
     EXPECT_DOUBLE_EQ(grid.spacing(), 5);
     EXPECT_TRUE(grid.showGrid());
     EXPECT_EQ(doc.window.sectionTabView().segmentLabels(), QStringList({"Ground"}));
-    EXPECT_FALSE(editor().contentObject());
+    EXPECT_FALSE(sectionSheet().contentObject());
 }
 
 TEST_F(SectionSheetTest, TheOriginAndTheGridAloneMarkTheDocumentChanged)
@@ -143,11 +143,11 @@ TEST_F(SectionSheetTest, TheOriginAndTheGridAloneMarkTheDocumentChanged)
         const char* name;
         std::function<void()> edit;
     } rows[] = {
-        {"origin y", [] { enter("originY", QStringLiteral("-4")); }},
-        {"grid spacing", [] { enter("spacing", QStringLiteral("7")); }},
-        {"sub-grid divisions", [] { enter("numOfDivide", QStringLiteral("5")); }},
+        {"origin y", [] { enterSection("originY", QStringLiteral("-4")); }},
+        {"grid spacing", [] { enterSection("spacing", QStringLiteral("7")); }},
+        {"sub-grid divisions", [] { enterSection("numOfDivide", QStringLiteral("5")); }},
         {"grid shown",
-         [] { editor().contentArea().findChild<QCheckBox*>(QStringLiteral("showGrid"))->click(); }},
+         [] { sectionSheet().contentArea().findChild<QCheckBox*>(QStringLiteral("showGrid"))->click(); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -155,7 +155,7 @@ TEST_F(SectionSheetTest, TheOriginAndTheGridAloneMarkTheDocumentChanged)
             command.actionCommandWithEvent(nullptr, &doc.view);
         doc.document->updateChangeCount(pf::UndoManager::Change::Cleared);
         row.edit();
-        editor().buttonAction(true);
+        sectionSheet().buttonAction(true);
         EXPECT_FALSE(isOpen());
         EXPECT_TRUE(doc.document->isDocumentEdited());
     }
@@ -166,9 +166,9 @@ TEST_F(SectionSheetTest, CancelLeavesTheSectionAndItsGridAsTheyWere)
     const KRVGrid& grid = *doc.section->tabViewItem()->grid();
     const QVariantList gridBefore = grid.arrayOfArchiveGrid();
     rename(QStringLiteral("Ground"));
-    enter("positionX", QStringLiteral("12"));
-    enter("gridWidth", QStringLiteral("3"));
-    editor().buttonAction(false);
+    enterSection("positionX", QStringLiteral("12"));
+    enterSection("gridWidth", QStringLiteral("3"));
+    sectionSheet().buttonAction(false);
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(doc.section->sectionName(), "Plan");
     EXPECT_DOUBLE_EQ(doc.section->positionX(), 0);
@@ -178,14 +178,14 @@ TEST_F(SectionSheetTest, CancelLeavesTheSectionAndItsGridAsTheyWere)
 
 TEST_F(SectionSheetTest, ANumberStillBeingTypedCountsAndARefusedOneKeepsTheSheetOpen)
 {
-    KRVRealTextField* field = editor().numberField(QStringLiteral("ratio_y"));
-    editor().window().activateWindow();
+    KRVRealTextField* field = sectionSheet().numberField(QStringLiteral("ratio_y"));
+    sectionSheet().window().activateWindow();
     field->setFocus();
     field->setText(QStringLiteral("0"));
-    editor().buttonAction(true);
+    sectionSheet().buttonAction(true);
     EXPECT_TRUE(isOpen()) << "a ratio of 0 is refused";
     field->setText(QStringLiteral("20"));
-    editor().buttonAction(true);
+    sectionSheet().buttonAction(true);
     EXPECT_FALSE(isOpen());
     EXPECT_FLOAT_EQ(doc.section->ratio_y(), 20);
 }
