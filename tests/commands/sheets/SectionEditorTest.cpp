@@ -116,13 +116,14 @@ TEST_F(SectionSheetTest, TheNameIsCheckedAmongTheEditedDocumentsSectionsOnly)
 
 TEST_F(SectionSheetTest, OKWritesTheCopiesBackAndRelabelsTheTab)
 {
+    const double originX = doc.section->originPoint().x;
     rename(QStringLiteral("Ground"));
     enterSection("originX", QStringLiteral("10"));
     enterSection("angle", QStringLiteral("30"));
     enterSection("ratio_x", QStringLiteral("50"));
     enterSection("spacing", QStringLiteral("5"));
     sectionSheet().contentArea().findChild<QCheckBox*>(QStringLiteral("showGrid"))->setChecked(true);
-    EXPECT_EQ(doc.section->originPoint().x, 0) << "the copy is edited, not the section";
+    EXPECT_EQ(doc.section->originPoint().x, originX) << "the copy is edited, not the section";
     sectionSheet().buttonAction(true);
 
     EXPECT_FALSE(isOpen());
