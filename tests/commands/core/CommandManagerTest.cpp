@@ -352,6 +352,7 @@ TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
                                         "sendToBackShape",
                                         "createGroup",
                                         "createDisGroup",
+                                        "createPartItem",
                                         "arrangeShapes",
                                         "makeStringsLarger",
                                         "makeStringsSmaller",
