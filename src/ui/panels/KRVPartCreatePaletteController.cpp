@@ -84,9 +84,7 @@ void KRVPartCreatePaletteController::awakeFromNib(QDialog& window)
     m_table->setObjectName(QStringLiteral("partItemList"));
     KRVPartItemCell::showPartItemsInTable(m_itemsController, *m_table);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_partImageView = new QLabel(&window);
-    m_partImageView->setObjectName(QStringLiteral("partImageView"));
-    m_partImageView->setFixedSize(int(KRVPartItem::previewSize), int(KRVPartItem::previewSize));
+    m_partImageView = KRVPartItemCell::makeSelectionPreview(m_itemsController, &window);
     m_orderControl = KRVMakePartItemOrderControl(&window, m_itemOrder,
                                                  [this](unsigned order) { setItemOrder(order); });
     const auto button = [&window](const char* name, const QString& title) {
@@ -121,8 +119,6 @@ void KRVPartCreatePaletteController::awakeFromNib(QDialog& window)
     buttons->addWidget(m_cancelButton);
     buttons->addWidget(m_OKButton);
     column->addLayout(buttons);
-    m_itemsController.addObserverForKeyPath(this, QStringLiteral("selection.self"),
-                                            [this](const QString&) { showSelection(); });
 }
 
 void KRVPartCreatePaletteController::setContentObject(std::shared_ptr<KRVPartItemManager> manager)
@@ -200,15 +196,6 @@ void KRVPartCreatePaletteController::importAction()
     const KRVArrayController::Object chosen = m_itemsController.selectedObject();
     m_itemsController.bindContentToEditManager();
     m_itemsController.setSelectedObject(chosen);
-}
-
-void KRVPartCreatePaletteController::showSelection()
-{
-    if (!m_partImageView)
-        return;
-    const auto selected = m_itemsController.selectedObjectAs<KRVPartItem>();
-    m_partImageView->setPixmap(selected ? QPixmap::fromImage(selected->partItemImage())
-                                        : QPixmap());
 }
 
 QTableView& KRVPartCreatePaletteController::tableView()

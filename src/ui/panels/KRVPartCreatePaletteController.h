@@ -68,8 +68,6 @@ protected:
     void defaultButtonAction() override { buttonAction(true); }
 
 private:
-    void showSelection();
-
     std::shared_ptr<KRVPartItemManager> m_editManager;
     KRVArrayController m_itemsController;
     unsigned long m_selectedIndex = 0;

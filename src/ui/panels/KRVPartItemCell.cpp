@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
 #include <QPixmap>
 #include <QTableView>
 
@@ -40,4 +41,20 @@ void KRVPartItemCell::initStyleOption(QStyleOptionViewItem* option, const QModel
     option->features |= QStyleOptionViewItem::HasDecoration;
     option->icon = QIcon(QPixmap::fromImage(preview));
     option->decorationSize = QSize(previewSide, previewSide);
+}
+
+QLabel* KRVPartItemCell::makeSelectionPreview(KRVArrayController& items, QWidget* parent)
+{
+    auto* preview = new QLabel(parent);
+    preview->setObjectName(QStringLiteral("partImageView"));
+    preview->setFixedSize(int(KRVPartItem::previewSize), int(KRVPartItem::previewSize));
+    const QString keyPath = QStringLiteral("selection.self");
+    items.addObserverForKeyPath(preview, keyPath, [&items, preview](const QString&) {
+        const auto selected = items.selectedObjectAs<KRVPartItem>();
+        preview->setPixmap(selected ? QPixmap::fromImage(selected->partItemImage()) : QPixmap());
+    });
+    QObject::connect(preview, &QObject::destroyed, preview, [&items, preview, keyPath] {
+        items.removeObserverForKeyPath(preview, keyPath);
+    });
+    return preview;
 }

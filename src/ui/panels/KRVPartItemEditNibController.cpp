@@ -35,9 +35,7 @@ void KRVPartItemEditNibController::build()
     m_collectionView = new QTableView(&contentArea());
     m_collectionView->setObjectName(QStringLiteral("collectionView"));
     KRVPartItemCell::showPartItemsInTable(items, *m_collectionView);
-    m_partImageView = new QLabel(&contentArea());
-    m_partImageView->setObjectName(QStringLiteral("partImageView"));
-    m_partImageView->setFixedSize(int(KRVPartItem::previewSize), int(KRVPartItem::previewSize));
+    m_partImageView = KRVPartItemCell::makeSelectionPreview(items, &contentArea());
     m_orderControl = KRVMakePartItemOrderControl(&contentArea(), m_itemOrder,
                                                  [this](unsigned order) { setItemOrder(order); });
     m_removeButton = sheetButton(QStringLiteral("remove"), QObject::tr("Remove"), &contentArea());
@@ -52,23 +50,12 @@ void KRVPartItemEditNibController::build()
     side->addWidget(m_removeButton);
     side->addStretch(1);
     row->addLayout(side);
-    items.addObserverForKeyPath(this, QStringLiteral("selection.self"),
-                                [this](const QString&) { showSelection(); });
 }
 
 void KRVPartItemEditNibController::setItemOrder(unsigned order)
 {
     m_itemOrder = order;
     KRVSortPartItems(itemsController(), order);
-}
-
-void KRVPartItemEditNibController::showSelection()
-{
-    if (!m_partImageView)
-        return;
-    const auto selected = itemsController().selectedObjectAs<KRVPartItem>();
-    m_partImageView->setPixmap(selected ? QPixmap::fromImage(selected->partItemImage())
-                                        : QPixmap());
 }
 
 QTableView& KRVPartItemEditNibController::collectionView()

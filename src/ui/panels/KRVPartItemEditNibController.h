@@ -31,7 +31,6 @@ public:
 
 private:
     void build();
-    void showSelection();
 
     unsigned m_itemOrder = 0;
     QTableView* m_collectionView = nullptr;

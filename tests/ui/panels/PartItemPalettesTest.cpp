@@ -374,6 +374,7 @@ TEST(PartItemSheet, RemovingFollowsTheListRulesAndNothingCanBeDraggedOut)
     editor.setContentObject(doc.general->partItemManager());
     EXPECT_FALSE(editor.collectionView().dragEnabled());
     editor.itemsController().setSelectedObject(door);
+    EXPECT_FALSE(editor.partImageView().pixmap().isNull()) << "the chosen item's preview shows";
     editor.removeButton().click();
     editor.setContentObject(nullptr);
     // The list's rule: the parts placing it go with it, after a question.
