@@ -851,6 +851,30 @@ int readItemsDocument(const QString& path)
     });
 }
 
+// Prints every part item ("item NAME COUNT" and its shapes' classes), then every sheet
+// ("section NAME ORIGIN_X ORIGIN_Y") with the part items its parts place ("part NAME").
+int readPartsDocument(const QString& path)
+{
+    const auto document = openDocument(path);
+    if (!document)
+        return 1;
+    QTextStream out(stdout);
+    for (const auto& item : document->generalManager()->partItemManager()->items()) {
+        out << "item " << item->partName() << ' ' << item->shapes().size();
+        for (const auto& shape : item->shapes())
+            out << ' ' << shape->classNameForCoder();
+        out << '\n';
+    }
+    for (const auto& section : document->generalManager()->sectionManager()->items()) {
+        out << "section " << section->sectionName() << ' ' << section->originPoint().x << ' '
+            << section->originPoint().y << '\n';
+        for (const auto& shape : section->shapes())
+            if (const auto* part = dynamic_cast<const KRVPart*>(shape.get()))
+                out << "part " << part->itemName() << '\n';
+    }
+    return 0;
+}
+
 int writeInspectorDocument(const QString& path)
 {
     std::shared_ptr<KRVSectionItem> section;
@@ -1107,6 +1131,7 @@ int main(int argc, char* argv[])
         {"read-groups", [](const QString& path) { return readDocument(path, true); }},
         {"read-layers", readLayersDocument},
         {"read-items", readItemsDocument},
+        {"read-parts", readPartsDocument},
         {"write-hatches", writeHatchesDocument},
         {"read-hatches", readHatchesDocument},
         {"read-paths", readPathsDocument},

@@ -42,6 +42,8 @@
 #include "commands/create/KRVCreateLineOnRightAngleByMouseCommand.h"
 #include "commands/create/KRVCreateLineOnTangentByMouseCommand.h"
 #include "commands/create/KRVCreateMarkerByMouseCommand.h"
+#include "commands/create/KRVCreatePartCommand.h"
+#include "commands/create/KRVCreatePartItemCommand.h"
 #include "commands/create/KRVCreatePolygonByMouseCommand.h"
 #include "commands/create/KRVCreateRadiusDimensionByMouseCommand.h"
 #include "commands/create/KRVCreateRectangleByMouseCommand.h"
@@ -242,6 +244,10 @@ std::shared_ptr<KRVCommand> makeCommandOfClass(const QString& className)
          [] { return std::make_shared<KRVCreateRectangleByMouseCommand>(); }},
         {QStringLiteral("KRVCreateRectangleByNumberCommand"),
          [] { return std::make_shared<KRVCreateRectangleByNumberCommand>(); }},
+        {QStringLiteral("KRVCreatePartCommand"),
+         [] { return std::make_shared<KRVCreatePartCommand>(); }},
+        {QStringLiteral("KRVCreatePartItemCommand"),
+         [] { return std::make_shared<KRVCreatePartItemCommand>(); }},
         {QStringLiteral("KRVCreateTextByMouseCommand"),
          [] { return std::make_shared<KRVCreateTextByMouseCommand>(); }},
         {QStringLiteral("KRVCreateTiltedRectangleByMouseCommand"),

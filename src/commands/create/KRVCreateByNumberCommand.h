@@ -14,9 +14,6 @@ class KRVRectangle;
 // after the first move drops it at the mouse. Cancel, or a width or height not above 0,
 // creates nothing and leaves undo registration and the view as they were.
 class KRVCreateByNumberCommand : public KRVCommand {
-public:
-    static constexpr quint32 referencePositions = 9;
-
 protected:
     KRVCreateByNumberCommand();
 
@@ -31,8 +28,4 @@ protected:
     virtual bool exchangesSidesOnShiftTab() const = 0;
     // The back and forward mouse buttons step to the previous and the next position.
     virtual bool stepsByExtraButtons() const = 0;
-
-private:
-    // The reference position the figure hangs by; the centre (0) when placing begins.
-    quint32 m_referenceIndex = 0;
 };

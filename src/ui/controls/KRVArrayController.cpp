@@ -565,6 +565,29 @@ void KRVArrayController::replaceHatchItemOfShapes(const std::shared_ptr<KRVHatch
     }
 }
 
+void KRVArrayController::replacePartItemOfShapes(const std::shared_ptr<KRVPartItem>& old,
+                                                 const std::shared_ptr<KRVPartItem>& replacement)
+{
+    const std::shared_ptr<KRVGeneralManager> owner = general();
+    if (!old || !owner)
+        return;
+    // As for hatches: the list's replacement is not undone, so neither is this.
+    const pf::UndoRegistrationPause pause(owner->undoManager());
+    for (const ShapePointer& shape : topLevelShapes(*owner)) {
+        bool placed = false;
+        forEachShapeWithin(shape, [&](KRVShape& member) {
+            auto* part = dynamic_cast<KRVPart*>(&member);
+            if (!part || part->partItem() != old)
+                return;
+            part->setPartItem(replacement);
+            part->makeRealBounds();
+            placed = true;
+        });
+        if (placed)
+            shape->didChange();
+    }
+}
+
 int KRVArrayController::alertRemovePartItem(const KRVPartItem& item, long count)
 {
     return confirm(formatted(

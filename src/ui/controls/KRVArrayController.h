@@ -112,6 +112,10 @@ public:
     // any depth, takes the new one (undoable) and redraws.
     void replaceHatchItemOfShapes(const std::shared_ptr<KRVHatchItem>& old,
                                   const std::shared_ptr<KRVHatchItem>& replacement);
+    // Every part of the document that places the old part item, within groups and part items
+    // at any depth, places the new one (not undoable, as the list's replacement) and redraws.
+    void replacePartItemOfShapes(const std::shared_ptr<KRVPartItem>& old,
+                                 const std::shared_ptr<KRVPartItem>& replacement);
 
     // The values of the selection by "selection.<key>": the entries' common value, a marker
     // for no selection or differing values. Setting one writes every selected entry.

@@ -82,7 +82,7 @@ void KRVEditSheetWindow::buttonAction(bool ok)
     if (!m_didEnd)
         return;
     // A value still being typed counts; a field refusing its text keeps the sheet open.
-    if (ok && !KRVEndEditingInWindow(window()))
+    if (ok && (!KRVEndEditingInWindow(window()) || !acceptEditProperties()))
         return;
     if (ok)
         applyEditProperties();

@@ -33,14 +33,17 @@ public:
     // Ends the sheet with the code; nothing while no sheet runs.
     void endSheet(int returnCode);
     // The action of the OK (true) and Cancel buttons: OK writes the editor's edits back
-    // (applyEditProperties), then the sheet ends with 1; Cancel drops them
-    // (discardEditProperties) and ends it with -1.
+    // (applyEditProperties) when the editor accepts them (acceptEditProperties), then the
+    // sheet ends with 1; Cancel drops them (discardEditProperties) and ends it with -1.
     void buttonAction(bool ok);
     bool isSheetRunning() const { return bool(m_didEnd); }
     // Hides the window.
     void orderOut();
 
 protected:
+    // Whether OK may write the edits back; false keeps the sheet open (the editor has told
+    // the user why). Everything is accepted here.
+    virtual bool acceptEditProperties() { return true; }
     // What OK writes back; nothing here.
     virtual void applyEditProperties() {}
     // A push button of the editor's own controls, named for tests and scripts; it never

@@ -28,10 +28,9 @@ KRVHatchItemEditNibController& sharedHatchItemEditNibController()
     return KRVHatchItemEditNibController::sharedHatchItemEditNibController();
 }
 
-KRVEditSheetController<KRVPartItemManager>& sharedPartItemEditNibController()
+KRVPartItemEditNibController& sharedPartItemEditNibController()
 {
-    static KRVEditSheetController<KRVPartItemManager> editor(QStringLiteral("Parts"));
-    return editor;
+    return KRVPartItemEditNibController::sharedPartItemEditNibController();
 }
 
 KRVStyleEditNibController& sharedStyleEditNibController()
@@ -39,16 +38,14 @@ KRVStyleEditNibController& sharedStyleEditNibController()
     return KRVStyleEditNibController::sharedStyleEditNibController();
 }
 
-KRVEditSheetController<KRVFormItem>& sharedFormItemEditNibController()
+KRVFormItemEditNibController& sharedFormItemEditNibController()
 {
-    static KRVEditSheetController<KRVFormItem> editor(QStringLiteral("Form"));
-    return editor;
+    return KRVFormItemEditNibController::sharedFormItemEditNibController();
 }
 
-KRVEditSheetController<KRVSectionItem>& sharedSectionItemEditNibController()
+KRVSectionItemEditNibController& sharedSectionItemEditNibController()
 {
-    static KRVEditSheetController<KRVSectionItem> editor(QStringLiteral("Section"));
-    return editor;
+    return KRVSectionItemEditNibController::sharedSectionItemEditNibController();
 }
 
 KRVDocumentValueEditPaletteController& sharedDocumentValueEditPaletteController()

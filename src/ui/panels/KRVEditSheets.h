@@ -3,8 +3,11 @@
 #include "ui/panels/KRVDashItemEditNibController.h"
 #include "ui/panels/KRVDocumentValueEditPaletteController.h"
 #include "ui/panels/KRVEditSheetController.h"
+#include "ui/panels/KRVFormItemEditNibController.h"
 #include "ui/panels/KRVHatchItemEditNibController.h"
 #include "ui/panels/KRVLineWidthItemEditNibController.h"
+#include "ui/panels/KRVPartItemEditNibController.h"
+#include "ui/panels/KRVSectionItemEditNibController.h"
 #include "ui/panels/KRVStyleEditNibController.h"
 #include "ui/panels/KRVValuesInAdvanceEditPaletteController.h"
 
@@ -26,10 +29,10 @@ class KRVValuesInAdvanceManager;
 KRVLineWidthItemEditNibController& sharedLineWidthItemEditNibController();
 KRVDashItemEditNibController& sharedDashItemEditNibController();
 KRVHatchItemEditNibController& sharedHatchItemEditNibController();
-KRVEditSheetController<KRVPartItemManager>& sharedPartItemEditNibController();
+KRVPartItemEditNibController& sharedPartItemEditNibController();
 KRVStyleEditNibController& sharedStyleEditNibController();
-KRVEditSheetController<KRVFormItem>& sharedFormItemEditNibController();
-KRVEditSheetController<KRVSectionItem>& sharedSectionItemEditNibController();
+KRVFormItemEditNibController& sharedFormItemEditNibController();
+KRVSectionItemEditNibController& sharedSectionItemEditNibController();
 KRVDocumentValueEditPaletteController& sharedDocumentValueEditPaletteController();
 KRVValuesInAdvanceEditPaletteController& sharedValuesInAdvanceEditPaletteController();
 KRVEditSheetController<KRVSectionItem>& sharedPredicatePaletteController();

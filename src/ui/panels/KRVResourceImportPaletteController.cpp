@@ -7,6 +7,8 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
+#include "resources/KRVPartItem.h"
+#include "resources/KRVPartItemManager.h"
 #include "resources/KRVStyleManager.h"
 
 #include <QCoreApplication>
@@ -33,6 +35,22 @@ QString importedEntryName(const pf::ObjectPointer& entry)
         return hatch->hatchName();
     if (const auto style = std::dynamic_pointer_cast<KRVDimension>(entry))
         return style->styleName();
+    if (const auto item = std::dynamic_pointer_cast<KRVPartItem>(entry))
+        return item->partName();
+    return QString();
+}
+
+// The key the list shows and sorts by.
+QString nameKey(KRVResourceImportPaletteController::Kind kind)
+{
+    switch (kind) {
+    case KRVResourceImportPaletteController::Kind::Hatches:
+        return QStringLiteral("hatchName");
+    case KRVResourceImportPaletteController::Kind::Styles:
+        return QStringLiteral("dimensionStyle.styleName");
+    case KRVResourceImportPaletteController::Kind::PartItems:
+        return QStringLiteral("partName");
+    }
     return QString();
 }
 
@@ -41,9 +59,7 @@ QString importedEntryName(const pf::ObjectPointer& entry)
 KRVResourceImportPaletteController::KRVResourceImportPaletteController(Kind kind) : m_kind(kind)
 {
     m_itemsController.setPaletteController(this);
-    m_itemsController.setColumnKeys({kind == Kind::Hatches
-                                         ? QStringLiteral("hatchName")
-                                         : QStringLiteral("dimensionStyle.styleName")});
+    m_itemsController.setColumnKeys({nameKey(kind)});
     setItemOrder(0);
 }
 
@@ -75,9 +91,18 @@ KRVEditManager KRVResourceImportPaletteController::paletteEditManager() const
 
 void KRVResourceImportPaletteController::setContentObject(std::shared_ptr<KRVManager> manager)
 {
-    const bool fits = m_kind == Kind::Hatches
-                          ? bool(std::dynamic_pointer_cast<KRVHatchManager>(manager))
-                          : bool(std::dynamic_pointer_cast<KRVStyleManager>(manager));
+    bool fits = false;
+    switch (m_kind) {
+    case Kind::Hatches:
+        fits = bool(std::dynamic_pointer_cast<KRVHatchManager>(manager));
+        break;
+    case Kind::Styles:
+        fits = bool(std::dynamic_pointer_cast<KRVStyleManager>(manager));
+        break;
+    case Kind::PartItems:
+        fits = bool(std::dynamic_pointer_cast<KRVPartItemManager>(manager));
+        break;
+    }
     m_importManager = fits ? std::move(manager) : nullptr;
     if (m_importManager)
         m_itemsController.bindContentToEditManager();
@@ -88,10 +113,7 @@ void KRVResourceImportPaletteController::setContentObject(std::shared_ptr<KRVMan
 void KRVResourceImportPaletteController::setItemOrder(unsigned order)
 {
     m_itemOrder = order;
-    m_itemsController.setSortDescriptor(m_kind == Kind::Hatches
-                                            ? QStringLiteral("hatchName")
-                                            : QStringLiteral("dimensionStyle.styleName"),
-                                        order == 0);
+    m_itemsController.setSortDescriptor(nameKey(m_kind), order == 0);
 }
 
 QDialog& KRVResourceImportPaletteController::window()
@@ -109,12 +131,21 @@ QTableView& KRVResourceImportPaletteController::tableView()
 
 void KRVResourceImportPaletteController::build()
 {
-    const bool hatches = m_kind == Kind::Hatches;
     m_window = new QDialog;
-    m_window->setObjectName(hatches ? QStringLiteral("KRVHatchItemImportPalette")
-                                    : QStringLiteral("KRVStyleImportPalette"));
-    m_window->setWindowTitle(hatches ? QObject::tr("Import Hatches")
-                                     : QObject::tr("Import Styles"));
+    switch (m_kind) {
+    case Kind::Hatches:
+        m_window->setObjectName(QStringLiteral("KRVHatchItemImportPalette"));
+        m_window->setWindowTitle(QObject::tr("Import Hatches"));
+        break;
+    case Kind::Styles:
+        m_window->setObjectName(QStringLiteral("KRVStyleImportPalette"));
+        m_window->setWindowTitle(QObject::tr("Import Styles"));
+        break;
+    case Kind::PartItems:
+        m_window->setObjectName(QStringLiteral("KRVPartItemImportPalette"));
+        m_window->setWindowTitle(QObject::tr("Import Parts"));
+        break;
+    }
     m_table = new QTableView(m_window.data());
     m_table->setObjectName(QStringLiteral("importTable"));
     m_table->verticalHeader()->hide();
@@ -153,11 +184,18 @@ KRVResourceImportPaletteController::setModalRunner(ModalRunner runner)
     return std::exchange(importListModalRunner(), std::move(runner));
 }
 
+QStringList KRVResourceImportPaletteController::importFileTypes() const
+{
+    if (m_kind == Kind::PartItems)
+        return {QStringLiteral("vexo"), QStringLiteral("VEXO")};
+    return {QStringLiteral("vexo"), QStringLiteral("VEXO"), QStringLiteral("vebu")};
+}
+
 void KRVResourceImportPaletteController::runImport(KRVArrayController& destination, QWidget* parent)
 {
+    // New each time, so the open panel starts in the user's home folder.
     const KRVImporter importer;
-    const QString path = importer.runOpenPanel(
-        {QStringLiteral("vexo"), QStringLiteral("VEXO"), QStringLiteral("vebu")}, parent);
+    const QString path = importer.runOpenPanel(importFileTypes(), parent);
     if (path.isEmpty())
         return;
     QString error;
@@ -171,10 +209,17 @@ void KRVResourceImportPaletteController::runImport(KRVArrayController& destinati
         alert.runModal();
         return;
     }
-    if (m_kind == Kind::Hatches)
+    switch (m_kind) {
+    case Kind::Hatches:
         setContentObject(other->hatchManager());
-    else
+        break;
+    case Kind::Styles:
         setContentObject(other->styleManager());
+        break;
+    case Kind::PartItems:
+        setContentObject(other->partItemManager());
+        break;
+    }
     const int code = runModal();
     if (m_window)
         m_window->hide();
@@ -201,6 +246,9 @@ void KRVResourceImportPaletteController::importEntry(const pf::ObjectPointer& en
     if (m_kind == Kind::Hatches) {
         if (const auto hatches = target->hatchManager())
             existing = hatches->hatchItemFromName(name);
+    } else if (m_kind == Kind::PartItems) {
+        if (const auto parts = target->partItemManager())
+            existing = parts->partItemFromName(name);
     } else if (const auto styles = target->styleManager()) {
         existing = styles->dimensionWithStyleFromName(name);
     }
@@ -216,6 +264,13 @@ void KRVResourceImportPaletteController::importEntry(const pf::ObjectPointer& en
     pf::ObjectPointer copy;
     if (const auto hatch = std::dynamic_pointer_cast<KRVHatchItem>(entry)) {
         copy = hatch->copyWithGeneral(target);
+    } else if (const auto item = std::dynamic_pointer_cast<KRVPartItem>(entry)) {
+        // The parts among its shapes find their items in the document, else in the other
+        // drawing, still this list's content, from which those items are copied as well.
+        const auto copied = item->copyWithGeneral(target);
+        if (copied)
+            copied->setManager(target->partItemManager());
+        copy = copied;
     } else if (const auto style = std::dynamic_pointer_cast<KRVDimension>(entry)) {
         QString error;
         copy = style->copyWithGeneral(target, error);
@@ -231,6 +286,10 @@ void KRVResourceImportPaletteController::importEntry(const pf::ObjectPointer& en
         if (const auto old = std::dynamic_pointer_cast<KRVHatchItem>(existing))
             destination.replaceHatchItemOfShapes(old,
                                                  std::dynamic_pointer_cast<KRVHatchItem>(copy));
+        // Parts hold their item itself: those of the replaced one would keep an item the
+        // document no longer lists, which a keyed save drops.
+        if (const auto old = std::dynamic_pointer_cast<KRVPartItem>(existing))
+            destination.replacePartItemOfShapes(old, std::dynamic_pointer_cast<KRVPartItem>(copy));
         destination.removeObject(existing);
     }
     destination.addObject(copy);

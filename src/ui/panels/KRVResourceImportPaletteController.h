@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -16,12 +17,13 @@ class QDialog;
 class QTableView;
 class QWidget;
 
-// The import list of the hatch and style sheets: the hatches (or styles) of another native
-// drawing, sorted by name, from which the user chooses the ones to copy into the drawing being
-// edited. It runs application-modal; OK stops the run with 1, anything else with -1.
+// The import list of the hatch and style sheets and of the part list: the hatches (styles,
+// part items) of another drawing, sorted by name, from which the user chooses the ones to copy
+// into the drawing being edited. It runs application-modal; OK stops the run with 1, anything
+// else with -1.
 class KRVResourceImportPaletteController : public KRVPaletteController {
 public:
-    enum class Kind { Hatches, Styles };
+    enum class Kind { Hatches, Styles, PartItems };
 
     explicit KRVResourceImportPaletteController(Kind kind);
     ~KRVResourceImportPaletteController() override;
@@ -30,7 +32,8 @@ public:
 
     Kind kind() const { return m_kind; }
     KRVEditManager paletteEditManager() const override;
-    // The other drawing's hatch manager (or style manager) shown; none clears the list.
+    // The other drawing's hatch manager (style manager, part item manager) shown; none, or a
+    // manager of another kind, clears the list.
     void setContentObject(std::shared_ptr<KRVManager> manager);
     const std::shared_ptr<KRVManager>& importManager() const { return m_importManager; }
     KRVArrayController& itemsController() { return m_itemsController; }
@@ -51,12 +54,18 @@ public:
     // The action of the OK (true) and Cancel buttons: stops the modal run.
     void buttonAction(bool ok);
 
-    // The whole import into the list of an editor showing a document's hatches or styles:
-    // the open panel for native drawings, the drawing read, the list run on its resources,
-    // and each chosen entry, in the order shown, copied for the document and added through
-    // the editor's list. A name the document already has asks whether to replace its entry.
-    // A drawing that cannot be read is told, and nothing is imported.
+    // The whole import into the list of an editor showing a document's hatches, styles or part
+    // items: the open panel for the drawings the kind reads (importFileTypes), the drawing
+    // read, the list run on its resources, and each chosen entry, in the order shown, copied
+    // for the document and added through the editor's list. A name the document already has
+    // asks whether to replace its entry. A drawing that cannot be read is told, and nothing is
+    // imported. While the entries are copied the other drawing's manager is still the list's
+    // content: the part items its part items place are found there.
     void runImport(KRVArrayController& destination, QWidget* parent);
+
+    // The extensions the open panel of an import offers, all of them forms the importer
+    // reads: native drawings for every kind, templates too for hatches and styles.
+    QStringList importFileTypes() const;
 
     // Where a modal run goes instead of the window's own loop: tests answer it there.
     using ModalRunner = std::function<int(KRVResourceImportPaletteController&)>;

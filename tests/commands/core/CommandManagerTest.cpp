@@ -276,8 +276,6 @@ TEST(CommandManager, EveryToolTheBundleOffersIsRegistered)
     // Tools offered before they are built. Take a name off this list when its tool joins the
     // registry: the test fails for a name on it that the registry has.
     const QStringList stillToBeBuilt{
-        "createPart",
-        "createPartItem",
         "rotateByRightAngle",
     };
 
@@ -352,6 +350,7 @@ TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
                                         "sendToBackShape",
                                         "createGroup",
                                         "createDisGroup",
+                                        "createPartItem",
                                         "arrangeShapes",
                                         "makeStringsLarger",
                                         "makeStringsSmaller",

@@ -1,0 +1,76 @@
+#include "commands/create/KRVCreatePartItemCommand.h"
+
+#include "platform/Alert.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVPartItem.h"
+#include "resources/KRVPartItemManager.h"
+#include "resources/KRVSectionItem.h"
+#include "shapes/KRVPart.h"
+#include "ui/panels/KRVPartItemCreatePaletteController.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSelectManager.h"
+
+void KRVCreatePartItemCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
+                                                                    KRVDrawingView* view)
+{
+    KRVSelectManager* selection = view ? view->selectManager() : nullptr;
+    if (!selection || !selection->isSelectedShapes()) {
+        pf::beep();
+        return;
+    }
+    const std::shared_ptr<KRVSectionItem> section = view->sectionItem();
+    const std::shared_ptr<KRVGeneralManager> general =
+        section ? section->generalManager() : nullptr;
+    const std::shared_ptr<KRVPartItemManager> manager =
+        general ? general->partItemManager() : nullptr;
+    if (!manager)
+        return;
+    auto& panel = KRVPartItemCreatePaletteController::sharedPartItemCreatePaletteController();
+    panel.setManager(manager);
+    const long code = panel.runModal();
+    const QString name = panel.title();
+    const unsigned long mode = panel.modificationType();
+    panel.setManager(nullptr);
+    if (code != KRVPartItemCreatePaletteController::okCode || name.isEmpty())
+        return;
+
+    auto item = std::make_shared<KRVPartItem>();
+    item->setPartName(name);
+    item->setManager(manager);
+    item->setAssembleType(KRVPartItem::assembleTypeDefault);
+    const KRVSelectManager::ShapeList originals = *selection->selectedShapes();
+    const KRVPoint origin = KRVGeneralManager::realBoundsForShapes(originals).origin;
+    for (auto shape = originals.rbegin(); shape != originals.rend(); ++shape) {
+        if (!*shape)
+            continue;
+        const std::shared_ptr<KRVShape> copied = (*shape)->copy();
+        if (!copied)
+            continue;
+        copied->makeRealBounds();
+        copied->setIsChild(true);
+        copied->setSectionItem(nullptr);
+        // The copies carry no hatch.
+        copied->setHatchItem(nullptr);
+        item->addShape(copied);
+    }
+    if (mode != KRVPartItemCreatePaletteController::keepShapes) {
+        removeShapes(originals);
+        selection->clearSelectedShapes();
+    }
+    item->shapesMoveToOrigin();
+    manager->addPartItem(item);
+    if (mode == KRVPartItemCreatePaletteController::keepShapes ||
+        mode == KRVPartItemCreatePaletteController::removeShapes)
+        return;
+    const auto part =
+        std::dynamic_pointer_cast<KRVPart>(createShapeFromClassName(KRVPart::className(), view));
+    if (!part)
+        return;
+    part->setPartItem(item);
+    part->setPosition_x(origin.x);
+    part->setPosition_y(origin.y);
+    part->makeRealBounds();
+    part->setShapeCondition(KRVShapeConditionNormal);
+    setUpShapes({part}, view);
+    selection->replaceSelectedShapes({part});
+}
