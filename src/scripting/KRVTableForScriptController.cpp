@@ -414,6 +414,12 @@ KRVScriptDescriptor KRVTableForScriptController::resultDescriptor(const QVariant
     return record;
 }
 
+void KRVTableForScriptController::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_tableView->setFocus(Qt::OtherFocusReason);
+}
+
 void KRVTableForScriptController::buttonAction(QPushButton* sender)
 {
     done(sender == m_okButton ? 1 : -1);

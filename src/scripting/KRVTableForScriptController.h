@@ -75,6 +75,10 @@ public:
     void buttonAction(QPushButton* sender);
     void done(int result) override;
 
+protected:
+    // Typing goes to the table: its first key starts the edit of the current value.
+    void showEvent(QShowEvent* event) override;
+
 private:
     KRVTableForScriptController();
 

@@ -2,7 +2,8 @@
 """A script asks the user for values in the table panel, and sorts saved drawings.
 
 Starts tralm on its new document and sends displayTable with a text row "10", a check box
-row and a row choosing among the document's layers. The panel shows as a window of its own;
+row and a row choosing among the document's layers (the client writes records with their keys
+sorted, so the text row comes first and is the current one). The panel shows as a window of its own;
 the user types 25 into the text row and presses Return, which ends the edit and the panel
 with OK. The script's reply holds 25 and the first layer's name, and the return code is 1.
 Then two saved copies get the draughting numbers B.12 and B.9, and sortedFiles answers B.9
@@ -40,7 +41,7 @@ def main():
             assert script(tool, "get", "scriptingReturnCode") == "0"
 
             with subprocess.Popen(
-                    [tool, "displayTable", "{AVle = 10; ABol = 1; ALst = (LayerList, 1);}",
+                    [tool, "displayTable", "{AVle = 10; BBol = 1; CLst = (LayerList, 1);}",
                      "windowTitle=Values", "explanation=\"Give the span\""],
                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True) as asking:
                 panel = ws.wait_for("the table panel", lambda: ws.shown_window(app.pid, "Values"))
@@ -49,7 +50,8 @@ def main():
                 ws.xdotool("key", "Return")
                 out, err = asking.communicate(timeout=60)
                 assert asking.returncode == 0, (out, err)
-            assert "25" in out and "10" not in out and layer in out, out
+            for answered in ("AVle = 25;", "BBol = true;", f"CLst = {layer};"):
+                assert answered in out, (answered, out)
             assert script(tool, "get", "scriptingReturnCode") == "1"
 
             twelve = os.path.join(work, "twelve.vexo")

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char* code : {"DWnb", "DAt1", "DAt5", "XXXX"}) {
         KRVScriptCommand sort(QStringLiteral("sortedFiles"), files,
                               {{QStringLiteral("compareData"),
-                                KRVScriptDescriptor::enumerated(KRVMakeFourCharCode(code))}});
+                                KRVScriptDescriptor::enumerated(
+                                    *KRVFourCharCodeFromText(QString::fromLatin1(code)))}});
         const KRVScriptDescriptor sorted = sort.execute(application);
         fuzz::check(sort.scriptErrorNumber() == 0, "sorting answers no error");
         fuzz::check(sorted.count() == 2 && sorted.itemAt(1) == files.itemAt(1) &&
