@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -315,7 +316,7 @@ std::shared_ptr<QMenu> KRVTableForScriptController::popUpMenuAtRow(long row) con
 
 void KRVTableForScriptController::setText(const QString& text)
 {
-    m_explanation->setCurrentFont(QFont(QStringLiteral("Helvetica"), 12));
+    m_explanation->document()->setDefaultFont(QFont(QStringLiteral("Helvetica"), 12));
     m_explanation->setPlainText(text);
 }
 
