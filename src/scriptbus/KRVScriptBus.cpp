@@ -127,7 +127,9 @@ bool KRVScriptBus::handleMessage(const QDBusMessage& message, const QDBusConnect
             QStringLiteral("%1: only the user running Tralm may script it.").arg(number));
     } else if (message.member() == QLatin1String("Send") &&
                message.signature() == QLatin1String("sva{sv}")) {
-        if (m_waitingForUser) {
+        // Calls that came while a command waited go first, in the order they came.
+        if (m_waitingForUser || !m_queued.empty()) {
+            // A serving of the queue is due whenever it holds calls and no command waits.
             m_queued.push_back({message, connection});
             return true;
         }
@@ -213,7 +215,9 @@ void KRVScriptBus::serveQueued()
         return;
     const QueuedCall call = m_queued.front();
     m_queued.pop_front();
-    handleMessage(call.message, call.connection);
+    std::optional<QDBusMessage> reply = answerSend(call.message, call.connection);
+    if (reply)
+        QDBusConnection(call.connection).send(*reply);
     QTimer::singleShot(0, this, &KRVScriptBus::serveQueued);
 }
 

@@ -301,25 +301,29 @@ TEST_F(ScriptBus, CallsSentWhileTheTablePanelIsUpAreAnsweredAfterIt)
     QDBusPendingCall table = asyncSend(QStringLiteral("displayTable"),
                                        D::record({{KRVMakeFourCharCode("AVle"), D::text("10")}}));
     ASSERT_TRUE(waitFor([&] { return panel.isVisible(); }));
-    QDBusPendingCall echo =
+    QDBusPendingCall five =
         asyncSend(QStringLiteral("testEcho"), {}, {{QStringLiteral("value"), D::integer(5)}});
-    ASSERT_TRUE(waitFor([&] { return scriptBus->queuedCalls() == 1; }));
+    QDBusPendingCall six =
+        asyncSend(QStringLiteral("testEcho"), {}, {{QStringLiteral("value"), D::integer(6)}});
+    ASSERT_TRUE(waitFor([&] { return scriptBus->queuedCalls() == 2; }));
     EXPECT_EQ(echoed, 0);
     EXPECT_FALSE(table.isFinished());
-    EXPECT_FALSE(echo.isFinished());
+    EXPECT_FALSE(five.isFinished());
 
     QDBusPendingCallWatcher tableWatcher(table);
-    QDBusPendingCallWatcher echoWatcher(echo);
-    QObject::connect(&tableWatcher, &QDBusPendingCallWatcher::finished,
-                     [&] { answerOrder.push_back(1); });
-    QObject::connect(&echoWatcher, &QDBusPendingCallWatcher::finished,
-                     [&] { answerOrder.push_back(2); });
+    QDBusPendingCallWatcher fiveWatcher(five);
+    QDBusPendingCallWatcher sixWatcher(six);
+    int order = 0;
+    for (QDBusPendingCallWatcher* watcher : {&tableWatcher, &fiveWatcher, &sixWatcher})
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                         [&answerOrder, which = order++] { answerOrder.push_back(which); });
     QTest::mouseClick(&panel.okButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return answerOrder.size() == 2; }));
-    EXPECT_EQ(answerOrder, std::vector<int>({1, 2}));
+    ASSERT_TRUE(waitFor([&] { return answerOrder.size() == 3; }));
+    EXPECT_EQ(answerOrder, std::vector<int>({0, 1, 2}));
     EXPECT_EQ(result(table.reply()).itemForKeyword(KRVMakeFourCharCode("AVle")), D::text("10"));
-    EXPECT_EQ(result(echo.reply()), D::integer(5));
-    EXPECT_EQ(echoed, 1);
+    EXPECT_EQ(result(five.reply()), D::integer(5));
+    EXPECT_EQ(result(six.reply()), D::integer(6));
+    EXPECT_EQ(echoed, 2);
     EXPECT_EQ(scriptBus->queuedCalls(), 0u);
 }
 
