@@ -35,7 +35,7 @@ QVariantList DisplayTableCommand::tableDatasOf(const QVariantMap& entries,
         const QVariant value = entry.value(QStringLiteral("value"));
         QVariantList values{value, value};
         if (KRVTableForScriptController::typeOfAEKeyword(KRVFourCharCode(keyword.toLongLong())) ==
-            2) {
+            KRVTableForScriptController::ListFamily) {
             const QVariantList list = value.toList();
             const std::optional<long> index = KRVTableForScriptController::numberFromList(list);
             const QVariant chosen = index ? QVariant(qlonglong(*index)) : QVariant();

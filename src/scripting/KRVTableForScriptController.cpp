@@ -21,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -34,8 +33,6 @@
 namespace {
 
 long lastReturnCode = 0;
-
-enum Family { NoFamily = -1, ValueFamily = 0, BoolFamily, ListFamily, ColorFamily, ArrayFamily };
 
 const QString keyKey = QStringLiteral("key");
 const QString valueKey = QStringLiteral("value");

@@ -26,8 +26,9 @@ class QTextEdit;
 class KRVTableForScriptController : public QDialog {
     Q_OBJECT
 public:
-    // Families of table keywords ('AVle' … 'TAry'): 0 value, 1 boolean, 2 list, 3 colour,
-    // 4 array; -1 for any other keyword.
+    // Families of table keywords ('AVle' … 'TAry'), by the keyword's last three letters.
+    enum Family { NoFamily = -1, ValueFamily, BoolFamily, ListFamily, ColorFamily, ArrayFamily };
+    // The family of a keyword; NoFamily for any other keyword.
     static int typeOfAEKeyword(KRVFourCharCode keyword);
     // The default row title: "a Value" for 'AVle', "c List" for 'CLst'; "no key" for a
     // keyword outside the families.
