@@ -223,6 +223,10 @@ TEST(TextCommands, TextsBecomeRecordsAndListsOrAnswerNotCorrect)
     }
     EXPECT_TRUE(s.run(QStringLiteral("recordFromText")).isNull());
     EXPECT_EQ(s.errorNumber, 0);
+    // A dictionary whose key no record keyword names has no record to answer.
+    EXPECT_TRUE(
+        s.run(QStringLiteral("recordFromText"), D::text("{\"no key here\" = 1;}")).isNull());
+    EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorCoercionFailed);
 }
 
 TEST(TextCommands, ARecordAnswersTheValueOfAnyKeyItHolds)
