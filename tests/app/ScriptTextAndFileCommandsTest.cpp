@@ -1,3 +1,4 @@
+#include "DrawingFileSupport.h"
 #include "ScriptingSupport.h"
 #include "app/KRVDocumentValueKeys.h"
 #include "platform/PropertyList.h"
@@ -14,24 +15,6 @@
 namespace {
 
 using D = KRVScriptDescriptor;
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray plistBytes(const QVariant& value)
-{
-    QString error;
-    return pf::PropertyList::write(value, pf::PropertyListFormat::Binary, error);
-}
-
-QByteArray drawingBytes(const QVariantMap& values)
-{
-    return plistBytes(QVariantList{values, QVariantMap(), QVariantList{"KRVGeneralManager"}});
-}
 
 QVariantMap datedValue(int day)
 {
@@ -50,7 +33,7 @@ protected:
     QString drawing(const QString& name, const QVariantMap& values)
     {
         const QString path = directory.filePath(name);
-        writeFile(path, drawingBytes(values));
+        writeFile(path, drawingWithValues(values));
         return path;
     }
     QString file(const QString& name, const QByteArray& bytes)
@@ -120,8 +103,8 @@ TEST_F(SortedFiles, FilesWithoutAValueComeLastWhateverIsWrongWithThem)
     } rows[] = {
         {"missing", directory.filePath("missing")},
         {"not a property list", file("text", "plain text\n")},
-        {"no array at the top", file("dictionary", plistBytes(QVariantMap{{"a", 1}}))},
-        {"no values dictionary first", file("numbers", plistBytes(QVariantList{1, 2}))},
+        {"no array at the top", file("dictionary", binaryPlist(QVariantMap{{"a", 1}}))},
+        {"no values dictionary first", file("numbers", binaryPlist(QVariantList{1, 2}))},
         {"a folder", directory.filePath("folder")},
         {"larger than the limit", large},
         {"without the value", drawing("blank", {{KRVDraughtingTitleKey, "Bridge"}})},

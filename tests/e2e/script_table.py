@@ -19,13 +19,6 @@ import tempfile
 import window_session as ws
 
 
-def script(tool, *words):
-    """tralm-script, which must succeed; its output."""
-    reply = ws.tralm_script(tool, *words)
-    assert reply.returncode == 0, reply
-    return reply.stdout.strip()
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tralm", required=True)
@@ -37,8 +30,8 @@ def main():
         with ws.tralm_untitled(args, work) as app:
             ws.wait_for("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
             ws.wait_for("the new document's window", lambda: ws.xdotool_search(app.pid, "Untitled"))
-            layer = script(tool, "get", "documents[1]/layers[1]/layerName")
-            assert script(tool, "get", "scriptingReturnCode") == "0"
+            layer = ws.script(tool, "get", "documents[1]/layers[1]/layerName")
+            assert ws.script(tool, "get", "scriptingReturnCode") == "0"
 
             with subprocess.Popen(
                     [tool, "displayTable", "{AVle = 10; BBol = 1; CLst = (LayerList, 1);}",
@@ -52,17 +45,17 @@ def main():
                 assert asking.returncode == 0, (out, err)
             for answered in ("AVle = 25;", "BBol = true;", f"CLst = {layer};"):
                 assert answered in out, (answered, out)
-            assert script(tool, "get", "scriptingReturnCode") == "1"
+            assert ws.script(tool, "get", "scriptingReturnCode") == "1"
 
             twelve = os.path.join(work, "twelve.vexo")
             nine = os.path.join(work, "nine.vexo")
             for path, number in ((twelve, "B.12"), (nine, "B.9")):
-                script(tool, "save", "documents[1]", f'File="{path}"', "FileType=code(VEXO)")
-                script(tool, "setDocumentMetaData", path, f'WithProperties={{dWnb = "{number}";}}')
-            order = script(tool, "sortedFiles", twelve, nine, "compareData=code(DWnb)")
+                ws.script(tool, "save", "documents[1]", f'File="{path}"', "FileType=code(VEXO)")
+                ws.script(tool, "setDocumentMetaData", path, f'WithProperties={{dWnb = "{number}";}}')
+            order = ws.script(tool, "sortedFiles", twelve, nine, "compareData=code(DWnb)")
             assert 0 <= order.find("nine.vexo") < order.find("twelve.vexo"), order
 
-            script(tool, "quit", "saving=no")
+            ws.script(tool, "quit", "saving=no")
             assert app.wait(timeout=60) == 0, "tralm did not end cleanly"
     print("script table passed")
 

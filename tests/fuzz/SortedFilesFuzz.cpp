@@ -7,7 +7,6 @@
 #include "app/KRVApplication.h"
 #include "scripting/KRVScriptCommand.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -16,11 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("input.vexo"));
     const QByteArray input = fuzz::bytesOf(data, size);
-    {
-        QFile file(path);
-        fuzz::check(file.open(QIODevice::WriteOnly) && file.write(input) == input.size(),
-                    "the input is written");
-    }
+    fuzz::writeInputFile(path, input);
     const KRVScriptDescriptor files = KRVScriptDescriptor::list(
         {KRVScriptDescriptor::text(path), KRVScriptDescriptor::text(directory.filePath("none"))});
     for (const char* code : {"DWnb", "DAt1", "DAt5", "XXXX"}) {
@@ -34,8 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         sorted.itemAt(2) == files.itemAt(2),
                     "the input comes before the missing file");
     }
-    QFile file(path);
-    fuzz::check(file.open(QIODevice::ReadOnly) && file.readAll() == input,
-                "the input file is unchanged");
+    fuzz::check(fuzz::bytesOfFile(path) == input, "the input file is unchanged");
     return 0;
 }
