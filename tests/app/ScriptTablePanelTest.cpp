@@ -190,6 +190,7 @@ TEST_F(ScriptTablePanel, ListRowsShowTheIndexOfTheirCodeAndAnswerTheCodeBack)
          D::text(general->layerManager()->items().front()->layerName()),
          qsizetype(general->layerManager()->items().size())},
         {"a layer index without a layer", textList({"LayerList", "99"}), 98, D(), -1},
+        {"a hatch index without a hatch", textList({"HatchList", "99"}), 98, D(), -1},
         {"a choice outside the choices", D::list({textList({"red"}), D::text("5")}), 4, D(), -1},
     };
     for (const Row& row : rows) {
