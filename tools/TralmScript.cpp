@@ -4,9 +4,9 @@
 //   tralm-script -f FILE        one command a line; empty lines and lines starting with # skipped
 //
 // TARGET is an object path (documents[1]/sections["Plan"]/rects[id:SSO-1-5]/.scriptingBounds)
-// or, for open and the document metadata commands, drawing files. Values use the syntax of
-// KRVScriptValueText. The reply is printed in that syntax; a script error prints "error N: text"
-// and ends with status 2.
+// or, for open, sortedFiles and the document metadata commands, drawing files. Values use the
+// syntax of KRVScriptValueText. The reply is printed in that syntax; a script error prints "error
+// N: text" and ends with status 2.
 
 #include "scriptbus/KRVScriptBus.h"
 #include "scriptbus/KRVScriptBusCoding.h"
@@ -110,7 +110,7 @@ int send(const QStringList& words)
                 return exitFailure;
             }
             arguments.insert(word.left(keyLength), *value);
-        } else if (command == QLatin1String("open") ||
+        } else if (command == QLatin1String("open") || command == QLatin1String("sortedFiles") ||
                    command == QLatin1String("getDocumentMetaData") ||
                    command == QLatin1String("setDocumentMetaData")) {
             // The program runs elsewhere: paths are made whole here.
@@ -132,8 +132,10 @@ int send(const QStringList& words)
             direct = *value;
         }
     }
+    // Files to sort are a list, even one.
     if (files.count() > 0)
-        direct = files.count() == 1 ? files.itemAt(1) : files;
+        direct =
+            files.count() == 1 && command != QLatin1String("sortedFiles") ? files.itemAt(1) : files;
 
     QDBusMessage call =
         QDBusMessage::createMethodCall(KRVScriptBus::serviceName(), KRVScriptBus::objectPath(),

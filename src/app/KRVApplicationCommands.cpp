@@ -5,9 +5,15 @@
 #include "app/KRVDocumentValueKeys.h"
 #include "platform/NumberText.h"
 #include "platform/PropertyList.h"
+#include "scripting/DisplayTableCommand.h"
+#include "scripting/KRVGetValueOfRecordCommand.h"
+#include "scripting/KRVRecordFromTextCommand.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptSpecifier.h"
+#include "scripting/KRVSortedFilesCommand.h"
+#include "scripting/ListFromTextCommand.h"
+#include "scripting/ReturnCodeCommand.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -147,6 +153,20 @@ template <class Handler> KRVScriptCommand::Handler documentCommand(Handler handl
 
 void KRVApplication::registerScriptCommandHandlers()
 {
+    // The table panel, and the text, record and file services that need no open document.
+    KRVScriptCommand::registerHandler(QStringLiteral("displayTable"),
+                                      &DisplayTableCommand::performDefaultImplementation);
+    KRVScriptCommand::registerHandler(QStringLiteral("returnCode"),
+                                      &ReturnCodeCommand::performDefaultImplementation);
+    KRVScriptCommand::registerHandler(QStringLiteral("sortedFiles"),
+                                      &KRVSortedFilesCommand::performDefaultImplementation);
+    KRVScriptCommand::registerHandler(QStringLiteral("recordFromText"),
+                                      &KRVRecordFromTextCommand::performDefaultImplementation);
+    KRVScriptCommand::registerHandler(QStringLiteral("listFromText"),
+                                      &ListFromTextCommand::performDefaultImplementation);
+    KRVScriptCommand::registerHandler(QStringLiteral("valueOfRecord"),
+                                      &KRVGetValueOfRecordCommand::performDefaultImplementation);
+
     KRVScriptCommand::registerHandler(QStringLiteral("save"), &saveCommand);
     KRVScriptCommand::registerHandler(QStringLiteral("print"),
                                       documentCommand(&KRVDocument::handlePrintScriptCommand));

@@ -3,6 +3,7 @@
 #include "scriptbus/KRVScriptBusCoding.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptDefinition.h"
+#include "scripting/KRVScriptSuspension.h"
 #include "scripting/KRVScriptUndoGroups.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -113,7 +116,7 @@ bool KRVScriptBus::handleMessage(const QDBusMessage& message, const QDBusConnect
 {
     if (message.path() != objectPath() || message.interface() != interfaceName())
         return false;
-    QDBusMessage reply;
+    std::optional<QDBusMessage> reply;
     const std::optional<uint> uid = m_uidLookup(connection, message.service());
     if (!uid || *uid != ::getuid()) {
         qCWarning(lcBus) << "refused a script command from" << message.service()
@@ -124,7 +127,13 @@ bool KRVScriptBus::handleMessage(const QDBusMessage& message, const QDBusConnect
             QStringLiteral("%1: only the user running Tralm may script it.").arg(number));
     } else if (message.member() == QLatin1String("Send") &&
                message.signature() == QLatin1String("sva{sv}")) {
-        reply = answerSend(message);
+        // Calls that came while a command waited go first, in the order they came.
+        if (m_waitingForUser || !m_queued.empty()) {
+            // A serving of the queue is due whenever it holds calls and no command waits.
+            m_queued.push_back({message, connection});
+            return true;
+        }
+        reply = answerSend(message, connection);
     } else if (message.member() == QLatin1String("Dictionary") && message.signature().isEmpty()) {
         reply = message.createReply(KRVScriptDefinition::text());
     } else {
@@ -133,11 +142,13 @@ bool KRVScriptBus::handleMessage(const QDBusMessage& message, const QDBusConnect
             QStringLiteral("%1 has no method %2(%3)")
                 .arg(interfaceName(), message.member(), message.signature()));
     }
-    connection.send(reply);
+    if (reply)
+        connection.send(*reply);
     return true;
 }
 
-QDBusMessage KRVScriptBus::answerSend(const QDBusMessage& message)
+std::optional<QDBusMessage> KRVScriptBus::answerSend(const QDBusMessage& message,
+                                                     const QDBusConnection& connection)
 {
     const QList<QVariant> arguments = message.arguments();
     auto refuse = [&](const QString& why) {
@@ -170,13 +181,44 @@ QDBusMessage KRVScriptBus::answerSend(const QDBusMessage& message)
     command.setClient(message.service());
     const KRVScriptDescriptor result = command.execute(m_application);
     watchClient(command.client());
-    if (command.scriptErrorNumber() != 0)
-        return message.createErrorReply(errorName(command.scriptErrorNumber()),
-                                        QStringLiteral("%1: %2")
-                                            .arg(command.scriptErrorNumber())
-                                            .arg(command.scriptErrorString()));
+    if (const auto& suspension = command.suspension()) {
+        m_waitingForUser = true;
+        suspension->setReceiver([bus = QPointer<KRVScriptBus>(this), message,
+                                 connection](const KRVScriptSuspension::Answer& answer) {
+            if (!bus)
+                return;
+            QDBusConnection(connection)
+                .send(bus->replyOf(message, answer.result, answer.errorNumber, answer.errorString));
+            bus->m_waitingForUser = false;
+            // Not from inside the panel's closing: the calls that waited come one event each.
+            QTimer::singleShot(0, bus.data(), &KRVScriptBus::serveQueued);
+        });
+        // The reply goes when the user is done (or has gone already, for an answer given at once).
+        return std::nullopt;
+    }
+    return replyOf(message, result, command.scriptErrorNumber(), command.scriptErrorString());
+}
+
+QDBusMessage KRVScriptBus::replyOf(const QDBusMessage& message, const KRVScriptDescriptor& result,
+                                   int errorNumber, const QString& errorString)
+{
+    if (errorNumber != 0)
+        return message.createErrorReply(errorName(errorNumber),
+                                        QStringLiteral("%1: %2").arg(errorNumber).arg(errorString));
     return message.createReply(
         QVariant::fromValue(QDBusVariant(KRVDBusValueFromScriptDescriptor(result))));
+}
+
+void KRVScriptBus::serveQueued()
+{
+    if (m_waitingForUser || m_queued.empty())
+        return;
+    const QueuedCall call = m_queued.front();
+    m_queued.pop_front();
+    std::optional<QDBusMessage> reply = answerSend(call.message, call.connection);
+    if (reply)
+        QDBusConnection(call.connection).send(*reply);
+    QTimer::singleShot(0, this, &KRVScriptBus::serveQueued);
 }
 
 void KRVScriptBus::watchClient(const QString& client)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "scripting/KRVScriptDescriptor.h"
+
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -25,6 +29,9 @@ class KeyValueCoding;
 //
 // Calls arrive on the main thread, each as one event: whatever a command changes is one undo
 // step. Undo groups a caller opens and leaves open are ended when it leaves the bus.
+//
+// A command that waits for the user (the table panel) is answered when the user is done;
+// until then further Send calls wait in arrival order, so that none runs half-way through it.
 class KRVScriptBus : public QDBusVirtualObject {
     Q_OBJECT
 public:
@@ -50,12 +57,27 @@ public:
     // Replaces the bus's own answer (for tests, which cannot be another user).
     void setUidLookup(UidLookup lookup) { m_uidLookup = std::move(lookup); }
 
+    // Send calls waiting for a command that waits for the user.
+    std::size_t queuedCalls() const { return m_queued.size(); }
+
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
 private:
-    QDBusMessage answerSend(const QDBusMessage& message);
+    // The reply; none while the command waits for the user, whose answer is sent later.
+    std::optional<QDBusMessage> answerSend(const QDBusMessage& message,
+                                           const QDBusConnection& connection);
+    QDBusMessage replyOf(const QDBusMessage& message, const KRVScriptDescriptor& result,
+                         int errorNumber, const QString& errorString);
+    void serveQueued();
     void watchClient(const QString& client);
+
+    struct QueuedCall {
+        QDBusMessage message;
+        QDBusConnection connection;
+    };
+    std::deque<QueuedCall> m_queued;
+    bool m_waitingForUser = false;
 
     QDBusServiceWatcher m_clientWatcher;
     pf::KeyValueCoding& m_application;

@@ -1,5 +1,6 @@
 #include "scripting/KRVScriptCommand.h"
 
+#include "scripting/KRVScriptSuspension.h"
 #include "scripting/KRVStandardScriptCommands.h"
 
 #include <QHash>
@@ -50,6 +51,13 @@ void KRVScriptCommand::setScriptError(int number, const QString& text)
 {
     m_errorNumber = number;
     m_errorString = text;
+}
+
+std::shared_ptr<KRVScriptSuspension> KRVScriptCommand::suspendExecution()
+{
+    if (!m_suspension)
+        m_suspension = std::make_shared<KRVScriptSuspension>();
+    return m_suspension;
 }
 
 KRVScriptDescriptor KRVScriptCommand::execute(pf::KeyValueCoding& application)

@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class KRVScriptSuspension;
 namespace pf {
 class KeyValueCoding;
 }
@@ -55,6 +57,13 @@ public:
     // Both at once: what handlers do when they refuse.
     void setScriptError(int number, const QString& text);
 
+    // For a handler whose answer waits for the user: the command is suspended, the handler
+    // returns at once (its result is not the answer), and the answer comes through the
+    // suspension. The sender asks suspension() after execute.
+    std::shared_ptr<KRVScriptSuspension> suspendExecution();
+    // None unless the handler suspended the command.
+    const std::shared_ptr<KRVScriptSuspension>& suspension() const { return m_suspension; }
+
     // Runs the handler of the command's name with this command as the running one. A command
     // whose parameters break the limits of outside input (KRVScriptDescriptor::
     // isWithinLimits) is refused before any handler sees it, and a name without a handler is
@@ -86,4 +95,5 @@ private:
     QString m_client;
     int m_errorNumber = 0;
     QString m_errorString;
+    std::shared_ptr<KRVScriptSuspension> m_suspension;
 };

@@ -9,6 +9,7 @@
 #include "scripting/KRVScriptDefinition.h"
 #include "scripting/KRVScriptRecords.h"
 #include "scripting/KRVScriptSpecifier.h"
+#include "scripting/KRVTableForScriptController.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -382,6 +383,9 @@ std::optional<QVariantMap> KRVScriptingRecordWithDescriptor(const KRVScriptDescr
 
 KRVScriptDescriptor KRVScriptingRecordDescriptor(const QVariantMap& record)
 {
+    const QString tableResultKey = QStringLiteral("tableForScriptResult");
+    if (record.contains(tableResultKey))
+        return KRVTableForScriptController::resultDescriptor(record.value(tableResultKey).toList());
     KRVScriptDescriptor result = KRVScriptDescriptor::record();
     for (auto it = record.cbegin(); it != record.cend(); ++it) {
         bool ok = false;

@@ -95,7 +95,8 @@ QVariantMap KRVTextSettingsFromAttributesDictionary(const QVariantMap& attribute
 // attributes and table entries); none when the descriptor is no record.
 std::optional<QVariantMap> KRVScriptingRecordWithDescriptor(const KRVScriptDescriptor& descriptor);
 // Keys are four-character keywords as decimal numbers; dates become 'ldt ', anything else
-// text. Keys that are no such number are left out.
+// text. Keys that are no such number are left out. The table panel's result dictionary
+// ("tableForScriptResult") gives the panel's result record.
 KRVScriptDescriptor KRVScriptingRecordDescriptor(const QVariantMap& record);
 // A value record (keys of the value-record keyword table): dates as 'ldt ', lists as lists,
 // dictionaries as nested records, anything else text. None when a key has no keyword.

@@ -1,3 +1,4 @@
+#include "DrawingFileSupport.h"
 #include "ScriptingSupport.h"
 #include "WindowedDocument.h"
 #include "app/KRVAppDelegate.h"
@@ -16,36 +17,10 @@ namespace {
 
 using D = KRVScriptDescriptor;
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray binaryPlist(const QVariant& value)
-{
-    QString error;
-    return pf::PropertyList::write(value, pf::PropertyListFormat::Binary, error);
-}
-
-// A drawing in the property-list form: its values, then what the rest of a file holds.
-QByteArray drawingWithValues(const QVariantMap& values)
-{
-    return binaryPlist(QVariantList{values, QVariantMap{{"NSLeftMargin", 72.0}},
-                                    QVariantList{QStringLiteral("KRVGeneralManager")}});
-}
-
 QVariantMap storedValues(const QString& path)
 {
     QString error;
-    return pf::PropertyList::read(bytesOf(path), error).toList().value(0).toMap();
+    return pf::PropertyList::read(bytesOfFile(path), error).toList().value(0).toMap();
 }
 
 const QDateTime documentDate(QDate(2023, 4, 5), QTime(6, 7, 8));
@@ -128,12 +103,12 @@ TEST(ApplicationScripting, GetMetaDataReportsTheStoredValuesByTheirCodes)
     ScriptRunner s;
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("plan.vexo"));
-    write(path, drawingWithValues(
-                    {{KRVDrawingScaleKey, 100},
-                     {KRVDraughtingTitleKey, QStringLiteral("Bridge")},
-                     {KRVDocumentMemoKey, QByteArray("memo")},
-                     {KRVDocumentDatedValueKey(1), QVariantMap{{KRVDatedValueDateKey, documentDate},
-                                                               {KRVDatedValueStyleKey, 2}}}}));
+    writeFile(path, drawingWithValues({{KRVDrawingScaleKey, 100},
+                                       {KRVDraughtingTitleKey, QStringLiteral("Bridge")},
+                                       {KRVDocumentMemoKey, QByteArray("memo")},
+                                       {KRVDocumentDatedValueKey(1),
+                                        QVariantMap{{KRVDatedValueDateKey, documentDate},
+                                                    {KRVDatedValueStyleKey, 2}}}}));
     const D record = s.run(QStringLiteral("getDocumentMetaData"),
                            D::typedData(D::typeFileURL, QUrl::fromLocalFile(path).toEncoded()));
     ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
@@ -155,19 +130,19 @@ TEST(ApplicationScripting, SetMetaDataRewritesOnlyTheValuesOfASavedDrawing)
     ScriptRunner s;
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("plan.vexo"));
-    write(path, drawingWithValues(
-                    {{KRVDraughtingNumberKey, QStringLiteral("4")},
-                     {KRVDocumentDatedValueKey(3), QVariantMap{{KRVDatedValueDateKey, documentDate},
-                                                               {KRVDatedValueStyleKey, 2}}}}));
+    writeFile(path, drawingWithValues({{KRVDraughtingNumberKey, QStringLiteral("4")},
+                                       {KRVDocumentDatedValueKey(3),
+                                        QVariantMap{{KRVDatedValueDateKey, documentDate},
+                                                    {KRVDatedValueStyleKey, 2}}}}));
     // Not what a new file gets: the rewrite keeps them.
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                     QFile::WriteUser | QFile::ReadGroup);
     const QFileDevice::Permissions permissions = QFile::permissions(path);
-    const QByteArray original = bytesOf(path);
+    const QByteArray original = bytesOfFile(path);
 
     s.run(QStringLiteral("setDocumentMetaData"), D::text(path));
     EXPECT_EQ(s.errorNumber, 0);
-    EXPECT_EQ(bytesOf(path), original);
+    EXPECT_EQ(bytesOfFile(path), original);
 
     const QDateTime later(QDate(2025, 1, 2), QTime(3, 4, 5));
     s.run(QStringLiteral("setDocumentMetaData"), D::text(path),
@@ -184,7 +159,7 @@ TEST(ApplicationScripting, SetMetaDataRewritesOnlyTheValuesOfASavedDrawing)
               (QVariantMap{{KRVDatedValueDateKey, later}, {KRVDatedValueStyleKey, 2}}));
     EXPECT_FALSE(values.contains(KRVDocumentDatedValueKey(4)));
     QString error;
-    const QVariantList array = pf::PropertyList::read(bytesOf(path), error).toList();
+    const QVariantList array = pf::PropertyList::read(bytesOfFile(path), error).toList();
     EXPECT_EQ(array.mid(1), pf::PropertyList::read(original, error).toList().mid(1));
     EXPECT_EQ(QFile::permissions(path), permissions);
 }
@@ -194,14 +169,14 @@ TEST(ApplicationScripting, SetMetaDataLeavesWhatIsNoClosedDrawingAsItWas)
     ScriptRunner s;
     QTemporaryDir directory;
     const QString text = directory.filePath(QStringLiteral("notes.txt"));
-    write(text, "Not a drawing\n");
+    writeFile(text, "Not a drawing\n");
     const QString keyed = directory.filePath(QStringLiteral("keyed.vebu"));
-    write(keyed, binaryPlist(QVariantMap{{"$archiver", "NSKeyedArchiver"},
-                                         {"$top", QVariantMap{}},
-                                         {"$objects", QVariantList{"$null"}}}));
+    writeFile(keyed, binaryPlist(QVariantMap{{"$archiver", "NSKeyedArchiver"},
+                                             {"$top", QVariantMap{}},
+                                             {"$objects", QVariantList{"$null"}}}));
     WindowedDocument open;
     const QString openPath = directory.filePath(QStringLiteral("open.vexo"));
-    write(openPath, drawingWithValues({{KRVDraughtingTitleKey, QStringLiteral("Open")}}));
+    writeFile(openPath, drawingWithValues({{KRVDraughtingTitleKey, QStringLiteral("Open")}}));
     open.document->setFilePath(openPath);
 
     struct Row {
@@ -218,11 +193,11 @@ TEST(ApplicationScripting, SetMetaDataLeavesWhatIsNoClosedDrawingAsItWas)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const QByteArray before = bytesOf(row.path);
+        const QByteArray before = bytesOfFile(row.path);
         s.run(QStringLiteral("setDocumentMetaData"), D::text(row.path),
               {{"WithProperties", D::record({{KRVMakeFourCharCode("dWnm"), D::text("New")}})}});
         EXPECT_EQ(s.errorNumber, row.error);
-        EXPECT_EQ(bytesOf(row.path), before);
+        EXPECT_EQ(bytesOfFile(row.path), before);
     }
     s.run(QStringLiteral("setDocumentMetaData"), D::text(openPath),
           {{"WithProperties", D::text("not a record")}});

@@ -30,13 +30,6 @@ def holds_text(value, text):
     return value == text
 
 
-def script(tool, *words):
-    """tralm-script, which must succeed; its output."""
-    reply = ws.tralm_script(tool, *words)
-    assert reply.returncode == 0, reply
-    return reply.stdout.strip()
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tralm", required=True)
@@ -54,15 +47,15 @@ def main():
             ws.wait_for("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
             ws.wait_for("the new document's window", lambda: ws.xdotool_search(app.pid, "Untitled"))
 
-            layer = script(tool, "make", "new=layer", "at=ref(documents[1]/layers)")
+            layer = ws.script(tool, "make", "new=layer", "at=ref(documents[1]/layers)")
             assert layer.startswith("ref(") and "layers[id:" in layer, layer
-            assert script(tool, "get", "documents[1]/layers[1]/layerName") == "untitled"
-            script(tool, "set", "documents[1]/scriptingDrawingName", "to=Bridge")
-            script(tool, "set", "documents[1]/scriptingSheetType", "to=code(Athr)")
-            assert script(tool, "get", "documents[1]/scriptingSheetType") == "code(Athr)"
-            script(tool, "addExistingValues", "documents[1]", "ValueType=code(MvVl)",
+            assert ws.script(tool, "get", "documents[1]/layers[1]/layerName") == "untitled"
+            ws.script(tool, "set", "documents[1]/scriptingDrawingName", "to=Bridge")
+            ws.script(tool, "set", "documents[1]/scriptingSheetType", "to=code(Athr)")
+            assert ws.script(tool, "get", "documents[1]/scriptingSheetType") == "code(Athr)"
+            ws.script(tool, "addExistingValues", "documents[1]", "ValueType=code(MvVl)",
                    "ValueList=(1, 2, 3)")
-            script(tool, "save", "documents[1]", f'File="{copy}"', "FileType=code(VEXO)")
+            ws.script(tool, "save", "documents[1]", f'File="{copy}"', "FileType=code(VEXO)")
 
             with open(copy, "rb") as drawing:
                 values, _print_info, managers = plistlib.load(drawing)[:3]
@@ -71,7 +64,7 @@ def main():
             assert holds_text(managers_element(managers, "KRVLayerManager"), "untitled")
             assert managers_element(managers, "KRVValuesInAdvanceManager")[4][:3] == [1, 2, 3]
 
-            metadata = script(tool, "getDocumentMetaData", copy)
+            metadata = ws.script(tool, "getDocumentMetaData", copy)
             assert "dWnm" in metadata and "Bridge" in metadata, metadata
 
             before = open(notes, "rb").read()
@@ -81,13 +74,13 @@ def main():
             assert open(notes, "rb").read() == before
 
             printed = os.path.join(work, "printed.pdf")
-            script(tool, "print", "documents[1]",
+            ws.script(tool, "print", "documents[1]",
                    f'PrintSettings={{NSJobDisposition = NSPrintSaveJob; NSJobSavingURL = "{printed}";}}')
             with open(printed, "rb") as pdf:
                 assert pdf.read(4) == b"%PDF"
             assert ws.run(["pdfinfo", printed]).stdout.count("Pages:") == 1
 
-            script(tool, "quit", "saving=no")
+            ws.script(tool, "quit", "saving=no")
             assert app.wait(timeout=60) == 0, "tralm did not end cleanly"
     print("script documents passed")
 

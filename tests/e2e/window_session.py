@@ -610,6 +610,13 @@ def tralm_script(tool, *words):
     return subprocess.run([tool, *words], capture_output=True, text=True, timeout=120)
 
 
+def script(tool, *words):
+    """tralm-script, which must succeed; its output."""
+    reply = tralm_script(tool, *words)
+    assert reply.returncode == 0, reply
+    return reply.stdout.strip()
+
+
 @contextlib.contextmanager
 def tralm_untitled(args, work):
     """tralm started without a file, on its new untitled document; otherwise as tralm_running

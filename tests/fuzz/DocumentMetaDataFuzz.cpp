@@ -8,18 +8,7 @@
 #include "platform/PropertyList.h"
 #include "scripting/KRVScriptCommand.h"
 
-#include <QFile>
 #include <QTemporaryDir>
-
-namespace {
-
-QByteArray bytesOfFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 TRALM_FUZZ_TARGET(document_metadata)
 {
@@ -27,11 +16,7 @@ TRALM_FUZZ_TARGET(document_metadata)
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("drawing.vexo"));
     const QByteArray input = fuzz::bytesOf(data, size);
-    {
-        QFile file(path);
-        fuzz::check(file.open(QIODevice::WriteOnly) && file.write(input) == input.size(),
-                    "the input is written");
-    }
+    fuzz::writeInputFile(path, input);
 
     KRVScriptCommand get(QStringLiteral("getDocumentMetaData"), KRVScriptDescriptor::text(path));
     const KRVScriptDescriptor values = get.execute(application);
@@ -44,7 +29,7 @@ TRALM_FUZZ_TARGET(document_metadata)
     KRVScriptCommand set(QStringLiteral("setDocumentMetaData"), KRVScriptDescriptor::text(path),
                          {{QStringLiteral("WithProperties"), properties}});
     set.execute(application);
-    const QByteArray after = bytesOfFile(path);
+    const QByteArray after = fuzz::bytesOfFile(path);
     if (set.scriptErrorNumber() != 0) {
         fuzz::check(after == input, "a refused file stays as it was");
         return 0;

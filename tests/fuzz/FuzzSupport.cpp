@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -16,6 +17,19 @@ void failCheck(const char* what, const QString& detail)
 {
     std::fprintf(stderr, "fuzz check failed: %s %s\n", what, qUtf8Printable(detail));
     std::abort();
+}
+
+void writeInputFile(const QString& path, const QByteArray& input)
+{
+    QFile file(path);
+    check(file.open(QIODevice::WriteOnly) && file.write(input) == input.size(),
+          "the input is written", path);
+}
+
+QByteArray bytesOfFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 namespace {

@@ -39,6 +39,11 @@ inline QByteArray bytesOf(const uint8_t* data, size_t size)
 
 [[noreturn]] void failCheck(const char* what, const QString& detail = {});
 
+// The input written to a file at the path (checked); for readers of files.
+void writeInputFile(const QString& path, const QByteArray& input);
+// The bytes of a file; empty when it cannot be read.
+QByteArray bytesOfFile(const QString& path);
+
 inline void check(bool condition, const char* what, const QString& detail = {})
 {
     if (!condition)

@@ -5,6 +5,7 @@
 #include "scriptbus/KRVScriptBusCoding.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptSpecifier.h"
+#include "scripting/KRVTableForScriptController.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,15 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
+
+#include <limits>
 
 #include <unistd.h>
 
@@ -268,6 +274,57 @@ TEST_F(ScriptBus, UndoGroupsAClientLeftOpenEndWhenItLeavesTheBus)
     EXPECT_EQ(undo.groupingLevel(), before);
     document->close();
     QCoreApplication::processEvents();
+}
+
+TEST_F(ScriptBus, CallsSentWhileTheTablePanelIsUpAreAnsweredAfterIt)
+{
+    auto asyncSend = [this](const QString& command, const D& direct,
+                            const QMap<QString, D>& arguments = {}) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(scriptBus->registeredName(), KRVScriptBus::objectPath(),
+                                           KRVScriptBus::interfaceName(), QStringLiteral("Send"));
+        message.setArguments(
+            {command, QVariant::fromValue(QDBusVariant(KRVDBusValueFromScriptDescriptor(direct))),
+             KRVDBusArgumentsFromScriptArguments(arguments)});
+        return client->asyncCall(message, std::numeric_limits<int>::max());
+    };
+    auto waitFor = [](const std::function<bool()>& condition) {
+        QDeadlineTimer deadline(20000);
+        while (!condition() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return condition();
+    };
+    KRVTableForScriptController& panel =
+        KRVTableForScriptController::sharedTableForScriptController();
+    std::vector<int> answerOrder;
+
+    QDBusPendingCall table = asyncSend(QStringLiteral("displayTable"),
+                                       D::record({{KRVMakeFourCharCode("AVle"), D::text("10")}}));
+    ASSERT_TRUE(waitFor([&] { return panel.isVisible(); }));
+    QDBusPendingCall five =
+        asyncSend(QStringLiteral("testEcho"), {}, {{QStringLiteral("value"), D::integer(5)}});
+    QDBusPendingCall six =
+        asyncSend(QStringLiteral("testEcho"), {}, {{QStringLiteral("value"), D::integer(6)}});
+    ASSERT_TRUE(waitFor([&] { return scriptBus->queuedCalls() == 2; }));
+    EXPECT_EQ(echoed, 0);
+    EXPECT_FALSE(table.isFinished());
+    EXPECT_FALSE(five.isFinished());
+
+    QDBusPendingCallWatcher tableWatcher(table);
+    QDBusPendingCallWatcher fiveWatcher(five);
+    QDBusPendingCallWatcher sixWatcher(six);
+    int order = 0;
+    for (QDBusPendingCallWatcher* watcher : {&tableWatcher, &fiveWatcher, &sixWatcher})
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                         [&answerOrder, which = order++] { answerOrder.push_back(which); });
+    QTest::mouseClick(&panel.okButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return answerOrder.size() == 3; }));
+    EXPECT_EQ(answerOrder, std::vector<int>({0, 1, 2}));
+    EXPECT_EQ(result(table.reply()).itemForKeyword(KRVMakeFourCharCode("AVle")), D::text("10"));
+    EXPECT_EQ(result(five.reply()), D::integer(5));
+    EXPECT_EQ(result(six.reply()), D::integer(6));
+    EXPECT_EQ(echoed, 2);
+    EXPECT_EQ(scriptBus->queuedCalls(), 0u);
 }
 
 } // namespace
