@@ -69,6 +69,7 @@ TEST_F(SxfFileInformationPalette, RefusedTextsBringTheAlertAndThePaletteBack)
     const Row rows[] = {
         {"an author outside ASCII", QStringLiteral("山田"), QStringLiteral("here")},
         {"an organization over 271 bytes", QStringLiteral("me"), QString(272, QLatin1Char('x'))},
+        {"an author of 300 characters", QString(300, QLatin1Char('a')), QStringLiteral("here")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
