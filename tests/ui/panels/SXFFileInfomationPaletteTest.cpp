@@ -96,3 +96,21 @@ TEST_F(SxfFileInformationPalette, CancelAbandonsAndTheFieldsKeepWhatWasTyped)
     EXPECT_EQ(palette.author(), QStringLiteral("someone"));
     EXPECT_EQ(palette.organization(), QStringLiteral("somewhere"));
 }
+
+// The fault: a run started wherever the focus was left, so that typing the author after a
+// second Save As went into another field, or Return pressed Default instead of OK.
+TEST_F(SxfFileInformationPalette, EachRunStartsInTheAuthorFieldWithItsTextSelected)
+{
+    User user;
+    std::vector<bool> startedInAuthor;
+    const auto answer = [&](Palette& p) {
+        startedInAuthor.push_back(p.window().focusWidget() == &p.authorField() &&
+                                  p.authorField().selectedText() == p.authorField().text());
+        p.defaultButton().setFocus();
+        p.okButton().click();
+    };
+    user.answers = {answer, answer};
+    EXPECT_TRUE(palette.askFileInformation());
+    EXPECT_TRUE(palette.askFileInformation());
+    EXPECT_EQ(startedInAuthor, std::vector<bool>({true, true}));
+}
