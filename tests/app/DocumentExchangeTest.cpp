@@ -5,6 +5,7 @@
 #include "app/KRVDocumentController.h"
 #include "exchange/sxf/lib/Reader.h"
 #include "platform/Alert.h"
+#include "resources/KRVColorManager.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
@@ -248,6 +249,8 @@ TEST(DocumentExchange, SavedSvgIsWellFormedAndOpensOverTheTemplate)
         EXPECT_GE(got.lineWidthManager()->items().size(),
                   template_.lineWidthManager()->items().size());
         EXPECT_GE(got.dashManager()->items().size(), template_.dashManager()->items().size());
+        EXPECT_GE(got.colorManager()->userColors().size(),
+                  template_.colorManager()->userColors().size());
         EXPECT_EQ(got.styleManager()->styles().size(), template_.styleManager()->styles().size());
         EXPECT_GE(shapeCount(*read), 2u);
         expectLayoutShownAndOwnColours(*read);
