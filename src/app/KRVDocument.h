@@ -135,6 +135,28 @@ public:
     // and marks it saved; the file is replaced only once the whole document is written. False
     // and the reason when it cannot be.
     bool saveToFile(const QString& path, const QString& typeName, QString& error);
+    // The type an open reads the file as, by its extension in any case: "SFC" for ".sfc", "P21"
+    // for ".p21", "SVG" for ".svg", and the property-list type for every other name (a native
+    // file is read by what it holds).
+    static QString typeNameForFile(const QString& path);
+    // The SXF form a type name writes (0 SFC for "SFC" and "sfc", 1 Part 21 for "P21" and
+    // "p21"); none for the other types.
+    static std::optional<int> sxfFileTypeOfTypeName(const QString& typeName);
+    // "SVG" only: the type name is compared exactly.
+    static bool isSVGTypeName(const QString& typeName);
+    // Reads an SXF file into a new drawing started from the new-document template (its
+    // colours, line widths, dashes and dimension styles; the layers, sections and sheet come
+    // from the file): the SFC form when the document's type is "SFC" or "sfc", else the Part 21
+    // form. The header's author, organization, translator and version become the document's
+    // file values; the layout's tab is selected and the stroke colour follows each shape's
+    // own. False and the reason when the file cannot be read: the document is then as it was.
+    bool unArchiveInSXFTypeFromFilePath(const QString& path, QString& error);
+    // The drawing as SVG text (UTF-8); empty and the reason when it cannot be written.
+    QByteArray archiveToDataInSVGType(QString& error);
+    // Reads an SVG file into a new drawing started from the new-document template, resources,
+    // layers and sections included, as the SXF read ends. False and the reason for a file
+    // that cannot be read or is no SVG: the document is then as it was.
+    bool unArchiveInSVGTypeFromFilePath(const QString& path, QString& error);
     // Writes the drawing as an SXF file of the form (0 SFC, 1 Part 21) after the file-information
     // palette (KRVDocumentSXF.cpp). False and the reason when the palette is cancelled (nothing
     // is written) or the write fails (the old file stays); on success `losses` tells what the
@@ -339,6 +361,9 @@ private:
     void installReadDrawing(const std::shared_ptr<KRVGeneralManager>& general,
                             const QVariant& windowState,
                             const std::optional<pf::PrintInfo>& printInfo);
+    // Puts a drawing read from an exchange file in place of the open one, as a native read
+    // does, then selects the layout's tab and lets each shape show its own stroke colour.
+    void installExchangeDrawing(const std::shared_ptr<KRVGeneralManager>& general);
     std::optional<QString> stringValue(const QString& key) const;
     void setStringValue(const QString& key, const QString& value);
 

@@ -96,9 +96,10 @@ KRVDocumentController::openDocumentWithContentsOfFile(const QString& path, QStri
             controller->showWindow();
         return open;
     }
-    // Either native type reads either form: the file's content tells which it is.
+    // The exchange forms go by the file's extension; either native type reads either native
+    // form, which the file's content tells.
     auto document = std::make_shared<KRVDocument>();
-    if (!document->readFromURL(path, KRVDocument::plistBinaryTypeName(), error))
+    if (!document->readFromURL(path, KRVDocument::typeNameForFile(path), error))
         return nullptr;
     document->makeWindowControllers();
     KRVDrawWindowController* controller = document->drawWindowController();

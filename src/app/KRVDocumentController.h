@@ -33,7 +33,9 @@ public:
     // A new untitled document in its window, shown; an alert tells when the new-document
     // template cannot be read.
     std::shared_ptr<KRVDocument> openUntitledDocument();
-    // The document file, in either native form whatever its name, in a new window, shown.
+    // The document file in a new window, shown: an ".sfc", ".p21" or ".svg" file (the
+    // extension in any case) read in that exchange form, any other in either native form
+    // whatever its name.
     // None, the reason in `error` and no window left behind when the file cannot be read.
     std::shared_ptr<KRVDocument> openDocumentWithContentsOfFile(const QString& path,
                                                                 QString& error);
@@ -54,8 +56,11 @@ public:
     // read is refused with an alert. None when the user cancels or the file is refused.
     std::shared_ptr<KRVDocument> openDocumentFromPanel();
     // Saves the document to its file, or to one the user names in the save panel (always
-    // with asAnother, and for a document never saved); the extension ".vebu" chooses the
-    // keyed form. Whether the document was saved; a failure is told with its reason.
+    // with asAnother, and for a document never saved); the extension chooses the form:
+    // ".vebu" the keyed form, ".sfc" and ".p21" the two SXF forms (after the file-information
+    // palette), ".svg" SVG, any other the property-list form. After an SXF save what the
+    // file does not carry is told once. Whether the document was saved; a failure is told
+    // with its reason and leaves the old file as it was.
     bool saveDocument(const std::shared_ptr<KRVDocument>& document, bool asAnother);
     // Whether the document may close: one without unsaved changes may; for one with changes
     // the user chooses to save them (then it may close once saved), to drop them, or to

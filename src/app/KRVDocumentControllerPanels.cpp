@@ -12,7 +12,17 @@
 namespace {
 
 const QString documentPanelFilters =
-    QStringLiteral("Drawing (*.vexo);;Drawing, keyed form (*.vebu)");
+    QStringLiteral("Drawing (*.vexo);;Drawing, keyed form (*.vebu);;SXF (SFC) (*.sfc);;"
+                   "SXF (Part 21) (*.p21);;SVG (*.svg)");
+
+// The type a save writes by the extension of the file the user named: the keyed form for
+// ".vebu", the exchange forms for theirs, the property-list form for any other.
+QString saveTypeNameForFile(const QString& path)
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("vebu"), Qt::CaseInsensitive) == 0)
+        return KRVDocument::codingTypeName();
+    return KRVDocument::typeNameForFile(path);
+}
 
 } // namespace
 
@@ -21,7 +31,9 @@ std::shared_ptr<KRVDocument> KRVDocumentController::openDocumentFromPanel()
     pf::FilePanel panel;
     panel.kind = pf::FilePanel::Kind::Open;
     panel.title = QObject::tr("Open");
-    panel.nameFilters = QStringLiteral("Drawing (*.vexo *.vebu);;Any file (*)");
+    panel.nameFilters =
+        QStringLiteral("Drawing (*.vexo *.vebu);;SXF (SFC) (*.sfc *.SFC);;SXF (Part 21) (*.p21 "
+                       "*.P21);;SVG (*.svg *.SVG);;Any file (*)");
     const QString path = panel.runModal();
     if (path.isEmpty())
         return nullptr;
@@ -51,8 +63,7 @@ bool KRVDocumentController::saveDocument(const std::shared_ptr<KRVDocument>& doc
         // A name given without an extension gets the drawing's, so the file opens again.
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".vexo");
-        const bool keyed = path.endsWith(QLatin1String(".vebu"), Qt::CaseInsensitive);
-        type = keyed ? KRVDocument::codingTypeName() : KRVDocument::plistBinaryTypeName();
+        type = saveTypeNameForFile(path);
     }
     QString error;
     if (!document->saveToFile(path, type, error)) {

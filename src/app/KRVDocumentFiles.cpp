@@ -15,6 +15,7 @@
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVRenderingView.h"
@@ -71,10 +72,54 @@ bool KRVDocument::readFromURL(const QString& path, const QString& typeName, QStr
     return true;
 }
 
-bool KRVDocument::unArchiveFromFilePath(const QString& path, const QString& typeName,
+QString KRVDocument::typeNameForFile(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("sfc"))
+        return QStringLiteral("SFC");
+    if (extension == QLatin1String("p21"))
+        return QStringLiteral("P21");
+    if (extension == QLatin1String("svg"))
+        return QStringLiteral("SVG");
+    return plistBinaryTypeName();
+}
+
+std::optional<int> KRVDocument::sxfFileTypeOfTypeName(const QString& typeName)
+{
+    if (typeName == QLatin1String("SFC") || typeName == QLatin1String("sfc"))
+        return 0;
+    if (typeName == QLatin1String("P21") || typeName == QLatin1String("p21"))
+        return 1;
+    return std::nullopt;
+}
+
+bool KRVDocument::isSVGTypeName(const QString& typeName)
+{
+    return typeName == QLatin1String("SVG");
+}
+
+bool KRVDocument::unArchiveFromFilePath(const QString& givenPath, const QString& givenType,
                                         QString& error)
 {
     error.clear();
+    // Copies: the window's first read passes the document's own path and type, which the read
+    // replaces.
+    const QString path = givenPath;
+    const QString typeName = givenType;
+    const bool svg = isSVGTypeName(typeName);
+    if (svg || sxfFileTypeOfTypeName(typeName)) {
+        // The SXF read takes its form from the document's type; a failed read leaves the
+        // document's own file and type.
+        const QString previousPath = std::exchange(m_filePath, path);
+        const QString previousType = std::exchange(m_fileType, typeName);
+        const bool read = svg ? unArchiveInSVGTypeFromFilePath(path, error)
+                              : unArchiveInSXFTypeFromFilePath(path, error);
+        if (!read) {
+            m_filePath = previousPath;
+            m_fileType = previousType;
+        }
+        return read;
+    }
     if (typeName != codingTypeName() && typeName != plistBinaryTypeName()) {
         error = QStringLiteral("Files of the type \"%1\" are not read here.").arg(typeName);
         return false;
@@ -131,6 +176,8 @@ QByteArray KRVDocument::dataOfType(const QString& typeName, QString& error)
         return archiveToDataInPListBinaryType(error);
     if (typeName == codingTypeName())
         return archiveToDataInCodingStoreType(error);
+    if (isSVGTypeName(typeName))
+        return archiveToDataInSVGType(error);
     error = QStringLiteral("Files of the type \"%1\" are not written here.").arg(typeName);
     return QByteArray();
 }
@@ -256,6 +303,20 @@ void KRVDocument::installReadDrawing(const std::shared_ptr<KRVGeneralManager>& g
     if (const std::shared_ptr<KRVSectionManager> sections = general->sectionManager())
         sections->setUpSectionItemsWithTabView(tabs);
     m_drawWindowController->setUpDrawWindowControllerWithArray(windowState);
+}
+
+void KRVDocument::installExchangeDrawing(const std::shared_ptr<KRVGeneralManager>& general)
+{
+    installReadDrawing(general, QVariant(), std::nullopt);
+    setDateOfDocument(std::nullopt);
+    if (!m_drawWindowController)
+        return;
+    m_drawWindowController->setCurrentStrokeColorIndex(KRVDrawWindowController::OwnStrokeColor);
+    const std::shared_ptr<KRVSectionManager> sections = general->sectionManager();
+    const std::shared_ptr<KRVSectionItem> layout =
+        sections ? sections->layoutSectionItem() : nullptr;
+    if (layout && layout->tabViewItem())
+        m_drawWindowController->sectionTabView().selectTabViewItem(layout->tabViewItem());
 }
 
 QByteArray KRVDocument::dataFromNewFileWithURL(QString& path, QString& error)

@@ -1,6 +1,7 @@
 #include "app/KRVDocument.h"
 
 #include "app/KRVAppDelegate.h"
+#include "exchange/sxf/KRVSxfDocumentRead.h"
 #include "exchange/sxf/export/SXFDocumentWriter.h"
 #include "exchange/sxf/export/SXFExportLosses.h"
 #include "resources/KRVGeneralManager.h"
@@ -40,5 +41,31 @@ bool KRVDocument::archiveToDataInSXFFormatTypeToURL(const QString& path, int fil
         return false;
     }
     losses = SXFDescribeLosses(general->sxfExportLosses());
+    return true;
+}
+
+bool KRVDocument::unArchiveInSXFTypeFromFilePath(const QString& path, QString& error)
+{
+    const int fileType = sxfFileTypeOfTypeName(m_fileType) == int(sxf::Form::SFC)
+                             ? int(sxf::Form::SFC)
+                             : int(sxf::Form::Part21);
+    // Starting from the template gives the document the template's values: a read that fails
+    // puts the document's own back. The font names are asked only of a user who sees the
+    // drawing open.
+    const std::optional<QVariantMap> previousValues = m_documentValuesDic;
+    KRVSxfDocumentRead reader(KRVSxfDocumentRead::Options{true, m_drawWindowController != nullptr});
+    const std::shared_ptr<KRVGeneralManager> general =
+        reader.readNewDrawing(path, fileType, shared_from_this(), error);
+    if (!general) {
+        setDocumentValuesDic(previousValues);
+        return false;
+    }
+    installExchangeDrawing(general);
+    // The library gives the header texts decoded, as UTF-8.
+    const sxf::Header& header = reader.header();
+    setFileAuthor(QString::fromStdString(header.author));
+    setFileOrganization(QString::fromStdString(header.organization));
+    setFileTranslatorName(QString::fromStdString(header.translator));
+    setFileVersion(QString::fromStdString(header.version));
     return true;
 }

@@ -7,11 +7,9 @@
 bool KRVDocument::saveToFile(const QString& path, const QString& typeName, QString& error)
 {
     const QString type = typeName.isEmpty() ? plistBinaryTypeName() : typeName;
-    const QString upper = type.toUpper();
-    if (upper == QLatin1String("SFC") || upper == QLatin1String("P21")) {
+    if (const std::optional<int> sxfFileType = sxfFileTypeOfTypeName(type)) {
         QString losses;
-        if (!archiveToDataInSXFFormatTypeToURL(path, upper == QLatin1String("P21") ? 1 : 0, losses,
-                                               error))
+        if (!archiveToDataInSXFFormatTypeToURL(path, *sxfFileType, losses, error))
             return false;
         setFilePath(path);
         m_fileType = type;

@@ -13,7 +13,15 @@ QString fileDialogPanel(const FilePanel& panel)
     if (panel.kind == FilePanel::Kind::Save)
         return QFileDialog::getSaveFileName(parent, panel.title, panel.directory,
                                             panel.nameFilters);
-    return QFileDialog::getOpenFileName(parent, panel.title, panel.directory, panel.nameFilters);
+    // A dialog of our own rather than the static call: the folder it ends in is wanted even
+    // when the user cancels.
+    QFileDialog dialog(parent, panel.title, panel.directory, panel.nameFilters);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    panel.closedDirectory = dialog.directory().absolutePath();
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
 FilePanel::Presenter& filePanelPresenter()

@@ -24,6 +24,10 @@ struct FilePanel {
     // The file kinds offered, ";;"-separated: "Drawing (*.vexo);;Any file (*)".
     QString nameFilters;
 
+    // The folder the open panel showed when it closed, whatever the user did; runModal sets
+    // it (a presenter in a test sets it for the user).
+    mutable QString closedDirectory;
+
     QString runModal() const;
 
     using Presenter = std::function<QString(const FilePanel&)>;

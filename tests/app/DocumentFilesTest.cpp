@@ -1,3 +1,5 @@
+#include "DocumentFileSupport.h"
+
 #include "annotations/KRVLetter.h"
 #include "annotations/KRVText.h"
 #include "app/KRVAppDelegate.h"
@@ -41,17 +43,6 @@ public:
     }
     void initWithCoder(pf::KeyedUnarchiver&) override {}
 };
-
-// A document with its window, started from the new-document template.
-std::shared_ptr<KRVDocument> openedDocument()
-{
-    auto document = std::make_shared<KRVDocument>();
-    document->makeWindowControllers();
-    QString error;
-    EXPECT_TRUE(document->windowControllerDidLoadNib(*document->drawWindowController(), error))
-        << error.toStdString();
-    return document;
-}
 
 std::shared_ptr<KRVSectionItem> sheet(const KRVDocument& document)
 {
@@ -105,27 +96,6 @@ std::shared_ptr<KRVDocument> editedDocument()
     values.insert(KRVDocumentMemoKey,
                   pf::objectVariant(std::make_shared<pf::TextStorage>(QStringLiteral("memo"))));
     document->setDocumentValuesDic(values);
-    return document;
-}
-
-QString writeFile(const QTemporaryDir& directory, const QString& name, const QByteArray& data)
-{
-    const QString path = directory.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    return path;
-}
-
-// Opens the file in a new document as the application does: the open request, then the
-// window.
-std::shared_ptr<KRVDocument> openFile(const QString& path, const QString& type, QString& error)
-{
-    auto document = std::make_shared<KRVDocument>();
-    EXPECT_TRUE(document->readFromURL(path, type, error));
-    document->makeWindowControllers();
-    if (!document->windowControllerDidLoadNib(*document->drawWindowController(), error))
-        return nullptr;
     return document;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "view/KRVTabViewItem.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -221,6 +222,8 @@ TEST(DefaultsCache, AnEqualBackgroundColourChangesNothing)
     expectColor(app->backGroundColor(), pf::Color::whiteColor());
     EXPECT_EQ(*tab->backgroundColor(), pf::Color::whiteColor());
     open.removeDocument(doc.document);
+    // The list lets the document go once the event loop turns: before the next test runs.
+    QCoreApplication::processEvents();
 }
 
 // Every change of the cached flatness is announced, emptying included; a stored flatness of

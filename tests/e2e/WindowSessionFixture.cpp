@@ -115,6 +115,17 @@
 //                                             paper), each leader note as "note TEXT"
 //                                             (percent-encoded) and each of the document's own
 //                                             leader-note texts as "listed TEXT"
+//   tralm_window_session_fixture write-sections FILE
+//                                             the red rectangle of "write" on the first sheet
+//                                             and a blue one (80, -40) 40 × 30 on a second
+//                                             sheet "section2" of the same origin; the window
+//                                             opens on the layout
+//   tralm_window_session_fixture read-sxf FILE
+//                                             reads an SXF file (".p21" the Part 21 form, else
+//                                             SFC) with our library and prints its header's
+//                                             author, organization and translator, then each
+//                                             figure ("figure NAME") and the sheet ("sheet"),
+//                                             each followed by "  FEATURE COUNT" lines
 //   tralm_window_session_fixture read-texts FILE
 //                                             prints the sheets in order as "sheet NAME", then
 //                                             each straight dimension of the first sheet as
@@ -145,6 +156,7 @@
 #include "curves/KRVAnchor.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
+#include "exchange/sxf/lib/Reader.h"
 #include "platform/PrintInfo.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
@@ -190,6 +202,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -1013,6 +1026,57 @@ int readAnnotationsDocument(const QString& path)
     });
 }
 
+int writeSectionsDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    const std::shared_ptr<KRVSectionManager> sections =
+        document->generalManager()->sectionManager();
+    const std::shared_ptr<KRVSectionItem> second = KRVSectionItem::makeWithSectionManager(sections);
+    second->setSectionName(QStringLiteral("section2"));
+    second->setOriginPoint(section->originPoint());
+    sections->addSectionItemWithTab(second);
+    addRectangle(second, {{80, -40, 0}, {40, 30}}, pf::Color(0, 0, 1));
+    // The window opens on the layout, where both sheets show.
+    document->drawWindowController()->setCurrentTabViewItem(
+        sections->layoutSectionItem()->tabViewItem());
+    return saveDocument(*document, path);
+}
+
+int readSxfFile(const QString& path)
+{
+    const sxf::Form form = path.endsWith(QLatin1String(".p21"), Qt::CaseInsensitive)
+                               ? sxf::Form::Part21
+                               : sxf::Form::SFC;
+    sxf::Reader reader;
+    sxf::Header header;
+    if (const auto error = reader.open(QFile::encodeName(path).toStdString(), form, header))
+        return fail(QString::fromStdString(error->text()));
+    QTextStream out(stdout);
+    out << "author " << QString::fromStdString(header.author) << '\n';
+    out << "organization " << QString::fromStdString(header.organization) << '\n';
+    out << "translator " << QString::fromStdString(header.translator) << '\n';
+    const auto features = [&] {
+        std::map<std::string, int> counts;
+        while (auto feature = reader.readNextFeature().record)
+            ++counts[feature->name];
+        for (const auto& [name, count] : counts)
+            out << "  " << QString::fromStdString(name) << ' ' << count << '\n';
+    };
+    while (auto record = reader.readAssembly(sxf::AssemblyType::Figure).record) {
+        out << "figure " << std::get<Sfigorg_StructDF>(*record).name << '\n';
+        features();
+    }
+    while (reader.readAssembly(sxf::AssemblyType::Sheet).record) {
+        out << "sheet\n";
+        features();
+    }
+    return 0;
+}
+
 int storeToolbarItems(const QString& identifiers)
 {
     pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
@@ -1145,6 +1209,8 @@ int main(int argc, char* argv[])
         {"toolbar", storeToolbarItems},
         {"shortcut", storeShortCut},
         {"gradients", storeGradients},
+        {"write-sections", writeSectionsDocument},
+        {"read-sxf", readSxfFile},
     };
     if (argc != 3 && argc != 4) {
         QStringList names;

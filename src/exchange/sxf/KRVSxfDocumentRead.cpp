@@ -1,6 +1,8 @@
 #include "exchange/sxf/KRVSxfDocumentRead.h"
 
 #include "annotations/KRVShapeWithString.h"
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
 #include "exchange/sxf/KRVCompositeCurveManager.h"
 #include "exchange/sxf/KRVSxfImport.h"
 #include "exchange/sxf/KRVSxfImportCodes.h"
@@ -20,6 +22,9 @@
 #include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVShape.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +105,36 @@ KRVSxfDocumentRead::readFile(const std::string& path, int fileType,
     SXF_IO_Main main({}, step());
     return main.sxf_io_mainOnPath(path, {}, {}, {}, {}, 0.001, 0.001, SXF_IO_Main::readFlag,
                                   fileType, general);
+}
+
+std::shared_ptr<KRVGeneralManager>
+KRVSxfDocumentRead::readNewDrawing(const QString& path, int fileType,
+                                   const std::shared_ptr<KRVDocument>& document, QString& error)
+{
+    error.clear();
+    QString templatePath;
+    const QByteArray templateData = KRVDocument::dataFromNewFileWithURL(templatePath, error);
+    if (!error.isEmpty())
+        return nullptr;
+    const std::shared_ptr<KRVGeneralManager> general = KRVGeneralManager::make();
+    general->setDocument(document);
+    QString stepError;
+    if (!general->setUpManagersWithData(templateData, stepError)) {
+        error = QStringLiteral("The new-document template cannot be read: %1").arg(stepError);
+        return nullptr;
+    }
+    general->setDocumentType(fileType);
+    const KRVCreatingDocumentScope creating(document);
+    if (const std::optional<sxf::Error> failure =
+            readFile(QFile::encodeName(path).toStdString(), fileType, general)) {
+        error = QStringLiteral("\"%1\" cannot be read as an SXF file of the %2 form: %3")
+                    .arg(QFileInfo(path).fileName(),
+                         fileType == int(sxf::Form::SFC) ? QStringLiteral("SFC")
+                                                         : QStringLiteral("Part 21"),
+                         QString::fromStdString(failure->text()));
+        return nullptr;
+    }
+    return general;
 }
 
 QStringList KRVSxfDocumentRead::notTakenLines() const

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+class KRVDocument;
 class KRVGeneralManager;
 class KRVLayoutSectionItem;
 class KRVPartItem;
@@ -55,6 +56,14 @@ public:
     // caller drops it.
     std::optional<sxf::Error> readFile(const std::string& path, int fileType,
                                        const std::shared_ptr<KRVGeneralManager>& general);
+
+    // A new general manager for the document, started from the new-document template (the
+    // template's values become the document's), with the file read into it: path as the user
+    // named it, fileType 0 SFC, 1 Part 21; the document is the creating document meanwhile.
+    // None and the reason, for the user, when the template or the file cannot be read.
+    std::shared_ptr<KRVGeneralManager> readNewDrawing(const QString& path, int fileType,
+                                                      const std::shared_ptr<KRVDocument>& document,
+                                                      QString& error);
 
     // The header of the file read.
     const sxf::Header& header() const { return m_header; }

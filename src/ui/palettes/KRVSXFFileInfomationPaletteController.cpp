@@ -125,6 +125,9 @@ std::optional<KRVSXFFileInfomationPaletteController::FileInformation>
 KRVSXFFileInfomationPaletteController::askFileInformation()
 {
     for (;;) {
+        // Each run starts in the author field, whatever had the focus when it last closed.
+        authorField().setFocus();
+        authorField().selectAll();
         if (runModal() != okCode)
             return std::nullopt;
         const QString who = author(), where = organization();

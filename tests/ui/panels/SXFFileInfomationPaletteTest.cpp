@@ -69,6 +69,7 @@ TEST_F(SxfFileInformationPalette, RefusedTextsBringTheAlertAndThePaletteBack)
     const Row rows[] = {
         {"an author outside ASCII", QStringLiteral("山田"), QStringLiteral("here")},
         {"an organization over 271 bytes", QStringLiteral("me"), QString(272, QLatin1Char('x'))},
+        {"an author of 300 characters", QString(300, QLatin1Char('a')), QStringLiteral("here")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -94,4 +95,22 @@ TEST_F(SxfFileInformationPalette, CancelAbandonsAndTheFieldsKeepWhatWasTyped)
     palette.defaultButton().click();
     EXPECT_EQ(palette.author(), QStringLiteral("someone"));
     EXPECT_EQ(palette.organization(), QStringLiteral("somewhere"));
+}
+
+// The fault: a run started wherever the focus was left, so that typing the author after a
+// second Save As went into another field, or Return pressed Default instead of OK.
+TEST_F(SxfFileInformationPalette, EachRunStartsInTheAuthorFieldWithItsTextSelected)
+{
+    User user;
+    std::vector<bool> startedInAuthor;
+    const auto answer = [&](Palette& p) {
+        startedInAuthor.push_back(p.window().focusWidget() == &p.authorField() &&
+                                  p.authorField().selectedText() == p.authorField().text());
+        p.defaultButton().setFocus();
+        p.okButton().click();
+    };
+    user.answers = {answer, answer};
+    EXPECT_TRUE(palette.askFileInformation());
+    EXPECT_TRUE(palette.askFileInformation());
+    EXPECT_EQ(startedInAuthor, std::vector<bool>({true, true}));
 }
