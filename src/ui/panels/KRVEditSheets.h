@@ -5,6 +5,7 @@
 #include "ui/panels/KRVEditSheetController.h"
 #include "ui/panels/KRVHatchItemEditNibController.h"
 #include "ui/panels/KRVLineWidthItemEditNibController.h"
+#include "ui/panels/KRVPredicatePaletteController.h"
 #include "ui/panels/KRVStyleEditNibController.h"
 #include "ui/panels/KRVValuesInAdvanceEditPaletteController.h"
 
@@ -32,4 +33,4 @@ KRVEditSheetController<KRVFormItem>& sharedFormItemEditNibController();
 KRVEditSheetController<KRVSectionItem>& sharedSectionItemEditNibController();
 KRVDocumentValueEditPaletteController& sharedDocumentValueEditPaletteController();
 KRVValuesInAdvanceEditPaletteController& sharedValuesInAdvanceEditPaletteController();
-KRVEditSheetController<KRVSectionItem>& sharedPredicatePaletteController();
+KRVPredicatePaletteController& sharedPredicatePaletteController();
