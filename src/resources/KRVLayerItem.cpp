@@ -98,9 +98,6 @@ void KRVLayerItem::setLayerName(const QString& name)
         return;
     const QString oldName = m_name;
     m_name = name;
-    // The manager's menu lists the names: the next one asked for is made anew.
-    if (const std::shared_ptr<KRVLayerManager> layers = manager())
-        layers->setItemsMenu(nullptr);
     postValueDidChange();
     pf::NotificationCenter::defaultCenter().post(
         KRVLayerItemNameDidChangeNotification, pf::ObjectId(this),

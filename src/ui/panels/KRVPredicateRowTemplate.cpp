@@ -5,8 +5,10 @@
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "resources/KRVDashItem.h"
+#include "resources/KRVGeneralManager.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVLayerItem.h"
+#include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "ui/controls/KRVArrowPopUpButton.h"
 #include "ui/controls/KRVColorButton.h"
@@ -78,6 +80,16 @@ template <class Item> std::shared_ptr<Item> itemOfChosenEntry(const QComboBox& p
     if (popUp.currentIndex() < 0)
         return nullptr;
     return pf::objectFromVariant<Item>(popUp.currentData(KRVItemPopUpButton::itemRole));
+}
+
+// The layer manager keeps its menu across renames; a condition row lists the names as they are
+// now, so that a renamed layer is found by its new name.
+void showLayersNow(KRVLayerPopUpButton& popUp, const std::shared_ptr<KRVDocument>& document)
+{
+    const std::shared_ptr<KRVGeneralManager> general = document->generalManager();
+    if (const std::shared_ptr<KRVLayerManager> layers = general ? general->layerManager() : nullptr)
+        layers->setItemsMenu(nullptr);
+    popUp.setMenuFromDocument(document);
 }
 
 } // namespace
@@ -306,7 +318,7 @@ void KRVPredicateRowTemplate::setMenuFromDocument(QWidget& control,
     if (auto* items = qobject_cast<KRVItemPopUpButton*>(&control))
         items->setMenuFromDocument(document);
     else if (auto* layers = qobject_cast<KRVLayerPopUpButton*>(&control))
-        layers->setMenuFromDocument(document);
+        showLayersNow(*layers, document);
     else
         return;
     if (chosen >= 0 && chosen < popUp->count())

@@ -1,5 +1,6 @@
 #include "SearchSheetSupport.h"
 
+#include "platform/StringTable.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVHatchItem.h"
@@ -124,7 +125,9 @@ TEST_F(PredicateEditorTest, TheKindMenuListsTwentyKinds)
     const std::unique_ptr<QMenu> menu = KRVPredicateRowTemplate::shapeTypeMenu();
     EXPECT_EQ(menu->title(), QStringLiteral("shapeTypeMenu"));
     ASSERT_EQ(menu->actions().size(), 20);
-    EXPECT_EQ(menu->actions()[4]->text(), QStringLiteral("Ellipse"));
+    EXPECT_EQ(menu->actions()[4]->text(),
+              pf::StringTable::localizedString(QStringLiteral("KRVEllipse"),
+                                               QStringLiteral("Localizable")));
     EXPECT_EQ(menu->actions()[4]->data(), QVariant(QStringLiteral("ellipse")));
     EXPECT_EQ(menu->actions()[12]->data(), QVariant(QStringLiteral("block")));
     for (const QAction* item : menu->actions())

@@ -61,6 +61,7 @@ struct SearchSheetTest : ::testing::Test {
         palette.setContentObject(nullptr);
         palette.setSelectTargetTag(0);
         palette.clearEditorRows();
+        palette.predicateEditor().setCompound(KRVSearchPredicate::Compound::All);
         view->selectManager()->clearSelectedShapes();
         document->updateChangeCount(pf::UndoManager::Change::Cleared);
         document->close();
