@@ -6,6 +6,7 @@
 #include "view/KRVTabViewItem.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -239,4 +240,35 @@ TEST_F(PredicatePaletteTest, TheWheelZoomsAboutThePointerAndATrackpadPans)
     EXPECT_NEAR(preview.visibleOrigin().y, origin.y - 48, 1e-9);
     wheel({-3, 0}, {-15, 0});
     EXPECT_NEAR(preview.visibleOrigin().x, origin.x - 48, 1e-9);
+}
+
+TEST_F(PredicatePaletteTest, ThePreviewDrawsOnlyTheMatchingShapes)
+{
+    open();
+    searchKind("circle");
+    KRVPredicateEditView preview(&palette);
+    preview.resize(400, 300);
+    // The round circle and the rectangle left of it, side by side.
+    const KRVRect both{{40, 0, 0}, {30, 10}};
+    preview.vsibleRectFitToRect(section->convertRectToDisplayFromInner(both));
+    QImage image(preview.size(), QImage::Format_RGB32);
+    preview.render(&image);
+    const QRgb background = image.pixel(0, 0);
+    // The pixels of the widget inside a shape's bounds (the section rect) that are not
+    // background.
+    const auto inkIn = [&](const KRVRect& rect) {
+        const NSRect display = section->convertRectToDisplayFromInner(rect);
+        const QPointF a = preview.widgetPointFromDisplay(display.origin);
+        const QPointF b = preview.widgetPointFromDisplay(
+            {display.origin.x + display.size.width, display.origin.y + display.size.height});
+        const QRect box =
+            QRectF(a, b).normalized().toAlignedRect().adjusted(-1, -1, 1, 1) & image.rect();
+        int ink = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                ink += image.pixel(x, y) != background;
+        return ink;
+    };
+    EXPECT_GT(inkIn(circle->realBounds()), 0) << "the matching circle is drawn";
+    EXPECT_EQ(inkIn(rects[2]->realBounds()), 0) << "the rectangle does not match";
 }
