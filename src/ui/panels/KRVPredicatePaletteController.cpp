@@ -47,7 +47,7 @@ KRVPredicatePaletteController::KRVPredicatePaletteController()
     for (const char* name : resourceNotifications)
         m_observations.push_back(pf::NotificationCenter::defaultCenter().observe(
             QLatin1String(name), pf::ObjectId(), [this](const pf::Notification&) {
-                if (m_built)
+                if (m_builtWindow)
                     refleshMenuItem();
             }));
 }
@@ -62,10 +62,11 @@ KRVPredicatePaletteController& KRVPredicatePaletteController::sharedPredicatePal
 
 void KRVPredicatePaletteController::build()
 {
-    if (m_built)
-        return;
-    m_built = true;
+    // A sheet goes with the document window it was last begun on: a new window is built anew.
     QDialog& sheet = window();
+    if (m_builtWindow == &sheet)
+        return;
+    m_builtWindow = &sheet;
     sheet.setObjectName(QStringLiteral("predicatePalette"));
     QWidget& content = contentArea();
     auto* layout = new QVBoxLayout(&content);
@@ -80,6 +81,7 @@ void KRVPredicatePaletteController::build()
                            0);
     m_targetPopUp->addItem(KRVPredicateRowTemplate::localized(QStringLiteral("Selected Shapes")),
                            1);
+    m_targetPopUp->setCurrentIndex(m_selectTargetTag != 0 ? 1 : 0);
     top->addWidget(m_targetPopUp);
     top->addStretch(1);
     m_selectedCountLabel = new QLabel(QStringLiteral("0"), &content);

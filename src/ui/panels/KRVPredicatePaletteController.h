@@ -3,6 +3,8 @@
 #include "platform/NotificationCenter.h"
 #include "ui/panels/KRVEditSheetController.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,7 @@ class KRVSectionItem;
 class KRVSelectManager;
 class KRVShape;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QPushButton;
 
@@ -84,7 +87,7 @@ private:
     KRVSelectManager* selectManager() const;
     std::shared_ptr<KRVDocument> menuDocument() const;
 
-    bool m_built = false;
+    QPointer<QDialog> m_builtWindow;
     bool m_applying = false;
     unsigned long m_selectTargetTag = 0;
     long m_previousRowCount = 2;

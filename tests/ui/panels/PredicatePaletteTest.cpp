@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -271,4 +272,28 @@ TEST_F(PredicatePaletteTest, ThePreviewDrawsOnlyTheMatchingShapes)
     };
     EXPECT_GT(inkIn(circle->realBounds()), 0) << "the matching circle is drawn";
     EXPECT_EQ(inkIn(rects[2]->realBounds()), 0) << "the rectangle does not match";
+}
+
+TEST_F(PredicatePaletteTest, ASheetClosedWithItsDocumentWindowIsBuiltAnewForTheNext)
+{
+    // The sheet on a second document's window, which takes the sheet with it when it goes.
+    QPointer<QDialog> first;
+    {
+        searchsheet::SearchDocument other;
+        other.add<KRVCircle>(0, 10, 10);
+        palette.setContentObject(other.section);
+        palette.beginSheet(other.document->drawWindowController()->window(), [](int) {});
+        first = &palette.window();
+        searchKind("circle");
+        palette.buttonAction(Button::Cancel);
+        palette.orderOut();
+        palette.setContentObject(nullptr);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first.isNull()) << "the document window took the sheet with it";
+    open();
+    searchKind("circle");
+    EXPECT_EQ(count(), QStringLiteral("1"));
+    palette.buttonAction(Button::OK);
+    EXPECT_TRUE(sameShapes(selected(), {circle}));
 }

@@ -30,20 +30,16 @@ namespace searchsheet {
 
 using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
 
-// An untitled document with its window built and a second layer "B", and the shared search
-// sheet, which is put back as a user would find it at first (one fresh row, target 0) after
-// each test.
-struct SearchSheetTest : ::testing::Test {
+// An untitled document with its window built and a second layer "B".
+struct SearchDocument {
     std::shared_ptr<KRVDocument> document =
         KRVDocumentController::sharedDocumentController().makeUntitledDocument();
-    KRVPredicatePaletteController& palette = sharedPredicatePaletteController();
     KRVDrawingView* view = nullptr;
     std::shared_ptr<KRVSectionItem> section;
     std::shared_ptr<KRVLayerItem> layerA;
     std::shared_ptr<KRVLayerItem> layerB;
-    std::optional<int> returnCode;
 
-    SearchSheetTest()
+    SearchDocument()
     {
         document->drawWindowController()->window();
         view = document->drawWindowController()->currentView();
@@ -53,23 +49,13 @@ struct SearchSheetTest : ::testing::Test {
         layerB = KRVLayerItem::makeWithName(QStringLiteral("B"), layers);
         layers->addLayerItem(layerB);
     }
-    ~SearchSheetTest() override
+    ~SearchDocument()
     {
-        if (palette.isSheetRunning())
-            palette.buttonAction(KRVPredicatePaletteController::Button::Cancel);
-        palette.orderOut();
-        palette.setContentObject(nullptr);
-        palette.setSelectTargetTag(0);
-        palette.clearEditorRows();
-        palette.predicateEditor().setCompound(KRVSearchPredicate::Compound::All);
         view->selectManager()->clearSelectedShapes();
         document->updateChangeCount(pf::UndoManager::Change::Cleared);
         document->close();
         QCoreApplication::processEvents();
     }
-
-    KRVPredicateEditor& editor() { return palette.predicateEditor(); }
-    KRVSelectManager& selection() { return *view->selectManager(); }
 
     template <class Shape = KRVRectangle>
     std::shared_ptr<Shape> add(double x, double width, double height,
@@ -84,6 +70,28 @@ struct SearchSheetTest : ::testing::Test {
         document->undoManager()->removeAllActions();
         return shape;
     }
+};
+
+// A search document and the shared search sheet, which is put back as a user would find it at
+// first (one fresh row, all, target 0) after each test.
+struct SearchSheetTest : ::testing::Test, SearchDocument {
+    KRVPredicatePaletteController& palette = sharedPredicatePaletteController();
+    std::optional<int> returnCode;
+
+    ~SearchSheetTest() override
+    {
+        if (palette.isSheetRunning())
+            palette.buttonAction(KRVPredicatePaletteController::Button::Cancel);
+        palette.orderOut();
+        palette.setContentObject(nullptr);
+        palette.setSelectTargetTag(0);
+        palette.clearEditorRows();
+        palette.predicateEditor().setCompound(KRVSearchPredicate::Compound::All);
+    }
+
+    KRVPredicateEditor& editor() { return palette.predicateEditor(); }
+    KRVSelectManager& selection() { return *view->selectManager(); }
+
     void select(const ShapeList& shapes)
     {
         selection().clearSelectedShapes();
