@@ -324,3 +324,13 @@ const pf::PropertyTable& KRVDimension::staticPropertyTable()
             .property("dimensionStyleValue", &D::dimensionStyleValue, &D::setDimensionStyleValue);
     return table;
 }
+
+QVariant KRVDimension::styleOfArrow1() const
+{
+    return m_style ? QVariant::fromValue(qint32(m_style->arrow1StyleCode())) : QVariant();
+}
+
+QVariant KRVDimension::scaleOfArrow1() const
+{
+    return m_style ? QVariant::fromValue(m_style->arrow1Scale()) : QVariant();
+}

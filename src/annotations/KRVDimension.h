@@ -104,6 +104,11 @@ public:
 
     // The text shown: the user's with isNumberString, else the measured one.
     QString currentString() const;
+    // Search keys: the text shown, and the first arrow's style code and scale of the style
+    // (nil without a style).
+    QVariant contentOfString() const override { return currentString(); }
+    QVariant styleOfArrow1() const override;
+    QVariant scaleOfArrow1() const override;
     // Cached; the zero size (not cached) without a text.
     KRVSize currentStringSize();
     void setCurrentStringSize(KRVSize size) { m_currentStringSize = size; }

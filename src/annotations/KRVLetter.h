@@ -46,6 +46,10 @@ public:
     const QString& line() const { return m_line; }
     void setLine(const QString& line);
     long lineLength() const { return m_line.size(); }
+    // Search keys: no line width or dash of its own; the line as entered.
+    QVariant codeOfLineWidth() const override { return {}; }
+    QVariant codeOfDash() const override { return {}; }
+    QVariant contentOfString() const override { return m_line; }
     // The text shown: the line, or for a "$$" line its document's value.
     QString reference() const;
 

@@ -58,6 +58,9 @@ public:
     // A name that shares the stored text's data (the very string held) does nothing at all.
     const QString& fontName() const { return m_fontName; }
     void setFontName(const QString& name);
+    // Search keys: the font's name and its size in single precision.
+    QVariant nameOfFont() const override { return m_fontName; }
+    QVariant sizeOfFont() const override { return float(m_fontSize); }
     // The base's used items, then the font.
     void checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) override;
     float kerning() const { return static_cast<float>(m_kerning); }

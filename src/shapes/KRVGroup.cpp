@@ -4,6 +4,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVHatchItem.h"
 #include "resources/KRVSectionItem.h"
 
 #include <unordered_set>
@@ -407,4 +408,19 @@ void KRVGroup::checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap&
 void KRVGroup::setAttributesFromSVGGraphic(SVGParse_graphic& element, KRVGeneralManager& general)
 {
     takeSVGAttributes(element, general, true);
+}
+
+QVariant KRVGroup::nameOfHatch() const
+{
+    // Whole names: a name that only contains an earlier one ("AB" before "A") is its own.
+    QStringList names;
+    QString joined(QLatin1String(""));
+    for (const std::shared_ptr<KRVShape>& child : m_children) {
+        const std::shared_ptr<KRVHatchItem> hatch = child ? child->hatchItem() : nullptr;
+        if (!hatch || names.contains(hatch->hatchName()))
+            continue;
+        names.append(hatch->hatchName());
+        joined += hatch->hatchName() + QLatin1String(", ");
+    }
+    return joined;
 }

@@ -71,6 +71,12 @@ public:
     QVariantList childrenValue() const;
     void setChildrenValue(const QVariantList& children);
 
+    // Search keys: no line width or dash of its own; the hatch names of its children, each
+    // once, in child order, each followed by ", " ("" without hatched children).
+    QVariant codeOfLineWidth() const override { return {}; }
+    QVariant codeOfDash() const override { return {}; }
+    QVariant nameOfHatch() const override;
+
     const QString& groupName() const { return m_groupName; }
     void setGroupName(const QString& name) { m_groupName = name; }
     // The document of the group's section; none outside a section.

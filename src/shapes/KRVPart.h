@@ -62,6 +62,10 @@ public:
 
     // The definition's name; a null string without one.
     QString itemName() const;
+    // Search keys: no line width or dash of its own; the definition's name.
+    QVariant codeOfLineWidth() const override { return {}; }
+    QVariant codeOfDash() const override { return {}; }
+    QVariant nameOfPartItem() const override { return itemName(); }
     // The placed definition, or one that it places through nested parts.
     bool hasPartItem(const std::shared_ptr<KRVPartItem>& item) const;
     bool hasPartItem(const KRVPartItem* item) const;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,9 +44,16 @@ QString KRVClassNameFromScriptClassName(const QString& scriptClassName)
 
 QString KRVScriptClassNameFromClassName(const QString& className)
 {
-    for (const auto& [script, name] : scriptClassNames) {
-        if (className == QStringView(name))
-            return QString::fromUtf16(script);
+    // Asked of every shape a search walks: the names are made once and handed out shared.
+    static const std::vector<std::pair<QString, QString>> byClassName = [] {
+        std::vector<std::pair<QString, QString>> names;
+        for (const auto& [script, name] : scriptClassNames)
+            names.emplace_back(QString::fromUtf16(name), QString::fromUtf16(script));
+        return names;
+    }();
+    for (const auto& [name, script] : byClassName) {
+        if (className == name)
+            return script;
     }
     return QStringLiteral("shape");
 }

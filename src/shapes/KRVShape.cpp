@@ -883,6 +883,23 @@ const pf::PropertyTable& KRVShape::staticPropertyTable()
 {
     static const pf::PropertyTable table =
         pf::PropertyTableOf<KRVShape>(KRVScriptingObject::staticPropertyTable())
+            // Search keys.
+            .readOnly("typeOfShape", &KRVShape::typeOfShape)
+            .readOnly("codeOfLineWidth", &KRVShape::codeOfLineWidth)
+            .readOnly("codeOfDash", &KRVShape::codeOfDash)
+            .readOnly("nameOfHatch", &KRVShape::nameOfHatch)
+            .readOnly("nameOfLayer", &KRVShape::nameOfLayer)
+            .readOnly("boundsOfWidth", &KRVShape::boundsOfWidth)
+            .readOnly("boundsOfHeight", &KRVShape::boundsOfHeight)
+            .readOnly("colorOfStroke", &KRVShape::colorOfStroke)
+            .readOnly("colorOfFill", &KRVShape::colorOfFill)
+            .readOnly("contentOfString", &KRVShape::contentOfString)
+            .readOnly("nameOfFont", &KRVShape::nameOfFont)
+            .readOnly("sizeOfFont", &KRVShape::sizeOfFont)
+            .readOnly("nameOfPartItem", &KRVShape::nameOfPartItem)
+            .readOnly("styleOfArrow1", &KRVShape::styleOfArrow1)
+            .readOnly("scaleOfArrow1", &KRVShape::scaleOfArrow1)
+            // Attributes.
             .property("sectionItem", &KRVShape::sectionItem, &KRVShape::setSectionItem)
             .property("points", &KRVShape::points, &KRVShape::setPoints)
             .property("pointsValue", &KRVShape::pointsValue, &KRVShape::setPointsValue)

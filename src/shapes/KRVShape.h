@@ -410,6 +410,31 @@ public:
     virtual double areaOfShape() const { return 0; }
     virtual double lengthOfShape() const { return 0; }
 
+    // Search keys: read-only values in the forms conditions compare against
+    // (KRVShapeSearchKeys.cpp). Nil (the invalid QVariant) where a key does not apply to the
+    // kind of shape. Codes are 32-bit integers, lengths doubles, sizes single precision, and
+    // colours "( r, g, b, a )" with two decimals.
+    // The kind: the script class name ("rect", "ellipse", "line", ...).
+    QString typeOfShape() const { return scriptClassName(); }
+    // The stored code of the line width or dash item; 0 without one.
+    virtual QVariant codeOfLineWidth() const;
+    virtual QVariant codeOfDash() const;
+    // The hatch item's name; nil without a hatch.
+    virtual QVariant nameOfHatch() const;
+    QVariant nameOfLayer() const;
+    double boundsOfWidth() const { return m_realBounds.size.width; }
+    double boundsOfHeight() const { return m_realBounds.size.height; }
+    // "" without a stroke colour.
+    QString colorOfStroke() const;
+    // "" without a fill, "-1" for a fill that is no plain colour (a gradient).
+    QString colorOfFill() const;
+    virtual QVariant contentOfString() const { return {}; }
+    virtual QVariant nameOfFont() const { return {}; }
+    virtual QVariant sizeOfFont() const { return {}; }
+    virtual QVariant nameOfPartItem() const { return {}; }
+    virtual QVariant styleOfArrow1() const { return {}; }
+    virtual QVariant scaleOfArrow1() const { return {}; }
+
     // Bounds in section millimetres, kept by makeRealBounds.
     const KRVRect& realBounds() const { return m_realBounds; }
     // A change is reported to the section item, whose shape store files the shape anew.

@@ -405,6 +405,25 @@ int writeConvertDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
+// Three rectangles (the red one of writeDocument and two blue ones below it) and two circles
+// right of them, for the search sheet.
+int writeSearchDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    addRectangle(section, {{-60, -80, 0}, {30, 25}}, pf::Color(0, 0, 1));
+    addRectangle(section, {{-20, -80, 0}, {30, 25}}, pf::Color(0, 0, 1));
+    for (const double x : {80.0, 150.0}) {
+        auto circle = std::make_shared<KRVCircle>();
+        circle->setRectangle({{x, -30, 0}, {60, 60}});
+        addToSheet(section, circle, pf::Color(0, 0, 0));
+    }
+    return saveDocument(*document, path);
+}
+
 int writeEditDocument(const QString& path)
 {
     std::shared_ptr<KRVSectionItem> section;
@@ -1178,6 +1197,7 @@ int main(int argc, char* argv[])
         {"write-transform", writeTransformDocument},
         {"write-edit", writeEditDocument},
         {"write-convert", writeConvertDocument},
+        {"write-search", writeSearchDocument},
         {"write-elements", writeElementsDocument},
         {"write-pages", writePagedDocument},
         {"write-layers", writeLayersDocument},

@@ -58,8 +58,7 @@ KRVValuesInAdvanceEditPaletteController& sharedValuesInAdvanceEditPaletteControl
     return KRVValuesInAdvanceEditPaletteController::sharedValuesInAdvanceEditPaletteController();
 }
 
-KRVEditSheetController<KRVSectionItem>& sharedPredicatePaletteController()
+KRVPredicatePaletteController& sharedPredicatePaletteController()
 {
-    static KRVEditSheetController<KRVSectionItem> editor(QStringLiteral("Search"));
-    return editor;
+    return KRVPredicatePaletteController::sharedPredicatePaletteController();
 }

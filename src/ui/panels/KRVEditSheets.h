@@ -8,6 +8,7 @@
 #include "ui/panels/KRVLineWidthItemEditNibController.h"
 #include "ui/panels/KRVPartItemEditNibController.h"
 #include "ui/panels/KRVSectionItemEditNibController.h"
+#include "ui/panels/KRVPredicatePaletteController.h"
 #include "ui/panels/KRVStyleEditNibController.h"
 #include "ui/panels/KRVValuesInAdvanceEditPaletteController.h"
 
@@ -35,4 +36,4 @@ KRVFormItemEditNibController& sharedFormItemEditNibController();
 KRVSectionItemEditNibController& sharedSectionItemEditNibController();
 KRVDocumentValueEditPaletteController& sharedDocumentValueEditPaletteController();
 KRVValuesInAdvanceEditPaletteController& sharedValuesInAdvanceEditPaletteController();
-KRVEditSheetController<KRVSectionItem>& sharedPredicatePaletteController();
+KRVPredicatePaletteController& sharedPredicatePaletteController();
