@@ -4,6 +4,7 @@
 #include "ui/controls/KRVNumberCellDelegate.h"
 #include "ui/controls/KRVPresetValueTables.h"
 
+#include <QDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
