@@ -37,6 +37,7 @@ void chooseGroupMode(KRVEditPaletteController& palette, const QString& key, unsi
     const int index = box.findData(QVariant::fromValue(value));
     ASSERT_GE(index, 0);
     box.setCurrentIndex(index);
+    emit box.activated(index);
 }
 
 } // namespace
