@@ -30,7 +30,7 @@ std::vector<std::shared_ptr<KRVCurves>> boOperation(const Operands& shapes, Oper
 
 const bool operationRows = registerOperationRows(&boOperation);
 
-void crossingPass(benchmark::State& state, Operands (*make)())
+void boCrossingPass(benchmark::State& state, Operands (*make)())
 {
     const Operands shapes = make();
     long crossings = 0;
@@ -50,8 +50,8 @@ void crossingPass(benchmark::State& state, Operands (*make)())
     state.counters["crossings"] = static_cast<double>(crossings);
 }
 
-BENCHMARK_CAPTURE(crossingPass, polygons_10000, polygons)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(crossingPass, cubics_1000, splines)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(boCrossingPass, polygons_10000, polygons)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(boCrossingPass, cubics_1000, splines)->Unit(benchmark::kMillisecond);
 
 constexpr std::size_t cubicCount = 100000;
 

@@ -18,7 +18,7 @@ using namespace boolean_bench;
 
 const bool operationRows = registerOperationRows(&areaOperation<GBArea>);
 
-void crossingPass(benchmark::State& state, Operands (*make)())
+void gbCrossingPass(benchmark::State& state, Operands (*make)())
 {
     const Operands shapes = make();
     long crossings = 0;
@@ -53,9 +53,9 @@ void building(benchmark::State& state, Operands (*make)())
 }
 
 
-BENCHMARK_CAPTURE(crossingPass, polygons_10000, polygons)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(gbCrossingPass, polygons_10000, polygons)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(building, polygons_10000, polygons)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(crossingPass, cubics_1000, splines)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(gbCrossingPass, cubics_1000, splines)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(building, cubics_1000, splines)->Unit(benchmark::kMillisecond);
 
 } // namespace bench_BooleanGB

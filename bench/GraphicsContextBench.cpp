@@ -75,7 +75,7 @@ void flipYUp(QPainter& painter)
     painter.scale(1, -1);
 }
 
-void BM_RawPainter(benchmark::State& state)
+void BM_ContextRawPainter(benchmark::State& state)
 {
     const Scene& s = scene();
     QImage image = canvas();
@@ -155,7 +155,7 @@ void BM_GraphicsContextWithShadow(benchmark::State& state)
     drawThroughContext(state, pf::Shadow{QPointF(5, -5), 8.0, QColor(0, 0, 0, 85)});
 }
 
-BENCHMARK(BM_RawPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContextRawPainter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphicsContext)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BezierPathThroughContext)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphicsContextWithShadow)->Unit(benchmark::kMillisecond);

@@ -4,10 +4,10 @@
 //
 //   FullRedraw   the whole view asked to draw again: the sheet layer renders every shape the
 //                visible area meets, then the paint copies it and draws the overlays
-//   ScrollStep   a 16-pixel step of the scroll bar: the sheet shifts and renders the strip
+//   ViewScrollStep a 16-pixel step of the scroll bar: the sheet shifts and renders the strip
 //   DragStep     one step of a drag (a shape being created moves by 10 pixels): the paint of
 //                the old and new bounds copies the buffer image and draws the moving shape
-//   RawPainter   the outlines drawn with QPainter and nothing else
+//   ViewRawPainter the outlines drawn with QPainter and nothing else
 //
 // Argument 0 draws without antialiasing, 1 with it. Aim: a full redraw without antialiasing
 // within 1.2 times the raw painter's time (with it, within twice), a scroll or drag step
@@ -117,7 +117,7 @@ void paintRaw(DrawnScene& s, const QTransform& transform, bool antialias)
         painter.drawPath(outline);
 }
 
-void BM_RawPainter(benchmark::State& state)
+void BM_ViewRawPainter(benchmark::State& state)
 {
     DrawnScene& s = drawn();
     const QTransform transform = s.sectionToPixels();
@@ -128,7 +128,7 @@ void BM_RawPainter(benchmark::State& state)
         benchmark::DoNotOptimize(s.picture.constBits());
     }
 }
-BENCHMARK(BM_RawPainter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewRawPainter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FullRedraw(benchmark::State& state)
 {
@@ -144,7 +144,7 @@ BENCHMARK(BM_FullRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The sheet of this scene is larger than the document view, so the view fitted to the paper
 // has nothing to scroll: the steps scroll a view zoomed in on a twentieth of the sheet's width.
-void BM_ScrollStep(benchmark::State& state)
+void BM_ViewScrollStep(benchmark::State& state)
 {
     DrawnScene& s = drawn();
     const NSRect sheet = s.scene.section->convertRectToDisplayFromInner(viewbench::sceneSheet);
@@ -165,7 +165,7 @@ void BM_ScrollStep(benchmark::State& state)
     across.setValue(start);
     s.fitToPaper();
 }
-BENCHMARK(BM_ScrollStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewScrollStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DragStep(benchmark::State& state)
 {
