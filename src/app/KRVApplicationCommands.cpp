@@ -147,14 +147,10 @@ template <class Handler> KRVScriptCommand::Handler documentCommand(Handler handl
 
 void KRVApplication::registerScriptCommandHandlers()
 {
+    registerShapeScriptCommandHandlers();
     KRVScriptCommand::registerHandler(QStringLiteral("save"), &saveCommand);
     KRVScriptCommand::registerHandler(QStringLiteral("print"),
                                       documentCommand(&KRVDocument::handlePrintScriptCommand));
-    KRVScriptCommand::registerHandler(
-        QStringLiteral("beginUndoGrouping"),
-        documentCommand(&KRVDocument::beginUndoGroupingScriptCommand));
-    KRVScriptCommand::registerHandler(QStringLiteral("endUndoGrouping"),
-                                      documentCommand(&KRVDocument::endUndoGroupingScriptCommand));
     KRVScriptCommand::registerHandler(
         QStringLiteral("addExistingValues"),
         documentCommand(&KRVDocument::addExistingValuesScriptCommand));

@@ -882,7 +882,8 @@ void KRVShape::didChangeBounds()
 const pf::PropertyTable& KRVShape::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVShape>(KRVScriptingObject::staticPropertyTable())
+        withScriptingProperties(
+            pf::PropertyTableOf<KRVShape>(KRVScriptingObject::staticPropertyTable()))
             .property("sectionItem", &KRVShape::sectionItem, &KRVShape::setSectionItem)
             .property("points", &KRVShape::points, &KRVShape::setPoints)
             .property("pointsValue", &KRVShape::pointsValue, &KRVShape::setPointsValue)
