@@ -219,11 +219,13 @@ KRVSectionItem::newScriptingObjectOfClass(const QString& className, const QStrin
     const std::shared_ptr<KRVShape> shape = KRVShape::classFromScriptName(made)();
     const auto self = std::static_pointer_cast<KRVSectionItem>(shared_from_this());
     shape->setSectionItem(self);
+    // A dimension gets a fresh style of its kind from the current template; without a template
+    // it keeps the style it was made with rather than be left with none to draw by.
     if (auto* dimension = dynamic_cast<KRVDimension*>(shape.get())) {
         const auto general = generalManager();
         if (general && general->styleManager())
-            dimension->setDimensionStyle(
-                general->styleManager()->currentStyleOfShapeStyleClass(*dimension));
+            if (auto style = general->styleManager()->currentStyleOfShapeStyleClass(*dimension))
+                dimension->setDimensionStyle(std::move(style));
     }
     {
         // The shape's values are its first: only its adding is a step to undo.

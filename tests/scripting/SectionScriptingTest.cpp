@@ -1,6 +1,8 @@
 #include "ScriptedSection.h"
+#include "annotations/KRVStraightDimension.h"
 #include "annotations/KRVText.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVStyleManager.h"
 #include "scripting/KRVScriptUndoGroups.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVRectangle.h"
@@ -159,6 +161,16 @@ TEST(SectionScripting, AMadeShapeIsUndoneAndABaseShapeIsMadeARect)
     EXPECT_EQ(s.section->shapes().size(), count + 1);
     undo.undo();
     EXPECT_EQ(s.section->shapes().size(), count);
+
+    // A dimension gets a style of its own, copied from the current template's.
+    const auto dimension =
+        std::dynamic_pointer_cast<KRVStraightDimension>(s.section->newScriptingObjectOfClass(
+            QStringLiteral("straight dim"), QStringLiteral("straightDims"), {}, {}));
+    ASSERT_TRUE(dimension);
+    const auto template_ = s.general().styleManager()->currentDimensionWithStyle();
+    ASSERT_TRUE(template_ && template_->dimensionStyle());
+    ASSERT_TRUE(dimension->dimensionStyle());
+    EXPECT_NE(dimension->dimensionStyle(), template_->dimensionStyle());
 }
 
 TEST(SectionScripting, MakeShapesWithTextMovesEachShapeAndAddsAllInOneStepOrNone)
