@@ -12,14 +12,13 @@
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptSpecifier.h"
 #include "shapes/KRVRectangle.h"
+#include "support/PrivateDBusDaemon.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
-#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -106,19 +105,11 @@ BENCHMARK(boundsInProcess)->Unit(benchmark::kMillisecond);
 class PrivateBus {
 public:
     PrivateBus()
+        : m_server(std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
+              m_daemon.address(), QStringLiteral("bench-bus-server")))),
+          m_client(std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
+              m_daemon.address(), QStringLiteral("bench-bus-client"))))
     {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-        QDeadlineTimer deadline(20000);
-        while (!m_daemon.canReadLine() && !deadline.hasExpired() &&
-               m_daemon.state() != QProcess::NotRunning)
-            m_daemon.waitForReadyRead(100);
-        const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        m_server = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(address, QStringLiteral("bench-bus-server")));
-        m_client = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(address, QStringLiteral("bench-bus-client")));
     }
     ~PrivateBus()
     {
@@ -127,17 +118,18 @@ public:
         m_client.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("bench-bus-server"));
         QDBusConnection::disconnectFromBus(QStringLiteral("bench-bus-client"));
-        m_daemon.terminate();
-        m_daemon.waitForFinished(10000);
     }
-    bool serve(KRVApplication& application, QString& error)
+    // Serves the application on the bus; false, with the benchmark skipped, when it can't.
+    bool serve(KRVApplication& application, benchmark::State& state)
     {
-        if (!m_server || !m_server->isConnected() || !m_client->isConnected()) {
-            error = QStringLiteral("no private bus (is dbus-daemon installed?)");
-            return false;
+        QString error = QStringLiteral("no private bus (is dbus-daemon installed?)");
+        if (m_server->isConnected() && m_client->isConnected()) {
+            m_bus = std::make_unique<KRVScriptBus>(application);
+            if (m_bus->registerOn(*m_server, error))
+                return true;
         }
-        m_bus = std::make_unique<KRVScriptBus>(application);
-        return m_bus->registerOn(*m_server, error);
+        state.SkipWithError(error.toUtf8().constData());
+        return false;
     }
     // The reply, the calls served by this process's event loop meanwhile.
     QDBusMessage send(const QString& name, const KRVScriptDescriptor& direct,
@@ -156,7 +148,7 @@ public:
     }
 
 private:
-    QProcess m_daemon;
+    PrivateDBusDaemon m_daemon;
     std::unique_ptr<QDBusConnection> m_server;
     std::unique_ptr<QDBusConnection> m_client;
     std::unique_ptr<KRVScriptBus> m_bus;
@@ -166,11 +158,8 @@ void makeShapesWithTextThroughTheBus(benchmark::State& state)
 {
     KRVApplication application;
     PrivateBus bus;
-    QString error;
-    if (!bus.serve(application, error)) {
-        state.SkipWithError(error.toUtf8().constData());
+    if (!bus.serve(application, state))
         return;
-    }
     WindowedDocument windowed;
     const QString text = rectsText(*windowed.document);
     std::vector<std::unique_ptr<WindowedDocument>> targets;
@@ -193,11 +182,8 @@ void boundsThroughTheBus(benchmark::State& state)
 {
     KRVApplication application;
     PrivateBus bus;
-    QString error;
-    if (!bus.serve(application, error)) {
-        state.SkipWithError(error.toUtf8().constData());
+    if (!bus.serve(application, state))
         return;
-    }
     WindowedDocument windowed;
     const KRVScriptDescriptor bounds = boundsReference(*windowed.document);
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "ScriptedSection.h"
 #include "annotations/KRVLetter.h"
+#include "geometry/GeometryTestSupport.h"
 #include "platform/PropertyList.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
@@ -29,10 +30,7 @@ KRVRect rectOf(const std::shared_ptr<KRVShape>& shape)
 
 void expectRect(const KRVRect& actual, const KRVRect& expected)
 {
-    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-9);
-    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-9);
-    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-9);
-    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-9);
+    EXPECT_TRUE(geometry_test::rectsNear("actual", "expected", actual, expected, 1e-9));
 }
 
 } // namespace
