@@ -98,7 +98,7 @@ double offsetArgument(const KRVScriptCommand& command, const QString& key)
         return 0;
     if (const auto number = value.doubleValue())
         return *number;
-    return value.stringValue().value_or(QString()).trimmed().toDouble();
+    return KRVShape::scriptingNumber(value.stringValue().value_or(QString()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "curves/KRVAnchor.h"
 #include "scripting/KRVScriptCodes.h"
+#include "shapes/KRVShape.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ bool KRVCurves::setScriptingAnchorsFromxCoordinate(const QVariantList& xs, const
         KRVSetScriptError(-10008, QStringLiteral("your properties is insufficiency"));
         return false;
     }
-    const auto at = [&](qsizetype i) { return KRVMakePoint(xs[i].toDouble(), ys[i].toDouble()); };
+    const auto at = [&](qsizetype i) {
+        return KRVMakePoint(KRVShape::scriptingNumber(xs[i]), KRVShape::scriptingNumber(ys[i]));
+    };
     if (xs.size() == 2) {
         auto anchor = KRVAnchor::anchorWithPoint(at(0));
         anchor->setControl2Point(at(1));

@@ -1,6 +1,7 @@
 #include "curves/KRVVertexes.h"
 
 #include "scripting/KRVScriptCodes.h"
+#include "shapes/KRVShape.h"
 
 bool KRVVertexes::setScriptingPointsFromxCoordinate(const QVariantList& xs, const QVariantList& ys)
 {
@@ -9,6 +10,7 @@ bool KRVVertexes::setScriptingPointsFromxCoordinate(const QVariantList& xs, cons
         return false;
     }
     for (qsizetype i = 0; i < xs.size(); ++i)
-        appendPoint(KRVMakePoint(xs[i].toDouble(), ys[i].toDouble()));
+        appendPoint(
+            KRVMakePoint(KRVShape::scriptingNumber(xs[i]), KRVShape::scriptingNumber(ys[i])));
     return true;
 }

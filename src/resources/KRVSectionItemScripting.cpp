@@ -60,7 +60,7 @@ std::optional<KRVRect> scriptRect(const QVariantList& values)
     }
     double v[4];
     for (int i = 0; i < 4; ++i)
-        v[i] = values[i].toDouble();
+        v[i] = KRVShape::scriptingNumber(values[i]);
     if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !(v[2] > 0) || !(v[3] > 0) ||
         !std::isfinite(v[2]) || !std::isfinite(v[3])) {
         setPropertiesInsufficient();
@@ -87,7 +87,7 @@ double numberArgument(const KRVScriptCommand& command, const QString& key, doubl
     const KRVScriptDescriptor value = command.argument(key);
     if (const auto number = value.doubleValue())
         return *number;
-    return value.stringValue().value_or(QString()).trimmed().toDouble();
+    return KRVShape::scriptingNumber(value.stringValue().value_or(QString()));
 }
 
 } // namespace
@@ -164,7 +164,7 @@ void KRVSectionItem::setScriptingVisibleRect(const QStringList& rect)
 {
     QVariantList values;
     for (const QString& text : rect)
-        values << text.trimmed().toDouble();
+        values << text;
     fitViewToRect(*this, values);
 }
 
@@ -260,12 +260,9 @@ void KRVSectionItem::fitViewScriptCommand(KRVScriptCommand& command)
         return;
     QVariantList values;
     const KRVScriptDescriptor rect = command.argument(key);
-    for (const KRVScriptDescriptor& item : rect.listItems()) {
-        if (const auto number = item.doubleValue())
-            values << *number;
-        else
-            values << item.stringValue().value_or(QString()).trimmed().toDouble();
-    }
+    for (const KRVScriptDescriptor& item : rect.listItems())
+        values << (item.doubleValue() ? QVariant(*item.doubleValue())
+                                      : QVariant(item.stringValue().value_or(QString())));
     fitViewToRect(*this, values);
 }
 

@@ -8,11 +8,11 @@ void KRVArc::setScriptingProperties(const QVariantMap& properties, const QString
                            QStringLiteral("scriptingEAngle")};
     if (!hasRequiredScriptingKeys(properties, keys))
         return;
-    setCenterOPoint(
-        KRVMakePoint(properties.value(keys[0]).toDouble(), properties.value(keys[1]).toDouble()));
-    setRadius(properties.value(keys[2]).toDouble());
-    setStartAngle(properties.value(keys[3]).toDouble());
-    setEndAngle(properties.value(keys[4]).toDouble());
+    setCenterOPoint(KRVMakePoint(scriptingNumber(properties.value(keys[0])),
+                                 scriptingNumber(properties.value(keys[1]))));
+    setRadius(scriptingNumber(properties.value(keys[2])));
+    setStartAngle(scriptingNumber(properties.value(keys[3])));
+    setEndAngle(scriptingNumber(properties.value(keys[4])));
     const QVariant clockwise = properties.value(QStringLiteral("scriptingClockwise"));
     setClockwise(clockwise.isValid() ? clockwise.toBool() : true);
 }

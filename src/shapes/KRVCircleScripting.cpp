@@ -53,18 +53,18 @@ void KRVCircle::setScriptingProperties(const QVariantMap& properties, const QStr
         const QString radius = QStringLiteral("scriptingRadius");
         if (!hasRequiredScriptingKeys(properties, {x, y, radius}))
             return;
-        const double r = properties.value(radius).toDouble();
-        setRectangle(KRVMakeRect(properties.value(x).toDouble() - r,
-                                 properties.value(y).toDouble() - r, 2 * r, 2 * r));
+        const double r = scriptingNumber(properties.value(radius));
+        setRectangle(KRVMakeRect(scriptingNumber(properties.value(x)) - r,
+                                 scriptingNumber(properties.value(y)) - r, 2 * r, 2 * r));
     } else if (key == QLatin1String("ellipses")) {
         const QString horizontal = QStringLiteral("horizontalRadius");
         const QString vertical = QStringLiteral("verticalRadius");
         if (!hasRequiredScriptingKeys(properties, {x, y, horizontal, vertical}))
             return;
-        const double h = properties.value(horizontal).toDouble();
-        const double v = properties.value(vertical).toDouble();
-        setRectangle(KRVMakeRect(properties.value(x).toDouble() - h,
-                                 properties.value(y).toDouble() - v, 2 * h, 2 * v));
+        const double h = scriptingNumber(properties.value(horizontal));
+        const double v = scriptingNumber(properties.value(vertical));
+        setRectangle(KRVMakeRect(scriptingNumber(properties.value(x)) - h,
+                                 scriptingNumber(properties.value(y)) - v, 2 * h, 2 * v));
     }
 }
 

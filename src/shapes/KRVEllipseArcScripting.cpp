@@ -8,12 +8,12 @@ void KRVEllipseArc::setScriptingProperties(const QVariantMap& properties, const 
                            QStringLiteral("scriptingSAngle"),  QStringLiteral("scriptingEAngle")};
     if (!hasRequiredScriptingKeys(properties, keys))
         return;
-    const double h = properties.value(keys[2]).toDouble();
-    const double v = properties.value(keys[3]).toDouble();
-    setRectangle(KRVMakeRect(properties.value(keys[0]).toDouble() - h,
-                             properties.value(keys[1]).toDouble() - v, 2 * h, 2 * v));
-    setStartAngle(properties.value(keys[4]).toDouble());
-    setEndAngle(properties.value(keys[5]).toDouble());
+    const double h = scriptingNumber(properties.value(keys[2]));
+    const double v = scriptingNumber(properties.value(keys[3]));
+    setRectangle(KRVMakeRect(scriptingNumber(properties.value(keys[0])) - h,
+                             scriptingNumber(properties.value(keys[1])) - v, 2 * h, 2 * v));
+    setStartAngle(scriptingNumber(properties.value(keys[4])));
+    setEndAngle(scriptingNumber(properties.value(keys[5])));
     const QVariant clockwise = properties.value(QStringLiteral("scriptingClockwise"));
     setClockwise(clockwise.isValid() ? clockwise.toBool() : true);
 }

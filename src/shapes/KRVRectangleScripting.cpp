@@ -20,9 +20,9 @@ void KRVRectangle::setScriptingProperties(const QVariantMap& properties, const Q
                            QStringLiteral("widthOfRectangle"), QStringLiteral("heightOfRectangle")};
     if (!hasRequiredScriptingKeys(properties, keys))
         return;
-    setRectangle(
-        KRVMakeRect(properties.value(keys[0]).toDouble(), properties.value(keys[1]).toDouble(),
-                    properties.value(keys[2]).toDouble(), properties.value(keys[3]).toDouble()));
+    setRectangle(KRVMakeRect(
+        scriptingNumber(properties.value(keys[0])), scriptingNumber(properties.value(keys[1])),
+        scriptingNumber(properties.value(keys[2])), scriptingNumber(properties.value(keys[3]))));
 }
 
 KRVPoint KRVRectangle::scriptingCorner(int index) const

@@ -783,6 +783,9 @@ public:
     // base applies the common properties; each class adds what it needs and sets -10008 on the
     // running command when the record lacks a key it must have.
     virtual void setScriptingProperties(const QVariantMap& properties, const QString& key);
+    // A number a script gives: a number, or a text read as its leading number ("12abc" is 12,
+    // "abc" 0).
+    static double scriptingNumber(const QVariant& value);
     // A property setter's redraw: none while the shape is being made.
     void refreshUnlessCreating();
     // A geometry setter's: the bounds made again and the old and new place redrawn.

@@ -301,7 +301,7 @@ void KRVShape::setScriptingShadowSize(const QVariantList& size)
     if (size.size() < 2)
         return;
     shadowValue()->setShadowSize(
-        NSSize{double(float(size[0].toDouble())), double(float(size[1].toDouble()))});
+        NSSize{double(float(scriptingNumber(size[0]))), double(float(scriptingNumber(size[1])))});
 }
 
 void KRVShape::setShapeScriptingProperties(const QVariantMap& properties)
@@ -336,6 +336,11 @@ bool KRVShape::hasRequiredScriptingKeys(const QVariantMap& properties, const QSt
         }
     }
     return true;
+}
+
+double KRVShape::scriptingNumber(const QVariant& value)
+{
+    return pf::kvc_detail::lenientDouble(value).value_or(value.toDouble());
 }
 
 void KRVShape::refreshUnlessCreating()
