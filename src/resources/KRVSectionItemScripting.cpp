@@ -233,6 +233,11 @@ KRVSectionItem::newScriptingObjectOfClass(const QString& className, const QStrin
         shape->setIsCreating(true);
         shape->setScriptingProperties(properties, key);
         shape->setIsCreating(false);
+        // A layer name the document does not know leaves the shape without a layer, and the
+        // store files no shape without one: it would be answered as made and be nowhere.
+        const auto general = generalManager();
+        if (!shape->layerItem() && general && general->layerManager())
+            shape->setLayerItem(general->layerManager()->currentLayerItem());
         shape->makeRealBounds();
     }
     if (m_shapeManager)

@@ -55,6 +55,11 @@ TEST(ShapeScripting, AShapeMadeWithoutPropertiesTakesTheCurrentAttributesAndIsSt
     ASSERT_TRUE(second);
     EXPECT_EQ(second->dashItem(), second->layerItem()->dashItem());
     EXPECT_EQ(second->lineWidthItem(), second->layerItem()->lineWidthItem());
+
+    // A layer the document does not know: the shape is still filed, on the current layer.
+    const auto unknown = s.make(QStringLiteral("rect"), {{"scriptingLayerName", "nowhere"}});
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->layerItem(), s.layers().currentLayerItem());
 }
 
 TEST(ShapeScripting, CodesOfLineWidthAndDashAndTheShadowSize)
