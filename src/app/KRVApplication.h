@@ -24,6 +24,9 @@ public:
     // Registers the command handlers of the application and the documents (once).
     KRVApplication();
     static void registerScriptCommandHandlers();
+    // The commands of sections and shapes (KRVApplicationShapeCommands.cpp); the undo grouping
+    // commands take a document or a section.
+    static void registerShapeScriptCommandHandlers();
 
     QString name() const;
     QString version() const;

@@ -167,14 +167,10 @@ void KRVApplication::registerScriptCommandHandlers()
     KRVScriptCommand::registerHandler(QStringLiteral("valueOfRecord"),
                                       &KRVGetValueOfRecordCommand::performDefaultImplementation);
 
+    registerShapeScriptCommandHandlers();
     KRVScriptCommand::registerHandler(QStringLiteral("save"), &saveCommand);
     KRVScriptCommand::registerHandler(QStringLiteral("print"),
                                       documentCommand(&KRVDocument::handlePrintScriptCommand));
-    KRVScriptCommand::registerHandler(
-        QStringLiteral("beginUndoGrouping"),
-        documentCommand(&KRVDocument::beginUndoGroupingScriptCommand));
-    KRVScriptCommand::registerHandler(QStringLiteral("endUndoGrouping"),
-                                      documentCommand(&KRVDocument::endUndoGroupingScriptCommand));
     KRVScriptCommand::registerHandler(
         QStringLiteral("addExistingValues"),
         documentCommand(&KRVDocument::addExistingValuesScriptCommand));

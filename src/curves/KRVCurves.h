@@ -116,6 +116,16 @@ public:
     // nothing. The removals answer the count after the call.
     void insertAnchor(const std::shared_ptr<KRVAnchor>& anchor, unsigned long index);
     void appendAnchor(const std::shared_ptr<KRVAnchor>& anchor);
+    // Scripting (KRVCurvesScripting.cpp). The anchor coordinate lists: the first anchor's point
+    // and control 2, then control 1, point and control 2 of each further anchor, the last
+    // one's without control 2 (3n - 2 numbers for n anchors, 2 for one); closed with a curve,
+    // the last anchor's control 2 and the first's control 1 and point follow (3n + 1).
+    // Reading appends each anchor undoably and sets no closing flag; lists of different
+    // lengths, or of a length other than 0, 2, 3k - 2 or 3k + 1 (k >= 2), set -10008 on the
+    // running command, append nothing and answer false.
+    bool setScriptingAnchorsFromxCoordinate(const QVariantList& xs, const QVariantList& ys);
+    // The x list (flag set) or the y list.
+    QVariantList coordinatesAtX(bool x) const;
     unsigned long removeAnchorAtIndex(unsigned long index);
     unsigned long removeAnchor(const KRVAnchor& anchor);
     // Highest index first, so the lower ones stay valid.

@@ -96,6 +96,10 @@ public:
     // Undoable point edits; an index out of range changes nothing and registers nothing.
 
     void appendPoint(KRVPoint p);
+    // Scripting (KRVVertexesScripting.cpp): one point (x[i], y[i], 0) appended per element of
+    // the x list, each undoable. Lists of different lengths are outside input a script got
+    // wrong: -10008 on the running command, nothing appended, false.
+    bool setScriptingPointsFromxCoordinate(const QVariantList& xs, const QVariantList& ys);
     // Before point index; index == count appends.
     void insertPoint(KRVPoint p, unsigned long index);
     // The count after the call.

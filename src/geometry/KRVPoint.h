@@ -74,6 +74,11 @@ constexpr KRVPoint KRVMakePoint(double x, double y) noexcept
 {
     return {x, y, 0};
 }
+// Origin z 0.
+constexpr KRVRect KRVMakeRect(double x, double y, double width, double height) noexcept
+{
+    return {{x, y, 0}, {width, height}};
+}
 constexpr NSPoint KRVPointToNSPoint(KRVPoint p) noexcept
 {
     return {p.x, p.y};

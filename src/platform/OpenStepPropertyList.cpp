@@ -16,6 +16,12 @@ bool isBareChar(char16_t c)
            c == u'_' || c == u'$' || c == u'+' || c == u'/' || c == u':' || c == u'.' || c == u'-';
 }
 
+// Strings are quoted with either quote; the other stands for itself inside.
+bool isQuote(char16_t c)
+{
+    return c == u'"' || c == u'\'';
+}
+
 int hexValue(char16_t c)
 {
     return hexDigitValue(QChar(c)).value_or(-1);
@@ -42,7 +48,7 @@ public:
         if (atEnd())
             return fail(QStringLiteral("the text holds no value"));
         const char16_t* start = m_p;
-        const bool startsWithString = *m_p == u'"' || isBareChar(*m_p);
+        const bool startsWithString = isQuote(*m_p) || isBareChar(*m_p);
         if (!parseValue(0, out) || !skipSpace())
             return false;
         if (atEnd())
@@ -143,7 +149,7 @@ private:
 
     bool parseString(QString& out)
     {
-        if (!atEnd() && *m_p == u'"')
+        if (!atEnd() && isQuote(*m_p))
             return parseQuoted(out);
         const char16_t* start = m_p;
         while (m_p < m_end && isBareChar(*m_p))
@@ -164,7 +170,7 @@ private:
         const char16_t* run = m_p;
         auto flush = [&] { s.append(reinterpret_cast<const QChar*>(run), m_p - run); };
         while (m_p < m_end) {
-            if (*m_p == u'"') {
+            if (*m_p == *quote) {
                 flush();
                 ++m_p;
                 out = std::move(s);
@@ -221,7 +227,7 @@ private:
                         code = code * 8 + (*m_p++ - u'0');
                     s.append(QChar(char16_t(code)));
                 } else {
-                    s.append(QChar(e)); // \" \\ and any other character stand for themselves
+                    s.append(QChar(e)); // \" \' \\ and any other character stand for themselves
                 }
             }
             run = m_p;
@@ -303,7 +309,7 @@ private:
                 ++m_p;
                 return true;
             }
-            if (*m_p != u'"' && !isBareChar(*m_p))
+            if (!isQuote(*m_p) && !isBareChar(*m_p))
                 return fail(QStringLiteral("a dictionary key must be a string"));
             QString key;
             if (!parseString(key) || !skipSpace())
@@ -342,6 +348,8 @@ template <typename T> QString numberText(T value)
 
 class OpenStepWriter {
 public:
+    explicit OpenStepWriter(char16_t quote = u'"') : m_quote(quote) {}
+
     bool write(const QVariant& value, int level, QString& out)
     {
         switch (plistValueKind(value)) {
@@ -421,19 +429,20 @@ private:
                std::all_of(s.cbegin(), s.cend(), [](QChar c) { return isBareChar(c.unicode()); });
     }
 
-    static void appendString(const QString& s, QString& out)
+    void appendString(const QString& s, QString& out) const
     {
         if (readsBackBare(s)) {
             out.append(s);
             return;
         }
-        out.append(u'"');
+        out.append(m_quote);
         for (qsizetype i = 0; i < s.size(); ++i) {
             const QChar c = s[i];
+            if (c.unicode() == m_quote) {
+                out.append(u'\\').append(c);
+                continue;
+            }
             switch (c.unicode()) {
-            case u'"':
-                out.append(u"\\\"");
-                break;
             case u'\\':
                 out.append(u"\\\\");
                 break;
@@ -456,7 +465,7 @@ private:
                     out.append(c);
             }
         }
-        out.append(u'"');
+        out.append(m_quote);
     }
 
     static void appendData(const QByteArray& data, QString& out)
@@ -508,6 +517,7 @@ private:
         return true;
     }
 
+    char16_t m_quote;
     QString m_error;
 };
 
@@ -537,9 +547,9 @@ QVariantMap OpenStepPropertyList::readStringsFile(const QString& text, QString& 
     return map;
 }
 
-QString OpenStepPropertyList::write(const QVariant& value, QString& error)
+QString OpenStepPropertyList::write(const QVariant& value, QString& error, char16_t quote)
 {
-    OpenStepWriter writer;
+    OpenStepWriter writer(quote);
     QString out;
     if (!writer.write(value, 0, out)) {
         error = writer.error();

@@ -67,9 +67,9 @@ QVariant PropertyList::fromOpenStepText(const QString& text, QString& error)
     return OpenStepPropertyList::read(text, error);
 }
 
-QString PropertyList::toOpenStepText(const QVariant& value, QString& error)
+QString PropertyList::toOpenStepText(const QVariant& value, QString& error, char16_t quote)
 {
-    return OpenStepPropertyList::write(value, error);
+    return OpenStepPropertyList::write(value, error, quote);
 }
 
 QVariantMap PropertyList::readStringsFile(const QString& text, QString& error)

@@ -64,7 +64,8 @@ public:
 
     // The OpenStep text form; fromOpenStepText also takes a strings-file body.
     static QVariant fromOpenStepText(const QString& text, QString& error);
-    static QString toOpenStepText(const QVariant& value, QString& error);
+    // Strings quoted with `quote` (a double or a single quote), escaped inside.
+    static QString toOpenStepText(const QVariant& value, QString& error, char16_t quote = u'"');
 
     // The strings-file form: `key = value;` entries (`"key";` alone means
     // key = key), comments allowed; written one entry a line, keys sorted.

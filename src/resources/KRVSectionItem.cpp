@@ -605,7 +605,8 @@ bool KRVSectionItem::archiveSfiglocToSXFStruct(Sfigloc_StructDF* record) const
 const pf::PropertyTable& KRVSectionItem::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVSectionItem>(KRVScriptingObject::staticPropertyTable())
+        withScriptingProperties(
+            pf::PropertyTableOf<KRVSectionItem>(KRVScriptingObject::staticPropertyTable()))
             .property("sectionName", &KRVSectionItem::sectionName, &KRVSectionItem::setSectionName)
             .property("originPointValue", &KRVSectionItem::originPointValue,
                       &KRVSectionItem::setOriginPointValue)

@@ -4,6 +4,7 @@
 #include "platform/AffineTransform.h"
 #include "platform/Color.h"
 #include "platform/NotificationCenter.h"
+#include "scripting/KRVScriptContainer.h"
 #include "shapes/KRVFill.h"
 #include "shapes/KRVScriptingObject.h"
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 class KRVDocument;
+class KRVScriptCommand;
 struct KRVDrawingOptions;
 class KRVDrawingView;
 class KRVGeneralManager;
@@ -66,7 +68,7 @@ inline const QString KRVShowLayoutViewNotification = QStringLiteral("showLayoutV
 // manager (held weakly), the manager's general manager and the general manager's document.
 // A section without a manager is a plain value: its setters mark no document, it has no undo
 // manager and it refreshes no view.
-class KRVSectionItem : public KRVScriptingObject {
+class KRVSectionItem : public KRVScriptingObject, public KRVScriptContainer {
     PF_KEY_VALUE_CODING
 public:
     // A new section: "untitled", origin (16384, 16384) (the centre of the 32768-point drawing
@@ -314,7 +316,60 @@ public:
     // position, angle and the reciprocal ratios computed in single precision.
     bool archiveSfiglocToSXFStruct(Sfigloc_StructDF* record) const;
 
+    // Scripting (KRVSectionItemScripting.cpp). To scripts a section is an element of its
+    // document's "sections" and the container of its shapes: the shapes of the visible and
+    // editable layers under the element key of each one's exact class, all of them under
+    // "shapes", the view's selection under "selectedShapes". A shape on a hidden or locked
+    // layer is in no class list and is not found by identifier.
+    KRVScriptReference objectSpecifier() const override;
+    QString containerProperty() const override { return QStringLiteral("sections"); }
+    // The shapes of the visible and editable layers, in drawing order.
+    std::vector<std::shared_ptr<KRVShape>> editableShapes() const;
+    // Those listed under the element key (KRVShapeElementKeys).
+    QVariantList shapesWithElementKey(const QString& key) const;
+    QVariantList scriptingShapes() const;
+    QVariantList selectedShapes() const;
+    // The scale denominator of both axes; a value that is not a finite positive number sets
+    // -10008 on the running command and changes nothing.
+    double scriptingScale() const { return double(ratio_x()); }
+    void setScriptingScale(double scale);
+    // The view's visible rect in section millimetres, four "%f" texts; setting takes at least
+    // four numbers x, y, width, height and fits the view to them (width or height of 0 or
+    // less, or fewer numbers: -10008, nothing changes).
+    QStringList scriptingVisibleRect() const;
+    void setScriptingVisibleRect(const QStringList& rect);
+
+    QVariant valueAtIndex(long index, const QString& key) const override;
+    QVariant valueWithName(const QString& name, const QString& key) const override;
+    QVariant valueWithUniqueID(const QString& uniqueID, const QString& key) const override;
+    long countOfValues(const QString& key) const override;
+    // A shape of the class (a base shape is made a rect), made in this section with the
+    // properties and added to it undoably; none for a class that is no shape's.
+    std::shared_ptr<pf::KeyValueCoding>
+    newScriptingObjectOfClass(const QString& className, const QString& key,
+                              const QVariant& contents, const QVariantMap& properties) override;
+    // A shape made is in the section already; shapes are deleted by the delete command.
+    void insertValue(const QVariant&, const QString&) override {}
+    void insertValueAtIndex(const QVariant&, long, const QString&) override {}
+    void removeValueAtIndex(long, const QString&) override {}
+    bool answersInvalidIndex(const QString& key) const override;
+
+    // Script commands. The undo groups are the document's, counted per client.
+    void beginUndoGroupingScriptCommand(KRVScriptCommand& command);
+    void endUndoGroupingScriptCommand(KRVScriptCommand& command);
+    // "WithRect": fits the view to the rect as the visible rect does.
+    void fitViewScriptCommand(KRVScriptCommand& command);
+    void clearSelectedShapesScriptCommand(KRVScriptCommand& command);
+    // "withProperties": a list of shape records in the shape text form; "xOffset",
+    // "yOffset", "layerName", "lineWidthCode", "dashCode". Every shape is built before any is
+    // added, and the adds are one undo step; a text that is not a list of readable records
+    // sets -10009 and adds nothing.
+    void makeShapeWithTextScriptCommand(KRVScriptCommand& command);
+
 protected:
+    // The scripting keys, added to the class's table where it is built.
+    static pf::PropertyTableOf<KRVSectionItem>&
+    withScriptingProperties(pf::PropertyTableOf<KRVSectionItem>&& table);
     // Gives the copy the receiver's values through the setters.
     void copyValuesTo(KRVSectionItem& copy) const;
     // The new tab of a section of this class.

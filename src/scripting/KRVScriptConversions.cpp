@@ -527,6 +527,8 @@ std::optional<KRVScriptDescriptor> KRVScriptDescriptorFromValue(const QVariant& 
     }
     if (value.metaType() == QMetaType::fromType<pf::Color>())
         return KRVScriptingRGBColorDescriptor(value.value<pf::Color>());
+    if (value.metaType() == QMetaType::fromType<KRVScriptDescriptor>())
+        return value.value<KRVScriptDescriptor>();
     if (value.metaType() == QMetaType::fromType<KRVScriptEnumerated>())
         return KRVScriptDescriptor::enumerated(value.value<KRVScriptEnumerated>().code);
     if (auto object = pf::objectFromVariant(value)) {
@@ -556,8 +558,13 @@ std::optional<QVariant> KRVValueFromScriptDescriptor(const KRVScriptDescriptor& 
         if (auto number = descriptor.doubleValue())
             return QVariant(*number);
         break;
-    case KRVScriptDescriptor::typeText:
     case KRVScriptDescriptor::typeCFString:
+        // Property-list data (a gradient) is no text: it stays a descriptor for the setter
+        // that knows it.
+        if (descriptor.data().startsWith("bplist"))
+            return QVariant::fromValue(descriptor);
+        return QVariant(*descriptor.stringValue());
+    case KRVScriptDescriptor::typeText:
         return QVariant(*descriptor.stringValue());
     case KRVScriptDescriptor::typeFileURL:
         return QVariant(QUrl(*descriptor.stringValue()));

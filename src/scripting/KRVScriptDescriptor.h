@@ -152,3 +152,7 @@ private:
     KRVFourCharCode m_type = typeNull;
     Value m_value;
 };
+
+// A descriptor kept as it came, for a value whose meaning is its type (the gradient data of a
+// fill), through key-value coding.
+Q_DECLARE_METATYPE(KRVScriptDescriptor)

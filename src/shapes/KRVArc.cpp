@@ -448,7 +448,7 @@ void KRVArc::initWithCoder(pf::KeyedUnarchiver& coder)
 const pf::PropertyTable& KRVArc::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVArc>(KRVShape::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<KRVArc>(KRVShape::staticPropertyTable()))
             .property("centerOPoint", &KRVArc::centerOPoint, &KRVArc::setCenterOPoint)
             .property("startOPoint", &KRVArc::startOPoint, &KRVArc::setStartOPoint)
             .property("endOPoint", &KRVArc::endOPoint, &KRVArc::setEndOPoint)

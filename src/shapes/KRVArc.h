@@ -161,7 +161,15 @@ public:
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
+    // Scripting (KRVArcScripting.cpp): centre, radius, angles and direction. A make needs the
+    // centre, the radius and both angles, set in that order so that the radius and the angles
+    // place the ends about the centre; it runs clockwise unless the record says otherwise.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+
 protected:
+    // The scripting keys, added to the class's table where it is built.
+    static pf::PropertyTableOf<KRVArc>&
+    withScriptingProperties(pf::PropertyTableOf<KRVArc>&& table);
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
 
 private:

@@ -247,7 +247,7 @@ QStringList KRVCircle::keysForEditProperties()
 const pf::PropertyTable& KRVCircle::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVCircle>(KRVRectangle::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<KRVCircle>(KRVRectangle::staticPropertyTable()))
             .readOnly("radius", &KRVCircle::radius)
             .readOnly("centerOPoint", &KRVCircle::centerOPoint)
             .readOnly("isEllipse", &KRVCircle::isEllipse);

@@ -55,6 +55,17 @@ public:
 
     static QStringList keysForEditProperties();
 
+    // Scripting (KRVCircleScripting.cpp): centre and radii. The radius setters keep the centre
+    // and do nothing while the rectangle is still the zero rect; the centre is read only. A
+    // make under "circles" needs the centre and a radius, under "ellipses" both radii.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+    void setScriptingRadius(double radius);
+    void setHorizontalRadius(double radius);
+    void setVerticalRadius(double radius);
+
 protected:
+    // The scripting keys, added to the class's table where it is built.
+    static pf::PropertyTableOf<KRVCircle>&
+    withScriptingProperties(pf::PropertyTableOf<KRVCircle>&& table);
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
 };

@@ -482,7 +482,8 @@ void KRVEllipseArc::initWithCoder(pf::KeyedUnarchiver& coder)
 const pf::PropertyTable& KRVEllipseArc::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVEllipseArc>(KRVCircle::staticPropertyTable())
+        withScriptingProperties(
+            pf::PropertyTableOf<KRVEllipseArc>(KRVCircle::staticPropertyTable()))
             .property("startAngle", &KRVEllipseArc::startAngle, &KRVEllipseArc::setStartAngle)
             .property("endAngle", &KRVEllipseArc::endAngle, &KRVEllipseArc::setEndAngle)
             .property("clockwise", &KRVEllipseArc::clockwise, &KRVEllipseArc::setClockwise)

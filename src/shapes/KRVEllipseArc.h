@@ -105,7 +105,14 @@ public:
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
+    // Scripting (KRVEllipseArcScripting.cpp): the angles and direction. A make needs the
+    // centre, both radii and both angles; it runs clockwise unless the record says otherwise.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+
 protected:
+    // The scripting keys, added to the class's table where it is built.
+    static pf::PropertyTableOf<KRVEllipseArc>&
+    withScriptingProperties(pf::PropertyTableOf<KRVEllipseArc>&& table);
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
 
 private:

@@ -526,7 +526,7 @@ void KRVRectangle::initWithCoder(pf::KeyedUnarchiver& coder)
 const pf::PropertyTable& KRVRectangle::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVRectangle>(KRVShape::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<KRVRectangle>(KRVShape::staticPropertyTable()))
             .property("rectangle", &KRVRectangle::rectangle, &KRVRectangle::setRectangle)
             .property("rectangleValue", &KRVRectangle::rectangleValue,
                       &KRVRectangle::setRectangleValue)

@@ -152,7 +152,16 @@ public:
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
+    // Scripting (KRVRectangleScripting.cpp): the rectangle's values one by one, its angle and
+    // corner radii; the corners scripts read are the turned corner points. A make needs the
+    // four values of the rectangle.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+    KRVPoint scriptingCorner(int index) const override;
+
 protected:
+    // The scripting keys, added to the class's table where it is built.
+    static pf::PropertyTableOf<KRVRectangle>&
+    withScriptingProperties(pf::PropertyTableOf<KRVRectangle>&& table);
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
     // Stores the rectangle and the angle as they are: no undo, no caches dropped, no bounds.
     void storeGeometry(const KRVRect& rectangle, double angle)

@@ -31,6 +31,31 @@ constexpr std::array<std::pair<const char16_t*, const char16_t*>, 21> scriptClas
     {u"shape", u"KRVShape"},
 }};
 
+// Script class name and the element key of its shapes.
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 21> elementKeys{{
+    {u"rect", u"rects"},
+    {u"circle", u"circles"},
+    {u"ellipse", u"ellipses"},
+    {u"arc", u"arcs"},
+    {u"ellipse arc", u"ellipseArcs"},
+    {u"polygon", u"polygons"},
+    {u"line", u"lines"},
+    {u"spline", u"splines"},
+    {u"string", u"strings"},
+    {u"label", u"labels"},
+    {u"balloon", u"balloons"},
+    {u"group", u"groups"},
+    {u"marker", u"markers"},
+    {u"straight dim", u"straightDims"},
+    {u"diameter dim", u"diameterDims"},
+    {u"radius dim", u"radiusDims"},
+    {u"angle dim", u"angleDims"},
+    {u"text area", u"textAreas"},
+    {u"image", u"images"},
+    {u"block", u"blocks"},
+    {u"shape", u"shapes"},
+}};
+
 } // namespace
 
 QString KRVClassNameFromScriptClassName(const QString& scriptClassName)
@@ -56,4 +81,24 @@ QString KRVScriptClassNameFromClassName(const QString& className)
             return script;
     }
     return QStringLiteral("shape");
+}
+
+QString KRVElementKeyFromScriptClassName(const QString& scriptClassName)
+{
+    for (const auto& [script, key] : elementKeys) {
+        if (scriptClassName == QStringView(script))
+            return QString::fromUtf16(key);
+    }
+    return QString();
+}
+
+const QStringList& KRVShapeElementKeys()
+{
+    static const QStringList keys = [] {
+        QStringList list;
+        for (const auto& [script, key] : elementKeys)
+            list << QString::fromUtf16(key);
+        return list;
+    }();
+    return keys;
 }

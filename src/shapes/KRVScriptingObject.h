@@ -61,7 +61,9 @@ public:
 
     // The container's class and specifier (none when the container is the application), the
     // container key and the identifier, read through container() and containerProperty().
-    KRVScriptReference objectSpecifier() const;
+    // Objects whose container is no scripting object (a section within its document) answer
+    // it themselves.
+    virtual KRVScriptReference objectSpecifier() const;
 
 protected:
     // A copy is a new object: it gets an identifier and a name of its own.

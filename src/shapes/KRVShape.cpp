@@ -882,7 +882,8 @@ void KRVShape::didChangeBounds()
 const pf::PropertyTable& KRVShape::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVShape>(KRVScriptingObject::staticPropertyTable())
+        withScriptingProperties(
+            pf::PropertyTableOf<KRVShape>(KRVScriptingObject::staticPropertyTable()))
             // Search keys.
             .readOnly("typeOfShape", &KRVShape::typeOfShape)
             .readOnly("codeOfLineWidth", &KRVShape::codeOfLineWidth)

@@ -753,12 +753,103 @@ public:
     // The child of a group record, read as part of its group's record.
     static std::shared_ptr<KRVShape> unArchiveChildFromDictionary(const KRVShapeTextRecord& record);
 
+    // Scripting (KRVShapeScripting.cpp). A shape is listed by its section, or by its group
+    // while it is a group's child, under the element key of its exact class ("ellipses" for a
+    // circle that is an ellipse, "lines" for a polygon of two vertexes; none for a class
+    // without a list). Values are section millimetres; colours are pf::Color.
+    std::shared_ptr<KRVScriptingObject> container() const override;
+    QString containerProperty() const override;
+    QString scriptingClassName() const { return scriptClassName(); }
+    QString scriptingLayerName() const;
+    void setScriptingLayerName(const QString& name);
+    QString scriptingHatchName() const;
+    void setScriptingHatchName(const QString& name);
+    // The SXF code; -1 without a section item or a dash.
+    long scriptingDashCode() const;
+    void setScriptingDashCode(long code);
+    // The SXF code; LONG_MAX without a line width, 0 without a section item. Setting takes
+    // codes 1 to 16 as they are and any other as 1.
+    long scriptingLineWidthCode() const;
+    void setScriptingLineWidthCode(long code);
+    QVariant scriptingStrokeColor() const;
+    void setScriptingStrokeColor(const QVariant& color);
+    // The plain fill colour; nothing for no fill or a gradient.
+    QVariant scriptingFillColor() const;
+    void setScriptingFillColor(const QVariant& color);
+    // Setting also takes the list of four numbers red, green, blue, alpha (0 to 65535).
+    void setScriptingFillColorWithAlpha(const QVariant& color);
+    // The gradient as a 'cfst' descriptor of its array archive in a binary property list;
+    // nothing without one. Setting takes only such a descriptor: its data is outside input,
+    // read bounded, and data that gives no gradient is a script error (-1700).
+    QVariant scriptingFillGradient() const;
+    void setScriptingFillGradient(const QVariant& value);
+    // x, y, width and height of the real bounds as "%g" texts.
+    QStringList scriptingBounds() const;
+    bool scriptingIsSelected() const;
+    // Corner i of the real bounds: 0 (min x, min y), 1 (min x, max y), 2 (max, max),
+    // 3 (max x, min y); the classes with corner points of their own answer those.
+    virtual KRVPoint scriptingCorner(int index) const;
+    bool scriptingHasShadow() const { return hasShadow(); }
+    void setScriptingHasShadow(bool on) { setHasShadow(on); }
+    long scriptingShadowType() const;
+    void setScriptingShadowType(long type);
+    double scriptingShadowBlurRadius() const;
+    void setScriptingShadowBlurRadius(double radius);
+    pf::Color scriptingShadowColor() const;
+    void setScriptingShadowColor(const pf::Color& color);
+    // Width and height at single precision; a list of fewer than two numbers is ignored.
+    QVariantList scriptingShadowSize() const;
+    void setScriptingShadowSize(const QVariantList& size);
+
+    // The defaults of a shape a script makes (black stroke, the current layer, dash and line
+    // width where the record names none), then every key of the record through its setter.
+    void setShapeScriptingProperties(const QVariantMap& properties);
+    // What a container sends to a shape it makes, with the element key it is made under: the
+    // base applies the common properties; each class adds what it needs and sets -10008 on the
+    // running command when the record lacks a key it must have.
+    virtual void setScriptingProperties(const QVariantMap& properties, const QString& key);
+    // A number a script gives: a number, or a text read as its leading number ("12abc" is 12,
+    // "abc" 0).
+    static double scriptingNumber(const QVariant& value);
+    // A property setter's redraw: none while the shape is being made.
+    void refreshUnlessCreating();
+    // A geometry setter's: the bounds made again and the old and new place redrawn.
+    void refreshBoundsUnlessCreating();
+    // The shape commands.
+    void refreshScriptingCommand();
+    double areaScriptingCommand() const { return areaOfShape(); }
+    double perimeterScriptingCommand() const { return lengthOfShape(); }
+    void addToSelectedShapesScriptCommand();
+    void removeFromSelectedShapesScriptCommand();
+    void replaceSelectedShapesScriptCommand();
+    // The shape's record in the shape text form, moved by the offsets, as OpenStep text with
+    // single-quoted strings (quotes inside escaped), which make-shapes-with-text reads back.
+    // The shape itself stays as it is.
+    QString getPropertyScriptingCommand(double offsetX, double offsetY) const;
+
     // Keyed coding of the base shape (a file format); subclasses add their keys after it.
     QStringList classHierarchyForCoder() const override;
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
 protected:
+    // The scripting keys, added to the class's table where it is built.
+    static pf::PropertyTableOf<KRVShape>&
+    withScriptingProperties(pf::PropertyTableOf<KRVShape>&& table);
+    // The scripting makes set their geometry while the shape is being made; a record that
+    // lacks one of the keys sets -10008 on the running command and answers false.
+    static bool hasRequiredScriptingKeys(const QVariantMap& properties, const QStringList& keys);
+    // A scripting setter of a geometry value: the model setter, then the bounds made again
+    // and redrawn unless the shape is being made.
+    template <class Class, class Value>
+    static auto refreshingBoundsSetter(void (Class::*setter)(Value))
+    {
+        return [setter](Class& shape, std::remove_cvref_t<Value> value) {
+            (shape.*setter)(value);
+            shape.refreshBoundsUnlessCreating();
+        };
+    }
+
     // The ordinary shapes' SVG attributes; ownValues: set through this class's own setters,
     // so that a group keeps the values for itself instead of writing them into its members.
     void takeSVGAttributes(SVGParse_graphic& element, KRVGeneralManager& general, bool ownValues);

@@ -718,6 +718,23 @@ TEST(PropertyListTest, writesOpenStepText)
     EXPECT_EQ(difference(PropertyList::fromOpenStepText(text, error), expected), "");
 }
 
+// Text that scripts pass around inside their own double-quoted strings is written with single
+// quotes; a quote inside a value must not end it early.
+TEST(PropertyListTest, singleQuotedOpenStepTextKeepsQuotesInsideValues)
+{
+    const QVariantMap value{
+        {"font", "O'Neil"}, {"said", "\"so\" 'it' \\ is"}, {"list", QVariantList{"a b", "it's"}}};
+    QString error;
+    const QString text = PropertyList::toOpenStepText(value, error, u'\'');
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("'O\\'Neil'"))) << text.toStdString();
+    EXPECT_EQ(difference(PropertyList::fromOpenStepText(text, error), value), "");
+    // The reader takes either quote, the other standing for itself.
+    EXPECT_EQ(PropertyList::fromOpenStepText(QStringLiteral("('a\"b', \"c'd\")"), error),
+              QVariant(QVariantList{"a\"b", "c'd"}));
+    EXPECT_FALSE(PropertyList::fromOpenStepText(QStringLiteral("('open)"), error).isValid());
+}
+
 TEST(PropertyListTest, stringsFileRoundTrip)
 {
     const QVariantMap anchor{{"curveP", "{1.000000, 2.000000, 0.000000}"},

@@ -6,6 +6,7 @@
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptSpecifier.h"
 #include "scripting/KRVTableForScriptController.h"
+#include "support/PrivateDBusDaemon.h"
 
 #include <gtest/gtest.h>
 
@@ -31,31 +32,14 @@ namespace {
 using D = KRVScriptDescriptor;
 
 // A bus of the test's own, so that no session bus is needed and none is disturbed.
-class PrivateBus {
+class PrivateBus : public PrivateDBusDaemon {
 public:
-    PrivateBus()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-        QDeadlineTimer deadline(20000);
-        while (!m_daemon.canReadLine() && !deadline.hasExpired() &&
-               m_daemon.state() != QProcess::NotRunning)
-            m_daemon.waitForReadyRead(100);
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
+    PrivateBus() = default;
     ~PrivateBus()
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("script-bus-server"));
         QDBusConnection::disconnectFromBus(QStringLiteral("script-bus-client"));
-        m_daemon.terminate();
-        m_daemon.waitForFinished(10000);
     }
-    const QString& address() const { return m_address; }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
 };
 
 class ScriptBus : public ::testing::Test {

@@ -1,0 +1,243 @@
+#include "ScriptedSection.h"
+#include "annotations/KRVStraightDimension.h"
+#include "annotations/KRVText.h"
+#include "platform/UndoManager.h"
+#include "resources/KRVStyleManager.h"
+#include "scripting/KRVScriptUndoGroups.h"
+#include "shapes/KRVEllipseArc.h"
+#include "shapes/KRVRectangle.h"
+#include "shapes/KRVScriptClassNames.h"
+#include "view/KRVShapeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using D = KRVScriptDescriptor;
+
+// A shape filed in the section without a script, on the layer given.
+template <class Shape>
+std::shared_ptr<Shape> addShape(ScriptedSection& s, const std::shared_ptr<KRVLayerItem>& layer,
+                                KRVRect rect)
+{
+    auto shape = std::make_shared<Shape>();
+    shape->setSectionItem(s.section);
+    shape->setLayerItem(layer);
+    shape->setRectangle(rect);
+    shape->makeRealBounds();
+    s.section->shapeManager()->addShape(shape);
+    return shape;
+}
+
+QStringList listsHolding(ScriptedSection& s, const KRVShape& shape)
+{
+    QStringList keys;
+    for (const QString& key : KRVShapeElementKeys()) {
+        if (key == QLatin1String("shapes"))
+            continue;
+        for (const QVariant& value : s.section->valueForKey(key).toList())
+            if (pf::objectFromVariant<KRVShape>(value).get() == &shape)
+                keys << key;
+    }
+    return keys;
+}
+
+} // namespace
+
+TEST(SectionScripting, ShapesAreListedByExactClassOnVisibleEditableLayersOnly)
+{
+    ScriptedSection s;
+    const auto layer = s.layers().currentLayerItem();
+    const auto rect = addShape<KRVRectangle>(s, layer, KRVMakeRect(0, 0, 1, 1));
+    const auto text = addShape<KRVText>(s, layer, KRVMakeRect(0, 0, 1, 1));
+    const auto arc = addShape<KRVEllipseArc>(s, layer, KRVMakeRect(0, 0, 2, 1));
+
+    auto hidden = KRVLayerItem::makeWithName(QStringLiteral("hidden"), s.general().layerManager());
+    hidden->setGvFlags(hidden->gvFlags() & ~KRVLayerItem::visibleFlag);
+    s.layers().insertLayerItem(hidden, 0);
+    auto locked = KRVLayerItem::makeWithName(QStringLiteral("locked"), s.general().layerManager());
+    locked->setGvFlags(locked->gvFlags() & ~KRVLayerItem::editableFlag);
+    s.layers().insertLayerItem(locked, 0);
+    const auto onHidden = addShape<KRVRectangle>(s, hidden, KRVMakeRect(0, 0, 1, 1));
+    const auto onLocked = addShape<KRVRectangle>(s, locked, KRVMakeRect(0, 0, 1, 1));
+
+    struct Row {
+        const char* name;
+        std::shared_ptr<KRVShape> shape;
+        QStringList lists;
+    } rows[] = {
+        {"a rect", rect, {"rects"}},
+        {"a text area is no rect", text, {"textAreas"}},
+        {"an ellipse arc is in neither circle list", arc, {"ellipseArcs"}},
+        {"a shape on a hidden layer", onHidden, {}},
+        {"a shape on a locked layer", onLocked, {}},
+    };
+    const QVariantList all = s.section->valueForKey(QStringLiteral("shapes")).toList();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(listsHolding(s, *row.shape), row.lists);
+        EXPECT_TRUE(all.contains(pf::objectVariant(row.shape)));
+        const bool findable = !row.lists.isEmpty();
+        EXPECT_EQ(
+            s.section->valueWithUniqueID(row.shape->uniqueID(), QStringLiteral("rects")).isValid(),
+            findable);
+    }
+
+    // An index past a list is an invalid index.
+    EXPECT_TRUE(s.get(s.sectionPath() + QStringLiteral("/rects[9]")).isNull());
+    EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorInvalidIndex);
+    EXPECT_TRUE(s.get(s.sectionPath() + QStringLiteral("/rects[1]")).specifierValue());
+}
+
+TEST(SectionScripting, TheScaleSetsBothRatiosAndRefusesWhatBreaksTheTransform)
+{
+    ScriptedSection s;
+    const QString scale = s.sectionPath() + QStringLiteral("/scriptingScale");
+    s.set(scale, D::real(100));
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(s.section->ratio_x(), 100.0f);
+    EXPECT_EQ(s.section->ratio_y(), 100.0f);
+    EXPECT_EQ(s.get(scale).doubleValue(), 100.0);
+
+    for (const double bad : {0.0, -5.0, 1e300}) {
+        SCOPED_TRACE(bad);
+        s.set(scale, D::real(bad));
+        EXPECT_EQ(s.errorNumber, -10008);
+        EXPECT_EQ(s.section->ratio_x(), 100.0f);
+        EXPECT_EQ(s.section->ratio_y(), 100.0f);
+    }
+}
+
+TEST(SectionScripting, TheVisibleRectIsFourTextsAndAnEmptyOneIsRefused)
+{
+    ScriptedSection s;
+    const QString path = s.sectionPath() + QStringLiteral("/scriptingVisibleRect");
+    const D before = s.get(path);
+    ASSERT_EQ(before.listItems().size(), 4);
+    for (const D& item : before.listItems()) {
+        const QString text = item.stringValue().value_or(QString());
+        EXPECT_EQ(text.size() - text.indexOf(QLatin1Char('.')) - 1, 6) << text.toStdString();
+    }
+
+    struct Row {
+        const char* name;
+        D value;
+    } rows[] = {
+        {"three numbers", D::list({D::real(0), D::real(0), D::real(10)})},
+        {"width 0", D::list({D::real(0), D::real(0), D::real(0), D::real(10)})},
+        {"negative height", D::list({D::real(0), D::real(0), D::real(10), D::real(-1)})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        s.set(path, row.value);
+        EXPECT_EQ(s.errorNumber, -10008);
+        EXPECT_EQ(s.get(path), before);
+        s.run(QStringLiteral("fitView"), s.ref(s.sectionPath()),
+              {{QStringLiteral("WithRect"), row.value}});
+        EXPECT_EQ(s.errorNumber, -10008);
+        EXPECT_EQ(s.get(path), before);
+    }
+
+    s.set(path, D::list({D::real(0), D::real(0), D::real(50), D::real(50)}));
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_NE(s.get(path), before);
+}
+
+TEST(SectionScripting, AMadeShapeIsUndoneAndABaseShapeIsMadeARect)
+{
+    ScriptedSection s;
+    pf::UndoManager& undo = *s.document.undoManager();
+    const auto count = s.section->shapes().size();
+    const auto shape = s.make(QStringLiteral("shape"), {{"xOrigin", 1.0},
+                                                        {"yOrigin", 2.0},
+                                                        {"widthOfRectangle", 3.0},
+                                                        {"heightOfRectangle", 4.0}});
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(shape->classNameForCoder(), QStringLiteral("KRVRectangle"));
+    EXPECT_EQ(s.section->shapes().size(), count + 1);
+    undo.undo();
+    EXPECT_EQ(s.section->shapes().size(), count);
+
+    // A dimension gets a style of its own, copied from the current template's.
+    const auto dimension =
+        std::dynamic_pointer_cast<KRVStraightDimension>(s.section->newScriptingObjectOfClass(
+            QStringLiteral("straight dim"), QStringLiteral("straightDims"), {}, {}));
+    ASSERT_TRUE(dimension);
+    const auto template_ = s.general().styleManager()->currentDimensionWithStyle();
+    ASSERT_TRUE(template_ && template_->dimensionStyle());
+    ASSERT_TRUE(dimension->dimensionStyle());
+    EXPECT_NE(dimension->dimensionStyle(), template_->dimensionStyle());
+}
+
+TEST(SectionScripting, MakeShapesWithTextMovesEachShapeAndAddsAllInOneStepOrNone)
+{
+    ScriptedSection s;
+    const auto first = s.makeRect(0, 0, 10, 5);
+    const auto second = s.makeRect(20, 0, 1, 1);
+    ASSERT_TRUE(first && second);
+    // Without the event's group, only the command's own group makes its adds undoable.
+    pf::UndoManager& undo = *s.document.undoManager();
+    undo.endEventGroup();
+    undo.setGroupsByEvent(false);
+    const auto text = [&](const std::shared_ptr<KRVShape>& shape) {
+        return s.run(QStringLiteral("getProperty"), s.ref(ScriptedSection::pathOf(*shape)))
+            .stringValue()
+            .value_or(QString());
+    };
+    const QString both = QStringLiteral("(%1, %2)").arg(text(first), text(second));
+    const auto count = s.section->shapes().size();
+    const D section = s.ref(s.sectionPath());
+
+    struct Row {
+        const char* name;
+        QString text;
+        int error;
+    } rows[] = {
+        {"not a property list", QStringLiteral("({a = 1;"), -10009},
+        {"not a list", QStringLiteral("{a = 1;}"), -10009},
+        {"a list of texts", QStringLiteral("(a, b)"), -10009},
+        {"a good record before a bad one", QStringLiteral("(%1, b)").arg(text(first)), -10009},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        s.run(QStringLiteral("makeShapeWithText"), section,
+              {{QStringLiteral("withProperties"), D::text(row.text)}});
+        EXPECT_EQ(s.errorNumber, row.error);
+        EXPECT_EQ(s.section->shapes().size(), count);
+    }
+
+    s.run(QStringLiteral("makeShapeWithText"), section,
+          {{QStringLiteral("withProperties"), D::text(both)},
+           {QStringLiteral("xOffset"), D::real(10)},
+           {QStringLiteral("yOffset"), D::text(QStringLiteral("20"))}});
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    const auto shapes = s.section->shapes();
+    ASSERT_EQ(shapes.size(), count + 2);
+    EXPECT_EQ(shapes[count]->realBounds().origin.x, 10);
+    EXPECT_EQ(shapes[count]->realBounds().origin.y, 20);
+    EXPECT_EQ(shapes[count + 1]->realBounds().origin.x, 30);
+    EXPECT_EQ(shapes[count + 1]->realBounds().origin.y, 20);
+
+    undo.undo();
+    EXPECT_EQ(s.section->shapes().size(), count);
+}
+
+TEST(SectionScripting, UndoGroupsOfASectionAreItsDocumentsCountedPerClient)
+{
+    ScriptedSection s;
+    pf::UndoManager& undo = *s.document.undoManager();
+    const int before = undo.groupingLevel();
+    const D section = s.ref(s.sectionPath());
+    s.run(QStringLiteral("beginUndoGrouping"), section, {}, QStringLiteral(":1.7"));
+    EXPECT_EQ(undo.groupingLevel(), before + 1);
+    s.run(QStringLiteral("endUndoGrouping"), section, {}, QStringLiteral(":1.8"));
+    EXPECT_EQ(s.errorNumber, -10027);
+    s.run(QStringLiteral("endUndoGrouping"), s.ref(QStringLiteral("documents[1]")), {},
+          QStringLiteral(":1.7"));
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(undo.groupingLevel(), before);
+}

@@ -1,0 +1,310 @@
+#include "ScriptedSection.h"
+#include "annotations/KRVLetter.h"
+#include "geometry/GeometryTestSupport.h"
+#include "platform/PropertyList.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVDashManager.h"
+#include "resources/KRVGradient.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/KRVLineWidthManager.h"
+#include "shapes/KRVArc.h"
+#include "shapes/KRVCircle.h"
+#include "shapes/KRVEllipseArc.h"
+#include "shapes/KRVGroup.h"
+#include "shapes/KRVRectangle.h"
+#include "shapes/KRVShadowValue.h"
+#include "support/PointExpectations.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+using D = KRVScriptDescriptor;
+
+KRVRect rectOf(const std::shared_ptr<KRVShape>& shape)
+{
+    return std::dynamic_pointer_cast<KRVRectangle>(shape)->rectangle();
+}
+
+void expectRect(const KRVRect& actual, const KRVRect& expected)
+{
+    EXPECT_TRUE(geometry_test::rectsNear("actual", "expected", actual, expected, 1e-9));
+}
+
+} // namespace
+
+TEST(ShapeScripting, AShapeMadeWithoutPropertiesTakesTheCurrentAttributesAndIsStillAdded)
+{
+    ScriptedSection s;
+    const auto shape = s.make(QStringLiteral("rect"));
+    EXPECT_EQ(s.errorNumber, -10008) << "a rect needs its four values";
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->strokeColor(), pf::Color::blackColor());
+    EXPECT_EQ(shape->layerItem(), s.layers().currentLayerItem());
+    EXPECT_EQ(shape->dashItem(), s.general().dashManager()->currentDashItemWithShape(shape.get()));
+    EXPECT_EQ(shape->lineWidthItem(),
+              s.general().lineWidthManager()->currentLineWidthItemWithShape(shape.get()));
+    EXPECT_FALSE(shape->isCreating());
+
+    // The managers following the layer: the layer's own.
+    s.general().dashManager()->setCurrentIndex(-1);
+    s.general().lineWidthManager()->setCurrentIndex(-1);
+    const auto second = s.make(QStringLiteral("rect"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->dashItem(), second->layerItem()->dashItem());
+    EXPECT_EQ(second->lineWidthItem(), second->layerItem()->lineWidthItem());
+
+    // A layer the document does not know: the shape is still filed, on the current layer.
+    const auto unknown = s.make(QStringLiteral("rect"), {{"scriptingLayerName", "nowhere"}});
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->layerItem(), s.layers().currentLayerItem());
+}
+
+TEST(ShapeScripting, CodesOfLineWidthAndDashAndTheShadowSize)
+{
+    ScriptedSection s;
+    const auto shape = s.makeRect(0, 0, 10, 10);
+    ASSERT_TRUE(shape);
+    const QString path = ScriptedSection::pathOf(*shape);
+    KRVLineWidthManager& widths = *s.general().lineWidthManager();
+
+    struct Row {
+        const char* name;
+        qint32 code;
+        long carried;
+    } rows[] = {
+        {"0 is taken as 1", 0, 1},
+        {"17 is taken as 1", 17, 1},
+        {"a code in range is used", 5, 5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        s.set(path + QStringLiteral("/scriptingLineWidthCode"), D::integer(row.code));
+        EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+        EXPECT_EQ(shape->lineWidthItem(), widths.lineWidthItemFromSxfCode(row.carried));
+    }
+
+    shape->setDashItem(nullptr);
+    EXPECT_EQ(s.get(path + QStringLiteral("/scriptingDashCode")).int32Value(), -1);
+    shape->setLineWidthItem(nullptr);
+    EXPECT_EQ(shape->valueForKey(QStringLiteral("scriptingLineWidthCode")).toLongLong(), LONG_MAX);
+
+    const NSSize before = shape->shadowValue()->shadowSize();
+    shape->setValueForKey(QVariantList{3.0}, QStringLiteral("scriptingShadowSize"));
+    EXPECT_EQ(shape->shadowValue()->shadowSize().width, before.width) << "one item is ignored";
+    shape->setValueForKey(QVariantList{3.0, 4.0, 5.0}, QStringLiteral("scriptingShadowSize"));
+    EXPECT_EQ(shape->shadowValue()->shadowSize().width, 3.0);
+    EXPECT_EQ(shape->shadowValue()->shadowSize().height, 4.0);
+}
+
+TEST(ShapeScripting, TheElementKeyFollowsTheGeometryAndAGroupChildIsSpecifiedInItsGroup)
+{
+    ScriptedSection s;
+    const auto circle = s.make(QStringLiteral("circle"),
+                               {{"xCenter", 0.0}, {"yCenter", 0.0}, {"scriptingRadius", 5.0}});
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->containerProperty(), QStringLiteral("circles"));
+    const QString asCircle = ScriptedSection::pathOf(*circle);
+    EXPECT_TRUE(asCircle.contains(QStringLiteral("/circles[")));
+
+    s.set(asCircle + QStringLiteral("/verticalRadius"), D::real(3));
+    EXPECT_EQ(circle->containerProperty(), QStringLiteral("ellipses"));
+    const QString asEllipse = ScriptedSection::pathOf(*circle);
+    EXPECT_TRUE(asEllipse.contains(QStringLiteral("/ellipses[")));
+    EXPECT_EQ(s.countOfShapes(QStringLiteral("circles")), 0);
+    EXPECT_EQ(s.countOfShapes(QStringLiteral("ellipses")), 1);
+
+    auto group = std::make_shared<KRVGroup>();
+    group->setSectionItem(s.section);
+    circle->setParents(group);
+    circle->setIsChild(true);
+    EXPECT_EQ(circle->container(), group);
+    const auto reference = circle->objectSpecifier();
+    ASSERT_TRUE(reference.containerSpecifier);
+    EXPECT_EQ(reference.containerSpecifier->uniqueID, group->uniqueID());
+    EXPECT_EQ(reference.containerSpecifier->key, QStringLiteral("groups"));
+}
+
+TEST(ShapeScripting, RectCircleArcAndEllipseArcAreMadeFromTheirKeys)
+{
+    ScriptedSection s;
+    const auto rect = s.makeRect(10, 20, 30, 40);
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    expectRect(rectOf(rect), KRVMakeRect(10, 20, 30, 40));
+    s.set(ScriptedSection::pathOf(*rect) + QStringLiteral("/widthOfRectangle"), D::real(50));
+    expectRect(rectOf(rect), KRVMakeRect(10, 20, 50, 40));
+    expectRect(rect->realBounds(), KRVMakeRect(10, 20, 50, 40));
+
+    const auto circle = s.make(QStringLiteral("circle"),
+                               {{"xCenter", 0.0}, {"yCenter", 0.0}, {"scriptingRadius", 5.0}});
+    ASSERT_TRUE(circle);
+    expectRect(rectOf(circle), KRVMakeRect(-5, -5, 10, 10));
+    EXPECT_EQ(circle->valueForKey(QStringLiteral("scriptingRadius")).toDouble(), 5);
+    // The centre of a circle does not move with its setter.
+    s.set(ScriptedSection::pathOf(*circle) + QStringLiteral("/xCenter"), D::real(7));
+    expectRect(rectOf(circle), KRVMakeRect(-5, -5, 10, 10));
+
+    const auto ellipse = s.make(
+        QStringLiteral("ellipse"),
+        {{"xCenter", 0.0}, {"yCenter", 0.0}, {"horizontalRadius", 5.0}, {"verticalRadius", 3.0}});
+    ASSERT_TRUE(ellipse);
+    expectRect(rectOf(ellipse), KRVMakeRect(-5, -3, 10, 6));
+    EXPECT_EQ(ellipse->valueForKey(QStringLiteral("horizontalRadius")).toDouble(), 5);
+    EXPECT_EQ(ellipse->valueForKey(QStringLiteral("verticalRadius")).toDouble(), 3);
+    ellipse->setValueForKey(2.0, QStringLiteral("verticalRadius"));
+    expectRect(rectOf(ellipse), KRVMakeRect(-5, -2, 10, 4));
+
+    const auto ellipseArc = std::dynamic_pointer_cast<KRVEllipseArc>(
+        s.make(QStringLiteral("ellipse arc"), {{"xCenter", 0.0},
+                                               {"yCenter", 0.0},
+                                               {"horizontalRadius", 5.0},
+                                               {"verticalRadius", 3.0},
+                                               {"scriptingSAngle", 30.0},
+                                               {"scriptingEAngle", 120.0}}));
+    ASSERT_TRUE(ellipseArc);
+    expectRect(ellipseArc->rectangle(), KRVMakeRect(-5, -3, 10, 6));
+    EXPECT_TRUE(ellipseArc->clockwise());
+    EXPECT_EQ(ellipseArc->containerProperty(), QStringLiteral("ellipseArcs"));
+
+    const auto arc = std::dynamic_pointer_cast<KRVArc>(
+        s.make(QStringLiteral("arc"), {{"xCenter", 1.0},
+                                       {"yCenter", 2.0},
+                                       {"scriptingRadius", 4.0},
+                                       {"scriptingSAngle", 0.0},
+                                       {"scriptingEAngle", 90.0}}));
+    ASSERT_TRUE(arc);
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_TRUE(arc->clockwise()) << "clockwise unless the record says otherwise";
+    expectPoint(arc->centerOPoint(), KRVMakePoint(1, 2));
+    EXPECT_NEAR(arc->radius(), 4, 1e-9);
+    expectPoint(arc->startOPoint(), KRVMakePoint(5, 2));
+    s.set(ScriptedSection::pathOf(*arc) + QStringLiteral("/xCenter"), D::real(3));
+    expectPoint(arc->centerOPoint(), KRVMakePoint(3, 2));
+
+    // A record that lacks a key of the class: -10008, and the shape stays.
+    const auto partial = s.make(QStringLiteral("arc"), {{"xCenter", 1.0}});
+    EXPECT_EQ(s.errorNumber, -10008);
+    EXPECT_TRUE(partial);
+}
+
+TEST(ShapeScripting, ARotatedRectAnswersItsTurnedCorners)
+{
+    ScriptedSection s;
+    const auto rect = std::dynamic_pointer_cast<KRVRectangle>(s.makeRect(0, 0, 4, 2));
+    ASSERT_TRUE(rect);
+    rect->setValueForKey(90.0, QStringLiteral("scriptingRotationAngle"));
+    const char* keys[4][2] = {{"xP0", "yP0"}, {"xP1", "yP1"}, {"xP2", "yP2"}, {"xP3", "yP3"}};
+    const KRVPoint corners[4] = {rect->pAt0(), rect->pAt1(), rect->pAt2(), rect->pAt3()};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        expectPoint(KRVMakePoint(rect->valueForKey(QLatin1String(keys[i][0])).toDouble(),
+                                 rect->valueForKey(QLatin1String(keys[i][1])).toDouble()),
+                    corners[i]);
+    }
+    // Turned by 90 degrees about its centre (2, 1): corner 0 is no corner of the bounds.
+    expectPoint(corners[0], KRVMakePoint(3, -1));
+}
+
+TEST(ShapeScripting, GetPropertyMovesTheRecordAndNotTheShapeAndKeepsQuotedFontNames)
+{
+    ScriptedSection s;
+    const auto rect = s.makeRect(0, 0, 10, 5);
+    ASSERT_TRUE(rect);
+    const D answer = s.run(QStringLiteral("getProperty"), s.ref(ScriptedSection::pathOf(*rect)),
+                           {{QStringLiteral("offsetX"), D::real(10)}});
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    expectRect(rect->realBounds(), KRVMakeRect(0, 0, 10, 5));
+    const QString text = answer.stringValue().value_or(QString());
+    EXPECT_FALSE(text.contains(QLatin1Char('"')));
+
+    auto letter = std::make_shared<KRVLetter>();
+    letter->setSectionItem(s.section);
+    letter->setLayerItem(s.layers().currentLayerItem());
+    letter->setFontName(QStringLiteral("O'Neil"));
+    letter->makeRealBounds();
+    s.section->shapeManager()->addShape(letter);
+    const QString letterText =
+        s.run(QStringLiteral("getProperty"), s.ref(ScriptedSection::pathOf(*letter)))
+            .stringValue()
+            .value_or(QString());
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+
+    const auto before = s.section->shapes().size();
+    s.run(QStringLiteral("makeShapeWithText"), s.ref(s.sectionPath()),
+          {{QStringLiteral("withProperties"),
+            D::text(QStringLiteral("(%1, %2)").arg(text, letterText))}});
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    const auto shapes = s.section->shapes();
+    ASSERT_EQ(shapes.size(), before + 2);
+    expectRect(shapes[before]->realBounds(), KRVMakeRect(10, 0, 10, 5));
+    const auto copy = std::dynamic_pointer_cast<KRVLetter>(shapes[before + 1]);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->fontName(), QStringLiteral("O'Neil"));
+}
+
+TEST(ShapeScripting, TheFillGradientTravelsAsPropertyListDataAndBadDataIsRefused)
+{
+    ScriptedSection s;
+    const auto rect = s.makeRect(0, 0, 10, 5);
+    ASSERT_TRUE(rect);
+    const QString path = ScriptedSection::pathOf(*rect);
+    EXPECT_TRUE(s.get(path + QStringLiteral("/scriptingFillGradient")).isNull());
+
+    const auto gradient = KRVGradient::make();
+    const QVariantList array = gradient->arrayOfArchiveGradient();
+    QString error;
+    const QByteArray data = pf::PropertyList::write(array, pf::PropertyListFormat::Binary, error);
+    s.set(path + QStringLiteral("/scriptingFillGradient"), D::typedData(D::typeCFString, data));
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    const D answer = s.get(path + QStringLiteral("/scriptingFillGradient"));
+    EXPECT_EQ(answer.descriptorType(), D::typeCFString);
+    EXPECT_EQ(pf::PropertyList::read(answer.data(), error).toList().size(), array.size());
+
+    const KRVFill kept = rect->fillColor();
+    struct Row {
+        const char* name;
+        QByteArray data;
+    } rows[] = {
+        {"cut short", data.left(data.size() / 2)},
+        {"no array",
+         pf::PropertyList::write(QVariantMap{{"a", 1}}, pf::PropertyListFormat::Binary, error)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        s.set(path + QStringLiteral("/scriptingFillGradient"),
+              D::typedData(D::typeCFString, row.data));
+        EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorCoercionFailed);
+        EXPECT_TRUE(rect->fillColor() == kept);
+    }
+}
+
+TEST(ShapeScripting, TheShapeCommandsMeasureAndSelect)
+{
+    ScriptedSection s;
+    const auto rect = s.makeRect(0, 0, 10, 5);
+    ASSERT_TRUE(rect);
+    const D shape = s.ref(ScriptedSection::pathOf(*rect));
+    EXPECT_NEAR(*s.run(QStringLiteral("area"), shape).doubleValue(), 50, 1e-9);
+    EXPECT_NEAR(*s.run(QStringLiteral("perimeter"), shape).doubleValue(), 30, 1e-9);
+
+    EXPECT_EQ(s.get(ScriptedSection::pathOf(*rect) + QStringLiteral("/scriptingIsSelected"))
+                  .booleanValue(),
+              false);
+    s.run(QStringLiteral("replaceSelectedShapes"), shape);
+    EXPECT_TRUE(rect->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
+    s.run(QStringLiteral("removeFromSelectedShapes"), shape);
+    EXPECT_FALSE(rect->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
+    s.run(QStringLiteral("addToSelectedShapes"), shape);
+    EXPECT_TRUE(rect->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
+    s.run(QStringLiteral("clearSelectedShapes"), s.ref(s.sectionPath()));
+    EXPECT_FALSE(rect->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
+
+    EXPECT_EQ(s.get(ScriptedSection::pathOf(*rect) + QStringLiteral("/scriptingBounds")),
+              D::list({D::text("0"), D::text("0"), D::text("10"), D::text("5")}));
+    // Commands for shapes refuse other objects.
+    s.run(QStringLiteral("area"), s.ref(s.sectionPath()));
+    EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorCantHandleClass);
+}
