@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QIntValidator>
