@@ -54,8 +54,15 @@ void KRVEditSheetWindow::beginSheet(QWidget* parent, std::function<void(int)> di
     QDialog& sheet = window();
     m_didEnd = std::move(didEnd);
     QWidget* owner = parent ? parent->window() : nullptr;
-    if (sheet.parentWidget() != owner)
+    if (sheet.parentWidget() != owner) {
         sheet.setParent(owner, sheet.windowFlags() | Qt::Sheet);
+        // The editor keeps plain pointers to its controls: a document window closing must
+        // not take them along. Its destroyed() comes before its children go.
+        QObject::disconnect(m_ownerGone);
+        if (owner)
+            m_ownerGone = QObject::connect(owner, &QObject::destroyed, &sheet,
+                                           [this] { ownerWindowWillGo(); });
+    }
     sheet.open();
     // The keyboard starts in the editor's own controls, not on OK: Return still ends the
     // sheet through the default button.
@@ -65,6 +72,13 @@ void KRVEditSheetWindow::beginSheet(QWidget* parent, std::function<void(int)> di
             next->setFocus(Qt::TabFocusReason);
             break;
         }
+}
+
+void KRVEditSheetWindow::ownerWindowWillGo()
+{
+    QObject::disconnect(m_ownerGone);
+    m_window->setParent(nullptr, m_window->windowFlags());
+    buttonAction(false);
 }
 
 void KRVEditSheetWindow::endSheet(int returnCode)

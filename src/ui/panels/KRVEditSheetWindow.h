@@ -54,10 +54,15 @@ protected:
 
 private:
     void build();
+    // The document window the sheet was last begun on goes: the window, the editor's
+    // controls with it, stays with the editor for the next document window, and a sheet
+    // still running on it ends as Cancel does.
+    void ownerWindowWillGo();
 
     QString m_title;
-    // Parented to the document window while a sheet is on it, which may delete it first.
+    // Parented to the document window the sheet was last begun on, to be modal for it.
     QPointer<QDialog> m_window;
+    QMetaObject::Connection m_ownerGone;
     QWidget* m_contentArea = nullptr;
     std::function<void(int)> m_didEnd;
 };

@@ -47,7 +47,7 @@ KRVPredicatePaletteController::KRVPredicatePaletteController()
     for (const char* name : resourceNotifications)
         m_observations.push_back(pf::NotificationCenter::defaultCenter().observe(
             QLatin1String(name), pf::ObjectId(), [this](const pf::Notification&) {
-                if (m_builtWindow)
+                if (m_built)
                     refleshMenuItem();
             }));
 }
@@ -62,11 +62,10 @@ KRVPredicatePaletteController& KRVPredicatePaletteController::sharedPredicatePal
 
 void KRVPredicatePaletteController::build()
 {
-    // A sheet goes with the document window it was last begun on: a new window is built anew.
-    QDialog& sheet = window();
-    if (m_builtWindow == &sheet)
+    if (m_built)
         return;
-    m_builtWindow = &sheet;
+    m_built = true;
+    QDialog& sheet = window();
     sheet.setObjectName(QStringLiteral("predicatePalette"));
     QWidget& content = contentArea();
     auto* layout = new QVBoxLayout(&content);

@@ -3,8 +3,6 @@
 #include "platform/NotificationCenter.h"
 #include "ui/panels/KRVEditSheetController.h"
 
-#include <QPointer>
-
 #include <memory>
 #include <vector>
 
@@ -15,7 +13,6 @@ class KRVSectionItem;
 class KRVSelectManager;
 class KRVShape;
 class QComboBox;
-class QDialog;
 class QLabel;
 class QPushButton;
 
@@ -87,7 +84,7 @@ private:
     KRVSelectManager* selectManager() const;
     std::shared_ptr<KRVDocument> menuDocument() const;
 
-    QPointer<QDialog> m_builtWindow;
+    bool m_built = false;
     bool m_applying = false;
     unsigned long m_selectTargetTag = 0;
     long m_previousRowCount = 2;

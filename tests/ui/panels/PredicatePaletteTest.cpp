@@ -274,9 +274,9 @@ TEST_F(PredicatePaletteTest, ThePreviewDrawsOnlyTheMatchingShapes)
     EXPECT_EQ(inkIn(rects[2]->realBounds()), 0) << "the rectangle does not match";
 }
 
-TEST_F(PredicatePaletteTest, ASheetClosedWithItsDocumentWindowIsBuiltAnewForTheNext)
+TEST_F(PredicatePaletteTest, ASheetClosedWithItsDocumentWindowServesTheNext)
 {
-    // The sheet on a second document's window, which takes the sheet with it when it goes.
+    // The sheet on a second document's window, which goes without taking the sheet along.
     QPointer<QDialog> first;
     {
         searchsheet::SearchDocument other;
@@ -290,7 +290,7 @@ TEST_F(PredicatePaletteTest, ASheetClosedWithItsDocumentWindowIsBuiltAnewForTheN
         palette.setContentObject(nullptr);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(first.isNull()) << "the document window took the sheet with it";
+    ASSERT_FALSE(first.isNull()) << "the sheet outlives the document window";
     open();
     searchKind("circle");
     EXPECT_EQ(count(), QStringLiteral("1"));
