@@ -120,6 +120,28 @@ TEST_F(ShortCutEditor, KeyPressesInTheFieldAreRecordedAsKeyTexts)
     window.hide();
 }
 
+// By keyboard alone: typing a tool's name chooses it in the list, Tab goes on to its key
+// field, a key press and Return give the tool that key.
+TEST_F(ShortCutEditor, TheKeyboardReachesTheKeyFieldFromTheList)
+{
+    QDialog& window = editor.window();
+    QTableWidget& table = editor.commandTable();
+    ASSERT_TRUE(editKeyField());
+    table.setFocus();
+    ASSERT_TRUE(table.hasFocus());
+
+    QTest::keyClicks(&table, QStringLiteral("Meas"));
+    EXPECT_EQ(table.currentRow(), 1);
+    QTest::keyClick(&table, Qt::Key_Tab);
+    QLineEdit& field = editor.shortCutKeyText();
+    EXPECT_TRUE(field.hasFocus()) << "Tab stayed in the list";
+    QTest::keyClick(&field, Qt::Key_9, Qt::AltModifier);
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(manager.commandNameForShortCutKey(QStringLiteral("⌥9")),
+              QStringLiteral("measurement"));
+    window.hide();
+}
+
 // Cancel with a refused key in the field drops that text and keeps the tool's own key.
 TEST_F(ShortCutEditor, CancelAfterARefusedKeyKeepsTheOldKey)
 {
