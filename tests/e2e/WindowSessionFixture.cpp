@@ -148,8 +148,8 @@
 // Both go through the same document reader and writer as the program.
 #include "annotations/KRVDimensionStyle.h"
 #include "annotations/KRVLeaderNote.h"
-#include "annotations/KRVLetter.h"
 #include "annotations/KRVLeaderNoteStyle.h"
+#include "annotations/KRVLetter.h"
 #include "annotations/KRVNumberFormatter.h"
 #include "annotations/KRVRadiusDimension.h"
 #include "annotations/KRVStraightDimension.h"

@@ -100,7 +100,7 @@ def give_place_part_a_key(app, window):
     opened(app, window, OPENERS["showShortCutKeyEditPalette"][1], "Short-cut Keys")
     # The list has the keyboard; typing a name chooses it, Tab goes on to its key field,
     # Return confirms the key, the second Return is OK.
-    xdotool("type", "Place")
+    xdotool("type", "place")
     xdotool("key", "Tab", "alt+9", "Return", "Return")
     closed(app, "Short-cut Keys")
 

@@ -1,6 +1,7 @@
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVMainMenuManager.h"
 #include "commands/core/KRVShortCutManager.h"
+#include "platform/Bundle.h"
 #include "platform/UserDefaults.h"
 #include "ui/panels/KRVShortCutKeyEditPaletteController.h"
 
@@ -11,6 +12,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -126,7 +129,9 @@ TEST_F(ShortCutEditor, TheKeyboardReachesTheKeyFieldFromTheList)
 {
     QDialog& window = editor.window();
     QTableWidget& table = editor.commandTable();
-    ASSERT_TRUE(editKeyField());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     table.setFocus();
     ASSERT_TRUE(table.hasFocus());
 
@@ -158,6 +163,34 @@ TEST_F(ShortCutEditor, CancelAfterARefusedKeyKeepsTheOldKey)
     EXPECT_EQ(manager.commandNameForShortCutKey(QStringLiteral("Y")),
               QStringLiteral("measurement"));
     EXPECT_EQ(manager.commandList()[1].shortCutKey, QStringLiteral("Y"));
+}
+
+// A tool the application gives a key must be offered in the editor, or its key could be
+// neither changed nor freed for another tool.
+TEST(ShortCutEditorList, EveryToolWithAKeyIsOffered)
+{
+    QTemporaryDir directory;
+    pf::UserDefaults defaults{directory.filePath(QStringLiteral("preferences.ini"))};
+    KRVAppDelegate::initializeUserDefault(defaults);
+    KRVShortCutManager manager{defaults};
+    manager.setUpShortCutFromPlistName(QString());
+    ASSERT_TRUE(manager.setUpCommandListFromPlistName(QStringLiteral("commandClassList")));
+    QString error;
+    const QVariantList registry =
+        pf::Bundle::propertyList(QStringLiteral("commandClassList"), error).toList();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    std::set<QString> tools, offered;
+    for (const QVariant& entry : registry)
+        tools.insert(entry.toMap().value(QStringLiteral("commandName")).toString());
+    for (const auto& command : manager.commandList())
+        offered.insert(command.commandName);
+    ASSERT_FALSE(manager.shortCutDic().empty());
+    for (const auto& entry : manager.shortCutDic())
+        if (tools.count(entry.commandName))
+            EXPECT_TRUE(offered.count(entry.commandName))
+                << entry.commandName.toStdString() << " has the key "
+                << entry.shortCutKey.toStdString() << " but is not offered";
 }
 
 } // namespace
