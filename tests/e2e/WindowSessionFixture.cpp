@@ -49,6 +49,10 @@
 //                                             adds the short-cut KEY for the tool COMMAND to
 //                                             the registered ones, in the settings the program
 //                                             reads (under XDG_CONFIG_HOME)
+//   tralm_window_session_fixture setting KEY
+//                                             prints the value the settings the program reads
+//                                             (under XDG_CONFIG_HOME) hold for KEY, stored or
+//                                             registered, as JSON
 //   tralm_window_session_fixture read-paths FILE
 //                                             prints the polygons and splines of the sheet,
 //                                             one per line, as "KRVPolygon CLOSED N" and its
@@ -144,8 +148,8 @@
 // Both go through the same document reader and writer as the program.
 #include "annotations/KRVDimensionStyle.h"
 #include "annotations/KRVLeaderNote.h"
-#include "annotations/KRVLetter.h"
 #include "annotations/KRVLeaderNoteStyle.h"
+#include "annotations/KRVLetter.h"
 #include "annotations/KRVNumberFormatter.h"
 #include "annotations/KRVRadiusDimension.h"
 #include "annotations/KRVStraightDimension.h"
@@ -196,6 +200,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QTextStream>
 #include <QUrl>
 
@@ -1122,6 +1129,17 @@ int storeShortCut(const QString& assignment)
     return defaults.synchronize() ? 0 : fail(QStringLiteral("the settings were not written"));
 }
 
+int printSetting(const QString& key)
+{
+    const QVariant value = pf::UserDefaults::standardUserDefaults().objectForKey(key);
+    if (!value.isValid())
+        return fail(QStringLiteral("no setting %1").arg(key));
+    // Wrapped in a list: a bare string or number is no JSON document of its own.
+    const QByteArray json = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson();
+    std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
+    return 0;
+}
+
 // Stores three gradients as the application's list in the settings (grey, orange-to-blue at
 // 45 degrees, green-to-magenta radial) and writes their archive arrays to the path as a
 // binary property list.
@@ -1228,6 +1246,7 @@ int main(int argc, char* argv[])
         {"read-annotations", readAnnotationsDocument},
         {"toolbar", storeToolbarItems},
         {"shortcut", storeShortCut},
+        {"setting", printSetting},
         {"gradients", storeGradients},
         {"write-sections", writeSectionsDocument},
         {"read-sxf", readSxfFile},

@@ -65,6 +65,9 @@ void KRVShortCutKeyEditPaletteController::build()
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Nothing in the list is edited: Tab leaves it for the key field instead of stepping
+    // through its cells, or the keyboard could never reach the field.
+    m_table->setTabKeyNavigation(false);
     layout->addWidget(m_table);
     m_keyText = new QLineEdit(m_window.get());
     layout->addWidget(m_keyText);

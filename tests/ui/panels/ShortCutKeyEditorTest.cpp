@@ -1,6 +1,7 @@
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVMainMenuManager.h"
 #include "commands/core/KRVShortCutManager.h"
+#include "platform/Bundle.h"
 #include "platform/UserDefaults.h"
 #include "ui/panels/KRVShortCutKeyEditPaletteController.h"
 
@@ -11,6 +12,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -120,6 +123,30 @@ TEST_F(ShortCutEditor, KeyPressesInTheFieldAreRecordedAsKeyTexts)
     window.hide();
 }
 
+// By keyboard alone: typing a tool's name chooses it in the list, Tab goes on to its key
+// field, a key press and Return give the tool that key.
+TEST_F(ShortCutEditor, TheKeyboardReachesTheKeyFieldFromTheList)
+{
+    QDialog& window = editor.window();
+    QTableWidget& table = editor.commandTable();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    table.setFocus();
+    ASSERT_TRUE(table.hasFocus());
+
+    QTest::keyClicks(&table, QStringLiteral("Meas"));
+    EXPECT_EQ(table.currentRow(), 1);
+    QTest::keyClick(&table, Qt::Key_Tab);
+    QLineEdit& field = editor.shortCutKeyText();
+    EXPECT_TRUE(field.hasFocus()) << "Tab stayed in the list";
+    QTest::keyClick(&field, Qt::Key_9, Qt::AltModifier);
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(manager.commandNameForShortCutKey(QStringLiteral("⌥9")),
+              QStringLiteral("measurement"));
+    window.hide();
+}
+
 // Cancel with a refused key in the field drops that text and keeps the tool's own key.
 TEST_F(ShortCutEditor, CancelAfterARefusedKeyKeepsTheOldKey)
 {
@@ -136,6 +163,34 @@ TEST_F(ShortCutEditor, CancelAfterARefusedKeyKeepsTheOldKey)
     EXPECT_EQ(manager.commandNameForShortCutKey(QStringLiteral("Y")),
               QStringLiteral("measurement"));
     EXPECT_EQ(manager.commandList()[1].shortCutKey, QStringLiteral("Y"));
+}
+
+// A tool the application gives a key must be offered in the editor, or its key could be
+// neither changed nor freed for another tool.
+TEST(ShortCutEditorList, EveryToolWithAKeyIsOffered)
+{
+    QTemporaryDir directory;
+    pf::UserDefaults defaults{directory.filePath(QStringLiteral("preferences.ini"))};
+    KRVAppDelegate::initializeUserDefault(defaults);
+    KRVShortCutManager manager{defaults};
+    manager.setUpShortCutFromPlistName(QString());
+    ASSERT_TRUE(manager.setUpCommandListFromPlistName(QStringLiteral("commandClassList")));
+    QString error;
+    const QVariantList registry =
+        pf::Bundle::propertyList(QStringLiteral("commandClassList"), error).toList();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    std::set<QString> tools, offered;
+    for (const QVariant& entry : registry)
+        tools.insert(entry.toMap().value(QStringLiteral("commandName")).toString());
+    for (const auto& command : manager.commandList())
+        offered.insert(command.commandName);
+    ASSERT_FALSE(manager.shortCutDic().empty());
+    for (const auto& entry : manager.shortCutDic())
+        if (tools.count(entry.commandName))
+            EXPECT_TRUE(offered.count(entry.commandName))
+                << entry.commandName.toStdString() << " has the key "
+                << entry.shortCutKey.toStdString() << " but is not offered";
 }
 
 } // namespace
