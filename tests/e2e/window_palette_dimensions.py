@@ -21,23 +21,13 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_draw_basic import open_on_red_rectangle, waited  # noqa: E402
+from window_palette_shapes import closed_palette, double_click, keys, opened_palette  # noqa: E402
 from window_session import (file_state, read_back, run, screenshot,  # noqa: E402
-                            shown_windows, tralm_running, xdotool)
+                            tralm_running, xdotool)
 
 # Tick boxes before the first space in the plural palette: the length, the angle, the text,
 # the number format, the style name and the two extension lines.
 TICKS_BEFORE_SPACE = 7
-
-
-def double_click(point):
-    # The move goes with the clicks: a waiting move to where the pointer already is waits
-    # out its whole timeout.
-    xdotool("mousemove", *point, "click", "--repeat", 2, "--delay", 80, 1)
-
-
-def keys(*names):
-    for name in names:
-        xdotool("key", name)
 
 
 def type_text(text):
@@ -76,20 +66,7 @@ def main():
         with tralm_running(args, document, work) as app:
             window, _, _, sheet, _ = open_on_red_rectangle(app, before[0])
 
-            def pixel(x, y):
-                return (round(sheet.px + (x - sheet.x) / sheet.mm_per_pixel),
-                        round(sheet.py - (y - sheet.y) / sheet.mm_per_pixel))
-
-            def palette(action):
-                windows = shown_windows(app.pid)
-                action()
-                waited("the palette", lambda: shown_windows(app.pid) - windows)
-                return windows
-
-            def closed(windows):
-                waited("the palette closed", lambda: not shown_windows(app.pid) - windows)
-                # Without a window manager the keys go nowhere until the window takes them.
-                xdotool("windowfocus", "--sync", window)
+            pixel = sheet.pixel
 
             xdotool("windowraise", window)
             # Above the first note's last segment, where its text is drawn.
@@ -103,24 +80,24 @@ def main():
 
             xdotool("mousemove", *pixel(30, 70), "click", 1)
             xdotool("mousemove", *pixel(30, 90), "keydown", "shift", "click", 1, "keyup", "shift")
-            shown = palette(lambda: double_click(pixel(20, 70)))
+            shown = opened_palette(app, lambda: double_click(pixel(20, 70)))
             keys(*["Tab"] * TICKS_BEFORE_SPACE, "space", "Tab", "ctrl+a", "5", "Return")
-            closed(shown)
+            closed_palette(app, window, shown)
 
-            shown = palette(lambda: double_click(pixel(-80, 20)))
+            shown = opened_palette(app, lambda: double_click(pixel(-80, 20)))
             keys("ctrl+a")
             type_text("%@x%@")
             keys("Tab")
             type_text("20,30")
             keys("Tab", "Return")
-            closed(shown)
+            closed_palette(app, window, shown)
 
             waited("the first note's new text", lambda: len(
                 ink_columns(screenshot()[2], text_box)) > width_before * 1.5, timeout=20)
 
-            shown = palette(lambda: double_click(pixel(-80, -30)))
+            shown = opened_palette(app, lambda: double_click(pixel(-80, -30)))
             keys("ctrl+a", "A", "B", "ctrl+r")
-            closed(shown)
+            closed_palette(app, window, shown)
 
             unsaved = file_state(document)
             xdotool("key", "ctrl+s")
