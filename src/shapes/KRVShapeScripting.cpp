@@ -25,6 +25,7 @@
 #include "view/KRVTabViewItem.h"
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -336,6 +337,29 @@ bool KRVShape::hasRequiredScriptingKeys(const QVariantMap& properties, const QSt
         }
     }
     return true;
+}
+
+bool KRVShape::areFiniteScriptingNumbers(const QVariantList& values)
+{
+    for (const QVariant& value : values) {
+        if (!std::isfinite(scriptingNumber(value))) {
+            KRVSetScriptError(KRVScriptCommand::errorCoercionFailed,
+                              QStringLiteral("A coordinate is no finite number."));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<unsigned long> KRVShape::scriptingRemovalIndex(unsigned long count,
+                                                             std::optional<long> index)
+{
+    if (count < 3)
+        return std::nullopt;
+    const long at = index.value_or(long(count) - 1);
+    if (at < 0)
+        return std::nullopt;
+    return static_cast<unsigned long>(at);
 }
 
 double KRVShape::scriptingNumber(const QVariant& value)
