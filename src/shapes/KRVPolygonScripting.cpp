@@ -6,14 +6,8 @@ void KRVPolygon::setScriptingProperties(const QVariantMap& properties, const QSt
 {
     KRVShape::setScriptingProperties(properties, key);
     if (key == QLatin1String("polygons")) {
-        const QString xKey = QStringLiteral("xCoordinate"), yKey = QStringLiteral("yCoordinate");
-        if (!hasRequiredScriptingKeys(properties, {xKey, yKey}))
-            return;
-        const QVariantList xs = properties.value(xKey).toList();
-        const QVariantList ys = properties.value(yKey).toList();
-        if (!areFiniteScriptingNumbers(xs) || !areFiniteScriptingNumbers(ys))
-            return;
-        outLine()->setScriptingPointsFromxCoordinate(xs, ys);
+        if (const auto lists = scriptingCoordinateLists(properties))
+            outLine()->setScriptingPointsFromxCoordinate(lists->first, lists->second);
         return;
     }
     const QStringList keys{QStringLiteral("xStart"), QStringLiteral("yStart"),

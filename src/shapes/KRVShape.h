@@ -842,6 +842,10 @@ protected:
     // Coordinates a script gives must be finite numbers: otherwise -1700 on the running
     // command and false, so that the caller changes nothing.
     static bool areFiniteScriptingNumbers(const QVariantList& values);
+    // The lists "xCoordinate" and "yCoordinate" a make's record must hold; none, with -10008
+    // or -1700 set, when one is missing or holds something that is no finite number.
+    static std::optional<std::pair<QVariantList, QVariantList>>
+    scriptingCoordinateLists(const QVariantMap& properties);
     // The index a remove command of a point or anchor list takes out: the given one, or the
     // last when none is given; none when the list would keep fewer than two or the index is
     // negative.

@@ -351,6 +351,19 @@ bool KRVShape::areFiniteScriptingNumbers(const QVariantList& values)
     return true;
 }
 
+std::optional<std::pair<QVariantList, QVariantList>>
+KRVShape::scriptingCoordinateLists(const QVariantMap& properties)
+{
+    const QString xKey = QStringLiteral("xCoordinate"), yKey = QStringLiteral("yCoordinate");
+    if (!hasRequiredScriptingKeys(properties, {xKey, yKey}))
+        return std::nullopt;
+    QVariantList xs = properties.value(xKey).toList();
+    QVariantList ys = properties.value(yKey).toList();
+    if (!areFiniteScriptingNumbers(xs) || !areFiniteScriptingNumbers(ys))
+        return std::nullopt;
+    return std::pair{std::move(xs), std::move(ys)};
+}
+
 std::optional<unsigned long> KRVShape::scriptingRemovalIndex(unsigned long count,
                                                              std::optional<long> index)
 {

@@ -5,14 +5,8 @@
 void KRVSpline::setScriptingProperties(const QVariantMap& properties, const QString& key)
 {
     KRVShape::setScriptingProperties(properties, key);
-    const QString xKey = QStringLiteral("xCoordinate"), yKey = QStringLiteral("yCoordinate");
-    if (!hasRequiredScriptingKeys(properties, {xKey, yKey}))
-        return;
-    const QVariantList xs = properties.value(xKey).toList();
-    const QVariantList ys = properties.value(yKey).toList();
-    if (!areFiniteScriptingNumbers(xs) || !areFiniteScriptingNumbers(ys))
-        return;
-    outCurve()->setScriptingAnchorsFromxCoordinate(xs, ys);
+    if (const auto lists = scriptingCoordinateLists(properties))
+        outCurve()->setScriptingAnchorsFromxCoordinate(lists->first, lists->second);
 }
 
 void KRVSpline::setScriptingClosedPath(bool closed)
