@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 
+class KRVDimensionStyle;
 class KRVDrawingView;
 class KRVSnapReceiver;
 

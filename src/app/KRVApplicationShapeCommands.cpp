@@ -1,10 +1,17 @@
 #include "app/KRVApplication.h"
 
 #include "app/KRVDocument.h"
+#include "curves/KRVAnchor.h"
+#include "platform/NumberText.h"
 #include "resources/KRVSectionItem.h"
 #include "scripting/KRVScriptCommand.h"
+#include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptSpecifier.h"
+#include "shapes/KRVPolygon.h"
 #include "shapes/KRVShape.h"
+#include "shapes/KRVSpline.h"
+
+#include <cmath>
 
 namespace {
 
@@ -91,6 +98,66 @@ KRVScriptCommand::Handler undoGroupingCommand(DocumentHandler onDocument, Sectio
     };
 }
 
+// A point a script gives: a list whose first two items are x and y. None, with -1700 set,
+// for anything else; none without an error when the argument is absent.
+std::optional<KRVPoint> pointArgument(KRVScriptCommand& command, const QString& key)
+{
+    if (!command.hasArgument(key))
+        return std::nullopt;
+    const auto items = KRVScriptingListWithDescriptor(command.argument(key));
+    double xy[2] = {NAN, NAN};
+    if (items && items->size() >= 2) {
+        for (int i = 0; i < 2; ++i) {
+            const QVariant& item = (*items)[i];
+            xy[i] = item.typeId() == QMetaType::QString ? pf::doubleValue(item.toString())
+                                                        : item.toDouble();
+        }
+    }
+    if (!std::isfinite(xy[0]) || !std::isfinite(xy[1])) {
+        command.setScriptError(KRVScriptCommand::errorCoercionFailed,
+                               QStringLiteral("A point is a list of two finite numbers."));
+        return std::nullopt;
+    }
+    return KRVMakePoint(xy[0], xy[1]);
+}
+
+// An anchor a script gives; none, with -1700 set, when it cannot be read.
+std::shared_ptr<KRVAnchor> anchorArgument(KRVScriptCommand& command, const QString& key)
+{
+    if (!command.hasArgument(key))
+        return nullptr;
+    auto anchor = KRVScriptingKRVAnchorWithDescriptor(command.argument(key));
+    if (!anchor)
+        command.setScriptError(KRVScriptCommand::errorCoercionFailed,
+                               QStringLiteral("An anchor is a list of six finite numbers."));
+    return anchor;
+}
+
+// The 0-based index under "at"; none when absent.
+std::optional<long> indexArgument(const KRVScriptCommand& command)
+{
+    const KRVScriptDescriptor at = command.argument(QStringLiteral("at"));
+    if (at.isNull())
+        return std::nullopt;
+    if (const auto number = at.int64Value())
+        return long(*number);
+    return long(KRVShape::scriptingNumber(at.stringValue().value_or(QString())));
+}
+
+// A command on the outline of a polygon or a spline: the shape, or none with the error set.
+template <class Shape, class Edit> KRVScriptCommand::Handler outlineCommand(Edit edit)
+{
+    return
+        [edit](KRVScriptCommand& command, pf::KeyValueCoding& application) -> KRVScriptDescriptor {
+            if (const auto shape = directObject<Shape>(command, application,
+                                                       std::is_same_v<Shape, KRVSpline>
+                                                           ? QStringLiteral("splines")
+                                                           : QStringLiteral("lines and polygons")))
+                edit(*shape, command);
+            return {};
+        };
+}
+
 double offsetArgument(const KRVScriptCommand& command, const QString& key)
 {
     const KRVScriptDescriptor value = command.argument(key);
@@ -135,6 +202,40 @@ void KRVApplication::registerShapeScriptCommandHandlers()
         shapeCommand(&KRVShape::removeFromSelectedShapesScriptCommand));
     KRVScriptCommand::registerHandler(QStringLiteral("replaceSelectedShapes"),
                                       shapeCommand(&KRVShape::replaceSelectedShapesScriptCommand));
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("addPoint"),
+        outlineCommand<KRVPolygon>([](KRVPolygon& polygon, KRVScriptCommand& command) {
+            if (const auto point = pointArgument(command, QStringLiteral("withPoint")))
+                polygon.addPointScriptingCommand(*point);
+        }));
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("insertPoint"),
+        outlineCommand<KRVPolygon>([](KRVPolygon& polygon, KRVScriptCommand& command) {
+            if (const auto point = pointArgument(command, QStringLiteral("withPoint")))
+                polygon.insertPointScriptingCommand(*point, indexArgument(command).value_or(0));
+        }));
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("removePoint"),
+        outlineCommand<KRVPolygon>([](KRVPolygon& polygon, KRVScriptCommand& command) {
+            polygon.removePointScriptingCommand(indexArgument(command));
+        }));
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("addAnchor"),
+        outlineCommand<KRVSpline>([](KRVSpline& spline, KRVScriptCommand& command) {
+            spline.addAnchorScriptingCommand(anchorArgument(command, QStringLiteral("withAnchor")));
+        }));
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("insertAnchor"),
+        outlineCommand<KRVSpline>([](KRVSpline& spline, KRVScriptCommand& command) {
+            spline.insertAnchorScriptingCommand(
+                anchorArgument(command, QStringLiteral("withAnchor")),
+                indexArgument(command).value_or(0));
+        }));
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("removeAnchor"),
+        outlineCommand<KRVSpline>([](KRVSpline& spline, KRVScriptCommand& command) {
+            spline.removeAnchorScriptingCommand(indexArgument(command));
+        }));
     KRVScriptCommand::registerHandler(
         QStringLiteral("getProperty"),
         [](KRVScriptCommand& command, pf::KeyValueCoding& application) -> KRVScriptDescriptor {

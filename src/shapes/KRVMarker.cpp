@@ -359,7 +359,7 @@ void KRVMarker::initWithCoder(pf::KeyedUnarchiver& coder)
 const pf::PropertyTable& KRVMarker::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVMarker>(KRVShape::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<KRVMarker>(KRVShape::staticPropertyTable()))
             .property("centerOPoint", &KRVMarker::centerOPoint, &KRVMarker::setCenterOPoint)
             .property("centerPointValue", &KRVMarker::centerPointValue,
                       &KRVMarker::setCenterPointValue)

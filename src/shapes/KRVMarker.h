@@ -100,7 +100,20 @@ public:
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
+    // Scripting (KRVMarkerScripting.cpp). A make takes the centre from "xOrigin" and
+    // "yOrigin", which change nothing later. A type code outside 1 to 7 and a magnification
+    // of 0 or less answer -10007, a value that is no finite number -1700; the marker stays.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+    void setScriptingRotationAngle(double degrees);
+    QVariant scriptingType() const;
+    // A code outside the marker types gives type 1.
+    void setScriptingType(const QVariant& value);
+    void setScriptingTypeCode(long code);
+    void setScriptingMagnification(double scale);
+
 protected:
+    static pf::PropertyTableOf<KRVMarker>&
+    withScriptingProperties(pf::PropertyTableOf<KRVMarker>&& table);
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
 
 private:

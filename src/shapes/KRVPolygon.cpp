@@ -524,7 +524,7 @@ void KRVPolygon::initWithCoder(pf::KeyedUnarchiver& coder)
 const pf::PropertyTable& KRVPolygon::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVPolygon>(KRVShape::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<KRVPolygon>(KRVShape::staticPropertyTable()))
             .readOnly("outLine", &KRVPolygon::outLineCopy)
             .readOnly("insideLines", &KRVPolygon::insideLinesCopy)
             .property("outLineCopy", &KRVPolygon::outLineCopy, &KRVPolygon::setOutLineCopy)

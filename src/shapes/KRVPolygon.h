@@ -281,7 +281,22 @@ public:
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
+    // Scripting (KRVPolygonScripting.cpp). A make under "polygons" takes the two coordinate
+    // lists, any other (a line) the start and end; the coordinate keys change nothing later.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+    // The outline's vertex at the index, KRVNoPoint's coordinate when it has none.
+    double scriptingVertexCoordinate(unsigned long index, bool x) const;
+    QVariantList scriptingCoordinates(bool x) const;
+    void setScriptingClosedPath(bool closed);
+    // The point commands: undoable outline edits, then the bounds made and redrawn. None
+    // given does nothing; an index out of range is ignored; a remove keeps two vertexes.
+    void addPointScriptingCommand(KRVPoint point);
+    void insertPointScriptingCommand(KRVPoint point, long index);
+    void removePointScriptingCommand(std::optional<long> index);
+
 protected:
+    static pf::PropertyTableOf<KRVPolygon>&
+    withScriptingProperties(pf::PropertyTableOf<KRVPolygon>&& table);
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
 
 private:

@@ -839,6 +839,18 @@ protected:
     // The scripting makes set their geometry while the shape is being made; a record that
     // lacks one of the keys sets -10008 on the running command and answers false.
     static bool hasRequiredScriptingKeys(const QVariantMap& properties, const QStringList& keys);
+    // Coordinates a script gives must be finite numbers: otherwise -1700 on the running
+    // command and false, so that the caller changes nothing.
+    static bool areFiniteScriptingNumbers(const QVariantList& values);
+    // The lists "xCoordinate" and "yCoordinate" a make's record must hold; none, with -10008
+    // or -1700 set, when one is missing or holds something that is no finite number.
+    static std::optional<std::pair<QVariantList, QVariantList>>
+    scriptingCoordinateLists(const QVariantMap& properties);
+    // The index a remove command of a point or anchor list takes out: the given one, or the
+    // last when none is given; none when the list would keep fewer than two or the index is
+    // negative.
+    static std::optional<unsigned long> scriptingRemovalIndex(unsigned long count,
+                                                              std::optional<long> index);
     // A scripting setter of a geometry value: the model setter, then the bounds made again
     // and redrawn unless the shape is being made.
     template <class Class, class Value>

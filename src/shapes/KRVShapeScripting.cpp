@@ -25,6 +25,7 @@
 #include "view/KRVTabViewItem.h"
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -336,6 +337,42 @@ bool KRVShape::hasRequiredScriptingKeys(const QVariantMap& properties, const QSt
         }
     }
     return true;
+}
+
+bool KRVShape::areFiniteScriptingNumbers(const QVariantList& values)
+{
+    for (const QVariant& value : values) {
+        if (!std::isfinite(scriptingNumber(value))) {
+            KRVSetScriptError(KRVScriptCommand::errorCoercionFailed,
+                              QStringLiteral("A coordinate is no finite number."));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::pair<QVariantList, QVariantList>>
+KRVShape::scriptingCoordinateLists(const QVariantMap& properties)
+{
+    const QString xKey = QStringLiteral("xCoordinate"), yKey = QStringLiteral("yCoordinate");
+    if (!hasRequiredScriptingKeys(properties, {xKey, yKey}))
+        return std::nullopt;
+    QVariantList xs = properties.value(xKey).toList();
+    QVariantList ys = properties.value(yKey).toList();
+    if (!areFiniteScriptingNumbers(xs) || !areFiniteScriptingNumbers(ys))
+        return std::nullopt;
+    return std::pair{std::move(xs), std::move(ys)};
+}
+
+std::optional<unsigned long> KRVShape::scriptingRemovalIndex(unsigned long count,
+                                                             std::optional<long> index)
+{
+    if (count < 3)
+        return std::nullopt;
+    const long at = index.value_or(long(count) - 1);
+    if (at < 0)
+        return std::nullopt;
+    return static_cast<unsigned long>(at);
 }
 
 double KRVShape::scriptingNumber(const QVariant& value)

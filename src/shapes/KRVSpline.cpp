@@ -490,7 +490,7 @@ void KRVSpline::initWithCoder(pf::KeyedUnarchiver& coder)
 const pf::PropertyTable& KRVSpline::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVSpline>(KRVShape::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<KRVSpline>(KRVShape::staticPropertyTable()))
             .property("outCurve", &KRVSpline::outCurve, &KRVSpline::setOutCurve)
             .readOnly("insideCurves",
                       [](const KRVSpline& spline) {

@@ -265,7 +265,24 @@ public:
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
+    // Scripting (KRVSplineScripting.cpp). A make takes the two anchor coordinate lists; the
+    // coordinate keys change nothing later. The closed flag scripts see is isSmoothEnd.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+    void setScriptingClosedPath(bool closed);
+    // The anchors as a to-many key, 0-based; edits are undoable and leave the bounds alone.
+    unsigned long countOfAnchors() const;
+    std::shared_ptr<KRVAnchor> objectInAnchorsAtIndex(unsigned long index) const;
+    void insertObjectInAnchorsAtIndex(const std::shared_ptr<KRVAnchor>& anchor,
+                                      unsigned long index);
+    void removeObjectFromAnchorsAtIndex(unsigned long index);
+    // The anchor commands, as the polygon's point commands.
+    void addAnchorScriptingCommand(const std::shared_ptr<KRVAnchor>& anchor);
+    void insertAnchorScriptingCommand(const std::shared_ptr<KRVAnchor>& anchor, long index);
+    void removeAnchorScriptingCommand(std::optional<long> index);
+
 protected:
+    static pf::PropertyTableOf<KRVSpline>&
+    withScriptingProperties(pf::PropertyTableOf<KRVSpline>&& table);
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
 
 private:

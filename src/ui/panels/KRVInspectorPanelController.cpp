@@ -10,6 +10,7 @@
 #include "platform/UndoManager.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
