@@ -158,9 +158,13 @@ FontMetrics::Glyph FontMetrics::fallbackGlyph(char32_t character) const
     layout.endLayout();
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QList<quint32> indexes = run.glyphIndexes();
-        if (!indexes.isEmpty() && indexes.front() != 0 && run.rawFont().isValid() &&
-            run.rawFont().supportsCharacter(static_cast<uint>(character))) {
-            glyph = {indexes.front(), faceOf(run.rawFont())};
+        const QRawFont font = run.rawFont();
+        // When no installed font has the character the layout draws boxes from a face with
+        // no family and no tables, which claims every character; asking it its name crashes.
+        if (!indexes.isEmpty() && indexes.front() != 0 && font.isValid() &&
+            !font.fontTable("cmap").isEmpty() &&
+            font.supportsCharacter(static_cast<uint>(character))) {
+            glyph = {indexes.front(), faceOf(font)};
             break;
         }
     }

@@ -160,6 +160,18 @@ TEST_F(Fonts, CharactersAFontLacksComeFromItsFallback)
     }
 }
 
+// A character no installed font has (Gujarati here) is laid out by the platform in a face of
+// drawn boxes that has no name or tables: it gives no glyph rather than a face to ask.
+TEST_F(Fonts, ACharacterNoFontHasGivesNoGlyph)
+{
+    const pf::FontMetrics metrics(QStringLiteral("DejaVu Serif"), 20);
+    ASSERT_TRUE(metrics.isValid());
+    const QList<pf::FontMetrics::Glyph> glyphs = metrics.glyphs(QStringLiteral("A\u0A9E"));
+    ASSERT_EQ(glyphs.size(), 2);
+    EXPECT_NE(glyphs[0].index, 0u);
+    EXPECT_EQ(glyphs[1].index, 0u);
+}
+
 // Every text of a font and size shares one set of metrics; another size or name is another
 // set, and the shared one falls back like any other.
 TEST_F(Fonts, SharedMetricsAreOnePerFontAndSize)
