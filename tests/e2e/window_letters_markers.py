@@ -21,12 +21,27 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_draw_basic import (SheetMapping, click_at, is_white, move_to, red_edges,  # noqa: E402
                                waited)
 from window_session import (file_state, read_back, run, screenshot, settled, shown_windows,  # noqa: E402
-                            tralm_running, xdotool, xdotool_search)
+                            tralm_running, wait_for, xdotool, xdotool_search)
 
 
 def keys(*names):
     for name in names:
         xdotool("key", name)
+
+
+def double_clicked_palette(app, point):
+    """Double-clicks the point until a window opens, and answers it: on a busy machine the two
+    clicks can reach the program further apart than a double click, as two single clicks."""
+    for _ in range(3):
+        before = shown_windows(app.pid)
+        xdotool("mousemove", "--sync", point[0] + 1, point[1])
+        xdotool("mousemove", point[0], point[1], "click", "--repeat", 2, "--delay", 80, 1)
+        try:
+            return wait_for("the palette", lambda: next(iter(shown_windows(app.pid) - before),
+                                                        None), timeout=15)
+        except SystemExit:
+            pass
+    return waited("the marker's palette", lambda: None, timeout=0)
 
 
 def in_palette(app, window, start, action):
@@ -100,12 +115,7 @@ def main():
 
             # The selection tool, then the marker's palette by a double click on it.
             keys("x")
-            before = shown_windows(app.pid)
-            xdotool("mousemove", "--sync", marker_at[0] + 1, marker_at[1])
-            xdotool("mousemove", marker_at[0], marker_at[1], "click", "--repeat", 2,
-                    "--delay", 80, 1)
-            palette = waited("the marker's palette",
-                             lambda: next(iter(shown_windows(app.pid) - before), None))
+            palette = double_clicked_palette(app, marker_at)
             xdotool("windowfocus", "--sync", palette)
             keys("Tab", "ctrl+a", "3", "Return")
             waited("the marker's palette to close", lambda: palette not in shown_windows(app.pid))

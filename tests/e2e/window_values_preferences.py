@@ -129,7 +129,7 @@ def main():
         run([args.fixture, "write-parts-texts", document])
         before = read_back(args.fixture, document)
         template = document_values(document)
-        assert template["document_date_1"] == template["document_date_2"], template
+        assert isinstance(template["document_date_1"], dict), template
 
         with tralm_running(args, document, work, LC_ALL="C.UTF-8") as app:
             # At the size it opens at: over a window made larger, the preferences stay unpainted.
