@@ -21,8 +21,8 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_draw_basic import click_at, move_to, open_on_red_rectangle, waited  # noqa: E402
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
-                            screenshot, settled, shown_window, tralm_running, xdotool,
-                            xdotool_search)
+                            save_and_quit, screenshot, settled, shown_window, tralm_running,
+                            xdotool, xdotool_search)
 
 # The keys the settings give the three sheets, and the key the test gives "Place Part".
 OPENERS = {"showDocumentValueEditPalette": ("⌥⇧V", "alt+shift+v"),
@@ -166,11 +166,7 @@ def main():
             move_to(*place)
             click_at(*place)
             waited("the title to mark the placed part", lambda: is_changed(window))
-            unsaved = file_state(document)
-            xdotool("key", "ctrl+s")
-            waited("the document to be saved", lambda: file_state(document) != unsaved)
-            xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            save_and_quit(app, window, document)
 
         after = read_back(args.fixture, document)
         assert [s[0] for s in after].count("KRVPart") == 2, after
