@@ -386,7 +386,7 @@ const pf::PropertyTable& KRVAngleDimension::staticPropertyTable()
 {
     using D = KRVAngleDimension;
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<D>(KRVDimension::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<D>(KRVDimension::staticPropertyTable()))
             .property("centerOPoint", &D::centerOPoint, &D::setCenterOPoint)
             .property("radius", &D::radius, &D::setRadius)
             .property("startAngle", &D::startAngle, &D::setStartAngle)

@@ -100,7 +100,13 @@ public:
     // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
     void archiveADimensionToSXFStruct(AngularDim_StructDF& record, KRVGeneralManager& general);
 
+    // Scripting (KRVAngleDimensionScripting.cpp). A make needs the centre, the radius and the
+    // swept angle; the start angle ("scriptingDirection") is 0 unless given.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+
 protected:
+    static pf::PropertyTableOf<KRVAngleDimension>&
+    withScriptingProperties(pf::PropertyTableOf<KRVAngleDimension>&& table);
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
     {
         return std::make_shared<KRVAngleDimension>();

@@ -69,6 +69,12 @@ public:
     // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
     void archiveBalloonToSXFStruct(Balloon_StructDF& record, KRVGeneralManager& general);
 
+    // Scripting: the user text shown, then the leader from the lists (KRVLeaderShape).
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override
+    {
+        setScriptingLeader(properties, key, true);
+    }
+
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
     {

@@ -290,7 +290,7 @@ const pf::PropertyTable& KRVDiameterDimension::staticPropertyTable()
 {
     using D = KRVDiameterDimension;
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<D>(KRVDimension::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<D>(KRVDimension::staticPropertyTable()))
             .property("centerOPoint", &D::centerOPoint, &D::setCenterOPoint)
             .property("diameter", &D::diameter, &D::setDiameter)
             .property("angle", &D::angle, &D::setAngle)

@@ -88,7 +88,13 @@ public:
     // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
     void archiveDDimensionToSXFStruct(DiameterDim_StructDF& record, KRVGeneralManager& general);
 
+    // Scripting (KRVDiameterDimensionScripting.cpp). A make needs the centre and the diameter; the
+    // direction is 0 unless given.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+
 protected:
+    static pf::PropertyTableOf<KRVDiameterDimension>&
+    withScriptingProperties(pf::PropertyTableOf<KRVDiameterDimension>&& table);
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
     {
         return std::make_shared<KRVDiameterDimension>();

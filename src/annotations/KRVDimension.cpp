@@ -308,7 +308,7 @@ const pf::PropertyTable& KRVDimension::staticPropertyTable()
 {
     using D = KRVDimension;
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<D>(KRVShapeWithString::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<D>(KRVShapeWithString::staticPropertyTable()))
             .property("dimensionStyle", &D::dimensionStyle, &D::setDimensionStyle)
             .readOnly("styleName", &D::styleName)
             .property("isNumberString", &D::isNumberString, &D::setIsNumberString)

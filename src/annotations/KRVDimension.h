@@ -4,8 +4,10 @@
 #include "annotations/KRVShapeWithString.h"
 #include "platform/AffineTransform.h"
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class KRVGeneralManager;
 
@@ -208,11 +210,86 @@ public:
     std::shared_ptr<KRVDimension> copyWithGeneral(const std::shared_ptr<KRVGeneralManager>& general,
                                                   QString& error) const;
 
+    // Scripting (KRVDimensionScripting.cpp). The content is the text shown; setting it sets the
+    // user text, which shows only with isNumberString. The style keys read and write this
+    // dimension's own style: a leader note's or balloon's style holds only the first arrow,
+    // and the other style keys answer nothing there and change nothing. Arrow style codes
+    // outside 1 to 11 and positions outside 0 to 2 answer -10007 and keep the style; a value
+    // that is no finite number (or too large for the style's single precision) answers -1700.
+    // While the dimension is being made the setters skip their refreshes; otherwise each
+    // drops the text caches and makes the bounds again (refreshScriptingCommand).
+    QString scriptingContent() const { return currentString(); }
+    void setScriptingContent(const QString& text);
+    void setScriptingOrigin(double value, bool x);
+    QVariant scriptingStringArrangement() const;
+    void setScriptingStringArrangement(const QVariant& value);
+    void setScriptingIsNumberString(bool on);
+    void setScriptingIsFollowingLine(bool on);
+    void setScriptingStrSpace(double value, bool width);
+    // The style's positive format; nothing without a number formatter.
+    QVariant scriptingFormatter() const;
+    // A new plain formatter of that positive format replaces the style's.
+    void setScriptingFormatter(const QString& format);
+    // The caches of the text and the paths dropped, then the bounds made and redrawn.
+    void refreshScriptingCommand() override;
+
     QStringList classHierarchyForCoder() const override;
     // After the text base's keys: "dim_style" (the style object), "dim_str", "dim_str_origin"
     // ("{x, y, z}"), "dim_str_width_space" and "dim_str_height_space" (32-bit floats).
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
+protected:
+    static pf::PropertyTableOf<KRVDimension>&
+    withScriptingProperties(pf::PropertyTableOf<KRVDimension>&& table);
+    // The numbers a make's record holds under the keys, in order, then under those of the
+    // optional keys it has; none, with -10008 or -1700 set on the running command, when a key
+    // is missing or a value is no finite number.
+    static std::optional<std::vector<double>> scriptingNumbers(const QVariantMap& properties,
+                                                               const QStringList& keys,
+                                                               const QStringList& optional = {});
+    // A make of the kinds drawn around a centre: the centre from "xCenter" and "yCenter", the
+    // values under the keys through the setters in order, and "scriptingDirection" (0 unless
+    // given) through the one setter more.
+    template <class Class>
+    static void setScriptingAroundCentre(Class& shape, const QVariantMap& properties,
+                                         const QStringList& keys,
+                                         std::initializer_list<void (Class::*)(double)> setters)
+    {
+        const auto n = scriptingNumbers(
+            properties, QStringList{QStringLiteral("xCenter"), QStringLiteral("yCenter")} + keys,
+            {QStringLiteral("scriptingDirection")});
+        if (!n)
+            return;
+        shape.setCenterOPoint(KRVMakePoint((*n)[0], (*n)[1]));
+        size_t at = 2;
+        for (const auto setter : setters) {
+            (shape.*setter)(at < n->size() ? (*n)[at] : 0.0);
+            ++at;
+        }
+    }
+    // The centre of the kinds drawn around one: "xCenter" and "yCenter" read it and, named by a
+    // make's record only, set nothing.
+    template <class Class> static void addScriptingCenterKeys(pf::PropertyTableOf<Class>& table)
+    {
+        table
+            .property(
+                "xCenter", [](const Class& s) { return s.centerOPoint().x; }, [](Class&, double) {})
+            .property(
+                "yCenter", [](const Class& s) { return s.centerOPoint().y; },
+                [](Class&, double) {});
+    }
+    // A scripting setter of a geometry value: a finite number goes to the model setter, then
+    // the bounds are made again unless the dimension is being made; any other answers -1700.
+    template <class Class> static auto finiteRefreshingSetter(void (Class::*setter)(double))
+    {
+        return [setter](Class& shape, double value) {
+            if (!areFiniteScriptingNumbers({value}))
+                return;
+            (shape.*setter)(value);
+            shape.refreshBoundsUnlessCreating();
+        };
+    }
 
 private:
     // The flag bits a dimension sets over the text base's.

@@ -63,6 +63,12 @@ public:
     // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
     void archiveLeaderNoteToSXFStruct(Label_StructDF& record, KRVGeneralManager& general);
 
+    // Scripting: the leader from the lists, then the user text shown (KRVLeaderShape).
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override
+    {
+        setScriptingLeader(properties, key, false);
+    }
+
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
     {

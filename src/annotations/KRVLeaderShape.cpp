@@ -265,7 +265,7 @@ const pf::PropertyTable& KRVLeaderShape::staticPropertyTable()
 {
     using L = KRVLeaderShape;
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<L>(KRVDimension::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<L>(KRVDimension::staticPropertyTable()))
             .property("vertexes", &L::vertexes, &L::setVertexes)
             .property("vertexesCopy", &L::vertexesCopy, &L::setVertexesCopy)
             .property(

@@ -80,8 +80,19 @@ public:
 
     void clearCacheValue() override;
 
+    // Scripting (KRVLeaderShapeScripting.cpp). "xCoordinate" and "yCoordinate" answer x and y
+    // of every vertex in order; they are named by a make's record and set nothing later.
+    QVariantList scriptingCoordinates(bool x) const;
+
 protected:
     KRVLeaderShape();
+    static pf::PropertyTableOf<KRVLeaderShape>&
+    withScriptingProperties(pf::PropertyTableOf<KRVLeaderShape>&& table);
+    // A make's leader: one vertex for each pair of the two lists the record must hold, and the
+    // user text shown unless the record's "scriptingIsNumberString" says otherwise; that flag
+    // is decided before the lists are looked for or only once both are found.
+    void setScriptingLeader(const QVariantMap& properties, const QString& key,
+                            bool numberStringFirst);
     // The kind's own step of a drag: the point already snapped (and angle-snapped where the
     // kind's nob calls for it).
     virtual void dragNobToPoint(unsigned long nob, KRVPoint point, bool shiftDown,

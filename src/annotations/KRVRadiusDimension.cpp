@@ -281,7 +281,7 @@ const pf::PropertyTable& KRVRadiusDimension::staticPropertyTable()
 {
     using D = KRVRadiusDimension;
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<D>(KRVDimension::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<D>(KRVDimension::staticPropertyTable()))
             .property("centerOPoint", &D::centerOPoint, &D::setCenterOPoint)
             .property("radius", &D::radius, &D::setRadius)
             .property("angle", &D::angle, &D::setAngle)

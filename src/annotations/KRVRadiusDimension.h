@@ -88,7 +88,13 @@ public:
     // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
     void archiveRDimensionToSXFStruct(RadiusDim_StructDF& record, KRVGeneralManager& general);
 
+    // Scripting (KRVRadiusDimensionScripting.cpp). A make needs the centre and the radius; the
+    // direction is 0 unless given.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+
 protected:
+    static pf::PropertyTableOf<KRVRadiusDimension>&
+    withScriptingProperties(pf::PropertyTableOf<KRVRadiusDimension>&& table);
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
     {
         return std::make_shared<KRVRadiusDimension>();

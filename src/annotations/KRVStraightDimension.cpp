@@ -422,7 +422,7 @@ const pf::PropertyTable& KRVStraightDimension::staticPropertyTable()
 {
     using D = KRVStraightDimension;
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<D>(KRVDimension::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<D>(KRVDimension::staticPropertyTable()))
             .property("distance", &D::distance, &D::setDistance)
             .property("angle", &D::angle, &D::setAngle)
             .property("square", &D::square, &D::setSquare);

@@ -102,7 +102,16 @@ public:
     // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
     void archiveSDimensionToSXFStruct(LinearDim_StructDF& record, KRVGeneralManager& general);
 
+    // Scripting (KRVStraightDimensionScripting.cpp). A make needs the three points and the
+    // distance; without a direction the angle is that of the line from point 2 to point 0
+    // less 90 degrees, in [0, 360). Later a point's coordinate replaces that coordinate
+    // alone, without a refresh: the bounds follow at the next refresh command.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+    void setScriptingPointCoordinate(int index, double value, bool x);
+
 protected:
+    static pf::PropertyTableOf<KRVStraightDimension>&
+    withScriptingProperties(pf::PropertyTableOf<KRVStraightDimension>&& table);
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
     {
         return std::make_shared<KRVStraightDimension>();

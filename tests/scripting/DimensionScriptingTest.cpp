@@ -1,0 +1,324 @@
+#include "ScriptedSection.h"
+#include "annotations/KRVAngleDimension.h"
+#include "annotations/KRVBalloon.h"
+#include "annotations/KRVDiameterDimension.h"
+#include "annotations/KRVDimensionStyle.h"
+#include "annotations/KRVLeaderNote.h"
+#include "annotations/KRVRadiusDimension.h"
+#include "annotations/KRVSingleArrowStyle.h"
+#include "annotations/KRVStraightDimension.h"
+#include "curves/KRVVertexes.h"
+#include "resources/KRVStyleManager.h"
+#include "support/PointExpectations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using D = KRVScriptDescriptor;
+
+QVariantMap straightRecord()
+{
+    return {{"xFirst", 0.0},   {"yFirst", 0.0},  {"xSecond", 100.0},         {"ySecond", 0.0},
+            {"xThird", 100.0}, {"yThird", 20.0}, {"scriptingDistance", 10.0}};
+}
+
+std::shared_ptr<KRVStraightDimension> makeStraight(ScriptedSection& s,
+                                                   QVariantMap record = straightRecord())
+{
+    return std::dynamic_pointer_cast<KRVStraightDimension>(
+        s.make(QStringLiteral("straight dim"), record));
+}
+
+std::shared_ptr<KRVRadiusDimension> makeRadius(ScriptedSection& s, double radius = 12)
+{
+    return std::dynamic_pointer_cast<KRVRadiusDimension>(
+        s.make(QStringLiteral("radius dim"),
+               {{"xCenter", 5.0}, {"yCenter", 6.0}, {"scriptingRadius", radius}}));
+}
+
+QString keyPath(const KRVShape& shape, const char* key)
+{
+    return ScriptedSection::pathOf(shape) + QLatin1Char('/') + QLatin1String(key);
+}
+
+} // namespace
+
+TEST(DimensionScripting, AStraightDimensionWithoutDirectionStandsSquareToTheThirdPoint)
+{
+    ScriptedSection s;
+    const auto dimension = makeStraight(s);
+    ASSERT_TRUE(dimension);
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(dimension->containerProperty(), QStringLiteral("straightDims"));
+    expectPoints({dimension->point0(), dimension->point1(), dimension->point2()},
+                 {KRVMakePoint(0, 0), KRVMakePoint(100, 0), KRVMakePoint(100, 20)});
+    EXPECT_EQ(dimension->distance(), 10.0);
+    // The line from (100, 20) to (0, 0) points at 191.3099 degrees.
+    EXPECT_NEAR(dimension->angle(), 101.3099, 1e-4);
+    EXPECT_NEAR(s.get(keyPath(*dimension, "scriptingDirection")).doubleValue().value_or(0),
+                101.3099, 1e-4);
+
+    QVariantMap turned = straightRecord();
+    turned.insert("scriptingDirection", 30.0);
+    const auto given = makeStraight(s, turned);
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->angle(), 30.0);
+
+    // A point's coordinate replaces that coordinate alone.
+    s.set(keyPath(*dimension, "ySecond"), D::real(7));
+    expectPoint(dimension->point1(), KRVMakePoint(100, 7));
+    EXPECT_EQ(s.get(keyPath(*dimension, "xSecond")).doubleValue(), 100.0);
+}
+
+TEST(DimensionScripting, KindsAroundACentreTakeTheirSizeAndADirectionOfZeroUnlessGiven)
+{
+    ScriptedSection s;
+    const auto radius = makeRadius(s);
+    ASSERT_TRUE(radius);
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    expectPoint(radius->centerOPoint(), KRVMakePoint(5, 6));
+    EXPECT_EQ(radius->radius(), 12.0);
+    EXPECT_EQ(radius->angle(), 0.0);
+    s.set(keyPath(*radius, "xCenter"), D::real(50));
+    expectPoint(radius->centerOPoint(), KRVMakePoint(5, 6));
+
+    const auto diameter = std::dynamic_pointer_cast<KRVDiameterDimension>(
+        s.make(QStringLiteral("diameter dim"), {{"xCenter", 1.0},
+                                                {"yCenter", 2.0},
+                                                {"scriptingDiameter", 8.0},
+                                                {"scriptingDirection", 45.0}}));
+    ASSERT_TRUE(diameter);
+    EXPECT_EQ(diameter->containerProperty(), QStringLiteral("diameterDims"));
+    EXPECT_EQ(diameter->diameter(), 8.0);
+    EXPECT_EQ(diameter->angle(), 45.0);
+
+    const auto angle = std::dynamic_pointer_cast<KRVAngleDimension>(
+        s.make(QStringLiteral("angle dim"), {{"xCenter", 0.0},
+                                             {"yCenter", 0.0},
+                                             {"scriptingRadius", 30.0},
+                                             {"scriptingAngle", 60.0},
+                                             {"scriptingDirection", 15.0}}));
+    ASSERT_TRUE(angle);
+    EXPECT_EQ(angle->radius(), 30.0);
+    EXPECT_EQ(angle->angle(), 60.0) << "the swept angle";
+    EXPECT_EQ(angle->startAngle(), 15.0) << "the direction is where the sweep starts";
+    s.set(keyPath(*angle, "scriptingDirection"), D::real(20));
+    EXPECT_EQ(angle->startAngle(), 20.0);
+}
+
+TEST(DimensionScripting, AMakeThatLacksAValueKeepsTheShapeWithoutItsGeometry)
+{
+    QVariantMap withoutDistance = straightRecord();
+    withoutDistance.remove("scriptingDistance");
+    struct Row {
+        const char* name;
+        const char* className;
+        QVariantMap properties;
+        int error;
+    } rows[] = {
+        {"straight without distance", "straight dim", withoutDistance, -10008},
+        {"radius without radius", "radius dim", {{"xCenter", 1.0}, {"yCenter", 1.0}}, -10008},
+        {"diameter without centre", "diameter dim", {{"scriptingDiameter", 4.0}}, -10008},
+        {"angle without swept angle",
+         "angle dim",
+         {{"xCenter", 1.0}, {"yCenter", 1.0}, {"scriptingRadius", 4.0}},
+         -10008},
+        {"balloon with only y", "balloon", {{"yCoordinate", QVariantList{1.0, 2.0}}}, -10008},
+        {"leader note with only x", "label", {{"xCoordinate", QVariantList{1.0, 2.0}}}, -10008},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedSection s;
+        const auto shape = s.make(QLatin1String(row.className), row.properties);
+        EXPECT_EQ(s.errorNumber, row.error);
+        ASSERT_TRUE(shape) << "the container still adds the shape";
+        if (const auto straight = std::dynamic_pointer_cast<KRVStraightDimension>(shape))
+            expectPoint(straight->point2(), KRVMakePoint(0, 0));
+        if (const auto leader = std::dynamic_pointer_cast<KRVLeaderShape>(shape))
+            EXPECT_EQ(leader->vertexes()->count(), 0u);
+    }
+}
+
+TEST(DimensionScripting, LeadersAreMadeFromTheirListsAndShowTheUserTextUnlessTold)
+{
+    ScriptedSection s;
+    const QVariantMap lists{{"xCoordinate", QVariantList{0.0, 10.0, 20.0}},
+                            {"yCoordinate", QVariantList{0.0, 5.0, 5.0}}};
+    const auto note =
+        std::dynamic_pointer_cast<KRVLeaderNote>(s.make(QStringLiteral("label"), lists));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(note->containerProperty(), QStringLiteral("labels"));
+    EXPECT_TRUE(note->isNumberString());
+    EXPECT_EQ(s.get(keyPath(*note, "xCoordinate")).listItems().size(), 3);
+    EXPECT_EQ(note->vertexAt(2).x, 20.0);
+
+    QVariantMap measured = lists;
+    measured.insert("scriptingIsNumberString", false);
+    const auto balloon =
+        std::dynamic_pointer_cast<KRVBalloon>(s.make(QStringLiteral("balloon"), measured));
+    ASSERT_TRUE(balloon);
+    EXPECT_FALSE(balloon->isNumberString());
+    EXPECT_EQ(balloon->vertexes()->count(), 3u);
+
+    // A balloon decides on its text before it looks for the lists, a leader note only after.
+    const auto lost = s.make(QStringLiteral("balloon"), {{"yCoordinate", QVariantList{1.0}}});
+    ASSERT_TRUE(lost);
+    EXPECT_TRUE(std::static_pointer_cast<KRVDimension>(lost)->isNumberString());
+}
+
+TEST(DimensionScripting, TheContentSetsTheUserTextWhichShowsOnlyWhenSwitchedOn)
+{
+    ScriptedSection s;
+    const auto dimension = makeRadius(s);
+    ASSERT_TRUE(dimension);
+    ASSERT_FALSE(dimension->isNumberString());
+    const QString measured = dimension->currentString();
+    EXPECT_EQ(measured, QStringLiteral("12"));
+
+    s.set(keyPath(*dimension, "scriptingContent"), D::text(QStringLiteral("about twelve")));
+    EXPECT_EQ(dimension->numberString(), QStringLiteral("about twelve"));
+    EXPECT_EQ(s.get(keyPath(*dimension, "scriptingContent")).stringValue(), measured);
+    s.set(keyPath(*dimension, "scriptingIsNumberString"), D::boolean(true));
+    EXPECT_EQ(s.get(keyPath(*dimension, "scriptingContent")).stringValue(),
+              QStringLiteral("about twelve"));
+
+    // Switched on without a user text, the measured text becomes the user's.
+    const auto fresh = makeRadius(s, 7);
+    ASSERT_TRUE(fresh);
+    s.set(keyPath(*fresh, "scriptingIsNumberString"), D::boolean(true));
+    EXPECT_EQ(fresh->numberString(), QStringLiteral("7"));
+}
+
+TEST(DimensionScripting, ANewFormatterTakesItsOneFormatAndDropsTheOldParts)
+{
+    ScriptedSection s;
+    const auto dimension = makeRadius(s);
+    ASSERT_TRUE(dimension);
+    const QString path = keyPath(*dimension, "scriptingFormatter");
+    EXPECT_EQ(s.get(path).stringValue(), QStringLiteral("#,##0"));
+    s.set(path, D::text(QStringLiteral("0 mm")));
+    EXPECT_EQ(s.get(path).stringValue(), QStringLiteral("0 mm"));
+    EXPECT_EQ(dimension->currentString(), QStringLiteral("12 mm"));
+    const auto style = dimension->styleAs<KRVDimensionStyle>();
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->numberFormatter()->negativeFormat(), QStringLiteral("-0 mm"))
+        << "the old format's bracketed negative part is gone";
+}
+
+TEST(DimensionScripting, ArrowCodesOutsideTheirFieldsAreRefusedAndTheStyleKept)
+{
+    struct Row {
+        const char* name;
+        const char* className;
+        const char* key;
+        D value;
+        int error;
+        int code;     // arrow 1 or 2 style code afterwards, as the key names
+        int position; // its position afterwards
+    } rows[] = {
+        {"style 11", "straight dim", "scriptingArrow2StyleCode", D::integer(11), 0, 11, 1},
+        {"style 0", "straight dim", "scriptingArrow2StyleCode", D::integer(0), -10007, 6, 1},
+        {"style 12", "straight dim", "scriptingArrow1StyleCode", D::integer(12), -10007, 6, 1},
+        {"style 17 would store 1", "straight dim", "scriptingArrow2StyleCode", D::integer(17),
+         -10007, 6, 1},
+        {"style infinite", "straight dim", "scriptingArrow1StyleCode", D::real(INFINITY), -1700, 6,
+         1},
+        {"position 2", "straight dim", "scriptingArrow1PositionCode", D::integer(2), 0, 6, 2},
+        {"position 3", "straight dim", "scriptingArrow2PositionCode", D::integer(3), -10007, 6, 1},
+        {"position -1", "straight dim", "scriptingArrow1PositionCode", D::integer(-1), -10007, 6,
+         1},
+        {"leader style 12", "label", "scriptingArrow1StyleCode", D::integer(12), -10007, 6, 1},
+        {"leader position 3", "label", "scriptingArrow1PositionCode", D::integer(3), -10007, 6, 1},
+        {"balloon style 4", "balloon", "scriptingArrow1StyleCode", D::integer(4), 0, 4, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedSection s;
+        const bool leader = QLatin1String(row.className) != QLatin1String("straight dim");
+        const auto dimension = std::static_pointer_cast<KRVDimension>(
+            s.make(QLatin1String(row.className),
+                   leader ? QVariantMap{{"xCoordinate", QVariantList{0.0, 10.0}},
+                                        {"yCoordinate", QVariantList{0.0, 10.0}}}
+                          : straightRecord()));
+        ASSERT_TRUE(dimension);
+        // The first arrow's values answer on every kind, whatever the style's family.
+        s.set(keyPath(*dimension, "scriptingArrow1StyleCode"), D::integer(6));
+        s.set(keyPath(*dimension, "scriptingArrow1PositionCode"), D::integer(1));
+        s.set(keyPath(*dimension, row.key), row.value);
+        EXPECT_EQ(s.errorNumber, row.error) << s.errorText.toStdString();
+        const bool second = QLatin1String(row.key).contains(QLatin1String("Arrow2"));
+        const auto& style = *dimension->dimensionStyle();
+        if (second) {
+            const auto& two = dynamic_cast<const KRVDimensionStyle&>(style);
+            EXPECT_EQ(two.arrow2StyleCode(), row.code);
+            EXPECT_EQ(two.arrow2Position(), row.position);
+        } else {
+            EXPECT_EQ(style.arrow1StyleCode(), row.code);
+            EXPECT_EQ(style.arrow1Position(), row.position);
+        }
+    }
+}
+
+TEST(DimensionScripting, StyleValuesChangeOnlyTheDimensionsOwnStyle)
+{
+    ScriptedSection s;
+    const auto dimension = makeStraight(s);
+    ASSERT_TRUE(dimension);
+    const auto& managerStyle = s.general().styleManager()->currentDimensionWithStyle();
+    ASSERT_TRUE(managerStyle);
+    const auto templateStyle =
+        std::dynamic_pointer_cast<KRVDimensionStyle>(managerStyle->dimensionStyle());
+    ASSERT_TRUE(templateStyle);
+    const int templateCode = templateStyle->arrow2StyleCode();
+    const float templateSpace = templateStyle->space1();
+    const bool templateSupport = templateStyle->isSupportLine2();
+
+    s.set(keyPath(*dimension, "scriptingArrow2Style"),
+          D::enumerated(KRVMakeFourCharCode(templateCode == 10 ? "Unaw" : "Slsh")));
+    const int made = templateCode == 10 ? 11 : 10;
+    EXPECT_EQ(dimension->styleAs<KRVDimensionStyle>()->arrow2StyleCode(), made);
+    EXPECT_EQ(templateStyle->arrow2StyleCode(), templateCode);
+    EXPECT_EQ(s.get(keyPath(*dimension, "scriptingArrow2Style")).enumCodeValue(),
+              KRVMakeFourCharCode(made == 10 ? "Slsh" : "Unaw"));
+
+    const auto own = dimension->styleAs<KRVDimensionStyle>();
+    const float space2 = own->space2();
+    s.set(keyPath(*dimension, "scriptingSpace1"), D::real(templateSpace + 2.5));
+    s.set(keyPath(*dimension, "scriptingIsSupportLine2"), D::boolean(!templateSupport));
+    s.set(keyPath(*dimension, "scriptingArrow1Position"),
+          D::enumerated(KRVMakeFourCharCode("inSd")));
+    EXPECT_EQ(own->space1(), float(templateSpace + 2.5));
+    EXPECT_EQ(own->isSupportLine2(), !templateSupport);
+    EXPECT_EQ(own->arrow1Position(), 2);
+    EXPECT_EQ(templateStyle->space1(), templateSpace);
+    EXPECT_EQ(templateStyle->isSupportLine2(), templateSupport);
+
+    s.set(keyPath(*dimension, "scriptingSpace2"), D::real(1e300));
+    EXPECT_EQ(s.errorNumber, -1700) << "too large for the style's single precision";
+    EXPECT_EQ(own->space2(), space2);
+}
+
+TEST(DimensionScripting, LeadersAreOfferedOnlyTheStyleKeysTheirStylesHave)
+{
+    const QVariantMap classes = KRVScriptDefinition::shared().definition().value("classes").toMap();
+    const QStringList twoArrowKeys{"scriptingFormatter",      "scriptingArrow2Scale",
+                                   "scriptingArrow2Style",    "scriptingArrow2StyleCode",
+                                   "scriptingArrow2Position", "scriptingArrow2PositionCode",
+                                   "scriptingSpace1",         "scriptingCorner2",
+                                   "scriptingExtra1",         "scriptingIsSupportLine1"};
+    for (const char* leader : {"label", "balloon"}) {
+        SCOPED_TRACE(leader);
+        const QVariantMap properties = classes.value(leader).toMap().value("properties").toMap();
+        EXPECT_TRUE(properties.contains("scriptingArrow1StyleCode"));
+        EXPECT_TRUE(properties.contains("scriptingContent"));
+        for (const QString& key : twoArrowKeys)
+            EXPECT_FALSE(properties.contains(key)) << key.toStdString();
+    }
+    const QVariantMap straight = classes.value("straight dim").toMap().value("properties").toMap();
+    for (const QString& key : twoArrowKeys)
+        EXPECT_TRUE(straight.contains(key)) << key.toStdString();
+}
