@@ -15,8 +15,6 @@
 #include "annotations/KRVStraightDimension.h"
 #include "scripting/KRVScriptDescriptor.h"
 
-#include <cstring>
-
 namespace {
 
 const char* const dimensionFuzzKeys[] = {
@@ -55,19 +53,9 @@ const char* const dimensionFuzzKeys[] = {
     "yCoordinate",
 };
 
-class DimensionFuzzReader {
+class DimensionFuzzReader : public fuzz::ByteReader {
 public:
-    DimensionFuzzReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    bool atEnd() const { return m_at >= m_size; }
-
-    template <class T> T take()
-    {
-        T value{};
-        const size_t n = std::min(sizeof value, m_size - m_at);
-        std::memcpy(&value, m_data + m_at, n);
-        m_at += n;
-        return value;
-    }
+    using ByteReader::ByteReader;
 
     QString key()
     {
@@ -86,13 +74,8 @@ public:
             return take<uint8_t>() & 1;
         case 3:
             return QVariant::fromValue(KRVScriptEnumerated{take<KRVFourCharCode>()});
-        case 4: {
-            const size_t n = std::min<size_t>(take<uint8_t>() % 16, m_size - m_at);
-            const QString text =
-                QString::fromUtf8(reinterpret_cast<const char*>(m_data + m_at), qsizetype(n));
-            m_at += n;
-            return text;
-        }
+        case 4:
+            return QString::fromUtf8(bytes());
         case 5: {
             QVariantList list;
             const int count = depth > 2 ? 0 : take<uint8_t>() % 6;
@@ -104,11 +87,6 @@ public:
             return QVariant();
         }
     }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at = 0;
 };
 
 std::shared_ptr<KRVDimension> makeFuzzedKind(uint8_t kind)

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // A fuzz target's entry, written `TRALM_FUZZ_TARGET(name) { ... }` with the
 // parameters `data` and `size`. Under libFuzzer each target is its own program
@@ -13,7 +15,8 @@
 // that runs a named target over stored inputs, which links once instead of once
 // a target.
 #ifdef TRALM_LIBFUZZER
-#define TRALM_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+#define TRALM_FUZZ_TARGET(name)                                                                    \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #else
 #define TRALM_FUZZ_TARGET(name)                                                                    \
     static int tralmFuzzTarget_##name(const uint8_t* data, size_t size);                           \
@@ -36,6 +39,35 @@ inline QByteArray bytesOf(const uint8_t* data, size_t size)
 {
     return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
 }
+
+// Takes values off the input in turn; past its end every value is zero and every run empty.
+class ByteReader {
+public:
+    ByteReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+
+    bool atEnd() const { return m_at >= m_size; }
+    template <class T> T take()
+    {
+        T value{};
+        const size_t n = std::min(sizeof value, m_size - m_at);
+        std::memcpy(&value, m_data + m_at, n);
+        m_at += n;
+        return value;
+    }
+    // A run of bytes as long as the next byte says, cut at the input's end.
+    QByteArray bytes()
+    {
+        const size_t n = std::min<size_t>(take<uint8_t>(), m_size - m_at);
+        QByteArray result(reinterpret_cast<const char*>(m_data + m_at), qsizetype(n));
+        m_at += n;
+        return result;
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+};
 
 [[noreturn]] void failCheck(const char* what, const QString& detail = {});
 
