@@ -155,6 +155,13 @@ TEST(DimensionScripting, LeadersAreMadeFromTheirListsAndShowTheUserTextUnlessTol
     EXPECT_TRUE(note->isNumberString());
     EXPECT_EQ(s.get(keyPath(*note, "xCoordinate")).listItems().size(), 3);
     EXPECT_EQ(note->vertexAt(2).x, 20.0);
+    // A one-arrow style takes the first arrow's values and has none of the others.
+    s.set(keyPath(*note, "scriptingArrow1Scale"), D::real(0.5));
+    EXPECT_EQ(note->dimensionStyle()->arrow1Scale(), 0.5f);
+    s.set(keyPath(*note, "scriptingFormatter"), D::text(QStringLiteral("0 mm")));
+    s.set(keyPath(*note, "scriptingArrow2StyleCode"), D::integer(4));
+    EXPECT_EQ(s.errorNumber, 0);
+    EXPECT_FALSE(note->styleAs<KRVDimensionStyle>());
 
     QVariantMap measured = lists;
     measured.insert("scriptingIsNumberString", false);
@@ -191,6 +198,22 @@ TEST(DimensionScripting, TheContentSetsTheUserTextWhichShowsOnlyWhenSwitchedOn)
     ASSERT_TRUE(fresh);
     s.set(keyPath(*fresh, "scriptingIsNumberString"), D::boolean(true));
     EXPECT_EQ(fresh->numberString(), QStringLiteral("7"));
+}
+
+TEST(DimensionScripting, OneCoordinateOfAnUnsetTextOriginLeavesTheOtherUnset)
+{
+    ScriptedSection s;
+    const auto dimension = makeRadius(s);
+    ASSERT_TRUE(dimension);
+    ASSERT_EQ(dimension->numOrigin().y, KRVNoPoint.y);
+    s.set(keyPath(*dimension, "xOrigin"), D::real(5));
+    EXPECT_EQ(dimension->numOrigin().x, 5.0);
+    EXPECT_EQ(dimension->numOrigin().y, KRVNoPoint.y);
+
+    const double height = dimension->strSpaceHeight();
+    s.set(keyPath(*dimension, "scriptingStrSpaceHeight"), D::real(NAN));
+    EXPECT_EQ(s.errorNumber, -1700);
+    EXPECT_EQ(dimension->strSpaceHeight(), height);
 }
 
 TEST(DimensionScripting, ANewFormatterTakesItsOneFormatAndDropsTheOldParts)
