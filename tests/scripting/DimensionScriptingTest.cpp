@@ -71,6 +71,13 @@ TEST(DimensionScripting, AStraightDimensionWithoutDirectionStandsSquareToTheThir
     s.set(keyPath(*dimension, "ySecond"), D::real(7));
     expectPoint(dimension->point1(), KRVMakePoint(100, 7));
     EXPECT_EQ(s.get(keyPath(*dimension, "xSecond")).doubleValue(), 100.0);
+
+    // The point keys leave the bounds to the next refresh.
+    const KRVRect before = dimension->realBounds();
+    s.set(keyPath(*dimension, "xFirst"), D::real(-500));
+    EXPECT_EQ(dimension->realBounds().origin.x, before.origin.x);
+    s.run(QStringLiteral("refresh"), ScriptedSection::ref(ScriptedSection::pathOf(*dimension)));
+    EXPECT_LT(dimension->realBounds().origin.x, -400);
 }
 
 TEST(DimensionScripting, KindsAroundACentreTakeTheirSizeAndADirectionOfZeroUnlessGiven)
