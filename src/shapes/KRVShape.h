@@ -815,8 +815,8 @@ public:
     void refreshUnlessCreating();
     // A geometry setter's: the bounds made again and the old and new place redrawn.
     void refreshBoundsUnlessCreating();
-    // The shape commands.
-    void refreshScriptingCommand();
+    // The shape commands; the kinds that cache more than their bounds drop those caches too.
+    virtual void refreshScriptingCommand();
     double areaScriptingCommand() const { return areaOfShape(); }
     double perimeterScriptingCommand() const { return lengthOfShape(); }
     void addToSelectedShapesScriptCommand();
