@@ -313,7 +313,8 @@ void KRVLetter::initWithCoder(pf::KeyedUnarchiver& coder)
 const pf::PropertyTable& KRVLetter::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVLetter>(KRVShapeWithString::staticPropertyTable())
+        withScriptingProperties(
+            pf::PropertyTableOf<KRVLetter>(KRVShapeWithString::staticPropertyTable()))
             .property("line", &KRVLetter::line, &KRVLetter::setLine)
             .property("origin", &KRVLetter::origin, &KRVLetter::setOrigin)
             .property("originValue", &KRVLetter::originValue, &KRVLetter::setOriginValue)

@@ -130,7 +130,23 @@ public:
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
+    // Scripting (KRVLetterScripting.cpp). A make needs "scriptingContent", "xOrigin" and
+    // "yOrigin" (-10008 without them); the content is the line as entered, a "$$" key
+    // included. The text commands work on the line; a coordinate that is no finite number
+    // answers -1700 and moves nothing.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+    void setScriptingContent(const QString& content);
+    void setScriptingOrigin(double value, bool x);
+    // The position; none when the range is refused.
+    std::optional<long> searchCharactorsScriptCommand(KRVScriptCommand& command);
+    void replaceCharactorsScriptCommand(KRVScriptCommand& command);
+    std::optional<long> replaceStringScriptCommand(KRVScriptCommand& command);
+    // The base's refresh with the text's attributes and measures dropped first.
+    void refreshScriptingCommand() override;
+
 protected:
+    static pf::PropertyTableOf<KRVLetter>&
+    withScriptingProperties(pf::PropertyTableOf<KRVLetter>&& table);
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
 
 private:

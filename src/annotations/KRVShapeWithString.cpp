@@ -371,7 +371,8 @@ void KRVShapeWithString::initWithCoder(pf::KeyedUnarchiver& coder)
 const pf::PropertyTable& KRVShapeWithString::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVShapeWithString>(KRVShape::staticPropertyTable())
+        withScriptingProperties(
+            pf::PropertyTableOf<KRVShapeWithString>(KRVShape::staticPropertyTable()))
             .property("stringInterval", &KRVShapeWithString::stringInterval,
                       &KRVShapeWithString::setStringInterval)
             .property("stringAngle", &KRVShapeWithString::stringAngle,

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class KRVScriptCommand;
+
 // Whether two strings are the very same string, not only equal text: both refer to the same
 // characters. The text setters do nothing when handed the string they hold.
 inline bool KRVIsSameString(const QString& a, const QString& b)
@@ -153,7 +155,37 @@ public:
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
+    // Scripting (KRVShapeWithStringScripting.cpp): the text settings of strings, dimensions,
+    // leader notes and balloons. The font is "name size" (the size in section units); a
+    // font text without a blank, a size or other setting that is no finite number answer
+    // -1700, a direction outside 0 to 3 answers -10007, and the shape stays as it was.
+    QString scriptingFont() const;
+    void setScriptingFont(const QString& font);
+    void setScriptingIsDisplay(bool on);
+    void setScriptingInterval(double interval);
+    void setScriptingStringAngle(double degrees);
+    QVariant scriptingPlacement() const;
+    // A code outside the placements gives placement 1.
+    void setScriptingPlacement(const QVariant& value);
+    void setScriptingDirect(long direct);
+    // Degrees to scripts, radians in the model.
+    double scriptingSlant() const;
+    void setScriptingSlant(double degrees);
+    void setScriptingKerning(double kerning);
+    void setScriptingExpansion(double expansion);
+    // The text settings of the command's "TextSettings" record applied to the shape: the
+    // font (its point size as paper points), the foreground colour as stroke, the background
+    // colour as fill, the kern, the expansion and the obliqueness (degrees); then the text
+    // caches dropped and the bounds made again. Without the record nothing happens.
+    void setAttributesScriptCommand(KRVScriptCommand& command);
+
 protected:
+    static pf::PropertyTableOf<KRVShapeWithString>&
+    withScriptingProperties(pf::PropertyTableOf<KRVShapeWithString>&& table);
+    // A text setter's refresh unless the shape is being made: the three text caches dropped,
+    // then the bounds made again and redrawn.
+    void refreshTextUnlessCreating();
+
     // While undoing or redoing: the cache hook, then the bounds and the redraw.
     void refreshIfReplaying(void (KRVShapeWithString::*clearCache)());
     // Stores a real setting by the setter rule, registering `setter` with the old value.

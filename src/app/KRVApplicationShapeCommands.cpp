@@ -1,5 +1,6 @@
 #include "app/KRVApplication.h"
 
+#include "annotations/KRVLetter.h"
 #include "app/KRVDocument.h"
 #include "curves/KRVAnchor.h"
 #include "platform/NumberText.h"
@@ -158,6 +159,24 @@ template <class Shape, class Edit> KRVScriptCommand::Handler outlineCommand(Edit
         };
 }
 
+// A text command of one-line strings: the letter, or none with the error set.
+template <class Edit> KRVScriptCommand::Handler letterCommand(Edit edit)
+{
+    return
+        [edit](KRVScriptCommand& command, pf::KeyValueCoding& application) -> KRVScriptDescriptor {
+            const auto letter =
+                directObject<KRVLetter>(command, application, QStringLiteral("strings"));
+            return letter ? edit(*letter, command) : KRVScriptDescriptor();
+        };
+}
+
+// A count or position a text command answers; nothing without one.
+KRVScriptDescriptor integerResult(std::optional<long> value)
+{
+    return value ? KRVScriptDescriptorFromValue(qlonglong(*value)).value_or(KRVScriptDescriptor())
+                 : KRVScriptDescriptor();
+}
+
 double offsetArgument(const KRVScriptCommand& command, const QString& key)
 {
     const KRVScriptDescriptor value = command.argument(key);
@@ -236,6 +255,30 @@ void KRVApplication::registerShapeScriptCommandHandlers()
         outlineCommand<KRVSpline>([](KRVSpline& spline, KRVScriptCommand& command) {
             spline.removeAnchorScriptingCommand(indexArgument(command));
         }));
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("searchCharactors"),
+        letterCommand([](KRVLetter& letter, KRVScriptCommand& command) {
+            return integerResult(letter.searchCharactorsScriptCommand(command));
+        }));
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("replaceCharactors"),
+        letterCommand([](KRVLetter& letter, KRVScriptCommand& command) {
+            letter.replaceCharactorsScriptCommand(command);
+            return KRVScriptDescriptor();
+        }));
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("replaceString"),
+        letterCommand([](KRVLetter& letter, KRVScriptCommand& command) {
+            return integerResult(letter.replaceStringScriptCommand(command));
+        }));
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("setAttributes"),
+        [](KRVScriptCommand& command, pf::KeyValueCoding& application) -> KRVScriptDescriptor {
+            if (const auto shape = directObject<KRVShapeWithString>(
+                    command, application, QStringLiteral("strings, dimensions and labels")))
+                shape->setAttributesScriptCommand(command);
+            return {};
+        });
     KRVScriptCommand::registerHandler(
         QStringLiteral("getProperty"),
         [](KRVScriptCommand& command, pf::KeyValueCoding& application) -> KRVScriptDescriptor {

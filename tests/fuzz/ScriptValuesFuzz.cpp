@@ -1,7 +1,8 @@
 // Script values from outside: the first byte picks the reader. Even: the rest is the
 // command-line client's value text and object path, which read to a value or an error, and
 // a path read writes and reads back the same. Odd: the rest builds a descriptor tree, which
-// goes through every conversion and the general value conversions without crashing.
+// goes through every conversion, the general value conversions and the text commands without
+// crashing.
 
 #include "FuzzSupport.h"
 
@@ -11,6 +12,7 @@
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptRecords.h"
 #include "scripting/KRVScriptSpecifier.h"
+#include "scripting/KRVScriptTextOperations.h"
 #include "scripting/KRVScriptValueText.h"
 
 namespace {
@@ -96,6 +98,20 @@ void convertEveryWay(const D& descriptor)
     int error = 0;
     if (auto value = KRVValueFromScriptDescriptor(descriptor, application, error))
         (void)KRVScriptDescriptorFromValue(*value);
+    // The text commands index a text by the numbers a script gives.
+    const QString text = descriptor.stringValue().value_or(QStringLiteral("xxab"));
+    for (const auto& [location, length] :
+         {std::pair{descriptor, D::integer(2)}, std::pair{D::integer(2), descriptor}}) {
+        KRVScriptCommand textCommand(QStringLiteral("replaceCharactors"), {},
+                                     {{QStringLiteral("location"), location},
+                                      {QStringLiteral("length"), length},
+                                      {QStringLiteral("targetString"), descriptor},
+                                      {QStringLiteral("withString"), descriptor}});
+        KRVScriptCommand::RunningScope running(textCommand);
+        (void)KRVSearchCharactorsAtString(text, textCommand);
+        (void)KRVReplaceCharactorsAtString(text, textCommand);
+        (void)KRVReplaceStringAtString(text, textCommand);
+    }
     KRVScriptCommand command(QStringLiteral("get"), descriptor,
                              {{QStringLiteral("to"), descriptor}});
     (void)command.execute(application);
