@@ -1,5 +1,6 @@
 #include "scripting/KRVDeleteScriptCommand.h"
 
+#include "app/KRVAppDelegate.h"
 #include "platform/KeyValueCoding.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
@@ -93,12 +94,13 @@ bool deleteHatch(const std::shared_ptr<KRVHatchItem>& hatch)
     return true;
 }
 
+// Gradients are the application's: its one list, whether or not the gradient was told so.
 void deleteGradient(const std::shared_ptr<KRVGradient>& gradient)
 {
-    KRVGradientManager* manager = gradient->manager();
-    const long index = manager ? manager->indexOfGradient(gradient) : KRVNotFound;
+    KRVGradientManager& manager = KRVAppDelegate::sharedAppDelegate().gradientManager();
+    const long index = manager.indexOfGradient(gradient);
     if (index != KRVNotFound)
-        manager->removeGradientAtIndex(index);
+        manager.removeGradientAtIndex(index);
 }
 
 // False when the object was refused (the error is set).

@@ -1,5 +1,8 @@
 #include "ScriptedSection.h"
+#include "app/KRVAppDelegate.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVGradient.h"
+#include "resources/KRVGradientManager.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
 #include "scripting/KRVScriptObjectResolution.h"
@@ -284,7 +287,7 @@ TEST(ObjectCommands, DeleteOfALayerIsTheLayerPanelsAndKeepsTheLast)
         KRVLayerItem::makeWithName(QStringLiteral("Extra"), s.general().layerManager());
     s.layers().addLayerItem(extra);
     s.layers().setCurrentLayerItemIndex(1);
-    s.makeRect(0, 0, 1, 1);
+    const auto onExtra = s.makeRect(0, 0, 1, 1);
     ASSERT_TRUE(s.document.undoManager()->canUndo());
     const QString documentPath = KRVScriptSpecifier::ofObject(s.document)->path();
 
@@ -292,6 +295,7 @@ TEST(ObjectCommands, DeleteOfALayerIsTheLayerPanelsAndKeepsTheLast)
     EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
     EXPECT_EQ(s.layers().layerItemCount(), 1);
     EXPECT_EQ(s.layers().currentLayerItem(), kept) << "the current index names a layer";
+    EXPECT_FALSE(contains(s.section->shapes(), onExtra));
     EXPECT_FALSE(s.document.undoManager()->canUndo())
         << "undo would put the deleted shapes back on no layer";
     EXPECT_TRUE(s.document.isDocumentEdited());
@@ -367,4 +371,18 @@ TEST(ObjectCommands, DeleteOfASectionTakesItsTabAndKeepsTheLayoutAndTheLastDrawi
     EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
     EXPECT_FALSE(sections.sectionItemFromName(QStringLiteral("Second")));
     EXPECT_EQ(tabs.indexOfTabViewItem(second->tabViewItem().get()), KRVNotFound);
+}
+
+TEST(ObjectCommands, DeleteOfAGradientTakesItFromTheApplication)
+{
+    ScriptRunner s;
+    KRVGradientManager& gradients = KRVAppDelegate::sharedAppDelegate().gradientManager();
+    const auto gradient = KRVGradient::make();
+    gradients.addGradient(gradient);
+    const auto count = gradients.items().size();
+    s.run(QStringLiteral("delete"),
+          s.ref(QStringLiteral("gradients[id:") + gradient->uniqueID() + QLatin1Char(']')));
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(gradients.items().size(), count - 1);
+    EXPECT_EQ(gradients.indexOfGradient(gradient), KRVNotFound);
 }
