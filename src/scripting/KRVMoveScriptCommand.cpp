@@ -25,6 +25,8 @@ KRVMoveScriptCommand::performDefaultImplementation(KRVScriptCommand& command,
         dx = distance * std::cos(angle * std::numbers::pi / 180);
         dy = distance * std::sin(angle * std::numbers::pi / 180);
     }
+    if (!KRVAreFiniteScriptArguments(command, {dx, dy}))
+        return {};
     for (const auto& shape : KRVShapesOfObjects(*objects))
         shape->moveBySize(KRVSize{dx, dy});
     return {};

@@ -25,8 +25,11 @@ KRVScriptDescriptor KRVRotateCommand::performDefaultImplementation(KRVScriptComm
         return {};
     const auto shapes = KRVShapesOfObjects(*objects);
     const double angle = KRVScriptRealArgument(command, QStringLiteral("angle")).value_or(90);
+    const KRVPoint center = centerArgument(command, shapes);
+    if (!KRVAreFiniteScriptArguments(command, {angle, center.x, center.y}))
+        return {};
     pf::AffineTransform turn;
-    KRVRotateByMouseCommand::rotateAtCenter(centerArgument(command, shapes), angle, turn);
+    KRVRotateByMouseCommand::rotateAtCenter(center, angle, turn);
     for (const auto& shape : shapes)
         shape->transformate(turn, KRVTransformModeRotation);
     return {};

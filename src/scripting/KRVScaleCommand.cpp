@@ -15,6 +15,8 @@ KRVScriptDescriptor KRVScaleCommand::performDefaultImplementation(KRVScriptComma
     const auto shapes = KRVShapesOfObjects(*objects);
     const double power = KRVScriptRealArgument(command, QStringLiteral("power")).value_or(2);
     const KRVPoint center = KRVRotateCommand::centerArgument(command, shapes);
+    if (!KRVAreFiniteScriptArguments(command, {power, center.x, center.y}))
+        return {};
     pf::AffineTransform scaling;
     // Each step applies before the ones already given: to the centre, scale, back.
     scaling.translateXBy(center.x, center.y);

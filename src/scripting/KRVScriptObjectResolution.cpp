@@ -5,6 +5,8 @@
 #include "scripting/KRVScriptSpecifier.h"
 #include "shapes/KRVShape.h"
 
+#include <cmath>
+
 std::optional<KRVScriptObjects> KRVObjectFromValue(const KRVScriptDescriptor& value,
                                                    pf::KeyValueCoding& application, int& error)
 {
@@ -78,4 +80,16 @@ std::optional<double> KRVScriptRealArgument(const KRVScriptCommand& command, con
     if (const auto number = value.doubleValue())
         return *number;
     return KRVShape::scriptingNumber(value.stringValue().value_or(QString()));
+}
+
+bool KRVAreFiniteScriptArguments(KRVScriptCommand& command, std::initializer_list<double> numbers)
+{
+    for (const double number : numbers)
+        if (!std::isfinite(number)) {
+            command.setScriptError(
+                KRVScriptCommand::errorCoercionFailed,
+                QStringLiteral("The %1 command needs finite numbers.").arg(command.name()));
+            return false;
+        }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,3 +47,6 @@ std::vector<std::shared_ptr<KRVShape>> KRVShapesOfObjects(const KRVScriptObjects
 // A number argument: a number, or a text read as its leading number ("12abc" is 12, "abc" 0);
 // none when the argument was not given.
 std::optional<double> KRVScriptRealArgument(const KRVScriptCommand& command, const QString& key);
+// Whether the numbers a command read are all finite ("1e999" is not): otherwise -1700 is set
+// and the command changes nothing.
+bool KRVAreFiniteScriptArguments(KRVScriptCommand& command, std::initializer_list<double> numbers);

@@ -153,7 +153,7 @@ TEST(ObjectCommands, RotateAndScaleWorkAboutTheCentreOfTheShapesOwnBounds)
     expectPoint(originOf(*square), KRVMakePoint(-7.5, -7.5));
 }
 
-TEST(ObjectCommands, ANonShapeOrAMissingListItemIsRefusedAndNothingChanges)
+TEST(ObjectCommands, ANonShapeAMissingListItemOrAnEndlessNumberIsRefusedAndNothingChanges)
 {
     ScriptedSection s;
     const auto rect = s.makeRect(0, 0, 4, 4);
@@ -181,6 +181,21 @@ TEST(ObjectCommands, ANonShapeOrAMissingListItemIsRefusedAndNothingChanges)
          -1728},
         {"scale of a missing shape", "scale", missingShape(s), {}, -1728},
         {"align with a missing shape", "align", withMissing, {}, -1728},
+        {"scale by a power beyond the doubles",
+         "scale",
+         refs({rect}),
+         {{"power", D::text(QStringLiteral("1e999"))}},
+         -1700},
+        {"move by a distance beyond the doubles",
+         "move",
+         refs({rect}),
+         {{"horizontalDistance", D::text(QStringLiteral("-1e999"))}},
+         -1700},
+        {"rotate about a centre beyond the doubles",
+         "rotate",
+         refs({rect}),
+         {{"xCenter", D::text(QStringLiteral("1e999"))}},
+         -1700},
         {"delete with a missing shape", "delete", withMissing, {}, -1728},
         {"move of a single missing shape",
          "move",
