@@ -6,6 +6,7 @@
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
 #include "scripting/KRVScriptObjectResolution.h"
+#include "scripting/KRVScriptValueText.h"
 #include "shapes/KRVGroup.h"
 #include "support/PointExpectations.h"
 #include "view/KRVSectionTabView.h"
@@ -400,4 +401,35 @@ TEST(ObjectCommands, DeleteOfAGradientTakesItFromTheApplication)
     EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
     EXPECT_EQ(gradients.items().size(), count - 1);
     EXPECT_EQ(gradients.indexOfGradient(gradient), KRVNotFound);
+}
+
+TEST(ScriptValueText, ListsCarryObjectsAndTheOtherFormsAsItems)
+{
+    QString error;
+    const auto rect = KRVScriptSpecifier::fromPath(QStringLiteral("documents[1]/rects[2]"), error);
+    const auto list = KRVScriptValueText::parse(
+        QStringLiteral(
+            "(ref(documents[1]/rects[2]), code(vTlf), \"a, (b\", (1, ref(documents[1]/rects[2])))"),
+        error);
+    ASSERT_TRUE(list) << error.toStdString();
+    ASSERT_TRUE(list->isList());
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->itemAt(1), D::specifier(rect));
+    EXPECT_EQ(list->itemAt(2), D::enumerated(KRVMakeFourCharCode("vTlf")));
+    EXPECT_EQ(list->itemAt(3), D::text(QStringLiteral("a, (b")));
+    EXPECT_EQ(list->itemAt(4), D::list({D::text(QStringLiteral("1")), D::specifier(rect)}));
+    const auto again = KRVScriptValueText::parse(KRVScriptValueText::format(*list), error);
+    ASSERT_TRUE(again) << error.toStdString();
+    EXPECT_EQ(*again, *list);
+
+    QString deep = QStringLiteral("ref(a)");
+    for (int i = 0; i < 100; ++i)
+        deep = QLatin1Char('(') + deep + QLatin1Char(')');
+    for (const QString& text : {QStringLiteral("(ref(a), \"b)"), QStringLiteral("(ref(a)))"),
+                                QStringLiteral("(ref(a//b))"), deep}) {
+        SCOPED_TRACE(text.toStdString());
+        error.clear();
+        EXPECT_FALSE(KRVScriptValueText::parse(text, error));
+        EXPECT_FALSE(error.isEmpty());
+    }
 }
