@@ -8,7 +8,8 @@
 // shape's own undoable step.
 //
 // Anything but shapes is refused (-1700), and so is a list naming an object that is not there
-// (-1728): nothing moves then. A single specifier that names nothing moves nothing.
+// (-1728), and so is a number beyond the doubles (-1700): nothing moves then. A single
+// specifier that names nothing moves nothing.
 class KRVMoveScriptCommand {
 public:
     static KRVScriptDescriptor performDefaultImplementation(KRVScriptCommand& command,

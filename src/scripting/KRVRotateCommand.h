@@ -13,7 +13,7 @@ class KRVShape;
 // shape's turn is its own undoable step.
 //
 // Anything but shapes is refused (-1700), and so is a specifier naming an object that is not
-// there (-1728): nothing turns then.
+// there (-1728) and a number beyond the doubles (-1700): nothing turns then.
 class KRVRotateCommand {
 public:
     static KRVScriptDescriptor performDefaultImplementation(KRVScriptCommand& command,

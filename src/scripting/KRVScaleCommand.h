@@ -7,7 +7,7 @@
 // Each shape's scaling is its own undoable step.
 //
 // Anything but shapes is refused (-1700), and so is a specifier naming an object that is not
-// there (-1728): nothing is scaled then.
+// there (-1728) and a number beyond the doubles (-1700): nothing is scaled then.
 class KRVScaleCommand {
 public:
     static KRVScriptDescriptor performDefaultImplementation(KRVScriptCommand& command,
