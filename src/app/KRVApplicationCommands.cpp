@@ -6,8 +6,14 @@
 #include "platform/NumberText.h"
 #include "platform/PropertyList.h"
 #include "scripting/DisplayTableCommand.h"
+#include "scripting/KRVAlignCommand.h"
+#include "scripting/KRVCloneScriptCommand.h"
+#include "scripting/KRVDeleteScriptCommand.h"
 #include "scripting/KRVGetValueOfRecordCommand.h"
+#include "scripting/KRVMoveScriptCommand.h"
 #include "scripting/KRVRecordFromTextCommand.h"
+#include "scripting/KRVRotateCommand.h"
+#include "scripting/KRVScaleCommand.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptSpecifier.h"
@@ -166,6 +172,20 @@ void KRVApplication::registerScriptCommandHandlers()
                                       &ListFromTextCommand::performDefaultImplementation);
     KRVScriptCommand::registerHandler(QStringLiteral("valueOfRecord"),
                                       &KRVGetValueOfRecordCommand::performDefaultImplementation);
+
+    // The commands that act on shapes and resources as objects.
+    KRVScriptCommand::registerHandler(QStringLiteral("delete"),
+                                      &KRVDeleteScriptCommand::performDefaultImplementation);
+    KRVScriptCommand::registerHandler(QStringLiteral("duplicate"),
+                                      &KRVCloneScriptCommand::performDefaultImplementation);
+    KRVScriptCommand::registerHandler(QStringLiteral("move"),
+                                      &KRVMoveScriptCommand::performDefaultImplementation);
+    KRVScriptCommand::registerHandler(QStringLiteral("rotate"),
+                                      &KRVRotateCommand::performDefaultImplementation);
+    KRVScriptCommand::registerHandler(QStringLiteral("scale"),
+                                      &KRVScaleCommand::performDefaultImplementation);
+    KRVScriptCommand::registerHandler(QStringLiteral("align"),
+                                      &KRVAlignCommand::performDefaultImplementation);
 
     registerShapeScriptCommandHandlers();
     KRVScriptCommand::registerHandler(QStringLiteral("save"), &saveCommand);

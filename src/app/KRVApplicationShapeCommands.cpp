@@ -7,6 +7,7 @@
 #include "resources/KRVSectionItem.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptConversions.h"
+#include "scripting/KRVScriptObjectResolution.h"
 #include "scripting/KRVScriptSpecifier.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVShape.h"
@@ -177,16 +178,6 @@ KRVScriptDescriptor integerResult(std::optional<long> value)
                  : KRVScriptDescriptor();
 }
 
-double offsetArgument(const KRVScriptCommand& command, const QString& key)
-{
-    const KRVScriptDescriptor value = command.argument(key);
-    if (value.isNull())
-        return 0;
-    if (const auto number = value.doubleValue())
-        return *number;
-    return KRVShape::scriptingNumber(value.stringValue().value_or(QString()));
-}
-
 } // namespace
 
 void KRVApplication::registerShapeScriptCommandHandlers()
@@ -287,7 +278,7 @@ void KRVApplication::registerShapeScriptCommandHandlers()
             if (!shape)
                 return {};
             return KRVScriptDescriptor::text(shape->getPropertyScriptingCommand(
-                offsetArgument(command, QStringLiteral("offsetX")),
-                offsetArgument(command, QStringLiteral("offsetY"))));
+                KRVScriptRealArgument(command, QStringLiteral("offsetX")).value_or(0),
+                KRVScriptRealArgument(command, QStringLiteral("offsetY")).value_or(0)));
         });
 }

@@ -1,11 +1,13 @@
 #include "resources/KRVLayerManager.h"
 
+#include "app/KRVDocument.h"
 #include "exchange/sxf/lib/SXFTableRecords.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/CP932.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVArchivedItems.h"
 #include "resources/KRVGeneralManager.h"
@@ -55,6 +57,27 @@ void KRVLayerManager::removeLayerItemAtIndex(int position)
     m_itemsMenu.reset();
     post(KRVRemoveLayerItemDidChangeNotification, {{KRVRemoveLayerNameKey, name}});
     post(KRVLayerItemsDidChangeNotification);
+}
+
+void KRVLayerManager::deleteLayerItemAtIndex(int position)
+{
+    if (position < 0 || position >= layerItemCount())
+        return;
+    const int current = m_currentIndex;
+    removeLayerItemAtIndex(position);
+    if (current >= position && current > 0)
+        setCurrentLayerItemIndex(current - 1);
+}
+
+void KRVLayerManager::layerItemsWereDeleted() const
+{
+    const auto owner = general();
+    const auto document = owner ? owner->document() : nullptr;
+    if (!document)
+        return;
+    if (pf::UndoManager* undo = document->undoManager())
+        undo->removeAllActions();
+    document->updateChangeCount(pf::UndoManager::Change::Done);
 }
 
 void KRVLayerManager::replaceLayerItemFromIndex(unsigned long from, unsigned long to)

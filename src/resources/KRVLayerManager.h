@@ -54,6 +54,15 @@ public:
     // Posts the remove notification with the layer's name and the list notification; a
     // position that holds no layer does nothing.
     void removeLayerItemAtIndex(int position);
+    // The user's deleting of a layer (the layer panel, scripts): the layer goes as with
+    // removeLayerItemAtIndex, and the current index moves to the layer above it (the first
+    // one when none is above) so that it still names a layer. A position that holds no layer
+    // does nothing.
+    void deleteLayerItemAtIndex(int position);
+    // Sent once the user's deleting of layers is over: the document's undo steps go, since
+    // they would put the deleted shapes back on no layer, and the deletion counts as an
+    // unsaved change.
+    void layerItemsWereDeleted() const;
     // Moves the layer at `from` to just before the layer that stands at `to` before the move (a
     // target equal to the count moves it to the end), then posts the list notification. A
     // source that holds no layer or a target past the count does nothing.

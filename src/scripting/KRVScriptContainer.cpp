@@ -1,5 +1,7 @@
 #include "scripting/KRVScriptContainer.h"
 
+#include "shapes/KRVShape.h"
+
 namespace {
 
 QVariantList elementsOf(const pf::KeyValueCoding& container, const QString& key)
@@ -13,6 +15,13 @@ QVariant elementAt(const pf::KeyValueCoding& container, long index, const QStrin
     if (index < 0 || index >= elements.size())
         return QVariant();
     return elements.at(index);
+}
+
+// A shape that is no container names its properties only: its values are no elements that
+// scripts pick by index, name or identifier.
+bool answersPropertiesOnly(const pf::KeyValueCoding& container)
+{
+    return dynamic_cast<const KRVShape*>(&container) != nullptr;
 }
 
 const QStringList nameKeys{QStringLiteral("propertyName"), QStringLiteral("name")};
@@ -90,6 +99,8 @@ QVariant KRVScriptContainer::valueAtIndex(const pf::KeyValueCoding& container, l
 {
     if (auto* own = dynamic_cast<const KRVScriptContainer*>(&container))
         return own->valueAtIndex(index, key);
+    if (answersPropertiesOnly(container))
+        return QVariant();
     return elementAt(container, index, key);
 }
 
@@ -98,6 +109,8 @@ QVariant KRVScriptContainer::valueWithName(const pf::KeyValueCoding& container, 
 {
     if (auto* own = dynamic_cast<const KRVScriptContainer*>(&container))
         return own->valueWithName(name, key);
+    if (answersPropertiesOnly(container))
+        return QVariant();
     return elementWith(container, key, nameKeys, name);
 }
 
@@ -106,6 +119,8 @@ QVariant KRVScriptContainer::valueWithUniqueID(const pf::KeyValueCoding& contain
 {
     if (auto* own = dynamic_cast<const KRVScriptContainer*>(&container))
         return own->valueWithUniqueID(uniqueID, key);
+    if (answersPropertiesOnly(container))
+        return QVariant();
     return elementWith(container, key, {QStringLiteral("uniqueID")}, uniqueID);
 }
 

@@ -12,7 +12,8 @@
 // key. By default they read the key's list with valueForKey and pick an element of it: by
 // 0-based index, by the element's "propertyName" (or "name") and by its "uniqueID"; a
 // container that keeps its elements otherwise, or can make new ones, overrides them.
-// Objects that are not KRVScriptContainer get the default behaviour.
+// Objects that are not KRVScriptContainer get the default behaviour, except shapes: a shape
+// that is no container answers its properties only, never an element.
 class KRVScriptContainer {
 public:
     virtual ~KRVScriptContainer() = default;

@@ -68,12 +68,86 @@ QString number(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-} // namespace
+const char* const forms[] = {"rgb(", "date(", "code(", "ref("};
 
-std::optional<KRVScriptDescriptor> KRVScriptValueText::parse(const QString& text, QString& error)
+// Lists holding these forms nest no deeper than the property-list reader reads.
+constexpr int deepestList = 64;
+
+bool holdsAForm(const QString& text)
+{
+    for (const char* form : forms)
+        if (text.contains(QLatin1StringView(form)))
+            return true;
+    return false;
+}
+
+// The items of a list's inside, split at the commas outside brackets, braces, data and quoted
+// texts; a comma after the last item is allowed. None when they do not pair up.
+std::optional<QStringList> listItems(const QString& inside)
+{
+    QStringList items;
+    QString current;
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < inside.size(); ++i) {
+        const QChar c = inside[i];
+        current += c;
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < inside.size())
+                current += inside[++i];
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char('(') || c == QLatin1Char('{') || c == QLatin1Char('<')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') || c == QLatin1Char('}') || c == QLatin1Char('>')) {
+            if (--depth < 0)
+                return std::nullopt;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            current.chop(1);
+            items << current;
+            current.clear();
+        }
+    }
+    if (quoted || depth != 0)
+        return std::nullopt;
+    if (!current.trimmed().isEmpty())
+        items << current;
+    else if (!items.isEmpty() && items.last().trimmed().isEmpty())
+        return std::nullopt;
+    return items;
+}
+
+std::optional<KRVScriptDescriptor> parseValue(const QString& text, QString& error, int depth);
+
+// A list whose items use the forms above: each item is read on its own.
+std::optional<KRVScriptDescriptor> parseListOfForms(const QString& trimmed, QString& error,
+                                                    int depth)
+{
+    if (depth >= deepestList) {
+        error = QStringLiteral("the lists are nested too deeply");
+        return std::nullopt;
+    }
+    const auto items = listItems(trimmed.mid(1, trimmed.size() - 2));
+    if (!items) {
+        error = QStringLiteral("the brackets or quotes of the list do not pair up");
+        return std::nullopt;
+    }
+    KRVScriptDescriptor list = KRVScriptDescriptor::list();
+    for (const QString& item : *items) {
+        auto value = parseValue(item, error, depth + 1);
+        if (!value)
+            return std::nullopt;
+        list.appendItem(*value);
+    }
+    return list;
+}
+
+std::optional<KRVScriptDescriptor> parseValue(const QString& text, QString& error, int depth)
 {
     const QString trimmed = text.trimmed();
-    for (const char* form : {"rgb(", "date(", "code(", "ref("}) {
+    for (const char* form : forms) {
         const QLatin1StringView start(form);
         if (!trimmed.startsWith(start) || !trimmed.endsWith(QLatin1Char(')')))
             continue;
@@ -97,6 +171,9 @@ std::optional<KRVScriptDescriptor> KRVScriptValueText::parse(const QString& text
     }
     if (trimmed.isEmpty())
         return KRVScriptDescriptor::text(QString());
+    if (trimmed.startsWith(QLatin1Char('(')) && trimmed.endsWith(QLatin1Char(')')) &&
+        holdsAForm(trimmed))
+        return parseListOfForms(trimmed, error, depth);
     QString readError;
     const QVariant value = pf::OpenStepPropertyList::read(trimmed, readError);
     if (!readError.isEmpty() || !value.isValid()) {
@@ -108,6 +185,13 @@ std::optional<KRVScriptDescriptor> KRVScriptValueText::parse(const QString& text
         return descriptor;
     error = QStringLiteral("a record key is neither a property nor a code of four characters");
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<KRVScriptDescriptor> KRVScriptValueText::parse(const QString& text, QString& error)
+{
+    return parseValue(text, error, 0);
 }
 
 QString KRVScriptValueText::format(const KRVScriptDescriptor& descriptor)

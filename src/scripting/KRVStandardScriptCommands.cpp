@@ -322,31 +322,14 @@ KRVScriptDescriptor KRVStandardScriptCommands::make(KRVScriptCommand& command,
         }
         contents = *value;
     }
-    QVariantMap properties;
-    const KRVScriptDescriptor record = command.argument(QStringLiteral("withProperties"));
-    if (!record.isNull()) {
-        if (!record.isRecord()) {
-            command.setScriptError(KRVScriptCommand::errorCoercionFailed,
-                                   QStringLiteral("withProperties must be a record."));
-            return {};
-        }
-        for (const auto& [keyword, item] : record.recordItems()) {
-            auto value = KRVValueFromScriptDescriptor(item, application, error);
-            if (!value) {
-                command.setScriptError(error, QStringLiteral("The property %1 is unusable.")
-                                                  .arg(KRVTextFromFourCharCode(keyword)));
-                return {};
-            }
-            properties.insert(KRVScriptDefinition::shared()
-                                  .keyForCode(keyword, className)
-                                  .value_or(KRVTextFromFourCharCode(keyword)),
-                              *value);
-        }
-    }
+    const std::optional<QVariantMap> properties =
+        propertiesArgument(command, QStringLiteral("withProperties"), className, application);
+    if (!properties)
+        return {};
     auto* maker = dynamic_cast<KRVScriptContainer*>(container.get());
     std::shared_ptr<pf::KeyValueCoding> made;
     if (maker)
-        made = maker->newScriptingObjectOfClass(className, key, contents, properties);
+        made = maker->newScriptingObjectOfClass(className, key, contents, *properties);
     if (!made) {
         if (command.scriptErrorNumber() == 0)
             command.setScriptError(KRVScriptCommand::errorCantHandleClass,
@@ -369,6 +352,36 @@ KRVScriptDescriptor KRVStandardScriptCommands::make(KRVScriptCommand& command,
     if (specifier)
         return KRVScriptDescriptor::specifier(specifier);
     return {};
+}
+
+std::optional<QVariantMap>
+KRVStandardScriptCommands::propertiesArgument(KRVScriptCommand& command, const QString& argumentKey,
+                                              const QString& className,
+                                              pf::KeyValueCoding& application)
+{
+    QVariantMap properties;
+    const KRVScriptDescriptor record = command.argument(argumentKey);
+    if (record.isNull())
+        return properties;
+    if (!record.isRecord()) {
+        command.setScriptError(KRVScriptCommand::errorCoercionFailed,
+                               QStringLiteral("%1 must be a record.").arg(argumentKey));
+        return std::nullopt;
+    }
+    for (const auto& [keyword, item] : record.recordItems()) {
+        int error = 0;
+        auto value = KRVValueFromScriptDescriptor(item, application, error);
+        if (!value) {
+            command.setScriptError(error, QStringLiteral("The property %1 is unusable.")
+                                              .arg(KRVTextFromFourCharCode(keyword)));
+            return std::nullopt;
+        }
+        properties.insert(KRVScriptDefinition::shared()
+                              .keyForCode(keyword, className)
+                              .value_or(KRVTextFromFourCharCode(keyword)),
+                          *value);
+    }
+    return properties;
 }
 
 KRVScriptDescriptor KRVStandardScriptCommands::open(KRVScriptCommand& command, pf::KeyValueCoding&)

@@ -3,6 +3,9 @@
 #include "scripting/KRVScriptCommand.h"
 
 #include <QHash>
+#include <QVariantMap>
+
+#include <optional>
 
 // The commands every scriptable program answers: get, set, count, exists, make, open, close
 // and quit. Objects are reached through their specifiers from the application object;
@@ -21,4 +24,13 @@ public:
     static KRVScriptDescriptor open(KRVScriptCommand& command, pf::KeyValueCoding& application);
     static KRVScriptDescriptor close(KRVScriptCommand& command, pf::KeyValueCoding& application);
     static KRVScriptDescriptor quit(KRVScriptCommand& command, pf::KeyValueCoding& application);
+
+    // The properties record under the argument key, keyed as the class's keys are (the
+    // definition's codes of the class, else the code's text); empty when not given. None,
+    // with the error set on the command, for a value that is no record or an item that has
+    // no value here.
+    static std::optional<QVariantMap> propertiesArgument(KRVScriptCommand& command,
+                                                         const QString& argumentKey,
+                                                         const QString& className,
+                                                         pf::KeyValueCoding& application);
 };

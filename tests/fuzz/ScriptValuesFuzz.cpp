@@ -1,8 +1,8 @@
 // Script values from outside: the first byte picks the reader. Even: the rest is the
 // command-line client's value text and object path, which read to a value or an error, and
 // a path read writes and reads back the same. Odd: the rest builds a descriptor tree, which
-// goes through every conversion, the general value conversions and the text commands without
-// crashing.
+// goes through every conversion, the general value conversions, the text commands and the
+// object commands without crashing.
 
 #include "FuzzSupport.h"
 
@@ -115,6 +115,16 @@ void convertEveryWay(const D& descriptor)
     KRVScriptCommand command(QStringLiteral("get"), descriptor,
                              {{QStringLiteral("to"), descriptor}});
     (void)command.execute(application);
+    // The object commands read their objects and every argument from the same value. Delete
+    // is left out: it could take the application's gradients from the stored settings.
+    QMap<QString, D> arguments;
+    for (const char* key : {"WithProperties", "horizontalDistance", "verticalDistance", "distance",
+                            "angle", "xCenter", "yCenter", "power", "toEdge"})
+        arguments.insert(QLatin1String(key), descriptor);
+    for (const char* name : {"duplicate", "move", "rotate", "scale", "align"}) {
+        KRVScriptCommand objectCommand(QLatin1String(name), descriptor, arguments);
+        (void)objectCommand.execute(application);
+    }
 }
 
 } // namespace

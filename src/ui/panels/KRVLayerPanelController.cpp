@@ -297,12 +297,7 @@ void KRVLayerPanelController::removeObjectAtIndex(unsigned long index)
 {
     if (!m_manager || index >= (unsigned long)m_manager->layerItemCount())
         return;
-    const int current = m_manager->currentLayerItemIndex();
-    m_manager->removeLayerItemAtIndex(int(index));
-    // The layer above takes over; with none above, the layer that is now first does, so
-    // that the current index always names a layer.
-    if (current >= int(index) && current > 0)
-        m_manager->setCurrentLayerItemIndex(current - 1);
+    m_manager->deleteLayerItemAtIndex(int(index));
     updateUI();
 }
 
@@ -584,16 +579,9 @@ void KRVLayerPanelController::deleteWindowDidEnd(int returnCode)
     for (const QModelIndex& index : m_deleteLayerTable->selectionModel()->selectedRows())
         rows.push_back(index.row());
     std::sort(rows.rbegin(), rows.rend());
-    const auto general = m_manager->general();
     for (const int row : rows)
         removeObjectAtIndex((unsigned long)row);
-    // The undo steps of the deleted shapes would put them back on no layer: they go. The
-    // deletion itself stays an unsaved change.
-    if (const auto document = general ? general->document() : nullptr) {
-        if (pf::UndoManager* undo = document->undoManager())
-            undo->removeAllActions();
-        document->updateChangeCount(pf::UndoManager::Change::Done);
-    }
+    m_manager->layerItemsWereDeleted();
 }
 
 QMimeData* KRVLayerPanelController::writeRows(const std::vector<int>& rows) const

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class KRVGeneralManager;
+class KRVHatchItem;
+class KRVShape;
+
+// Who uses a document's resources. The shapes that may hold a resource are the top-level
+// shapes of every sheet, then those of every part item, each with its members at any depth.
+
+// The top-level shapes of every section in list order, then those of every part item.
+std::vector<std::shared_ptr<KRVShape>>
+KRVTopLevelShapesOfDocument(const KRVGeneralManager& general);
+
+// Calls visit with every shape within the shape: the members of a group at any depth, the
+// shape itself otherwise (a group draws nothing of its own).
+void KRVForEachShapeWithin(const std::shared_ptr<KRVShape>& shape,
+                           const std::function<void(KRVShape&)>& visit);
+
+// Whether the shape, or a member of it at any depth, draws the hatch.
+bool KRVShapeUsesHatchItem(const std::shared_ptr<KRVShape>& shape, const KRVHatchItem* hatch);
+
+// The top-level shapes of the document that use the hatch, in the order above.
+std::vector<std::shared_ptr<KRVShape>> KRVShapesUsingHatchItem(const KRVGeneralManager& general,
+                                                               const KRVHatchItem* hatch);

@@ -1,0 +1,62 @@
+#include "scripting/KRVCloneScriptCommand.h"
+
+#include "platform/UndoManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVSectionItem.h"
+#include "scripting/KRVScriptObjectResolution.h"
+#include "scripting/KRVScriptSpecifier.h"
+#include "scripting/KRVStandardScriptCommands.h"
+#include "shapes/KRVShape.h"
+#include "view/KRVShapeManager.h"
+
+KRVScriptDescriptor
+KRVCloneScriptCommand::performDefaultImplementation(KRVScriptCommand& command,
+                                                    pf::KeyValueCoding& application)
+{
+    const std::optional<KRVScriptObjects> objects =
+        KRVShapesOfDirectParameter(command, application, false);
+    if (!objects)
+        return {};
+    const auto shapes = KRVShapesOfObjects(*objects);
+    // Every record first: a bad one copies nothing.
+    std::vector<QVariantMap> properties;
+    for (const auto& shape : shapes) {
+        auto record = KRVStandardScriptCommands::propertiesArgument(
+            command, QStringLiteral("WithProperties"), shape->scriptClassName(), application);
+        if (!record)
+            return {};
+        properties.push_back(*record);
+    }
+    KRVScriptDescriptor copies = KRVScriptDescriptor::list();
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const std::shared_ptr<KRVSectionItem> section = shapes[i]->sectionItem();
+        if (!section || !section->shapeManager())
+            continue;
+        const std::shared_ptr<KRVShape> copy = shapes[i]->copy();
+        copy->setSectionItem(section);
+        if (copy->isChild()) {
+            copy->setIsChild(false);
+            copy->setParents(nullptr);
+        }
+        {
+            // The copy's values are its first: only its adding is a step to undo.
+            const pf::UndoRegistrationPause pause(section->undoManager());
+            if (!properties[i].isEmpty()) {
+                copy->setIsCreating(true);
+                copy->setScriptingProperties(properties[i], copy->containerProperty());
+                copy->setIsCreating(false);
+            }
+            // A layer the document does not know would leave the copy nowhere.
+            const auto general = section->generalManager();
+            if (!copy->layerItem() && general && general->layerManager())
+                copy->setLayerItem(general->layerManager()->currentLayerItem());
+            copy->makeRealBounds();
+        }
+        section->shapeManager()->addShape(copy);
+        copy->didChange();
+        if (auto specifier = KRVScriptSpecifier::ofObject(*copy))
+            copies.appendItem(KRVScriptDescriptor::specifier(specifier));
+    }
+    return copies;
+}
