@@ -16,6 +16,7 @@
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
+#include "resources/KRVResourceUsers.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVStyleManager.h"
@@ -56,42 +57,6 @@ template <class Manager> std::shared_ptr<Manager> managerAs(const KRVPaletteCont
 template <class List> KRVArrayController::Objects objectsOf(const List& list)
 {
     return KRVArrayController::Objects(list.begin(), list.end());
-}
-
-// The top-level shapes of every sheet, then those of every part item: the shapes that may
-// hold a resource, each with the members it holds at any depth.
-Shapes topLevelShapes(const KRVGeneralManager& general)
-{
-    Shapes shapes;
-    if (const auto sections = general.sectionManager())
-        for (const auto& section : sections->items())
-            for (const ShapePointer& shape : section->shapes())
-                shapes.push_back(shape);
-    if (const auto parts = general.partItemManager())
-        for (const auto& item : parts->items())
-            shapes.insert(shapes.end(), item->shapes().begin(), item->shapes().end());
-    return shapes;
-}
-
-// Calls visit with the shape and every member of it at any depth.
-void forEachShapeWithin(const ShapePointer& shape, const std::function<void(KRVShape&)>& visit)
-{
-    if (!shape)
-        return;
-    if (const auto* group = dynamic_cast<const KRVGroup*>(shape.get())) {
-        for (const ShapePointer& child : group->children())
-            forEachShapeWithin(child, visit);
-        return;
-    }
-    visit(*shape);
-}
-
-// A group draws no hatch of its own: its members are the users.
-bool usesHatch(const ShapePointer& shape, const KRVHatchItem* hatch)
-{
-    bool used = false;
-    forEachShapeWithin(shape, [&](KRVShape& s) { used = used || s.hatchItem().get() == hatch; });
-    return used;
 }
 
 bool placesPartNamed(const KRVShape& shape, const QString& name)
@@ -441,14 +406,14 @@ void KRVArrayController::removeHatchItem(const std::shared_ptr<KRVHatchItem>& it
         return;
     }
     Shapes users;
-    for (const ShapePointer& shape : topLevelShapes(*owner))
-        if (usesHatch(shape, item.get()))
+    for (const ShapePointer& shape : KRVTopLevelShapesOfGeneral(*owner))
+        if (KRVShapeUsesHatchItem(shape, item.get()))
             users.push_back(shape);
     if (!users.empty()) {
         if (alertRemoveHatchItem(*item, long(users.size())) != 1)
             return;
         for (const ShapePointer& user : users) {
-            forEachShapeWithin(user, [&item](KRVShape& shape) {
+            KRVForEachShapeWithin(user, [&item](KRVShape& shape) {
                 if (shape.hatchItem() == item)
                     shape.setHatchItem(nullptr);
             });
@@ -472,8 +437,8 @@ void KRVArrayController::removePartItem(const std::shared_ptr<KRVPartItem>& item
     Shapes users;
     bool nested = false;
     const auto findNested = [&](const ShapePointer& shape) {
-        forEachShapeWithin(shape,
-                           [&](KRVShape& s) { nested = nested || placesPartNamed(s, name); });
+        KRVForEachShapeWithin(shape,
+                              [&](KRVShape& s) { nested = nested || placesPartNamed(s, name); });
     };
     if (const auto sections = owner->sectionManager()) {
         for (const auto& section : sections->items()) {
@@ -552,10 +517,10 @@ void KRVArrayController::replaceHatchItemOfShapes(const std::shared_ptr<KRVHatch
     // The list's replacement is not undone, so neither is this: an undo would give the
     // shapes back a hatch the list no longer has.
     const pf::UndoRegistrationPause pause(owner->undoManager());
-    for (const ShapePointer& shape : topLevelShapes(*owner)) {
-        if (!usesHatch(shape, old.get()))
+    for (const ShapePointer& shape : KRVTopLevelShapesOfGeneral(*owner)) {
+        if (!KRVShapeUsesHatchItem(shape, old.get()))
             continue;
-        forEachShapeWithin(shape, [&](KRVShape& member) {
+        KRVForEachShapeWithin(shape, [&](KRVShape& member) {
             if (member.hatchItem() == old) {
                 member.setHatchItem(replacement);
                 member.setHatchPaths({});
@@ -573,9 +538,9 @@ void KRVArrayController::replacePartItemOfShapes(const std::shared_ptr<KRVPartIt
         return;
     // As for hatches: the list's replacement is not undone, so neither is this.
     const pf::UndoRegistrationPause pause(owner->undoManager());
-    for (const ShapePointer& shape : topLevelShapes(*owner)) {
+    for (const ShapePointer& shape : KRVTopLevelShapesOfGeneral(*owner)) {
         bool placed = false;
-        forEachShapeWithin(shape, [&](KRVShape& member) {
+        KRVForEachShapeWithin(shape, [&](KRVShape& member) {
             auto* part = dynamic_cast<KRVPart*>(&member);
             if (!part || part->partItem() != old)
                 return;
