@@ -140,8 +140,8 @@ KRVApplication::newScriptingObjectOfClass(const QString& className, const QStrin
     gradient->setValues({});
     gradient->setGradient(std::nullopt);
     gradient->setContainerProperty(gradientsKey);
-    gradient->setValuesForKeysWithDictionary(properties);
     gradient->setManager(&gradientManager());
+    gradient->setScriptingProperties(properties);
     return gradient;
 }
 

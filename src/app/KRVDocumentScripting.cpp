@@ -289,7 +289,7 @@ KRVDocument::newScriptingObjectOfClass(const QString& className, const QString&,
         hatch->setManager(m_generalManager->hatchManager());
         // Its parts are made afterwards, as its elements.
         hatch->setHatchParts({});
-        hatch->setValuesForKeysWithDictionary(properties);
+        hatch->setScriptingProperties(properties);
         return hatch;
     }
     return nullptr;

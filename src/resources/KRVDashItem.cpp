@@ -192,6 +192,7 @@ const pf::PropertyTable& KRVDashItem::staticPropertyTable()
             .property("segment", &KRVDashItem::segment, &KRVDashItem::setSegment)
             .property("changeValue", &KRVDashItem::changeValue, &KRVDashItem::setChangeValue)
             .property("dashValue", &KRVDashItem::dashValue, &KRVDashItem::setDashValue);
+        withScriptingProperties(keys);
         return withLengthKeys(keys, std::make_integer_sequence<int, lengthCount>());
     }();
     return table;

@@ -84,6 +84,18 @@ public:
     unArchiveDashItemFromArray(const QVariant& entry,
                                const std::shared_ptr<KRVDashManager>& manager, QString& error);
 
+    // Scripting (KRVDashItemScripting.cpp). An item is listed by its document under "dashes".
+    KRVScriptReference objectSpecifier() const override;
+    QString containerProperty() const override { return QStringLiteral("dashes"); }
+    // A count above ten, or below 0, sets -10007 and changes nothing.
+    void setScriptingCountOfSegments(long count);
+    // The lengths in use in millimetres, as single-precision numbers.
+    QVariantList scriptingSegments() const;
+    // Millimetres into the first lengths; the count in use stays. The predefined dashes (code
+    // below 17) are refused with -10000, more than ten lengths with -10007, a length that is no
+    // finite number with -1700; nothing changes then.
+    void setScriptingSegments(const QVariantList& lengthsMm);
+
 protected:
     KRVDashItem(const KRVDashItem& other);
 
@@ -93,6 +105,9 @@ protected:
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
 private:
+    static pf::PropertyTableOf<KRVDashItem>&
+    withScriptingProperties(pf::PropertyTableOf<KRVDashItem>& table);
+
     std::weak_ptr<KRVDashManager> m_manager;
     QString m_dashItemName = QStringLiteral("userDefinition");
     std::array<double, lengthCount> m_dash = {30,   10,   0.05, 0.05, 0.05,

@@ -460,7 +460,8 @@ void KRVGradient::initWithCoder(pf::KeyedUnarchiver&) {}
 const pf::PropertyTable& KRVGradient::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVGradient>(KRVScriptingObject::staticPropertyTable())
+        withScriptingProperties(
+            pf::PropertyTableOf<KRVGradient>(KRVScriptingObject::staticPropertyTable()))
             .property("gradientType", &KRVGradient::gradientType, &KRVGradient::setGradientType)
             .property("linerAngle", &KRVGradient::linerAngle, &KRVGradient::setLinerAngle)
             .property("gradientAlpha", &KRVGradient::gradientAlpha, &KRVGradient::setGradientAlpha)

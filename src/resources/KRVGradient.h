@@ -2,6 +2,7 @@
 
 #include "geometry/KRVPoint.h"
 #include "platform/Color.h"
+#include "scripting/KRVScriptContainer.h"
 #include "shapes/KRVFill.h"
 #include "shapes/KRVScriptingObject.h"
 
@@ -35,7 +36,7 @@ class BezierPath;
 //
 // Copies of a shape share their gradient object; the gradient panel and the readers make new
 // ones.
-class KRVGradient : public KRVScriptingObject {
+class KRVGradient : public KRVScriptingObject, public KRVScriptContainer {
     PF_KEY_VALUE_CODING
 public:
     // One colour at one location of a drawn gradient.
@@ -228,7 +229,27 @@ public:
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
+    // Scripting (KRVGradientScripting.cpp). A gradient is listed under the property stored on
+    // it, else by the application under "gradients", and lists its stops under
+    // "gradientValues". Writes register no undo and post nothing; the caches are dropped.
+    QString containerProperty() const override;
+    QVariantList gradientValues() const;
+    // The properties a script gives when it makes the gradient, each through its setter.
+    void setScriptingProperties(const QVariantMap& properties);
+    // The stops under "gradientValues": made as a "gradientValue" of this gradient, inserted at
+    // the front when no position is given, or at a position up to the count, removed; a
+    // position outside the list sets -1719.
+    bool answersInvalidIndex(const QString& key) const override;
+    std::shared_ptr<pf::KeyValueCoding>
+    newScriptingObjectOfClass(const QString& className, const QString& key,
+                              const QVariant& contents, const QVariantMap& properties) override;
+    void insertValue(const QVariant& value, const QString& key) override;
+    void insertValueAtIndex(const QVariant& value, long index, const QString& key) override;
+    void removeValueAtIndex(long index, const QString& key) override;
+
 private:
+    static pf::PropertyTableOf<KRVGradient>&
+    withScriptingProperties(pf::PropertyTableOf<KRVGradient>&& table);
     std::shared_ptr<KRVGradient> sharedGradient();
 
     KRVGradientManager* m_gradientManager = nullptr;

@@ -100,7 +100,8 @@ QStringList KRVGradientValue::classHierarchyForCoder() const
 const pf::PropertyTable& KRVGradientValue::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVGradientValue>(KRVScriptingObject::staticPropertyTable())
+        withScriptingProperties(
+            pf::PropertyTableOf<KRVGradientValue>(KRVScriptingObject::staticPropertyTable()))
             .property("gColorValue", &KRVGradientValue::gColorValue,
                       &KRVGradientValue::setGColorValue)
             .property("location", &KRVGradientValue::location, &KRVGradientValue::setLocation)

@@ -65,7 +65,15 @@ public:
     void encodeWithCoder(pf::KeyedArchiver&) const override {}
     void initWithCoder(pf::KeyedUnarchiver&) override {}
 
+    // Scripting (KRVGradientValueScripting.cpp): a stop is listed by its gradient under
+    // "gradientValues".
+    std::shared_ptr<KRVScriptingObject> container() const override;
+    QString containerProperty() const override { return QStringLiteral("gradientValues"); }
+
 private:
+    static pf::PropertyTableOf<KRVGradientValue>&
+    withScriptingProperties(pf::PropertyTableOf<KRVGradientValue>&& table);
+
     void ownerClearCache() const;
 
     std::weak_ptr<KRVGradient> m_oGradient;

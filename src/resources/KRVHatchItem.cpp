@@ -746,7 +746,8 @@ void KRVHatchItem::initWithCoder(pf::KeyedUnarchiver& coder)
 const pf::PropertyTable& KRVHatchItem::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVHatchItem>(KRVScriptingObject::staticPropertyTable())
+        withScriptingProperties(
+            pf::PropertyTableOf<KRVHatchItem>(KRVScriptingObject::staticPropertyTable()))
             .property("manager", &KRVHatchItem::manager, &KRVHatchItem::setManager)
             .property("hatchName", &KRVHatchItem::hatchName, &KRVHatchItem::setHatchName)
             .property("hatchKind", &KRVHatchItem::hatchKind, &KRVHatchItem::setHatchKind)

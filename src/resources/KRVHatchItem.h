@@ -3,6 +3,7 @@
 #include "geometry/KRVPoint.h"
 #include "platform/BezierPath.h"
 #include "platform/Color.h"
+#include "scripting/KRVScriptContainer.h"
 #include "shapes/KRVScriptingObject.h"
 
 #include <QImage>
@@ -37,7 +38,7 @@ inline const QString KRVHatchItemPropetiesDidChangeNotification =
 // changeValue flips on every change of a value (and the cached preview is dropped), so that
 // editors observing it redraw; its value means nothing. The setters of the name, kind, parts
 // list, pattern colour text and manager do not signal.
-class KRVHatchItem : public KRVScriptingObject {
+class KRVHatchItem : public KRVScriptingObject, public KRVScriptContainer {
     PF_KEY_VALUE_CODING
 public:
     using PartPointer = std::shared_ptr<KRVHatchPart>;
@@ -190,7 +191,49 @@ public:
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
+    // Scripting (KRVHatchItemScripting.cpp). A hatch is listed by its document under "hatches"
+    // and lists its parts under "hatchValues". A write registers no undo; it is a change of the
+    // document, and the shapes draw the hatch again. The pattern values are kept in single
+    // precision. The name and kind are given only when a script makes the hatch.
+    KRVScriptReference objectSpecifier() const override;
+    QString containerProperty() const override { return QStringLiteral("hatches"); }
+    QVariant scriptingKind() const;
+    QVariant scriptingSymbolName() const;
+    // A code of none of the eight built-in symbols sets -10007 and keeps the hatch: it would be
+    // left without a symbol and with steps of 0. A new symbol brings its own steps.
+    void setScriptingSymbolName(const QVariant& code);
+    // A step that is no number above 0 sets -10007 and keeps the hatch: the pattern would not
+    // advance.
+    void setScriptingXStep(double mm);
+    void setScriptingYStep(double mm);
+    // 0 without a dash or line width; a code the document has no item of keeps the current one.
+    long scriptingDashCode() const;
+    void setScriptingDashCode(long code);
+    long scriptingLineWidthCode() const;
+    void setScriptingLineWidthCode(long code);
+    QVariantList hatchValues() const;
+    // What the document's make sends to a new hatch: the record must give "scriptingHatchName"
+    // and "scriptingKind", and a pattern also "scriptingSymbolName" (else -10008 and nothing is
+    // applied). The name, kind and symbol are set first, then every key of the record through
+    // its setter, so that steps given with a symbol win over the symbol's own.
+    void setScriptingProperties(const QVariantMap& properties);
+
+    // The parts under "hatchValues": made as a "hatchPart" of this hatch, appended, inserted at
+    // a position up to the count, removed; a position outside the list sets -1719.
+    bool answersInvalidIndex(const QString& key) const override;
+    std::shared_ptr<pf::KeyValueCoding>
+    newScriptingObjectOfClass(const QString& className, const QString& key,
+                              const QVariant& contents, const QVariantMap& properties) override;
+    void insertValue(const QVariant& value, const QString& key) override;
+    void insertValueAtIndex(const QVariant& value, long index, const QString& key) override;
+    void removeValueAtIndex(long index, const QString& key) override;
+    // A script changed the hatch or one of its parts.
+    void scriptingDidChange();
+
 private:
+    static pf::PropertyTableOf<KRVHatchItem>&
+    withScriptingProperties(pf::PropertyTableOf<KRVHatchItem>&& table);
+
     std::weak_ptr<KRVHatchManager> m_hatchManager;
     int m_hatchKind = 0;
     QString m_hatchName = QStringLiteral("untitled");

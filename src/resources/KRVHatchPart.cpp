@@ -333,7 +333,8 @@ void KRVHatchPart::initWithCoder(pf::KeyedUnarchiver& coder)
 const pf::PropertyTable& KRVHatchPart::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVHatchPart>(pf::Coding::staticPropertyTable())
+        withScriptingProperties(
+            pf::PropertyTableOf<KRVHatchPart>(pf::Coding::staticPropertyTable()))
             .property("dashItem", &KRVHatchPart::dashItem, &KRVHatchPart::setDashItem)
             .property("lineWidthItem", &KRVHatchPart::lineWidthItem,
                       &KRVHatchPart::setLineWidthItem)

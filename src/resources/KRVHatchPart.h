@@ -87,7 +87,28 @@ public:
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
+    // Scripting (KRVHatchPartScripting.cpp): a part is one of its hatch's "hatchValues", named
+    // by its position there. The degree, offset and pitch are given only when a script makes
+    // the part; later writes are ignored. Writes register no undo.
+    void setScriptingStrokeColor(const pf::Color& color);
+    // The SXF codes in the document of the part's hatch; 0 without an item. A code the document
+    // has no item of keeps the current one.
+    long scriptingDashCode() const;
+    void setScriptingDashCode(long code);
+    long scriptingLineWidthCode() const;
+    void setScriptingLineWidthCode(long code);
+    // What the hatch's make sends: the record must give "scriptingDegree", "scriptingOffset"
+    // and "scriptingPitch" (else -10008), the pitch a number above 0 (else -10007); nothing is
+    // applied then. Without colour, dash or line width the part is black with the items of
+    // code 1. Then every key of the record goes through its setter.
+    void setScriptingProperties(const QVariantMap& properties);
+
 private:
+    static pf::PropertyTableOf<KRVHatchPart>&
+    withScriptingProperties(pf::PropertyTableOf<KRVHatchPart>&& table);
+    // Tells the hatch that a script changed the part.
+    void scriptingDidChange();
+
     std::shared_ptr<KRVLineWidthItem> m_lineWidthItem;
     std::shared_ptr<KRVDashItem> m_dashItem;
     std::weak_ptr<KRVHatchItem> m_hatch;

@@ -175,7 +175,8 @@ std::shared_ptr<KRVLayerItem> KRVLayerItem::unArchiveLayerItemFromArray(
 const pf::PropertyTable& KRVLayerItem::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVLayerItem>(KRVScriptingObject::staticPropertyTable())
+        withScriptingProperties(
+            pf::PropertyTableOf<KRVLayerItem>(KRVScriptingObject::staticPropertyTable()))
             .property("manager", &KRVLayerItem::manager, &KRVLayerItem::setManager)
             .property("layerName", &KRVLayerItem::layerName, &KRVLayerItem::setLayerName)
             .property("layerNameValue", &KRVLayerItem::layerNameValue,

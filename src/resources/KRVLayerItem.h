@@ -113,12 +113,35 @@ public:
     unArchiveLayerItemFromArray(const QVariant& entry,
                                 const std::shared_ptr<KRVLayerManager>& manager, QString& error);
 
+    // Scripting (KRVLayerItemScripting.cpp). A layer is listed by its document under "layers".
+    // The writes register no undo; each is a change of the document.
+    KRVScriptReference objectSpecifier() const override;
+    QString containerProperty() const override { return QStringLiteral("layers"); }
+    void setScriptingLayerName(const QString& name);
+    void setScriptingLayerColor(const pf::Color& color);
+    // SXF codes of the layer's dash and line width; 0 without one. A dash code outside 1 to 15
+    // and 17 to 32, or a line width code outside 1 to 9 and 11 to 16, sets -10007 and keeps the
+    // layer as it is; a code the document has no item of keeps it without an error.
+    long scriptingDashCode() const;
+    void setScriptingDashCode(long code);
+    long scriptingLineWidthCode() const;
+    void setScriptingLineWidthCode(long code);
+    void setScriptingSnappable(bool on);
+    void setScriptingVisible(bool on);
+    void setScriptingEditable(bool on);
+    // The shapes filed under the layer in every section of the document, the layout sheet
+    // included.
+    long scriptingCountOfShapes() const;
+
     QString classNameForCoder() const override;
     QStringList classHierarchyForCoder() const override;
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
 private:
+    static pf::PropertyTableOf<KRVLayerItem>&
+    withScriptingProperties(pf::PropertyTableOf<KRVLayerItem>&& table);
+    std::shared_ptr<KRVGeneralManager> general() const;
     void setFlag(quint32 flag, bool on);
     void postValueDidChange() const;
 

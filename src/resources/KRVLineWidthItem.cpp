@@ -109,7 +109,8 @@ std::shared_ptr<KRVLineWidthItem> KRVLineWidthItem::unArchiveLineWidthItemFromAr
 const pf::PropertyTable& KRVLineWidthItem::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVLineWidthItem>(KRVScriptingObject::staticPropertyTable())
+        withScriptingProperties(
+            pf::PropertyTableOf<KRVLineWidthItem>(KRVScriptingObject::staticPropertyTable()))
             .property("manager", &KRVLineWidthItem::manager, &KRVLineWidthItem::setManager)
             .property("referColor", &KRVLineWidthItem::referColor, &KRVLineWidthItem::setReferColor)
             .property("referColorValue", &KRVLineWidthItem::referColorValue,

@@ -61,6 +61,14 @@ public:
     static std::shared_ptr<KRVLineWidthItem> unArchiveLineWidthItemFromArray(
         const QVariant& entry, const std::shared_ptr<KRVLineWidthManager>& manager, QString& error);
 
+    // Scripting (KRVLineWidthItemScripting.cpp). An item is listed by its document under
+    // "lineWidths". The widths of the predefined codes (below 11) are fixed: a write to them is
+    // ignored without an error.
+    KRVScriptReference objectSpecifier() const override;
+    QString containerProperty() const override { return QStringLiteral("lineWidths"); }
+    void setScriptingRefferColor(const pf::Color& color);
+    void setScriptingLineWidth(double widthMm);
+
 protected:
     KRVLineWidthItem(const KRVLineWidthItem& other);
 
@@ -70,6 +78,9 @@ protected:
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
 private:
+    static pf::PropertyTableOf<KRVLineWidthItem>&
+    withScriptingProperties(pf::PropertyTableOf<KRVLineWidthItem>&& table);
+
     std::weak_ptr<KRVLineWidthManager> m_manager;
     pf::Color m_referColor = pf::Color::blackColor();
     double m_lineWidth = 1.0;

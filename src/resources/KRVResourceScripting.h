@@ -1,0 +1,44 @@
+#pragma once
+
+#include "shapes/KRVScriptReference.h"
+
+#include <QString>
+
+#include <memory>
+
+class KRVDashItem;
+class KRVGeneralManager;
+class KRVLineWidthItem;
+class KRVScriptingObject;
+
+// What the scripting of a document's resources (layers, line widths, dashes, hatches and hatch
+// parts) shares.
+
+// A resource of a document is listed by the document under the key; one that belongs to no
+// document is named from the application.
+KRVScriptReference KRVDocumentResourceSpecifier(const KRVScriptingObject& item,
+                                                const std::shared_ptr<KRVGeneralManager>& general,
+                                                const QString& key);
+
+// A script's change of a resource registers no undo, but it is a change of the document:
+// closing asks to save it.
+void KRVResourceScriptingDidChange(const std::shared_ptr<KRVGeneralManager>& general);
+
+// The SXF code of the item in the document's list; 0 for no item or no document.
+long KRVScriptingSxfCodeOfDash(const std::shared_ptr<KRVGeneralManager>& general,
+                               const KRVDashItem* dash);
+long KRVScriptingSxfCodeOfLineWidth(const std::shared_ptr<KRVGeneralManager>& general,
+                                    const KRVLineWidthItem* lineWidth);
+// The item of the SXF code; nullptr when the document has none of that code.
+std::shared_ptr<KRVDashItem>
+KRVScriptingDashOfSxfCode(const std::shared_ptr<KRVGeneralManager>& general, long code);
+std::shared_ptr<KRVLineWidthItem>
+KRVScriptingLineWidthOfSxfCode(const std::shared_ptr<KRVGeneralManager>& general, long code);
+
+// Sets -10008 "your properties is insufficiency" on the running script command: a make's record
+// lacks a value the new object needs.
+void KRVSetScriptPropertiesInsufficient();
+// Sets -10007 "code is out of range" on the running script command.
+void KRVSetScriptCodeOutOfRange();
+// Sets -1719 on the running script command: an index outside the list under the key.
+void KRVSetScriptIndexOutOfList(long index, const QString& key);
