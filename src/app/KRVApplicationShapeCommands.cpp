@@ -1,5 +1,6 @@
 #include "app/KRVApplication.h"
 
+#include "annotations/KRVText.h"
 #include "app/KRVDocument.h"
 #include "curves/KRVAnchor.h"
 #include "platform/NumberText.h"
@@ -133,15 +134,39 @@ std::shared_ptr<KRVAnchor> anchorArgument(KRVScriptCommand& command, const QStri
     return anchor;
 }
 
+// The integer under the key; none when absent.
+std::optional<long> integerArgument(const KRVScriptCommand& command, const QString& key)
+{
+    const KRVScriptDescriptor value = command.argument(key);
+    if (value.isNull())
+        return std::nullopt;
+    if (const auto number = value.int64Value())
+        return long(*number);
+    return long(KRVShape::scriptingNumber(value.stringValue().value_or(QString())));
+}
+
 // The 0-based index under "at"; none when absent.
 std::optional<long> indexArgument(const KRVScriptCommand& command)
 {
-    const KRVScriptDescriptor at = command.argument(QStringLiteral("at"));
-    if (at.isNull())
-        return std::nullopt;
-    if (const auto number = at.int64Value())
-        return long(*number);
-    return long(KRVShape::scriptingNumber(at.stringValue().value_or(QString())));
+    return integerArgument(command, QStringLiteral("at"));
+}
+
+// The text under the key; none when absent or no text.
+std::optional<QString> textArgument(const KRVScriptCommand& command, const QString& key)
+{
+    return command.argument(key).stringValue();
+}
+
+// A text command on a text area: the area, or none with the error set.
+template <class Edit> KRVScriptCommand::Handler textAreaCommand(Edit edit)
+{
+    return
+        [edit](KRVScriptCommand& command, pf::KeyValueCoding& application) -> KRVScriptDescriptor {
+            if (const auto area =
+                    directObject<KRVText>(command, application, QStringLiteral("text areas")))
+                return edit(*area, command, application);
+            return {};
+        };
 }
 
 // A command on the outline of a polygon or a spline: the shape, or none with the error set.
@@ -235,6 +260,61 @@ void KRVApplication::registerShapeScriptCommandHandlers()
         QStringLiteral("removeAnchor"),
         outlineCommand<KRVSpline>([](KRVSpline& spline, KRVScriptCommand& command) {
             spline.removeAnchorScriptingCommand(indexArgument(command));
+        }));
+    // The text commands; missing arguments leave the text as it is and answer nothing.
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("searchCharactors"),
+        textAreaCommand([](KRVText& area, KRVScriptCommand& command,
+                           pf::KeyValueCoding&) -> KRVScriptDescriptor {
+            const auto target = textArgument(command, QStringLiteral("targetString"));
+            if (!target)
+                return KRVScriptDescriptor::integer(-1);
+            const auto found = area.searchCharactorsScriptCommand(
+                *target, integerArgument(command, QStringLiteral("location")),
+                integerArgument(command, QStringLiteral("length")));
+            return found ? KRVScriptDescriptor::integer(qint32(*found)) : KRVScriptDescriptor();
+        }));
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("replaceCharactors"),
+        textAreaCommand([](KRVText& area, KRVScriptCommand& command,
+                           pf::KeyValueCoding&) -> KRVScriptDescriptor {
+            const auto location = integerArgument(command, QStringLiteral("location"));
+            const auto length = integerArgument(command, QStringLiteral("length"));
+            const auto string = textArgument(command, QStringLiteral("withString"));
+            if (location && length && string)
+                area.replaceCharactorsScriptCommand(*location, *length, *string);
+            return {};
+        }));
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("setAttributes"),
+        textAreaCommand([](KRVText& area, KRVScriptCommand& command,
+                           pf::KeyValueCoding& application) -> KRVScriptDescriptor {
+            const auto location = integerArgument(command, QStringLiteral("location"));
+            const auto length = integerArgument(command, QStringLiteral("length"));
+            const QString key = QStringLiteral("TextSettings");
+            if (!location || !length || !command.hasArgument(key))
+                return {};
+            int error = 0;
+            const auto settings =
+                KRVValueFromScriptDescriptor(command.argument(key), application, error);
+            if (!settings || settings->typeId() != QMetaType::QVariantMap) {
+                command.setScriptError(KRVScriptCommand::errorCoercionFailed,
+                                       QStringLiteral("TextSettings must be a record."));
+                return {};
+            }
+            area.setAttributesScriptCommand(*location, *length, settings->toMap());
+            return {};
+        }));
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("replaceString"),
+        textAreaCommand([](KRVText& area, KRVScriptCommand& command,
+                           pf::KeyValueCoding&) -> KRVScriptDescriptor {
+            const auto target = textArgument(command, QStringLiteral("targetString"));
+            const auto string = textArgument(command, QStringLiteral("withString"));
+            if (!target || !string)
+                return {};
+            return KRVScriptDescriptor::integer(
+                qint32(area.replaceStringScriptCommand(*target, *string)));
         }));
     KRVScriptCommand::registerHandler(
         QStringLiteral("getProperty"),
