@@ -4,8 +4,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // A fuzz target's entry, written `TRALM_FUZZ_TARGET(name) { ... }` with the
 // parameters `data` and `size`. Under libFuzzer each target is its own program
@@ -13,7 +15,8 @@
 // that runs a named target over stored inputs, which links once instead of once
 // a target.
 #ifdef TRALM_LIBFUZZER
-#define TRALM_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+#define TRALM_FUZZ_TARGET(name)                                                                    \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #else
 #define TRALM_FUZZ_TARGET(name)                                                                    \
     static int tralmFuzzTarget_##name(const uint8_t* data, size_t size);                           \
@@ -67,5 +70,35 @@ template <class Write, class Read> void checkRewrite(const QVariant& value, Writ
     const QString d = difference(value, back);
     check(d.isEmpty(), "the same value reads back", d);
 }
+
+// Reads plain values and short byte strings off the input, front to back; past its end a
+// value is zero-filled and a byte string empty.
+class ByteCursor {
+public:
+    ByteCursor(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+
+    bool atEnd() const { return m_at >= m_size; }
+    template <class T> T take()
+    {
+        T value{};
+        const size_t n = std::min(sizeof value, m_size - m_at);
+        std::memcpy(&value, m_data + m_at, n);
+        m_at += n;
+        return value;
+    }
+    // A length byte (below `limit`), then that many bytes.
+    QByteArray bytes(unsigned limit = 256)
+    {
+        const size_t n = std::min<size_t>(take<uint8_t>() % limit, m_size - m_at);
+        QByteArray result(reinterpret_cast<const char*>(m_data + m_at), qsizetype(n));
+        m_at += n;
+        return result;
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+};
 
 } // namespace fuzz

@@ -13,8 +13,6 @@
 #include "scripting/KRVScriptSpecifier.h"
 #include "scripting/KRVScriptValueText.h"
 
-#include <cstring>
-
 namespace {
 
 using D = KRVScriptDescriptor;
@@ -22,13 +20,13 @@ using D = KRVScriptDescriptor;
 // Reads a descriptor from the bytes at `at`; nesting ends with the input.
 class TreeReader {
 public:
-    TreeReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    TreeReader(const uint8_t* data, size_t size) : m_cursor(data, size) {}
 
     D read(int depth)
     {
-        if (m_at >= m_size)
+        if (m_cursor.atEnd())
             return D();
-        const uint8_t kind = m_data[m_at++];
+        const uint8_t kind = take<uint8_t>();
         switch (kind % 13) {
         case 0:
             return D();
@@ -75,25 +73,10 @@ public:
     }
 
 private:
-    template <class T> T take()
-    {
-        T value{};
-        const size_t n = std::min(sizeof value, m_size - m_at);
-        std::memcpy(&value, m_data + m_at, n);
-        m_at += n;
-        return value;
-    }
-    QByteArray bytes()
-    {
-        const size_t n = std::min<size_t>(take<uint8_t>(), m_size - m_at);
-        QByteArray result(reinterpret_cast<const char*>(m_data + m_at), qsizetype(n));
-        m_at += n;
-        return result;
-    }
+    template <class T> T take() { return m_cursor.take<T>(); }
+    QByteArray bytes() { return m_cursor.bytes(); }
 
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at = 0;
+    fuzz::ByteCursor m_cursor;
 };
 
 void convertEveryWay(const D& descriptor)
