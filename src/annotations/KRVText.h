@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct Sfigloc_StructDF;
@@ -200,11 +201,11 @@ public:
     QVariantMap scriptingAttributes() const;
     void setScriptingAttributes(const QVariantMap& settings);
     // The 1-based place of the first match of the target, case ignored, within the range
-    // (location, length), or within the whole text when either is missing; -1 when nothing
-    // matches or the target is empty; none when the range is refused.
-    std::optional<long> searchCharactorsScriptCommand(const QString& target,
-                                                      std::optional<long> location,
-                                                      std::optional<long> length);
+    // (location, length), or within the whole text without one; -1 when nothing matches or
+    // the target is empty; none when the range is refused.
+    std::optional<long>
+    searchCharactorsScriptCommand(const QString& target,
+                                  std::optional<std::pair<long, long>> range = std::nullopt);
     // The characters of the range replaced: the new ones take the attributes of the first
     // replaced character, then, place by place, those of the characters they stand in for.
     void replaceCharactorsScriptCommand(long location, long length, const QString& string);

@@ -242,17 +242,18 @@ bool KRVText::isScriptingTextRange(long location, long length) const
     return false;
 }
 
-std::optional<long> KRVText::searchCharactorsScriptCommand(const QString& target,
-                                                           std::optional<long> location,
-                                                           std::optional<long> length)
+std::optional<long>
+KRVText::searchCharactorsScriptCommand(const QString& target,
+                                       std::optional<std::pair<long, long>> range)
 {
     QStringView text = m_contents.string();
     qsizetype offset = 0;
-    if (location && length) {
-        if (!isScriptingTextRange(*location, *length))
+    if (range) {
+        const auto [location, length] = *range;
+        if (!isScriptingTextRange(location, length))
             return std::nullopt;
-        offset = *location - 1;
-        text = text.mid(offset, *length);
+        offset = location - 1;
+        text = text.mid(offset, length);
     }
     const qsizetype found = indexOfTextAreaTarget(text, target);
     return found < 0 ? -1L : long(offset + found + 1);

@@ -151,6 +151,16 @@ std::optional<long> indexArgument(const KRVScriptCommand& command)
     return integerArgument(command, QStringLiteral("at"));
 }
 
+// The 1-based range under "location" and "length"; none unless both are given.
+std::optional<std::pair<long, long>> rangeArgument(const KRVScriptCommand& command)
+{
+    const auto location = integerArgument(command, QStringLiteral("location"));
+    const auto length = integerArgument(command, QStringLiteral("length"));
+    if (!location || !length)
+        return std::nullopt;
+    return std::pair{*location, *length};
+}
+
 // The text under the key; none when absent or no text.
 std::optional<QString> textArgument(const KRVScriptCommand& command, const QString& key)
 {
@@ -269,30 +279,26 @@ void KRVApplication::registerShapeScriptCommandHandlers()
             const auto target = textArgument(command, QStringLiteral("targetString"));
             if (!target)
                 return KRVScriptDescriptor::integer(-1);
-            const auto found = area.searchCharactorsScriptCommand(
-                *target, integerArgument(command, QStringLiteral("location")),
-                integerArgument(command, QStringLiteral("length")));
+            const auto found = area.searchCharactorsScriptCommand(*target, rangeArgument(command));
             return found ? KRVScriptDescriptor::integer(qint32(*found)) : KRVScriptDescriptor();
         }));
     KRVScriptCommand::registerHandler(
         QStringLiteral("replaceCharactors"),
         textAreaCommand([](KRVText& area, KRVScriptCommand& command,
                            pf::KeyValueCoding&) -> KRVScriptDescriptor {
-            const auto location = integerArgument(command, QStringLiteral("location"));
-            const auto length = integerArgument(command, QStringLiteral("length"));
+            const auto range = rangeArgument(command);
             const auto string = textArgument(command, QStringLiteral("withString"));
-            if (location && length && string)
-                area.replaceCharactorsScriptCommand(*location, *length, *string);
+            if (range && string)
+                area.replaceCharactorsScriptCommand(range->first, range->second, *string);
             return {};
         }));
     KRVScriptCommand::registerHandler(
         QStringLiteral("setAttributes"),
         textAreaCommand([](KRVText& area, KRVScriptCommand& command,
                            pf::KeyValueCoding& application) -> KRVScriptDescriptor {
-            const auto location = integerArgument(command, QStringLiteral("location"));
-            const auto length = integerArgument(command, QStringLiteral("length"));
+            const auto range = rangeArgument(command);
             const QString key = QStringLiteral("TextSettings");
-            if (!location || !length || !command.hasArgument(key))
+            if (!range || !command.hasArgument(key))
                 return {};
             int error = 0;
             const auto settings =
@@ -302,7 +308,7 @@ void KRVApplication::registerShapeScriptCommandHandlers()
                                        QStringLiteral("TextSettings must be a record."));
                 return {};
             }
-            area.setAttributesScriptCommand(*location, *length, settings->toMap());
+            area.setAttributesScriptCommand(range->first, range->second, settings->toMap());
             return {};
         }));
     KRVScriptCommand::registerHandler(

@@ -78,7 +78,8 @@ TRALM_FUZZ_TARGET(text_area_commands)
         const bool refused = textAreaRefusesRange(location, length, size);
         switch (kind) {
         case 0: {
-            const auto found = area.searchCharactorsScriptCommand(target, location, length);
+            const auto found =
+                area.searchCharactorsScriptCommand(target, std::pair{location, length});
             fuzz::check(found.has_value() != refused, "a search range is taken or refused");
             if (found)
                 fuzz::check(*found == -1 || (*found >= location && *found <= location + length),
