@@ -242,6 +242,8 @@ public:
 protected:
     static pf::PropertyTableOf<KRVDimension>&
     withScriptingProperties(pf::PropertyTableOf<KRVDimension>&& table);
+    QString scriptText() const override { return numberString(); }
+    void setScriptText(const QString& text) override { setNumberString(text); }
     // The numbers a make's record holds under the keys, in order, then under those of the
     // optional keys it has; none, with -10008 or -1700 set on the running command, when a key
     // is missing or a value is no finite number.

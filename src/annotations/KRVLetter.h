@@ -137,16 +137,14 @@ public:
     void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
     void setScriptingContent(const QString& content);
     void setScriptingOrigin(double value, bool x);
-    // The position; none when the range is refused.
-    std::optional<long> searchCharactorsScriptCommand(KRVScriptCommand& command);
-    void replaceCharactorsScriptCommand(KRVScriptCommand& command);
-    std::optional<long> replaceStringScriptCommand(KRVScriptCommand& command);
     // The base's refresh with the text's attributes and measures dropped first.
     void refreshScriptingCommand() override;
 
 protected:
     static pf::PropertyTableOf<KRVLetter>&
     withScriptingProperties(pf::PropertyTableOf<KRVLetter>&& table);
+    QString scriptText() const override { return line(); }
+    void setScriptText(const QString& text) override { setLine(text); }
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
 
 private:

@@ -1,7 +1,6 @@
 #include "annotations/KRVLetter.h"
 
 #include "scripting/KRVScriptCommand.h"
-#include "scripting/KRVScriptTextOperations.h"
 
 void KRVLetter::setScriptingProperties(const QVariantMap& properties, const QString& key)
 {
@@ -34,34 +33,6 @@ void KRVLetter::setScriptingOrigin(double value, bool x)
     clearCacheStringSize();
     clearCacheValue();
     refreshBoundsUnlessCreating();
-}
-
-std::optional<long> KRVLetter::searchCharactorsScriptCommand(KRVScriptCommand& command)
-{
-    return KRVSearchCharactorsAtString(line(), command);
-}
-
-void KRVLetter::replaceCharactorsScriptCommand(KRVScriptCommand& command)
-{
-    if (const auto replaced = KRVReplaceCharactorsAtString(line(), command))
-        setLine(*replaced);
-    clearCacheStringRect();
-    clearCacheStringSize();
-    refreshBoundsUnlessCreating();
-}
-
-std::optional<long> KRVLetter::replaceStringScriptCommand(KRVScriptCommand& command)
-{
-    const auto replaced = KRVReplaceStringAtString(line(), command);
-    if (!replaced)
-        return std::nullopt;
-    // Nothing replaced is no step to undo; a letter without a line is left with the empty one.
-    if (replaced->second > 0 || line().isNull())
-        setLine(replaced->first);
-    clearCacheStringRect();
-    clearCacheStringSize();
-    refreshBoundsUnlessCreating();
-    return replaced->second;
 }
 
 void KRVLetter::refreshScriptingCommand()

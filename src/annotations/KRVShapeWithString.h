@@ -178,10 +178,20 @@ public:
     // colour as fill, the kern, the expansion and the obliqueness (degrees); then the text
     // caches dropped and the bounds made again. Without the record nothing happens.
     void setAttributesScriptCommand(KRVScriptCommand& command);
+    // The text commands on the shape's own text (a string's line, a dimension's user text),
+    // with the arguments and answers of KRVScriptTextOperations.h; an absent text counts as
+    // empty. Search answers the position, none when the range is refused; replace-string the
+    // count of replacements, none when an argument is missing.
+    std::optional<long> searchCharactorsScriptCommand(KRVScriptCommand& command);
+    void replaceCharactorsScriptCommand(KRVScriptCommand& command);
+    std::optional<long> replaceStringScriptCommand(KRVScriptCommand& command);
 
 protected:
     static pf::PropertyTableOf<KRVShapeWithString>&
     withScriptingProperties(pf::PropertyTableOf<KRVShapeWithString>&& table);
+    // The text the text commands search and replace.
+    virtual QString scriptText() const { return {}; }
+    virtual void setScriptText(const QString&) {}
     // A text setter's refresh unless the shape is being made: the three text caches dropped,
     // then the bounds made again and redrawn.
     void refreshTextUnlessCreating();

@@ -5,6 +5,7 @@
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptDescriptor.h"
+#include "scripting/KRVScriptTextOperations.h"
 
 #include <QFont>
 
@@ -220,4 +221,33 @@ KRVShapeWithString::withScriptingProperties(pf::PropertyTableOf<KRVShapeWithStri
             "scriptingExpansion", [](const KRVShapeWithString& s) { return double(s.expansion()); },
             &KRVShapeWithString::setScriptingExpansion);
     return table;
+}
+
+std::optional<long> KRVShapeWithString::searchCharactorsScriptCommand(KRVScriptCommand& command)
+{
+    return KRVSearchCharactorsAtString(scriptText(), command);
+}
+
+void KRVShapeWithString::replaceCharactorsScriptCommand(KRVScriptCommand& command)
+{
+    if (const auto replaced = KRVReplaceCharactorsAtString(scriptText(), command))
+        setScriptText(*replaced);
+    clearCacheStringRect();
+    clearCacheStringSize();
+    refreshBoundsUnlessCreating();
+}
+
+std::optional<long> KRVShapeWithString::replaceStringScriptCommand(KRVScriptCommand& command)
+{
+    const QString text = scriptText();
+    const auto replaced = KRVReplaceStringAtString(text, command);
+    if (!replaced)
+        return std::nullopt;
+    // Nothing replaced is no step to undo; a shape without a text is left with the empty one.
+    if (replaced->second > 0 || text.isNull())
+        setScriptText(replaced->first.isNull() ? QStringLiteral("") : replaced->first);
+    clearCacheStringRect();
+    clearCacheStringSize();
+    refreshBoundsUnlessCreating();
+    return replaced->second;
 }

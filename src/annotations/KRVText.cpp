@@ -492,7 +492,7 @@ void KRVText::initWithCoder(pf::KeyedUnarchiver& coder)
 const pf::PropertyTable& KRVText::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVText>(KRVRectangle::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<KRVText>(KRVRectangle::staticPropertyTable()))
             .property("contentsValue", &KRVText::contentsValue, &KRVText::setContentsValue)
             .property("insetWidth", &KRVText::insetWidth, &KRVText::setInsetWidth)
             .property("insetHeight", &KRVText::insetHeight, &KRVText::setInsetHeight)

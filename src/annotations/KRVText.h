@@ -10,11 +10,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 struct Sfigloc_StructDF;
 
 class KRVFlippedView;
+class KRVScriptCommand;
 class KRVGroup;
 class KRVLetter;
 class KRVTextView;
@@ -185,6 +188,33 @@ public:
     // After each edit in the text view: the growth described above.
     void textDidChange();
 
+    // Scripting (KRVTextScripting.cpp). Besides the rectangle's keys: the rich text (a script
+    // reads its characters; a text set as characters takes the attributes the text begins
+    // with), the text settings of the first character (a record keyed by the definition's
+    // codes of the text attributes), the orientation, the margins, the corner radius and the
+    // length. The text commands go through the undoable text operations above. Positions are
+    // 1-based UTF-16 units; a range that starts below 1 or runs past the end of the text, and
+    // the settings of an empty text, answer -1719 and change nothing; settings naming a font
+    // that is not installed, or a value that is no colour or finite number, answer -1700.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+    void setScriptingTextContent(const QVariant& text);
+    void setScriptingOrientation(long orientation);
+    QVariantMap scriptingAttributes() const;
+    void setScriptingAttributes(const QVariantMap& settings);
+    // The text commands, with the arguments and answers of the other text-bearing shapes
+    // (KRVScriptTextOperations.h). Search answers the 1-based place of the first match, case
+    // ignored, -1 for none; none when the range is refused.
+    std::optional<long> searchCharactorsScriptCommand(KRVScriptCommand& command);
+    // The characters of the range replaced: the new ones take the attributes of the first
+    // replaced character, then, place by place, those of the characters they stand in for.
+    void replaceCharactorsScriptCommand(KRVScriptCommand& command);
+    // The range takes the attributes of the settings (whatever they leave out at its default).
+    void setAttributesScriptCommand(KRVScriptCommand& command, const QVariantMap& settings);
+    // Every match of the target, case ignored, found in one forward scan of the text as it was,
+    // replaced front to back, each as its own undoable step; the number replaced, none when an
+    // argument is missing.
+    std::optional<long> replaceStringScriptCommand(KRVScriptCommand& command);
+
     // After the rectangle's keys: the storage under "text_contets", "text_insetWidth",
     // "text_insetHeight" and "text_orientation".
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
@@ -196,6 +226,9 @@ public:
 
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
+    // The scripting keys, added to the class's table where it is built.
+    static pf::PropertyTableOf<KRVText>&
+    withScriptingProperties(pf::PropertyTableOf<KRVText>&& table);
 
     // The group of outlines an SXF write made of this text (not copied or archived).
     const std::shared_ptr<KRVGroup>& groupForSXF() const { return m_groupForSXF; }
@@ -219,6 +252,8 @@ private:
     TransformedState transformedState() const;
     void restoreTransformedState(const TransformedState& state);
     void endTypingBatch() const;
+    // The whole text takes the attributes, as a script's settings give them, without undo.
+    void applyScriptingAttributes(const pf::TextAttributes& attributes);
     // The text that fits the container, laid out and placed on the sheet, into the current
     // graphics context.
     void drawContents(pf::GraphicsContext& context);

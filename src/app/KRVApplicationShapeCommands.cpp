@@ -1,6 +1,7 @@
 #include "app/KRVApplication.h"
 
-#include "annotations/KRVLetter.h"
+#include "annotations/KRVShapeWithString.h"
+#include "annotations/KRVText.h"
 #include "app/KRVDocument.h"
 #include "curves/KRVAnchor.h"
 #include "platform/NumberText.h"
@@ -135,15 +136,44 @@ std::shared_ptr<KRVAnchor> anchorArgument(KRVScriptCommand& command, const QStri
     return anchor;
 }
 
+// The integer under the key; none when absent.
+std::optional<long> integerArgument(const KRVScriptCommand& command, const QString& key)
+{
+    const KRVScriptDescriptor value = command.argument(key);
+    if (value.isNull())
+        return std::nullopt;
+    if (const auto number = value.int64Value())
+        return long(*number);
+    return long(KRVShape::scriptingNumber(value.stringValue().value_or(QString())));
+}
+
 // The 0-based index under "at"; none when absent.
 std::optional<long> indexArgument(const KRVScriptCommand& command)
 {
-    const KRVScriptDescriptor at = command.argument(QStringLiteral("at"));
-    if (at.isNull())
-        return std::nullopt;
-    if (const auto number = at.int64Value())
-        return long(*number);
-    return long(KRVShape::scriptingNumber(at.stringValue().value_or(QString())));
+    return integerArgument(command, QStringLiteral("at"));
+}
+
+// A text command: on a text area, or on the text of a string, dimension, leader note or
+// balloon; none with the error set for other objects.
+template <class OnTextArea, class OnShapeWithString>
+KRVScriptCommand::Handler textCommand(OnTextArea onTextArea, OnShapeWithString onShapeWithString)
+{
+    return [onTextArea, onShapeWithString](KRVScriptCommand& command,
+                                           pf::KeyValueCoding& application) -> KRVScriptDescriptor {
+        const auto shape = directObject<KRVShape>(
+            command, application, QStringLiteral("strings, dimensions, labels and text areas"));
+        if (const auto area = std::dynamic_pointer_cast<KRVText>(shape))
+            return onTextArea(*area, command, application);
+        if (const auto text = std::dynamic_pointer_cast<KRVShapeWithString>(shape))
+            return onShapeWithString(*text, command);
+        if (shape)
+            command.setScriptError(
+                KRVScriptCommand::errorCantHandleClass,
+                QStringLiteral("The %1 command is for strings, dimensions, labels and text areas "
+                               "only.")
+                    .arg(command.name()));
+        return {};
+    };
 }
 
 // A command on the outline of a polygon or a spline: the shape, or none with the error set.
@@ -157,17 +187,6 @@ template <class Shape, class Edit> KRVScriptCommand::Handler outlineCommand(Edit
                                                            : QStringLiteral("lines and polygons")))
                 edit(*shape, command);
             return {};
-        };
-}
-
-// A text command of one-line strings: the letter, or none with the error set.
-template <class Edit> KRVScriptCommand::Handler letterCommand(Edit edit)
-{
-    return
-        [edit](KRVScriptCommand& command, pf::KeyValueCoding& application) -> KRVScriptDescriptor {
-            const auto letter =
-                directObject<KRVLetter>(command, application, QStringLiteral("strings"));
-            return letter ? edit(*letter, command) : KRVScriptDescriptor();
         };
 }
 
@@ -246,30 +265,58 @@ void KRVApplication::registerShapeScriptCommandHandlers()
         outlineCommand<KRVSpline>([](KRVSpline& spline, KRVScriptCommand& command) {
             spline.removeAnchorScriptingCommand(indexArgument(command));
         }));
+    // The text commands; missing arguments leave the text as it is and answer nothing.
     KRVScriptCommand::registerHandler(
         QStringLiteral("searchCharactors"),
-        letterCommand([](KRVLetter& letter, KRVScriptCommand& command) {
-            return integerResult(letter.searchCharactorsScriptCommand(command));
-        }));
+        textCommand(
+            [](KRVText& area, KRVScriptCommand& command, pf::KeyValueCoding&) {
+                return integerResult(area.searchCharactorsScriptCommand(command));
+            },
+            [](KRVShapeWithString& shape, KRVScriptCommand& command) {
+                return integerResult(shape.searchCharactorsScriptCommand(command));
+            }));
     KRVScriptCommand::registerHandler(
         QStringLiteral("replaceCharactors"),
-        letterCommand([](KRVLetter& letter, KRVScriptCommand& command) {
-            letter.replaceCharactorsScriptCommand(command);
-            return KRVScriptDescriptor();
-        }));
+        textCommand(
+            [](KRVText& area, KRVScriptCommand& command, pf::KeyValueCoding&) {
+                area.replaceCharactorsScriptCommand(command);
+                return KRVScriptDescriptor();
+            },
+            [](KRVShapeWithString& shape, KRVScriptCommand& command) {
+                shape.replaceCharactorsScriptCommand(command);
+                return KRVScriptDescriptor();
+            }));
     KRVScriptCommand::registerHandler(
         QStringLiteral("replaceString"),
-        letterCommand([](KRVLetter& letter, KRVScriptCommand& command) {
-            return integerResult(letter.replaceStringScriptCommand(command));
-        }));
+        textCommand(
+            [](KRVText& area, KRVScriptCommand& command, pf::KeyValueCoding&) {
+                return integerResult(area.replaceStringScriptCommand(command));
+            },
+            [](KRVShapeWithString& shape, KRVScriptCommand& command) {
+                return integerResult(shape.replaceStringScriptCommand(command));
+            }));
     KRVScriptCommand::registerHandler(
         QStringLiteral("setAttributes"),
-        [](KRVScriptCommand& command, pf::KeyValueCoding& application) -> KRVScriptDescriptor {
-            if (const auto shape = directObject<KRVShapeWithString>(
-                    command, application, QStringLiteral("strings, dimensions and labels")))
-                shape->setAttributesScriptCommand(command);
-            return {};
-        });
+        textCommand(
+            [](KRVText& area, KRVScriptCommand& command, pf::KeyValueCoding& application) {
+                const QString key = QStringLiteral("TextSettings");
+                if (!command.hasArgument(key))
+                    return KRVScriptDescriptor();
+                int error = 0;
+                const auto settings =
+                    KRVValueFromScriptDescriptor(command.argument(key), application, error);
+                if (!settings || settings->typeId() != QMetaType::QVariantMap) {
+                    command.setScriptError(KRVScriptCommand::errorCoercionFailed,
+                                           QStringLiteral("TextSettings must be a record."));
+                    return KRVScriptDescriptor();
+                }
+                area.setAttributesScriptCommand(command, settings->toMap());
+                return KRVScriptDescriptor();
+            },
+            [](KRVShapeWithString& shape, KRVScriptCommand& command) {
+                shape.setAttributesScriptCommand(command);
+                return KRVScriptDescriptor();
+            }));
     KRVScriptCommand::registerHandler(
         QStringLiteral("getProperty"),
         [](KRVScriptCommand& command, pf::KeyValueCoding& application) -> KRVScriptDescriptor {

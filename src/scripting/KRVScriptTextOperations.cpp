@@ -14,14 +14,14 @@ const QString textLengthKey = QStringLiteral("length");
 const QString textTargetKey = QStringLiteral("targetString");
 const QString textReplacementKey = QStringLiteral("withString");
 
-std::optional<QString> textArgument(const KRVScriptCommand& command, const QString& key)
+} // namespace
+
+std::optional<QString> KRVScriptTextArgument(const KRVScriptCommand& command, const QString& key)
 {
     if (!command.hasArgument(key))
         return std::nullopt;
     return command.argument(key).stringValue();
 }
-
-} // namespace
 
 bool KRVHasScriptTextRange(const KRVScriptCommand& command)
 {
@@ -84,13 +84,13 @@ std::optional<long> KRVSearchCharactorsAtString(const QString& text, KRVScriptCo
             return std::nullopt;
         range = *given;
     }
-    const auto target = textArgument(command, textTargetKey);
+    const auto target = KRVScriptTextArgument(command, textTargetKey);
     return target ? KRVSearchScriptText(text, *target, range) : -1;
 }
 
 std::optional<QString> KRVReplaceCharactorsAtString(const QString& text, KRVScriptCommand& command)
 {
-    const auto replacement = textArgument(command, textReplacementKey);
+    const auto replacement = KRVScriptTextArgument(command, textReplacementKey);
     if (!replacement || !KRVHasScriptTextRange(command))
         return std::nullopt;
     const auto range = KRVScriptTextRangeArgument(command, text.size());
@@ -104,8 +104,8 @@ std::optional<QString> KRVReplaceCharactorsAtString(const QString& text, KRVScri
 std::optional<std::pair<QString, long>> KRVReplaceStringAtString(const QString& text,
                                                                  KRVScriptCommand& command)
 {
-    const auto target = textArgument(command, textTargetKey);
-    const auto replacement = textArgument(command, textReplacementKey);
+    const auto target = KRVScriptTextArgument(command, textTargetKey);
+    const auto replacement = KRVScriptTextArgument(command, textReplacementKey);
     if (!target || !replacement)
         return std::nullopt;
     const QList<qsizetype> starts = KRVScriptTextOccurrences(text, *target);

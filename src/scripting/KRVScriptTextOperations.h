@@ -19,6 +19,9 @@ struct KRVScriptTextRange {
     qsizetype length = 0;
 };
 
+// The text under the key; none when the argument is absent or no text.
+std::optional<QString> KRVScriptTextArgument(const KRVScriptCommand& command, const QString& key);
+
 // Whether the command gives both "location" and "length".
 bool KRVHasScriptTextRange(const KRVScriptCommand& command);
 // The range the command's "location" (1-based) and "length" name in a text of textLength

@@ -54,10 +54,10 @@ public:
         m_at += n;
         return value;
     }
-    // A run of bytes as long as the next byte says, cut at the input's end.
-    QByteArray bytes()
+    // A run of bytes as long as the next byte says (below `limit`), cut at the input's end.
+    QByteArray bytes(unsigned limit = 256)
     {
-        const size_t n = std::min<size_t>(take<uint8_t>(), m_size - m_at);
+        const size_t n = std::min<size_t>(take<uint8_t>() % limit, m_size - m_at);
         QByteArray result(reinterpret_cast<const char*>(m_data + m_at), qsizetype(n));
         m_at += n;
         return result;

@@ -207,6 +207,38 @@ TEST(DimensionScripting, TheContentSetsTheUserTextWhichShowsOnlyWhenSwitchedOn)
     EXPECT_EQ(fresh->numberString(), QStringLiteral("7"));
 }
 
+// The text commands work on the user text, which the dimension may not have yet: then it counts
+// as empty, and a replace of a string leaves an empty user text.
+TEST(DimensionScripting, TextCommandsWorkOnTheUserText)
+{
+    using Args = QMap<QString, D>;
+    ScriptedSection s;
+    const auto dimension = makeRadius(s);
+    ASSERT_TRUE(dimension);
+    const QString path = ScriptedSection::pathOf(*dimension);
+    const Args findTwelve{{"targetString", D::text(QStringLiteral("12"))}};
+    EXPECT_EQ(s.run(QStringLiteral("searchCharactors"), s.ref(path), findTwelve), D::integer(-1));
+    const Args anyToX{{"targetString", D::text(QStringLiteral("a"))},
+                      {"withString", D::text(QStringLiteral("x"))}};
+    EXPECT_EQ(s.run(QStringLiteral("replaceString"), s.ref(path), anyToX), D::integer(0));
+    EXPECT_FALSE(dimension->numberString().isNull());
+    EXPECT_TRUE(dimension->numberString().isEmpty());
+
+    s.set(keyPath(*dimension, "scriptingContent"), D::text(QStringLiteral("R12 typ")));
+    EXPECT_EQ(s.run(QStringLiteral("searchCharactors"), s.ref(path), findTwelve), D::integer(2));
+    s.run(QStringLiteral("replaceCharactors"), s.ref(path),
+          {{"location", D::integer(5)},
+           {"length", D::integer(3)},
+           {"withString", D::text(QStringLiteral("max"))}});
+    EXPECT_EQ(dimension->numberString(), QStringLiteral("R12 max"));
+    s.run(QStringLiteral("replaceCharactors"), s.ref(path),
+          {{"location", D::integer(6)},
+           {"length", D::integer(3)},
+           {"withString", D::text(QStringLiteral("x"))}});
+    EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorInvalidIndex);
+    EXPECT_EQ(dimension->numberString(), QStringLiteral("R12 max"));
+}
+
 TEST(DimensionScripting, OneCoordinateOfAnUnsetTextOriginLeavesTheOtherUnset)
 {
     ScriptedSection s;

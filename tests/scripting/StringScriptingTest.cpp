@@ -332,7 +332,7 @@ TEST(StringScripting, ReplacingAStringReplacesEveryOccurrenceAndCountsThem)
     }
 }
 
-TEST(StringScripting, TextCommandsAreForStringsOnly)
+TEST(StringScripting, TextCommandsAreForTextBearingShapesOnly)
 {
     ScriptedSection s;
     const auto rect = s.makeRect(0, 0, 10, 10);
