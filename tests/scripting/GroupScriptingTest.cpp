@@ -176,6 +176,29 @@ TEST(GroupScripting, MembersSetByScriptLeaveTheSectionAndTheFormerOnesReturnInOn
     EXPECT_TRUE(first->visible());
 }
 
+TEST(GroupScripting, AGroupMadeWithItsMembersIsUndoneWithThemBackOnTheSheet)
+{
+    ScriptedGroup s;
+    const auto first = s.makeRect(0, 0, 2, 2);
+    const auto second = s.makeRect(10, 0, 2, 2);
+    ASSERT_TRUE(first && second);
+    s.undo.beginUndoGrouping();
+    const QVariantList members{pf::objectVariant(first), pf::objectVariant(second)};
+    const auto made = std::dynamic_pointer_cast<KRVGroup>(
+        s.make(QStringLiteral("group"), {{"scriptingChildren", members}}));
+    s.undo.endUndoGrouping();
+    ASSERT_TRUE(made);
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(made->children(), (KRVGroup::Children{first, second}));
+    EXPECT_FALSE(s.inSection(first));
+    EXPECT_EQ(made->realBounds().size.width, 12);
+
+    s.undo.undo();
+    EXPECT_FALSE(s.inSection(made));
+    EXPECT_TRUE(s.inSection(first) && s.inSection(second));
+    EXPECT_FALSE(first->isChild());
+}
+
 TEST(GroupScripting, MembersFromElsewhereAreRefusedAndNothingChanges)
 {
     ScriptedGroup s;
@@ -221,8 +244,8 @@ TEST(GroupScripting, MembersFromElsewhereAreRefusedAndNothingChanges)
     };
     for (const Row& row : rows)
         check(row.name, row.value);
-    if (elsewhere)
-        check("a shape of another sheet", D::list({s.ref(ScriptedSection::pathOf(*elsewhere))}));
+    ASSERT_TRUE(elsewhere) << "the new document has a second sheet";
+    check("a shape of another sheet", D::list({s.ref(ScriptedSection::pathOf(*elsewhere))}));
 }
 
 TEST(GroupScripting, DrawAndBlendModesAndBlendCodes)
