@@ -815,7 +815,7 @@ public:
     void refreshUnlessCreating();
     // A geometry setter's: the bounds made again and the old and new place redrawn.
     void refreshBoundsUnlessCreating();
-    // The shape commands. Classes with caches of their own drop them in their refresh.
+    // The shape commands; the kinds that cache more than their bounds drop those caches too.
     virtual void refreshScriptingCommand();
     double areaScriptingCommand() const { return areaOfShape(); }
     double perimeterScriptingCommand() const { return lengthOfShape(); }
