@@ -10,6 +10,7 @@
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptObjectResolution.h"
 #include "scripting/KRVScriptSpecifier.h"
+#include "shapes/KRVGroup.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVShape.h"
 #include "shapes/KRVSpline.h"
@@ -80,25 +81,34 @@ template <class Measure> KRVScriptCommand::Handler measureCommand(Measure measur
     };
 }
 
+// A command for objects of two classes, each with its own handler; `what` names them in the
+// errors.
+template <class First, class Second, class FirstHandler, class SecondHandler>
+KRVScriptCommand::Handler eitherClassCommand(FirstHandler onFirst, SecondHandler onSecond,
+                                             const QString& needed, const QString& what)
+{
+    return [onFirst, onSecond, needed, what](
+               KRVScriptCommand& command, pf::KeyValueCoding& application) -> KRVScriptDescriptor {
+        const auto object = directObject<pf::KeyValueCoding>(command, application, needed);
+        if (const auto first = std::dynamic_pointer_cast<First>(object))
+            std::invoke(onFirst, *first, command);
+        else if (const auto second = std::dynamic_pointer_cast<Second>(object))
+            std::invoke(onSecond, *second, command);
+        else if (object)
+            command.setScriptError(
+                KRVScriptCommand::errorCantHandleClass,
+                QStringLiteral("The %1 command is for %2 only.").arg(command.name(), what));
+        return {};
+    };
+}
+
 // The undo groups of a document, or of the document of a section.
 template <class DocumentHandler, class SectionHandler>
 KRVScriptCommand::Handler undoGroupingCommand(DocumentHandler onDocument, SectionHandler onSection)
 {
-    return [onDocument, onSection](KRVScriptCommand& command,
-                                   pf::KeyValueCoding& application) -> KRVScriptDescriptor {
-        const auto object =
-            directObject<pf::KeyValueCoding>(command, application, QStringLiteral("a document"));
-        if (const auto document = std::dynamic_pointer_cast<KRVDocument>(object))
-            std::invoke(onDocument, *document, command);
-        else if (const auto section = std::dynamic_pointer_cast<KRVSectionItem>(object))
-            std::invoke(onSection, *section, command);
-        else if (object)
-            command.setScriptError(
-                KRVScriptCommand::errorCantHandleClass,
-                QStringLiteral("The %1 command is for documents and sections only.")
-                    .arg(command.name()));
-        return {};
-    };
+    return eitherClassCommand<KRVDocument, KRVSectionItem>(
+        onDocument, onSection, QStringLiteral("a document"),
+        QStringLiteral("documents and sections"));
 }
 
 // A point a script gives: a list whose first two items are x and y. None, with -1700 set,
@@ -214,9 +224,13 @@ void KRVApplication::registerShapeScriptCommandHandlers()
     KRVScriptCommand::registerHandler(
         QStringLiteral("clearSelectedShapes"),
         sectionCommand(&KRVSectionItem::clearSelectedShapesScriptCommand));
-    KRVScriptCommand::registerHandler(
-        QStringLiteral("makeShapeWithText"),
-        sectionCommand(&KRVSectionItem::makeShapeWithTextScriptCommand));
+    // Into a section with undo, or into a group as its members.
+    KRVScriptCommand::registerHandler(QStringLiteral("makeShapeWithText"),
+                                      eitherClassCommand<KRVSectionItem, KRVGroup>(
+                                          &KRVSectionItem::makeShapeWithTextScriptCommand,
+                                          &KRVGroup::makeShapeWithTextInGroupScriptCommand,
+                                          QStringLiteral("a section"),
+                                          QStringLiteral("sections and groups")));
 
     KRVScriptCommand::registerHandler(QStringLiteral("refresh"),
                                       shapeCommand(&KRVShape::refreshScriptingCommand));

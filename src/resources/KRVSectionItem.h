@@ -365,6 +365,12 @@ public:
     // added, and the adds are one undo step; a text that is not a list of readable records
     // sets -10009 and adds nothing.
     void makeShapeWithTextScriptCommand(KRVScriptCommand& command);
+    // The shapes of that command's arguments, every one read, given the layer, line width and
+    // dash asked for and moved by the offsets, made for this section and added nowhere; none
+    // without "withProperties", and none with -10009 set for a text that is not a list of
+    // readable records.
+    std::optional<std::vector<std::shared_ptr<KRVShape>>>
+    shapesFromTextScriptCommand(KRVScriptCommand& command);
 
 protected:
     // The scripting keys, added to the class's table where it is built.

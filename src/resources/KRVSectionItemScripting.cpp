@@ -1,6 +1,5 @@
 #include "resources/KRVSectionItem.h"
 
-#include "annotations/KRVDimension.h"
 #include "app/KRVDocument.h"
 #include "platform/AffineTransform.h"
 #include "platform/PropertyList.h"
@@ -9,7 +8,6 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthManager.h"
-#include "resources/KRVStyleManager.h"
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptCommand.h"
 #include "shapes/KRVScriptClassNames.h"
@@ -210,36 +208,12 @@ std::shared_ptr<pf::KeyValueCoding>
 KRVSectionItem::newScriptingObjectOfClass(const QString& className, const QString& key,
                                           const QVariant&, const QVariantMap& properties)
 {
-    if (KRVElementKeyFromScriptClassName(className).isNull())
+    const std::shared_ptr<KRVShape> shape =
+        KRVShape::newScriptingShape(className, generalManager().get());
+    if (!shape)
         return nullptr;
-    // The base shape draws nothing of its own: scripts that ask for a shape get a rect.
-    const QString made = KRVClassNameFromScriptClassName(className) == QLatin1String("KRVShape")
-                             ? QStringLiteral("rect")
-                             : className;
-    const std::shared_ptr<KRVShape> shape = KRVShape::classFromScriptName(made)();
-    const auto self = std::static_pointer_cast<KRVSectionItem>(shared_from_this());
-    shape->setSectionItem(self);
-    // A dimension gets a fresh style of its kind from the current template; without a template
-    // it keeps the style it was made with rather than be left with none to draw by.
-    if (auto* dimension = dynamic_cast<KRVDimension*>(shape.get())) {
-        const auto general = generalManager();
-        if (general && general->styleManager())
-            if (auto style = general->styleManager()->currentStyleOfShapeStyleClass(*dimension))
-                dimension->setDimensionStyle(std::move(style));
-    }
-    {
-        // The shape's values are its first: only its adding is a step to undo.
-        pf::UndoRegistrationPause pause(undoManager());
-        shape->setIsCreating(true);
-        shape->setScriptingProperties(properties, key);
-        shape->setIsCreating(false);
-        // A layer name the document does not know leaves the shape without a layer, and the
-        // store files no shape without one: it would be answered as made and be nowhere.
-        const auto general = generalManager();
-        if (!shape->layerItem() && general && general->layerManager())
-            shape->setLayerItem(general->layerManager()->currentLayerItem());
-        shape->makeRealBounds();
-    }
+    shape->setSectionItem(std::static_pointer_cast<KRVSectionItem>(shared_from_this()));
+    shape->applyScriptingMakeProperties(properties, key);
     if (m_shapeManager)
         m_shapeManager->addShape(shape);
     shape->didChange();
@@ -278,7 +252,8 @@ void KRVSectionItem::clearSelectedShapesScriptCommand(KRVScriptCommand&)
         select->clearSelectedShapes();
 }
 
-void KRVSectionItem::makeShapeWithTextScriptCommand(KRVScriptCommand& command)
+std::optional<std::vector<std::shared_ptr<KRVShape>>>
+KRVSectionItem::shapesFromTextScriptCommand(KRVScriptCommand& command)
 {
     const double xOffset = numberArgument(command, QStringLiteral("xOffset"), 0);
     const double yOffset = numberArgument(command, QStringLiteral("yOffset"), 0);
@@ -288,7 +263,7 @@ void KRVSectionItem::makeShapeWithTextScriptCommand(KRVScriptCommand& command)
         command.argument(QStringLiteral("layerName")).stringValue().value_or(QString());
     const KRVScriptDescriptor text = command.argument(QStringLiteral("withProperties"));
     if (text.isNull())
-        return;
+        return std::nullopt;
     const auto refuse = [&command](const QString& reason) {
         KRVSetScriptError(errorTextIsNotCorrect, QStringLiteral("the text is not correct"));
         command.setScriptErrorString(command.scriptErrorString() + QStringLiteral(": ") + reason);
@@ -298,44 +273,49 @@ void KRVSectionItem::makeShapeWithTextScriptCommand(KRVScriptCommand& command)
         pf::PropertyList::fromOpenStepText(text.stringValue().value_or(QString()), error);
     if (parsed.typeId() != QMetaType::QVariantList) {
         refuse(error.isEmpty() ? QStringLiteral("no list of shape records") : error);
-        return;
+        return std::nullopt;
     }
     const auto self = std::static_pointer_cast<KRVSectionItem>(shared_from_this());
     const auto general = generalManager();
-    // Every shape is built before any is added: a bad record leaves the section as it was.
     std::vector<std::shared_ptr<KRVShape>> made;
     for (const QVariant& record : parsed.toList()) {
         if (record.typeId() != QMetaType::QVariantMap) {
             refuse(QStringLiteral("an element is no shape record"));
-            return;
+            return std::nullopt;
         }
         auto shape = KRVShape::unArchiveShapeFromDictionary(record.toMap(), self, error);
         if (!shape) {
             refuse(error);
-            return;
+            return std::nullopt;
         }
         made.push_back(std::move(shape));
     }
     pf::AffineTransform translation;
     translation.translateXBy(xOffset, yOffset);
-    {
-        pf::UndoRegistrationPause pause(undoManager());
-        for (const auto& shape : made) {
-            if (general && !layerName.isNull() && general->layerManager())
-                if (auto layer = general->layerManager()->layerItemFromName(layerName))
-                    shape->setLayerItem(layer);
-            if (general && lineWidthCode != -1 && general->lineWidthManager())
-                if (auto lineWidth =
-                        general->lineWidthManager()->lineWidthItemFromSxfCode(lineWidthCode))
-                    shape->setLineWidthItem(lineWidth);
-            if (general && dashCode != -1 && general->dashManager())
-                shape->setDashItem(general->dashManager()->dashItemFromSxfCode(dashCode));
-            shape->makeRealBounds();
-            shape->transformate(translation, KRVTransformModeTranslation);
-        }
-    }
-    pf::UndoGroup group(undoManager());
+    pf::UndoRegistrationPause pause(undoManager());
     for (const auto& shape : made) {
+        if (general && !layerName.isNull() && general->layerManager())
+            if (auto layer = general->layerManager()->layerItemFromName(layerName))
+                shape->setLayerItem(layer);
+        if (general && lineWidthCode != -1 && general->lineWidthManager())
+            if (auto lineWidth =
+                    general->lineWidthManager()->lineWidthItemFromSxfCode(lineWidthCode))
+                shape->setLineWidthItem(lineWidth);
+        if (general && dashCode != -1 && general->dashManager())
+            shape->setDashItem(general->dashManager()->dashItemFromSxfCode(dashCode));
+        shape->makeRealBounds();
+        shape->transformate(translation, KRVTransformModeTranslation);
+    }
+    return made;
+}
+
+void KRVSectionItem::makeShapeWithTextScriptCommand(KRVScriptCommand& command)
+{
+    const auto made = shapesFromTextScriptCommand(command);
+    if (!made)
+        return;
+    pf::UndoGroup group(undoManager());
+    for (const auto& shape : *made) {
         if (m_shapeManager)
             m_shapeManager->addShape(shape);
         shape->didChange();

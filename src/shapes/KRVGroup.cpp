@@ -380,7 +380,7 @@ bool KRVGroup::isOrContains(const KRVShape& shape) const
 const pf::PropertyTable& KRVGroup::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVGroup>(KRVShape::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<KRVGroup>(KRVShape::staticPropertyTable()))
             .property("children", &KRVGroup::childrenValue, &KRVGroup::setChildrenValue)
             .property("groupName", &KRVGroup::groupName, &KRVGroup::setGroupName)
             .property("drawMode", &KRVGroup::drawMode, &KRVGroup::setDrawMode)

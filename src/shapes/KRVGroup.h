@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scripting/KRVScriptContainer.h"
 #include "shapes/KRVShape.h"
 
 #include <QImage>
@@ -13,6 +14,7 @@ struct Sfigloc_StructDF;
 class SVGShapeWriter;
 
 class KRVDocument;
+class KRVScriptCommand;
 
 // How a group shows its members.
 inline constexpr unsigned long KRVGroupDrawModeNormal = 0; // each member in turn
@@ -37,7 +39,7 @@ inline constexpr unsigned long KRVGroupDrawModeBlend = 3;  // the last member bl
 //
 // Caches: the outline (the members that are areas, one path) and the masked picture; both
 // are dropped by clearCacheValue, which moves, transforms and mode changes send.
-class KRVGroup : public KRVShape {
+class KRVGroup : public KRVShape, public KRVScriptContainer {
     PF_KEY_VALUE_CODING
 public:
     using Children = std::vector<std::shared_ptr<KRVShape>>;
@@ -197,10 +199,50 @@ public:
     // origin, unturned, unscaled, under the name the write gave the group (KRVGroupSXFExport.cpp).
     void archiveGroupToSXFStruct(Sfigloc_StructDF& record, KRVGeneralManager& general) const;
 
+    // Scripting (KRVGroupScripting.cpp). To scripts a group is the container of its members:
+    // each element key lists the members of that kind in member order, a member of a subclass
+    // counting for its base class's key as well ("rects" lists circles, images and text areas
+    // too); "shapes" lists them all. A member is found by its identifier under any key, never
+    // by name.
+    QVariantList childrenWithElementKey(const QString& key) const;
+    // Setting takes top-level shapes of the group's own section, the group and what holds it
+    // excepted, each once, as the members: they leave the section, and the members the group
+    // had go back to it, on their layers (the current layer for one whose layer is gone), in
+    // one undo step. Any other list, or anything that is no list, sets -10008 on the running
+    // command and changes nothing.
+    void setScriptingChildren(const QVariant& value);
+    // The draw and blend modes as the definition's codes; a blend code is the blend mode + 1,
+    // 1 to 16 (others set -10007 and change nothing).
+    QVariant scriptingDrawMode() const;
+    void setScriptingDrawMode(const QVariant& code);
+    QVariant scriptingBlendMode() const;
+    void setScriptingBlendMode(const QVariant& code);
+    long scriptingBlendCode() const { return long(m_blendMode) + 1; }
+    void setScriptingBlendCode(long code);
+    void refreshScriptingCommand() override;
+    // The section's make-shapes-with-text, the shapes joining the group as members (no undo).
+    void makeShapeWithTextInGroupScriptCommand(KRVScriptCommand& command);
+
+    QVariant valueAtIndex(long index, const QString& key) const override;
+    QVariant valueWithName(const QString&, const QString&) const override { return {}; }
+    QVariant valueWithUniqueID(const QString& uniqueID, const QString& key) const override;
+    // A shape of the class made as a member (no undo), reaching the section and its managers
+    // through the group while its properties are applied; none for a class that is no shape's.
+    std::shared_ptr<pf::KeyValueCoding>
+    newScriptingObjectOfClass(const QString& className, const QString& key,
+                              const QVariant& contents, const QVariantMap& properties) override;
+    bool answersInvalidIndex(const QString& key) const override;
+
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
+    // The scripting keys, added to the class's table where it is built.
+    static pf::PropertyTableOf<KRVGroup>&
+    withScriptingProperties(pf::PropertyTableOf<KRVGroup>&& table);
 
 private:
+    // Undoable: the shapes become the members, shown; the members left out are members no
+    // more. The bounds are made again and the group redrawn.
+    void replaceChildren(Children children);
     // Whether a write of an attribute reaches the members ("reflectChildren").
     static bool reflectsChildren();
     // Clip mode: the write goes to the last member and the answer is true. Otherwise it goes

@@ -435,7 +435,7 @@ void KRVImage::initWithCoder(pf::KeyedUnarchiver& coder)
 const pf::PropertyTable& KRVImage::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVImage>(KRVRectangle::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<KRVImage>(KRVRectangle::staticPropertyTable()))
             .property("imageValue", &KRVImage::imageValue, &KRVImage::setImageValue)
             .property("flippedHorizontally", &KRVImage::flippedHorizontally,
                       &KRVImage::setFlippedHorizontally)

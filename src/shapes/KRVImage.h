@@ -127,10 +127,32 @@ public:
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
+    // Outside data (a file, a record of the text form): setImageData, a raster being decoded
+    // within bounds first (pf::readBoundedImage).
+    bool setBoundedImageData(const QByteArray& data, QString& error);
+
+    // Scripting (KRVImageScripting.cpp): the rectangle's keys, the picture from a file (write
+    // only), the opacity and the mirror. A file is read when it is a regular file of at most
+    // 256 MiB that holds a picture within the decoding bounds; otherwise -10008 is set on the
+    // running command with the reason, and the picture stays. A make takes "xOrigin",
+    // "yOrigin" and the file (its path, else its reference), and the picture's own size unless
+    // both "widthOfRectangle" and "heightOfRectangle" are given.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+    void setScriptingFilePath(const QVariant& path);
+    void setScriptingFile(const QVariant& file);
+    void setScriptingFraction(double fraction);
+    void setScriptingFlipped(bool flipped);
+    void refreshScriptingCommand() override;
+
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
+    // The scripting keys, added to the class's table where it is built.
+    static pf::PropertyTableOf<KRVImage>&
+    withScriptingProperties(pf::PropertyTableOf<KRVImage>&& table);
 
 private:
+    // The picture of the file as the file setters take it; false and the reason otherwise.
+    bool loadScriptingFile(const QString& path, QString& error);
     // Undo and redo of a transform: the rectangle, the angle, the points and the mirror as
     // they were, registering the ones replaced.
     void restoreImageGeometry(const KRVRect& rectangle, double angle, const KRVFourPoints& points,

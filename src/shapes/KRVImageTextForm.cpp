@@ -23,10 +23,7 @@ void KRVImage::unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
     KRVRectangle::unArchiveShapeFromDictionary(record, general);
     if (const std::optional<QByteArray> data = record.data(QStringLiteral("image_value"))) {
         QString error;
-        // A raster is decoded within bounds before the picture decodes it for good.
-        const bool fits =
-            pf::PdfPicture::isPdfData(*data) || !pf::readBoundedImage(*data, error).isNull();
-        if (!fits || !setImageData(*data, error))
+        if (!setBoundedImageData(*data, error))
             record.fail(QStringLiteral("\"image_value\": %1").arg(error));
     }
     if (const std::optional<bool> flipped =
@@ -37,4 +34,12 @@ void KRVImage::unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
         setFlippedVerticallyValue(*flipped);
     if (const std::optional<float> fraction = record.singleReal(QStringLiteral("image_fraction")))
         setFraction(*fraction);
+}
+
+bool KRVImage::setBoundedImageData(const QByteArray& data, QString& error)
+{
+    // A raster is decoded within bounds before the picture decodes it for good.
+    const bool fits =
+        pf::PdfPicture::isPdfData(data) || !pf::readBoundedImage(data, error).isNull();
+    return fits && setImageData(data, error);
 }

@@ -347,7 +347,7 @@ void KRVPart::initWithCoder(pf::KeyedUnarchiver& coder)
 const pf::PropertyTable& KRVPart::staticPropertyTable()
 {
     static const pf::PropertyTable table =
-        pf::PropertyTableOf<KRVPart>(KRVShape::staticPropertyTable())
+        withScriptingProperties(pf::PropertyTableOf<KRVPart>(KRVShape::staticPropertyTable()))
             .property("partItem", &KRVPart::partItem, &KRVPart::setPartItem)
             .property("position_x", &KRVPart::position_x, &KRVPart::setPosition_x)
             .property("position_y", &KRVPart::position_y, &KRVPart::setPosition_y)

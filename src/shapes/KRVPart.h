@@ -139,10 +139,26 @@ public:
     // offset), angle and ratios (KRVPartSXFExport.cpp).
     void archivePartToSXFStruct(Sfigloc_StructDF& record, KRVGeneralManager& general) const;
 
+    // Scripting (KRVPartScripting.cpp). A make takes "scriptingBlockName" (a part item of the
+    // document), "xOrigin" and "yOrigin", which later change nothing, and the angle and ratios
+    // (0, 1 and 1 when absent). A ratio of 0 or one that is no finite number sets -10007 and
+    // changes nothing.
+    void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
+    void setScriptingRotationAngle(double degrees);
+    void setScriptingXRatio(double ratio);
+    void setScriptingYRatio(double ratio);
+    void refreshScriptingCommand() override;
+
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;
+    // The scripting keys, added to the class's table where it is built.
+    static pf::PropertyTableOf<KRVPart>&
+    withScriptingProperties(pf::PropertyTableOf<KRVPart>&& table);
 
 private:
+    // The ratio as stored, when it is a finite number other than 0 there; none, with -10007
+    // set, otherwise.
+    static std::optional<float> scriptingRatio(double ratio);
     struct Placement {
         double positionX;
         double positionY;

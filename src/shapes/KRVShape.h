@@ -827,6 +827,17 @@ public:
     // The shape itself stays as it is.
     QString getPropertyScriptingCommand(double offsetX, double offsetY) const;
 
+    // The makes of scripts in a container (KRVShapeScriptMake.cpp). A new shape of the script
+    // class (a base shape is made a rect; a dimension gets a fresh style of its kind from the
+    // document's style manager when there is one); none for a class that is no shape's.
+    static std::shared_ptr<KRVShape> newScriptingShape(const QString& scriptClassName,
+                                                       KRVGeneralManager* general);
+    // The properties of a shape being made, once it reaches its container's section and
+    // managers: marked as being made, the record applied under the element key without undo,
+    // the current layer where the record's layer name is unknown, the bounds made. A group's
+    // member keeps the name of the layer it ends on.
+    void applyScriptingMakeProperties(const QVariantMap& properties, const QString& key);
+
     // Keyed coding of the base shape (a file format); subclasses add their keys after it.
     QStringList classHierarchyForCoder() const override;
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
