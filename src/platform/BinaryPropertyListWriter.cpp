@@ -123,11 +123,9 @@ size_t byteLength(quint64 length, bool container)
 
 } // namespace
 
-void BinaryPropertyListWriter::growTable(std::size_t atLeast)
+void BinaryPropertyListWriter::growTable()
 {
-    std::size_t size = std::max<size_t>(1024, 2 * m_slots.size());
-    while (size < atLeast)
-        size *= 2;
+    const std::size_t size = std::max<size_t>(1024, 2 * m_slots.size());
     std::vector<Slot> grown(size);
     for (const Slot& slot : m_slots) {
         if (slot.object == 0)
@@ -145,8 +143,6 @@ void BinaryPropertyListWriter::reserve(quint64 objects, quint64 scalarBytes, qui
     m_objects.reserve(std::size_t(objects));
     m_scalars.reserve(std::size_t(scalarBytes));
     m_refs.reserve(std::size_t(references));
-    if (2 * objects > m_slots.size())
-        growTable(std::size_t(2 * std::min(objects, maxTableObjects)));
 }
 
 // The candidate, encoded at the end of m_scalars or m_refs, becomes an
@@ -163,7 +159,7 @@ quint64 BinaryPropertyListWriter::finish(const Object& candidate)
         return index;
     }
     if (2 * (m_used + 1) > m_slots.size())
-        growTable(0);
+        growTable();
     const char* bytes = bytesOf(candidate);
     const size_t length = byteLength(candidate.length, candidate.container);
     const quint32 hash = hashBytes(bytes, length, candidate.container);

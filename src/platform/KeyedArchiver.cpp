@@ -141,7 +141,7 @@ KeyedArchiver::Field KeyedArchiver::uidListField(const std::vector<quint64>& uid
     field.kind = FieldKind::UidList;
     field.value.unsignedInteger = m_uidLists.size();
     m_uidLists.push_back(uids.size());
-    m_uidLists.insert(m_uidLists.end(), uids.begin(), uids.end());
+    m_uidLists.append(uids.begin(), uids.end());
     return field;
 }
 

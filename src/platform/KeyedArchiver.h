@@ -3,6 +3,7 @@
 #include "platform/Coding.h"
 #include "platform/ObjectId.h"
 #include "platform/PropertyList.h"
+#include "platform/TrivialVector.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -195,7 +196,7 @@ private:
         ObjectId object;
     };
 
-    std::vector<Entry> m_entries;
+    TrivialVector<Entry> m_entries;
     // Every key stored, once. Keys are mostly string literals: those are found
     // by where their text lives, which stays put, before hashing any text.
     std::vector<QString> m_keys;
@@ -205,10 +206,10 @@ private:
         quint32 index;
     };
     std::unordered_map<const void*, LiteralKey> m_literalKeys;
-    std::vector<Field> m_fields;
+    TrivialVector<Field> m_fields;
     std::vector<QString> m_strings;
     std::vector<QByteArray> m_bytes;
-    std::vector<quint64> m_uidLists;
+    TrivialVector<quint64> m_uidLists;
     std::vector<QStringList> m_texts;
     std::vector<Field> m_top;
     // The fields of the objects being encoded, innermost last; the first
