@@ -182,7 +182,8 @@ private:
     bool enterNesting(const QString& key);
     quint64 appendArray(const QVariantList& list, const QString& key);
     quint64 appendDictionary(const QVariantMap& map, const QString& key);
-    quint64 appendClassed(std::vector<Field> content, const QString& className);
+    // The content (left empty) as a dictionary of the class; content is mostly m_classed.
+    quint64 appendClassed(std::vector<Field>& content, const QString& className);
     void resolveConditionals();
 
     QVariant fieldVariant(const Field& field) const;
@@ -216,6 +217,9 @@ private:
     // m_openContainers are in use, the rest kept for their room.
     std::vector<std::vector<Field>> m_containers;
     std::size_t m_openContainers = 0;
+    // The fields of an array, dictionary or other value stored as a classed dictionary, filled
+    // after its elements are encoded and emptied by appendClassed: kept for its room.
+    std::vector<Field> m_classed;
     std::vector<quint64> m_containerUids;
     // By address: the archiver keeps every object alive (m_retained).
     QHash<const void*, quint64> m_objectUids;
