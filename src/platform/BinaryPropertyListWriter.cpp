@@ -123,11 +123,9 @@ size_t byteLength(quint64 length, bool container)
 
 } // namespace
 
-void BinaryPropertyListWriter::growTable(std::size_t atLeast)
+void BinaryPropertyListWriter::growTable()
 {
-    std::size_t size = std::max<size_t>(1024, 2 * m_slots.size());
-    while (size < atLeast)
-        size *= 2;
+    const std::size_t size = std::max<size_t>(1024, 2 * m_slots.size());
     std::vector<Slot> grown(size);
     for (const Slot& slot : m_slots) {
         if (slot.object == 0)
@@ -145,8 +143,6 @@ void BinaryPropertyListWriter::reserve(quint64 objects, quint64 scalarBytes, qui
     m_objects.reserve(std::size_t(objects));
     m_scalars.reserve(std::size_t(scalarBytes));
     m_refs.reserve(std::size_t(references));
-    if (2 * objects > m_slots.size())
-        growTable(std::size_t(2 * std::min(objects, maxTableObjects)));
 }
 
 // The candidate, encoded at the end of m_scalars or m_refs, becomes an
@@ -163,7 +159,7 @@ quint64 BinaryPropertyListWriter::finish(const Object& candidate)
         return index;
     }
     if (2 * (m_used + 1) > m_slots.size())
-        growTable(0);
+        growTable();
     const char* bytes = bytesOf(candidate);
     const size_t length = byteLength(candidate.length, candidate.container);
     const quint32 hash = hashBytes(bytes, length, candidate.container);
@@ -448,24 +444,31 @@ QByteArray BinaryPropertyListWriter::assemble(quint64 top) const
     const quint64 count = m_objects.size();
     const auto number = [count](quint64 made) { return count - 1 - made; };
     const int refSize = byteCount(count - 1);
-    std::vector<quint64> offsets(count);
-    quint64 pos = headerSize;
-    for (quint64 n = 0; n < count; ++n) {
-        const Object& o = m_objects[number(n)];
-        offsets[n] = pos;
-        pos += o.container ? markerAndLengthSize(entryCount(o.length, o.container)) +
+    const auto objectSize = [&](const Object& o) {
+        return o.container ? markerAndLengthSize(entryCount(o.length, o.container)) +
                                  o.length * quint64(refSize)
                            : o.length;
+    };
+    // The sizes first, for where the offset table goes and how wide its entries are; the
+    // offsets are then written beside the objects, not kept in a table of their own.
+    quint64 pos = headerSize;
+    quint64 lastOffset = pos;
+    for (quint64 n = 0; n < count; ++n) {
+        lastOffset = pos;
+        pos += objectSize(m_objects[number(n)]);
     }
     const quint64 tableOffset = pos;
-    const int offsetSize = byteCount(offsets.back());
+    const int offsetSize = byteCount(lastOffset);
     const quint64 total = tableOffset + count * quint64(offsetSize) + trailerSize;
 
     QByteArray bytes(qsizetype(total), Qt::Uninitialized);
-    char* out = bytes.data();
+    char* const start = bytes.data();
+    char* out = start;
     std::memcpy(out, "bplist00", 8);
     out += 8;
+    char* offsetOut = start + tableOffset;
     for (quint64 n = 0; n < count; ++n) {
+        offsetOut = putBigEndian(offsetOut, quint64(out - start), offsetSize);
         const Object& o = m_objects[number(n)];
         if (!o.container) {
             std::memcpy(out, m_scalars.data() + o.begin, o.length);
@@ -476,9 +479,8 @@ QByteArray BinaryPropertyListWriter::assemble(quint64 top) const
         for (quint64 r = o.begin; r < o.begin + o.length; ++r)
             out = putBigEndian(out, number(m_refs[r]), refSize);
     }
-    Q_ASSERT(out == bytes.data() + tableOffset);
-    for (quint64 offset : offsets)
-        out = putBigEndian(out, offset, offsetSize);
+    Q_ASSERT(out == start + tableOffset);
+    out = offsetOut;
     std::memset(out, 0, 6);
     out += 6;
     *out++ = char(offsetSize);

@@ -57,7 +57,10 @@ public:
     quint64 closeDictionary(std::size_t mark);
 
     // Room for about this many objects, bytes of scalars and references, so
-    // that a large write does not copy its tables as they grow.
+    // that a large write does not copy its tables as they grow. The table that
+    // finds equal values grows with what is stored in it instead: most objects
+    // of a keyed archive are UIDs added as new, and a table sized for them all
+    // would be memory touched for nothing.
     void reserve(quint64 objects, quint64 scalarBytes, quint64 references);
 
     QByteArray assemble(quint64 top) const;
@@ -96,7 +99,7 @@ private:
 
     bool fail(const QString& message);
     const char* bytesOf(const Object& o) const;
-    void growTable(std::size_t atLeast);
+    void growTable();
     quint64 finish(const Object& candidate);
     quint64 finishScalar(quint64 begin);
     quint64 addFixed(uchar marker, quint64 bits, int size);

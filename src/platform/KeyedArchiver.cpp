@@ -141,7 +141,7 @@ KeyedArchiver::Field KeyedArchiver::uidListField(const std::vector<quint64>& uid
     field.kind = FieldKind::UidList;
     field.value.unsignedInteger = m_uidLists.size();
     m_uidLists.push_back(uids.size());
-    m_uidLists.insert(m_uidLists.end(), uids.begin(), uids.end());
+    m_uidLists.append(uids.begin(), uids.end());
     return field;
 }
 
@@ -297,9 +297,15 @@ quint64 KeyedArchiver::uidForClass(const QString& className, const QStringList& 
     return uid;
 }
 
-quint64 KeyedArchiver::appendClassed(std::vector<Field> content, const QString& className)
+quint64 KeyedArchiver::appendClassed(std::vector<Field>& content, const QString& className)
 {
-    content.push_back(uidField(uidForClass(className, {className, ka::rootClass()})));
+    // The class record is made once; the look-up comes first, so that no list of class names
+    // is made for each value.
+    const auto known = m_classUids.constFind(className);
+    const quint64 classUid = known != m_classUids.constEnd()
+                                 ? *known
+                                 : uidForClass(className, {className, ka::rootClass()});
+    content.push_back(uidField(classUid));
     content.back().key = formatKeyIndex(ka::classKey());
     return appendEntry(storeDictionary(content));
 }
@@ -323,9 +329,10 @@ quint64 KeyedArchiver::appendArray(const QVariantList& list, const QString& key)
     for (const QVariant& element : list)
         uids.push_back(uidForValue(element, key));
     --m_depth;
-    std::vector<Field> content(1, uidListField(uids));
+    std::vector<Field>& content = m_classed;
+    content.push_back(uidListField(uids));
     content.back().key = formatKeyIndex(ka::objectsOfContainerKey());
-    return appendClassed(std::move(content), ka::arrayClass());
+    return appendClassed(content, ka::arrayClass());
 }
 
 quint64 KeyedArchiver::appendDictionary(const QVariantMap& map, const QString& key)
@@ -341,12 +348,12 @@ quint64 KeyedArchiver::appendDictionary(const QVariantMap& map, const QString& k
         objects.push_back(uidForValue(it.value(), key));
     }
     --m_depth;
-    std::vector<Field> content;
+    std::vector<Field>& content = m_classed;
     content.push_back(uidListField(keys));
     content.back().key = formatKeyIndex(ka::keysKey());
     content.push_back(uidListField(objects));
     content.back().key = formatKeyIndex(ka::objectsOfContainerKey());
-    return appendClassed(std::move(content), ka::dictionaryClass());
+    return appendClassed(content, ka::dictionaryClass());
 }
 
 quint64 KeyedArchiver::uidForValue(const QVariant& value, const QString& key)
@@ -393,7 +400,8 @@ quint64 KeyedArchiver::uidForValue(const QVariant& value, const QString& key)
         seconds.kind = FieldKind::Double;
         seconds.value.real =
             double(time.toMSecsSinceEpoch() - ka::referenceDateMSecsSinceEpoch) / 1000.0;
-        return appendClassed({std::move(seconds)}, ka::dateClass());
+        m_classed.push_back(seconds);
+        return appendClassed(m_classed, ka::dateClass());
     }
     case PlistValueKind::Uid:
     case PlistValueKind::Unsupported:
@@ -402,7 +410,8 @@ quint64 KeyedArchiver::uidForValue(const QVariant& value, const QString& key)
     if (!value.isValid() || value.typeId() == QMetaType::Nullptr)
         return 0;
     if (value.typeId() == qMetaTypeId<Color>()) {
-        std::vector<Field> content(2);
+        std::vector<Field>& content = m_classed;
+        content.assign(2, Field());
         content[0].key = formatKeyIndex(ka::colorSpaceKey());
         content[0].kind = FieldKind::Signed;
         content[0].value.integer = ka::calibratedRgbSpace;
@@ -410,17 +419,18 @@ quint64 KeyedArchiver::uidForValue(const QVariant& value, const QString& key)
         content[1].kind = FieldKind::Data;
         content[1].value.unsignedInteger = m_bytes.size();
         m_bytes.push_back(colorText(value.value<Color>()));
-        return appendClassed(std::move(content), ka::colorClass());
+        return appendClassed(content, ka::colorClass());
     }
     if (value.typeId() == qMetaTypeId<IndexSet>()) {
-        std::vector<Field> content(2);
+        std::vector<Field>& content = m_classed;
+        content.assign(2, Field());
         content[0].key = formatKeyIndex(ka::rangeCountKey());
         content[0].kind = FieldKind::Signed;
         content[1].key = formatKeyIndex(ka::rangeDataKey());
         content[1].kind = FieldKind::Data;
         content[1].value.unsignedInteger = m_bytes.size();
         m_bytes.push_back(rangeData(value.value<IndexSet>(), content[0].value.integer));
-        return appendClassed(std::move(content), ka::indexSetClass());
+        return appendClassed(content, ka::indexSetClass());
     }
     if (value.typeId() == qMetaTypeId<ObjectPointer>()) {
         const ObjectPointer pointer = value.value<ObjectPointer>();

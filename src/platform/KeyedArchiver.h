@@ -3,6 +3,7 @@
 #include "platform/Coding.h"
 #include "platform/ObjectId.h"
 #include "platform/PropertyList.h"
+#include "platform/TrivialVector.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -181,7 +182,8 @@ private:
     bool enterNesting(const QString& key);
     quint64 appendArray(const QVariantList& list, const QString& key);
     quint64 appendDictionary(const QVariantMap& map, const QString& key);
-    quint64 appendClassed(std::vector<Field> content, const QString& className);
+    // The content (left empty) as a dictionary of the class; content is mostly m_classed.
+    quint64 appendClassed(std::vector<Field>& content, const QString& className);
     void resolveConditionals();
 
     QVariant fieldVariant(const Field& field) const;
@@ -195,7 +197,7 @@ private:
         ObjectId object;
     };
 
-    std::vector<Entry> m_entries;
+    TrivialVector<Entry> m_entries;
     // Every key stored, once. Keys are mostly string literals: those are found
     // by where their text lives, which stays put, before hashing any text.
     std::vector<QString> m_keys;
@@ -205,16 +207,19 @@ private:
         quint32 index;
     };
     std::unordered_map<const void*, LiteralKey> m_literalKeys;
-    std::vector<Field> m_fields;
+    TrivialVector<Field> m_fields;
     std::vector<QString> m_strings;
     std::vector<QByteArray> m_bytes;
-    std::vector<quint64> m_uidLists;
+    TrivialVector<quint64> m_uidLists;
     std::vector<QStringList> m_texts;
     std::vector<Field> m_top;
     // The fields of the objects being encoded, innermost last; the first
     // m_openContainers are in use, the rest kept for their room.
     std::vector<std::vector<Field>> m_containers;
     std::size_t m_openContainers = 0;
+    // The fields of an array, dictionary or other value stored as a classed dictionary, filled
+    // after its elements are encoded and emptied by appendClassed: kept for its room.
+    std::vector<Field> m_classed;
     std::vector<quint64> m_containerUids;
     // By address: the archiver keeps every object alive (m_retained).
     QHash<const void*, quint64> m_objectUids;

@@ -677,9 +677,11 @@ void KRVShape::drawInView(const KRVDrawingOptions& options, float ratio)
 {
     if (!visible() || drawTinyInView(options, ratio))
         return;
-    const std::optional<pf::BezierPath> path = bezierPathWithRatio(ratio);
+    // One copy of the outline serves the fill and the stroke: the stroke's attributes set on
+    // it (width, caps, joins, dashes) change nothing that filling or clipping reads.
+    std::optional<pf::BezierPath> path = bezierPathWithRatio(ratio);
     if (path)
-        drawOutlinesInView(options, ratio, path, *path);
+        drawOutlines(options, ratio, &*path, *path);
 }
 
 bool KRVShape::drawTinyInView(const KRVDrawingOptions& options, float ratio)
@@ -740,6 +742,12 @@ void KRVShape::drawOutlinesInView(const KRVDrawingOptions& options, float ratio,
                                   const std::optional<pf::BezierPath>& fillPath,
                                   pf::BezierPath strokePath)
 {
+    drawOutlines(options, ratio, fillPath ? &*fillPath : nullptr, strokePath);
+}
+
+void KRVShape::drawOutlines(const KRVDrawingOptions& options, float ratio,
+                            const pf::BezierPath* fillPath, pf::BezierPath& strokePath)
+{
     pf::GraphicsContext* context = pf::GraphicsContext::current();
     const std::shared_ptr<KRVSectionItem> section = sectionItemForView(options);
     if (!context || !section)
@@ -756,7 +764,7 @@ void KRVShape::drawOutlinesInView(const KRVDrawingOptions& options, float ratio,
     }
     section->setAttributesToLinePath(strokePath, *this, options, ratio);
     if (hasShadow())
-        drawShadowInView(options, fillPath.value_or(pf::BezierPath()), strokePath);
+        drawShadowInView(options, fillPath ? *fillPath : pf::BezierPath(), strokePath);
     if (fillPath && canDrawFill())
         drawFillColor(fill, options, *fillPath);
     if (fillPath && drawsHatch() && hatchItem()) {

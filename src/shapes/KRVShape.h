@@ -923,6 +923,9 @@ private:
     void restorePointsOfTransform(const KRVFourPoints& points);
 
     double zoomFactorOfSection() const;
+    // drawOutlinesInView's drawing; the fill path may be the stroke path itself (or null).
+    void drawOutlines(const KRVDrawingOptions& options, float ratio, const pf::BezierPath* fillPath,
+                      pf::BezierPath& strokePath);
     // An attribute setter: a value other than the stored one registers the setter with the
     // stored one as its inverse and is stored; the redraw rule applies either way.
     template <class T, class Setter> void setWithUndo(T& field, T value, Setter setter);

@@ -435,6 +435,42 @@ TEST(KeyedArchiverTest, stringsAreStoredOnce)
     EXPECT_EQ(archive.value("$objects").toList().count(QVariant(QString("layer"))), 1);
 }
 
+// The archiver writes its binary form straight from its own tables; the bytes are those the
+// general writer makes of the same property list. Large enough for every table to grow many
+// times over, with values met again (equal colours, points, names) that are stored once.
+TEST(KeyedArchiverTest, binaryFormIsWhatTheGeneralWriterMakesOfTheSameArchive)
+{
+    std::vector<std::shared_ptr<Node>> nodes;
+    auto root = std::make_shared<Node>("root");
+    for (int i = 0; i < 20000; ++i) {
+        auto node = std::make_shared<Node>(QString("node %1").arg(i % 7000));
+        node->parent = root;
+        if (i % 3 == 0 && !nodes.empty())
+            node->shared = nodes[std::size_t(i / 3)];
+        nodes.push_back(node);
+    }
+    root->children = nodes;
+    KeyedArchiver archiver;
+    archiver.encodeObject(root, "root");
+    QVariantList values;
+    for (int i = 0; i < 5000; ++i)
+        values.append(QVariantList{i % 300, double(i % 500) / 7, QByteArray::number(i % 900),
+                                   QVariant::fromValue(pf::Color(double(i % 4) / 4, 0.5, 1, 1)),
+                                   QVariantMap{{"$a", i % 2 == 0}, {"b", float(i % 11)}}});
+    archiver.encodeObject(values, "values");
+    archiver.encodeInt64(-5, "count");
+    const QByteArray bytes = archiver.finishEncoding();
+    ASSERT_FALSE(bytes.isEmpty()) << archiver.errorString().toStdString();
+
+    QString error;
+    const QVariant read = pf::PropertyList::read(bytes, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const QByteArray again = pf::PropertyList::write(read, pf::PropertyListFormat::Binary, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(bytes.size(), again.size());
+    EXPECT_TRUE(bytes == again);
+}
+
 TEST(KeyedArchiverTest, missingKeysReadAsNothing)
 {
     KeyedArchiver archiver;
