@@ -8,7 +8,8 @@
 //                                             as "class x y width height" in millimetres,
 //                                             a polygon followed by its points ("x y" each),
 //                                             a text area by "text:" and its text
-//                                             percent-encoded; a straight dimension by its
+//                                             percent-encoded, a string by "text:" and its
+//                                             line percent-encoded; a straight dimension by its
 //                                             distance, a radius dimension by its radius and
 //                                             centre, a leader note by its point count, its
 //                                             points and "text:" with its text
@@ -678,6 +679,8 @@ void writeShape(QTextStream& out, const KRVShape& shape)
     // percent-encoded.
     if (const auto* text = dynamic_cast<const KRVText*>(&shape))
         out << " text:" << QUrl::toPercentEncoding(text->contents().string());
+    if (const auto* letter = dynamic_cast<const KRVLetter*>(&shape))
+        out << " text:" << QUrl::toPercentEncoding(letter->line());
     // A polygon's defining points follow its bounds.
     if (const auto* polygon = dynamic_cast<const KRVPolygon*>(&shape))
         for (unsigned long i = 0; i < polygon->outLine()->count(); ++i) {
