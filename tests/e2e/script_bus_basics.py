@@ -7,7 +7,6 @@ tralm-script and with gdbus (both answer error -1719, an index outside the list)
 program ends with status 0.
 
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
-import argparse
 import os
 import subprocess
 import sys
@@ -17,11 +16,7 @@ import window_session as ws
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--tralm-script", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = ws.script_arguments()
     tool = args.tralm_script
 
     with tempfile.TemporaryDirectory() as work:

@@ -7,7 +7,6 @@ a shape from that text 50 mm further right. The saved copy holds three shapes fo
 for our own reader, the third 50 mm right of the first, and the screen shows both red rects.
 
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
-import argparse
 import os
 import plistlib
 import sys
@@ -32,11 +31,7 @@ def count_text(value, text):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--tralm-script", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = ws.script_arguments()
     tool = args.tralm_script
 
     with tempfile.TemporaryDirectory() as work:

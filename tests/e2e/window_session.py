@@ -605,6 +605,17 @@ def bus_name_owned(name):
     return reply.returncode == 0 and "true" in reply.stdout
 
 
+def script_arguments(fixture=True):
+    """The command line of a scripting test: --tralm, --tralm-script and, unless told otherwise,
+    --fixture."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tralm", required=True)
+    parser.add_argument("--tralm-script", required=True)
+    if fixture:
+        parser.add_argument("--fixture", required=True)
+    return parser.parse_args()
+
+
 def tralm_script(tool, *words):
     """tralm-script with the words; its status, output and error text."""
     return subprocess.run([tool, *words], capture_output=True, text=True, timeout=120)
