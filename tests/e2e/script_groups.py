@@ -4,9 +4,9 @@
 Starts tralm on its new document and, with tralm-script, makes a layer and a line hatch of two
 parts, two rects on that layer (one drawn with the hatch), makes them the members of a group,
 turns the group by 90 degrees, tries to delete the hatch while a member draws it (refused, with
-the reason), duplicates the group, and makes and deletes a second, empty layer. Our reader then
-finds in the saved copy two groups of two turned rects each, on the layer, and the hatch with
-its two parts.
+the reason), duplicates the group and moves the copy, and makes and deletes a second, empty
+layer. Our reader then finds in the saved file two groups of two turned rects each, 100 mm
+apart, on the layer, and the hatch with its two parts.
 
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import os
@@ -100,6 +100,8 @@ def main():
             copies = script("duplicate", group)
             assert copies.count("/groups[id:") == 1, copies
             assert script("count", f"{SECTION}/groups") == "2"
+            # The copy has members of its own: moving it leaves the original where it was.
+            script("move", copies, "horizontalDistance=100")
 
             script("make", "new=layer", f"at=ref({DOCUMENT}/layers)",
                    "withProperties={scriptingLayerName = spare;}")
@@ -119,12 +121,12 @@ def main():
         # A quarter turn swaps a rect's sides and keeps its angle in [0, 90): 0.
         expected = [("KRVRectangle", 30.0, -10.0, 20.0, 60.0, 0.0, "walls", "cross"),
                     ("KRVRectangle", 10.0, -10.0, 10.0, 10.0, 0.0, "walls", "-")]
-        for members in groups:
+        for shift, members in zip((0, 100), groups):
             assert len(members) == 2, groups
             for member, want in zip(members, expected):
                 assert member[0] == want[0] and member[6:] == want[6:], (member, want)
-                assert all(abs(a - b) < 1e-6 for a, b in zip(member[1:6], want[1:6])), \
-                    (member, want)
+                want = (want[1] + shift, *want[2:6])
+                assert all(abs(a - b) < 1e-6 for a, b in zip(member[1:6], want)), (member, want)
     print("script groups passed")
 
 
