@@ -992,6 +992,39 @@ int readHatchesDocument(const QString& path)
     });
 }
 
+// Every hatch with the number of its parts ("hatch NAME PARTS"), then each shape of the sheet:
+// a group as "group MEMBERS" followed by its members, each "member CLASS X Y WIDTH HEIGHT
+// ANGLE LAYER HATCH" (the bounds, a rect's turn in degrees, 0 for other shapes, and "-" for
+// no hatch), any other shape as "shape CLASS". Names are percent-encoded.
+int readHatchedGroupsDocument(const QString& path)
+{
+    return printSheet(path, [](const KRVGeneralManager& general, const KRVSectionItem& section,
+                               QTextStream& out) {
+        const auto name = [](const QString& text) { return QUrl::toPercentEncoding(text); };
+        for (const auto& item : general.hatchManager()->items())
+            out << "hatch " << name(item->hatchName()) << ' ' << item->hatchParts().size() << '\n';
+        for (const auto& shape : section.shapes()) {
+            const auto* group = dynamic_cast<const KRVGroup*>(shape.get());
+            if (!group) {
+                out << "shape " << shape->classNameForCoder() << '\n';
+                continue;
+            }
+            out << "group " << group->children().size() << '\n';
+            for (const auto& child : group->children()) {
+                const KRVRect r = child->realBounds();
+                const auto* rect = dynamic_cast<const KRVRectangle*>(child.get());
+                out << "member " << child->classNameForCoder() << ' ' << r.origin.x << ' '
+                    << r.origin.y << ' ' << r.size.width << ' ' << r.size.height << ' '
+                    << (rect ? rect->rotationAngle() : 0.0) << ' ' << name(child->layerName())
+                    << ' '
+                    << (child->hatchItem() ? name(child->hatchItem()->hatchName())
+                                           : QByteArray("-"))
+                    << '\n';
+            }
+        }
+    });
+}
+
 int readPathsDocument(const QString& path)
 {
     return printSheet(
@@ -1239,6 +1272,7 @@ int main(int argc, char* argv[])
         {"read-parts", readPartsDocument},
         {"write-hatches", writeHatchesDocument},
         {"read-hatches", readHatchesDocument},
+        {"read-hatched-groups", readHatchedGroupsDocument},
         {"read-paths", readPathsDocument},
         {"read-holes", readHolesDocument},
         {"read-closed", readClosedDocument},

@@ -8,7 +8,6 @@ and refuse to rewrite a text file, which stays as it was. The print command prin
 document to a PDF file named in its print settings, without a dialog.
 
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
-import argparse
 import os
 import plistlib
 import sys
@@ -31,10 +30,7 @@ def holds_text(value, text):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--tralm-script", required=True)
-    args = parser.parse_args()
+    args = ws.script_arguments(fixture=False)
     tool = args.tralm_script
 
     with tempfile.TemporaryDirectory() as work:

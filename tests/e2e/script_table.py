@@ -10,7 +10,6 @@ Then two saved copies get the draughting numbers B.12 and B.9, and sortedFiles a
 first.
 
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
-import argparse
 import os
 import subprocess
 import sys
@@ -20,10 +19,7 @@ import window_session as ws
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--tralm-script", required=True)
-    args = parser.parse_args()
+    args = ws.script_arguments(fixture=False)
     tool = args.tralm_script
 
     with tempfile.TemporaryDirectory() as work:

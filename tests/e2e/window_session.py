@@ -605,13 +605,14 @@ def bus_name_owned(name):
     return reply.returncode == 0 and "true" in reply.stdout
 
 
-def script_arguments():
-    """The command line of a test that scripts the program and reads back what it saved:
-    --tralm, --tralm-script and --fixture."""
+def script_arguments(fixture=True):
+    """The command line of a scripting test: --tralm, --tralm-script and, unless told otherwise,
+    --fixture."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--tralm", required=True)
     parser.add_argument("--tralm-script", required=True)
-    parser.add_argument("--fixture", required=True)
+    if fixture:
+        parser.add_argument("--fixture", required=True)
     return parser.parse_args()
 
 
