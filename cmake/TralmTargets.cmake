@@ -18,6 +18,15 @@ function(tralm_use_pch target)
     endif()
 endfunction()
 
+# Test programs compile without optimisation: optimising GoogleTest's expansions
+# was the larger half of a cold build, and the code under test lives in the
+# libraries, which keep the build type's level. The sanitizer build keeps its own.
+function(tralm_unoptimised target)
+    if(NOT TRALM_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+endfunction()
+
 function(tralm_collect_sources out)
     set(files)
     foreach(dir IN LISTS ARGN)

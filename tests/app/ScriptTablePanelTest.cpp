@@ -89,6 +89,18 @@ protected:
     int errorNumber = 0;
 };
 
+// The return code lives as long as the process: its start value shows only before any table
+// has closed, so it is a suite of its own (CTest runs each suite in a process of its own) and
+// comes first in the file.
+using ScriptTableReturnCodeAtStart = ScriptTablePanel;
+
+TEST_F(ScriptTableReturnCodeAtStart, IsZeroUntilATableCloses)
+{
+    ScriptRunner& s = document.runner;
+    EXPECT_EQ(s.run(QStringLiteral("returnCode")).int32Value(), 0);
+    EXPECT_EQ(s.get(QStringLiteral("scriptingReturnCode")).int32Value(), 0);
+}
+
 TEST_F(ScriptTablePanel, KeywordFamiliesGiveDefaultTitles)
 {
     struct Row {
@@ -256,8 +268,6 @@ TEST_F(ScriptTablePanel, TypingAValueAndReturnAnswersWhatWasTyped)
 TEST_F(ScriptTablePanel, ReturnCodeTellsOkFromAnyOtherCloseAndBothAnswerTheRows)
 {
     ScriptRunner& s = document.runner;
-    EXPECT_EQ(s.run(QStringLiteral("returnCode")).int32Value(), 0);
-    EXPECT_EQ(s.get(QStringLiteral("scriptingReturnCode")).int32Value(), 0);
     const D record = D::record({{tableCode("AVle"), D::text("10")}});
     struct Row {
         const char* name;
