@@ -12,6 +12,11 @@
 // Argument 0 draws without antialiasing, 1 with it. Aim: a full redraw without antialiasing
 // within 1.2 times the raw painter's time (with it, within twice), a scroll or drag step
 // within a frame (16 ms).
+//
+// The machine's speed can drift by half within a minute: compare a case with its peer with
+// their repetitions interleaved in one process, for example
+//   tralm_bench --benchmark_filter='BM_ViewRawPainter/0|BM_FullRedraw/0'
+//       --benchmark_repetitions=12 --benchmark_enable_random_interleaving=true
 
 #include "support/SharedScene.h"
 #include "support/ViewStoreScene.h"

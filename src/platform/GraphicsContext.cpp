@@ -391,20 +391,29 @@ void GraphicsContext::strokePath(const QPainterPath& path, const QPen& pen)
     perform(strokeBounds(path, drawn), 2.0, [&](QPainter& p) { p.strokePath(path, drawn); });
 }
 
-// The pen is kept from one stroke to the next while the pen asked for and the transform
-// stay: the raster engine sets its stroker up again for any pen that is not the
+// The pen is kept from one stroke to the next while the pen asked for, the transform and the
+// antialiasing stay: the raster engine sets its stroker up again for any pen that is not the
 // very pen it stroked with last.
 const QPen& GraphicsContext::penOnDevice(const QPen& pen)
 {
     const QTransform& device = m_painter->deviceTransform();
     if (m_penOnDevice && pen == m_penOnDevice->asked && device == m_penOnDevice->device &&
-        m_screenShortcuts == m_penOnDevice->screenShortcuts)
+        m_screenShortcuts == m_penOnDevice->screenShortcuts &&
+        m_state.antialias == m_penOnDevice->antialias)
         return m_penOnDevice->drawn;
-    PenOnDevice made{pen, device, m_screenShortcuts, pen};
-    if (m_screenShortcuts && pen.style() != Qt::NoPen && !pen.isCosmetic() && pen.widthF() > 0 &&
-        pen.widthF() * largestScale(device) <= 1.0) {
-        // Dashes of so thin a line are measured in device pixels already; the cosmetic pen
-        // fades a line thinner than a pixel by its width, as its outline would be covered.
+    PenOnDevice made{pen, device, m_screenShortcuts, m_state.antialias, pen};
+    const bool thin = pen.style() != Qt::NoPen && !pen.isCosmetic() && pen.widthF() > 0 &&
+                      pen.widthF() * largestScale(device) <= 1.0;
+    if (thin && m_devicePixels && !m_state.antialias) {
+        // Without antialiasing a line covers whole pixels, one thinner than a pixel exactly
+        // one in its full colour. Its outline filled without antialiasing would miss most
+        // pixels, and a cosmetic pen of its width would fade it. Dashes of so thin a line are
+        // measured in device pixels already.
+        made.drawn.setCosmetic(true);
+        made.drawn.setWidthF(1.0);
+    } else if (thin && m_screenShortcuts) {
+        // The cosmetic pen fades a line thinner than a pixel by its width, as its antialiased
+        // outline would cover the pixels.
         made.drawn.setCosmetic(true);
         made.drawn.setWidthF(pen.widthF() * std::sqrt(std::abs(device.determinant())));
     }

@@ -70,8 +70,9 @@ public:
     // Screen shortcuts: drawing meant for pixels on screen may give up what
     // the eye cannot tell. A stroke at most one device pixel wide goes
     // through a cosmetic pen of its width on the device (no outline of the
-    // stroke is made), and shapes that come out smaller than a pixel or two
-    // may be drawn as a dot (a filled rect) or not at all. On from the start
+    // stroke is made; without antialiasing any device with pixels draws it
+    // one whole pixel wide in its full colour, shortcuts or not), and shapes that come out smaller
+    // than a pixel or two may be drawn as a dot (a filled rect) or not at all. On from the start
     // when drawing to screen on a device with pixels, and may be turned on for
     // other drawing into pixels; a device without pixels (printer, PDF writer,
     // picture) keeps exact widths and refuses to turn them on.
@@ -217,12 +218,13 @@ private:
     bool m_direct = true; // drawing goes straight to the painter
     State m_state;
     std::vector<SavedState> m_saved;
-    // The pen of the last stroke: the one asked for, under which transform and
-    // shortcuts, and the one drawn with.
+    // The pen of the last stroke: the one asked for, under which transform,
+    // shortcuts and antialiasing, and the one drawn with.
     struct PenOnDevice {
         QPen asked;
         QTransform device;
         bool screenShortcuts;
+        bool antialias;
         QPen drawn;
     };
     std::optional<PenOnDevice> m_penOnDevice;

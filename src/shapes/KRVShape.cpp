@@ -710,9 +710,10 @@ bool KRVShape::drawTinyInView(const KRVDrawingOptions& options, float ratio)
     double opacity = 1;
     if (color) {
         const double width = section->strokeWidthOnShape(*this, options, ratio) * pixelsPerUnit;
-        // A stroke covers a pixel at the least, faded by its width when thinner.
+        // A stroke covers a pixel at the least, faded by its width when thinner and
+        // antialiased (without antialiasing it covers its pixel in full).
         coverPixels = std::max(width, 1.0);
-        if (width > 0 && width < 1)
+        if (width > 0 && width < 1 && context->shouldAntialias())
             opacity = width;
     } else if (canDrawFill()) {
         const KRVFill fill = section->fillColorOnShape(*this, options);

@@ -484,7 +484,8 @@ TEST_F(YUpCanvas, RestoresWhatEachSaveSawWhenThePainterChangesLater)
 }
 
 // Strokes as the pens reach a device: thin strokes go through a cosmetic pen of their width
-// only where the drawing is for the screen's pixels; a printer keeps every width exact.
+// only where the drawing is for the screen's pixels, one pixel wide on any device with pixels
+// when not antialiased; a printer keeps every width exact.
 TEST(GraphicsContextScreenShortcuts, ThinStrokesTakeACosmeticPenOnlyOnScreenPixels)
 {
     struct Row {
@@ -497,7 +498,11 @@ TEST(GraphicsContextScreenShortcuts, ThinStrokesTakeACosmeticPenOnlyOnScreenPixe
         double deviceWidth;
     } rows[] = {
         {"under a pixel on screen", QInternal::OpenGL, true, true, 0.2, true, 0.8},
-        {"under a pixel, aliased", QInternal::OpenGL, true, false, 0.2, true, 0.8},
+        // Without antialiasing a thin line covers one whole pixel, shortcuts or not.
+        {"under a pixel, aliased", QInternal::OpenGL, true, false, 0.2, true, 1.0},
+        {"under a pixel, aliased, off screen", QInternal::OpenGL, false, false, 0.1, true, 1.0},
+        {"over a pixel, aliased", QInternal::OpenGL, true, false, 0.5, false, 2.0},
+        {"a printer stays exact, aliased", QInternal::Printer, false, false, 0.2, false, 0.8},
         {"exactly a pixel", QInternal::OpenGL, true, true, 0.25, true, 1.0},
         {"over a pixel keeps its outline", QInternal::OpenGL, true, true, 0.5, false, 2.0},
         {"off screen stays exact", QInternal::OpenGL, false, true, 0.2, false, 0.8},
@@ -526,6 +531,49 @@ TEST(GraphicsContextScreenShortcuts, ThinStrokesTakeACosmeticPenOnlyOnScreenPixe
         for (const RecordingDevice::Painted& stroke : device.painted()) {
             EXPECT_EQ(stroke.pen.isCosmetic(), row.cosmetic);
             EXPECT_NEAR(stroke.deviceWidth(), row.deviceWidth, 1e-9);
+        }
+    }
+}
+
+// Without antialiasing a line thinner than a pixel is one whole pixel of its colour along its
+// length: drawn faded, a black hairline came out light grey; as an outline, it missed pixels.
+TEST(GraphicsContextAliasedStrokes, ThinLinesCoverOneWholePixelInTheirColour)
+{
+    struct Row {
+        const char* name;
+        bool toScreen;
+        double width; // device pixels
+    } rows[] = {
+        {"a hairline on screen", true, 0.3},
+        {"a frame a tenth of a pixel wide", true, 0.1},
+        {"into an image, not for the screen", false, 0.3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(2, 2); // a scaled view, as the sections are drawn
+        {
+            GraphicsContext::Scope scope(painter, row.toScreen);
+            scope.context().setShouldAntialias(false);
+            pf::BezierPath line;
+            line.moveToPoint({2, 5.1});
+            line.lineToPoint({17, 5.3});
+            line.setLineWidth(row.width / 2);
+            pf::Color::blackColor().setStroke();
+            line.stroke();
+        }
+        painter.end();
+        for (int x = 6; x < 34; ++x) {
+            int inked = 0, black = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                const int grey = qGray(image.pixel(x, y));
+                inked += grey < 255;
+                black += grey == 0;
+            }
+            EXPECT_EQ(inked, 1) << "column " << x;
+            EXPECT_EQ(black, 1) << "column " << x;
         }
     }
 }
