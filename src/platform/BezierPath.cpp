@@ -1010,15 +1010,41 @@ QPen BezierPath::makePen(const QColor& colour, double deviceScale) const
     return pen;
 }
 
+bool BezierPath::polylinePoints(QVarLengthArray<QPointF, 32>& points) const
+{
+    using Type = ElementType;
+    if (m_elements.size() < 2 || m_elements.front().type != Type::MoveTo)
+        return false;
+    points.append(m_elements.front().points[0]);
+    for (std::size_t i = 1; i < m_elements.size(); ++i) {
+        const Element& e = m_elements[i];
+        if (e.type == Type::LineTo)
+            points.append(e.points[0]);
+        else if (e.type == Type::ClosePath && i + 1 == m_elements.size()) {
+            if (points.back() != points.front())
+                points.append(points.front());
+        } else
+            return false;
+    }
+    return true;
+}
+
 void BezierPath::stroke() const
 {
     if (GraphicsContext* context = GraphicsContext::current()) {
         const QTransform device = context->deviceTransform();
         const double deviceScale = std::sqrt(std::abs(device.determinant()));
+        const QPen drawn = pen(context->strokeColor(), deviceScale);
+        // Most outlines of a drawing are one run of straight lines under a hairline pen: their
+        // points go to the painter as they are, without a path made and converted each time.
+        QVarLengthArray<QPointF, 32> points;
+        if (polylinePoints(points) &&
+            context->strokePolyline(points.constData(), int(points.size()), drawn))
+            return;
         // One path for all strokes keeps its memory from one to the next.
         thread_local QPainterPath outline;
         toQPainterPath(outline);
-        context->strokePath(outline, pen(context->strokeColor(), deviceScale));
+        context->strokePath(outline, drawn);
     }
 }
 

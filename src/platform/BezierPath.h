@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
+#include <QVarLengthArray>
 
 #include <array>
 #include <optional>
@@ -214,6 +215,9 @@ private:
     };
 
     QPen makePen(const QColor& colour, double deviceScale) const;
+    // The points of a path that is one run of straight lines, closed by its first point again
+    // when it ends by closing; false for any other path.
+    bool polylinePoints(QVarLengthArray<QPointF, 32>& points) const;
     static int pointCount(ElementType type);
     static QPointF endPoint(const Element& e)
     {

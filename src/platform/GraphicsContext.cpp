@@ -391,6 +391,16 @@ void GraphicsContext::strokePath(const QPainterPath& path, const QPen& pen)
     perform(strokeBounds(path, drawn), 2.0, [&](QPainter& p) { p.strokePath(path, drawn); });
 }
 
+bool GraphicsContext::strokePolyline(const QPointF* points, int count, const QPen& pen)
+{
+    const QPen& drawn = penOnDevice(pen);
+    if (!m_direct || !drawn.isCosmetic())
+        return false;
+    m_painter->setPen(drawn);
+    m_painter->drawPolyline(points, count);
+    return true;
+}
+
 // The pen is kept from one stroke to the next while the pen asked for, the transform and the
 // antialiasing stay: the raster engine sets its stroker up again for any pen that is not the
 // very pen it stroked with last.

@@ -123,6 +123,10 @@ public:
     // the transform keeps rects upright.
     void fillRect(const QRectF& rect, const QColor& color);
     void strokePath(const QPainterPath& path, const QPen& pen);
+    // The lines through the points, as strokePath would stroke their path, when the pen
+    // comes out cosmetic on the device (a cosmetic line has no joins) and drawing goes
+    // straight to the painter; false, with nothing drawn, otherwise.
+    bool strokePolyline(const QPointF* points, int count, const QPen& pen);
     // The source rectangle of the image (all of it when empty) into the
     // destination rectangle, upright in y-up space.
     void drawImage(const QImage& image, const QRectF& destination, const QRectF& source = {},

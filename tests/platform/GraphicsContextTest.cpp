@@ -578,6 +578,71 @@ TEST(GraphicsContextAliasedStrokes, ThinLinesCoverOneWholePixelInTheirColour)
     }
 }
 
+// An outline of straight lines under a hairline pen goes to the painter as its points: the
+// picture must be the one its path stroked gives, closed, open or dashed.
+TEST(GraphicsContextPolylines, StrokeAsTheirPathsDo)
+{
+    pf::BezierPath closed = pf::BezierPath::bezierPathWithRect(QRectF(3.2, 4.1, 20.5, 12.3));
+    pf::BezierPath open;
+    open.moveToPoint({2, 2});
+    open.lineToPoint({12, 25});
+    open.lineToPoint({20, 3.5});
+    open.lineToPoint({28.7, 27});
+    pf::BezierPath dashed = closed;
+    const double dash[] = {2, 1.5};
+    dashed.setLineDash(dash, 2, 0.5);
+    struct Row {
+        const char* name;
+        const pf::BezierPath* path;
+        bool antialias;
+    } rows[] = {
+        {"a closed rect", &closed, false}, {"a closed rect, antialiased", &closed, true},
+        {"an open zigzag", &open, false},  {"an open zigzag, antialiased", &open, true},
+        {"a dashed rect", &dashed, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        pf::BezierPath path = *row.path;
+        path.setLineWidth(0.2); // 0.4 device pixels
+        const auto draw = [&](bool asPolyline) {
+            QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.scale(2, 2);
+            {
+                GraphicsContext::Scope scope(painter, true);
+                scope.context().setShouldAntialias(row.antialias);
+                pf::Color::blueColor().setStroke();
+                if (asPolyline)
+                    path.stroke();
+                else
+                    scope.context().strokePath(path.toQPainterPath(),
+                                               path.pen(scope.context().strokeColor(), 2));
+            }
+            painter.end();
+            return image;
+        };
+        const QImage polyline = draw(true), stroked = draw(false);
+        EXPECT_EQ(polyline, stroked);
+        int inked = 0;
+        for (int y = 0; y < polyline.height(); ++y)
+            for (int x = 0; x < polyline.width(); ++x)
+                inked += polyline.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_GT(inked, 30) << "the outline is drawn";
+    }
+}
+
+TEST(GraphicsContextPolylines, AreRefusedForPensThatKeepTheirOutline)
+{
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    GraphicsContext::Scope scope(painter, true);
+    const QPointF points[] = {{2, 2}, {15, 4}, {8, 17}};
+    EXPECT_FALSE(scope.context().strokePolyline(points, 3, QPen(Qt::black, 3)));
+    EXPECT_TRUE(scope.context().strokePolyline(points, 3, QPen(Qt::black, 0.5)));
+}
+
 TEST(GraphicsContextScreenShortcuts, DevicesWithoutPixelsRefuseThem)
 {
     for (const auto kind : {QInternal::Printer, QInternal::Picture}) {
