@@ -5,6 +5,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/FontConfiguration.h"
+#include "platform/HeapReuse.h"
 
 #include <QApplication>
 
@@ -40,6 +41,8 @@ void releaseSharedScenes()
 
 int main(int argc, char** argv)
 {
+    // As the program does: large saves and openings reuse the memory of the last one.
+    pf::keepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     pf::installFontConfiguration(pf::Bundle::directory());

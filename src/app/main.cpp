@@ -3,6 +3,7 @@
 #include "app/KRVDocumentController.h"
 #include "platform/Bundle.h"
 #include "platform/FontConfiguration.h"
+#include "platform/HeapReuse.h"
 #include "platform/TerminationSignals.h"
 #include "scriptbus/KRVScriptBus.h"
 
@@ -14,6 +15,7 @@
 
 int main(int argc, char* argv[])
 {
+    pf::keepFreedMemoryForReuse();
     // From the start: a session that ends while the program comes up still ends it cleanly.
     pf::catchTerminationSignals();
     QApplication app(argc, argv);
