@@ -71,11 +71,12 @@ public:
     // the eye cannot tell. A stroke at most one device pixel wide goes
     // through a cosmetic pen of its width on the device (no outline of the
     // stroke is made; without antialiasing any device with pixels draws it
-    // one whole pixel wide in its full colour, shortcuts or not), and shapes that come out smaller
-    // than a pixel or two may be drawn as a dot (a filled rect) or not at all. On from the start
-    // when drawing to screen on a device with pixels, and may be turned on for
-    // other drawing into pixels; a device without pixels (printer, PDF writer,
-    // picture) keeps exact widths and refuses to turn them on.
+    // one whole pixel wide in its full colour, shortcuts or not), and shapes
+    // that come out smaller than a pixel or two may be drawn as a dot (a
+    // filled rect) or not at all. On from the start when drawing to screen on
+    // a device with pixels, and may be turned on for other drawing into
+    // pixels; a device without pixels (printer, PDF writer, picture) keeps
+    // exact widths and refuses to turn them on.
     bool screenShortcuts() const { return m_screenShortcuts; }
     void setScreenShortcuts(bool on);
 
