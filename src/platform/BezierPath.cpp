@@ -286,7 +286,7 @@ bool BezierPath::prepareSegment(const char* caller)
         qWarning("pf::BezierPath::%s: no current point, ignoring call", caller);
         return false;
     }
-    if (m_elements.back().type == ElementType::ClosePath)
+    if (m_elements.constLast().type == ElementType::ClosePath)
         moveToPoint(*currentPoint());
     return true;
 }
@@ -305,7 +305,7 @@ void BezierPath::curveToPoint(QPointF endPoint, QPointF controlPoint1, QPointF c
 
 void BezierPath::closePath()
 {
-    if (m_elements.empty() || m_elements.back().type == ElementType::ClosePath)
+    if (m_elements.empty() || m_elements.constLast().type == ElementType::ClosePath)
         return;
     m_elements.push_back({ElementType::ClosePath, {}});
 }
@@ -343,17 +343,13 @@ void BezierPath::relativeCurveToPoint(QPointF endOffset, QPointF controlOffset1,
 
 void BezierPath::appendBezierPath(const BezierPath& other)
 {
-    if (&other == this) {
-        const std::vector<Element> copy = other.m_elements;
-        m_elements.insert(m_elements.end(), copy.begin(), copy.end());
-        return;
-    }
-    m_elements.insert(m_elements.end(), other.m_elements.begin(), other.m_elements.end());
+    const QList<Element> elements = other.m_elements; // other may be this path
+    m_elements.append(elements);
 }
 
 void BezierPath::appendBezierElementFromPath(const BezierPath& other)
 {
-    const std::vector<Element> elements = other.m_elements; // other may be this path
+    const QList<Element> elements = other.m_elements; // other may be this path
     for (const Element& e : elements) {
         if (e.type == ElementType::LineTo)
             lineToPoint(e.points[0]);
@@ -538,10 +534,10 @@ void BezierPath::appendQPainterPath(const QPainterPath& path, QPointF origin, do
     auto finishSubpath = [&] {
         if (subpathStart < 0 || elementCount() - subpathStart < 2)
             return;
-        const QPointF first = m_elements[subpathStart].points[0];
-        if (endPoint(m_elements.back()) != first)
+        const QPointF first = m_elements.at(subpathStart).points[0];
+        if (endPoint(m_elements.constLast()) != first)
             return;
-        if (m_elements.back().type == ElementType::LineTo)
+        if (m_elements.constLast().type == ElementType::LineTo)
             m_elements.pop_back();
         closePath();
     };
@@ -855,17 +851,17 @@ BezierPath BezierPath::bezierPathByReversingPath() const
     BezierPath result = *this;
     result.m_elements.clear();
     result.m_elements.reserve(m_elements.size());
-    const size_t n = m_elements.size();
-    size_t begin = 0;
+    const qsizetype n = m_elements.size();
+    qsizetype begin = 0;
     while (begin < n) {
         // One subpath: a move, its lines and curves, perhaps a close.
-        size_t end = begin + 1;
+        qsizetype end = begin + 1;
         while (end < n && m_elements[end].type != ElementType::MoveTo)
             ++end;
         const bool closed = m_elements[end - 1].type == ElementType::ClosePath;
-        const size_t last = closed ? end - 2 : end - 1; // last drawing element
+        const qsizetype last = closed ? end - 2 : end - 1; // last drawing element
         result.m_elements.push_back({ElementType::MoveTo, {endPoint(m_elements[last]), {}, {}}});
-        for (size_t i = last; i > begin; --i) {
+        for (qsizetype i = last; i > begin; --i) {
             const Element& e = m_elements[i];
             const QPointF previousEnd = endPoint(m_elements[i - 1]);
             if (e.type == ElementType::CurveTo)
@@ -1016,7 +1012,7 @@ bool BezierPath::polylinePoints(QVarLengthArray<QPointF, 32>& points) const
     if (m_elements.size() < 2 || m_elements.front().type != Type::MoveTo)
         return false;
     points.append(m_elements.front().points[0]);
-    for (std::size_t i = 1; i < m_elements.size(); ++i) {
+    for (qsizetype i = 1; i < m_elements.size(); ++i) {
         const Element& e = m_elements[i];
         if (e.type == Type::LineTo)
             points.append(e.points[0]);

@@ -23,7 +23,7 @@ class AffineTransform;
 // attributes that go with it, following the desktop platform's path object:
 // coordinates are y up, angles in degrees counter-clockwise, dash lengths and
 // phase in the same units as the coordinates. A plain value: copies are
-// independent.
+// independent (a copy shares the elements until either path changes them).
 //
 // Every subpath starts with a move. A line or curve drawn after a close starts
 // a new subpath at the closed one's first point (an implicit move is added),
@@ -113,7 +113,7 @@ public:
     void reserve(long elementCount)
     {
         if (elementCount > 0)
-            m_elements.reserve(std::size_t(elementCount));
+            m_elements.reserve(qsizetype(elementCount));
     }
     bool isEmpty() const { return m_elements.empty(); }
     long elementCount() const { return static_cast<long>(m_elements.size()); }
@@ -230,7 +230,9 @@ private:
     void appendQPainterPath(const QPainterPath& path, QPointF origin, double ySign);
     int windingNumber(QPointF point) const;
 
-    std::vector<Element> m_elements;
+    // Shared between copies until one of them changes: a shape hands out a copy of the outline
+    // it keeps for every drawing, and most copies are only read.
+    QList<Element> m_elements;
     double m_lineWidth = 1.0;
     double m_miterLimit = 10.0;
     std::optional<LineCapStyle> m_lineCapStyle;

@@ -13,6 +13,7 @@
 #include <QRawFont>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -481,15 +482,53 @@ TEST(BezierPath, ReversingRunsEverySubpathBackwards)
 
 TEST(BezierPath, CopiesAreIndependent)
 {
-    BezierPath a = BezierPath::bezierPathWithRect({0, 0, 1, 1});
-    BezierPath b = a;
-    b.lineToPoint({5, 5});
-    pf::AffineTransform t;
-    t.scaleBy(2);
-    b.transformUsingAffineTransform(t);
-    EXPECT_EQ(a.elementCount(), 5);
-    EXPECT_EQ(a.controlPointBounds(), QRectF(0, 0, 1, 1));
-    EXPECT_EQ(b.controlPointBounds(), QRectF(0, 0, 10, 10));
+    // A copy shares its elements with the original until one of them changes: every change
+    // through either leaves the other as it was.
+    const std::pair<const char*, std::function<void(BezierPath&)>> changes[] = {
+        {"line",
+         [](BezierPath& p) {
+             p.lineToPoint({5, 5});
+         }},
+        {"move",
+         [](BezierPath& p) {
+             p.moveToPoint({5, 5});
+         }},
+        {"close after a line",
+         [](BezierPath& p) {
+             p.lineToPoint({5, 5}), p.closePath();
+         }},
+        {"transform",
+         [](BezierPath& p) {
+             pf::AffineTransform t;
+             t.scaleBy(2);
+             p.transformUsingAffineTransform(t);
+         }},
+        {"points of an element",
+         [](BezierPath& p) {
+             const QPointF moved[] = {{7, 7}};
+             p.setAssociatedPoints(moved, 1);
+         }},
+        {"appended to itself", [](BezierPath& p) { p.appendBezierPath(p); }},
+        {"its lines appended to itself", [](BezierPath& p) { p.appendBezierElementFromPath(p); }},
+        {"rect appended",
+         [](BezierPath& p) {
+             p.appendBezierPathWithRect({2, 2, 1, 1});
+         }},
+    };
+    const BezierPath original = BezierPath::bezierPathWithRect({0, 0, 1, 1});
+    const std::vector<El> before = elements(original);
+    for (const auto& [name, change] : changes) {
+        for (const bool changeTheCopy : {true, false}) {
+            BezierPath a = original;
+            BezierPath b = a;
+            change(changeTheCopy ? b : a);
+            const BezierPath& changed = changeTheCopy ? b : a;
+            const BezierPath& kept = changeTheCopy ? a : b;
+            EXPECT_EQ(elements(kept), before) << name;
+            EXPECT_NE(elements(changed), before) << name;
+        }
+    }
+    EXPECT_EQ(elements(original), before);
 }
 
 // Qt.

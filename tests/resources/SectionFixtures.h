@@ -14,7 +14,8 @@
 #include <memory>
 #include <vector>
 
-// A shape whose outline is the rect it is given.
+// A shape whose outline is the rect it is given, kept once made as the program's shapes keep
+// theirs.
 class RectShape : public KRVShape {
 public:
     static std::shared_ptr<RectShape> make(KRVRect rect,
@@ -33,8 +34,11 @@ public:
 
     std::optional<pf::BezierPath> bezierPathWithRatio(float) override
     {
-        return pf::BezierPath::bezierPathWithRect(
-            {m_rect.origin.x, m_rect.origin.y, m_rect.size.width, m_rect.size.height});
+        if (const std::optional<pf::BezierPath>& cached = drawPath())
+            return cached;
+        setDrawPath(pf::BezierPath::bezierPathWithRect(
+            {m_rect.origin.x, m_rect.origin.y, m_rect.size.width, m_rect.size.height}));
+        return drawPath();
     }
 
 protected:
