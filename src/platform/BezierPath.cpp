@@ -286,7 +286,7 @@ bool BezierPath::prepareSegment(const char* caller)
         qWarning("pf::BezierPath::%s: no current point, ignoring call", caller);
         return false;
     }
-    if (m_elements.constLast().type == ElementType::ClosePath)
+    if (m_elements.back().type == ElementType::ClosePath)
         moveToPoint(*currentPoint());
     return true;
 }
@@ -305,7 +305,7 @@ void BezierPath::curveToPoint(QPointF endPoint, QPointF controlPoint1, QPointF c
 
 void BezierPath::closePath()
 {
-    if (m_elements.empty() || m_elements.constLast().type == ElementType::ClosePath)
+    if (m_elements.empty() || m_elements.back().type == ElementType::ClosePath)
         return;
     m_elements.push_back({ElementType::ClosePath, {}});
 }
@@ -343,13 +343,13 @@ void BezierPath::relativeCurveToPoint(QPointF endOffset, QPointF controlOffset1,
 
 void BezierPath::appendBezierPath(const BezierPath& other)
 {
-    const QList<Element> elements = other.m_elements; // other may be this path
-    m_elements.append(elements);
+    const auto elements = other.m_elements; // other may be this path
+    m_elements.append(elements.constData(), elements.size());
 }
 
 void BezierPath::appendBezierElementFromPath(const BezierPath& other)
 {
-    const QList<Element> elements = other.m_elements; // other may be this path
+    const auto elements = other.m_elements; // other may be this path
     for (const Element& e : elements) {
         if (e.type == ElementType::LineTo)
             lineToPoint(e.points[0]);
@@ -535,9 +535,9 @@ void BezierPath::appendQPainterPath(const QPainterPath& path, QPointF origin, do
         if (subpathStart < 0 || elementCount() - subpathStart < 2)
             return;
         const QPointF first = m_elements.at(subpathStart).points[0];
-        if (endPoint(m_elements.constLast()) != first)
+        if (endPoint(m_elements.back()) != first)
             return;
-        if (m_elements.constLast().type == ElementType::LineTo)
+        if (m_elements.back().type == ElementType::LineTo)
             m_elements.pop_back();
         closePath();
     };

@@ -23,7 +23,7 @@ class AffineTransform;
 // attributes that go with it, following the desktop platform's path object:
 // coordinates are y up, angles in degrees counter-clockwise, dash lengths and
 // phase in the same units as the coordinates. A plain value: copies are
-// independent (a copy shares the elements until either path changes them).
+// independent.
 //
 // Every subpath starts with a move. A line or curve drawn after a close starts
 // a new subpath at the closed one's first point (an implicit move is added),
@@ -230,9 +230,10 @@ private:
     void appendQPainterPath(const QPainterPath& path, QPointF origin, double ySign);
     int windingNumber(QPointF point) const;
 
-    // Shared between copies until one of them changes: a shape hands out a copy of the outline
-    // it keeps for every drawing, and most copies are only read.
-    QList<Element> m_elements;
+    // A path of up to five elements (a rectangle's outline) keeps them in itself: the outline a
+    // shape keeps then lies with the shape, so that a redraw of many shapes reads no block of
+    // memory of its own for each, and a copy of it allocates nothing.
+    QVarLengthArray<Element, 5> m_elements;
     double m_lineWidth = 1.0;
     double m_miterLimit = 10.0;
     std::optional<LineCapStyle> m_lineCapStyle;

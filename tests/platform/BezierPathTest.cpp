@@ -482,8 +482,8 @@ TEST(BezierPath, ReversingRunsEverySubpathBackwards)
 
 TEST(BezierPath, CopiesAreIndependent)
 {
-    // A copy shares its elements with the original until one of them changes: every change
-    // through either leaves the other as it was.
+    // Every change through a copy or its original leaves the other as it was, those that
+    // take a path of five elements past the room kept in the path too.
     const std::pair<const char*, std::function<void(BezierPath&)>> changes[] = {
         {"line",
          [](BezierPath& p) {
