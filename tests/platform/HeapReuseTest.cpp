@@ -12,6 +12,9 @@
 // stays there for the next save instead of being mapped and filled in again.
 TEST(HeapReuse, LargeBlocksComeFromTheHeapAndStayForReuse)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator stands in for the C library's";
+#endif
     ASSERT_TRUE(pf::keepFreedMemoryForReuse()) << "the C library refused the settings";
     constexpr std::size_t size = std::size_t(24) << 20; // past the library's own threshold
     const struct mallinfo2 before = mallinfo2();
