@@ -343,8 +343,12 @@ void BezierPath::relativeCurveToPoint(QPointF endOffset, QPointF controlOffset1,
 
 void BezierPath::appendBezierPath(const BezierPath& other)
 {
-    const auto elements = other.m_elements; // other may be this path
-    m_elements.append(elements.constData(), elements.size());
+    if (&other == this) {
+        const auto copy = other.m_elements;
+        m_elements.append(copy.constData(), copy.size());
+        return;
+    }
+    m_elements.append(other.m_elements.constData(), other.m_elements.size());
 }
 
 void BezierPath::appendBezierElementFromPath(const BezierPath& other)
@@ -534,7 +538,7 @@ void BezierPath::appendQPainterPath(const QPainterPath& path, QPointF origin, do
     auto finishSubpath = [&] {
         if (subpathStart < 0 || elementCount() - subpathStart < 2)
             return;
-        const QPointF first = m_elements.at(subpathStart).points[0];
+        const QPointF first = m_elements[subpathStart].points[0];
         if (endPoint(m_elements.back()) != first)
             return;
         if (m_elements.back().type == ElementType::LineTo)
