@@ -277,7 +277,30 @@ int BezierPath::pointCount(ElementType type)
 
 void BezierPath::moveToPoint(QPointF point)
 {
-    m_elements.push_back({ElementType::MoveTo, {point, {}, {}}});
+    pushElement(ElementType::MoveTo, point);
+}
+
+void BezierPath::pushCurve(QPointF controlPoint1, QPointF controlPoint2, QPointF endPoint)
+{
+    m_elements.push_back({endPoint, ElementType::CurveTo, quint32(m_controls.size())});
+    m_controls.push_back(controlPoint1);
+    m_controls.push_back(controlPoint2);
+}
+
+int BezierPath::pointsOf(const Element& e, std::array<QPointF, 3>& points) const
+{
+    switch (e.type) {
+    case ElementType::MoveTo:
+    case ElementType::LineTo:
+        points[0] = e.point;
+        return 1;
+    case ElementType::CurveTo:
+        points = {m_controls[e.controls], m_controls[e.controls + 1], e.point};
+        return 3;
+    case ElementType::ClosePath:
+        return 0;
+    }
+    return 0;
 }
 
 bool BezierPath::prepareSegment(const char* caller)
@@ -294,20 +317,20 @@ bool BezierPath::prepareSegment(const char* caller)
 void BezierPath::lineToPoint(QPointF point)
 {
     if (prepareSegment("lineToPoint"))
-        m_elements.push_back({ElementType::LineTo, {point, {}, {}}});
+        pushElement(ElementType::LineTo, point);
 }
 
 void BezierPath::curveToPoint(QPointF endPoint, QPointF controlPoint1, QPointF controlPoint2)
 {
     if (prepareSegment("curveToPoint"))
-        m_elements.push_back({ElementType::CurveTo, {controlPoint1, controlPoint2, endPoint}});
+        pushCurve(controlPoint1, controlPoint2, endPoint);
 }
 
 void BezierPath::closePath()
 {
     if (m_elements.empty() || m_elements.back().type == ElementType::ClosePath)
         return;
-    m_elements.push_back({ElementType::ClosePath, {}});
+    pushElement(ElementType::ClosePath);
 }
 
 void BezierPath::relativeMoveToPoint(QPointF offset)
@@ -344,21 +367,30 @@ void BezierPath::relativeCurveToPoint(QPointF endOffset, QPointF controlOffset1,
 void BezierPath::appendBezierPath(const BezierPath& other)
 {
     if (&other == this) {
-        const auto copy = other.m_elements;
-        m_elements.append(copy.constData(), copy.size());
+        const BezierPath copy = other;
+        appendBezierPath(copy);
         return;
     }
+    const qsizetype first = m_elements.size();
+    const auto controlsBase = quint32(m_controls.size());
     m_elements.append(other.m_elements.constData(), other.m_elements.size());
+    m_controls.append(other.m_controls);
+    if (controlsBase == 0)
+        return;
+    for (qsizetype i = first; i < m_elements.size(); ++i) {
+        if (m_elements[i].type == ElementType::CurveTo)
+            m_elements[i].controls += controlsBase;
+    }
 }
 
 void BezierPath::appendBezierElementFromPath(const BezierPath& other)
 {
-    const auto elements = other.m_elements; // other may be this path
-    for (const Element& e : elements) {
+    const BezierPath from = other; // other may be this path
+    for (const Element& e : from.m_elements) {
         if (e.type == ElementType::LineTo)
-            lineToPoint(e.points[0]);
+            lineToPoint(e.point);
         else if (e.type == ElementType::CurveTo)
-            curveToPoint(e.points[2], e.points[0], e.points[1]);
+            curveToPoint(e.point, from.m_controls[e.controls], from.m_controls[e.controls + 1]);
         else if (e.type == ElementType::ClosePath)
             closePath();
     }
@@ -538,8 +570,8 @@ void BezierPath::appendQPainterPath(const QPainterPath& path, QPointF origin, do
     auto finishSubpath = [&] {
         if (subpathStart < 0 || elementCount() - subpathStart < 2)
             return;
-        const QPointF first = m_elements[subpathStart].points[0];
-        if (endPoint(m_elements.back()) != first)
+        const QPointF first = m_elements[subpathStart].point;
+        if (m_elements.back().point != first)
             return;
         if (m_elements.back().type == ElementType::LineTo)
             m_elements.pop_back();
@@ -605,10 +637,8 @@ BezierPath::ElementType BezierPath::elementAtIndex(long index) const
 BezierPath::ElementType BezierPath::elementAtIndex(long index, std::array<QPointF, 3>& points) const
 {
     const ElementType type = elementAtIndex(index);
-    if (index >= 0 && index < elementCount()) {
-        const Element& e = m_elements[index];
-        std::copy_n(e.points.begin(), pointCount(type), points.begin());
-    }
+    if (index >= 0 && index < elementCount())
+        pointsOf(m_elements[index], points);
     return type;
 }
 
@@ -626,7 +656,13 @@ void BezierPath::setAssociatedPoints(std::span<const QPointF> points, long index
                  needed, points.size());
         return;
     }
-    std::copy_n(points.begin(), needed, e.points.begin());
+    if (e.type == ElementType::CurveTo) {
+        m_controls[e.controls] = points[0];
+        m_controls[e.controls + 1] = points[1];
+        e.point = points[2];
+    } else if (needed == 1) {
+        e.point = points[0];
+    }
 }
 
 std::optional<QPointF> BezierPath::currentPoint() const
@@ -634,10 +670,10 @@ std::optional<QPointF> BezierPath::currentPoint() const
     if (m_elements.empty())
         return std::nullopt;
     if (m_elements.back().type != ElementType::ClosePath)
-        return endPoint(m_elements.back());
+        return m_elements.back().point;
     for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it) {
         if (it->type == ElementType::MoveTo)
-            return it->points[0];
+            return it->point;
     }
     return std::nullopt; // unreachable: every subpath starts with a move
 }
@@ -650,13 +686,13 @@ QRectF BezierPath::bounds() const
         switch (e.type) {
         case ElementType::MoveTo:
         case ElementType::LineTo:
-            box.add(e.points[0]);
-            current = e.points[0];
+            box.add(e.point);
+            current = e.point;
             break;
         case ElementType::CurveTo: {
-            const QPointF& c1 = e.points[0];
-            const QPointF& c2 = e.points[1];
-            const QPointF& end = e.points[2];
+            const QPointF& c1 = m_controls[e.controls];
+            const QPointF& c2 = m_controls[e.controls + 1];
+            const QPointF& end = e.point;
             box.add(current);
             box.add(end);
             double ts[2];
@@ -679,9 +715,11 @@ QRectF BezierPath::bounds() const
 QRectF BezierPath::controlPointBounds() const
 {
     Box box;
+    std::array<QPointF, 3> points;
     for (const Element& e : m_elements) {
-        for (int i = 0; i < pointCount(e.type); ++i)
-            box.add(e.points[i]);
+        const int count = pointsOf(e, points);
+        for (int i = 0; i < count; ++i)
+            box.add(points[i]);
     }
     return box.rect();
 }
@@ -697,16 +735,17 @@ int BezierPath::windingNumber(QPointF point) const
         case ElementType::MoveTo:
             if (open)
                 winding += lineCrossing(current, start, point);
-            start = current = e.points[0];
+            start = current = e.point;
             open = true;
             break;
         case ElementType::LineTo:
-            winding += lineCrossing(current, e.points[0], point);
-            current = e.points[0];
+            winding += lineCrossing(current, e.point, point);
+            current = e.point;
             break;
         case ElementType::CurveTo:
-            winding += cubicCrossing(current, e.points[0], e.points[1], e.points[2], point);
-            current = e.points[2];
+            winding += cubicCrossing(current, m_controls[e.controls], m_controls[e.controls + 1],
+                                     e.point, point);
+            current = e.point;
             break;
         case ElementType::ClosePath:
             winding += lineCrossing(current, start, point);
@@ -818,18 +857,19 @@ BezierPath BezierPath::bezierPathByFlatteningPath(double flatness) const
     }
     BezierPath result = *this;
     result.m_elements.clear();
+    result.m_controls.clear();
     result.m_elements.reserve(m_elements.size());
     QPointF current;
     for (const Element& e : m_elements) {
         if (e.type != ElementType::CurveTo) {
             result.m_elements.push_back(e);
             if (e.type != ElementType::ClosePath)
-                current = e.points[0];
+                current = e.point;
             continue;
         }
-        const QPointF& c1 = e.points[0];
-        const QPointF& c2 = e.points[1];
-        const QPointF& end = e.points[2];
+        const QPointF& c1 = m_controls[e.controls];
+        const QPointF& c2 = m_controls[e.controls + 1];
+        const QPointF& end = e.point;
         // Linear interpolation over n equal parameter steps is off by at most
         // max|B''| / (8n²), and |B''| ≤ 6·max(|P0 − 2P1 + P2|, |P1 − 2P2 + P3|):
         // n ≥ √(0.75·m / flatness) keeps the whole curve within the flatness.
@@ -842,9 +882,9 @@ BezierPath BezierPath::bezierPathByFlatteningPath(double flatness) const
             lines = wanted < maxLinesPerCurve ? static_cast<int>(wanted) : maxLinesPerCurve;
         for (int i = 1; i < lines; ++i) {
             const QPointF p = cubicPoint(current, c1, c2, end, static_cast<double>(i) / lines);
-            result.m_elements.push_back({ElementType::LineTo, {p, {}, {}}});
+            result.pushElement(ElementType::LineTo, p);
         }
-        result.m_elements.push_back({ElementType::LineTo, {end, {}, {}}});
+        result.pushElement(ElementType::LineTo, end);
         current = end;
     }
     return result;
@@ -854,7 +894,9 @@ BezierPath BezierPath::bezierPathByReversingPath() const
 {
     BezierPath result = *this;
     result.m_elements.clear();
+    result.m_controls.clear();
     result.m_elements.reserve(m_elements.size());
+    result.m_controls.reserve(m_controls.size());
     const qsizetype n = m_elements.size();
     qsizetype begin = 0;
     while (begin < n) {
@@ -864,18 +906,17 @@ BezierPath BezierPath::bezierPathByReversingPath() const
             ++end;
         const bool closed = m_elements[end - 1].type == ElementType::ClosePath;
         const qsizetype last = closed ? end - 2 : end - 1; // last drawing element
-        result.m_elements.push_back({ElementType::MoveTo, {endPoint(m_elements[last]), {}, {}}});
+        result.pushElement(ElementType::MoveTo, m_elements[last].point);
         for (qsizetype i = last; i > begin; --i) {
             const Element& e = m_elements[i];
-            const QPointF previousEnd = endPoint(m_elements[i - 1]);
+            const QPointF previousEnd = m_elements[i - 1].point;
             if (e.type == ElementType::CurveTo)
-                result.m_elements.push_back(
-                    {ElementType::CurveTo, {e.points[1], e.points[0], previousEnd}});
+                result.pushCurve(m_controls[e.controls + 1], m_controls[e.controls], previousEnd);
             else
-                result.m_elements.push_back({ElementType::LineTo, {previousEnd, {}, {}}});
+                result.pushElement(ElementType::LineTo, previousEnd);
         }
         if (closed)
-            result.m_elements.push_back({ElementType::ClosePath, {}});
+            result.pushElement(ElementType::ClosePath);
         begin = end;
     }
     return result;
@@ -884,9 +925,11 @@ BezierPath BezierPath::bezierPathByReversingPath() const
 void BezierPath::transformUsingAffineTransform(const AffineTransform& transform)
 {
     for (Element& e : m_elements) {
-        for (int i = 0; i < pointCount(e.type); ++i)
-            e.points[i] = transform.transformPoint(e.points[i]);
+        if (e.type != ElementType::ClosePath)
+            e.point = transform.transformPoint(e.point);
     }
+    for (QPointF& control : m_controls)
+        control = transform.transformPoint(control);
 }
 
 // Qt.
@@ -906,13 +949,13 @@ void BezierPath::toQPainterPath(QPainterPath& path) const
     for (const Element& e : m_elements) {
         switch (e.type) {
         case ElementType::MoveTo:
-            path.moveTo(e.points[0]);
+            path.moveTo(e.point);
             break;
         case ElementType::LineTo:
-            path.lineTo(e.points[0]);
+            path.lineTo(e.point);
             break;
         case ElementType::CurveTo:
-            path.cubicTo(e.points[0], e.points[1], e.points[2]);
+            path.cubicTo(m_controls[e.controls], m_controls[e.controls + 1], e.point);
             break;
         case ElementType::ClosePath:
             path.closeSubpath();
@@ -1015,11 +1058,11 @@ bool BezierPath::polylinePoints(QVarLengthArray<QPointF, 32>& points) const
     using Type = ElementType;
     if (m_elements.size() < 2 || m_elements.front().type != Type::MoveTo)
         return false;
-    points.append(m_elements.front().points[0]);
+    points.append(m_elements.front().point);
     for (qsizetype i = 1; i < m_elements.size(); ++i) {
         const Element& e = m_elements[i];
         if (e.type == Type::LineTo)
-            points.append(e.points[0]);
+            points.append(e.point);
         else if (e.type == Type::ClosePath && i + 1 == m_elements.size()) {
             if (points.back() != points.front())
                 points.append(points.front());

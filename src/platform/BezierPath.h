@@ -209,9 +209,13 @@ public:
     void setClip() const;
 
 private:
+    // A move's or line's point, a curve's end; a curve's two control points lie in m_controls
+    // from `controls` on. Keeping them apart makes an element of a polyline a third of the size
+    // it would be with room for a curve's three points in each.
     struct Element {
+        QPointF point;
         ElementType type;
-        std::array<QPointF, 3> points; // move/line: [0]; curve: control 1, control 2, end
+        quint32 controls = 0;
     };
 
     QPen makePen(const QColor& colour, double deviceScale) const;
@@ -219,10 +223,11 @@ private:
     // when it ends by closing; false for any other path.
     bool polylinePoints(QVarLengthArray<QPointF, 32>& points) const;
     static int pointCount(ElementType type);
-    static QPointF endPoint(const Element& e)
-    {
-        return e.points[e.type == ElementType::CurveTo ? 2 : 0];
-    }
+    // The element's points in the order the interface gives them (see elementAtIndex); the
+    // count of them.
+    int pointsOf(const Element& e, std::array<QPointF, 3>& points) const;
+    void pushElement(ElementType type, QPointF point = {}) { m_elements.push_back({point, type}); }
+    void pushCurve(QPointF controlPoint1, QPointF controlPoint2, QPointF endPoint);
     // Adds a move to the closed subpath's first point when the path ends with a
     // close; false when there is no current point.
     bool prepareSegment(const char* caller);
@@ -234,6 +239,8 @@ private:
     // shape keeps then lies with the shape, so that a redraw of many shapes reads no block of
     // memory of its own for each, and a copy of it allocates nothing.
     QVarLengthArray<Element, 5> m_elements;
+    // Shared between copies until one changes: a copy of a curved outline allocates nothing.
+    QList<QPointF> m_controls;
     double m_lineWidth = 1.0;
     double m_miterLimit = 10.0;
     std::optional<LineCapStyle> m_lineCapStyle;

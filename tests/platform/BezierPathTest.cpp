@@ -483,7 +483,8 @@ TEST(BezierPath, ReversingRunsEverySubpathBackwards)
 TEST(BezierPath, CopiesAreIndependent)
 {
     // Every change through a copy or its original leaves the other as it was, those that
-    // take a path of five elements past the room kept in the path too.
+    // take a path of five elements past the room kept in the path too, and on a path of curves,
+    // whose control points copies share until one changes.
     const std::pair<const char*, std::function<void(BezierPath&)>> changes[] = {
         {"line",
          [](BezierPath& p) {
@@ -505,7 +506,7 @@ TEST(BezierPath, CopiesAreIndependent)
          }},
         {"points of an element",
          [](BezierPath& p) {
-             const QPointF moved[] = {{7, 7}};
+             const QPointF moved[] = {{7, 7}, {8, 8}, {9, 9}};
              p.setAssociatedPoints(moved, 1);
          }},
         {"appended to itself", [](BezierPath& p) { p.appendBezierPath(p); }},
@@ -515,20 +516,48 @@ TEST(BezierPath, CopiesAreIndependent)
              p.appendBezierPathWithRect({2, 2, 1, 1});
          }},
     };
-    const BezierPath original = BezierPath::bezierPathWithRect({0, 0, 1, 1});
-    const std::vector<El> before = elements(original);
-    for (const auto& [name, change] : changes) {
-        for (const bool changeTheCopy : {true, false}) {
-            BezierPath a = original;
-            BezierPath b = a;
-            change(changeTheCopy ? b : a);
-            const BezierPath& changed = changeTheCopy ? b : a;
-            const BezierPath& kept = changeTheCopy ? a : b;
-            EXPECT_EQ(elements(kept), before) << name;
-            EXPECT_NE(elements(changed), before) << name;
+    BezierPath curves;
+    curves.moveToPoint({0, 0});
+    curves.curveToPoint({10, 0}, {3, 3}, {6, 3});
+    curves.lineToPoint({10, 10});
+    curves.curveToPoint({0, 10}, {6, 13}, {3, 13});
+    curves.closePath();
+    for (const BezierPath& original : {BezierPath::bezierPathWithRect({0, 0, 1, 1}), curves}) {
+        const std::vector<El> before = elements(original);
+        for (const auto& [name, change] : changes) {
+            for (const bool changeTheCopy : {true, false}) {
+                BezierPath a = original;
+                BezierPath b = a;
+                change(changeTheCopy ? b : a);
+                const BezierPath& changed = changeTheCopy ? b : a;
+                const BezierPath& kept = changeTheCopy ? a : b;
+                EXPECT_EQ(elements(kept), before) << name;
+                EXPECT_NE(elements(changed), before) << name;
+            }
         }
+        EXPECT_EQ(elements(original), before);
     }
-    EXPECT_EQ(elements(original), before);
+}
+
+TEST(BezierPath, AppendingAPathKeepsEveryCurveItsControlPoints)
+{
+    // The appended curves' control points follow the ones the path has already.
+    BezierPath path = BezierPath::bezierPathWithOvalInRect({0, 0, 4, 2});
+    BezierPath other;
+    other.moveToPoint({10, 0});
+    other.lineToPoint({12, 0});
+    other.curveToPoint({14, 4}, {13, 1}, {14, 2});
+    std::vector<El> expected = elements(path);
+    for (const El& e : elements(other))
+        expected.push_back(e);
+    path.appendBezierPath(other);
+    EXPECT_EQ(elements(path), expected) << describe(elements(path));
+
+    const std::vector<El> once = elements(path);
+    expected = once;
+    expected.insert(expected.end(), once.begin(), once.end());
+    path.appendBezierPath(path);
+    EXPECT_EQ(elements(path), expected) << describe(elements(path));
 }
 
 // Qt.
