@@ -374,7 +374,7 @@ void BezierPath::appendBezierPath(const BezierPath& other)
     const qsizetype first = m_elements.size();
     const auto controlsBase = quint32(m_controls.size());
     m_elements.append(other.m_elements.constData(), other.m_elements.size());
-    m_controls.append(other.m_controls);
+    m_controls.append(other.m_controls.constData(), other.m_controls.size());
     if (controlsBase == 0)
         return;
     for (qsizetype i = first; i < m_elements.size(); ++i) {

@@ -239,8 +239,9 @@ private:
     // shape keeps then lies with the shape, so that a redraw of many shapes reads no block of
     // memory of its own for each, and a copy of it allocates nothing.
     QVarLengthArray<Element, 5> m_elements;
-    // Shared between copies until one changes: a copy of a curved outline allocates nothing.
-    QList<QPointF> m_controls;
+    // One curve's control points lie in the path, as the pieces of a curve that boolean
+    // operations and arcs make have one.
+    QVarLengthArray<QPointF, 2> m_controls;
     double m_lineWidth = 1.0;
     double m_miterLimit = 10.0;
     std::optional<LineCapStyle> m_lineCapStyle;
