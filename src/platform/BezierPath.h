@@ -239,8 +239,8 @@ private:
     // shape keeps then lies with the shape, so that a redraw of many shapes reads no block of
     // memory of its own for each, and a copy of it allocates nothing.
     QVarLengthArray<Element, 5> m_elements;
-    // One curve's control points lie in the path, as the pieces of a curve that boolean
-    // operations and arcs make have one.
+    // One curve's control points lie in the path itself: most short curved paths (the segments
+    // boolean operations cut, a short arc) have one curve.
     QVarLengthArray<QPointF, 2> m_controls;
     double m_lineWidth = 1.0;
     double m_miterLimit = 10.0;

@@ -537,4 +537,7 @@ TEST(SVGExport, ADefinitionPlacingItselfIsPlacedOnce)
     const QByteArray data = doc.exportData();
     EXPECT_TRUE(xmllintAccepts(data));
     EXPECT_EQ(QString::fromUtf8(data).count(QStringLiteral("<rect ")), 1) << data.toStdString();
+    // The definition and the part in it own each other: undone by hand, or both outlive the test.
+    const pf::UndoRegistrationPause pause(&doc.undo());
+    inner->setPartItem(nullptr);
 }
