@@ -948,6 +948,7 @@ private:
     std::shared_ptr<KRVLineWidthItem> m_lineWidthItem;
     std::shared_ptr<KRVDashItem> m_dashItem;
     std::shared_ptr<KRVHatchItem> m_hatchItem;
+    std::optional<pf::BezierPath> m_drawPath;
     KRVFourPoints m_p{};
     mutable std::shared_ptr<KRVShadowValue> m_shadowValue;
     std::shared_ptr<KRVAttributes> m_attributes;
@@ -956,7 +957,6 @@ private:
     QString m_layerName;
     QString m_hatchName;
     std::optional<pf::IndexSet> m_compositeCurveIndexSet;
-    std::optional<pf::BezierPath> m_drawPath;
     std::optional<QPainterPath> m_cgPath;
     QList<std::shared_ptr<KRVStrokePath>> m_hatchPaths;
     NSRect m_oldDrawingBounds;
