@@ -526,12 +526,13 @@ public:
     // colour even when canDrawStroke is off. An invisible shape, or one without outline or
     // section, draws nothing. The preview views take the section they show.
     virtual void drawInView(const KRVDrawingOptions& options, float ratio);
-    // Has the processor start fetching what drawing reads of every shape, and the first
-    // fields of the shape's own class, for a drawing of many shapes to ask a few shapes ahead.
+    // Has the processor start fetching what drawing reads of every shape (its kept outline
+    // included), and the first fields of the shape's own class, for a drawing of many shapes to
+    // ask a few shapes ahead.
     void prefetchForDrawing() const
     {
         const char* const start = reinterpret_cast<const char*>(this);
-        for (const char* at = start; at < reinterpret_cast<const char*>(&m_hatchItem + 1); at += 64)
+        for (const char* at = start; at < reinterpret_cast<const char*>(&m_drawPath + 1); at += 64)
             __builtin_prefetch(at);
         __builtin_prefetch(start + sizeof(KRVShape));
     }
@@ -936,8 +937,8 @@ private:
     void setShadowWithUndo(T value, Getter getter, Setter valueSetter,
                            void (KRVShape::*undoSetter)(T));
 
-    // What drawing reads of every shape comes first, in as few cache lines as it takes: a
-    // redraw of many shapes waits mostly on memory.
+    // What drawing reads of every shape comes first, in as few cache lines as it takes and
+    // ending with the outline the shape keeps: a redraw of many shapes waits mostly on memory.
     std::weak_ptr<KRVSectionItem> m_sectionItem;
     quint32 m_condition = KRVShapeConditionNormal;
     quint32 m_gFlags = newShapeFlags;
