@@ -385,12 +385,16 @@ void BezierPath::appendBezierPath(const BezierPath& other)
 
 void BezierPath::appendBezierElementFromPath(const BezierPath& other)
 {
-    const BezierPath from = other; // other may be this path
-    for (const Element& e : from.m_elements) {
+    if (&other == this) {
+        const BezierPath copy = other;
+        appendBezierElementFromPath(copy);
+        return;
+    }
+    for (const Element& e : other.m_elements) {
         if (e.type == ElementType::LineTo)
             lineToPoint(e.point);
         else if (e.type == ElementType::CurveTo)
-            curveToPoint(e.point, from.m_controls[e.controls], from.m_controls[e.controls + 1]);
+            curveToPoint(e.point, other.m_controls[e.controls], other.m_controls[e.controls + 1]);
         else if (e.type == ElementType::ClosePath)
             closePath();
     }

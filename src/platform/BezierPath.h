@@ -210,8 +210,8 @@ public:
 
 private:
     // A move's or line's point, a curve's end; a curve's two control points lie in m_controls
-    // from `controls` on. Keeping them apart makes an element of a polyline a third of the size
-    // it would be with room for a curve's three points in each.
+    // from `controls` on. Keeping them apart makes an element less than half the size it
+    // would be with room for a curve's three points in each.
     struct Element {
         QPointF point;
         ElementType type;
