@@ -74,8 +74,10 @@ void KRVSectionManager::removeAllSectionItems()
 void KRVSectionManager::addSectionItemWithTab(const ItemPointer& section)
 {
     const KRVSectionTabView* tabs = sectionTabView();
+    // The new sheet is shown at once: a tab added out of sight left the next "remove" acting
+    // on the sheet that happened to be shown.
     insertSectionItemWithTab(section, long(m_items.size()),
-                             tabs ? tabs->numberOfTabViewItems() : KRVNotFound, false);
+                             tabs ? tabs->numberOfTabViewItems() : KRVNotFound, true);
 }
 
 void KRVSectionManager::insertSectionItemWithTab(const ItemPointer& section, long position,
@@ -85,8 +87,8 @@ void KRVSectionManager::insertSectionItemWithTab(const ItemPointer& section, lon
         std::find(m_items.begin(), m_items.end(), section) != m_items.end())
         return;
     if (pf::UndoManager* undo = undoManager())
-        undo->registerUndo(*this, [section](KRVSectionManager& manager) {
-            manager.removeSectionItemWithTab(section);
+        undo->registerUndo(*this, [section, select](KRVSectionManager& manager) {
+            manager.removeSectionItemWithTab(section, select);
         });
     insertSectionItem(section, position);
     KRVSectionTabView* tabs = sectionTabView();
@@ -100,6 +102,11 @@ void KRVSectionManager::insertSectionItemWithTab(const ItemPointer& section, lon
 
 void KRVSectionManager::removeSectionItemWithTab(const ItemPointer& section)
 {
+    removeSectionItemWithTab(section, false);
+}
+
+void KRVSectionManager::removeSectionItemWithTab(const ItemPointer& section, bool showWhenPutBack)
+{
     const auto it = std::find(m_items.begin(), m_items.end(), section);
     if (it == m_items.end())
         return;
@@ -107,7 +114,8 @@ void KRVSectionManager::removeSectionItemWithTab(const ItemPointer& section)
     KRVSectionTabView* tabs = sectionTabView();
     const std::shared_ptr<KRVTabViewItem> tab = section->tabViewItem();
     const long tabPosition = tabs ? tabs->indexOfTabViewItem(tab.get()) : KRVNotFound;
-    const bool selected = tabPosition != KRVNotFound && tabs->selectedTabViewItem() == tab;
+    const bool selected =
+        showWhenPutBack || (tabPosition != KRVNotFound && tabs->selectedTabViewItem() == tab);
     if (pf::UndoManager* undo = undoManager())
         undo->registerUndo(
             *this, [section, position, tabPosition, selected](KRVSectionManager& manager) {

@@ -50,9 +50,10 @@ public:
     void removeAllSectionItems();
 
     // The user's adding and removing of sheets: undoable changes that keep the tabs of the
-    // document's window in step (a document without a window keeps the list alone). Undo puts
-    // the section back at its place in the list and its tab at its place in the row, selected
-    // again when it was; the caller names the step.
+    // document's window in step (a document without a window keeps the list alone). An added
+    // sheet's tab is shown, and again on redo. Undo puts a removed section back at its place
+    // in the list and its tab at its place in the row, shown again when it was; the caller
+    // names the step.
     void addSectionItemWithTab(const ItemPointer& section);
     // Also drops the section from the layout sheet's selection.
     void removeSectionItemWithTab(const ItemPointer& section);
@@ -132,6 +133,9 @@ private:
     // KRVNotFound) and is selected when `select` is set.
     void insertSectionItemWithTab(const ItemPointer& section, long position, long tabPosition,
                                   bool select);
+    // The removal, whose undo shows the tab again when it was shown or `showWhenPutBack` is
+    // set (the redo of an added sheet).
+    void removeSectionItemWithTab(const ItemPointer& section, bool showWhenPutBack);
 
     std::vector<ItemPointer> m_items;
     std::vector<ItemPointer> m_selectedSections;

@@ -73,20 +73,24 @@ TEST(CreateSectionItem, AddsANamedSectionWithItsTabAsOneUndoableChange)
     EXPECT_EQ(added->manager(), doc.sections);
     EXPECT_EQ(tabs.numberOfTabViewItems(), 2);
     EXPECT_EQ(tabs.tabViewItems()[1], added->tabViewItem());
-    EXPECT_EQ(tabs.selectedTabViewItem(), doc.section->tabViewItem()) << "the tab stays";
+    EXPECT_EQ(tabs.selectedTabViewItem(), added->tabViewItem()) << "the new sheet is shown";
     EXPECT_TRUE(doc.document->isDocumentEdited());
     ASSERT_TRUE(doc.undo().canUndo());
     EXPECT_EQ(doc.undo().undoActionName(), QStringLiteral("Add Section"));
 
+    // The user goes back to the first sheet before undoing: redo shows the added one again.
+    tabs.selectTabViewItemAtIndex(0);
     doc.undo().undo();
     EXPECT_EQ(namesOf(doc.sections->items()), std::vector<QString>{"plan"});
     EXPECT_EQ(tabLabels(tabs), std::vector<QString>{"plan"});
+    EXPECT_EQ(tabs.selectedTabViewItem(), doc.section->tabViewItem());
     EXPECT_FALSE(doc.document->isDocumentEdited());
 
     doc.undo().redo();
     EXPECT_EQ(namesOf(doc.sections->items()), (std::vector<QString>{"plan", "untitled"}));
     EXPECT_EQ(tabLabels(tabs), (std::vector<QString>{"plan", "untitled"}));
     EXPECT_EQ(doc.sections->items()[1], added);
+    EXPECT_EQ(tabs.selectedTabViewItem(), added->tabViewItem());
     EXPECT_TRUE(doc.document->isDocumentEdited());
 }
 
@@ -172,6 +176,22 @@ TEST(RemoveSectionItem, UndoPutsTheSectionAndItsTabBackInPlace)
     EXPECT_EQ(namesOf(doc.sections->items()), (std::vector<QString>{"layout", "detail"}));
     EXPECT_EQ(tabLabels(doc.window.sectionTabView()), (std::vector<QString>{"layout", "detail"}));
     EXPECT_TRUE(doc.document->isDocumentEdited());
+}
+
+// The added sheet's tab stayed hidden behind the shown one, so the "remove" that followed
+// took away the sheet the user had been drawing on.
+TEST(RemoveSectionItem, RemoveRightAfterAddRemovesTheNewSheet)
+{
+    RemovalDocument doc;
+    doc.window.sectionTabView().selectTabViewItemAtIndex(1);
+    KRVCreateSectionItemCommand add;
+    add.actionCommandWithEvent(nullptr, &doc.view);
+    doc.command.actionCommandWithEvent(nullptr, &doc.view);
+    ASSERT_EQ(doc.asked.size(), 1U);
+    EXPECT_TRUE(doc.asked[0].messageText.contains(QStringLiteral("untitled")));
+    const std::vector<QString> before{"layout", "plan", "detail"};
+    EXPECT_EQ(namesOf(doc.sections->items()), before);
+    EXPECT_EQ(tabLabels(doc.window.sectionTabView()), before);
 }
 
 TEST(RemoveSectionItem, LayoutSheetStaysAndNoTabBeeps)
