@@ -165,6 +165,9 @@ public:
     // Start: the editing condition, the view's editing shape, the editor over the text with all
     // of it selected and the keyboard focus; a starting click reaches the editor as its mouse-up.
     void startEditingWithEvent(const pf::Event* event, KRVGraphicView& view) override;
+    // A plain double click on several text areas does nothing: text areas open their palette
+    // with Shift only, one area or several.
+    void startEditingSelectionWithEvent(const pf::Event* event, KRVGraphicView& view) override;
     // With Command: the selected text areas fit their rectangles to their text. With Shift:
     // the frame's palette, on this area alone, or on the first of several selected ones.
     void startEditingWithEventWithModifierFlags(const pf::Event* event,

@@ -85,6 +85,8 @@ void KRVText::startEditingWithEvent(const pf::Event* event, KRVGraphicView& view
     didChange();
 }
 
+void KRVText::startEditingSelectionWithEvent(const pf::Event*, KRVGraphicView&) {}
+
 void KRVText::startEditingWithEventWithModifierFlags(const pf::Event* event, KRVGraphicView& view)
 {
     if (!event)

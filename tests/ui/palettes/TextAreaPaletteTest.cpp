@@ -28,8 +28,8 @@ std::shared_ptr<KRVText> textArea(const KRVRect& rect)
 } // namespace
 
 struct TextAreaPaletteTest : EditPaletteFixture {
-    // A double click on the selection with the modifiers held, the user's part played by the
-    // script.
+    // A double click on the selection with the modifiers held, taking the view's road for
+    // them, the user's part played by the script.
     void editWith(unsigned long modifiers, const Script& user)
     {
         script = user;
@@ -37,7 +37,10 @@ struct TextAreaPaletteTest : EditPaletteFixture {
         event.type = pf::EventType::LeftMouseDown;
         event.clickCount = 2;
         event.modifierFlags = modifiers;
-        view->startEditingWithEventWithModifierFlags(event);
+        if (modifiers & (pf::ShiftKeyMask | pf::CommandKeyMask))
+            view->startEditingWithEventWithModifierFlags(event);
+        else
+            view->startEditingWithEvent(event);
         undo().endEventGroup();
         script = nullptr;
     }
@@ -67,6 +70,26 @@ TEST_F(TextAreaPaletteTest, ShiftOpensThePaletteAndNothingElseDoes)
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(view->editingShape(), nullptr);
     editWith(pf::CommandKeyMask, {});
+    EXPECT_EQ(runs, 1);
+}
+
+// A plain double click on two text areas opened their palette, which only Shift opens.
+TEST_F(TextAreaPaletteTest, PlainDoubleClickOnSeveralAreasOpensNothing)
+{
+    const auto first = textArea({{0, 0, 0}, {40, 20}});
+    const auto second = textArea({{100, 50, 0}, {80, 10}});
+    place({first, second});
+    editWith(0, {});
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(view->editingShape(), nullptr);
+    for (const auto& area : {first, second})
+        EXPECT_EQ(area->shapeCondition(), KRVShapeConditionNormal);
+
+    editWith(pf::ShiftKeyMask, [](KRVEditPaletteController& palette) {
+        EXPECT_EQ(&palette, &textPalette());
+        EXPECT_TRUE(palette.plural());
+        palette.buttonAction(Button::Cancel);
+    });
     EXPECT_EQ(runs, 1);
 }
 
