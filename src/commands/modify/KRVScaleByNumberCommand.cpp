@@ -33,7 +33,8 @@ void KRVScaleByNumberCommand::actionInternalCommandMethodWithEvent(const pf::Eve
         return;
     float sx = 1, sy = 1;
     palette.scaleByX(sx, sy);
-    if (!std::isfinite(sx) || !std::isfinite(sy))
+    // The palette refuses these; a factor of 0 would collapse the selection for good.
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0)
         return;
     pf::AffineTransform scaling;
     // Each step applies before the ones already given: to the origin, scale, back.

@@ -27,7 +27,10 @@ void KRVScaleByNumberPaletteController::awakeFromNib()
 
 bool KRVScaleByNumberPaletteController::acceptsValue(const KRVValuesTextField&, double value) const
 {
-    return std::isfinite(float(value));
+    // A factor of 0 (or one too small for single precision) would flatten the selection into
+    // a line or a point that no later scaling brings back.
+    const float factor = float(value);
+    return std::isfinite(factor) && factor != 0;
 }
 
 void KRVScaleByNumberPaletteController::scaleByX(float& x, float& y) const

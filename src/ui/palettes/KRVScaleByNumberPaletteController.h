@@ -3,8 +3,8 @@
 #include "ui/palettes/KRVTransformByNumberPaletteController.h"
 
 // Asks the horizontal and vertical factors the selection is scaled by; the factors are kept
-// in single precision, and a number beyond its range is refused. Both start at 1, the copy
-// box off.
+// in single precision, and a number beyond its range or one that is 0 there is refused. Both
+// start at 1, the copy box off.
 class KRVScaleByNumberPaletteController : public KRVTransformByNumberPaletteController {
     Q_OBJECT
 public:

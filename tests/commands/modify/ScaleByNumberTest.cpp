@@ -88,8 +88,8 @@ TEST(ScaleByNumber, CopiesAreAddedInOneStepAndTheOriginalsStay)
     EXPECT_EQ(doc.onSheet(), (ShapeList{first, second}));
 }
 
-// Nothing selected beeps before any dialog; a factor beyond single precision keeps the dialog
-// open, Cancel ends it, and neither changes anything.
+// Nothing selected beeps before any dialog; a factor beyond single precision or of 0 keeps the
+// dialog open, Cancel ends it, and none changes anything.
 TEST(ScaleByNumber, RefusalsChangeNothing)
 {
     {
@@ -105,12 +105,19 @@ TEST(ScaleByNumber, RefusalsChangeNothing)
     const struct {
         const char* name;
         std::string x;
+        std::string y;
         palettetest::Button button;
         bool staysOpen;
     } rows[] = {
-        {"beyond single precision", "1" + std::string(39, '0'), palettetest::Button::OK, true},
-        {"beyond a double", std::string(400, '9'), palettetest::Button::OK, true},
-        {"cancel", "2", palettetest::Button::Cancel, false},
+        {"beyond single precision", "1" + std::string(39, '0'), "1", palettetest::Button::OK, true},
+        {"beyond a double", std::string(400, '9'), "1", palettetest::Button::OK, true},
+        // A factor of 0 collapsed the selection into a line.
+        {"horizontal 0", "0", "1", palettetest::Button::OK, true},
+        {"vertical 0", "1", "0.0", palettetest::Button::OK, true},
+        {"minus 0", "-0", "1", palettetest::Button::OK, true},
+        {"0 in single precision", "0." + std::string(50, '0') + "1", "1", palettetest::Button::OK,
+         true},
+        {"cancel", "2", "1", palettetest::Button::Cancel, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -120,7 +127,8 @@ TEST(ScaleByNumber, RefusalsChangeNothing)
         bool stillOpen = false;
         runScale(doc, [&](KRVNumericPaletteController& palette) {
             static_cast<KRVScaleByNumberPaletteController&>(palette).setIsCopy(false);
-            typeAndPress(QString::fromStdString(row.x), QStringLiteral("1"), row.button)(palette);
+            typeAndPress(QString::fromStdString(row.x), QString::fromStdString(row.y),
+                         row.button)(palette);
             stillOpen = palette.isRunning();
         });
         EXPECT_EQ(stillOpen, row.staysOpen);
