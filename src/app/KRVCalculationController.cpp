@@ -8,9 +8,16 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 Q_LOGGING_CATEGORY(calculatorLog, "tralm.app.calculator")
+
+// Decimals bc works with beyond those an answer keeps: bc cuts off rather than rounds. One
+// more digit rounds a single division right; a few more keep the cut-offs of a chain of
+// them (1/3*3) out of the answer.
+constexpr int workingDecimals = 6;
 
 } // namespace
 
@@ -79,20 +86,65 @@ void KRVCalculationController::calcuFromStrings(const QString& expression, QLine
         return;
     m_timer->start(m_timeLimit);
     // A blank on either side, as bc is used to reading it; the newline ends bc's statement.
-    m_task->write(QStringLiteral(" scale=4; %1 \n").arg(expression).toUtf8());
+    // bc cuts its digits off: it works past the decimals kept so that the answer rounds.
+    m_task->write(QStringLiteral(" scale=%1; %2 \n")
+                      .arg(decimalPlaces + workingDecimals)
+                      .arg(expression)
+                      .toUtf8());
     m_task->closeWriteChannel();
 }
 
 void KRVCalculationController::taskTerminated()
 {
-    QByteArray output = m_task->readAllStandardOutput();
+    const QByteArray output = m_task->readAllStandardOutput();
     const QPointer<QLineEdit> control = m_control;
     stopTask();
-    if (output.endsWith('\n'))
-        output.chop(1);
-    if (!output.isEmpty() && control)
-        control->setText(QString::fromUtf8(output));
+    // bc writes ".5" for a half, which no number field takes: the field could not be left.
+    const std::optional<QString> answer = answerFromOutput(output);
+    if (answer && control)
+        control->setText(*answer);
     emit calculationFinished();
+}
+
+std::optional<QString> KRVCalculationController::answerFromOutput(const QByteArray& output)
+{
+    QByteArray text = output;
+    if (text.endsWith('\n'))
+        text.chop(1);
+    const bool negative = text.startsWith('-');
+    if (negative)
+        text.remove(0, 1);
+    const qsizetype point = text.indexOf('.');
+    QByteArray digits = point < 0 ? text : text.left(point) + text.mid(point + 1);
+    qsizetype decimals = point < 0 ? 0 : text.size() - point - 1;
+    if (digits.isEmpty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    if (decimals > decimalPlaces) {
+        const bool up = digits[digits.size() - decimals + decimalPlaces] >= '5';
+        digits.chop(decimals - decimalPlaces);
+        decimals = decimalPlaces;
+        // Carry the rounding up through the nines; a carry out of the first digit is a new 1.
+        if (up) {
+            qsizetype i = digits.size() - 1;
+            for (; i >= 0 && digits[i] == '9'; --i)
+                digits[i] = '0';
+            if (i >= 0)
+                ++digits[i];
+            else
+                digits.prepend('1');
+        }
+    }
+    QByteArray whole = digits.left(digits.size() - decimals);
+    if (whole.isEmpty())
+        whole = "0";
+    QByteArray answer = whole;
+    if (decimals > 0)
+        answer += '.' + digits.right(decimals);
+    const bool zero = std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
+    if (negative && !zero)
+        answer.prepend('-');
+    return QString::fromLatin1(answer);
 }
 
 void KRVCalculationController::stopTask()

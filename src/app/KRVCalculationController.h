@@ -5,13 +5,16 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 class QLineEdit;
 class QProcess;
 class QTimer;
 
 // Arithmetic typed into number fields ("=10/3"), worked out by the system calculator bc in a
-// child process with four decimals: 1+2 gives "3", 10/3 "3.3333", 1/4 ".2500".
+// child process, the answer rounded to the fields' four decimals and written as the fields
+// take numbers, with a digit before the point: 1+2 gives "3", 2/3 "0.6667", 1/4 "0.2500",
+// -1/2 "-0.5000".
 //
 // The expression goes to bc on its standard input, never through a shell, so nothing typed
 // can run a command. bc is found on the search path; without it no answer comes.
@@ -35,6 +38,13 @@ public:
 
     // True while bc works on a request.
     bool isRunning() const { return m_task != nullptr; }
+
+    // The decimals an answer keeps at most.
+    static constexpr int decimalPlaces = 4;
+    // The answer a field receives for what bc printed: its one number rounded half away from
+    // zero to decimalPlaces (exactly, on the digits), with "0" before a bare point and no
+    // sign on a zero. None for empty output or anything that is not one decimal number.
+    static std::optional<QString> answerFromOutput(const QByteArray& output);
 
     std::chrono::milliseconds timeLimit() const { return m_timeLimit; }
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }

@@ -34,7 +34,10 @@ TEST(CalculationController, AnswersWithFourDecimals)
     } rows[] = {
         {"a whole number", "1+2", "3"},
         {"four decimals", "10/3", "3.3333"},
-        {"no leading zero", "1/4", ".2500"},
+        {"a leading zero", "1/4", "0.2500"},
+        {"negative below 1", "-1/4", "-0.2500"},
+        {"rounded, not cut off", "2/3", "0.6667"},
+        {"a third of three is one", "1/3*3", "1.0000"},
         {"blanks as typed", " 2 * 3 ", "6"},
         {"empty: bc prints nothing", "", "unchanged"},
         {"invalid: bc complains on its error output only", "1+", "unchanged"},
@@ -50,6 +53,42 @@ TEST(CalculationController, AnswersWithFourDecimals)
         calculator.calcuFromStrings(QString::fromUtf8(row.expression), &field.edit);
         ASSERT_TRUE(waitForAnswer(calculator, finished));
         EXPECT_EQ(field.text(), QString::fromUtf8(row.answer));
+    }
+}
+
+// What bc prints becomes a number the fields take, worked on as digits: no rounding error of
+// a double reaches the answer.
+TEST(CalculationController, OutputBecomesAFieldNumber)
+{
+    const struct {
+        const char* name;
+        const char* output;
+        std::optional<QString> answer;
+    } rows[] = {
+        {"a whole number", "42\n", "42"},
+        {"a bare point gets its zero", ".5000\n", "0.5000"},
+        {"and so does a negative one", "-.5\n", "-0.5"},
+        {"fewer decimals stay", "1.5\n", "1.5"},
+        {"cut to four, rounding down", "3.3333333333\n", "3.3333"},
+        {"rounding up", ".6666666666\n", "0.6667"},
+        {"half rounds away from zero", "-2.00005\n", "-2.0001"},
+        {"a carry through the nines", "9.99995\n", "10.0000"},
+        {"a carry into a bare point", "-.99999\n", "-1.0000"},
+        {"a negative zero loses its sign", "-.00001\n", "0.0000"},
+        {"beyond a double", "123456789012345678901234567890.123456\n",
+         "123456789012345678901234567890.1235"},
+        {"no line end", "7", "7"},
+        {"nothing", "", std::nullopt},
+        {"an empty line", "\n", std::nullopt},
+        {"two answers", "1\n2\n", std::nullopt},
+        {"a sign alone", "-\n", std::nullopt},
+        {"a point alone", ".\n", std::nullopt},
+        {"two points", "1.2.3\n", std::nullopt},
+        {"words", "Runtime error\n", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(KRVCalculationController::answerFromOutput(QByteArray(row.output)), row.answer);
     }
 }
 

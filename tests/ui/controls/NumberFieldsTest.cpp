@@ -75,6 +75,32 @@ TEST(NumberFields, GroupingCommasLeaveTheExpressionBeforeItIsWorkedOut)
     EXPECT_EQ(field.text(), QStringLiteral("333.3333"));
 }
 
+// bc answers a half as ".5000", which the field refused in turn: it could never be left.
+TEST(NumberFields, AnAnswerBelowOneIsANumberTheFieldTakes)
+{
+    const struct {
+        const char* expression;
+        const char* answer;
+        double value;
+    } rows[] = {
+        {"=1/2", "0.5000", 0.5},
+        {"=-1/2", "-0.5000", -0.5},
+        {"=2/3", "0.6667", 0.6667},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.expression);
+        KRVRealTextField field;
+        QSignalSpy committed(&field, &KRVRealTextField::valueCommitted);
+        field.setText(QString::fromLatin1(row.expression));
+        EXPECT_FALSE(field.textShouldEndEditing());
+        ASSERT_TRUE(waitForCalculation());
+        EXPECT_EQ(field.text(), QString::fromLatin1(row.answer));
+        EXPECT_TRUE(field.textShouldEndEditing());
+        ASSERT_EQ(committed.count(), 1);
+        EXPECT_EQ(committed.at(0).at(0).toDouble(), row.value);
+    }
+}
+
 TEST(NumberFields, AnExpressionWithoutAnAnswerStaysInTheField)
 {
     KRVRealTextField field;
