@@ -12,6 +12,7 @@
 #include "app/KRVDocumentValueKeys.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashManager.h"
+#include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVLayerItem.h"
@@ -87,6 +88,10 @@ int main(int argc, char** argv)
     const QVariantMap values{{KRVFileAuthorKey, QStringLiteral("none")},
                              {KRVFileOrganizationKey, QStringLiteral("none")}};
     document->setDocumentValuesDic(values);
+
+    // The sheet prints whole on one paper of its size: the default portrait page showed only
+    // the middle of the landscape sheet.
+    document->setPrintInfo(general->formItem()->wholeSheetPrintInfo());
 
     QString error;
     const QString path = QString::fromLocal8Bit(argv[1]);

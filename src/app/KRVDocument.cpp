@@ -72,7 +72,9 @@ bool KRVDocument::windowControllerDidLoadNib(KRVDrawWindowController& controller
         QString templatePath;
         const QByteArray data = dataFromNewFileWithURL(templatePath, error);
         read = error.isEmpty() && unArchiveFromData(data, error);
-        if (!read)
+        if (read)
+            controller.showFirstSection();
+        else
             error = QStringLiteral("The new-document template cannot be read: %1").arg(error);
     }
     controller.sectionTabView().fitSegments();

@@ -87,9 +87,10 @@ public:
     // None before makeWindowControllers and after close.
     KRVDrawWindowController* drawWindowController() const { return m_drawWindowController.get(); }
     // Fills the document once its window exists: reads the file an open named (then forgets
-    // the path), or else the new-document template; lays out the window's section tabs and
-    // starts with nothing to undo and no unsaved change. False and the reason when the file
-    // or template cannot be read: the document is then left without a drawing.
+    // the path), or else the new-document template, which opens on its first section rather
+    // than the layout sheet; lays out the window's section tabs and starts with nothing to
+    // undo and no unsaved change. False and the reason when the file or template cannot be
+    // read: the document is then left without a drawing.
     bool windowControllerDidLoadNib(KRVDrawWindowController& controller, QString& error);
 
     // Native files (KRVDocumentFiles.cpp, KRVDocumentCodingForm.cpp).
@@ -357,7 +358,9 @@ private:
     // them. A memo that cannot be read is left empty, with a warning.
     void setStoredDocumentValues(const std::optional<QVariantMap>& stored);
     // Puts a drawing read from a file in place of the open one: general manager, tabs, window
-    // state, print settings.
+    // state, print settings. A drawing that brings no print settings, or empty ones (the
+    // template and the files made from it once stored none), prints its whole sheet on one
+    // paper of the sheet's size (KRVFormItem::wholeSheetPrintInfo).
     void installReadDrawing(const std::shared_ptr<KRVGeneralManager>& general,
                             const QVariant& windowState,
                             const std::optional<pf::PrintInfo>& printInfo);

@@ -294,7 +294,13 @@ void KRVDocument::installReadDrawing(const std::shared_ptr<KRVGeneralManager>& g
         m_generalManager->setDrawWindowController(nullptr);
     general->setDocument(weak_from_this().lock());
     setGeneralManager(general);
-    shouldChangePrintInfo(printInfo);
+    // Without settings of its own a drawing printed the default portrait page's middle part
+    // of a landscape sheet.
+    const std::shared_ptr<KRVFormItem> form = general->formItem();
+    if ((!printInfo || printInfo->dictionary().isEmpty()) && form)
+        shouldChangePrintInfo(form->wholeSheetPrintInfo());
+    else
+        shouldChangePrintInfo(printInfo);
     if (!m_drawWindowController)
         return;
     general->setDrawWindowController(m_drawWindowController.get());

@@ -188,6 +188,24 @@ NSSize KRVFormItem::printSizeFromPrintInfo(const pf::PrintInfo& printInfo) const
             (paper.height() - (printInfo.topMargin() + printInfo.bottomMargin())) * reciprocal};
 }
 
+pf::PrintInfo KRVFormItem::wholeSheetPrintInfo() const
+{
+    const NSSize millimetres =
+        paperSizeFromType(static_cast<int>(m_type), static_cast<int>(m_orient));
+    // Rounded as the paper rectangle is, so that the printed area is exactly the paper.
+    const QSizeF paper(
+        KRVWidenedFloat(static_cast<float>(millimetres.width * pointsPerMillimetre)),
+        KRVWidenedFloat(static_cast<float>(millimetres.height * pointsPerMillimetre)));
+    pf::PrintInfo printInfo;
+    printInfo.setPaperSize(paper);
+    printInfo.setLeftMargin(0);
+    printInfo.setRightMargin(0);
+    printInfo.setTopMargin(0);
+    printInfo.setBottomMargin(0);
+    printInfo.setScalingFactor(1);
+    return printInfo;
+}
+
 const pf::PrintInfo* KRVFormItem::ownersPrintInfo() const
 {
     const std::shared_ptr<KRVGeneralManager> owner = general();

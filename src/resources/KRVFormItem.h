@@ -84,6 +84,10 @@ public:
 
     // Points: one page's printable size at the print scale.
     NSSize printSizeFromPrintInfo(const pf::PrintInfo& printInfo) const;
+    // The print settings that print the whole sheet at full size on one paper of the sheet's
+    // size and orientation: that paper, no margins, scale 1. A document that brings no
+    // print settings of its own gets these.
+    pf::PrintInfo wholeSheetPrintInfo() const;
     // The pages across and down laid side by side, from the owner's document's
     // print settings (the defaults without a document); cached until the page
     // counts or the print settings change.

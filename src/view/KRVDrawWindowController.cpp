@@ -7,6 +7,7 @@
 #include "view/KRVDocumentToolbar.h"
 #include "view/KRVDrawWindow.h"
 #include "view/KRVDrawingView.h"
+#include "view/KRVLayoutTabViewItem.h"
 #include "view/KRVRenderingView.h"
 #include "view/KRVScrollView.h"
 #include "view/KRVTabStack.h"
@@ -29,6 +30,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -276,7 +279,19 @@ void KRVDrawWindowController::applyTabIndex(const QVariant& value)
             return;
         }
     }
-    m_sectionTabView.selectTabViewItemAtIndex(0);
+    showFirstSection();
+}
+
+void KRVDrawWindowController::showFirstSection()
+{
+    const std::vector<std::shared_ptr<KRVTabViewItem>>& tabs = m_sectionTabView.tabViewItems();
+    const auto sheet = std::find_if(tabs.begin(), tabs.end(), [](const auto& tab) {
+        return !dynamic_cast<const KRVLayoutTabViewItem*>(tab.get());
+    });
+    if (sheet != tabs.end())
+        m_sectionTabView.selectTabViewItem(*sheet);
+    else
+        m_sectionTabView.selectTabViewItemAtIndex(0);
 }
 
 void KRVDrawWindowController::applyStrokeColorIndex(const QVariant& value)

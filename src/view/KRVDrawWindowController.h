@@ -166,13 +166,17 @@ public:
     // Applies each element of a stored state that holds a fitting value and skips the rest:
     // a tab index of a tab that exists, a colour mode 0 to 3, a snap mask (only the matrix's
     // bits 1 to 7 are taken), two switches. A state that names no tab, or a tab that does not
-    // exist, shows the first tab. Stored states come from files: short, mistyped or foreign
-    // states change what they can and are no error.
+    // exist, shows the first section (showFirstSection). Stored states come from files: short,
+    // mistyped or foreign states change what they can and are no error.
     void setUpDrawWindowControllerWithArray(const QVariant& state);
     // The same five values under "WiC_ci", "WiC_cci", "WiC_ss", "WiC_ia" and "WiC_sa"; the
     // reader applies the keys present, as the array reader does.
     QVariantMap dictionaryOfArchiveDrawWindowController() const;
     void setUpDrawWindowControllerWithDictionary(const QVariantMap& state);
+
+    // Shows the first sheet to draw on: the first tab that is not the layout sheet's, or the
+    // first tab when the layout sheet is all there is.
+    void showFirstSection();
 
     // The window's row of section tabs.
     KRVSectionTabView& sectionTabView() { return m_sectionTabView; }

@@ -155,10 +155,77 @@ TEST(DocumentFiles, NewDocumentStartsFromTheTemplate)
     };
     EXPECT_EQ(asStored(document->generalManager()->arrayOfArchiveManagers()), stored[2])
         << "the drawing is the template's";
-    EXPECT_EQ(asStored(document->drawWindowController()->arrayOfArchiveDrawWindowController()),
-              stored[3]);
+    // The window state is the template's, but a new drawing opens on its first sheet, not on
+    // the layout.
+    const KRVDrawWindowController& window = *document->drawWindowController();
+    EXPECT_EQ(window.currentTabViewItem(), sheet(*document)->tabViewItem());
+    EXPECT_EQ(pf::plistArray(asStored(window.arrayOfArchiveDrawWindowController())).mid(1),
+              pf::plistArray(stored[3]).mid(1));
+    // The whole sheet, A4 across, prints on one A4 paper across.
+    const pf::PrintInfo& print = document->printInfo();
+    EXPECT_EQ(print, document->generalManager()->formItem()->wholeSheetPrintInfo());
+    EXPECT_NEAR(print.paperSize().width(), 841.89, 0.01);
+    EXPECT_NEAR(print.paperSize().height(), 595.28, 0.01);
+    EXPECT_EQ(print.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(document->generalManager()->formItem()->printRect(),
+              document->generalManager()->formItem()->paperRectInDisplay());
     EXPECT_FALSE(document->undoManager()->canUndo());
     EXPECT_FALSE(document->isDocumentEdited());
+}
+
+// Files made from the template once stored empty print settings, and keyed files may store
+// none: they print their whole sheet. Settings a file stored are kept as they are.
+TEST(DocumentFiles, ADrawingWithoutPrintSettingsOfItsOwnPrintsItsWholeSheet)
+{
+    QTemporaryDir directory;
+    pf::PrintInfo own;
+    own.setPaperSize({595, 842});
+    own.setScalingFactor(0.5);
+    const struct {
+        const char* name;
+        QString type;
+        std::optional<pf::PrintInfo> stored;
+    } rows[] = {
+        {"empty settings, property-list form", KRVDocument::plistBinaryTypeName(), pf::PrintInfo()},
+        {"empty settings, keyed form", KRVDocument::codingTypeName(), pf::PrintInfo()},
+        {"no settings, keyed form", KRVDocument::codingTypeName(), std::nullopt},
+        {"settings of its own", KRVDocument::plistBinaryTypeName(), own},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto written = openedDocument();
+        // An A3 sheet upright, so that the settings are seen to follow the sheet.
+        const auto form = written->generalManager()->formItem();
+        form->setSheetType(KRVFormItem::A3);
+        form->setOrient(0);
+        written->setPrintInfo(row.stored.value_or(pf::PrintInfo()));
+        QString error;
+        QByteArray data = written->dataOfType(row.type, error);
+        ASSERT_FALSE(data.isEmpty()) << error.toStdString();
+        if (!row.stored) {
+            QVariantMap root = pf::PropertyList::read(data, error).toMap();
+            QVariantMap top = root.value(QStringLiteral("$top")).toMap();
+            ASSERT_EQ(top.remove(QStringLiteral("Dc_pi")), 1);
+            root.insert(QStringLiteral("$top"), top);
+            data = tralm::test::binaryPlist(QVariant(root));
+        }
+        const auto read =
+            openFile(writeFile(directory, QStringLiteral("p"), data), row.type, error);
+        ASSERT_TRUE(read) << error.toStdString();
+        const pf::PrintInfo& print = read->printInfo();
+        if (row.stored && !row.stored->dictionary().isEmpty()) {
+            EXPECT_EQ(print, own);
+            continue;
+        }
+        EXPECT_NEAR(print.paperSize().width(), 841.89, 0.01);
+        EXPECT_NEAR(print.paperSize().height(), 1190.55, 0.01);
+        EXPECT_EQ(print.leftMargin() + print.rightMargin() + print.topMargin() +
+                      print.bottomMargin(),
+                  0.0);
+        EXPECT_EQ(print.scalingFactor(), 1.0);
+        EXPECT_FALSE(read->undoManager()->canUndo());
+        EXPECT_FALSE(read->isDocumentEdited());
+    }
 }
 
 TEST(DocumentFiles, PropertyListFormRoundTrips)
@@ -511,7 +578,7 @@ TEST(DocumentWindowState, ThirdTabColourSnapsAndSwitchesReopen)
 }
 
 // A stored window state comes from a file: each element that holds a fitting value is
-// applied, the others are skipped, and a missing tab shows the first one.
+// applied, the others are skipped, and a missing tab shows the first sheet after the layout.
 TEST(DocumentWindowState, StoredStatesApplyWhatFits)
 {
     struct Expected {
@@ -521,7 +588,8 @@ TEST(DocumentWindowState, StoredStatesApplyWhatFits)
         bool lineWidth;
         bool antialias;
     };
-    const Expected before{1, 3, 0x04, false, true};
+    // Shown before: the layout sheet's tab.
+    const Expected before{0, 3, 0x04, false, true};
     struct Row {
         const char* name;
         QVariant state;
@@ -531,21 +599,21 @@ TEST(DocumentWindowState, StoredStatesApplyWhatFits)
         {"strings everywhere",
          QVariantList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("130"),
                       QStringLiteral("1"), QStringLiteral("0")},
-         {0, 3, 0x04, false, true}},
+         {1, 3, 0x04, false, true}},
         {"tab 7 of 2",
          QVariantList{qint64(7), qint64(1), qint64(2), true, false},
-         {0, 1, 0x02, true, false}},
+         {1, 1, 0x02, true, false}},
         {"a negative tab and mask",
          QVariantList{qint64(-1), qint64(0), qint64(-1), true, true},
-         {0, 0, 0x04, true, true}},
+         {1, 0, 0x04, true, true}},
         {"snap bits outside the matrix",
          QVariantList{qint64(1), qint64(0), qint64(0x1FFF), 0, 1},
          {1, 0, 0xFE, false, true}},
         {"a colour mode past black and white",
          QVariantList{qint64(1), qint64(4), qint64(0)},
          {1, 3, 0x00, false, true}},
-        {"reals", QVariantList{1.0, 2.0, 130.0, 1.0, 0.0}, {0, 3, 0x04, false, true}},
-        {"no array", QVariant(QVariantMap{{QStringLiteral("a"), 1}}), {0, 3, 0x04, false, true}},
+        {"reals", QVariantList{1.0, 2.0, 130.0, 1.0, 0.0}, {1, 3, 0x04, false, true}},
+        {"no array", QVariant(QVariantMap{{QStringLiteral("a"), 1}}), {1, 3, 0x04, false, true}},
         {"extra elements",
          QVariantList{qint64(1), qint64(1), qint64(2), true, false, 99},
          {1, 1, 0x02, true, false}},
@@ -586,7 +654,8 @@ TEST(DocumentWindowState, AFileWithAMistypedStateStillOpens)
     ASSERT_TRUE(read) << error.toStdString();
     EXPECT_EQ(sheet(*read)->shapes().size(), 4u) << "the drawing is read whole";
     const KRVDrawWindowController& window = *read->drawWindowController();
-    EXPECT_EQ(window.sectionTabView().indexOfTabViewItem(window.currentTabViewItem().get()), 0);
+    EXPECT_EQ(window.currentTabViewItem(), sheet(*read)->tabViewItem())
+        << "a state that names no tab opens on the first sheet, not the layout";
 }
 
 TEST(DocumentWindowState, DictionaryFormAppliesTheKeysPresent)

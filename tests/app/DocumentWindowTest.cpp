@@ -186,7 +186,8 @@ TEST(DocumentWindow, AFileOpensInAShownWindowWithItsState)
     std::shared_ptr<KRVDocument> written;
     {
         WindowedDocument source;
-        source.controller().sectionTabView().selectTabViewItemAtIndex(1);
+        // The layout, not the first sheet a new document shows.
+        source.controller().sectionTabView().selectTabViewItemAtIndex(0);
         source.controller().setCurrentStrokeColorIndex(3);
         written = source.document;
         const QByteArray data = written->dataOfType(KRVDocument::plistBinaryTypeName(), error);
@@ -204,7 +205,7 @@ TEST(DocumentWindow, AFileOpensInAShownWindowWithItsState)
     EXPECT_EQ(controller.window()->tabStack()->currentWidget(),
               controller.currentTabViewItem()->scrollView());
     EXPECT_EQ(controller.sectionTabView().indexOfTabViewItem(controller.currentTabViewItem().get()),
-              1);
+              0);
     // Shown, at the window's final size, the view holds the whole paper and fills itself
     // with it along one side, whatever the file stored as its visible rect.
     const auto* view = dynamic_cast<KRVGraphicView*>(controller.currentView());

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "platform/ImageIO.h"
+#include "platform/PdfPicture.h"
 #include "platform/PropertyList.h"
 
 #include <QPainter>
@@ -76,6 +77,12 @@ void expectNear(QPointF actual, QPointF expected, double tol)
 QString sourcePath(const QString& relative)
 {
     return QStringLiteral(TRALM_SOURCE_DIR "/") + relative;
+}
+
+QColor pdfPageColourAt(const pf::PdfPicture& page, double x, double y)
+{
+    const QSize whole = page.size().toSize();
+    return page.render(whole, QRect(QPoint(0, 0), whole)).pixelColor(int(x), int(y));
 }
 
 QByteArray inkedPdf()

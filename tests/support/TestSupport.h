@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QColor>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+namespace pf {
+class PdfPicture;
+}
 
 namespace tralm::test {
 
@@ -42,6 +47,9 @@ void expectNear(QPointF actual, QPointF expected, double tol = 1e-12);
 
 // A directory of the repository's source tree (for bundle/ and fixtures).
 QString sourcePath(const QString& relative);
+
+// The colour of the PDF page rendered a pixel a point, at (x, y) points from its top left.
+QColor pdfPageColourAt(const pf::PdfPicture& page, double x, double y);
 
 // A one-page PDF of 40 × 20 points, written by our PDF writer: its left half (x 0 to 20)
 // black, a red square at its top-right corner (x 30 to 40, y 10 to 20, y up), nothing

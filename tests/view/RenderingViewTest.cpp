@@ -8,6 +8,7 @@
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVLineWidthItem.h"
 #include "support/RecordingDevice.h"
+#include "support/TestSupport.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVPDFDataView.h"
 #include "view/KRVRenderingView.h"
@@ -105,12 +106,7 @@ void colourEveryPage(PrintedDocument& printed, const KRVRenderingView& view)
     printed.show(printed.section);
 }
 
-// The colour of a page rendered a pixel a point at the point (x, y) from its top left.
-QColor colourAt(const pf::PdfPicture& page, double x, double y)
-{
-    const QSize whole = page.size().toSize();
-    return page.render(whole, QRect(QPoint(0, 0), whole)).pixelColor(int(x), int(y));
-}
+using tralm::test::pdfPageColourAt;
 
 } // namespace
 
@@ -242,10 +238,10 @@ TEST(RenderingView, EveryPageFillsAPaperOfThePrintSettingsWhateverThePrinterHad)
             const double right = page.size().width() - 72, bottom = page.size().height() - 90;
             for (const QPointF inside : {QPointF(75, 93), QPointF(right - 3, bottom - 3),
                                          QPointF(page.size().width() / 2, 93)})
-                EXPECT_EQ(colourAt(page, inside.x(), inside.y()), pageColors[index]);
+                EXPECT_EQ(pdfPageColourAt(page, inside.x(), inside.y()), pageColors[index]);
             for (const QPointF outside : {QPointF(69, 93), QPointF(75, 87),
                                           QPointF(right + 3, bottom - 3), QPointF(75, bottom + 3)})
-                EXPECT_EQ(colourAt(page, outside.x(), outside.y()).alpha(), 0);
+                EXPECT_EQ(pdfPageColourAt(page, outside.x(), outside.y()).alpha(), 0);
         }
     }
 }
@@ -276,7 +272,7 @@ TEST(RenderingView, OnlyThePagesChosenArePrinted)
         const auto pages = pdfPages(pdf.path);
         ASSERT_EQ(pages.size(), row.printed.size());
         for (std::size_t index = 0; index < pages.size(); ++index)
-            EXPECT_EQ(colourAt(*pages[index], 100, 100), row.printed[index]);
+            EXPECT_EQ(pdfPageColourAt(*pages[index], 100, 100), row.printed[index]);
     }
     PdfPrinter pdf;
     pdf.printer.setPrintRange(QPrinter::PageRange);
