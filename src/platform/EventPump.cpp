@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -39,6 +40,14 @@ quint64 pumpModifierKeyFlag(int key)
     default:
         return 0;
     }
+}
+
+// Whether the platform's scan codes of key events are X key codes: the X11 and Wayland
+// platforms give them; others give numbers of their own, or none.
+bool pumpPlatformGivesKeyCodes()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
 EventType pumpMouseEventType(const QMouseEvent& mouse)
@@ -562,6 +571,8 @@ std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* wi
         const auto& key = static_cast<const QKeyEvent&>(event);
         const bool press = event.type() == QEvent::KeyPress;
         converted.keyCode = key.key();
+        if (pumpPlatformGivesKeyCodes())
+            converted.nativeScanCode = key.nativeScanCode();
         converted.modifierFlags = modifierFlagsFromKeyboardModifiers(key.modifiers());
         // Key events carry no position: the mouse's, as the platform gives it.
         if (widget)

@@ -76,6 +76,9 @@ struct Event {
     // Key events: the text typed and the Qt key code.
     QString characters;
     int keyCode = 0;
+    // Key events: the number of the key pressed as the X11 and Wayland platforms give it (the
+    // X key code, the same whatever the keyboard layout); 0 where the platform gives none.
+    quint32 nativeScanCode = 0;
     // Scroll wheel: the angle delta in degrees. Subtype 0 is a mouse wheel (notches, no
     // pixel delta, no scroll phase), 1 a touchpad or another device that scrolls by pixels;
     // a momentum phase other than 0 marks the scrolling that goes on after the fingers left.

@@ -5,7 +5,9 @@
 #include "app/KRVAboutPanel.h"
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVMainMenuManager.h"
+#include "commands/core/KRVWindowsMenu.h"
 #include "platform/Alert.h"
+#include "platform/FilePanel.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PageLayoutDialog.h"
 #include "platform/UndoManager.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -227,6 +230,81 @@ TEST(MainMenuRulers, TheViewMenuShowsAndHidesTheWindowsRulersAndSaysWhich)
         EXPECT_EQ(scroll->isHorizontalRulerShown(), on);
         EXPECT_EQ(scroll->isVerticalRulerShown(), on);
     }
+}
+
+// A document from a file of that name, in its window, shown.
+struct FileWindow : WindowedDocument {
+    FileWindow(const QTemporaryDir& directory, const char* name)
+    {
+        document->setFilePath(directory.filePath(QString::fromLatin1(name)));
+        window().show();
+    }
+    // Its window became the main one, as a click on it makes it.
+    void becomeMain() { controller().windowDidBecomeMain(); }
+};
+
+// The Window menu held only Minimize. It lists the document windows, the one in front checked,
+// brings the one chosen to the front, and follows windows opened, closed and renamed.
+TEST(MainMenuWindows, TheWindowMenuListsTheDocumentWindowsAndBringsOneToTheFront)
+{
+    KRVMainMenuManager& menus = KRVAppDelegate::sharedAppDelegate().mainMenuManager();
+    ASSERT_TRUE(menus.windowsMenu());
+    QAction* minimize = menus.standardMenuItem(QStringLiteral("Minimize"));
+    ASSERT_TRUE(minimize);
+    QMenu* menu = nullptr;
+    for (QObject* holder : minimize->associatedObjects())
+        if ((menu = qobject_cast<QMenu*>(holder)))
+            break;
+    ASSERT_TRUE(menu);
+    // The items as the menu shows them, the checked one marked "*".
+    const auto listed = [&] {
+        emit menu->aboutToShow();
+        QStringList titles;
+        for (const QAction* item : menus.windowsMenu()->documentItems())
+            titles.append(item->text() + (item->isChecked() ? QStringLiteral("*") : QString()));
+        return titles;
+    };
+    const auto item = [&](const QString& title) -> QAction* {
+        emit menu->aboutToShow();
+        for (QAction* found : menus.windowsMenu()->documentItems())
+            if (found->text().remove(u'*') == title)
+                return found;
+        return nullptr;
+    };
+    KRVDocumentController& documents = KRVDocumentController::sharedDocumentController();
+    const QTemporaryDir directory;
+
+    FileWindow first(directory, "one.vexo");
+    first.becomeMain();
+    EXPECT_EQ(listed(), QStringList{"one.vexo*"});
+    ASSERT_GE(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[0], minimize);
+    EXPECT_TRUE(menu->actions()[1]->isSeparator());
+
+    auto second = std::make_unique<FileWindow>(directory, "two & more.vexo");
+    second->becomeMain();
+    EXPECT_EQ(listed(), (QStringList{"one.vexo", "two && more.vexo*"})) << "opened";
+
+    first.window().showMinimized();
+    ASSERT_TRUE(item(QStringLiteral("one.vexo")));
+    item(QStringLiteral("one.vexo"))->trigger();
+    EXPECT_FALSE(first.window().isMinimized());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return documents.currentDocument() == first.document; }, 10000))
+        << "the window came to the front";
+    EXPECT_EQ(listed(), (QStringList{"one.vexo*", "two && more.vexo"}));
+
+    {
+        pf::FilePanelPresenterScope panel{
+            [&](const pf::FilePanel&) { return directory.filePath(QStringLiteral("renamed")); }};
+        menus.standardMenuItem(QStringLiteral("Save As…"))->trigger();
+    }
+    EXPECT_EQ(listed(), (QStringList{"renamed.vexo*", "two && more.vexo"})) << "saved as";
+
+    ASSERT_TRUE(second->window().close());
+    EXPECT_EQ(listed(), QStringList{"renamed.vexo*"}) << "closed";
+    second.reset();
+    KRVDocumentController::sharedDocumentController().setCurrentDocument(nullptr);
 }
 
 // A text area on the window's sheet, edited in place for the test's lifetime.

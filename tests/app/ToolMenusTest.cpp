@@ -12,14 +12,18 @@
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVRectangle.h"
 #include "support/UserDefaultsGuard.h"
+#include "ui/panels/KRVEditSheets.h"
+#include "ui/panels/KRVShortCutKeyEditPaletteController.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +161,63 @@ TEST(ToolMenus, ItemsAreEnabledByTagWithADocumentWindowInFront)
             EXPECT_EQ(item->isEnabled(), selected || always.contains(name));
         }
     }
+}
+
+// The part, preset value, document value and search editors and the short-cut key editor
+// once opened only from toolbar items the default toolbar leaves out: the Panels menu lists
+// each, and choosing it opens it on the document in front.
+TEST(ToolMenus, ThePanelsMenuOpensTheEditorsTheDefaultToolbarLeavesOut)
+{
+    ToolMenuWindow shown;
+    const auto menuTitleOf = [](const QAction& item) {
+        for (QObject* holder : item.associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(holder))
+                return menu->title();
+        return QString();
+    };
+    const struct {
+        const char* tool;
+        KRVEditSheetWindow* sheet;
+    } sheets[] = {
+        {"showPartItemEditPalette", &sharedPartItemEditNibController()},
+        {"showValuesInAdvanceEditPalette", &sharedValuesInAdvanceEditPaletteController()},
+        {"showDocumentValueEditPalette", &sharedDocumentValueEditPaletteController()},
+        {"showPredicatePalette", &sharedPredicatePaletteController()},
+    };
+    for (const auto& row : sheets) {
+        SCOPED_TRACE(row.tool);
+        QAction* item = shown.toolItem(QString::fromLatin1(row.tool));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(menuTitleOf(*item), QStringLiteral("Panels"));
+        shown.showMenuOf(*item);
+        EXPECT_TRUE(item->isEnabled());
+        item->trigger();
+        EXPECT_TRUE(row.sheet->isSheetRunning());
+        EXPECT_TRUE(row.sheet->window().isVisible());
+        row.sheet->endSheet(-1);
+        EXPECT_FALSE(row.sheet->window().isVisible());
+    }
+
+    // The short-cut key editor runs modally: it is closed as soon as it shows.
+    QAction* keys = shown.toolItem(QStringLiteral("showShortCutKeyEditPalette"));
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(menuTitleOf(*keys), QStringLiteral("Panels"));
+    QDialog& editor =
+        KRVShortCutKeyEditPaletteController::sharedShortCutKeyEditPaletteController().window();
+    bool opened = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &editor, [&] {
+        if (!editor.isVisible())
+            return;
+        opened = true;
+        closer.stop();
+        editor.reject();
+    });
+    closer.start(10);
+    keys->trigger();
+    closer.stop();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(editor.isVisible());
 }
 
 // Nothing selected, the keys that delete leave the drawing alone and record nothing.

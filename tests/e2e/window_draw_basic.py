@@ -114,14 +114,19 @@ def tool_button_centre(panel, command):
     return panel[1] + panel[3] // 2 * column + 16, panel[2] + 32 * row + 16
 
 
-def draw_menu_steps(command):
-    """How many Down keys reach the command's item of the Draw menu from the menu just
-    opened: one per item before it and one for itself (separators are passed over)."""
+def menu_steps(menu_title, command):
+    """How many Down keys reach the command's item of the added menu of that title from the
+    menu just opened: one per item before it and one for itself (separators are passed over)."""
     with open(os.path.join(BUNDLE, "mainMenuAddNewItemList.plist"), "rb") as f:
         menus = plistlib.load(f)
-    draw = next(m for m in menus if m.get("menuTitle") == "Draw")
-    items = [i for i in draw["menuItemArray"] if i.get("menuItemTitle") != "separatorItem"]
+    menu = next(m for m in menus if m.get("menuTitle") == menu_title)
+    items = [i for i in menu["menuItemArray"] if i.get("menuItemTitle") != "separatorItem"]
     return 1 + next(n for n, i in enumerate(items) if i.get("menuItemTitle") == command)
+
+
+def draw_menu_steps(command):
+    """How many Down keys reach the command's item of the Draw menu."""
+    return menu_steps("Draw", command)
 
 
 def click_at(x, y):

@@ -17,7 +17,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_draw_basic import click_at, move_to, open_on_red_rectangle, waited  # noqa: E402
+from window_draw_basic import (click_at, menu_steps, move_to, open_on_red_rectangle,  # noqa: E402
+                               waited)
 from window_session import (file_state, is_changed, menu_titles, read_back, run,  # noqa: E402
                             screenshot, shown_window, shown_windows, tralm_running,
                             xdotool)
@@ -88,14 +89,15 @@ def main():
             click_at(*place)
 
             xdotool("windowraise", window)
-            # The section sheet is the last item of the Panels menu; the sheet starts in the
-            # name field, the origin's x follows it.
+            # The section sheet from the Panels menu; the sheet starts in the name field, the
+            # origin's x follows it.
             panels = menu_titles(screenshot(), 1200)[-3]
             before_menu = shown_windows(app.pid)
             click_at(wx + (panels[0] + panels[1]) // 2, wy + 9)
             waited("the Panels menu to open", lambda: shown_windows(app.pid) - before_menu)
-            # A menu opened without a chosen item takes Up to its last one.
-            xdotool("key", "Up", "Return")
+            for _ in range(menu_steps("Panels", "showSectionItemEditPalette")):
+                xdotool("key", "Down")
+            xdotool("key", "Return")
             answer(app, "Section", ["Tab", "ctrl+a"], "10", ["shift+Tab", "ctrl+a"], "Plan",
                    ["Return"])
 

@@ -279,7 +279,7 @@ def menu_titles(shot, window_width):
 
 
 def choose_last_item_of_view_menu(window_width):
-    """Opens the View menu, the fourth title from the right (View, Panels, LineColor,
+    """Opens the View menu, the fourth title from the right (View, Panels, Line Colour,
     Window), and chooses its last item: "Show Rulers", or "Hide Rulers" while they show."""
     titles = menu_titles(screenshot(), window_width)
     assert len(titles) >= 4, f"menu bar titles: {titles}"

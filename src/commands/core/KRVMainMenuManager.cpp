@@ -12,6 +12,7 @@
 #include "commands/core/KRVCommandMenuItems.h"
 #include "commands/core/KRVPanelManager.h"
 #include "commands/core/KRVShortCutManager.h"
+#include "commands/core/KRVWindowsMenu.h"
 #include "platform/Bundle.h"
 #include "platform/StringTable.h"
 #include "shapes/KRVGroup.h"
@@ -137,6 +138,7 @@ QString KRVMainMenuManager::menuItemNameFromShortCutKey(const QString& key) cons
 QMenu* KRVMainMenuManager::addStandardMenu(const QString& title)
 {
     QMenu* menu = m_mainMenu->addMenu(title);
+    menu->menuAction()->setProperty(mainMenuTitleProperty, title);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { validateMenu(*menu); });
     return menu;
 }
@@ -181,7 +183,9 @@ void KRVMainMenuManager::buildStandardMenus()
           {"Show Spelling and Grammar", "Check Spelling"});
     items(addStandardMenu(QStringLiteral("LineColor")),
           {"LineColor ByLayer", "LineColor LineWidth", "LineColor Object", "LineColor W&B"});
-    items(addStandardMenu(QStringLiteral("Window")), {"Minimize"});
+    QMenu* windows = addStandardMenu(QStringLiteral("Window"));
+    items(windows, {"Minimize"});
+    m_windowsMenu = std::make_unique<KRVWindowsMenu>(*windows);
 
     QObject::connect(standardMenuItem(QStringLiteral("Preferences…")), &QAction::triggered,
                      m_mainMenu.get(), [this] {
@@ -398,9 +402,14 @@ void KRVMainMenuManager::makeLocalizedStringOfExistingMenu()
 {
     if (!m_mainMenu)
         return;
-    for (QAction* top : m_mainMenu->actions())
+    for (QAction* top : m_mainMenu->actions()) {
+        // The menus added from the bundle have translated titles already.
+        if (top->property(mainMenuTitleProperty).isValid())
+            top->setText(mainMenuShownText(pf::StringTable::localizedString(
+                mainMenuUntranslatedTitle(top), mainMenuNameTable)));
         if (top->menu())
             makeLocalizedStringOfMenu(*top->menu());
+    }
 }
 
 void KRVMainMenuManager::makeLocalizedStringOfMenu(QMenu& menu)

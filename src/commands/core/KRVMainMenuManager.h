@@ -15,13 +15,14 @@
 class KRVAppDelegate;
 class KRVDrawWindowController;
 class KRVDrawingView;
+class KRVWindowsMenu;
 class QAction;
 class QMenu;
 
 // The application's main menu: the standard menus (application, File, Edit, line colours,
-// Window) with their fixed key equivalents, and the menus of tools the bundle's
-// "mainMenuAddNewItemList" adds: an array of {"menuTitle", "menuIndex": the place in the menu
-// bar, "menuItemArray": items}, each item {"menuItemTitle": a command name or
+// Window, which lists the open document windows) with their fixed key equivalents, and the menus of
+// tools the bundle's "mainMenuAddNewItemList" adds: an array of {"menuTitle", "menuIndex": the
+// place in the menu bar, "menuItemArray": items}, each item {"menuItemTitle": a command name or
 // "separatorItem", optional "menuItemArray": a submenu}. A tool's item carries the command
 // name as its data and its tag, takes the tool's first short-cut key as its key equivalent and
 // is enabled by its tag and the selection when its menu is about to show.
@@ -56,8 +57,11 @@ public:
     // The standard item of that untranslated title ("Save"), for its window to connect; none
     // for a title of no standard item.
     QAction* standardMenuItem(const QString& title) const;
+    // The list of the open document windows in the Window menu; none without a menu bar.
+    KRVWindowsMenu* windowsMenu() const { return m_windowsMenu.get(); }
 
-    // Gives every item of the menu bar the translation of its title in "LocalizableMenuName".
+    // Gives every item of the menu bar, and the standard menus' own titles, the translation of
+    // its title in "LocalizableMenuName".
     void makeLocalizedStringOfExistingMenu();
     void makeLocalizedStringOfMenu(QMenu& menu);
     // Adds the menus of the bundle's list of that name; false when it is missing or no array.
@@ -103,4 +107,5 @@ private:
     std::vector<std::pair<QString, QString>> m_menusShortCutKeyDic;
     // The application's delegate, which holds this manager, outlives the application object.
     pf::ApplicationOwned<QMenuBar> m_mainMenu;
+    std::unique_ptr<KRVWindowsMenu> m_windowsMenu;
 };

@@ -29,6 +29,29 @@ bool shortCutIsShiftedCharacter(QChar c)
     return shifted.contains(c);
 }
 
+// The key text of the digit key that a press with Shift held is on ("⇧8" for Shift+8, which
+// types "*"), with the other modifiers held; empty for any other press. Where the platform gives
+// the key code, it tells the key under any keyboard layout; without one the character tells it,
+// as a US keyboard types them.
+QString shortCutShiftedDigitKey(const pf::Event& event, const QString& characters)
+{
+    if (!(event.modifierFlags & pf::ShiftKeyMask) || characters.size() != 1)
+        return {};
+    static const QString digits = QStringLiteral("1234567890");
+    qsizetype index = -1;
+    if (event.nativeScanCode != 0) {
+        // X key codes 10 to 19 are the keys 1 to 9 and 0 of the top row.
+        if (event.nativeScanCode >= 10 && event.nativeScanCode <= 19)
+            index = qsizetype(event.nativeScanCode - 10);
+    } else {
+        index = QStringLiteral("!@#$%^&*()").indexOf(characters[0]);
+    }
+    if (index < 0)
+        return {};
+    return KRVCharactersForShortCut::visibleKeyForShortCutKeyEquivalent(QString(digits[index]),
+                                                                        event.modifierFlags);
+}
+
 bool shortCutIsArray(const QVariant& value)
 {
     return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
@@ -222,8 +245,14 @@ QString KRVShortCutManager::commandNameFromKeyEvent(const pf::Event& event,
     bool returned = false;
     if (!analysisKeyEvent(event, characters, flags, returned, view) || returned)
         return {};
-    return commandNameForShortCutKey(
+    const QString name = commandNameForShortCutKey(
         KRVCharactersForShortCut::visibleKeyForShortCutKeyEquivalent(characters, flags));
+    if (!name.isEmpty())
+        return name;
+    // A key stored as Shift and a digit cannot be typed as such: it answers to what that key
+    // types with Shift, unless that character is a key of its own.
+    const QString digitKey = shortCutShiftedDigitKey(event, characters);
+    return digitKey.isEmpty() ? QString() : commandNameForShortCutKey(digitKey);
 }
 
 bool KRVShortCutManager::changeCurrentCommandFromKeyEvent(const pf::Event& event,

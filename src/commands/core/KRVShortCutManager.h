@@ -82,7 +82,10 @@ public:
     bool analysisKeyEvent(const pf::Event& event, QString& characters, quint64& modifierFlags,
                           bool& returned, KRVDrawingView* view) const;
     // The tool the key press chooses; empty for none. In a view the Delete key (forward
-    // delete) chooses what the delete key (⌫, Backspace) does.
+    // delete) chooses what the delete key (⌫, Backspace) does. A key stored as Shift and a
+    // digit ("⇧8") also answers to the character that digit key types with Shift ("*"), when
+    // that character chooses no tool of its own: the key code tells which key was pressed
+    // where the platform gives it, else the character as a US keyboard types it.
     QString commandNameFromKeyEvent(const pf::Event& event, KRVDrawingView* view) const;
     // A key pressed in a graphic view: the tool it chooses becomes current through the
     // application delegate. False when it chooses none (and nothing happens).

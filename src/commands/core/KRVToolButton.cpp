@@ -52,7 +52,7 @@ void KRVToolButton::setCells(const QStringList& commandNames, const KRVCommandMa
             cell->setFixedSize(32, 32);
             cell->setIconSize(QSize(32, 32));
             cell->setIcon(QIcon(QPixmap::fromImage(m_images[index])));
-            cell->setToolTip(commandNames[index]);
+            cell->setObjectName(commandNames[index]);
             cell->setEnabled(m_available[index]);
             row->addWidget(cell);
             m_popUpCells->addButton(cell, index);
@@ -62,6 +62,11 @@ void KRVToolButton::setCells(const QStringList& commandNames, const KRVCommandMa
         m_popUp = popUp;
     }
     update();
+}
+
+QAbstractButton* KRVToolButton::popUpCell(int index) const
+{
+    return m_popUpCells ? m_popUpCells->button(index) : nullptr;
 }
 
 QString KRVToolButton::selectedCommandName() const

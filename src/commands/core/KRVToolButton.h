@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class KRVCommandManager;
+class QAbstractButton;
 class QButtonGroup;
 
 // One button of the tool panel. It stands for one tool of its group (the first at start);
@@ -39,6 +40,9 @@ public:
     bool hasPopUp() const { return m_commandNames.size() >= 2; }
     // The row of alternatives; none for a button of one tool.
     QWidget* popUpWindow() const { return m_popUp; }
+    // The cell of the row for the group's tool of that index, named after the tool; none
+    // without a row or for an index out of it.
+    QAbstractButton* popUpCell(int index) const;
 
     bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool on);

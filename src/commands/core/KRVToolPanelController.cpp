@@ -20,6 +20,7 @@
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "view/KRVSnappedPoints.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,8 +33,9 @@
 
 namespace {
 
-// Shows each button's tool tip as the controller words it at that moment, so a changed
-// short-cut key or alternative shows at once.
+// Shows each button's tool tip, and that of each cell of its row of alternatives (named after
+// its tool), as the controller words it at that moment, so a changed short-cut key or
+// alternative shows at once.
 class KRVToolPanelToolTips : public QObject {
 public:
     explicit KRVToolPanelToolTips(KRVToolPanelController* controller) : m_controller(controller) {}
@@ -41,13 +43,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::ToolTip)
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
             return false;
-        auto* button = qobject_cast<KRVToolButton*>(watched);
-        if (!button)
-            return false;
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                           m_controller->toolTipOfButton(*button), button);
+        auto* widget = static_cast<QWidget*>(watched);
+        const auto* button = qobject_cast<KRVToolButton*>(watched);
+        const QString tip = button ? m_controller->toolTipOfButton(*button)
+                                   : KRVToolPanelController::toolTipOfCommand(widget->objectName());
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, widget);
         return true;
     }
 
@@ -160,6 +162,9 @@ void KRVToolPanelController::toolButtonsSetting(const QVariantList& groups)
             button->setProperty("tag", tag);
             button->setCells(names, commandManager());
             button->installEventFilter(m_toolTips);
+            for (int index = 0; index < names.size(); ++index)
+                if (QAbstractButton* cell = button->popUpCell(index))
+                    cell->installEventFilter(m_toolTips);
             QObject::connect(button, &KRVToolButton::toolSelected, button,
                              [this](KRVToolButton* chosen) { selectToolAction(*chosen); });
             m_grid->addWidget(button, row, column);
@@ -184,16 +189,26 @@ KRVToolButton* KRVToolPanelController::toolButtonAt(int row, int column)
 
 QString KRVToolPanelController::toolTipOfButton(const KRVToolButton& button) const
 {
-    const QString name = button.selectedCommandName();
-    QString key =
-        KRVAppDelegate::sharedAppDelegate().shortCutManager().shortCutKeyFromCommandName(name);
+    return toolTipOfCommand(button.selectedCommandName());
+}
+
+QString KRVToolPanelController::toolTipOfCommand(const QString& commandName)
+{
+    const QString name =
+        pf::StringTable::localizedString(commandName, QStringLiteral("LocalizableCommandName"));
+    const QString key =
+        KRVAppDelegate::sharedAppDelegate().shortCutManager().shortCutKeyFromCommandName(
+            commandName);
     if (key.isEmpty())
-        key = QStringLiteral("?");
+        return name;
+    // The key as the menus show it ("Shift+8", "Ctrl+Up"); key text that names no key as it is.
+    QString shownKey =
+        KRVShortCutManager::keySequenceFromShortCutKey(key).toString(QKeySequence::NativeText);
+    if (shownKey.isEmpty())
+        shownKey = key;
     const QString format = pf::StringTable::localizedString(QStringLiteral("%@ \nshortCutKey:%@"),
                                                             QStringLiteral("LocalizableToolTip"));
-    const QString localizedName =
-        pf::StringTable::localizedString(name, QStringLiteral("LocalizableCommandName"));
-    return KRVStringWithFormatAndArray(format, {localizedName, key}).value_or(format);
+    return KRVStringWithFormatAndArray(format, {name, shownKey}).value_or(name);
 }
 
 void KRVToolPanelController::selectToolAction(KRVToolButton& button)

@@ -34,8 +34,12 @@ public:
     const std::vector<KRVToolButton*>& toolButtons();
     KRVToolButton* toolButtonAt(int row, int column);
 
-    // The tool tip of a button: the localized tool name and its short-cut key, "?" without.
+    // The tool tip of a button: that of the tool it stands for.
     QString toolTipOfButton(const KRVToolButton& button) const;
+    // The tool tip of a tool: its name and the short-cut key that chooses it, as a menu shows
+    // the key ("Line (1)", "Arc through Three Points (Shift+8)"); the name alone without a
+    // key.
+    static QString toolTipOfCommand(const QString& commandName);
     // A button was chosen: its tool becomes current.
     void selectToolAction(KRVToolButton& button);
     // Highlights the button of the tool (its alternative shown); none matching leaves the

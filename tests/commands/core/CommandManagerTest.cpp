@@ -363,7 +363,9 @@ TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
                                         "changeStringArrangement",
                                         "convertPartToGroup",
                                         "convertTextToLetters",
-                                        "convertDimensionToShapes"};
+                                        "convertDimensionToShapes",
+                                        "splitShapes",
+                                        "cutoffOperation"};
     // The boolean commands want two closed shapes, which no row selects.
     const QStringList actOnTwoAreas{
         "addGLOperation",     "subtractOperation",    "subtractWithRemainOperation",

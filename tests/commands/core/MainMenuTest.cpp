@@ -5,15 +5,21 @@
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVCommandMenuItems.h"
+#include "commands/core/KRVContextMenuManager.h"
 #include "commands/core/KRVMainMenuManager.h"
 #include "commands/core/KRVPanelManager.h"
 #include "commands/core/KRVShortCutManager.h"
+#include "platform/Bundle.h"
+#include "platform/StringTable.h"
 
 #include <QAction>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace menutest;
 
@@ -202,9 +208,164 @@ TEST(MainMenuWalk, NoEnabledItemIsWithoutAnAction)
     for (QAction* top : menus.mainMenu()->actions())
         if (top->menu())
             walk(*top->menu(), walk);
-    for (const char* title : {"About Tralm", "Save", "Page Setup…", "LineColor W&&B", "Minimize"})
+    for (const char* title :
+         {"About Tralm", "Save", "Page Setup…", "Lines in Black and White", "Minimize"})
         EXPECT_TRUE(walked.contains(QString::fromUtf8(title))) << title;
     EXPECT_TRUE(toolWalked) << "the bundle's tool menus were walked";
+}
+
+// The command names of the items of the menu and its submenus, each with the title of the
+// menu bar's menu it is in.
+void collectMenuTools(const QMenu& menu, const QString& topTitle, QMap<QString, QString>& tools)
+{
+    for (const QAction* item : menu.actions()) {
+        const QString name = KRVCommandNameOfMenuItem(item);
+        if (!name.isEmpty() && !item->menu())
+            tools.insert(name, topTitle);
+        if (item->menu())
+            collectMenuTools(*item->menu(), topTitle, tools);
+    }
+}
+
+// The three-point arcs, two of the dimensions, Split and the cut along a line were once on no
+// menu: a tool only in a pop-out of the tool panel or on no panel at all is one a user does not
+// find. Every tool of the registry is on a menu, save the few below that the user reaches
+// another way.
+TEST(MainMenuWalk, EveryToolOfTheRegistryIsOnAMenu)
+{
+    const std::map<QString, const char*> offMenu{
+        {"command", "the base of every tool, with no work of its own"},
+        {"grabHandMoveViewOnOtherMouse", "the middle mouse button runs it under any tool"},
+        {"moveToAboveByArrowKey", "the arrow keys"},
+        {"moveToBelowByArrowKey", "the arrow keys"},
+        {"moveToLeftByArrowKey", "the arrow keys"},
+        {"moveToRightByArrowKey", "the arrow keys"},
+        {"editPolygonAddElement", "the element menu of the polygon edited in place"},
+        {"editPolygonClose", "the element menu of the polygon edited in place"},
+        {"editPolygonDivideElement", "the element menu of the polygon edited in place"},
+        {"editPolygonMoveElementByDistanceAndDirection",
+         "the element menus of the polygon and spline edited in place"},
+        {"editPolygonMoveElementByMouse",
+         "the element menus of the polygon and spline edited in place"},
+        {"editPolygonMoveElementByNumber",
+         "the element menus of the polygon and spline edited in place"},
+        {"editSplineAddElement", "the element menu of the spline edited in place"},
+        {"editSplineDivideElement", "the element menu of the spline edited in place"},
+        {"moveElementByNumber", "the element menus' Move Points by Numbers does its work"},
+        {"createSectionItem", "the section menu and button beside the sheet tabs"},
+        {"removeSectionItem", "the section menu and button beside the sheet tabs"},
+        {"selectSection", "the select tool picks sections in the layout view"},
+        {"showUserDefaultsPanel", "Preferences… of the application menu"},
+        {"testViewImage", "keeps a picture of the window that nothing shows"},
+        {"cutLineBasedOnSelectShape", "a press with it changes nothing"},
+    };
+
+    apptest::PrivateDelegate app;
+    KRVMainMenuManager& menus = app->mainMenuManager();
+    menus.makeLocalizedStringOfExistingMenu();
+    ASSERT_TRUE(menus.createNewMenuFromPlistName(QStringLiteral("mainMenuAddNewItemList")));
+    QMap<QString, QString> onMenu;
+    for (QAction* top : menus.mainMenu()->actions())
+        if (top->menu())
+            collectMenuTools(*top->menu(), top->text(), onMenu);
+
+    QString error;
+    const QVariantList registry =
+        pf::Bundle::propertyList(QStringLiteral("commandClassList"), error).toList();
+    ASSERT_FALSE(registry.isEmpty()) << error.toStdString();
+    QStringList registered;
+    for (const QVariant& entry : registry) {
+        const QString name = entry.toMap().value(QStringLiteral("commandName")).toString();
+        registered.append(name);
+        SCOPED_TRACE(name.toStdString());
+        const auto off = offMenu.find(name);
+        if (off == offMenu.end())
+            EXPECT_TRUE(onMenu.contains(name)) << "on no menu";
+        else
+            EXPECT_FALSE(onMenu.contains(name))
+                << "on a menu, though listed as reached by " << off->second;
+        EXPECT_TRUE(app->commandManager().commandFromName(name)) << "built";
+    }
+    for (const auto& [name, reason] : offMenu)
+        EXPECT_TRUE(registered.contains(name)) << name.toStdString() << " is no longer a tool";
+    for (const auto& name : onMenu.keys())
+        EXPECT_TRUE(registered.contains(name)) << name.toStdString() << " is on a menu, not a tool";
+
+    // Each in the menu of its kind.
+    const struct {
+        const char* tool;
+        const char* menu;
+    } rows[] = {
+        {"createArcByMouseThreePoints", "Draw"},
+        {"createArcByMouseTwoPointsAndRadius", "Draw"},
+        {"createStraightDimensionVorHByMouse", "Draw"},
+        {"createStraightDimensionOnRightAngleByMouse", "Draw"},
+        {"splitShapes", "Modify"},
+        {"cutoffOperation", "Modify"},
+        {"equalisedZoomFactor", "View"},
+        {"displayOnlyCurrentLayer", "View"},
+        {"showPartItemEditPalette", "Panels"},
+        {"showPredicatePalette", "Panels"},
+        {"showShortCutKeyEditPalette", "Panels"},
+        {"showValuesInAdvanceEditPalette", "Panels"},
+        {"showDocumentValueEditPalette", "Panels"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(onMenu.value(QString::fromLatin1(row.tool)), QString::fromLatin1(row.menu))
+            << row.tool;
+}
+
+// Items once read "LineColor ByLayer", and the element menus showed command names. Every
+// title of the main menu, of the general context menus, of the element menus of the shapes
+// edited in place and of the tools' own menus reads as words; so does every tool's name.
+TEST(MainMenuWalk, EveryTitleReadsAsWords)
+{
+    apptest::PrivateDelegate app;
+    KRVMainMenuManager& menus = app->mainMenuManager();
+    menus.makeLocalizedStringOfExistingMenu();
+    ASSERT_TRUE(menus.createNewMenuFromPlistName(QStringLiteral("mainMenuAddNewItemList")));
+    const auto check = [](const QMenu& menu, const auto& self) -> void {
+        for (const QAction* item : menu.actions()) {
+            if (item->isSeparator())
+                continue;
+            EXPECT_TRUE(readsAsWords(item->text()))
+                << menu.title().toStdString() << ": \"" << item->text().toStdString() << '"';
+            if (item->menu())
+                self(*item->menu(), self);
+        }
+    };
+    for (QAction* top : menus.mainMenu()->actions()) {
+        EXPECT_TRUE(readsAsWords(top->text())) << top->text().toStdString();
+        if (top->menu())
+            check(*top->menu(), check);
+    }
+
+    QString error;
+    for (const QVariant& entry :
+         pf::Bundle::propertyList(QStringLiteral("contextMenuList"), error).toList()) {
+        const QString name = entry.toMap().value(QStringLiteral("menuName")).toString();
+        SCOPED_TRACE(name.toStdString());
+        const QMenu* menu = app->contextMenuManager().contextMenuNamed(name);
+        ASSERT_TRUE(menu);
+        check(*menu, check);
+    }
+    for (const QMenu* elements : {std::make_shared<KRVPolygon>()->contextMenu(nullptr),
+                                  std::make_shared<KRVSpline>()->contextMenu(nullptr)}) {
+        ASSERT_TRUE(elements);
+        check(*elements, check);
+    }
+
+    for (const QVariant& entry :
+         pf::Bundle::propertyList(QStringLiteral("commandClassList"), error).toList()) {
+        const QString name = entry.toMap().value(QStringLiteral("commandName")).toString();
+        SCOPED_TRACE(name.toStdString());
+        const QString title =
+            pf::StringTable::localizedString(name, QStringLiteral("LocalizableCommandName"));
+        EXPECT_TRUE(readsAsWords(title)) << title.toStdString();
+        if (const auto command = app->commandManager().commandFromName(name))
+            if (const QMenu* own = command->commandContextMenu(nullptr))
+                check(*own, check);
+    }
 }
 
 TEST(MainMenuWalk, ItemsWithNothingToActOnAreDisabledOrBeep)

@@ -8,6 +8,8 @@
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
+#include <QRegularExpression>
+#include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -72,6 +74,15 @@ inline QVariantList registryOfTags(std::initializer_list<std::pair<const char*, 
                                    {"commandName", QString::fromLatin1(name)},
                                    {"tag", qint64(tag)}});
     return entries;
+}
+
+// Whether a title or tip a user reads is English words rather than an internal key: not empty,
+// not starting in lower case ("delete"), no lower-case letter running into a capital
+// ("LineColor", "showPredicatePalette"), no class prefix and no key of a string table.
+inline bool readsAsWords(const QString& text)
+{
+    static const QRegularExpression internal(QStringLiteral("[a-z][A-Z]|KRV|shortCutKey"));
+    return !text.isEmpty() && !text.front().isLower() && !internal.match(text).hasMatch();
 }
 
 } // namespace menutest

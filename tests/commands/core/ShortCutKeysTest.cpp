@@ -130,6 +130,48 @@ TEST_F(ShortCuts, KeysInAViewChooseToolsByTheTable)
     EXPECT_TRUE(manager.commandNameFromKeyEvent(shortCutKeyDown(Qt::Key_Tab), &view).isEmpty());
 }
 
+// "⇧8", the three-point arc's key, could not be typed: Shift+8 gives "*", and a shifted
+// character drops the shift. A key stored as Shift and a digit answers to the character its key
+// types with Shift; the key code, where the platform gives it, tells the key on any layout.
+TEST_F(ShortCuts, AShiftedDigitKeyAnswersToTheCharacterItsKeyTypes)
+{
+    manager.setShortCutDic({{"createArcByMouseThreePoints", "⇧8"},
+                            {"rotateByMouse", "⇧9"},
+                            {"measurement", "⌥⇧8"},
+                            {"select", "⇧1"},
+                            {"createStraightDimensionByMouse", "!"}});
+    const struct {
+        const char* name;
+        int key;
+        quint64 flags;
+        quint32 keyCode;
+        const char* tool;
+    } rows[] = {
+        {"shift 8 on a US keyboard types *", Qt::Key_Asterisk, shortCutShift, 0,
+         "createArcByMouseThreePoints"},
+        {"the key code of the 8 key", Qt::Key_Asterisk, shortCutShift, 17,
+         "createArcByMouseThreePoints"},
+        {"shift 8 on a German keyboard types (", Qt::Key_ParenLeft, shortCutShift, 17,
+         "createArcByMouseThreePoints"},
+        {"( without a key code is shift 9 of a US keyboard", Qt::Key_ParenLeft, shortCutShift, 0,
+         "rotateByMouse"},
+        {"a platform that names the digit key", Qt::Key_8, shortCutShift, 0,
+         "createArcByMouseThreePoints"},
+        {"option shift 8", Qt::Key_Asterisk, shortCutOption | shortCutShift, 17, "measurement"},
+        {"! has a tool of its own", Qt::Key_Exclam, shortCutShift, 10,
+         "createStraightDimensionByMouse"},
+        {"the keypad's * is no digit key", Qt::Key_Asterisk, shortCutShift, 63, ""},
+        {"* typed without shift", Qt::Key_Asterisk, 0, 0, ""},
+        {"8 without shift", Qt::Key_8, 0, 17, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        pf::Event event = shortCutKeyDown(row.key, row.flags);
+        event.nativeScanCode = row.keyCode;
+        EXPECT_EQ(manager.commandNameFromKeyEvent(event, &view), QString::fromLatin1(row.tool));
+    }
+}
+
 TEST_F(ShortCuts, TheViewsKeyEntrySwitchesTheApplicationsTool)
 {
     KRVCommandManager& commands = KRVAppDelegate::sharedAppDelegate().commandManager();

@@ -1,6 +1,8 @@
+#include "MenuTestSupport.h"
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
+#include "commands/core/KRVShortCutManager.h"
 #include "commands/core/KRVToolButton.h"
 #include "commands/core/KRVToolPanelController.h"
 #include "platform/Alert.h"
@@ -13,9 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <functional>
 
@@ -140,13 +144,64 @@ TEST_F(ToolPanel, ToolChosenElsewhereShowsOnItsButton)
     EXPECT_TRUE(eventually([&] { return !button->isHighlighted(); }));
 }
 
-TEST_F(ToolPanel, ToolTipsNameTheToolAndItsKey)
+// Tips once read "Line \nshortCutKey:1", and a group's row showed command names. They name
+// the tool and its key as the menus show keys; the button's follows the tool it stands for.
+TEST_F(ToolPanel, ToolTipsNameTheToolAndItsKeyInWords)
 {
-    for (KRVToolButton* button : panel().toolButtons()) {
-        const QString tip = panel().toolTipOfButton(*button);
-        EXPECT_TRUE(tip.contains(QStringLiteral("shortCutKey:")));
-        EXPECT_TRUE(tip.endsWith(u'?')) << tip.toStdString();
+    KRVShortCutManager& keys = KRVAppDelegate::sharedAppDelegate().shortCutManager();
+    const std::vector<KRVShortCutManager::Entry> kept = keys.shortCutDic();
+    keys.setShortCutDic({{"createLineByMouse", "1"},
+                         {"createArcByMouseThreePoints", "⇧8"},
+                         {"makeStringsLarger", "⌘↑"},
+                         {"delete", "⌫"}});
+    const struct {
+        const char* tool;
+        const char* tip;
+    } rows[] = {
+        {"createLineByMouse", "Line (1)"},
+        {"createArcByMouseThreePoints", "Arc through Three Points (Shift+8)"},
+        {"makeStringsLarger", "Larger Text (Ctrl+Up)"},
+        {"delete", "Delete (Backspace)"},
+        {"createShapeOfStarByMouse", "Star"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tool);
+        EXPECT_EQ(KRVToolPanelController::toolTipOfCommand(QString::fromLatin1(row.tool)),
+                  QString::fromUtf8(row.tip));
     }
+
+    panel().toolButtonsSetting({QVariantList{QStringLiteral("createLineByMouse"),
+                                             QStringLiteral("createArcByMouseThreePoints")},
+                                QVariantList{QStringLiteral("delete")}});
+    const auto tipShown = [](QWidget& widget) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), widget.mapToGlobal(QPoint(4, 4)));
+        QCoreApplication::sendEvent(&widget, &help);
+        return QToolTip::text();
+    };
+    KRVToolButton* button = panel().toolButtonAt(0, 0);
+    EXPECT_EQ(tipShown(*button), QStringLiteral("Line (1)"));
+    button->setSelectCell(1);
+    EXPECT_EQ(tipShown(*button), QStringLiteral("Arc through Three Points (Shift+8)"));
+    ASSERT_TRUE(button->popUpCell(0));
+    EXPECT_EQ(tipShown(*button->popUpCell(0)), QStringLiteral("Line (1)"));
+    EXPECT_EQ(tipShown(*panel().toolButtonAt(0, 1)), QStringLiteral("Delete (Backspace)"));
+    QToolTip::hideText();
+    keys.setShortCutDic(kept);
+}
+
+// Every tool of the bundle's panel, each alternative of a group too, has a tip in words.
+TEST_F(ToolPanel, EveryTipOfTheBundlesPanelReadsAsWords)
+{
+    QString error;
+    const QVariantList groups =
+        pf::Bundle::propertyList(QStringLiteral("toolButtonsList"), error).toList();
+    ASSERT_FALSE(groups.isEmpty()) << error.toStdString();
+    for (const QVariant& group : groups)
+        for (const QVariant& name : group.toList()) {
+            const QString tip = KRVToolPanelController::toolTipOfCommand(name.toString());
+            EXPECT_TRUE(menutest::readsAsWords(tip))
+                << name.toString().toStdString() << ": " << tip.toStdString();
+        }
 }
 
 // Every tool the bundle's panel offers has an icon of its own, a drawing named after it: not
