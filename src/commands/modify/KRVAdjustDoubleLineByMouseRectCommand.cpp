@@ -2,6 +2,7 @@
 
 #include "commands/modify/KRVMeetingLines.h"
 #include "curves/KRVVertexes.h"
+#include "geometry/KRVLineGeometry.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
 #include "shapes/KRVPolygon.h"
@@ -12,19 +13,32 @@
 
 namespace {
 
-KRVPoint junctionFirst(const KRVPolygon& line)
+// mm: how far off a line a point where it is opened may lie, as crossings computed on it do.
+constexpr double junctionOnLineTolerance = 1e-5;
+
+using JunctionLine = KRVAdjustDoubleLineByMouseRectCommand::JunctionLine;
+using Junction = KRVAdjustDoubleLineByMouseRectCommand::Junction;
+
+std::optional<KRVPoint> junctionCrossing(const JunctionLine& a, const JunctionLine& b)
 {
-    return line.outLine()->pointAtIndex(0);
+    return KRVLineCrossing(*a.line, *b.line);
 }
 
-KRVPoint junctionLast(const KRVPolygon& line)
+// The line's own segment, whichever way round the junction reads it.
+std::optional<KRVPoint> junctionSegmentCrossing(KRVPoint from, KRVPoint to, const JunctionLine& b)
 {
-    return line.outLine()->pointAtIndex(line.outLine()->lastIndex());
+    return KRVSegmentCrossing(from, to, b.outer, b.inner);
 }
 
-void junctionMoveLast(KRVPolygon& line, KRVPoint point)
+// An opening of the line between the points, or none when either lies off it: opening a
+// line outside its own stretch would draw it where it never ran.
+bool addOpening(Junction& junction, const JunctionLine& line, KRVPoint a, KRVPoint b)
 {
-    KRVMoveLinePoint(line, line.outLine()->lastIndex(), point);
+    if (!KRVPointOnSegment(junctionOnLineTolerance, a, line.outer, line.inner) ||
+        !KRVPointOnSegment(junctionOnLineTolerance, b, line.outer, line.inner))
+        return false;
+    junction.openings.push_back({line.line, a, b});
+    return true;
 }
 
 } // namespace
@@ -39,22 +53,88 @@ bool KRVAdjustDoubleLineByMouseRectCommand::arrangeTwoGroupsWithArray(LineList& 
 {
     if (lines.size() != 4)
         return false;
+    const auto parallel = [](const JunctionLine& a, const JunctionLine& b) {
+        return KRVLinesAreParallel(*a.line, *b.line);
+    };
     // Two ending lines are one double line already; otherwise line 0 finds its partner.
     if (endingCount != 2) {
         const auto partner = std::find_if(lines.begin() + 1, lines.end(), [&](const auto& line) {
-            return KRVLinesAreParallel(*lines[0], *line);
+            return parallel(lines[0], line);
         });
         if (partner == lines.end())
             return false;
         std::iter_swap(lines.begin() + 1, partner);
     }
-    if (!KRVLinesAreParallel(*lines[0], *lines[1]) || !KRVLinesAreParallel(*lines[2], *lines[3]))
+    if (!parallel(lines[0], lines[1]) || !parallel(lines[2], lines[3]))
         return false;
     // Every pattern crosses lines of one pair with lines of the other.
     for (const auto& [a, b] : {std::pair{0, 2}, std::pair{1, 3}, std::pair{0, 3}, std::pair{1, 2}})
-        if (!KRVLineCrossing(*lines[a], *lines[b]))
+        if (!junctionCrossing(lines[a], lines[b]))
             return false;
     return true;
+}
+
+std::optional<Junction>
+KRVAdjustDoubleLineByMouseRectCommand::arrangeDoubleLinePattanXWithArray(const LineList& lines)
+{
+    const JunctionLine &l0 = lines[0], &l1 = lines[1], &l2 = lines[2], &l3 = lines[3];
+    const std::optional<KRVPoint> c02 = junctionCrossing(l0, l2), c13 = junctionCrossing(l1, l3),
+                                  c03 = junctionCrossing(l0, l3), c12 = junctionCrossing(l1, l2);
+    if (!c02 || !c13 || !c03 || !c12)
+        return std::nullopt;
+    Junction junction;
+    if (!addOpening(junction, l0, *c02, *c03) || !addOpening(junction, l1, *c13, *c12) ||
+        !addOpening(junction, l2, *c02, *c12) || !addOpening(junction, l3, *c13, *c03))
+        return std::nullopt;
+    return junction;
+}
+
+std::optional<Junction>
+KRVAdjustDoubleLineByMouseRectCommand::arrangeDoubleLinePattanTWithArray(const LineList& lines)
+{
+    const JunctionLine &l0 = lines[0], &l1 = lines[1], &l2 = lines[2], &l3 = lines[3];
+    const std::optional<KRVPoint> x02 = junctionCrossing(l0, l2), x13 = junctionCrossing(l1, l3);
+    if (!x02 || !x13)
+        return std::nullopt;
+    Junction junction;
+    // L3 is the nearer line when L0 meets it on its way from its outer end to L2's line.
+    if (const std::optional<KRVPoint> s = junctionSegmentCrossing(l0.outer, *x02, l3)) {
+        junction.innerEnds = {{l0, *s}, {l1, *x13}};
+        if (!addOpening(junction, l3, *s, *x13))
+            return std::nullopt;
+        return junction;
+    }
+    if (const std::optional<KRVPoint> s2 = junctionSegmentCrossing(l1.outer, *x13, l2)) {
+        junction.innerEnds = {{l0, *x02}, {l1, *s2}};
+        if (!addOpening(junction, l2, *x02, *s2))
+            return std::nullopt;
+        return junction;
+    }
+    // The ending pair meets neither line of the other: nothing to join.
+    return std::nullopt;
+}
+
+std::optional<Junction>
+KRVAdjustDoubleLineByMouseRectCommand::arrangeDoubleLinePattanLWithArray(const LineList& lines)
+{
+    const JunctionLine &l0 = lines[0], &l1 = lines[1], &l2 = lines[2], &l3 = lines[3];
+    const std::optional<KRVPoint> x02 = junctionCrossing(l0, l2), x13 = junctionCrossing(l1, l3);
+    if (!x02 || !x13)
+        return std::nullopt;
+    // The way from each outer end to its corner must not cross the other corner's ways:
+    // crossing ways mean L0 pairs with L3 and L1 with L2.
+    const bool crossed = KRVSegmentCrossing(l0.outer, *x02, l3.outer, *x13) ||
+                         KRVSegmentCrossing(l1.outer, *x13, l2.outer, *x02);
+    Junction junction;
+    if (!crossed) {
+        junction.innerEnds = {{l0, *x02}, {l2, *x02}, {l1, *x13}, {l3, *x13}};
+        return junction;
+    }
+    const std::optional<KRVPoint> x03 = junctionCrossing(l0, l3), x12 = junctionCrossing(l1, l2);
+    if (!x03 || !x12)
+        return std::nullopt;
+    junction.innerEnds = {{l0, *x03}, {l3, *x03}, {l1, *x12}, {l2, *x12}};
+    return junction;
 }
 
 std::shared_ptr<KRVPolygon> KRVAdjustDoubleLineByMouseRectCommand::newLinePart(KRVDrawingView* view)
@@ -70,97 +150,37 @@ std::shared_ptr<KRVPolygon> KRVAdjustDoubleLineByMouseRectCommand::newLinePart(K
     return part;
 }
 
-void KRVAdjustDoubleLineByMouseRectCommand::divideLineBetween(KRVPolygon& line, KRVPoint a,
-                                                              KRVPoint b, LineList& parts,
-                                                              KRVDrawingView* view)
+bool KRVAdjustDoubleLineByMouseRectCommand::applyJunction(const Junction& junction,
+                                                          KRVDrawingView* view)
 {
-    const std::shared_ptr<KRVPolygon> part = newLinePart(view);
-    if (!part)
-        return;
-    if (!divideLine(line, *part, a, b))
-        return;
-    line.makeRealBounds();
-    line.didChangeBounds();
-    part->makeRealBounds();
-    part->setShapeCondition(32);
-    parts.push_back(part);
-}
-
-void KRVAdjustDoubleLineByMouseRectCommand::addParts(const LineList& parts, KRVDrawingView* view)
-{
-    if (!parts.empty())
-        setUpShapes(std::vector<std::shared_ptr<KRVShape>>(parts.begin(), parts.end()), view);
-}
-
-bool KRVAdjustDoubleLineByMouseRectCommand::arrangeDoubleLinePattanXWithArray(const LineList& lines,
-                                                                              KRVDrawingView* view)
-{
-    const KRVPolygon &l0 = *lines[0], &l1 = *lines[1], &l2 = *lines[2], &l3 = *lines[3];
-    const std::optional<KRVPoint> c02 = KRVLineCrossing(l0, l2), c13 = KRVLineCrossing(l1, l3),
-                                  c03 = KRVLineCrossing(l0, l3), c12 = KRVLineCrossing(l1, l2);
-    if (!c02 || !c13 || !c03 || !c12)
-        return false;
-    LineList parts;
-    divideLineBetween(*lines[0], *c02, *c03, parts, view);
-    divideLineBetween(*lines[1], *c13, *c12, parts, view);
-    divideLineBetween(*lines[2], *c02, *c12, parts, view);
-    divideLineBetween(*lines[3], *c13, *c03, parts, view);
-    addParts(parts, view);
-    return true;
-}
-
-bool KRVAdjustDoubleLineByMouseRectCommand::arrangeDoubleLinePattanTWithArray(const LineList& lines,
-                                                                              KRVDrawingView* view)
-{
-    const KRVPolygon &l0 = *lines[0], &l1 = *lines[1], &l2 = *lines[2], &l3 = *lines[3];
-    const std::optional<KRVPoint> x02 = KRVLineCrossing(l0, l2), x13 = KRVLineCrossing(l1, l3);
-    if (!x02 || !x13)
-        return false;
-    const KRVPoint f0 = junctionFirst(l0), f1 = junctionFirst(l1);
-    LineList parts;
-    // L3 is the nearer line when L0 meets it on its way from its outer end to L2's line.
-    if (const std::optional<KRVPoint> s =
-            KRVSegmentCrossing(f0, *x02, junctionFirst(l3), junctionLast(l3))) {
-        junctionMoveLast(*lines[0], *s);
-        junctionMoveLast(*lines[1], *x13);
-        divideLineBetween(*lines[3], *s, *x13, parts, view);
-    } else if (const std::optional<KRVPoint> s2 =
-                   KRVSegmentCrossing(f1, *x13, junctionFirst(l2), junctionLast(l2))) {
-        junctionMoveLast(*lines[0], *x02);
-        junctionMoveLast(*lines[1], *s2);
-        divideLineBetween(*lines[2], *x02, *s2, parts, view);
+    // Every new part is made before the first line changes, so that a part that cannot be
+    // made refuses the whole junction.
+    std::vector<std::shared_ptr<KRVPolygon>> parts;
+    for (std::size_t i = 0; i < junction.openings.size(); ++i) {
+        parts.push_back(newLinePart(view));
+        if (!parts.back())
+            return false;
     }
-    addParts(parts, view);
-    return true;
-}
-
-bool KRVAdjustDoubleLineByMouseRectCommand::arrangeDoubleLinePattanLWithArray(const LineList& lines,
-                                                                              KRVDrawingView*)
-{
-    const KRVPolygon &l0 = *lines[0], &l1 = *lines[1], &l2 = *lines[2], &l3 = *lines[3];
-    const std::optional<KRVPoint> x02 = KRVLineCrossing(l0, l2), x13 = KRVLineCrossing(l1, l3);
-    if (!x02 || !x13)
-        return false;
-    const KRVPoint f0 = junctionFirst(l0), f1 = junctionFirst(l1), f2 = junctionFirst(l2),
-                   f3 = junctionFirst(l3);
-    // The way from each outer end to its corner must not cross the other corner's ways:
-    // crossing ways mean L0 pairs with L3 and L1 with L2.
-    const bool crossed =
-        KRVSegmentCrossing(f0, *x02, f3, *x13) || KRVSegmentCrossing(f1, *x13, f2, *x02);
-    if (!crossed) {
-        junctionMoveLast(*lines[0], *x02);
-        junctionMoveLast(*lines[2], *x02);
-        junctionMoveLast(*lines[1], *x13);
-        junctionMoveLast(*lines[3], *x13);
-        return true;
+    for (const Junction::InnerEnd& end : junction.innerEnds) {
+        KRVPolygon& line = *end.line.line;
+        if (end.line.innerIsFirst)
+            KRVTurnLine(line);
+        KRVMoveLinePoint(line, line.outLine()->lastIndex(), end.point);
     }
-    const std::optional<KRVPoint> x03 = KRVLineCrossing(l0, l3), x12 = KRVLineCrossing(l1, l2);
-    if (!x03 || !x12)
-        return false;
-    junctionMoveLast(*lines[0], *x03);
-    junctionMoveLast(*lines[3], *x03);
-    junctionMoveLast(*lines[1], *x12);
-    junctionMoveLast(*lines[2], *x12);
+    std::vector<std::shared_ptr<KRVShape>> added;
+    for (std::size_t i = 0; i < junction.openings.size(); ++i) {
+        const Junction::Opening& opening = junction.openings[i];
+        KRVPolygon& part = *parts[i];
+        // The lines are lines of two points and the parts have two: the division is made.
+        divideLine(*opening.line, part, opening.a, opening.b);
+        opening.line->makeRealBounds();
+        opening.line->didChangeBounds();
+        part.makeRealBounds();
+        part.setShapeCondition(32);
+        added.push_back(parts[i]);
+    }
+    if (!added.empty())
+        setUpShapes(added, view);
     return true;
 }
 
@@ -177,9 +197,9 @@ void KRVAdjustDoubleLineByMouseRectCommand::actionInternalCommandMethodWithEvent
         return;
     }
     // Lines ending in the rect first, each in front of those found before it; the others
-    // after them in the order found. Nothing is turned yet: a refusal must change nothing.
+    // after them in the order found. Nothing is turned or moved before the whole junction is
+    // known: a refusal must change nothing.
     LineList lines;
-    std::vector<std::shared_ptr<KRVPolygon>> toTurn;
     long ending = 0;
     for (const std::shared_ptr<KRVShape>& shape : picked) {
         const std::shared_ptr<KRVPolygon> line = KRVLineOf(shape);
@@ -189,38 +209,24 @@ void KRVAdjustDoubleLineByMouseRectCommand::actionInternalCommandMethodWithEvent
             pf::beep();
             return;
         }
+        const KRVPoint first = line->outLine()->pointAtIndex(0);
+        const KRVPoint last = line->outLine()->pointAtIndex(line->outLine()->lastIndex());
         if (ends == 1) {
-            lines.insert(lines.begin(), line);
+            lines.insert(lines.begin(), firstInside ? JunctionLine{line, last, first, true}
+                                                    : JunctionLine{line, first, last, false});
             ++ending;
-            if (firstInside)
-                toTurn.push_back(line);
         } else {
-            lines.push_back(line);
+            lines.push_back({line, first, last, false});
         }
     }
     if ((ending != 0 && ending != 2 && ending != 4) || !arrangeTwoGroupsWithArray(lines, ending)) {
         pf::beep();
         return;
     }
-    // The grouping has found every crossing the patterns need, so the turns stay.
-    const auto turn = [&toTurn] {
-        for (const std::shared_ptr<KRVPolygon>& line : toTurn)
-            KRVTurnLine(*line);
-    };
-    bool done = false;
-    switch (ending) {
-    case 0:
-        done = arrangeDoubleLinePattanXWithArray(lines, view);
-        break;
-    case 2:
-        turn();
-        done = arrangeDoubleLinePattanTWithArray(lines, view);
-        break;
-    default:
-        turn();
-        done = arrangeDoubleLinePattanLWithArray(lines, view);
-        break;
-    }
-    if (!done)
+    const std::optional<Junction> junction = ending == 0 ? arrangeDoubleLinePattanXWithArray(lines)
+                                             : ending == 2
+                                                 ? arrangeDoubleLinePattanTWithArray(lines)
+                                                 : arrangeDoubleLinePattanLWithArray(lines);
+    if (!junction || !applyJunction(*junction, view))
         pf::beep();
 }

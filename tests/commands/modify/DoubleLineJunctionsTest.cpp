@@ -138,6 +138,14 @@ TEST(DoubleLineJunctions, OtherPicksBeepAndChangeNothing)
         {"a line with both ends in the rect",
          {seg(5, 5, 5, 40), seg(8, 8, 8, 40), h0, seg(1, 2, 9, 2)}},
         {"a line of no length", {h0, h10, v0, seg(5, 5, 5, 5)}},
+        // Regression: the ending pair, drawn from its ends in the rect, stayed turned (with
+        // undo steps and no beep) when it met neither steep line of the other pair.
+        {"T whose ending pair meets neither passing line",
+         {seg(0, 2, 0, -50), seg(10, 2, 10, -50), seg(1, -15, 7, 15), seg(3, -15, 9, 15)}},
+        // Regression: the slanted line that stops short of y = 10 was opened at a crossing off
+        // it, while the other three were opened.
+        {"X in which a line stops short of a crossing",
+         {h0, h10, seg(-20, -16, 40, 14), seg(-20, -12, 20, 8)}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -157,23 +165,45 @@ TEST(DoubleLineJunctions, OtherPicksBeepAndChangeNothing)
         for (std::size_t i = 0; i < before.size(); ++i)
             expectPoints(pointsOf(dynamic_cast<const KRVPolygon&>(*before[i])), points[i]);
         EXPECT_FALSE(doc.undo().canUndo());
+        EXPECT_FALSE(doc.document->isDocumentEdited());
     }
 }
 
-TEST(DoubleLineJunctions, OneUndoBringsTheCrossingBack)
+TEST(DoubleLineJunctions, OneUndoBringsEachJunctionBack)
 {
-    LineDocument doc;
-    for (const Segment& s :
-         {seg(-50, 0, 50, 0), seg(-50, 10, 50, 10), seg(0, -50, 0, 50), seg(10, -50, 10, 50)})
-        doc.addLine(s.a, s.b);
-    const std::set<Drawn> before = drawnLines(doc);
-    doc.lineView.dragOver(aroundTheSquare);
-    KRVAdjustDoubleLineByMouseRectCommand tool;
-    doc.run(tool);
-    EXPECT_EQ(doc.section->shapes().size(), 8u);
-    doc.undo().undo();
-    EXPECT_EQ(doc.section->shapes().size(), 4u);
-    EXPECT_EQ(drawnLines(doc), before);
+    const struct {
+        const char* name;
+        std::vector<Segment> lines;
+        std::size_t shapesAfter;
+    } rows[] = {
+        {"X",
+         {seg(-50, 0, 50, 0), seg(-50, 10, 50, 10), seg(0, -50, 0, 50), seg(10, -50, 10, 50)},
+         8},
+        // The ending lines are drawn from their ends in the rect: they are turned as well.
+        {"T",
+         {seg(0, -2, 0, -50), seg(10, -2, 10, -50), seg(-50, 0, 50, 0), seg(-50, 10, 50, 10)},
+         5},
+        {"L", {seg(3, 0, 60, 0), seg(60, 10, 3, 10), seg(0, 3, 0, 60), seg(10, 60, 10, 3)}, 4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LineDocument doc;
+        std::vector<std::pair<std::shared_ptr<KRVPolygon>, Points>> before;
+        for (const Segment& s : row.lines) {
+            const auto line = doc.addLine(s.a, s.b);
+            before.push_back({line, pointsOf(*line)});
+        }
+        doc.lineView.dragOver(aroundTheSquare);
+        KRVAdjustDoubleLineByMouseRectCommand tool;
+        doc.run(tool);
+        EXPECT_EQ(doc.section->shapes().size(), row.shapesAfter);
+        EXPECT_TRUE(doc.document->isDocumentEdited());
+        doc.undo().undo();
+        EXPECT_FALSE(doc.undo().canUndo()) << "one step";
+        EXPECT_EQ(doc.section->shapes().size(), 4u);
+        for (const auto& [line, points] : before)
+            expectPoints(pointsOf(*line), points);
+    }
 }
 
 } // namespace
