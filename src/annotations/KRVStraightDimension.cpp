@@ -13,6 +13,8 @@
 #include "view/KRVSnapMark.h"
 #include "view/KRVSnappedShape.h"
 
+#include <cmath>
+
 namespace {
 
 const QString straightDistanceKey = QStringLiteral("sDim_distance");
@@ -83,6 +85,30 @@ void KRVStraightDimension::setAngle(double degrees)
             [old](KRVShape& shape) { static_cast<KRVStraightDimension&>(shape).setAngle(old); });
     m_angle = degrees;
     refreshIfReplayingGeometry();
+}
+
+bool KRVStraightDimension::setDistanceAboutAnchor(double distance, DistanceAnchor anchor)
+{
+    if (!std::isfinite(distance) || distance < 0)
+        return false;
+    const double change = distance - m_distance;
+    // How far the start and the end of the stretch move along the direction.
+    const double startShift = anchor == DistanceAnchor::Start    ? 0.0
+                              : anchor == DistanceAnchor::Middle ? -change / 2
+                                                                 : -change;
+    const double endShift = startShift + change;
+    const auto along = [this](KRVPoint point, double shift) {
+        if (shift == 0)
+            return point;
+        KRVPoint moved = KRVPointAtDistanceAndAngle(shift, m_angle, point);
+        moved.z = point.z;
+        return moved;
+    };
+    setPoint0(along(pAt0(), startShift));
+    setPoint2(along(pAt2(), startShift));
+    setPoint1(along(pAt1(), endShift));
+    setDistance(distance);
+    return true;
 }
 
 void KRVStraightDimension::setSquare(double degrees)

@@ -51,6 +51,15 @@ public:
     void setDistance(double distance);
     double angle() const { return m_angle; }
     void setAngle(double degrees);
+
+    // The point of the measured stretch that stays when its length changes.
+    enum class DistanceAnchor { Start = 0, Middle = 1, End = 2 };
+    // The measured length changed along the measured direction (the angle) about the anchor:
+    // the measured points and the dimension line's start move along that direction, so that
+    // the extension lines stay at right angles to the dimension line, which keeps its offset.
+    // Undoable through the setters; refreshes like them. A length that is no finite number
+    // or is below 0 changes nothing: false then.
+    bool setDistanceAboutAnchor(double distance, DistanceAnchor anchor);
     double square() const { return m_square; }
     void setSquare(double degrees);
 

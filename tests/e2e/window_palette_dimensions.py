@@ -25,9 +25,10 @@ from window_palette_shapes import closed_palette, double_click, keys, opened_pal
 from window_session import (file_state, read_back, run, screenshot,  # noqa: E402
                             tralm_running, xdotool)
 
-# Tick boxes before the first space in the plural palette: the length, the angle, the text,
-# the number format, the style name and the two extension lines.
-TICKS_BEFORE_SPACE = 7
+# Tab stops from the first control of the plural palette to the tick of the first space: the
+# length's anchor, then the ticks of the length, the angle, the text, the number format, the
+# style name and the two extension lines.
+TICKS_BEFORE_SPACE = 8
 
 
 def type_text(text):

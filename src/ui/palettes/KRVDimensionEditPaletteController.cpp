@@ -210,6 +210,15 @@ void KRVDimensionEditPaletteController::setStyleNameWithUndo(
     style->setStyleName(name);
 }
 
+void KRVDimensionEditPaletteController::applyDimensionKey(KRVDimension& dimension,
+                                                          const QString& key)
+{
+    if (key == dimensionFollowingLineKey && routesFollowingLine())
+        setIsFollowingLineToShape(dimension, editValue(key).toBool());
+    else
+        dimension.setValueForKey(editValue(key), key);
+}
+
 void KRVDimensionEditPaletteController::applyEditPropertiesToShapes(const ShapeList& shapes)
 {
     const QStringList styleKeyList = styleKeys();
@@ -231,14 +240,9 @@ void KRVDimensionEditPaletteController::applyEditPropertiesToShapes(const ShapeL
                     style->setValueForKey(source->valueForKey(key), key);
             }
         }
-        for (const QString& key : shapeKeyList) {
-            if (!isEnabledKey(key))
-                continue;
-            if (key == dimensionFollowingLineKey && routesFollowingLine())
-                setIsFollowingLineToShape(*dimension, editValue(key).toBool());
-            else
-                dimension->setValueForKey(editValue(key), key);
-        }
+        for (const QString& key : shapeKeyList)
+            if (isEnabledKey(key))
+                applyDimensionKey(*dimension, key);
         dimension->clearCacheStringRect();
         dimension->clearCacheStringSize();
         dimension->makeRealBounds();

@@ -56,6 +56,9 @@ protected:
     // Whether OK turns following the line off through setIsFollowingLineToShape; otherwise
     // the flag is set like any other key.
     virtual bool routesFollowingLine() const { return true; }
+    // Writes the copy's value of a ticked shape key to one target; following the line goes
+    // through setIsFollowingLineToShape where routesFollowingLine says so.
+    virtual void applyDimensionKey(KRVDimension& dimension, const QString& key);
 
     void setUpEditShape() override;
     void releaseEditShape() override;

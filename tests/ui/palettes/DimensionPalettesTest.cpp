@@ -4,10 +4,14 @@
 #include "annotations/KRVAnnotationStyle.h"
 #include "annotations/KRVRadiusDimension.h"
 #include "annotations/KRVStraightDimension.h"
+#include "geometry/KRVPointGeometry.h"
+#include "platform/Alert.h"
 #include "support/PointExpectations.h"
 #include "ui/controls/KRVPanel.h"
 #include "ui/controls/KRVTextAttributedView.h"
+#include "ui/palettes/KRVAnchorMatrix.h"
 #include "ui/palettes/KRVDimensionEditPaletteController.h"
+#include "ui/palettes/KRVSDimensionEditPaletteController.h"
 
 #include <QComboBox>
 
@@ -291,4 +295,127 @@ TEST_F(DimensionPalettesTest, ControlsShowTheirKeysThroughTheirConversions)
     });
     EXPECT_NEAR(dimension->stringSlant(), 10 * M_PI / 180, 1e-6);
     EXPECT_EQ(dimension->stringPlacement(), 5u);
+}
+
+namespace {
+
+// How far `to` lies from `from` along the unit direction, and across it.
+double alongBy(KRVPoint from, KRVPoint to, KRVPoint direction)
+{
+    return KRVDotProductOfPoints(from, to, {from.x + direction.x, from.y + direction.y, 0});
+}
+double acrossBy(KRVPoint from, KRVPoint to, KRVPoint direction)
+{
+    return KRVCrossProductOfPoints(from, {from.x + direction.x, from.y + direction.y, 0}, to);
+}
+
+// Measuring `length` along the direction from a, the second measured point 4 further away
+// from the dimension line than the first, the line 10 off to the clockwise side.
+std::shared_ptr<KRVStraightDimension> measuredAlong(KRVPoint a, double degrees, double length)
+{
+    const double r = degrees * M_PI / 180;
+    const KRVPoint along{std::cos(r), std::sin(r), 0}, across{std::sin(r), -std::cos(r), 0};
+    auto dimension = withStyle<KRVStraightDimension>();
+    dimension->setPoint0(a);
+    dimension->setPoint1(
+        {a.x + length * along.x - 4 * across.x, a.y + length * along.y - 4 * across.y, 0});
+    dimension->setPoint2({a.x + 10 * across.x, a.y + 10 * across.y, 0});
+    dimension->setDistance(length);
+    dimension->setAngle(degrees);
+    return dimension;
+}
+
+} // namespace
+
+TEST_F(DimensionPalettesTest, LengthMovesTheMeasuredPointsAlongTheDirectionAboutTheAnchor)
+{
+    const struct {
+        const char* name;
+        double degrees;
+    } directions[] = {
+        {"horizontal", 0},
+        {"vertical", 90},
+        {"at a right angle to a slanted edge", 120},
+    };
+    const struct {
+        const char* name;
+        long tag;
+    } anchors[] = {{"start", 0}, {"middle", 1}, {"end", 2}};
+    for (const auto& direction : directions) {
+        for (const auto& anchor : anchors) {
+            SCOPED_TRACE(testing::Message() << direction.name << ", about the " << anchor.name);
+            const auto dimension = measuredAlong({5, 7, 0}, direction.degrees, 40);
+            place({dimension});
+            const KRVFourPoints before{dimension->point0(), dimension->point1(),
+                                       dimension->point2(), dimension->point3()};
+            edit([&](KRVEditPaletteController& palette) {
+                auto& straight =
+                    KRVSDimensionEditPaletteController::sharedSDimensionEditPaletteController();
+                EXPECT_DOUBLE_EQ(straight.anchorMatrix().frameCenterRotation(), direction.degrees)
+                    << "the anchors are drawn turned to the dimension";
+                straight.anchorMatrix().selectCellWithTag(anchor.tag);
+                EXPECT_TRUE(type(palette, QStringLiteral("distance"), QStringLiteral("60")));
+                palette.buttonAction(Button::OK);
+            });
+            const double r = direction.degrees * M_PI / 180;
+            const KRVPoint along{std::cos(r), std::sin(r), 0};
+            const KRVPoint p0 = dimension->point0(), p1 = dimension->point1(),
+                           p2 = dimension->point2(), p3 = dimension->point3();
+            EXPECT_DOUBLE_EQ(dimension->distance(), 60);
+            EXPECT_NEAR(alongBy(p0, p1, along), 60, 1e-9) << "the points measure the length";
+            // Extension lines square to the dimension line, which keeps its offset.
+            EXPECT_NEAR(alongBy(p0, p2, along), 0, 1e-9);
+            EXPECT_NEAR(alongBy(p1, p3, along), 0, 1e-9);
+            // Each point moved along the direction only.
+            for (const auto& [now, was] :
+                 {std::pair{p0, before[0]}, std::pair{p1, before[1]}, std::pair{p2, before[2]}})
+                EXPECT_NEAR(acrossBy(was, now, along), 0, 1e-9);
+            switch (anchor.tag) {
+            case 0:
+                expectPoint(p0, before[0], 1e-9);
+                expectPoint(p2, before[2], 1e-9);
+                break;
+            case 1:
+                expectPoint(KRVMidPoint(p2, p3), KRVMidPoint(before[2], before[3]), 1e-9);
+                break;
+            default:
+                expectPoint(p1, before[1], 1e-9);
+                expectPoint(p3, before[3], 1e-9);
+                break;
+            }
+            undo().undo();
+            EXPECT_DOUBLE_EQ(dimension->distance(), 40);
+            expectPoint(dimension->point0(), before[0], 1e-9);
+            expectPoint(dimension->point1(), before[1], 1e-9);
+            expectPoint(dimension->point2(), before[2], 1e-9);
+        }
+    }
+}
+
+TEST_F(DimensionPalettesTest, PluralLengthKeepsEachDirectionAndANegativeLengthIsRefused)
+{
+    const auto across = measuredAlong({0, 0, 0}, 0, 40);
+    const auto up = measuredAlong({50, 0, 0}, 90, 20);
+    place({across, up});
+    edit([](KRVEditPaletteController& palette) {
+        KRVSDimensionEditPaletteController::sharedSDimensionEditPaletteController()
+            .anchorMatrix()
+            .selectCellWithTag(2);
+        tick(palette, QStringLiteral("distance"));
+        type(palette, QStringLiteral("distance"), QStringLiteral("30"));
+        palette.buttonAction(Button::OK);
+    });
+    EXPECT_DOUBLE_EQ(across->distance(), 30);
+    EXPECT_DOUBLE_EQ(up->distance(), 30);
+    expectPoint(across->point0(), {10, 0, 0}, 1e-9);
+    expectPoint(up->point0(), {50, -10, 0}, 1e-9);
+    undo().removeAllActions();
+
+    int beeps = 0;
+    const pf::BeepHook previous = pf::setBeepHook([&beeps] { ++beeps; });
+    edit(set({{"distance", QStringLiteral("-5")}}));
+    pf::setBeepHook(previous);
+    EXPECT_EQ(beeps, 2) << "one for each dimension";
+    EXPECT_DOUBLE_EQ(across->distance(), 30);
+    EXPECT_DOUBLE_EQ(up->distance(), 30);
 }
