@@ -167,10 +167,13 @@ KRVInspectorPanelController::KRVInspectorPanelController()
     // still stops observing.
     pf::NotificationCenter& center = pf::NotificationCenter::defaultCenter();
     const auto updating = [this](const pf::Notification&) { updateUI(); };
+    // The shapes' stores announce their bounds changes once per event; an undo or redo may
+    // change attributes that no bounds show.
     for (const QString& name :
          {KRVSelectedShapesDidChangeNotification, KRVResizeBoundsDidChangeNotification,
           KRVCurrentViewDidChangeNotification, KRVDashItemsDidChangeNotification,
-          QStringLiteral("lineWidthItemsDidChange")})
+          QStringLiteral("lineWidthItemsDidChange"), pf::UndoManagerDidUndoChangeNotification,
+          pf::UndoManagerDidRedoChangeNotification})
         center.addObserver(pf::ObjectId(this), name, {}, updating);
     center.addObserver(pf::ObjectId(this), KRVLayerItemsDidChangeNotification, {},
                        [this](const pf::Notification&) {

@@ -37,6 +37,14 @@ void KRVLayerTableModel::reload()
     endResetModel();
 }
 
+void KRVLayerTableModel::shapesCountsDidChange()
+{
+    const int rows = rowCount();
+    const int column = int(columnIdentifiers().indexOf(QLatin1String("shapes")));
+    if (rows > 0)
+        emit dataChanged(index(0, column), index(rows - 1, column), {Qt::DisplayRole});
+}
+
 int KRVLayerTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !m_controller.manager())

@@ -22,6 +22,8 @@ public:
 
     // The manager's list was changed or replaced.
     void reload();
+    // Shapes entered or left the document's sections: the "shapes" column is shown again.
+    void shapesCountsDidChange();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
