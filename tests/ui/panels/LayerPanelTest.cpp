@@ -201,7 +201,7 @@ TEST_F(LayerPanelTest, TheTableShowsTheLayersOfTheMainDocumentOnly)
         layer(1).lineWidthItem() ? layer(1).lineWidthItem()->lineWidthCode() : 0;
     const long dashCode = layer(1).dashItem() ? layer(1).dashItem()->dashCode() : 0;
     EXPECT_EQ(model.data(name, Qt::ToolTipRole).toString(),
-              QStringLiteral("name:B \nlineWidthCode: %1   dashCode: %2")
+              QStringLiteral("Name: B\nLine width code: %1   Dash code: %2")
                   .arg(lineWidthCode)
                   .arg(dashCode));
 
