@@ -1,5 +1,6 @@
 #include "platform/NotificationCenter.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
 #include <QObject>
@@ -137,12 +138,32 @@ public:
         }
     }
 
+    // Whether the pair was not waiting yet; it waits from now on.
+    bool enqueue(const QString& name, ObjectId object)
+    {
+        for (const auto& [waitingName, waitingObject] : m_queue)
+            if (waitingObject == object && waitingName == name)
+                return false;
+        m_queue.emplace_back(name, object);
+        return m_queue.size() == 1;
+    }
+
+    // Posts what waits; what its observers enqueue meanwhile waits for the next turn.
+    void postQueue()
+    {
+        const auto queue = std::exchange(m_queue, {});
+        for (const auto& [name, object] : queue)
+            post(Notification{name, object, {}, {}});
+    }
+
 private:
     quint64 m_nextId = 1;
     QHash<QString, std::map<quint64, std::shared_ptr<NotificationRegistration>>> m_byName;
     std::unordered_map<quint64, std::shared_ptr<NotificationRegistration>> m_byId;
     std::unordered_map<ObjectId, std::vector<quint64>> m_byObserver;
     std::unordered_map<ObjectId, QMetaObject::Connection> m_destroyWatch;
+    // Few pairs wait at a time (one per name and sender a user event touched): a list.
+    std::vector<std::pair<QString, ObjectId>> m_queue;
 };
 
 ObserverToken::ObserverToken(std::weak_ptr<NotificationRegistry> registry, quint64 id)
@@ -249,6 +270,25 @@ void NotificationCenter::post(const QString& name, QObject* sender, const QVaria
 {
     const std::shared_ptr<NotificationRegistry> registry = d;
     registry->post(Notification{name, ObjectId(sender), userInfo, QPointer<QObject>(sender)});
+}
+
+void NotificationCenter::enqueue(const QString& name, ObjectId object)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        post(name, object);
+        return;
+    }
+    if (!d->enqueue(name, object))
+        return;
+    // The first of a turn asks for the posting; a queued call runs in nested loops too.
+    QMetaObject::invokeMethod(
+        application,
+        [registry = std::weak_ptr<NotificationRegistry>(d)] {
+            if (const auto r = registry.lock())
+                r->postQueue();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace pf

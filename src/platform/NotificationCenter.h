@@ -98,6 +98,14 @@ public:
     // A QObject sender: its identity, and the object itself as `sender`.
     void post(const QString& name, QObject* sender, const QVariantMap& userInfo = {});
 
+    // Posts the name with the object (no user info) once control is next back in an event
+    // loop, a nested one included: what one user event changes many times is announced once.
+    // Enqueuing a name and object already waiting adds nothing; waiting notifications are
+    // posted in the order they were first enqueued. The object is only an identity here: it
+    // may be gone when the notification is posted, so its observers must not read it. Without
+    // an application object the notification is posted at once.
+    void enqueue(const QString& name, ObjectId object = {});
+
 private:
     std::shared_ptr<NotificationRegistry> d;
 };

@@ -207,6 +207,22 @@ QString formatFixed(double value, int decimals)
     return fromChars(buffer, value, std::chars_format::fixed, decimals);
 }
 
+QString formatDecimals(double value, int decimals)
+{
+    QString text = formatFixed(value, decimals);
+    if (!std::isfinite(value))
+        return text;
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
 QList<double> scanDoubles(QStringView text, QStringView separators, qsizetype maxCount)
 {
     QList<double> numbers;

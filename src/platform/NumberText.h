@@ -38,6 +38,10 @@ QString formatGeneral(double value, int precision = 6);
 // printf's "%.*f" (decimals 6 is plain "%f"); negative decimals mean 6. At most
 // 1074 decimals are written: every digit of a double beyond them is 0.
 QString formatFixed(double value, int decimals = 6);
+// formatFixed without the zeros that end the decimals, nor a point they leave alone, and
+// without the sign of a value that rounds to zero: what a field with that many decimal places
+// shows (0.32f, with all its single-precision digits, at 4 decimals: "0.32"; 60: "60").
+QString formatDecimals(double value, int decimals);
 
 // Splits the text into tokens separated by runs of the characters of
 // `separators` (separators before the first token are skipped too) and reads

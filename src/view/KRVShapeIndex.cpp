@@ -117,7 +117,7 @@ void KRVShapeIndex::move(std::size_t from, std::size_t to)
     giveOrderKey(to);
 }
 
-void KRVShapeIndex::shapeBoundsDidChange(const KRVShape* shape)
+bool KRVShapeIndex::shapeBoundsDidChange(const KRVShape* shape)
 {
     const auto [first, last] = m_byShape.equal_range(shape);
     for (auto it = first; it != last; ++it) {
@@ -128,6 +128,7 @@ void KRVShapeIndex::shapeBoundsDidChange(const KRVShape* shape)
         unfile(entry);
         file(entry);
     }
+    return first != last;
 }
 
 void KRVShapeIndex::file(Entry& entry)

@@ -45,8 +45,8 @@ public:
     void remove(std::size_t position);
     void move(std::size_t from, std::size_t to);
     // Files every slot of the shape again by its current real bounds; nothing for a shape the
-    // list does not hold.
-    void shapeBoundsDidChange(const KRVShape* shape);
+    // list does not hold. Whether the list holds it.
+    bool shapeBoundsDidChange(const KRVShape* shape);
 
     // Appends, in list order, the shapes whose real bounds meet or touch the rect
     // (KRVRectsOverlapOrTouch: rects holding NaN are never rejected by it).

@@ -85,12 +85,20 @@ void KRVShapeManager::storeList(const QString& name, ShapeList shapes,
 {
     m_dictionary.insert(name, std::move(shapes));
     m_indexes[name] = std::move(index);
+    shapesCountDidChange();
 }
 
 void KRVShapeManager::dropList(const QString& name)
 {
     m_dictionary.remove(name);
     m_indexes.erase(name);
+    shapesCountDidChange();
+}
+
+void KRVShapeManager::shapesCountDidChange() const
+{
+    pf::NotificationCenter::defaultCenter().enqueue(KRVSectionShapesDidChangeNotification,
+                                                    pf::ObjectId(sectionItem().get()));
 }
 
 long KRVShapeManager::shapesCountAtLayer(const KRVLayerItem* layer) const
@@ -175,8 +183,12 @@ std::vector<KRVShape*> KRVShapeManager::shapesToDrawCrossingRect(KRVRect rect,
 
 void KRVShapeManager::shapeBoundsDidChange(const KRVShape* shape)
 {
+    bool stored = false;
     for (const auto& [name, index] : m_indexes)
-        index->shapeBoundsDidChange(shape);
+        stored = index->shapeBoundsDidChange(shape) || stored;
+    if (stored)
+        pf::NotificationCenter::defaultCenter().enqueue(KRVResizeBoundsDidChangeNotification,
+                                                        pf::ObjectId(sectionItem().get()));
 }
 
 bool KRVShapeManager::findShapeInDrawingOrder(
@@ -225,6 +237,7 @@ void KRVShapeManager::insertShape(const std::shared_ptr<KRVShape>& shape, long i
     shape->validShape();
     shapes->insert(shapes->begin() + index, shape);
     indexOfLayerItem(layer.get())->insert(std::size_t(index), shape);
+    shapesCountDidChange();
     if (pf::UndoManager* undo = undoManager()) {
         undo->registerUndo(*this, [index, layer](KRVShapeManager& store) {
             store.removeShapeAtIndex(index, layer);
@@ -246,6 +259,7 @@ void KRVShapeManager::removeShapeAtIndex(long index, const std::shared_ptr<KRVLa
     shape->invalidShape();
     shapes->erase(shapes->begin() + index);
     indexOfLayerItem(layer.get())->remove(std::size_t(index));
+    shapesCountDidChange();
     if (pf::UndoManager* undo = undoManager())
         clearViewSelectionDuringUndo(*undo);
     endEditingOfRemovedShape(*shape);

@@ -23,6 +23,12 @@ namespace pf {
 class UndoManager;
 }
 
+// Enqueued (pf::NotificationCenter::enqueue) with the section item as object when shapes
+// enter or leave a section's store, whatever the layer: once per event however many did, so
+// that what shows counts of shapes follows a drawing of many shapes without a cost per shape.
+inline const QString KRVSectionShapesDidChangeNotification =
+    QStringLiteral("sectionShapesDidChange");
+
 // The shapes of one section, filed by layer name: for each layer an ordered list whose order
 // is the drawing order within the layer. The document's layer list gives the order of the
 // layers; a layer may have no list (never set up), and then counts and indexes answer
@@ -83,7 +89,10 @@ public:
     // can change.
     std::vector<KRVShape*> shapesToDrawCrossingRect(KRVRect rect, quint32 layerMask) const;
     // Files the shape again where its real bounds now are; sent through the section item by
-    // every change of a shape's real bounds. Nothing for a shape not stored here.
+    // every change of a shape's real bounds. Nothing for a shape not stored here. A stored
+    // shape's change enqueues "resizeBoundsDidChange" with the section item as object: the
+    // panels that show the selection's sizes follow a palette, an undo or a drag once per
+    // event, however many shapes it changed.
     void shapeBoundsDidChange(const KRVShape* shape);
 
     // Appends the shape to the list of its own layer, making the list when there is none.
@@ -141,6 +150,8 @@ private:
     void storeList(const QString& name, ShapeList shapes);
     void storeList(const QString& name, ShapeList shapes, std::unique_ptr<KRVShapeIndex> index);
     void dropList(const QString& name);
+    // Enqueues KRVSectionShapesDidChangeNotification.
+    void shapesCountDidChange() const;
     template <class List, class Query> List selectShapes(quint32 layerMask, Query query) const;
     void receiveAddLayerItemDidChange(const pf::Notification& notification);
     void receiveRemoveLayerItemDidChange(const pf::Notification& notification);

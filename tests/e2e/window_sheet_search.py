@@ -3,7 +3,7 @@
 
 Starts tralm on a document holding three rectangles and two circles, with the search sheet
 on Shift+F. Clicks the sheet, opens the search sheet, goes by Tab to the value of its first
-row (the kind, "="), picks the circle kind (titled "KRVCircle") by typing and presses Return, which is "Select"; cuts the
+row (the kind, "="), picks the circle kind (titled "Circle") by typing and presses Return, which is "Select"; cuts the
 selection with Ctrl+X, saves with Ctrl+S and quits. Then reads the file back with plistlib
 and with our reader: three rectangles and no circle.
 """
@@ -62,7 +62,7 @@ def main():
             # From the target: the compound row's pop-up and +, the row's key and operator,
             # then its value.
             xdotool("key", "Tab", "Tab", "Tab", "Tab", "Tab")
-            xdotool("type", "KRVCi")
+            xdotool("type", "Ci")
             xdotool("key", "Return")
             wait_for("the search sheet to close",
                      lambda: shown_window(app.pid, SHEET_TITLE) is None)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QObject>
 
 #include <memory>
@@ -228,6 +229,45 @@ TEST(NotificationCenter, TokenEndsItsRegistration)
     gone.reset();
     EXPECT_FALSE(outlives.isActive());
     outlives.reset();
+}
+
+TEST(NotificationCenter, EnqueuedNotificationsWaitForTheEventLoopAndComeOnce)
+{
+    Fixture f;
+    int senders[2] = {};
+    std::vector<const void*> objects;
+    f.center.addObserver(&f.observers[0], changed, nullptr, [&](const Notification& n) {
+        f.log.push_back("changed");
+        objects.push_back(n.object.address());
+        // What an observer enqueues is posted in a later turn.
+        if (f.log.size() == 1)
+            f.center.enqueue(changed, &senders[0]);
+    });
+    f.center.addObserver(&f.observers[1], other, nullptr, f.logAs("other"));
+
+    for (int repeat = 0; repeat < 1000; ++repeat) {
+        f.center.enqueue(changed, &senders[0]);
+        f.center.enqueue(other);
+        f.center.enqueue(changed, &senders[1]);
+    }
+    EXPECT_TRUE(f.log.empty());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.log, (std::vector<std::string>{"changed", "other", "changed", "changed"}));
+    EXPECT_EQ(objects, (std::vector<const void*>{&senders[0], &senders[1], &senders[0]}));
+}
+
+// The queued posting may come after the center is gone.
+TEST(NotificationCenter, ACenterGoneWithNotificationsWaitingPostsNothing)
+{
+    int calls = 0;
+    {
+        NotificationCenter center;
+        auto token = center.observe(changed, nullptr, [&](const Notification&) { ++calls; });
+        center.enqueue(changed);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
 }
 
 } // namespace

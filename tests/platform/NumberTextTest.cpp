@@ -151,6 +151,29 @@ TEST(NumberTextTest, formattingFollowsPrintf)
     EXPECT_TRUE(huge.startsWith(QStringLiteral("17976931348623157")));
 }
 
+TEST(NumberTextTest, decimalsEndWithoutZerosAndZeroWithoutSign)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* shown;
+    } rows[] = {
+        {double(0.32f), 4, "0.32"},
+        {60, 4, "60"},
+        {100.5, 4, "100.5"},
+        {1200, 0, "1200"},
+        {2.0 / 3, 4, "0.6667"},
+        {-0.00001, 4, "0"},
+        {-12.25, 1, "-12.2"},
+        {1e20, 2, "100000000000000000000"},
+        {std::numeric_limits<double>::quiet_NaN(), 4, "nan"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.shown);
+        EXPECT_EQ(pf::formatDecimals(row.value, row.decimals), QString::fromLatin1(row.shown));
+    }
+}
+
 TEST(NumberTextTest, textIgnoresTheUserLocale)
 {
     tralm::test::GermanLocale german;

@@ -1,6 +1,9 @@
 #include "../resources/SectionFixtures.h"
 
+#include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,57 @@ TEST(ShapeStore, RectQueriesTakeLayersByMaskAndCountTouchingEdges)
     d.undo().undo();
     EXPECT_EQ(d.store().selectShapesCrossOverRect(rect, KRVLayerItem::visibleFlag),
               ShapeList{touching});
+}
+
+// What shows the selection's sizes or the layers' counts follows a drag or a drawing of a
+// hundred thousand shapes with one refresh, not one per shape.
+TEST(ShapeStore, ChangesAreAnnouncedOnceAnEventHoweverManyShapesChange)
+{
+    Store d;
+    ShapeList shapes;
+    for (int index = 0; index < 1000; ++index)
+        shapes.push_back(d.put(d.layers[index % 2], {{double(index), 0, 0}, {1, 1}}));
+    const auto unfiled = RectShape::make({{0, 0, 0}, {1, 1}}, d.layers[0]);
+    unfiled->setSectionItem(d.section);
+    QCoreApplication::processEvents();
+
+    std::vector<pf::ObjectId> resized, counted;
+    pf::NotificationCenter& center = pf::NotificationCenter::defaultCenter();
+    const auto resizes = center.observe(KRVResizeBoundsDidChangeNotification, nullptr,
+                                        [&](const auto& n) { resized.push_back(n.object); });
+    const auto counts = center.observe(KRVSectionShapesDidChangeNotification, nullptr,
+                                       [&](const auto& n) { counted.push_back(n.object); });
+    const auto announced = [&](std::size_t resizes, std::size_t counts) {
+        QCoreApplication::processEvents();
+        const bool once = resized.size() == resizes && counted.size() == counts;
+        resized.clear();
+        counted.clear();
+        return once;
+    };
+
+    const auto move = [](KRVShape& shape) {
+        KRVRect bounds = shape.realBounds();
+        bounds.origin.y += 5;
+        shape.setRealBounds(bounds);
+    };
+    for (const auto& shape : shapes)
+        move(*shape);
+    EXPECT_TRUE(resized.empty()) << "nothing is announced before the event is over";
+    EXPECT_TRUE(announced(1, 0));
+
+    move(*unfiled);
+    EXPECT_TRUE(announced(0, 0)) << "a shape the section does not hold changes no panel";
+
+    for (int index = 0; index < 10; ++index)
+        d.put(d.layers[2]);
+    d.store().removeShape(shapes.front());
+    EXPECT_TRUE(announced(0, 1));
+    d.general->layerManager()->removeLayerItemAtIndex(1);
+    EXPECT_TRUE(announced(0, 1));
+    d.put(d.layers[0]);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(counted.size(), 1u);
+    EXPECT_EQ(counted.front(), pf::ObjectId(d.section.get())) << "the section tells its own";
 }
 
 TEST(ShapeStore, MovesAreUndoneAndRefusedOutOfRange)

@@ -12,7 +12,8 @@ KRVCommandBox::KRVCommandBox(QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 2, 0, 2);
     m_textField = new QLabel(this);
-    m_textField->setFixedWidth(220);
+    // A long command name widens the label rather than being cut off.
+    m_textField->setMinimumWidth(220);
     // The label's font is named in the default string table; without an entry the
     // application font is used.
     const QString fontKey = QStringLiteral("KRVContextMenuItemFont");

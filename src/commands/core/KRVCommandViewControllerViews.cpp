@@ -12,6 +12,7 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVStyleManager.h"
 #include "ui/controls/KRVRealTextField.h"
+#include "ui/controls/KRVTitleText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -216,7 +217,8 @@ void KRVCommandViewController::loadViews()
         addSwitch(view, tr("Copy the last"), QStringLiteral("copyTheLast"));
         for (const char* key : {"pitchX", "pitchY"}) {
             // The step of the last row of copies, shown, not typed.
-            auto* pitch = addField(view, QString::fromLatin1(key), QString::fromLatin1(key));
+            auto* pitch =
+                addField(view, KRVTitleText(QLatin1String(key)), QString::fromLatin1(key));
             pitch->setReadOnly(true);
             pitch->setFocusPolicy(Qt::NoFocus);
         }
@@ -226,7 +228,8 @@ void KRVCommandViewController::loadViews()
     {
         QWidget* view = commandViewMake(QStringLiteral("measurementView"), holder);
         for (const char* key : {"deltaX", "deltaY", "distance"}) {
-            auto* field = addField(view, QString::fromLatin1(key), QString::fromLatin1(key));
+            auto* field =
+                addField(view, KRVTitleText(QLatin1String(key)), QString::fromLatin1(key));
             // Measured values are shown, not typed.
             field->setReadOnly(true);
             field->setFocusPolicy(Qt::NoFocus);

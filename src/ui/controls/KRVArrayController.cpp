@@ -24,6 +24,7 @@
 #include "shapes/KRVPart.h"
 #include "ui/controls/KRVObjectController.h"
 #include "ui/controls/KRVPaletteController.h"
+#include "ui/controls/KRVTitleText.h"
 #include "view/KRVShapeManager.h"
 
 #include <QHeaderView>
@@ -696,6 +697,6 @@ QVariant KRVArrayController::headerData(int section, Qt::Orientation orientation
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < m_columnKeys.size())
-        return m_columnKeys[section];
+        return KRVTitleText(m_columnKeys[section]);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -129,7 +129,8 @@ public:
     // table's selection and the controller's the same.
     void bindTableView(QTableView& table);
 
-    // The table: a row per arranged object, a column per key.
+    // The table: a row per arranged object, a column per key, headed by the key's title
+    // (KRVTitleText).
     void setColumnKeys(QStringList keys);
     const QStringList& columnKeys() const { return m_columnKeys; }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

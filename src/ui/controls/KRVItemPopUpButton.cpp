@@ -9,6 +9,7 @@
 #include "resources/KRVResourceMenu.h"
 #include "resources/KRVStyleManager.h"
 #include "resources/KRVSymbolManager.h"
+#include "ui/controls/KRVTitleText.h"
 #include "view/KRVDrawWindowController.h"
 
 #include <QAction>
@@ -177,7 +178,7 @@ void KRVItemPopUpButton::rebuild()
     const QSignalBlocker blocker(this);
     clear();
     if (m_showByLayerMenuItem)
-        addItem(QStringLiteral("byLayer"), QVariant::fromValue(qint64(byLayerTag)));
+        addItem(KRVTitleText(QStringLiteral("byLayer")), QVariant::fromValue(qint64(byLayerTag)));
     if (m_kind == Kind::Hatch && m_showEditMenuItem) {
         addItem(tr("None"), QVariant::fromValue(qint64(noneTag)));
         insertSeparator(count());

@@ -2,16 +2,37 @@
 
 #include "app/KRVCalculationController.h"
 #include "geometry/KRVStringHelpers.h"
+#include "platform/NumberText.h"
 
 #include <QLocale>
+#include <QVariant>
 
 #include <cmath>
 
 KRVRealTextField::KRVRealTextField(QWidget* parent) : KRVTextField(parent) {}
 
+QString KRVRealTextField::numberText(double value, int decimalPlaces)
+{
+    return pf::formatDecimals(std::isfinite(value) ? value : 0.0, decimalPlaces);
+}
+
+QString KRVRealTextField::valueText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return numberText(value.toDouble());
+    default:
+        return value.toString();
+    }
+}
+
 void KRVRealTextField::setDoubleValue(double value)
 {
-    setText(QLocale::c().toString(std::isfinite(value) ? value : 0.0, 'g', 12));
+    const double shown = std::isfinite(value) ? value : 0.0;
+    m_shownValueText = numberText(shown, m_decimalPlaces);
+    m_shownValue = shown;
+    setText(m_shownValueText);
     keepShownText();
 }
 
@@ -22,6 +43,8 @@ double KRVRealTextField::doubleValue() const
 
 std::optional<double> KRVRealTextField::finiteDoubleValue() const
 {
+    if (m_shownValue && text() == m_shownValueText)
+        return m_shownValue;
     bool ok = false;
     const double value =
         QLocale::c().toDouble(KRVStringByTrimmingCharacters(text(), QStringLiteral(",")), &ok);

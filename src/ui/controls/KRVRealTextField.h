@@ -17,12 +17,26 @@ class KRVRealTextField : public KRVTextField {
 public:
     explicit KRVRealTextField(QWidget* parent = nullptr);
 
-    // Shows the number as the field's text, in the C locale, shortest form ("%g" with up
-    // to 12 significant digits).
+    // The decimal places a field shows unless told otherwise: a tenth of a micrometre of a
+    // length in millimetres, a ten-thousandth of a degree.
+    static constexpr int defaultDecimalPlaces = 4;
+    // A number as such a field shows it: in the C locale, rounded to the decimal places,
+    // without the zeros that would end them ("60", "0.32" for a single-precision 0.32).
+    static QString numberText(double value, int decimalPlaces = defaultDecimalPlaces);
+    // A value as a field shows it: a number as above, anything else as its text.
+    static QString valueText(const QVariant& value);
+
+    // The decimal places of the numbers the field shows.
+    int decimalPlaces() const { return m_decimalPlaces; }
+    void setDecimalPlaces(int places) { m_decimalPlaces = places; }
+
+    // Shows the number as the field's text (numberText).
     void setDoubleValue(double value);
     // The text as a number; 0 when it is none.
     double doubleValue() const;
     // The text as a number; none for a text that is no number or one too large for a double.
+    // While the field shows what setDoubleValue gave it, the number given, to all its digits:
+    // confirming a field unedited changes no value by the rounding of its text.
     std::optional<double> finiteDoubleValue() const;
 
     // The least and the greatest number the field accepts; none: no limit.
@@ -57,6 +71,10 @@ protected:
 
 private:
     Delegate m_delegate;
+    // The number setDoubleValue showed, and its text.
+    std::optional<double> m_shownValue;
+    QString m_shownValueText;
+    int m_decimalPlaces = defaultDecimalPlaces;
     std::optional<double> m_minimum;
     std::optional<double> m_maximum;
     bool m_takesAnyText = false;

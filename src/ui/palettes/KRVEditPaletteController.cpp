@@ -2,15 +2,15 @@
 
 #include "annotations/KRVSetNilValueInDimension.h"
 #include "platform/Alert.h"
-#include "platform/StringTable.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVSetNilValueInShape.h"
 #include "shapes/KRVShape.h"
 #include "ui/controls/KRVGetResponderValue.h"
 #include "ui/controls/KRVPanel.h"
 #include "ui/controls/KRVRealTextField.h"
-#include "ui/controls/KRVValuesTextField.h"
+#include "ui/controls/KRVTitleText.h"
 #include "ui/controls/KRVValueConversion.h"
+#include "ui/controls/KRVValuesTextField.h"
 #include "ui/palettes/KRVADimensionEditPaletteController.h"
 #include "ui/palettes/KRVArcEditPaletteController.h"
 #include "ui/palettes/KRVBalloonEditPaletteController.h"
@@ -19,15 +19,15 @@
 #include "ui/palettes/KRVEllipseArcEditPaletteController.h"
 #include "ui/palettes/KRVGroupEditPaletteController.h"
 #include "ui/palettes/KRVImageEditPaletteController.h"
-#include "ui/palettes/KRVPartEditPaletteController.h"
+#include "ui/palettes/KRVLeaderNoteEditPaletteController.h"
 #include "ui/palettes/KRVLetterEditPaletteController.h"
 #include "ui/palettes/KRVMarkerCreatePaletteController.h"
-#include "ui/palettes/KRVLeaderNoteEditPaletteController.h"
+#include "ui/palettes/KRVPartEditPaletteController.h"
 #include "ui/palettes/KRVPolygonEditPaletteController.h"
 #include "ui/palettes/KRVRDimensionEditPaletteController.h"
 #include "ui/palettes/KRVRectangleEditPaletteController.h"
-#include "ui/palettes/KRVTextEditPaletteController.h"
 #include "ui/palettes/KRVSDimensionEditPaletteController.h"
+#include "ui/palettes/KRVTextEditPaletteController.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVSelectManager.h"
@@ -152,7 +152,7 @@ KRVEditPaletteController::ModalRunner KRVEditPaletteController::setModalRunner(M
 
 QString KRVEditPaletteController::paletteText(const QString& key)
 {
-    return pf::StringTable::localizedString(key, QStringLiteral("Localizable"));
+    return KRVTitleText(key);
 }
 
 KRVEditPaletteController* KRVEditPaletteController::paletteForShape(const KRVShape& shape)

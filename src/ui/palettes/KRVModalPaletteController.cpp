@@ -1,6 +1,6 @@
 #include "ui/palettes/KRVModalPaletteController.h"
 
-#include "platform/StringTable.h"
+#include "ui/controls/KRVTitleText.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -59,7 +59,7 @@ KRVModalPaletteController::ModalRunner KRVModalPaletteController::setModalRunner
 
 QString KRVModalPaletteController::paletteText(const QString& key)
 {
-    return pf::StringTable::localizedString(key, QStringLiteral("Localizable"));
+    return KRVTitleText(key);
 }
 
 QDialog& KRVModalPaletteController::window()

@@ -6,11 +6,11 @@
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVMeasurementCommand.h"
 #include "geometry/KRVStringHelpers.h"
-#include "platform/StringTable.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
 #include "ui/controls/KRVGetResponderValue.h"
 #include "ui/controls/KRVPanel.h"
+#include "ui/controls/KRVTitleText.h"
 #include "ui/controls/KRVValuesTextField.h"
 
 #include <QCloseEvent>
@@ -99,7 +99,7 @@ KRVNumericPaletteController::setModalRunner(ModalRunner runner)
 
 QString KRVNumericPaletteController::paletteText(const QString& key)
 {
-    return pf::StringTable::localizedString(key, QStringLiteral("Localizable"));
+    return KRVTitleText(key);
 }
 
 QDialog& KRVNumericPaletteController::window()

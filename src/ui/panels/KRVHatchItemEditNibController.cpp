@@ -10,6 +10,8 @@
 #include "resources/KRVHatchPart.h"
 #include "shapes/KRVShape.h"
 #include "ui/controls/KRVColorButton.h"
+#include "ui/controls/KRVRealTextField.h"
+#include "ui/controls/KRVTitleText.h"
 #include "ui/panels/KRVHatchView.h"
 #include "ui/panels/KRVResourceImportPaletteController.h"
 #include "view/KRVDrawWindowController.h"
@@ -144,7 +146,7 @@ void KRVHatchItemEditNibController::build()
             itemsController().setValueForKeyPath(value, hatchSelectionPrefix + key);
             m_hatchView->update();
         });
-        fields->addRow(key, field);
+        fields->addRow(KRVTitleText(key), field);
     }
     fields->addRow(QObject::tr("Pattern colour"), m_patternColorButton);
 
@@ -218,7 +220,8 @@ void KRVHatchItemEditNibController::showSelectedItem()
     m_hatchNameField->setEnabled(bool(item));
     for (const auto& [field, key] : m_itemFields) {
         if (!field->hasFocus())
-            field->setText(item ? item->valueForKeyPath(key).toString() : QString());
+            field->setText(item ? KRVRealTextField::valueText(item->valueForKeyPath(key))
+                                : QString());
         field->setEnabled(bool(item));
     }
     m_patternColorButton->setSelectedColor(item ? std::optional<pf::Color>(item->patternColor())

@@ -18,7 +18,9 @@
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShape.h"
 #include "ui/controls/KRVItemPopUpButton.h"
+#include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVShapeColorWell.h"
+#include "ui/controls/KRVTitleText.h"
 #include "ui/panels/KRVShadowPanelController.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
@@ -109,15 +111,12 @@ bool hasDiffAbout(const KRVInspectorPanelController::ShapeList& shapes, Value va
     return false;
 }
 
-QString numberText(double value)
-{
-    return QString::number(value, 'g', 10);
-}
+// Areas in square metres to the square millimetre.
+constexpr int areaDecimalPlaces = 6;
 
 QString classText(const KRVShape& shape)
 {
-    return pf::StringTable::localizedString(shape.classNameForCoder(),
-                                            QStringLiteral("Localizable"));
+    return KRVTitleText(shape.classNameForCoder());
 }
 
 // Cap and join with an undo step of their own: the shapes' setters store only, as the readers
@@ -167,10 +166,13 @@ KRVInspectorPanelController::KRVInspectorPanelController()
     // still stops observing.
     pf::NotificationCenter& center = pf::NotificationCenter::defaultCenter();
     const auto updating = [this](const pf::Notification&) { updateUI(); };
+    // The shapes' stores announce their bounds changes once per event; an undo or redo may
+    // change attributes that no bounds show.
     for (const QString& name :
          {KRVSelectedShapesDidChangeNotification, KRVResizeBoundsDidChangeNotification,
           KRVCurrentViewDidChangeNotification, KRVDashItemsDidChangeNotification,
-          QStringLiteral("lineWidthItemsDidChange")})
+          QStringLiteral("lineWidthItemsDidChange"), pf::UndoManagerDidUndoChangeNotification,
+          pf::UndoManagerDidRedoChangeNotification})
         center.addObserver(pf::ObjectId(this), name, {}, updating);
     center.addObserver(pf::ObjectId(this), KRVLayerItemsDidChangeNotification, {},
                        [this](const pf::Notification&) {
@@ -291,10 +293,11 @@ void KRVInspectorPanelController::showOneShape(const KRVShape& shape)
              m_lineWidthItemPopUp, m_lineStylePopUp, m_showGradientButton, m_showShadowButton})
         control->setEnabled(true);
     m_classField->setText(classText(shape));
-    m_deltaXField->setText(numberText(shape.deltaWidth()));
-    m_deltaYField->setText(numberText(shape.deltaHeight()));
-    m_areaField->setText(numberText(shape.areaOfShape() / 1000000));
-    m_lengthField->setText(numberText(shape.lengthOfShape() / 1000));
+    m_deltaXField->setText(KRVRealTextField::numberText(shape.deltaWidth()));
+    m_deltaYField->setText(KRVRealTextField::numberText(shape.deltaHeight()));
+    m_areaField->setText(
+        KRVRealTextField::numberText(shape.areaOfShape() / 1000000, areaDecimalPlaces));
+    m_lengthField->setText(KRVRealTextField::numberText(shape.lengthOfShape() / 1000));
     m_numOfSelectedField->setText(QStringLiteral("1"));
     const KRVFill fill = shape.fillColor();
     const pf::Color* plain = std::get_if<pf::Color>(&fill);
@@ -313,8 +316,7 @@ void KRVInspectorPanelController::showOneShape(const KRVShape& shape)
         if (const auto hatch = shape.hatchItem())
             selectItem(*m_hatchItemPopUp, hatch.get());
         else
-            setTitle(*m_hatchItemPopUp, pf::StringTable::localizedString(
-                                            QStringLiteral("None"), QStringLiteral("Localizable")));
+            setTitle(*m_hatchItemPopUp, KRVTitleText(QStringLiteral("None")));
     }
 }
 
@@ -350,8 +352,7 @@ void KRVInspectorPanelController::showSeveralShapes(const ShapeList& shapes)
     else if (const auto dash = first.dashItem())
         selectItem(*m_dashItemPopUp, dash.get());
     else
-        setTitle(*m_dashItemPopUp, pf::StringTable::localizedString(QStringLiteral("None"),
-                                                                    QStringLiteral("Localizable")));
+        setTitle(*m_dashItemPopUp, KRVTitleText(QStringLiteral("None")));
     if (hasDiffAboutLineWidthItemInShapes(shapes))
         setTitle(*m_lineWidthItemPopUp, mixedTitle);
     else

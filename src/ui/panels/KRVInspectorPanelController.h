@@ -19,9 +19,10 @@ class QLineEdit;
 // the main drawing window's document and shows what the selected shapes have in common: a
 // field shows "???" and a pop-up a temporary "???" entry where they differ. A choice in it goes
 // to every selected shape through the shapes' own setters, so each is undone like any other
-// edit. It refreshes when the selection, a shape's size, the current view or the document's
-// dashes or line widths change; at the end of each refresh the shadow panel, while it is
-// open, loads its values.
+// edit. It refreshes when the selection, a shape's size (once per event, however many shapes
+// changed), the current view or the document's dashes or line widths change, and after an
+// undo or redo; at the end of each refresh the shadow panel, while it is open, loads its
+// values.
 class KRVInspectorPanelController : public KRVPanelController {
 public:
     using ShapeList = std::vector<std::shared_ptr<KRVShape>>;

@@ -20,6 +20,7 @@
 #include "ui/panels/KRVLayerTableHeaderView.h"
 #include "ui/panels/KRVLayerTableModel.h"
 #include "ui/panels/KRVTableView.h"
+#include "view/KRVShapeManager.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -178,6 +179,9 @@ void KRVLayerPanelController::observe()
     center.addObserver(pf::ObjectId(this), KRVLayerItemsDidChangeNotification, {}, reload);
     center.addObserver(pf::ObjectId(this), KRVLayerItemValueDidChangeNotification, {}, reload);
     center.addObserver(pf::ObjectId(this), KRVCurrentLayerDidChangeNotification, {}, reload);
+    // Drawing, deleting, undoing: the counts change, nothing else the table shows does.
+    center.addObserver(pf::ObjectId(this), KRVSectionShapesDidChangeNotification, {},
+                       [this](const pf::Notification&) { m_model->shapesCountsDidChange(); });
     // The document's managers are dropped and read again: the table stays empty until a
     // drawing window next becomes main.
     center.addObserver(pf::ObjectId(this), KRVRevertNotification, {},

@@ -8,10 +8,12 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVSectionManager.h"
+#include "ui/controls/KRVTitleText.h"
 #include "ui/panels/KRVLayerPanelController.h"
 
 #include <QBrush>
 #include <QColor>
+#include <QHash>
 
 KRVLayerTableModel::KRVLayerTableModel(KRVLayerPanelController& controller)
     : m_controller(controller)
@@ -35,6 +37,14 @@ void KRVLayerTableModel::reload()
 {
     beginResetModel();
     endResetModel();
+}
+
+void KRVLayerTableModel::shapesCountsDidChange()
+{
+    const int rows = rowCount();
+    const int column = int(columnIdentifiers().indexOf(QLatin1String("shapes")));
+    if (rows > 0)
+        emit dataChanged(index(0, column), index(rows - 1, column), {Qt::DisplayRole});
 }
 
 int KRVLayerTableModel::rowCount(const QModelIndex& parent) const
@@ -119,9 +129,37 @@ QVariant KRVLayerTableModel::data(const QModelIndex& index, int role) const
 
 QVariant KRVLayerTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
         return {};
-    return columnIdentifier(section);
+    // The mark columns are too narrow for a word: their mark heads them, and the tip says it.
+    static const QHash<QString, std::pair<const char*, const char*>> titles = {
+        {QStringLiteral("c"), {nullptr, "Current Layer"}},
+        {QStringLiteral("name"), {"Name", nullptr}},
+        {QStringLiteral("v"), {nullptr, "Visible"}},
+        {QStringLiteral("s"), {nullptr, "Snaps"}},
+        {QStringLiteral("e"), {nullptr, "Locked"}},
+        {QStringLiteral("shapes"), {"Shapes", "Shapes on the Layer"}},
+    };
+    const QString identifier = columnIdentifier(section);
+    const auto [title, tip] = titles.value(identifier);
+    switch (role) {
+    case Qt::DisplayRole:
+        return title ? KRVTitleText(QLatin1String(title)) : QVariant();
+    case Qt::ToolTipRole:
+        return tip ? KRVTitleText(QLatin1String(tip)) : QVariant();
+    case Qt::DecorationRole:
+        if (identifier == QLatin1String("c"))
+            return m_controller.dotImage();
+        if (identifier == QLatin1String("v"))
+            return m_controller.eyeImage();
+        if (identifier == QLatin1String("s"))
+            return m_controller.snapImage();
+        if (identifier == QLatin1String("e"))
+            return m_controller.lockImage();
+        return {};
+    default:
+        return {};
+    }
 }
 
 Qt::ItemFlags KRVLayerTableModel::flags(const QModelIndex& index) const

@@ -10,6 +10,7 @@ class KRVLayerPanelController;
 // none without a manager. The columns are addressed by their identifiers: "c" (the current
 // layer's mark), "name" (on the layer's colour), "v", "s", "e" (the flag marks) and "shapes"
 // (the number of shapes on the layer in all sections, counted afresh at each request).
+// The columns are headed by words, the mark columns by their marks with a tip in words.
 // Rows cannot be selected.
 class KRVLayerTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
 
     // The manager's list was changed or replaced.
     void reload();
+    // Shapes entered or left the document's sections: the "shapes" column is shown again.
+    void shapesCountsDidChange();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

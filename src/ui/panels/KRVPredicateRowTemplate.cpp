@@ -3,7 +3,6 @@
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "platform/NumberText.h"
-#include "platform/StringTable.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVHatchItem.h"
@@ -15,6 +14,7 @@
 #include "ui/controls/KRVFontNamePopUpButton.h"
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/controls/KRVLayerPopUpButton.h"
+#include "ui/controls/KRVTitleText.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -96,7 +96,7 @@ void showLayersNow(KRVLayerPopUpButton& popUp, const std::shared_ptr<KRVDocument
 
 QString KRVPredicateRowTemplate::localized(const QString& key)
 {
-    return pf::StringTable::localizedString(key, QStringLiteral("Localizable"));
+    return KRVTitleText(key);
 }
 
 KRVPredicateRowTemplate::KRVPredicateRowTemplate(Value value, QStringList keys,

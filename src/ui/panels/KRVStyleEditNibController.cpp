@@ -2,7 +2,9 @@
 
 #include "annotations/KRVDimension.h"
 #include "resources/KRVStyleManager.h"
+#include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVTextAttributedView.h"
+#include "ui/controls/KRVTitleText.h"
 #include "ui/panels/KRVResourceImportPaletteController.h"
 
 #include <QDialog>
@@ -82,7 +84,7 @@ void KRVStyleEditNibController::build()
                 m_controller.setValueForKeyPath(field->text().toDouble(),
                                                 styleSelectionPrefix + key);
         });
-        fields->addRow(key, field);
+        fields->addRow(KRVTitleText(key), field);
     }
     m_controller.addObserverForKeyPath(this, QStringLiteral("selection.self"),
                                        [this](const QString&) { showSelection(); });
@@ -108,7 +110,8 @@ void KRVStyleEditNibController::showSelection()
     const auto entry = m_controller.selectedObject();
     for (const auto& [field, key] : m_fields) {
         if (!field->hasFocus())
-            field->setText(entry ? entry->valueForKeyPath(key).toString() : QString());
+            field->setText(entry ? KRVRealTextField::valueText(entry->valueForKeyPath(key))
+                                 : QString());
         field->setEnabled(bool(entry));
     }
 }

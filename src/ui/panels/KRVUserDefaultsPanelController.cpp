@@ -4,7 +4,6 @@
 #include "app/KRVDocumentController.h"
 #include "platform/ApplicationOwned.h"
 #include "platform/PlainArchiver.h"
-#include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionManager.h"
@@ -12,6 +11,7 @@
 #include "ui/controls/KRVGetResponderValue.h"
 #include "ui/controls/KRVNumberCellDelegate.h"
 #include "ui/controls/KRVPresetValueTables.h"
+#include "ui/controls/KRVTitleText.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -168,7 +168,7 @@ void KRVUserDefaultsPanelController::build()
         const QString identifier = pageIdentifiers()[i];
         pages[std::size_t(i)]->setObjectName(identifier);
         m_pages->addWidget(pages[std::size_t(i)]);
-        QAction* item = m_toolbar->addAction(identifier);
+        QAction* item = m_toolbar->addAction(KRVTitleText(identifier));
         item->setObjectName(identifier);
         item->setCheckable(true);
         group->addAction(item);
@@ -262,7 +262,7 @@ QWidget* KRVUserDefaultsPanelController::buildFontAndColorPage()
     collections->setObjectName(fontCollectionKey);
     // Shown by their localized names; the stored name is the collection's own.
     for (const QString& name : fontCollectionNames())
-        collections->addItem(pf::StringTable::localizedString(name, QStringLiteral("Localizable")));
+        collections->addItem(KRVTitleText(name));
     form->addRow(QStringLiteral("Font collection"), collections);
     QObject::connect(collections, &QComboBox::currentIndexChanged, collections, [this](int index) {
         if (!m_showing && index >= 0)

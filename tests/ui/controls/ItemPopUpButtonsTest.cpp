@@ -68,7 +68,7 @@ TEST(ItemPopUpButtonsTest, ByLayerComesFirstAndTheWidthsCarryTheirTagsAndItems)
     KRVItemPopUpButton popUp(KRVItemPopUpButton::Kind::LineWidth);
     popUp.setShowByLayerMenuItem(true);
     ASSERT_EQ(popUp.count(), 5);
-    EXPECT_EQ(popUp.itemText(0), QStringLiteral("byLayer"));
+    EXPECT_EQ(popUp.itemText(0), QStringLiteral("By Layer"));
     EXPECT_EQ(tags(popUp), (QList<qint64>{-1, 0, 1, 2, 3}));
     EXPECT_EQ(
         pf::objectFromVariant<KRVLineWidthItem>(popUp.itemData(2, KRVItemPopUpButton::itemRole)),

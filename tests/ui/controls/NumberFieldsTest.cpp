@@ -158,6 +158,33 @@ TEST(NumberFields, TheDelegateMayStillRefuseANumberInRange)
     EXPECT_EQ(committed.count(), 0);
 }
 
+// A single-precision 0.32 used to show as 0.319999992847.
+TEST(NumberFields, NumbersShowInTheFieldsDecimalPlacesAndAnUneditedTextKeepsEveryDigit)
+{
+    KRVRealTextField field;
+    field.setDoubleValue(double(0.32f));
+    EXPECT_EQ(field.text(), QStringLiteral("0.32"));
+    field.setDoubleValue(60);
+    EXPECT_EQ(field.text(), QStringLiteral("60"));
+
+    const double third = 100.0 / 3;
+    field.setDoubleValue(third);
+    EXPECT_EQ(field.text(), QStringLiteral("33.3333"));
+    QSignalSpy committed(&field, &KRVRealTextField::valueCommitted);
+    EXPECT_TRUE(field.textShouldEndEditing());
+    ASSERT_EQ(committed.count(), 1);
+    EXPECT_EQ(committed.front().front().toDouble(), third) << "confirming unedited rounds nothing";
+
+    field.setText(QStringLiteral("33.3333"));
+    EXPECT_EQ(field.doubleValue(), third) << "the same text again is the same number";
+    field.setText(QStringLiteral("33.33"));
+    EXPECT_EQ(field.doubleValue(), 33.33);
+
+    field.setDecimalPlaces(1);
+    field.setDoubleValue(-0.04);
+    EXPECT_EQ(field.text(), QStringLiteral("0"));
+}
+
 TEST(NumberFields, TextTypesOfThePresetFieldStartNoCalculation)
 {
     KRVValuesTextField field;

@@ -2,6 +2,7 @@
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "commands/core/KRVPanelManager.h"
+#include "commands/modify/KRVCreateGroupCommand.h"
 #include "curves/KRVVertexes.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
@@ -19,10 +20,13 @@
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "ui/controls/KRVItemPopUpButton.h"
+#include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVShapeColorWell.h"
+#include "ui/palettes/KRVRectangleEditPaletteController.h"
 #include "ui/panels/KRVInspectorPanelController.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
+#include "view/KRVGraphicView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QAbstractButton>
@@ -112,6 +116,11 @@ struct InspectorPanelTest : ::testing::Test {
         view->selectManager()->clearSelectedShapes();
         view->selectManager()->replaceSelectedShapes(shapes);
     }
+    // Whether the field comes to show the text once the events waiting are handled.
+    static bool comesToShow(const QLineEdit& field, const QString& text)
+    {
+        return QTest::qWaitFor([&] { return field.text() == text; }, 5000);
+    }
     static int entriesTitled(const QComboBox& popUp, const QString& title)
     {
         int found = 0;
@@ -127,7 +136,7 @@ TEST_F(InspectorPanelTest, TwoShapesOfOneClassOnTwoLayersShowTheClassAndMixedVal
     const auto second = add({{20, 0, 0}, {30, 15}}, layerB);
     select({first, second});
 
-    EXPECT_EQ(inspector.classField().text(), QStringLiteral("KRVRectangle"));
+    EXPECT_EQ(inspector.classField().text(), QStringLiteral("Rectangle"));
     EXPECT_EQ(inspector.layerPopUp().currentText(), QStringLiteral("???"));
     for (QLineEdit* field : {&inspector.deltaXField(), &inspector.deltaYField(),
                              &inspector.areaField(), &inspector.lengthField()}) {
@@ -338,6 +347,52 @@ TEST_F(InspectorPanelTest, AfterARevertTheLayerListFollowsTheRevertedDocument)
     EXPECT_EQ(inspector.layerPopUp().count(), reverted->layerItemCount());
     EXPECT_EQ(inspector.layerPopUp().itemText(1), QStringLiteral("B"));
     view = inspector.view();
+}
+
+// The palette writes through the shapes' setters and the undo manager replays them: the
+// inspector hears of each new size from the shape's store, once the event is over.
+TEST_F(InspectorPanelTest, TheSizesFollowAPaletteAndItsUndoAndRedo)
+{
+    const auto rectangle = add({{0, 0, 0}, {100, 50}}, layerA);
+    select({rectangle});
+    ASSERT_EQ(inspector.deltaXField().text(), QStringLiteral("100"));
+    KRVEditPaletteController::ModalRunnerScope runner{[](KRVEditPaletteController& palette) {
+        KRVRealTextField* width = palette.fieldForKey(QStringLiteral("rectWidth"));
+        width->setText(QStringLiteral("60"));
+        EXPECT_TRUE(width->textShouldEndEditing());
+        palette.buttonAction(KRVEditPaletteController::Button::OK);
+    }};
+    KRVEditPaletteController::startEditingShape(rectangle, dynamic_cast<KRVGraphicView&>(*view));
+    undo().endEventGroup();
+    ASSERT_EQ(rectangle->rectangle().size.width, 60);
+    EXPECT_TRUE(comesToShow(inspector.deltaXField(), QStringLiteral("60")));
+    EXPECT_EQ(inspector.areaField().text(), QStringLiteral("0.003"));
+
+    undo().undo();
+    EXPECT_TRUE(comesToShow(inspector.deltaXField(), QStringLiteral("100")));
+    undo().redo();
+    EXPECT_TRUE(comesToShow(inspector.deltaXField(), QStringLiteral("60")));
+}
+
+// The group is selected as it is added, before its bounds are worked out from its children.
+TEST_F(InspectorPanelTest, ANewGroupShowsTheSizeOfItsShapes)
+{
+    select({add({{0, 0, 0}, {10, 10}}, layerA), add({{30, 20, 0}, {10, 15}}, layerA)});
+    KRVCreateGroupCommand group;
+    group.actionCommandWithEvent(nullptr, view);
+    undo().endEventGroup();
+    ASSERT_EQ(view->selectManager()->countOfSelectedShapes(), 1u);
+    EXPECT_EQ(inspector.classField().text(), QStringLiteral("Group"));
+    EXPECT_TRUE(comesToShow(inspector.deltaXField(), QStringLiteral("40")));
+    EXPECT_EQ(inspector.deltaYField().text(), QStringLiteral("35"));
+}
+
+TEST_F(InspectorPanelTest, AShapeIsNamedByItsKindInWords)
+{
+    select({addLine()});
+    EXPECT_EQ(inspector.classField().text(), QStringLiteral("Polygon"));
+    select({add<KRVCircle>({{40, 0, 0}, {10, 10}}, layerA)});
+    EXPECT_EQ(inspector.classField().text(), QStringLiteral("Circle"));
 }
 
 } // namespace

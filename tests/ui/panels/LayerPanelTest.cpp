@@ -12,6 +12,7 @@
 #include "ui/panels/KRVLayerTableModel.h"
 #include "ui/panels/KRVTableView.h"
 #include "view/KRVDrawingView.h"
+#include "view/KRVShapeManager.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -34,6 +36,44 @@ int columnOf(const char* identifier)
 QPoint cellCentre(KRVTableView& table, int row, const char* identifier)
 {
     return table.visualRect(table.model()->index(row, columnOf(identifier))).center();
+}
+
+// Whether the table is told that the "shapes" cells changed once the events waiting are
+// handled; the changes told so far are forgotten.
+bool countsAreShownAgain(QSignalSpy& changes)
+{
+    const bool told = QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant>& change : changes)
+                if (change.at(0).toModelIndex().column() <= columnOf("shapes") &&
+                    change.at(1).toModelIndex().column() >= columnOf("shapes"))
+                    return true;
+            return false;
+        },
+        5000);
+    changes.clear();
+    return told;
+}
+
+QString shapesCount(const KRVLayerTableModel& model, int row)
+{
+    return model.data(model.index(row, columnOf("shapes"))).toString();
+}
+
+// A rectangle drawn on the layer of the row, on the document's current sheet, as a tool adds
+// it: one undo step.
+std::shared_ptr<KRVShape> draw(LayerPanelFixture& fixture, int row)
+{
+    KRVDocument& document = *fixture.document;
+    const auto section = document.drawWindowController()->currentView()->sectionItem();
+    auto shape = std::make_shared<KRVRectangle>();
+    shape->setRectangle({{0, 0, 0}, {5, 5}});
+    shape->setSectionItem(section);
+    shape->setLayerItem(fixture.manager().items().at(std::size_t(row)));
+    shape->makeRealBounds();
+    section->shapeManager()->addShape(shape);
+    document.undoManager()->endEventGroup();
+    return shape;
 }
 
 void selectDeleteRows(KRVLayerPanelController& panel, std::initializer_list<int> rows)
@@ -161,7 +201,7 @@ TEST_F(LayerPanelTest, TheTableShowsTheLayersOfTheMainDocumentOnly)
         layer(1).lineWidthItem() ? layer(1).lineWidthItem()->lineWidthCode() : 0;
     const long dashCode = layer(1).dashItem() ? layer(1).dashItem()->dashCode() : 0;
     EXPECT_EQ(model.data(name, Qt::ToolTipRole).toString(),
-              QStringLiteral("name:B \nlineWidthCode: %1   dashCode: %2")
+              QStringLiteral("Name: B\nLine width code: %1   Dash code: %2")
                   .arg(lineWidthCode)
                   .arg(dashCode));
 
@@ -176,6 +216,59 @@ TEST_F(LayerPanelTest, TheTableShowsTheLayersOfTheMainDocumentOnly)
     panel.setDocument(nullptr);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(model.data(model.index(0, columnOf("name")), Qt::ToolTipRole).isValid());
+}
+
+TEST_F(LayerPanelTest, TheShapeCountsFollowDrawingDeletingAndUndo)
+{
+    setLayers({"A", "B"});
+    KRVLayerTableModel& model = panel.tableModel();
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    draw(*this, 0);
+    draw(*this, 0);
+    const auto onB = draw(*this, 1);
+    EXPECT_TRUE(countsAreShownAgain(changes));
+    EXPECT_EQ(shapesCount(model, 0), QStringLiteral("2"));
+    EXPECT_EQ(shapesCount(model, 1), QStringLiteral("1"));
+
+    onB->removeFromSectionItem();
+    document->undoManager()->endEventGroup();
+    EXPECT_TRUE(countsAreShownAgain(changes));
+    EXPECT_EQ(shapesCount(model, 1), QStringLiteral("0"));
+    document->undoManager()->undo();
+    EXPECT_TRUE(countsAreShownAgain(changes));
+    EXPECT_EQ(shapesCount(model, 1), QStringLiteral("1"));
+    document->undoManager()->undo();
+    document->undoManager()->undo();
+    EXPECT_TRUE(countsAreShownAgain(changes));
+    EXPECT_EQ(shapesCount(model, 0), QStringLiteral("1"));
+}
+
+// The shared panel, as the windows tell it which document is in front.
+TEST_F(LayerPanelTest, TheShapeCountsAreThoseOfTheFrontDocument)
+{
+    setLayers({"A"});
+    struct OtherDocument : LayerPanelFixture {
+        void TestBody() override {}
+    } second;
+    second.setLayers({"A"});
+    for (int index = 0; index < 3; ++index)
+        draw(second, 0);
+    draw(*this, 0);
+    KRVLayerPanelController& shared = KRVLayerPanelController::sharedLayerPanelController();
+    shared.window();
+    KRVLayerTableModel& model = shared.tableModel();
+
+    document->drawWindowController()->windowDidBecomeMain();
+    EXPECT_EQ(shapesCount(model, 0), QStringLiteral("1"));
+    second.document->drawWindowController()->windowDidBecomeMain();
+    EXPECT_EQ(shapesCount(model, 0), QStringLiteral("3"));
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    draw(second, 0);
+    EXPECT_TRUE(countsAreShownAgain(changes));
+    EXPECT_EQ(shapesCount(model, 0), QStringLiteral("4"));
+    document->drawWindowController()->windowDidBecomeMain();
+    EXPECT_EQ(shapesCount(model, 0), QStringLiteral("1"));
+    shared.setDocument(nullptr);
 }
 
 TEST_F(LayerPanelTest, NewLayersGoOnTopUnderFreeNamesAndTheCurrentLayerStays)
