@@ -115,7 +115,7 @@ public:
 
     // Shapes a command is creating, drawn over the picture of the dragging state. Shapes
     // start the dragging state with a fresh picture; none after shapes erases the snap mark
-    // over them and ends it; none after none does nothing.
+    // over them, redraws where they were drawn and ends it; none after none does nothing.
     const std::optional<std::vector<std::shared_ptr<KRVShape>>>& creatingShapes() const
     {
         return m_creatingShapes;
