@@ -1,7 +1,6 @@
 #include "commands/modify/KRVMeetingLines.h"
 
 #include "commands/core/KRVCommand.h"
-
 #include "curves/KRVVertexes.h"
 #include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVRectGeometry.h"
