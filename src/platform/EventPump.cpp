@@ -134,6 +134,22 @@ std::unique_ptr<QEvent> pumpHandBackCopy(const Event& event, QWidget& widget)
     }
 }
 
+bool pumpIsEscape(const Event& event)
+{
+    return event.type == EventType::KeyDown && event.keyCode == Qt::Key_Escape;
+}
+
+bool pumpIsPress(EventType type)
+{
+    return type == EventType::LeftMouseDown || type == EventType::RightMouseDown ||
+           type == EventType::OtherMouseDown;
+}
+
+bool pumpIsQtPress(const QEvent& event)
+{
+    return event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick;
+}
+
 // Longer waits than a QTimer can time are waits without end.
 constexpr double pumpLongestTimedWaitSeconds = INT_MAX / 1000.0;
 
@@ -202,19 +218,33 @@ int EventPump::queuedCount() const
     return static_cast<int>(m_queue.size());
 }
 
-bool EventPump::hasMatch(EventMask mask) const
+// The first queued event a call with the mask reads: of its kinds and, while a tool
+// tracks, the view's; an Escape comes first when it was typed first.
+std::deque<Event>::iterator EventPump::findFor(EventMask mask)
 {
-    return std::any_of(m_queue.begin(), m_queue.end(),
-                       [mask](const Event& event) { return mask & eventMask(event.type); });
+    const bool tracking = !m_scopes.empty();
+    return std::find_if(m_queue.begin(), m_queue.end(), [&](const Event& event) {
+        if (!trackingTakes(event))
+            return false;
+        return (mask & eventMask(event.type)) || (tracking && pumpIsEscape(event));
+    });
+}
+
+bool EventPump::hasMatch(EventMask mask)
+{
+    return findFor(mask) != m_queue.end();
 }
 
 std::optional<Event> EventPump::take(EventMask mask, bool dequeue)
 {
-    const auto found = std::find_if(m_queue.begin(), m_queue.end(), [mask](const Event& event) {
-        return mask & eventMask(event.type);
-    });
+    const auto found = findFor(mask);
     if (found == m_queue.end())
         return std::nullopt;
+    if (!m_scopes.empty() && pumpIsEscape(*found)) {
+        m_queue.erase(found);
+        cancelTracking();
+        return std::nullopt;
+    }
     if (!dequeue)
         return *found;
     Event event = std::move(*found);
@@ -225,11 +255,11 @@ std::optional<Event> EventPump::take(EventMask mask, bool dequeue)
 std::optional<Event> EventPump::nextEventMatchingMask(EventMask mask, double timeoutSeconds,
                                                       bool dequeue)
 {
-    if (m_quitting || QCoreApplication::closingDown())
+    if (m_quitting || QCoreApplication::closingDown() || isTrackingCancelled())
         return std::nullopt;
     if (auto event = take(mask, dequeue))
         return event;
-    if (m_scripted > 0 || !QCoreApplication::instance())
+    if (m_scripted > 0 || !QCoreApplication::instance() || isTrackingCancelled())
         return std::nullopt;
 
     Waiter waiter{mask};
@@ -238,7 +268,7 @@ std::optional<Event> EventPump::nextEventMatchingMask(EventMask mask, double tim
 
     if (!(timeoutSeconds > 0)) {
         QCoreApplication::processEvents();
-        return isQuitting() ? std::nullopt : take(mask, dequeue);
+        return isQuitting() || isTrackingCancelled() ? std::nullopt : take(mask, dequeue);
     }
 
     QEventLoop loop;
@@ -261,12 +291,12 @@ std::optional<Event> EventPump::nextEventMatchingMask(EventMask mask, double tim
         // ends every loop, so that tracking loops answer none and the application can quit.
         if (!waiter.woken && !timedOut)
             return std::nullopt;
-        if (isQuitting())
+        if (isQuitting() || isTrackingCancelled())
             return std::nullopt;
         if (auto event = take(mask, dequeue))
             return event;
         // The event that woke this call went to a call nested in the meantime.
-        if (timedOut || m_scripted > 0)
+        if (timedOut || m_scripted > 0 || isTrackingCancelled())
             return std::nullopt;
     }
 }
@@ -295,7 +325,7 @@ void EventPump::wakeInnermost()
     Waiter& waiter = *m_waiting.back();
     if (!waiter.loop || waiter.woken)
         return;
-    if (isQuitting() || m_scripted > 0 || hasMatch(waiter.mask)) {
+    if (isQuitting() || m_scripted > 0 || isTrackingCancelled() || hasMatch(waiter.mask)) {
         waiter.woken = true;
         waiter.loop->quit();
     }
@@ -316,6 +346,78 @@ void EventPump::postEvent(const Event& event, bool atStart)
 void EventPump::discardEventsMatchingMask(EventMask mask)
 {
     std::erase_if(m_queue, [mask](const Event& event) { return mask & eventMask(event.type); });
+    if (!isHoldingBack())
+        m_heldPress.reset();
+}
+
+void EventPump::cancelTracking()
+{
+    if (m_scopes.empty())
+        return;
+    for (TrackingScope* scope : m_scopes)
+        scope->m_cancelled = true;
+    wakeInnermost();
+}
+
+bool EventPump::isTracking() const
+{
+    return !m_scopes.empty() && !m_scopes.back()->m_cancelled;
+}
+
+bool EventPump::isTrackingCancelled() const
+{
+    return !m_scopes.empty() && m_scopes.back()->m_cancelled;
+}
+
+// Keys are the loops' wherever the focus is; a press only in the view itself; the rest of the
+// pointer's events anywhere in the view's window, whose coordinates the loops read.
+bool EventPump::trackingTakes(const Event& event) const
+{
+    if (m_scopes.empty())
+        return true;
+    const TrackingScope& scope = *m_scopes.back();
+    if (!scope.m_hasView || !event.qtEvent)
+        return true;
+    switch (event.type) {
+    case EventType::KeyDown:
+    case EventType::KeyUp:
+    case EventType::FlagsChanged:
+    case EventType::Periodic:
+        return true;
+    default:
+        break;
+    }
+    const QWidget* view = scope.m_view;
+    const QWidget* widget = event.widget;
+    if (!view || !widget)
+        return false;
+    if (pumpIsPress(event.type))
+        return widget == view || view->isAncestorOf(widget);
+    return widget->window() == view->window();
+}
+
+// What the filter takes from the widgets: every input while no tool tracks a view; while one
+// does, the pointer's moves, releases and wheel over other windows pass to their widgets.
+// Behind a held press everything is taken, to keep its order.
+bool EventPump::trackingCaptures(const QWidget& widget, const QEvent& event) const
+{
+    if (m_scopes.empty() || isHoldingBack())
+        return true;
+    const TrackingScope& scope = *m_scopes.back();
+    if (!scope.m_hasView)
+        return true;
+    if (event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease ||
+        pumpIsQtPress(event))
+        return true;
+    const QWidget* view = scope.m_view;
+    return view && widget.window() == view->window();
+}
+
+bool EventPump::isHoldingBack() const
+{
+    return m_heldPress && std::any_of(m_queue.begin(), m_queue.end(), [this](const Event& event) {
+               return event.qtEvent == m_heldPress;
+           });
 }
 
 void EventPump::startPeriodicEvents(double delaySeconds, double periodSeconds)
@@ -365,7 +467,9 @@ void EventPump::queuePeriodicEvent()
 
 bool EventPump::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_waiting.empty() || event == m_handingBack || !watched->isWidgetType())
+    if (event == m_handingBack || !watched->isWidgetType())
+        return false;
+    if (m_waiting.empty() && !m_heldPress)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -374,13 +478,19 @@ bool EventPump::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::Wheel:
-        if (!capture(static_cast<QWidget*>(watched), *event))
+    case QEvent::Wheel: {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (m_waiting.empty() && !isHoldingBack())
+            return false;
+        if (!trackingCaptures(*widget, *event) || !capture(widget, *event))
             return false;
         // Accepted, so that Qt does not offer it to the parent widgets too.
         event->accept();
         return true;
+    }
     case QEvent::ShortcutOverride:
+        if (m_waiting.empty())
+            return false;
         // Claimed for the widget, so that no shortcut fires and the key press comes (and is
         // queued): a key typed while a loop tracks belongs to the loop.
         event->accept();
@@ -397,7 +507,15 @@ bool EventPump::capture(QWidget* widget, const QEvent& event)
         if (!converted)
             return false;
         converted->qtEvent.reset(event.clone());
+        // A press elsewhere while a tool tracks: no event of its loops. It ends the
+        // tracking and waits in the queue for the loops to be over.
+        const bool elsewhere = !m_waiting.empty() && isTracking() && pumpIsPress(converted->type) &&
+                               !trackingTakes(*converted);
+        if (elsewhere && !isHoldingBack())
+            m_heldPress = converted->qtEvent;
         postEvent(*converted);
+        if (elsewhere)
+            cancelTracking();
         return true;
     } catch (const std::exception& exception) {
         pumpWarnException("the event filter", &exception);
@@ -484,6 +602,9 @@ void EventPump::handBack()
             return;
         const Event event = std::move(*found);
         m_queue.erase(found);
+        // The input held behind it reaches its widgets as it comes from here on.
+        if (event.qtEvent == m_heldPress)
+            m_heldPress.reset();
         sendEventToWidget(event);
     }
 }
@@ -593,6 +714,16 @@ std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* wi
     }
     converted.timestamp = shared().secondsSinceStart();
     return converted;
+}
+
+TrackingScope::TrackingScope(QWidget* view) : m_view(view), m_hasView(view != nullptr)
+{
+    EventPump::shared().m_scopes.push_back(this);
+}
+
+TrackingScope::~TrackingScope()
+{
+    std::erase(EventPump::shared().m_scopes, this);
 }
 
 ScriptedEvents::ScriptedEvents()

@@ -20,6 +20,8 @@ class QWidget;
 
 namespace pf {
 
+class TrackingScope;
+
 // Event kinds, numbered as the masks count them: the mask of a kind is 1 << kind.
 enum class EventType : int {
     LeftMouseDown = 1,
@@ -123,6 +125,23 @@ struct Event {
 //
 // Undo grouping: the undo manager's event group does not close inside the nested loop (see
 // UndoManager), so everything one tracking loop does is one undo step.
+//
+// Tracking scopes. A tool that tracks the mouse in a view opens a TrackingScope for that
+// view for as long as it works; its loops then read only what belongs to the view, and the
+// user can end them early:
+// - a mouse press elsewhere (another widget of the window, such as the menu bar, or another
+//   window) is no event of the loops: it ends the tracking and reaches its widget once the
+//   loops are over, followed by whatever input came after it, in order;
+// - the pointer's moves, releases and wheel turns over other windows pass by the loops to
+//   their widgets (their positions are not in the view's window); over the view's own window
+//   the loops read them, so that a figure follows the mouse beyond the view and autoscrolls;
+// - keys are the loops', wherever the window's keyboard focus is (the view or a field of the
+//   tool's value view): the loops hand them on where they belong;
+// - Escape ends the tracking, and cancelTracking ends it from code (another tool chosen, a
+//   Cancel in the context menu).
+// Once the tracking is ended every call inside the scope answers none at once, and
+// isTrackingCancelled tells the tool to leave everything as it was. Events aimed at no widget
+// (scripted ones) belong to every scope, and a scope for no widget takes every event.
 class EventPump : public QObject {
     Q_OBJECT
 public:
@@ -158,6 +177,15 @@ public:
     // tool) goes through here. A call whose context is gone by then is dropped.
     void performWhenNotTracking(QObject* context, std::function<void()> call);
 
+    // Ends the tracking under way: every open tracking scope is ended, and the calls waiting
+    // inside them answer none. Nothing without an open scope.
+    void cancelTracking();
+    // Whether a tracking scope is open and its tracking goes on.
+    bool isTracking() const;
+    // Whether the tracking of the innermost open scope was ended (Escape, a press elsewhere,
+    // cancelTracking): the tool leaves everything as it was.
+    bool isTrackingCancelled() const;
+
     // How many calls of nextEventMatchingMask are waiting now.
     int waitingDepth() const;
     // Whether scripted events are on.
@@ -174,6 +202,7 @@ protected:
 
 private:
     friend class ScriptedEvents;
+    friend class TrackingScope;
     EventPump();
     ~EventPump() override;
 
@@ -185,8 +214,12 @@ private:
     };
 
     void attachToApplication();
+    std::deque<Event>::iterator findFor(EventMask mask);
     std::optional<Event> take(EventMask mask, bool dequeue);
-    bool hasMatch(EventMask mask) const;
+    bool hasMatch(EventMask mask);
+    bool trackingTakes(const Event& event) const;
+    bool trackingCaptures(const QWidget& widget, const QEvent& event) const;
+    bool isHoldingBack() const;
     void leave(Waiter& waiter);
     void wakeInnermost();
     bool isQuitting() const;
@@ -199,7 +232,11 @@ private:
     double secondsSinceStart() const;
 
     std::deque<Event> m_queue;
-    std::vector<Waiter*> m_waiting; // innermost last
+    std::vector<Waiter*> m_waiting;       // innermost last
+    std::vector<TrackingScope*> m_scopes; // innermost last
+    // A press elsewhere that ended the tracking, until it is handed back: the input after it
+    // is queued behind it, so that its widget gets the press before the release.
+    std::shared_ptr<const QEvent> m_heldPress;
     int m_scripted = 0;
     bool m_quitting = false;
     const QEvent* m_handingBack = nullptr; // the copy being handed back passes the filter
@@ -215,6 +252,25 @@ private:
     QTimer* m_periodicTimer = nullptr;
     double m_periodSeconds = 0;
     QElapsedTimer m_clock;
+};
+
+// While alive, a tool tracks the mouse in the view (see EventPump): its loops read only the
+// view's events, and Escape, a press elsewhere or EventPump::cancelTracking end them. Scopes
+// nest; ending the tracking ends every open scope.
+class TrackingScope {
+public:
+    explicit TrackingScope(QWidget* view = nullptr);
+    ~TrackingScope();
+    TrackingScope(const TrackingScope&) = delete;
+    TrackingScope& operator=(const TrackingScope&) = delete;
+
+    bool isCancelled() const { return m_cancelled; }
+
+private:
+    friend class EventPump;
+    QPointer<QWidget> m_view;
+    bool m_hasView = false;
+    bool m_cancelled = false;
 };
 
 // While alive, the pump never waits for real input (see EventPump). Queue the events with

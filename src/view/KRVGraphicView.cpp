@@ -191,6 +191,11 @@ void KRVGraphicView::setCreatingShapes(
         setIsDragging(true);
     } else if (m_creatingShapes) {
         m_snapMark->eraseSnapMarkIfNeededWithShapes(*m_creatingShapes);
+        // A figure dropped unfinished (Escape) leaves no trace; one that was added is redrawn
+        // as a shape of its section anyway.
+        for (const std::shared_ptr<KRVShape>& shape : *m_creatingShapes)
+            if (shape)
+                setNeedsDisplayInRect(shape->drawingBounds());
         m_creatingShapes.reset();
         setIsDragging(false);
     }

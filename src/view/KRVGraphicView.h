@@ -115,7 +115,7 @@ public:
 
     // Shapes a command is creating, drawn over the picture of the dragging state. Shapes
     // start the dragging state with a fresh picture; none after shapes erases the snap mark
-    // over them and ends it; none after none does nothing.
+    // over them, redraws where they were drawn and ends it; none after none does nothing.
     const std::optional<std::vector<std::shared_ptr<KRVShape>>>& creatingShapes() const
     {
         return m_creatingShapes;
@@ -282,11 +282,15 @@ public:
     // everything one loop does is one undo step.
     // The knob of the one selected shape under the point (view coordinates); 0 for none.
     quint32 selectedShapeKnobOnMousePoint(NSPoint point) const;
+    // Resizes the one selected shape by the knob as the mouse drags it; a press released
+    // before the pointer has moved shortestDrag changes nothing and makes no undo step.
     void selectedShapesResizeBymouseDragged(const pf::Event& event, quint32 knob);
     // Moves the selection with the mouse, and with Option held at the release leaves a copy
-    // of each shape at its old place. False (nothing moved, no undo) for a move under 0.01
-    // points.
+    // of each shape at its old place. False (nothing moved, no undo) for a move under
+    // shortestDrag.
     bool selectedShapesMoveBymouseDragged(const pf::Event& event);
+    // Display points: a drag shorter than this is a click.
+    static constexpr float shortestDrag = 0.01f;
     // Moves every selected shape by the size (section coordinates), in selection order.
     void selectShapesMoveToSize(KRVSize size);
     // Autoscroll while a tracking loop's drag is outside the visible rect: periodic events

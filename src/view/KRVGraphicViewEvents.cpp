@@ -4,6 +4,7 @@
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
+#include "commands/core/KRVCommandViewController.h"
 #include "commands/core/KRVContextMenuManager.h"
 #include "commands/core/KRVShortCutManager.h"
 #include "geometry/KRVRectGeometry.h"
@@ -134,8 +135,19 @@ void KRVGraphicView::keyDown(const pf::Event& event)
         event.characters.startsWith(QLatin1Char('\t')))
         return;
     KRVAppDelegate& delegate = KRVAppDelegate::sharedAppDelegate();
+    KRVCommandManager& commands = delegate.commandManager();
+    // While a tool runs (it hands its loop's keys here), a number typed goes to the tool's
+    // fields, and a short-cut ends what the tool was drawing before its tool is chosen.
+    const bool running = commands.isRunningCommand();
+    if (running &&
+        KRVCommandViewController::sharedCommandViewController().typeIntoFirstField(event))
+        return;
     const QString name = delegate.shortCutManager().commandNameFromKeyEvent(event, this);
-    if (!name.isEmpty())
+    if (name.isEmpty())
+        return;
+    if (running)
+        commands.changeCurrentCommandAfterRun(name);
+    else
         delegate.changeCurrentCommandToCommandName(name);
 }
 

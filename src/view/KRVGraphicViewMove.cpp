@@ -14,9 +14,6 @@
 
 namespace {
 
-// Shorter than this (display points) a drag is a click.
-constexpr float moveShortestDistance = 0.01f;
-
 bool moveIsDragCopyCursorCurrent()
 {
     const std::optional<QCursor> current = pf::CursorStack::currentCursor();
@@ -116,7 +113,7 @@ bool KRVGraphicView::selectedShapesMoveBymouseDragged(const pf::Event& event)
     }
 
     bool moved = false;
-    if (up && KRVDistanceBetweenNSPoints(p0, p) >= moveShortestDistance) {
+    if (up && KRVDistanceBetweenNSPoints(p0, p) >= shortestDrag) {
         const KRVPoint q1 = toInner(p);
         if (up->modifierFlags & pf::AlternateKeyMask) {
             // The copies stay where the shapes were.

@@ -506,8 +506,8 @@ void KRVGraphicView::zoomUpViewWithEvent(const pf::Event& event)
 {
     bool fullContain = false;
     const NSRect rect = rectRubberBandWithEvent(event, fullContain);
-    // A click or a narrow drag is no rect to zoom to.
-    if (!(rect.size.width > 10 && rect.size.height > 10))
+    // A click or a narrow drag is no rect to zoom to; an Escape ends the zoom.
+    if (!(rect.size.width > 10 && rect.size.height > 10) || KRVCommand::trackingCancelled())
         return;
     vsibleRectFitToRect(rect);
     setIgnoreDragging(true);

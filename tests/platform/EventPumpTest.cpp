@@ -718,3 +718,126 @@ TEST_F(EventPumpTest, DeferredCallOfAGoneContextIsDropped)
 }
 
 } // namespace
+
+namespace {
+
+// Escape read inside a tracking scope ends the tracking of every open scope, whatever kinds a
+// call asks for; the events after it wait for the calls after the scopes.
+TEST_F(EventPumpTest, EscapeEndsTheTrackingOfEveryOpenScope)
+{
+    ScriptedEvents scripted;
+    Event escape = pumpTestEvent(EventType::KeyDown);
+    escape.keyCode = Qt::Key_Escape;
+    EXPECT_FALSE(pump.isTracking());
+    {
+        pf::TrackingScope outer;
+        pump.postEvent(pumpTestEvent(EventType::MouseMoved, {1, 0}));
+        pump.postEvent(escape);
+        pump.postEvent(pumpTestEvent(EventType::MouseMoved, {2, 0}));
+        {
+            pf::TrackingScope inner;
+            EXPECT_TRUE(pump.isTracking());
+            const auto first = pump.nextEventMatchingMask(eventMask(EventType::MouseMoved));
+            ASSERT_TRUE(first);
+            EXPECT_EQ(first->locationInWindow, QPointF(1, 0));
+            EXPECT_FALSE(pump.nextEventMatchingMask(eventMask(EventType::MouseMoved)));
+            EXPECT_TRUE(pump.isTrackingCancelled());
+            EXPECT_FALSE(pump.isTracking());
+        }
+        EXPECT_TRUE(pump.isTrackingCancelled()) << "the outer scope's tracking is over too";
+        EXPECT_FALSE(pump.nextEventMatchingMask(pf::AnyEventMask));
+    }
+    EXPECT_FALSE(pump.isTrackingCancelled());
+    const auto rest = pump.nextEventMatchingMask(pf::AnyEventMask);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->locationInWindow, QPointF(2, 0)) << "Escape itself reaches nobody";
+    EXPECT_EQ(pump.queuedCount(), 0);
+
+    // Outside any scope Escape is a key like another.
+    pump.postEvent(escape);
+    EXPECT_EQ(pump.nextEventMatchingMask(pf::AnyEventMask)->keyCode, Qt::Key_Escape);
+}
+
+TEST_F(EventPumpTest, CancellingTheTrackingEndsAWaitingCall)
+{
+    pump.cancelTracking();
+    EXPECT_FALSE(pump.isTrackingCancelled()) << "no scope, nothing to end";
+
+    pf::TrackingScope tracking;
+    QTimer::singleShot(5, [&] { pump.cancelTracking(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(pump.nextEventMatchingMask(pf::AnyEventMask, 30.0));
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_TRUE(tracking.isCancelled());
+}
+
+// A tool tracks the mouse in a view of a window that also holds a menu bar; a panel is a
+// window of its own.
+struct TrackedWindows {
+    TrackedWindows()
+    {
+        view->setParent(&window);
+        menuBar->setParent(&window);
+        view->setGeometry(0, 30, 200, 100);
+        menuBar->setGeometry(0, 0, 200, 30);
+        for (QWidget* widget : {static_cast<QWidget*>(view), static_cast<QWidget*>(menuBar),
+                                static_cast<QWidget*>(&panel)})
+            widget->setMouseTracking(true);
+    }
+    QWidget window;
+    RecordingWidget* view = new RecordingWidget;
+    RecordingWidget* menuBar = new RecordingWidget;
+    RecordingWidget panel;
+};
+
+// The loop reads the view's window and never the press on the menu bar, which ends it and
+// reaches the menu bar, with its release, once the loop is over. The panel's own moves
+// pass to it at once.
+TEST_F(EventPumpTest, APressElsewhereEndsTheTrackingAndReachesItsWidgetAfter)
+{
+    TrackedWindows w;
+    std::vector<QWidget*> read;
+    std::vector<QEvent::Type> menuBarDuringTracking;
+    std::vector<QEvent::Type> panelDuringTracking;
+    bool cancelled = false;
+    QEventLoop outer;
+    QTimer::singleShot(0, &outer, [&] {
+        {
+            pf::TrackingScope tracking(w.view);
+            QTimer::singleShot(5, [&] {
+                sendMouseTo(*w.view, QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoButton);
+                sendMouseTo(*w.menuBar, QEvent::MouseMove, {6, 6}, Qt::NoButton, Qt::NoButton);
+                sendMouseTo(w.panel, QEvent::MouseMove, {7, 7}, Qt::NoButton, Qt::NoButton);
+            });
+            QTimer::singleShot(15, [&] {
+                sendMouseTo(*w.menuBar, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton,
+                            Qt::LeftButton);
+                sendMouseTo(*w.menuBar, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton,
+                            Qt::NoButton);
+            });
+            while (const auto event = pump.nextEventMatchingMask(pf::AnyEventMask, 30.0))
+                read.push_back(event->widget.data());
+            cancelled = pump.isTrackingCancelled();
+            menuBarDuringTracking = w.menuBar->received;
+            panelDuringTracking = w.panel.received;
+        }
+        QTimer::singleShot(20, &outer, &QEventLoop::quit);
+    });
+    outer.exec();
+
+    EXPECT_EQ(read, (std::vector<QWidget*>{w.view, w.menuBar}));
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(menuBarDuringTracking.empty());
+    EXPECT_EQ(panelDuringTracking, std::vector<QEvent::Type>{QEvent::MouseMove});
+    EXPECT_EQ(w.menuBar->received,
+              (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease}));
+    EXPECT_TRUE(w.view->received.empty());
+    EXPECT_EQ(pump.queuedCount(), 0);
+
+    // With nothing held back any more, input passes again.
+    sendMouseTo(*w.menuBar, QEvent::MouseMove, {8, 8}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(w.menuBar->received.back(), QEvent::MouseMove);
+}
+
+} // namespace

@@ -3,22 +3,34 @@
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVChangeCurrentLayerCommand.h"
 #include "commands/core/KRVCommandManager.h"
+#include "commands/core/KRVCommandViewController.h"
 #include "commands/core/KRVEyedropperToolCommand.h"
 #include "commands/core/KRVMeasurementCommand.h"
 #include "commands/core/KRVSelectCommand.h"
+#include "commands/create/KRVCreateLineByMouseCommand.h"
+#include "commands/modify/KRVMirrorByMouseCommand.h"
+#include "commands/modify/KRVMoveByMouseCommand.h"
+#include "commands/modify/KRVRotateByMouseCommand.h"
+#include "curves/KRVVertexes.h"
+#include "geometry/KRVPointGeometry.h"
 #include "platform/Alert.h"
 #include "platform/CursorStack.h"
 #include "platform/GraphicsContext.h"
 #include "platform/UndoManager.h"
+#include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
+#include "ui/controls/KRVRealTextField.h"
 #include "view/KRVCursor.h"
 #include "view/KRVSelectManager.h"
+#include "view/KRVShapeManager.h"
 #include "view/KRVSnapMark.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -808,6 +820,196 @@ TEST_F(DraggingImageLoops, AMenuChoiceThatStopsEndsTheTurnAtTheRightClick)
     EXPECT_TRUE(copy) << "Option on the right click";
     expectEndedClean();
     pf::EventPump::shared().discardEventsMatchingMask(pf::AnyEventMask);
+}
+
+// The tools that pick points in the view's own loops end them on Escape and leave the
+// selection where it was, with no undo step.
+TEST_F(DraggingImageLoops, EscapeEndsTheMoveTurnAndMirrorOfTheSelection)
+{
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<KRVCommand>()> make;
+        int clicksBeforeEscape; // releases fixing points before it
+    } rows[] = {
+        {"move", [] { return std::make_shared<KRVMoveByMouseCommand>(); }, 1},
+        {"turn", [] { return std::make_shared<KRVRotateByMouseCommand>(); }, 2},
+        {"mirror", [] { return std::make_shared<KRVMirrorByMouseCommand>(); }, 1},
+    };
+    const auto selected = shown.view().selectManager()->selectedFirstShape();
+    ASSERT_TRUE(selected);
+    const KRVRect before = selected->realBounds();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::shared_ptr<KRVCommand> moving = row.make();
+        for (int i = 0; i < row.clicksBeforeEscape; ++i)
+            shown.queue(EventType::LeftMouseUp, {2000.0 + 20 * i, 2000});
+        shown.queue(EventType::MouseMoved, {2050, 2020});
+        pf::Event escape;
+        escape.type = EventType::KeyDown;
+        escape.keyCode = Qt::Key_Escape;
+        pf::EventPump::shared().postEvent(escape);
+        shown.queue(EventType::LeftMouseUp, {2060, 2030});
+        const pf::Event press = shown.event(EventType::LeftMouseDown, {2000, 2000});
+        moving->actionCommandWithEvent(&press, &shown.view());
+        shown.undo().endEventGroup();
+
+        const KRVRect after = selected->realBounds();
+        EXPECT_TRUE(KRVEqualPoints(after.origin, before.origin));
+        EXPECT_EQ(after.size.width, before.size.width);
+        EXPECT_EQ(shown.section->shapeManager()->allShapes().size(), 1u) << "no copy";
+        EXPECT_FALSE(shown.undo().canUndo());
+        expectEndedClean();
+        pf::EventPump::shared().discardEventsMatchingMask(pf::AnyEventMask);
+    }
+}
+
+// A document window as the user has it: the command box above the sheet, the line tool
+// current with its value view in the box, the window active and the sheet holding the focus.
+struct DrawingWindow : GraphicViewEvents {
+    DrawingWindow()
+    {
+        line->setCommandName(QStringLiteral("createLineByMouse"));
+        auto* layout = new QVBoxLayout(&window);
+        commandBox = new QWidget(&window);
+        new QVBoxLayout(commandBox);
+        menuBar = new QWidget(&window);
+        menuBar->setFixedHeight(20);
+        menuBar->installEventFilter(&menuBarPresses);
+        layout->addWidget(menuBar);
+        layout->addWidget(commandBox);
+        shown.scroll().setParent(&window);
+        layout->addWidget(&shown.scroll());
+        window.resize(700, 600);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        shown.showAt(1, {2000, 2000});
+        appCommands().setCurrentCommand(line, nullptr);
+        panel().setCurrentDocument(nullptr, commandBox, &shown.view());
+        panel().receiveCurrentCommandDidChange(line);
+        shown.view().setFocus();
+    }
+    ~DrawingWindow() override
+    {
+        panel().mainWindowResigned();
+        // The tab owns the scroll view.
+        shown.scroll().setParent(nullptr);
+    }
+    static KRVCommandViewController& panel()
+    {
+        return KRVCommandViewController::sharedCommandViewController();
+    }
+    // A key as the window delivers it, to the widget that has the focus then.
+    static void key(int qtKey, const QString& text, QWidget* to)
+    {
+        pf::Event made;
+        made.type = EventType::KeyDown;
+        made.keyCode = qtKey;
+        made.characters = text;
+        made.widget = to;
+        made.qtEvent = std::make_shared<QKeyEvent>(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        pf::EventPump::shared().postEvent(made);
+    }
+    void draw()
+    {
+        const pf::Event press = shown.event(EventType::LeftMouseDown, {2000, 2000});
+        line->actionCommandWithEvent(&press, &shown.view());
+        shown.undo().endEventGroup();
+    }
+    std::vector<std::shared_ptr<KRVShape>> shapes() const
+    {
+        const auto all = shown.section->shapeManager()->allShapes();
+        return {all.begin(), all.end()};
+    }
+
+    // Counts the presses and releases that reach the menu bar.
+    struct PressCounter : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress ||
+                event->type() == QEvent::MouseButtonRelease)
+                received.push_back(event->type());
+            return false;
+        }
+        std::vector<QEvent::Type> received;
+    };
+
+    std::shared_ptr<KRVCreateLineByMouseCommand> line =
+        std::make_shared<KRVCreateLineByMouseCommand>();
+    QWidget window;
+    QWidget* commandBox = nullptr;
+    QWidget* menuBar = nullptr;
+    PressCounter menuBarPresses;
+};
+
+// Regression: typing "40" while a line followed the mouse chose the tool of the short-cut
+// "4", and the line went on following the mouse. The digits go to the length field, and
+// Return takes them before it ends the line; the keys are the sheet's again after it.
+TEST_F(DrawingWindow, ANumberTypedWhileDrawingGoesToTheToolsFirstField)
+{
+    pf::ScriptedEvents scripted;
+    shown.queue(EventType::MouseMoved, {2030, 2000});
+    key(Qt::Key_4, QStringLiteral("4"), &shown.view());
+    KRVRealTextField* length = panel().fieldForKey(QStringLiteral("length"));
+    ASSERT_TRUE(length);
+    key(Qt::Key_0, QStringLiteral("0"), length);
+    key(Qt::Key_Return, QStringLiteral("\r"), length);
+    draw();
+
+    ASSERT_EQ(shapes().size(), 1u);
+    const auto made = std::dynamic_pointer_cast<KRVPolygon>(shapes()[0]);
+    ASSERT_TRUE(made);
+    EXPECT_NEAR(KRVDistanceBetweenPoints(made->outLine()->pointAtIndex(0),
+                                         made->outLine()->pointAtIndex(1)),
+                40, 1e-9);
+    EXPECT_EQ(appCommands().currentCommand(), line);
+    EXPECT_EQ(QApplication::focusWidget(), &shown.view()) << "the focus came back";
+}
+
+// Regression: a short-cut typed while drawing chose its tool with the figure still
+// following the mouse. It ends the figure, nothing added, and its tool is chosen after.
+TEST_F(DrawingWindow, AShortCutWhileDrawingEndsTheFigureThenChoosesItsTool)
+{
+    pf::ScriptedEvents scripted;
+    shown.queue(EventType::MouseMoved, {2030, 2000});
+    key(Qt::Key_X, QStringLiteral("x"), &shown.view());
+    shown.queue(EventType::LeftMouseDown, {2040, 2000});
+    shown.queue(EventType::LeftMouseUp, {2040, 2000});
+    draw();
+
+    EXPECT_TRUE(shapes().empty());
+    EXPECT_FALSE(shown.undo().canUndo());
+    EXPECT_FALSE(shown.view().creatingShapes());
+    ASSERT_TRUE(appCommands().currentCommand());
+    EXPECT_EQ(appCommands().currentCommand()->commandName(), QStringLiteral("select"));
+}
+
+// Regression: a click on the menu bar while drawing fixed the figure's point there, and the
+// menu did not open. The press ends the figure, nothing added, and reaches the menu bar after.
+TEST_F(DrawingWindow, APressOutsideTheViewEndsTheFigureAndReachesItsWidget)
+{
+    const QPointF inView = shown.windowPoint({2030, 2000});
+    QTimer::singleShot(0, [&] {
+        QMouseEvent move(QEvent::MouseMove, shown.view().mapFrom(&window, inView), inView,
+                         window.mapToGlobal(inView), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&shown.view(), &move);
+        const QPointF title(10, 10);
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, title, menuBar->mapTo(&window, title),
+                              menuBar->mapToGlobal(title), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(menuBar, &click);
+        }
+    });
+    draw();
+    EXPECT_TRUE(shapes().empty());
+    EXPECT_FALSE(shown.view().creatingShapes());
+    EXPECT_TRUE(menuBarPresses.received.empty()) << "not while the tool ran";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menuBarPresses.received.size() == 2; }, 10000));
+    EXPECT_EQ(menuBarPresses.received,
+              (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease}));
+    EXPECT_EQ(appCommands().currentCommand(), line);
 }
 
 } // namespace

@@ -466,7 +466,9 @@ TEST(GraphicView, ViewsDeletedBeforeTheTabLeaveItWithoutThem)
     EXPECT_DOUBLE_EQ(shown.tab().zoomFactor(), 2 * zoom);
 }
 
-TEST(GraphicView, CreatingShapesOfNoneTwiceErasesOnce)
+// Regression: a figure dropped unfinished (Escape) stayed on the screen until something else
+// redrew its place.
+TEST(GraphicView, CreatingShapesOfNoneTwiceErasesOnceAndRedrawsWhereTheShapesWere)
 {
     RecordingSection shown;
     RecordingView& view = *shown.view;
@@ -481,12 +483,13 @@ TEST(GraphicView, CreatingShapesOfNoneTwiceErasesOnce)
     EXPECT_FALSE(view.isDragging());
     EXPECT_TRUE(view.bufferImage().isNull());
     EXPECT_FALSE(view.snapMark()->isSnapped());
-    EXPECT_EQ(view.redraws.size(), 1u);
+    ASSERT_EQ(view.redraws.size(), 2u);
+    EXPECT_EQ(view.redraws[1], shape->drawingBounds());
 
     view.snapMark()->setIsSnapped(true);
     view.setCreatingShapes(std::nullopt);
     EXPECT_TRUE(view.snapMark()->isSnapped());
-    EXPECT_EQ(view.redraws.size(), 1u);
+    EXPECT_EQ(view.redraws.size(), 2u);
 }
 
 TEST(GraphicView, ScrollBarsMoveTheOriginByTheirPixels)

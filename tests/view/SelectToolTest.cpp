@@ -2,7 +2,9 @@
 
 #include "platform/Alert.h"
 #include "platform/CursorStack.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVGradient.h"
+#include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
 
 #include <QMimeData>
@@ -314,6 +316,8 @@ TEST(SelectTool, AKnobResizesTheOneSelectedShapeInTheResizingCondition)
     shown.selection().replaceSelectedShapes({probe});
 
     pf::ScriptedEvents script;
+    ShownSelection::post(pf::EventType::LeftMouseDragged, shown.at({20, 20, 0}) + QPointF(3, 0));
+    ShownSelection::post(pf::EventType::LeftMouseUp, shown.at({20, 20, 0}) + QPointF(3, 0));
     shown.view().mouseDownWithSelectTool(shown.press({20, 20, 0}));
     EXPECT_DOUBLE_EQ(probe->askedSide, 6 * 0.35277777777778 * 1 / 2);
     EXPECT_EQ(probe->resizedBy, 3u);
@@ -355,6 +359,51 @@ TEST(SelectTool, AResizeByAKnobIsOneUndoStep)
     shown.undo().undo();
     EXPECT_NEAR(a->realBounds().size.width, 20, 1e-6);
     EXPECT_FALSE(shown.undo().canUndo());
+}
+
+// Regression: a click on a knob resized the shape to the point of the release (the top
+// knob of a 40 × 25 rectangle, clicked a little inside the edge, left it 24.7747 high) and
+// made an undo step.
+TEST(SelectTool, AClickOnAKnobWithoutMovingChangesNothing)
+{
+    const struct {
+        const char* name;
+        int dragsOnTheSpot;
+    } rows[] = {
+        {"press and release", 0},
+        {"drags that stay on the press point", 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShownSelection shown;
+        auto rectangle = std::make_shared<KRVRectangle>();
+        rectangle->setLayerItem(shown.layers[0]);
+        rectangle->setSectionItem(shown.section);
+        {
+            const pf::UndoRegistrationPause pause(&shown.undo());
+            rectangle->setRectangle({{0, 0, 0}, {40, 25}});
+            rectangle->makeRealBounds();
+        }
+        shown.section->addShapes({rectangle});
+        shown.selection().replaceSelectedShapes({rectangle});
+        const KRVPoint topKnob{20, 24.7747, 0};
+        ASSERT_NE(shown.view().selectedShapeKnobOnMousePoint(
+                      shown.section->convertPointToDisplayFromInner(topKnob)),
+                  0u);
+        {
+            pf::ScriptedEvents script;
+            for (int i = 0; i < row.dragsOnTheSpot; ++i)
+                ShownSelection::post(pf::EventType::LeftMouseDragged, shown.at(topKnob));
+            ShownSelection::post(pf::EventType::LeftMouseUp, shown.at(topKnob));
+            shown.view().mouseDownWithSelectTool(shown.press(topKnob));
+        }
+        EXPECT_EQ(rectangle->rectangle().size.height, 25);
+        EXPECT_EQ(rectangle->rectangle().size.width, 40);
+        shown.undo().endEventGroup();
+        EXPECT_FALSE(shown.undo().canUndo());
+        EXPECT_EQ(pf::EventPump::shared().queuedCount(), 0) << "the release was the click's";
+        EXPECT_FALSE(shown.view().creatingShapes());
+    }
 }
 
 TEST(SelectTool, APressOffTheSelectionGoesToTheSelectTool)

@@ -4,6 +4,7 @@
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "commands/core/KRVCommandManager.h"
+#include "commands/core/KRVCommandViewController.h"
 #include "curves/KRVVertexes.h"
 #include "platform/Coding.h"
 #include "platform/CursorStack.h"
@@ -86,28 +87,44 @@ void KRVCommand::actionInternalCommandMethodWithEvent(const pf::Event*, KRVDrawi
 void KRVCommand::actionCommandWithEvent(const pf::Event* event, KRVDrawingView* view)
 {
     KRVCommandManager& manager = KRVAppDelegate::sharedAppDelegate().commandManager();
-    if (view) {
-        const auto section = view->sectionItem();
-        setDocument(section ? section->document() : nullptr);
-        if (view->isTimerDoing() &&
-            (m_commandTag < firstRubberBandKeepingTag || m_commandTag > lastRubberBandKeepingTag))
-            view->stopTimerToDrawRubberBandRect();
-    }
-    m_stopAction = false;
-    m_actionDoing = true;
-    manager.setActionCommand(this);
-    // Runs nest (a pan inside a running tool): the inner run leaves no running command behind
-    // and the outer tool stays busy.
-    const auto done = qScopeGuard([&] {
-        manager.setActionCommand(nullptr);
-        m_actionDoing = false;
+    auto* const viewWidget = dynamic_cast<QWidget*>(view);
+    {
+        const pf::TrackingScope tracking(viewWidget);
         if (view) {
-            setDocument(nullptr);
-            if (m_highlightType > 0)
-                view->setHighlightPath(std::nullopt);
+            const auto section = view->sectionItem();
+            setDocument(section ? section->document() : nullptr);
+            if (view->isTimerDoing() && (m_commandTag < firstRubberBandKeepingTag ||
+                                         m_commandTag > lastRubberBandKeepingTag))
+                view->stopTimerToDrawRubberBandRect();
         }
-    });
-    actionInternalCommandMethodWithEvent(event, view);
+        m_stopAction = false;
+        m_actionDoing = true;
+        manager.setActionCommand(this);
+        manager.commandRunWillBegin();
+        // Runs nest (a pan inside a running tool): the inner run leaves no running command
+        // behind and the outer tool stays busy.
+        const auto done = qScopeGuard([&] {
+            manager.commandRunDidEnd();
+            manager.setActionCommand(nullptr);
+            m_actionDoing = false;
+            if (view) {
+                setDocument(nullptr);
+                if (m_highlightType > 0)
+                    view->setHighlightPath(std::nullopt);
+            }
+        });
+        actionInternalCommandMethodWithEvent(event, view);
+    }
+    if (manager.isRunningCommand())
+        return;
+    // Typing into the tool's fields was part of the run; the keys are the view's again.
+    KRVCommandViewController::sharedCommandViewController().returnFocusToView(viewWidget);
+    manager.changeToCommandChosenDuringRun();
+}
+
+bool KRVCommand::trackingCancelled()
+{
+    return pf::EventPump::shared().isTrackingCancelled();
 }
 
 void KRVCommand::otherMouseDown(const pf::Event& event, KRVDrawingView* view)

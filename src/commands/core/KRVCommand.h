@@ -105,7 +105,16 @@ public:
     // The one entry by which a tool runs, with no event for a tool chosen by name and no view
     // when no document window is in front: the tool takes the view's document, is the
     // application's running command while its work runs, and lets go of the document after.
+    // The tool tracks the mouse in the view (a pf::TrackingScope of it): its loops read only
+    // the view's events, and Escape, a press elsewhere or another tool chosen end them (see
+    // trackingCancelled). When the outermost run is over, the keyboard focus comes back to
+    // the view from the fields of the tool's value view, and a tool chosen during the run is
+    // chosen.
     void actionCommandWithEvent(const pf::Event* event, KRVDrawingView* view);
+    // Whether the user ended the tracking of the run under way (Escape, a press outside the
+    // view, another tool chosen, Cancel in the context menu): its loops have ended early and
+    // the tool leaves everything as it was.
+    static bool trackingCancelled();
 
     // What a tool's own loop hands back for the view to handle. The middle button pans the
     // view (a double click fits the paper instead); the other buttons are passed over.

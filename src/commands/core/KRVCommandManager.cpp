@@ -144,6 +144,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -522,6 +523,10 @@ void KRVCommandManager::changeCurrentCommandFromName(const QString& name)
         pf::beep();
         return;
     }
+    if (isRunningCommand() && !command->isTemporary()) {
+        changeCurrentCommandAfterRun(name);
+        return;
+    }
     KRVDrawingView* const view = mainWindowCurrentView();
     if (!command->isTemporary())
         setCurrentCommand(command, view);
@@ -533,6 +538,23 @@ void KRVCommandManager::changeCurrentCommandFromName(const QString& name)
     command->actionCommandWithEvent(nullptr, view);
     if (!command->instantAction())
         delegate.fitConditionToCommand(m_currentCommand.get());
+}
+
+void KRVCommandManager::changeCurrentCommandAfterRun(const QString& name)
+{
+    if (!isRunningCommand()) {
+        changeCurrentCommandFromName(name);
+        return;
+    }
+    m_nameAfterRun = name;
+    pf::EventPump::shared().cancelTracking();
+}
+
+void KRVCommandManager::changeToCommandChosenDuringRun()
+{
+    if (isRunningCommand() || m_nameAfterRun.isEmpty())
+        return;
+    changeCurrentCommandFromName(std::exchange(m_nameAfterRun, QString()));
 }
 
 void KRVCommandManager::setCurrentCommand(const std::shared_ptr<KRVCommand>& command,

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <memory>
 
 class KRVCommand;
@@ -56,8 +57,20 @@ public:
     // tool that is not temporary becomes current; an action tool also runs at once, with no
     // event, the windows fitted to it while it runs (unless it is an instant action) and to
     // the current tool after. A temporary action tool thus runs once and leaves the current
-    // tool as it was.
+    // tool as it was. While a tool runs, a tool that would become current ends the run's
+    // tracking first and is chosen once the run is over (changeCurrentCommandAfterRun); a
+    // temporary one runs at once, inside the run.
     void changeCurrentCommandFromName(const QString& name);
+    // Chooses the tool of that name once the running tool's run is over, after ending the
+    // tracking of its loops, so that what it was drawing is dropped; at once while no tool
+    // runs. A later choice during the same run replaces an earlier one.
+    void changeCurrentCommandAfterRun(const QString& name);
+    // A tool's run begins and ends (KRVCommand::actionCommandWithEvent); runs nest.
+    void commandRunWillBegin() { ++m_runDepth; }
+    void commandRunDidEnd() { m_runDepth = std::max(m_runDepth - 1, 0); }
+    bool isRunningCommand() const { return m_runDepth > 0; }
+    // Once the outermost run is over: the choice made during it.
+    void changeToCommandChosenDuringRun();
     // The switch proper: the new tool may refuse; otherwise it is told it becomes current,
     // the windows are fitted to it, the old tool is told it leaves, and
     // KRVCurrentCommandDidChangeNotification follows currentCommandPostDelayMs later with the
@@ -82,6 +95,9 @@ private:
     QHash<QString, std::shared_ptr<KRVCommand>> m_commandDic;
     std::shared_ptr<KRVCommand> m_currentCommand;
     KRVCommand* m_actionCommand = nullptr;
+    int m_runDepth = 0;
+    // The tool chosen during a run, chosen once the run is over.
+    QString m_nameAfterRun;
     // Ends the delayed notifications of a manager that is gone.
     std::unique_ptr<QObject> m_delayedPosts;
 };

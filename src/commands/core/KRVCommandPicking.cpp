@@ -119,6 +119,8 @@ bool KRVCommand::selectElementsAtStateLineRubberBand(long state, const pf::Event
     KRVPoint end;
     bool copy = false;
     view->lineRubberBandFromStartPoint(lineStart, end, false, copy);
+    if (trackingCancelled())
+        return false;
     QVariantMap second;
     if (!commandPickingSearch(state, end, &event, real, second, *view)) {
         pf::beep();

@@ -8,6 +8,7 @@
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandBox.h"
 #include "commands/core/KRVCommandManager.h"
+#include "platform/EventPump.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVStyleManager.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QLineEdit>
 
 #include <cmath>
 
@@ -292,10 +294,43 @@ void KRVCommandViewController::buttonAction(int tag, int index)
     }
 }
 
-void KRVCommandViewController::textFieldShouldEndEditing()
+bool KRVCommandViewController::textFieldShouldEndEditing(QWidget* typedInto)
 {
-    QWidget* view = m_record.commandView;
-    auto* field = view ? qobject_cast<KRVRealTextField*>(QApplication::focusWidget()) : nullptr;
-    if (field && view->isAncestorOf(field))
-        field->textShouldEndEditing();
+    QWidget* typed = typedInto ? typedInto : QApplication::focusWidget();
+    auto* field = qobject_cast<KRVRealTextField*>(typed);
+    if (!field || m_fields.value(field->objectName()) != field)
+        return true;
+    return field->textShouldEndEditing();
+}
+
+bool KRVCommandViewController::typeIntoFirstField(const pf::Event& key)
+{
+    if (key.type != pf::EventType::KeyDown || key.characters.size() != 1 ||
+        (key.modifierFlags & (pf::CommandKeyMask | pf::AlternateKeyMask | pf::ControlKeyMask)))
+        return false;
+    const QChar typed = key.characters.front();
+    if (!(typed >= u'0' && typed <= u'9') && typed != u'.' && typed != u'-')
+        return false;
+    auto* field = qobject_cast<QLineEdit*>(m_record.fistControl);
+    if (!field || !field->isEnabled())
+        return false;
+    if (!field->hasFocus()) {
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+    }
+    field->insert(key.characters);
+    return true;
+}
+
+void KRVCommandViewController::returnFocusToView(QWidget* graphicView)
+{
+    if (!graphicView || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == graphicView)
+        return;
+    const bool typing = (m_box && m_box->isAncestorOf(focus)) ||
+                        (m_record.commandView && m_record.commandView->isAncestorOf(focus));
+    if (typing)
+        graphicView->setFocus(Qt::OtherFocusReason);
 }

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -182,7 +183,7 @@ QMenu* KRVContextMenuManager::contextMenuWithEvent(const pf::Event& event, KRVDr
     }
     const auto running = m_commandManager ? m_commandManager->currentCommand() : nullptr;
     if (running && running->actionDoing())
-        return running->commandContextMenu(view);
+        return runningToolMenu(running->commandContextMenu(view));
     const KRVSelectManager* selection = view ? view->selectManager() : nullptr;
     QString name;
     if (selection && selection->isSelectedShapes()) {
@@ -196,6 +197,40 @@ QMenu* KRVContextMenuManager::contextMenuWithEvent(const pf::Event& event, KRVDr
         name = event.isShiftDown() ? QStringLiteral("create_shift") : QStringLiteral("create");
     }
     return contextMenuNamed(name);
+}
+
+QMenu* KRVContextMenuManager::runningToolMenu(QMenu* toolMenu)
+{
+    const bool tracking = pf::EventPump::shared().isTracking() && KRVCanMakeMenus();
+    if (tracking && !m_trackingMenu) {
+        m_trackingMenu.reset(new QMenu);
+        KRVSetContextMenuFont(*m_trackingMenu);
+        m_trackingSeparator = new QAction(m_trackingMenu.get());
+        m_trackingSeparator->setSeparator(true);
+        m_cancelTrackingItem = new QAction(QStringLiteral("Cancel"), m_trackingMenu.get());
+        m_cancelTrackingItem->setObjectName(QStringLiteral("cancelTracking"));
+        QObject::connect(m_cancelTrackingItem, &QAction::triggered, m_trackingMenu.get(),
+                         [] { pf::EventPump::shared().cancelTracking(); });
+        m_trackingMenu->addAction(m_cancelTrackingItem);
+    }
+    if (!tracking)
+        return toolMenu;
+    if (!toolMenu)
+        return m_trackingMenu.get();
+    // Lent to the tool's own menu while it shows, so that the menu stays the tool's.
+    toolMenu->addAction(m_trackingSeparator);
+    toolMenu->addAction(m_cancelTrackingItem);
+    const QPointer<QMenu> lentTo = toolMenu;
+    QObject::connect(
+        toolMenu, &QMenu::aboutToHide, m_trackingMenu.get(),
+        [this, lentTo] {
+            if (!lentTo)
+                return;
+            lentTo->removeAction(m_trackingSeparator);
+            lentTo->removeAction(m_cancelTrackingItem);
+        },
+        Qt::SingleShotConnection);
+    return toolMenu;
 }
 
 void KRVContextMenuManager::contextMenuAction(const QAction* item)

@@ -23,7 +23,9 @@ struct Event;
 // item switches to its tool by name.
 //
 // Which menu a click opens: that of the shape edited in place (its element menu), else that
-// of the running tool, else a general menu by the selection and the Shift key. The items of
+// of the running tool (with Cancel at its end while the tool tracks the mouse: Cancel ends
+// the tracking and drops what the tool was drawing), else a general menu by the selection
+// and the Shift key. The items of
 // the general menus and of the element menus of polygons ("polygonContextMenu") and splines
 // ("splineContextMenu") are enabled by tag when the menu is about to show.
 class KRVContextMenuManager {
@@ -66,8 +68,16 @@ public:
     void setCurrentView(KRVDrawingView* view) { m_currentView = view; }
 
 private:
+    // The running tool's menu, with Cancel at its end while the tool tracks the mouse.
+    QMenu* runningToolMenu(QMenu* toolMenu);
+
     KRVCommandManager* m_commandManager = nullptr;
     KRVDrawingView* m_currentView = nullptr;
     // The application's delegate, which holds this manager, outlives the application object.
     std::map<QString, pf::ApplicationOwned<QMenu>> m_contextMenuDic;
+    // The menu of a tracking tool without a menu of its own: Cancel alone. Its Cancel and a
+    // separator are lent to the tool's own menu while that shows.
+    pf::ApplicationOwned<QMenu> m_trackingMenu;
+    QAction* m_trackingSeparator = nullptr;
+    QAction* m_cancelTrackingItem = nullptr;
 };

@@ -73,5 +73,7 @@ void KRVMeasurementCommand::actionInternalCommandMethodWithEvent(const pf::Event
     KRVPoint end;
     bool copy = false;
     view->lineRubberBandFromStartPoint(start, end, true, copy);
+    if (trackingCancelled())
+        return;
     setValueFromStartPoint(start, end);
 }

@@ -51,6 +51,8 @@ void KRVSelectCommand::actionInternalCommandMethodWithEvent(const pf::Event* eve
     const double scale = static_cast<float>(section->scaleFactor());
     bool fullContain = false;
     const NSRect rect = view->rectRubberBandWithEvent(*event, fullContain);
+    if (trackingCancelled())
+        return;
     const pf::UndoRegistrationPause pause(section->undoManager());
     // A drag smaller than one section unit either way is a click where the press was.
     if (rect.size.width < 1 / scale || rect.size.height < 1 / scale)

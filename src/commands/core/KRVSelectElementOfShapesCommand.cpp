@@ -30,6 +30,8 @@ void KRVSelectElementOfShapesCommand::actionInternalCommandMethodWithEvent(const
     const double zoom = static_cast<float>(view->zoomFactor());
     bool fullContain = false;
     const NSRect rect = view->rectRubberBandWithEvent(*event, fullContain);
+    if (trackingCancelled())
+        return;
     if (rect.size.width * zoom < selectElementSmallestSide &&
         rect.size.height * zoom < selectElementSmallestSide)
         return;

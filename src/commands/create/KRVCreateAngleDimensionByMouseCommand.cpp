@@ -139,6 +139,8 @@ void KRVCreateAngleDimensionByMouseCommand::actionInternalCommandMethodWithEvent
     KRVPoint end;
     bool copy = false;
     view->lineRubberBandFromStartPoint(start, end, false, copy);
+    if (trackingCancelled())
+        return;
     const std::optional<KRVSnappedShape> second = angleDimensionPickedEdge(view);
     if (!second || !setLine2(end, *second)) {
         pf::beep();

@@ -77,6 +77,8 @@ void KRVCreateEllipseArcByMouseCommand::actionInternalCommandMethodWithEvent(con
     KRVPoint p1 = p0;
     bool unusedCopy = false;
     view->lineRubberBandFromStartPoint(p0, p1, true, unusedCopy);
+    if (trackingCancelled())
+        return;
     if (KRVEqualPoints(p0, p1)) {
         pf::beep();
         return;

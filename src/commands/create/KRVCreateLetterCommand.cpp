@@ -40,7 +40,6 @@ void KRVCreateLetterCommand::actionInternalCommandMethodWithEvent(const pf::Even
 
     KRVCreationLoop::Hooks hooks;
     hooks.snapsOnAngle = false;
-    hooks.escapeDrops = true;
     hooks.mouseMoved = [&](const pf::Event&, KRVPoint point) { placeAt(point); };
     hooks.keyDown = [&](const pf::Event& key, KRVPoint) {
         if (key.keyCode == Qt::Key_Tab) {

@@ -48,7 +48,6 @@ void KRVCreateMarkerByMouseCommand::actionInternalCommandMethodWithEvent(const p
     };
     KRVCreationLoop::Hooks hooks;
     hooks.snapsOnAngle = false;
-    hooks.escapeDrops = true;
     // Keys go to the view and the keyboard focus; only a press places the marker.
     hooks.returnEnds = false;
     hooks.mouseMoved = [&](const pf::Event&, KRVPoint point) {

@@ -3,6 +3,7 @@
 #include "annotations/KRVShapeWithString.h"
 #include "app/KRVDocument.h"
 #include "commands/core/KRVCommand.h"
+#include "commands/core/KRVCommandViewController.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShape.h"
@@ -132,8 +133,12 @@ bool KRVCreationLoop::run(const Hooks& hooks)
             m_command.occurPeriodicEventsIfNeeded(event, display, m_view);
             break;
         case EventType::KeyDown:
-            if (hooks.escapeDrops && event.keyCode == Qt::Key_Escape)
-                return false;
+            // The number being typed counts: the field takes it before the key does anything
+            // else, and one it refuses stays there for correction.
+            if (creationIsEndKey(event) &&
+                !KRVCommandViewController::sharedCommandViewController().textFieldShouldEndEditing(
+                    event.widget))
+                break;
             if (hooks.keyDown) {
                 step = hooks.keyDown(event, point);
             } else if (hooks.returnEnds && creationIsEndKey(event)) {
@@ -145,6 +150,8 @@ bool KRVCreationLoop::run(const Hooks& hooks)
         case EventType::RightMouseDown:
             if (hooks.rightMouseDown)
                 step = hooks.rightMouseDown(event, point);
+            else
+                m_command.rightMouseDown(event, m_view);
             break;
         case EventType::Periodic:
             m_command.doAutoscrollEventAtView(m_view);

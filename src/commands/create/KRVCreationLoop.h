@@ -40,8 +40,11 @@ public:
         // A mouse move with no button held: the figure follows the point. Autoscroll starts
         // or stops after it.
         std::function<void(const pf::Event&, KRVPoint)> mouseMoved;
-        // A key. Common: Return and Enter end the loop and reach nobody; any other key goes
-        // to the window's keyboard focus.
+        // A key. Return and Enter come here only once the field of the tool's value view
+        // being typed into has taken its number (one it refuses stays there for correction,
+        // and the loop goes on). Common: Return and Enter end the loop; any other key goes to
+        // the window's keyboard focus. Escape never comes here: it ends the tracking
+        // (pf::TrackingScope).
         std::function<Step(const pf::Event&, KRVPoint)> keyDown;
         // A press of the left button, after it is counted. Common: nothing more.
         std::function<Step(const pf::Event&, KRVPoint)> leftMouseDown;
@@ -51,7 +54,8 @@ public:
         int clicksToEnd = 2;
         // A move with the left button held. Common: ignored.
         std::function<void(const pf::Event&, KRVPoint)> leftMouseDragged;
-        // A press of the right button. Common: ignored.
+        // A press of the right button. Common: the view's context menu, which offers the
+        // tool's own items and Cancel.
         std::function<Step(const pf::Event&, KRVPoint)> rightMouseDown;
         // A press of another button. Common: the view's handling (the middle button pans).
         std::function<Step(const pf::Event&, KRVPoint)> otherMouseDown;
@@ -68,8 +72,6 @@ public:
         // Whether Return and Enter end the loop in the common key handling; otherwise they
         // go to the keyboard focus like any other key.
         bool returnEnds = true;
-        // Whether Escape drops the figure: run() then answers false.
-        bool escapeDrops = false;
     };
 
     // Nothing is made without a view, its section or a shape of the class: isValid() is false.
@@ -96,8 +98,9 @@ public:
     void setStart(KRVPoint start) { m_start = start; }
 
     // Reads events until a hook or the second click ends the loop: true. False when the
-    // event source has none left (a quitting application, scripted events run out), or on
-    // Escape when the hooks ask for that.
+    // event source has none left (a quitting application, scripted events run out), and when
+    // the user ended the tracking (Escape, a press outside the view, another tool chosen,
+    // Cancel in the context menu): the tool then drops its figure.
     bool run(const Hooks& hooks);
     // The presses of the left button so far, the one that started the tool included.
     int clickCount() const { return m_clickCount; }

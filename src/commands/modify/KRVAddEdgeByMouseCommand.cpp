@@ -128,6 +128,8 @@ void KRVAddEdgeByMouseCommand::actionInternalCommandMethodWithEvent(const pf::Ev
     KRVPoint end = start;
     bool unusedCopy = false;
     view->lineRubberBandFromStartPoint(start, end, false, unusedCopy);
+    if (trackingCancelled())
+        return;
     // The element under the end of the drag, whether or not the pointer moved onto it last.
     if (highlightType() > 0)
         mark->highlightPathAtPoint(end, *view, quint64(highlightType()));

@@ -48,6 +48,8 @@ void KRVEditPolygonMoveElementByMouseCommand::actionInternalCommandMethodWithEve
     KRVPoint end = start;
     bool unusedCopy = false;
     view->lineRubberBandFromStartPoint(start, end, true, unusedCopy);
+    if (trackingCancelled())
+        return;
     KRVSize offset{end.x - start.x, end.y - start.y};
     if (m_xOnlyHorizontalValue)
         offset.height = 0;

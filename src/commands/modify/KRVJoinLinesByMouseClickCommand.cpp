@@ -106,6 +106,8 @@ void KRVJoinLinesByMouseClickCommand::actionInternalCommandMethodWithEvent(const
     KRVPoint released = pressed;
     bool copy = false;
     view->lineRubberBandFromStartPoint(start, released, false, copy);
+    if (trackingCancelled())
+        return;
     // The element under the end of the drag, whether or not the pointer moved onto it last.
     if (KRVSnapMark* mark = view->snapMark(); mark && highlightType() > 0)
         mark->highlightPathAtPoint(released, *view, quint64(highlightType()));

@@ -94,6 +94,8 @@ void KRVListCopyByMouseCommand::actionInternalCommandMethodWithEvent(const pf::E
     KRVPoint end = start;
     bool unusedCopy = false;
     view->lineRubberBandFromStartPoint(start, end, true, unusedCopy);
+    if (trackingCancelled())
+        return;
 
     const KRVSize step = divideSizeFromStartPoint(start, end);
     const long count = isLastCopy() != 0 ? divideCount() : divideCount() - 1;

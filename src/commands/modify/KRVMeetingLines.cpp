@@ -1,5 +1,6 @@
 #include "commands/modify/KRVMeetingLines.h"
 
+#include "commands/core/KRVCommand.h"
 #include "curves/KRVVertexes.h"
 #include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVRectGeometry.h"
@@ -135,6 +136,8 @@ std::optional<KRVRect> KRVSectionRectRubberBand(const pf::Event& event, KRVDrawi
         return std::nullopt;
     bool fullContain = false;
     const NSRect dragged = view.rectRubberBandWithEvent(event, fullContain);
+    if (KRVCommand::trackingCancelled())
+        return std::nullopt;
     return section->convertRectToInnerFromDisplay(
         {{dragged.origin.x, dragged.origin.y, 0}, {dragged.size.width, dragged.size.height}});
 }

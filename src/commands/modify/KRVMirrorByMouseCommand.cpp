@@ -59,6 +59,8 @@ void KRVMirrorByMouseCommand::actionInternalCommandMethodWithEvent(const pf::Eve
     KRVPoint start = KRVSectionPointOfEvent(*event, *view, true);
     KRVPoint end;
     view->lineRubberBandFromStartPoint(start, end, true, m_copy);
+    if (trackingCancelled())
+        return;
     m_baseform = pf::AffineTransform();
     if (!mirrorFirstPoint(start, end, m_baseform)) {
         pf::beep();

@@ -114,6 +114,8 @@ void KRVMoveByMouseCommand::actionInternalCommandMethodWithEvent(const pf::Event
     }
     KRVPoint end = start;
     view->lineRubberBandWithDraggingImageFromStartPoint(start, end, true, m_xCopy);
+    if (trackingCancelled())
+        return;
     const KRVSize vector = vectorFromPoints(start, end);
     const std::vector<std::shared_ptr<KRVShape>> shapes = KRVSelectedShapesOfView(*view);
     if (m_xCopy) {
@@ -141,6 +143,8 @@ void KRVMoveByMouseCommand::moveElementByMouseWithEvent(const pf::Event* event,
     KRVPoint end = start;
     bool copyFlag = false;
     view->lineRubberBandFromStartPoint(start, end, true, copyFlag);
+    if (trackingCancelled())
+        return;
     const KRVSize vector = vectorFromPoints(start, end);
     if (checkTheDistance() < 0)
         return;

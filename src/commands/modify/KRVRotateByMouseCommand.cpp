@@ -47,5 +47,7 @@ void KRVRotateByMouseCommand::actionInternalCommandMethodWithEvent(const pf::Eve
     }
     KRVPoint center, start, end;
     view->lineRubberBandForRotateCommandAtCenter(center, start, end, m_copy);
+    if (trackingCancelled())
+        return;
     rotateatCenter(center, start, end, *view, m_copy);
 }

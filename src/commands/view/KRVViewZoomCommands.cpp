@@ -67,6 +67,8 @@ void KRVViewZoomDownCommand::actionInternalCommandMethodWithEvent(const pf::Even
         return;
     bool fullContain = false;
     const NSRect dragged = graphic->rectRubberBandWithEvent(*event, fullContain);
+    if (trackingCancelled())
+        return;
     const NSRect fitted = zoomDownRect(dragged, graphic->visibleRect());
     if (zoomCommandsLargeEnough(fitted))
         graphic->vsibleRectFitToRect(fitted);

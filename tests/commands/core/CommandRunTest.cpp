@@ -82,6 +82,43 @@ TEST(CommandRun, OnlyHighlightingToolsDropTheHighlightAfterARun)
     EXPECT_EQ(doc.view.highlightClears, 1);
 }
 
+// A tool chosen while another runs (a short-cut typed in its loop, a menu) ends the running
+// tool's tracking, so that what it drew is dropped, and becomes current once the run is
+// over; a temporary tool runs at once, inside the run.
+TEST(CommandRun, AToolChosenDuringARunEndsItsTrackingAndComesAfter)
+{
+    ViewDocument doc;
+    const std::shared_ptr<KRVCommand> kept = appCommands().currentCommand();
+    const auto before = std::make_shared<ProbeTool>();
+    appCommands().setCurrentCommand(before, nullptr);
+    ProbeTool tool;
+    std::shared_ptr<KRVCommand> currentInside;
+    bool trackingCancelledInside = false;
+    tool.work = [&](const pf::Event*, KRVDrawingView*) {
+        appCommands().changeCurrentCommandFromName(QStringLiteral("select"));
+        currentInside = appCommands().currentCommand();
+        trackingCancelledInside = KRVCommand::trackingCancelled();
+    };
+    tool.actionCommandWithEvent(nullptr, &doc.view);
+    EXPECT_EQ(currentInside, before) << "not while the run goes on";
+    EXPECT_TRUE(trackingCancelledInside);
+    ASSERT_TRUE(appCommands().currentCommand());
+    EXPECT_EQ(appCommands().currentCommand()->commandName(), QStringLiteral("select"));
+    EXPECT_FALSE(KRVCommand::trackingCancelled());
+
+    // A temporary tool (the fit to the paper of a middle-button double click) is no switch:
+    // it runs inside, and the run's tracking goes on.
+    appCommands().setCurrentCommand(before, nullptr);
+    tool.work = [&](const pf::Event*, KRVDrawingView*) {
+        appCommands().changeCurrentCommandFromName(QStringLiteral("viewFitToPaperRect"));
+        trackingCancelledInside = KRVCommand::trackingCancelled();
+    };
+    tool.actionCommandWithEvent(nullptr, &doc.view);
+    EXPECT_FALSE(trackingCancelledInside);
+    EXPECT_EQ(appCommands().currentCommand(), before);
+    appCommands().setCurrentCommand(kept, nullptr);
+}
+
 // A tool's own loop as the tools write it: it reads the tool's kinds of events, keeps the
 // drags and the release, and hands everything else to the forwarding operations.
 void trackUntilMouseUp(KRVCommand& tool, KRVDrawingView* view, std::vector<std::string>& kept)

@@ -141,6 +141,51 @@ TEST_F(ContextMenus, AnEditedShapeThenARunningToolHaveTheirOwnMenus)
     EXPECT_EQ(chosen(), QStringLiteral("edit_selected_2_area")) << "a tool that is not running";
 }
 
+// While the running tool tracks the mouse its menu ends with Cancel, which ends the tracking;
+// a tool without a menu shows Cancel alone. The tool's menu has Cancel only while it shows.
+TEST_F(ContextMenus, ATrackingToolsMenuEndsWithCancel)
+{
+    QMenu toolMenu(QStringLiteral("line tool"));
+    toolMenu.addAction(QStringLiteral("Only vertical"));
+    struct MenuTool : commandtest::ProbeTool {
+        QMenu* commandContextMenu(KRVDrawingView*) override { return menu; }
+        QMenu* menu = nullptr;
+    };
+    auto tool = std::make_shared<MenuTool>();
+    commands.setCurrentCommand(tool, nullptr);
+    tool->setActionDoing(true);
+    const auto titles = [](const QMenu& menu) {
+        QStringList shown;
+        for (const QAction* item : menu.actions())
+            shown.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+        return shown;
+    };
+    pf::Event click;
+    click.type = pf::EventType::RightMouseDown;
+
+    tool->menu = &toolMenu;
+    EXPECT_EQ(manager.contextMenuWithEvent(click, &view), &toolMenu);
+    EXPECT_EQ(titles(toolMenu), QStringList{"Only vertical"}) << "no tracking, no Cancel";
+    {
+        pf::TrackingScope tracking;
+        QMenu* shown = manager.contextMenuWithEvent(click, &view);
+        ASSERT_EQ(shown, &toolMenu);
+        EXPECT_EQ(titles(toolMenu), (QStringList{"Only vertical", "-", "Cancel"}));
+        emit toolMenu.aboutToHide();
+        EXPECT_EQ(titles(toolMenu), QStringList{"Only vertical"});
+
+        tool->menu = nullptr;
+        shown = manager.contextMenuWithEvent(click, &view);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(titles(*shown), QStringList{"Cancel"});
+        shown->actions().constFirst()->trigger();
+        EXPECT_TRUE(tracking.isCancelled());
+        EXPECT_EQ(manager.contextMenuWithEvent(click, &view), nullptr)
+            << "once the tracking is over the tool's own menu is all";
+    }
+    tool->setActionDoing(false);
+}
+
 TEST_F(ContextMenus, TheEditMenusFollowTheSelection)
 {
     view.select({segment(), segment()});

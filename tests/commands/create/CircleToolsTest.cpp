@@ -45,7 +45,7 @@ TEST(CircleToolsTest, TheCircleInARectangleFillsTheSpannedRectangle)
     }
 }
 
-TEST(CircleToolsTest, ATypedWidthSpansFromTheStartAndReturnKeepsTheEditedField)
+TEST(CircleToolsTest, ATypedWidthSpansFromTheStartAndReturnTakesTheEditedField)
 {
     CreationDocument doc;
     const auto tool = std::make_shared<KRVCreateCircleByMouseOnRectCommand>();
@@ -55,13 +55,14 @@ TEST(CircleToolsTest, ATypedWidthSpansFromTheStartAndReturnKeepsTheEditedField)
     ASSERT_TRUE(width && height);
     doc.move({15, 10, 0});
     doc.typeInto(width, QStringLiteral("40"));
-    // Return while the height is edited ends at once: the typed height is not taken.
+    // Return while the height is edited: the field takes the typed height, then the circle
+    // ends.
     doc.during([height] { height->setText(QStringLiteral("70")); });
     doc.returnKey(height);
     doc.run(*tool, {0, 0, 0});
     const auto circle = creationtest::onlyShape<KRVCircle>(doc);
     ASSERT_TRUE(circle);
-    expectRect(circle->rectangle(), {{0, 0, 0}, {40, 10}});
+    expectRect(circle->rectangle(), {{0, 0, 0}, {40, 70}});
 }
 
 TEST(CircleToolsTest, TheCentreAndRadiusCircleTakesItsRadiusFromTheMouseOrTheField)
@@ -74,10 +75,7 @@ TEST(CircleToolsTest, TheCentreAndRadiusCircleTakesItsRadiusFromTheMouseOrTheFie
     } rows[] = {
         {"radius from the mouse", nullptr, false, {{5, 5, 0}, {10, 10}}},
         {"a typed radius applies at once", "12", false, {{-2, -2, 0}, {24, 24}}},
-        {"Return in the field keeps the radius of the last move",
-         "12",
-         true,
-         {{5, 5, 0}, {10, 10}}},
+        {"Return in the field takes the typed radius", "12", true, {{-2, -2, 0}, {24, 24}}},
         {"a negative radius is refused", "-3", false, {{5, 5, 0}, {10, 10}}},
     };
     for (const auto& row : rows) {

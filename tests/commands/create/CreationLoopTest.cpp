@@ -1,15 +1,19 @@
 #include "CreationTestSupport.h"
+#include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommandManager.h"
+#include "commands/core/KRVContextMenuManager.h"
 #include "commands/create/KRVCreateCircleByMouseCenterAndRadiusCommand.h"
 #include "commands/create/KRVCreateCircleByMouseOnRectCommand.h"
 #include "commands/create/KRVCreateLineByMouseCommand.h"
 #include "commands/create/KRVCreateRectangleByMouseCommand.h"
 #include "commands/create/KRVCreationLoop.h"
+#include "geometry/KRVPointGeometry.h"
 #include "platform/Alert.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVPolygon.h"
+#include "ui/controls/KRVRealTextField.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +200,107 @@ TEST(CreationLoopTest, TypedTextThatIsNoFiniteNumberIsRefused)
         QLineEdit field;
         field.setText(QString::fromLatin1(row.text));
         EXPECT_EQ(KRVCreationLoop::typedValue(field), row.value);
+    }
+}
+
+// What ends a figure early, and what that leaves: no shape, no undo step, the view without a
+// creating shape and the tracking over once the run is.
+TEST(CreationLoopTest, EscapeAnotherToolOrCancelDropsTheFigure)
+{
+    KRVAppDelegate& app = KRVAppDelegate::sharedAppDelegate();
+    const std::shared_ptr<KRVCommand> kept = app.commandManager().currentCommand();
+    const struct {
+        const char* name;
+        std::function<void(CreationDocument&, KRVCommand&)> end;
+        const char* currentAfter; // the tool current after the run; none: the drawing tool
+    } ends[] = {
+        {"Escape",
+         [](CreationDocument& doc, KRVCommand&) {
+             doc.key(Qt::Key_Escape, QStringLiteral("\x1b"));
+         },
+         nullptr},
+        {"another tool chosen",
+         [&app](CreationDocument& doc, KRVCommand&) {
+             doc.during([&app] {
+                 app.commandManager().changeCurrentCommandFromName(QStringLiteral("select"));
+             });
+         },
+         "select"},
+        {"Cancel in the context menu",
+         [&app](CreationDocument& doc, KRVCommand& tool) {
+             doc.drawing.onRightMouseDown = [&app, &doc, &tool](const pf::Event& click) {
+                 QMenu* menu = app.contextMenuManager().contextMenuWithEvent(click, &doc.drawing);
+                 ASSERT_TRUE(menu);
+                 // The tool's own items stay.
+                 if (QMenu* own = tool.commandContextMenu(&doc.drawing))
+                     EXPECT_EQ(menu, own);
+                 QAction* cancel = nullptr;
+                 for (QAction* item : menu->actions())
+                     if (item->objectName() == QLatin1String("cancelTracking"))
+                         cancel = item;
+                 ASSERT_TRUE(cancel);
+                 cancel->trigger();
+             };
+             doc.queue(EventType::RightMouseDown, {20, 10, 0});
+         },
+         nullptr},
+    };
+    for (const ClickMoveClickTool& row : clickMoveClickTools()) {
+        for (const auto& end : ends) {
+            SCOPED_TRACE(std::string(row.name) + ", " + end.name);
+            CreationDocument doc;
+            const std::shared_ptr<KRVCommand> tool = row.make();
+            tool->setCommandName(QStringLiteral("drawing"));
+            app.commandManager().setCurrentCommand(tool, nullptr);
+            const int cursors = pf::CursorStack::depth();
+            doc.move({20, 10, 0});
+            end.end(doc, *tool);
+            // Nothing after the end is read: this click would have finished the figure.
+            doc.move({30, 15, 0});
+            doc.click({30, 15, 0});
+            doc.run(*tool, {0, 0, 0});
+
+            creationtest::expectEnding(doc, cursors, false);
+            EXPECT_TRUE(doc.drawing.everCreating);
+            EXPECT_TRUE(doc.undo().isUndoRegistrationEnabled());
+            EXPECT_FALSE(pf::EventPump::shared().isTracking());
+            EXPECT_EQ(app.commandManager().currentCommand()->commandName(),
+                      QString::fromLatin1(end.currentAfter ? end.currentAfter : "drawing"));
+        }
+    }
+    app.commandManager().setCurrentCommand(kept, nullptr);
+}
+
+// Regression: Return typed into a field ended the line at the mouse without the number typed.
+TEST(CreationLoopTest, ReturnInAFieldTakesTheTypedNumberBeforeTheShapeEnds)
+{
+    const struct {
+        const char* name;
+        const char* typed;
+        double length;
+    } rows[] = {
+        {"a number", "50", 50},
+        {"no number keeps the loop to the click", "abc", 30},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CreationDocument doc;
+        creationtest::PanelValuesKept values{"length", "angleB"};
+        const auto tool = std::make_shared<KRVCreateLineByMouseCommand>();
+        tool->willBecomeCurrentCommandAtView(&doc.drawing);
+        KRVRealTextField* length = creationtest::panelField(tool, QStringLiteral("length"));
+        ASSERT_TRUE(length);
+        doc.move({24.5, 0, 0});
+        const QString text = QString::fromLatin1(row.typed);
+        doc.during([length, text] { length->setText(text); });
+        doc.returnKey(length);
+        doc.move({30, 0, 0});
+        doc.click({30, 0, 0});
+        doc.run(*tool, {0, 0, 0});
+        const std::vector<KRVPoint> points =
+            creationtest::pointsOf(creationtest::onlyShape<KRVPolygon>(doc));
+        ASSERT_EQ(points.size(), 2u);
+        EXPECT_NEAR(KRVDistanceBetweenPoints(points[0], points[1]), row.length, 1e-9);
     }
 }
 

@@ -78,7 +78,7 @@ TEST(TextFrameToolTest, ATypedWidthIsLaidFromTheStartTowardTheMouse)
     expectRect(text->rectangle(), {{10, 5, 0}, {40, 35}});
 }
 
-TEST(TextFrameToolTest, ReturnEndsBeforeAFieldUnderEditingAppliesItsValue)
+TEST(TextFrameToolTest, ReturnEndsOnceAFieldUnderEditingHasAppliedItsValue)
 {
     TextFrameTool fixture;
     CreationDocument& doc = fixture.doc;
@@ -90,7 +90,7 @@ TEST(TextFrameToolTest, ReturnEndsBeforeAFieldUnderEditingAppliesItsValue)
     doc.run(*fixture.tool, {0, 0, 0});
     const auto text = creationtest::onlyShape<KRVText>(doc);
     ASSERT_TRUE(text);
-    expectRect(text->rectangle(), {{0, 0, 0}, {30, 20}});
+    expectRect(text->rectangle(), {{0, 0, 0}, {44, 20}});
     EXPECT_EQ(doc.drawing.editing, text);
 }
 
