@@ -8,8 +8,9 @@ mouse and nothing is added. Picks the rectangle tool with "4", clicks a corner, 
 clicks the Edit menu's title: the menu opens, and no rectangle is added. Picks the line
 tool again, clicks, moves, Tabs into the length field, types 50 and presses Return: a line
 50 mm long is added, and the keys are the sheet's again (Ctrl+Z takes the line back at once,
-Ctrl+Shift+Z brings it back). Saves with Ctrl+S and quits; then reads the saved file back:
-the rectangle as it was and the one line, 50 mm long.
+Ctrl+Shift+Z brings it back). Saves with Ctrl+S. Opens a new document with Ctrl+N and
+prints it through the print dialog to a PDF file: one page of A4 across, as the new sheet is.
+Quits; then reads the saved file back: the rectangle as it was and the one line, 50 mm long.
 """
 import argparse
 import math
@@ -21,7 +22,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_draw_basic import (click_at, is_white, move_to, open_on_red_rectangle,  # noqa: E402
                                waited)
 from window_session import (file_state, is_changed, is_saved, menu_titles,  # noqa: E402
-                            read_back, run, screenshot, shown_windows, tralm_running, xdotool)
+                            page_sizes, read_back, run, screenshot, shown_window, shown_windows,
+                            tralm_running, written_pdf, xdotool, xdotool_search)
+
+# A4 across, in points: a new document's sheet.
+A4_ACROSS = (841.89, 595.28)
 
 
 def middle(p, q):
@@ -93,6 +98,25 @@ def typed_length_is_taken(window, f, g):
     waited("Ctrl+Shift+Z to bring it back", lambda: is_changed(window))
 
 
+def new_document_prints_its_sheet(app, work):
+    """Ctrl+N, then Ctrl+P and Return in the print dialog, which prints to a PDF file in the
+    working folder (the home folder too). The PDF holds one page, A4 across."""
+    xdotool("key", "ctrl+n")
+    window = waited("the new document's window", lambda: xdotool_search(app.pid, "Untitled"))
+    xdotool("windowfocus", "--sync", window)
+    xdotool("key", "ctrl+p")
+    dialog = waited("the print dialog", lambda: shown_window(app.pid, "Print"))
+    xdotool("windowfocus", "--sync", dialog)
+    xdotool("key", "Return")
+    last_seen = {}
+    pdf = waited("the printed PDF", lambda: written_pdf(work, last_seen))
+    sizes = page_sizes(pdf)
+    assert len(sizes) == 1, f"a new document printed {len(sizes)} pages: {sizes}"
+    assert all(abs(a - b) <= 1 for a, b in zip(sizes[0], A4_ACROSS)), \
+        f"a new document printed on {sizes[0]} points, not A4 across"
+    xdotool("windowfocus", "--sync", window)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tralm", required=True)
@@ -105,7 +129,7 @@ def main():
         before = read_back(args.fixture, document)
         assert len(before) == 1 and before[0][0] == "KRVRectangle", before
 
-        with tralm_running(args, document, work) as app:
+        with tralm_running(args, document, work, HOME=work) as app:
             window, coarse, rgb, _, (wx, wy) = open_on_red_rectangle(app, before[0])
             # Places on the empty paper below the red rectangle, clear of it and of each
             # other, so that nothing snaps.
@@ -128,6 +152,7 @@ def main():
             unsaved = file_state(document)
             xdotool("key", "ctrl+s")
             waited("the document to be saved", lambda: file_state(document) != unsaved)
+            new_document_prints_its_sheet(app, work)
             xdotool("key", "ctrl+q")
             app.wait(timeout=30)
 
