@@ -115,7 +115,7 @@ public:
 
     // One new one-line text a laid-out line that the container shows, set in the attributes
     // of the line's first character (its font, or the default font the area falls back on,
-    // at size × s; its colour, background, slant, expansion and spacing) and placed so that
+    // at size × s; its colour, background, slant and expansion) and placed so that
     // its glyphs fall where the area draws the line's. On the area's layer (by name) and in
     // its section, in no drawing; nothing is registered for undo.
     std::vector<std::shared_ptr<KRVLetter>> letters();

@@ -176,9 +176,6 @@ std::vector<std::shared_ptr<KRVLetter>> KRVText::letters()
                 letter->setFillColor(*first.backgroundColor);
             letter->setStringSlant(first.obliqueness);
             letter->setExpansion(static_cast<float>(first.expansion));
-            // The letter spaces its characters by kerning / s × fontSize / 20 millimetres.
-            if (first.kern != 0 && first.fontSize > 0)
-                letter->setKerning(static_cast<float>(20 * ks * first.kern / first.fontSize));
             const QRectF& u = fragment.usedRect;
             // Where the area's line runs: its baseline, across the lines, in the section.
             const double baseline = ks * (u.y() + fragment.ascent);

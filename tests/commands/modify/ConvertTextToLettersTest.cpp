@@ -149,8 +149,15 @@ TEST(ConvertTextToLetters, TheLettersDrawWhereTheTextAreaDrewItsLines)
     pf::TextStorage typed;
     // As typed into a new text area: no font named, the default font drawn.
     typed.setString(QStringLiteral("Hello\nWorld, again"), pf::TextStorage().attributesAtIndex(0));
+    pf::TextAttributes leaning;
+    leaning.fontName = osaka;
+    leaning.fontSize = 14;
+    leaning.expansion = 0.2;
+    leaning.obliqueness = 0.25;
     const Row rows[] = {
         {"horizontal, in the default font", KRVText::horizontalOrientation, 0, 1, typed},
+        {"widened and slanted", KRVText::horizontalOrientation, 0, 1,
+         pf::TextStorage(QStringLiteral("Wide text\nof mine"), leaning)},
         {"vertical, upright and lying characters", KRVText::verticalOrientation, 0, 1,
          richText({{QStringLiteral("縦書き、\nabc 漢字"), osaka, 20}})},
         {"rounded frame on a sheet at 1:2, coloured text", KRVText::horizontalOrientation, 3, 2,
