@@ -113,8 +113,11 @@ public:
     KRVRect naturalRectangleFromTextSize(KRVSize size) const;
     void makeNaturalRectangle();
 
-    // One new one-line text a laid-out line, in the line's first font (size × s), placed
-    // where the line lies. Colours and other attributes are not carried over.
+    // One new one-line text a laid-out line that the container shows, set in the attributes
+    // of the line's first character (its font, or the default font the area falls back on,
+    // at size × s; its colour, background, slant and expansion) and placed so that
+    // its glyphs fall where the area draws the line's. On the area's layer (by name) and in
+    // its section, in no drawing; nothing is registered for undo.
     std::vector<std::shared_ptr<KRVLetter>> letters();
     // The characters that are not white space.
     unsigned long numberOfLetters() const;

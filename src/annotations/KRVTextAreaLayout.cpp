@@ -4,6 +4,7 @@
 #include "annotations/KRVVerticalForms.h"
 #include "platform/FontMetrics.h"
 
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
@@ -136,6 +137,13 @@ QFont KRVTextAreaLayout::fontForAttributes(const pf::TextAttributes& attributes)
     return font;
 }
 
+QString KRVTextAreaLayout::fontNameForAttributes(const pf::TextAttributes& attributes)
+{
+    if (!attributes.fontName.isEmpty())
+        return attributes.fontName;
+    return QFontInfo(fontForAttributes(attributes)).family();
+}
+
 template <class F> void KRVTextAreaLayout::forEachRunIn(qsizetype from, qsizetype to, F each) const
 {
     const auto first = std::upper_bound(m_runStarts.begin(), m_runStarts.end(), from);
@@ -198,7 +206,7 @@ KRVTextAreaLayout::KRVTextAreaLayout(const pf::TextStorage& storage, bool vertic
             line.setPosition(QPointF(0, depth));
             depth += line.height();
             m_fragments.push_back({QRectF(0, line.y(), line.naturalTextWidth(), line.height()),
-                                   start + line.textStart(), line.textLength()});
+                                   line.ascent(), start + line.textStart(), line.textLength()});
         }
         paragraph.layout->endLayout();
         if (qsizetype(m_fragments.size()) > paragraph.firstFragment)

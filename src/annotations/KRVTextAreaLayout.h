@@ -24,6 +24,8 @@ public:
     struct Fragment {
         // The room the line's text takes: its natural width and the line's height.
         QRectF usedRect;
+        // How far below the top of the used rect the line's baseline runs.
+        double ascent = 0;
         qsizetype location = 0;
         qsizetype length = 0;
     };
@@ -53,6 +55,9 @@ public:
     // The font a run of text is set in: the family by name (resolved through the font
     // configuration) at the size in points, unhinted so that sizes scale exactly.
     static QFont fontForAttributes(const pf::TextAttributes& attributes);
+    // The font name that sets a one-line text in that font: the run's own name, or for a run
+    // that names none the family of the application's default font, which it is laid out in.
+    static QString fontNameForAttributes(const pf::TextAttributes& attributes);
 
 private:
     struct Paragraph {

@@ -1,6 +1,7 @@
 #include "annotations/KRVText.h"
 
 #include "annotations/KRVLetter.h"
+#include "annotations/KRVTextLine.h"
 #include "geometry/KRVRectGeometry.h"
 #include "platform/GraphicsContext.h"
 #include "platform/UndoManager.h"
@@ -130,8 +131,11 @@ std::optional<pf::BezierPath> KRVText::bezierPathWithRatio(float)
     return pf::BezierPath::bezierPathWithRect(textAreaQRect(realBounds()));
 }
 
-// Each line's used rect U (points, in the layout's frame) places its letter from the base
-// point: horizontally below the line's top by its height, vertically leftwards by it.
+// Each letter is set in the attributes of its line's first character and placed so that its
+// glyphs fall where the area draws them: a horizontal line on the area's baseline from the
+// line's start, a vertical one down the line's centre from the top of the container. Both
+// depend on the letter's own font measures, so the origin is worked out once the letter is
+// set up.
 std::vector<std::shared_ptr<KRVLetter>> KRVText::letters()
 {
     std::vector<std::shared_ptr<KRVLetter>> result;
@@ -140,44 +144,52 @@ std::vector<std::shared_ptr<KRVLetter>> KRVText::letters()
     const double s = scaleFactor();
     const double ks = KRVMillimetresPerPoint * s;
     const KRVRect r = textContainerRect();
+    const double top = r.origin.y + r.size.height;
+    const double right = r.origin.x + r.size.width;
     const bool vertical = isVertical();
-    const KRVPoint base =
-        vertical ? KRVPoint{r.origin.x + r.size.width + 1.75 * s,
-                            r.origin.y + r.size.height - 1.75 * s, 0}
-                 : KRVPoint{r.origin.x + 1.75 * s, r.origin.y + r.size.height + 1.5 * s, 0};
     const KRVTextAreaLayout& layout = layoutManagerInDraw();
     const qsizetype shown = layout.characterCountWithinDepth(containerDepth());
     const QString layerOfArea = layerName();
     for (const KRVTextAreaLayout::Fragment& fragment : layout.fragments()) {
         if (fragment.location >= shown)
             break;
-        pf::TextStorage line = m_contents.attributedSubstring(fragment.location, fragment.length);
-        QString text = line.string();
+        QString text = m_contents.attributedSubstring(fragment.location, fragment.length).string();
         if (!text.isEmpty() && text.back().category() == QChar::Other_Control)
             text.chop(1);
         // A CR LF pair ends a line as one.
         if (!text.isEmpty() && text.back() == QLatin1Char('\r'))
             text.chop(1);
         const pf::TextAttributes first = m_contents.attributesAtIndex(fragment.location);
-        const QRectF& u = fragment.usedRect;
         auto letter = std::make_shared<KRVLetter>();
         letter->setSectionItem(sectionItem());
         {
             const pf::UndoRegistrationPause pause(letter->undoManager());
             letter->setLine(text);
-            if (vertical) {
-                letter->setStringDirect(KRVShapeWithString::verticalDirect);
-                letter->setStringPlacement(7);
-                letter->setOrigin(
-                    KRVPoint{base.x - ks * (u.y() + u.height()), base.y + ks * u.x(), 0});
-            } else {
-                letter->setStringPlacement(1);
-                letter->setOrigin(
-                    KRVPoint{base.x + ks * u.x(), base.y - ks * (u.y() + u.height()), 0});
-            }
+            letter->setStringDirect(vertical ? KRVShapeWithString::verticalDirect
+                                             : KRVShapeWithString::horizontalDirect);
+            letter->setStringPlacement(vertical ? 7 : 1);
             letter->setLayerName(layerOfArea);
-            letter->setFontName(first.fontName);
+            letter->setFontName(KRVTextAreaLayout::fontNameForAttributes(first));
             letter->setFontSize(first.fontSize * s);
+            letter->setStrokeColor(first.foregroundColor.value_or(pf::Color::blackColor()));
+            if (first.backgroundColor)
+                letter->setFillColor(*first.backgroundColor);
+            letter->setStringSlant(first.obliqueness);
+            letter->setExpansion(static_cast<float>(first.expansion));
+            const QRectF& u = fragment.usedRect;
+            // Where the area's line runs: its baseline, across the lines, in the section.
+            const double baseline = ks * (u.y() + fragment.ascent);
+            const KRVTextLine measures(text, letter->stringAttributes());
+            if (vertical) {
+                // The glyphs' em boxes are centred on the column, in the area and the letter.
+                const double centre =
+                    right - baseline + (measures.ascent() - measures.descent()) / 2;
+                letter->setOrigin(
+                    KRVPoint{centre - letter->stringRect().size.width / 2, top - ks * u.x(), 0});
+            } else {
+                letter->setOrigin(
+                    KRVPoint{r.origin.x + ks * u.x(), top - baseline - measures.descent(), 0});
+            }
         }
         letter->makeRealBounds();
         result.push_back(std::move(letter));

@@ -399,6 +399,8 @@ int writeTransformDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
+// The red rectangle of "write", a circle right of it, a line above it and below it a text
+// area of two lines typed as in the program (no font named) in a black frame.
 int writeConvertDocument(const QString& path)
 {
     std::shared_ptr<KRVSectionItem> section;
@@ -410,6 +412,10 @@ int writeConvertDocument(const QString& path)
     circle->setRectangle({{80, -30, 0}, {60, 60}});
     addToSheet(section, circle, pf::Color(0, 0, 0));
     addPolyline(section, {{-40, 60, 0}, {40, 60, 0}});
+    auto text = std::make_shared<KRVText>();
+    text->setRectangle({{-60, -75, 0}, {60, 25}});
+    text->setContents(QStringLiteral("Text\nto letters"));
+    addToSheet(section, text, pf::Color(0, 0, 0));
     return saveDocument(*document, path);
 }
 

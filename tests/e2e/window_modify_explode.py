@@ -50,6 +50,20 @@ def convert_steps(command):
     return items.index(command)
 
 
+def choose_convert_item(app, modify, origin, command):
+    """Opens the Modify menu by its title's span (left, right) in the menu bar of the window
+    whose top left corner is at origin, and chooses the command in its Convert submenu, the
+    menu's last but one. Answers the program's windows shown before the menu opened."""
+    before_menu = shown_windows(app.pid)
+    click_at(origin[0] + (modify[0] + modify[1]) // 2, origin[1] + 9)
+    waited("the Modify menu to open", lambda: shown_windows(app.pid) - before_menu)
+    xdotool("key", "Up", "Up", "Right")
+    for _ in range(convert_steps(command)):
+        xdotool("key", "Down")
+    xdotool("key", "Return")
+    return before_menu
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tralm", required=True)
@@ -79,14 +93,8 @@ def main():
             xdotool("windowraise", window)
             titles = waited("the menu bar's titles",
                             lambda: [t for t in [menu_titles(screenshot(), 1200)] if len(t) >= 5])
-            modify = titles[0][-5]
-            before_menu = shown_windows(app.pid)
-            click_at(wx + (modify[0] + modify[1]) // 2, wy + 9)
-            waited("the Modify menu to open", lambda: shown_windows(app.pid) - before_menu)
-            xdotool("key", "Up", "Up", "Right")
-            for _ in range(convert_steps("convertDimensionToShapes")):
-                xdotool("key", "Down")
-            xdotool("key", "Return")
+            before_menu = choose_convert_item(app, titles[0][-5], (wx, wy),
+                                              "convertDimensionToShapes")
             waited("the menus to close", lambda: not (shown_windows(app.pid) - before_menu))
             xdotool("windowfocus", "--sync", window)
             waited("the title to mark the change", lambda: is_changed(window))

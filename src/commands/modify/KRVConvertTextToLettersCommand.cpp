@@ -62,13 +62,15 @@ std::shared_ptr<KRVGroup> KRVConvertTextToLettersCommand::convertGroupFromText(K
 void KRVConvertTextToLettersCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
                                                                           KRVDrawingView* view)
 {
-    KRVReplaceSelectedShapesByConversion(*this, view,
-                                         [this](const std::shared_ptr<KRVShape>& shape,
-                                                std::vector<std::shared_ptr<KRVShape>>& made) {
-                                             auto text = std::dynamic_pointer_cast<KRVText>(shape);
-                                             if (!text)
-                                                 return false;
-                                             made.push_back(convertGroupFromText(*text));
-                                             return true;
-                                         });
+    KRVReplaceSelectedShapesByConversion(
+        *this, view,
+        [this](const std::shared_ptr<KRVShape>& shape,
+               std::vector<std::shared_ptr<KRVShape>>& made) {
+            auto text = std::dynamic_pointer_cast<KRVText>(shape);
+            if (!text)
+                return false;
+            made.push_back(convertGroupFromText(*text));
+            return true;
+        },
+        KRVNothingToConvert::Beep);
 }

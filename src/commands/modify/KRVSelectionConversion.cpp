@@ -6,7 +6,8 @@
 #include "view/KRVSelectManager.h"
 
 void KRVReplaceSelectedShapesByConversion(KRVCommand& tool, KRVDrawingView* view,
-                                          const KRVShapeConversion& convert)
+                                          const KRVShapeConversion& convert,
+                                          KRVNothingToConvert nothing)
 {
     KRVSelectManager* selection = view ? view->selectManager() : nullptr;
     if (!selection || !selection->isSelectedShapes()) {
@@ -19,8 +20,11 @@ void KRVReplaceSelectedShapesByConversion(KRVCommand& tool, KRVDrawingView* view
     for (const std::shared_ptr<KRVShape>& shape : shapes)
         if (shape && convert(shape, made))
             originals.push_back(shape);
-    if (originals.empty())
+    if (originals.empty()) {
+        if (nothing == KRVNothingToConvert::Beep)
+            pf::beep();
         return;
+    }
     KRVCommand::removeShapes(originals);
     tool.setUpShapes(made, view);
 }

@@ -9,10 +9,12 @@
 #include "annotations/KRVBalloonStyle.h"
 #include "annotations/KRVLeaderNote.h"
 #include "annotations/KRVLeaderNoteStyle.h"
+#include "annotations/KRVLetter.h"
 #include "annotations/KRVRadiusDimension.h"
 #include "annotations/KRVRadiusDimensionStyle.h"
 #include "annotations/KRVStraightDimension.h"
 #include "annotations/KRVStraightDimensionStyle.h"
+#include "annotations/KRVText.h"
 #include "curves/KRVVertexes.h"
 #include "geometry/KRVAngles.h"
 #include "resources/KRVPartItem.h"
@@ -282,5 +284,53 @@ TEST(SxfAnnotationExport, PlacementsOfGroupsAndParts)
         Sfigloc_StructDF nested{};
         inItem->archivePartToSXFStruct(nested, *d.general);
         EXPECT_EQ(std::vector<double>({nested.x, nested.y}), std::vector<double>({10, 20}));
+    });
+}
+
+// A text area reaches the file as the figure of its frame and one text a line, each set in the
+// font and colour the area draws it in; a text typed without a font named is drawn in the
+// default font, which the file's font table lists too.
+TEST(SxfAnnotationExport, ATextAreaWritesItsLinesInTheirFontAndColour)
+{
+    ExportDocument d;
+    pf::TextAttributes red;
+    red.foregroundColor = pf::Color::redColor();
+    pf::TextStorage text(QStringLiteral("first\n"), red);
+    text.replaceCharactersInRange(text.length(), 0, pf::TextStorage(QStringLiteral("second")));
+    auto area = std::make_shared<KRVText>();
+    {
+        const pf::UndoRegistrationPause pause(&d.undo());
+        area->setRectangle({{0, 0, 0}, {80, 40}});
+        area->setContents(text);
+    }
+    d.add(area);
+
+    inWrite(d, [&](SXF_IO_Main& main) {
+        const QVariantList groups =
+            d.general->usedItemsDictionary().value(QStringLiteral("KRVGroupArray")).toList();
+        ASSERT_EQ(groups.size(), 1);
+        const auto group = pf::objectFromVariant<KRVGroup>(groups.front());
+        ASSERT_TRUE(group);
+        ASSERT_EQ(group->children().size(), 3u) << "the frame and two lines";
+        const std::string lines[] = {"first", "second"};
+        const int colours[] = {2, 1};
+        for (std::size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(lines[i]);
+            const std::optional<sxf::Feature> feature =
+                KRVShape::archiveShape(*group->children()[i + 1], main);
+            ASSERT_TRUE(feature);
+            ASSERT_TRUE(std::holds_alternative<Text_StructDF>(feature->record)) << feature->name;
+            const auto& record = std::get<Text_StructDF>(feature->record);
+            EXPECT_EQ(std::string(record.text), lines[i]);
+            const QString font = static_cast<KRVLetter&>(*group->children()[i + 1]).fontName();
+            EXPECT_FALSE(font.isEmpty());
+            EXPECT_TRUE(d.general->fontManager()->containsMacFontName(font))
+                << "listed for the file's font table";
+            EXPECT_GT(record.width, 0) << "measured in that font";
+            EXPECT_EQ(record.color, colours[i]);
+            EXPECT_GE(record.text_x, 0);
+            EXPECT_GT(record.text_y, 0);
+            EXPECT_LT(record.text_y, 40) << "inside the frame";
+        }
     });
 }

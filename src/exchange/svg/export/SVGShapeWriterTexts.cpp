@@ -204,18 +204,11 @@ bool SVGShapeWriter::writeTextArea(KRVText& text)
     m_xml.writeStartElement(QStringLiteral("g"));
     m_xml.writeCharacters(QStringLiteral("\n"));
     writeRectangle(text);
-    // The letters of the lines come in the order of the layout's lines, each line in the
-    // colour of its first character.
-    const std::vector<std::shared_ptr<KRVLetter>> lines = text.letters();
-    const std::vector<KRVTextAreaLayout::Fragment>& fragments =
-        text.layoutManagerInDraw().fragments();
-    for (std::size_t i = 0; i < lines.size() && i < fragments.size(); ++i) {
-        KRVLetter& letter = *lines[i];
-        letter.setStrokeColor(text.contents()
-                                  .attributesAtIndex(fragments[i].location)
-                                  .foregroundColor.value_or(pf::Color::blackColor()));
+    // The letters of the lines, in the order of the layout's lines, each in the colour of its
+    // line's first character.
+    for (const std::shared_ptr<KRVLetter>& letter : text.letters()) {
         m_xml.writeCharacters(QStringLiteral("\n"));
-        writeLetterLines(letter);
+        writeLetterLines(*letter);
     }
     m_xml.writeCharacters(QStringLiteral("\n"));
     m_xml.writeEndElement();
