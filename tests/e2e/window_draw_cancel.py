@@ -22,8 +22,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_draw_basic import (click_at, is_white, move_to, open_on_red_rectangle,  # noqa: E402
                                waited)
 from window_session import (file_state, is_changed, is_saved, menu_titles,  # noqa: E402
-                            page_sizes, read_back, run, screenshot, shown_window, shown_windows,
-                            tralm_running, written_pdf, xdotool, xdotool_search)
+                            page_sizes, printed_to_pdf, read_back, run, screenshot,
+                            shown_windows, tralm_running, xdotool, xdotool_search)
 
 # A4 across, in points: a new document's sheet.
 A4_ACROSS = (841.89, 595.28)
@@ -99,22 +99,13 @@ def typed_length_is_taken(window, f, g):
 
 
 def new_document_prints_its_sheet(app, work):
-    """Ctrl+N, then Ctrl+P and Return in the print dialog, which prints to a PDF file in the
-    working folder (the home folder too). The PDF holds one page, A4 across."""
+    """Ctrl+N, then prints the new document to a PDF file: one page, A4 across."""
     xdotool("key", "ctrl+n")
     window = waited("the new document's window", lambda: xdotool_search(app.pid, "Untitled"))
-    xdotool("windowfocus", "--sync", window)
-    xdotool("key", "ctrl+p")
-    dialog = waited("the print dialog", lambda: shown_window(app.pid, "Print"))
-    xdotool("windowfocus", "--sync", dialog)
-    xdotool("key", "Return")
-    last_seen = {}
-    pdf = waited("the printed PDF", lambda: written_pdf(work, last_seen))
-    sizes = page_sizes(pdf)
+    sizes = page_sizes(printed_to_pdf(app, window, work))
     assert len(sizes) == 1, f"a new document printed {len(sizes)} pages: {sizes}"
     assert all(abs(a - b) <= 1 for a, b in zip(sizes[0], A4_ACROSS)), \
         f"a new document printed on {sizes[0]} points, not A4 across"
-    xdotool("windowfocus", "--sync", window)
 
 
 def main():

@@ -476,6 +476,21 @@ def written_pdf(folder, last_seen):
     return None
 
 
+def printed_to_pdf(app, window, work):
+    """The PDF file the document window prints to: Ctrl+P, and Return in the print dialog,
+    which offers a file in the working folder when that is the home folder too. The window
+    has the keyboard again afterwards."""
+    xdotool("windowfocus", "--sync", window)
+    xdotool("key", "ctrl+p")
+    dialog = wait_for("the print dialog", lambda: shown_window(app.pid, "Print"))
+    xdotool("windowfocus", "--sync", dialog)
+    xdotool("key", "Return")
+    last_seen = {}
+    pdf = wait_for("the printed PDF", lambda: written_pdf(work, last_seen))
+    xdotool("windowfocus", "--sync", window)
+    return pdf
+
+
 def page_sizes(pdf):
     """The size in points of every page of the PDF, in page order."""
     info = run(["pdfinfo", "-f", "1", "-l", "1000", pdf]).stdout
@@ -513,14 +528,7 @@ def print_pages(args):
         # the document; the folder is the home folder too, so that nothing else lands there.
         with tralm_running(args, document, work, HOME=work) as app:
             window = wait_for("the document window", lambda: xdotool_search(app.pid, "pages.vexo"))
-            xdotool("windowfocus", "--sync", window)
-            xdotool("key", "ctrl+p")
-            dialog = wait_for("the print dialog", lambda: shown_window(app.pid, "Print"))
-            xdotool("windowfocus", "--sync", dialog)
-            xdotool("key", "Return")
-            last_seen = {}
-            pdf = wait_for("the printed PDF", lambda: written_pdf(work, last_seen))
-            xdotool("windowfocus", "--sync", window)
+            pdf = printed_to_pdf(app, window, work)
             xdotool("key", "ctrl+q")
             app.wait(timeout=30)
 
