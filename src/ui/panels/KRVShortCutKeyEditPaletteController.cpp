@@ -96,7 +96,7 @@ void KRVShortCutKeyEditPaletteController::build()
 }
 
 void KRVShortCutKeyEditPaletteController::setEditManager(KRVShortCutManager* manager,
-                                                         const KRVMainMenuManager* mainMenu)
+                                                         KRVMainMenuManager* mainMenu)
 {
     window();
     m_editManager = manager;
@@ -180,6 +180,8 @@ bool KRVShortCutKeyEditPaletteController::controlTextShouldEndEditing(const QStr
         m_editManager->removeShortCutKeyFromCommandName(name);
         entry.shortCutKey.clear();
         m_table->item(row, 1)->setText(QString());
+        m_keyText->clear();
+        keysChanged();
         return true;
     }
     const QString other = m_editManager->commandNameForShortCutKey(text);
@@ -198,15 +200,38 @@ bool KRVShortCutKeyEditPaletteController::controlTextShouldEndEditing(const QStr
     setMessage(QString());
     m_editManager->adjustShortCutDic();
     m_table->item(row, 1)->setText(text);
+    m_keyText->setText(text);
+    keysChanged();
     return true;
+}
+
+void KRVShortCutKeyEditPaletteController::keysChanged()
+{
+    // A key taken must work, show in its menu item and survive a crash before the quit that
+    // would otherwise be the first to store it.
+    m_editManager->recordShortCutManagerToPlistName(QString());
+    if (m_mainMenu)
+        m_mainMenu->upDateMainMenuKeyEquivalent();
+}
+
+bool KRVShortCutKeyEditPaletteController::isKeyTextPending() const
+{
+    if (m_keyText->hasFocus())
+        return true;
+    // A click on OK or Cancel takes the focus from the field before the button acts, so a key
+    // typed and not yet confirmed shows only as a text other than the tool's key.
+    const QString name = selectedCommandName();
+    return !name.isEmpty() &&
+           m_keyText->text() != m_editManager->commandList()[m_table->currentRow()].shortCutKey;
 }
 
 void KRVShortCutKeyEditPaletteController::buttonAction(bool ok)
 {
     window();
-    if (m_keyText->hasFocus() && !controlTextShouldEndEditing(m_keyText->text())) {
+    if (isKeyTextPending() && !controlTextShouldEndEditing(m_keyText->text())) {
         if (ok) {
             QApplication::beep();
+            m_keyText->setFocus();
             return;
         }
         // Cancel drops the refused text, not the key the tool already has.

@@ -15,7 +15,7 @@ class QTableWidget;
 
 // The short-cut key editor: the tools that may take a key, the key of the one selected, and a
 // message line. It edits the short-cut manager in place: each key the field accepts enters the
-// table at once, so Cancel keeps what was accepted (the menus take the new keys after OK).
+// table, the preferences and the menu items at once, so Cancel keeps what was accepted.
 // A key another tool has, or a standard menu item uses, is refused with a message.
 class KRVShortCutKeyEditPaletteController {
 public:
@@ -26,10 +26,10 @@ public:
     KRVShortCutKeyEditPaletteController&
     operator=(const KRVShortCutKeyEditPaletteController&) = delete;
 
-    // The manager edited, and the main menu whose standard keys are refused; the list shows
-    // the manager's tools.
+    // The manager edited, and the main menu whose standard keys are refused and whose items
+    // show the keys taken; the list shows the manager's tools.
     KRVShortCutManager* editManager() const { return m_editManager; }
-    void setEditManager(KRVShortCutManager* manager, const KRVMainMenuManager* mainMenu);
+    void setEditManager(KRVShortCutManager* manager, KRVMainMenuManager* mainMenu);
 
     // Runs the window modally: 1 for OK, -1 for Cancel.
     int runModal();
@@ -54,10 +54,14 @@ private:
     void reloadTable();
     void showSelectedKey();
     void setMessage(const QString& message);
+    // After the table changed: the preferences and the menu items take it at once.
+    void keysChanged();
+    // Whether the key field holds text not yet confirmed for the selected tool.
+    bool isKeyTextPending() const;
     QString selectedCommandName() const;
 
     KRVShortCutManager* m_editManager = nullptr;
-    const KRVMainMenuManager* m_mainMenu = nullptr;
+    KRVMainMenuManager* m_mainMenu = nullptr;
     std::unique_ptr<QDialog> m_window;
     QTableWidget* m_table = nullptr;
     QLineEdit* m_keyText = nullptr;
