@@ -765,7 +765,7 @@ void KRVShape::drawOutlines(const KRVDrawingOptions& options, float ratio,
     }
     section->setAttributesToLinePath(strokePath, *this, options, ratio);
     if (hasShadow())
-        drawShadowInView(options, fillPath ? *fillPath : pf::BezierPath(), strokePath);
+        drawOwnShadow(options, fillPath, fill, strokePath, stroke);
     if (fillPath && canDrawFill())
         drawFillColor(fill, options, *fillPath);
     if (fillPath && drawsHatch() && hatchItem()) {
@@ -780,8 +780,27 @@ void KRVShape::drawOutlines(const KRVDrawingOptions& options, float ratio,
     }
 }
 
+void KRVShape::drawOwnShadow(const KRVDrawingOptions& options, const pf::BezierPath* fillPath,
+                             const KRVFill& fill, const pf::BezierPath& strokePath,
+                             const std::optional<pf::Color>& stroke)
+{
+    const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
+    const bool filled = fillPath && canDrawFill() &&
+                        (std::holds_alternative<pf::Color>(fill) || (gradient && *gradient));
+    if (filled) {
+        drawShadowInView(options, *fillPath, strokePath);
+        return;
+    }
+    // Filling the outline of a shape that shows no fill would paint its inside in whatever
+    // colour the context holds: only the stroke, in its own colour, casts the shadow.
+    if (!stroke || !canDrawStroke())
+        return;
+    stroke->set();
+    drawShadowInView(options, pf::BezierPath(), strokePath, ShadowCaster::Stroke);
+}
+
 void KRVShape::drawShadowInView(const KRVDrawingOptions& options, const pf::BezierPath& fillPath,
-                                const pf::BezierPath& strokePath)
+                                const pf::BezierPath& strokePath, ShadowCaster caster)
 {
     pf::GraphicsContext* context = pf::GraphicsContext::current();
     if (!context || !viewDrawsShadows(options))
@@ -789,7 +808,7 @@ void KRVShape::drawShadowInView(const KRVDrawingOptions& options, const pf::Bezi
     const std::shared_ptr<KRVShadowValue> shadow = shadowValue();
     context->saveGraphicsState();
     context->setShadow(shadow->shadowAtZoomFactor(options.shadowZoom));
-    if (shadow->shadowType() != 0)
+    if (caster == ShadowCaster::Stroke || shadow->shadowType() != 0)
         strokePath.stroke();
     else
         fillPath.fill();

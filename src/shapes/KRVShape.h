@@ -548,15 +548,19 @@ public:
     bool drawTinyInView(const KRVDrawingOptions& options, float ratio);
     // The drawing of drawInView for shapes whose filled outline is not their stroked one (a
     // sector and its arc): the fill, a fill-cast shadow and the hatch take the fill outline,
-    // and are left out without one; the stroke takes the stroke outline.
+    // and are left out without one (the stroke then casts the shadow); the stroke takes the
+    // stroke outline.
     void drawOutlinesInView(const KRVDrawingOptions& options, float ratio,
                             const std::optional<pf::BezierPath>& fillPath,
                             pf::BezierPath strokePath);
+    // What casts a shadow: the shadow value's type, or the stroke whatever the type.
+    enum class ShadowCaster { ByType, Stroke };
     // The shadow cast by the filled fill path (shadow type 0) or by the stroked stroke path,
     // in the views that draw shadows (sheets and PDF output), scaled by the options' shadow
-    // zoom.
+    // zoom. The caster paints in the context's current colours.
     void drawShadowInView(const KRVDrawingOptions& options, const pf::BezierPath& fillPath,
-                          const pf::BezierPath& strokePath);
+                          const pf::BezierPath& strokePath,
+                          ShadowCaster caster = ShadowCaster::ByType);
     // A colour fills the path; a gradient paints itself into it, except that a transparent
     // gradient printed or rendered off screen (not into PDF) is drawn as a picture of the
     // shape over the real bounds.
@@ -927,6 +931,12 @@ private:
     // drawOutlinesInView's drawing; the fill path may be the stroke path itself (or null).
     void drawOutlines(const KRVDrawingOptions& options, float ratio, const pf::BezierPath* fillPath,
                       pf::BezierPath& strokePath);
+    // The shadow of the shape as drawOutlines paints it: a filled shape casts it as its
+    // shadow type says; one without a fill (no fill outline, fill switched off or none) casts
+    // the shadow of its stroke alone, and nothing when it has no stroke either.
+    void drawOwnShadow(const KRVDrawingOptions& options, const pf::BezierPath* fillPath,
+                       const KRVFill& fill, const pf::BezierPath& strokePath,
+                       const std::optional<pf::Color>& stroke);
     // An attribute setter: a value other than the stored one registers the setter with the
     // stored one as its inverse and is stored; the redraw rule applies either way.
     template <class T, class Setter> void setWithUndo(T& field, T value, Setter setter);

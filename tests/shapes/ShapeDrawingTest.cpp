@@ -38,6 +38,7 @@ constexpr double pixelsPerMm = 2;
 
 struct Canvas : SectionDocument {
     std::shared_ptr<BoxShape> shape = BoxShape::make(QRectF(10, 10, 50, 30));
+    Qt::GlobalColor ground = Qt::white;
     QImage image{160, 120, QImage::Format_ARGB32_Premultiplied};
 
     Canvas()
@@ -58,7 +59,7 @@ struct Canvas : SectionDocument {
     }
     void drawIn(const KRVDrawingView* view)
     {
-        image.fill(Qt::white);
+        image.fill(ground);
         pf::GraphicsContext::Scope scope(image);
         scope.context().concat(QTransform::fromScale(pixelsPerMm, pixelsPerMm));
         shape->drawInView(KRVDrawingOptions::make(general.get(), view), 1.0f);
@@ -198,6 +199,50 @@ TEST(ShapeDrawing, ShadowFallsInSheetsButNotInPreviews)
 
     canvas.draw(KRVDrawingView::Kind::Preview);
     EXPECT_TRUE(isColour(canvas.at(shadowed.x(), shadowed.y()), Qt::white));
+}
+
+// An unfilled shape over a coloured ground casts the shadow of its stroke alone: its inside
+// keeps the ground, and the shadow runs beside the stroke, offset. A filled one casts a
+// filled shadow.
+TEST(ShapeDrawing, TheShadowFollowsWhatTheShapePaints)
+{
+    const struct {
+        const char* name;
+        bool canDrawFill;
+        bool noFill;
+        Qt::GlobalColor inside, besideOutline;
+        bool strokeCasts;
+    } rows[] = {
+        {"fill switched off", false, false, Qt::yellow, Qt::yellow, true},
+        {"no fill", true, true, Qt::yellow, Qt::yellow, true},
+        {"filled", true, false, Qt::red, Qt::black, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Canvas canvas;
+        canvas.ground = Qt::yellow;
+        canvas.shape->setCanDrawFill(row.canDrawFill);
+        if (row.noFill)
+            canvas.shape->setFillColor(KRVFill());
+        canvas.shape->setHasShadow(true);
+        const auto shadow = canvas.shape->shadowValue();
+        shadow->setShadowSize({12, -12});
+        shadow->setShadowBlurRadius(0);
+        shadow->setShadowColor(pf::Color::blackColor());
+        canvas.draw();
+        EXPECT_TRUE(isColour(canvas.at(70, 50), row.inside)) << describe(canvas.at(70, 50));
+        // Right of the right stroke, short of its shadow, inside the shadow of the fill.
+        EXPECT_TRUE(isColour(canvas.at(126, 40), row.besideOutline))
+            << describe(canvas.at(126, 40));
+        // The shadows of the right and bottom strokes, 12 pixels right and down.
+        if (row.strokeCasts) {
+            EXPECT_TRUE(isColour(canvas.at(132, 40), Qt::black)) << describe(canvas.at(132, 40));
+            EXPECT_TRUE(isColour(canvas.at(70, 8), Qt::black)) << describe(canvas.at(70, 8));
+        }
+        EXPECT_TRUE(isColour(canvas.at(140, 40), Qt::yellow)) << describe(canvas.at(140, 40));
+        // The stroke is drawn over its shadow.
+        EXPECT_TRUE(isColour(canvas.at(20, 50), Qt::blue)) << describe(canvas.at(20, 50));
+    }
 }
 
 TEST(ShapeDrawing, ATransparentGradientOffScreenIsDrawnAsAPicture)
