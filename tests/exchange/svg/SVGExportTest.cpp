@@ -2,8 +2,11 @@
 
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
+#include "exchange/svg/import/SVGFileReader.h"
 #include "resources/KRVGradient.h"
+#include "resources/KRVLayerManager.h"
 #include "resources/KRVPartItem.h"
+#include "resources/KRVSectionManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVGroup.h"
@@ -342,6 +345,25 @@ TEST(SVGExport, LayersAreWrittenInTheOrderTheViewDrawsThem)
     ASSERT_GE(bottom, 0);
     EXPECT_LT(bottom, middle);
     EXPECT_LT(middle, top) << "the first layer is drawn last, on top";
+}
+
+TEST(SVGExport, ANewDocumentReadBackKeepsOneLayerOfItsName)
+{
+    QString error;
+    const auto blank = SVGFileReader::generalManagerFromNewFileTemplate(nullptr, error);
+    ASSERT_TRUE(blank) << error.toStdString();
+    ASSERT_EQ(blank->layerManager()->layerItemCount(), 1);
+    const QString layerName = blank->layerManager()->layerItemAtIndex(0)->layerName();
+    ExportDocument doc({layerName});
+    doc.add(rectangle({{0, 0, 0}, {10, 5}}));
+    const auto read = SVGFileReader::readNewDocumentFromData(doc.exportData(), {}, nullptr, error);
+    ASSERT_TRUE(read) << error.toStdString();
+    ASSERT_EQ(read->layerManager()->layerItemCount(), 1);
+    const auto layer = read->layerManager()->layerItemAtIndex(0);
+    EXPECT_EQ(layer->layerName(), layerName);
+    const auto shapes = read->sectionManager()->items()[1]->shapes();
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0]->layerItem(), layer);
 }
 
 TEST(SVGExport, ExportChangesNothingInTheDocument)

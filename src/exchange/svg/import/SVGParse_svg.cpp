@@ -143,9 +143,14 @@ void SVGParse_svg::makeShapesWithGeneral(KRVGeneralManager& general)
         if (name == QLatin1StringView("g") && !element->svgID().isEmpty() &&
             m_inkscapeVersion.isNull()) {
             auto& group = static_cast<SVGParse_g&>(*element);
-            std::shared_ptr<KRVLayerItem> layer =
-                KRVLayerItem::makeWithName(element->svgID(), layers);
-            layers->insertLayerItem(layer, 0);
+            // A layer the document already has (the template's "0", say, in a file this
+            // program wrote) takes the group's shapes: two layers of one name could not be
+            // told apart.
+            std::shared_ptr<KRVLayerItem> layer = layers->layerItemFromName(element->svgID());
+            if (!layer) {
+                layer = KRVLayerItem::makeWithName(element->svgID(), layers);
+                layers->insertLayerItem(layer, 0);
+            }
             // A clip or mask belongs to the group as a whole: it stays one shape.
             if (!group.clip_path().isEmpty() || !group.mask().isEmpty()) {
                 place(group.shapeWithGeneral(general), layer);

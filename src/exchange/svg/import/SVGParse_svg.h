@@ -43,8 +43,9 @@ public:
     void removeSubElement(SVGParse* child, KRVGeneralManager& general) override;
 
     // The shapes of a new document into the receiving section: each top-level group with an
-    // id (in a file without an editor version) becomes a new layer above the others holding
-    // its children's shapes, everything else goes to the first layer.
+    // id (in a file without an editor version) puts its children's shapes on the layer of
+    // that name, made above the others when the document has none, everything else goes to
+    // the first layer.
     void makeShapesWithGeneral(KRVGeneralManager& general);
     // The whole file as one group in the layer and section, for a drop; none when nothing
     // in the file makes a shape.

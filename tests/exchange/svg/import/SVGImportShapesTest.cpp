@@ -171,6 +171,31 @@ TEST(SVGImportLayers, GroupsWithIdsBecomeLayersUnlessAnEditorWroteTheFile)
     }
 }
 
+TEST(SVGImportLayers, AGroupNamedAfterALayerTheDocumentHasFillsThatLayer)
+{
+    // The form this program writes: one group per layer, the first layer last, and the
+    // template's layer "0" among them.
+    const QString file = QStringLiteral(
+        "<svg version=\"1.1\" xmlns=\"http://www.w3.org/2000/svg\" x=\"0.0\" y=\"0.0\" "
+        "width=\"210mm\" height=\"297mm\" viewBox=\"0.0, 0.0, 595.276, 841.89\">\n"
+        "<g id=\"back\">\n<circle cx=\"100\" cy=\"100\" r=\"5\"/>\n</g>"
+        "<g id=\"0\">\n<rect x=\"10\" y=\"10\" width=\"20\" height=\"10\"/>\n"
+        "<rect x=\"40\" y=\"10\" width=\"20\" height=\"10\"/>\n</g>\n</svg>");
+    SVGImportRead read(file);
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    QStringList names;
+    for (const auto& layer : read.general->layerManager()->items())
+        names << layer->layerName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"0", "back"}));
+    QStringList placed;
+    for (const auto& shape : sectionShapes(read))
+        placed << shape->classNameForCoder() + QStringLiteral(" on ") +
+                      shape->layerItem()->layerName();
+    placed.sort();
+    EXPECT_EQ(placed, (QStringList{"KRVCircle on back", "KRVRectangle on 0", "KRVRectangle on 0"}));
+}
+
 TEST(SVGImportLayers, AGroupThatBecomesALayerStillMovesItsChildren)
 {
     SVGImportRead read(svgRoot("width='100' height='100'",
