@@ -40,19 +40,11 @@ bool isPresetValueType(long type)
     return type >= 0 && type < valueTypeCount;
 }
 
-// The platform's object equality: numbers by value, anything else of one kind by value.
-bool isSamePresetValue(const QVariant& a, const QVariant& b)
-{
-    if (pf::isPlistNumber(a) || pf::isPlistNumber(b))
-        return pf::isPlistNumber(a) && pf::isPlistNumber(b) &&
-               KRVArchiveDoubleValue(a) == KRVArchiveDoubleValue(b);
-    return a.metaType() == b.metaType() && a == b;
-}
-
 bool listHoldsPresetValue(const QVariantList& list, const QVariant& value)
 {
-    return std::any_of(list.cbegin(), list.cend(),
-                       [&](const QVariant& held) { return isSamePresetValue(held, value); });
+    return std::any_of(list.cbegin(), list.cend(), [&](const QVariant& held) {
+        return KRVValuesInAdvanceManager::isSameValue(held, value);
+    });
 }
 
 } // namespace
@@ -82,6 +74,14 @@ void KRVValuesInAdvanceManager::upDateStrageDic()
     const pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
     for (const QString& key : presetListKeys())
         m_strageDic.insert(key, defaults.arrayForKey(key));
+}
+
+bool KRVValuesInAdvanceManager::isSameValue(const QVariant& a, const QVariant& b)
+{
+    if (pf::isPlistNumber(a) || pf::isPlistNumber(b))
+        return pf::isPlistNumber(a) && pf::isPlistNumber(b) &&
+               KRVArchiveDoubleValue(a) == KRVArchiveDoubleValue(b);
+    return a.metaType() == b.metaType() && a == b;
 }
 
 bool KRVValuesInAdvanceManager::valueTypeIsEqualToValue(long type, const QVariant& value) const

@@ -50,6 +50,9 @@ public:
     // The storage key of a type, 0 to 4; a null string for any other type.
     static QString keyOfValueType(long type);
     static QString userKeyOfValueType(long type);
+    // Whether two values are the same preset value: numbers by value, anything else of one
+    // kind by value; a number and a string never are.
+    static bool isSameValue(const QVariant& a, const QVariant& b);
 
     // Every list under its storage key. The preset value editor reads the lists from it and
     // writes document lists (of any length) back into it.

@@ -29,6 +29,13 @@ const QMap<QString, QString>& listTitles()
     return titles;
 }
 
+bool holdsRow(const QVariantList& values, const QVariant& value)
+{
+    return std::any_of(values.cbegin(), values.cend(), [&](const QVariant& held) {
+        return KRVValuesInAdvanceManager::isSameValue(held, value);
+    });
+}
+
 } // namespace
 
 KRVValuesInAdvanceEditPaletteController&
@@ -126,11 +133,21 @@ KRVValuesInAdvanceEditPaletteController::createTemporaryDictionaryFromManager(
 {
     Lists lists;
     for (const QString& key : listKeys()) {
+        const QVariantList kept = manager.storageDic().value(key + userSuffix);
         std::vector<Entry> entries;
+        // A value the document keeps is one kept row, even when the application list holds
+        // it too: the user ticked Keep on an application row, and OK stored it in the
+        // document. Showing it twice would, on the next OK, store it twice.
         for (const QVariant& value : manager.storageDic().value(key))
-            entries.push_back({value, false});
-        for (const QVariant& value : manager.storageDic().value(key + userSuffix))
+            if (!holdsRow(kept, value))
+                entries.push_back({value, false});
+        QVariantList shown;
+        for (const QVariant& value : kept) {
+            if (holdsRow(shown, value))
+                continue;
+            shown.push_back(value);
             entries.push_back({value, true});
+        }
         if (KRVIsNumericPresetList(key))
             std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
                 return a.strings.toDouble() > b.strings.toDouble();
@@ -147,8 +164,11 @@ QVariantList KRVValuesInAdvanceEditPaletteController::arrayFromTemporaryDict(con
     for (const Entry& entry : lists.value(key)) {
         if (!entry.enable)
             continue;
-        kept.push_back(KRVIsNumericPresetList(key) ? QVariant(entry.strings.toDouble())
-                                                   : entry.strings);
+        const QVariant value =
+            KRVIsNumericPresetList(key) ? QVariant(entry.strings.toDouble()) : entry.strings;
+        // A value ticked in two rows is kept once.
+        if (!holdsRow(kept, value))
+            kept.push_back(value);
     }
     return kept;
 }
