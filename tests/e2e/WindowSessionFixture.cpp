@@ -208,6 +208,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -935,6 +936,47 @@ int writeInspectorDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
+// A new drawing as the template makes it, holding one unfilled rectangle outlined in red: the
+// line widths, dashes and hatches it offers are the template's own.
+int writeNewRectangleDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    auto rectangle = std::make_shared<KRVRectangle>();
+    rectangle->setRectangle({{-60, -40, 0}, {120, 80}});
+    addToSheet(section, rectangle, pf::Color(1, 0, 0));
+    return saveDocument(*document, path);
+}
+
+// Each shape of the sheet: "CLASS WIDTH DASH HATCH SHADOW", the width in millimetres, the
+// dash and hatch by name ("-" for none, names percent-encoded), the shadow "on LENGTH" or "off".
+int readStyleDocument(const QString& path)
+{
+    return printSheet(path, [](const KRVGeneralManager&, const KRVSectionItem& section,
+                               QTextStream& out) {
+        const auto name = [](const QString& text) {
+            return text.isEmpty() ? QByteArray("-") : QUrl::toPercentEncoding(text);
+        };
+        for (const auto& shape : section.shapes()) {
+            out << shape->classNameForCoder() << ' ';
+            if (const auto width = shape->lineWidthItem())
+                out << width->lineWidth();
+            else
+                out << '-';
+            out << ' ' << name(shape->dashItem() ? shape->dashItem()->dashItemName() : QString())
+                << ' ' << name(shape->hatchItem() ? shape->hatchItem()->hatchName() : QString());
+            const auto shadow = shape->shadowValue();
+            if (shape->hasShadow() && shadow)
+                out << " on " << std::hypot(shadow->shadowSize().width, shadow->shadowSize().height);
+            else
+                out << " off";
+            out << '\n';
+        }
+    });
+}
+
 int readFillsDocument(const QString& path)
 {
     return printSheet(path, [](const KRVGeneralManager& general, const KRVSectionItem& section,
@@ -1284,6 +1326,8 @@ int main(int argc, char* argv[])
         {"read-closed", readClosedDocument},
         {"read-texts", readTextsDocument},
         {"read-fills", readFillsDocument},
+        {"write-new-rectangle", writeNewRectangleDocument},
+        {"read-style", readStyleDocument},
         {"read-marks", readMarksDocument},
         {"write-annotations", writeAnnotationsDocument},
         {"read-annotations", readAnnotationsDocument},
