@@ -13,6 +13,7 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVStyleManager.h"
 #include "ui/controls/KRVRealTextField.h"
+#include "ui/controls/KRVStylePopUpButton.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSnappedPoints.h"
@@ -225,7 +226,9 @@ void KRVCommandViewController::setCurrentDocument(const std::shared_ptr<KRVDocum
         }
     }
     loadViews();
-    refreshStylePopUp();
+    // The styles of the document now worked on; none (no main window) keeps the last ones.
+    if (m_stylePopUp)
+        m_stylePopUp->setMenuFromDocument(document);
     if (m_box)
         installInBox();
 }

@@ -18,8 +18,8 @@ struct Event;
 }
 class KRVEyedropperSwitches;
 class KRVRealTextField;
+class KRVStylePopUpButton;
 class QAbstractButton;
-class QComboBox;
 class QWidget;
 
 // The views and the first and last control of a view's keyboard loop; a view without
@@ -133,7 +133,6 @@ private:
     KRVCommandViewController();
     void loadViews();
     void installInBox();
-    void refreshStylePopUp();
 
     QVariantMap m_values;
     std::weak_ptr<KRVDocument> m_currentDocument;
@@ -144,7 +143,7 @@ private:
     QPointer<QWidget> m_viewHolder;
     QPointer<KRVCommandBox> m_box;
     QPointer<QWidget> m_graphicView;
-    QComboBox* m_stylePopUp = nullptr;
+    KRVStylePopUpButton* m_stylePopUp = nullptr;
     QAbstractButton* m_eyedropperBoxes[12] = {};
     KRVEyedropperSwitches* m_eyedropperSwitches = nullptr;
 };

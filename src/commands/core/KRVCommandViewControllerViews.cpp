@@ -9,9 +9,8 @@
 #include "commands/core/KRVCommandBox.h"
 #include "commands/core/KRVEyedropperSwitches.h"
 #include "commands/create/KRVShapeOfStarView.h"
-#include "resources/KRVGeneralManager.h"
-#include "resources/KRVStyleManager.h"
 #include "ui/controls/KRVRealTextField.h"
+#include "ui/controls/KRVStylePopUpButton.h"
 #include "ui/controls/KRVTitleText.h"
 
 #include <QApplication>
@@ -21,7 +20,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -246,7 +244,8 @@ void KRVCommandViewController::loadViews()
     }
     {
         QWidget* view = commandViewMake(QStringLiteral("createDimensionView"), holder);
-        m_stylePopUp = new QComboBox(view);
+        m_stylePopUp = new KRVStylePopUpButton(view);
+        m_stylePopUp->setObjectName(QStringLiteral("stylePopUp"));
         m_stylePopUp->setFocusPolicy(Qt::NoFocus);
         m_stylePopUp->setMinimumWidth(140);
         connect(m_stylePopUp, &QComboBox::activated, this,
@@ -348,23 +347,4 @@ void KRVCommandViewController::refreshEyedropperSwitches()
         box->setChecked(m_eyedropperSwitches && m_eyedropperSwitches->isChecked(index));
         box->setEnabled(m_eyedropperSwitches && m_eyedropperSwitches->isEnabled(index));
     }
-}
-
-void KRVCommandViewController::refreshStylePopUp()
-{
-    if (!m_stylePopUp)
-        return;
-    const QSignalBlocker blocker(m_stylePopUp);
-    m_stylePopUp->clear();
-    const auto document = currentDocument();
-    const auto general = document ? document->generalManager() : nullptr;
-    const auto styles = general ? general->styleManager() : nullptr;
-    if (!styles)
-        return;
-    if (const auto menu = styles->itemsMenu()) {
-        for (const QAction* item : menu->actions())
-            if (!item->isSeparator())
-                m_stylePopUp->addItem(item->text());
-    }
-    m_stylePopUp->setCurrentIndex(static_cast<int>(styles->currentIndex()));
 }

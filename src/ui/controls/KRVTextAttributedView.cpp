@@ -15,14 +15,20 @@ namespace {
 const QString sampleKerningKeyPath = QStringLiteral("selection.kerningPoint");
 const QString sampleExpansionKeyPath = QStringLiteral("selection.expansion");
 const QString sampleSlantKeyPath = QStringLiteral("selection.stringSlant");
+const QString sampleFontNameKeyPath = QStringLiteral("selection.fontName");
 const QString sampleFontFamily = QStringLiteral("Osaka");
 constexpr double sampleFontPoints = 20;
 
-// Whether the name resolves to an installed font: through the font configuration "Osaka"
-// stands for the Japanese face the system has.
-bool sampleFamilyIsAvailable()
+// The installed font a name stands for: through the font configuration "Osaka" stands for the
+// Japanese face the system has. None when no font can be loaded.
+std::optional<QFont> sampleFontNamed(const QString& name)
 {
-    return pf::FontMetrics(sampleFontFamily, sampleFontPoints).isValid();
+    const pf::FontMetrics metrics(name.isEmpty() ? sampleFontFamily : name, sampleFontPoints);
+    if (!metrics.isValid())
+        return std::nullopt;
+    QFont font(metrics.familyName());
+    font.setPointSizeF(sampleFontPoints);
+    return font;
 }
 
 } // namespace
@@ -65,7 +71,11 @@ void KRVTextAttributedView::observeValueForKeyPath(const QString& keyPath,
     const QVariant value = object->valueForKeyPath(keyPath);
     const bool sampled = keyPath == sampleKerningKeyPath || keyPath == sampleExpansionKeyPath ||
                          keyPath == sampleSlantKeyPath;
-    if (sampled) {
+    if (keyPath == sampleFontNameKeyPath) {
+        if (KRVIsSelectionMarker(value))
+            return;
+        setFontName(value.toString());
+    } else if (sampled) {
         if (KRVIsSelectionMarker(value))
             return;
         const float number = value.toFloat();
@@ -84,11 +94,7 @@ void KRVTextAttributedView::observeValueForKeyPath(const QString& keyPath,
 void KRVTextAttributedView::upDateAttributes()
 {
     Attributes attributes;
-    if (sampleFamilyIsAvailable()) {
-        QFont font(sampleFontFamily);
-        font.setPointSizeF(sampleFontPoints);
-        attributes.font = font;
-    }
+    attributes.font = sampleFontNamed(m_fontName);
     attributes.kern = static_cast<float>(m_kerning * KRVPointsPerMillimetre);
     attributes.expansion = m_expansion;
     attributes.obliqueness = m_slant;

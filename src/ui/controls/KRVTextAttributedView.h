@@ -11,12 +11,14 @@
 // A sample of text ("123.45") set with the kerning, expansion and slant of the selection of an
 // object controller, centred in the view. The binding "attributedValue" is made once for each
 // of the key paths "selection.kerningPoint", "selection.expansion" and
-// "selection.stringSlant"; a marker for no, several or inapplicable values leaves the sample
-// as it is.
+// "selection.stringSlant", and, by an owner whose sample shows the font too,
+// "selection.fontName"; a marker for no, several or inapplicable values leaves the sample as
+// it is.
 class KRVTextAttributedView : public QWidget {
 public:
-    // What the sample is set with: the font (none when "Osaka" cannot be found), the kern in
-    // points, the expansion (log of the stretch) and the obliqueness.
+    // What the sample is set with: the font (none when the font named, "Osaka" unless one is
+    // bound, cannot be found), the kern in points, the expansion (log of the stretch) and the
+    // obliqueness.
     struct Attributes {
         std::optional<QFont> font;
         float kern = 0;
@@ -39,6 +41,9 @@ public:
     void setExpansion(float expansion) { m_expansion = expansion; }
     float stringSlant() const { return m_slant; }
     void setStringSlant(float slant) { m_slant = slant; }
+    // The font of the sample; the empty name stands for "Osaka".
+    const QString& fontName() const { return m_fontName; }
+    void setFontName(const QString& name) { m_fontName = name; }
 
     // Only "attributedValue" is a binding of this view; others are ignored. The first object
     // bound is kept; later ones only add their key paths.
@@ -65,4 +70,5 @@ private:
     float m_kerning = 0;
     float m_expansion = 0;
     float m_slant = 0;
+    QString m_fontName;
 };

@@ -2,6 +2,8 @@
 
 #include "geometry/KRVStringHelpers.h"
 
+#include <limits>
+
 KRVUIntegerTextField::KRVUIntegerTextField(QWidget* parent) : KRVTextField(parent) {}
 
 void KRVUIntegerTextField::textDidBeginEditing()
@@ -14,9 +16,14 @@ bool KRVUIntegerTextField::textShouldEndEditing()
     if (text().isEmpty()) {
         if (m_oldString)
             setText(*m_oldString);
-    } else if (!KRVStringIsUnsignedInteger(text())) {
-        return false;
+        keepShownText();
+        return true;
     }
+    if (!KRVStringIsUnsignedInteger(text()))
+        return false;
     keepShownText();
+    bool fits = false;
+    const qulonglong value = text().toULongLong(&fits);
+    emit valueCommitted(fits ? value : std::numeric_limits<qulonglong>::max());
     return true;
 }

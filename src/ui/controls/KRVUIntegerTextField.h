@@ -15,6 +15,10 @@ public:
     // The text when editing last began; none before the field is first edited.
     const std::optional<QString>& oldString() const { return m_oldString; }
 
+signals:
+    // A count the user confirmed; digits too many for a number give the largest one.
+    void valueCommitted(qulonglong value);
+
 protected:
     void textDidBeginEditing() override;
 

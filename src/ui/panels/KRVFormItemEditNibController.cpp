@@ -2,6 +2,7 @@
 
 #include "resources/KRVFormItem.h"
 #include "ui/controls/KRVRealTextField.h"
+#include "ui/controls/KRVUIntegerTextField.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -34,43 +35,98 @@ void KRVFormItemEditNibController::build()
                 m_editItem->setValueForKey(value, key);
         };
     };
-    const auto choice = [&](const char* key, const QString& label, const QStringList& titles,
-                            const QVariantList& values) {
-        const QString name = QString::fromLatin1(key);
-        m_fields.addChoice(form, name, label, titles, values, get(name), set(name));
+    // The orientation turns the paper shown.
+    const auto setAndShow = [this, set](const QString& key) {
+        return [this, key, setKey = set(key)](const QVariant& value) {
+            setKey(value);
+            showValues();
+        };
     };
-    const auto number = [&](const char* key, const QString& label, double minimum, bool integral) {
+    const auto choice = [&](const char* key, const QString& label, const QStringList& titles,
+                            const QVariantList& values, const KRVSheetFields::Setter& setter) {
+        m_fields.addChoice(form, QString::fromLatin1(key), label, titles, values,
+                           get(QString::fromLatin1(key)), setter);
+    };
+    // The stored form keeps each page count in a signed byte.
+    constexpr qulonglong mostPages = 127;
+    const auto pages = [&](const char* key, const QString& label) {
         const QString name = QString::fromLatin1(key);
-        m_fields.addNumber(form, name, label, get(name), set(name), minimum, std::nullopt,
-                           integral);
+        m_fields.addCount(form, name, label, get(name), set(name), 1, mostPages);
+    };
+    // The paper of the sheet chosen, in millimetres: an A size turned by the orientation, or
+    // the user size. A user side of 0 has no paper.
+    const auto paper = [&](const char* key, const QString& label, bool width) {
+        const QString name = QString::fromLatin1(key);
+        m_fields.addNumber(
+            form, name, label,
+            [this, width]() -> QVariant {
+                if (!m_editItem)
+                    return {};
+                const NSSize size = m_editItem->paperSizeFromType(int(m_editItem->sheetType()),
+                                                                  int(m_editItem->orient()));
+                return width ? size.width : size.height;
+            },
+            set(name), 1, std::nullopt);
     };
     choice("sheetType", QObject::tr("Sheet"),
            {QStringLiteral("A0"), QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"),
             QStringLiteral("A4"), QObject::tr("User size")},
            {qlonglong(KRVFormItem::A0), qlonglong(KRVFormItem::A1), qlonglong(KRVFormItem::A2),
             qlonglong(KRVFormItem::A3), qlonglong(KRVFormItem::A4),
-            qlonglong(KRVFormItem::UserSize)});
+            qlonglong(KRVFormItem::UserSize)},
+           [this](const QVariant& type) { chooseSheetType(type); });
     choice("orient", QObject::tr("Orientation"),
-           {QObject::tr("Portrait"), QObject::tr("Landscape")}, {0, 1});
-    number("numOfHeight", QObject::tr("Pages down"), 1, true);
-    number("numOfWidth", QObject::tr("Pages across"), 1, true);
+           {QObject::tr("Portrait"), QObject::tr("Landscape")}, {0, 1},
+           setAndShow(QStringLiteral("orient")));
+    pages("numOfHeight", QObject::tr("Pages down"));
+    pages("numOfWidth", QObject::tr("Pages across"));
     choice("printOrder", QObject::tr("Print order"),
-           {QObject::tr("Down, then across"), QObject::tr("Across, then down")}, {0, 1});
-    // Millimetres of a user size; a side of 0 has no paper.
-    number("paperWidth", QObject::tr("Paper width"), 1, false);
-    number("paperHeight", QObject::tr("Paper height"), 1, false);
+           {QObject::tr("Down, then across"), QObject::tr("Across, then down")}, {0, 1},
+           set(QStringLiteral("printOrder")));
+    paper("paperWidth", QObject::tr("Paper width"), true);
+    paper("paperHeight", QObject::tr("Paper height"), false);
+}
+
+void KRVFormItemEditNibController::chooseSheetType(const QVariant& type)
+{
+    if (!m_editItem)
+        return;
+    const NSSize shown =
+        m_editItem->paperSizeFromType(int(m_editItem->sheetType()), int(m_editItem->orient()));
+    m_editItem->setSheetType(type.toLongLong());
+    if (m_editItem->sheetType() == KRVFormItem::UserSize) {
+        if (!(m_editItem->paperWidth() > 0))
+            m_editItem->setPaperWidth(float(shown.width));
+        if (!(m_editItem->paperHeight() > 0))
+            m_editItem->setPaperHeight(float(shown.height));
+    }
+    showValues();
+}
+
+void KRVFormItemEditNibController::showValues()
+{
+    m_fields.showValues();
+    const bool userSize = m_editItem && m_editItem->sheetType() == KRVFormItem::UserSize;
+    for (const char* key : {"paperWidth", "paperHeight"})
+        if (KRVRealTextField* field = numberField(QString::fromLatin1(key)))
+            field->setEnabled(userSize);
 }
 
 void KRVFormItemEditNibController::setContentObject(std::shared_ptr<KRVFormItem> form)
 {
     KRVEditSheetController::setContentObject(form);
     m_editItem = form ? form->copy() : nullptr;
-    m_fields.showValues();
+    showValues();
 }
 
 KRVRealTextField* KRVFormItemEditNibController::numberField(const QString& key) const
 {
     return m_fields.numberField(key);
+}
+
+KRVUIntegerTextField* KRVFormItemEditNibController::countField(const QString& key) const
+{
+    return m_fields.countField(key);
 }
 
 QComboBox* KRVFormItemEditNibController::choice(const QString& key)

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 void alertName(const QString& message, const QString& informative)
@@ -131,11 +133,9 @@ void KRVSectionItemEditNibController::addGridFields(QFormLayout& form)
     const auto set = [this](const QString& name) {
         return [this, name](const QVariant& value) { setGridValue(value, name); };
     };
-    const auto number = [&](const char* key, const QString& label, double minimum,
-                            bool integral = false) {
+    const auto number = [&](const char* key, const QString& label, double minimum) {
         const QString name = QString::fromLatin1(key);
-        m_fields.addNumber(form, name, label, get(name), set(name), minimum, std::nullopt,
-                           integral);
+        m_fields.addNumber(form, name, label, get(name), set(name), minimum, std::nullopt);
     };
     const auto check = [&](const char* key, const QString& label) {
         const QString name = QString::fromLatin1(key);
@@ -162,7 +162,9 @@ void KRVSectionItemEditNibController::addGridFields(QFormLayout& form)
     number("gridWidth", QObject::tr("Line width"), 0);
     m_gridColorWell = colorWell("gridColor", QObject::tr("Colour"), &KRVGrid::setGridColor);
     check("subGrid", QObject::tr("Sub-grid"));
-    number("numOfDivide", QObject::tr("Divisions"), 1, true);
+    m_fields.addCount(form, QStringLiteral("numOfDivide"), QObject::tr("Divisions"),
+                      get(QStringLiteral("numOfDivide")), set(QStringLiteral("numOfDivide")), 1,
+                      qulonglong(std::numeric_limits<long>::max()));
     number("subGridWidth", QObject::tr("Sub-grid line width"), 0);
     m_subGridColorWell =
         colorWell("subGridColor", QObject::tr("Sub-grid colour"), &KRVGrid::setSubGridColor);
@@ -197,6 +199,11 @@ QLineEdit& KRVSectionItemEditNibController::titleField()
 KRVRealTextField* KRVSectionItemEditNibController::numberField(const QString& key) const
 {
     return m_fields.numberField(key);
+}
+
+KRVUIntegerTextField* KRVSectionItemEditNibController::countField(const QString& key) const
+{
+    return m_fields.countField(key);
 }
 
 bool KRVSectionItemEditNibController::acceptEditProperties()

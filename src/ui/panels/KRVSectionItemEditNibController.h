@@ -30,8 +30,10 @@ public:
 
     QLineEdit& titleField();
     // The number field of a key ("originX", "originY", "positionX", "positionY", "angle",
-    // "ratio_x", "ratio_y", "spacing", "gridWidth", "numOfDivide", "subGridWidth").
+    // "ratio_x", "ratio_y", "spacing", "gridWidth", "subGridWidth").
     KRVRealTextField* numberField(const QString& key) const;
+    // The count field of the sub-grid's divisions ("numOfDivide").
+    KRVUIntegerTextField* countField(const QString& key) const;
     KRVColorButton& gridColorWell() { return *m_gridColorWell; }
     KRVColorButton& subGridColorWell() { return *m_subGridColorWell; }
 

@@ -1,17 +1,23 @@
 #include "ui/panels/KRVStyleEditNibController.h"
 
+#include "annotations/KRVAnnotationStyle.h"
 #include "annotations/KRVDimension.h"
 #include "resources/KRVStyleManager.h"
+#include "ui/controls/KRVArrowPopUpButton.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVTextAttributedView.h"
 #include "ui/controls/KRVTitleText.h"
+#include "ui/controls/KRVValueConversion.h"
+#include "ui/controls/KRVValueTransformer.h"
 #include "ui/panels/KRVResourceImportPaletteController.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -19,9 +25,21 @@
 namespace {
 
 const QString styleSelectionPrefix = QStringLiteral("selection.");
+// The entry's style, whose values the style fields show.
+const QString styleKeyPrefix = QStringLiteral("dimensionStyle.");
 // The text settings the sample follows.
-const QStringList styleSampleKeys = {QStringLiteral("kerningPoint"), QStringLiteral("expansion"),
-                                     QStringLiteral("stringSlant")};
+const QStringList styleSampleKeys = {QStringLiteral("fontName"), QStringLiteral("kerningPoint"),
+                                     QStringLiteral("expansion"), QStringLiteral("stringSlant")};
+
+// Whether the entry has the value: its own text settings always, a style value when the
+// entry's style has it (a leader note's style has one arrow and no extension lines).
+bool styleEntryHasValue(const KRVDimension& entry, const QString& keyPath)
+{
+    if (!keyPath.startsWith(styleKeyPrefix))
+        return true;
+    const auto& style = entry.dimensionStyle();
+    return style && style->editPropertyKeys().contains(keyPath.mid(styleKeyPrefix.size()));
+}
 
 } // namespace
 
@@ -69,23 +87,18 @@ void KRVStyleEditNibController::build()
 
     m_sample = new KRVTextAttributedView(&area);
     m_sample->setObjectName(QStringLiteral("textAttributedView"));
-    m_sample->setMinimumSize(160, 40);
+    // Room for the sample in a large font, slanted.
+    m_sample->setMinimumSize(240, 48);
     for (const QString& key : styleSampleKeys)
         m_sample->bind(KRVTextAttributedView::attributedValueBinding, &m_controller,
                        styleSelectionPrefix + key);
 
-    auto* fields = new QFormLayout;
-    for (const QString& key : styleSampleKeys) {
-        auto* field = new QLineEdit(&area);
-        field->setObjectName(key + QStringLiteral("Field"));
-        m_fields.emplace_back(field, key);
-        QObject::connect(field, &QLineEdit::editingFinished, field, [this, field, key] {
-            if (m_controller.selectedObject())
-                m_controller.setValueForKeyPath(field->text().toDouble(),
-                                                styleSelectionPrefix + key);
-        });
-        fields->addRow(KRVTitleText(key), field);
-    }
+    auto* styleBox = new QGroupBox(QObject::tr("Dimension"), &area);
+    styleBox->setObjectName(QStringLiteral("styleBox"));
+    addStyleFields(*new QFormLayout(styleBox));
+    auto* textBox = new QGroupBox(QObject::tr("Text"), &area);
+    textBox->setObjectName(QStringLiteral("textBox"));
+    addTextFields(*new QFormLayout(textBox));
     m_controller.addObserverForKeyPath(this, QStringLiteral("selection.self"),
                                        [this](const QString&) { showSelection(); });
 
@@ -93,9 +106,12 @@ void KRVStyleEditNibController::build()
     buttons->addWidget(add);
     buttons->addWidget(remove);
     buttons->addWidget(import);
+    auto* values = new QHBoxLayout;
+    values->addWidget(styleBox, 0, Qt::AlignTop);
+    values->addWidget(textBox, 0, Qt::AlignTop);
     auto* side = new QVBoxLayout;
     side->addWidget(m_sample);
-    side->addLayout(fields);
+    side->addLayout(values);
     side->addStretch(1);
     auto* list = new QVBoxLayout;
     list->addWidget(m_table, 1);
@@ -105,15 +121,112 @@ void KRVStyleEditNibController::build()
     layout->addLayout(side);
 }
 
+KRVSheetFields::Getter KRVStyleEditNibController::getter(const QString& keyPath) const
+{
+    return [this, keyPath] {
+        const auto entry = m_controller.selectedObjectAs<KRVDimension>();
+        return entry && styleEntryHasValue(*entry, keyPath) ? entry->valueForKeyPath(keyPath)
+                                                            : QVariant();
+    };
+}
+
+KRVSheetFields::Setter KRVStyleEditNibController::setter(const QString& keyPath)
+{
+    return [this, keyPath](const QVariant& value) {
+        m_controller.setValueForKeyPath(value, styleSelectionPrefix + keyPath);
+    };
+}
+
+void KRVStyleEditNibController::addStyleFields(QFormLayout& form)
+{
+    QWidget* box = form.parentWidget();
+    const auto added = [this](QWidget* control, const QString& key) {
+        m_controls.emplace_back(control, styleKeyPrefix + key);
+    };
+    const auto number = [&](const QString& key, std::optional<double> minimum = std::nullopt) {
+        const QString path = styleKeyPrefix + key;
+        added(m_fields.addNumber(form, key, KRVTitleText(key), getter(path), setter(path), minimum),
+              key);
+    };
+    const auto arrow = [&](const QString& end) {
+        const QString code = QStringLiteral("arrow%1StyleCode").arg(end);
+        auto* popUp = new KRVArrowPopUpButton(box);
+        popUp->setObjectName(code);
+        m_fields.addPopUp(form, *popUp, KRVTitleText(code), getter(styleKeyPrefix + code),
+                          setter(styleKeyPrefix + code));
+        added(popUp, code);
+        // Where the arrowhead sits at its end of the dimension line.
+        const QString position = QStringLiteral("arrow%1Position").arg(end);
+        added(m_fields.addChoice(
+                  form, position, KRVTitleText(position),
+                  {QObject::tr("None"), QObject::tr("Inside"), QObject::tr("Outside")}, {0, 1, 2},
+                  getter(styleKeyPrefix + position), setter(styleKeyPrefix + position)),
+              position);
+        // A scale of 0 draws no arrowhead; a negative one would turn it round.
+        number(QStringLiteral("arrow%1Scale").arg(end), 0);
+    };
+    const QString format = QStringLiteral("positiveNumberFormat");
+    added(m_fields.addText(form, format, KRVTitleText(format), getter(styleKeyPrefix + format),
+                           setter(styleKeyPrefix + format)),
+          format);
+    arrow(QStringLiteral("1"));
+    arrow(QStringLiteral("2"));
+    // Each extension line: whether it is drawn, its gap from the measured point and how far
+    // it runs past the dimension line; then how far the dimension line runs past each end.
+    for (const char* side : {"1", "2"}) {
+        const QString line = QStringLiteral("isSupportLine%1").arg(QLatin1String(side));
+        added(m_fields.addBox(form, line, KRVTitleText(line), getter(styleKeyPrefix + line),
+                              setter(styleKeyPrefix + line)),
+              line);
+        number(QStringLiteral("space%1Value").arg(QLatin1String(side)));
+        number(QStringLiteral("extra%1Value").arg(QLatin1String(side)));
+    }
+    number(QStringLiteral("corner1Value"));
+    number(QStringLiteral("corner2Value"));
+}
+
+void KRVStyleEditNibController::addTextFields(QFormLayout& form)
+{
+    const QString font = QStringLiteral("fontName");
+    m_controls.emplace_back(
+        m_fields.addText(form, font, KRVTitleText(font), getter(font), setter(font)), font);
+    const auto number = [&](const QString& key, std::optional<double> minimum = std::nullopt) {
+        m_controls.emplace_back(
+            m_fields.addNumber(form, key, KRVTitleText(key), getter(key), setter(key), minimum),
+            key);
+    };
+    // A text of no size has no glyphs to show.
+    number(QStringLiteral("fontPoint"), 0.001);
+    number(QStringLiteral("kerningPoint"));
+    number(QStringLiteral("expansion"));
+    // The slant is kept in radians and typed in degrees.
+    const QString slant = QStringLiteral("stringSlant");
+    const std::shared_ptr<const KRVValueConversion> degrees =
+        KRVValueTransformer::valueTransformerForName(QStringLiteral("KRVSlantRatioTransformer"));
+    m_controls.emplace_back(
+        m_fields.addNumber(
+            form, slant, KRVTitleText(slant),
+            [get = getter(slant), degrees] { return degrees->transformedValue(get()); },
+            [set = setter(slant), degrees](const QVariant& value) {
+                set(degrees->reverseTransformedValue(value));
+            }),
+        slant);
+}
+
+QWidget* KRVStyleEditNibController::valueControl(const QString& key) const
+{
+    for (const auto& [control, path] : m_controls)
+        if (path == key || path == styleKeyPrefix + key)
+            return control;
+    return nullptr;
+}
+
 void KRVStyleEditNibController::showSelection()
 {
-    const auto entry = m_controller.selectedObject();
-    for (const auto& [field, key] : m_fields) {
-        if (!field->hasFocus())
-            field->setText(entry ? KRVRealTextField::valueText(entry->valueForKeyPath(key))
-                                 : QString());
-        field->setEnabled(bool(entry));
-    }
+    const auto entry = m_controller.selectedObjectAs<KRVDimension>();
+    m_fields.showValues();
+    for (const auto& [control, path] : m_controls)
+        control->setEnabled(entry && styleEntryHasValue(*entry, path));
 }
 
 void KRVStyleEditNibController::setContentObject(std::shared_ptr<KRVStyleManager> manager)

@@ -1,11 +1,15 @@
+#include "../../ui/controls/ResourceListSupport.h"
+
 #include "commands/core/KRVArrangeShapesActions.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandBox.h"
 #include "commands/core/KRVCommandViewController.h"
 #include "commands/core/KRVEyedropperSwitches.h"
 #include "commands/create/KRVShapeOfStarView.h"
+#include "platform/NotificationCenter.h"
 #include "platform/StringTable.h"
 #include "ui/controls/KRVRealTextField.h"
+#include "ui/controls/KRVStylePopUpButton.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -283,6 +287,66 @@ TEST_F(CommandPanelViewsTest, ToolChosenWithoutMainWindowShowsInTheNextOne)
     makeMain(window);
     EXPECT_EQ(window.shownView()->objectName(), QStringLiteral("offsetCopyView"));
     EXPECT_EQ(window.box()->textField()->text(), localizedCommandName("offsetTransformate"));
+}
+
+// A document with the dimension styles of the names, the second one current.
+struct StyledDocument {
+    std::shared_ptr<KRVDocument> document = std::make_shared<KRVDocument>();
+    std::shared_ptr<KRVGeneralManager> general = KRVGeneralManager::make();
+    std::shared_ptr<KRVStyleManager> styles = KRVStyleManager::make();
+
+    explicit StyledDocument(const QStringList& names)
+    {
+        document->setGeneralManager(general);
+        general->setDocument(document);
+        styles->setGeneral(general);
+        general->setManager(styles);
+        for (const QString& name : names)
+            resourcelists::addStyleTemplate(*styles, name);
+        styles->setCurrentIndex(1);
+    }
+};
+
+TEST_F(CommandPanelViewsTest, TheDimensionViewPicksTheStyleOfTheDocumentWorkedOn)
+{
+    StyledDocument first({"a", "b"});
+    StyledDocument second({"x", "y", "z"});
+    PanelTestWindow window;
+    auto* popUp = panel()
+                      .commandViewsDic()
+                      .value(QStringLiteral("createDimensionView"))
+                      .commandView->findChild<KRVStylePopUpButton*>();
+    ASSERT_TRUE(popUp);
+    const auto entries = [popUp] {
+        QStringList titles;
+        for (int index = 0; index < popUp->count(); ++index)
+            titles << popUp->itemText(index);
+        return titles;
+    };
+
+    panel().setCurrentDocument(first.document, window.commandBox, window.graphicView);
+    EXPECT_EQ(entries(), QStringList({"a", "b"}));
+    EXPECT_EQ(popUp->currentText(), "b") << "the current style";
+    popUp->setCurrentIndex(0);
+    emit popUp->activated(0);
+    EXPECT_EQ(first.styles->currentIndex(), 0);
+
+    // The styles change (the style sheet's OK): the new list, the current one shown.
+    resourcelists::addStyleTemplate(*first.styles, QStringLiteral("c"));
+    first.styles->setCurrentIndex(2);
+    pf::NotificationCenter::defaultCenter().post(QStringLiteral("stylesDidChange"), first.styles);
+    EXPECT_EQ(entries(), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(popUp->currentText(), "c");
+
+    panel().setCurrentDocument(second.document, window.commandBox, window.graphicView);
+    EXPECT_EQ(entries(), QStringList({"x", "y", "z"}));
+    popUp->setCurrentIndex(2);
+    emit popUp->activated(2);
+    EXPECT_EQ(second.styles->currentIndex(), 2);
+    EXPECT_EQ(first.styles->currentIndex(), 2) << "the other document's choice stays";
+
+    panel().mainWindowResigned();
+    EXPECT_EQ(entries(), QStringList({"x", "y", "z"})) << "no main window keeps the list";
 }
 
 TEST_F(CommandPanelViewsTest, ArrangeButtonsReachTheArrangeTool)

@@ -4,6 +4,7 @@
 #include "commands/sheets/KRVShowSectionItemEditPaletteCommand.h"
 #include "platform/UndoManager.h"
 #include "ui/controls/KRVRealTextField.h"
+#include "ui/controls/KRVUIntegerTextField.h"
 #include "ui/panels/KRVEditSheets.h"
 #include "view/KRVGrid.h"
 #include "view/KRVSectionTabView.h"
@@ -26,7 +27,9 @@ KRVSectionItemEditNibController& sectionSheet()
 // A value typed into a field and confirmed there, as Tab does.
 void enterSection(const char* key, const QString& text)
 {
-    KRVRealTextField* field = sectionSheet().numberField(QString::fromLatin1(key));
+    KRVTextField* field = sectionSheet().numberField(QString::fromLatin1(key));
+    if (!field)
+        field = sectionSheet().countField(QString::fromLatin1(key));
     ASSERT_TRUE(field) << key;
     field->setText(text);
     EXPECT_TRUE(field->textShouldEndEditing()) << key;
@@ -122,7 +125,10 @@ TEST_F(SectionSheetTest, OKWritesTheCopiesBackAndRelabelsTheTab)
     enterSection("angle", QStringLiteral("30"));
     enterSection("ratio_x", QStringLiteral("50"));
     enterSection("spacing", QStringLiteral("5"));
-    sectionSheet().contentArea().findChild<QCheckBox*>(QStringLiteral("showGrid"))->setChecked(true);
+    sectionSheet()
+        .contentArea()
+        .findChild<QCheckBox*>(QStringLiteral("showGrid"))
+        ->setChecked(true);
     EXPECT_EQ(doc.section->originPoint().x, originX) << "the copy is edited, not the section";
     sectionSheet().buttonAction(true);
 
@@ -148,7 +154,12 @@ TEST_F(SectionSheetTest, TheOriginAndTheGridAloneMarkTheDocumentChanged)
         {"grid spacing", [] { enterSection("spacing", QStringLiteral("7")); }},
         {"sub-grid divisions", [] { enterSection("numOfDivide", QStringLiteral("5")); }},
         {"grid shown",
-         [] { sectionSheet().contentArea().findChild<QCheckBox*>(QStringLiteral("showGrid"))->click(); }},
+         [] {
+             sectionSheet()
+                 .contentArea()
+                 .findChild<QCheckBox*>(QStringLiteral("showGrid"))
+                 ->click();
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -179,13 +179,7 @@ TEST(ItemPopUpButtonsTest, StylePopUpShowsTheCurrentStyleByName)
     const auto styles = doc.general->styleManager();
     ASSERT_NE(styles, nullptr);
     auto named = [&](const QString& name) {
-        auto dimension = std::make_shared<KRVStraightDimension>();
-        auto style = std::make_shared<KRVStraightDimensionStyle>();
-        style->setDimension(dimension);
-        style->setStyleName(name);
-        dimension->setDimensionStyle(style);
-        styles->addDimensionWithStyle(dimension);
-        return dimension;
+        return resourcelists::addStyleTemplate(*styles, name);
     };
     const long narrow = long(styles->styles().size());
     named(QStringLiteral("narrow"));

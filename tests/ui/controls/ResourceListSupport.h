@@ -1,5 +1,7 @@
 #pragma once
 
+#include "annotations/KRVStraightDimension.h"
+#include "annotations/KRVStraightDimensionStyle.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "platform/Alert.h"
@@ -12,6 +14,7 @@
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVStyleManager.h"
 #include "shapes/KRVRectangle.h"
 #include "ui/controls/KRVArrayController.h"
 #include "ui/controls/KRVPaletteController.h"
@@ -109,5 +112,19 @@ struct ResourceDocument {
         section->addShapes(shapes);
     }
 };
+
+// Appends a style template of the name to the styles: a straight dimension carrying a style of
+// that name.
+inline std::shared_ptr<KRVStraightDimension> addStyleTemplate(KRVStyleManager& styles,
+                                                              const QString& name)
+{
+    auto dimension = std::make_shared<KRVStraightDimension>();
+    auto style = std::make_shared<KRVStraightDimensionStyle>();
+    style->setDimension(dimension);
+    style->setStyleName(name);
+    dimension->setDimensionStyle(style);
+    styles.addDimensionWithStyle(dimension);
+    return dimension;
+}
 
 } // namespace resourcelists
