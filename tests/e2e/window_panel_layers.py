@@ -4,9 +4,10 @@
 Starts tralm on a document with the layers A (blue) and B (green) and a rectangle on each;
 in the layer panel double-clicks B's name, renames it "walls" in the edit sheet and switches
 its snapping off; selects A's red rectangle, opens the shadow panel from the Panels menu,
-switches the shadow on and sets its length to 5 and its angle to 90; saves with Ctrl+S and
-quits. Then reads the saved file back with plistlib and with our reader: the layer "walls"
-does not snap, and the rectangle casts a shadow 5 mm straight up, (0, 5).
+switches the shadow on and sets its length to 5 and its angle to 90; drags A's row by its
+name below the last row of the layer panel; saves with Ctrl+S and quits. Then reads the saved
+file back with plistlib and with our reader: the layers are stored "walls" first, then A; the
+layer "walls" does not snap, and the rectangle casts a shadow 5 mm straight up, (0, 5).
 """
 import argparse
 import os
@@ -89,6 +90,20 @@ def shadow_panel_gives_the_rectangle_a_shadow(app, document_window):
     xdotool("key", "Tab")
 
 
+def layer_panel_drags_a_below_walls(app):
+    """A press on A's name, moved with the button held into the empty space below the last
+    row and released there: the platform's own drag, from the table into itself."""
+    panel = shown_window(app.pid, "Layers")
+    xdotool("windowraise", panel)
+    start, end = layer_cell(0, "name"), layer_cell(3, "name")
+    xdotool("mousemove", "--sync", *start)
+    xdotool("mousedown", 1)
+    steps = 8
+    for i in range(1, steps + 1):
+        xdotool("mousemove", "--sync", start[0], start[1] + (end[1] - start[1]) * i // steps)
+    xdotool("mouseup", 1)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tralm", required=True)
@@ -106,6 +121,7 @@ def main():
             wait_for("the sheet on screen", lambda: settled(lambda b: True))
             layer_panel_renames_b_and_switches_its_snapping(app, window)
             shadow_panel_gives_the_rectangle_a_shadow(app, window)
+            layer_panel_drags_a_below_walls(app)
             save_and_quit(app, window, document)
 
         with open(document, "rb") as f:
@@ -123,7 +139,7 @@ def main():
                     yield from layer_arrays(item)
 
         stored = {entry[0]: entry[4] for entry in layer_arrays(root)}
-        assert set(stored) == {"A", "walls"}, f"layers stored: {stored}"
+        assert list(stored) == ["walls", "A"], f"layers stored: {list(stored)}"
         assert not stored["walls"] & SNAP_FLAG and stored["A"] & SNAP_FLAG, stored
 
         lines = [line.split() for line in run([args.fixture, "read-layers", document]).stdout.splitlines()]

@@ -172,7 +172,6 @@ void KRVGradientCollectionView::deleteAction()
     if (m_menuIndex >= 0)
         m_panel.deleteItemAtIndex(m_menuIndex);
     m_menuIndex = -1;
-    reloadData();
 }
 
 void KRVGradientCollectionView::contextMenuEvent(QContextMenuEvent* event)
@@ -209,5 +208,4 @@ void KRVGradientCollectionView::dropEvent(QDropEvent* event)
                        target.on ? KRVGradientPanelController::DropOperation::On
                                  : KRVGradientPanelController::DropOperation::Before,
                        fromHere);
-    reloadData();
 }

@@ -1,28 +1,21 @@
 #include "ui/panels/KRVGradientDragView.h"
 
 #include "platform/BezierPath.h"
+#include "platform/DragSession.h"
 #include "platform/GraphicsContext.h"
 #include "resources/KRVGradient.h"
 #include "shapes/KRVDrawingOptions.h"
 #include "ui/panels/KRVGradientPanelController.h"
 
-#include <QDrag>
 #include <QLineF>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
 
 namespace {
 
 // A press has to move this far (in points) before it becomes a drag.
 constexpr double gradientDragDistance = 3;
-
-KRVGradientDragView::DragHook& gradientDragViewHook()
-{
-    static KRVGradientDragView::DragHook hook;
-    return hook;
-}
 
 } // namespace
 
@@ -40,23 +33,11 @@ std::shared_ptr<KRVGradient> KRVGradientDragView::editGradient() const
     return m_controller ? m_controller->editGradient() : nullptr;
 }
 
-KRVGradientDragView::DragHook KRVGradientDragView::setDragHook(DragHook hook)
-{
-    return std::exchange(gradientDragViewHook(), std::move(hook));
-}
-
 void KRVGradientDragView::startDrag(QWidget* source, std::unique_ptr<QMimeData> data,
                                     const QImage& swatch, Qt::DropActions actions)
 {
-    if (const DragHook& hook = gradientDragViewHook()) {
-        hook(*data, swatch);
-        return;
-    }
-    auto* drag = new QDrag(source);
-    drag->setMimeData(data.release());
-    drag->setPixmap(QPixmap::fromImage(swatch));
-    drag->setHotSpot(QPoint(swatch.width() / 2, swatch.height() / 2));
-    drag->exec(actions, Qt::CopyAction);
+    pf::DragSession::run(*source, std::move(data), swatch,
+                         QPoint(swatch.width() / 2, swatch.height() / 2), actions, Qt::CopyAction);
 }
 
 void KRVGradientDragView::fillView(QPainter& painter, KRVGradient& gradient, bool detail)

@@ -4,7 +4,6 @@
 #include <QPointF>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,9 +32,6 @@ public:
     const std::optional<QPointF>& mouseDownPoint() const { return m_mouseDownPoint; }
     void setMouseDownPoint(std::optional<QPointF> point) { m_mouseDownPoint = point; }
 
-    // Runs instead of the platform's drag, for tests: the data and the picture a drag offers.
-    using DragHook = std::function<void(const QMimeData&, const QImage&)>;
-    static DragHook setDragHook(DragHook hook);
     // Offers the data with the swatch centred on the pointer, as a copy unless told otherwise.
     static void startDrag(QWidget* source, std::unique_ptr<QMimeData> data, const QImage& swatch,
                           Qt::DropActions actions = Qt::CopyAction);

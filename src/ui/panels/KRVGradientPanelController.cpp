@@ -12,6 +12,7 @@
 #include "shapes/KRVShape.h"
 #include "ui/controls/KRVColorWell.h"
 #include "ui/controls/KRVRealTextField.h"
+#include "ui/controls/KRVTitleText.h"
 #include "ui/panels/KRVGradientCollectionView.h"
 #include "ui/panels/KRVGradientView.h"
 #include "ui/panels/KRVPatternView.h"
@@ -119,8 +120,6 @@ void KRVGradientPanelController::setContentObject(KRVGradientManager* manager)
         m_itemsController.unbindContent();
         views(nullptr);
     }
-    if (m_collectionView)
-        m_collectionView->reloadData();
 }
 
 void KRVGradientPanelController::setDocument(const std::shared_ptr<KRVDocument>& document)
@@ -149,8 +148,6 @@ void KRVGradientPanelController::addGradient(const std::shared_ptr<KRVGradient>&
 {
     if (m_editManager) {
         m_itemsController.addObject(gradient);
-        if (m_collectionView)
-            m_collectionView->reloadData();
         return;
     }
     KRVAppDelegate::sharedAppDelegate().gradientManager().addGradient(gradient);
@@ -445,8 +442,6 @@ bool KRVGradientPanelController::acceptDrop(const QByteArray& data, long index,
         m_itemsController.removeObject(
             objectAt(m_dragIndex > index ? m_dragIndex + 1 : m_dragIndex));
     }
-    if (m_collectionView)
-        m_collectionView->reloadData();
     return true;
 }
 
@@ -457,8 +452,6 @@ void KRVGradientPanelController::deleteItemAtIndex(long index)
     if (arranged.size() < 2 || index < 0 || std::size_t(index) >= arranged.size())
         return;
     m_itemsController.removeObject(arranged[std::size_t(index)]);
-    if (m_collectionView)
-        m_collectionView->reloadData();
 }
 
 void KRVGradientPanelController::showEditGradientValues()
@@ -526,6 +519,15 @@ void KRVGradientPanelController::windowDidLoad(QWidget& window)
     scroll->setFixedHeight(3 * KRVGradientCollectionView::cellSide +
                            2 * KRVGradientCollectionView::margin);
     column->addWidget(scroll);
+    // A new gradient (black to white) joins the end of the list and is loaded into the editor.
+    auto* listButtons = new QHBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("+"), &window);
+    add->setObjectName(QStringLiteral("addButton"));
+    add->setToolTip(KRVTitleText(QStringLiteral("New Gradient")));
+    add->setAutoDefault(false);
+    listButtons->addWidget(add);
+    listButtons->addStretch(1);
+    column->addLayout(listButtons);
 
     m_gSlider = new KRVgSlider(&window);
     column->addWidget(m_gSlider);
@@ -599,6 +601,10 @@ void KRVGradientPanelController::windowDidLoad(QWidget& window)
     QObject::connect(m_patternImageButton, &QPushButton::clicked, &window,
                      [this] { choosePatternImage(); });
     QObject::connect(reverse, &QPushButton::clicked, &window, [this] { reverseGValue(); });
+    QObject::connect(add, &QPushButton::clicked, &window, [this] { m_itemsController.add(); });
+    // However the list changes (the add button, a drop, a script), the swatches show it.
+    QObject::connect(&m_itemsController, &QAbstractItemModel::modelReset, m_collectionView,
+                     &KRVGradientCollectionView::reloadData);
     QObject::connect(m_colorWell, &KRVColorWell::colorPicked, &window, [this] {
         if (m_colorWell->selectedColor())
             setGColor(*m_colorWell->selectedColor());

@@ -11,13 +11,6 @@ KRVPatternView::KRVPatternView(QWidget* parent) : KRVGradientDragView(parent)
     setMinimumSize(sizeHint());
 }
 
-void KRVPatternView::editGradientDidChange()
-{
-    const std::shared_ptr<KRVGradient> gradient = editGradient();
-    if (!gradient || gradient->gradientType() == KRVGradient::Pattern)
-        update();
-}
-
 void KRVPatternView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -2,6 +2,7 @@
 
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
+#include "platform/DragSession.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
@@ -21,6 +22,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -59,17 +61,25 @@ inline void gradientPanelDrag(QWidget& widget, QPointF from, std::vector<QPointF
     gradientPanelMouse(widget, QEvent::MouseButtonRelease, through.empty() ? from : through.back());
 }
 
+// The colour the screen shows at a point of a shown widget: what was last painted there, not
+// a fresh rendering, so a view that was not repainted shows its old picture.
+inline QColor gradientPanelShownColour(QWidget& widget, QPoint at)
+{
+    QWidget& window = *widget.window();
+    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    return shot.pixelColor(widget.mapTo(&window, at) * shot.devicePixelRatio());
+}
+
 // Catches the drags of gradients the panel's views start.
 struct GradientDragRecorder {
     int drags = 0;
     QByteArray data;
-    KRVGradientDragView::DragHook previous =
-        KRVGradientDragView::setDragHook([this](const QMimeData& mime, const QImage& swatch) {
-            ++drags;
-            data = mime.data(KRVGradient::dragType());
-            EXPECT_EQ(swatch.size(), QSize(26, 26));
-        });
-    ~GradientDragRecorder() { KRVGradientDragView::setDragHook(previous); }
+    pf::DragPresenterScope scope{[this](const QMimeData& mime, const QImage& swatch) {
+        ++drags;
+        data = mime.data(KRVGradient::dragType());
+        EXPECT_EQ(swatch.size(), QSize(26, 26));
+        return Qt::IgnoreAction;
+    }};
 };
 
 // A gradient of the stops (colour, location), linear at the angle.

@@ -1,10 +1,14 @@
 #include "GradientPanelSupport.h"
 
 #include "ui/panels/KRVGradientCollectionView.h"
+#include "ui/panels/KRVGradientView.h"
+#include "ui/panels/KRVPatternView.h"
 
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -27,6 +31,20 @@ void collectionDoubleClick(KRVGradientCollectionView& collection, QPointF at)
     collectionClick(collection, at);
     gradientPanelMouse(collection, QEvent::MouseButtonDblClick, at);
     gradientPanelMouse(collection, QEvent::MouseButtonRelease, at);
+}
+
+// Shows the panel's window, wide enough for a row of swatches, and waits until it has been
+// painted (the swatch view's grey frame is on the screen).
+void showPanel(KRVGradientPanelController& panel)
+{
+    panel.window().resize(400, 640);
+    panel.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel.window()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return gradientPanelShownColour(panel.pView(), {0, 0}) == QColor(Qt::gray);
+        },
+        5000));
 }
 
 } // namespace
@@ -306,4 +324,58 @@ TEST_F(GradientPanelTest, StopOperationsWithoutAnEditGradientDoNothing)
     panel.setEditGradientInValues(0.5f, KRVNotFound, gradientLocationKey);
     panel.setEditGradientInValues(0.5f, 0, QStringLiteral("colour"));
     EXPECT_EQ(gradientPanelLocations(*panel.editGradient()), (std::vector<double>{0, 1}));
+}
+
+TEST_F(GradientPanelTest, TheAddButtonAppendsANewGradientAndLoadsItWritingNothing)
+{
+    showPanel(panel);
+    select({gradientFilled});
+    auto* add = panel.window().findChild<QPushButton*>(QStringLiteral("addButton"));
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_EQ(gradients.items().size(), 5);
+    const auto added = gradients.items().back();
+    EXPECT_EQ(gradientPanelLocations(*added), (std::vector<double>{0, 1}));
+    EXPECT_EQ(added->values().front()->gColor(), pf::Color::blackColor());
+    EXPECT_EQ(added->values().back()->gColor(), pf::Color::whiteColor());
+    EXPECT_EQ(panel.currentGradient(), added) << "the new gradient is the one picked";
+    ASSERT_TRUE(panel.editGradient());
+    EXPECT_NE(panel.editGradient(), added) << "the editor works on a copy";
+    EXPECT_EQ(panel.editGradient()->arrayOfArchiveGradient(), added->arrayOfArchiveGradient());
+    EXPECT_EQ(gradientPanelFill(*gradientFilled), shapeGradient) << "loading writes nothing";
+    EXPECT_FALSE(undo().canUndo());
+
+    // Black to white, left to right: grey in its middle, where the panel's background was.
+    KRVGradientCollectionView& collection = panel.collectionView();
+    const QPoint middle = collection.frameForItemAtIndex(4).center();
+    const auto shownGrey = [&] {
+        return std::abs(gradientPanelShownColour(collection, middle).lightness() - 128) < 24;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shownGrey, 5000))
+        << gradientPanelShownColour(collection, middle).name().toStdString();
+}
+
+TEST_F(GradientPanelTest, AOneStopGradientShowsItsColourInEverySwatch)
+{
+    gradients.addGradient(gradientPanelGradient({{pf::Color(1, 0, 0), 0.5}}));
+    showPanel(panel);
+    ASSERT_FALSE(panel.editGradient()) << "the swatches were last painted with no gradient";
+    KRVGradientCollectionView& collection = panel.collectionView();
+    collectionClick(collection, collectionItemCentre(collection, 4));
+    ASSERT_EQ(panel.countOfEditGradientValues(), 1);
+    const QColor red(Qt::red);
+    const struct {
+        const char* name;
+        QWidget* view;
+        QPoint at;
+    } rows[] = {
+        {"collection", &collection, collection.frameForItemAtIndex(4).center()},
+        {"editor view", &panel.gView(), panel.gView().rect().center()},
+        {"swatch view", &panel.pView(), panel.pView().rect().center()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTest::qWaitFor([&] { return gradientPanelShownColour(*row.view, row.at) == red; }, 5000);
+        EXPECT_EQ(gradientPanelShownColour(*row.view, row.at).name().toStdString(), "#ff0000");
+    }
 }

@@ -6,9 +6,13 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
+#include "resources/KRVSectionItem.h"
+#include "shapes/KRVRectangle.h"
 #include "ui/panels/KRVLayerPanelController.h"
 #include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVShapeManager.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -75,6 +79,21 @@ struct LayerPanelFixture : ::testing::Test {
     }
 
     KRVLayerItem& layer(int row) { return *manager().items().at(std::size_t(row)); }
+
+    // A rectangle drawn on the layer of the row, on the document's current sheet, as a tool
+    // adds it: one undo step.
+    std::shared_ptr<KRVShape> draw(int row)
+    {
+        const auto section = document->drawWindowController()->currentView()->sectionItem();
+        auto shape = std::make_shared<KRVRectangle>();
+        shape->setRectangle({{0, 0, 0}, {5, 5}});
+        shape->setSectionItem(section);
+        shape->setLayerItem(manager().items().at(std::size_t(row)));
+        shape->makeRealBounds();
+        section->shapeManager()->addShape(shape);
+        document->undoManager()->endEventGroup();
+        return shape;
+    }
 
     // Closing the window with the save question answered "Cancel": whether it was asked.
     bool closeAsksToSave()

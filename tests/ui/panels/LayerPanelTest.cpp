@@ -7,7 +7,6 @@
 #include "resources/KRVDashManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVSectionItem.h"
-#include "shapes/KRVRectangle.h"
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/panels/KRVLayerTableModel.h"
 #include "ui/panels/KRVTableView.h"
@@ -58,22 +57,6 @@ bool countsAreShownAgain(QSignalSpy& changes)
 QString shapesCount(const KRVLayerTableModel& model, int row)
 {
     return model.data(model.index(row, columnOf("shapes"))).toString();
-}
-
-// A rectangle drawn on the layer of the row, on the document's current sheet, as a tool adds
-// it: one undo step.
-std::shared_ptr<KRVShape> draw(LayerPanelFixture& fixture, int row)
-{
-    KRVDocument& document = *fixture.document;
-    const auto section = document.drawWindowController()->currentView()->sectionItem();
-    auto shape = std::make_shared<KRVRectangle>();
-    shape->setRectangle({{0, 0, 0}, {5, 5}});
-    shape->setSectionItem(section);
-    shape->setLayerItem(fixture.manager().items().at(std::size_t(row)));
-    shape->makeRealBounds();
-    section->shapeManager()->addShape(shape);
-    document.undoManager()->endEventGroup();
-    return shape;
 }
 
 void selectDeleteRows(KRVLayerPanelController& panel, std::initializer_list<int> rows)
@@ -223,9 +206,9 @@ TEST_F(LayerPanelTest, TheShapeCountsFollowDrawingDeletingAndUndo)
     setLayers({"A", "B"});
     KRVLayerTableModel& model = panel.tableModel();
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
-    draw(*this, 0);
-    draw(*this, 0);
-    const auto onB = draw(*this, 1);
+    draw(0);
+    draw(0);
+    const auto onB = draw(1);
     EXPECT_TRUE(countsAreShownAgain(changes));
     EXPECT_EQ(shapesCount(model, 0), QStringLiteral("2"));
     EXPECT_EQ(shapesCount(model, 1), QStringLiteral("1"));
@@ -252,8 +235,8 @@ TEST_F(LayerPanelTest, TheShapeCountsAreThoseOfTheFrontDocument)
     } second;
     second.setLayers({"A"});
     for (int index = 0; index < 3; ++index)
-        draw(second, 0);
-    draw(*this, 0);
+        second.draw(0);
+    draw(0);
     KRVLayerPanelController& shared = KRVLayerPanelController::sharedLayerPanelController();
     shared.window();
     KRVLayerTableModel& model = shared.tableModel();
@@ -263,7 +246,7 @@ TEST_F(LayerPanelTest, TheShapeCountsAreThoseOfTheFrontDocument)
     second.document->drawWindowController()->windowDidBecomeMain();
     EXPECT_EQ(shapesCount(model, 0), QStringLiteral("3"));
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
-    draw(second, 0);
+    second.draw(0);
     EXPECT_TRUE(countsAreShownAgain(changes));
     EXPECT_EQ(shapesCount(model, 0), QStringLiteral("4"));
     document->drawWindowController()->windowDidBecomeMain();

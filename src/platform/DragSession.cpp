@@ -1,0 +1,42 @@
+#include "platform/DragSession.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QPixmap>
+#include <QWidget>
+
+namespace pf {
+
+namespace {
+
+DragSession::Presenter& dragPresenter()
+{
+    static DragSession::Presenter presenter;
+    return presenter;
+}
+
+} // namespace
+
+Qt::DropAction DragSession::run(QWidget& source, std::unique_ptr<QMimeData> data,
+                                const QImage& picture, QPoint hotSpot, Qt::DropActions actions,
+                                Qt::DropAction defaultAction)
+{
+    if (!data)
+        return Qt::IgnoreAction;
+    if (const Presenter& presenter = dragPresenter())
+        return presenter(*data, picture);
+    auto* drag = new QDrag(&source);
+    drag->setMimeData(data.release());
+    if (!picture.isNull()) {
+        drag->setPixmap(QPixmap::fromImage(picture));
+        drag->setHotSpot(hotSpot);
+    }
+    return drag->exec(actions, defaultAction);
+}
+
+DragSession::Presenter DragSession::setPresenter(Presenter presenter)
+{
+    return std::exchange(dragPresenter(), std::move(presenter));
+}
+
+} // namespace pf
