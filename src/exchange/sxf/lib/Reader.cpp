@@ -68,15 +68,26 @@ public:
         return m_fault;
     }
 
+    // A colour, line type or width code of 0 that was let pass: only members of
+    // a composite curve may have one, and which assembly a feature belongs to
+    // is known only once the assembly's own block has been read.
+    const std::optional<std::string>& styleZero() const { return m_styleZero; }
+
     void integer(int& value, Code code)
     {
         const Param* param = take(false);
         if (!param)
             return;
-        if (!parseInt(param->text, value))
+        if (!parseInt(param->text, value)) {
             setFault(where() + "is not an integer");
-        else if (!sfc::inRange(value, code))
+        } else if (value == 0 &&
+                   (code == Code::Colour || code == Code::LineType || code == Code::LineWidth)) {
+            if (!m_styleZero)
+                m_styleZero = sfc::rangeMessage(value, code) +
+                              "; only members of a composite curve take the curve's code";
+        } else if (!sfc::inRange(value, code)) {
             setFault(sfc::rangeMessage(value, code));
+        }
     }
     void length(double& value) { real(value); }
     void real(double& value)
@@ -219,6 +230,7 @@ private:
     const std::vector<Param>& m_params;
     std::size_t m_next = 0;
     std::optional<std::string> m_fault;
+    std::optional<std::string> m_styleZero;
     std::vector<std::string_view> m_items;
 };
 
@@ -294,6 +306,11 @@ private:
     {
         skipSpace();
         return consume(text);
+    }
+    void consumeVersion()
+    {
+        if (!consume("3.1"))
+            consume("3");
     }
 
     // Header.
@@ -434,10 +451,11 @@ private:
                     return error("no END-ISO-10303-21; after the data");
                 return finish();
             }
+            // Blocks are marked "/*SXF" ... "SXF*/", or with the version of the
+            // standard, "/*SXF3" ... "SXF3*/".
             if (!consume("/*SXF"))
                 return error("expected a /*SXF block");
-            if (!consume("3.1"))
-                consume("3");
+            consumeVersion();
             skipSpace();
             // Faults of a block are reported on the line of its record.
             const std::size_t start = m_p;
@@ -463,7 +481,12 @@ private:
                 return errorAt(m_p, id, "expected a keyword and (");
             if (auto e = readParams(params, id))
                 return e;
-            if (!expect("SXF*/"))
+            bool closed = expect("SXF");
+            if (closed) {
+                consumeVersion();
+                closed = consume("*/");
+            }
+            if (!closed)
                 return errorAt(m_p, id,
                                m_p >= m_d.size() ? "unterminated block"
                                                  : "expected SXF*/ after the record");
@@ -481,42 +504,24 @@ private:
         for (;;) {
             skipSpace();
             const std::size_t start = m_p;
-            if (!consume("'"))
-                return errorAt(m_p, id,
-                               m_p >= m_d.size() ? "unterminated block"
-                                                 : "expected a quoted parameter");
             if (consume("\\'")) {
-                // A string, scanned character by character: the trail byte of a
-                // double-byte character may be a backslash.
-                const std::size_t textStart = m_p;
-                for (;;) {
-                    if (m_p >= m_d.size())
-                        return errorAt(start, id, "unterminated string");
-                    const auto c = static_cast<unsigned char>(m_d[m_p]);
-                    if (sfc::isLeadByte(c)) {
-                        if (m_p + 1 >= m_d.size() ||
-                            !sfc::isTrailByte(static_cast<unsigned char>(m_d[m_p + 1])))
-                            return errorAt(m_p, id, "a string is not CP932");
-                        m_p += 2;
-                    } else if (c == '\\' && m_d.substr(m_p, 3) == "\\''") {
-                        break;
-                    } else {
-                        if (c == 0)
-                            return errorAt(m_p, id, "a string holds a NUL byte");
-                        ++m_p;
-                    }
-                }
-                const std::string_view text = m_d.substr(textStart, m_p - textStart);
-                if (text.size() >= SXFTextFieldSize)
-                    return errorAt(textStart, id, "a string is longer than 256 bytes");
-                params.push_back({text, true});
-                m_p += 3;
-            } else {
+                // A string: \'text\'.
+                if (auto e = readString(params, start, id, false))
+                    return e;
+            } else if (consume("'\\'")) {
+                // A string of our own older files: '\'text\''.
+                if (auto e = readString(params, start, id, true))
+                    return e;
+            } else if (consume("'")) {
                 const auto quote = m_d.find('\'', m_p);
                 if (quote == std::string_view::npos)
                     return errorAt(start, id, "unterminated parameter");
                 params.push_back({m_d.substr(m_p, quote - m_p), false});
                 m_p = quote + 1;
+            } else {
+                return errorAt(m_p, id,
+                               m_p >= m_d.size() ? "unterminated block"
+                                                 : "expected a quoted parameter");
             }
             skipSpace();
             if (consume(")"))
@@ -526,6 +531,41 @@ private:
                                m_p >= m_d.size() ? "unterminated block"
                                                  : "expected , or ) after a parameter");
         }
+    }
+
+    // The text of a string whose opening mark has been read, scanned character
+    // by character: the trail byte of a CP932 character may be a backslash. A
+    // string ends at the first \' (an older one at \'') and so cannot hold \'.
+    std::optional<Error> readString(std::vector<Param>& params, std::size_t start, long id,
+                                    bool older)
+    {
+        const std::string_view end = older ? "\\''" : "\\'";
+        const std::size_t textStart = m_p;
+        for (;;) {
+            if (m_p >= m_d.size())
+                return errorAt(start, id, "unterminated string");
+            const auto c = static_cast<unsigned char>(m_d[m_p]);
+            if (sfc::isLeadByte(c)) {
+                if (m_p + 1 >= m_d.size() ||
+                    !sfc::isTrailByte(static_cast<unsigned char>(m_d[m_p + 1])))
+                    return errorAt(m_p, id, "a string is not CP932");
+                m_p += 2;
+                continue;
+            }
+            if (c == 0)
+                return errorAt(m_p, id, "a string holds a NUL byte");
+            if (m_d.substr(m_p, end.size()) == end)
+                break;
+            ++m_p;
+        }
+        const std::string_view text = m_d.substr(textStart, m_p - textStart);
+        if (text.size() >= SXFTextFieldSize)
+            return errorAt(textStart, id, "a string is longer than 256 bytes");
+        if (sfc::holdsStringEnd(text))
+            return errorAt(textStart, id, "a string holds \\', which no string can hold");
+        params.push_back({text, true});
+        m_p += end.size();
+        return std::nullopt;
     }
 
     std::optional<Error> store(const std::string& word, const std::vector<Param>& params,
@@ -542,6 +582,8 @@ private:
             TableRecord record;
             if (auto fault = parsersOf<TableRecord>()[kind->index](fields, record))
                 return errorAt(offset, id, *fault);
+            if (fields.styleZero())
+                return errorAt(offset, id, *fields.styleZero());
             auto& table = m_reader.m_tables[kind->index];
             if (table.size() >= sfc::tableLimit(kind->index))
                 return errorAt(offset, id,
@@ -557,6 +599,14 @@ private:
             AssemblyRecord record;
             if (auto fault = parsersOf<AssemblyRecord>()[kind->index](fields, record))
                 return errorAt(offset, id, *fault);
+            if (fields.styleZero())
+                return errorAt(offset, id, *fields.styleZero());
+            // Which of the features before it could not belong to it.
+            const bool curve = std::holds_alternative<Ccurve_Org_StructDF>(record);
+            if (const auto& fault = curve ? m_placement : m_styleZero)
+                return errorAt(fault->offset, fault->id, fault->message);
+            m_styleZero.reset();
+            m_placement.reset();
             if (std::holds_alternative<Sheet_StructDF>(record) && m_sheet++)
                 return errorAt(offset, id, "a second sheet");
             if (const auto* figure = std::get_if<Sfigorg_StructDF>(&record);
@@ -576,6 +626,12 @@ private:
         }
         if (auto fault = parsersOf<FeatureRecord>()[kind->index](fields, m_feature))
             return errorAt(offset, id, *fault);
+        if (fields.styleZero()) {
+            if (!sxf::fields::hasCommonHead(m_feature))
+                return errorAt(offset, id, *fields.styleZero());
+            if (!m_styleZero)
+                m_styleZero = PendingFault{offset, id, *fields.styleZero()};
+        }
         std::optional<std::string> fault;
         std::visit(
             [&](auto& record) {
@@ -584,6 +640,8 @@ private:
                     if (!m_figures.contains(record.name))
                         fault =
                             "a placement of \"" + std::string(record.name) + "\" before its figure";
+                    if (!m_placement)
+                        m_placement = PendingFault{offset, id, "a placement in a composite curve"};
                 }
                 if constexpr (requires { record.outline_curve; }) {
                     int highest = record.outline_curve;
@@ -608,7 +666,7 @@ private:
 
     std::optional<Error> finish()
     {
-        if (m_reader.m_features.size() != m_pendingStart)
+        if (m_reader.m_features.size() != m_pendingStart && !drawingAttributesToSheet())
             return errorAt(m_pendingOffset, m_pendingId,
                            "features after the last assembly belong to none");
         for (const Area& area : m_areas) {
@@ -620,10 +678,32 @@ private:
         return std::nullopt;
     }
 
+    // Drawing attributes after the sheet, the last assembly, describe the
+    // drawing and so belong to the sheet: true when those are all the features
+    // after the last assembly and the sheet has taken them.
+    bool drawingAttributesToSheet()
+    {
+        static const std::size_t attribute = *sfc::featureIndex("ATTRIBUTE");
+        const auto& features = m_reader.m_features;
+        if (m_reader.m_assemblies.empty() ||
+            !std::holds_alternative<Sheet_StructDF>(m_reader.m_assemblies.back().record) ||
+            std::any_of(features.begin() + std::ptrdiff_t(m_pendingStart), features.end(),
+                        [](const Reader::Stored& s) { return s.kind != attribute; }))
+            return false;
+        m_reader.m_assemblies.back().featureCount += features.size() - m_pendingStart;
+        m_pendingStart = features.size();
+        return true;
+    }
+
     struct Area {
         std::size_t offset;
         long id;
         int highest;
+    };
+    struct PendingFault {
+        std::size_t offset;
+        long id;
+        std::string message;
     };
 
     std::string_view m_d;
@@ -638,6 +718,11 @@ private:
     std::size_t m_pendingOffset = 0;
     long m_pendingId = 0;
     std::vector<Area> m_areas;
+    // Faults of the features since the last assembly that depend on the
+    // assembly they belong to: style codes 0 outside a composite curve, a
+    // placement inside one (its members are curves).
+    std::optional<PendingFault> m_styleZero;
+    std::optional<PendingFault> m_placement;
 };
 
 template <std::size_t... I>
@@ -725,9 +810,22 @@ Next<Feature> Reader::readNextFeature()
         return {};
     static const auto take = takers(std::make_index_sequence<std::variant_size_v<FeatureRecord>>());
     const Stored stored = m_features[assembly.firstFeature + m_featureCursor++];
-    return {Feature{std::string(sfc::featureName(stored.kind)),
-                    take[stored.kind](m_store, stored.index)},
-            std::nullopt};
+    Feature feature{std::string(sfc::featureName(stored.kind)),
+                    take[stored.kind](m_store, stored.index)};
+    // Members of a composite curve written with style codes 0 are drawn with
+    // the curve's.
+    if (const auto* curve = std::get_if<Ccurve_Org_StructDF>(&assembly.record)) {
+        std::visit(
+            [&](auto& r) {
+                if constexpr (fields::HasCommonHead<std::decay_t<decltype(r)>>) {
+                    r.color = r.color == 0 ? curve->color : r.color;
+                    r.type = r.type == 0 ? curve->type : r.type;
+                    r.line_width = r.line_width == 0 ? curve->line_width : r.line_width;
+                }
+            },
+            feature.record);
+    }
+    return {std::move(feature), std::nullopt};
 }
 
 void Reader::close()

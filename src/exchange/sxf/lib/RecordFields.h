@@ -2,6 +2,8 @@
 
 #include "exchange/sxf/lib/SXFFeatureRecords.h"
 
+#include <type_traits>
+
 // The parameters of every record in file order, described once for the writer
 // and the reader alike: fields(record, visitor) hands each field to the visitor
 // with what kind of value it is. A visitor has
@@ -18,10 +20,10 @@ namespace sxf::fields {
 enum class Code {
     Plain,      // any int
     Layer,      // 0 (none) to 256
-    Colour,     // 1 to 256
-    LineType,   // 1 to 15, 17 to 32
-    LineWidth,  // 1 to 9, 11 to 26
-    Font,       // 0 (none) to 1024
+    Colour,     // 1 to 256; 0 in a member of a composite curve (SFC)
+    LineType,   // 1 to 15, 17 to 32; 0 as Colour
+    LineWidth,  // 1 to 9, 11 to 26; 0 as Colour
+    Font,       // -1 and 0 (none) to 1024
     Component,  // 0 to 255
     FigureKind, // 1 to 4
     Visibility, // layer flag: any int
@@ -31,6 +33,23 @@ enum class Name {
     Any,
     PredefinedColour, // one of the sixteen colour names
 };
+
+// The records with the common head: the curves, the only members whose style
+// codes a composite curve gives them.
+template <class R>
+concept HasCommonHead = requires(R& r)
+{
+    r.layer;
+    r.color;
+    r.type;
+    r.line_width;
+};
+
+inline bool hasCommonHead(const FeatureRecord& record)
+{
+    return std::visit([](const auto& r) { return HasCommonHead<std::decay_t<decltype(r)>>; },
+                      record);
+}
 
 template <class V> void head(V& v, int& layer, int& color, int& type, int& lineWidth)
 {
@@ -323,10 +342,10 @@ template <class V> void fields(Sfigloc_StructDF& r, V& v)
     v.real(r.ratio_y);
 }
 
+// Files hold seven texts before the date: no contract number.
 template <class V> void fields(Attribute_StructDF& r, V& v)
 {
-    for (auto* field :
-         {&r.p_name, &r.c_type, &r.c_name, &r.c_no, &r.d_name, &r.d_no, &r.d_type, &r.d_scale})
+    for (auto* field : {&r.p_name, &r.c_type, &r.c_name, &r.d_name, &r.d_no, &r.d_type, &r.d_scale})
         v.text(*field, Name::Any);
     v.integer(r.d_year, Code::Plain);
     v.integer(r.d_month, Code::Plain);

@@ -11,7 +11,9 @@
 // counter-clockwise from the x axis; layer, colour, line type, line width and
 // font fields hold SXF codes. A text field is a NUL-terminated CP932 string of
 // at most 256 bytes. Every count field must equal the size of the list it
-// counts: the writer refuses a record where they differ.
+// counts: the writer refuses a record where they differ. A member of a
+// composite curve is drawn with the curve's colour, line type and width: in an
+// SFC file its own are 0, and the reader hands it out with the curve's.
 //
 // Records are value-initialised (`Line_StructDF line{};`): a record filled for
 // one feature never carries fields of the one before.
@@ -447,7 +449,8 @@ struct Fill_area_style_tiles_Struct {
     bool operator==(const Fill_area_style_tiles_Struct&) const = default;
 };
 
-// The drawing's title block.
+// The drawing's title block. The SFC form has no contract number: it writes
+// c_no nowhere and reads it empty.
 struct Attribute_StructDF {
     char p_name[SXFTextFieldSize];  // project
     char c_type[SXFTextFieldSize];  // kind of works

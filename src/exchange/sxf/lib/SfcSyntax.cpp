@@ -1,5 +1,7 @@
 #include "exchange/sxf/lib/SfcSyntax.h"
 
+#include "exchange/sxf/lib/CP932.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -40,7 +42,7 @@ constexpr std::array<Names, 24> features{{
     {"FILL_AREA_STYLE_HATCHING", "fill_area_style_hatching_feature"},
     {"FILL_AREA_STYLE_TILES", "fill_area_style_tiles_feature"},
     {"SFIG_LOCATE", "sfig_locate_feature"},
-    {"ATTRIBUTE", "attribute_feature"},
+    {"ATTRIBUTE", "drawing_attribute_feature"},
     {"CLOTHOID", "clothoid_feature"},
     {"CURVE_DIMENSION", "curve_dim_feature"},
 }};
@@ -85,7 +87,7 @@ const std::unordered_map<std::string_view, Kind>& keywordTable()
 struct Range {
     int low;
     int high;
-    int gap; // a code inside the range that is not used, or 0
+    std::optional<int> gap; // a code inside the range that is not used
     const char* what;
 };
 
@@ -94,24 +96,26 @@ Range rangeOf(fields::Code code)
     using fields::Code;
     switch (code) {
     case Code::Layer:
-        return {0, 256, -1, "layer code"};
+        return {0, 256, std::nullopt, "layer code"};
     case Code::Colour:
-        return {1, 256, -1, "colour code"};
+        return {1, 256, std::nullopt, "colour code"};
     case Code::LineType:
         return {1, 32, 16, "line type code"};
     case Code::LineWidth:
         return {1, 26, 10, "line width code"};
     case Code::Font:
-        return {0, 1024, -1, "text font code"};
+        // -1: a text without a font, as a label without text has.
+        return {-1, 1024, std::nullopt, "text font code"};
     case Code::Component:
-        return {0, 255, -1, "colour component"};
+        return {0, 255, std::nullopt, "colour component"};
     case Code::FigureKind:
-        return {1, 4, -1, "figure kind"};
+        return {1, 4, std::nullopt, "figure kind"};
     case Code::Plain:
     case Code::Visibility:
         break;
     }
-    return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -1, "number"};
+    return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), std::nullopt,
+            "number"};
 }
 
 void appendFixed(std::string& out, double value, int decimals)
@@ -193,6 +197,41 @@ std::optional<unsigned> hexValue(std::string_view digits)
     return value;
 }
 
+bool isUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        if (nextCodePoint(text, i) == 0xFFFD && text.substr(at, 3) != "\xEF\xBF\xBD")
+            return false;
+    }
+    return true;
+}
+
+// Appends the run of bytes beyond ASCII that starts at i, as UTF-8, and
+// answers where it ends. Writers put such texts into the header unescaped: in
+// UTF-8, or in CP932, whose trail byte may be an ASCII one (a backslash among
+// them), so the run takes whole CP932 characters.
+std::size_t appendRawRun(std::string& out, std::string_view in, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(in[k]); };
+    std::size_t end = i;
+    while (end < in.size() && byte(end) >= 0x80)
+        ++end;
+    if (isUtf8(in.substr(i, end - i))) {
+        out += in.substr(i, end - i);
+        return end;
+    }
+    end = i;
+    while (end < in.size() && byte(end) >= 0x80)
+        end += isLeadByte(byte(end)) && end + 1 < in.size() ? 2 : 1;
+    const auto utf8 = cp932::toUtf8(in.substr(i, end - i));
+    if (utf8)
+        out += *utf8;
+    else
+        appendUtf8(out, 0xFFFD);
+    return end;
+}
+
 } // namespace
 
 std::string_view featureName(std::size_t index)
@@ -231,6 +270,22 @@ std::optional<Kind> kindOfKeyword(std::string_view word)
     return found->second;
 }
 
+std::string_view blockMark(Category category, std::size_t index)
+{
+    return category == Category::Feature && featureName(index) == "ATTRIBUTE" ? "SXF3" : "SXF";
+}
+
+bool holdsStringEnd(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isLeadByte(static_cast<unsigned char>(text[i])))
+            ++i;
+        else if (text.substr(i, 2) == "\\'")
+            return true;
+    }
+    return false;
+}
+
 bool inRange(int value, fields::Code code)
 {
     const Range range = rangeOf(code);
@@ -243,8 +298,8 @@ std::string rangeMessage(int value, fields::Code code)
     std::string message = std::string(range.what) + " " + std::to_string(value) +
                           " out of range (" + std::to_string(range.low) + " to " +
                           std::to_string(range.high);
-    if (range.gap >= 0)
-        message += ", not " + std::to_string(range.gap);
+    if (range.gap)
+        message += ", not " + std::to_string(*range.gap);
     return message + ")";
 }
 
@@ -369,6 +424,8 @@ std::optional<std::string> decodeHeaderString(std::string_view in)
                 return std::nullopt;
             out += '\'';
             i += 2;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            i = appendRawRun(out, in, i);
         } else if (c != '\\') {
             out += c;
             ++i;

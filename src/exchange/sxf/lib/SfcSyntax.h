@@ -54,6 +54,10 @@ std::string_view keyword(Category category, std::size_t index);
 // The record a keyword stands for, the older spellings included.
 std::optional<Kind> kindOfKeyword(std::string_view keyword);
 
+// What opens a block after "/*" and closes it before "*/": "SXF", or "SXF3"
+// for the drawing attribute, which came with version 3 of the standard.
+std::string_view blockMark(Category category, std::size_t index);
+
 // True when the value lies in the code's range.
 bool inRange(int value, fields::Code code);
 // "colour code 300 out of range (1 to 256)"
@@ -83,6 +87,10 @@ inline bool isTrailByte(unsigned char c)
 {
     return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
 }
+
+// A string parameter is written \'text\' (no quotes around it), so a text
+// cannot hold \' itself: true when it does, at the start of a character.
+bool holdsStringEnd(std::string_view text);
 
 // The length of a text field's string, or nothing when it is not a string of
 // at most 256 bytes made of whole CP932 characters.

@@ -23,13 +23,21 @@ using fields::Name;
 class FieldWriter {
 public:
     // sfcQuoting: texts must not hold what would end an SFC string early.
-    FieldWriter(std::string& out, bool sfcQuoting) : m_out(out), m_sfcQuoting(sfcQuoting) {}
+    // curveMember: colour, line type and width codes may be 0, which makes a
+    // member of a composite curve take the curve's own.
+    FieldWriter(std::string& out, bool sfcQuoting, bool curveMember)
+        : m_out(out), m_sfcQuoting(sfcQuoting), m_curveMember(curveMember)
+    {
+    }
 
     const std::optional<std::string>& fault() const { return m_fault; }
 
     void integer(int& value, Code code)
     {
-        if (!sfc::inRange(value, code))
+        const bool curveStyle =
+            m_curveMember && value == 0 &&
+            (code == Code::Colour || code == Code::LineType || code == Code::LineWidth);
+        if (!curveStyle && !sfc::inRange(value, code))
             setFault(sfc::rangeMessage(value, code));
         open();
         sfc::appendInt(m_out, value);
@@ -57,18 +65,14 @@ public:
             return;
         }
         const std::string_view text(field, *length);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (sfc::isLeadByte(static_cast<unsigned char>(text[i])))
-                ++i;
-            else if (m_sfcQuoting && text.substr(i, 3) == "\\''")
-                setFault("a text holds \\'' , which would end it early");
-        }
+        if (m_sfcQuoting && sfc::holdsStringEnd(text))
+            setFault("a text holds \\' , which would end it early");
         if (name == Name::PredefinedColour && !sfc::isPredefinedColourName(text))
             setFault("\"" + std::string(text) + "\" is not a predefined colour");
-        open();
+        separate();
         m_out += "\\'";
         m_out += text;
-        m_out += "\\''";
+        m_out += "\\'";
     }
     void points(int& count, std::vector<double>& xs, std::vector<double>& ys)
     {
@@ -136,11 +140,16 @@ public:
     }
 
 private:
-    void open()
+    void separate()
     {
         if (!m_first)
             m_out += ',';
         m_first = false;
+    }
+    // Numbers and lists are quoted; strings carry their own marks.
+    void open()
+    {
+        separate();
         m_out += '\'';
     }
     void lengths(const double* values, std::size_t count)
@@ -169,6 +178,7 @@ private:
     std::string& m_out;
     bool m_first = true;
     bool m_sfcQuoting;
+    bool m_curveMember;
     std::optional<std::string> m_fault;
 };
 
@@ -176,12 +186,13 @@ private:
 // written.
 template <class Record>
 std::optional<std::string> blockText(std::string& out, sfc::Category category, std::size_t index,
-                                     const Record& record, bool sfcQuoting)
+                                     const Record& record, bool sfcQuoting,
+                                     bool curveMember = false)
 {
     out.clear();
     out += sfc::keyword(category, index);
     out += '(';
-    FieldWriter writer(out, sfcQuoting);
+    FieldWriter writer(out, sfcQuoting, curveMember);
     // The writer only reads the fields; the descriptions serve the reader too.
     fields::fields(const_cast<Record&>(record), writer);
     out += ')';
@@ -236,10 +247,11 @@ int writeAll(int fd, std::string_view data)
 
 } // namespace
 
-void Writer::Blocks::add(std::string_view block)
+void Writer::Blocks::add(std::string_view block, std::string_view mark)
 {
     text += block;
     ends.push_back(text.size());
+    marks.push_back(mark);
 }
 
 std::optional<Error> Writer::fail(const char* call, std::string message)
@@ -294,7 +306,7 @@ std::optional<Error> Writer::writeTable(const TableRecord& record)
     }
     if (fault)
         return fail("writeTable", *fault);
-    m_tables[index].add(m_scratch);
+    m_tables[index].add(m_scratch, sfc::blockMark(sfc::Category::Table, index));
     if (m_p21) {
         if (auto fault = m_p21->addTable(record))
             return fail("writeTable", *fault);
@@ -336,7 +348,8 @@ std::optional<Error> Writer::writeAssembly(const AssemblyRecord& record)
         if (auto fault = m_p21->addAssembly(record))
             return fail("writeAssembly", *fault);
     }
-    if (std::holds_alternative<Ccurve_Org_StructDF>(record))
+    assembly.curve = std::holds_alternative<Ccurve_Org_StructDF>(record);
+    if (assembly.curve)
         ++m_curveCount;
     finishAssembly();
     assembly.record = m_scratch;
@@ -354,9 +367,11 @@ std::optional<Error> Writer::writeFeature(std::string_view name, const FeatureRe
                                         " is given as \"" + std::string(name) + "\"");
     if (m_assemblies.empty())
         return fail("writeFeature", "a feature before any assembly");
+    // Only the SFC form writes members of composite curves without style codes.
+    const bool curveMember = !m_p21 && m_assemblies.back().curve && fields::hasCommonHead(record);
     std::optional<std::string> fault = std::visit(
         [&](const auto& r) {
-            return blockText(m_scratch, sfc::Category::Feature, index, r, !m_p21);
+            return blockText(m_scratch, sfc::Category::Feature, index, r, !m_p21, curveMember);
         },
         record);
     if (!fault) {
@@ -384,7 +399,7 @@ std::optional<Error> Writer::writeFeature(std::string_view name, const FeatureRe
         if (auto fault = m_p21->addFeature(record))
             return fail("writeFeature", *fault);
     } else {
-        m_assemblies.back().features.add(m_scratch);
+        m_assemblies.back().features.add(m_scratch, sfc::blockMark(sfc::Category::Feature, index));
     }
     return std::nullopt;
 }
@@ -423,21 +438,25 @@ int Writer::writeFile(int fd, const std::string* p21Data) const
     }
 
     long id = 0;
-    const auto block = [&](std::string_view text) {
+    const auto block = [&](std::string_view text, std::string_view mark) {
         id += 10;
-        out += "/*SXF\r\n#";
+        out += "/*";
+        out += mark;
+        out += "\r\n#";
         char digits[24];
         out.append(digits, std::to_chars(digits, digits + sizeof digits, id).ptr);
         out += " = ";
         out += text;
-        out += "\r\nSXF*/\r\n\r\n";
+        out += "\r\n";
+        out += mark;
+        out += "*/\r\n\r\n";
         flush(chunk);
     };
     const auto blocks = [&](const Blocks& b) {
         std::size_t start = 0;
-        for (const std::size_t end : b.ends) {
-            block(std::string_view(b.text).substr(start, end - start));
-            start = end;
+        for (std::size_t i = 0; i < b.ends.size(); ++i) {
+            block(std::string_view(b.text).substr(start, b.ends[i] - start), b.marks[i]);
+            start = b.ends[i];
         }
     };
     using T = TableType;
@@ -449,7 +468,7 @@ int Writer::writeFile(int fd, const std::string* p21Data) const
             if (assembly.sheet != sheet)
                 continue;
             blocks(assembly.features);
-            block(assembly.record);
+            block(assembly.record, "SXF");
         }
     }
     blocks(m_tables[int(T::Layer) - 1]);

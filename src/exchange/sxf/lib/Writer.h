@@ -50,10 +50,12 @@ private:
     struct Blocks {
         std::string text;
         std::vector<std::size_t> ends;
-        void add(std::string_view block);
+        std::vector<std::string_view> marks; // "SXF" or "SXF3", static texts
+        void add(std::string_view block, std::string_view mark);
     };
     struct Assembly {
         bool sheet = false;
+        bool curve = false; // a composite curve
         std::string record;
         Blocks features;
         std::string figureName; // of a composite figure

@@ -7,7 +7,7 @@ using namespace sfctest;
 namespace {
 
 const std::string sheet =
-    "/*SXF\n#900 = drawing_sheet_feature('\\'s\\'','1','1','420','297')\nSXF*/\n";
+    "/*SXF\n#900 = drawing_sheet_feature(\\'s\\','1','1','420','297')\nSXF*/\n";
 const std::string line =
     "/*SXF\n#10 = line_feature('1','1','1','1','0.0','0.0','1.0','1.0')\nSXF*/\n";
 
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
             "block without its end marker",
             sfcFile(block("line_feature('1','1','1','1','0.0','0.0','1.0','1.0')").substr(0, 70)),
             "SXF*/", 0, 10},
-        Refusal{"string unterminated",
+        Refusal{"an older string unterminated",
                 sfcFile("/*SXF\n#10 = text_string_feature('1','1','1','\\'abc", false),
                 "unterminated string", 9, 10},
         Refusal{
@@ -104,34 +104,63 @@ INSTANTIATE_TEST_SUITE_P(
                 sfcFile(block("line_feature('1','1','1','4294967297','0','0','1','1')") + sheet),
                 "not an integer", 9, 10},
         Refusal{"placement before its figure",
-                sfcFile(block("sfig_locate_feature('0','\\'f\\'','0','0','0','1','1')", 10) +
-                        block("sfig_org_feature('\\'f\\'','4')", 20) + sheet),
+                sfcFile(block("sfig_locate_feature('0',\\'f\\','0','0','0','1','1')", 10) +
+                        block("sfig_org_feature(\\'f\\','4')", 20) + sheet),
                 "before its figure", 9, 10},
         Refusal{"duplicate figure names",
-                sfcFile(block("sfig_org_feature('\\'f\\'','4')", 10) +
-                        block("sfig_org_feature('\\'f\\'','3')", 20) + sheet),
+                sfcFile(block("sfig_org_feature(\\'f\\','4')", 10) +
+                        block("sfig_org_feature(\\'f\\','3')", 20) + sheet),
                 "a second figure named \"f\"", 12, 20},
         Refusal{"a fill naming a missing curve",
                 sfcFile(block("composite_curve_org_feature('1','1','1','1')", 10) +
                         block("fill_area_style_colour_feature('1','1','2','0','()')", 20) + sheet),
                 "composite curve 2", 12, 20},
         Refusal{"a string of 257 bytes",
-                sfcFile(block("text_string_feature('1','1','1','\\'" + std::string(257, 'x') +
-                              "\\'','0','0','1','1','0','0','0','1','1')") +
+                sfcFile(block("text_string_feature('1','1','1',\\'" + std::string(257, 'x') +
+                              "\\','0','0','1','1','0','0','0','1','1')") +
                         sheet),
                 "longer than 256 bytes", 9, 10},
         Refusal{"a lone lead byte ends a string",
-                sfcFile(block("text_string_feature('1','1','1','\\'\x82'\\'','0','0','1','1','0','"
+                sfcFile(block("text_string_feature('1','1','1',\\'\x82'\\','0','0','1','1','0','"
                               "0','0','1','1')") +
                         sheet),
                 "not CP932", 9, 10},
         Refusal{"a predefined colour of another name",
-                sfcFile(block("pre_defined_colour_feature('\\'pink\\'')") + sheet),
+                sfcFile(block("pre_defined_colour_feature(\\'pink\\')") + sheet),
                 "not a predefined colour", 9, 10},
         Refusal{"features after the last assembly", sfcFile(sheet + line), "belong to none", 12,
                 10},
         Refusal{"a second sheet", sfcFile(sheet + sheet), "second sheet", 12, 900},
-        Refusal{"no end of the data", sfcFile(sheet, false), "ENDSEC", 0, 0}),
+        Refusal{"no end of the data", sfcFile(sheet, false), "ENDSEC", 0, 0},
+        Refusal{"a string unterminated", sfcFile("/*SXF\n#10 = text_font_feature(\\'abc')", false),
+                "unterminated string", 9, 10},
+        Refusal{"a string holding \\' in the older form",
+                sfcFile(block("text_font_feature('\\'it\\'s\\'')")), "no string can hold", 9, 10},
+        Refusal{"a string holding \\'", sfcFile(block("text_font_feature(\\'it\\'s\\')")),
+                "expected , or )", 9, 10},
+        Refusal{"a block closed by another mark",
+                sfcFile("/*SXF3\n#10 = width_feature('0.25')\nSXF4*/\n" + sheet), "SXF*/", 0, 10},
+        Refusal{"style code 0 outside a composite curve",
+                sfcFile(block("line_feature('1','1','0','1','0','0','1','1')") + sheet),
+                "line type code 0", 9, 10},
+        Refusal{"colour 0 on a text in a composite curve",
+                sfcFile(block("text_string_feature('1','0','1',\\'t\\','0','0','1','1','0','0','0'"
+                              ",'1','1')") +
+                        block("composite_curve_org_feature('1','1','1','1')", 20) + sheet),
+                "colour code 0", 9, 10},
+        Refusal{"a placement in a composite curve",
+                sfcFile(block("sfig_org_feature(\\'f\\','4')", 10) +
+                        block("sfig_locate_feature('0',\\'f\\','0','0','0','1','1')", 20) +
+                        block("composite_curve_org_feature('1','1','1','1')", 30) + sheet),
+                "placement in a composite curve", 12, 20},
+        Refusal{"a composite curve of colour 0",
+                sfcFile(block("composite_curve_org_feature('0','1','1','1')") + sheet),
+                "colour code 0", 9, 10},
+        Refusal{"text font code -2",
+                sfcFile(block("text_string_feature('1','1','-2',\\'t\\','0','0','1','1','0','0',"
+                              "'0','1','1')") +
+                        sheet),
+                "text font code -2", 9, 10}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -157,6 +186,31 @@ TEST(SfcReader, ReadsOtherMarkersLineEndsAndSkipsUnknownKeywords)
     EXPECT_EQ(std::get<Line_StructDF>(reader.readNextFeature().record->record).end_x, 1.0);
     EXPECT_EQ(std::get<Line_StructDF>(reader.readNextFeature().record->record).end_x, 2.0);
     EXPECT_FALSE(reader.readNextFeature().record);
+}
+
+// A string is \'text\'; our older files wrote '\'text\''.
+TEST(SfcReader, ReadsBothStringForms)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"\\'red\\'", "red"},
+        {"'\\'red\\''", "red"},
+        {"\\'\\'", ""},
+        {"\\' \\'", " "},
+        {"\\'\x8D\x5C\\'", "\x8D\x5C"}, // the trail byte of 構 is a backslash
+        {"'\\'\x8D\x5C\\''", "\x8D\x5C"},
+        {"\\'ends in \\\\'", "ends in \\"},
+        {"\\'blank after\\' ", "blank after"},
+    };
+    for (const auto& [parameter, text] : cases) {
+        sxf::Reader reader;
+        sxf::Header header;
+        const auto error =
+            reader.openData(sfcFile(block("text_font_feature(" + parameter + ")")), header);
+        ASSERT_FALSE(error) << parameter << ": " << error->text();
+        const auto font = reader.readTable(sxf::TableType::TextFont).record;
+        ASSERT_TRUE(font) << parameter;
+        EXPECT_EQ(std::string(std::get<Text_Font_StructDF>(*font).name), text) << parameter;
+    }
 }
 
 TEST(SfcReader, RefusesFilesOverOneGigabyteUnread)

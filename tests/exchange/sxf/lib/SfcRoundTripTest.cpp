@@ -171,13 +171,26 @@ TEST_F(SfcRoundTrip, BlocksAreWrittenAsTheFormSays)
     arc.radius = 12.5;
     arc.start_angle = 30;
     arc.end_angle = 0.5;
-    const std::string text = writeSheet({line, arc});
-    EXPECT_NE(text.find("\r\nDATA;\r\n/*SXF\r\n#10 = line_feature('1','1','1','1','0.000000',"
-                        "'0.000000','10.000000','0.000000')\r\nSXF*/\r\n\r\n/*SXF\r\n#20 = "
-                        "arc_feature('1','1','1','1','0.000000','0.000000','12.500000','0',"
-                        "'30.0000000000000','0.500000000000000')\r\nSXF*/\r\n\r\n/*SXF\r\n#30 = "
-                        "drawing_sheet_feature('\\'A3\\'','0','0','0','0')\r\nSXF*/"),
-              std::string::npos)
+    Attribute_StructDF attribute{};
+    setText(attribute.p_name, "P");
+    setText(attribute.c_no, "not in the form");
+    setText(attribute.d_scale, "1:100");
+    setText(attribute.c_owner, "O");
+    attribute.d_year = 2024;
+    attribute.d_month = 5;
+    attribute.d_day = 1;
+    const std::string text = writeSheet({line, arc, attribute});
+    // Strings carry \' on both sides and no quotes; the drawing attribute is
+    // marked with the version of the standard.
+    EXPECT_NE(
+        text.find("\r\nDATA;\r\n/*SXF\r\n#10 = line_feature('1','1','1','1','0.000000',"
+                  "'0.000000','10.000000','0.000000')\r\nSXF*/\r\n\r\n/*SXF\r\n#20 = "
+                  "arc_feature('1','1','1','1','0.000000','0.000000','12.500000','0',"
+                  "'30.0000000000000','0.500000000000000')\r\nSXF*/\r\n\r\n/*SXF3\r\n#30 = "
+                  "drawing_attribute_feature(\\'P\\',\\'\\',\\'\\',\\'\\',\\'\\',\\'\\',"
+                  "\\'1:100\\','2024','5','1',\\'\\',\\'O\\')\r\nSXF3*/\r\n\r\n/*SXF\r\n#40 = "
+                  "drawing_sheet_feature(\\'A3\\','0','0','0','0')\r\nSXF*/"),
+        std::string::npos)
         << text;
     EXPECT_EQ(text.rfind("ISO-10303-21;\r\nHEADER;\r\n"
                          "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\n"
@@ -211,7 +224,7 @@ TEST_F(SfcRoundTrip, TablesComeFirstFiguresBeforeTheSheetAndLayersLast)
     EXPECT_LT(at("#10 = width_feature"), at("#20 = sfig_org_feature"));
     EXPECT_LT(at("#20 = sfig_org"), at("#30 = line_feature"));
     EXPECT_LT(at("#30 = line"), at("#40 = drawing_sheet_feature"));
-    EXPECT_NE(at("#50 = layer_feature('\\'L\\'','1')"), std::string::npos);
+    EXPECT_NE(at("#50 = layer_feature(\\'L\\','1')"), std::string::npos);
 }
 
 TEST_F(SfcRoundTrip, JapaneseTextsKeepTheirBytes)
@@ -227,7 +240,7 @@ TEST_F(SfcRoundTrip, JapaneseTextsKeepTheirBytes)
 
     std::vector<sxf::FeatureRecord> texts;
     for (const std::string& text : {*name, std::string("\x81\x60"), longest,
-                                    std::string("ends in \\"), std::string("it's \\'x")}) {
+                                    std::string("ends in \\"), std::string("it's 'x' \\ '")}) {
         Text_StructDF record{};
         record.layer = record.color = record.font = 1;
         setText(record.text, text);
@@ -256,6 +269,27 @@ TEST_F(SfcRoundTrip, NonAsciiHeaderTextsAreEscaped)
     ASSERT_EQ(readBack(file, header, reader), "");
     EXPECT_EQ(header.author, "山田 'quote' \\");
     EXPECT_EQ(header.organization, "組織");
+}
+
+// Members of a composite curve may leave their style codes to the curve, as
+// other programs write them; they read back with the curve's.
+TEST_F(SfcRoundTrip, CurveMembersTakeTheCurvesCodes)
+{
+    sxf::Writer writer;
+    expectOk(writer.open(file.string(), sxf::Form::SFC, {}));
+    expectOk(writer.writeAssembly(Ccurve_Org_StructDF{2, 3, 4, 1}));
+    expectOk(writer.writeFeature("POLYLINE", Polyline_StructDF{0, 0, 0, 0, 2, {0, 1}, {0, 1}}));
+    expectOk(writer.writeAssembly(Sheet_StructDF{}));
+    expectOk(writer.close());
+    EXPECT_NE(readFile(file).find("polyline_feature('0','0','0','0','2',"), std::string::npos);
+    sxf::Reader reader;
+    sxf::Header header;
+    ASSERT_EQ(readBack(file, header, reader), "");
+    ASSERT_TRUE(reader.readAssembly(sxf::AssemblyType::CompositeCurve).record);
+    const auto member = reader.readNextFeature().record;
+    ASSERT_TRUE(member);
+    EXPECT_TRUE(member->record ==
+                sxf::FeatureRecord(Polyline_StructDF{0, 2, 3, 4, 2, {0, 1}, {0, 1}}));
 }
 
 // Each record read is a fresh one: a short text after a long one carries none of

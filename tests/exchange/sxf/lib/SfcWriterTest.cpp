@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{"a text that would end early",
                   [](sxf::Writer& w) {
                       (void)w.writeAssembly(Sheet_StructDF{});
-                      return w.writeFeature("TEXT", textOf("a\\''b"));
+                      return w.writeFeature("TEXT", textOf("a\\'b"));
                   },
                   "end it early"},
         BadRecord{"a width code of 10",
@@ -181,6 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
                       return w.writeFeature("LINE", Line_StructDF{1, 1, 1, 10, 0, 0, 0, 0});
                   },
                   "line width code 10"},
+        BadRecord{"style code 0 outside a composite curve",
+                  [](sxf::Writer& w) {
+                      (void)w.writeAssembly(Sheet_StructDF{});
+                      return w.writeFeature("LINE", Line_StructDF{1, 0, 1, 1, 0, 0, 0, 0});
+                  },
+                  "colour code 0"},
         BadRecord{"an infinite coordinate",
                   [](sxf::Writer& w) {
                       (void)w.writeAssembly(Sheet_StructDF{});
