@@ -108,7 +108,11 @@ void KRVPartItem::drawInView(const KRVDrawingOptions& options, float ratio)
     for (auto it = m_shapes.rbegin(); it != m_shapes.rend(); ++it) {
         if (!*it)
             continue;
+        // The hatch lines lie in the definition's coordinates, the same for every placement:
+        // kept, so that many placements of a hatched definition do not lay them out again.
+        QList<std::shared_ptr<KRVStrokePath>> hatchLines = (*it)->cachedHatchPaths();
         (*it)->clearCacheValue();
+        (*it)->setHatchPaths(std::move(hatchLines));
         (*it)->drawInView(options, ratio);
     }
 }

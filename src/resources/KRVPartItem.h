@@ -82,7 +82,8 @@ public:
     bool hasPartItem(const KRVPartItem* item) const;
 
     // Draws the shapes from the last to the first with the ratio, each after dropping its
-    // cached outline (the caches follow the placement being drawn).
+    // cached outline (the caches follow the placement being drawn) but not its hatch lines,
+    // which are the same for every placement.
     void drawInView(const KRVDrawingOptions& options, float ratio);
     // The off-screen picture of every shape, the last first, with the same settings.
     void drawInImageWithScale(const KRVImageDrawing& drawing);

@@ -851,9 +851,12 @@ void KRVShape::drawHatchPathsWithRatio(float ratio, const KRVDrawingOptions& opt
         if (!line || !line->strokePath())
             continue;
         const std::optional<pf::Color> color = section->strokeColorOnPath(*line, *this, options);
-        const double width = section->strokeWidthOnPath(*line, *this, options, ratio);
-        if (!color || static_cast<float>(width) == 0.0f)
+        if (!color)
             continue;
+        // A width of 0 (lines without a line width, drawn at their true width in the layout
+        // sheet, in print and in PDF) is the thinnest line the device shows, as for outlines:
+        // skipping it would hide the hatch everywhere but in the sheets' hairline drawing.
+        const double width = section->strokeWidthOnPath(*line, *this, options, ratio);
         context->saveGraphicsState();
         pf::BezierPath linePath = *line->strokePath();
         KRVSetDash(linePath, line->dashPattern(), scale * KRVMillimetresPerPoint);

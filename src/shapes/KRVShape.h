@@ -459,6 +459,8 @@ public:
     void setDrawPath(std::optional<pf::BezierPath> path) { m_drawPath = std::move(path); }
     // Asked of the hatch item (for the real bounds) while the cache is empty.
     QList<std::shared_ptr<KRVStrokePath>> hatchPaths();
+    // The cache as it is: empty until the hatch lines are first asked for.
+    const QList<std::shared_ptr<KRVStrokePath>>& cachedHatchPaths() const { return m_hatchPaths; }
     void setHatchPaths(QList<std::shared_ptr<KRVStrokePath>> paths)
     {
         m_hatchPaths = std::move(paths);
@@ -567,7 +569,7 @@ public:
     void drawFillColor(const KRVFill& fill, const KRVDrawingOptions& options,
                        const pf::BezierPath& path);
     // Strokes the hatch lines, each in its effective colour and width with its dash; lines
-    // without colour or of zero width are skipped.
+    // without colour are skipped, and a width of 0 is the thinnest line the device shows.
     void drawHatchPathsWithRatio(float ratio, const KRVDrawingOptions& options);
     // The gradient fill of the path as a picture of the real bounds, resolution pixels per
     // display unit; a null image when the bounds cover no pixel.

@@ -313,3 +313,33 @@ TEST(PartItemManager, KeyedItemsThatPlaceThemselvesAreRefused)
             << reader.errorString().toStdString();
     }
 }
+
+// A hatched shape of a definition keeps its hatch, the document's item of that name, in both
+// file forms.
+TEST(PartItemManager, AHatchedShapeOfAnItemKeepsItsHatchInBothFileForms)
+{
+    PartItemDocument document;
+    const auto hatched = document.rectangle({{0, 0, 0}, {20, 10}});
+    hatched->setHatchItem(document.HatchDocument::addItem(QStringLiteral("brick")));
+    document.addItem(QStringLiteral("wall"), {hatched});
+
+    const auto hatchOfTheWall = [](const KRVGeneralManager& general) {
+        const auto wall = general.partItemManager()->partItemFromName(QStringLiteral("wall"));
+        EXPECT_TRUE(wall && wall->shapes().size() == 1u);
+        return wall && !wall->shapes().empty() ? wall->shapes().front()->hatchItem() : nullptr;
+    };
+    QString error;
+    const auto positional = partitems::readBack(document.general->arrayOfArchiveManagers(), error);
+    ASSERT_TRUE(positional) << error.toStdString();
+    const auto brick = positional->hatchManager()->hatchItemFromName(QStringLiteral("brick"));
+    ASSERT_TRUE(brick);
+    EXPECT_EQ(hatchOfTheWall(*positional), brick);
+
+    pf::KeyedUnarchiver reader(archivedGeneral(document.general), generalCodingClasses());
+    const auto keyed = reader.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("Dc_GM"));
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    ASSERT_TRUE(keyed->hatchManager());
+    EXPECT_EQ(hatchOfTheWall(*keyed),
+              keyed->hatchManager()->hatchItemFromName(QStringLiteral("brick")));
+    EXPECT_TRUE(hatchOfTheWall(*keyed));
+}

@@ -2,7 +2,10 @@
 
 #include "../view/SnapTestSupport.h"
 #include "platform/GraphicsContext.h"
+#include "resources/KRVHatchItem.h"
+#include "resources/KRVHatchPart.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "view/KRVDrawWindowController.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +23,12 @@ namespace {
 struct PartCanvas {
     QImage image{60, 60, QImage::Format_ARGB32_Premultiplied};
 
+    // Antialiased, as the views draw.
     void draw(KRVShape& shape, const KRVGeneralManager& general, const KRVDrawingView& view)
     {
         image.fill(Qt::white);
         pf::GraphicsContext::Scope scope(image);
+        scope.context().setShouldAntialias(true);
         shape.drawInView(KRVDrawingOptions::make(&general, &view), 1.0f);
     }
     QColor at(int x, int y) const { return image.pixelColor(x, image.height() - 1 - y); }
@@ -44,7 +49,81 @@ struct RedPlacement : PlacedPart {
     }
 };
 
+// Red rather than white, also where a thin line only tints a pixel.
+bool isReddish(const QColor& c)
+{
+    return c.red() - c.green() > 60 && c.red() - c.blue() > 60;
+}
+
+// Reddish pixels of the canvas within x0 ≤ x < x1, y0 ≤ y < y1 (pixels from the bottom left).
+int reddishPixels(const PartCanvas& canvas, int x0, int y0, int x1, int y1)
+{
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            count += isReddish(canvas.at(x, y)) ? 1 : 0;
+    return count;
+}
+
+// A definition of an unstroked, unfilled 10 × 10 square hatched with level red lines 2 mm
+// apart, placed at (20, 20) in a document with a window. The hatch part has no line width, as
+// the parts of a new drawing's hatches have none: lines true to width are then the thinnest.
+struct HatchedPlacement : PlacedPart {
+    KRVDrawWindowController window;
+    std::shared_ptr<KRVHatchItem> hatch = KRVHatchItem::make();
+
+    HatchedPlacement() : PlacedPart(definitionOf({{{0, 0, 0}, {10, 10}}}), {20, 20, 0})
+    {
+        const auto part = hatch->hatchPartAtIndex(0);
+        part->setHatchDegree(0);
+        part->setHatchPitch(2);
+        // Through the middle of a row of pixels, so that a hairline tints one row clearly.
+        part->setHatchOffset(0.5);
+        part->setStrokeColor(pf::Color::redColor());
+        const auto square = item->shapes().front();
+        square->setStrokeColor(std::nullopt);
+        square->setHatchItem(hatch);
+        general->setDrawWindowController(&window);
+    }
+    ~HatchedPlacement() { general->setDrawWindowController(nullptr); }
+};
+
 } // namespace
+
+TEST(PartDrawing, AHatchedShapeIsHatchedInsideThePartWhereverThePartIsDrawn)
+{
+    using Kind = KRVDrawingView::Kind;
+    const struct {
+        const char* name;
+        Kind kind;
+    } rows[] = {
+        {"the section's sheet", Kind::Graphic},
+        {"the layout sheet, true to width", Kind::Layout},
+        {"PDF output and printing", Kind::PDFData},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        HatchedPlacement placed;
+        const shapetest::SheetView view(placed.section, false, row.kind);
+        PartCanvas canvas;
+        canvas.draw(*placed.part, *placed.general, view);
+        EXPECT_GT(reddishPixels(canvas, 20, 20, 30, 30), 20) << "hatch lines inside the square";
+        EXPECT_EQ(reddishPixels(canvas, 0, 0, 60, 19) + reddishPixels(canvas, 0, 31, 60, 60) +
+                      reddishPixels(canvas, 0, 19, 19, 31) + reddishPixels(canvas, 31, 19, 60, 31),
+                  0)
+            << "clipped to the square";
+
+        // A second placement of the definition beside the first is hatched as well.
+        auto second = std::make_shared<KRVPart>();
+        second->setSectionItem(placed.section);
+        second->setPartItem(placed.item);
+        second->setPosition_x(40);
+        second->setPosition_y(40);
+        second->makeRealBounds();
+        canvas.draw(*second, *placed.general, view);
+        EXPECT_GT(reddishPixels(canvas, 40, 40, 50, 50), 20);
+    }
+}
 
 TEST(PartDrawing, TheDefinitionIsDrawnUnderThePlacement)
 {

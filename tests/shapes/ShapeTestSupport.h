@@ -104,14 +104,16 @@ public:
     quint64 highlight = 0;
 };
 
-// A sheet whose display coordinates are its window's, with a snap mark or without one.
+// A sheet whose display coordinates are its window's, with a snap mark or without one; a
+// section's sheet unless another kind of view is asked for.
 class SheetView : public KRVDrawingView {
 public:
-    explicit SheetView(std::shared_ptr<KRVSectionItem> section, bool withMark = true)
-        : m_section(std::move(section)), m_mark(this), m_withMark(withMark)
+    explicit SheetView(std::shared_ptr<KRVSectionItem> section, bool withMark = true,
+                       Kind kind = Kind::Graphic)
+        : m_section(std::move(section)), m_mark(this), m_withMark(withMark), m_kind(kind)
     {
     }
-    Kind drawingViewKind() const override { return Kind::Graphic; }
+    Kind drawingViewKind() const override { return m_kind; }
     std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
     double zoomFactor() const override { return 1; }
     KRVSnapMark* snapMark() const override { return m_withMark ? &m_mark : nullptr; }
@@ -120,6 +122,7 @@ private:
     std::shared_ptr<KRVSectionItem> m_section;
     mutable KRVSnapMark m_mark;
     bool m_withMark;
+    Kind m_kind;
 };
 
 // Queues a left-button drag from `from` through the section points (the last one the

@@ -6,8 +6,13 @@
 #include "platform/EventPump.h"
 #include "platform/GraphicsContext.h"
 #include "resources/KRVFormItem.h"
+#include "resources/KRVHatchItem.h"
+#include "resources/KRVHatchPart.h"
 #include "resources/KRVLayoutSectionItem.h"
+#include "resources/KRVPartItem.h"
+#include "shapes/KRVCircle.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
 #include "view/KRVClipView.h"
 #include "view/KRVCursor.h"
@@ -288,6 +293,71 @@ TEST(LayoutView, SectionHandlesAreSixScreenPointsInsideTheCornersOfItsBounds)
     view.discardCursorRects();
     view.addCursorRects(shown.section->addCursorRectInView(&view, KRVCursor::resizeCursor()));
     EXPECT_TRUE(view.cursorRects().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Red rather than white, also where a thin line only tints a pixel.
+bool isReddish(QRgb pixel)
+{
+    const QColor c(pixel);
+    return c.red() - c.green() > 60 && c.red() - c.blue() > 60;
+}
+
+// Regression: the layout sheet draws lines true to width, and hatch lines without a line width
+// (every hatch of a new drawing) were left out there, inside parts too.
+TEST(LayoutView, HatchesShowOnTheLayoutSheetAlsoInsideParts)
+{
+    ShownLayout shown;
+    const auto hatch = KRVHatchItem::make();
+    hatch->hatchPartAtIndex(0)->setHatchPitch(2);
+    hatch->hatchPartAtIndex(0)->setStrokeColor(pf::Color::redColor());
+    const auto layer = shown.general->layerManager()->layerItemAtIndex(0);
+
+    auto circle = std::make_shared<KRVCircle>();
+    circle->setRectangle({{0, 10, 0}, {30, 30}});
+    circle->setLayerItem(layer);
+    circle->setHatchItem(hatch);
+    circle->setSectionItem(shown.section);
+    circle->makeRealBounds();
+    auto inPart = std::make_shared<KRVCircle>();
+    inPart->setIsChild(true);
+    inPart->setRectangle({{0, 0, 0}, {30, 30}});
+    inPart->setHatchItem(hatch);
+    auto definition = std::make_shared<KRVPartItem>();
+    definition->addShape(inPart);
+    inPart->makeRealBounds();
+    auto part = std::make_shared<KRVPart>();
+    part->setLayerItem(layer);
+    part->setSectionItem(shown.section);
+    part->setPartItem(definition);
+    part->setPosition_x(40);
+    part->setPosition_y(10);
+    part->makeRealBounds();
+    shown.section->addShapes({circle, part});
+    shown.section->makeRealBounds();
+
+    // The paper under the whole section, shown in the view.
+    const NSRect b = shown.section->drawingBounds();
+    const NSRect paper{{b.origin.x - 20, b.origin.y - 20}, {b.size.width + 40, b.size.height + 40}};
+    shown.form->setPaperRectInDisplay(paper);
+    shown.view().vsibleRectFitToRect(paper);
+    const QImage picture = shown.view().grab().toImage();
+    const auto reddishAround = [&](KRVPoint centre) {
+        const QPointF pixel = shown.scroll().clipView().viewportPointFromView(
+            shown.section->convertPointToDisplayFromInner(centre));
+        int count = 0;
+        for (int y = int(pixel.y()) - 15; y <= int(pixel.y()) + 15; ++y)
+            for (int x = int(pixel.x()) - 15; x <= int(pixel.x()) + 15; ++x)
+                if (picture.rect().contains(x, y))
+                    count += isReddish(picture.pixel(x, y)) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(reddishAround({15, 25, 0}), 50) << "the hatched circle";
+    EXPECT_GT(reddishAround({55, 25, 0}), 50) << "the hatched circle of the part";
+    EXPECT_EQ(reddishAround({35, 60, 0}), 0) << "nothing beside them";
 }
 
 } // namespace

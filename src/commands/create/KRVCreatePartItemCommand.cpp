@@ -49,8 +49,6 @@ void KRVCreatePartItemCommand::actionInternalCommandMethodWithEvent(const pf::Ev
         copied->makeRealBounds();
         copied->setIsChild(true);
         copied->setSectionItem(nullptr);
-        // The copies carry no hatch.
-        copied->setHatchItem(nullptr);
         item->addShape(copied);
     }
     if (mode != KRVPartItemCreatePaletteController::keepShapes) {

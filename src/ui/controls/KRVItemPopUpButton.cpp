@@ -89,7 +89,8 @@ void KRVItemPopUpButton::mainDocumentWindowDidChange(const std::shared_ptr<KRVDo
     // A rebuild may make or destroy pop-ups: walk a copy, skipping those gone meanwhile.
     const std::vector<KRVItemPopUpButton*> popUps = livePopUps();
     for (KRVItemPopUpButton* popUp : popUps)
-        if (std::find(livePopUps().begin(), livePopUps().end(), popUp) != livePopUps().end())
+        if (std::find(livePopUps().begin(), livePopUps().end(), popUp) != livePopUps().end() &&
+            popUp->m_followsMainWindow)
             popUp->setMenuFromDocument(document);
 }
 
@@ -183,8 +184,14 @@ void KRVItemPopUpButton::rebuild()
         addItem(tr("None"), QVariant::fromValue(qint64(noneTag)));
         insertSeparator(count());
     }
-    if (source.menu)
+    if (source.menu) {
+        const int first = count();
         appendMenuEntries(*this, *source.menu);
+        // The built-in symbols are named by keys ("sxf_hatch_style_7_symbol").
+        if (m_kind == Kind::Symbol)
+            for (int index = first; index < count(); ++index)
+                setItemText(index, KRVTitleText(itemText(index)));
+    }
     if (m_showEditMenuItem && !editCommandName().isEmpty()) {
         insertSeparator(count());
         addItem(tr("Edit"), QVariant::fromValue(qint64(editTag)));

@@ -13,11 +13,11 @@ class QMenu;
 // of the entries of that resource manager's item menu. It follows the main document window
 // (another document window becoming main rebuilds it from that document; the main window
 // resigning keeps what it shows) and its manager's items notification, taken only from the
-// manager of the document it follows. Optional extras: "byLayer" first (tag -1), and for
-// hatches "None" first (tag -1); "Edit" last, which opens the resource's editor and, for
-// hatches, leaves the previous entry shown.
-// An entry's data is its tag (the item's place in its list where the manager gives none);
-// the item itself is under itemRole.
+// manager of the document it follows. A pop-up of one document's editor is kept on that
+// document (setFollowsMainWindow off). Symbols read as their names in words. Optional extras:
+// "byLayer" first (tag -1), and for hatches "None" first (tag -1); "Edit" last, which opens the
+// resource's editor and, for hatches, leaves the previous entry shown. An entry's data is its tag
+// (the item's place in its list where the manager gives none); the item itself is under itemRole.
 class KRVItemPopUpButton : public QComboBox {
     Q_OBJECT
 public:
@@ -31,6 +31,8 @@ public:
     ~KRVItemPopUpButton() override;
 
     Kind kind() const { return m_kind; }
+    // Off: another document window becoming main leaves the pop-up on its document.
+    void setFollowsMainWindow(bool on) { m_followsMainWindow = on; }
     void setShowEditMenuItem(bool on);
     void setShowByLayerMenuItem(bool on);
     // Fills the pop-up from the document's manager; none keeps the entries it has.
@@ -67,6 +69,7 @@ private:
     Kind m_kind;
     bool m_showEditMenuItem = false;
     bool m_showByLayerMenuItem = false;
+    bool m_followsMainWindow = true;
     std::weak_ptr<KRVDocument> m_document;
     pf::ObserverToken m_itemsObserver;
     int m_lastIndex = -1;

@@ -1,5 +1,6 @@
 #include "ui/panels/KRVHatchItemEditNibController.h"
 
+#include "app/KRVDocument.h"
 #include "platform/Alert.h"
 #include "platform/Color.h"
 #include "platform/StringTable.h"
@@ -10,7 +11,9 @@
 #include "resources/KRVHatchPart.h"
 #include "shapes/KRVShape.h"
 #include "ui/controls/KRVColorButton.h"
+#include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/controls/KRVRealTextField.h"
+#include "ui/controls/KRVSymbolPopUpButton.h"
 #include "ui/controls/KRVTitleText.h"
 #include "ui/panels/KRVHatchView.h"
 #include "ui/panels/KRVResourceImportPaletteController.h"
@@ -18,6 +21,7 @@
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -35,11 +39,20 @@ namespace {
 const QString hatchSelectionPrefix = QStringLiteral("selection.");
 const QString hatchSheetSelectionKey = QStringLiteral("selection.self");
 
-// The symbol pattern's fields, by key of the hatch.
+// The symbol pattern's number fields, by key of the hatch.
 const QStringList hatchPatternFieldKeys = {
-    QStringLiteral("hatchKind"),    QStringLiteral("xStep"),       QStringLiteral("yStep"),
-    QStringLiteral("xAngle"),       QStringLiteral("yAngle"),      QStringLiteral("markerXScale"),
-    QStringLiteral("markerYScale"), QStringLiteral("markerAngle"), QStringLiteral("symbolName")};
+    QStringLiteral("xStep"),      QStringLiteral("yStep"),        QStringLiteral("xAngle"),
+    QStringLiteral("yAngle"),     QStringLiteral("markerXScale"), QStringLiteral("markerYScale"),
+    QStringLiteral("markerAngle")};
+
+// Whether the pop-up entry stands for the value: the same item, or the same symbol name.
+bool entryStandsFor(const QVariant& entry, const QVariant& value)
+{
+    if (const pf::ObjectPointer object = pf::objectFromVariant(value))
+        return pf::objectFromVariant(entry) == object;
+    return value.typeId() == QMetaType::QString && !value.toString().isEmpty() &&
+           entry.typeId() == QMetaType::QString && entry.toString() == value.toString();
+}
 
 QTableView* hatchSheetTable(const QString& name, QWidget* parent)
 {
@@ -132,7 +145,30 @@ void KRVHatchItemEditNibController::build()
 
     auto* fields = new QFormLayout;
     fields->addRow(QObject::tr("&Name"), m_hatchNameField);
+    m_hatchKindPopUp = new QComboBox(&area);
+    m_hatchKindPopUp->setObjectName(QStringLiteral("hatchKindPopUp"));
+    m_hatchKindPopUp->addItem(QObject::tr("Lines"), 0);
+    m_hatchKindPopUp->addItem(QObject::tr("Symbol pattern"), 1);
+    QObject::connect(m_hatchKindPopUp, &QComboBox::activated, m_hatchKindPopUp, [this](int index) {
+        if (!itemsController().selectedObject())
+            return;
+        itemsController().setValueForKeyPath(m_hatchKindPopUp->itemData(index),
+                                             hatchSelectionPrefix + QStringLiteral("hatchKind"));
+        m_hatchView->update();
+    });
+    fields->addRow(KRVTitleText(QStringLiteral("hatchKind")), m_hatchKindPopUp);
     fields->addRow(QObject::tr("Part colour"), m_strokeColorButton);
+    m_partLineWidthPopUp = addResourcePopUp(
+        *fields, QStringLiteral("partLineWidthPopUp"), QObject::tr("Part line width"),
+        new KRVItemPopUpButton(KRVItemPopUpButton::Kind::LineWidth, &area), m_partsController,
+        QStringLiteral("lineWidthItem"));
+    m_partDashPopUp =
+        addResourcePopUp(*fields, QStringLiteral("partDashPopUp"), QObject::tr("Part dash"),
+                         new KRVItemPopUpButton(KRVItemPopUpButton::Kind::Dash, &area),
+                         m_partsController, QStringLiteral("dashItem"));
+    m_symbolPopUp = addResourcePopUp(
+        *fields, QStringLiteral("symbolPopUp"), KRVTitleText(QStringLiteral("symbolName")),
+        new KRVSymbolPopUpButton(&area), itemsController(), QStringLiteral("symbolName"));
     for (const QString& key : hatchPatternFieldKeys) {
         auto* field = new QLineEdit(&area);
         field->setObjectName(key + QStringLiteral("Field"));
@@ -140,15 +176,21 @@ void KRVHatchItemEditNibController::build()
         QObject::connect(field, &QLineEdit::editingFinished, field, [this, field, key] {
             if (!itemsController().selectedObject())
                 return;
-            const QVariant value = key == QLatin1String("symbolName")
-                                       ? QVariant(field->text())
-                                       : QVariant(field->text().toDouble());
-            itemsController().setValueForKeyPath(value, hatchSelectionPrefix + key);
+            itemsController().setValueForKeyPath(field->text().toDouble(),
+                                                 hatchSelectionPrefix + key);
             m_hatchView->update();
         });
         fields->addRow(KRVTitleText(key), field);
     }
     fields->addRow(QObject::tr("Pattern colour"), m_patternColorButton);
+    m_patternLineWidthPopUp = addResourcePopUp(
+        *fields, QStringLiteral("patternLineWidthPopUp"), QObject::tr("Pattern line width"),
+        new KRVItemPopUpButton(KRVItemPopUpButton::Kind::LineWidth, &area), itemsController(),
+        QStringLiteral("lineWidthItem"));
+    m_patternDashPopUp =
+        addResourcePopUp(*fields, QStringLiteral("patternDashPopUp"), QObject::tr("Pattern dash"),
+                         new KRVItemPopUpButton(KRVItemPopUpButton::Kind::Dash, &area),
+                         itemsController(), QStringLiteral("dashItem"));
 
     m_hatchView = new KRVHatchView(&area);
     m_hatchView->setObjectName(QStringLiteral("hatchView"));
@@ -194,9 +236,58 @@ void KRVHatchItemEditNibController::build()
     showSelectedItem();
 }
 
+KRVItemPopUpButton*
+KRVHatchItemEditNibController::addResourcePopUp(QFormLayout& form, const QString& name,
+                                                const QString& label, KRVItemPopUpButton* popUp,
+                                                KRVArrayController& list, const QString& key)
+{
+    // The sheet edits one document's hatches: another window becoming main must not bring
+    // its items here.
+    popUp->setFollowsMainWindow(false);
+    popUp->setObjectName(name);
+    m_resourcePopUps.push_back({popUp, &list, key});
+    QObject::connect(popUp, &QComboBox::activated, popUp, [this, popUp, &list, key](int index) {
+        if (!list.selectedObject() || popUp->isEditEntry(index))
+            return;
+        list.setValueForKeyPath(popUp->itemData(index, KRVItemPopUpButton::itemRole),
+                                hatchSelectionPrefix + key);
+        m_hatchView->update();
+    });
+    QObject::connect(popUp, &KRVItemPopUpButton::entriesDidChange, popUp,
+                     [this] { showResourcePopUps(); });
+    form.addRow(label, popUp);
+    return popUp;
+}
+
+void KRVHatchItemEditNibController::showResourcePopUps()
+{
+    for (const ResourcePopUp& shown : m_resourcePopUps) {
+        const KRVArrayController::Object selected = shown.list->selectedObject();
+        const QVariant value = selected ? selected->valueForKeyPath(shown.key) : QVariant();
+        int index = -1;
+        for (int entry = 0; entry < shown.popUp->count() && index < 0; ++entry)
+            if (entryStandsFor(shown.popUp->itemData(entry, KRVItemPopUpButton::itemRole), value))
+                index = entry;
+        const QSignalBlocker blocker(shown.popUp);
+        shown.popUp->setCurrentIndex(index);
+        shown.popUp->setEnabled(bool(selected));
+    }
+}
+
+void KRVHatchItemEditNibController::showHatchKind()
+{
+    const auto item = itemsController().selectedObjectAs<KRVHatchItem>();
+    const QSignalBlocker blocker(m_hatchKindPopUp);
+    m_hatchKindPopUp->setCurrentIndex(item ? m_hatchKindPopUp->findData(item->hatchKind()) : -1);
+    m_hatchKindPopUp->setEnabled(bool(item));
+}
+
 void KRVHatchItemEditNibController::setContentObject(std::shared_ptr<KRVHatchManager> manager)
 {
     const bool binding = bool(manager);
+    if (const std::shared_ptr<KRVGeneralManager> owner = manager ? manager->general() : nullptr)
+        for (const ResourcePopUp& shown : m_resourcePopUps)
+            shown.popUp->setMenuFromDocument(owner->document());
     if (!binding) {
         m_hatchView->unbindValue();
         m_hatchView->unbindPartsValue();
@@ -227,6 +318,7 @@ void KRVHatchItemEditNibController::showSelectedItem()
     m_patternColorButton->setSelectedColor(item ? std::optional<pf::Color>(item->patternColor())
                                                 : std::nullopt);
     m_patternColorButton->setEnabled(bool(item));
+    showHatchKind();
     m_addPartButton->setEnabled(m_partsController.canAdd());
     showSelectedPart();
 }
@@ -238,6 +330,7 @@ void KRVHatchItemEditNibController::showSelectedPart()
                                                : std::nullopt);
     m_strokeColorButton->setEnabled(bool(part));
     m_removePartButton->setEnabled(m_partsController.canRemove());
+    showResourcePopUps();
 }
 
 void KRVHatchItemEditNibController::applyEditProperties()

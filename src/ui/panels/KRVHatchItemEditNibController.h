@@ -10,10 +10,14 @@
 #include <memory>
 #include <vector>
 
+class KRVArrayController;
 class KRVColorButton;
+class KRVItemPopUpButton;
 class KRVHatchItem;
 class KRVHatchManager;
 class KRVShape;
+class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,9 +25,10 @@ class QTableView;
 
 // The hatch sheet. It edits the document's hatches in place: the items list is the manager's
 // own list, and every edit, import included, stays whether the sheet ends with OK or Cancel.
-// Beside the list: the selected hatch's parts, its name (unique among the hatches), the
-// fields of its parts and of its symbol pattern, the colours of the selected part and of the
-// pattern, and the preview with its zoom and magnification label. OK gives the selected hatch
+// Beside the list: the selected hatch's parts, its name (unique among the hatches), its kind,
+// the fields of its parts and of its symbol pattern (the symbol chosen from the document's),
+// the colour, line width and dash of the selected part and of the pattern, chosen from the
+// document's, and the preview with its zoom and magnification label. OK gives the selected hatch
 // to the selected shapes of the document's current view, as one undo step.
 class KRVHatchItemEditNibController
     : public KRVListEditSheetController<KRVHatchManager, KRVHatchItem> {
@@ -44,6 +49,13 @@ public:
     QTableView& partsTable() { return *m_partsTable; }
     QPushButton& addPartButton() { return *m_addPartButton; }
     QPushButton& removePartButton() { return *m_removePartButton; }
+    // Lines (0) or a symbol pattern (1).
+    QComboBox& hatchKindPopUp() { return *m_hatchKindPopUp; }
+    KRVItemPopUpButton& symbolPopUp() { return *m_symbolPopUp; }
+    KRVItemPopUpButton& partLineWidthPopUp() { return *m_partLineWidthPopUp; }
+    KRVItemPopUpButton& partDashPopUp() { return *m_partDashPopUp; }
+    KRVItemPopUpButton& patternLineWidthPopUp() { return *m_patternLineWidthPopUp; }
+    KRVItemPopUpButton& patternDashPopUp() { return *m_patternDashPopUp; }
 
     // Gives the selected hatch to each shape (undoable), dropping its cached hatch paths;
     // nothing without a selected hatch.
@@ -69,6 +81,13 @@ private:
     void showSelectedItem();
     void showSelectedPart();
     void endNameEditing();
+    // A pop-up of the document's resources that shows and sets the key of the list's
+    // selection, named and added to the form under the label.
+    KRVItemPopUpButton* addResourcePopUp(QFormLayout& form, const QString& name,
+                                         const QString& label, KRVItemPopUpButton* popUp,
+                                         KRVArrayController& list, const QString& key);
+    void showResourcePopUps();
+    void showHatchKind();
 
     KRVHatchPartArrayController m_partsController;
     QPointer<KRVHatchView> m_hatchView;
@@ -81,6 +100,18 @@ private:
     QPushButton* m_addPartButton = nullptr;
     QPushButton* m_removePartButton = nullptr;
     std::vector<std::pair<QLineEdit*, QString>> m_itemFields;
+    struct ResourcePopUp {
+        KRVItemPopUpButton* popUp;
+        KRVArrayController* list;
+        QString key;
+    };
+    std::vector<ResourcePopUp> m_resourcePopUps;
+    QComboBox* m_hatchKindPopUp = nullptr;
+    KRVItemPopUpButton* m_symbolPopUp = nullptr;
+    KRVItemPopUpButton* m_partLineWidthPopUp = nullptr;
+    KRVItemPopUpButton* m_partDashPopUp = nullptr;
+    KRVItemPopUpButton* m_patternLineWidthPopUp = nullptr;
+    KRVItemPopUpButton* m_patternDashPopUp = nullptr;
     unsigned m_itemOrder = 0;
     bool m_refusingName = false;
 };

@@ -1,8 +1,10 @@
 #include "CreationTestSupport.h"
 #include "commands/create/KRVCreatePartCommand.h"
 #include "commands/create/KRVCreatePartItemCommand.h"
+#include "resources/KRVHatchItem.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
+#include "shapes/KRVCircle.h"
 #include "shapes/KRVPart.h"
 #include "shapes/KRVRectangle.h"
 #include "ui/panels/KRVPartCreatePaletteController.h"
@@ -215,10 +217,8 @@ TEST(PartToolsTest, EachModeOfThePartItemToolIsOneUndoStep)
         EXPECT_EQ(item->assembleType(), KRVPartItem::assembleTypeDefault);
         ASSERT_EQ(item->shapes().size(), 2U);
         expectRect(item->realBoundsOfPartItem(), {{0, 0, 0}, {20, 40}});
-        for (const auto& copy : item->shapes()) {
+        for (const auto& copy : item->shapes())
             EXPECT_TRUE(std::find(originals.begin(), originals.end(), copy) == originals.end());
-            EXPECT_FALSE(copy->hatchItem());
-        }
         ASSERT_EQ(doc.shapes().size(), row.shapesAfter);
         const auto& selected = doc.drawing.selectManager()->selectedShapes();
         if (row.partPlaced) {
@@ -244,6 +244,40 @@ TEST(PartToolsTest, EachModeOfThePartItemToolIsOneUndoStep)
         for (const auto& original : originals)
             EXPECT_TRUE(std::find(back.begin(), back.end(), original) != back.end());
     }
+}
+
+// Regression: the copies in the definition lost their hatch, so a part of a hatched circle
+// showed a bare circle.
+TEST(PartToolsTest, APartOfAHatchedShapeKeepsTheHatch)
+{
+    PartDocument doc;
+    const auto hatch = KRVHatchItem::make();
+    auto circle = std::make_shared<KRVCircle>();
+    circle->setRectangle({{10, 20, 0}, {30, 30}});
+    circle->setSectionItem(doc.section);
+    circle->setLayerItem(doc.layers[0]);
+    circle->setHatchItem(hatch);
+    circle->makeRealBounds();
+    doc.section->addShapes({circle});
+    doc.drawing.selectManager()->replaceSelectedShapes({circle});
+    doc.answers.push_back([&] {
+        nameEntry().titleField().setText(QStringLiteral("hatched"));
+        nameEntry().setModificationType(2);
+        nameEntry().buttonAction(true);
+    });
+    KRVCreatePartItemCommand tool;
+    doc.run(tool, {0, 0, 0});
+
+    ASSERT_EQ(doc.parts->items().size(), 1U);
+    const auto item = doc.parts->items().front();
+    ASSERT_EQ(item->shapes().size(), 1U);
+    const auto copy = item->shapes().front();
+    EXPECT_NE(copy, circle);
+    EXPECT_EQ(copy->hatchItem(), hatch);
+    EXPECT_TRUE(copy->drawsHatch());
+    const auto part = creationtest::onlyShape<KRVPart>(doc);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->partItem(), item);
 }
 
 } // namespace

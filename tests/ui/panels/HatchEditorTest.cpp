@@ -5,6 +5,7 @@
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVHatchPart.h"
+#include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/panels/KRVEditSheets.h"
 #include "ui/panels/KRVHatchItemEditNibController.h"
 #include "ui/panels/KRVHatchView.h"
@@ -12,6 +13,9 @@
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
+#include <QComboBox>
+#include <QFormLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +61,27 @@ struct HatchEditorTest : ::testing::Test {
     {
         posts.clear();
         command.actionCommandWithEvent(nullptr, view);
+    }
+    // Chooses the entry standing for the item, as a click on it does.
+    static void choose(QComboBox& popUp, const pf::ObjectPointer& item)
+    {
+        int index = -1;
+        for (int entry = 0; entry < popUp.count(); ++entry)
+            if (pf::objectFromVariant(popUp.itemData(entry, KRVItemPopUpButton::itemRole)) == item)
+                index = entry;
+        ASSERT_GE(index, 0) << "an entry for the item";
+        popUp.setCurrentIndex(index);
+        emit popUp.activated(index);
+    }
+    static pf::ObjectPointer shownItem(const QComboBox& popUp)
+    {
+        return pf::objectFromVariant(popUp.currentData(KRVItemPopUpButton::itemRole));
+    }
+    QImage preview()
+    {
+        QImage image(editor.hatchView().size(), QImage::Format_ARGB32);
+        editor.hatchView().render(&image);
+        return image;
     }
 };
 
@@ -179,6 +204,120 @@ TEST_F(HatchEditorTest, TheListSortsByNameEitherWay)
     editor.setItemOrder(1);
     EXPECT_EQ(names(), QStringList({"C", "b", "a"}));
     editor.setItemOrder(0);
+}
+
+TEST_F(HatchEditorTest, ThePartAndThePatternTakeALineWidthAndADashOfTheDocument)
+{
+    // Wide and sparse enough to change the preview whatever it showed before.
+    const auto wide = doc.general->lineWidthManager()->lineWidthItemFromSxfCode(4);
+    wide->setLineWidth(2);
+    const auto sparse = doc.general->dashManager()->dashItemFromSxfCode(4);
+    sparse->setDashLength(0, 1);
+    sparse->setDashLength(1, 20);
+    using PopUp = KRVItemPopUpButton& (KRVHatchItemEditNibController::*)();
+    const struct {
+        const char* name;
+        int kind;
+        PopUp popUp;
+        pf::ObjectPointer chosen;
+        const char* key;
+    } rows[] = {
+        {"the part's line width", 0, &KRVHatchItemEditNibController::partLineWidthPopUp, wide,
+         "lineWidthItem"},
+        {"the part's dash", 0, &KRVHatchItemEditNibController::partDashPopUp, sparse, "dashItem"},
+        {"the pattern's line width", 1, &KRVHatchItemEditNibController::patternLineWidthPopUp, wide,
+         "lineWidthItem"},
+        {"the pattern's dash", 1, &KRVHatchItemEditNibController::patternDashPopUp, sparse,
+         "dashItem"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        hatches->items().clear();
+        const auto edited = addHatch(QStringLiteral("edited"));
+        edited->setHatchKind(row.kind);
+        const auto other = addHatch(QStringLiteral("other"));
+        other->setHatchKind(row.kind);
+        open();
+        editor.itemsController().setSelectedObject(edited);
+        // What the pop-up sets: the selected part, or the hatch for its pattern.
+        const pf::ObjectPointer target =
+            row.kind == 0 ? pf::ObjectPointer(edited->hatchPartAtIndex(0)) : edited;
+        KRVItemPopUpButton& popUp = (editor.*row.popUp)();
+        EXPECT_EQ(popUp.count(), 4) << "the document's four items";
+        const QImage before = preview();
+
+        choose(popUp, row.chosen);
+        EXPECT_EQ(pf::objectFromVariant(target->valueForKeyPath(QString::fromLatin1(row.key))),
+                  row.chosen);
+        EXPECT_NE(preview(), before) << "the preview draws with it";
+        EXPECT_TRUE(doc.document->isDocumentEdited());
+
+        // The pop-up shows the selected hatch's own.
+        editor.itemsController().setSelectedObject(other);
+        EXPECT_NE(shownItem(popUp), row.chosen);
+        editor.itemsController().setSelectedObject(edited);
+        EXPECT_EQ(shownItem(popUp), row.chosen);
+        editor.buttonAction(false);
+    }
+}
+
+TEST_F(HatchEditorTest, KindAndSymbolAreChosenByNamesInWords)
+{
+    const auto item = addHatch(QStringLiteral("h"));
+    open();
+    QComboBox& kind = editor.hatchKindPopUp();
+    KRVItemPopUpButton& symbol = editor.symbolPopUp();
+    for (QWidget* control : {static_cast<QWidget*>(&kind), static_cast<QWidget*>(&symbol)}) {
+        QFormLayout* form = nullptr;
+        for (QFormLayout* layout : editor.window().findChildren<QFormLayout*>())
+            if (layout->labelForField(control))
+                form = layout;
+        ASSERT_TRUE(form);
+        const auto* label = qobject_cast<QLabel*>(form->labelForField(control));
+        ASSERT_TRUE(label);
+        EXPECT_TRUE(label->text() == "Kind" || label->text() == "Symbol")
+            << label->text().toStdString();
+    }
+
+    ASSERT_EQ(kind.count(), 2);
+    EXPECT_EQ(kind.itemText(0), "Lines");
+    EXPECT_EQ(kind.itemText(1), "Symbol pattern");
+    EXPECT_EQ(kind.currentIndex(), 0);
+    kind.setCurrentIndex(1);
+    emit kind.activated(1);
+    EXPECT_EQ(item->hatchKind(), 1);
+
+    ASSERT_EQ(symbol.count(), 8) << "the built-in symbols";
+    int styleTwo = -1;
+    for (int entry = 0; entry < symbol.count(); ++entry) {
+        EXPECT_FALSE(symbol.itemText(entry).contains('_')) << symbol.itemText(entry).toStdString();
+        if (symbol.itemText(entry) == "Hatch Style 2")
+            styleTwo = entry;
+    }
+    EXPECT_EQ(symbol.currentText(), "SXF Hatch Style 7") << "a new hatch's symbol";
+    ASSERT_GE(styleTwo, 0);
+    symbol.setCurrentIndex(styleTwo);
+    emit symbol.activated(styleTwo);
+    EXPECT_EQ(item->symbolName(), "tralm_hatch_style_2_symbol");
+    EXPECT_DOUBLE_EQ(item->xStep(), 300) << "the symbol's own steps";
+    EXPECT_DOUBLE_EQ(item->yStep(), 200);
+}
+
+// The sheet edits its document's hatches: another document's items in its pop-ups would give
+// a hatch resources its document does not hold.
+TEST_F(HatchEditorTest, ThePopUpsStayWithTheSheetsDocument)
+{
+    addHatch(QStringLiteral("h"));
+    open();
+    ResourceDocument another;
+    KRVItemPopUpButton::mainDocumentWindowDidChange(another.document);
+    for (KRVItemPopUpButton* popUp :
+         {&editor.partLineWidthPopUp(), &editor.patternDashPopUp(), &editor.symbolPopUp()})
+        EXPECT_EQ(popUp->document(), doc.document) << popUp->objectName().toStdString();
+    EXPECT_EQ(pf::objectFromVariant(
+                  editor.partLineWidthPopUp().itemData(0, KRVItemPopUpButton::itemRole)),
+              doc.general->lineWidthManager()->items().front());
+    KRVItemPopUpButton::mainDocumentWindowDidChange(doc.document);
 }
 
 } // namespace
