@@ -4,7 +4,10 @@
 //   tralm_make_new_file <path of newFile.plist>
 //
 // A path ending in ".vebu" gets the same drawing in the keyed-archive form (a seed of the
-// document readers' fuzz targets).
+// document readers' fuzz targets: tests/fuzz/document_coding/seeds/new_file_with_resources.vebu
+// is this drawing, beside copies of the templates before it).
+
+#include "NewFileResources.h"
 
 #include "annotations/KRVStraightDimension.h"
 #include "annotations/KRVStraightDimensionStyle.h"
@@ -59,12 +62,13 @@ int main(int argc, char** argv)
     general->setDocument(document);
     document->setGeneralManager(general);
     addManager<KRVColorManager>(general);
-    addManager<KRVLineWidthManager>(general);
-    addManager<KRVDashManager>(general);
+    KRVAddStandardLineWidths(addManager<KRVLineWidthManager>(general));
+    KRVAddStandardLineTypes(addManager<KRVDashManager>(general));
     addManager<KRVSymbolManager>(general);
-    addManager<KRVHatchManager>(general);
+    KRVAddSectionHatches(addManager<KRVHatchManager>(general));
     addManager<KRVPartItemManager>(general);
     addManager<KRVValuesInAdvanceManager>(general);
+    // The layer takes the first width and line type.
     const auto layers = addManager<KRVLayerManager>(general);
     layers->addLayerItem(KRVLayerItem::makeWithName(QStringLiteral("0"), layers));
     const auto sections = addManager<KRVSectionManager>(general);

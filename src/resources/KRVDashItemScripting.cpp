@@ -11,9 +11,6 @@
 
 namespace {
 
-// SXF codes below this are the predefined line types, whose lengths are fixed.
-constexpr long firstUserDashCode = 17;
-
 std::shared_ptr<KRVGeneralManager> dashGeneral(const KRVDashItem& item)
 {
     const auto manager = item.manager();
@@ -47,7 +44,7 @@ QVariantList KRVDashItem::scriptingSegments() const
 
 void KRVDashItem::setScriptingSegments(const QVariantList& lengthsMm)
 {
-    if (dashCode() < firstUserDashCode) {
+    if (dashCode() < KRVDashManager::firstUserDashCode) {
         // This text is the command's own, not a key of the message table.
         if (KRVScriptCommand* command = KRVScriptCommand::currentCommand())
             command->setScriptError(

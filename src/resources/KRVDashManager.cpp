@@ -81,6 +81,12 @@ long KRVDashManager::sxfCodeOfDashItem(const KRVDashItem* item) const
     return position <= 14 ? position + 1 : position + 2;
 }
 
+void KRVDashManager::setCodesFromPositions()
+{
+    for (const ItemPointer& item : items())
+        item->setDashCode(sxfCodeOfDashItem(item.get()));
+}
+
 long KRVDashManager::sxfUsedCodeOfDashItem(const KRVDashItem* item,
                                            KRVGeneralManager* general) const
 {

@@ -30,6 +30,13 @@ class KRVDashManager : public KRVManager {
 public:
     using ItemPointer = std::shared_ptr<KRVDashItem>;
 
+    // Stored codes below this are the SXF predefined line types (1 to 15): fixed for
+    // scripts, and kept by the editor.
+    static constexpr long firstUserDashCode = 17;
+    // The most items a list holds: stored codes follow positions and are written as signed
+    // 8-bit numbers.
+    static constexpr long maximumItemCount = 126;
+
     // Empty, current index 0, no owner.
     KRVDashManager();
     static std::shared_ptr<KRVDashManager> make();
@@ -59,6 +66,9 @@ public:
     ItemPointer dashItemFromSxfCode(long code) const;
     // By position; KRVNotFound for an item not in the list.
     long sxfCodeOfDashItem(const KRVDashItem* item) const;
+    // Gives every item the code of its position as its stored code, so that after a removal
+    // the items that follow are stored, and read back, as themselves.
+    void setCodesFromPositions();
     // The code an SXF export writes: codes 1 to 15 as they are, user line types renumbered
     // from 17 in the order of the general manager's used-items entry "KRVUsedDashCodeArray".
     // 1 for no item, and for every item while the export has made no such entry.

@@ -79,6 +79,10 @@ template <class T> T& usedItems(QVariantMap& dictionary, const QString& key)
     return *static_cast<T*>(value.data());
 }
 
+// SXF codes up to these are the predefined line widths and line types.
+constexpr long lastPredefinedLineWidthCode = 9;
+constexpr long lastPredefinedDashCode = 15;
+
 // A user code (above the predefined ones) joins the list once, in order of first
 // use; a predefined one joins the index set.
 void addUsedCode(QVariantMap& dictionary, long code, long lastPredefined, const QString& setKey,
@@ -92,6 +96,16 @@ void addUsedCode(QVariantMap& dictionary, long code, long lastPredefined, const 
     } else if (code >= 1) {
         usedItems<pf::IndexSet>(dictionary, setKey).addIndex(static_cast<unsigned long>(code));
     }
+}
+
+bool isUsedCode(const QVariantMap& dictionary, long code, long lastPredefined,
+                const QString& setKey, const QString& arrayKey)
+{
+    if (code > lastPredefined)
+        return dictionary.value(arrayKey).toList().contains(QVariant(QString::number(code)));
+    const QVariant set = dictionary.value(setKey);
+    return code >= 1 && set.metaType() == QMetaType::fromType<pf::IndexSet>() &&
+           set.value<pf::IndexSet>().containsIndex(static_cast<unsigned long>(code));
 }
 
 } // namespace
@@ -531,7 +545,8 @@ void KRVGeneralManager::checkUsedLineWidth(const KRVLineWidthItem* item,
     const long code = widths->sxfCodeOfLineWidthItem(item);
     if (code == KRVNotFound)
         return;
-    addUsedCode(dictionary, code, 9, QStringLiteral("KRVUsedLineWidthCodeSet"),
+    addUsedCode(dictionary, code, lastPredefinedLineWidthCode,
+                QStringLiteral("KRVUsedLineWidthCodeSet"),
                 QStringLiteral("KRVUsedLineWidthCodeArray"));
 }
 
@@ -544,8 +559,27 @@ void KRVGeneralManager::checkUsedDash(const KRVDashItem* item, QVariantMap& dict
         if (code == KRVNotFound)
             return;
     }
-    addUsedCode(dictionary, code, 15, QStringLiteral("KRVUsedDashCodeSet"),
+    addUsedCode(dictionary, code, lastPredefinedDashCode, QStringLiteral("KRVUsedDashCodeSet"),
                 QStringLiteral("KRVUsedDashCodeArray"));
+}
+
+bool KRVGeneralManager::isLineWidthRecorded(const KRVLineWidthItem* item,
+                                            const QVariantMap& dictionary) const
+{
+    const std::shared_ptr<KRVLineWidthManager> widths = lineWidthManager();
+    const long code = item && widths ? widths->sxfCodeOfLineWidthItem(item) : KRVNotFound;
+    return code != KRVNotFound && isUsedCode(dictionary, code, lastPredefinedLineWidthCode,
+                                             QStringLiteral("KRVUsedLineWidthCodeSet"),
+                                             QStringLiteral("KRVUsedLineWidthCodeArray"));
+}
+
+bool KRVGeneralManager::isDashRecorded(const KRVDashItem* item, const QVariantMap& dictionary) const
+{
+    const std::shared_ptr<KRVDashManager> dashes = dashManager();
+    const long code = item && dashes ? dashes->sxfCodeOfDashItem(item) : KRVNotFound;
+    return code != KRVNotFound &&
+           isUsedCode(dictionary, code, lastPredefinedDashCode,
+                      QStringLiteral("KRVUsedDashCodeSet"), QStringLiteral("KRVUsedDashCodeArray"));
 }
 
 void KRVGeneralManager::checkUsedFont(const QString& fontName, QVariantMap&) const

@@ -186,6 +186,10 @@ public:
     void checkUsedLayer(const KRVLayerItem* layer, QVariantMap& dictionary) const;
     void checkUsedLineWidth(const KRVLineWidthItem* item, QVariantMap& dictionary) const;
     void checkUsedDash(const KRVDashItem* item, QVariantMap& dictionary) const;
+    // Whether the dictionary records the item as the two above do (an item the manager does
+    // not hold never is).
+    bool isLineWidthRecorded(const KRVLineWidthItem* item, const QVariantMap& dictionary) const;
+    bool isDashRecorded(const KRVDashItem* item, const QVariantMap& dictionary) const;
     void checkUsedFont(const QString& fontName, QVariantMap& dictionary) const;
     // Appends the value to the list under the key, in place.
     static void appendUsedItem(QVariantMap& dictionary, const QString& key, const QVariant& value);

@@ -5,9 +5,6 @@
 
 namespace {
 
-// SXF codes below this are the predefined widths.
-constexpr long firstUserLineWidthCode = 11;
-
 std::shared_ptr<KRVGeneralManager> lineWidthGeneral(const KRVLineWidthItem& item)
 {
     const auto manager = item.manager();
@@ -29,7 +26,7 @@ void KRVLineWidthItem::setScriptingRefferColor(const pf::Color& color)
 
 void KRVLineWidthItem::setScriptingLineWidth(double widthMm)
 {
-    if (lineWidthCode() < firstUserLineWidthCode)
+    if (lineWidthCode() < KRVLineWidthManager::firstUserLineWidthCode)
         return;
     setLineWidth(widthMm);
     refreshView();

@@ -76,6 +76,12 @@ long KRVLineWidthManager::sxfCodeOfLineWidthItem(const KRVLineWidthItem* item) c
     return position <= 8 ? position + 1 : position + 2;
 }
 
+void KRVLineWidthManager::setCodesFromPositions()
+{
+    for (const ItemPointer& item : items())
+        item->setLineWidthCode(sxfCodeOfLineWidthItem(item.get()));
+}
+
 long KRVLineWidthManager::sxfUsedCodeOfLineWidthItem(const KRVLineWidthItem* item,
                                                      KRVGeneralManager* general) const
 {

@@ -22,13 +22,20 @@ struct Line_Width_StructDF;
 // the item again by it. Its SXF code follows its position: positions 0 to 8 give 1 to 9,
 // positions from 9 give position + 2 (10 is never given).
 //
-// The list never grows or shrinks while the program runs (items come from the document or
-// its template), and nothing here posts a notification: the editor that changes items posts
-// "lineWidthItemsDidChange" and "requestRefreshView".
+// The items come from the document or its template; the line width editor adds and removes
+// user widths, and a dropped SVG file may add widths. Nothing here posts a notification: the
+// editor that changes items posts "lineWidthItemsDidChange" and "requestRefreshView".
 class KRVLineWidthManager : public KRVManager {
     PF_KEY_VALUE_CODING
 public:
     using ItemPointer = std::shared_ptr<KRVLineWidthItem>;
+
+    // Stored codes below this are the SXF predefined widths (1 to 9): fixed for scripts, and
+    // kept by the editor.
+    static constexpr long firstUserLineWidthCode = 11;
+    // The most items a list holds: stored codes follow positions and are written as signed
+    // 8-bit numbers.
+    static constexpr long maximumItemCount = 126;
 
     // Empty, current index 0, no owner.
     KRVLineWidthManager();
@@ -68,6 +75,9 @@ public:
     ItemPointer lineWidthItemFromSxfCode(long code) const;
     // By position: KRVNotFound for an item not in the list.
     long sxfCodeOfLineWidthItem(const KRVLineWidthItem* item) const;
+    // Gives every item the SXF code of its position as its stored code, so that after a
+    // removal the items that follow are stored, and read back, as themselves.
+    void setCodesFromPositions();
     // The code an SXF export writes: SXF codes 1 to 9 as they are, the ones above renumbered
     // from 11 in the order of the general manager's used-items entry
     // "KRVUsedLineWidthCodeArray". 1 for no item, and for every item while the export has

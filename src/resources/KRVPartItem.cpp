@@ -139,6 +139,30 @@ KRVRect KRVPartItem::realBoundsOfPartItem() const
     return bounds;
 }
 
+std::shared_ptr<KRVPartItem>
+KRVPartItem::makeWithCopiesOfShapes(const QString& name,
+                                    const std::shared_ptr<KRVPartItemManager>& manager,
+                                    const std::vector<std::shared_ptr<KRVShape>>& shapes)
+{
+    auto item = std::make_shared<KRVPartItem>();
+    item->setPartName(name);
+    item->setManager(manager);
+    item->setAssembleType(assembleTypeDefault);
+    for (auto shape = shapes.rbegin(); shape != shapes.rend(); ++shape) {
+        if (!*shape)
+            continue;
+        const std::shared_ptr<KRVShape> copied = (*shape)->copy();
+        if (!copied)
+            continue;
+        copied->makeRealBounds();
+        copied->setIsChild(true);
+        copied->setSectionItem(nullptr);
+        item->addShape(copied);
+    }
+    item->shapesMoveToOrigin();
+    return item;
+}
+
 void KRVPartItem::shapesMoveToOrigin()
 {
     if (m_shapes.empty())

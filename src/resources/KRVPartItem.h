@@ -45,6 +45,11 @@ public:
     // "untitled", no shapes, no current part, assemble type 4.
     KRVPartItem();
     ~KRVPartItem() override;
+    // A new item of the manager (not added to its list), named so, of copies of the shapes,
+    // the last first, without their hatches, moved so that their bounds start at the origin.
+    static std::shared_ptr<KRVPartItem>
+    makeWithCopiesOfShapes(const QString& name, const std::shared_ptr<KRVPartItemManager>& manager,
+                           const std::vector<std::shared_ptr<KRVShape>>& shapes);
 
     static QString className() { return QStringLiteral("KRVPartItem"); }
     QString classNameForCoder() const override { return className(); }

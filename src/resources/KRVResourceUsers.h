@@ -4,8 +4,10 @@
 #include <memory>
 #include <vector>
 
+class KRVDashItem;
 class KRVGeneralManager;
 class KRVHatchItem;
+class KRVLineWidthItem;
 class KRVShape;
 
 // Who uses a document's resources. The shapes that may hold a resource are the top-level
@@ -26,3 +28,10 @@ bool KRVShapeUsesHatchItem(const std::shared_ptr<KRVShape>& shape, const KRVHatc
 // The top-level shapes of the document that use the hatch, in the order above.
 std::vector<std::shared_ptr<KRVShape>> KRVShapesUsingHatchItem(const KRVGeneralManager& general,
                                                                const KRVHatchItem* hatch);
+
+// Whether anything of the document draws with the line width or dash, so that taking it out
+// of its list would leave a reference to nothing: a shape (its own item, or an outline's and
+// inner line's of a polygon or spline) at any depth as above, a style template, a layer, a
+// hatch part of a line hatch or a pattern hatch's own item.
+bool KRVIsLineWidthItemUsed(KRVGeneralManager& general, const KRVLineWidthItem* item);
+bool KRVIsDashItemUsed(KRVGeneralManager& general, const KRVDashItem* item);

@@ -34,9 +34,9 @@
 //                                             two the shadow's offset
 //   tralm_window_session_fixture write-items FILE
 //                                             the red rectangle of "write", drawn with the
-//                                             third of the line widths 0.13, 0.18, 0.25 and
-//                                             0.35 mm and the third of three dashes (solid;
-//                                             6 on 3 off; 12, 3, 3, 3 points)
+//                                             third of a new drawing's line widths (0.25 mm)
+//                                             and the third of its line types (dashed spaced:
+//                                             6 mm on, 9 mm off)
 //   tralm_window_session_fixture read-items FILE
 //                                             prints the line widths as "width INDEX WIDTH",
 //                                             the dashes as "dash INDEX SEGMENT L0 … L9",
@@ -100,8 +100,7 @@
 //                                             (-60, 60) to (0, 60), its line at y = 70
 //   tralm_window_session_fixture write-inspector FILE
 //                                             the red rectangle of "write" and right of it an
-//                                             open black line from (70, 0) to (120, 0); the
-//                                             line widths and dashes of "write-items"
+//                                             open black line from (70, 0) to (120, 0)
 //   tralm_window_session_fixture read-fills FILE
 //                                             prints the shapes of the sheet as "class FILL
 //                                             DASH": the fill's text form ("none" without a
@@ -477,30 +476,6 @@ int writeElementsDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
-// The template lists no line widths or dashes: the document gets its own, the widths 0.13,
-// 0.18, 0.25 and 0.35 mm and the dashes solid, (6, 3) and (12, 3, 3, 3).
-void addLineWidthsAndDashes(KRVGeneralManager& general)
-{
-    const auto widthManager = general.lineWidthManager();
-    for (const double width : {0.13, 0.18, 0.25, 0.35}) {
-        auto item = std::make_shared<KRVLineWidthItem>();
-        item->setLineWidth(width);
-        // Shapes keep their width by its exchange code in the property-list form.
-        item->setLineWidthCode(long(widthManager->items().size()) + 1);
-        widthManager->insertLineWidthItem(item, long(widthManager->items().size()));
-    }
-    const auto dashManager = general.dashManager();
-    const std::vector<std::vector<double>> patterns{{}, {6, 3}, {12, 3, 3, 3}};
-    for (const auto& pattern : patterns) {
-        auto item = std::make_shared<KRVDashItem>();
-        for (std::size_t i = 0; i < pattern.size(); ++i)
-            item->setDashLength(int(i), pattern[i]);
-        item->setSegment(long(pattern.size()));
-        item->setDashCode(long(dashManager->items().size()) + 1);
-        dashManager->insertDashItem(item, long(dashManager->items().size()));
-    }
-}
-
 int writeItemsDocument(const QString& path)
 {
     std::shared_ptr<KRVSectionItem> section;
@@ -508,7 +483,6 @@ int writeItemsDocument(const QString& path)
     if (!document)
         return 1;
     const auto general = document->generalManager();
-    addLineWidthsAndDashes(*general);
     const auto widthManager = general->lineWidthManager();
     const auto dashManager = general->dashManager();
     const auto& widths = widthManager->items();
@@ -520,8 +494,8 @@ int writeItemsDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
-// An empty sheet whose document lists `count` line widths (0.1 mm, 0.2 mm, ...), the second
-// of them current.
+// An empty sheet whose document lists `count` line widths (0.1 mm, 0.2 mm, ...) in place of a
+// new drawing's, the second of them current.
 int writeWidthsDocument(const QString& path, int count)
 {
     std::shared_ptr<KRVSectionItem> section;
@@ -529,6 +503,7 @@ int writeWidthsDocument(const QString& path, int count)
     if (!document)
         return 1;
     const auto widthManager = document->generalManager()->lineWidthManager();
+    widthManager->items().clear();
     for (int i = 0; i < count; ++i) {
         auto item = std::make_shared<KRVLineWidthItem>();
         item->setLineWidth(0.1 * (i + 1));
@@ -930,7 +905,6 @@ int writeInspectorDocument(const QString& path)
     const auto document = newDocument(section);
     if (!document)
         return 1;
-    addLineWidthsAndDashes(*document->generalManager());
     addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
     addPolyline(section, {{70, 0, 0}, {120, 0, 0}});
     return saveDocument(*document, path);
@@ -1007,7 +981,8 @@ int readMarksDocument(const QString& path)
     });
 }
 
-// A drawing holding the hatches "cross" and "dots", for the hatch sheet to import from.
+// A drawing holding the hatches "cross" and "dots" (in place of a new drawing's), for the
+// hatch sheet to import from.
 int writeHatchesDocument(const QString& path)
 {
     std::shared_ptr<KRVSectionItem> section;
@@ -1015,6 +990,7 @@ int writeHatchesDocument(const QString& path)
     if (!document)
         return 1;
     const auto hatches = document->generalManager()->hatchManager();
+    hatches->items().clear();
     for (const char* name : {"cross", "dots"}) {
         auto item = KRVHatchItem::make();
         item->setHatchName(QString::fromLatin1(name));

@@ -46,22 +46,18 @@ def tool_panel(pid, documents):
 
 
 def popup_centre(box):
-    """The centre of the panel's line width pop-up: the last three rows of text on the panel
-    are the line width, dash and hatch pop-ups, top to bottom."""
+    """The centre of the panel's line width pop-up: the last three boxes on the panel are the
+    line width, dash and hatch pop-ups, top to bottom, each framed by two grey lines across
+    it (what a pop-up shows may be too faint to find, as a thin dash is)."""
     left, top, width, height = box
     _, _, rgb = screenshot()
     columns = range(left + 12, left + width - 25)
-    inked = [y for y in range(top + height - 1, top + height // 2, -1)
-             if any(max(rgb(x, y)) < 100 for x in columns)]
-    runs = []
-    for y in inked:
-        if runs and runs[-1][0] - y <= 2:
-            runs[-1][0] = y
-        else:
-            runs.append([y, y])
-    if len(runs) < 3:
+    frames = [y for y in range(top + height - 1, top + height // 2, -1)
+              if all(100 <= max(rgb(x, y)) < 200 for x in columns)]
+    if len(frames) < 6:
         return None
-    return left + width // 2, (runs[2][0] + runs[2][1]) // 2
+    # Bottom up: the hatch pop-up's two lines, the dash pop-up's, then the line width's.
+    return left + width // 2, (frames[4] + frames[5]) // 2
 
 
 def click_at(x, y):

@@ -2,8 +2,9 @@
 """The line width and dash sheets used as a user would, in a real window on the X server in
 DISPLAY.
 
-Starts tralm, its toolbar ending with the line width and dash buttons, on a document with the line widths 0.13, 0.18, 0.25 and 0.35 mm, three dashes
-and a red rectangle drawn with the third width and the third dash (12, 3, 3, 3 points).
+Starts tralm, its toolbar ending with the line width and dash buttons, on a new drawing's
+document (nine line widths from 0.13 mm, fifteen line types) with a red rectangle drawn with
+the third width (0.25 mm) and the third line type (dashed spaced: 6 mm on, 9 mm off).
 Selects the rectangle, opens the line width sheet from the toolbar and sets the entry it
 opens on to 0.7, OK; opens the dash sheet from the toolbar, sets its segment count to 2 and
 its lengths to 4 and 2, OK; saves with Ctrl+S and quits. Then reads the file back with
@@ -120,9 +121,9 @@ def main():
             click((dash_button[0] + dash_button[1]) // 2, dash_button[2])
             sheet = wait_for("the dash sheet", lambda: shown_window(app.pid, "Dashes"))
             xdotool("windowfocus", "--sync", sheet)
-            # From the list: the zoom buttons, then the segment count, the phase and the
-            # lengths the count shows.
-            xdotool("key", "Tab", "Tab", "Tab", "ctrl+a")
+            # From the list: its add and remove buttons, the zoom buttons, then the segment
+            # count, the phase and the lengths the count shows.
+            xdotool("key", "Tab", "Tab", "Tab", "Tab", "Tab", "ctrl+a")
             xdotool("type", "2")
             xdotool("key", "Tab", "Tab", "ctrl+a")
             xdotool("type", "4")
@@ -150,7 +151,7 @@ def main():
             root = plistlib.load(f)
         stored_widths = stored_lists(root, "KRVLineWidthManager")
         stored_dashes = stored_lists(root, "KRVDashManager")
-        assert len(stored_widths) == 4 and len(stored_dashes) == 3, (stored_widths, stored_dashes)
+        assert len(stored_widths) == 9 and len(stored_dashes) == 15, (stored_widths, stored_dashes)
         print(f"line width and dash sheets passed: widths {widths}; dash {dashes[2]}")
 
 

@@ -61,19 +61,20 @@ struct ScriptedResources : ScriptedSection {
         return KRVScriptSpecifier::ofObject(hatch)->path();
     }
     // The SXF line widths (codes 1 to 9, then 11 and 12) and dashes (codes 1 to 15, then 17 to
-    // 19) of a drawing, in list order as a document holds them.
+    // 19) of a drawing, in list order as a document holds them: the new drawing's predefined
+    // ones and users' after them.
     ScriptedResources()
     {
-        for (long code : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}) {
+        EXPECT_EQ(lineWidths().items().size(), 9u);
+        EXPECT_EQ(dashes().items().size(), 15u);
+        for (long code : {11, 12}) {
             auto lineWidth = std::make_shared<KRVLineWidthItem>();
             lineWidth->setLineWidthCode(code);
             lineWidth->setLineWidth(0.1 * double(code));
             lineWidth->setManager(general().lineWidthManager());
             lineWidths().addLineWidthItem(lineWidth);
         }
-        for (long code = 1; code <= 19; ++code) {
-            if (code == 16)
-                continue;
+        for (long code = 17; code <= 19; ++code) {
             auto dash = std::make_shared<KRVDashItem>();
             dash->setDashCode(code);
             dash->setManager(general().dashManager());

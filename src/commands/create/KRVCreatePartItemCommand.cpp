@@ -34,28 +34,13 @@ void KRVCreatePartItemCommand::actionInternalCommandMethodWithEvent(const pf::Ev
     if (code != KRVPartItemCreatePaletteController::okCode || name.isEmpty())
         return;
 
-    auto item = std::make_shared<KRVPartItem>();
-    item->setPartName(name);
-    item->setManager(manager);
-    item->setAssembleType(KRVPartItem::assembleTypeDefault);
     const KRVSelectManager::ShapeList originals = *selection->selectedShapes();
     const KRVPoint origin = KRVGeneralManager::realBoundsForShapes(originals).origin;
-    for (auto shape = originals.rbegin(); shape != originals.rend(); ++shape) {
-        if (!*shape)
-            continue;
-        const std::shared_ptr<KRVShape> copied = (*shape)->copy();
-        if (!copied)
-            continue;
-        copied->makeRealBounds();
-        copied->setIsChild(true);
-        copied->setSectionItem(nullptr);
-        item->addShape(copied);
-    }
+    const auto item = KRVPartItem::makeWithCopiesOfShapes(name, manager, originals);
     if (mode != KRVPartItemCreatePaletteController::keepShapes) {
         removeShapes(originals);
         selection->clearSelectedShapes();
     }
-    item->shapesMoveToOrigin();
     manager->addPartItem(item);
     if (mode == KRVPartItemCreatePaletteController::keepShapes ||
         mode == KRVPartItemCreatePaletteController::removeShapes)

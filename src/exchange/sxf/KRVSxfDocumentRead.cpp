@@ -52,6 +52,38 @@ const QString layerCodesPastTheList = QStringLiteral("layer codes past the layer
 const QString sectionsInFigures = QStringLiteral("sections placed inside another figure");
 const QString sectionsWithoutScale = QStringLiteral("sections without a scale");
 
+// The user slots follow the predefined items. A document whose list ends where a slot would
+// be (the template holds the predefined ones only) gets the slot appended, stored under the
+// code of its position; a list that is shorter still has no place for it.
+std::shared_ptr<KRVDashItem> userDashSlot(const std::shared_ptr<KRVDashManager>& dashes, long code)
+{
+    if (!dashes)
+        return nullptr;
+    if (std::shared_ptr<KRVDashItem> held = dashes->dashItemFromSxfCode(code))
+        return held;
+    if (long(dashes->items().size()) != code - 2)
+        return nullptr;
+    auto added = std::make_shared<KRVDashItem>();
+    added->setManager(dashes);
+    dashes->addDashItem(added);
+    added->setDashCode(dashes->sxfCodeOfDashItem(added.get()));
+    return added;
+}
+
+std::shared_ptr<KRVLineWidthItem>
+userLineWidthSlot(const std::shared_ptr<KRVLineWidthManager>& widths, long position)
+{
+    if (std::shared_ptr<KRVLineWidthItem> held = widths->lineWidthItemAtIndex(position))
+        return held;
+    if (long(widths->items().size()) != position)
+        return nullptr;
+    auto added = std::make_shared<KRVLineWidthItem>();
+    added->setManager(widths);
+    widths->addLineWidthItem(added);
+    added->setLineWidthCode(widths->sxfCodeOfLineWidthItem(added.get()));
+    return added;
+}
+
 QString notTakenFeature(const std::string& name)
 {
     if (name == "EXTERNALLY_DEFINED_SYMBOL")
@@ -226,8 +258,7 @@ void KRVSxfDocumentRead::readTables(sxf::Reader& reader, KRVGeneralManager& gene
             continue;
         }
         const auto& r = std::get<Userdefined_Linetype_StructDF>(*record);
-        const std::shared_ptr<KRVDashItem> dash =
-            dashes ? dashes->dashItemFromSxfCode(code) : nullptr;
+        const std::shared_ptr<KRVDashItem> dash = userDashSlot(dashes, code);
         ++code;
         if (!dash)
             continue;
@@ -248,7 +279,7 @@ void KRVSxfDocumentRead::readTables(sxf::Reader& reader, KRVGeneralManager& gene
         }
         if (!widths || widths->isContainLineWidth(width))
             continue;
-        if (const auto item = widths->lineWidthItemAtIndex(firstNewWidthIndex + slot))
+        if (const auto item = userLineWidthSlot(widths, firstNewWidthIndex + slot))
             item->setLineWidth(width);
         ++slot;
     }

@@ -74,7 +74,8 @@ QString formatted(QString text, const QString& name, long count)
     return text;
 }
 
-void alertRefusal(const QString& messageKey, const QString& informativeKey, const QString& name)
+void alertRefusalOfName(const QString& messageKey, const QString& informativeKey,
+                        const QString& name)
 {
     pf::Alert alert;
     alert.messageText =
@@ -392,6 +393,10 @@ void KRVArrayController::remove()
     } else if (managerAs<KRVPartItemManager>(m_paletteController)) {
         removePartItem(selectedObjectAs<KRVPartItem>());
     } else {
+        if (m_mayRemove)
+            for (const Object& object : selectedObjects())
+                if (!m_mayRemove(object))
+                    return;
         removeSelectedObjects();
     }
 }
@@ -454,8 +459,8 @@ void KRVArrayController::removePartItem(const std::shared_ptr<KRVPartItem>& item
                 for (const ShapePointer& shape : other->shapes())
                     findNested(shape);
     if (nested) {
-        alertRefusal(QStringLiteral("This partItem %@ cann't be removed!"),
-                     QStringLiteral("Because it is used by some blocks."), name);
+        alertRefusalOfName(QStringLiteral("This partItem %@ cann't be removed!"),
+                           QStringLiteral("Because it is used by some blocks."), name);
         return;
     }
     if (!users.empty()) {
@@ -504,6 +509,40 @@ int KRVArrayController::alertRemoveHatchItem(const KRVHatchItem& item, long coun
 int KRVArrayController::alertConfirm(const QString& informativeText)
 {
     return confirm(informativeText);
+}
+
+void KRVArrayController::alertRefusal(const QString& informativeText)
+{
+    pf::Alert alert;
+    alert.messageText = pf::StringTable::localizedString(QStringLiteral("Alert"), alertTable);
+    alert.informativeText = informativeText;
+    alert.buttons = {pf::StringTable::localizedString(QStringLiteral("OK"), defaultTable)};
+    alert.runModal();
+}
+
+// Names find resources in lookups and stored documents (the first of a name wins), so no two
+// entries of a list share one.
+bool KRVArrayController::acceptsName(const Objects& entries, const QString& key,
+                                     const QVariant& value) const
+{
+    if (m_nameKey.isEmpty() || key != m_nameKey)
+        return true;
+    const QString name = value.toString();
+    QString refusal;
+    if (name.trimmed().isEmpty()) {
+        refusal = QStringLiteral("a name cannot be empty");
+    } else if (entries.size() > 1) {
+        refusal = QStringLiteral("this name is already used");
+    } else {
+        for (const Object& other : arrangedObjects())
+            if (other && (entries.empty() || other != entries.front()) &&
+                other->valueForKeyPath(key).toString() == name)
+                refusal = QStringLiteral("this name is already used");
+    }
+    if (refusal.isEmpty())
+        return true;
+    alertRefusal(pf::StringTable::localizedString(refusal, alertTable));
+    return false;
 }
 
 void KRVArrayController::replaceHatchItemOfShapes(const std::shared_ptr<KRVHatchItem>& old,
@@ -570,7 +609,7 @@ void KRVArrayController::setValueForKeyPath(const QVariant& value, const QString
 {
     const QString key = KRVObjectController::selectionKey(keyPath);
     const Objects selected = selectedObjects();
-    if (key.isEmpty() || selected.empty())
+    if (key.isEmpty() || selected.empty() || !acceptsName(selected, key, value))
         return;
     for (const Object& object : selected)
         object->setValueForKeyPath(value, key);
@@ -681,7 +720,11 @@ bool KRVArrayController::setData(const QModelIndex& index, const QVariant& value
     if (!index.isValid() || std::size_t(index.row()) >= arranged.size() ||
         index.column() >= m_columnKeys.size() || !arranged[std::size_t(index.row())])
         return false;
-    arranged[std::size_t(index.row())]->setValueForKeyPath(value, m_columnKeys[index.column()]);
+    const Object& entry = arranged[std::size_t(index.row())];
+    const QString& key = m_columnKeys[index.column()];
+    if ((m_isEditable && !m_isEditable(entry, key)) || !acceptsName({entry}, key, value))
+        return false;
+    entry->setValueForKeyPath(value, key);
     emit dataChanged(index, index);
     didEdit();
     return true;
@@ -689,8 +732,16 @@ bool KRVArrayController::setData(const QModelIndex& index, const QVariant& value
 
 Qt::ItemFlags KRVArrayController::flags(const QModelIndex& index) const
 {
-    return QAbstractTableModel::flags(index) |
-           (index.isValid() ? Qt::ItemIsEditable : Qt::NoItemFlags);
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (!index.isValid())
+        return flags;
+    if (m_isEditable && index.column() < m_columnKeys.size()) {
+        const Objects arranged = arrangedObjects();
+        if (std::size_t(index.row()) < arranged.size() &&
+            !m_isEditable(arranged[std::size_t(index.row())], m_columnKeys[index.column()]))
+            return flags;
+    }
+    return flags | Qt::ItemIsEditable;
 }
 
 QVariant KRVArrayController::headerData(int section, Qt::Orientation orientation, int role) const

@@ -94,6 +94,20 @@ public:
     // The plain new object of a list the controller knows nothing of (the class the list
     // holds); none: add adds nothing there.
     void setNewObjectMaker(std::function<Object()> maker) { m_newObject = std::move(maker); }
+    // Whether remove may take the entry out of a list the controller knows nothing of; a test
+    // that refuses has told the user why, and nothing is removed then. Without one every
+    // entry may go.
+    void setRemovalTest(std::function<bool(const Object&)> test) { m_mayRemove = std::move(test); }
+    // Whether the table lets the user change the entry's value of the key (every cell without
+    // a test).
+    void setEditableTest(std::function<bool(const Object&, const QString& key)> test)
+    {
+        m_isEditable = std::move(test);
+    }
+    // The key of the entries' names: a name that another entry has, or an empty one, is
+    // refused with an alert, through the table as through "selection.<key>". None: names are
+    // not looked at.
+    void setNameKey(QString key) { m_nameKey = std::move(key); }
 
     // The first name no hatch of the manager has, and no style: the localized "untitled",
     // then "untitled-1", "untitled-2" and so on.
@@ -108,6 +122,8 @@ public:
     static int alertRemovePartItem(const KRVPartItem& item, long count);
     // An "Alert" with the text and the buttons "OK" and "Cancle": 1 for "OK", 0 for "Cancle".
     static int alertConfirm(const QString& informativeText);
+    // An "Alert" with the text and the only button "OK": an action was refused.
+    static void alertRefusal(const QString& informativeText);
     // Every shape of the document that uses the old hatch, within groups and part items at
     // any depth, takes the new one (undoable) and redraws.
     void replaceHatchItemOfShapes(const std::shared_ptr<KRVHatchItem>& old,
@@ -151,6 +167,9 @@ private:
     void insertIntoContent(const Object& object, std::optional<std::size_t> index = std::nullopt);
     void eraseFromContent(const Object& object);
     void removeHatchItem(const std::shared_ptr<KRVHatchItem>& item);
+    // Whether the entries may take the value as their name (see setNameKey); the user is
+    // told why not.
+    bool acceptsName(const Objects& entries, const QString& key, const QVariant& value) const;
     void removePartItem(const std::shared_ptr<KRVPartItem>& item);
     void reset(const std::function<void()>& change);
 
@@ -163,5 +182,8 @@ private:
     QStringList m_columnKeys;
     std::map<std::pair<QString, const void*>, Handler> m_observers;
     std::function<Object()> m_newObject;
+    std::function<bool(const Object&)> m_mayRemove;
+    std::function<bool(const Object&, const QString&)> m_isEditable;
+    QString m_nameKey;
     bool m_showingSelection = false;
 };

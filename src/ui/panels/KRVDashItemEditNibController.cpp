@@ -1,7 +1,11 @@
 #include "ui/panels/KRVDashItemEditNibController.h"
 
+#include "platform/Alert.h"
+#include "platform/StringTable.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVResourceUsers.h"
 #include "ui/panels/KRVDashView.h"
 
 #include <QDialog>
@@ -16,9 +20,22 @@
 
 namespace {
 const QString segmentKeyPath = QStringLiteral("selection.segment");
+const QString dashNameKey = QStringLiteral("dashItemName");
 QString lengthKeyPath(int index)
 {
     return QStringLiteral("selection.dash%1").arg(index);
+}
+
+// The predefined line types' names are the SXF names of their codes.
+bool isPredefinedDash(const KRVDashItem& item)
+{
+    return item.dashCode() < KRVDashManager::firstUserDashCode;
+}
+
+QString dashRefusal(const QString& key, const KRVDashItem& item)
+{
+    return pf::StringTable::localizedString(key, QStringLiteral("LocalizableAlertMessage"))
+        .replace(QStringLiteral("%@"), item.dashItemName());
 }
 } // namespace
 
@@ -47,11 +64,32 @@ KRVDashItemEditNibController& KRVDashItemEditNibController::sharedDashItemEditNi
 void KRVDashItemEditNibController::build()
 {
     KRVArrayController& items = itemsController();
-    items.setColumnKeys({QStringLiteral("dashItemName")});
+    items.setColumnKeys({dashNameKey});
+    items.setNameKey(dashNameKey);
+    items.setEditableTest([this](const KRVArrayController::Object& entry, const QString& key) {
+        const std::shared_ptr<KRVDashItem> item = originalOf(entry);
+        return key != dashNameKey || !item || !isPredefinedDash(*item);
+    });
+    // A new dash has the class's pattern and the first free name; the codes are given on OK.
+    items.setNewObjectMaker([this]() -> KRVArrayController::Object {
+        if (long(itemsController().content().size()) >= KRVDashManager::maximumItemCount) {
+            pf::beep();
+            return nullptr;
+        }
+        auto item = std::make_shared<KRVDashItem>();
+        item->setDashItemName(newEntryName(dashNameKey));
+        return item;
+    });
     QWidget& area = contentArea();
     m_table = new QTableView(&area);
     m_table->setObjectName(QStringLiteral("dashTable"));
     items.bindTableView(*m_table);
+    m_addButton = sheetButton(QStringLiteral("addDashButton"), QObject::tr("&Add"), &area);
+    m_removeButton = sheetButton(QStringLiteral("removeDashButton"), QObject::tr("Remove"), &area);
+    QObject::connect(m_addButton, &QPushButton::clicked, m_addButton,
+                     [this] { itemsController().add(); });
+    QObject::connect(m_removeButton, &QPushButton::clicked, m_removeButton,
+                     [this] { itemsController().remove(); });
 
     m_dashView = new KRVDashView(&area);
     m_dashView->setObjectName(QStringLiteral("dashView"));
@@ -91,8 +129,13 @@ void KRVDashItemEditNibController::build()
     counts->addWidget(m_segmentBox);
     counts->addWidget(new QLabel(QStringLiteral("Phase"), &area));
     counts->addWidget(m_phaseField);
+    auto* listButtons = new QHBoxLayout;
+    listButtons->addWidget(m_addButton);
+    listButtons->addWidget(m_removeButton);
+    listButtons->addStretch(1);
     auto* layout = new QVBoxLayout(&area);
     layout->addWidget(m_table, 1);
+    layout->addLayout(listButtons);
     layout->addWidget(m_dashView);
     layout->addLayout(zoom);
     layout->addLayout(counts);
@@ -189,9 +232,45 @@ QLabel& KRVDashItemEditNibController::timesString()
     return *m_timesString;
 }
 
+QPushButton& KRVDashItemEditNibController::addButton()
+{
+    return *m_addButton;
+}
+
+QPushButton& KRVDashItemEditNibController::removeButton()
+{
+    return *m_removeButton;
+}
+
 void KRVDashItemEditNibController::writeBack(KRVDashItem& item, const KRVDashItem& copy)
 {
+    item.setDashItemName(copy.dashItemName());
     item.setDashValue(copy.dashValue());
     item.setPhase(copy.phase());
     item.setSegment(copy.segment());
+}
+
+QString KRVDashItemEditNibController::refusalToRemove(const KRVDashItem& item)
+{
+    if (isPredefinedDash(item))
+        return dashRefusal(
+            QStringLiteral("The line type %@ is one of the standard line types and stays."), item);
+    const std::shared_ptr<KRVDashManager>& manager = editManager();
+    const std::shared_ptr<KRVGeneralManager> general = manager ? manager->general() : nullptr;
+    if (general && KRVIsDashItemUsed(*general, &item))
+        return dashRefusal(QStringLiteral("The line type %@ is in use and cannot be removed."),
+                           item);
+    return QString();
+}
+
+void KRVDashItemEditNibController::applyListChanges(KRVDashManager& manager, const Items& removed,
+                                                    const Items& added)
+{
+    for (const auto& item : removed)
+        manager.removeDashItemAtIndex(manager.indexOfDashItem(item.get()));
+    for (const auto& item : added) {
+        item->setManager(editManager());
+        manager.addDashItem(item);
+    }
+    manager.setCodesFromPositions();
 }

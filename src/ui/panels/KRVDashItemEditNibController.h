@@ -11,13 +11,16 @@ class KRVDashManager;
 class KRVDashView;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class QTableView;
 
 // The dash sheet: a list of copies of the document's dashes in which the user changes each
 // dash's ten lengths, phase and number of lengths used, with a preview line and ten length
-// fields of which only the used ones show (the drawn lengths grey, the gaps plain). OK writes
-// copy i into the manager's item i; Cancel drops the copies.
+// fields of which only the used ones show (the drawn lengths grey, the gaps plain). The user
+// adds dashes, and renames and removes the ones added by users (the SXF predefined line types
+// keep their names and stay; a dash something draws with stays too). OK writes each copy into
+// the item it was made of and applies the additions and removals; Cancel drops the copies.
 class KRVDashItemEditNibController
     : public KRVListEditSheetController<KRVDashManager, KRVDashItem> {
 public:
@@ -38,10 +41,16 @@ public:
     QSpinBox& segmentBox();
     QLineEdit& dashField(int index);
     QLabel& timesString();
+    QPushButton& addButton();
+    QPushButton& removeButton();
 
 protected:
-    // The ten lengths, the phase, then the segment count.
+    // The name, the ten lengths, the phase, then the segment count.
     void writeBack(KRVDashItem& item, const KRVDashItem& copy) override;
+    QString refusalToRemove(const KRVDashItem& item) override;
+    // The items that follow a removed one take the codes of their new positions.
+    void applyListChanges(KRVDashManager& manager, const Items& removed,
+                          const Items& added) override;
 
 private:
     void build();
@@ -54,5 +63,7 @@ private:
     std::array<QLineEdit*, 10> m_dashFields{};
     QLineEdit* m_phaseField = nullptr;
     QLabel* m_timesString = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_removeButton = nullptr;
     bool m_showing = false;
 };

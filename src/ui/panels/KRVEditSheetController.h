@@ -31,17 +31,33 @@ private:
 // copies made when the content is set, written back by the editor on OK.
 enum class KRVListContent { InPlace, Copies };
 
-// An editor of a manager's list of items (line widths, dashes, hatches): its items controller
-// shows the content's items or copies of them, and marks the document changed at each edit.
+// An editor of a manager's list of items (line widths, dashes, hatches, part items): its
+// items controller shows the content's items or copies of them, and marks the document
+// changed at each edit.
+//
+// Copies may also be added and removed. OK then writes each remaining copy back into the item
+// it was made of, takes out the items whose copies were removed (unless they are in use by
+// then, see refusalToRemove) and adds the new entries as items (applyListChanges). An item
+// is removed only when nothing uses it: the user is told why not.
 template <class Manager, class Item>
 class KRVListEditSheetController : public KRVEditSheetController<Manager>,
                                    public KRVPaletteController {
 public:
+    using Items = std::vector<std::shared_ptr<Item>>;
+
     explicit KRVListEditSheetController(QString title,
                                         KRVListContent mode = KRVListContent::InPlace)
         : KRVEditSheetController<Manager>(std::move(title)), m_mode(mode)
     {
         m_itemsController.setPaletteController(this);
+        if (mode == KRVListContent::Copies)
+            m_itemsController.setRemovalTest([this](const pf::ObjectPointer& entry) {
+                const std::shared_ptr<Item> item = originalOf(entry);
+                const QString refusal = item ? refusalToRemove(*item) : QString();
+                if (!refusal.isEmpty())
+                    KRVArrayController::alertRefusal(refusal);
+                return refusal.isEmpty();
+            });
     }
 
     KRVEditManager paletteEditManager() const override
@@ -53,6 +69,7 @@ public:
     {
         KRVEditSheetController<Manager>::setContentObject(manager);
         m_editItems.clear();
+        m_originals.clear();
         if (!manager) {
             m_itemsController.unbindContent();
             return;
@@ -64,13 +81,24 @@ public:
         KRVArrayController::Objects copies;
         for (const std::shared_ptr<Item>& item : manager->items()) {
             m_editItems.push_back(item->copy());
+            m_originals.push_back(item);
             copies.push_back(m_editItems.back());
         }
         m_itemsController.setContent(std::move(copies));
     }
     KRVArrayController& itemsController() { return m_itemsController; }
-    // The copies, in the manager's order (none for an editor working in place).
-    const std::vector<std::shared_ptr<Item>>& editItems() const { return m_editItems; }
+    // The copies made when the content was set, in the manager's order (none for an editor
+    // working in place); the list may since have lost some and gained new entries.
+    const Items& editItems() const { return m_editItems; }
+    // The manager's item the entry is a copy of; none for an entry added in the sheet, and
+    // for an editor working in place.
+    std::shared_ptr<Item> originalOf(const pf::ObjectPointer& entry) const
+    {
+        for (std::size_t i = 0; i < m_editItems.size(); ++i)
+            if (entry && m_editItems[i] == entry)
+                return m_originals[i];
+        return nullptr;
+    }
     // Selects the entry that stands for the manager's item; none for an item not in the
     // manager (or none).
     void selectEntryOfItem(const std::shared_ptr<Item>& item)
@@ -80,33 +108,64 @@ public:
         if (!manager || !item)
             return;
         const auto& items = manager->items();
-        const auto found = std::find(items.begin(), items.end(), item);
-        if (found == items.end())
+        if (std::find(items.begin(), items.end(), item) == items.end())
             return;
-        if (m_mode == KRVListContent::InPlace)
+        if (m_mode == KRVListContent::InPlace) {
             m_itemsController.setSelectedObject(item);
-        else
-            m_itemsController.setSelectedObject(m_editItems[std::size_t(found - items.begin())]);
-    }
-
-    // Writes each copy into the manager's item of the same position (writeBack).
-    void applyEditPropertiesToItems(const std::vector<std::shared_ptr<Item>>& items)
-    {
-        for (std::size_t i = 0; i < items.size() && i < m_editItems.size(); ++i)
-            writeBack(*items[i], *m_editItems[i]);
+            return;
+        }
+        for (std::size_t i = 0; i < m_originals.size(); ++i)
+            if (m_originals[i] == item)
+                m_itemsController.setSelectedObject(m_editItems[i]);
     }
 
 protected:
     void applyEditProperties() override
     {
-        if (const std::shared_ptr<Manager>& manager = this->editManager())
-            applyEditPropertiesToItems(manager->items());
+        const std::shared_ptr<Manager>& manager = this->editManager();
+        if (!manager || m_mode == KRVListContent::InPlace)
+            return;
+        const KRVArrayController::Objects listed = m_itemsController.content();
+        const auto isListed = [&listed](const pf::ObjectPointer& entry) {
+            return std::find(listed.begin(), listed.end(), entry) != listed.end();
+        };
+        Items removed;
+        for (std::size_t i = 0; i < m_editItems.size(); ++i) {
+            if (isListed(m_editItems[i]))
+                writeBack(*m_originals[i], *m_editItems[i]);
+            else if (refusalToRemove(*m_originals[i]).isEmpty())
+                removed.push_back(m_originals[i]);
+        }
+        Items added;
+        for (const pf::ObjectPointer& entry : listed)
+            if (!originalOf(entry))
+                if (auto item = std::dynamic_pointer_cast<Item>(entry))
+                    added.push_back(std::move(item));
+        if (!removed.empty() || !added.empty())
+            applyListChanges(*manager, removed, added);
     }
     // What OK takes of a copy; nothing for an editor working in place.
     virtual void writeBack(Item&, const Item&) {}
+    // Why the item may not leave the list; empty when it may. Every item may here.
+    virtual QString refusalToRemove(const Item&) { return QString(); }
+    // Takes the removed items out of the manager's list and appends the added ones, in the
+    // list's order. Nothing here.
+    virtual void applyListChanges(Manager&, const Items&, const Items&) {}
+    // A new entry's name: the first free one of the names the key gives the listed entries.
+    QString newEntryName(const QString& nameKey) const
+    {
+        const KRVArrayController::Objects listed = m_itemsController.content();
+        return KRVArrayController::firstFreeName([&](const QString& name) {
+            return std::any_of(listed.begin(), listed.end(), [&](const pf::ObjectPointer& entry) {
+                return entry && entry->valueForKeyPath(nameKey).toString() == name;
+            });
+        });
+    }
 
 private:
     KRVListContent m_mode;
     KRVArrayController m_itemsController;
-    std::vector<std::shared_ptr<Item>> m_editItems;
+    Items m_editItems;
+    // The manager's item of each copy, by position in m_editItems.
+    Items m_originals;
 };

@@ -94,6 +94,7 @@ void KRVHatchItemEditNibController::build()
     QWidget& area = contentArea();
     KRVArrayController& items = itemsController();
     items.setColumnKeys({QStringLiteral("hatchName")});
+    items.setNameKey(QStringLiteral("hatchName"));
     m_itemsTable = hatchSheetTable(QStringLiteral("hatchItemsTable"), &area);
     items.bindTableView(*m_itemsTable);
     auto* addItem = sheetButton(QStringLiteral("addHatchItemButton"), QObject::tr("&Add"), &area);

@@ -8,11 +8,14 @@
 class KRVColorButton;
 class KRVLineWidthItem;
 class KRVLineWidthManager;
+class QPushButton;
 class QTableView;
 
 // The line width sheet: a list of copies of the document's line widths in which the user
-// changes each width and reference colour. OK writes copy i into the manager's item i; Cancel
-// drops the copies. Items are neither added, removed nor reordered here.
+// changes each width and reference colour, adds widths and removes the ones added by users
+// that nothing draws with (the SXF predefined widths stay). OK writes each copy into the item
+// it was made of and applies the additions and removals; Cancel drops the copies. Items are
+// not reordered here.
 class KRVLineWidthItemEditNibController
     : public KRVListEditSheetController<KRVLineWidthManager, KRVLineWidthItem> {
 public:
@@ -21,10 +24,16 @@ public:
 
     QTableView& tableView();
     KRVColorButton& colorWell();
+    QPushButton& addButton();
+    QPushButton& removeButton();
 
 protected:
     // The reference colour, then the width.
     void writeBack(KRVLineWidthItem& item, const KRVLineWidthItem& copy) override;
+    QString refusalToRemove(const KRVLineWidthItem& item) override;
+    // The items that follow a removed one take the codes of their new positions.
+    void applyListChanges(KRVLineWidthManager& manager, const Items& removed,
+                          const Items& added) override;
 
 private:
     void build();
@@ -33,4 +42,6 @@ private:
 
     QTableView* m_table = nullptr;
     KRVColorButton* m_colorWell = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_removeButton = nullptr;
 };

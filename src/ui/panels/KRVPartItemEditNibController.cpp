@@ -1,9 +1,14 @@
 #include "ui/panels/KRVPartItemEditNibController.h"
 
+#include "platform/Alert.h"
+#include "resources/KRVGeneralManager.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
 #include "ui/panels/KRVPartItemCell.h"
 #include "ui/panels/KRVPartItemOrder.h"
+#include "view/KRVDrawWindowController.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSelectManager.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -31,13 +36,19 @@ void KRVPartItemEditNibController::build()
 {
     KRVArrayController& items = itemsController();
     items.setColumnKeys({QStringLiteral("partName")});
+    items.setNameKey(QStringLiteral("partName"));
     setItemOrder(0);
     m_collectionView = new QTableView(&contentArea());
     m_collectionView->setObjectName(QStringLiteral("collectionView"));
     KRVPartItemCell::showPartItemsInTable(items, *m_collectionView);
+    // The names are edited here, in the list.
+    m_collectionView->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                      QAbstractItemView::EditKeyPressed);
     m_partImageView = KRVPartItemCell::makeSelectionPreview(items, &contentArea());
     m_orderControl = KRVMakePartItemOrderControl(&contentArea(), m_itemOrder,
                                                  [this](unsigned order) { setItemOrder(order); });
+    m_addButton = sheetButton(QStringLiteral("add"), QObject::tr("&Add"), &contentArea());
+    QObject::connect(m_addButton, &QPushButton::clicked, m_addButton, [this] { addAction(); });
     m_removeButton = sheetButton(QStringLiteral("remove"), QObject::tr("Remove"), &contentArea());
     QObject::connect(m_removeButton, &QPushButton::clicked, m_removeButton,
                      [this] { itemsController().remove(); });
@@ -47,6 +58,7 @@ void KRVPartItemEditNibController::build()
     auto* side = new QVBoxLayout;
     side->addWidget(m_partImageView);
     side->addWidget(m_orderControl);
+    side->addWidget(m_addButton);
     side->addWidget(m_removeButton);
     side->addStretch(1);
     row->addLayout(side);
@@ -66,6 +78,26 @@ QTableView& KRVPartItemEditNibController::collectionView()
 QComboBox& KRVPartItemEditNibController::orderControl()
 {
     return *m_orderControl;
+}
+
+void KRVPartItemEditNibController::addAction()
+{
+    const std::shared_ptr<KRVPartItemManager>& manager = editManager();
+    const std::shared_ptr<KRVGeneralManager> general = manager ? manager->general() : nullptr;
+    KRVDrawWindowController* window = general ? general->drawWindowController() : nullptr;
+    KRVDrawingView* view = window ? window->currentView() : nullptr;
+    KRVSelectManager* selection = view ? view->selectManager() : nullptr;
+    if (!selection || !selection->isSelectedShapes()) {
+        pf::beep();
+        return;
+    }
+    itemsController().addObject(KRVPartItem::makeWithCopiesOfShapes(
+        newEntryName(QStringLiteral("partName")), manager, *selection->selectedShapes()));
+}
+
+QPushButton& KRVPartItemEditNibController::addButton()
+{
+    return *m_addButton;
 }
 
 QPushButton& KRVPartItemEditNibController::removeButton()

@@ -10,9 +10,11 @@ class QPushButton;
 class QTableView;
 
 // The part item sheet: the document's part items, each with its name and preview, edited in
-// place. Removing one goes by the list controller's rules (a part item that placed parts use
-// is removed with them after a question; one used inside other items stays). Items cannot be
-// dragged out of the list.
+// place. Add makes a new item of copies of the shapes selected in the document's current view
+// (the shapes stay); a name is changed in the list, and no two items share one. Removing one
+// goes by the list controller's rules (a part item that placed parts use is removed with them
+// after a question; one used inside other items stays). Items cannot be dragged out of the
+// list.
 class KRVPartItemEditNibController
     : public KRVListEditSheetController<KRVPartItemManager, KRVPartItem> {
 public:
@@ -25,7 +27,11 @@ public:
 
     QTableView& collectionView();
     QComboBox& orderControl();
+    QPushButton& addButton();
     QPushButton& removeButton();
+    // A new item, named "untitled" or the first free name after it, of the selected shapes of
+    // the document's current view; a beep without a selection.
+    void addAction();
     // The preview of the chosen item.
     QLabel& partImageView();
 
@@ -35,6 +41,7 @@ private:
     unsigned m_itemOrder = 0;
     QTableView* m_collectionView = nullptr;
     QComboBox* m_orderControl = nullptr;
+    QPushButton* m_addButton = nullptr;
     QPushButton* m_removeButton = nullptr;
     QLabel* m_partImageView = nullptr;
 };

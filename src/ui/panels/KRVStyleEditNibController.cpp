@@ -73,6 +73,7 @@ void KRVStyleEditNibController::build()
 {
     QWidget& area = contentArea();
     m_controller.setColumnKeys({QStringLiteral("dimensionStyle.styleName")});
+    m_controller.setNameKey(QStringLiteral("dimensionStyle.styleName"));
     m_table = new QTableView(&area);
     m_table->setObjectName(QStringLiteral("styleTable"));
     m_table->verticalHeader()->hide();

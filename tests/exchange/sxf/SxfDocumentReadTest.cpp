@@ -331,8 +331,57 @@ TEST(SxfDocumentRead, UserLineTypesAndWidthsTakeTheFreeSlotsOnly)
     const auto error = read.readFile(path, 0, refused.general);
     ASSERT_TRUE(error);
     EXPECT_NE(error->message.find("16"), std::string::npos) << error->text();
-    EXPECT_EQ(refused.general->dashManager()->dashItemFromSxfCode(17)->dashItemName(),
-              QStringLiteral("D15"));
+    EXPECT_FALSE(refused.general->dashManager()->dashItemFromSxfCode(17))
+        << "no user line type is taken";
+}
+
+// A new drawing's lists hold the predefined widths and line types only: a file's user line
+// types and new widths were dropped, and its lines drawn solid and without width.
+TEST(SxfDocumentRead, UserLineTypesAndWidthsOfANewDrawingAreAddedUnderTheirCodes)
+{
+    SxfFile file;
+    Userdefined_Linetype_StructDF fence{};
+    setName(fence.name, "fence");
+    fence.segment = 2;
+    fence.pitch[0] = 4;
+    fence.pitch[1] = 1;
+    file.tables.push_back(fence);
+    // 0.35 mm is a width of the drawing already; 3 mm is new.
+    for (const double width : {0.35, 3.0})
+        file.tables.push_back(Line_Width_StructDF{width});
+    Line_StructDF drawn{};
+    drawn.layer = drawn.color = 1;
+    drawn.type = 17;
+    drawn.line_width = 11;
+    drawn.end_x = 10;
+    file.sheet({feature("LINE", drawn)});
+
+    Drawing drawing;
+    const std::size_t dashCount = drawing.general->dashManager()->items().size();
+    const std::size_t widthCount = drawing.general->lineWidthManager()->items().size();
+    ASSERT_EQ(dashCount, 15u);
+    ASSERT_EQ(widthCount, 9u);
+    KRVSxfDocumentRead reader({true, false});
+    const auto error =
+        reader.readFile(file.write(drawing.folder, sxf::Form::SFC), 0, drawing.general);
+    ASSERT_FALSE(error) << error->text();
+
+    const auto dashes = drawing.general->dashManager();
+    ASSERT_EQ(dashes->items().size(), dashCount + 1);
+    const auto type = dashes->dashItemFromSxfCode(17);
+    EXPECT_EQ(type->dashItemName(), QStringLiteral("fence"));
+    EXPECT_EQ(type->dashCode(), 17);
+    EXPECT_NEAR(type->dashLength(0), 4 * 2.83464566929132, 1e-9);
+    const auto widths = drawing.general->lineWidthManager();
+    ASSERT_EQ(widths->items().size(), widthCount + 1);
+    const auto width = widths->lineWidthItemFromSxfCode(11);
+    ASSERT_TRUE(width);
+    EXPECT_FLOAT_EQ(float(width->lineWidth()), 3.0f);
+
+    const auto sheet = drawing.general->sectionManager()->items().front()->shapes();
+    ASSERT_EQ(sheet.size(), 1u);
+    EXPECT_EQ(sheet[0]->dashItem(), type);
+    EXPECT_EQ(sheet[0]->lineWidthItem(), width);
 }
 
 TEST(SxfDocumentRead, PlacementsThatCannotBeTakenArePassedOver)

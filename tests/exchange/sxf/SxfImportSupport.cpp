@@ -34,17 +34,8 @@ Drawing::Drawing() : document(std::make_shared<KRVDocument>())
     const std::shared_ptr<KRVLayerManager> layers = general->layerManager();
     for (const char* name : {"L1", "L2", "L3"})
         layers->addLayerItem(KRVLayerItem::makeWithName(QString::fromLatin1(name), layers));
-    // The template holds no line widths or dashes: a document has them from its own lists.
-    for (long code = 1; code <= 9; ++code) {
-        auto width = std::make_shared<KRVLineWidthItem>();
-        width->setLineWidthCode(code);
-        general->lineWidthManager()->addLineWidthItem(width);
-    }
-    for (int i = 0; i < 31; ++i) {
-        auto dash = std::make_shared<KRVDashItem>();
-        dash->setDashItemName(QStringLiteral("D%1").arg(i));
-        general->dashManager()->addDashItem(dash);
-    }
+    // The template holds the predefined line widths (codes 1 to 9) and line types (1 to 15);
+    // a read adds the user ones its tables give.
     layout = std::dynamic_pointer_cast<KRVLayoutSectionItem>(
         KRVLayoutSectionItem::makeWithSectionManager(general->sectionManager()));
 }

@@ -20,14 +20,16 @@ using resourcelists::ResourceDocument;
 
 namespace {
 
-// A document whose window is the main one, with a fifth line width when asked.
+// A document whose window is the main one, with a line width of its own after the new
+// drawing's standard ones when asked.
 struct MainDocument : ResourceDocument {
-    explicit MainDocument(int widths = 4)
+    explicit MainDocument(int ownWidths = 0)
     {
-        for (int added = 4; added < widths; ++added)
-            addWidth(1.0 + added);
+        for (int added = 0; added < ownWidths; ++added)
+            addWidth(3.0 + added);
         becomeMain();
     }
+    int widthCount() const { return int(general->lineWidthManager()->items().size()); }
     void becomeMain() { document->drawWindowController()->windowDidBecomeMain(); }
     std::shared_ptr<KRVLineWidthItem> addWidth(double millimetres)
     {
@@ -67,9 +69,12 @@ TEST(ItemPopUpButtonsTest, ByLayerComesFirstAndTheWidthsCarryTheirTagsAndItems)
     MainDocument doc;
     KRVItemPopUpButton popUp(KRVItemPopUpButton::Kind::LineWidth);
     popUp.setShowByLayerMenuItem(true);
-    ASSERT_EQ(popUp.count(), 5);
+    ASSERT_EQ(popUp.count(), doc.widthCount() + 1);
     EXPECT_EQ(popUp.itemText(0), QStringLiteral("By Layer"));
-    EXPECT_EQ(tags(popUp), (QList<qint64>{-1, 0, 1, 2, 3}));
+    QList<qint64> expected{-1};
+    for (int position = 0; position < doc.widthCount(); ++position)
+        expected.append(position);
+    EXPECT_EQ(tags(popUp), expected);
     EXPECT_EQ(
         pf::objectFromVariant<KRVLineWidthItem>(popUp.itemData(2, KRVItemPopUpButton::itemRole)),
         doc.general->lineWidthManager()->items()[1]);
@@ -107,33 +112,35 @@ TEST(ItemPopUpButtonsTest, HatchEditKeepsThePreviousHatchShownAndOpensTheEditor)
 
 TEST(ItemPopUpButtonsTest, PopUpsFollowTheMainDocumentWindowAndKeepTheirMenusWhenItResigns)
 {
-    auto first = std::make_unique<MainDocument>(4);
-    MainDocument second(5);
+    auto first = std::make_unique<MainDocument>(0);
+    MainDocument second(1);
+    const int standard = first->widthCount();
     KRVItemPopUpButton widths(KRVItemPopUpButton::Kind::LineWidth);
     KRVItemPopUpButton dashes(KRVItemPopUpButton::Kind::Dash);
     EXPECT_EQ(widths.document(), second.document) << "made while the second is main";
-    EXPECT_EQ(widths.count(), 5);
+    EXPECT_EQ(widths.count(), standard + 1);
 
     first->becomeMain();
     EXPECT_EQ(widths.document(), first->document);
     EXPECT_EQ(dashes.document(), first->document);
-    EXPECT_EQ(widths.count(), 4);
+    EXPECT_EQ(widths.count(), standard);
 
     // A panel taking activation is no document window: nothing calls in.
     second.becomeMain();
-    EXPECT_EQ(widths.count(), 5);
+    EXPECT_EQ(widths.count(), standard + 1);
     first.reset();
     second.document->drawWindowController()->windowDidBecomeMain();
-    EXPECT_EQ(widths.count(), 5);
+    EXPECT_EQ(widths.count(), standard + 1);
 }
 
 // The tool panel's pop-ups choose the current item of the document they list, and show each
 // document's own current item when its window becomes main.
 TEST(ItemPopUpButtonsTest, ToolPanelChoiceBecomesTheFollowedDocumentsCurrentItem)
 {
-    MainDocument first(4);
+    MainDocument first(0);
     first.general->lineWidthManager()->setCurrentIndex(1);
-    MainDocument second(5);
+    MainDocument second(1);
+    const long last = second.widthCount() - 1;
     auto& panel = KRVToolPanelController::sharedToolPanelController();
     KRVItemPopUpButton* widths = panel.itemPopUp(int(KRVItemPopUpButton::Kind::LineWidth));
     KRVItemPopUpButton* dashes = panel.itemPopUp(int(KRVItemPopUpButton::Kind::Dash));
@@ -142,7 +149,7 @@ TEST(ItemPopUpButtonsTest, ToolPanelChoiceBecomesTheFollowedDocumentsCurrentItem
 
     widths->setCurrentIndex(widths->count() - 1);
     emit widths->activated(widths->currentIndex());
-    EXPECT_EQ(second.general->lineWidthManager()->currentIndex(), 4);
+    EXPECT_EQ(second.general->lineWidthManager()->currentIndex(), last);
     dashes->setCurrentIndex(0);
     emit dashes->activated(0);
     EXPECT_EQ(second.general->dashManager()->currentIndex(), -1) << "byLayer";
@@ -151,7 +158,7 @@ TEST(ItemPopUpButtonsTest, ToolPanelChoiceBecomesTheFollowedDocumentsCurrentItem
     first.becomeMain();
     EXPECT_EQ(widths->currentData().toLongLong(), 1);
     second.becomeMain();
-    EXPECT_EQ(widths->currentData().toLongLong(), 4);
+    EXPECT_EQ(widths->currentData().toLongLong(), last);
     EXPECT_EQ(dashes->currentData().toLongLong(), -1);
 }
 

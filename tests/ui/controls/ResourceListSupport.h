@@ -49,8 +49,8 @@ struct ResourceDocument {
 
     ResourceDocument()
     {
+        // A new drawing has the standard line widths and line types to start with.
         controller.setPaletteController(&palette);
-        fillWidthsAndDashes();
         markUnchanged();
     }
     ~ResourceDocument()
@@ -58,27 +58,6 @@ struct ResourceDocument {
         markUnchanged();
         document->close();
         QCoreApplication::processEvents();
-    }
-    // Four line widths (codes 1 to 4) and four dashes, the lists a new file starts with here
-    // being empty.
-    void fillWidthsAndDashes()
-    {
-        const auto widths = general->lineWidthManager();
-        const auto dashes = general->dashManager();
-        const double millimetres[] = {0.13, 0.18, 0.25, 0.35};
-        for (long code = 1; code <= 4 && widths->items().size() < 4; ++code) {
-            auto item = std::make_shared<KRVLineWidthItem>();
-            item->setLineWidth(millimetres[code - 1]);
-            item->setLineWidthCode(code);
-            item->setManager(widths);
-            widths->addLineWidthItem(item);
-        }
-        while (dashes->items().size() < 4) {
-            auto item = std::make_shared<KRVDashItem>();
-            item->setDashCode(long(dashes->items().size()) + 1);
-            item->setManager(dashes);
-            dashes->addDashItem(item);
-        }
     }
     // The document's resources are read when its window loads.
     static std::shared_ptr<KRVDocument> opened()

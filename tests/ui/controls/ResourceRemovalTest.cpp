@@ -143,7 +143,11 @@ TEST_F(HatchRemovalTest, OnlyTheFirstSelectedIsTestedAndAllSelectedGo)
     const auto user = hatched(kept);
     doc.addToSheet({user});
     settle();
-    doc.controller.setSelectionIndexes({0, 1});
+    // After the new drawing's own hatches.
+    const auto position = [this](const std::shared_ptr<KRVHatchItem>& item) {
+        return std::size_t(hatches->indexOfHatchItem(item.get()));
+    };
+    doc.controller.setSelectionIndexes({position(gone), position(kept)});
     doc.controller.remove();
     EXPECT_TRUE(doc.alerts.empty()) << "the unused first entry is the one tested";
     EXPECT_FALSE(listed(gone));

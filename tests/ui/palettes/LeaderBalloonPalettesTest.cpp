@@ -154,10 +154,6 @@ TEST_F(LeaderBalloonPalettesTest, AddedTextStaysListedAfterCancel)
 
 TEST_F(LeaderBalloonPalettesTest, PluralLeaderNotesTakeTheTickedArrowAndLineWidth)
 {
-    // The template lists no line widths.
-    for (int index = 0; index < 2; ++index)
-        document->generalManager()->lineWidthManager()->addLineWidthItem(
-            std::make_shared<KRVLineWidthItem>());
     const auto first = note(QStringLiteral("A"));
     const auto second = note(QStringLiteral("B"), 50);
     first->dimensionStyle()->setValueForKey(2.0f, QStringLiteral("arrow1Scale"));

@@ -63,12 +63,8 @@ struct InspectorPanelTest : ::testing::Test {
         layerA = layers->currentLayerItem();
         layerB = KRVLayerItem::makeWithName(QStringLiteral("B"), layers);
         layers->addLayerItem(layerB);
-        // The template lists no line widths, dashes or hatches.
-        for (int index = 0; index < 2; ++index) {
-            general().lineWidthManager()->addLineWidthItem(std::make_shared<KRVLineWidthItem>());
-            general().dashManager()->addDashItem(std::make_shared<KRVDashItem>());
-            general().hatchManager()->addHatchItem(KRVHatchItem::make());
-        }
+        // A new drawing lists line widths, dashes and hatches of its own.
+        EXPECT_GE(general().hatchManager()->items().size(), 2u);
         inspector.setDocument(document);
         for (KRVItemPopUpButton* popUp : {&inspector.dashItemPopUp(), &inspector.hatchItemPopUp(),
                                           &inspector.lineWidthItemPopUp()})

@@ -12,12 +12,14 @@
 #include "ui/panels/KRVEditSheets.h"
 #include "ui/panels/KRVPredicateEditor.h"
 #include "ui/panels/KRVPredicatePaletteController.h"
+#include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,11 @@
 namespace {
 
 // A document's general manager from the template, with its undo manager, holding a read's
-// resources.
+// resources. Its line widths and dashes are only the ones a test adds (as in drawings made
+// before the template had any), unless the template's are asked for.
 struct ResourcesFixture {
-    ResourcesFixture()
+    enum class Lists { Empty, Template };
+    explicit ResourcesFixture(Lists lists = Lists::Empty)
     {
         QString error;
         general = SVGFileReader::generalManagerFromNewFileTemplate(document, error);
@@ -20,6 +22,10 @@ struct ResourcesFixture {
         general->setDocument(document);
         manager = std::make_shared<SVGUnArchiveManager>();
         general->setSvgUnArchiveManager(manager);
+        if (lists == Lists::Empty) {
+            general->lineWidthManager()->items().clear();
+            general->dashManager()->items().clear();
+        }
     }
     void addWidths(std::initializer_list<double> widthsMm)
     {
@@ -74,6 +80,19 @@ TEST(SVGUnArchiveManager, StrokeWidthsTakeTheNearestItemInMillimetres)
     EXPECT_EQ(fixture.manager->addStrokeWidth("0.6", *fixture.general), first);
     EXPECT_EQ(fixture.manager->lineWidthItemWithKey("0.6"), first);
     EXPECT_EQ(fixture.general->lineWidthManager()->items().size(), 4u);
+}
+
+TEST(SVGUnArchiveManager, ADrawingFromTheTemplateTakesItsStandardWidthsAndContinuousLine)
+{
+    ResourcesFixture fixture(ResourcesFixture::Lists::Template);
+    const auto& widths = fixture.general->lineWidthManager()->items();
+    const std::size_t count = widths.size();
+    ASSERT_FALSE(widths.empty());
+    EXPECT_NEAR(fixture.width("1"), 0.35, 1e-6) << "one point is nearest to 0.35 mm";
+    EXPECT_NEAR(fixture.width("2mm"), 2, 1e-6);
+    EXPECT_EQ(widths.size(), count) << "no width is added to the standard ones";
+    EXPECT_EQ(fixture.manager->addDashArray("none", *fixture.general),
+              fixture.general->dashManager()->dashItemFromSxfCode(1));
 }
 
 TEST(SVGUnArchiveManager, ADocumentWithoutWidthsGetsOneItemPerWidth)
