@@ -7,6 +7,7 @@
 #include "platform/Bundle.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
+#include "ui/controls/KRVTitleText.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVToolbarCustomizationDialog.h"
 
@@ -18,11 +19,6 @@
 #include <QWidgetAction>
 
 namespace {
-
-QString localized(const QString& key)
-{
-    return pf::StringTable::localizedString(key, QStringLiteral("Localizable"));
-}
 
 QString toolTipText(const QString& key)
 {
@@ -253,10 +249,7 @@ QWidgetAction* KRVDocumentToolbar::addItem(const QString& identifier, QWidget* v
 {
     auto* item = new QWidgetAction(this);
     item->setObjectName(identifier);
-    const QString label =
-        localized(identifier == QStringLiteral("ShowPanelForPrinting") ? QStringLiteral("print")
-                                                                       : identifier);
-    item->setText(label);
+    item->setText(KRVTitleText(identifier));
     if (identifier != QStringLiteral("SelectSnaps"))
         view->setToolTip(toolTipText(identifier));
     // Items never stretch.
@@ -271,7 +264,7 @@ QWidgetAction* KRVDocumentToolbar::addItem(const QString& identifier, QWidget* v
 QAction* KRVDocumentToolbar::makeMenuForm(const QString& identifier,
                                           void (KRVDocumentToolbar::*action)())
 {
-    auto* form = new QAction(localized(identifier), this);
+    auto* form = new QAction(KRVTitleText(identifier), this);
     if (action)
         connect(form, &QAction::triggered, this, action);
     return form;
@@ -280,8 +273,8 @@ QAction* KRVDocumentToolbar::makeMenuForm(const QString& identifier,
 void KRVDocumentToolbar::setToolbarItems()
 {
     const auto subMenuForm = [this](const QString& identifier, const QString& title) {
-        auto* form = new QAction(localized(identifier), this);
-        auto* menu = new QMenu(localized(title), this);
+        auto* form = new QAction(KRVTitleText(identifier), this);
+        auto* menu = new QMenu(KRVTitleText(title), this);
         form->setMenu(menu);
         return std::pair{form, menu};
     };
@@ -291,7 +284,7 @@ void KRVDocumentToolbar::setToolbarItems()
         auto [form, menu] =
             subMenuForm(QStringLiteral("SelectStrokeColor"), QStringLiteral("menuForColorSelect"));
         for (const ColorModeEntry& entry : colorModeEntries) {
-            QAction* choice = menu->addAction(localized(QString::fromLatin1(entry.title)));
+            QAction* choice = menu->addAction(KRVTitleText(QString::fromLatin1(entry.title)));
             choice->setData(qulonglong(entry.mode));
             choice->setShortcut(QKeySequence(entry.key));
             choice->setShortcutContext(Qt::WidgetShortcut);
@@ -306,7 +299,7 @@ void KRVDocumentToolbar::setToolbarItems()
         auto* layout = new QHBoxLayout(view);
         layout->setContentsMargins(0, 0, 0, 0);
         m_isDrawLineButton = makeButton(pf::Bundle::image(QStringLiteral("SelectLineWidthType")),
-                                        localized(QStringLiteral("SelectLineWidthType")), view);
+                                        KRVTitleText(QStringLiteral("SelectLineWidthType")), view);
         m_isDrawLineButton->setObjectName(QStringLiteral("SelectLineWidthType"));
         m_isDrawLineButton->setCheckable(true);
         layout->addWidget(m_isDrawLineButton);
@@ -328,9 +321,9 @@ void KRVDocumentToolbar::setToolbarItems()
     }
     {
         auto [form, menu] = subMenuForm(QStringLiteral("print"), QStringLiteral("menuForPrint"));
-        connect(menu->addAction(localized(QStringLiteral("print..."))), &QAction::triggered, this,
-                &KRVDocumentToolbar::printDocumentRequested);
-        connect(menu->addAction(localized(QStringLiteral("pageLayout..."))), &QAction::triggered,
+        connect(menu->addAction(KRVTitleText(QStringLiteral("print..."))), &QAction::triggered,
+                this, &KRVDocumentToolbar::printDocumentRequested);
+        connect(menu->addAction(KRVTitleText(QStringLiteral("pageLayout..."))), &QAction::triggered,
                 this, &KRVDocumentToolbar::runPageLayoutRequested);
         addItem(QStringLiteral("ShowPanelForPrinting"), makePrintView(), form);
     }
@@ -342,7 +335,7 @@ void KRVDocumentToolbar::setToolbarItems()
         auto [form, menu] =
             subMenuForm(QStringLiteral("ChangeTextSize"), QStringLiteral("ChangeTextSize"));
         for (qsizetype i = 0; i < commands.size(); ++i)
-            connect(menu->addAction(localized(titles[i])), &QAction::triggered, this,
+            connect(menu->addAction(KRVTitleText(titles[i])), &QAction::triggered, this,
                     [this, command = commands[i]] { emit commandRequested(command); });
         addItem(QStringLiteral("ChangeTextSize"), makeCommandButtonView(commands, titles), form);
     }
@@ -351,7 +344,7 @@ void KRVDocumentToolbar::setToolbarItems()
         auto* layout = new QHBoxLayout(view);
         layout->setContentsMargins(0, 0, 0, 0);
         m_shouldAntialiasButton = makeButton(pf::Bundle::image(QStringLiteral("ShouldAntialias")),
-                                             localized(QStringLiteral("ShouldAntialias")), view);
+                                             KRVTitleText(QStringLiteral("ShouldAntialias")), view);
         m_shouldAntialiasButton->setObjectName(QStringLiteral("ShouldAntialias"));
         m_shouldAntialiasButton->setCheckable(true);
         layout->addWidget(m_shouldAntialiasButton);
@@ -373,8 +366,8 @@ void KRVDocumentToolbar::setToolbarItems()
         auto [form, menu] = subMenuForm(QStringLiteral("alignDimStringPosition"),
                                         QStringLiteral("alignDimStringPosition"));
         for (long tag = 1; tag <= 5; ++tag)
-            connect(menu->addAction(localized(alignDimStringTitles[tag - 1])), &QAction::triggered,
-                    this, [this, tag] { alignDimStringPosition(tag); });
+            connect(menu->addAction(KRVTitleText(alignDimStringTitles[tag - 1])),
+                    &QAction::triggered, this, [this, tag] { alignDimStringPosition(tag); });
         addItem(QStringLiteral("alignDimStringPosition"),
                 makeTaggedView({1, 2, 3, 4, 5}, alignDimStringTitles, alignDimStringCommands,
                                &KRVDocumentToolbar::alignDimStringPosition),
@@ -384,7 +377,7 @@ void KRVDocumentToolbar::setToolbarItems()
         auto [form, menu] =
             subMenuForm(QStringLiteral("ChangeFormatter"), QStringLiteral("ChangeFormatter"));
         for (long tag = 0; tag <= 1; ++tag)
-            connect(menu->addAction(localized(formatterTitles[tag])), &QAction::triggered, this,
+            connect(menu->addAction(KRVTitleText(formatterTitles[tag])), &QAction::triggered, this,
                     [this, tag] { changeFormatter(tag); });
         addItem(QStringLiteral("ChangeFormatter"),
                 makeTaggedView({0, 1}, formatterTitles, formatterCommands,
@@ -400,7 +393,8 @@ QWidget* KRVDocumentToolbar::makeColorView()
     layout->setContentsMargins(0, 0, 0, 0);
     m_colorPopUp = new QComboBox(view);
     for (const ColorModeEntry& entry : colorModeEntries)
-        m_colorPopUp->addItem(localized(QString::fromLatin1(entry.title)), qulonglong(entry.mode));
+        m_colorPopUp->addItem(KRVTitleText(QString::fromLatin1(entry.title)),
+                              qulonglong(entry.mode));
     layout->addWidget(m_colorPopUp);
     // Chosen again, the mode the window has still counts as a change of the document.
     connect(m_colorPopUp, &QComboBox::activated, this, [this](int index) {
@@ -437,10 +431,10 @@ QWidget* KRVDocumentToolbar::makeCommandButtonView(const QStringList& commandNam
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (qsizetype i = 0; i < commandNames.size(); ++i) {
-        QToolButton* button = makeCommandButton(commandNames[i], localized(titles[i]), view);
+        QToolButton* button = makeCommandButton(commandNames[i], KRVTitleText(titles[i]), view);
         // One button shows the item's own tool tip; of two, each names its tool.
         if (commandNames.size() > 1)
-            button->setToolTip(localized(titles[i]));
+            button->setToolTip(KRVTitleText(titles[i]));
         connect(button, &QAbstractButton::clicked, this,
                 [this, command = commandNames[i]] { emit commandRequested(command); });
         layout->addWidget(button);
@@ -457,8 +451,8 @@ QWidget* KRVDocumentToolbar::makeTaggedView(const QList<long>& tags, const QStri
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (qsizetype i = 0; i < tags.size(); ++i) {
-        QToolButton* button = makeCommandButton(commandNames[i], localized(titles[i]), view);
-        button->setToolTip(localized(titles[i]));
+        QToolButton* button = makeCommandButton(commandNames[i], KRVTitleText(titles[i]), view);
+        button->setToolTip(KRVTitleText(titles[i]));
         button->setProperty("tag", qlonglong(tags[i]));
         connect(button, &QAbstractButton::clicked, this,
                 [this, action, tag = tags[i]] { (this->*action)(tag); });
@@ -473,12 +467,12 @@ QWidget* KRVDocumentToolbar::makePrintView()
     auto* layout = new QHBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     QToolButton* print = makeButton(pf::Bundle::image(QStringLiteral("print")),
-                                    localized(QStringLiteral("print...")), view);
+                                    KRVTitleText(QStringLiteral("print...")), view);
     print->setObjectName(QStringLiteral("print"));
     print->setToolTip(print->text());
     connect(print, &QAbstractButton::clicked, this, &KRVDocumentToolbar::printDocumentRequested);
     QToolButton* pageLayout = makeButton(pf::Bundle::image(QStringLiteral("pageLayout")),
-                                         localized(QStringLiteral("pageLayout...")), view);
+                                         KRVTitleText(QStringLiteral("pageLayout...")), view);
     pageLayout->setObjectName(QStringLiteral("pageLayout"));
     pageLayout->setToolTip(pageLayout->text());
     connect(pageLayout, &QAbstractButton::clicked, this,

@@ -1,6 +1,6 @@
 #include "view/KRVToolbarCustomizationDialog.h"
 
-#include "platform/StringTable.h"
+#include "ui/controls/KRVTitleText.h"
 #include "view/KRVDocumentToolbar.h"
 
 #include <QDialogButtonBox>
@@ -13,10 +13,9 @@ namespace {
 
 QListWidgetItem* makeEntry(const QString& identifier)
 {
-    const QString title =
-        identifier == KRVDocumentToolbar::separatorItemIdentifier()
-            ? QStringLiteral("――――")
-            : pf::StringTable::localizedString(identifier, QStringLiteral("Localizable"));
+    const QString title = identifier == KRVDocumentToolbar::separatorItemIdentifier()
+                              ? QStringLiteral("――――")
+                              : KRVTitleText(identifier);
     auto* entry = new QListWidgetItem(title);
     entry->setData(Qt::UserRole, identifier);
     return entry;

@@ -17,6 +17,7 @@
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVLineWidthManager.h"
 #include "ui/controls/KRVColorButton.h"
+#include "ui/controls/KRVItemCell.h"
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "view/KRVSnappedPoints.h"
 
@@ -128,6 +129,7 @@ void KRVToolPanelController::windowDidLoad(QWidget& window)
     m_dashPopUp->setShowByLayerMenuItem(true);
     m_hatchPopUp->setShowEditMenuItem(true);
     for (KRVItemPopUpButton* popUp : {m_lineWidthPopUp, m_dashPopUp, m_hatchPopUp}) {
+        KRVItemCell::setShowsBorderOnlyWhileMouseInside(*popUp);
         boxLayout->addWidget(popUp);
         QObject::connect(popUp, &QComboBox::activated, popUp,
                          [this, popUp] { itemPopUpAction(*popUp); });

@@ -24,6 +24,7 @@
 #include "shapes/KRVPart.h"
 #include "ui/controls/KRVObjectController.h"
 #include "ui/controls/KRVPaletteController.h"
+#include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVTitleText.h"
 #include "view/KRVShapeManager.h"
 
@@ -709,7 +710,21 @@ QVariant KRVArrayController::data(const QModelIndex& index, int role) const
     if (!index.isValid() || std::size_t(index.row()) >= arranged.size() ||
         index.column() >= m_columnKeys.size() || !arranged[std::size_t(index.row())])
         return QVariant();
-    return arranged[std::size_t(index.row())]->valueForKeyPath(m_columnKeys[index.column()]);
+    const QVariant value =
+        arranged[std::size_t(index.row())]->valueForKeyPath(m_columnKeys[index.column()]);
+    if (role == Qt::EditRole)
+        return value;
+    // A cell reads as the fields do: numbers to their decimal places, and the names the
+    // program gives ("userDefinition", a new dash's) in words.
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return KRVTitleText(value.toString());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return KRVRealTextField::valueText(value);
+    default:
+        return value;
+    }
 }
 
 bool KRVArrayController::setData(const QModelIndex& index, const QVariant& value, int role)

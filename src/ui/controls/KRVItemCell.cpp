@@ -2,8 +2,77 @@
 
 #include "platform/Color.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+// The cell of one control: it follows the mouse in and out of the control and draws the border
+// before the control draws itself.
+class ControlCell : public QObject {
+public:
+    explicit ControlCell(QWidget& control) : QObject(&control), m_control(control)
+    {
+        cell.setControlView(&control);
+        control.setAttribute(Qt::WA_Hover);
+        control.installEventFilter(this);
+    }
+
+    KRVItemCell cell;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_control)
+            return false;
+        switch (event->type()) {
+        case QEvent::Enter:
+            cell.mouseEntered();
+            break;
+        case QEvent::Leave:
+            cell.mouseExited();
+            break;
+        case QEvent::Paint: {
+            QPainter painter(&m_control);
+            cell.drawWithFrame(painter, m_control.rect(), {.enabled = m_control.isEnabled()});
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_control;
+};
+
+} // namespace
+
+void KRVItemCell::setShowsBorderOnlyWhileMouseInside(QWidget& control)
+{
+    if (cellOfControl(control))
+        return;
+    // The style draws a pop-up's bezel whatever its frame setting: without border and
+    // background the pop-up shows only its title and arrow over the cell.
+    if (qobject_cast<QComboBox*>(&control))
+        control.setStyleSheet(QStringLiteral(
+            "QComboBox { border: none; background: transparent; padding: 1px 4px; }"));
+    else if (auto* button = qobject_cast<QPushButton*>(&control))
+        button->setFlat(true);
+    new ControlCell(control);
+}
+
+const KRVItemCell* KRVItemCell::cellOfControl(const QWidget& control)
+{
+    for (const QObject* child : control.children())
+        if (const auto* made = dynamic_cast<const ControlCell*>(child))
+            return &made->cell;
+    return nullptr;
+}
 
 void KRVItemCell::mouseEntered()
 {

@@ -5,6 +5,13 @@
 
 #include <memory>
 
+QString KRVNumberCellDelegate::displayText(const QVariant& value, const QLocale& locale) const
+{
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return KRVRealTextField::numberText(value.toDouble(), decimalPlaces());
+    return QStyledItemDelegate::displayText(value, locale);
+}
+
 QWidget* KRVNumberCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                              const QModelIndex&) const
 {

@@ -11,6 +11,10 @@ public:
 
     explicit KRVShapeColorCell(QWidget* parent = nullptr);
 
+    // Room for the whole text after its indent.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
     bool selected() const { return m_selected; }
     // A change redraws the row.
     void setSelected(bool selected);

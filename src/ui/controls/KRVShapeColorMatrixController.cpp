@@ -4,6 +4,8 @@
 #include "ui/controls/KRVColorMatrixController.h"
 #include "ui/controls/KRVShapeColorCell.h"
 
+#include <algorithm>
+
 KRVShapeColorMatrixController& KRVShapeColorMatrixController::sharedShapeColorMatrixController()
 {
     static KRVShapeColorMatrixController controller;
@@ -14,10 +16,13 @@ KRVShapeColorMatrixController::KRVShapeColorMatrixController()
 {
     auto* container = new QWidget;
     m_colorMatrix = new KRVColorMatrix(container);
-    const QSize grid = m_colorMatrix->size();
-    m_colorMatrix->move(0, 0);
     m_colorPanelControl = new KRVShapeColorCell(container);
-    m_colorPanelControl->setGeometry(0, grid.height(), grid.width(), KRVShapeColorCell::rowHeight);
-    container->setFixedSize(grid.width(), grid.height() + KRVShapeColorCell::rowHeight);
+    m_colorPanelControl->setObjectName(QStringLiteral("colorPanelRow"));
+    // The row's text may need more room than the grid: the grid then stands in the middle.
+    const QSize grid = m_colorMatrix->size();
+    const int width = std::max(grid.width(), m_colorPanelControl->minimumSizeHint().width());
+    m_colorMatrix->move((width - grid.width()) / 2, 0);
+    m_colorPanelControl->setGeometry(0, grid.height(), width, KRVShapeColorCell::rowHeight);
+    container->setFixedSize(width, grid.height() + KRVShapeColorCell::rowHeight);
     m_myWindow.reset(KRVColorMatrixController::createWindowWithSubView(container));
 }

@@ -2,6 +2,7 @@
 
 #include "annotations/KRVAngleDimension.h"
 #include "annotations/KRVAngleDimensionStyle.h"
+#include "ui/controls/KRVRealTextField.h"
 
 #include <QFormLayout>
 #include <QVBoxLayout>
@@ -33,7 +34,9 @@ void KRVADimensionEditPaletteController::awakeFromNib(QFormLayout& form, QVBoxLa
     addRealField(form, QStringLiteral("radius"), QStringLiteral("Radius"));
     addRealField(form, QStringLiteral("startAngle"), QStringLiteral("Start angle"));
     addRealField(form, QStringLiteral("angle"), QStringLiteral("Angle"));
-    addTextField(form, QStringLiteral("centerPointValue"), QStringLiteral("Centre"));
+    // The centre's text form, "{x, y, z}", gives each number six decimals.
+    addTextField(form, QStringLiteral("centerPointValue"), QStringLiteral("Centre"))
+        .setDecimalPlaces(6);
     addTextField(form, QStringLiteral("numberString"), QStringLiteral("Text"));
     addStyleControls(form);
     auto* text = new QFormLayout;

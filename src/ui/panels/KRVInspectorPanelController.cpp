@@ -17,6 +17,7 @@
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShape.h"
+#include "ui/controls/KRVItemCell.h"
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVShapeColorWell.h"
@@ -293,11 +294,10 @@ void KRVInspectorPanelController::showOneShape(const KRVShape& shape)
              m_lineWidthItemPopUp, m_lineStylePopUp, m_showGradientButton, m_showShadowButton})
         control->setEnabled(true);
     m_classField->setText(classText(shape));
-    m_deltaXField->setText(KRVRealTextField::numberText(shape.deltaWidth()));
-    m_deltaYField->setText(KRVRealTextField::numberText(shape.deltaHeight()));
-    m_areaField->setText(
-        KRVRealTextField::numberText(shape.areaOfShape() / 1000000, areaDecimalPlaces));
-    m_lengthField->setText(KRVRealTextField::numberText(shape.lengthOfShape() / 1000));
+    m_deltaXField->setDoubleValue(shape.deltaWidth());
+    m_deltaYField->setDoubleValue(shape.deltaHeight());
+    m_areaField->setDoubleValue(shape.areaOfShape() / 1000000);
+    m_lengthField->setDoubleValue(shape.lengthOfShape() / 1000);
     m_numOfSelectedField->setText(QStringLiteral("1"));
     const KRVFill fill = shape.fillColor();
     const pf::Color* plain = std::get_if<pf::Color>(&fill);
@@ -371,8 +371,8 @@ void KRVInspectorPanelController::showSeveralShapes(const ShapeList& shapes)
 
 void KRVInspectorPanelController::showNothing()
 {
-    for (QLineEdit* field :
-         {m_classField, m_deltaXField, m_deltaYField, m_areaField, m_lengthField}) {
+    for (QLineEdit* field : std::initializer_list<QLineEdit*>{
+             m_classField, m_deltaXField, m_deltaYField, m_areaField, m_lengthField}) {
         field->setEnabled(false);
         field->clear();
     }
@@ -651,11 +651,15 @@ void KRVInspectorPanelController::windowDidLoad(QWidget& window)
     };
     m_layerPopUpButton = new QComboBox(&window);
     place(m_layerPopUpButton, "Layer");
-    for (QLineEdit** field : {&m_classField, &m_deltaXField, &m_deltaYField, &m_areaField,
-                              &m_lengthField, &m_numOfSelectedField}) {
-        *field = new QLineEdit(&window);
-        (*field)->setReadOnly(true);
-    }
+    m_classField = new QLineEdit(&window);
+    m_numOfSelectedField = new QLineEdit(&window);
+    for (KRVRealTextField** field : {&m_deltaXField, &m_deltaYField, &m_areaField, &m_lengthField})
+        *field = new KRVRealTextField(&window);
+    m_areaField->setDecimalPlaces(areaDecimalPlaces);
+    for (QLineEdit* field :
+         std::initializer_list<QLineEdit*>{m_classField, m_deltaXField, m_deltaYField, m_areaField,
+                                           m_lengthField, m_numOfSelectedField})
+        field->setReadOnly(true);
     place(m_classField, "Class");
     place(m_deltaXField, "Width");
     place(m_deltaYField, "Height");
@@ -665,7 +669,9 @@ void KRVInspectorPanelController::windowDidLoad(QWidget& window)
 
     m_fillColorWell = new KRVShapeColorWell(&window);
     m_strokeColorWell = new KRVShapeColorWell(&window);
-    label("Fill");
+    label("Colours");
+    m_fillColorWell->setToolTip(QStringLiteral("Fill colour"));
+    m_strokeColorWell->setToolTip(QStringLiteral("Stroke colour"));
     m_fillColorWell->move(controlX, y);
     m_strokeColorWell->move(controlX + 90, y);
     y += 30;
@@ -690,6 +696,10 @@ void KRVInspectorPanelController::windowDidLoad(QWidget& window)
     shadow->setGeometry(left + 120, y + 4, 112, 26);
     m_showGradientButton = gradient;
     m_showShadowButton = shadow;
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_hatchItemPopUp, m_showGradientButton, m_showShadowButton, m_dashItemPopUp,
+             m_lineWidthItemPopUp, m_layerPopUpButton, m_lineStylePopUp})
+        KRVItemCell::setShowsBorderOnlyWhileMouseInside(*control);
 
     QObject::connect(m_fillColorWell, &KRVColorWell::colorPicked, &window,
                      [this] { colorAction(*m_fillColorWell); });

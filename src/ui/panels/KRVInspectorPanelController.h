@@ -9,6 +9,7 @@
 class KRVDrawingView;
 class KRVItemPopUpButton;
 class KRVLayerManager;
+class KRVRealTextField;
 class KRVShape;
 class KRVShapeColorWell;
 class QAbstractButton;
@@ -103,10 +104,10 @@ private:
     std::shared_ptr<KRVLayerManager> m_manager;
     QComboBox* m_layerPopUpButton = nullptr;
     QLineEdit* m_classField = nullptr;
-    QLineEdit* m_deltaXField = nullptr;
-    QLineEdit* m_deltaYField = nullptr;
-    QLineEdit* m_areaField = nullptr;
-    QLineEdit* m_lengthField = nullptr;
+    KRVRealTextField* m_deltaXField = nullptr;
+    KRVRealTextField* m_deltaYField = nullptr;
+    KRVRealTextField* m_areaField = nullptr;
+    KRVRealTextField* m_lengthField = nullptr;
     QLineEdit* m_numOfSelectedField = nullptr;
     KRVItemPopUpButton* m_hatchItemPopUp = nullptr;
     QAbstractButton* m_showGradientButton = nullptr;

@@ -6,6 +6,7 @@
 #include "geometry/KRVStringHelpers.h"
 #include "platform/Bundle.h"
 #include "platform/StringTable.h"
+#include "ui/controls/KRVTableWidth.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -129,6 +130,7 @@ void KRVShortCutKeyEditPaletteController::reloadTable()
         m_table->setItem(int(row), 0, name);
         m_table->setItem(int(row), 1, new QTableWidgetItem(command.shortCutKey));
     }
+    KRVWidenTableToContents(*m_table);
     showSelectedKey();
 }
 

@@ -11,6 +11,7 @@
 #include "ui/controls/KRVGetResponderValue.h"
 #include "ui/controls/KRVNumberCellDelegate.h"
 #include "ui/controls/KRVPresetValueTables.h"
+#include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVTitleText.h"
 
 #include <QAction>
@@ -247,8 +248,12 @@ QWidget* KRVUserDefaultsPanelController::buildGeneralPage()
                              else if (field->hasAcceptableInput())
                                  setTemporaryValue(name, value.toDouble());
                          });
-        m_showValues.push_back([this, field, name] {
-            field->setText(m_temporaryDict ? m_temporaryDict->value(name).toString() : QString());
+        // Numbers as the fields of real numbers show them: a single-precision 0.6 as "0.6".
+        m_showValues.push_back([this, field, name, text] {
+            const QVariant value = m_temporaryDict ? m_temporaryDict->value(name) : QVariant();
+            field->setText(text || !value.isValid()
+                               ? value.toString()
+                               : KRVRealTextField::numberText(value.toDouble()));
         });
     }
     return page;

@@ -3,6 +3,7 @@
 #include "resources/KRVValuesInAdvanceManager.h"
 #include "ui/controls/KRVNumberCellDelegate.h"
 #include "ui/controls/KRVPresetValueTables.h"
+#include "ui/controls/KRVTableWidth.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -123,6 +124,7 @@ void KRVValuesInAdvanceEditPaletteController::fillTables(const Lists& lists)
             list.setItem(int(row), 0, value);
             list.setItem(int(row), 1, enable);
         }
+        KRVWidenTableToContents(list);
     }
     m_filling = false;
 }

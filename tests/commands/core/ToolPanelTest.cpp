@@ -10,6 +10,8 @@
 #include "platform/EventPump.h"
 #include "platform/HookScope.h"
 #include "ui/controls/KRVColorButton.h"
+#include "ui/controls/KRVItemCell.h"
+#include "ui/controls/KRVItemPopUpButton.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -88,6 +90,25 @@ protected:
         return chosen.wait(10000);
     }
 };
+
+// The line width, dash and hatch pop-ups show their border only while the mouse is inside.
+TEST_F(ToolPanel, PopUpsShowTheirBorderOnlyWhileTheMouseIsInside)
+{
+    for (const KRVItemPopUpButton::Kind kind :
+         {KRVItemPopUpButton::Kind::LineWidth, KRVItemPopUpButton::Kind::Dash,
+          KRVItemPopUpButton::Kind::Hatch}) {
+        KRVItemPopUpButton* popUp = panel().itemPopUp(int(kind));
+        ASSERT_NE(popUp, nullptr);
+        const KRVItemCell* cell = KRVItemCell::cellOfControl(*popUp);
+        ASSERT_NE(cell, nullptr);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(popUp, &enter);
+        EXPECT_TRUE(cell->showBorder());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(popUp, &leave);
+        EXPECT_FALSE(cell->showBorder());
+    }
+}
 
 TEST_F(ToolPanel, ButtonsTwoPerRowTaggedByTheirPlace)
 {

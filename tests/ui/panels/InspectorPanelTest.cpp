@@ -19,6 +19,7 @@
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
+#include "ui/controls/KRVItemCell.h"
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVShapeColorWell.h"
@@ -38,6 +39,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -381,6 +384,38 @@ TEST_F(InspectorPanelTest, ANewGroupShowsTheSizeOfItsShapes)
     EXPECT_EQ(inspector.classField().text(), QStringLiteral("Group"));
     EXPECT_TRUE(comesToShow(inspector.deltaXField(), QStringLiteral("40")));
     EXPECT_EQ(inspector.deltaYField().text(), QStringLiteral("35"));
+}
+
+// The pop-ups and the two panel buttons are flat until the mouse comes in; then the border
+// shows under their titles, and goes again when the mouse leaves.
+TEST_F(InspectorPanelTest, PopUpsAndPanelButtonsShowTheirBorderOnlyWhileTheMouseIsInside)
+{
+    select({add({{0, 0, 0}, {10, 10}}, layerA)});
+    QWidget* const controls[] = {&inspector.layerPopUp(),         &inspector.dashItemPopUp(),
+                                 &inspector.lineWidthItemPopUp(), &inspector.lineStylePopUp(),
+                                 &inspector.hatchItemPopUp(),     &inspector.showGradientButton(),
+                                 &inspector.showShadowButton()};
+    // The border's gray at the control's left edge.
+    const auto bordered = [](QWidget& control) {
+        const QColor pixel = control.grab().toImage().pixelColor(0, control.height() / 2);
+        return std::abs(pixel.red() - 128) <= 2 && std::abs(pixel.green() - 128) <= 2 &&
+               std::abs(pixel.blue() - 128) <= 2;
+    };
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->metaObject()->className());
+        const KRVItemCell* cell = KRVItemCell::cellOfControl(*control);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(control->isEnabled());
+        EXPECT_FALSE(bordered(*control));
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(control, &enter);
+        EXPECT_TRUE(cell->showBorder());
+        EXPECT_TRUE(bordered(*control));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(control, &leave);
+        EXPECT_FALSE(cell->showBorder());
+        EXPECT_FALSE(bordered(*control));
+    }
 }
 
 TEST_F(InspectorPanelTest, AShapeIsNamedByItsKindInWords)

@@ -6,13 +6,17 @@
 #include "ui/panels/KRVShortCutKeyEditPaletteController.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
 #include <set>
 
 namespace {
@@ -165,16 +169,26 @@ TEST_F(ShortCutEditor, CancelAfterARefusedKeyKeepsTheOldKey)
     EXPECT_EQ(manager.commandList()[1].shortCutKey, QStringLiteral("Y"));
 }
 
-// A tool the application gives a key must be offered in the editor, or its key could be
-// neither changed nor freed for another tool.
-TEST(ShortCutEditorList, EveryToolWithAKeyIsOffered)
-{
+// A short-cut manager over preferences of its own, listing the tools of the bundle's registry.
+struct ShortCutEditorList : ::testing::Test {
     QTemporaryDir directory;
     pf::UserDefaults defaults{directory.filePath(QStringLiteral("preferences.ini"))};
-    KRVAppDelegate::initializeUserDefault(defaults);
     KRVShortCutManager manager{defaults};
-    manager.setUpShortCutFromPlistName(QString());
-    ASSERT_TRUE(manager.setUpCommandListFromPlistName(QStringLiteral("commandClassList")));
+    bool listed = false;
+
+    ShortCutEditorList()
+    {
+        KRVAppDelegate::initializeUserDefault(defaults);
+        manager.setUpShortCutFromPlistName(QString());
+        listed = manager.setUpCommandListFromPlistName(QStringLiteral("commandClassList"));
+    }
+};
+
+// A tool the application gives a key must be offered in the editor, or its key could be
+// neither changed nor freed for another tool.
+TEST_F(ShortCutEditorList, EveryToolWithAKeyIsOffered)
+{
+    ASSERT_TRUE(listed);
     QString error;
     const QVariantList registry =
         pf::Bundle::propertyList(QStringLiteral("commandClassList"), error).toList();
@@ -191,6 +205,39 @@ TEST(ShortCutEditorList, EveryToolWithAKeyIsOffered)
             EXPECT_TRUE(offered.count(entry.commandName))
                 << entry.commandName.toStdString() << " has the key "
                 << entry.shortCutKey.toStdString() << " but is not offered";
+}
+
+// Every tool the editor offers shows an icon drawn for it, none the stand-in "Peace", and no
+// two tools of different icon names look the same.
+TEST_F(ShortCutEditorList, EveryOfferedToolShowsAnIconOfItsOwn)
+{
+    ASSERT_TRUE(listed);
+    KRVMainMenuManager mainMenu;
+    KRVShortCutKeyEditPaletteController editor;
+    editor.setEditManager(&manager, &mainMenu);
+
+    const QSize size(24, 24);
+    const QImage peace =
+        QPixmap::fromImage(pf::Bundle::image(QStringLiteral("Peace"))).scaled(size).toImage();
+    std::map<QString, QImage> drawings;
+    ASSERT_EQ(std::size_t(editor.commandTable().rowCount()), manager.commandList().size());
+    for (std::size_t row = 0; row < manager.commandList().size(); ++row) {
+        const auto& command = manager.commandList()[row];
+        SCOPED_TRACE(command.commandName.toStdString());
+        EXPECT_TRUE(
+            QFileInfo(pf::Bundle::path(QStringLiteral("images/%1.svg").arg(command.iconName)))
+                .isFile())
+            << "drawn as \"" << command.iconName.toStdString() << ".svg\"";
+        const QImage shown =
+            editor.commandTable().item(int(row), 0)->icon().pixmap(size).scaled(size).toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_NE(shown, peace);
+        drawings.emplace(command.iconName, shown);
+    }
+    for (auto first = drawings.cbegin(); first != drawings.cend(); ++first)
+        for (auto second = std::next(first); second != drawings.cend(); ++second)
+            EXPECT_NE(first->second, second->second)
+                << first->first.toStdString() << " looks like " << second->first.toStdString();
 }
 
 } // namespace
