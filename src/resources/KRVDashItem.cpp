@@ -104,7 +104,9 @@ QImage KRVDashItem::itemImage() const
     pf::BezierPath line;
     line.moveToPoint(QPointF(15, 4.7));
     line.lineToPoint(QPointF(100, 4.7));
-    line.setLineWidth(0.1);
+    // One point: the picture is made at twice the screen's resolution and shown at its size,
+    // so the line lands on a whole screen pixel; a thinner one fades to a trace of grey.
+    line.setLineWidth(1);
     KRVSetDash(line, this);
     context.setShouldAntialias(false);
     line.stroke();

@@ -47,17 +47,24 @@ def tool_panel(pid, documents):
 
 def popup_centre(box):
     """The centre of the panel's line width pop-up: the last three boxes on the panel are the
-    line width, dash and hatch pop-ups, top to bottom, each framed by two grey lines across
-    it (what a pop-up shows may be too faint to find, as a thin dash is)."""
+    line width, dash and hatch pop-ups, top to bottom. They draw no frame until the pointer is
+    over them, and what one shows may be too faint to find (a thin dash), but each shows its
+    dark arrow near the panel's right edge: bottom up the hatch's, the dash's, the width's."""
     left, top, width, height = box
     _, _, rgb = screenshot()
-    columns = range(left + 12, left + width - 25)
-    frames = [y for y in range(top + height - 1, top + height // 2, -1)
-              if all(100 <= max(rgb(x, y)) < 200 for x in columns)]
-    if len(frames) < 6:
+    columns = range(left + width - 22, left + width - 6)
+    dark = [y for y in range(top + height - 1, top + height // 2, -1)
+            if any(max(rgb(x, y)) < 120 for x in columns)]
+    runs = []
+    for y in dark:
+        if runs and runs[-1][1] - y <= 2:
+            runs[-1][1] = y
+        else:
+            runs.append([y, y])
+    if len(runs) < 3:
         return None
-    # Bottom up: the hatch pop-up's two lines, the dash pop-up's, then the line width's.
-    return left + width // 2, (frames[4] + frames[5]) // 2
+    bottom, top_of_arrow = runs[2]
+    return left + width // 2, (bottom + top_of_arrow) // 2
 
 
 def click_at(x, y):

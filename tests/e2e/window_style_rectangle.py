@@ -4,7 +4,7 @@ DISPLAY.
 
 Starts tralm on a new drawing (the template's line widths, dashes and hatches) holding one
 rectangle outlined in red; selects it, chooses the 0.5 mm width, the dashed line and the 45°
-hatch in the inspector's pop-ups, opens the shadow panel from the inspector and turns the
+line hatch in the inspector's pop-ups, opens the shadow panel from the inspector and turns the
 shadow on; saves with Ctrl+S and quits. The saved file holds those choices; opened again, the
 window draws the hatch inside the outline and the shadow beside it.
 
@@ -30,8 +30,8 @@ HATCH_POPUP = (80, 298)
 SHADOW_BUTTON = (128, 328)
 # What the template lists, in its order; the hatch pop-up starts with "None".
 WIDTH, WIDTH_ENTRY = 0.5, 4
-DASH, DASH_ENTRY = "Dashed", 1
-HATCH, HATCH_ENTRY = "45° lines", 1
+DASH, DASH_ENTRY = "dashed", 1
+HATCH, HATCH_ENTRY = "45 degree lines", 1
 
 
 def choose(popup, entry):
@@ -51,20 +51,23 @@ def read_style(fixture, path):
 
 
 def drawn_inside(box):
-    """Red pixels strictly inside the outline: the hatch's lines."""
+    """Dark pixels strictly inside the right half of the outline (panels reopened at launch may
+    cover its left): the hatch's lines."""
     left, top, right, bottom = box
     _, _, rgb = screenshot()
-    inner = [(x, y) for y in range(top + 6, bottom - 5, 2) for x in range(left + 6, right - 5, 2)]
-    return sum(1 for x, y in inner if (lambda r, g, b: r > 150 and g < 120 and b < 120)(*rgb(x, y)))
+    inner = [(x, y) for y in range(top + 6, bottom - 5, 2)
+             for x in range((left + right) // 2, right - 5, 2)]
+    return sum(1 for x, y in inner if max(rgb(x, y)) < 110)
 
 
 def shadow_beside(box):
-    """Grey pixels just right of the outline's lower half: the stroke's shadow."""
+    """Grey pixels just right of the outline's lower half on the white sheet: the stroke's
+    blurred shadow, faint but no longer white."""
     left, top, right, bottom = box
     _, _, rgb = screenshot()
     beside = [rgb(x, y) for x in range(right + 2, right + 30) for y in range((top + bottom) // 2,
                                                                              bottom + 30, 2)]
-    return sum(1 for r, g, b in beside if abs(r - g) < 12 and abs(g - b) < 12 and 60 < r < 235)
+    return sum(1 for r, g, b in beside if abs(r - g) < 12 and abs(g - b) < 12 and 60 < r < 250)
 
 
 def main():

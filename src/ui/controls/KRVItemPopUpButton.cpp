@@ -71,6 +71,10 @@ KRVItemPopUpButton::KRVItemPopUpButton(Kind kind, QWidget* parent) : QComboBox(p
 {
     connect(this, &QComboBox::activated, this, &KRVItemPopUpButton::editChosen);
     livePopUps().push_back(this);
+    // A dash is told by its pattern, which the style's small square icon shrinks to nothing:
+    // the pictures are shown at their own size.
+    if (kind == Kind::Dash)
+        setIconSize(QSize(100, 10));
     if (const KRVDrawWindowController* main =
             KRVDrawWindowController::mainDocumentWindowController())
         setMenuFromDocument(main->document());

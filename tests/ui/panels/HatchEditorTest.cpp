@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 using resourcelists::ResourceDocument;
 
 namespace {
@@ -243,7 +245,10 @@ TEST_F(HatchEditorTest, ThePartAndThePatternTakeALineWidthAndADashOfTheDocument)
         const pf::ObjectPointer target =
             row.kind == 0 ? pf::ObjectPointer(edited->hatchPartAtIndex(0)) : edited;
         KRVItemPopUpButton& popUp = (editor.*row.popUp)();
-        EXPECT_EQ(popUp.count(), 4) << "the document's four items";
+        const auto count = row.key == std::string_view("dashItem")
+                               ? doc.general->dashManager()->items().size()
+                               : doc.general->lineWidthManager()->items().size();
+        EXPECT_EQ(popUp.count(), int(count)) << "the document's items";
         const QImage before = preview();
 
         choose(popUp, row.chosen);
