@@ -943,7 +943,8 @@ int readStyleDocument(const QString& path)
                 << ' ' << name(shape->hatchItem() ? shape->hatchItem()->hatchName() : QString());
             const auto shadow = shape->shadowValue();
             if (shape->hasShadow() && shadow)
-                out << " on " << std::hypot(shadow->shadowSize().width, shadow->shadowSize().height);
+                out << " on "
+                    << std::hypot(shadow->shadowSize().width, shadow->shadowSize().height);
             else
                 out << " off";
             out << '\n';
