@@ -75,6 +75,7 @@ SVGFileReader::readNewDocumentFromData(const QByteArray& data, const QString& pa
         general->setDrawWindowController(document->drawWindowController());
     const KRVCreatingDocumentScope creating(document);
     const ImportManagerScope scope(*general);
+    scope.manager().setAddsLineWidths();
     SVGParse_delegate delegate(document, {{QStringLiteral("filePath"), path}}, *general,
                                scope.manager());
     QString reason;

@@ -67,6 +67,9 @@ public:
     // always answers the same item; nullptr for a text that is no length.
     std::shared_ptr<KRVLineWidthItem> addStrokeWidth(const QString& text,
                                                      KRVGeneralManager& general);
+    // A file opened as a new drawing keeps its own widths: each different width is added, as
+    // into a document without widths, though the template lists its standard ones.
+    void setAddsLineWidths() { m_addsLineWidths = true; }
     std::shared_ptr<KRVLineWidthItem> lineWidthItemWithKey(const QString& key) const
     {
         return m_lineWidthDic.value(key);

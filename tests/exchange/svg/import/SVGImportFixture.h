@@ -20,6 +20,9 @@ struct SVGImportRead {
         general = into ? into : SVGFileReader::generalManagerFromNewFileTemplate(nullptr, error);
         EXPECT_TRUE(general) << error.toStdString();
         manager = std::make_shared<SVGUnArchiveManager>();
+        // Without a document to read into, the read opens the file as a new drawing.
+        if (!into)
+            manager->setAddsLineWidths();
         general->setSvgUnArchiveManager(manager);
         delegate = std::make_unique<SVGParse_delegate>(nullptr, inform, *general, *manager);
         ok = delegate->parseData(svg.toUtf8(), this->error);

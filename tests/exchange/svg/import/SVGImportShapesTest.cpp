@@ -20,6 +20,9 @@
 
 #include <QPointF>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr double A = 0.35277777777778;
@@ -440,3 +443,25 @@ TEST(SVGImportFilters, PrimitivesFoldIntoOneShadow)
 }
 
 } // namespace
+
+TEST(SVGImportAttributes, AFileOpenedAsANewDrawingKeepsItsOwnWidths)
+{
+    // The template lists the standard widths; a file opened on its own must not have its
+    // 10-unit stroke drawn at the nearest of them (2 mm) but at its own 3.53 mm; a stroke
+    // without a width takes the first, 0.13 mm.
+    QString error;
+    const std::shared_ptr<KRVGeneralManager> general = SVGFileReader::readNewDocumentFromData(
+        svgDocument("<path d='M0 0 L10 0' stroke='black' stroke-width='10'/>"
+                    "<path d='M0 5 L10 5' stroke='black'/>")
+            .toUtf8(),
+        QStringLiteral("/x.svg"), nullptr, error);
+    ASSERT_TRUE(general) << error.toStdString();
+    const auto& shapes = general->sectionManager()->items()[1]->shapes();
+    ASSERT_EQ(shapes.size(), 2u);
+    std::vector<double> widths;
+    for (const auto& shape : shapes)
+        widths.push_back(shape->lineWidthItem() ? shape->lineWidthItem()->lineWidth() : 0);
+    std::sort(widths.begin(), widths.end());
+    EXPECT_NEAR(widths[0], 0.13, 1e-6) << "no width given: the first";
+    EXPECT_NEAR(widths[1], 10 * 25.4 / 72, 1e-6);
+}
