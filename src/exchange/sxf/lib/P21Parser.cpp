@@ -2,6 +2,7 @@
 
 #include "exchange/sxf/lib/BSpline.h"
 #include "exchange/sxf/lib/CP932.h"
+#include "exchange/sxf/lib/P21Numbers.h"
 #include "exchange/sxf/lib/Reader.h"
 #include "exchange/sxf/lib/RecordFields.h"
 #include "exchange/sxf/lib/SfcSyntax.h"
@@ -15,60 +16,15 @@
 
 namespace sxf {
 
+using p21::angleOf;
+using p21::asLength;
+using p21::asReal;
+using p21::degrees;
+using p21::degreesPerRadian;
+using p21::roundDegrees;
+using p21::textValue;
+
 namespace {
-
-constexpr double degreesPerRadian = 180 / std::numbers::pi;
-
-// Numbers come out as the SFC form would give them, so that a record read from
-// either form of the same drawing is the same.
-double asWritten(double value, void (*append)(std::string&, double))
-{
-    std::string text;
-    append(text, value);
-    double out = value;
-    std::from_chars(text.data(), text.data() + text.size(), out);
-    return out;
-}
-
-double asLength(double value)
-{
-    return asWritten(value, sfc::appendLength);
-}
-
-double asReal(double value)
-{
-    return asWritten(value, sfc::appendReal);
-}
-
-// Angles are stored in radians to 15 digits, which holds degrees to about
-// 1e-12: they come back rounded to 1e-9 degrees.
-double roundDegrees(double value)
-{
-    return asReal(std::round(value * 1e9) / 1e9);
-}
-
-double degrees(double radians)
-{
-    return roundDegrees(radians * degreesPerRadian);
-}
-
-// Degrees of a direction, 0 to 360.
-double angleOf(double x, double y)
-{
-    double a = roundDegrees(std::atan2(y, x) * degreesPerRadian);
-    if (a < 0)
-        a += 360;
-    return a == 360 ? 0 : a;
-}
-
-// A string value of text, which must outlive it.
-p21::Value textValue(std::string_view text)
-{
-    p21::Value value;
-    value.type = p21::Value::Type::String;
-    value.text = text;
-    return value;
-}
 
 // A curve's record with its common head filled.
 template <class R> R headed(int layer, int colour, int type, int width)
@@ -104,7 +60,13 @@ struct RecordCheck {
         }
     }
     void pitches(int&, double (&)[8]) {}
-    void hatching(Fill_area_style_hatching_StructDF&) {}
+    void hatching(Fill_area_style_hatching_StructDF& r)
+    {
+        for (int i = 0; i < r.line_count && i < 4; ++i) {
+            for (double* value : {&r.start_xs[i], &r.start_ys[i], &r.spacings[i], &r.angles[i]})
+                real(*value);
+        }
+    }
     void area(int&, int&, std::vector<int>&) {}
 };
 
@@ -324,26 +286,37 @@ void P21Parser::readTables()
                            std::string(sfc::keyword(sfc::Category::Table, index)));
         tables[index].push_back(std::move(record));
     };
-    // A record that is only a name, its code counting from 1.
-    const auto byName = [&](const Instance& in, std::string_view entity, TableType type,
-                            auto record) {
-        field(record.name, params(in, entity, 1)[0], in.id);
-        m_codes[in.id] = {type == TableType::TextFont ? Family::Font : Family::LineType,
-                          1 + int(tables[std::size_t(type) - 1].size())};
-        add(type, in.id, record);
+    // A predefined colour, by its code; its record holds SXF's name of it.
+    const auto predefinedColour = [&](long id, int colour) {
+        Predefined_Colour_StructDF r{};
+        const std::string_view name = sfc::predefinedColourName(colour);
+        name.copy(r.name, name.size());
+        m_codes[id] = {Family::Colour, colour};
+        add(TableType::PredefinedColour, id, r);
     };
+    std::array<std::string_view, 16> colourNames;
+    for (int c = 1; c <= 16; ++c)
+        colourNames[std::size_t(c) - 1] = sfc::predefinedColourName(c);
+    int userColours = 0, userWidths = 0;
     for (const Instance& in : m_instances) {
         const long id = in.id;
         if (part(in, "DRAUGHTING_PRE_DEFINED_COLOUR")) {
-            Predefined_Colour_StructDF r{};
-            field(r.name, params(in, "DRAUGHTING_PRE_DEFINED_COLOUR", 1)[0], id);
-            const int c = sfc::predefinedColourCode(r.name);
+            const std::string_view name =
+                text(params(in, "DRAUGHTING_PRE_DEFINED_COLOUR", 1)[0], id);
+            const int c = p21::codeOfName(colourNames, name);
             if (c == 0)
-                refuse(id, "\"" + std::string(r.name) + "\" is not a predefined colour");
-            m_codes[id] = {Family::Colour, c};
-            add(TableType::PredefinedColour, id, r);
+                refuse(id, "\"" + std::string(name) + "\" is not a predefined colour");
+            predefinedColour(id, c);
         } else if (part(in, "COLOUR_RGB")) {
             const auto& p = params(in, "COLOUR_RGB", 4);
+            // The predefined colours the schema lacks are named "$$SXF_<name>".
+            if (p[0].type == Value::Type::String && p[0].text.starts_with(p21::namePrefix)) {
+                if (const int c =
+                        p21::codeOfName(colourNames, p[0].text.substr(p21::namePrefix.size()))) {
+                    predefinedColour(id, c);
+                    continue;
+                }
+            }
             Userdefined_Colour_StructDF r{};
             int* components[] = {&r.red, &r.green, &r.blue};
             for (int k = 0; k < 3; ++k) {
@@ -352,11 +325,15 @@ void P21Parser::readTables()
                     refuse(id, "a colour component outside 0 to 1");
                 *components[k] = int(std::lround(v * 255));
             }
-            m_codes[id] = {Family::Colour, p21::firstUserColour + int(tables[2].size())};
+            m_codes[id] = {Family::Colour, p21::firstUserColour + userColours++};
             add(TableType::UserColour, id, r);
         } else if (part(in, "DRAUGHTING_PRE_DEFINED_CURVE_FONT")) {
-            byName(in, "DRAUGHTING_PRE_DEFINED_CURVE_FONT", TableType::PredefinedLinetype,
-                   Predefined_Linetype_StructDF{});
+            // Known by its name; a name SXF does not know gives no code.
+            Predefined_Linetype_StructDF r{};
+            field(r.name, params(in, "DRAUGHTING_PRE_DEFINED_CURVE_FONT", 1)[0], id);
+            if (const int type = p21::codeOfName(p21::predefinedLinetypes, r.name))
+                m_codes[id] = {Family::LineType, type};
+            add(TableType::PredefinedLinetype, id, r);
         } else if (part(in, "CURVE_STYLE_FONT")) {
             const auto& p = params(in, "CURVE_STYLE_FONT", 2);
             Userdefined_Linetype_StructDF r{};
@@ -381,26 +358,43 @@ void P21Parser::readTables()
             m_codes[id] = {Family::LineType, p21::firstUserLinetype + int(tables[4].size())};
             add(TableType::UserLinetype, id, r);
         } else if (part(in, "LENGTH_MEASURE_WITH_UNIT")) {
+            // A predefined width keeps its own code; the others count from 11.
             Line_Width_StructDF r{};
             r.width = asLength(number(params(in, "LENGTH_MEASURE_WITH_UNIT", 2)[0], id));
             if (r.width <= 0)
                 refuse(id, "a line width must be above 0");
-            m_codes[id] = {Family::Width, p21::firstUserWidth + int(tables[5].size())};
+            const auto* predefined = std::find(std::begin(p21::predefinedWidths),
+                                               std::end(p21::predefinedWidths), r.width);
+            m_codes[id] = {Family::Width,
+                           predefined != std::end(p21::predefinedWidths)
+                               ? 1 + int(predefined - std::begin(p21::predefinedWidths))
+                               : p21::firstUserWidth + userWidths++};
             add(TableType::LineWidth, id, r);
         } else if (part(in, "EXTERNALLY_DEFINED_TEXT_FONT")) {
-            byName(in, "EXTERNALLY_DEFINED_TEXT_FONT", TableType::TextFont, Text_Font_StructDF{});
+            Text_Font_StructDF r{};
+            field(r.name, params(in, "EXTERNALLY_DEFINED_TEXT_FONT", 1)[0], id);
+            m_codes[id] = {Family::Font, 1 + int(tables[6].size())};
+            add(TableType::TextFont, id, r);
         } else if (part(in, "PRESENTATION_LAYER_ASSIGNMENT")) {
             const auto& p = params(in, "PRESENTATION_LAYER_ASSIGNMENT", 3);
+            for (const Value& v : list(p[2], id))
+                deref(v, id, "");
+            // The placements' own layer is none of the drawing's: what it
+            // holds has no layer, and it takes no code.
+            if (p[0].type == Value::Type::String && p[0].text == p21::placementLayer)
+                continue;
             Layer_StructDF r{};
             field(r.name, p[0], id);
             r.flag = 1;
             const int layer = 1 + int(tables[0].size());
             m_codes[id] = {Family::Layer, layer};
-            for (const Value& v : list(p[2], id)) {
-                deref(v, id, "");
+            for (const Value& v : list(p[2], id))
                 m_layerOf[v.ref] = layer;
-            }
             add(TableType::Layer, id, r);
+        } else if (part(in, "DIMENSION_CALLOUT_RELATIONSHIP")) {
+            const auto& p = params(in, "DIMENSION_CALLOUT_RELATIONSHIP", 4);
+            if (p[2].type == Value::Type::Ref && p[3].type == Value::Type::Ref)
+                m_structuredOf.emplace(p[2].ref, p[3].ref);
         }
     }
     for (const Instance& in : m_instances) {
@@ -408,12 +402,21 @@ void P21Parser::readTables()
             continue;
         for (const Value& v : list(params(in, "INVISIBILITY", 1)[0], in.id)) {
             const Instance& target = deref(v, in.id, "");
-            if (part(target, "PRESENTATION_LAYER_ASSIGNMENT"))
-                std::get<Layer_StructDF>(tables[0][m_codes[target.id].second - 1]).flag = 0;
-            else
+            if (part(target, "PRESENTATION_LAYER_ASSIGNMENT")) {
+                const auto found = m_codes.find(target.id);
+                if (found != m_codes.end() && found->second.first == Family::Layer)
+                    std::get<Layer_StructDF>(tables[0][found->second.second - 1]).flag = 0;
+            } else {
                 m_hidden.insert(target.id);
+            }
         }
     }
+}
+
+int P21Parser::layerOf(long id) const
+{
+    const auto found = m_layerOf.find(id);
+    return found == m_layerOf.end() ? 0 : found->second;
 }
 
 P21Parser::Axis P21Parser::axis(const Value& value, long from) const
@@ -533,27 +536,35 @@ void P21Parser::trims(std::span<const Value> p, long from, const Axis& basis, do
     }
 }
 
-std::optional<FeatureRecord> P21Parser::feature(const Instance& item) const
+std::optional<std::pair<std::span<const p21::Value>, const P21Parser::Instance*>>
+P21Parser::styledOf(const Instance& item) const
 {
-    const long id = item.id;
-    const auto layerFound = m_layerOf.find(id);
-    const int layer = layerFound == m_layerOf.end() ? 0 : layerFound->second;
-    if (part(item, "MAPPED_ITEM"))
-        return placement(item, layer);
-    if (part(item, "COMPOUND_REPRESENTATION_ITEM"))
-        return attributeOf(item);
-    for (const std::string_view kind : calloutKinds) {
-        if (part(item, kind))
-            return calloutOf(item, kind, layer);
-    }
     const p21::Part* styled = part(item, "STYLED_ITEM");
     if (!styled || styled->params.size() < 2)
         return std::nullopt;
-    const auto& styles = list(styled->params[styled->params.size() - 2], id);
-    const Instance& target = deref(styled->params.back(), id, "");
+    return std::pair(list(styled->params[styled->params.size() - 2], item.id),
+                     &deref(styled->params.back(), item.id, ""));
+}
+
+// An item of a figure or the sheet: a drawn occurrence, a callout, a
+// placement (a mapped item, or an occurrence of one) or the title block.
+std::optional<FeatureRecord> P21Parser::feature(const Instance& item) const
+{
+    const int layer = layerOf(item.id);
+    if (placedFigure(item))
+        return placement(item, layer);
+    if (part(item, "MAPPED_ITEM"))
+        return std::nullopt;
+    if (part(item, "COMPOUND_REPRESENTATION_ITEM"))
+        return attributeOf(item);
+    if (const Instance* callout = calloutIn(item))
+        return calloutOf(*callout, *calloutKind(*callout), layer ? layer : layerOf(callout->id));
+    const auto styled = styledOf(item);
+    if (!styled)
+        return std::nullopt;
     if (part(item, "ANNOTATION_FILL_AREA_OCCURRENCE"))
-        return fillOf(target, styles, id, layer);
-    return shaped(target, styles, id, layer);
+        return fillOf(*styled->second, styled->first, item.id, layer);
+    return shaped(*styled->second, styled->first, item.id, layer);
 }
 
 std::optional<FeatureRecord>
@@ -726,6 +737,8 @@ P21Parser::shaped(const Instance& target, std::span<const Value> styles, long id
     }
     if (part(target, "B_SPLINE_CURVE_WITH_KNOTS"))
         return splineOf(target, headed<Spline_StructDF>(layer, colour, type, width));
+    if (part(target, "BEZIER_CURVE"))
+        return bezierOf(target, headed<Spline_StructDF>(layer, colour, type, width));
     if (part(target, "TEXT_LITERAL") || part(target, "TEXT_LITERAL_WITH_EXTENT"))
         return textOf(target, styles, id, layer);
     if (part(target, "DEFINED_SYMBOL"))
@@ -784,14 +797,19 @@ FeatureRecord P21Parser::textOf(const Instance& target, std::span<const Value> s
         label.erase(0, p21::namePrefix.size());
     else if (p[3].type == Value::Type::String)
         label = p[3].text;
-    int row = 0;
+    // "<row> <column>", the words apart by any blanks; "center" as well.
+    const std::string_view words(label);
+    const auto rowEnd = words.find(' ');
+    const auto columnStart = words.find_last_of(' ');
+    const int row = std::max(0, p21::codeOfName(p21::textRows, words.substr(0, rowEnd)) - 1);
     int column = 0;
-    const auto space = label.find(' ');
-    for (int k = 0; k < 3; ++k) {
-        if (label.substr(0, space) == p21::textRows[k])
-            row = k;
-        if (space != std::string::npos && label.substr(space + 1) == p21::textColumns[k])
-            column = k;
+    if (columnStart != std::string_view::npos) {
+        static constexpr std::string_view american[] = {"left", "center", "right"};
+        const std::string_view name = words.substr(columnStart + 1);
+        column = p21::codeOfName(p21::textColumns, name);
+        if (column == 0)
+            column = p21::codeOfName(american, name);
+        column = std::max(0, column - 1);
     }
     r.base_point = row * 3 + column + 1;
     r.direction = 1;
@@ -868,76 +886,59 @@ FeatureRecord P21Parser::symbolOf(const Instance& target, std::span<const Value>
     r.y = asLength(a.y);
     r.angle = angle;
     r.scale = scale;
+    // A marker or a terminator by its name (our older files give its code);
+    // a marker of a name SXF does not know is the first.
     r.marker_code = 1;
-    const p21::Part* marker = part(definition, "PRE_DEFINED_POINT_MARKER_SYMBOL");
-    if (!marker)
-        marker = part(definition, "PRE_DEFINED_TERMINATOR_SYMBOL");
-    if (marker && !marker->params.empty() && marker->params[0].type == Value::Type::String) {
-        const std::string_view name = marker->params[0].text;
-        std::from_chars(name.data(), name.data() + name.size(), r.marker_code);
-    }
+    if (const p21::Part* marker = part(definition, "PRE_DEFINED_POINT_MARKER_SYMBOL");
+        marker && !marker->params.empty() && marker->params[0].type == Value::Type::String)
+        r.marker_code = p21::symbolCode(p21::markerNames, marker->params[0].text).value_or(1);
+    if (const p21::Part* arrow = part(definition, "PRE_DEFINED_TERMINATOR_SYMBOL");
+        arrow && !arrow->params.empty() && arrow->params[0].type == Value::Type::String)
+        r.marker_code = p21::symbolCode(p21::arrowNames, arrow->params[0].text).value_or(0);
     return r;
 }
 
-// "$$SXF_<kind>_<name>": the kind and name of a figure.
-std::pair<int, std::string> P21Parser::figureName(const Instance& representation) const
+// A spline as files of this form give it: one Bezier curve of all its
+// control points, each three after the first a segment. Curves of another
+// degree are raised to cubic segments.
+std::optional<FeatureRecord> P21Parser::bezierOf(const Instance& curve, Spline_StructDF r) const
 {
-    const auto& p = params(representation, "DRAUGHTING_SUBFIGURE_REPRESENTATION", 3);
-    std::string name(text(p[0], representation.id));
-    int kind = 1;
-    if (name.starts_with(p21::namePrefix)) {
-        const auto underscore = name.find('_', p21::namePrefix.size());
-        if (underscore != std::string::npos) {
-            const auto result = std::from_chars(name.data() + p21::namePrefix.size(),
-                                                name.data() + underscore, kind);
-            if (result.ec == std::errc() && result.ptr == name.data() + underscore)
-                name.erase(0, underscore + 1);
-            else
-                kind = 1;
-        }
+    std::span<const Value> p;
+    if (const p21::Part* bezier = part(curve, "BEZIER_CURVE"); bezier && bezier->params.size() >= 6)
+        p = bezier->params.subspan(bezier->params.size() - 5);
+    else
+        p = params(curve, "B_SPLINE_CURVE", 5).last(5);
+    const double degree = number(p[0], curve.id);
+    std::vector<double> xs, ys;
+    for (const Value& v : list(p[1], curve.id)) {
+        const auto [x, y] = point(v, curve.id);
+        xs.push_back(x);
+        ys.push_back(y);
     }
-    return {kind, name};
-}
-
-FeatureRecord P21Parser::placement(const Instance& item, int layer) const
-{
-    const auto& p = params(item, "MAPPED_ITEM", 3);
-    const Instance& map = deref(p[1], item.id, "REPRESENTATION_MAP");
-    const Instance& figure = deref(params(map, "REPRESENTATION_MAP", 2)[1], map.id,
-                                   "DRAUGHTING_SUBFIGURE_REPRESENTATION");
-    Sfigloc_StructDF r{};
-    r.layer = layer;
-    field(r.name, textValue(figureName(figure).second), figure.id);
-    const Instance& target = deref(p[2], item.id, "");
-    double x = 0, y = 0, radians = 0, scale = 1, ratio = 1;
-    if (part(target, "CARTESIAN_TRANSFORMATION_OPERATOR_2D")) {
-        const auto& t = params(target, "CARTESIAN_TRANSFORMATION_OPERATOR_2D", 6);
-        double ax = 1, ay = 0;
-        if (t[2].type != Value::Type::Null)
-            std::tie(ax, ay) = direction(t[2], target.id);
-        radians = std::atan2(ay, ax);
-        if (t[3].type != Value::Type::Null) {
-            const auto [bx, by] = direction(t[3], target.id);
-            ratio = std::hypot(bx, by) / std::hypot(ax, ay);
-        }
-        std::tie(x, y) = point(t[4], target.id);
-        if (t[5].type != Value::Type::Null)
-            scale = number(t[5], target.id);
-    } else if (part(target, "AXIS2_PLACEMENT_2D")) {
-        const Axis a = axis(p[2], item.id);
-        x = a.x;
-        y = a.y;
-        radians = a.radians;
-    } else {
-        refuse(item.id, "a figure placed by neither a transformation nor an axis");
+    if (xs.size() < 2)
+        refuse(curve.id, "a spline of fewer than two points");
+    if (degree != 3) {
+        // Segments of the degree meet at knots of that multiplicity.
+        const int d = degree == std::trunc(degree) && degree >= 1 && degree <= 3 ? int(degree) : 0;
+        if (d == 0 || (xs.size() - 1) % std::size_t(d) != 0)
+            return std::nullopt;
+        std::vector<double> knots(std::size_t(d) + 1, 0);
+        const std::size_t segments = (xs.size() - 1) / std::size_t(d);
+        for (std::size_t k = 1; k <= segments; ++k)
+            knots.insert(knots.end(), k == segments ? std::size_t(d) + 1 : std::size_t(d),
+                         double(k));
+        auto chain = bezierChainOfBSpline(d, std::move(xs), std::move(ys), std::move(knots));
+        if (!chain)
+            return std::nullopt;
+        xs = std::move(chain->xs);
+        ys = std::move(chain->ys);
     }
-    if (scale == 0)
-        refuse(target.id, "a figure placed at scale 0");
-    r.x = asLength(x);
-    r.y = asLength(y);
-    r.angle = angleOf(std::cos(radians), std::sin(radians));
-    r.ratio_x = asReal(scale);
-    r.ratio_y = asReal(scale * ratio);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        r.xs.push_back(asLength(xs[i]));
+        r.ys.push_back(asLength(ys[i]));
+    }
+    r.open_close = p[3].type == Value::Type::Enum && p[3].text == "T" ? 0 : 1;
+    r.point_count = int(r.xs.size());
     return r;
 }
 
@@ -982,228 +983,6 @@ std::optional<FeatureRecord> P21Parser::splineOf(const Instance& curve, Spline_S
     }
     r.point_count = int(r.xs.size());
     return r;
-}
-
-std::optional<FeatureRecord> P21Parser::attributeOf(const Instance& item) const
-{
-    const auto& p = params(item, "COMPOUND_REPRESENTATION_ITEM", 2);
-    if (p[0].type != Value::Type::String ||
-        p[0].text != std::string(p21::namePrefix) + std::string(p21::attributeName))
-        return std::nullopt;
-    Attribute_StructDF r{};
-    const Value& items = p[1].type == Value::Type::Typed ? p[1].items().front() : p[1];
-    for (const Value& v : list(items, item.id)) {
-        const Instance& entry = deref(v, item.id, "");
-        if (const p21::Part* d = part(entry, "DESCRIPTIVE_REPRESENTATION_ITEM");
-            d && d->params.size() >= 2) {
-            for (const auto& [name, field] : p21::attributeTexts) {
-                if (d->params[0].type == Value::Type::String && d->params[0].text == name)
-                    this->field(r.*field, d->params[1], entry.id);
-            }
-        } else if (const p21::Part* n = part(entry, "VALUE_REPRESENTATION_ITEM");
-                   n && n->params.size() >= 2) {
-            for (const auto& [name, field] : p21::attributeNumbers) {
-                if (n->params[0].type == Value::Type::String && n->params[0].text == name) {
-                    const double value = number(n->params[1], entry.id);
-                    if (value != std::trunc(value) || std::abs(value) > 1e9)
-                        refuse(entry.id, "a date that is not a whole number");
-                    r.*field = int(value);
-                }
-            }
-        }
-    }
-    return r;
-}
-
-// The line a projection curve lies on passes through its base point.
-std::pair<double, double> P21Parser::lineBase(const Instance& curve) const
-{
-    const p21::Part* trimmed = part(curve, "TRIMMED_CURVE");
-    if (!trimmed || trimmed->params.size() < 2)
-        return {0, 0};
-    const Instance& basis = deref(trimmed->params[1], curve.id, "");
-    if (!part(basis, "LINE"))
-        return {0, 0};
-    return point(params(basis, "LINE", 3)[1], basis.id);
-}
-
-// A dimension, label or balloon from its callout's contents: the dimension
-// curve or leader gives the style and the line or arc, the projection curves
-// the support lines, the terminators the arrows, and the text occurrence the
-// text.
-std::optional<FeatureRecord> P21Parser::calloutOf(const Instance& item, std::string_view kind,
-                                                  int layer) const
-{
-    const long id = item.id;
-    struct Arrow {
-        int code = 0, position = 0;
-        double x = 0, y = 0, scale = 0;
-    };
-    struct Support {
-        int flag = 0;
-        double base[2] = {}, start[2] = {}, end[2] = {};
-    };
-    std::optional<FeatureRecord> curve;
-    std::span<const Value> curveStyles;
-    std::optional<Circle_StructDF> circle;
-    std::optional<Text_StructDF> text;
-    Arrow arrows[2];
-    Support supports[2];
-    int arrowCount = 0, supportCount = 0;
-    for (const Value& v : list(params(item, kind, 2)[1], id)) {
-        const Instance& content = deref(v, id, "");
-        const p21::Part* styled = part(content, "STYLED_ITEM");
-        if (!styled || styled->params.size() < 2)
-            continue;
-        const auto& styles = list(styled->params[styled->params.size() - 2], content.id);
-        const Instance& target = deref(styled->params.back(), content.id, "");
-        std::string_view name;
-        if (const p21::Part* r = part(content, "REPRESENTATION_ITEM");
-            r && !r->params.empty() && r->params[0].type == Value::Type::String)
-            name = r->params[0].text;
-        if (part(content, "DIMENSION_CURVE") || part(content, "LEADER_CURVE")) {
-            curve = shaped(target, styles, content.id, layer);
-            curveStyles = styles;
-        } else if (part(content, "PROJECTION_CURVE")) {
-            const auto line = shaped(target, styles, content.id, 0);
-            if (!line || !std::holds_alternative<Line_StructDF>(*line))
-                continue;
-            const auto& l = std::get<Line_StructDF>(*line);
-            Support& s = supports[name == "target" || (name != "origin" && supportCount > 0)];
-            ++supportCount;
-            s.flag = 1;
-            const auto [bx, by] = lineBase(target);
-            s.base[0] = asLength(bx);
-            s.base[1] = asLength(by);
-            s.start[0] = l.start_x;
-            s.start[1] = l.start_y;
-            s.end[0] = l.end_x;
-            s.end[1] = l.end_y;
-        } else if (part(content, "TERMINATOR_SYMBOL") && part(target, "DEFINED_SYMBOL")) {
-            const auto symbol = symbolOf(target, styles, content.id, 0);
-            if (!std::holds_alternative<Point_Marker_StructDF>(symbol))
-                continue;
-            const auto& m = std::get<Point_Marker_StructDF>(symbol);
-            bool second = arrowCount > 0;
-            if (const p21::Part* t = part(content, "DIMENSION_CURVE_TERMINATOR");
-                t && !t->params.empty() && t->params[0].type == Value::Type::Enum)
-                second = t->params[0].text == "TARGET";
-            ++arrowCount;
-            Arrow& a = arrows[second];
-            a.code = m.marker_code;
-            a.x = m.x;
-            a.y = m.y;
-            a.scale = m.scale;
-            const auto& d = params(target, "DEFINED_SYMBOL", 3);
-            if (d[0].type == Value::Type::String && d[0].text.starts_with(p21::namePrefix)) {
-                const std::string_view digits = d[0].text.substr(p21::namePrefix.size());
-                std::from_chars(digits.data(), digits.data() + digits.size(), a.position);
-            }
-        } else if (part(content, "ANNOTATION_TEXT_OCCURRENCE")) {
-            if (part(target, "TEXT_LITERAL") || part(target, "TEXT_LITERAL_WITH_EXTENT"))
-                text = std::get<Text_StructDF>(textOf(target, styles, content.id, 0));
-        } else if (part(content, "ANNOTATION_CURVE_OCCURRENCE") && part(target, "CIRCLE")) {
-            if (auto c = shaped(target, styles, content.id, 0))
-                circle = std::get<Circle_StructDF>(*c);
-        }
-    }
-    if (!curve)
-        refuse(id, "a callout without a dimension curve or leader");
-
-    const auto fill = [&](auto r) -> std::optional<FeatureRecord> {
-        int colour, type, width;
-        curveHead(curveStyles, id, colour, type, width);
-        r.layer = layer;
-        r.color = colour;
-        r.type = type;
-        r.line_width = width;
-        if constexpr (requires { r.dim_line_start_x; }) {
-            const auto* line = std::get_if<Line_StructDF>(&*curve);
-            if (!line)
-                refuse(id, "a dimension whose curve is not a line");
-            r.dim_line_start_x = line->start_x;
-            r.dim_line_start_y = line->start_y;
-            r.dim_line_end_x = line->end_x;
-            r.dim_line_end_y = line->end_y;
-        } else if constexpr (requires { r.start_angle; }) {
-            const auto* arc = std::get_if<Arc_StructDF>(&*curve);
-            if (!arc)
-                refuse(id, "a dimension whose curve is not an arc");
-            r.center_x = arc->center_x;
-            r.center_y = arc->center_y;
-            r.radius = arc->radius;
-            r.start_angle = arc->direction == 0 ? arc->start_angle : arc->end_angle;
-            r.end_angle = arc->direction == 0 ? arc->end_angle : arc->start_angle;
-        } else {
-            const auto* leader = std::get_if<Polyline_StructDF>(&*curve);
-            if (!leader)
-                refuse(id, "a leader that is not a polyline");
-            r.point_count = leader->point_count;
-            r.xs = leader->xs;
-            r.ys = leader->ys;
-            r.arrow_code = arrows[0].code;
-            r.arrow_scale = arrows[0].scale;
-        }
-        if constexpr (requires { r.support1_flag; }) {
-            const auto set = [](const Support& s, int& flag, double& bx, double& by, double& sx,
-                                double& sy, double& ex, double& ey) {
-                flag = s.flag;
-                bx = s.base[0];
-                by = s.base[1];
-                sx = s.start[0];
-                sy = s.start[1];
-                ex = s.end[0];
-                ey = s.end[1];
-            };
-            set(supports[0], r.support1_flag, r.support1_base_x, r.support1_base_y,
-                r.support1_start_x, r.support1_start_y, r.support1_end_x, r.support1_end_y);
-            set(supports[1], r.support2_flag, r.support2_base_x, r.support2_base_y,
-                r.support2_start_x, r.support2_start_y, r.support2_end_x, r.support2_end_y);
-        }
-        const auto arrow = [](const Arrow& a, int& code, int& position, double& x, double& y,
-                              double& scale) {
-            code = a.code;
-            position = a.position;
-            x = a.x;
-            y = a.y;
-            scale = a.scale;
-        };
-        if constexpr (requires { r.arrow1_code; }) {
-            arrow(arrows[0], r.arrow1_code, r.arrow1_position, r.arrow1_x, r.arrow1_y,
-                  r.arrow1_scale);
-            arrow(arrows[1], r.arrow2_code, r.arrow2_position, r.arrow2_x, r.arrow2_y,
-                  r.arrow2_scale);
-        } else if constexpr (requires { r.arrow_position; }) {
-            arrow(arrows[0], r.arrow_code, r.arrow_position, r.arrow_x, r.arrow_y, r.arrow_scale);
-        }
-        if constexpr (
-            requires { r.center_x; } && !requires { r.start_angle; }) {
-            if (!circle)
-                refuse(id, "a balloon without its circle");
-            r.center_x = circle->center_x;
-            r.center_y = circle->center_y;
-            r.radius = circle->radius;
-        }
-        if (text) {
-            r.text_flag = 1;
-            p21::eachTextField(
-                r, *text, [](auto& to, const auto& from) { std::memcpy(&to, &from, sizeof to); });
-        }
-        return r;
-    };
-    if (kind == "LINEAR_DIMENSION")
-        return fill(LinearDim_StructDF{});
-    if (kind == "ANGULAR_DIMENSION")
-        return fill(AngularDim_StructDF{});
-    if (kind == "RADIUS_DIMENSION")
-        return fill(RadiusDim_StructDF{});
-    if (kind == "DIAMETER_DIMENSION")
-        return fill(DiameterDim_StructDF{});
-    if (kind == "CURVE_DIMENSION")
-        return fill(CurveDim_StructDF{});
-    if (circle)
-        return fill(Balloon_StructDF{});
-    return fill(Label_StructDF{});
 }
 
 // An area: its boundaries are composite curves, which carry the numbers of
@@ -1326,210 +1105,6 @@ void P21Parser::keep(FeatureRecord& feature, long id)
             kept.push_back(std::move(r));
         },
         feature);
-}
-
-void P21Parser::readAssembly(AssemblyRecord record, std::span<const Value> items, long from)
-{
-    const std::size_t first = m_reader.m_features.size();
-    for (const Value& v : items) {
-        const Instance& item = deref(v, from, "");
-        auto feature = this->feature(item);
-        if (!feature) {
-            ++m_reader.m_unknown;
-            continue;
-        }
-        keep(*feature, item.id);
-    }
-    m_reader.m_assemblies.push_back({std::move(record), first, m_reader.m_features.size() - first});
-}
-
-// The composite curves that are records of their own: those this library
-// names so and those that bound areas, numbered in id order. Each curve's
-// segments are its features, styled by their own occurrences where the file
-// has them and else by the curve's.
-void P21Parser::readCurves()
-{
-    std::vector<const Instance*> curves;
-    std::unordered_map<long, const Instance*> styledBy;
-    const std::string named = std::string(p21::namePrefix) + std::string(p21::compositeCurveName);
-    for (const Instance& in : m_instances) {
-        if (const p21::Part* c = part(in, "COMPOSITE_CURVE");
-            c && !c->params.empty() && c->params[0].type == Value::Type::String &&
-            c->params[0].text == named)
-            m_curveNumbers.emplace(in.id, 0);
-        if (const p21::Part* a = part(in, "ANNOTATION_FILL_AREA"); a && a->params.size() >= 2) {
-            for (const Value& v : list(a->params[1], in.id)) {
-                if (part(deref(v, in.id, ""), "COMPOSITE_CURVE"))
-                    m_curveNumbers.emplace(v.ref, 0);
-            }
-        }
-        if (const p21::Part* s = part(in, "STYLED_ITEM");
-            s && !s->params.empty() && s->params.back().type == Value::Type::Ref)
-            styledBy.emplace(s->params.back().ref, &in);
-    }
-    if (m_curveNumbers.empty())
-        return;
-    for (const Instance& in : m_instances) {
-        if (m_curveNumbers.contains(in.id))
-            curves.push_back(&in);
-    }
-    for (std::size_t k = 0; k < curves.size(); ++k)
-        m_curveNumbers[curves[k]->id] = int(k) + 1;
-
-    const auto stylesOf = [&](const Instance& item) {
-        const p21::Part* s = part(item, "STYLED_ITEM");
-        return s->params.size() < 2 ? std::span<const Value>()
-                                    : list(s->params[s->params.size() - 2], item.id);
-    };
-    for (const Instance* curve : curves) {
-        Ccurve_Org_StructDF r{};
-        r.color = r.type = r.line_width = p21::unstyledCode;
-        std::span<const Value> styles;
-        if (const auto found = styledBy.find(curve->id); found != styledBy.end()) {
-            styles = stylesOf(*found->second);
-            curveHead(styles, found->second->id, r.color, r.type, r.line_width);
-            r.flag = m_hidden.contains(found->second->id) ? 0 : 1;
-        }
-        const std::size_t first = m_reader.m_features.size();
-        for (const Value& v : list(params(*curve, "COMPOSITE_CURVE", 2)[1], curve->id)) {
-            const Instance& segment = deref(v, curve->id, "COMPOSITE_CURVE_SEGMENT");
-            const Instance& parent =
-                deref(params(segment, "COMPOSITE_CURVE_SEGMENT", 3)[2], segment.id, "");
-            std::optional<FeatureRecord> feature;
-            long at = parent.id;
-            if (const auto found = styledBy.find(parent.id); found != styledBy.end()) {
-                at = found->second->id;
-                const auto layer = m_layerOf.find(at);
-                feature = shaped(parent, stylesOf(*found->second), at,
-                                 layer == m_layerOf.end() ? 0 : layer->second);
-            } else {
-                feature = shaped(parent, styles, curve->id, 0);
-            }
-            // Only curves make a composite curve.
-            if (!feature || std::visit(
-                                [](const auto& f) {
-                                    return !requires
-                                    {
-                                        f.line_width;
-                                    }
-                                    || requires
-                                    {
-                                        f.text_flag;
-                                    };
-                                },
-                                *feature)) {
-                ++m_reader.m_unknown;
-                continue;
-            }
-            keep(*feature, at);
-        }
-        m_reader.m_assemblies.push_back({r, first, m_reader.m_features.size() - first});
-    }
-}
-
-void P21Parser::readAssemblies()
-{
-    readCurves();
-    std::vector<std::size_t> figures;
-    const Instance* sheet = nullptr;
-    for (std::size_t i = 0; i < m_instances.size(); ++i) {
-        if (part(m_instances[i], "DRAUGHTING_SUBFIGURE_REPRESENTATION"))
-            figures.push_back(i);
-        if (part(m_instances[i], "DRAWING_SHEET_REVISION")) {
-            if (sheet)
-                refuse(m_instances[i].id, "a second sheet");
-            sheet = &m_instances[i];
-        }
-    }
-
-    // A figure comes after the figures it places, whatever the instance order:
-    // a walk that gives each figure after its placed ones. The graph has no
-    // cycles, which open has checked.
-    std::vector<std::size_t> order;
-    std::unordered_map<long, char> placed; // 1 started, 2 given
-    const auto placedFigures = [&](const Instance& figure) {
-        std::vector<std::size_t> out;
-        const auto& p = params(figure, "DRAUGHTING_SUBFIGURE_REPRESENTATION", 3);
-        for (const Value& v : list(p[1], figure.id)) {
-            const Instance& item = deref(v, figure.id, "");
-            const p21::Part* mapped = part(item, "MAPPED_ITEM");
-            if (!mapped || mapped->params.size() < 3)
-                continue;
-            const Instance& map = deref(mapped->params[1], item.id, "REPRESENTATION_MAP");
-            const Instance& rep = deref(params(map, "REPRESENTATION_MAP", 2)[1], map.id, "");
-            out.push_back(*indexOf(rep.id));
-        }
-        return out;
-    };
-    for (const std::size_t start : figures) {
-        std::vector<std::pair<std::size_t, std::vector<std::size_t>>> stack;
-        if (placed[m_instances[start].id])
-            continue;
-        placed[m_instances[start].id] = 1;
-        stack.push_back({start, placedFigures(m_instances[start])});
-        while (!stack.empty()) {
-            auto& [node, next] = stack.back();
-            if (next.empty()) {
-                placed[m_instances[node].id] = 2;
-                order.push_back(node);
-                stack.pop_back();
-                continue;
-            }
-            const std::size_t to = next.back();
-            next.pop_back();
-            if (!placed[m_instances[to].id]) {
-                placed[m_instances[to].id] = 1;
-                stack.push_back({to, placedFigures(m_instances[to])});
-            }
-        }
-    }
-
-    std::set<std::string> names;
-    for (const std::size_t i : order) {
-        const Instance& figure = m_instances[i];
-        const auto [kind, name] = figureName(figure);
-        Sfigorg_StructDF r{};
-        field(r.name, textValue(name), figure.id);
-        // Placements name their figure, which an empty name cannot be.
-        if (name.empty())
-            refuse(figure.id, "a figure without a name");
-        if (kind < 1 || kind > 4)
-            refuse(figure.id, "figure kind " + std::to_string(kind) + " out of range (1 to 4)");
-        r.flag = kind;
-        if (!names.insert(r.name).second)
-            refuse(figure.id, "a second figure named \"" + std::string(r.name) + "\"");
-        readAssembly(r,
-                     list(params(figure, "DRAUGHTING_SUBFIGURE_REPRESENTATION", 3)[1], figure.id),
-                     figure.id);
-    }
-    if (!sheet)
-        return;
-    const auto& p = params(*sheet, "DRAWING_SHEET_REVISION", 4);
-    Sheet_StructDF r{};
-    field(r.name, p[0], sheet->id);
-    if (p[3].type == Value::Type::String && p[3].text.starts_with(p21::namePrefix)) {
-        const std::string_view revision = p[3].text;
-        const char* at = revision.data() + p21::namePrefix.size();
-        const char* end = revision.data() + revision.size();
-        const auto type = std::from_chars(at, end, r.sheet_type);
-        if (type.ec == std::errc() && type.ptr < end && *type.ptr == '_')
-            std::from_chars(type.ptr + 1, end, r.orient);
-    }
-    for (const Instance& in : m_instances) {
-        const p21::Part* size = part(in, "PRESENTATION_SIZE");
-        if (!size || size->params.size() < 2 || size->params[0].type != Value::Type::Ref ||
-            size->params[0].ref != sheet->id)
-            continue;
-        const Instance& box = deref(size->params[1], in.id, "PLANAR_BOX");
-        const auto& b = params(box, "PLANAR_BOX", 3);
-        const double width = number(b[1], box.id);
-        const double height = number(b[2], box.id);
-        if (width < 0 || height < 0 || width > 1e9 || height > 1e9)
-            refuse(box.id, "a sheet size out of range");
-        r.width = int(std::lround(width));
-        r.height = int(std::lround(height));
-    }
-    readAssembly(r, list(p[1], sheet->id), sheet->id);
 }
 
 } // namespace sxf

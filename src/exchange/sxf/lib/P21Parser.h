@@ -16,10 +16,12 @@ namespace sxf {
 class Reader;
 
 // Reads the DATA section of a file of the Part 21 form into a Reader: the
-// entity graph back into the records, what this library writes and the same
-// things as other writers put them (trims by point or by parameter, B-spline
-// curves, any instance order). Entities it does not know are counted and
-// skipped.
+// entity graph back into the records, as files of this form hold them
+// (complex instances, callouts of dimensions and leaders, figures named by
+// their kind, placements on their layers, the sheet by its size and title),
+// the simple entities our older files hold, and the same things as other
+// writers put them (trims by point or by parameter, B-spline curves, any
+// instance order). Entities it does not know are counted and skipped.
 class P21Parser {
 public:
     // offset: where the DATA section's instances start.
@@ -57,6 +59,8 @@ private:
     // The tables whose records codes count.
     enum class Family : char { Layer, Colour, LineType, Width, Font };
     int code(const Value& value, Family family, int fallback) const;
+    // The layer code of an item, 0 when no layer of the drawing holds it.
+    int layerOf(long id) const;
 
     struct Axis {
         double x = 0;
@@ -76,14 +80,26 @@ private:
                                    std::string_view kind) const;
     const p21::Part* textStyle(std::span<const Value> styles, long from,
                                std::string_view name) const;
+    // The styles and the styled item of an occurrence, or nothing when it is
+    // none.
+    std::optional<std::pair<std::span<const Value>, const Instance*>>
+    styledOf(const Instance& item) const;
     std::optional<FeatureRecord> feature(const Instance& item) const;
     std::optional<FeatureRecord> shaped(const Instance& target, std::span<const Value> styles,
                                         long from, int layer) const;
     std::optional<FeatureRecord> splineOf(const Instance& curve, Spline_StructDF r) const;
+    std::optional<FeatureRecord> bezierOf(const Instance& curve, Spline_StructDF r) const;
     std::optional<FeatureRecord> attributeOf(const Instance& item) const;
+
+    // Dimensions, leaders and balloons.
+    static std::optional<std::string_view> calloutKind(const Instance& item);
+    // The callout an item is, or wraps in a styled item; null for others.
+    const Instance* calloutIn(const Instance& item) const;
+    std::span<const Value> calloutContents(const Instance& callout, std::string_view kind) const;
     std::pair<double, double> lineBase(const Instance& curve) const;
     std::optional<FeatureRecord> calloutOf(const Instance& item, std::string_view kind,
                                            int layer) const;
+
     std::optional<FeatureRecord> fillOf(const Instance& area, std::span<const Value> styles,
                                         long from, int layer) const;
     Fill_area_style_tiles_Struct tilesOf(const Instance& tiles,
@@ -94,8 +110,17 @@ private:
                          int layer) const;
     FeatureRecord symbolOf(const Instance& target, std::span<const Value> styles, long from,
                            int layer) const;
-    FeatureRecord placement(const Instance& item, int layer) const;
+
+    // Figures, their placements and the sheet.
+    // The figure a placement (a mapped item, or an occurrence of one) places;
+    // null for other items.
+    const Instance* placedFigure(const Instance& item) const;
+    std::optional<FeatureRecord> placement(const Instance& item, int layer) const;
     std::pair<int, std::string> figureName(const Instance& representation) const;
+    // Items of a figure or the sheet that are part of it but no feature.
+    bool isStructural(const Instance& item) const;
+    Sheet_StructDF sheetOf(const Instance& sheet) const;
+    std::optional<std::string_view> sheetTitle(const Instance& sheet) const;
     void readAssembly(AssemblyRecord record, std::span<const Value> items, long from);
 
     std::string_view m_d;
@@ -107,6 +132,7 @@ private:
     std::unordered_map<long, int> m_layerOf;                  // items to their layer codes
     std::unordered_set<long> m_hidden;                        // occurrences listed as invisible
     std::unordered_map<long, int> m_curveNumbers;             // composite curves to their numbers
+    std::unordered_map<long, long> m_structuredOf; // dimensions to their structured callouts
 
     static constexpr std::string_view calloutKinds[] = {
         "LINEAR_DIMENSION",   "ANGULAR_DIMENSION", "RADIUS_DIMENSION",

@@ -296,6 +296,42 @@ std::optional<Fault> readInstances(std::string_view data, std::size_t& offset, D
     return fault;
 }
 
+int codeOfName(std::span<const std::string_view> names, std::string_view name)
+{
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!name.empty() && blank(name.front()))
+        name.remove_prefix(1);
+    while (!name.empty() && blank(name.back()))
+        name.remove_suffix(1);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (std::equal(name.begin(), name.end(), names[i].begin(), names[i].end(),
+                       [](char a, char b) {
+                           return std::tolower(static_cast<unsigned char>(a)) ==
+                                  std::tolower(static_cast<unsigned char>(b));
+                       }))
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+std::optional<int> symbolCode(std::span<const std::string_view> names, std::string_view name)
+{
+    if (const int code = codeOfName(names, name))
+        return code;
+    int code = 0;
+    const auto result = std::from_chars(name.data(), name.data() + name.size(), code);
+    if (result.ec != std::errc() || result.ptr != name.data() + name.size())
+        return std::nullopt;
+    return code;
+}
+
+std::string symbolName(std::span<const std::string_view> names, int code)
+{
+    if (code >= 1 && std::size_t(code) <= names.size())
+        return std::string(names[std::size_t(code) - 1]);
+    return std::to_string(code);
+}
+
 std::optional<std::string> quotedCp932(std::string_view cp932)
 {
     bool plain = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/sxf/lib/RecordFields.h"
 #include "exchange/sxf/lib/SXFFeatureRecords.h"
 
 #include <algorithm>
@@ -37,27 +38,85 @@ inline constexpr std::string_view textColumns[] = {"left", "centre", "right"};
 inline constexpr std::string_view textPaths[] = {"RIGHT", "DOWN", "LEFT", "UP"};
 inline constexpr std::string_view namePrefix = "$$SXF_";
 
+// The names files give SXF's predefined things. Colours 1 to 8 are the
+// schema's own predefined colours; 9 to 16, which it lacks, are RGB colours
+// named "$$SXF_<name>" (the names are sfc::predefinedColourName's).
+inline constexpr int schemaColours = 8;
+inline constexpr unsigned char predefinedColourRgb[16][3] = {
+    {0, 0, 0},     {255, 0, 0},     {0, 255, 0},     {0, 0, 255},    {255, 255, 0}, {255, 0, 255},
+    {0, 255, 255}, {255, 255, 255}, {192, 0, 128},   {192, 128, 64}, {255, 128, 0}, {128, 192, 128},
+    {0, 128, 255}, {128, 64, 255},  {192, 192, 192}, {128, 128, 128}};
+// Line types 1 to 15.
+inline constexpr std::string_view predefinedLinetypes[] = {"continuous",
+                                                           "dashed",
+                                                           "dashed spaced",
+                                                           "long dashed dotted",
+                                                           "long dashed double-dotted",
+                                                           "long dashed triplicate-dotted",
+                                                           "dotted",
+                                                           "chain",
+                                                           "chain double dash",
+                                                           "dashed dotted",
+                                                           "double-dashed dotted",
+                                                           "dashed double-dotted",
+                                                           "double-dashed double-dotted",
+                                                           "dashed triplicate-dotted",
+                                                           "double-dashed triplicate-dotted"};
+// Arrow codes 1 to 11, the terminator symbols of dimensions and leaders.
+inline constexpr std::string_view arrowNames[] = {
+    "blanked arrow", "blanked box",  "blanked dot",   "dimension origin",
+    "filled box",    "filled arrow", "filled dot",    "integral symbol",
+    "open arrow",    "slash",        "unfilled arrow"};
+// Point marker codes 1 to 7.
+inline constexpr std::string_view markerNames[] = {"asterisk", "circle",   "dot", "plus",
+                                                   "square",   "triangle", "x"};
+// A figure's name starts with "$$SXF_" and the prefix of its kind 1 to 4.
+inline constexpr std::string_view figurePrefixes[] = {"FM_", "FG_", "G_", "P_"};
+// The layer that holds the placements no layer of the drawing holds; it is
+// no layer of the drawing itself.
+inline constexpr std::string_view placementLayer = "$$SXF_dummy_layer_for_subfigure";
+// Sheets of types 0 to 4 (A0 to A4), their short and long sides; type 9 is a
+// sheet of its own size, named "FREE".
+inline constexpr int sheetSizes[5][2] = {
+    {841, 1189}, {594, 841}, {420, 594}, {297, 420}, {210, 297}};
+inline constexpr int freeSheet = 9;
+
+// The code of a name in a list of names counting from 1, compared without
+// regard to case and surrounding blanks; 0 when the list does not hold it.
+int codeOfName(std::span<const std::string_view> names, std::string_view name);
+// A terminator's or marker's code: its name's, else the number our older
+// files give as the name; nothing when it is neither.
+std::optional<int> symbolCode(std::span<const std::string_view> names, std::string_view name);
+// The name of a code, or the code's digits when the list has none for it.
+std::string symbolName(std::span<const std::string_view> names, int code);
+
 // A composite curve that is a record of its own, not a spline, is named
 // "$$SXF_ccurve".
 inline constexpr std::string_view compositeCurveName = "ccurve";
 
-// The title block is a list of named texts and numbers, named "$$SXF_attribute".
+// The title block is a list of named texts and numbers, named
+// "$$SXF_attribute": its fields in record order, named by their positions from
+// 1. Our older files named them by these names, in the same order.
 inline constexpr std::string_view attributeName = "attribute";
-inline constexpr std::pair<std::string_view, char (Attribute_StructDF::*)[SXFTextFieldSize]>
-    attributeTexts[] = {{"p_name", &Attribute_StructDF::p_name},
-                        {"c_type", &Attribute_StructDF::c_type},
-                        {"c_name", &Attribute_StructDF::c_name},
-                        {"c_no", &Attribute_StructDF::c_no},
-                        {"d_name", &Attribute_StructDF::d_name},
-                        {"d_no", &Attribute_StructDF::d_no},
-                        {"d_type", &Attribute_StructDF::d_type},
-                        {"d_scale", &Attribute_StructDF::d_scale},
-                        {"c_contractor", &Attribute_StructDF::c_contractor},
-                        {"c_owner", &Attribute_StructDF::c_owner}};
-inline constexpr std::pair<std::string_view, int Attribute_StructDF::*> attributeNumbers[] = {
-    {"d_year", &Attribute_StructDF::d_year},
-    {"d_month", &Attribute_StructDF::d_month},
-    {"d_day", &Attribute_StructDF::d_day}};
+inline constexpr std::string_view legacyAttributeNames[] = {
+    "p_name",  "c_type", "c_name",  "c_no",  "d_name",       "d_no",   "d_type",
+    "d_scale", "d_year", "d_month", "d_day", "c_contractor", "c_owner"};
+
+// Hands fn(n, number, text) the title block's fields in record order, each a
+// number or a text, with their positions n from 1.
+template <class F> struct NumberedFields {
+    F fn;
+    int n = 0;
+    void integer(int& value, fields::Code) { fn(++n, &value, nullptr); }
+    void text(char (&field)[SXFTextFieldSize], fields::Name) { fn(++n, nullptr, &field); }
+    void length(double&) {}
+    void real(double&) {}
+    void points(int&, std::vector<double>&, std::vector<double>&) {}
+    void pitches(int&, double (&)[8]) {}
+    void hatching(Fill_area_style_hatching_StructDF&) {}
+    void area(int&, int&, std::vector<int>&) {}
+};
+template <class F> NumberedFields(F) -> NumberedFields<F>;
 
 // Hands fn each text field of a dimension, label or balloon r with the same
 // field of the text t, to copy one way or the other.

@@ -12,10 +12,15 @@
 namespace sxf {
 
 // Builds the DATA section of a file of the Part 21 form from the records the
-// Writer has checked: the tables, then each assembly's features and its own
-// record, and the layers, as entities of the associative draughting schema
-// numbered 10, 20, ... Every instance refers only to earlier ones but an
-// area's boundaries, which may be composite curves written after it.
+// Writer has checked, as files of this form hold them: the tables, then each
+// assembly's features and its own record, and the layers, as entities of the
+// associative draughting schema numbered 10, 20, ... Drawn things are complex
+// instances of their occurrence, dimensions and leaders callouts of their
+// curves, arrows and texts, figures named by their kind, placements mapped
+// items on their layer (or the placements' own layer), and the sheet a
+// revision named by its size, with the drawing's title. Every instance refers
+// only to earlier ones but an area's boundaries, which may be composite curves
+// written after it.
 class P21Writer {
 public:
     // Why the record cannot be written in this form, or nothing.
@@ -44,19 +49,29 @@ private:
     void finishAssembly();
     void finishCurve(const Ccurve_Org_StructDF& curve);
     long put(const std::string& text);
+    // A complex instance of the partial entities, in name order.
+    long complex(std::vector<std::string> parts);
     std::string number(double value, bool length);
     std::string text(const char* cp932);
     std::string point(double x, double y);
     std::string direction(double x, double y);
     std::string axis(double x, double y, double angleDegrees);
+    std::string axisTowards(double x, double y, double dx, double dy);
+    long predefinedColour(int code);
+    long predefinedFont(int code);
     std::string colour(int code);
+    std::string curveFont(int code);
+    std::string width(int code);
     long curveStyleEntity(int colour, int type, int width);
     std::string curveStyle(int colour, int type, int width);
+    std::string symbolStyle(std::optional<int> colour);
     long externalSource();
     // An occurrence styled by styles over target, of the given partial
-    // entities besides the common ones ("ANNOTATION_CURVE_OCCURRENCE()").
+    // entities besides the common ones ("ANNOTATION_CURVE_OCCURRENCE()"),
+    // on the layer (none for 0).
     long item(int layer, const std::string& styles, std::vector<std::string> kinds, long target,
-              std::string_view name = "");
+              std::string_view name = " ");
+    void onLayer(int layer, long id);
 
     // The geometry of each kind of curve.
     long curve(const Line_StructDF& r);
@@ -67,10 +82,13 @@ private:
     long curve(const Ellipse_Arc_StructDF& r);
     long curve(const Spline_StructDF& r);
     long curve(const Clothoid_StructDF& r);
+    // A segment of a composite curve, which must be bounded.
+    template <class R> long segment(const R& r);
     long lineThrough(double baseX, double baseY, double startX, double startY, double endX,
                      double endY);
     long polyline(const std::vector<double>& xs, const std::vector<double>& ys);
     long circle(double x, double y, double radius);
+    long ellipse(double x, double y, double rx, double ry, double rotation);
     long arc(double x, double y, double radius, double start, double end, int direction);
     long trimmed(long basis, double start, double end, int direction, bool angles);
 
@@ -95,15 +113,16 @@ private:
         return item(r.layer, curveStyle(r.color, r.type, r.line_width),
                     {"ANNOTATION_CURVE_OCCURRENCE()"}, curve(r));
     }
+    long symbolTarget(double x, double y, double angle, double scaleX, double scaleY);
     long symbol(int layer, const std::string& definition, double x, double y, double angle,
-                double scaleX, double scaleY, std::optional<int> colour,
-                std::vector<std::string> kinds = {}, std::string_view name = "");
+                double scaleX, double scaleY, std::optional<int> colour);
+    long textItem(int layer, const Text_StructDF& r);
     template <class R> long dimensionText(const R& r);
     template <class R> long callout(const R& r, std::string_view kind);
-    long terminator(long annotated, std::string_view role, int colour, int code, int position,
-                    double x, double y, double scale);
-    long projection(const std::string& style, std::string_view role, double baseX, double baseY,
-                    double startX, double startY, double endX, double endY);
+    long terminator(long annotated, std::string_view role, int which, int colour, int code,
+                    int position, double x, double y, double outX, double outY, double scale);
+    long projection(const std::string& style, int which, double baseX, double baseY, double startX,
+                    double startY, double endX, double endY);
     long fill(int layer, const std::string& fillStyles, int outline, const std::vector<int>& inner);
 
     std::vector<TableRecord> m_tables[7];
@@ -115,16 +134,20 @@ private:
     long m_context = 0;
     long m_mm = 0;
     long m_externalSource = 0;
-    long m_lastTarget = 0; // what the last occurrence written styles
-    std::map<std::string, long> m_predefinedColours;
-    std::vector<long> m_userColours, m_predefinedFonts, m_userFonts, m_widths, m_textFonts;
-    std::map<Style, long> m_curveStyles;             // CURVE_STYLE
-    std::map<Style, std::string> m_curveAssignments; // its PRESENTATION_STYLE_ASSIGNMENT
-    std::map<std::string, long> m_figureMaps;        // by figure name
+    long m_nullStyle = 0;
+    std::map<int, long> m_predefinedColours; // by code
+    std::map<int, long> m_predefinedFonts;   // by code
+    std::map<int, long> m_predefinedWidths;  // by code
+    std::vector<long> m_userColours, m_userFonts, m_userWidths, m_textFonts;
+    std::map<Style, long> m_curveStyles;                 // CURVE_STYLE
+    std::map<Style, std::string> m_curveAssignments;     // its PRESENTATION_STYLE_ASSIGNMENT
+    std::map<std::optional<int>, std::string> m_symbols; // symbol styles by colour
+    std::map<std::string, long> m_figureMaps;            // by figure name
     std::vector<std::vector<long>> m_layerItems;
-    std::vector<long> m_items;   // of the assembly being written
-    std::vector<long> m_targets; // their curves, for a composite curve
-    std::vector<long> m_curves;  // composite curves, by number - 1
+    std::vector<long> m_placementLayerItems; // placements on no layer of the drawing
+    std::vector<long> m_items;               // of the assembly being written
+    std::vector<long> m_segments;            // the geometry of a composite curve's features
+    std::vector<long> m_curves;              // composite curves, by number - 1
     // Where an area names a composite curve by number: the instance id goes in
     // at that offset of the text once all curves are written.
     std::vector<std::pair<std::size_t, int>> m_curveRefs;

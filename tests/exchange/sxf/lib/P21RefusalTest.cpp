@@ -95,7 +95,32 @@ INSTANTIATE_TEST_SUITE_P(
                 10},
         P21Case{"a figure without a name",
                 p21File("#10=DRAUGHTING_SUBFIGURE_REPRESENTATION('$$SXF_4_',(),$);\n"),
-                "a figure without a name", 10}),
+                "a figure without a name", 10},
+        // Both once read into records that the writer refused.
+        P21Case{"a placement's scale below the records' digits",
+                p21File("#1=CARTESIAN_POINT(' ',(0.,0.));\n#2=AXIS2_PLACEMENT_2D(' ',#1,$);\n"
+                        "#3=DRAUGHTING_SUBFIGURE_REPRESENTATION('$$SXF_P_p',(#2),$);\n"
+                        "#4=SYMBOL_REPRESENTATION_MAP(#2,#3);\n"
+                        "#5=SYMBOL_TARGET(' ',#2,1E-300,1.);\n"
+                        "#6=(ANNOTATION_SYMBOL()GEOMETRIC_REPRESENTATION_ITEM()MAPPED_ITEM(#4,#5)"
+                        "REPRESENTATION_ITEM(' '));\n"
+                        "#7=DRAWING_SHEET_REVISION('FREE',(#6),$,'01');\n"),
+                "a figure placed at scale 0", 5},
+        P21Case{
+            "a hatch angle too large for the records",
+            p21File("#1=CARTESIAN_POINT(' ',(0.,0.));\n#2=CARTESIAN_POINT(' ',(1.,0.));\n"
+                    "#3=POLYLINE(' ',(#1,#2,#1));\n"
+                    "#4=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#3);\n"
+                    "#5=COMPOSITE_CURVE(' ',(#4),.F.);\n#6=ANNOTATION_FILL_AREA(' ',(#5));\n"
+                    "#7=DIRECTION(' ',(0.,1.));\n#8=VECTOR(' ',#7,1.);\n"
+                    "#9=ONE_DIRECTION_REPEAT_FACTOR(' ',#8);\n#10=CURVE_STYLE(' ',$,$,$);\n"
+                    "#11=FILL_AREA_STYLE_HATCHING(' ',#10,#9,#1,#1,1.0E14);\n"
+                    "#12=FILL_AREA_STYLE(' ',(#11));\n#13=PRESENTATION_STYLE_ASSIGNMENT((#12));\n"
+                    "#14=(ANNOTATION_FILL_AREA_OCCURRENCE(#1)ANNOTATION_OCCURRENCE()"
+                    "GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM(' ')"
+                    "STYLED_ITEM((#13),#6));\n"
+                    "#15=DRAWING_SHEET_REVISION('FREE',(#14),$,'01');\n"),
+            "not below 1e15", 14}),
     [](const ::testing::TestParamInfo<P21Case>& info) {
         std::string name = info.param.what;
         for (char& c : name) {

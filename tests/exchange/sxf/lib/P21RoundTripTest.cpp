@@ -1,3 +1,4 @@
+#include "DrawingRecords.h"
 #include "SfcTestSupport.h"
 
 #include "exchange/sxf/lib/CP932.h"
@@ -13,76 +14,6 @@ using namespace sfctest;
 
 namespace {
 
-std::string nameOf(const sxf::FeatureRecord& record)
-{
-    return std::string(sxf::sfc::featureName(record.index()));
-}
-
-// The fields of a record, for failure messages.
-struct FieldPrinter {
-    std::string out;
-    void integer(int& v, sxf::fields::Code) { out += std::to_string(v) + " "; }
-    void length(double& v) { out += std::to_string(v) + " "; }
-    void real(double& v)
-    {
-        char digits[32];
-        std::snprintf(digits, sizeof digits, "%.17g ", v);
-        out += digits;
-    }
-    void text(char (&f)[SXFTextFieldSize], sxf::fields::Name)
-    {
-        out += "'" + std::string(f) + "' ";
-    }
-    void points(int& count, std::vector<double>& xs, std::vector<double>& ys)
-    {
-        out += std::to_string(count) + " ";
-        for (std::size_t i = 0; i < xs.size(); ++i)
-            out += std::to_string(xs[i]) + "," + std::to_string(ys[i]) + " ";
-    }
-    void pitches(int& segment, double (&pitch)[8])
-    {
-        for (int i = 0; i < segment; ++i)
-            out += std::to_string(pitch[i]) + " ";
-    }
-    void hatching(Fill_area_style_hatching_StructDF& r)
-    {
-        for (int i = 0; i < r.line_count; ++i) {
-            out += "(" + std::to_string(r.line_colors[i]) + " " + std::to_string(r.line_types[i]) +
-                   " " + std::to_string(r.line_widths[i]);
-            for (double& v : {std::ref(r.start_xs[i]), std::ref(r.start_ys[i]),
-                              std::ref(r.spacings[i]), std::ref(r.angles[i])})
-                real(v);
-            out += ") ";
-        }
-    }
-    void area(int& outline, int& count, std::vector<int>& inner)
-    {
-        out += std::to_string(outline) + " " + std::to_string(count) + " (";
-        for (const int n : inner)
-            out += std::to_string(n) + " ";
-        out += ") ";
-    }
-};
-
-std::string shown(const sxf::FeatureRecord& record)
-{
-    return std::visit(
-        [](auto r) {
-            FieldPrinter printer;
-            sxf::fields::fields(r, printer);
-            return printer.out;
-        },
-        record);
-}
-
-// Everything a file gives back, in the reading protocol's order.
-struct Drawing {
-    std::vector<sxf::TableRecord> tables;
-    std::vector<sxf::AssemblyRecord> assemblies;
-    std::vector<std::vector<sxf::FeatureRecord>> features; // by assembly
-    bool operator==(const Drawing&) const = default;
-};
-
 template <class T> T named(std::string_view name)
 {
     T record{};
@@ -90,8 +21,11 @@ template <class T> T named(std::string_view name)
     return record;
 }
 
-// The tables every drawing here writes: a hidden layer, user colours, a user
-// line type of four pitches, width 0.35 and two fonts.
+// The tables every drawing here writes: a hidden layer, predefined colours of
+// both kinds the form gives them (deeppink is no colour of the schema), user
+// colours, predefined line types of codes 1, 2 and 8, a user line type of four
+// pitches, the predefined width 0.35 (code 4) and the user width 0.3 (code
+// 11), and two fonts.
 std::vector<sxf::TableRecord> tables()
 {
     Layer_StructDF shown = named<Layer_StructDF>("shown");
@@ -111,12 +45,15 @@ std::vector<sxf::TableRecord> tables()
             named<Predefined_Colour_StructDF>("green"),
             named<Predefined_Colour_StructDF>("blue"),
             named<Predefined_Colour_StructDF>("yellow"),
+            named<Predefined_Colour_StructDF>("deeppink"),
             Userdefined_Colour_StructDF{10, 200, 255},
             Userdefined_Colour_StructDF{0, 0, 0},
             named<Predefined_Linetype_StructDF>("continuous"),
             named<Predefined_Linetype_StructDF>("dashed"),
+            named<Predefined_Linetype_StructDF>("chain"),
             dashes,
             Line_Width_StructDF{0.35},
+            Line_Width_StructDF{0.3},
             named<Text_Font_StructDF>("MS Gothic"),
             named<Text_Font_StructDF>("MS Mincho")};
 }
@@ -317,7 +254,7 @@ std::vector<sxf::FeatureRecord> everyKind()
             Circle_StructDF{2, 4, 2, 9, 1, 2, 3.5},
             arc(0),
             arc(1),
-            Ellipse_StructDF{1, 5, 1, 3, 0, 0, 8, 3, 30},
+            Ellipse_StructDF{1, 9, 8, 3, 0, 0, 8, 3, 30},
             Ellipse_Arc_StructDF{1, 5, 1, 3, 0, 0, 8, 3, 1, 60, 10, 200},
             text(1, 0),
             text(5, 0),
@@ -374,28 +311,11 @@ protected:
 
     Drawing read(sxf::Form form)
     {
-        sxf::Reader reader;
         sxf::Header header;
-        const auto error = reader.open(path(form), form, header);
-        EXPECT_FALSE(error) << error->text();
+        const Drawing drawing = readDrawing(readFile(path(form)), form, &header);
         EXPECT_EQ(header.author, "me");
         EXPECT_EQ(header.version, "1.0$$3.1");
-        EXPECT_EQ(reader.unknownCount(), 0u);
-        Drawing drawing;
-        for (int type = 1; type <= 7; ++type) {
-            while (auto record = reader.readTable(sxf::TableType(type)).record)
-                drawing.tables.push_back(*record);
-        }
-        for (int type = 1; type <= 3; ++type) {
-            while (auto record = reader.readAssembly(sxf::AssemblyType(type)).record) {
-                drawing.assemblies.push_back(*record);
-                drawing.features.emplace_back();
-                while (auto feature = reader.readNextFeature().record) {
-                    EXPECT_EQ(feature->name, nameOf(feature->record));
-                    drawing.features.back().push_back(feature->record);
-                }
-            }
-        }
+        EXPECT_EQ(drawing.unknown, 0u);
         return drawing;
     }
 
@@ -444,6 +364,17 @@ TEST_F(P21RoundTrip, AllKindsTogetherKeepTablesFiguresAndOrder)
     EXPECT_TRUE(p21 == read(sxf::Form::SFC));
 }
 
+// A feature of a composite curve as files of the Part 21 form give it: its
+// geometry alone, which takes the curve's style and no layer.
+template <class R> sxf::FeatureRecord member(R r, const Ccurve_Org_StructDF& curve)
+{
+    r.layer = 0;
+    r.color = curve.color;
+    r.type = curve.type;
+    r.line_width = curve.line_width;
+    return r;
+}
+
 // Composite curves of every curve kind, one stroked and two not, and areas of
 // each fill kind bounded by them, one with two holes; the areas come before
 // the curves they name as well as after.
@@ -487,14 +418,17 @@ TEST_F(P21RoundTrip, CompositeCurvesAndAreasKeepTheirNumbers)
     external.outline_curve = 3;
     external.inner_count = 1;
     external.inner_curves = {1};
-    const std::vector<std::vector<sxf::FeatureRecord>> curves = {
-        {Line_StructDF{1, 1, 1, 1, 0, 0, 10, 0}, Arc_StructDF{1, 1, 1, 1, 10, 5, 5, 0, 270, 90},
-         Polyline_StructDF{1, 1, 1, 1, 3, {10, 0, 0}, {10, 10, 0}}},
-        {Spline_StructDF{2, 2, 1, 3, 0, 6, {0, 1, 2, 3, 2, 1}, {0, 1, 1, 0, -1, -1}}},
-        {Ellipse_Arc_StructDF{1, 5, 1, 3, 0, 0, 8, 3, 1, 60, 10, 200},
-         Clothoid_StructDF{1, 4, 2, 5, 10, 20, 60, 0, 45, 0, 30},
-         Circle_StructDF{0, 1, 1, 1, 1, 2, 3}}};
     const Ccurve_Org_StructDF heads[] = {{17, 2, 4, 1}, {1, 1, 1, 0}, {3, 17, 11, 0}};
+    const std::vector<std::vector<sxf::FeatureRecord>> curves = {
+        {member(Line_StructDF{1, 1, 1, 1, 0, 0, 10, 0}, heads[0]),
+         member(Arc_StructDF{1, 1, 1, 1, 10, 5, 5, 0, 270, 90}, heads[0]),
+         member(Polyline_StructDF{1, 1, 1, 1, 3, {10, 0, 0}, {10, 10, 0}}, heads[0])},
+        {member(Spline_StructDF{2, 2, 1, 3, 0, 7, {0, 1, 2, 3, 2, 1, 0}, {0, 1, 1, 0, -1, -1, 0}},
+                heads[1])},
+        {member(Ellipse_Arc_StructDF{1, 5, 1, 3, 0, 0, 8, 3, 1, 60, 10, 200}, heads[2]),
+         member(Clothoid_StructDF{1, 4, 2, 5, 10, 20, 60, 0, 45, 0, 30}, heads[2]),
+         member(Circle_StructDF{0, 1, 1, 1, 1, 2, 3}, heads[2]),
+         member(Ellipse_StructDF{0, 1, 1, 1, 5, 6, 4, 2, 15}, heads[2])}};
 
     for (const sxf::Form form : {sxf::Form::Part21, sxf::Form::SFC}) {
         sxf::Writer writer;
@@ -547,16 +481,23 @@ TEST_F(P21RoundTrip, FileIsWrittenAsTheFormSays)
                         ".T.,.PARAMETER.);"),
               std::string::npos)
         << file;
-    EXPECT_NE(file.find("=(ANNOTATION_CURVE_OCCURRENCE()ANNOTATION_OCCURRENCE()"
-                        "GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM('')STYLED_ITEM(("),
-              std::string::npos);
-    EXPECT_NE(file.find("TEXT_LITERAL_WITH_EXTENT('$$SXF_baseline left','abc',"),
-              std::string::npos);
-    EXPECT_NE(file.find("DRAUGHTING_SUBFIGURE_REPRESENTATION('$$SXF_4_inner',("),
-              std::string::npos);
-    EXPECT_NE(file.find("LENGTH_MEASURE_WITH_UNIT(POSITIVE_LENGTH_MEASURE(0.350000),#10)"),
-              std::string::npos);
-    EXPECT_NE(file.find("INVISIBILITY(("), std::string::npos);
+    // Complex instances of the partial entities in name order, as other
+    // programs read them.
+    for (const char* expected :
+         {"=(ANNOTATION_CURVE_OCCURRENCE()ANNOTATION_OCCURRENCE()DRAUGHTING_ANNOTATION_OCCURRENCE()"
+          "GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM(' ')STYLED_ITEM((",
+          "TEXT_LITERAL_WITH_EXTENT('$$SXF_baseline left','abc',", "=(TEXT_STYLE(' ',#",
+          "DRAUGHTING_SUBFIGURE_REPRESENTATION('$$SXF_P_inner',(",
+          "DRAUGHTING_SUBFIGURE_REPRESENTATION('$$SXF_G_outer',(", "SYMBOL_REPRESENTATION_MAP(#",
+          "=(ANNOTATION_SYMBOL()GEOMETRIC_REPRESENTATION_ITEM()MAPPED_ITEM(#",
+          "=(ANNOTATION_OCCURRENCE()ANNOTATION_SUBFIGURE_OCCURRENCE()ANNOTATION_SYMBOL_OCCURRENCE("
+          ")",
+          "PRESENTATION_LAYER_ASSIGNMENT('$$SXF_dummy_layer_for_subfigure',' ',(#",
+          "DRAWING_SHEET_REVISION('A3_horizontal',(", "'JAPANESE','A3');",
+          "DRAUGHTING_PRE_DEFINED_COLOUR('yellow');", "COLOUR_RGB('$$SXF_deeppink',",
+          "DRAUGHTING_PRE_DEFINED_CURVE_FONT('chain');",
+          "LENGTH_MEASURE_WITH_UNIT(POSITIVE_LENGTH_MEASURE(0.350000),#10)", "INVISIBILITY(("})
+        EXPECT_NE(file.find(expected), std::string::npos) << expected;
     EXPECT_TRUE(file.ends_with("ENDSEC;\r\nEND-ISO-10303-21;\r\n"));
 }
 
@@ -578,9 +519,9 @@ TEST_F(P21RoundTrip, TextIsPlacedOnItsRowAndReadBackToItsAnchor)
         const std::string file = readFile(path(sxf::Form::Part21));
         // The text's placement is the point written just before its direction.
         const auto literal = file.find("TEXT_LITERAL_WITH_EXTENT");
-        const auto point = file.rfind("CARTESIAN_POINT('',", literal);
+        const auto point = file.rfind("CARTESIAN_POINT(' ',", literal);
         ASSERT_NE(point, std::string::npos);
-        EXPECT_EQ(file.substr(point + 19, std::strlen(row.placed)), row.placed);
+        EXPECT_EQ(file.substr(point + 20, std::strlen(row.placed)), row.placed);
         const Drawing drawing = read(sxf::Form::Part21);
         EXPECT_EQ(shown(drawing.features[1][0]), shown(text(row.basePoint, row.angle)));
     }
@@ -674,7 +615,7 @@ TEST(P21Reading, RecordsOfAnotherTableAreNoCodes)
 {
     const std::string file = p21File(
         "#10=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
-        "#20=LENGTH_MEASURE_WITH_UNIT(POSITIVE_LENGTH_MEASURE(0.35),#10);\n"
+        "#20=LENGTH_MEASURE_WITH_UNIT(POSITIVE_LENGTH_MEASURE(0.3),#10);\n"
         "#30=EXTERNALLY_DEFINED_TEXT_FONT('MS Gothic',$);\n"
         "#40=CURVE_STYLE('',#30,#20,#20);\n#41=PRESENTATION_STYLE_ASSIGNMENT((#40));\n"
         "#50=CARTESIAN_POINT('',(0.,0.));\n#51=AXIS2_PLACEMENT_2D('',#50,$);\n"
@@ -711,25 +652,7 @@ TEST(P21Reading, StylesWithoutUsableColourOrFontWriteBack)
                 item + "#71),#64));\n#81" + item +
                 "#73),#64));\n"
                 "#1=SOMETHING_ELSE('');\n#90=DRAWING_SHEET_REVISION('s',(#80,#81),#1,'x');\n");
-    const auto readAll = [](std::string_view data) {
-        sxf::Reader reader;
-        sxf::Header header;
-        const auto error = reader.openData(data, sxf::Form::Part21, header);
-        EXPECT_FALSE(error) << error->text();
-        Drawing drawing;
-        for (int type = 1; type <= 7; ++type) {
-            while (auto record = reader.readTable(sxf::TableType(type)).record)
-                drawing.tables.push_back(*record);
-        }
-        while (auto record = reader.readAssembly(sxf::AssemblyType::Sheet).record) {
-            drawing.assemblies.push_back(*record);
-            drawing.features.emplace_back();
-            while (auto feature = reader.readNextFeature().record)
-                drawing.features.back().push_back(feature->record);
-        }
-        return drawing;
-    };
-    const Drawing first = readAll(file);
+    const Drawing first = readDrawing(file, sxf::Form::Part21);
     ASSERT_EQ(first.tables.size(), 1u);
     ASSERT_EQ(first.features.size(), 1u);
     EXPECT_EQ(first.features[0],
@@ -746,7 +669,7 @@ TEST(P21Reading, StylesWithoutUsableColourOrFontWriteBack)
     for (const auto& feature : first.features[0])
         expectOk(writer.writeFeature("CIRCLE", feature));
     expectOk(writer.close());
-    EXPECT_TRUE(readAll(readFile(path)) == first);
+    EXPECT_TRUE(readDrawing(readFile(path), sxf::Form::Part21) == first);
 }
 
 TEST(P21Strings, EscapesDecode)
@@ -770,6 +693,33 @@ TEST(P21Strings, EscapesDecode)
     EXPECT_EQ(p[7].text, "T");
     EXPECT_EQ(p[8].text, "B");
     EXPECT_EQ(p[9].ref, 7);
+}
+
+// A predefined colour or line type that the tables lack is written where it is
+// first used, by its name, and reads back with its code and a record; a
+// predefined width needs no record. Our older writer took such codes for
+// positions in the tables and refused them.
+TEST(P21Writing, PredefinedCodesWithoutRecordsAreWrittenWhereUsed)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.path("d.p21").string();
+    sxf::Writer writer;
+    expectOk(writer.open(path, sxf::Form::Part21, {}));
+    expectOk(writer.writeTable(named<Predefined_Linetype_StructDF>("continuous")));
+    expectOk(writer.writeAssembly(named<Sheet_StructDF>("s")));
+    const Line_StructDF line{0, 12, 10, 3, 0, 0, 1, 1};
+    expectOk(writer.writeFeature("LINE", line));
+    expectOk(writer.close());
+    const std::string file = readFile(path);
+    EXPECT_NE(file.find("COLOUR_RGB('$$SXF_lightgreen',"), std::string::npos);
+    EXPECT_NE(file.find("DRAUGHTING_PRE_DEFINED_CURVE_FONT('dashed dotted')"), std::string::npos);
+    const Drawing drawing = readDrawing(file, sxf::Form::Part21);
+    EXPECT_EQ(drawing.tables, (std::vector<sxf::TableRecord>{
+                                  named<Predefined_Colour_StructDF>("lightgreen"),
+                                  named<Predefined_Linetype_StructDF>("continuous"),
+                                  named<Predefined_Linetype_StructDF>("dashed dotted")}));
+    ASSERT_EQ(drawing.features.size(), 1u);
+    EXPECT_EQ(drawing.features[0], std::vector<sxf::FeatureRecord>{line});
 }
 
 TEST(P21Writing, FaultsAreAnsweredAndNothingIsWritten)
