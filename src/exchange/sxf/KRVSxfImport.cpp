@@ -250,12 +250,22 @@ std::shared_ptr<KRVShape> KRVUnArchiverFromSXFStructToLayout(
         return nullptr;
     built.shape->setIsChild(false);
     built.shape->setParents(nullptr);
-    if (!built.placed) {
-        built.shape->setSectionItem(layout);
+    KRVSxfSetSectionItem(*built.shape, layout);
+    if (!built.placed)
         built.shape->makeRealBounds();
-    }
     layout->addShapes({built.shape});
     return built.shape;
+}
+
+void KRVSxfSetSectionItem(KRVShape& shape, const std::shared_ptr<KRVSectionItem>& section)
+{
+    shape.setSectionItem(section);
+    if (const auto* group = dynamic_cast<const KRVGroup*>(&shape)) {
+        for (const std::shared_ptr<KRVShape>& child : group->children()) {
+            if (child)
+                KRVSxfSetSectionItem(*child, section);
+        }
+    }
 }
 
 std::shared_ptr<KRVShape> KRVUnArchiveAreaFromSxfStruct(const sxf::FeatureRecord& record,

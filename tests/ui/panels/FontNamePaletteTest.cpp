@@ -70,7 +70,8 @@ TEST(FontNamePalettes, MacToWindowsOkKeepsTheEditAndCancelStopsTheWrite)
     EXPECT_EQ(fonts.fontNameDics(), before);
 }
 
-TEST(FontNamePalettes, WindowsToMacCancelKeepsTheDefaultNames)
+// A read proposes the file's own fonts: Cancel keeps them.
+TEST(FontNamePalettes, WindowsToMacCancelKeepsTheProposedNames)
 {
     auto& palette = KRVWindowsToMacChangeFontNameController::
         sharedWindowsToMacChangeFontNamePaletteController();
@@ -80,7 +81,7 @@ TEST(FontNamePalettes, WindowsToMacCancelKeepsTheDefaultNames)
         PaletteAnswer answer(palette, 0, 0, QStringLiteral("Hiragino"), false);
         EXPECT_FALSE(fonts.showWindowsToMacChangeFontNamePalette());
     }
-    EXPECT_EQ(fonts.macFontNameFromWindowsFontSxfCode(1), QStringLiteral("Osaka"));
+    EXPECT_EQ(fonts.macFontNameFromWindowsFontSxfCode(1), QStringLiteral("ＭＳ 明朝"));
     {
         PaletteAnswer answer(palette, 0, 0, QStringLiteral("Hiragino"), true);
         EXPECT_TRUE(fonts.showWindowsToMacChangeFontNamePalette());
