@@ -19,8 +19,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_draw_basic import waited  # noqa: E402
-from window_exchange import answer_panel, new_window  # noqa: E402
-from window_session import (run, screenshot, shown_windows,  # noqa: E402
+from window_exchange import save_as  # noqa: E402
+from window_session import (run, screenshot,  # noqa: E402
                             titled_windows, tralm_running, xdotool, xdotool_search)
 
 FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "exchange", "sxf",
@@ -63,29 +63,6 @@ def opened(app, name):
     return window
 
 
-def save_as(app, window, path):
-    before = shown_windows(app.pid)
-    xdotool("windowfocus", "--sync", window)
-    xdotool("key", "ctrl+shift+s")
-    answer_panel(app, before, path)
-    palette = waited("the file-information palette", lambda: new_window(app, before))
-    xdotool("windowfocus", "--sync", palette)
-    xdotool("type", "Ann")
-    xdotool("key", "Tab")
-    xdotool("key", "ctrl+a")
-    xdotool("type", "Works")
-    xdotool("key", "Return")
-    # Then the fonts to write the texts in, and what the file does not carry.
-    def written():
-        extra = shown_windows(app.pid) - before
-        confirm(extra)
-        return os.path.exists(path) and not extra
-    waited(f"{os.path.basename(path)} to be written", written)
-    name = os.path.basename(path)
-    waited("the window to take the file's name",
-           lambda: xdotool("getwindowname", window).startswith(name))
-
-
 def features(fixture, path):
     """Each figure's and the sheet's features, counted by name, as our library reads them."""
     lines = run([fixture, "read-sxf", path]).stdout.splitlines()
@@ -117,7 +94,7 @@ def main():
         with tralm_running(args, source, work) as app:
             window = opened(app, "structure.sfc")
             for path in saved:
-                save_as(app, window, path)
+                save_as(app, window, path, palette=True)
                 lines, got = features(args.fixture, path)
                 assert "author Ann" in lines and "organization Works" in lines, lines
                 assert got == expected, f"{os.path.basename(path)}: {got} != {expected}"
