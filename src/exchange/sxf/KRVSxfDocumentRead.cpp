@@ -6,7 +6,7 @@
 #include "exchange/sxf/KRVCompositeCurveManager.h"
 #include "exchange/sxf/KRVSxfImport.h"
 #include "exchange/sxf/KRVSxfImportCodes.h"
-#include "exchange/sxf/KRVSxfSectionPlacement.h"
+#include "exchange/sxf/KRVSxfPlacements.h"
 #include "exchange/sxf/KRVSxfStandardItems.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVColorManager.h"

@@ -1,6 +1,6 @@
 #include "exchange/sxf/export/SXFDocumentWriter.h"
 
-#include "exchange/sxf/KRVSxfSectionPlacement.h"
+#include "exchange/sxf/KRVSxfPlacements.h"
 #include "exchange/sxf/SXF_IO_Main.h"
 #include "exchange/sxf/export/SXFFigureWriter.h"
 #include "platform/CP932.h"

@@ -1,5 +1,6 @@
-// A partial drawing in survey coordinates, placed on the sheet turned and scaled down, shows
-// where the placement puts it: at P + R(a)(I × ratio), millimetres from the sheet's corner.
+// Figures placed on the sheet show where the placements put them: a figure's point I at
+// P + R(a)(S(I)), millimetres from the sheet's corner, whether the figure becomes a section (a
+// partial drawing in survey coordinates, turned and scaled down), a group or a part.
 
 #include "app/KRVDocument.h"
 #include "curves/KRVVertexes.h"
@@ -11,8 +12,12 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVLineUnits.h"
+#include "resources/KRVPartItem.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVCircle.h"
+#include "shapes/KRVGroup.h"
+#include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
 #include "view/KRVDrawingView.h"
 
@@ -46,13 +51,13 @@ NSPoint onSheet(NSPoint figurePoint)
     return {182 + x * std::cos(a) - y * std::sin(a), -97703 + x * std::sin(a) + y * std::cos(a)};
 }
 
-struct TurnedPlan {
+struct Placements {
     std::shared_ptr<KRVGeneralManager> general;
     std::shared_ptr<KRVSectionItem> plan;
     std::shared_ptr<KRVPolygon> square;
     NSPoint paperOrigin{};
 
-    explicit TurnedPlan(const QString& path)
+    explicit Placements(const QString& path)
     {
         KRVSxfDocumentRead reader(KRVSxfDocumentRead::Options{true, false});
         QString error;
@@ -85,15 +90,17 @@ struct TurnedPlan {
     }
 };
 
+const QString placementsFixture =
+    QStringLiteral(TRALM_SOURCE_DIR "/tests/exchange/sxf/fixtures/roundtrip_placements.sfc");
+
 const NSPoint figureCorners[] = {
     {48990000, -129000}, {49010000, -129000}, {49010000, -109000}, {48990000, -109000}};
 
 } // namespace
 
-TEST(SxfTurnedPlan, APartialDrawingShowsOnTheSheetWhereThePlacementPutsIt)
+TEST(SxfPlacements, APartialDrawingShowsOnTheSheetWhereThePlacementPutsIt)
 {
-    const TurnedPlan read(
-        QStringLiteral(TRALM_SOURCE_DIR "/tests/exchange/sxf/fixtures/roundtrip_turned_plan.sfc"));
+    const Placements read(placementsFixture);
     ASSERT_TRUE(read.square);
     EXPECT_EQ(read.plan->angle(), 90);
     for (long i = 0; i < 4; ++i) {
@@ -131,10 +138,9 @@ TEST(SxfTurnedPlan, APartialDrawingShowsOnTheSheetWhereThePlacementPutsIt)
     EXPECT_LT(inside, 4) << "the square is not filled";
 }
 
-TEST(SxfTurnedPlan, ASaveWritesThePlacementAsItWasRead)
+TEST(SxfPlacements, ASaveWritesThePlacementAsItWasRead)
 {
-    const TurnedPlan read(
-        QStringLiteral(TRALM_SOURCE_DIR "/tests/exchange/sxf/fixtures/roundtrip_turned_plan.sfc"));
+    const Placements read(placementsFixture);
     ASSERT_TRUE(read.general);
     QTemporaryDir folder;
     const std::string path = folder.filePath(QStringLiteral("saved.sfc")).toStdString();
@@ -147,7 +153,8 @@ TEST(SxfTurnedPlan, ASaveWritesThePlacementAsItWasRead)
     ASSERT_TRUE(reader.readAssembly(sxf::AssemblyType::Sheet).record);
     std::optional<Sfigloc_StructDF> placement;
     while (auto feature = reader.readNextFeature().record) {
-        if (const auto* p = std::get_if<Sfigloc_StructDF>(&feature->record))
+        // The plan's, the one at 1:500.
+        if (const auto* p = std::get_if<Sfigloc_StructDF>(&feature->record); p && p->ratio_x < 0.01)
             placement = *p;
     }
     ASSERT_TRUE(placement);
@@ -156,4 +163,66 @@ TEST(SxfTurnedPlan, ASaveWritesThePlacementAsItWasRead)
     EXPECT_EQ(placement->angle, 90);
     EXPECT_NEAR(placement->ratio_x, 0.002, 1e-9);
     EXPECT_EQ(placement->layer, 1);
+}
+
+namespace {
+
+// Where the group's line and the part's circle show, millimetres from the sheet's corner.
+struct OnTheSheet {
+    NSPoint lineStart, lineEnd, circleCentre;
+};
+
+OnTheSheet groupAndPartOf(const Placements& read)
+{
+    OnTheSheet out{};
+    const auto layout = read.general->sectionManager()->layoutSectionItem();
+    const KRVSize shift = KRVGeneralManager::sxfImportOffsetOfSection(*layout, read.paperOrigin);
+    const auto sheet = [&](KRVPoint p) { return NSPoint{p.x - shift.width, p.y - shift.height}; };
+    for (const auto& shape : layout->shapes()) {
+        if (const auto* group = dynamic_cast<const KRVGroup*>(shape.get())) {
+            const auto* line = dynamic_cast<const KRVPolygon*>(group->children().at(0).get());
+            if (!line)
+                continue;
+            out.lineStart = sheet(line->outLine()->pointAtIndex(0));
+            out.lineEnd = sheet(line->outLine()->pointAtIndex(1));
+        } else if (auto part = std::dynamic_pointer_cast<KRVPart>(shape)) {
+            const auto circle =
+                std::dynamic_pointer_cast<KRVCircle>(part->partItem()->shapes().at(0));
+            const QPointF centre = part->regularTransform().transformPoint(
+                {circle->centerOPoint().x, circle->centerOPoint().y});
+            out.circleCentre = sheet({centre.x(), centre.y(), 0});
+        }
+    }
+    return out;
+}
+
+void expectNear(NSPoint got, NSPoint expected)
+{
+    EXPECT_NEAR(got.x, expected.x, 1e-6);
+    EXPECT_NEAR(got.y, expected.y, 1e-6);
+}
+
+} // namespace
+
+// The faults: a group was drawn where its figure lies, as though placed at the origin, and a
+// part placed the corner of its item's bounds where the file places the item's origin.
+TEST(SxfPlacements, AGroupAndAPartShowWhereTheFilePlacesThemAndKeepItOnSaving)
+{
+    const Placements read(placementsFixture);
+    ASSERT_TRUE(read.general);
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("saved.sfc"));
+    const auto failure =
+        SXFWriteFile(saved.toStdString(), sxf::Form::SFC, {"me", "us", "tool", "1"}, read.general);
+    ASSERT_FALSE(failure) << failure->text();
+    const Placements again(saved);
+    ASSERT_TRUE(again.general);
+    for (const Placements* drawing : {&read, &again}) {
+        SCOPED_TRACE(drawing == &read ? "read" : "saved and read again");
+        const OnTheSheet shown = groupAndPartOf(*drawing);
+        // The line (0, 0) to (20, 0), twice its size and turned a quarter, from (600, 100).
+        expectNear(shown.lineStart, {600, 100});
+        expectNear(shown.lineEnd, {600, 140});
+        expectNear(shown.circleCentre, {650, 100});
+    }
 }

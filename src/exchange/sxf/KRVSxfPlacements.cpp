@@ -1,4 +1,4 @@
-#include "exchange/sxf/KRVSxfSectionPlacement.h"
+#include "exchange/sxf/KRVSxfPlacements.h"
 
 #include "resources/KRVLineUnits.h"
 
@@ -42,4 +42,20 @@ NSPoint KRVSxfPlacementFromSectionPosition(NSPoint position, double angle, NSPoi
     const NSPoint c = cornerFromOrigin(sectionOrigin, paperOrigin);
     const NSPoint p = turned({position.x + c.x, position.y + c.y}, angle);
     return {p.x - c.x, p.y - c.y};
+}
+
+// position = P + R(a)(S(corner)).
+NSPoint KRVSxfPartPositionFromPlacement(NSPoint placement, double angle, double ratioX,
+                                        double ratioY, NSPoint itemCorner)
+{
+    const NSPoint c = turned({itemCorner.x * ratioX, itemCorner.y * ratioY}, angle);
+    return {placement.x + c.x, placement.y + c.y};
+}
+
+// P = position - R(a)(S(corner)).
+NSPoint KRVSxfPlacementFromPartPosition(NSPoint position, double angle, double ratioX,
+                                        double ratioY, NSPoint itemCorner)
+{
+    const NSPoint c = turned({itemCorner.x * ratioX, itemCorner.y * ratioY}, angle);
+    return {position.x - c.x, position.y - c.y};
 }
