@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -41,12 +42,11 @@ int sxfFontCode(const KRVShapeWithString& shape, KRVGeneralManager& general)
     return fonts ? int(fonts->windowsFontSxfCodeFromMacFontName(shape.fontName())) : 0;
 }
 
-// A support line shown: flag 1 and its three points; not shown: flag 0 and six zeros.
+// A support line's flag (1 shown, 0 not) and its three points, which a line not shown keeps
+// too: they say where the dimension measures from.
 template <class Record>
 void sxfSupportLine(Record& r, int which, bool shown, KRVPoint base, KRVPoint start, KRVPoint end)
 {
-    if (!shown)
-        base = start = end = {};
     if (which == 1) {
         r.support1_flag = shown ? 1 : 0;
         r.support1_base_x = base.x, r.support1_base_y = base.y;
@@ -62,7 +62,7 @@ void sxfSupportLine(Record& r, int which, bool shown, KRVPoint base, KRVPoint st
 
 // An arrow's point is written only where it has one (position not 0).
 void sxfArrowFields(int& code, int& position, double& x, double& y, double& scale, int styleCode,
-           int stylePosition, float styleScale, KRVPoint at)
+                    int stylePosition, float styleScale, KRVPoint at)
 {
     code = styleCode;
     position = stylePosition;
@@ -75,9 +75,28 @@ template <class Record>
 void sxfBothArrows(Record& r, const KRVDimensionStyle& s, KRVPoint at1, KRVPoint at2)
 {
     sxfArrowFields(r.arrow1_code, r.arrow1_position, r.arrow1_x, r.arrow1_y, r.arrow1_scale,
-          s.arrow1StyleCode(), s.arrow1Position(), s.arrow1Scale(), at1);
+                   s.arrow1StyleCode(), s.arrow1Position(), s.arrow1Scale(), at1);
     sxfArrowFields(r.arrow2_code, r.arrow2_position, r.arrow2_x, r.arrow2_y, r.arrow2_scale,
-          s.arrow2StyleCode(), s.arrow2Position(), s.arrow2Scale(), at2);
+                   s.arrow2StyleCode(), s.arrow2Position(), s.arrow2Scale(), at2);
+}
+
+// The dimension line's ends, support lines and arrows of the two sides exchanged.
+void sxfSwapHalves(LinearDim_StructDF& r)
+{
+    std::swap(r.dim_line_start_x, r.dim_line_end_x);
+    std::swap(r.dim_line_start_y, r.dim_line_end_y);
+    std::swap(r.support1_flag, r.support2_flag);
+    std::swap(r.support1_base_x, r.support2_base_x);
+    std::swap(r.support1_base_y, r.support2_base_y);
+    std::swap(r.support1_start_x, r.support2_start_x);
+    std::swap(r.support1_start_y, r.support2_start_y);
+    std::swap(r.support1_end_x, r.support2_end_x);
+    std::swap(r.support1_end_y, r.support2_end_y);
+    std::swap(r.arrow1_code, r.arrow2_code);
+    std::swap(r.arrow1_position, r.arrow2_position);
+    std::swap(r.arrow1_x, r.arrow2_x);
+    std::swap(r.arrow1_y, r.arrow2_y);
+    std::swap(r.arrow1_scale, r.arrow2_scale);
 }
 
 template <class Record> void sxfDimensionLine(Record& r, KRVPoint start, KRVPoint end)
@@ -92,7 +111,7 @@ template <class Record> void sxfDimensionLine(Record& r, KRVPoint start, KRVPoin
 // the line.
 template <class Record>
 void sxfTextPlace(Record& r, KRVDimension& shape, KRVPoint origin, double angle, int basePoint,
-               KRVSize offset)
+                  KRVSize offset)
 {
     r.text_x = origin.x + offset.width;
     r.text_y = origin.y + offset.height;
@@ -113,7 +132,7 @@ template <class Record> void sxfPlacedText(Record& r, KRVDimension& shape, KRVSi
     if (shape.isFollowingLine())
         shape.makeNumOrigin(origin, angle);
     sxfTextPlace(r, shape, origin, KRVNormalizeAngle(angle),
-              shape.isFollowingLine() ? 1 : int(shape.stringPlacement()), offset);
+                 shape.isFollowingLine() ? 1 : int(shape.stringPlacement()), offset);
 }
 
 // The text block of the four dimensions.
@@ -189,9 +208,14 @@ void KRVStraightDimensionStyle::archiveSDimensionStyleToSXFStruct(LinearDim_Stru
     const double t = KRVNormalizeAngle(KRVAngleOfLine(p0, p2));
     const double a = d->angle();
     sxfDimensionLine(r, sxfAlong(p3, corner1(), a), sxfAlong(p2, corner2(), a - 180));
-    sxfSupportLine(r, 1, isSupportLine1(), p1, sxfAlong(p1, space1(), t), sxfAlong(p3, extra1(), t));
-    sxfSupportLine(r, 2, isSupportLine2(), p0, sxfAlong(p0, space2(), t), sxfAlong(p2, extra2(), t));
+    sxfSupportLine(r, 1, isSupportLine1(), p1, sxfAlong(p1, space1(), t),
+                   sxfAlong(p3, extra1(), t));
+    sxfSupportLine(r, 2, isSupportLine2(), p0, sxfAlong(p0, space2(), t),
+                   sxfAlong(p2, extra2(), t));
     sxfBothArrows(r, *this, p3, p2);
+    // A dimension read the other way round goes back in the order it was read.
+    if (d->isReversed())
+        sxfSwapHalves(r);
 }
 
 void KRVAngleDimensionStyle::archiveADimensionStyleToSXFStruct(AngularDim_StructDF& r,
@@ -205,9 +229,9 @@ void KRVAngleDimensionStyle::archiveADimensionStyleToSXFStruct(AngularDim_Struct
     const double a1 = KRVNormalizeAngle(d->startAngle());
     const double a2 = KRVNormalizeAngle(d->startAngle() + d->angle());
     sxfSupportLine(r, 1, isSupportLine1(), sxfAlong(c, space1(), a1), sxfAlong(c, space1(), a1),
-                sxfAlong(c, radius + extra1(), a1));
+                   sxfAlong(c, radius + extra1(), a1));
     sxfSupportLine(r, 2, isSupportLine2(), sxfAlong(c, space2(), a2), sxfAlong(c, space2(), a2),
-                sxfAlong(c, radius + extra2(), a2));
+                   sxfAlong(c, radius + extra2(), a2));
     sxfBothArrows(r, *this, sxfAlong(c, radius, a1), sxfAlong(c, radius, a2));
 }
 
@@ -220,7 +244,8 @@ void KRVDiameterDimensionStyle::archiveDDimensionStyleToSXFStruct(DiameterDim_St
     const KRVPoint c = sxfMoved(d->centerOPoint(), d->sxfExportOffset(general));
     const double radius = d->diameter() / 2;
     const double f = d->angle();
-    sxfDimensionLine(r, sxfAlong(c, corner1() + radius, f + 180), sxfAlong(c, corner2() + radius, f));
+    sxfDimensionLine(r, sxfAlong(c, corner1() + radius, f + 180),
+                     sxfAlong(c, corner2() + radius, f));
     sxfBothArrows(r, *this, sxfAlong(c, radius, f + 180), sxfAlong(c, radius, f));
 }
 
@@ -234,9 +259,9 @@ void KRVRadiusDimensionStyle::archiveRDimensionStyleToSXFStruct(RadiusDim_Struct
     const double f = d->angle();
     // Either sign of extra1 puts the start the same distance behind the centre.
     sxfDimensionLine(r, sxfAlong(c, std::abs(double(extra1())), f + 180),
-                  sxfAlong(c, extra2() + d->radius(), f));
-    sxfArrowFields(r.arrow_code, r.arrow_position, r.arrow_x, r.arrow_y, r.arrow_scale, arrow1StyleCode(),
-          arrow1Position(), arrow1Scale(), sxfAlong(c, d->radius(), f));
+                     sxfAlong(c, extra2() + d->radius(), f));
+    sxfArrowFields(r.arrow_code, r.arrow_position, r.arrow_x, r.arrow_y, r.arrow_scale,
+                   arrow1StyleCode(), arrow1Position(), arrow1Scale(), sxfAlong(c, d->radius(), f));
 }
 
 void KRVLeaderNote::archiveLeaderNoteToSXFStruct(Label_StructDF& record, KRVGeneralManager& general)

@@ -413,8 +413,10 @@ void KRVDocument::handleSaveScriptCommand(KRVScriptCommand& command)
     const QString path = filePathOf(command.argument(QStringLiteral("File")));
     const KRVScriptDescriptor fileType = command.argument(QStringLiteral("FileType"));
     std::optional<KRVFourCharCode> code = fileType.enumCodeValue();
+    // A type named in a text: its code, the short names ("SFC", "P21") filled with blanks.
     if (!code)
-        code = KRVFourCharCodeFromText(fileType.stringValue().value_or(QString()));
+        code = KRVFourCharCodeFromText(
+            fileType.stringValue().value_or(QString()).leftJustified(4, QLatin1Char(' ')));
     QString typeName;
     if (code == KRVMakeFourCharCode("VEXO"))
         typeName = plistBinaryTypeName();
@@ -431,6 +433,13 @@ void KRVDocument::handleSaveScriptCommand(KRVScriptCommand& command)
     }
     // A copy: the document keeps its own file, name and unsaved changes.
     QString error;
+    if (const std::optional<int> sxf = sxfFileTypeOfTypeName(typeName)) {
+        QString losses;
+        if (!archiveToDataInSXFFormatTypeToURL(path, *sxf, losses, error))
+            command.setScriptError(KRVScriptCommand::errorEventFailed,
+                                   QStringLiteral("%1 can't be written: %2").arg(path, error));
+        return;
+    }
     const QByteArray data = dataOfType(typeName, error);
     QSaveFile file(path);
     if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() ||

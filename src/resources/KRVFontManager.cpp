@@ -45,6 +45,9 @@ void KRVFontManager::addMacFontName(const QString& name)
 {
     KRVFontNameEntry entry = makeDictionary();
     entry.macFontName = name;
+    // A font an SXF file brought in goes back out under its own name.
+    if (m_fileFontNames.contains(name))
+        entry.windowsFontName = name;
     entry.macFontSxfCode = m_macFontSxfCode++;
     m_fontNameDics.push_back(std::move(entry));
 }
@@ -53,9 +56,12 @@ void KRVFontManager::addWindowsFontName(const QString& name)
 {
     if (name.isNull())
         return;
+    // The texts of the file keep the file's font until the user maps it to another.
     KRVFontNameEntry entry = makeDictionary();
+    entry.macFontName = name;
     entry.windowsFontName = name;
     entry.windowsFontSxfCode = m_windowsFontSxfCode++;
+    m_fileFontNames.insert(name);
     m_fontNameDics.push_back(std::move(entry));
 }
 

@@ -619,12 +619,16 @@ void KRVGeneralManager::transformSectionsAtInportFromOriginPoint(NSPoint point)
     const std::shared_ptr<KRVSectionManager> sections = sectionManager();
     if (!sections)
         return;
-    for (const std::shared_ptr<KRVSectionItem>& section : sections->items()) {
-        const NSPoint origin = section->originPoint();
-        const double scale = static_cast<float>(section->scaleFactor());
-        section->transformShapesToSize({(point.x - origin.x) * scale * KRVMillimetresPerPoint,
-                                        (point.y - origin.y) * scale * KRVMillimetresPerPoint});
-    }
+    for (const std::shared_ptr<KRVSectionItem>& section : sections->items())
+        section->transformShapesToSize(sxfImportOffsetOfSection(*section, point));
+}
+
+KRVSize KRVGeneralManager::sxfImportOffsetOfSection(const KRVSectionItem& section, NSPoint point)
+{
+    const NSPoint origin = section.originPoint();
+    const double scale = static_cast<float>(section.scaleFactor());
+    return {(point.x - origin.x) * scale * KRVMillimetresPerPoint,
+            (point.y - origin.y) * scale * KRVMillimetresPerPoint};
 }
 
 bool KRVGeneralManager::setUpManagersWithData(const QByteArray& data, QString& error)

@@ -35,6 +35,7 @@ class KRVDashManager;
 class KRVFontManager;
 class KRVLayerManager;
 class KRVSectionManager;
+class KRVSectionItem;
 class KRVSymbolManager;
 class KRVHatchManager;
 class KRVPartItem;
@@ -203,6 +204,8 @@ public:
     KRVSize transformSXFFormatAtShape(const KRVShape& shape) const;
     // After a read, moves the shapes of every section by ((p - o) × s × k).
     void transformSectionsAtInportFromOriginPoint(NSPoint origin);
+    // That move for one section: ((p - o) × s × k).
+    static KRVSize sxfImportOffsetOfSection(const KRVSectionItem& section, NSPoint origin);
 
     // Sets the managers up from a document of the binary property-list form (the
     // new-document template) before an SXF read: the document's values from

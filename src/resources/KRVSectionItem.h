@@ -315,6 +315,16 @@ public:
     // The sheet's placement for the SXF writer: name (CP932, cut between characters to fit),
     // position, angle and the reciprocal ratios computed in single precision.
     bool archiveSfiglocToSXFStruct(Sfigloc_StructDF* record) const;
+    // The layer an SXF file placed the section on the sheet on, for the next write to place it
+    // there again; none for a section the program made. Not stored with the document.
+    std::shared_ptr<KRVLayerItem> sxfPlacementLayerItem() const
+    {
+        return m_sxfPlacementLayer.lock();
+    }
+    void setSxfPlacementLayerItem(const std::shared_ptr<KRVLayerItem>& layer)
+    {
+        m_sxfPlacementLayer = layer;
+    }
 
     // Scripting (KRVSectionItemScripting.cpp). To scripts a section is an element of its
     // document's "sections" and the container of its shapes: the shapes of the visible and
@@ -414,6 +424,7 @@ private:
     KRVRect m_realBounds;
     bool m_isSelected = false;
     std::weak_ptr<KRVSectionManager> m_manager;
+    std::weak_ptr<KRVLayerItem> m_sxfPlacementLayer;
     std::optional<pf::AffineTransform> m_svgTransform;
     pf::ObserverToken m_showLayoutViewObservation;
 };

@@ -1,5 +1,6 @@
 #include "resources/KRVSectionItem.h"
 
+#include "geometry/KRVRectGeometry.h"
 #include "platform/BlendMode.h"
 #include "platform/GraphicsContext.h"
 #include "resources/KRVLayerItem.h"
@@ -30,8 +31,16 @@ void KRVSectionItem::drawShapesInRect(NSRect rect, const KRVDrawingView* view) c
     pf::GraphicsContext* context = pf::GraphicsContext::current();
     if (!context)
         return;
-    const KRVRect inner = convertRectToInnerFromDisplay(
-        {{rect.origin.x, rect.origin.y, 0}, {rect.size.width, rect.size.height}});
+    // The shapes that may meet the rect: those meeting the bounds of its four corners in the
+    // section's coordinates, which for a turned section lie at other corners than the rect's
+    // own origin and size would give.
+    const KRVPoint corners[] = {
+        convertPointToInnerFromDisplay({rect.origin.x, rect.origin.y, 0}),
+        convertPointToInnerFromDisplay({rect.origin.x + rect.size.width, rect.origin.y, 0}),
+        convertPointToInnerFromDisplay({rect.origin.x, rect.origin.y + rect.size.height, 0}),
+        convertPointToInnerFromDisplay(
+            {rect.origin.x + rect.size.width, rect.origin.y + rect.size.height, 0})};
+    const KRVRect inner = KRVBoundsOfPoints(corners, 4);
     if (!m_shapeManager)
         return;
     const std::vector<KRVShape*> visible =

@@ -70,6 +70,17 @@ pf::Color visibleOnScreen(const KRVDrawingOptions& options, const pf::Color& col
                : color;
 }
 
+// White lines and texts, which drawings from other programs carry for their dark screens, are
+// drawn black on a light sheet and on paper; the shape keeps its white.
+pf::Color whiteShownBlack(const KRVDrawingOptions& options, const pf::Color& color,
+                          const pf::Color& background)
+{
+    if ((!options.drawingToScreen || !KRVIsDarkBackground(background)) &&
+        color.isEqualToColor(pf::Color::whiteColor()))
+        return pf::Color::blackColor();
+    return color;
+}
+
 struct StrokeColorSources {
     std::optional<pf::Color> ownColor;
     const KRVLayerItem* layer = nullptr;
@@ -86,8 +97,9 @@ std::optional<pf::Color> strokeColorInMode(const KRVDrawingOptions& options,
     case KRVDrawWindowController::OwnStrokeColor:
         if (!sources.ownColor)
             return std::nullopt;
-        return visibleOnScreen(options, *sources.ownColor, sources.background,
-                               options.lineColorChange);
+        return visibleOnScreen(options,
+                               whiteShownBlack(options, *sources.ownColor, sources.background),
+                               sources.background, options.lineColorChange);
     case KRVDrawWindowController::LayerStrokeColor:
         if (!sources.layer)
             return std::nullopt;

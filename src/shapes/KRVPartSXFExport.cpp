@@ -1,13 +1,20 @@
 #include "shapes/KRVPart.h"
 
+#include "exchange/sxf/KRVSxfPlacements.h"
 #include "exchange/sxf/export/SXFExportFields.h"
+#include "resources/KRVPartItem.h"
 
 void KRVPart::archivePartToSXFStruct(Sfigloc_StructDF& record, KRVGeneralManager& general) const
 {
     SXFFillPlacement(record, *this, itemName(), general);
     const KRVSize offset = sxfExportOffset(general);
-    record.x = position_x() + offset.width;
-    record.y = position_y() + offset.height;
+    // The file places the item's origin, the part the corner of the item's bounds.
+    const KRVRect bounds = m_item ? m_item->realBoundsOfPartItem() : KRVRect();
+    const NSPoint origin =
+        KRVSxfPlacementFromPartPosition({position_x(), position_y()}, angle(), ratio_x(), ratio_y(),
+                                        {bounds.origin.x, bounds.origin.y});
+    record.x = origin.x + offset.width;
+    record.y = origin.y + offset.height;
     record.angle = angle();
     record.ratio_x = ratio_x();
     record.ratio_y = ratio_y();

@@ -490,8 +490,8 @@ public:
     }
     void archiveHeadToSXF(int& layer, int& color, int& type, int& lineWidth,
                           KRVGeneralManager& general) const;
-    // The layer's position among the used layers from 1 (1 in a part item); KRVNotFound
-    // for a layer the used-items pass did not list.
+    // The layer's position among the layers the write lists, from 1 (a shape without a layer
+    // of the list is on layer 1); KRVNotFound for a layer the used-items pass did not list.
     long layerIndexWithGeneral(KRVGeneralManager& general) const;
     // Millimetres added to every position written: (0, 0) in a part item, else the
     // section's offset on the sheet.

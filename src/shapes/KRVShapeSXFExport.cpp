@@ -84,15 +84,21 @@ template <class Record, class Fill> std::optional<sxf::Feature> feature(const ch
     return sxf::Feature{name, std::move(record)};
 }
 
-std::optional<sxf::Feature> placement(KRVShape& shape, KRVGeneralManager& general)
+std::optional<sxf::Feature> placement(KRVShape& shape, SXF_IO_Main& main)
 {
+    KRVGeneralManager& general = *main.general();
     return feature<Sfigloc_StructDF>("SFIG_LOCATE", [&](Sfigloc_StructDF& r) {
-        if (const auto* group = dynamic_cast<const KRVGroup*>(&shape))
+        if (const auto* group = dynamic_cast<const KRVGroup*>(&shape)) {
             group->archiveGroupToSXFStruct(r, general);
-        else if (const auto* part = dynamic_cast<const KRVPart*>(&shape))
+        } else if (const auto* part = dynamic_cast<const KRVPart*>(&shape)) {
             part->archivePartToSXFStruct(r, general);
-        else if (const auto* text = dynamic_cast<const KRVText*>(&shape))
+            // The figure of its part item may go under another name in the file.
+            if (const QString name = main.partItemFigureName(part->itemName());
+                name != part->itemName())
+                SXFCopyText(name, r.name, general.sxfExportLosses());
+        } else if (const auto* text = dynamic_cast<const KRVText*>(&shape)) {
             text->archiveTextToSXFStruct(r, general);
+        }
     });
 }
 
@@ -210,7 +216,7 @@ std::optional<sxf::Feature> KRVShape::archiveShape(KRVShape& shape, SXF_IO_Main&
     const std::type_info& type = typeid(shape);
     std::optional<sxf::Feature> written;
     if (type == typeid(KRVGroup) || type == typeid(KRVPart) || type == typeid(KRVText)) {
-        written = placement(shape, general);
+        written = placement(shape, main);
     } else if (std::optional<sxf::Feature> fill =
                    shape.hasSXFCompositeCurve() ? fillFeature(shape, general) : std::nullopt) {
         // Without curve numbers the used-items pass found the outline unwritable (and
@@ -259,13 +265,19 @@ void KRVShape::archiveHeadToSXF(int& layer, int& color, int& type, int& lineWidt
 
 long KRVShape::layerIndexWithGeneral(KRVGeneralManager& general) const
 {
-    long code = 1;
-    if (!partItemParent()) {
-        const std::shared_ptr<KRVLayerManager> layers = general.layerManager();
-        code = layers ? layers->sxfCodeOfLayerItem(layerItem().get()) : KRVNotFound;
-        if (code == KRVNotFound)
-            code = 1;
+    // A member of a group or a part item is drawn on its owner's layer, but keeps the layer
+    // it was read on or drawn on, which the file carries; a shape without a layer of the
+    // list goes on layer 1.
+    const std::shared_ptr<KRVLayerManager> layers = general.layerManager();
+    long code = KRVNotFound;
+    if (layers && isChild()) {
+        if (const auto own = layers->layerItemFromName(layerName()))
+            code = layers->sxfCodeOfLayerItem(own.get());
     }
+    if (layers && code == KRVNotFound)
+        code = layers->sxfCodeOfLayerItem(layerItem().get());
+    if (code == KRVNotFound)
+        code = 1;
     if (!general.hasUsedItemsDictionary())
         return KRVNotFound;
     const QVariantList sorted =

@@ -1,6 +1,7 @@
 #include "ScriptingSupport.h"
 #include "WindowedDocument.h"
 #include "app/KRVDocumentValueKeys.h"
+#include "exchange/sxf/lib/Reader.h"
 #include "platform/Alert.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
@@ -380,6 +381,30 @@ TEST(DocumentScripting, SaveWritesACopyOrSaysWhyNot)
     EXPECT_EQ(pf::PropertyList::read(file.readAll(), error).typeId(), QMetaType::QVariantList);
     EXPECT_TRUE(s.document.isDocumentEdited());
     EXPECT_EQ(s.document.displayName(), QStringLiteral("Untitled"));
+
+    // Both SXF forms, by code or by name, without a palette to answer: the header takes the
+    // author and organization the palette holds.
+    struct Form {
+        const char* name;
+        D type;
+        sxf::Form form;
+    };
+    for (const Form& form :
+         {Form{"SFC", D::enumerated(KRVMakeFourCharCode("SFC ")), sxf::Form::SFC},
+          Form{"Part 21 by name", D::text(QStringLiteral("P21")), sxf::Form::Part21}}) {
+        SCOPED_TRACE(form.name);
+        const QString copy = directory.filePath(QStringLiteral("copy.sxf"));
+        s.run(QStringLiteral("save"), document, {{"File", D::text(copy)}, {"FileType", form.type}});
+        EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+        sxf::Reader reader;
+        sxf::Header header;
+        const auto error = reader.open(copy.toStdString(), form.form, header);
+        EXPECT_FALSE(error) << error->text();
+        EXPECT_FALSE(header.author.empty());
+        EXPECT_TRUE(s.document.isDocumentEdited());
+        EXPECT_EQ(s.document.displayName(), QStringLiteral("Untitled"));
+        QFile::remove(copy);
+    }
 
     // At the application a save does nothing.
     s.run(QStringLiteral("save"));

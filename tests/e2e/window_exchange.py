@@ -74,8 +74,15 @@ def save_as(app, window, path, palette):
         xdotool("key", "ctrl+a")
         xdotool("type", "Works")
         xdotool("key", "Return")
-    waited(f"{os.path.basename(path)} to be written", lambda: os.path.exists(path))
-    dismiss_extra_windows(app, before)
+    # Then whatever else the save asks (the fonts to write texts in) or tells (what the file
+    # does not carry) is confirmed.
+    def written():
+        extra = shown_windows(app.pid) - before
+        for shown in extra:
+            xdotool("windowfocus", "--sync", shown)
+            xdotool("key", "Return")
+        return os.path.exists(path) and not extra
+    waited(f"{os.path.basename(path)} to be written", written)
     name = os.path.basename(path)
     waited("the window to take the file's name",
            lambda: xdotool("getwindowname", window).startswith(name))

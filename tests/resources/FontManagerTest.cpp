@@ -54,6 +54,24 @@ TEST(FontManager, ReadingCountsEveryRecordAndFindsMacNamesByCode)
     EXPECT_EQ(fonts.macFontNameFromWindowsFontSxfCode(4), std::nullopt);
 }
 
+// The fault: every font read went to the default Mac font, and a save gave them all the
+// default Windows name. A file's font stands for itself until the user maps it, and a write
+// gives it back its name.
+TEST(FontManager, AFontAFileBroughtInGoesBackUnderItsOwnName)
+{
+    KRVFontManager fonts;
+    fonts.addWindowsFontName(QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(fonts.macFontNameFromWindowsFontSxfCode(1), QStringLiteral("ＭＳ ゴシック"));
+
+    // A write rebuilds the mapping from the fonts the texts use.
+    fonts.removeAllFontNameDics();
+    fonts.addMacFontName(QStringLiteral("ＭＳ ゴシック"));
+    fonts.addMacFontName(QStringLiteral("Osaka"));
+    QStringList names;
+    fonts.windowsFontNameToArray(names);
+    EXPECT_EQ(names, QStringList({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ 明朝")}));
+}
+
 TEST(FontManager, NamesFromAFileAlwaysDecode)
 {
     struct Row {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cstring>
 
 namespace {
@@ -123,6 +125,33 @@ TEST(LayoutSheet, OwnSheetDrawsInListOrderUncutAndOnlyWhatMeetsTheRect)
     const NSRect nearOrigin = doc.a->convertRectToDisplayFromInner({{0, 0, 0}, {10, 10}});
     doc.a->drawShapesInRect(nearOrigin, &view);
     EXPECT_EQ(doc.log, (std::vector<LoggingShape::Entry>{{"A", false}}));
+}
+
+// The fault: the area redrawn was turned into the section's coordinates by its corner and
+// size alone, which for a turned section is the wrong side of the corner, and its shapes
+// vanished from the sheet.
+TEST(LayoutSheet, ATurnedSectionDrawsWhatMeetsTheAreaRedrawn)
+{
+    for (const double angle : {90.0, 180.0, 270.0}) {
+        SCOPED_TRACE(angle);
+        LayoutDocument doc;
+        doc.a->setAngle(angle);
+        doc.a->setTransform();
+        double left = DBL_MAX, right = -DBL_MAX, bottom = DBL_MAX, top = -DBL_MAX;
+        // An area about the shape's 10 by 10 square, 5 beyond it on every side.
+        for (const KRVPoint corner :
+             {KRVPoint{-5, -5, 0}, KRVPoint{15, -5, 0}, KRVPoint{-5, 15, 0}, KRVPoint{15, 15, 0}}) {
+            const NSPoint p = doc.a->convertPointToDisplayFromInner(corner);
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+        }
+        const LayoutSheetView view(doc.layout);
+        QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        const pf::GraphicsContext::Scope scope(painter, true);
+        doc.a->drawShapesInRect({{left, bottom}, {right - left, top - bottom}}, &view);
+        EXPECT_EQ(doc.log, (std::vector<LoggingShape::Entry>{{"A", false}}));
+    }
 }
 
 TEST(LayoutSheet, ArchivesUnderItsOwnClass)

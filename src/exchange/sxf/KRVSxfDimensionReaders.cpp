@@ -18,6 +18,8 @@
 #include "resources/KRVFontManager.h"
 #include "resources/KRVGeneralManager.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <numbers>
 
 namespace {
@@ -78,6 +80,9 @@ void readTextBlock(Shape& dimension, const Record& r, KRVGeneralManager& general
 // The support line and arrow of one half of a two-sided record.
 struct Half {
     int supportFlag;
+    // The line's points are in the record: it is shown, or a line not shown whose points the
+    // file still gives (a file that gives none has them all 0).
+    bool hasPoints;
     KRVPoint supportStart;
     KRVPoint supportEnd;
     KRVPoint lineEnd; // the dimension line's end on this half
@@ -86,9 +91,29 @@ struct Half {
     double arrowScale;
 };
 
+bool anyNonZero(std::initializer_list<double> values)
+{
+    return std::any_of(values.begin(), values.end(), [](double v) { return v != 0; });
+}
+
+template <class Record> bool hasSupport1Points(const Record& r)
+{
+    return r.support1_flag != 0 ||
+           anyNonZero({r.support1_base_x, r.support1_base_y, r.support1_start_x, r.support1_start_y,
+                       r.support1_end_x, r.support1_end_y});
+}
+
+template <class Record> bool hasSupport2Points(const Record& r)
+{
+    return r.support2_flag != 0 ||
+           anyNonZero({r.support2_base_x, r.support2_base_y, r.support2_start_x, r.support2_start_y,
+                       r.support2_end_x, r.support2_end_y});
+}
+
 template <class Record> Half firstHalf(const Record& r, KRVPoint lineEnd)
 {
     return {r.support1_flag,
+            hasSupport1Points(r),
             pointOf(r.support1_start_x, r.support1_start_y),
             pointOf(r.support1_end_x, r.support1_end_y),
             lineEnd,
@@ -100,6 +125,7 @@ template <class Record> Half firstHalf(const Record& r, KRVPoint lineEnd)
 template <class Record> Half secondHalf(const Record& r, KRVPoint lineEnd)
 {
     return {r.support2_flag,
+            hasSupport2Points(r),
             pointOf(r.support2_start_x, r.support2_start_y),
             pointOf(r.support2_end_x, r.support2_end_y),
             lineEnd,
@@ -176,7 +202,7 @@ void readStraightStyle(const std::shared_ptr<KRVStraightDimension>& dimension,
     const bool reversed = dimension->isReversed();
     const auto side = [](const Half& half, KRVPoint q, KRVPoint end) {
         const double corner = KRVDistanceBetweenPoints(end, half.lineEnd);
-        if (half.supportFlag == 0)
+        if (!half.hasPoints)
             return sideOf(half, 0, 0, corner);
         return sideOf(half, KRVDistanceBetweenPoints(q, half.supportStart),
                       KRVDistanceBetweenPoints(end, half.supportEnd), corner);
@@ -195,7 +221,7 @@ void readAngleStyle(const std::shared_ptr<KRVAngleDimension>& dimension,
     const double start = dimension->startAngle();
     const double sweep = dimension->angle();
     const auto side = [&](const Half& half, KRVPoint arrow, double cornerDegrees) {
-        if (half.supportFlag == 0)
+        if (!half.hasPoints)
             return sideOf(half, 0, 0, 0);
         const KRVPoint e = half.arrowPosition != 0
                                ? arrow
@@ -223,8 +249,8 @@ void KRVUnArchiveFromSxfStruct(const std::shared_ptr<KRVStraightDimension>& dime
     const double theta = KRVAngleOfLine(s2, s1);
     const KRVPoint a1 = r.arrow1_position != 0 ? pointOf(r.arrow1_x, r.arrow1_y) : s1;
     const KRVPoint a2 = r.arrow2_position != 0 ? pointOf(r.arrow2_x, r.arrow2_y) : s2;
-    const bool has1 = r.support1_flag != 0;
-    const bool has2 = r.support2_flag != 0;
+    const bool has1 = hasSupport1Points(r);
+    const bool has2 = hasSupport2Points(r);
     KRVPoint h1 = pointOf(r.support1_base_x, r.support1_base_y);
     KRVPoint h2 = pointOf(r.support2_base_x, r.support2_base_y);
     if (!has1 && !has2) {
@@ -361,6 +387,8 @@ void KRVUnArchiveFromSxfStruct(const std::shared_ptr<KRVLeaderNote>& note, const
     KRVSetLayerItemFromSxfCode(*note, r.layer, general);
     readLeaderStyle<KRVLeaderNoteStyle>(note, r);
     appendLeaderPoints(*note->vertexes(), r, KRVSxfPointCount(r.point_count, r.xs, r.ys));
+    // A note without a text shown (a leader alone) stays one.
+    note->setIsDisplayString(r.text_flag == 1);
     if (r.text_flag == 1)
         readTextBlock(*note, r, general);
 }

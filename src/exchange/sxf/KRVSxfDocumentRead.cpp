@@ -6,6 +6,8 @@
 #include "exchange/sxf/KRVCompositeCurveManager.h"
 #include "exchange/sxf/KRVSxfImport.h"
 #include "exchange/sxf/KRVSxfImportCodes.h"
+#include "exchange/sxf/KRVSxfPlacements.h"
+#include "exchange/sxf/KRVSxfStandardItems.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashItem.h"
@@ -13,6 +15,8 @@
 #include "resources/KRVFontManager.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVHatchItem.h"
+#include "resources/KRVHatchManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLayoutSectionItem.h"
@@ -21,6 +25,7 @@
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVGroup.h"
 #include "shapes/KRVShape.h"
 
 #include <QFile>
@@ -29,6 +34,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -38,8 +45,8 @@ constexpr double pointsPerMillimetre = 2.83464566929132;
 // The dash items of user line types carry the codes 17 to 32.
 constexpr int firstUserDashCode = 17;
 constexpr int lastUserDashCode = 32;
-// New widths replace the line width items at these list positions (codes 11 to 16).
-constexpr long firstNewWidthIndex = 9;
+// New widths replace the line width items of the codes 11 to 16.
+constexpr long firstNewWidthCode = 11;
 constexpr long newWidthSlots = 6;
 
 // Figure kinds (the flag of a figure's record): those that become sections on the sheet.
@@ -51,38 +58,6 @@ const QString widthsPastTheLast = QStringLiteral("line widths past the sixth new
 const QString layerCodesPastTheList = QStringLiteral("layer codes past the layer list");
 const QString sectionsInFigures = QStringLiteral("sections placed inside another figure");
 const QString sectionsWithoutScale = QStringLiteral("sections without a scale");
-
-// The user slots follow the predefined items. A document whose list ends where a slot would
-// be (the template holds the predefined ones only) gets the slot appended, stored under the
-// code of its position; a list that is shorter still has no place for it.
-std::shared_ptr<KRVDashItem> userDashSlot(const std::shared_ptr<KRVDashManager>& dashes, long code)
-{
-    if (!dashes)
-        return nullptr;
-    if (std::shared_ptr<KRVDashItem> held = dashes->dashItemFromSxfCode(code))
-        return held;
-    if (long(dashes->items().size()) != code - 2)
-        return nullptr;
-    auto added = std::make_shared<KRVDashItem>();
-    added->setManager(dashes);
-    dashes->addDashItem(added);
-    added->setDashCode(dashes->sxfCodeOfDashItem(added.get()));
-    return added;
-}
-
-std::shared_ptr<KRVLineWidthItem>
-userLineWidthSlot(const std::shared_ptr<KRVLineWidthManager>& widths, long position)
-{
-    if (std::shared_ptr<KRVLineWidthItem> held = widths->lineWidthItemAtIndex(position))
-        return held;
-    if (long(widths->items().size()) != position)
-        return nullptr;
-    auto added = std::make_shared<KRVLineWidthItem>();
-    added->setManager(widths);
-    widths->addLineWidthItem(added);
-    added->setLineWidthCode(widths->sxfCodeOfLineWidthItem(added.get()));
-    return added;
-}
 
 QString notTakenFeature(const std::string& name)
 {
@@ -195,6 +170,8 @@ std::optional<sxf::Error> KRVSxfDocumentRead::readInto(sxf::Reader& reader,
     m_notTaken.clear();
     m_error.reset();
     pf::UndoRegistrationPause pause(general.undoManager());
+    const std::size_t hatchesBefore =
+        general.hatchManager() ? general.hatchManager()->items().size() : 0;
     readTables(reader, general);
     const std::shared_ptr<KRVFontManager> fonts = general.fontManager();
     if (!m_error && main && m_options.askFontNames && fonts && !fonts->fontNameDics().empty())
@@ -206,11 +183,48 @@ std::optional<sxf::Error> KRVSxfDocumentRead::readInto(sxf::Reader& reader,
         return m_error;
     if (!hasSheet && m_options.requireSheet)
         return noSheetError();
-    if (const std::shared_ptr<KRVFormItem> form = general.formItem())
-        general.transformSectionsAtInportFromOriginPoint(form->paperRectInDisplay().origin);
+    if (const std::shared_ptr<KRVFormItem> form = general.formItem()) {
+        const NSPoint origin = form->paperRectInDisplay().origin;
+        general.transformSectionsAtInportFromOriginPoint(origin);
+        moveTileOrigins(general, origin, hatchesBefore);
+    }
     if (reader.unknownCount() > 0)
         m_notTaken[QStringLiteral("blocks of unknown kinds")] += int(reader.unknownCount());
     return std::nullopt;
+}
+
+// A tiling's origin is a point of the drawing, kept by the hatch item the read made for the
+// area alone: it moves with the area's section as the shapes did.
+void KRVSxfDocumentRead::moveTileOrigins(KRVGeneralManager& general, NSPoint origin,
+                                         std::size_t hatchesBefore)
+{
+    const std::shared_ptr<KRVSectionManager> sections = general.sectionManager();
+    const std::shared_ptr<KRVHatchManager> hatches = general.hatchManager();
+    if (!sections || !hatches)
+        return;
+    std::set<const KRVHatchItem*> made, moved;
+    for (std::size_t i = hatchesBefore; i < hatches->items().size(); ++i)
+        made.insert(hatches->items()[i].get());
+    const std::function<void(const KRVShape&, KRVSize)> move = [&](const KRVShape& shape,
+                                                                   KRVSize offset) {
+        if (const auto* group = dynamic_cast<const KRVGroup*>(&shape)) {
+            for (const std::shared_ptr<KRVShape>& child : group->children()) {
+                if (child)
+                    move(*child, offset);
+            }
+        }
+        const std::shared_ptr<KRVHatchItem> hatch = shape.hatchItem();
+        if (!hatch || hatch->hatchKind() != 1 || !made.contains(hatch.get()) ||
+            !moved.insert(hatch.get()).second)
+            return;
+        hatch->setPatternOrigin(NSPoint{hatch->patternOrigin_x() + offset.width,
+                                        hatch->patternOrigin_y() + offset.height});
+    };
+    for (const std::shared_ptr<KRVSectionItem>& section : sections->items()) {
+        const KRVSize offset = KRVGeneralManager::sxfImportOffsetOfSection(*section, origin);
+        for (const std::shared_ptr<KRVShape>& shape : section->shapes())
+            move(*shape, offset);
+    }
 }
 
 template <class Record> std::optional<Record> KRVSxfDocumentRead::take(sxf::Next<Record> next)
@@ -225,6 +239,7 @@ template <class Record> std::optional<Record> KRVSxfDocumentRead::take(sxf::Next
 void KRVSxfDocumentRead::readTables(sxf::Reader& reader, KRVGeneralManager& general)
 {
     const auto table = [&](sxf::TableType type) { return take(reader.readTable(type)); };
+    KRVSxfProvideStandardItems(general);
 
     const std::shared_ptr<KRVLayerManager> layers = general.layerManager();
     while (const auto record = table(sxf::TableType::Layer)) {
@@ -250,7 +265,6 @@ void KRVSxfDocumentRead::readTables(sxf::Reader& reader, KRVGeneralManager& gene
     while (table(sxf::TableType::PredefinedLinetype)) {
     }
 
-    const std::shared_ptr<KRVDashManager> dashes = general.dashManager();
     int code = firstUserDashCode;
     while (const auto record = table(sxf::TableType::UserLinetype)) {
         if (code > lastUserDashCode) {
@@ -258,7 +272,7 @@ void KRVSxfDocumentRead::readTables(sxf::Reader& reader, KRVGeneralManager& gene
             continue;
         }
         const auto& r = std::get<Userdefined_Linetype_StructDF>(*record);
-        const std::shared_ptr<KRVDashItem> dash = userDashSlot(dashes, code);
+        const std::shared_ptr<KRVDashItem> dash = KRVSxfUserDashItemForCode(general, code);
         ++code;
         if (!dash)
             continue;
@@ -279,7 +293,7 @@ void KRVSxfDocumentRead::readTables(sxf::Reader& reader, KRVGeneralManager& gene
         }
         if (!widths || widths->isContainLineWidth(width))
             continue;
-        if (const auto item = userLineWidthSlot(widths, firstNewWidthIndex + slot))
+        if (const auto item = KRVSxfUserLineWidthItemForCode(general, firstNewWidthCode + slot))
             item->setLineWidth(width);
         ++slot;
     }
@@ -420,12 +434,18 @@ void KRVSxfDocumentRead::placeSection(const Sfigloc_StructDF& placement,
     const std::shared_ptr<KRVSectionItem> section =
         KRVSectionItem::makeWithSectionManager(sections);
     section->setSectionName(KRVSxfTextOfField(placement.name));
-    section->setPositionX(placement.x);
-    section->setPositionY(placement.y);
+    const std::shared_ptr<KRVFormItem> form = general.formItem();
+    const NSPoint position = KRVSxfSectionPositionFromPlacement(
+        {placement.x, placement.y}, placement.angle, section->originPoint(),
+        form ? form->paperRectInDisplay().origin : section->originPoint());
+    section->setPositionX(position.x);
+    section->setPositionY(position.y);
     section->setAngle(placement.angle);
     section->setRatio_x(static_cast<float>(ratioX));
     section->setRatio_y(static_cast<float>(ratioY));
     section->setTransform();
+    if (const std::shared_ptr<KRVLayerManager> layers = general.layerManager())
+        section->setSxfPlacementLayerItem(layers->layerItemAtSxfCode(placement.layer));
     if (sections)
         sections->addSectionItem(section);
 
@@ -433,7 +453,7 @@ void KRVSxfDocumentRead::placeSection(const Sfigloc_StructDF& placement,
     for (const std::shared_ptr<KRVShape>& shape : shapes) {
         shape->setParents(nullptr);
         shape->setIsChild(false);
-        shape->setSectionItem(section);
+        KRVSxfSetSectionItem(*shape, section);
         // The kerning stored is the paper value times the section's scale: taken again now
         // that the text has its section.
         if (auto* text = dynamic_cast<KRVShapeWithString*>(shape.get())) {

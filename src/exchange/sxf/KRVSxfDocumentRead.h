@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/sxf/SXF_IO_Main.h"
+#include "geometry/KRVPoint.h"
 
 #include <QString>
 #include <QStringList>
@@ -82,6 +83,7 @@ private:
     void readFeature(const sxf::Feature& feature, const std::shared_ptr<KRVPartItem>& figure,
                      const std::shared_ptr<KRVLayoutSectionItem>& layout,
                      KRVGeneralManager& general);
+    void moveTileOrigins(KRVGeneralManager& general, NSPoint origin, std::size_t hatchesBefore);
     void placeSection(const Sfigloc_StructDF& placement, const std::shared_ptr<KRVPartItem>& item,
                       KRVGeneralManager& general);
     void note(const QString& what) { ++m_notTaken[what]; }

@@ -9,7 +9,9 @@
 #include "annotations/KRVStraightDimension.h"
 #include "exchange/sxf/KRVSxfAreaReaders.h"
 #include "exchange/sxf/KRVSxfDimensionReaders.h"
+#include "exchange/sxf/KRVSxfPlacements.h"
 #include "exchange/sxf/KRVSxfShapeReaders.h"
+#include "platform/AffineTransform.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayoutSectionItem.h"
@@ -36,7 +38,6 @@ const QString partClassName = QStringLiteral("KRVPart");
 
 struct BuiltShape {
     std::shared_ptr<KRVShape> shape;
-    bool placed = false; // a part or a group, built from a placement
 };
 
 // A new shape of the class reading a record of the kind; none for a record of another kind.
@@ -48,7 +49,7 @@ BuiltShape readAs(const sxf::FeatureRecord& record, KRVGeneralManager& general)
         return {};
     auto shape = std::make_shared<Shape>();
     KRVUnArchiveFromSxfStruct(*shape, *r, general);
-    return {shape, false};
+    return {shape};
 }
 
 // The same for the annotations, whose styles hold on to the shape itself.
@@ -60,7 +61,7 @@ BuiltShape readAnnotationAs(const sxf::FeatureRecord& record, KRVGeneralManager&
         return {};
     auto shape = std::make_shared<Shape>();
     KRVUnArchiveFromSxfStruct(shape, *r, general);
-    return {shape, false};
+    return {shape};
 }
 
 BuiltShape buildPart(const sxf::FeatureRecord& record, const std::shared_ptr<KRVPartItem>& children,
@@ -72,7 +73,13 @@ BuiltShape buildPart(const sxf::FeatureRecord& record, const std::shared_ptr<KRV
     auto part = std::make_shared<KRVPart>();
     part->setPartItem(children);
     KRVUnArchiveFromSxfStruct(*part, *placement, general);
-    return {part, true};
+    const KRVRect bounds = children->realBoundsOfPartItem();
+    const NSPoint position = KRVSxfPartPositionFromPlacement(
+        {placement->x, placement->y}, part->angle(), part->ratio_x(), part->ratio_y(),
+        {bounds.origin.x, bounds.origin.y});
+    part->setPosition_x(position.x);
+    part->setPosition_y(position.y);
+    return {part};
 }
 
 // The group reads its placement, whose red stroke it would pass on to its members, before it
@@ -88,7 +95,19 @@ BuiltShape buildGroup(const sxf::FeatureRecord& record,
     KRVUnArchiveFromSxfStruct(*group, *placement, general);
     for (const std::shared_ptr<KRVShape>& member : members)
         group->addChild(member);
-    return {group, true};
+    // A group has no placement of its own: its members go where the file places the figure,
+    // scaled, turned and moved (the write then places it at the origin, unturned).
+    pf::AffineTransform placed;
+    placed.scaleXBy(placement->ratio_x, placement->ratio_y);
+    pf::AffineTransform step;
+    step.rotateByDegrees(placement->angle);
+    placed.appendTransform(step);
+    step = pf::AffineTransform();
+    step.translateXBy(placement->x, placement->y);
+    placed.appendTransform(step);
+    if (!placed.isIdentity())
+        group->transformate(placed, KRVTransformModeGeneral);
+    return {group};
 }
 
 using ShapeBuilder = BuiltShape (*)(const sxf::FeatureRecord&, const std::shared_ptr<KRVPartItem>&,
@@ -156,7 +175,7 @@ const QHash<QString, ShapeBuilder>& shapeBuilders()
          }},
         {areaClassName,
          [](const sxf::FeatureRecord& r, PlacedItem, int type, KRVGeneralManager& g) {
-             return BuiltShape{KRVUnArchiveAreaFromSxfStruct(r, type, g), false};
+             return BuiltShape{KRVUnArchiveAreaFromSxfStruct(r, type, g)};
          }},
         {groupClassName, [](const sxf::FeatureRecord& r, PlacedItem children, int,
                             KRVGeneralManager& g) { return buildGroup(r, children, g); }},
@@ -231,8 +250,8 @@ std::shared_ptr<KRVShape> KRVUnArchiverFromSXFStruct(const sxf::FeatureRecord& r
         return nullptr;
     built.shape->setIsChild(true);
     built.shape->setPartItemParent(assembly);
-    if (!built.placed)
-        built.shape->makeRealBounds();
+    // A part's bounds too: the figure that holds it is placed by the corner of its bounds.
+    built.shape->makeRealBounds();
     assembly->addShape(built.shape);
     return built.shape;
 }
@@ -250,12 +269,21 @@ std::shared_ptr<KRVShape> KRVUnArchiverFromSXFStructToLayout(
         return nullptr;
     built.shape->setIsChild(false);
     built.shape->setParents(nullptr);
-    if (!built.placed) {
-        built.shape->setSectionItem(layout);
-        built.shape->makeRealBounds();
-    }
+    KRVSxfSetSectionItem(*built.shape, layout);
+    built.shape->makeRealBounds();
     layout->addShapes({built.shape});
     return built.shape;
+}
+
+void KRVSxfSetSectionItem(KRVShape& shape, const std::shared_ptr<KRVSectionItem>& section)
+{
+    shape.setSectionItem(section);
+    if (const auto* group = dynamic_cast<const KRVGroup*>(&shape)) {
+        for (const std::shared_ptr<KRVShape>& child : group->children()) {
+            if (child)
+                KRVSxfSetSectionItem(*child, section);
+        }
+    }
 }
 
 std::shared_ptr<KRVShape> KRVUnArchiveAreaFromSxfStruct(const sxf::FeatureRecord& record,

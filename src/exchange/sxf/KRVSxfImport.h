@@ -11,6 +11,7 @@
 class KRVGeneralManager;
 class KRVLayoutSectionItem;
 class KRVPartItem;
+class KRVSectionItem;
 class KRVShape;
 
 // Turning the feature records of an SXF file into shapes, for the read driver.
@@ -54,6 +55,10 @@ std::shared_ptr<KRVShape> KRVUnArchiverFromSXFStructToLayout(
     const sxf::FeatureRecord& record, const std::shared_ptr<KRVLayoutSectionItem>& layout,
     const QString& className, const std::shared_ptr<KRVPartItem>& children, int unArchiveType,
     KRVGeneralManager& general);
+
+// Gives the shape and, through a group, every member the section: the shapes a placement
+// builds on the sheet or in a section move with it and are written from it.
+void KRVSxfSetSectionItem(KRVShape& shape, const std::shared_ptr<KRVSectionItem>& section);
 
 // The shape of an area record by unArchiveType, 0 externally defined hatch, 1 colour, 2
 // hatching, 3 tiles, with the record's layer; none for another type or a record of another

@@ -20,6 +20,7 @@ std::optional<sxf::Error> SXF_IO_Main::sxf_io_mainOnPath(
     int rw_flag, int fileType, std::shared_ptr<KRVGeneralManager> general)
 {
     m_general = std::move(general);
+    m_partItemFigureNames.clear();
     m_tolerance1 = tolerance1;
     m_tolerance2 = tolerance2;
     if (!m_general)
@@ -71,4 +72,14 @@ void SXF_IO_Main::askMacFontNames()
     if (const std::shared_ptr<KRVFontManager> fonts =
             m_general ? m_general->fontManager() : nullptr)
         fonts->showWindowsToMacChangeFontNamePalette();
+}
+
+QString SXF_IO_Main::partItemFigureName(const QString& itemName) const
+{
+    return m_partItemFigureNames.value(itemName, itemName);
+}
+
+void SXF_IO_Main::setPartItemFigureName(const QString& itemName, const QString& figureName)
+{
+    m_partItemFigureNames.insert(itemName, figureName);
 }

@@ -6,6 +6,9 @@
 #include "exchange/sxf/lib/SXFFeatureRecords.h"
 #include "exchange/sxf/lib/Writer.h"
 
+#include <QHash>
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -104,6 +107,11 @@ public:
     }
     static Fill_area_style_tiles_Struct FillTiles_str() { return Fill_area_style_tiles_Struct{}; }
 
+    // The figure a part item's placements name: its own name unless the write gave it
+    // another (an empty name has none a file can hold).
+    QString partItemFigureName(const QString& itemName) const;
+    void setPartItemFigureName(const QString& itemName, const QString& figureName);
+
     // The tolerances of the current run, as handed over.
     double tolerance1() const { return m_tolerance1; }
     double tolerance2() const { return m_tolerance2; }
@@ -112,6 +120,7 @@ private:
     WriteStep m_write;
     ReadStep m_read;
     std::shared_ptr<KRVGeneralManager> m_general;
+    QHash<QString, QString> m_partItemFigureNames;
     double m_tolerance1 = 0;
     double m_tolerance2 = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/KRVDocumentValueKeys.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
+#include "scripting/KRVScriptCommand.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -124,6 +125,14 @@ std::optional<QString> KRVSXFFileInfomationPaletteController::headerTextProblem(
 std::optional<KRVSXFFileInfomationPaletteController::FileInformation>
 KRVSXFFileInfomationPaletteController::askFileInformation()
 {
+    // A script runs with nobody to answer: the values the palette holds go out, checked.
+    if (KRVScriptCommand::currentCommand()) {
+        window();
+        const QString who = author(), where = organization();
+        if (headerTextProblem(who) || headerTextProblem(where))
+            return std::nullopt;
+        return FileInformation{who.toStdString(), where.toStdString()};
+    }
     for (;;) {
         // Each run starts in the author field, whatever had the focus when it last closed.
         authorField().setFocus();

@@ -30,7 +30,8 @@ public:
 
     // Runs the palette until both texts can be written (ASCII, at most maxHeaderBytes each),
     // with an alert and the palette again after each refused pair. Nothing when the user
-    // cancels.
+    // cancels. While a script command runs, the texts the palette holds (at first the user
+    // defaults) are answered without a window, nothing when they cannot be written.
     std::optional<FileInformation> askFileInformation();
 
     QString author();

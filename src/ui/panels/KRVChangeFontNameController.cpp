@@ -2,6 +2,7 @@
 
 #include "platform/StringTable.h"
 #include "resources/KRVFontManager.h"
+#include "scripting/KRVScriptCommand.h"
 #include "ui/panels/KRVFontNameTableModel.h"
 #include "ui/panels/KRVWindowsFontNamePopUpButtonCell.h"
 
@@ -11,11 +12,19 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QString paletteText(const QString& text)
 {
     return pf::StringTable::localizedString(text, QStringLiteral("LocalizableMenuName"));
+}
+
+KRVChangeFontNameController::ModalRunner& fontNameRunner()
+{
+    static KRVChangeFontNameController::ModalRunner runner;
+    return runner;
 }
 
 } // namespace
@@ -93,12 +102,29 @@ void KRVChangeFontNameController::setManager(KRVFontManager* manager)
         m_model->setManager(manager);
 }
 
+KRVChangeFontNameController::ModalRunner
+KRVChangeFontNameController::setModalRunner(ModalRunner runner)
+{
+    return std::exchange(fontNameRunner(), std::move(runner));
+}
+
 bool KRVChangeFontNameController::runWithManager(KRVFontManager& manager)
 {
+    if (KRVScriptCommand::currentCommand())
+        return true;
     const std::vector<KRVFontNameEntry> before = manager.fontNameDics();
     setManager(&manager);
     QDialog& dialog = window();
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    bool accepted = false;
+    if (const ModalRunner runner = fontNameRunner()) {
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        runner(*this);
+        accepted = dialog.result() == QDialog::Accepted;
+        dialog.hide();
+    } else {
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
     setManager(nullptr);
     if (!accepted)
         manager.fontNameDics() = before;

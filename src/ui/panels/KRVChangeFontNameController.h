@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/ApplicationOwned.h"
+#include "platform/HookScope.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <functional>
 
 class KRVFontManager;
 class KRVFontNameTableModel;
@@ -25,8 +28,16 @@ public:
 
     // Gives the palette the manager, runs its window application-modally and takes
     // the manager away again: true when the user closed it with OK. Any other
-    // close gives the entries back as they were when it opened.
+    // close gives the entries back as they were when it opened. While a script command
+    // runs nobody is there to answer: the names proposed are taken as they stand.
     bool runWithManager(KRVFontManager& manager);
+
+    // In place of the modal run (tests): the runner is handed the palette with its window
+    // shown and answers it through its buttons; a run it leaves open counts as Cancel. An
+    // empty runner restores the modal run; the one replaced is answered.
+    using ModalRunner = std::function<void(KRVChangeFontNameController&)>;
+    static ModalRunner setModalRunner(ModalRunner runner);
+    using ModalRunnerScope = pf::HookScope<ModalRunner, &setModalRunner>;
 
     // The window's parts, for its tests.
     QDialog& window();

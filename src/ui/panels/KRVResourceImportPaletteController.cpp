@@ -186,8 +186,10 @@ KRVResourceImportPaletteController::setModalRunner(ModalRunner runner)
 
 QStringList KRVResourceImportPaletteController::importFileTypes() const
 {
+    // Part items come from SXF drawings too, whose figures they are.
     if (m_kind == Kind::PartItems)
-        return {QStringLiteral("vexo"), QStringLiteral("VEXO")};
+        return {QStringLiteral("vexo"), QStringLiteral("VEXO"), QStringLiteral("sfc"),
+                QStringLiteral("SFC"),  QStringLiteral("p21"),  QStringLiteral("P21")};
     return {QStringLiteral("vexo"), QStringLiteral("VEXO"), QStringLiteral("vebu")};
 }
 

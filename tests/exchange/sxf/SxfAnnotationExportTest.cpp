@@ -66,6 +66,7 @@ TEST(SxfAnnotationExport, StraightDimensionSupportLinesAndArrows)
         const char* name;
         bool supports;
     };
+    // Support lines not shown keep their points: they say where the dimension measures from.
     for (const Row row : {Row{"both support lines hidden", false}, Row{"both shown", true}}) {
         SCOPED_TRACE(row.name);
         ExportDocument d;
@@ -95,26 +96,16 @@ TEST(SxfAnnotationExport, StraightDimensionSupportLinesAndArrows)
         const auto r = recordOf<LinearDim_StructDF>(d, *dim);
         expectPoint({r.dim_line_start_x, r.dim_line_start_y, 0}, {105, -10, 0});
         expectPoint({r.dim_line_end_x, r.dim_line_end_y, 0}, {-6, -10, 0});
-        if (row.supports) {
-            EXPECT_EQ(r.support1_flag, 1);
-            expectPoints({{r.support1_base_x, r.support1_base_y, 0},
-                          {r.support1_start_x, r.support1_start_y, 0},
-                          {r.support1_end_x, r.support1_end_y, 0}},
-                         {{100, 0, 0}, {100, -1, 0}, {100, -13, 0}});
-            EXPECT_EQ(r.support2_flag, 1);
-            expectPoints({{r.support2_base_x, r.support2_base_y, 0},
-                          {r.support2_start_x, r.support2_start_y, 0},
-                          {r.support2_end_x, r.support2_end_y, 0}},
-                         {{0, 0, 0}, {0, -2, 0}, {0, -14, 0}});
-        } else {
-            EXPECT_EQ(r.support1_flag, 0);
-            EXPECT_EQ(r.support2_flag, 0);
-            for (const double v :
-                 {r.support1_base_x, r.support1_base_y, r.support1_start_x, r.support1_start_y,
-                  r.support1_end_x, r.support1_end_y, r.support2_base_x, r.support2_base_y,
-                  r.support2_start_x, r.support2_start_y, r.support2_end_x, r.support2_end_y})
-                EXPECT_EQ(v, 0);
-        }
+        EXPECT_EQ(r.support1_flag, row.supports ? 1 : 0);
+        expectPoints({{r.support1_base_x, r.support1_base_y, 0},
+                      {r.support1_start_x, r.support1_start_y, 0},
+                      {r.support1_end_x, r.support1_end_y, 0}},
+                     {{100, 0, 0}, {100, -1, 0}, {100, -13, 0}});
+        EXPECT_EQ(r.support2_flag, row.supports ? 1 : 0);
+        expectPoints({{r.support2_base_x, r.support2_base_y, 0},
+                      {r.support2_start_x, r.support2_start_y, 0},
+                      {r.support2_end_x, r.support2_end_y, 0}},
+                     {{0, 0, 0}, {0, -2, 0}, {0, -14, 0}});
         // An arrow at position 0 has no point; the other sits on its end of the line.
         EXPECT_EQ(r.arrow1_code, 3);
         EXPECT_EQ(r.arrow1_position, 0);

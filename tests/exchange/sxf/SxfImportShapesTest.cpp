@@ -384,11 +384,13 @@ TEST(SxfImportShapes, AGroupHoldsThePlacedItemsVeryShapesInTheirOwnColours)
     EXPECT_EQ(green->strokeColor(), pf::Color::greenColor());
     EXPECT_EQ(group->groupName(), "g1");
     EXPECT_EQ(group->layerName(), "L2");
-    EXPECT_FALSE(group->sectionItem());
+    // The group and its members are the layout's: they move with it and are written from it.
+    EXPECT_EQ(group->sectionItem(), d.layout);
+    EXPECT_EQ(blue->sectionItem(), d.layout);
     EXPECT_EQ(d.layout->shapes(), (std::vector<std::shared_ptr<KRVShape>>{group}));
 }
 
-TEST(SxfImportShapes, APartOnTheLayoutPlacesItsItemWithoutASection)
+TEST(SxfImportShapes, APartOnTheLayoutPlacesItsItem)
 {
     Drawing d;
     auto placed = std::make_shared<KRVPartItem>();
@@ -409,7 +411,7 @@ TEST(SxfImportShapes, APartOnTheLayoutPlacesItsItemWithoutASection)
     EXPECT_DOUBLE_EQ(part->angle(), 45);
     EXPECT_FLOAT_EQ(part->ratio_y(), 0.1f);
     EXPECT_EQ(part->layerName(), "L3");
-    EXPECT_FALSE(part->sectionItem());
+    EXPECT_EQ(part->sectionItem(), d.layout);
     EXPECT_FALSE(KRVUnArchiverFromSXFStructToLayout(sxf::FeatureRecord(placement), d.layout,
                                                     "KRVPart", nullptr, 0, *d.general))
         << "a part needs the item it places";

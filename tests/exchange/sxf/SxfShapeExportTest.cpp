@@ -447,7 +447,7 @@ TEST(SxfShapeExport, EachShapeBecomesItsFeature)
     }
 }
 
-TEST(SxfShapeExport, PartItemShapesSitOnLayerOneAtTheirOwnPlaceSectionShapesMove)
+TEST(SxfShapeExport, PartItemShapesKeepTheirLayerAndPlaceSectionShapesMove)
 {
     ExportDocument d;
     d.section->setOriginPoint({100, 50});
@@ -473,8 +473,8 @@ TEST(SxfShapeExport, PartItemShapesSitOnLayerOneAtTheirOwnPlaceSectionShapesMove
             int layer;
             KRVSize offset;
         };
-        // The used layers are 1 (the part item's), 2 and 3, written in that order.
-        const Row rows[] = {{"in a part item", inItem.get(), 1, {}},
+        // Every layer is written, in list order.
+        const Row rows[] = {{"in a part item", inItem.get(), 3, {}},
                             {"in a section", inSection.get(), 3, sectionOffset}};
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);

@@ -12,9 +12,12 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
+#include "resources/KRVPartItem.h"
+#include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVStyleManager.h"
+#include "shapes/KRVPart.h"
 #include "shapes/KRVRectangle.h"
 #include "ui/controls/KRVArrayController.h"
 #include "ui/controls/KRVPaletteController.h"
@@ -104,6 +107,34 @@ inline std::shared_ptr<KRVStraightDimension> addStyleTemplate(KRVStyleManager& s
     dimension->setDimensionStyle(style);
     styles.addDimensionWithStyle(dimension);
     return dimension;
+}
+
+// A part item of one rectangle (0, 0, 10, 10) and the shapes given, added to the document's
+// list.
+inline std::shared_ptr<KRVPartItem> addItem(ResourceDocument& doc, const QString& name,
+                                            std::vector<std::shared_ptr<KRVShape>> more = {})
+{
+    const auto parts = doc.general->partItemManager();
+    auto item = std::make_shared<KRVPartItem>();
+    item->setPartName(name);
+    item->setManager(parts);
+    auto square = std::make_shared<KRVRectangle>();
+    square->setRectangle({{0, 0, 0}, {10, 10}});
+    square->setLayerItem(doc.general->layerManager()->currentLayerItem());
+    item->addShape(square);
+    for (const auto& shape : more)
+        item->addShape(shape);
+    parts->addPartItem(item);
+    return item;
+}
+
+// A part placing the item; not added anywhere.
+inline std::shared_ptr<KRVPart> partOf(const std::shared_ptr<KRVPartItem>& item)
+{
+    auto part = std::make_shared<KRVPart>();
+    part->setPartItem(item);
+    part->makeRealBounds();
+    return part;
 }
 
 } // namespace resourcelists

@@ -1,4 +1,5 @@
 #include "resources/KRVFontManager.h"
+#include "scripting/KRVScriptCommand.h"
 #include "ui/panels/KRVMacToWindowsChangeFontNameController.h"
 #include "ui/panels/KRVWindowsFontNamePopUpButtonCell.h"
 #include "ui/panels/KRVWindowsToMacChangeFontNameController.h"
@@ -70,7 +71,8 @@ TEST(FontNamePalettes, MacToWindowsOkKeepsTheEditAndCancelStopsTheWrite)
     EXPECT_EQ(fonts.fontNameDics(), before);
 }
 
-TEST(FontNamePalettes, WindowsToMacCancelKeepsTheDefaultNames)
+// A read proposes the file's own fonts: Cancel keeps them.
+TEST(FontNamePalettes, WindowsToMacCancelKeepsTheProposedNames)
 {
     auto& palette = KRVWindowsToMacChangeFontNameController::
         sharedWindowsToMacChangeFontNamePaletteController();
@@ -80,7 +82,7 @@ TEST(FontNamePalettes, WindowsToMacCancelKeepsTheDefaultNames)
         PaletteAnswer answer(palette, 0, 0, QStringLiteral("Hiragino"), false);
         EXPECT_FALSE(fonts.showWindowsToMacChangeFontNamePalette());
     }
-    EXPECT_EQ(fonts.macFontNameFromWindowsFontSxfCode(1), QStringLiteral("Osaka"));
+    EXPECT_EQ(fonts.macFontNameFromWindowsFontSxfCode(1), QStringLiteral("ＭＳ 明朝"));
     {
         PaletteAnswer answer(palette, 0, 0, QStringLiteral("Hiragino"), true);
         EXPECT_TRUE(fonts.showWindowsToMacChangeFontNamePalette());
@@ -155,4 +157,38 @@ TEST(FontNamePalettes, WindowsNameEditorOffersFourNamesAndKeepsATypedOne)
     EXPECT_EQ(box->count(), 4) << "a typed name is not added to the menu";
     delete editor;
     palette.setManager(nullptr);
+}
+
+// Nothing may wait for a user who is not there: a runner answers the palette in tests, and a
+// script takes the names as proposed without a window.
+TEST(FontNamePalettes, ARunnerOrAScriptAnswersInPlaceOfTheUser)
+{
+    KRVFontManager fonts;
+    addWriteMapping(fonts);
+    int shown = 0;
+    bool ok = true;
+    const KRVChangeFontNameController::ModalRunnerScope runner{
+        [&](KRVChangeFontNameController& palette) {
+            ++shown;
+            EXPECT_TRUE(palette.window().isVisible());
+            QAbstractItemModel* model = palette.table().model();
+            model->setData(model->index(0, 1), QStringLiteral("Arial"), Qt::EditRole);
+            if (ok)
+                palette.okButton().click();
+        }};
+    EXPECT_TRUE(fonts.showMacToWindowsChangeFontNamePalette());
+    EXPECT_EQ(fonts.fontNameDics()[0].windowsFontName, QStringLiteral("Arial"));
+
+    // A run the runner leaves open is cancelled: the names stay as they were.
+    const auto before = fonts.fontNameDics();
+    ok = false;
+    EXPECT_FALSE(fonts.showMacToWindowsChangeFontNamePalette());
+    EXPECT_EQ(fonts.fontNameDics(), before);
+    EXPECT_EQ(shown, 2);
+
+    KRVScriptCommand command(QStringLiteral("open"));
+    const KRVScriptCommand::RunningScope running(command);
+    EXPECT_TRUE(fonts.showWindowsToMacChangeFontNamePalette());
+    EXPECT_EQ(shown, 2) << "no window for a script";
+    EXPECT_EQ(fonts.fontNameDics(), before);
 }

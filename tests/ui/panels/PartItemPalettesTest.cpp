@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using resourcelists::addItem;
+using resourcelists::partOf;
 using resourcelists::ResourceDocument;
 
 namespace {
@@ -23,32 +25,6 @@ namespace {
 KRVPartCreatePaletteController& partList()
 {
     return KRVPartCreatePaletteController::sharedPartCreatePaletteController();
-}
-
-// A part item of one rectangle (0, 0, 10, 10), added to the document's list.
-std::shared_ptr<KRVPartItem> addItem(ResourceDocument& doc, const QString& name,
-                                     std::vector<std::shared_ptr<KRVShape>> more = {})
-{
-    const auto parts = doc.general->partItemManager();
-    auto item = std::make_shared<KRVPartItem>();
-    item->setPartName(name);
-    item->setManager(parts);
-    auto square = std::make_shared<KRVRectangle>();
-    square->setRectangle({{0, 0, 0}, {10, 10}});
-    square->setLayerItem(doc.general->layerManager()->currentLayerItem());
-    item->addShape(square);
-    for (const auto& shape : more)
-        item->addShape(shape);
-    parts->addPartItem(item);
-    return item;
-}
-
-std::shared_ptr<KRVPart> partOf(const std::shared_ptr<KRVPartItem>& item)
-{
-    auto part = std::make_shared<KRVPart>();
-    part->setPartItem(item);
-    part->makeRealBounds();
-    return part;
 }
 
 QStringList itemNames(const KRVGeneralManager& general)
@@ -384,3 +360,34 @@ TEST(PartItemSheet, RemovingFollowsTheListRulesAndNothingCanBeDraggedOut)
 }
 
 } // namespace
+
+// The figures of an SXF drawing are part items too: the open panel offers both forms and the
+// chosen figure comes with its shapes.
+TEST_F(PartListTest, PartItemsComeFromAnSxfDrawing)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("structure.sfc"));
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(TRALM_SOURCE_DIR "/tests/exchange/sxf/fixtures/roundtrip_drawing.sfc"),
+        source));
+    QString filters;
+    pf::FilePanelPresenterScope panel{[&](const pf::FilePanel& shown) {
+        filters = shown.nameFilters;
+        return source;
+    }};
+    KRVImportListRunnerScope runner{[](KRVResourceImportPaletteController& list) {
+        const auto names = arrangedNames(list.itemsController());
+        list.itemsController().setSelectionIndexes(
+            {std::size_t(names.indexOf(QStringLiteral("BOLT")))});
+        return 1;
+    }};
+    show();
+    partList().importAction();
+    for (const char* type : {"*.vexo", "*.sfc", "*.SFC", "*.p21", "*.P21"})
+        EXPECT_TRUE(filters.contains(QLatin1String(type))) << type;
+    EXPECT_EQ(itemNames(*doc.general), QStringList({"BOLT"}));
+    const auto bolt = doc.general->partItemManager()->partItemFromName(QStringLiteral("BOLT"));
+    ASSERT_TRUE(bolt);
+    EXPECT_EQ(bolt->shapes().size(), 2u) << "the circle and the chain line";
+    EXPECT_TRUE(doc.alerts.empty());
+}

@@ -1,6 +1,8 @@
 #include "exchange/sxf/export/SXFDocumentWriter.h"
 
+#include "exchange/sxf/KRVSxfPlacements.h"
 #include "exchange/sxf/SXF_IO_Main.h"
+#include "exchange/sxf/export/SXFFigureWriter.h"
 #include "platform/CP932.h"
 #include "platform/IndexSet.h"
 #include "resources/KRVColorManager.h"
@@ -12,14 +14,11 @@
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVPartItem.h"
-#include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
-#include "shapes/KRVGroup.h"
 #include "shapes/KRVShape.h"
 
-#include <QSet>
-
+#include <cmath>
 #include <span>
 #include <typeinfo>
 
@@ -36,41 +35,8 @@ QList<unsigned long> docWriteCodesOf(const QVariantMap& used, const char* key)
     return used.value(QLatin1String(key)).value<pf::IndexSet>().toList();
 }
 
-std::vector<std::shared_ptr<KRVShape>> docWriteShapesOf(const QVariantMap& used, const char* key)
-{
-    std::vector<std::shared_ptr<KRVShape>> shapes;
-    for (const QVariant& value : used.value(QLatin1String(key)).toList()) {
-        if (std::shared_ptr<KRVShape> shape = pf::objectFromVariant<KRVShape>(value))
-            shapes.push_back(std::move(shape));
-    }
-    return shapes;
-}
-
-// The features of the shapes, those the export yields.
-template <class Shapes>
-std::optional<sxf::Error> docWriteWriteShapes(const Shapes& shapes, SXF_IO_Main& main, sxf::Writer& writer)
-{
-    for (const auto& shape : shapes) {
-        if (!shape)
-            continue;
-        if (const std::optional<sxf::Feature> feature = KRVShape::archiveShape(*shape, main)) {
-            if (auto error = writer.writeFeature(feature->name, feature->record))
-                return error;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<sxf::Error> docWriteWriteFigure(const QString& name, int flag, sxf::Writer& writer)
-{
-    Sfigorg_StructDF figure{};
-    docWriteCopyName(name, figure.name);
-    figure.flag = flag;
-    return writer.writeAssembly(figure);
-}
-
 std::optional<sxf::Error> docWriteWriteTables(SXF_IO_Main& main, sxf::Writer& writer,
-                                      const QVariantMap& used)
+                                              const QVariantMap& used)
 {
     KRVGeneralManager& general = *main.general();
     if (const std::shared_ptr<KRVLayerManager> layers = general.layerManager()) {
@@ -127,6 +93,9 @@ std::optional<sxf::Error> docWriteWriteTables(SXF_IO_Main& main, sxf::Writer& wr
         for (const long code : codes) {
             Line_Width_StructDF record{};
             if (widths->archivePreDefinedLineWithItemToSXFStruct(&record, code)) {
+                // Widths are kept in single precision: written as the micrometres they
+                // stand for, 0.13 is the predefined width it was read as.
+                record.width = std::round(record.width * 1e6) / 1e6;
                 if (auto error = writer.writeTable(record))
                     return error;
             }
@@ -151,10 +120,10 @@ std::optional<sxf::Error> docWriteWriteTables(SXF_IO_Main& main, sxf::Writer& wr
 }
 
 std::optional<sxf::Error> docWriteWriteCompositeCurves(SXF_IO_Main& main, sxf::Writer& writer,
-                                               const QVariantMap& used)
+                                                       const QVariantMap& used)
 {
     KRVGeneralManager& general = *main.general();
-    for (const std::shared_ptr<KRVShape>& shape : docWriteShapesOf(used, "KRVCompositeCurveArray")) {
+    for (const std::shared_ptr<KRVShape>& shape : SXFUsedShapes(used, "KRVCompositeCurveArray")) {
         for (long count = -1;; ++count) {
             Ccurve_Org_StructDF curve{};
             if (!shape->archiveCompositeCurve(curve, general, count))
@@ -172,6 +141,22 @@ std::optional<sxf::Error> docWriteWriteCompositeCurves(SXF_IO_Main& main, sxf::W
     return std::nullopt;
 }
 
+// Every layer of the document goes into the layer table, used or not, in list order: the
+// codes the features carry are then the layers' own.
+void docWriteListEveryLayer(KRVGeneralManager& general)
+{
+    const std::shared_ptr<KRVLayerManager> layers = general.layerManager();
+    if (!layers)
+        return;
+    QVariantMap& used = general.usedItemsDictionary();
+    pf::IndexSet codes = used.value(QStringLiteral("KRVUsedLayerCodeSet")).value<pf::IndexSet>();
+    for (long code = 1; code <= long(layers->items().size()); ++code)
+        codes.addIndex(static_cast<unsigned long>(code));
+    used.insert(QStringLiteral("KRVUsedLayerCodeSet"), QVariant::fromValue(codes));
+    used.insert(QStringLiteral("KRVUsedLayerSortedArray"),
+                KRVGeneralManager::sortedUsedLayerIndexArrayFromIndexSet(codes));
+}
+
 bool docWriteIsLayout(const KRVSectionItem& section)
 {
     return typeid(section) == typeid(KRVLayoutSectionItem);
@@ -185,10 +170,21 @@ std::vector<std::shared_ptr<KRVShape>> docWriteSectionShapes(const KRVSectionIte
     return shapes;
 }
 
+// The layer a section is placed on: the one a file placed it on, while the document has it;
+// otherwise none (0).
+int docWritePlacementLayer(KRVGeneralManager& general, const KRVSectionItem& section)
+{
+    const std::shared_ptr<KRVLayerManager> layers = general.layerManager();
+    const std::shared_ptr<KRVLayerItem> layer = section.sxfPlacementLayerItem();
+    const long code = layers && layer ? layers->sxfCodeOfLayerItem(layer.get()) : KRVNotFound;
+    // Every layer is in the table, in list order: the code is the layer's own.
+    return code == KRVNotFound ? 0 : int(code);
+}
+
 // Every section but the layout becomes a figure, in reverse list order, before the sheet: a
 // placement may name only a figure written before it, and the sheet comes last in a file.
 std::optional<sxf::Error> docWriteWriteSections(const std::shared_ptr<KRVGeneralManager>& run,
-                                        SXF_IO_Main& main, sxf::Writer& writer)
+                                                SXFFigureWriter& figures, sxf::Writer& writer)
 {
     const std::shared_ptr<KRVSectionManager> manager = run->sectionManager();
     if (!manager)
@@ -198,9 +194,8 @@ std::optional<sxf::Error> docWriteWriteSections(const std::shared_ptr<KRVGeneral
         const auto& section = *it;
         if (!section || docWriteIsLayout(*section))
             continue;
-        if (auto error = docWriteWriteFigure(section->sectionName(), 1, writer))
-            return error;
-        if (auto error = docWriteWriteShapes(docWriteSectionShapes(*section), main, writer))
+        if (auto error = figures.writeFigure(figures.sectionFigureName(*section), 1,
+                                             docWriteSectionShapes(*section)))
             return error;
     }
     for (auto it = sections.rbegin(); it != sections.rend(); ++it) {
@@ -216,7 +211,7 @@ std::optional<sxf::Error> docWriteWriteSections(const std::shared_ptr<KRVGeneral
             if (!section)
                 continue;
             if (section.get() == layout) {
-                if (auto error = docWriteWriteShapes(docWriteSectionShapes(*layout), main, writer))
+                if (auto error = figures.writeShapes(docWriteSectionShapes(*layout)))
                     return error;
                 continue;
             }
@@ -225,6 +220,13 @@ std::optional<sxf::Error> docWriteWriteSections(const std::shared_ptr<KRVGeneral
             Sfigloc_StructDF placement{};
             if (!section->archiveSfiglocToSXFStruct(&placement))
                 continue;
+            docWriteCopyName(figures.sectionFigureName(*section), placement.name);
+            placement.layer = docWritePlacementLayer(*run, *section);
+            const NSPoint at =
+                KRVSxfPlacementFromSectionPosition({placement.x, placement.y}, placement.angle,
+                                                   section->originPoint(), run->transformPoint());
+            placement.x = at.x;
+            placement.y = at.y;
             if (auto error = writer.writeFeature("SFIG_LOCATE", placement))
                 return error;
         }
@@ -233,41 +235,6 @@ std::optional<sxf::Error> docWriteWriteSections(const std::shared_ptr<KRVGeneral
 }
 
 } // namespace
-
-void SXFNameGroupFigures(KRVGeneralManager& general)
-{
-    const QVariantMap& used = general.usedItemsDictionary();
-    QSet<QString> taken;
-    for (const QVariant& name : used.value(QStringLiteral("KRVUsedPartItemNameArray")).toList())
-        taken.insert(name.toString());
-    if (const std::shared_ptr<KRVSectionManager> sections = general.sectionManager()) {
-        for (const auto& section : sections->items()) {
-            if (section && !docWriteIsLayout(*section))
-                taken.insert(section->sectionName());
-        }
-    }
-    const std::vector<std::shared_ptr<KRVShape>> shapes = docWriteShapesOf(used, "KRVGroupArray");
-    std::vector<KRVGroup*> unnamed;
-    for (const std::shared_ptr<KRVShape>& shape : shapes) {
-        auto* group = dynamic_cast<KRVGroup*>(shape.get());
-        if (!group)
-            continue;
-        const QString& name = group->groupName();
-        if (name.isEmpty() || taken.contains(name))
-            unnamed.push_back(group);
-        else
-            taken.insert(name);
-    }
-    long n = 0;
-    for (KRVGroup* group : unnamed) {
-        QString name;
-        do
-            name = QStringLiteral("group-%1").arg(n++);
-        while (taken.contains(name));
-        taken.insert(name);
-        group->setGroupName(name);
-    }
-}
 
 std::optional<sxf::Error> SXFWriteDocument(SXF_IO_Main& main, sxf::Writer& writer)
 {
@@ -280,38 +247,20 @@ std::optional<sxf::Error> SXFWriteDocument(SXF_IO_Main& main, sxf::Writer& write
         origin = form->paperRectInDisplay().origin;
     general.setTransformPoint(origin);
     general.clearUsedItemsDictionary();
-    const QVariantMap used = general.usedItemsDictionaryOfShapes();
+    general.usedItemsDictionaryOfShapes();
+    docWriteListEveryLayer(general);
+    const QVariantMap used = general.usedItemsDictionary();
 
     if (auto error = docWriteWriteTables(main, writer, used))
         return error;
     if (auto error = docWriteWriteCompositeCurves(main, writer, used))
         return error;
 
-    SXFNameGroupFigures(general);
-    // Inner groups come first in the list, so a figure is complete before one places it.
-    for (const std::shared_ptr<KRVShape>& shape : docWriteShapesOf(used, "KRVGroupArray")) {
-        const auto* group = dynamic_cast<const KRVGroup*>(shape.get());
-        if (!group)
-            continue;
-        if (auto error = docWriteWriteFigure(group->groupName(), 3, writer))
-            return error;
-        if (auto error = docWriteWriteShapes(group->children(), main, writer))
-            return error;
-    }
-    if (const std::shared_ptr<KRVPartItemManager> parts = general.partItemManager()) {
-        for (const QVariant& value :
-             used.value(QStringLiteral("KRVUsedPartItemNameArray")).toList()) {
-            const QString name = value.toString();
-            const std::shared_ptr<KRVPartItem> item = parts->partItemFromName(name);
-            if (!item)
-                continue;
-            if (auto error = docWriteWriteFigure(name, 4, writer))
-                return error;
-            if (auto error = docWriteWriteShapes(item->shapes(), main, writer))
-                return error;
-        }
-    }
-    return docWriteWriteSections(run, main, writer);
+    SXFFigureWriter figures(main, writer);
+    figures.nameFigures();
+    if (auto error = figures.writeGroupsAndPartItems())
+        return error;
+    return docWriteWriteSections(run, figures, writer);
 }
 
 std::optional<sxf::Error> SXFWriteFile(const std::string& path, sxf::Form form,

@@ -13,16 +13,12 @@ namespace sxf {
 class Writer;
 } // namespace sxf
 
-// The write direction of an SXF run: the general manager's tables (layers, colours, line
-// types, line widths, fonts), then its composite curves, groups, part items and sections as
-// assemblies with the features of their shapes. The first call the library refuses ends the
-// write with its error, and the file is then not written at all.
+// The write direction of an SXF run: the general manager's tables (every layer, the colours,
+// line types, line widths and fonts used), then its composite curves, groups, part items and
+// sections as assemblies with the features of their shapes (SXFFigureWriter names them and
+// orders them). The first call the library refuses ends the write with its error, and the
+// file is then not written at all.
 std::optional<sxf::Error> SXFWriteDocument(SXF_IO_Main& main, sxf::Writer& writer);
-
-// The names the write gives the group figures: a group keeps a name it has when no other figure
-// (a part item, a section, an earlier group) uses it; every other group is named "group-n",
-// n counting those groups from 0 and skipping names in use. Sets the names on the groups.
-void SXFNameGroupFigures(KRVGeneralManager& general);
 
 // A whole write of the document's general manager to path in the form: the header texts go
 // into the file's header. Nothing for success, else the error; the losses of the write are in
