@@ -2,6 +2,8 @@
 // header, tables, figures and the number of features of each kind. Texts are
 // shown as UTF-8. A file that does not read gives its error and exit status 1.
 //
+// Without --form, a name ending in .p21 is read as Part 21, any other as SFC.
+//
 // tralm_sxf_dump [--form sfc|p21] FILE --convert sfc|p21 OUT writes the file's
 // records to OUT in the form given instead.
 
@@ -9,6 +11,7 @@
 #include "exchange/sxf/lib/Reader.h"
 #include "exchange/sxf/lib/Writer.h"
 
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -105,14 +108,14 @@ int main(int argc, char* argv[])
 {
     const char* usage = "usage: tralm_sxf_dump [--form sfc|p21] FILE [--convert sfc|p21 OUT]\n";
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    sxf::Form form = sxf::Form::SFC;
+    std::optional<sxf::Form> form;
     if (args.size() >= 2 && args[0] == "--form") {
         const auto named = formNamed(args[1]);
         if (!named) {
             std::cerr << usage;
             return 2;
         }
-        form = *named;
+        form = named;
         args.erase(args.begin(), args.begin() + 2);
     }
     std::optional<sxf::Form> target;
@@ -127,9 +130,16 @@ int main(int argc, char* argv[])
         return 2;
     }
     const std::string path(args[0]);
+    // Without --form, the name's extension tells: .p21 is Part 21, anything else SFC.
+    if (!form) {
+        std::string extension = path.size() > 4 ? path.substr(path.size() - 4) : std::string();
+        for (char& c : extension)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        form = extension == ".p21" ? sxf::Form::Part21 : sxf::Form::SFC;
+    }
     sxf::Reader reader;
     sxf::Header header;
-    if (const auto error = reader.open(path, form, header)) {
+    if (const auto error = reader.open(path, *form, header)) {
         std::cerr << path << ": " << error->text() << "\n";
         return 1;
     }
