@@ -9,7 +9,6 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
-#include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVGroup.h"
@@ -190,8 +189,7 @@ SVGParse_svg::makeGroupInLayer(const std::shared_ptr<KRVLayerItem>& layer,
     // The group's own attributes, kept off its members.
     group->KRVShape::setFillColor(KRVFill());
     group->KRVShape::setStrokeColor(pf::Color(0, 0, 0));
-    if (const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager())
-        group->KRVShape::setLineWidthItem(widths->lineWidthItemAtIndex(0));
+    group->KRVShape::setLineWidthItem(manager().lineWidthItemOfNoWidth(general));
     if (const std::shared_ptr<KRVDashManager> dashes = general.dashManager())
         group->KRVShape::setDashItem(dashes->dashItemAtIndex(0));
     group->makeRealBounds();

@@ -145,6 +145,15 @@ std::shared_ptr<KRVLineWidthItem> SVGUnArchiveManager::addStrokeWidth(const QStr
     return chosen;
 }
 
+std::shared_ptr<KRVLineWidthItem>
+SVGUnArchiveManager::lineWidthItemOfNoWidth(KRVGeneralManager& general) const
+{
+    const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager();
+    if (!widths || m_addsLineWidths.value_or(false))
+        return nullptr;
+    return widths->lineWidthItemAtIndex(0);
+}
+
 std::optional<QList<double>> SVGUnArchiveManager::dashArrayFromString(QStringView text) const
 {
     QList<double> lengths;

@@ -71,6 +71,10 @@ public:
     {
         return m_lineWidthDic.value(key);
     }
+    // The line width item of a stroke that gives no width: the document's first item as it
+    // was before the read added any (none when it had none), never one added for a width met
+    // earlier in the file.
+    std::shared_ptr<KRVLineWidthItem> lineWidthItemOfNoWidth(KRVGeneralManager& general) const;
     // The dash item for a stroke-dasharray text: lengths split at blanks and commas, each with
     // its unit, at most ten used. An item with the same lengths is reused, otherwise a new
     // one is added (its removal registered for undo). "none", an empty, negative, all-zero or

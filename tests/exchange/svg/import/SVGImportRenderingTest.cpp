@@ -9,6 +9,15 @@ namespace {
 
 using namespace svgexport;
 
+// A small file, the root's page 200 × 200 user units with the row's own attributes added
+// (a view box, say), and the share of its pixels that may differ from the outside picture.
+struct RenderedFile {
+    const char* name;
+    const char* body;
+    const char* rootAttributes = "";
+    double bound = 0.01;
+};
+
 constexpr double mmPerPoint = 0.35277777777778;
 
 // The imported section drawn as the view draws it, the page (w × h points, its middle on the
@@ -24,13 +33,39 @@ QImage drawnImport(const std::shared_ptr<KRVSectionItem>& section, QSizeF page, 
         pixels);
 }
 
+// Each file read as a new document and drawn as the view draws it, against rsvg-convert's
+// picture of the same file at twice the size.
+void expectDrawnAsTheOutsideRendererDraws(const RenderedFile& file)
+{
+    SCOPED_TRACE(file.name);
+    const QByteArray svg =
+        QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' "
+                       "xmlns:xlink='http://www.w3.org/1999/xlink' "
+                       "width='200' height='200' %1>%2</svg>")
+            .arg(QString::fromLatin1(file.rootAttributes), QString::fromLatin1(file.body))
+            .toUtf8();
+    QString error;
+    const std::shared_ptr<KRVGeneralManager> general =
+        SVGFileReader::readNewDocumentFromData(svg, QStringLiteral("/x.svg"), nullptr, error);
+    ASSERT_TRUE(general) << error.toStdString();
+    const QSize pixels(400, 400);
+    const QImage theirs = renderedByRsvg(svg, pixels);
+    ASSERT_EQ(theirs.size(), pixels);
+    const QImage ours = drawnImport(general->sectionManager()->items()[1], {200, 200}, pixels);
+    const double share = differingShareWithinOnePixel(ours, theirs, 48);
+    if (share > file.bound) {
+        ours.save(QStringLiteral("%1/svg-import-ours-%2.png").arg(TRALM_BINARY_DIR, file.name));
+        theirs.save(QStringLiteral("%1/svg-import-theirs-%2.png").arg(TRALM_BINARY_DIR, file.name));
+    }
+    EXPECT_LE(share, file.bound) << "pictures kept in the build folder";
+}
+
 TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
 {
-    struct Row {
-        const char* name;
-        const char* body;
-    };
-    const Row rows[] = {
+    if (!rsvgConvertIsInstalled())
+        GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin): there is "
+                        "no outside picture to compare with";
+    const RenderedFile rows[] = {
         {"basic shapes", "<rect x='10' y='20' width='60' height='40' fill='#3060c0'/>"
                          "<rect x='90' y='20' width='60' height='40' fill='orange'/>"
                          "<circle cx='40' cy='110' r='25' fill='green'/>"
@@ -79,37 +114,14 @@ TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
          "<mask id='m'><circle cx='150' cy='150' r='40' fill='white'/></mask>"
          "<rect x='0' y='0' width='120' height='120' fill='crimson' clip-path='url(#c)'/>"
          "<rect x='100' y='100' width='100' height='100' fill='darkgreen' mask='url(#m)'/>"},
+        {"a width leaves with its element",
+         "<path d='M20 40 L180 40' stroke='black' stroke-width='10'/>"
+         "<path d='M20 100 L180 100' stroke='navy'/>"
+         "<rect x='20' y='140' width='160' height='40' fill='none' stroke='teal' "
+         "stroke-width='6'/><circle cx='100' cy='160' r='10' fill='none' stroke='red'/>"},
     };
-    const QSize pixels(400, 400);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const QByteArray svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' "
-                                              "width='200' height='200'>%1</svg>")
-                                   .arg(QString::fromLatin1(row.body))
-                                   .toUtf8();
-        QString error;
-        const std::shared_ptr<KRVGeneralManager> general =
-            SVGFileReader::readNewDocumentFromData(svg, QStringLiteral("/x.svg"), nullptr, error);
-        ASSERT_TRUE(general) << error.toStdString();
-        const std::shared_ptr<KRVSectionItem> section = general->sectionManager()->items()[1];
-        const tralm::test::ProcessResult run =
-            runTool(QStringLiteral("rsvg-convert"),
-                    {QStringLiteral("-w"), QString::number(pixels.width()), QStringLiteral("-h"),
-                     QString::number(pixels.height()), QStringLiteral("-b"),
-                     QStringLiteral("white"), QStringLiteral("-f"), QStringLiteral("png")},
-                    svg);
-        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        const QImage theirs = QImage::fromData(run.out, "PNG");
-        ASSERT_EQ(theirs.size(), pixels);
-        const QImage ours = drawnImport(section, {200, 200}, pixels);
-        const double share = differingShare(ours, theirs, 48);
-        if (share > 0.01) {
-            ours.save(QStringLiteral("%1/svg-import-ours-%2.png").arg(TRALM_BINARY_DIR, row.name));
-            theirs.save(
-                QStringLiteral("%1/svg-import-theirs-%2.png").arg(TRALM_BINARY_DIR, row.name));
-        }
-        EXPECT_LE(share, 0.01) << "pictures kept in the build folder";
-    }
+    for (const RenderedFile& row : rows)
+        expectDrawnAsTheOutsideRendererDraws(row);
 }
 
 } // namespace

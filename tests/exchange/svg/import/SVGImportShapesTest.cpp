@@ -8,6 +8,7 @@
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
+#include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
@@ -346,6 +347,36 @@ TEST(SVGImportAttributes, PresentationPropertiesReachTheShape)
         EXPECT_EQ(shape->lineWidthItem(),
                   read.general->lineWidthManager()->lineWidthItemAtIndex(0));
     }
+}
+
+TEST(SVGImportAttributes, AnAbsentWidthNeverTakesTheWidthOfTheElementBefore)
+{
+    const QString body = QStringLiteral("<path id='wide' d='M0 0 L10 0' stroke='black' "
+                                        "stroke-width='10'/>"
+                                        "<path id='plain' d='M0 5 L10 5' stroke='black'/>");
+    // The template has no line width items: the read adds one for each width it meets.
+    SVGImportRead read(svgDocument(body));
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    const auto wide = shapeOf(read, "wide");
+    const auto plain = shapeOf(read, "plain");
+    ASSERT_TRUE(wide && plain);
+    ASSERT_TRUE(wide->lineWidthItem());
+    EXPECT_FALSE(plain->lineWidthItem()) << "the document had no first width";
+    EXPECT_EQ(read.general->lineWidthManager()->lineWidthItemAtIndex(0), wide->lineWidthItem());
+
+    // A document with widths of its own: its first one.
+    QString error;
+    const auto general = SVGFileReader::generalManagerFromNewFileTemplate(nullptr, error);
+    ASSERT_TRUE(general) << error.toStdString();
+    for (const double widthMm : {0.13, 3.5}) {
+        auto item = std::make_shared<KRVLineWidthItem>();
+        item->setLineWidth(widthMm);
+        general->lineWidthManager()->addLineWidthItem(item);
+    }
+    SVGImportRead into(svgDocument(body), {}, general);
+    ASSERT_TRUE(into.ok) << into.error.toStdString();
+    EXPECT_DOUBLE_EQ(shapeOf(into, "wide")->lineWidthItem()->lineWidth(), 3.5);
+    EXPECT_DOUBLE_EQ(shapeOf(into, "plain")->lineWidthItem()->lineWidth(), 0.13);
 }
 
 TEST(SVGImportAttributes, ALetterTakesFontAnchorAndSpacing)
