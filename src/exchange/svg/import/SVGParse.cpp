@@ -20,6 +20,7 @@
 #include "exchange/svg/import/SVGParse_style.h"
 #include "exchange/svg/import/SVGParse_svg.h"
 #include "exchange/svg/import/SVGParse_switch.h"
+#include "exchange/svg/import/SVGParse_symbol.h"
 #include "exchange/svg/import/SVGParse_text.h"
 #include "exchange/svg/import/SVGParse_title.h"
 #include "exchange/svg/import/SVGParse_tspan.h"
@@ -52,6 +53,7 @@ const QHash<QString, Factory>& elementTable()
         t.insert(QStringLiteral("svg"), make<SVGParse_svg>);
         t.insert(QStringLiteral("g"), make<SVGParse_g>);
         t.insert(QStringLiteral("use"), make<SVGParse_use>);
+        t.insert(QStringLiteral("symbol"), make<SVGParse_symbol>);
         t.insert(QStringLiteral("switch"), make<SVGParse_switch>);
         t.insert(QStringLiteral("defs"), make<SVGParse_defs>);
         for (const char* name : {"title", "desc"})
@@ -156,6 +158,25 @@ SVGParse* SVGParse::parentWithName(QStringView name) const
             return element;
     }
     return nullptr;
+}
+
+SVGParse_svg* SVGParse::rootSvg() const
+{
+    SVGParse_svg* root = nullptr;
+    for (SVGParse* element = m_parent; element; element = element->m_parent) {
+        if (auto* svg = dynamic_cast<SVGParse_svg*>(element))
+            root = svg;
+    }
+    return root;
+}
+
+QSizeF SVGParse::nearestViewportSize() const
+{
+    for (const SVGParse* element = m_parent; element; element = element->m_parent) {
+        if (const std::optional<QSizeF> size = element->viewportSizeOfContent())
+            return *size;
+    }
+    return QSizeF(0, 0);
 }
 
 std::shared_ptr<KRVSectionItem>

@@ -3,18 +3,21 @@
 #include "shapes/KRVFill.h"
 
 #include <QMap>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 class KRVGeneralManager;
 class KRVSectionItem;
 class KRVShape;
 class QXmlStreamReader;
 class SVGParse_delegate;
+class SVGParse_svg;
 class SVGUnArchiveManager;
 
 // What an element object learns of one parser event.
@@ -90,6 +93,14 @@ public:
     QString selector() const;
     // The nearest enclosing element of that name, the element itself not tested.
     SVGParse* parentWithName(QStringView name) const;
+    // The outermost "svg" element, the page, around the element; nullptr outside one.
+    SVGParse_svg* rootSvg() const;
+    // The size, in the element's user units, that percentages of its children's lengths
+    // are taken of: nothing for elements that make no viewport.
+    virtual std::optional<QSizeF> viewportSizeOfContent() const { return std::nullopt; }
+    // That size of the nearest enclosing viewport, the element itself not tested; 0 × 0
+    // outside one.
+    QSizeF nearestViewportSize() const;
 
     // The section that receives imported shapes: the second section of a new document, the
     // section of the shown tab for a drop; nullptr when there is none.

@@ -25,7 +25,7 @@ SVGParse_g::childShapesWithGeneral(KRVGeneralManager& general)
     return shapes;
 }
 
-std::shared_ptr<KRVShape> SVGParse_g::createShapeWithGeneral(KRVGeneralManager& general)
+std::shared_ptr<KRVGroup> SVGParse_g::groupOfChildShapesWithGeneral(KRVGeneralManager& general)
 {
     const std::vector<std::shared_ptr<KRVShape>> children = childShapesWithGeneral(general);
     if (children.empty())
@@ -33,6 +33,14 @@ std::shared_ptr<KRVShape> SVGParse_g::createShapeWithGeneral(KRVGeneralManager& 
     auto group = createShapeOfClass<KRVGroup>(general);
     for (const std::shared_ptr<KRVShape>& child : children)
         group->addChild(child);
+    return group;
+}
+
+std::shared_ptr<KRVShape> SVGParse_g::createShapeWithGeneral(KRVGeneralManager& general)
+{
+    const std::shared_ptr<KRVGroup> group = groupOfChildShapesWithGeneral(general);
+    if (!group)
+        return nullptr;
     if (const std::shared_ptr<KRVShape> clip = shapeOfGraphicWithKey(clip_path(), general)) {
         group->addChild(clip);
         group->setDrawMode(KRVGroupDrawModeClip);

@@ -1,6 +1,7 @@
 #include "exchange/svg/import/SVGParse_graphic.h"
 
 #include "exchange/svg/SVGColors.h"
+#include "exchange/svg/SVGText.h"
 #include "exchange/svg/import/SVGMarkerVertex.h"
 #include "exchange/svg/import/SVGParse_marker.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
@@ -159,6 +160,23 @@ double SVGParse_graphic::lengthAttribute(const QString& name) const
 {
     const auto value = attributeDic().constFind(name);
     return value == attributeDic().constEnd() ? 0.0 : manager().svgValue(*value);
+}
+
+std::optional<double> SVGParse_graphic::viewportLengthAttribute(const QString& name,
+                                                                bool alongX) const
+{
+    const auto value = attributeDic().constFind(name);
+    if (value == attributeDic().constEnd())
+        return std::nullopt;
+    const QString text = value->trimmed();
+    qsizetype end = 0;
+    if (!svgScanNumber(text, end))
+        return std::nullopt;
+    if (!text.endsWith(u'%'))
+        return manager().svgValue(text);
+    const QSizeF viewport = nearestViewportSize();
+    return manager().svgValue(QStringView(text).chopped(1)) / 100 *
+           (alongX ? viewport.width() : viewport.height());
 }
 
 std::optional<double> SVGParse_graphic::opacityFromName(const QString& name,

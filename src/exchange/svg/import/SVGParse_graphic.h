@@ -57,6 +57,9 @@ public:
     void applyOwnTransform(KRVShape& shape, KRVGeneralManager& general) const;
     // The element's own attribute as a length in points; 0 when absent or unreadable.
     double lengthAttribute(const QString& name) const;
+    // The element's own attribute as a length in points, a percentage taken of the nearest
+    // viewport's width (alongX) or height; nothing when absent or unreadable.
+    std::optional<double> viewportLengthAttribute(const QString& name, bool alongX) const;
     bool hasAttribute(const QString& name) const { return attributeDic().contains(name); }
 
     // An opacity property as a fraction: a number, or a percentage divided by 100, clamped
@@ -82,6 +85,9 @@ public:
     // attribute, the enclosing graphic (so nothing reaches inside "defs" from outside it),
     // and last the "use" element instantiating the element.
     QString attributeFromName(const QString& name, KRVGeneralManager& general) const;
+    // The property as the element itself gives it (declarations, style sheets, attribute),
+    // for properties that no element takes from around it; a null text when not given.
+    QString ownAttribute(const QString& name) const;
     // The colour the keyword "currentColor" stands for here: the "color" property through the
     // cascade; nothing when it gives no colour.
     std::optional<pf::Color> currentColorWithGeneral(KRVGeneralManager& general) const;
@@ -104,8 +110,6 @@ public:
     static QString idFromURL(QStringView text);
 
 private:
-    QString ownAttribute(const QString& name) const;
-
     QString m_style;
     SVGDeclarations m_styleDic;
     std::optional<pf::AffineTransform> m_transform;

@@ -99,14 +99,9 @@ double SVGParse_linearGradient::coordinate(const QString& name, double fallback,
         text.isNull() ? fallback : manager().svgValue(QStringView(text).chopped(1)) / 100;
     if (boundingBox)
         return fraction;
-    // A percentage of the page's side in user space.
-    const auto* root = dynamic_cast<const SVGParse_svg*>(parentWithName(u"svg"));
-    if (!root)
-        return fraction;
-    const std::optional<NSRect>& box = root->viewBox();
-    const double side = box ? (alongX ? box->size.width : box->size.height)
-                            : (alongX ? root->width() : root->height());
-    return fraction * side;
+    // A percentage of the viewport's side in user space.
+    const QSizeF viewport = nearestViewportSize();
+    return fraction * (alongX ? viewport.width() : viewport.height());
 }
 
 std::shared_ptr<KRVGradient> SVGParse_linearGradient::newGradient() const
@@ -128,7 +123,7 @@ std::shared_ptr<KRVGradient> SVGParse_linearGradient::newGradient() const
 
 pf::AffineTransform SVGParse_linearGradient::pageTransform(KRVGeneralManager& general) const
 {
-    auto* root = dynamic_cast<SVGParse_svg*>(parentWithName(u"svg"));
+    SVGParse_svg* root = rootSvg();
     return root ? root->transformWithGeneral(general) : pf::AffineTransform();
 }
 

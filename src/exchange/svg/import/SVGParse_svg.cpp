@@ -4,6 +4,7 @@
 #include "exchange/svg/import/SVGParse_delegate.h"
 #include "exchange/svg/import/SVGParse_g.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
+#include "exchange/svg/import/SVGViewBox.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
@@ -43,12 +44,7 @@ SVGParse_svg::SVGParse_svg(SVGParse* parent, const SVGParseInfo& info) : SVGPars
     length("y", m_y, nullptr);
     length("width", m_width, &m_widthInPercent);
     length("height", m_height, &m_heightInPercent);
-    if (const auto box = attributes.constFind(QStringLiteral("viewBox"));
-        box != attributes.constEnd()) {
-        const NSRect rect = viewBoxFromString(*box);
-        if (rect.size.width > 0 && rect.size.height > 0)
-            m_viewBox = rect;
-    }
+    m_viewBox = SVGViewBoxAttribute(attributes);
     m_inkscapeVersion = attributes.value(QStringLiteral("inkscape:version"));
 }
 
@@ -66,6 +62,13 @@ double SVGParse_svg::pageHeight() const
     if (m_heightInPercent)
         return m_viewBox ? m_viewBox->size.height : 0;
     return m_height;
+}
+
+std::optional<QSizeF> SVGParse_svg::viewportSizeOfContent() const
+{
+    if (m_viewBox)
+        return QSizeF(m_viewBox->size.width, m_viewBox->size.height);
+    return QSizeF(pageWidth(), pageHeight());
 }
 
 pf::AffineTransform SVGParse_svg::transformWithGeneral(KRVGeneralManager&)

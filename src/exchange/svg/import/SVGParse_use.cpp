@@ -1,5 +1,6 @@
 #include "exchange/svg/import/SVGParse_use.h"
 
+#include "exchange/svg/import/SVGParse_symbol.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "shapes/KRVShape.h"
@@ -31,7 +32,10 @@ std::shared_ptr<KRVShape> SVGParse_use::createShapeWithGeneral(KRVGeneralManager
     }
     if (!shape)
         return nullptr;
-    shape->setAttributesFromSVGGraphic(*this, general);
+    // A symbol's viewport is a group of its own: the use's properties reached its content
+    // through the cascade.
+    if (!dynamic_cast<SVGParse_symbol*>(referenced))
+        shape->setAttributesFromSVGGraphic(*this, general);
     {
         const pf::UndoRegistrationPause pause(general.undoManager());
         if (m_origin) {

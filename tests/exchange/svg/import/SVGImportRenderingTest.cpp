@@ -53,7 +53,7 @@ void expectDrawnAsTheOutsideRendererDraws(const RenderedFile& file)
     ASSERT_EQ(theirs.size(), pixels);
     const QImage ours = drawnImport(general->sectionManager()->items()[1], {200, 200}, pixels);
     const double share = differingShareWithinOnePixel(ours, theirs, 48);
-    if (share > file.bound) {
+    if (share > file.bound || qEnvironmentVariableIsSet("SVG_KEEP")) {
         ours.save(QStringLiteral("%1/svg-import-ours-%2.png").arg(TRALM_BINARY_DIR, file.name));
         theirs.save(QStringLiteral("%1/svg-import-theirs-%2.png").arg(TRALM_BINARY_DIR, file.name));
     }
@@ -119,6 +119,25 @@ TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
          "<path d='M20 100 L180 100' stroke='navy'/>"
          "<rect x='20' y='140' width='160' height='40' fill='none' stroke='teal' "
          "stroke-width='6'/><circle cx='100' cy='160' r='10' fill='none' stroke='red'/>"},
+        // Symbols keep inside their view boxes here: this renderer's symbols clip what
+        // overflows only where "overflow" says it should show.
+        {"symbols in the viewports of their uses",
+         "<defs><symbol id='s' viewBox='0 0 10 10'><circle cx='5' cy='5' r='5' fill='teal'/>"
+         "<rect x='0' y='4' width='10' height='2' fill='red'/></symbol></defs>"
+         "<use href='#s' x='10' y='10' width='60' height='60'/>"
+         "<use href='#s' x='90' y='10' width='100' height='40'/>"
+         "<use href='#s' x='10' y='90' width='40' height='100'/>"},
+        {"a symbol's aspect and place",
+         "<symbol id='w' viewBox='0 0 20 10' preserveAspectRatio='xMinYMax meet'>"
+         "<rect width='20' height='10' fill='navy'/><circle cx='10' cy='5' r='4' "
+         "fill='gold'/></symbol>"
+         "<symbol id='n' viewBox='0 0 20 10' preserveAspectRatio='none'>"
+         "<circle cx='10' cy='5' r='5' fill='purple'/><rect x='15' y='6' width='5' "
+         "height='4' fill='green'/></symbol>"
+         "<symbol id='o'><rect width='50' height='50' fill='orange'/></symbol>"
+         "<use href='#w' x='10' y='10' width='40' height='60'/>"
+         "<use xlink:href='#n' x='90' y='10' width='80' height='60'/>"
+         "<use href='#o' x='120' y='120'/>"},
     };
     for (const RenderedFile& row : rows)
         expectDrawnAsTheOutsideRendererDraws(row);

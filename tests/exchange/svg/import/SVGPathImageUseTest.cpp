@@ -1,6 +1,7 @@
 #include "SVGImportFixture.h"
 
 #include "exchange/svg/import/SVGParse_image.h"
+#include "exchange/svg/import/SVGViewBox.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
@@ -36,6 +37,15 @@ QByteArray pngOfSize(int width, int height)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return data;
+}
+
+void expectBounds(const KRVShape& shape, const KRVRect& expected)
+{
+    const KRVRect bounds = shape.realBounds();
+    EXPECT_NEAR(bounds.origin.x, expected.origin.x, 1e-9);
+    EXPECT_NEAR(bounds.origin.y, expected.origin.y, 1e-9);
+    EXPECT_NEAR(bounds.size.width, expected.size.width, 1e-9);
+    EXPECT_NEAR(bounds.size.height, expected.size.height, 1e-9);
 }
 
 QString imageElement(const QString& attributes, const QByteArray& png)
@@ -233,6 +243,56 @@ TEST(SVGImportUse, TheUsesPropertiesReachOnlyItsOwnCopy)
     EXPECT_EQ(read.graphic("r").xLinker(), nullptr);
     EXPECT_FALSE(builtShape(read, "r")->strokeColor())
         << "a later direct build is the element's own";
+}
+
+TEST(SVGImportUse, ASymbolDrawsOnlyThroughAUseInTheViewportItGives)
+{
+    SVGImportRead read(
+        svgDocument("<symbol id='s' viewBox='0 0 10 10'><circle cx='5' cy='5' r='5'/></symbol>"
+                    "<use id='u' xlink:href='#s' x='20' y='30' width='60' height='40'/>"));
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_FALSE(builtShape(read, "s")) << "where it stands it draws nothing";
+    EXPECT_EQ(read.general->sectionManager()->items()[1]->shapes().size(), 1u);
+    // The view box fits into 60 × 40 at the middle: the circle of 40 at (10, 0) in the
+    // viewport, clipped to the viewport.
+    const auto clipped = std::dynamic_pointer_cast<KRVGroup>(builtShape(read, "u"));
+    ASSERT_TRUE(clipped);
+    EXPECT_EQ(clipped->drawMode(), KRVGroupDrawModeClip);
+    ASSERT_EQ(clipped->children().size(), 2u);
+    expectBounds(*clipped->children()[0], {{30, 30, 0}, {40, 40}});
+    expectBounds(*clipped->children()[1], {{20, 30, 0}, {60, 40}});
+}
+
+TEST(SVGImportUse, AViewBoxFitsItsViewportAsTheAspectRatioSays)
+{
+    // The box 0 0 20 10 into the viewport 10 20 40 40: where its corners land.
+    struct Row {
+        const char* aspect;
+        QPointF topLeft, bottomRight;
+    };
+    const Row rows[] = {
+        {"", {10, 30}, {50, 50}},
+        {"xMidYMid meet", {10, 30}, {50, 50}},
+        {"xMinYMin", {10, 20}, {50, 40}},
+        {"xMaxYMax meet", {10, 40}, {50, 60}},
+        {"xMidYMid slice", {-10, 20}, {70, 60}},
+        {"xMinYMid slice", {10, 20}, {90, 60}},
+        {"xMaxYMin slice", {-30, 20}, {50, 60}},
+        {"none", {10, 20}, {50, 60}},
+        {"defer none", {10, 20}, {50, 60}},
+        {"unknown words", {10, 30}, {50, 50}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.aspect);
+        const pf::AffineTransform fit = SVGViewBoxTransform(
+            {{0, 0}, {20, 10}}, QRectF(10, 20, 40, 40), QString::fromLatin1(row.aspect));
+        const QPointF topLeft = fit.transformPoint(QPointF(0, 0));
+        const QPointF bottomRight = fit.transformPoint(QPointF(20, 10));
+        EXPECT_NEAR(topLeft.x(), row.topLeft.x(), 1e-9);
+        EXPECT_NEAR(topLeft.y(), row.topLeft.y(), 1e-9);
+        EXPECT_NEAR(bottomRight.x(), row.bottomRight.x(), 1e-9);
+        EXPECT_NEAR(bottomRight.y(), row.bottomRight.y(), 1e-9);
+    }
 }
 
 TEST(SVGImportUse, UsesOfThemselvesEndAndTooManyCopiesRefuseTheRead)
