@@ -224,29 +224,25 @@ QString SVGParse_graphic::ownAttribute(const QString& name) const
 
 QString SVGParse_graphic::attributeFromName(const QString& name, KRVGeneralManager&) const
 {
-    // The enclosing graphics first, outwards; then the "use" elements instantiating them, the
-    // outermost one's first, each asked the same way in turn. A worklist rather than
-    // recursion: chains may be a thousand elements deep.
-    std::vector<const SVGParse_graphic*> pending{this};
-    std::vector<const SVGParse_graphic*> asked{this};
-    while (!pending.empty()) {
-        const SVGParse_graphic* element = pending.back();
-        pending.pop_back();
-        std::vector<const SVGParse_graphic*> linkers;
-        for (const SVGParse* e = element; e && e->isGraphic(); e = e->parent()) {
-            const auto* graphic = static_cast<const SVGParse_graphic*>(e);
-            QString value = graphic->ownAttribute(name);
-            if (!value.isNull())
-                return value;
-            const SVGParse* linker = graphic->xLinker();
-            // A "use" that instantiates one of its own ancestors would lead back to itself.
-            if (linker && linker->isGraphic() &&
-                std::find(asked.cbegin(), asked.cend(), linker) == asked.cend()) {
-                linkers.push_back(static_cast<const SVGParse_graphic*>(linker));
-                asked.push_back(linkers.back());
-            }
+    // Outwards through the enclosing graphics, in a loop: chains may be a thousand elements
+    // deep. The element a "use" is drawing at the moment is a copy whose parent is that use,
+    // so the walk goes on at the use rather than at the element's own parent.
+    std::vector<const SVGParse*> uses;
+    for (const SVGParse* e = this; e && e->isGraphic();) {
+        const auto* graphic = static_cast<const SVGParse_graphic*>(e);
+        QString value = graphic->ownAttribute(name);
+        if (!value.isNull())
+            return value;
+        const SVGParse* linker = graphic->xLinker();
+        if (!linker || !linker->isGraphic()) {
+            e = e->parent();
+            continue;
         }
-        pending.insert(pending.end(), linkers.begin(), linkers.end());
+        // A use that draws one of its own ancestors would lead back to itself.
+        if (std::find(uses.cbegin(), uses.cend(), linker) != uses.cend())
+            break;
+        uses.push_back(linker);
+        e = linker;
     }
     return {};
 }

@@ -82,8 +82,9 @@ public:
     // gives it. The first of these that gives it wins: the element's own style declarations
     // and the style sheets (important declarations first, then the "style" attribute, then
     // the sheets by specificity and, among equals, the later rule), the element's own
-    // attribute, the enclosing graphic (so nothing reaches inside "defs" from outside it),
-    // and last the "use" element instantiating the element.
+    // attribute, then the same of the enclosing graphic (so nothing reaches inside "defs"
+    // from outside it), outwards. An element a "use" is drawing at the moment inherits from
+    // that use instead of its own parent, as its copy stands in the use.
     QString attributeFromName(const QString& name, KRVGeneralManager& general) const;
     // The property as the element itself gives it (declarations, style sheets, attribute),
     // for properties that no element takes from around it; a null text when not given.

@@ -1,6 +1,5 @@
 #include "exchange/svg/import/SVGParse_use.h"
 
-#include "exchange/svg/import/SVGParse_symbol.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "shapes/KRVShape.h"
@@ -30,12 +29,10 @@ std::shared_ptr<KRVShape> SVGParse_use::createShapeWithGeneral(KRVGeneralManager
         shape = graphic.shapeWithGeneral(general);
         graphic.setXLinker(before);
     }
+    // The use's properties have reached the copy through the cascade, where the element
+    // leaves them unset: nothing of the use is set over the element's own.
     if (!shape)
         return nullptr;
-    // A symbol's viewport is a group of its own: the use's properties reached its content
-    // through the cascade.
-    if (!dynamic_cast<SVGParse_symbol*>(referenced))
-        shape->setAttributesFromSVGGraphic(*this, general);
     {
         const pf::UndoRegistrationPause pause(general.undoManager());
         if (m_origin) {

@@ -6,9 +6,10 @@
 
 #include <optional>
 
-// A "use": a fresh copy of the shape of the element it names, with the use's presentation
-// properties behind the element's own (for that copy only), moved by the use's x and y and
-// then its own transform. A use of itself or of an element around it gives nothing there.
+// A "use": a fresh copy of the shape of the element it names, moved by the use's x and y and
+// then its own transform. The copy inherits the use's presentation properties (for that copy
+// only) where the element leaves them unset, as if it stood inside the use. A use of itself
+// or of an element around it gives nothing there.
 class SVGParse_use : public SVGParse_g {
 public:
     SVGParse_use(SVGParse* parent, const SVGParseInfo& info);

@@ -121,6 +121,14 @@ TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
          "stroke-width='6'/><circle cx='100' cy='160' r='10' fill='none' stroke='red'/>"},
         // Symbols keep inside their view boxes here: this renderer's symbols clip what
         // overflows only where "overflow" says it should show.
+        {"a use's properties under the element's own",
+         "<defs><rect id='a' width='60' height='60' stroke='black' stroke-width='6' "
+         "fill='teal'/><g id='b'><circle cx='30' cy='30' r='25'/><rect x='10' y='60' "
+         "width='40' height='20' fill='gold'/></g></defs>"
+         "<use href='#a' x='10' y='10' fill='red' stroke='blue' stroke-width='1'/>"
+         "<use href='#b' x='100' y='10' fill='purple' stroke='orange' stroke-width='4'/>"
+         "<g fill='red'><rect id='c' x='20' y='120' width='40' height='40'/></g>"
+         "<use href='#c' x='100' fill='navy' opacity='0.5'/>"},
         {"symbols in the viewports of their uses",
          "<defs><symbol id='s' viewBox='0 0 10 10'><circle cx='5' cy='5' r='5' fill='teal'/>"
          "<rect x='0' y='4' width='10' height='2' fill='red'/></symbol></defs>"

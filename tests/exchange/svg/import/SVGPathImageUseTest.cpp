@@ -2,6 +2,7 @@
 
 #include "exchange/svg/import/SVGParse_image.h"
 #include "exchange/svg/import/SVGViewBox.h"
+#include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
@@ -243,6 +244,20 @@ TEST(SVGImportUse, TheUsesPropertiesReachOnlyItsOwnCopy)
     EXPECT_EQ(read.graphic("r").xLinker(), nullptr);
     EXPECT_FALSE(builtShape(read, "r")->strokeColor())
         << "a later direct build is the element's own";
+}
+
+TEST(SVGImportUse, ACopyKeepsWhatTheElementGivesItself)
+{
+    SVGImportRead read(svgDocument(
+        "<defs><rect id='r' width='10' height='10' stroke='black' stroke-width='4'/></defs>"
+        "<use id='u' xlink:href='#r' fill='red' stroke='blue' stroke-width='1'/>"));
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    const auto copy = builtShape(read, "u");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->fillColor(), KRVFill(pf::Color(1, 0, 0)));
+    EXPECT_EQ(copy->strokeColor(), pf::Color(0, 0, 0));
+    ASSERT_TRUE(copy->lineWidthItem());
+    EXPECT_NEAR(copy->lineWidthItem()->lineWidth(), 4 * 25.4 / 72, 1e-9);
 }
 
 TEST(SVGImportUse, ASymbolDrawsOnlyThroughAUseInTheViewportItGives)
