@@ -25,13 +25,17 @@
 #include "exchange/svg/import/SVGParse_title.h"
 #include "exchange/svg/import/SVGParse_tspan.h"
 #include "exchange/svg/import/SVGParse_use.h"
+#include "platform/BezierPath.h"
 #include "platform/FontMetrics.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVShape.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QHash>
+
+#include <cmath>
 
 namespace {
 
@@ -136,9 +140,21 @@ void SVGParse::removeSubElement(SVGParse*, KRVGeneralManager&)
     m_subElement = nullptr;
 }
 
-KRVFill SVGParse::paintServerFillInShape(KRVShape&, KRVGeneralManager&)
+KRVFill SVGParse::paintServerFillInShape(KRVShape&, const SVGParse_graphic&, KRVGeneralManager&)
 {
     return {};
+}
+
+std::optional<QRectF> SVGParse::shapeOutlineBounds(KRVShape& shape)
+{
+    const std::optional<pf::BezierPath> outline = shape.bezierPathWithRatio(1.0f);
+    if (!outline || outline->isEmpty())
+        return std::nullopt;
+    const QRectF bounds = outline->bounds();
+    if (!(bounds.width() > 0 && bounds.height() > 0) || !std::isfinite(bounds.width()) ||
+        !std::isfinite(bounds.height()))
+        return std::nullopt;
+    return bounds;
 }
 
 QString SVGParse::selector() const

@@ -3,6 +3,7 @@
 #include "shapes/KRVFill.h"
 
 #include <QMap>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@ class KRVSectionItem;
 class KRVShape;
 class QXmlStreamReader;
 class SVGParse_delegate;
+class SVGParse_graphic;
 class SVGParse_svg;
 class SVGUnArchiveManager;
 
@@ -86,8 +88,12 @@ public:
 
     // Whether presentation properties of this element reach its children.
     virtual bool isGraphic() const { return false; }
-    // The fill a paint server gives the shape; no fill for other elements.
-    virtual KRVFill paintServerFillInShape(KRVShape& shape, KRVGeneralManager& general);
+    // The fill a paint server gives the shape the element makes; no fill for other elements.
+    virtual KRVFill paintServerFillInShape(KRVShape& shape, const SVGParse_graphic& element,
+                                           KRVGeneralManager& general);
+    // The bounds of the shape's outline (in the file's user space while it is being made);
+    // none while it has no outline with area.
+    static std::optional<QRectF> shapeOutlineBounds(KRVShape& shape);
 
     // "rect #a .b c": the name, then the id and the class when given.
     QString selector() const;

@@ -4,6 +4,7 @@
 #include "exchange/svg/SVGText.h"
 #include "exchange/svg/import/SVGMarkerVertex.h"
 #include "exchange/svg/import/SVGParse_marker.h"
+#include "exchange/svg/import/SVGParse_svg.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
@@ -156,6 +157,37 @@ void SVGParse_graphic::applyOwnTransform(KRVShape& shape, KRVGeneralManager& gen
     shape.transformate(*m_transform, KRVTransformModeGeneral);
 }
 
+std::optional<QTransform> SVGParse_graphic::transformOfContent() const
+{
+    return m_transform ? m_transform->toQTransform() : QTransform();
+}
+
+QTransform SVGParse_graphic::transformToPage(KRVGeneralManager& general) const
+{
+    QTransform toPage = m_transform ? m_transform->toQTransform() : QTransform();
+    std::vector<const SVGParse*> uses;
+    for (const SVGParse* e = this;;) {
+        const SVGParse* next = static_cast<const SVGParse_graphic*>(e)->xLinker();
+        if (next && std::find(uses.cbegin(), uses.cend(), next) != uses.cend())
+            break;
+        if (next)
+            uses.push_back(next);
+        else
+            next = e->parent();
+        if (!next || !next->isGraphic())
+            break;
+        const std::optional<QTransform> step =
+            static_cast<const SVGParse_graphic*>(next)->transformOfContent();
+        if (!step)
+            break;
+        toPage *= *step;
+        e = next;
+    }
+    if (SVGParse_svg* root = rootSvg())
+        toPage *= root->transformWithGeneral(general).toQTransform();
+    return toPage;
+}
+
 double SVGParse_graphic::lengthAttribute(const QString& name) const
 {
     const auto value = attributeDic().constFind(name);
@@ -260,7 +292,7 @@ KRVFill SVGParse_graphic::fillObjectInShape(KRVShape& shape, const QString& valu
     if (text.startsWith(u"url(")) {
         const qsizetype close = text.indexOf(u')');
         const QString id = idFromURL(close < 0 ? text : text.left(close + 1));
-        KRVFill fill = manager().gradientInShape(shape, id, general);
+        KRVFill fill = manager().gradientInShape(shape, *this, id, general);
         if (!KRVFillIsNil(fill) || close < 0)
             return fill;
         text = text.mid(close + 1).trimmed();
@@ -294,7 +326,7 @@ std::optional<pf::Color> SVGParse_graphic::strokeColorInShape(KRVShape& shape, c
             return colorOf(fallback);
     }
     const KRVFill fill = manager().gradientInShape(
-        shape, idFromURL(close < 0 ? text : text.left(close + 1)), general);
+        shape, *this, idFromURL(close < 0 ? text : text.left(close + 1)), general);
     const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
     if (!gradient || !*gradient || (*gradient)->values().isEmpty())
         return std::nullopt;

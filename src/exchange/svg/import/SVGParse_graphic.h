@@ -5,6 +5,8 @@
 #include "platform/AffineTransform.h"
 #include "platform/Color.h"
 
+#include <QTransform>
+
 #include <optional>
 #include <vector>
 
@@ -55,6 +57,15 @@ public:
                                                KRVGeneralManager& general);
     // The element's own transform applied to the shape, registering no undo.
     void applyOwnTransform(KRVShape& shape, KRVGeneralManager& general) const;
+    // What this element does to its children's shapes: from their coordinates to those the
+    // element stands in (its own transform for a group). Nothing where that is known only
+    // where the element is used (a marker's content).
+    virtual std::optional<QTransform> transformOfContent() const;
+    // The transform from the element's user space (its own transform included) to the
+    // page's, through the elements around it: a use drawing the element stands in for its
+    // parent. Where the walk meets content placed only where it is used (markers, clip
+    // paths, patterns, definitions), the rest of the way is taken as the page's alone.
+    QTransform transformToPage(KRVGeneralManager& general) const;
     // The element's own attribute as a length in points; 0 when absent or unreadable.
     double lengthAttribute(const QString& name) const;
     // The element's own attribute as a length in points, a percentage taken of the nearest

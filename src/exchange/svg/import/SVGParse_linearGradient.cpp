@@ -30,7 +30,8 @@ void SVGParse_linearGradient::removeSubElement(SVGParse* child, KRVGeneralManage
     SVGParse::removeSubElement(child, general);
 }
 
-KRVFill SVGParse_linearGradient::paintServerFillInShape(KRVShape& shape, KRVGeneralManager& general)
+KRVFill SVGParse_linearGradient::paintServerFillInShape(KRVShape& shape, const SVGParse_graphic&,
+                                                        KRVGeneralManager& general)
 {
     return linearGradientInShape(shape, general);
 }
@@ -127,18 +128,6 @@ pf::AffineTransform SVGParse_linearGradient::pageTransform(KRVGeneralManager& ge
     return root ? root->transformWithGeneral(general) : pf::AffineTransform();
 }
 
-std::optional<QRectF> SVGParse_linearGradient::shapeBounds(KRVShape& shape)
-{
-    const std::optional<pf::BezierPath> outline = shape.bezierPathWithRatio(1.0f);
-    if (!outline || outline->isEmpty())
-        return std::nullopt;
-    const QRectF bounds = outline->bounds();
-    if (!(bounds.width() > 0 && bounds.height() > 0) || !std::isfinite(bounds.width()) ||
-        !std::isfinite(bounds.height()))
-        return std::nullopt;
-    return bounds;
-}
-
 QTransform SVGParse_linearGradient::userTransform(const std::optional<QRectF>& bounds) const
 {
     QTransform transform = gradientTransform().toQTransform();
@@ -153,7 +142,7 @@ std::shared_ptr<KRVGradient>
 SVGParse_linearGradient::linearGradientInShape(KRVShape& shape, KRVGeneralManager& general) const
 {
     std::shared_ptr<KRVGradient> gradient = newGradient();
-    const QTransform toUser = userTransform(shapeBounds(shape));
+    const QTransform toUser = userTransform(shapeOutlineBounds(shape));
     const pf::AffineTransform page = pageTransform(general);
     const QPointF start = page.transformPoint(toUser.map(QPointF(
         coordinate(QStringLiteral("x1"), 0, true), coordinate(QStringLiteral("y1"), 0, false))));

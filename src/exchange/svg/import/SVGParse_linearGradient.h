@@ -31,7 +31,8 @@ public:
     virtual unsigned long type() const { return 0; }
 
     void removeSubElement(SVGParse* child, KRVGeneralManager& general) override;
-    KRVFill paintServerFillInShape(KRVShape& shape, KRVGeneralManager& general) override;
+    KRVFill paintServerFillInShape(KRVShape& shape, const SVGParse_graphic& element,
+                                   KRVGeneralManager& general) override;
 
     // The attribute from this gradient or the first along its chain that gives it; a null
     // text when none does.
@@ -60,9 +61,6 @@ public:
 protected:
     // The page transform of the enclosing "svg"; the identity outside one.
     pf::AffineTransform pageTransform(KRVGeneralManager& general) const;
-    // The filled shape's outline bounds in the file's user space; none while it has no
-    // outline.
-    static std::optional<QRectF> shapeBounds(KRVShape& shape);
     // Gradient space to user space: the gradient transform, then for bounding box units the
     // unit square onto the bounds (a unit square without them).
     QTransform userTransform(const std::optional<QRectF>& bounds) const;

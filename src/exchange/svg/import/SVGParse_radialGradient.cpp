@@ -10,7 +10,8 @@
 
 SVGParse_radialGradient::~SVGParse_radialGradient() = default;
 
-KRVFill SVGParse_radialGradient::paintServerFillInShape(KRVShape& shape, KRVGeneralManager& general)
+KRVFill SVGParse_radialGradient::paintServerFillInShape(KRVShape& shape, const SVGParse_graphic&,
+                                                        KRVGeneralManager& general)
 {
     return radialGradientInShape(shape, general);
 }
@@ -19,7 +20,7 @@ std::shared_ptr<KRVGradient>
 SVGParse_radialGradient::radialGradientInShape(KRVShape& shape, KRVGeneralManager& general) const
 {
     std::shared_ptr<KRVGradient> gradient = newGradient();
-    const std::optional<QRectF> bounds = shapeBounds(shape);
+    const std::optional<QRectF> bounds = shapeOutlineBounds(shape);
     const QTransform toUser = userTransform(bounds);
     const pf::AffineTransform page = pageTransform(general);
     const double cx = coordinate(QStringLiteral("cx"), 0.5, true);

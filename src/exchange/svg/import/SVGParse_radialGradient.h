@@ -10,7 +10,8 @@ public:
     ~SVGParse_radialGradient() override;
 
     unsigned long type() const override { return 1; }
-    KRVFill paintServerFillInShape(KRVShape& shape, KRVGeneralManager& general) override;
+    KRVFill paintServerFillInShape(KRVShape& shape, const SVGParse_graphic& element,
+                                   KRVGeneralManager& general) override;
 
     // The radial fill: stored focus (start) and centre (end) through the page transform,
     // radii 0 and r (its transformed length), and the centre's place in the shape's bounds

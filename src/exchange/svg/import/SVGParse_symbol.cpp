@@ -37,6 +37,22 @@ std::optional<QSizeF> SVGParse_symbol::viewportSizeOfContent() const
     return viewport().size();
 }
 
+pf::AffineTransform SVGParse_symbol::fitOfContent() const
+{
+    const QRectF box = viewport();
+    if (m_viewBox)
+        return SVGViewBoxTransform(*m_viewBox, box,
+                                   attributeDic().value(QStringLiteral("preserveAspectRatio")));
+    pf::AffineTransform move;
+    move.translateXBy(box.x(), box.y());
+    return move;
+}
+
+std::optional<QTransform> SVGParse_symbol::transformOfContent() const
+{
+    return fitOfContent().toQTransform() * *SVGParse_g::transformOfContent();
+}
+
 std::shared_ptr<KRVShape> SVGParse_symbol::createShapeWithGeneral(KRVGeneralManager& general)
 {
     if (!dynamic_cast<const SVGParse_use*>(xLinker()))
@@ -53,15 +69,9 @@ std::shared_ptr<KRVShape> SVGParse_symbol::shapeInViewport(KRVGeneralManager& ge
     if (!content)
         return nullptr;
     content->setAttributesFromSVGGraphic(*this, general);
-    pf::AffineTransform fit;
-    if (m_viewBox)
-        fit = SVGViewBoxTransform(*m_viewBox, box,
-                                  attributeDic().value(QStringLiteral("preserveAspectRatio")));
-    else
-        fit.translateXBy(box.x(), box.y());
     {
         const pf::UndoRegistrationPause pause(general.undoManager());
-        content->transformate(fit, KRVTransformModeGeneral);
+        content->transformate(fitOfContent(), KRVTransformModeGeneral);
     }
     content->makeRealBounds();
 

@@ -22,11 +22,16 @@ public:
     QRectF viewport() const;
     // The view box's size, or the viewport's without one.
     std::optional<QSizeF> viewportSizeOfContent() const override;
+    // The view box fitted into the viewport, then the element's own transform.
+    std::optional<QTransform> transformOfContent() const override;
 
     // The content in the viewport when a use draws the symbol; nothing otherwise.
     std::shared_ptr<KRVShape> createShapeWithGeneral(KRVGeneralManager& general) override;
 
 protected:
+    // The view box fitted into the viewport; without one, the move to the viewport's corner.
+    pf::AffineTransform fitOfContent() const;
+
     // The children's shapes as one group fitted into the viewport (moved to its corner
     // without a view box) and, unless the overflow is visible, clipped to it; then the
     // element's clip, mask and own transform. None when the viewport has no area or no child

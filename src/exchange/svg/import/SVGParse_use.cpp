@@ -14,6 +14,14 @@ SVGParse_use::SVGParse_use(SVGParse* parent, const SVGParseInfo& info) : SVGPars
 
 SVGParse_use::~SVGParse_use() = default;
 
+std::optional<QTransform> SVGParse_use::transformOfContent() const
+{
+    QTransform move;
+    if (m_origin)
+        move.translate(m_origin->x(), m_origin->y());
+    return move * *SVGParse_g::transformOfContent();
+}
+
 std::shared_ptr<KRVShape> SVGParse_use::createShapeWithGeneral(KRVGeneralManager& general)
 {
     SVGParse* referenced = manager().svgGraphicWithKey(xlink_href());

@@ -19,6 +19,8 @@ public:
     const std::optional<QPointF>& origin() const { return m_origin; }
 
     std::shared_ptr<KRVShape> createShapeWithGeneral(KRVGeneralManager& general) override;
+    // The move by x and y, then the use's own transform.
+    std::optional<QTransform> transformOfContent() const override;
 
 private:
     std::optional<QPointF> m_origin;

@@ -19,6 +19,7 @@ class KRVLineWidthItem;
 class KRVShape;
 class SVGParse;
 class SVGParse_delegate;
+class SVGParse_graphic;
 
 // What one SVG read keeps while it runs: elements by id, the style sheets of the file, and the
 // document's line width and dash items chosen for the file's stroke widths and dash arrays. The
@@ -54,12 +55,24 @@ public:
     // the copies that uses, markers and patterns make count too). A file whose shapes would
     // pass the limit is refused: ten levels of four uses alone make a million.
     static constexpr long maximumShapeCount = 1000000;
+    // Pixels of pattern tiles the read may draw.
+    static constexpr double maximumTilePixels = 64.0 * 1024 * 1024;
+    // Takes that many pixels for a tile; false, taking none, when they pass the allowance.
+    bool takeTilePixels(double pixels)
+    {
+        if (!(m_tilePixels + pixels <= maximumTilePixels))
+            return false;
+        m_tilePixels += pixels;
+        return true;
+    }
     // Counts one more shape; false, and from then on always false, past the limit.
     bool countShape() { return ++m_shapeCount <= maximumShapeCount; }
     bool isOverShapeLimit() const { return m_shapeCount > maximumShapeCount; }
 
-    // The fill the paint server of that id gives the shape; no fill for an unknown id.
-    KRVFill gradientInShape(KRVShape& shape, const QString& key, KRVGeneralManager& general);
+    // The fill the paint server of that id gives the shape the element makes; no fill for an
+    // unknown id.
+    KRVFill gradientInShape(KRVShape& shape, const SVGParse_graphic& element, const QString& key,
+                            KRVGeneralManager& general);
 
     // The line width item for a stroke-width text (a length with its unit): the item nearest
     // in millimetres, the lowest index winning a tie. A document that had no line width items
@@ -109,5 +122,6 @@ private:
     std::optional<bool> m_addsLineWidths;
     SVGStyleSheet m_styles;
     long m_shapeCount = 0;
+    double m_tilePixels = 0;
     std::vector<std::function<void()>> m_deferredRegistrations;
 };

@@ -80,8 +80,8 @@ TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
         {"uses", "<defs><rect id='r' width='40' height='40' fill='navy'/></defs>"
                  "<use href='#r' x='10' y='10'/><use href='#r' x='100' y='100' "
                  "transform='rotate(10)'/><use href='#r'/>"},
-        // A radial fill reaches the far corner of the shape's bounds, not its radius, and a
-        // pattern's tile is a bitmap scaled to the picture: they are left out here.
+        // A radial fill reaches the far corner of the shape's bounds, not its radius: it is
+        // left out here.
         {"linear gradients",
          "<defs><linearGradient id='g' x2='0' y2='1'><stop offset='0' stop-color='red'/>"
          "<stop offset='1' stop-color='blue'/></linearGradient>"
@@ -121,6 +121,29 @@ TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
          "stroke-width='6'/><circle cx='100' cy='160' r='10' fill='none' stroke='red'/>"},
         // Symbols keep inside their view boxes here: this renderer's symbols clip what
         // overflows only where "overflow" says it should show.
+        {"patterns in bounding box units",
+         "<defs><pattern id='p' width='0.1' height='0.25'><rect width='9' height='5' "
+         "fill='crimson'/></pattern>"
+         "<pattern id='q' x='0.05' y='0.1' width='0.25' height='0.5' "
+         "patternContentUnits='objectBoundingBox'><circle cx='0.1' cy='0.2' r='0.08' "
+         "fill='navy'/></pattern></defs>"
+         "<rect x='10' y='10' width='180' height='80' fill='url(#p)' stroke='black' "
+         "stroke-width='1'/>"
+         "<ellipse cx='100' cy='150' rx='90' ry='40' fill='url(#q)'/>"},
+        {"patterns in user space, fitted and turned",
+         "<defs><pattern id='u' patternUnits='userSpaceOnUse' x='3' y='7' width='24' "
+         "height='16' viewBox='0 0 12 8'><rect width='6' height='4' fill='green'/>"
+         "<circle cx='9' cy='6' r='2' fill='orange'/></pattern>"
+         "<pattern id='t' href='#u' patternTransform='translate(5 0) rotate(30) scale(1.5)'/>"
+         "</defs>"
+         "<rect x='10' y='10' width='180' height='80' fill='url(#u)'/>"
+         "<circle cx='100' cy='150' r='45' fill='url(#t)'/>"},
+        {"a pattern on a scaled page in a moved group",
+         "<defs><pattern id='v' patternUnits='userSpaceOnUse' width='10' height='10'>"
+         "<circle cx='5' cy='5' r='3' fill='purple'/></pattern></defs>"
+         "<g transform='translate(5 5) scale(0.8)'><rect x='3' y='3' width='100' height='50' "
+         "fill='url(#v)'/></g>",
+         "viewBox='0 0 100 100'"},
         {"a use's properties under the element's own",
          "<defs><rect id='a' width='60' height='60' stroke='black' stroke-width='6' "
          "fill='teal'/><g id='b'><circle cx='30' cy='30' r='25'/><rect x='10' y='60' "

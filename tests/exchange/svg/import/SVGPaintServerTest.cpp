@@ -176,32 +176,50 @@ TEST(SVGImportGradient, AStrokeNamingAPaintServerTakesItsFallbackOrFirstStop)
     EXPECT_EQ(stroke("unknown"), std::nullopt);
 }
 
-TEST(SVGImportPattern, APatternFillsWithOneTileAndRefusesHugeOrLoopingOnes)
+TEST(SVGImportPattern, ATileIsDrawnAsTheLatticeMeetsTheShapesCorner)
 {
+    // Tiles of 10 × 10 user units, one a display point: drawn at two pixels a point.
     SVGImportRead read(svgDocument(
-        "<defs><pattern id='p' width='10' height='10'>"
+        "<defs><pattern id='p' patternUnits='userSpaceOnUse' width='10' height='10'>"
         "<rect width='5' height='5' fill='#ff0000'/></pattern>"
-        "<pattern id='huge' width='1e9' height='1e9'><rect width='5' height='5'/></pattern>"
-        "<pattern id='self' width='4' height='4'><rect width='2' height='2' fill='url(#self)'/>"
-        "</pattern>"
-        "<pattern id='chained' xlink:href='#p'/></defs>"
+        "<pattern id='b' patternUnits='objectBoundingBox' width='0.5' height='0.25' href='#p'/>"
+        "<pattern id='flat' patternUnits='userSpaceOnUse' width='10' height='0'>"
+        "<rect width='5' height='5'/></pattern>"
+        "<pattern id='huge' patternUnits='userSpaceOnUse' width='1e9' height='1e9'>"
+        "<rect width='5' height='5'/></pattern>"
+        "<pattern id='self' patternUnits='userSpaceOnUse' width='4' height='4'>"
+        "<rect width='2' height='2' fill='url(#self)'/></pattern></defs>"
         "<rect id='r' width='20' height='20' fill='url(#p)'/>"
+        "<rect id='moved' x='7' y='2' width='20' height='20' fill='url(#p)'/>"
+        "<rect id='box' width='20' height='40' fill='url(#b)'/>"
+        "<rect id='none' width='20' height='20' fill='url(#flat)'/>"
         "<rect id='big' width='20' height='20' fill='url(#huge)'/>"
-        "<rect id='loop' width='20' height='20' fill='url(#self)'/>"
-        "<rect id='chain' width='20' height='20' fill='url(#chained)'/>"));
+        "<rect id='loop' width='20' height='20' fill='url(#self)'/>"));
     ASSERT_TRUE(read.ok) << read.error.toStdString();
-    const auto pattern = fillOf(read, "r");
-    ASSERT_TRUE(pattern);
-    EXPECT_EQ(pattern->gradientType(), 2u);
-    EXPECT_TRUE(pattern->isDetail());
-    EXPECT_EQ(pattern->patternImage().size(), QSize(10, 10));
-    EXPECT_EQ(pattern->patternImage().pixelColor(2, 2), QColor(Qt::red));
-    EXPECT_EQ(pattern->patternImage().pixelColor(8, 8).alpha(), 0);
-    EXPECT_FALSE(fillOf(read, "big"));
+    struct Row {
+        const char* id;
+        QPoint red, clear;
+    };
+    // The image starts at the shape's corner: a shape 7 and 2 units off the lattice shows
+    // its tile from there.
+    for (const Row& row : {Row{"r", {4, 4}, {16, 16}}, Row{"moved", {6, 16}, {4, 4}},
+                           Row{"box", {4, 4}, {16, 16}}}) {
+        SCOPED_TRACE(row.id);
+        const auto pattern = fillOf(read, row.id);
+        ASSERT_TRUE(pattern);
+        EXPECT_EQ(pattern->gradientType(), KRVGradient::Pattern);
+        EXPECT_EQ(pattern->patternImage().size(), QSize(20, 20));
+        EXPECT_NEAR(pattern->patternScale(), 0.5, 1e-9);
+        EXPECT_NEAR(pattern->patternRotation(), 0, 1e-9);
+        EXPECT_EQ(pattern->patternImage().pixelColor(row.red), QColor(Qt::red));
+        EXPECT_EQ(pattern->patternImage().pixelColor(row.clear).alpha(), 0);
+    }
+    EXPECT_FALSE(fillOf(read, "none")) << "a tile without area fills nothing";
+    const auto big = fillOf(read, "big");
+    ASSERT_TRUE(big);
+    EXPECT_LE(double(big->patternImage().width()) * big->patternImage().height(),
+              SVGParse_pattern::maximumTilePixels);
     const auto loop = fillOf(read, "loop");
-    ASSERT_TRUE(loop);
-    EXPECT_EQ(loop->patternImage().size(), QSize(4, 4));
-    const auto chained = fillOf(read, "chain");
-    ASSERT_TRUE(chained);
-    EXPECT_EQ(chained->patternImage().size(), QSize(10, 10));
+    ASSERT_TRUE(loop) << "the pattern met again inside itself fills nothing there";
+    EXPECT_EQ(loop->patternImage().size(), QSize(8, 8));
 }
