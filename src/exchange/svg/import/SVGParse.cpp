@@ -25,6 +25,7 @@
 #include "exchange/svg/import/SVGParse_title.h"
 #include "exchange/svg/import/SVGParse_tspan.h"
 #include "exchange/svg/import/SVGParse_use.h"
+#include "exchange/svg/import/SVGUnArchiveManager.h"
 #include "platform/BezierPath.h"
 #include "platform/FontMetrics.h"
 #include "resources/KRVGeneralManager.h"
@@ -148,13 +149,30 @@ KRVFill SVGParse::paintServerFillInShape(KRVShape&, const SVGParse_graphic&, KRV
 std::optional<QRectF> SVGParse::shapeOutlineBounds(KRVShape& shape)
 {
     const std::optional<pf::BezierPath> outline = shape.bezierPathWithRatio(1.0f);
-    if (!outline || outline->isEmpty())
-        return std::nullopt;
-    const QRectF bounds = outline->bounds();
-    if (!(bounds.width() > 0 && bounds.height() > 0) || !std::isfinite(bounds.width()) ||
-        !std::isfinite(bounds.height()))
-        return std::nullopt;
-    return bounds;
+    if (outline && !outline->isEmpty() && hasFiniteArea(outline->bounds()))
+        return outline->bounds();
+    const KRVRect real = shape.realBounds();
+    const QRectF bounds(real.origin.x, real.origin.y, real.size.width, real.size.height);
+    return hasFiniteArea(bounds) ? std::optional<QRectF>(bounds) : std::nullopt;
+}
+
+bool SVGParse::hasFiniteArea(const QRectF& r)
+{
+    return r.width() > 0 && r.height() > 0 && std::isfinite(r.width()) &&
+           std::isfinite(r.height()) && std::isfinite(r.x()) && std::isfinite(r.y());
+}
+
+double SVGParse::lengthInUnits(QStringView text, bool boundingBox, bool alongX) const
+{
+    const QStringView trimmed = text.trimmed();
+    const bool percent = trimmed.endsWith(u'%');
+    const double number = manager().svgValue(percent ? trimmed.chopped(1) : trimmed);
+    if (!percent)
+        return number;
+    if (boundingBox)
+        return number / 100;
+    const QSizeF viewport = nearestViewportSize();
+    return number / 100 * (alongX ? viewport.width() : viewport.height());
 }
 
 QString SVGParse::selector() const

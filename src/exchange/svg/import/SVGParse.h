@@ -91,9 +91,17 @@ public:
     // The fill a paint server gives the shape the element makes; no fill for other elements.
     virtual KRVFill paintServerFillInShape(KRVShape& shape, const SVGParse_graphic& element,
                                            KRVGeneralManager& general);
-    // The bounds of the shape's outline (in the file's user space while it is being made);
-    // none while it has no outline with area.
+    // The bounding box that lengths in bounding box units are fractions of: the bounds of the
+    // shape's outline (in the file's user space while it is being made), or its real bounds
+    // for a shape without an outline of area (a group of lines); none without area.
     static std::optional<QRectF> shapeOutlineBounds(KRVShape& shape);
+    // A rectangle of finite numbers with a positive width and height.
+    static bool hasFiniteArea(const QRectF& rect);
+    // A length of a paint server, clip path or mask in its units: in bounding box units a
+    // fraction (a percentage over 100), in user space a length, a percentage taken of the
+    // nearest viewport's width (alongX) or height. A number from an empty or unreadable text
+    // is 0.
+    double lengthInUnits(QStringView text, bool boundingBox, bool alongX) const;
 
     // "rect #a .b c": the name, then the id and the class when given.
     QString selector() const;

@@ -41,16 +41,7 @@ std::shared_ptr<KRVShape> SVGParse_g::createShapeWithGeneral(KRVGeneralManager& 
     const std::shared_ptr<KRVGroup> group = groupOfChildShapesWithGeneral(general);
     if (!group)
         return nullptr;
-    if (const std::shared_ptr<KRVShape> clip = shapeOfGraphicWithKey(clip_path(), general)) {
-        group->addChild(clip);
-        group->setDrawMode(KRVGroupDrawModeClip);
-    }
-    if (const std::shared_ptr<KRVShape> mask = shapeOfGraphicWithKey(this->mask(), general)) {
-        group->addChild(mask);
-        group->setDrawMode(KRVGroupDrawModeMask);
-    }
     group->setAttributesFromSVGGraphic(*this, general);
-    applyOwnTransform(*group, general);
     group->makeRealBounds();
-    return group;
+    return finishShape(group, general);
 }

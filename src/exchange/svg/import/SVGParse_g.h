@@ -25,9 +25,9 @@ public:
     std::shared_ptr<KRVGroup> groupOfChildShapesWithGeneral(KRVGeneralManager& general);
 
     void removeSubElement(SVGParse* child, KRVGeneralManager& general) override;
-    // A group of the children's shapes, then the clip shape and the mask shape as its last
-    // members (draw mode clip, or mask when there is a mask), with the element's attributes
-    // and own transform. None when no child makes a shape.
+    // A group of the children's shapes with the element's attributes, then, as every shape
+    // ends, clipped, masked and moved by the element's own transform (finishShape). None
+    // when no child makes a shape.
     std::shared_ptr<KRVShape> createShapeWithGeneral(KRVGeneralManager& general) override;
 
 private:

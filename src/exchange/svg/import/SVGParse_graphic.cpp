@@ -3,6 +3,7 @@
 #include "exchange/svg/SVGColors.h"
 #include "exchange/svg/SVGText.h"
 #include "exchange/svg/import/SVGMarkerVertex.h"
+#include "exchange/svg/import/SVGParse_clipPath.h"
 #include "exchange/svg/import/SVGParse_marker.h"
 #include "exchange/svg/import/SVGParse_svg.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
@@ -10,6 +11,7 @@
 #include "resources/KRVGradient.h"
 #include "resources/KRVGradientValue.h"
 #include "shapes/KRVGroup.h"
+#include "shapes/KRVRectangle.h"
 
 #include <QScopedValueRollback>
 
@@ -72,8 +74,25 @@ std::shared_ptr<KRVShape> SVGParse_graphic::finishShape(std::shared_ptr<KRVShape
 {
     if (!shape)
         return nullptr;
+    shape = clippedAndMasked(std::move(shape), general);
+    applyOwnTransform(*shape, general);
+    shape->makeRealBounds();
+    return shape;
+}
+
+std::shared_ptr<KRVShape> SVGParse_graphic::clippedAndMasked(std::shared_ptr<KRVShape> shape,
+                                                             KRVGeneralManager& general)
+{
+    const std::optional<QRectF> bounds = shapeOutlineBounds(*shape);
     const auto wrap = [&](const QString& id, unsigned long mode) {
-        const std::shared_ptr<KRVShape> by = shapeOfGraphicWithKey(id, general);
+        if (id.isEmpty())
+            return;
+        SVGParse* element = manager().svgGraphicWithKey(id);
+        std::shared_ptr<KRVShape> by;
+        if (auto* clip = dynamic_cast<SVGParse_clipPath*>(element))
+            by = clip->shapeForBoundsWithGeneral(bounds, general);
+        else
+            by = shapeOfGraphicWithKey(id, general);
         if (!by)
             return;
         auto group = createShapeOfClass<KRVGroup>(general);
@@ -84,9 +103,27 @@ std::shared_ptr<KRVShape> SVGParse_graphic::finishShape(std::shared_ptr<KRVShape
     };
     wrap(m_clipPath, KRVGroupDrawModeClip);
     wrap(m_mask, KRVGroupDrawModeMask);
-    applyOwnTransform(*shape, general);
-    shape->makeRealBounds();
     return shape;
+}
+
+std::shared_ptr<KRVShape> SVGParse_graphic::clippedToRect(std::shared_ptr<KRVShape> shape,
+                                                          const QRectF& rect,
+                                                          KRVGeneralManager& general)
+{
+    auto edge = createShapeOfClass<KRVRectangle>(general);
+    edge->setRectangle({{rect.x(), rect.y(), 0}, {rect.width(), rect.height()}});
+    edge->setFillColor(pf::Color(0, 0, 0));
+    edge->setStrokeColor(std::nullopt);
+    edge->makeRealBounds();
+    auto clipped = createShapeOfClass<KRVGroup>(general);
+    clipped->addChild(std::move(shape));
+    clipped->addChild(edge);
+    clipped->setDrawMode(KRVGroupDrawModeClip);
+    // The group's own colours, kept off its members.
+    clipped->KRVShape::setFillColor(KRVFill());
+    clipped->KRVShape::setStrokeColor(std::nullopt);
+    clipped->makeRealBounds();
+    return clipped;
 }
 
 std::vector<SVGMarkerVertex> SVGParse_graphic::markerVertices() const

@@ -44,6 +44,14 @@ public:
     // and the real bounds. Answers the outermost shape.
     std::shared_ptr<KRVShape> finishShape(std::shared_ptr<KRVShape> shape,
                                           KRVGeneralManager& general);
+    // The shape wrapped in a group with the clip shape and then in one with the mask shape
+    // that the element names, each made for the shape's bounds; the shape itself when it
+    // names neither.
+    std::shared_ptr<KRVShape> clippedAndMasked(std::shared_ptr<KRVShape> shape,
+                                               KRVGeneralManager& general);
+    // A group of the shape clipped to the rectangle, whose edge is not drawn.
+    std::shared_ptr<KRVShape> clippedToRect(std::shared_ptr<KRVShape> shape, const QRectF& rect,
+                                            KRVGeneralManager& general);
     // The vertices markers may stand on, in the file's user space: none for elements that
     // are no outline.
     virtual std::vector<SVGMarkerVertex> markerVertices() const;

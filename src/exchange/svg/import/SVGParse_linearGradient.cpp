@@ -91,18 +91,14 @@ pf::AffineTransform SVGParse_linearGradient::gradientTransform() const
 
 double SVGParse_linearGradient::coordinate(const QString& name, double fallback, bool alongX) const
 {
-    const QString text = chainAttribute(name).trimmed();
-    const bool percent = text.endsWith(u'%');
-    const bool boundingBox = isObjectBoundingBox();
-    if (!text.isNull() && !percent)
-        return manager().svgValue(text);
-    const double fraction =
-        text.isNull() ? fallback : manager().svgValue(QStringView(text).chopped(1)) / 100;
-    if (boundingBox)
-        return fraction;
-    // A percentage of the viewport's side in user space.
-    const QSizeF viewport = nearestViewportSize();
-    return fraction * (alongX ? viewport.width() : viewport.height());
+    const QString text = chainAttribute(name);
+    if (text.isNull()) {
+        // A default fraction is a fraction of the viewport's side in user space.
+        const QSizeF viewport = nearestViewportSize();
+        return isObjectBoundingBox() ? fallback
+                                     : fallback * (alongX ? viewport.width() : viewport.height());
+    }
+    return lengthInUnits(text, isObjectBoundingBox(), alongX);
 }
 
 std::shared_ptr<KRVGradient> SVGParse_linearGradient::newGradient() const

@@ -46,8 +46,8 @@ public:
     // "gradientTransform" along the chain; the identity when none gives it.
     pf::AffineTransform gradientTransform() const;
     // A coordinate attribute along the chain: a fraction of the bounds (a percentage over
-    // 100) in bounding box units, a length in user space (a percentage of the page's side
-    // along the axis); the fallback when nothing gives it.
+    // 100) in bounding box units, a length in user space (a percentage of the viewport's
+    // side along the axis); the fallback, a fraction, when nothing gives it.
     double coordinate(const QString& name, double fallback, bool alongX) const;
 
     // A new gradient of the type with fresh copies of the stops, owned by it.

@@ -92,28 +92,15 @@ std::optional<QRectF> SVGParse_pattern::tileRect(const std::optional<QRectF>& bo
     const bool boundingBox = isObjectBoundingBox(QStringLiteral("patternUnits"));
     if (boundingBox && !bounds)
         return std::nullopt;
-    const QSizeF viewport = nearestViewportSize();
-    // A fraction of the bounds (a percentage over 100) in bounding box units, else a length,
-    // a percentage taken of the viewport.
     const auto value = [&](const char* name, bool alongX) {
-        const QString text = chainAttribute(QString::fromLatin1(name)).trimmed();
-        if (text.isEmpty())
-            return 0.0;
-        const bool percent = text.endsWith(u'%');
-        double number = manager().svgValue(percent ? QStringView(text).chopped(1) : text);
-        if (percent)
-            number /= 100;
-        if (boundingBox)
-            return number * (alongX ? bounds->width() : bounds->height());
-        return percent ? number * (alongX ? viewport.width() : viewport.height()) : number;
+        const double length =
+            lengthInUnits(chainAttribute(QString::fromLatin1(name)), boundingBox, alongX);
+        return boundingBox ? length * (alongX ? bounds->width() : bounds->height()) : length;
     };
     QRectF tile(value("x", true), value("y", false), value("width", true), value("height", false));
     if (boundingBox)
         tile.translate(bounds->topLeft());
-    if (!(tile.width() > 0 && tile.height() > 0) || !std::isfinite(tile.width()) ||
-        !std::isfinite(tile.height()) || !std::isfinite(tile.x()) || !std::isfinite(tile.y()))
-        return std::nullopt;
-    return tile;
+    return hasFiniteArea(tile) ? std::optional<QRectF>(tile) : std::nullopt;
 }
 
 QTransform SVGParse_pattern::contentTransform(const QRectF& tile,

@@ -4,7 +4,6 @@
 #include "exchange/svg/import/SVGViewBox.h"
 #include "resources/KRVGeneralManager.h"
 #include "shapes/KRVGroup.h"
-#include "shapes/KRVRectangle.h"
 
 SVGParse_symbol::SVGParse_symbol(SVGParse* parent, const SVGParseInfo& info)
     : SVGParse_g(parent, info), m_viewBox(SVGViewBoxAttribute(info.attributes))
@@ -78,18 +77,5 @@ std::shared_ptr<KRVShape> SVGParse_symbol::shapeInViewport(KRVGeneralManager& ge
     const QString overflow = ownAttribute(QStringLiteral("overflow")).trimmed();
     if (overflow == QLatin1StringView("visible") || overflow == QLatin1StringView("auto"))
         return finishShape(content, general);
-    auto edge = createShapeOfClass<KRVRectangle>(general);
-    edge->setRectangle({{box.x(), box.y(), 0}, {box.width(), box.height()}});
-    edge->setFillColor(pf::Color(0, 0, 0));
-    edge->setStrokeColor(std::nullopt);
-    edge->makeRealBounds();
-    auto clipped = createShapeOfClass<KRVGroup>(general);
-    clipped->addChild(content);
-    clipped->addChild(edge);
-    clipped->setDrawMode(KRVGroupDrawModeClip);
-    // The group's own colours, kept off its members: its outline is the viewport's edge,
-    // which is not drawn.
-    clipped->KRVShape::setFillColor(KRVFill());
-    clipped->KRVShape::setStrokeColor(std::nullopt);
-    return finishShape(clipped, general);
+    return finishShape(clippedToRect(content, box, general), general);
 }

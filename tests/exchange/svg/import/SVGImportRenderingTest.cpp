@@ -114,6 +114,20 @@ TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
          "<mask id='m'><circle cx='150' cy='150' r='40' fill='white'/></mask>"
          "<rect x='0' y='0' width='120' height='120' fill='crimson' clip-path='url(#c)'/>"
          "<rect x='100' y='100' width='100' height='100' fill='darkgreen' mask='url(#m)'/>"},
+        {"clips and masks in bounding box units",
+         "<clipPath id='c' clipPathUnits='objectBoundingBox'><circle cx='0.5' cy='0.5' "
+         "r='0.5'/></clipPath>"
+         "<clipPath id='d' clipPathUnits='objectBoundingBox' transform='translate(0.25 0)'>"
+         "<rect width='0.5' height='1'/></clipPath>"
+         "<mask id='m' maskContentUnits='objectBoundingBox'><rect x='0.1' y='0.1' "
+         "width='0.8' height='0.4' fill='white'/></mask>"
+         "<mask id='r' maskUnits='userSpaceOnUse' x='120' y='120' width='40' height='70'>"
+         "<rect width='200' height='200' fill='white'/></mask>"
+         "<rect x='10' y='10' width='120' height='60' fill='crimson' clip-path='url(#c)'/>"
+         "<g clip-path='url(#d)' stroke='black' stroke-width='3'><rect x='140' y='10' "
+         "width='50' height='80' fill='gold'/></g>"
+         "<ellipse cx='50' cy='150' rx='40' ry='40' fill='navy' mask='url(#m)'/>"
+         "<rect x='110' y='110' width='80' height='80' fill='teal' mask='url(#r)'/>"},
         {"a width leaves with its element",
          "<path d='M20 40 L180 40' stroke='black' stroke-width='10'/>"
          "<path d='M20 100 L180 100' stroke='navy'/>"

@@ -408,21 +408,27 @@ TEST(SVGImportClipping, ClipAndMaskWrapTheirShapes)
         "<rect id='unknown' width='1' height='1' clip-path='url(#nothing)'/>"));
     ASSERT_TRUE(read.ok) << read.error.toStdString();
 
-    const auto group = std::dynamic_pointer_cast<KRVGroup>(shapeOf(read, "g"));
-    ASSERT_TRUE(group);
-    ASSERT_EQ(group->children().size(), 4u);
-    EXPECT_TRUE(dynamic_cast<KRVRectangle*>(group->children()[2].get())); // the clip
-    EXPECT_TRUE(dynamic_cast<KRVGroup*>(group->children()[3].get()));     // the mask's two
-    EXPECT_EQ(group->drawMode(), KRVGroupDrawModeMask);
-
-    const auto masked = std::dynamic_pointer_cast<KRVGroup>(shapeOf(read, "r"));
-    ASSERT_TRUE(masked);
-    EXPECT_EQ(masked->drawMode(), KRVGroupDrawModeMask);
-    ASSERT_EQ(masked->children().size(), 2u);
-    const auto clipped = std::dynamic_pointer_cast<KRVGroup>(masked->children()[0]);
-    ASSERT_TRUE(clipped);
-    EXPECT_EQ(clipped->drawMode(), KRVGroupDrawModeClip);
-    EXPECT_EQ(clipped->children().size(), 2u);
+    // A group and a shape are wrapped alike: the clip group inside the mask group, the
+    // clip's own outline never drawn as content.
+    for (const char* id : {"g", "r"}) {
+        SCOPED_TRACE(id);
+        const auto masked = std::dynamic_pointer_cast<KRVGroup>(shapeOf(read, id));
+        ASSERT_TRUE(masked);
+        EXPECT_EQ(masked->drawMode(), KRVGroupDrawModeMask);
+        ASSERT_EQ(masked->children().size(), 2u);
+        const auto clipped = std::dynamic_pointer_cast<KRVGroup>(masked->children()[0]);
+        ASSERT_TRUE(clipped);
+        EXPECT_EQ(clipped->drawMode(), KRVGroupDrawModeClip);
+        ASSERT_EQ(clipped->children().size(), 2u);
+        EXPECT_TRUE(dynamic_cast<KRVRectangle*>(clipped->children()[1].get()));
+        // The mask's two shapes, shown only inside its region.
+        const auto region = std::dynamic_pointer_cast<KRVGroup>(masked->children()[1]);
+        ASSERT_TRUE(region);
+        EXPECT_EQ(region->drawMode(), KRVGroupDrawModeClip);
+        const auto content = std::dynamic_pointer_cast<KRVGroup>(region->children().front());
+        ASSERT_TRUE(content);
+        EXPECT_EQ(content->children().size(), 2u);
+    }
 
     const auto moved = std::dynamic_pointer_cast<KRVRectangle>(shapeOf(read, "moved"));
     ASSERT_TRUE(moved);
@@ -444,7 +450,9 @@ TEST(SVGImportClipping, AClipOrMaskNamingItselfGivesNoClipAndTheReadEnds)
     EXPECT_TRUE(dynamic_cast<KRVRectangle*>(clipped->children().back().get()));
     const auto masked = std::dynamic_pointer_cast<KRVGroup>(shapeOf(read, "s"));
     ASSERT_TRUE(masked);
-    const auto maskGroup = std::dynamic_pointer_cast<KRVGroup>(masked->children().back());
+    const auto region = std::dynamic_pointer_cast<KRVGroup>(masked->children().back());
+    ASSERT_TRUE(region);
+    const auto maskGroup = std::dynamic_pointer_cast<KRVGroup>(region->children().front());
     ASSERT_TRUE(maskGroup);
     EXPECT_EQ(maskGroup->drawMode(), KRVGroupDrawModeNormal);
 }
