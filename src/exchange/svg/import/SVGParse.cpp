@@ -29,6 +29,7 @@
 #include "platform/BezierPath.h"
 #include "platform/FontMetrics.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVDrawWindowController.h"
@@ -226,6 +227,12 @@ SVGParse::currentSectionItemWithGeneral(KRVGeneralManager& general) const
     const std::shared_ptr<KRVTabViewItem> tab =
         controller ? controller->currentTabViewItem() : nullptr;
     return tab ? tab->sectionItem() : nullptr;
+}
+
+QTransform SVGParse::pageToDisplayWithGeneral(KRVGeneralManager& general) const
+{
+    const std::shared_ptr<KRVSectionItem> section = currentSectionItemWithGeneral(general);
+    return section ? section->toDisplayTransform().toQTransform() : QTransform();
 }
 
 double SVGParse::gapAdjustmentForFontName(const QString& fontName, double fontSize)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QTransform>
 #include <QVariantMap>
 
 #include <memory>
@@ -119,6 +120,9 @@ public:
     // The section that receives imported shapes: the second section of a new document, the
     // section of the shown tab for a drop; nullptr when there is none.
     std::shared_ptr<KRVSectionItem> currentSectionItemWithGeneral(KRVGeneralManager& general) const;
+    // From that section's millimetres to its display (where the drawing anchors pattern
+    // images); the identity without a section.
+    QTransform pageToDisplayWithGeneral(KRVGeneralManager& general) const;
     // The vertical correction of a text baseline in millimetres: (descender + leading) of the
     // font at the size, "Osaka" standing in for an unknown name; 0 when no font loads.
     static double gapAdjustmentForFontName(const QString& fontName, double fontSize);

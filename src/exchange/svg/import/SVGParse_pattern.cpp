@@ -11,7 +11,6 @@
 #include "platform/GraphicsContext.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
-#include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVShape.h"
 
@@ -254,22 +253,24 @@ SVGParse_pattern::tileForShape(KRVShape& shape, const QTransform& userToDisplay,
 KRVFill SVGParse_pattern::paintServerFillInShape(KRVShape& shape, const SVGParse_graphic& element,
                                                  KRVGeneralManager& general)
 {
-    const std::shared_ptr<KRVSectionItem> section = currentSectionItemWithGeneral(general);
-    QTransform pageToDisplay;
-    if (section)
-        pageToDisplay = section->toDisplayTransform().toQTransform();
-    const std::optional<Tile> tile =
-        tileForShape(shape, element.transformToPage(general) * pageToDisplay, general);
+    const std::optional<Tile> tile = tileForShape(
+        shape, element.transformToPage(general) * pageToDisplayWithGeneral(general), general);
     if (!tile || tile->image.isNull())
         return {};
+    return imageFill(tile->image, tile->scale, tile->rotation);
+}
+
+std::shared_ptr<KRVGradient> SVGParse_pattern::imageFill(const QImage& image, double scale,
+                                                         double rotation)
+{
     auto gradient = KRVGradient::make();
     gradient->setManager(&KRVAppDelegate::sharedAppDelegate().gradientManager());
     gradient->setValues({});
     gradient->setIsDetail(true);
     gradient->setGradientType(KRVGradient::Pattern);
-    gradient->setPatternImage(tile->image);
-    gradient->setPatternScale(tile->scale);
-    gradient->setPatternRotation(tile->rotation);
+    gradient->setPatternImage(image);
+    gradient->setPatternScale(scale);
+    gradient->setPatternRotation(rotation);
     gradient->setPatternAlpha(1);
     return gradient;
 }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-class KRVSectionItem;
+class KRVGradient;
 class SVGParse_graphic;
 
 // A "pattern" paint server: its content repeated over a lattice of tiles. The tile is x, y,
@@ -42,6 +42,10 @@ public:
     // The attribute from this pattern or the first along its chain that gives it; a null
     // text when none does.
     QString chainAttribute(const QString& name) const;
+    // A pattern fill of the image, each pixel that many display points, turned by the
+    // degrees.
+    static std::shared_ptr<KRVGradient> imageFill(const QImage& image, double scale,
+                                                  double rotation);
     // The tile in the pattern's space for a shape of those bounds; none without area, or in
     // bounding box units without bounds.
     std::optional<QRectF> tileRect(const std::optional<QRectF>& bounds) const;

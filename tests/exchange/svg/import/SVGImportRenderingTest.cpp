@@ -80,14 +80,33 @@ TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
         {"uses", "<defs><rect id='r' width='40' height='40' fill='navy'/></defs>"
                  "<use href='#r' x='10' y='10'/><use href='#r' x='100' y='100' "
                  "transform='rotate(10)'/><use href='#r'/>"},
-        // A radial fill reaches the far corner of the shape's bounds, not its radius: it is
-        // left out here.
         {"linear gradients",
          "<defs><linearGradient id='g' x2='0' y2='1'><stop offset='0' stop-color='red'/>"
          "<stop offset='1' stop-color='blue'/></linearGradient>"
          "<linearGradient id='h' href='#g' x2='1' y2='0'/></defs>"
          "<rect x='10' y='10' width='180' height='80' fill='url(#g)'/>"
          "<rect x='10' y='110' width='180' height='80' fill='url(#h)'/>"},
+        {"radial gradients squashed to their boxes and round",
+         "<defs><radialGradient id='e'><stop offset='0' stop-color='white'/>"
+         "<stop offset='0.5' stop-color='orange'/><stop offset='1' stop-color='navy'/>"
+         "</radialGradient>"
+         "<radialGradient id='u' href='#e' gradientUnits='userSpaceOnUse' cx='150' cy='150' "
+         "r='30'/></defs>"
+         "<rect x='10' y='10' width='180' height='80' fill='url(#e)'/>"
+         "<circle cx='50' cy='150' r='40' fill='url(#e)'/>"
+         "<rect x='110' y='110' width='80' height='80' fill='url(#u)'/>"},
+        // This renderer takes the bounds of a shape in a turned group as the page shows them,
+        // not in the shape's user space: no turned group here.
+        {"radial gradients with a focus, reflected and turned",
+         "<defs><radialGradient id='f' gradientUnits='userSpaceOnUse' cx='60' cy='60' r='40' "
+         "fx='40' fy='45' spreadMethod='reflect'><stop offset='0' stop-color='yellow'/>"
+         "<stop offset='1' stop-color='darkgreen'/></radialGradient>"
+         "<radialGradient id='t' r='0.3' spreadMethod='repeat' "
+         "gradientTransform='rotate(30 0.3 0.5)'><stop offset='0' stop-color='red'/>"
+         "<stop offset='1' stop-color='blue'/></radialGradient></defs>"
+         "<rect x='10' y='10' width='120' height='100' fill='url(#f)'/>"
+         "<g transform='translate(-20 10) scale(1.2)'><ellipse cx='100' cy='120' rx='80' "
+         "ry='35' fill='url(#t)'/></g>"},
         {"markers",
          "<marker id='m' viewBox='0 0 10 10' refX='5' refY='5' markerWidth='6' "
          "markerHeight='6' orient='auto'><path d='M0 0 L10 5 L0 10 Z' fill='black'/></marker>"

@@ -82,14 +82,16 @@ TEST(SVGImportGradient, ALinearGradientKeepsItsStopsAndDirection)
     }
 }
 
-TEST(SVGImportGradient, ARadialGradientCentresOnItsFocusByDefault)
+TEST(SVGImportGradient, ARadialGradientIsRoundWhereThePageShowsACircleAndAPictureElsewhere)
 {
     SVGImportRead read(svgDocument(
         "<defs><radialGradient id='g' gradientUnits='userSpaceOnUse' cx='50' cy='50' r='40'>" +
         twoStops +
-        "</radialGradient><radialGradient id='h' cx='25%' cy='0.5'/></defs>"
+        "</radialGradient><radialGradient id='h' href='#g' gradientUnits='objectBoundingBox' "
+        "cx='25%' cy='0.5' r='0.5'/></defs>"
         "<rect id='r' width='100' height='100' fill='url(#g)'/>"
-        "<rect id='s' x='0' y='0' width='100' height='100' fill='url(#h)'/>"));
+        "<rect id='s' x='0' y='0' width='100' height='100' fill='url(#h)'/>"
+        "<rect id='wide' x='0' y='0' width='100' height='50' fill='url(#h)'/>"));
     ASSERT_TRUE(read.ok) << read.error.toStdString();
     const auto gradient = fillOf(read, "r");
     ASSERT_TRUE(gradient);
@@ -99,10 +101,27 @@ TEST(SVGImportGradient, ARadialGradientCentresOnItsFocusByDefault)
     EXPECT_EQ(gradient->sRadius(), 0);
     EXPECT_NEAR(gradient->eRadius(), 40 * pointMm, 1e-9);
     expectPoint({gradient->rPositionX(), gradient->rPositionY(), 0}, {0, 0, 0});
+    // The drawing reaches the far corner, 50√2 away: the last stop moves in to the radius.
+    expectStops(*gradient, {{0, pf::Color(1, 0, 0)}, {40 / (50 * M_SQRT2), pf::Color(0, 0, 1)}});
 
     const auto quarter = fillOf(read, "s");
     ASSERT_TRUE(quarter);
+    EXPECT_EQ(quarter->gradientType(), KRVGradient::Radial);
     expectPoint({quarter->rPositionX(), quarter->rPositionY(), 0}, {-0.5, 0, 0});
+
+    // Bounding box units on a shape twice as wide as high: an ellipse, drawn into a picture
+    // over the bounds at two pixels a point, a pixel to spare.
+    const auto wide = fillOf(read, "wide");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->gradientType(), KRVGradient::Pattern);
+    ASSERT_EQ(wide->patternImage().size(), QSize(201, 101));
+    EXPECT_NEAR(wide->patternScale(), 0.5, 1e-9);
+    const QImage& picture = wide->patternImage();
+    // Red at the centre (25, 25), blue where the ellipse of half axes 50 and 25 ends.
+    EXPECT_GT(picture.pixelColor(50, 50).red(), 240);
+    EXPECT_GT(picture.pixelColor(50, 2).blue(), 200) << "the top of the ellipse";
+    EXPECT_GT(picture.pixelColor(148, 50).blue(), 200) << "its right end";
+    EXPECT_GT(picture.pixelColor(100, 50).red(), 100) << "half way along the wider axis";
 }
 
 TEST(SVGImportGradient, StopsTakeTheirStyleFractionsAndOrder)
