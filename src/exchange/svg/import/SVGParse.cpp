@@ -9,6 +9,7 @@
 #include "exchange/svg/import/SVGParse_g.h"
 #include "exchange/svg/import/SVGParse_graphic.h"
 #include "exchange/svg/import/SVGParse_image.h"
+#include "exchange/svg/import/SVGParse_innerSvg.h"
 #include "exchange/svg/import/SVGParse_linearGradient.h"
 #include "exchange/svg/import/SVGParse_marker.h"
 #include "exchange/svg/import/SVGParse_path.h"
@@ -48,6 +49,16 @@ template <class Element> std::unique_ptr<SVGParse> make(SVGParse* parent, const 
     return std::make_unique<Element>(parent, info);
 }
 
+// The outermost "svg" is the page; one inside the drawing is a viewport of its own.
+std::unique_ptr<SVGParse> makeSvg(SVGParse* parent, const SVGParseInfo& info)
+{
+    for (SVGParse* element = parent; element; element = element->parent()) {
+        if (dynamic_cast<SVGParse_svg*>(element))
+            return make<SVGParse_innerSvg>(parent, info);
+    }
+    return make<SVGParse_svg>(parent, info);
+}
+
 // The element classes by element name, fixed: a file's names never choose anything else.
 // Elements that are read but make nothing of their own (definitions, titles, paint servers,
 // filters, and the elements accepted only to be ignored with their content) are plain
@@ -56,7 +67,7 @@ const QHash<QString, Factory>& elementTable()
 {
     static const QHash<QString, Factory> table = [] {
         QHash<QString, Factory> t;
-        t.insert(QStringLiteral("svg"), make<SVGParse_svg>);
+        t.insert(QStringLiteral("svg"), makeSvg);
         t.insert(QStringLiteral("g"), make<SVGParse_g>);
         t.insert(QStringLiteral("use"), make<SVGParse_use>);
         t.insert(QStringLiteral("symbol"), make<SVGParse_symbol>);

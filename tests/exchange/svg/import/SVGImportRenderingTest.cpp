@@ -147,6 +147,19 @@ TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
          "width='50' height='80' fill='gold'/></g>"
          "<ellipse cx='50' cy='150' rx='40' ry='40' fill='navy' mask='url(#m)'/>"
          "<rect x='110' y='110' width='80' height='80' fill='teal' mask='url(#r)'/>"},
+        // This renderer keeps a nested svg's own size where a use gives another: no such
+        // use here.
+        {"nested svg viewports",
+         "<svg x='10' y='10' width='80' height='60' viewBox='0 0 40 40'><circle cx='20' "
+         "cy='20' r='20' fill='teal'/><rect x='-10' y='15' width='60' height='10' "
+         "fill='red'/></svg>"
+         "<svg x='110' y='10' width='80' height='80'><rect x='-10' y='-10' width='50' "
+         "height='50' fill='navy'/><circle cx='60' cy='60' r='30' fill='gold'/></svg>"
+         "<g transform='translate(0 10)'><svg id='n' x='10' y='100' width='90' height='40' "
+         "viewBox='0 0 20 10' preserveAspectRatio='none' fill='purple'><ellipse cx='10' "
+         "cy='5' rx='9' ry='4'/><svg x='50%' width='50%' height='100%' viewBox='0 0 1 1'>"
+         "<circle cx='0.5' cy='0.5' r='0.4' fill='orange'/></svg></svg></g>"
+         "<use href='#n' x='100' y='40'/>"},
         {"a width leaves with its element",
          "<path d='M20 40 L180 40' stroke='black' stroke-width='10'/>"
          "<path d='M20 100 L180 100' stroke='navy'/>"

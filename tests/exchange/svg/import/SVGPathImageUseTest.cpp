@@ -278,6 +278,22 @@ TEST(SVGImportUse, ASymbolDrawsOnlyThroughAUseInTheViewportItGives)
     expectBounds(*clipped->children()[1], {{20, 30, 0}, {60, 40}});
 }
 
+TEST(SVGImportUse, ANestedSvgIsAViewportThatAUseMaySizeAnew)
+{
+    SVGImportRead read(
+        svgDocument("<svg id='n' x='10' y='20' width='40' height='20' viewBox='0 0 4 2'>"
+                    "<rect width='4' height='2'/></svg>"
+                    "<use id='u' xlink:href='#n' x='100' width='20' height='10'/>"));
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    ASSERT_EQ(read.general->sectionManager()->items()[1]->shapes().size(), 2u);
+    const auto own = std::dynamic_pointer_cast<KRVGroup>(builtShape(read, "n"));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->drawMode(), KRVGroupDrawModeClip);
+    expectBounds(*own, {{10, 20, 0}, {40, 20}});
+    // The use's size, at the svg's place moved by the use.
+    expectBounds(*builtShape(read, "u"), {{110, 20, 0}, {20, 10}});
+}
+
 TEST(SVGImportUse, AViewBoxFitsItsViewportAsTheAspectRatioSays)
 {
     // The box 0 0 20 10 into the viewport 10 20 40 40: where its corners land.
