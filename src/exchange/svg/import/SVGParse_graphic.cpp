@@ -50,8 +50,8 @@ std::shared_ptr<KRVShape> SVGParse_graphic::shapeWithGeneral(KRVGeneralManager& 
     if (attributeFromName(QStringLiteral("display"), general).trimmed() ==
         QLatin1StringView("none"))
         return nullptr;
-    // Uses, markers and patterns make shapes of shapes: past the read's limit nothing more is
-    // made, and the read is refused.
+    // Uses, markers, clip paths and masks make copies of shapes: past the read's limit
+    // nothing more is made, and the read is refused.
     if (!manager().countShape())
         return nullptr;
     const QScopedValueRollback<bool> making(m_makingShape, true);
@@ -88,6 +88,7 @@ std::shared_ptr<KRVShape> SVGParse_graphic::clippedAndMasked(std::shared_ptr<KRV
         if (id.isEmpty())
             return;
         SVGParse* element = manager().svgGraphicWithKey(id);
+        const SVGUnArchiveManager::Copying copying(manager());
         std::shared_ptr<KRVShape> by;
         if (auto* clip = dynamic_cast<SVGParse_clipPath*>(element))
             by = clip->shapeForBoundsWithGeneral(bounds, general);

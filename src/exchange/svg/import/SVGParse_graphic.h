@@ -27,7 +27,7 @@ public:
     // The shape as every caller asks for it: none for an element hidden by "display: none",
     // none for an element reached again while its own shape is being made (a clip path,
     // mask, use or marker that names itself, directly or through others), so that every read
-    // ends, and none once the read has made its most shapes (the read is then refused).
+    // ends, and none once the read has made its most copies (the read is then refused).
     std::shared_ptr<KRVShape> shapeWithGeneral(KRVGeneralManager& general);
     // The shape of the graphic registered under the id; none for an unknown id.
     std::shared_ptr<KRVShape> shapeOfGraphicWithKey(const QString& key,

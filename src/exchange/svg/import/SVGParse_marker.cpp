@@ -134,6 +134,7 @@ std::shared_ptr<KRVShape> SVGParse_marker::createShapeForGraphic(SVGParse_graphi
                                                                  Position position,
                                                                  KRVGeneralManager& general)
 {
+    const SVGUnArchiveManager::Copying copying(manager());
     std::shared_ptr<KRVShape> shape = contentShapeWithGeneral(general);
     if (!shape)
         return nullptr;

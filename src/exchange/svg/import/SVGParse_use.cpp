@@ -34,6 +34,7 @@ std::shared_ptr<KRVShape> SVGParse_use::createShapeWithGeneral(KRVGeneralManager
         // then: a later build of the element on its own, or by another use, must not see it.
         SVGParse* before = graphic.xLinker();
         graphic.setXLinker(this);
+        const SVGUnArchiveManager::Copying copying(manager());
         shape = graphic.shapeWithGeneral(general);
         graphic.setXLinker(before);
     }

@@ -51,10 +51,6 @@ public:
     SVGParse* svgFilterWithKey(const QString& key) const { return m_filterDic.value(key); }
     SVGParse* svgGraphicWithKey(const QString& key) const { return m_graphicDic.value(key); }
     SVGParse* svgMarkerWithKey(const QString& key) const { return m_markerDic.value(key); }
-    // Shapes made by the read, every element's shape counted once each time it is made (so
-    // the copies that uses, markers and patterns make count too). A file whose shapes would
-    // pass the limit is refused: ten levels of four uses alone make a million.
-    static constexpr long maximumShapeCount = 1000000;
     // Pixels of pattern tiles the read may draw.
     static constexpr double maximumTilePixels = 64.0 * 1024 * 1024;
     // Takes that many pixels for a tile; false, taking none, when they pass the allowance.
@@ -65,9 +61,35 @@ public:
         m_tilePixels += pixels;
         return true;
     }
-    // Counts one more shape; false, and from then on always false, past the limit.
-    bool countShape() { return ++m_shapeCount <= maximumShapeCount; }
-    bool isOverShapeLimit() const { return m_shapeCount > maximumShapeCount; }
+    // Shapes the read makes as copies: those of the elements that uses draw, of markers'
+    // content at each vertex, and of clip paths' and masks' content for each element that
+    // names them. A file whose copies would pass the limit is refused: nine levels of four
+    // uses make a quarter of a million from a file of a few lines. The shapes a file writes
+    // out one by one are not counted.
+    static constexpr long maximumCopyCount = 100000;
+    // While one is alive, the shapes made are copies.
+    class Copying {
+    public:
+        explicit Copying(SVGUnArchiveManager& manager) : m_manager(manager)
+        {
+            ++m_manager.m_copyDepth;
+        }
+        ~Copying() { --m_manager.m_copyDepth; }
+        Copying(const Copying&) = delete;
+        Copying& operator=(const Copying&) = delete;
+
+    private:
+        SVGUnArchiveManager& m_manager;
+    };
+    // Counts one more shape made, a copy while copying; false, and from then on always false,
+    // once the copies pass the limit.
+    bool countShape()
+    {
+        if (m_copyDepth > 0)
+            ++m_copyCount;
+        return m_copyCount <= maximumCopyCount;
+    }
+    bool isOverCopyLimit() const { return m_copyCount > maximumCopyCount; }
 
     // The fill the paint server of that id gives the shape the element makes; no fill for an
     // unknown id.
@@ -121,7 +143,8 @@ private:
     // Whether the document had no line width items when the first width came.
     std::optional<bool> m_addsLineWidths;
     SVGStyleSheet m_styles;
-    long m_shapeCount = 0;
+    long m_copyCount = 0;
+    int m_copyDepth = 0;
     double m_tilePixels = 0;
     std::vector<std::function<void()>> m_deferredRegistrations;
 };

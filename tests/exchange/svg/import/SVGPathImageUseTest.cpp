@@ -337,9 +337,11 @@ TEST(SVGImportUse, UsesOfThemselvesEndAndTooManyCopiesRefuseTheRead)
     ASSERT_TRUE(group);
     EXPECT_EQ(group->children().size(), 1u) << "the use of its own group gives nothing there";
 
-    // Four uses of each level, ten levels deep: a million copies of the rect.
+    // Four uses of each level, nine levels deep, from a file of 1.3 KB: a quarter of a
+    // million copies. Refused before any is made, with the reason, and so are the same
+    // levels in markers, clip paths and pattern tiles.
     QString body = QStringLiteral("<defs><rect id='l0' width='1' height='1'/>");
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= 9; ++level) {
         body += QStringLiteral("<g id='l%1'>").arg(level);
         for (int i = 0; i < 4; ++i)
             body += QStringLiteral("<use xlink:href='#l%1' x='%2'/>").arg(level - 1).arg(i);
@@ -350,15 +352,39 @@ TEST(SVGImportUse, UsesOfThemselvesEndAndTooManyCopiesRefuseTheRead)
     const auto general = SVGFileReader::generalManagerFromNewFileTemplate(nullptr, error);
     ASSERT_TRUE(general) << error.toStdString();
     const std::size_t widths = general->lineWidthManager()->items().size();
-    const QString uses = body + QStringLiteral("<use xlink:href='#l10' stroke-width='3'/>");
-    // Nine levels in a marker on five vertices make as many.
-    const QString markers =
-        body + QStringLiteral("<marker id='m'><use xlink:href='#l9'/></marker>"
-                              "<polyline points='0,0 1,0 2,0 3,0 4,0' stroke-width='3' "
-                              "marker-start='url(#m)' marker-mid='url(#m)' marker-end='url(#m)'/>");
-    for (const QString& file : {uses, markers}) {
-        EXPECT_FALSE(SVGFileReader::readGroupFromData(svgDocument(file).toUtf8(), *general, error));
-        EXPECT_TRUE(error.contains("1000000 shapes")) << error.toStdString();
+    struct Row {
+        const char* name;
+        const char* body;
+    };
+    const Row refused[] = {
+        {"a use", "<use xlink:href='#l9' stroke-width='3'/>"},
+        {"markers on five vertices",
+         "<marker id='m'><use xlink:href='#l8'/></marker>"
+         "<polyline points='0,0 1,0 2,0 3,0 4,0' stroke-width='3' marker-start='url(#m)' "
+         "marker-mid='url(#m)' marker-end='url(#m)'/>"},
+        {"a clip path named twice",
+         "<clipPath id='c'><use xlink:href='#l8'/></clipPath>"
+         "<rect width='1' height='1' clip-path='url(#c)' stroke-width='3'/>"
+         "<rect width='1' height='1' clip-path='url(#c)'/>"},
+        {"a pattern's tile",
+         "<defs><pattern id='p' width='1' height='1'><use xlink:href='#l9'/></pattern></defs>"
+         "<rect width='1' height='1' fill='url(#p)' stroke-width='3'/>"},
+    };
+    for (const Row& row : refused) {
+        SCOPED_TRACE(row.name);
+        const QString file = svgDocument(body + QString::fromLatin1(row.body));
+        EXPECT_FALSE(SVGFileReader::readGroupFromData(file.toUtf8(), *general, error));
+        EXPECT_TRUE(error.contains("more than 100000 copies")) << error.toStdString();
         EXPECT_EQ(general->lineWidthManager()->items().size(), widths);
     }
+    // Seven levels make some forty thousand copies.
+    EXPECT_TRUE(SVGFileReader::readGroupFromData(
+        svgDocument(body + "<use xlink:href='#l7'/>").toUtf8(), *general, error))
+        << error.toStdString();
+    // Shapes written out one by one are no copies, however many.
+    QString many;
+    for (int i = 0; i <= SVGUnArchiveManager::maximumCopyCount; ++i)
+        many += QStringLiteral("<rect width='1' height='1'/>");
+    EXPECT_TRUE(SVGFileReader::readGroupFromData(svgDocument(many).toUtf8(), *general, error))
+        << error.toStdString();
 }
