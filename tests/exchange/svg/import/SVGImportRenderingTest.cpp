@@ -160,6 +160,27 @@ TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
          "cy='5' rx='9' ry='4'/><svg x='50%' width='50%' height='100%' viewBox='0 0 1 1'>"
          "<circle cx='0.5' cy='0.5' r='0.4' fill='orange'/></svg></svg></g>"
          "<use href='#n' x='100' y='40'/>"},
+        {"strokes: dashes, caps and joins",
+         "<polyline points='20,30 100,30 60,80' fill='none' stroke='navy' stroke-width='10' "
+         "stroke-linejoin='round' stroke-linecap='round'/>"
+         "<polyline points='120,30 180,30 150,80' fill='none' stroke='maroon' "
+         "stroke-width='10' stroke-linejoin='bevel' stroke-linecap='square'/>"
+         "<line x1='20' y1='120' x2='180' y2='120' stroke='black' stroke-width='4' "
+         "stroke-dasharray='12 6'/>"
+         "<path d='M20 160 h160' stroke='green' stroke-width='6' stroke-dasharray='2,8' "
+         "stroke-linecap='butt'/>"},
+        {"style sheets, classes and the current colour",
+         "<style>.a{fill:teal} #b{fill:orange;stroke:black;stroke-width:4} "
+         "rect.c{fill:purple}</style>"
+         "<rect class='a' x='10' y='10' width='80' height='80'/>"
+         "<rect id='b' x='110' y='10' width='80' height='80' fill='red'/>"
+         "<rect class='c' x='10' y='110' width='80' height='80' style='fill:gold'/>"
+         "<g color='crimson'><circle cx='150' cy='150' r='35' fill='currentColor'/></g>"},
+        {"rounded rectangles and arcs",
+         "<rect x='10' y='10' width='80' height='60' rx='15' fill='navy'/>"
+         "<rect x='110' y='10' width='80' height='60' rx='40' ry='10' fill='olive'/>"
+         "<path d='M20 150 A40 30 0 0 1 100 150 Z' fill='orange'/>"
+         "<path d='M120 120 a30 30 0 1 0 60 0 l-30 -30 z' fill='teal'/>"},
         {"a width leaves with its element",
          "<path d='M20 40 L180 40' stroke='black' stroke-width='10'/>"
          "<path d='M20 100 L180 100' stroke='navy'/>"

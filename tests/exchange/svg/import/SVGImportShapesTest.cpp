@@ -235,6 +235,7 @@ TEST(SVGImportShapes, BasicShapesGiveTheirGeometry)
         "<rect id='r' x='10' y='20' width='30' height='40'/>"
         "<rect id='rx' width='30' height='40' rx='5'/>"
         "<rect id='big' width='30' height='40' rx='50' ry='60'/>"
+        "<g transform='scale(2 3)'><rect id='scaled' width='30' height='40' rx='5'/></g>"
         "<circle id='c' cx='5' cy='6' r='2'/><ellipse id='e' cx='5' cy='6' rx='2' ry='3'/>"
         "<line id='l' x1='1' y1='2' x2='3' y2='4'/>"
         "<polyline id='pl' points='1,2 3,4 5,6'/><polygon id='pg' points='1 2 3 4 5 6'/>"));
@@ -243,12 +244,16 @@ TEST(SVGImportShapes, BasicShapesGiveTheirGeometry)
     ASSERT_TRUE(rect);
     EXPECT_EQ(rect->rectangle(), (KRVRect{{10, 20, 0}, {30, 40}}));
     EXPECT_EQ(rect->radiusOfX(), 0);
+    // Corner radii are lengths on the page: moving the rectangle there leaves them alone.
     const auto rounded = std::dynamic_pointer_cast<KRVRectangle>(shapeOf(read, "rx"));
-    EXPECT_EQ(rounded->radiusOfX(), 5);
-    EXPECT_EQ(rounded->radiusOfY(), 5); // ry defaults to rx
+    EXPECT_NEAR(rounded->radiusOfX(), 5 * A, 1e-12);
+    EXPECT_NEAR(rounded->radiusOfY(), 5 * A, 1e-12); // ry defaults to rx
     const auto clamped = std::dynamic_pointer_cast<KRVRectangle>(shapeOf(read, "big"));
-    EXPECT_EQ(clamped->radiusOfX(), 15);
-    EXPECT_EQ(clamped->radiusOfY(), 20);
+    EXPECT_NEAR(clamped->radiusOfX(), 15 * A, 1e-12);
+    EXPECT_NEAR(clamped->radiusOfY(), 20 * A, 1e-12);
+    const auto scaled = std::dynamic_pointer_cast<KRVRectangle>(shapeOf(read, "scaled"));
+    EXPECT_NEAR(scaled->radiusOfX(), 10 * A, 1e-12);
+    EXPECT_NEAR(scaled->radiusOfY(), 15 * A, 1e-12);
     const auto circle = std::dynamic_pointer_cast<KRVCircle>(shapeOf(read, "c"));
     ASSERT_TRUE(circle);
     EXPECT_EQ(circle->rectangle(), (KRVRect{{3, 4, 0}, {4, 4}}));
