@@ -53,7 +53,7 @@ void expectDrawnAsTheOutsideRendererDraws(const RenderedFile& file)
     ASSERT_EQ(theirs.size(), pixels);
     const QImage ours = drawnImport(general->sectionManager()->items()[1], {200, 200}, pixels);
     const double share = differingShareWithinOnePixel(ours, theirs, 48);
-    if (share > file.bound || qEnvironmentVariableIsSet("SVG_KEEP")) {
+    if (share > file.bound) {
         ours.save(QStringLiteral("%1/svg-import-ours-%2.png").arg(TRALM_BINARY_DIR, file.name));
         theirs.save(QStringLiteral("%1/svg-import-theirs-%2.png").arg(TRALM_BINARY_DIR, file.name));
     }
@@ -181,6 +181,12 @@ TEST(SVGImportRendering, AnOutsideRendererDrawsTheFileAsWeDrawTheImport)
          "<rect x='110' y='10' width='80' height='60' rx='40' ry='10' fill='olive'/>"
          "<path d='M20 150 A40 30 0 0 1 100 150 Z' fill='orange'/>"
          "<path d='M120 120 a30 30 0 1 0 60 0 l-30 -30 z' fill='teal'/>"},
+        // Glyphs are laid out and hinted a little differently: a wider bound.
+        {"texts",
+         "<g font-family='Noto Sans CJK JP'><text x='20' y='60' font-size='30' "
+         "fill='navy'>Tralm</text><text x='180' y='140' font-size='24' text-anchor='end' "
+         "fill='maroon'>plan <tspan fill='green'>view</tspan></text></g>",
+         "", 0.03},
         {"a width leaves with its element",
          "<path d='M20 40 L180 40' stroke='black' stroke-width='10'/>"
          "<path d='M20 100 L180 100' stroke='navy'/>"
