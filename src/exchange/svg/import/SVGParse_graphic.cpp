@@ -83,6 +83,8 @@ std::shared_ptr<KRVShape> SVGParse_graphic::finishShape(std::shared_ptr<KRVShape
 std::shared_ptr<KRVShape> SVGParse_graphic::clippedAndMasked(std::shared_ptr<KRVShape> shape,
                                                              KRVGeneralManager& general)
 {
+    if (m_clipPath.isEmpty() && m_mask.isEmpty())
+        return shape;
     const std::optional<QRectF> bounds = shapeOutlineBounds(*shape);
     const auto wrap = [&](const QString& id, unsigned long mode) {
         if (id.isEmpty())
