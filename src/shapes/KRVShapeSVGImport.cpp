@@ -3,7 +3,6 @@
 #include "exchange/svg/import/SVGParse_graphic.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
 #include "resources/KRVGeneralManager.h"
-#include "resources/KRVLineWidthManager.h"
 
 void KRVShape::setAttributesFromSVGGraphic(SVGParse_graphic& element, KRVGeneralManager& general)
 {
@@ -68,8 +67,8 @@ void KRVShape::takeSVGAttributes(SVGParse_graphic& element, KRVGeneralManager& g
     if (!width.isNull()) {
         manager.addStrokeWidth(width, general);
         setLineWidthItem(manager.lineWidthItemWithKey(width));
-    } else if (const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager()) {
-        setLineWidthItem(widths->lineWidthItemAtIndex(0));
+    } else {
+        setLineWidthItem(manager.lineWidthItemOfNoWidth(general));
     }
     const QString dash = element.attributeFromName(QStringLiteral("stroke-dasharray"), general);
     if (!dash.isNull()) {

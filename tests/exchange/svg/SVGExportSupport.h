@@ -19,6 +19,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -179,6 +180,48 @@ inline QImage renderedByRsvg(const QByteArray& svg, QSize size)
                 svg);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     return QImage::fromData(run.out, "PNG");
+}
+
+// Whether rsvg-convert can be run (Debian package librsvg2-bin).
+inline bool rsvgConvertIsInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty();
+}
+
+// The share of pixels of either picture with no pixel of the other, at the same place or one
+// pixel away, whose channels all lie within the tolerance: an edge that antialiasing or
+// rounding moves by a pixel does not count.
+inline double differingShareWithinOnePixel(const QImage& a, const QImage& b, int tolerance)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    if (x.size() != y.size() || x.isNull())
+        return 1;
+    const auto near = [tolerance](QRgb p, QRgb q) {
+        return std::abs(qRed(p) - qRed(q)) <= tolerance &&
+               std::abs(qGreen(p) - qGreen(q)) <= tolerance &&
+               std::abs(qBlue(p) - qBlue(q)) <= tolerance;
+    };
+    const auto matched = [&](const QImage& from, const QImage& in, int column, int row) {
+        const QRgb p = from.pixel(column, row);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int c = column + dx, r = row + dy;
+                if (c >= 0 && r >= 0 && c < in.width() && r < in.height() &&
+                    near(p, in.pixel(c, r)))
+                    return true;
+            }
+        }
+        return false;
+    };
+    long differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            if (!matched(x, y, column, row) || !matched(y, x, column, row))
+                ++differing;
+        }
+    }
+    return double(differing) / (double(x.width()) * x.height());
 }
 
 // The share of pixels of which a channel differs by more than the tolerance.

@@ -9,6 +9,7 @@
 #include "exchange/svg/import/SVGParse_g.h"
 #include "exchange/svg/import/SVGParse_graphic.h"
 #include "exchange/svg/import/SVGParse_image.h"
+#include "exchange/svg/import/SVGParse_innerSvg.h"
 #include "exchange/svg/import/SVGParse_linearGradient.h"
 #include "exchange/svg/import/SVGParse_marker.h"
 #include "exchange/svg/import/SVGParse_path.h"
@@ -20,17 +21,24 @@
 #include "exchange/svg/import/SVGParse_style.h"
 #include "exchange/svg/import/SVGParse_svg.h"
 #include "exchange/svg/import/SVGParse_switch.h"
+#include "exchange/svg/import/SVGParse_symbol.h"
 #include "exchange/svg/import/SVGParse_text.h"
 #include "exchange/svg/import/SVGParse_title.h"
 #include "exchange/svg/import/SVGParse_tspan.h"
 #include "exchange/svg/import/SVGParse_use.h"
+#include "exchange/svg/import/SVGUnArchiveManager.h"
+#include "platform/BezierPath.h"
 #include "platform/FontMetrics.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVShape.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QHash>
+
+#include <cmath>
 
 namespace {
 
@@ -41,6 +49,16 @@ template <class Element> std::unique_ptr<SVGParse> make(SVGParse* parent, const 
     return std::make_unique<Element>(parent, info);
 }
 
+// The outermost "svg" is the page; one inside the drawing is a viewport of its own.
+std::unique_ptr<SVGParse> makeSvg(SVGParse* parent, const SVGParseInfo& info)
+{
+    for (SVGParse* element = parent; element; element = element->parent()) {
+        if (dynamic_cast<SVGParse_svg*>(element))
+            return make<SVGParse_innerSvg>(parent, info);
+    }
+    return make<SVGParse_svg>(parent, info);
+}
+
 // The element classes by element name, fixed: a file's names never choose anything else.
 // Elements that are read but make nothing of their own (definitions, titles, paint servers,
 // filters, and the elements accepted only to be ignored with their content) are plain
@@ -49,9 +67,10 @@ const QHash<QString, Factory>& elementTable()
 {
     static const QHash<QString, Factory> table = [] {
         QHash<QString, Factory> t;
-        t.insert(QStringLiteral("svg"), make<SVGParse_svg>);
+        t.insert(QStringLiteral("svg"), makeSvg);
         t.insert(QStringLiteral("g"), make<SVGParse_g>);
         t.insert(QStringLiteral("use"), make<SVGParse_use>);
+        t.insert(QStringLiteral("symbol"), make<SVGParse_symbol>);
         t.insert(QStringLiteral("switch"), make<SVGParse_switch>);
         t.insert(QStringLiteral("defs"), make<SVGParse_defs>);
         for (const char* name : {"title", "desc"})
@@ -134,9 +153,38 @@ void SVGParse::removeSubElement(SVGParse*, KRVGeneralManager&)
     m_subElement = nullptr;
 }
 
-KRVFill SVGParse::paintServerFillInShape(KRVShape&, KRVGeneralManager&)
+KRVFill SVGParse::paintServerFillInShape(KRVShape&, const SVGParse_graphic&, KRVGeneralManager&)
 {
     return {};
+}
+
+std::optional<QRectF> SVGParse::shapeOutlineBounds(KRVShape& shape)
+{
+    const std::optional<pf::BezierPath> outline = shape.bezierPathWithRatio(1.0f);
+    if (outline && !outline->isEmpty() && hasFiniteArea(outline->bounds()))
+        return outline->bounds();
+    const KRVRect real = shape.realBounds();
+    const QRectF bounds(real.origin.x, real.origin.y, real.size.width, real.size.height);
+    return hasFiniteArea(bounds) ? std::optional<QRectF>(bounds) : std::nullopt;
+}
+
+bool SVGParse::hasFiniteArea(const QRectF& r)
+{
+    return r.width() > 0 && r.height() > 0 && std::isfinite(r.width()) &&
+           std::isfinite(r.height()) && std::isfinite(r.x()) && std::isfinite(r.y());
+}
+
+double SVGParse::lengthInUnits(QStringView text, bool boundingBox, bool alongX) const
+{
+    const QStringView trimmed = text.trimmed();
+    const bool percent = trimmed.endsWith(u'%');
+    const double number = manager().svgValue(percent ? trimmed.chopped(1) : trimmed);
+    if (!percent)
+        return number;
+    if (boundingBox)
+        return number / 100;
+    const QSizeF viewport = nearestViewportSize();
+    return number / 100 * (alongX ? viewport.width() : viewport.height());
 }
 
 QString SVGParse::selector() const
@@ -158,6 +206,25 @@ SVGParse* SVGParse::parentWithName(QStringView name) const
     return nullptr;
 }
 
+SVGParse_svg* SVGParse::rootSvg() const
+{
+    SVGParse_svg* root = nullptr;
+    for (SVGParse* element = m_parent; element; element = element->m_parent) {
+        if (auto* svg = dynamic_cast<SVGParse_svg*>(element))
+            root = svg;
+    }
+    return root;
+}
+
+QSizeF SVGParse::nearestViewportSize() const
+{
+    for (const SVGParse* element = m_parent; element; element = element->m_parent) {
+        if (const std::optional<QSizeF> size = element->viewportSizeOfContent())
+            return *size;
+    }
+    return QSizeF(0, 0);
+}
+
 std::shared_ptr<KRVSectionItem>
 SVGParse::currentSectionItemWithGeneral(KRVGeneralManager& general) const
 {
@@ -171,6 +238,12 @@ SVGParse::currentSectionItemWithGeneral(KRVGeneralManager& general) const
     const std::shared_ptr<KRVTabViewItem> tab =
         controller ? controller->currentTabViewItem() : nullptr;
     return tab ? tab->sectionItem() : nullptr;
+}
+
+QTransform SVGParse::pageToDisplayWithGeneral(KRVGeneralManager& general) const
+{
+    const std::shared_ptr<KRVSectionItem> section = currentSectionItemWithGeneral(general);
+    return section ? section->toDisplayTransform().toQTransform() : QTransform();
 }
 
 double SVGParse::gapAdjustmentForFontName(const QString& fontName, double fontSize)

@@ -3,18 +3,24 @@
 #include "shapes/KRVFill.h"
 
 #include <QMap>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QTransform>
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 class KRVGeneralManager;
 class KRVSectionItem;
 class KRVShape;
 class QXmlStreamReader;
 class SVGParse_delegate;
+class SVGParse_graphic;
+class SVGParse_svg;
 class SVGUnArchiveManager;
 
 // What an element object learns of one parser event.
@@ -83,17 +89,40 @@ public:
 
     // Whether presentation properties of this element reach its children.
     virtual bool isGraphic() const { return false; }
-    // The fill a paint server gives the shape; no fill for other elements.
-    virtual KRVFill paintServerFillInShape(KRVShape& shape, KRVGeneralManager& general);
+    // The fill a paint server gives the shape the element makes; no fill for other elements.
+    virtual KRVFill paintServerFillInShape(KRVShape& shape, const SVGParse_graphic& element,
+                                           KRVGeneralManager& general);
+    // The bounding box that lengths in bounding box units are fractions of: the bounds of the
+    // shape's outline (in the file's user space while it is being made), or its real bounds
+    // for a shape without an outline of area (a group of lines); none without area.
+    static std::optional<QRectF> shapeOutlineBounds(KRVShape& shape);
+    // A rectangle of finite numbers with a positive width and height.
+    static bool hasFiniteArea(const QRectF& rect);
+    // A length of a paint server, clip path or mask in its units: in bounding box units a
+    // fraction (a percentage over 100), in user space a length, a percentage taken of the
+    // nearest viewport's width (alongX) or height. A number from an empty or unreadable text
+    // is 0.
+    double lengthInUnits(QStringView text, bool boundingBox, bool alongX) const;
 
     // "rect #a .b c": the name, then the id and the class when given.
     QString selector() const;
     // The nearest enclosing element of that name, the element itself not tested.
     SVGParse* parentWithName(QStringView name) const;
+    // The outermost "svg" element, the page, around the element; nullptr outside one.
+    SVGParse_svg* rootSvg() const;
+    // The size, in the element's user units, that percentages of its children's lengths
+    // are taken of: nothing for elements that make no viewport.
+    virtual std::optional<QSizeF> viewportSizeOfContent() const { return std::nullopt; }
+    // That size of the nearest enclosing viewport, the element itself not tested; 0 × 0
+    // outside one.
+    QSizeF nearestViewportSize() const;
 
     // The section that receives imported shapes: the second section of a new document, the
     // section of the shown tab for a drop; nullptr when there is none.
     std::shared_ptr<KRVSectionItem> currentSectionItemWithGeneral(KRVGeneralManager& general) const;
+    // From that section's millimetres to its display (where the drawing anchors pattern
+    // images); the identity without a section.
+    QTransform pageToDisplayWithGeneral(KRVGeneralManager& general) const;
     // The vertical correction of a text baseline in millimetres: (descender + leading) of the
     // font at the size, "Osaka" standing in for an unknown name; 0 when no font loads.
     static double gapAdjustmentForFontName(const QString& fontName, double fontSize);

@@ -1,7 +1,7 @@
 #include "exchange/svg/import/SVGParse_delegate.h"
 
+#include "exchange/svg/import/SVGCopyCount.h"
 #include "exchange/svg/import/SVGParse_svg.h"
-#include "exchange/svg/import/SVGShapeCount.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
@@ -99,17 +99,17 @@ bool SVGParse_delegate::parseData(const QByteArray& data, QString& error)
     const std::shared_ptr<KRVDashManager> dashes = m_general.dashManager();
     const std::size_t widthCount = widths ? widths->items().size() : 0;
     const std::size_t dashCount = dashes ? dashes->items().size() : 0;
-    // Nested uses and markers are refused before their copies are made; patterns as their
-    // tiles are drawn.
-    const long limit = SVGUnArchiveManager::maximumShapeCount;
+    // Copies past the limit are refused before they are made, as far as they can be
+    // foreseen, and otherwise as soon as they pass it.
+    const long limit = SVGUnArchiveManager::maximumCopyCount;
     const bool foreseen =
-        SVGShapeCountOfElements(static_cast<SVGParse_svg*>(m_rootSVG)->svgGraphics(), limit,
-                                m_general) <= limit;
+        SVGCopyCountOfElements(static_cast<SVGParse_svg*>(m_rootSVG)->svgGraphics(), limit,
+                               m_general) <= limit;
     if (foreseen)
         makeShapes();
-    if (foreseen && !m_manager.isOverShapeLimit())
+    if (foreseen && !m_manager.isOverCopyLimit())
         return true;
-    // Too many shapes: what the read made is dropped, the items it added taken back.
+    // Too many copies: what the read made is dropped, the items it added taken back.
     m_shapes.clear();
     m_manager.dropDeferredItemAdditions();
     const pf::UndoRegistrationPause pause(m_general.undoManager());
@@ -117,8 +117,9 @@ bool SVGParse_delegate::parseData(const QByteArray& data, QString& error)
         widths->removeLineWidthItemAtIndex(long(widths->items().size()) - 1);
     while (dashes && dashes->items().size() > dashCount)
         dashes->removeDashItemAtIndex(long(dashes->items().size()) - 1);
-    error = QStringLiteral("the file makes more than %1 shapes")
-                .arg(SVGUnArchiveManager::maximumShapeCount);
+    error = QStringLiteral("the file's uses, markers, clip paths and masks make more than %1 "
+                           "copies of shapes")
+                .arg(SVGUnArchiveManager::maximumCopyCount);
     return false;
 }
 

@@ -18,8 +18,9 @@ class SVGParse_svg;
 // A read is refused, with the reason, for XML the reader rejects (its message, line and
 // column), for more than maximumDepth nested elements or maximumElementCount elements, and
 // for a file in which no "svg" element ends at the top of the tree (an "svg" inside unknown
-// wrappers such as an XHTML page counts), and for a file whose shapes pass the import's limit
-// (SVGUnArchiveManager::maximumShapeCount, copies by uses and markers included).
+// wrappers such as an XHTML page counts), and for a file whose copies of shapes (by uses,
+// markers, clip paths and masks) pass the import's limit
+// (SVGUnArchiveManager::maximumCopyCount).
 class SVGParse_delegate : public SVGParse {
 public:
     static constexpr int maximumDepth = 1000;

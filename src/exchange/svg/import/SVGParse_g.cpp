@@ -25,7 +25,7 @@ SVGParse_g::childShapesWithGeneral(KRVGeneralManager& general)
     return shapes;
 }
 
-std::shared_ptr<KRVShape> SVGParse_g::createShapeWithGeneral(KRVGeneralManager& general)
+std::shared_ptr<KRVGroup> SVGParse_g::groupOfChildShapesWithGeneral(KRVGeneralManager& general)
 {
     const std::vector<std::shared_ptr<KRVShape>> children = childShapesWithGeneral(general);
     if (children.empty())
@@ -33,16 +33,15 @@ std::shared_ptr<KRVShape> SVGParse_g::createShapeWithGeneral(KRVGeneralManager& 
     auto group = createShapeOfClass<KRVGroup>(general);
     for (const std::shared_ptr<KRVShape>& child : children)
         group->addChild(child);
-    if (const std::shared_ptr<KRVShape> clip = shapeOfGraphicWithKey(clip_path(), general)) {
-        group->addChild(clip);
-        group->setDrawMode(KRVGroupDrawModeClip);
-    }
-    if (const std::shared_ptr<KRVShape> mask = shapeOfGraphicWithKey(this->mask(), general)) {
-        group->addChild(mask);
-        group->setDrawMode(KRVGroupDrawModeMask);
-    }
-    group->setAttributesFromSVGGraphic(*this, general);
-    applyOwnTransform(*group, general);
-    group->makeRealBounds();
     return group;
+}
+
+std::shared_ptr<KRVShape> SVGParse_g::createShapeWithGeneral(KRVGeneralManager& general)
+{
+    const std::shared_ptr<KRVGroup> group = groupOfChildShapesWithGeneral(general);
+    if (!group)
+        return nullptr;
+    group->setAttributesFromSVGGraphic(*this, general);
+    group->makeRealBounds();
+    return finishShape(group, general);
 }

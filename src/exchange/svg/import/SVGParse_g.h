@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class KRVGroup;
+
 // A group ("g", and "use", which is a group too): keeps its children and becomes one group
 // shape of theirs.
 class SVGParse_g : public SVGParse_graphic {
@@ -19,11 +21,13 @@ public:
     virtual std::vector<SVGParse*> renderedGraphics() const { return m_graphics; }
     // The shapes of the drawn children, in order, each with its own transform applied.
     std::vector<std::shared_ptr<KRVShape>> childShapesWithGeneral(KRVGeneralManager& general);
+    // A new group of those shapes; none when no child makes one.
+    std::shared_ptr<KRVGroup> groupOfChildShapesWithGeneral(KRVGeneralManager& general);
 
     void removeSubElement(SVGParse* child, KRVGeneralManager& general) override;
-    // A group of the children's shapes, then the clip shape and the mask shape as its last
-    // members (draw mode clip, or mask when there is a mask), with the element's attributes
-    // and own transform. None when no child makes a shape.
+    // A group of the children's shapes with the element's attributes, then, as every shape
+    // ends, clipped, masked and moved by the element's own transform (finishShape). None
+    // when no child makes a shape.
     std::shared_ptr<KRVShape> createShapeWithGeneral(KRVGeneralManager& general) override;
 
 private:

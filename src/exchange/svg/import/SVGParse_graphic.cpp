@@ -1,13 +1,17 @@
 #include "exchange/svg/import/SVGParse_graphic.h"
 
 #include "exchange/svg/SVGColors.h"
+#include "exchange/svg/SVGText.h"
 #include "exchange/svg/import/SVGMarkerVertex.h"
+#include "exchange/svg/import/SVGParse_clipPath.h"
 #include "exchange/svg/import/SVGParse_marker.h"
+#include "exchange/svg/import/SVGParse_svg.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
 #include "resources/KRVGradientValue.h"
 #include "shapes/KRVGroup.h"
+#include "shapes/KRVRectangle.h"
 
 #include <QScopedValueRollback>
 
@@ -46,8 +50,8 @@ std::shared_ptr<KRVShape> SVGParse_graphic::shapeWithGeneral(KRVGeneralManager& 
     if (attributeFromName(QStringLiteral("display"), general).trimmed() ==
         QLatin1StringView("none"))
         return nullptr;
-    // Uses, markers and patterns make shapes of shapes: past the read's limit nothing more is
-    // made, and the read is refused.
+    // Uses, markers, clip paths and masks make copies of shapes: past the read's limit
+    // nothing more is made, and the read is refused.
     if (!manager().countShape())
         return nullptr;
     const QScopedValueRollback<bool> making(m_makingShape, true);
@@ -70,8 +74,28 @@ std::shared_ptr<KRVShape> SVGParse_graphic::finishShape(std::shared_ptr<KRVShape
 {
     if (!shape)
         return nullptr;
+    shape = clippedAndMasked(std::move(shape), general);
+    applyOwnTransform(*shape, general);
+    shape->makeRealBounds();
+    return shape;
+}
+
+std::shared_ptr<KRVShape> SVGParse_graphic::clippedAndMasked(std::shared_ptr<KRVShape> shape,
+                                                             KRVGeneralManager& general)
+{
+    if (m_clipPath.isEmpty() && m_mask.isEmpty())
+        return shape;
+    const std::optional<QRectF> bounds = shapeOutlineBounds(*shape);
     const auto wrap = [&](const QString& id, unsigned long mode) {
-        const std::shared_ptr<KRVShape> by = shapeOfGraphicWithKey(id, general);
+        if (id.isEmpty())
+            return;
+        SVGParse* element = manager().svgGraphicWithKey(id);
+        const SVGUnArchiveManager::Copying copying(manager());
+        std::shared_ptr<KRVShape> by;
+        if (auto* clip = dynamic_cast<SVGParse_clipPath*>(element))
+            by = clip->shapeForBoundsWithGeneral(bounds, general);
+        else
+            by = shapeOfGraphicWithKey(id, general);
         if (!by)
             return;
         auto group = createShapeOfClass<KRVGroup>(general);
@@ -82,9 +106,27 @@ std::shared_ptr<KRVShape> SVGParse_graphic::finishShape(std::shared_ptr<KRVShape
     };
     wrap(m_clipPath, KRVGroupDrawModeClip);
     wrap(m_mask, KRVGroupDrawModeMask);
-    applyOwnTransform(*shape, general);
-    shape->makeRealBounds();
     return shape;
+}
+
+std::shared_ptr<KRVShape> SVGParse_graphic::clippedToRect(std::shared_ptr<KRVShape> shape,
+                                                          const QRectF& rect,
+                                                          KRVGeneralManager& general)
+{
+    auto edge = createShapeOfClass<KRVRectangle>(general);
+    edge->setRectangle({{rect.x(), rect.y(), 0}, {rect.width(), rect.height()}});
+    edge->setFillColor(pf::Color(0, 0, 0));
+    edge->setStrokeColor(std::nullopt);
+    edge->makeRealBounds();
+    auto clipped = createShapeOfClass<KRVGroup>(general);
+    clipped->addChild(std::move(shape));
+    clipped->addChild(edge);
+    clipped->setDrawMode(KRVGroupDrawModeClip);
+    // The group's own colours, kept off its members.
+    clipped->KRVShape::setFillColor(KRVFill());
+    clipped->KRVShape::setStrokeColor(std::nullopt);
+    clipped->makeRealBounds();
+    return clipped;
 }
 
 std::vector<SVGMarkerVertex> SVGParse_graphic::markerVertices() const
@@ -155,10 +197,58 @@ void SVGParse_graphic::applyOwnTransform(KRVShape& shape, KRVGeneralManager& gen
     shape.transformate(*m_transform, KRVTransformModeGeneral);
 }
 
+std::optional<QTransform> SVGParse_graphic::transformOfContent() const
+{
+    return m_transform ? m_transform->toQTransform() : QTransform();
+}
+
+QTransform SVGParse_graphic::transformToPage(KRVGeneralManager& general) const
+{
+    QTransform toPage = m_transform ? m_transform->toQTransform() : QTransform();
+    std::vector<const SVGParse*> uses;
+    for (const SVGParse* e = this;;) {
+        const SVGParse* next = static_cast<const SVGParse_graphic*>(e)->xLinker();
+        if (next && std::find(uses.cbegin(), uses.cend(), next) != uses.cend())
+            break;
+        if (next)
+            uses.push_back(next);
+        else
+            next = e->parent();
+        if (!next || !next->isGraphic())
+            break;
+        const std::optional<QTransform> step =
+            static_cast<const SVGParse_graphic*>(next)->transformOfContent();
+        if (!step)
+            break;
+        toPage *= *step;
+        e = next;
+    }
+    if (SVGParse_svg* root = rootSvg())
+        toPage *= root->transformWithGeneral(general).toQTransform();
+    return toPage;
+}
+
 double SVGParse_graphic::lengthAttribute(const QString& name) const
 {
     const auto value = attributeDic().constFind(name);
     return value == attributeDic().constEnd() ? 0.0 : manager().svgValue(*value);
+}
+
+std::optional<double> SVGParse_graphic::viewportLengthAttribute(const QString& name,
+                                                                bool alongX) const
+{
+    const auto value = attributeDic().constFind(name);
+    if (value == attributeDic().constEnd())
+        return std::nullopt;
+    const QString text = value->trimmed();
+    qsizetype end = 0;
+    if (!svgScanNumber(text, end))
+        return std::nullopt;
+    if (!text.endsWith(u'%'))
+        return manager().svgValue(text);
+    const QSizeF viewport = nearestViewportSize();
+    return manager().svgValue(QStringView(text).chopped(1)) / 100 *
+           (alongX ? viewport.width() : viewport.height());
 }
 
 std::optional<double> SVGParse_graphic::opacityFromName(const QString& name,
@@ -206,29 +296,25 @@ QString SVGParse_graphic::ownAttribute(const QString& name) const
 
 QString SVGParse_graphic::attributeFromName(const QString& name, KRVGeneralManager&) const
 {
-    // The enclosing graphics first, outwards; then the "use" elements instantiating them, the
-    // outermost one's first, each asked the same way in turn. A worklist rather than
-    // recursion: chains may be a thousand elements deep.
-    std::vector<const SVGParse_graphic*> pending{this};
-    std::vector<const SVGParse_graphic*> asked{this};
-    while (!pending.empty()) {
-        const SVGParse_graphic* element = pending.back();
-        pending.pop_back();
-        std::vector<const SVGParse_graphic*> linkers;
-        for (const SVGParse* e = element; e && e->isGraphic(); e = e->parent()) {
-            const auto* graphic = static_cast<const SVGParse_graphic*>(e);
-            QString value = graphic->ownAttribute(name);
-            if (!value.isNull())
-                return value;
-            const SVGParse* linker = graphic->xLinker();
-            // A "use" that instantiates one of its own ancestors would lead back to itself.
-            if (linker && linker->isGraphic() &&
-                std::find(asked.cbegin(), asked.cend(), linker) == asked.cend()) {
-                linkers.push_back(static_cast<const SVGParse_graphic*>(linker));
-                asked.push_back(linkers.back());
-            }
+    // Outwards through the enclosing graphics, in a loop: chains may be a thousand elements
+    // deep. The element a "use" is drawing at the moment is a copy whose parent is that use,
+    // so the walk goes on at the use rather than at the element's own parent.
+    std::vector<const SVGParse*> uses;
+    for (const SVGParse* e = this; e && e->isGraphic();) {
+        const auto* graphic = static_cast<const SVGParse_graphic*>(e);
+        QString value = graphic->ownAttribute(name);
+        if (!value.isNull())
+            return value;
+        const SVGParse* linker = graphic->xLinker();
+        if (!linker || !linker->isGraphic()) {
+            e = e->parent();
+            continue;
         }
-        pending.insert(pending.end(), linkers.begin(), linkers.end());
+        // A use that draws one of its own ancestors would lead back to itself.
+        if (std::find(uses.cbegin(), uses.cend(), linker) != uses.cend())
+            break;
+        uses.push_back(linker);
+        e = linker;
     }
     return {};
 }
@@ -246,7 +332,7 @@ KRVFill SVGParse_graphic::fillObjectInShape(KRVShape& shape, const QString& valu
     if (text.startsWith(u"url(")) {
         const qsizetype close = text.indexOf(u')');
         const QString id = idFromURL(close < 0 ? text : text.left(close + 1));
-        KRVFill fill = manager().gradientInShape(shape, id, general);
+        KRVFill fill = manager().gradientInShape(shape, *this, id, general);
         if (!KRVFillIsNil(fill) || close < 0)
             return fill;
         text = text.mid(close + 1).trimmed();
@@ -280,7 +366,7 @@ std::optional<pf::Color> SVGParse_graphic::strokeColorInShape(KRVShape& shape, c
             return colorOf(fallback);
     }
     const KRVFill fill = manager().gradientInShape(
-        shape, idFromURL(close < 0 ? text : text.left(close + 1)), general);
+        shape, *this, idFromURL(close < 0 ? text : text.left(close + 1)), general);
     const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
     if (!gradient || !*gradient || (*gradient)->values().isEmpty())
         return std::nullopt;

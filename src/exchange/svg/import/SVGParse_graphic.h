@@ -5,6 +5,8 @@
 #include "platform/AffineTransform.h"
 #include "platform/Color.h"
 
+#include <QTransform>
+
 #include <optional>
 #include <vector>
 
@@ -25,7 +27,7 @@ public:
     // The shape as every caller asks for it: none for an element hidden by "display: none",
     // none for an element reached again while its own shape is being made (a clip path,
     // mask, use or marker that names itself, directly or through others), so that every read
-    // ends, and none once the read has made its most shapes (the read is then refused).
+    // ends, and none once the read has made its most copies (the read is then refused).
     std::shared_ptr<KRVShape> shapeWithGeneral(KRVGeneralManager& general);
     // The shape of the graphic registered under the id; none for an unknown id.
     std::shared_ptr<KRVShape> shapeOfGraphicWithKey(const QString& key,
@@ -42,6 +44,14 @@ public:
     // and the real bounds. Answers the outermost shape.
     std::shared_ptr<KRVShape> finishShape(std::shared_ptr<KRVShape> shape,
                                           KRVGeneralManager& general);
+    // The shape wrapped in a group with the clip shape and then in one with the mask shape
+    // that the element names, each made for the shape's bounds; the shape itself when it
+    // names neither.
+    std::shared_ptr<KRVShape> clippedAndMasked(std::shared_ptr<KRVShape> shape,
+                                               KRVGeneralManager& general);
+    // A group of the shape clipped to the rectangle, whose edge is not drawn.
+    std::shared_ptr<KRVShape> clippedToRect(std::shared_ptr<KRVShape> shape, const QRectF& rect,
+                                            KRVGeneralManager& general);
     // The vertices markers may stand on, in the file's user space: none for elements that
     // are no outline.
     virtual std::vector<SVGMarkerVertex> markerVertices() const;
@@ -55,8 +65,20 @@ public:
                                                KRVGeneralManager& general);
     // The element's own transform applied to the shape, registering no undo.
     void applyOwnTransform(KRVShape& shape, KRVGeneralManager& general) const;
+    // What this element does to its children's shapes: from their coordinates to those the
+    // element stands in (its own transform for a group). Nothing where that is known only
+    // where the element is used (a marker's content).
+    virtual std::optional<QTransform> transformOfContent() const;
+    // The transform from the element's user space (its own transform included) to the
+    // page's, through the elements around it: a use drawing the element stands in for its
+    // parent. Where the walk meets content placed only where it is used (markers, clip
+    // paths, patterns, definitions), the rest of the way is taken as the page's alone.
+    QTransform transformToPage(KRVGeneralManager& general) const;
     // The element's own attribute as a length in points; 0 when absent or unreadable.
     double lengthAttribute(const QString& name) const;
+    // The element's own attribute as a length in points, a percentage taken of the nearest
+    // viewport's width (alongX) or height; nothing when absent or unreadable.
+    std::optional<double> viewportLengthAttribute(const QString& name, bool alongX) const;
     bool hasAttribute(const QString& name) const { return attributeDic().contains(name); }
 
     // An opacity property as a fraction: a number, or a percentage divided by 100, clamped
@@ -79,9 +101,13 @@ public:
     // gives it. The first of these that gives it wins: the element's own style declarations
     // and the style sheets (important declarations first, then the "style" attribute, then
     // the sheets by specificity and, among equals, the later rule), the element's own
-    // attribute, the enclosing graphic (so nothing reaches inside "defs" from outside it),
-    // and last the "use" element instantiating the element.
+    // attribute, then the same of the enclosing graphic (so nothing reaches inside "defs"
+    // from outside it), outwards. An element a "use" is drawing at the moment inherits from
+    // that use instead of its own parent, as its copy stands in the use.
     QString attributeFromName(const QString& name, KRVGeneralManager& general) const;
+    // The property as the element itself gives it (declarations, style sheets, attribute),
+    // for properties that no element takes from around it; a null text when not given.
+    QString ownAttribute(const QString& name) const;
     // The colour the keyword "currentColor" stands for here: the "color" property through the
     // cascade; nothing when it gives no colour.
     std::optional<pf::Color> currentColorWithGeneral(KRVGeneralManager& general) const;
@@ -104,8 +130,6 @@ public:
     static QString idFromURL(QStringView text);
 
 private:
-    QString ownAttribute(const QString& name) const;
-
     QString m_style;
     SVGDeclarations m_styleDic;
     std::optional<pf::AffineTransform> m_transform;

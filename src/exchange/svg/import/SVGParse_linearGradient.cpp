@@ -30,7 +30,8 @@ void SVGParse_linearGradient::removeSubElement(SVGParse* child, KRVGeneralManage
     SVGParse::removeSubElement(child, general);
 }
 
-KRVFill SVGParse_linearGradient::paintServerFillInShape(KRVShape& shape, KRVGeneralManager& general)
+KRVFill SVGParse_linearGradient::paintServerFillInShape(KRVShape& shape, const SVGParse_graphic&,
+                                                        KRVGeneralManager& general)
 {
     return linearGradientInShape(shape, general);
 }
@@ -90,23 +91,14 @@ pf::AffineTransform SVGParse_linearGradient::gradientTransform() const
 
 double SVGParse_linearGradient::coordinate(const QString& name, double fallback, bool alongX) const
 {
-    const QString text = chainAttribute(name).trimmed();
-    const bool percent = text.endsWith(u'%');
-    const bool boundingBox = isObjectBoundingBox();
-    if (!text.isNull() && !percent)
-        return manager().svgValue(text);
-    const double fraction =
-        text.isNull() ? fallback : manager().svgValue(QStringView(text).chopped(1)) / 100;
-    if (boundingBox)
-        return fraction;
-    // A percentage of the page's side in user space.
-    const auto* root = dynamic_cast<const SVGParse_svg*>(parentWithName(u"svg"));
-    if (!root)
-        return fraction;
-    const std::optional<NSRect>& box = root->viewBox();
-    const double side = box ? (alongX ? box->size.width : box->size.height)
-                            : (alongX ? root->width() : root->height());
-    return fraction * side;
+    const QString text = chainAttribute(name);
+    if (text.isNull()) {
+        // A default fraction is a fraction of the viewport's side in user space.
+        const QSizeF viewport = nearestViewportSize();
+        return isObjectBoundingBox() ? fallback
+                                     : fallback * (alongX ? viewport.width() : viewport.height());
+    }
+    return lengthInUnits(text, isObjectBoundingBox(), alongX);
 }
 
 std::shared_ptr<KRVGradient> SVGParse_linearGradient::newGradient() const
@@ -128,20 +120,8 @@ std::shared_ptr<KRVGradient> SVGParse_linearGradient::newGradient() const
 
 pf::AffineTransform SVGParse_linearGradient::pageTransform(KRVGeneralManager& general) const
 {
-    auto* root = dynamic_cast<SVGParse_svg*>(parentWithName(u"svg"));
+    SVGParse_svg* root = rootSvg();
     return root ? root->transformWithGeneral(general) : pf::AffineTransform();
-}
-
-std::optional<QRectF> SVGParse_linearGradient::shapeBounds(KRVShape& shape)
-{
-    const std::optional<pf::BezierPath> outline = shape.bezierPathWithRatio(1.0f);
-    if (!outline || outline->isEmpty())
-        return std::nullopt;
-    const QRectF bounds = outline->bounds();
-    if (!(bounds.width() > 0 && bounds.height() > 0) || !std::isfinite(bounds.width()) ||
-        !std::isfinite(bounds.height()))
-        return std::nullopt;
-    return bounds;
 }
 
 QTransform SVGParse_linearGradient::userTransform(const std::optional<QRectF>& bounds) const
@@ -158,7 +138,7 @@ std::shared_ptr<KRVGradient>
 SVGParse_linearGradient::linearGradientInShape(KRVShape& shape, KRVGeneralManager& general) const
 {
     std::shared_ptr<KRVGradient> gradient = newGradient();
-    const QTransform toUser = userTransform(shapeBounds(shape));
+    const QTransform toUser = userTransform(shapeOutlineBounds(shape));
     const pf::AffineTransform page = pageTransform(general);
     const QPointF start = page.transformPoint(toUser.map(QPointF(
         coordinate(QStringLiteral("x1"), 0, true), coordinate(QStringLiteral("y1"), 0, false))));

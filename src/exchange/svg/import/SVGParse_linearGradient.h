@@ -31,7 +31,8 @@ public:
     virtual unsigned long type() const { return 0; }
 
     void removeSubElement(SVGParse* child, KRVGeneralManager& general) override;
-    KRVFill paintServerFillInShape(KRVShape& shape, KRVGeneralManager& general) override;
+    KRVFill paintServerFillInShape(KRVShape& shape, const SVGParse_graphic& element,
+                                   KRVGeneralManager& general) override;
 
     // The attribute from this gradient or the first along its chain that gives it; a null
     // text when none does.
@@ -45,8 +46,8 @@ public:
     // "gradientTransform" along the chain; the identity when none gives it.
     pf::AffineTransform gradientTransform() const;
     // A coordinate attribute along the chain: a fraction of the bounds (a percentage over
-    // 100) in bounding box units, a length in user space (a percentage of the page's side
-    // along the axis); the fallback when nothing gives it.
+    // 100) in bounding box units, a length in user space (a percentage of the viewport's
+    // side along the axis); the fallback, a fraction, when nothing gives it.
     double coordinate(const QString& name, double fallback, bool alongX) const;
 
     // A new gradient of the type with fresh copies of the stops, owned by it.
@@ -60,9 +61,6 @@ public:
 protected:
     // The page transform of the enclosing "svg"; the identity outside one.
     pf::AffineTransform pageTransform(KRVGeneralManager& general) const;
-    // The filled shape's outline bounds in the file's user space; none while it has no
-    // outline.
-    static std::optional<QRectF> shapeBounds(KRVShape& shape);
     // Gradient space to user space: the gradient transform, then for bounding box units the
     // unit square onto the bounds (a unit square without them).
     QTransform userTransform(const std::optional<QRectF>& bounds) const;

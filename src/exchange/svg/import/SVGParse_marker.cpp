@@ -3,6 +3,7 @@
 #include "exchange/svg/SVGText.h"
 #include "exchange/svg/import/SVGMarkerVertex.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
+#include "exchange/svg/import/SVGViewBox.h"
 #include "geometry/KRVTolerances.h"
 #include "resources/KRVGeneralManager.h"
 #include "shapes/KRVGroup.h"
@@ -15,13 +16,7 @@
 SVGParse_marker::SVGParse_marker(SVGParse* parent, const SVGParseInfo& info)
     : SVGParse_graphic(parent, info)
 {
-    const QString box = attributeDic().value(QStringLiteral("viewBox"));
-    if (!box.isNull()) {
-        const NSRect rect = viewBoxFromString(box);
-        // A box without area maps nothing: as if there were none.
-        if (rect.size.width > 0 && rect.size.height > 0)
-            m_viewBox = manager().svgRect(rect, {});
-    }
+    m_viewBox = SVGViewBoxAttribute(attributeDic());
     setSvg_unit(manager().unitFromString(attributeDic().value(QStringLiteral("refX"))));
     m_refX = lengthAttribute(QStringLiteral("refX"));
     m_refY = lengthAttribute(QStringLiteral("refY"));
@@ -139,6 +134,7 @@ std::shared_ptr<KRVShape> SVGParse_marker::createShapeForGraphic(SVGParse_graphi
                                                                  Position position,
                                                                  KRVGeneralManager& general)
 {
+    const SVGUnArchiveManager::Copying copying(manager());
     std::shared_ptr<KRVShape> shape = contentShapeWithGeneral(general);
     if (!shape)
         return nullptr;

@@ -30,6 +30,8 @@ public:
     void removeSubElement(SVGParse* child, KRVGeneralManager& general) override;
     // None: a marker is drawn only where an outline places it.
     std::shared_ptr<KRVShape> createShapeWithGeneral(KRVGeneralManager& general) override;
+    // Known only at the vertex a copy is placed on.
+    std::optional<QTransform> transformOfContent() const override { return std::nullopt; }
     // The content as one shape (a group of several children), with the marker's own
     // transform; none without children that make a shape, or while the content is being made
     // already (a marker whose content names it).

@@ -4,6 +4,7 @@
 #include "shapes/KRVRectangle.h"
 
 #include <algorithm>
+#include <cmath>
 
 SVGParse_rect::SVGParse_rect(SVGParse* parent, const SVGParseInfo& info)
     : SVGParse_graphic(parent, info)
@@ -37,8 +38,11 @@ std::shared_ptr<KRVShape> SVGParse_rect::createShapeWithGeneral(KRVGeneralManage
         return nullptr;
     auto shape = createShapeOfClass<KRVRectangle>(general);
     shape->setRectangle({{m_x, m_y, 0}, {m_width, m_height}});
-    shape->setRadiusOfX(rx());
-    shape->setRadiusOfY(ry());
+    // Moving the rectangle onto the page leaves its corner radii as they are: they are set
+    // as long as the page shows them.
+    const QTransform toPage = transformToPage(general);
+    shape->setRadiusOfX(rx() * std::hypot(toPage.m11(), toPage.m12()));
+    shape->setRadiusOfY(ry() * std::hypot(toPage.m21(), toPage.m22()));
     // After the geometry: a gradient fill places itself in the shape's bounds.
     shape->setAttributesFromSVGGraphic(*this, general);
     return finishShape(shape, general);

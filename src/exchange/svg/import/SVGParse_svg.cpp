@@ -4,12 +4,12 @@
 #include "exchange/svg/import/SVGParse_delegate.h"
 #include "exchange/svg/import/SVGParse_g.h"
 #include "exchange/svg/import/SVGUnArchiveManager.h"
+#include "exchange/svg/import/SVGViewBox.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
-#include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVGroup.h"
@@ -44,12 +44,7 @@ SVGParse_svg::SVGParse_svg(SVGParse* parent, const SVGParseInfo& info) : SVGPars
     length("y", m_y, nullptr);
     length("width", m_width, &m_widthInPercent);
     length("height", m_height, &m_heightInPercent);
-    if (const auto box = attributes.constFind(QStringLiteral("viewBox"));
-        box != attributes.constEnd()) {
-        const NSRect rect = viewBoxFromString(*box);
-        if (rect.size.width > 0 && rect.size.height > 0)
-            m_viewBox = rect;
-    }
+    m_viewBox = SVGViewBoxAttribute(attributes);
     m_inkscapeVersion = attributes.value(QStringLiteral("inkscape:version"));
 }
 
@@ -67,6 +62,13 @@ double SVGParse_svg::pageHeight() const
     if (m_heightInPercent)
         return m_viewBox ? m_viewBox->size.height : 0;
     return m_height;
+}
+
+std::optional<QSizeF> SVGParse_svg::viewportSizeOfContent() const
+{
+    if (m_viewBox)
+        return QSizeF(m_viewBox->size.width, m_viewBox->size.height);
+    return QSizeF(pageWidth(), pageHeight());
 }
 
 pf::AffineTransform SVGParse_svg::transformWithGeneral(KRVGeneralManager&)
@@ -190,8 +192,7 @@ SVGParse_svg::makeGroupInLayer(const std::shared_ptr<KRVLayerItem>& layer,
     // The group's own attributes, kept off its members.
     group->KRVShape::setFillColor(KRVFill());
     group->KRVShape::setStrokeColor(pf::Color(0, 0, 0));
-    if (const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager())
-        group->KRVShape::setLineWidthItem(widths->lineWidthItemAtIndex(0));
+    group->KRVShape::setLineWidthItem(manager().lineWidthItemOfNoWidth(general));
     if (const std::shared_ptr<KRVDashManager> dashes = general.dashManager())
         group->KRVShape::setDashItem(dashes->dashItemAtIndex(0));
     group->makeRealBounds();

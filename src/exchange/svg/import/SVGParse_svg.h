@@ -27,6 +27,8 @@ public:
     // not positive, which maps nothing.
     const std::optional<NSRect>& viewBox() const { return m_viewBox; }
     const QString& inkscape_version() const { return m_inkscapeVersion; }
+    // The view box's size, or the page's without one.
+    std::optional<QSizeF> viewportSizeOfContent() const override;
 
     // The page transform, from user units (y down) to section millimetres (y up), worked out
     // on first request: one user unit is one point, the middle of the page or of the view box

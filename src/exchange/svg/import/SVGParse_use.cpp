@@ -14,6 +14,14 @@ SVGParse_use::SVGParse_use(SVGParse* parent, const SVGParseInfo& info) : SVGPars
 
 SVGParse_use::~SVGParse_use() = default;
 
+std::optional<QTransform> SVGParse_use::transformOfContent() const
+{
+    QTransform move;
+    if (m_origin)
+        move.translate(m_origin->x(), m_origin->y());
+    return move * *SVGParse_g::transformOfContent();
+}
+
 std::shared_ptr<KRVShape> SVGParse_use::createShapeWithGeneral(KRVGeneralManager& general)
 {
     SVGParse* referenced = manager().svgGraphicWithKey(xlink_href());
@@ -26,12 +34,14 @@ std::shared_ptr<KRVShape> SVGParse_use::createShapeWithGeneral(KRVGeneralManager
         // then: a later build of the element on its own, or by another use, must not see it.
         SVGParse* before = graphic.xLinker();
         graphic.setXLinker(this);
+        const SVGUnArchiveManager::Copying copying(manager());
         shape = graphic.shapeWithGeneral(general);
         graphic.setXLinker(before);
     }
+    // The use's properties have reached the copy through the cascade, where the element
+    // leaves them unset: nothing of the use is set over the element's own.
     if (!shape)
         return nullptr;
-    shape->setAttributesFromSVGGraphic(*this, general);
     {
         const pf::UndoRegistrationPause pause(general.undoManager());
         if (m_origin) {

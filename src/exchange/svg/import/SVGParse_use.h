@@ -6,9 +6,10 @@
 
 #include <optional>
 
-// A "use": a fresh copy of the shape of the element it names, with the use's presentation
-// properties behind the element's own (for that copy only), moved by the use's x and y and
-// then its own transform. A use of itself or of an element around it gives nothing there.
+// A "use": a fresh copy of the shape of the element it names, moved by the use's x and y and
+// then its own transform. The copy inherits the use's presentation properties (for that copy
+// only) where the element leaves them unset, as if it stood inside the use. A use of itself
+// or of an element around it gives nothing there.
 class SVGParse_use : public SVGParse_g {
 public:
     SVGParse_use(SVGParse* parent, const SVGParseInfo& info);
@@ -18,6 +19,8 @@ public:
     const std::optional<QPointF>& origin() const { return m_origin; }
 
     std::shared_ptr<KRVShape> createShapeWithGeneral(KRVGeneralManager& general) override;
+    // The move by x and y, then the use's own transform.
+    std::optional<QTransform> transformOfContent() const override;
 
 private:
     std::optional<QPointF> m_origin;

@@ -90,11 +90,11 @@ void SVGUnArchiveManager::setMarker(SVGParse* element, const QString& key)
         m_markerDic.insert(key, element);
 }
 
-KRVFill SVGUnArchiveManager::gradientInShape(KRVShape& shape, const QString& key,
-                                             KRVGeneralManager& general)
+KRVFill SVGUnArchiveManager::gradientInShape(KRVShape& shape, const SVGParse_graphic& element,
+                                             const QString& key, KRVGeneralManager& general)
 {
-    SVGParse* element = m_gradientDic.value(key);
-    return element ? element->paintServerFillInShape(shape, general) : KRVFill();
+    SVGParse* server = m_gradientDic.value(key);
+    return server ? server->paintServerFillInShape(shape, element, general) : KRVFill();
 }
 
 std::shared_ptr<KRVLineWidthItem> SVGUnArchiveManager::addStrokeWidth(const QString& text,
@@ -143,6 +143,15 @@ std::shared_ptr<KRVLineWidthItem> SVGUnArchiveManager::addStrokeWidth(const QStr
     }
     m_lineWidthDic.insert(text, chosen);
     return chosen;
+}
+
+std::shared_ptr<KRVLineWidthItem>
+SVGUnArchiveManager::lineWidthItemOfNoWidth(KRVGeneralManager& general) const
+{
+    const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager();
+    if (!widths || m_addsLineWidths.value_or(false))
+        return nullptr;
+    return widths->lineWidthItemAtIndex(0);
 }
 
 std::optional<QList<double>> SVGUnArchiveManager::dashArrayFromString(QStringView text) const

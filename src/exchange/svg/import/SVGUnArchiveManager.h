@@ -19,6 +19,7 @@ class KRVLineWidthItem;
 class KRVShape;
 class SVGParse;
 class SVGParse_delegate;
+class SVGParse_graphic;
 
 // What one SVG read keeps while it runs: elements by id, the style sheets of the file, and the
 // document's line width and dash items chosen for the file's stroke widths and dash arrays. The
@@ -50,16 +51,50 @@ public:
     SVGParse* svgFilterWithKey(const QString& key) const { return m_filterDic.value(key); }
     SVGParse* svgGraphicWithKey(const QString& key) const { return m_graphicDic.value(key); }
     SVGParse* svgMarkerWithKey(const QString& key) const { return m_markerDic.value(key); }
-    // Shapes made by the read, every element's shape counted once each time it is made (so
-    // the copies that uses, markers and patterns make count too). A file whose shapes would
-    // pass the limit is refused: ten levels of four uses alone make a million.
-    static constexpr long maximumShapeCount = 1000000;
-    // Counts one more shape; false, and from then on always false, past the limit.
-    bool countShape() { return ++m_shapeCount <= maximumShapeCount; }
-    bool isOverShapeLimit() const { return m_shapeCount > maximumShapeCount; }
+    // Pixels of pattern tiles the read may draw.
+    static constexpr double maximumTilePixels = 64.0 * 1024 * 1024;
+    // Takes that many pixels for a tile; false, taking none, when they pass the allowance.
+    bool takeTilePixels(double pixels)
+    {
+        if (!(m_tilePixels + pixels <= maximumTilePixels))
+            return false;
+        m_tilePixels += pixels;
+        return true;
+    }
+    // Shapes the read makes as copies: those of the elements that uses draw, of markers'
+    // content at each vertex, and of clip paths' and masks' content for each element that
+    // names them. A file whose copies would pass the limit is refused: nine levels of four
+    // uses make a quarter of a million from a file of a few lines. The shapes a file writes
+    // out one by one are not counted.
+    static constexpr long maximumCopyCount = 100000;
+    // While one is alive, the shapes made are copies.
+    class Copying {
+    public:
+        explicit Copying(SVGUnArchiveManager& manager) : m_manager(manager)
+        {
+            ++m_manager.m_copyDepth;
+        }
+        ~Copying() { --m_manager.m_copyDepth; }
+        Copying(const Copying&) = delete;
+        Copying& operator=(const Copying&) = delete;
 
-    // The fill the paint server of that id gives the shape; no fill for an unknown id.
-    KRVFill gradientInShape(KRVShape& shape, const QString& key, KRVGeneralManager& general);
+    private:
+        SVGUnArchiveManager& m_manager;
+    };
+    // Counts one more shape made, a copy while copying; false, and from then on always false,
+    // once the copies pass the limit.
+    bool countShape()
+    {
+        if (m_copyDepth > 0)
+            ++m_copyCount;
+        return m_copyCount <= maximumCopyCount;
+    }
+    bool isOverCopyLimit() const { return m_copyCount > maximumCopyCount; }
+
+    // The fill the paint server of that id gives the shape the element makes; no fill for an
+    // unknown id.
+    KRVFill gradientInShape(KRVShape& shape, const SVGParse_graphic& element, const QString& key,
+                            KRVGeneralManager& general);
 
     // The line width item for a stroke-width text (a length with its unit): the item nearest
     // in millimetres, the lowest index winning a tie. A document that had no line width items
@@ -74,6 +109,10 @@ public:
     {
         return m_lineWidthDic.value(key);
     }
+    // The line width item of a stroke that gives no width: the document's first item as it
+    // was before the read added any (none when it had none), never one added for a width met
+    // earlier in the file.
+    std::shared_ptr<KRVLineWidthItem> lineWidthItemOfNoWidth(KRVGeneralManager& general) const;
     // The dash item for a stroke-dasharray text: lengths split at blanks and commas, each with
     // its unit, at most ten used. An item with the same lengths is reused, otherwise a new
     // one is added (its removal registered for undo). "none", an empty, negative, all-zero or
@@ -107,6 +146,8 @@ private:
     // Whether the document had no line width items when the first width came.
     std::optional<bool> m_addsLineWidths;
     SVGStyleSheet m_styles;
-    long m_shapeCount = 0;
+    long m_copyCount = 0;
+    int m_copyDepth = 0;
+    double m_tilePixels = 0;
     std::vector<std::function<void()>> m_deferredRegistrations;
 };

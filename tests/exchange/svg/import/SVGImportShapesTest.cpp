@@ -8,6 +8,7 @@
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
+#include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
@@ -237,6 +238,7 @@ TEST(SVGImportShapes, BasicShapesGiveTheirGeometry)
         "<rect id='r' x='10' y='20' width='30' height='40'/>"
         "<rect id='rx' width='30' height='40' rx='5'/>"
         "<rect id='big' width='30' height='40' rx='50' ry='60'/>"
+        "<g transform='scale(2 3)'><rect id='scaled' width='30' height='40' rx='5'/></g>"
         "<circle id='c' cx='5' cy='6' r='2'/><ellipse id='e' cx='5' cy='6' rx='2' ry='3'/>"
         "<line id='l' x1='1' y1='2' x2='3' y2='4'/>"
         "<polyline id='pl' points='1,2 3,4 5,6'/><polygon id='pg' points='1 2 3 4 5 6'/>"));
@@ -245,12 +247,16 @@ TEST(SVGImportShapes, BasicShapesGiveTheirGeometry)
     ASSERT_TRUE(rect);
     EXPECT_EQ(rect->rectangle(), (KRVRect{{10, 20, 0}, {30, 40}}));
     EXPECT_EQ(rect->radiusOfX(), 0);
+    // Corner radii are lengths on the page: moving the rectangle there leaves them alone.
     const auto rounded = std::dynamic_pointer_cast<KRVRectangle>(shapeOf(read, "rx"));
-    EXPECT_EQ(rounded->radiusOfX(), 5);
-    EXPECT_EQ(rounded->radiusOfY(), 5); // ry defaults to rx
+    EXPECT_NEAR(rounded->radiusOfX(), 5 * A, 1e-12);
+    EXPECT_NEAR(rounded->radiusOfY(), 5 * A, 1e-12); // ry defaults to rx
     const auto clamped = std::dynamic_pointer_cast<KRVRectangle>(shapeOf(read, "big"));
-    EXPECT_EQ(clamped->radiusOfX(), 15);
-    EXPECT_EQ(clamped->radiusOfY(), 20);
+    EXPECT_NEAR(clamped->radiusOfX(), 15 * A, 1e-12);
+    EXPECT_NEAR(clamped->radiusOfY(), 20 * A, 1e-12);
+    const auto scaled = std::dynamic_pointer_cast<KRVRectangle>(shapeOf(read, "scaled"));
+    EXPECT_NEAR(scaled->radiusOfX(), 10 * A, 1e-12);
+    EXPECT_NEAR(scaled->radiusOfY(), 15 * A, 1e-12);
     const auto circle = std::dynamic_pointer_cast<KRVCircle>(shapeOf(read, "c"));
     ASSERT_TRUE(circle);
     EXPECT_EQ(circle->rectangle(), (KRVRect{{3, 4, 0}, {4, 4}}));
@@ -351,6 +357,36 @@ TEST(SVGImportAttributes, PresentationPropertiesReachTheShape)
     }
 }
 
+TEST(SVGImportAttributes, AnAbsentWidthNeverTakesTheWidthOfTheElementBefore)
+{
+    const QString body = QStringLiteral("<path id='wide' d='M0 0 L10 0' stroke='black' "
+                                        "stroke-width='10'/>"
+                                        "<path id='plain' d='M0 5 L10 5' stroke='black'/>");
+    // The template has no line width items: the read adds one for each width it meets.
+    SVGImportRead read(svgDocument(body));
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    const auto wide = shapeOf(read, "wide");
+    const auto plain = shapeOf(read, "plain");
+    ASSERT_TRUE(wide && plain);
+    ASSERT_TRUE(wide->lineWidthItem());
+    EXPECT_FALSE(plain->lineWidthItem()) << "the document had no first width";
+    EXPECT_EQ(read.general->lineWidthManager()->lineWidthItemAtIndex(0), wide->lineWidthItem());
+
+    // A document with widths of its own: its first one.
+    QString error;
+    const auto general = SVGFileReader::generalManagerFromNewFileTemplate(nullptr, error);
+    ASSERT_TRUE(general) << error.toStdString();
+    for (const double widthMm : {0.13, 3.5}) {
+        auto item = std::make_shared<KRVLineWidthItem>();
+        item->setLineWidth(widthMm);
+        general->lineWidthManager()->addLineWidthItem(item);
+    }
+    SVGImportRead into(svgDocument(body), {}, general);
+    ASSERT_TRUE(into.ok) << into.error.toStdString();
+    EXPECT_DOUBLE_EQ(shapeOf(into, "wide")->lineWidthItem()->lineWidth(), 3.5);
+    EXPECT_DOUBLE_EQ(shapeOf(into, "plain")->lineWidthItem()->lineWidth(), 0.13);
+}
+
 TEST(SVGImportAttributes, ALetterTakesFontAnchorAndSpacing)
 {
     SVGImportRead read(svgDocument("<text id='t' fill='red' stroke='blue' font-family='Arial' "
@@ -380,21 +416,27 @@ TEST(SVGImportClipping, ClipAndMaskWrapTheirShapes)
         "<rect id='unknown' width='1' height='1' clip-path='url(#nothing)'/>"));
     ASSERT_TRUE(read.ok) << read.error.toStdString();
 
-    const auto group = std::dynamic_pointer_cast<KRVGroup>(shapeOf(read, "g"));
-    ASSERT_TRUE(group);
-    ASSERT_EQ(group->children().size(), 4u);
-    EXPECT_TRUE(dynamic_cast<KRVRectangle*>(group->children()[2].get())); // the clip
-    EXPECT_TRUE(dynamic_cast<KRVGroup*>(group->children()[3].get()));     // the mask's two
-    EXPECT_EQ(group->drawMode(), KRVGroupDrawModeMask);
-
-    const auto masked = std::dynamic_pointer_cast<KRVGroup>(shapeOf(read, "r"));
-    ASSERT_TRUE(masked);
-    EXPECT_EQ(masked->drawMode(), KRVGroupDrawModeMask);
-    ASSERT_EQ(masked->children().size(), 2u);
-    const auto clipped = std::dynamic_pointer_cast<KRVGroup>(masked->children()[0]);
-    ASSERT_TRUE(clipped);
-    EXPECT_EQ(clipped->drawMode(), KRVGroupDrawModeClip);
-    EXPECT_EQ(clipped->children().size(), 2u);
+    // A group and a shape are wrapped alike: the clip group inside the mask group, the
+    // clip's own outline never drawn as content.
+    for (const char* id : {"g", "r"}) {
+        SCOPED_TRACE(id);
+        const auto masked = std::dynamic_pointer_cast<KRVGroup>(shapeOf(read, id));
+        ASSERT_TRUE(masked);
+        EXPECT_EQ(masked->drawMode(), KRVGroupDrawModeMask);
+        ASSERT_EQ(masked->children().size(), 2u);
+        const auto clipped = std::dynamic_pointer_cast<KRVGroup>(masked->children()[0]);
+        ASSERT_TRUE(clipped);
+        EXPECT_EQ(clipped->drawMode(), KRVGroupDrawModeClip);
+        ASSERT_EQ(clipped->children().size(), 2u);
+        EXPECT_TRUE(dynamic_cast<KRVRectangle*>(clipped->children()[1].get()));
+        // The mask's two shapes, shown only inside its region.
+        const auto region = std::dynamic_pointer_cast<KRVGroup>(masked->children()[1]);
+        ASSERT_TRUE(region);
+        EXPECT_EQ(region->drawMode(), KRVGroupDrawModeClip);
+        const auto content = std::dynamic_pointer_cast<KRVGroup>(region->children().front());
+        ASSERT_TRUE(content);
+        EXPECT_EQ(content->children().size(), 2u);
+    }
 
     const auto moved = std::dynamic_pointer_cast<KRVRectangle>(shapeOf(read, "moved"));
     ASSERT_TRUE(moved);
@@ -416,7 +458,9 @@ TEST(SVGImportClipping, AClipOrMaskNamingItselfGivesNoClipAndTheReadEnds)
     EXPECT_TRUE(dynamic_cast<KRVRectangle*>(clipped->children().back().get()));
     const auto masked = std::dynamic_pointer_cast<KRVGroup>(shapeOf(read, "s"));
     ASSERT_TRUE(masked);
-    const auto maskGroup = std::dynamic_pointer_cast<KRVGroup>(masked->children().back());
+    const auto region = std::dynamic_pointer_cast<KRVGroup>(masked->children().back());
+    ASSERT_TRUE(region);
+    const auto maskGroup = std::dynamic_pointer_cast<KRVGroup>(region->children().front());
     ASSERT_TRUE(maskGroup);
     EXPECT_EQ(maskGroup->drawMode(), KRVGroupDrawModeNormal);
 }

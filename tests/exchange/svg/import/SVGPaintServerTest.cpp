@@ -82,14 +82,16 @@ TEST(SVGImportGradient, ALinearGradientKeepsItsStopsAndDirection)
     }
 }
 
-TEST(SVGImportGradient, ARadialGradientCentresOnItsFocusByDefault)
+TEST(SVGImportGradient, ARadialGradientIsRoundWhereThePageShowsACircleAndAPictureElsewhere)
 {
     SVGImportRead read(svgDocument(
         "<defs><radialGradient id='g' gradientUnits='userSpaceOnUse' cx='50' cy='50' r='40'>" +
         twoStops +
-        "</radialGradient><radialGradient id='h' cx='25%' cy='0.5'/></defs>"
+        "</radialGradient><radialGradient id='h' href='#g' gradientUnits='objectBoundingBox' "
+        "cx='25%' cy='0.5' r='0.5'/></defs>"
         "<rect id='r' width='100' height='100' fill='url(#g)'/>"
-        "<rect id='s' x='0' y='0' width='100' height='100' fill='url(#h)'/>"));
+        "<rect id='s' x='0' y='0' width='100' height='100' fill='url(#h)'/>"
+        "<rect id='wide' x='0' y='0' width='100' height='50' fill='url(#h)'/>"));
     ASSERT_TRUE(read.ok) << read.error.toStdString();
     const auto gradient = fillOf(read, "r");
     ASSERT_TRUE(gradient);
@@ -99,10 +101,27 @@ TEST(SVGImportGradient, ARadialGradientCentresOnItsFocusByDefault)
     EXPECT_EQ(gradient->sRadius(), 0);
     EXPECT_NEAR(gradient->eRadius(), 40 * pointMm, 1e-9);
     expectPoint({gradient->rPositionX(), gradient->rPositionY(), 0}, {0, 0, 0});
+    // The drawing reaches the far corner, 50√2 away: the last stop moves in to the radius.
+    expectStops(*gradient, {{0, pf::Color(1, 0, 0)}, {40 / (50 * M_SQRT2), pf::Color(0, 0, 1)}});
 
     const auto quarter = fillOf(read, "s");
     ASSERT_TRUE(quarter);
+    EXPECT_EQ(quarter->gradientType(), KRVGradient::Radial);
     expectPoint({quarter->rPositionX(), quarter->rPositionY(), 0}, {-0.5, 0, 0});
+
+    // Bounding box units on a shape twice as wide as high: an ellipse, drawn into a picture
+    // over the bounds at two pixels a point, a pixel to spare.
+    const auto wide = fillOf(read, "wide");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->gradientType(), KRVGradient::Pattern);
+    ASSERT_EQ(wide->patternImage().size(), QSize(201, 101));
+    EXPECT_NEAR(wide->patternScale(), 0.5, 1e-9);
+    const QImage& picture = wide->patternImage();
+    // Red at the centre (25, 25), blue where the ellipse of half axes 50 and 25 ends.
+    EXPECT_GT(picture.pixelColor(50, 50).red(), 240);
+    EXPECT_GT(picture.pixelColor(50, 2).blue(), 200) << "the top of the ellipse";
+    EXPECT_GT(picture.pixelColor(148, 50).blue(), 200) << "its right end";
+    EXPECT_GT(picture.pixelColor(100, 50).red(), 100) << "half way along the wider axis";
 }
 
 TEST(SVGImportGradient, StopsTakeTheirStyleFractionsAndOrder)
@@ -176,32 +195,50 @@ TEST(SVGImportGradient, AStrokeNamingAPaintServerTakesItsFallbackOrFirstStop)
     EXPECT_EQ(stroke("unknown"), std::nullopt);
 }
 
-TEST(SVGImportPattern, APatternFillsWithOneTileAndRefusesHugeOrLoopingOnes)
+TEST(SVGImportPattern, ATileIsDrawnAsTheLatticeMeetsTheShapesCorner)
 {
+    // Tiles of 10 × 10 user units, one a display point: drawn at two pixels a point.
     SVGImportRead read(svgDocument(
-        "<defs><pattern id='p' width='10' height='10'>"
+        "<defs><pattern id='p' patternUnits='userSpaceOnUse' width='10' height='10'>"
         "<rect width='5' height='5' fill='#ff0000'/></pattern>"
-        "<pattern id='huge' width='1e9' height='1e9'><rect width='5' height='5'/></pattern>"
-        "<pattern id='self' width='4' height='4'><rect width='2' height='2' fill='url(#self)'/>"
-        "</pattern>"
-        "<pattern id='chained' xlink:href='#p'/></defs>"
+        "<pattern id='b' patternUnits='objectBoundingBox' width='0.5' height='0.25' href='#p'/>"
+        "<pattern id='flat' patternUnits='userSpaceOnUse' width='10' height='0'>"
+        "<rect width='5' height='5'/></pattern>"
+        "<pattern id='huge' patternUnits='userSpaceOnUse' width='1e9' height='1e9'>"
+        "<rect width='5' height='5'/></pattern>"
+        "<pattern id='self' patternUnits='userSpaceOnUse' width='4' height='4'>"
+        "<rect width='2' height='2' fill='url(#self)'/></pattern></defs>"
         "<rect id='r' width='20' height='20' fill='url(#p)'/>"
+        "<rect id='moved' x='7' y='2' width='20' height='20' fill='url(#p)'/>"
+        "<rect id='box' width='20' height='40' fill='url(#b)'/>"
+        "<rect id='none' width='20' height='20' fill='url(#flat)'/>"
         "<rect id='big' width='20' height='20' fill='url(#huge)'/>"
-        "<rect id='loop' width='20' height='20' fill='url(#self)'/>"
-        "<rect id='chain' width='20' height='20' fill='url(#chained)'/>"));
+        "<rect id='loop' width='20' height='20' fill='url(#self)'/>"));
     ASSERT_TRUE(read.ok) << read.error.toStdString();
-    const auto pattern = fillOf(read, "r");
-    ASSERT_TRUE(pattern);
-    EXPECT_EQ(pattern->gradientType(), 2u);
-    EXPECT_TRUE(pattern->isDetail());
-    EXPECT_EQ(pattern->patternImage().size(), QSize(10, 10));
-    EXPECT_EQ(pattern->patternImage().pixelColor(2, 2), QColor(Qt::red));
-    EXPECT_EQ(pattern->patternImage().pixelColor(8, 8).alpha(), 0);
-    EXPECT_FALSE(fillOf(read, "big"));
+    struct Row {
+        const char* id;
+        QPoint red, clear;
+    };
+    // The image starts at the shape's corner: a shape 7 and 2 units off the lattice shows
+    // its tile from there.
+    for (const Row& row : {Row{"r", {4, 4}, {16, 16}}, Row{"moved", {6, 16}, {4, 4}},
+                           Row{"box", {4, 4}, {16, 16}}}) {
+        SCOPED_TRACE(row.id);
+        const auto pattern = fillOf(read, row.id);
+        ASSERT_TRUE(pattern);
+        EXPECT_EQ(pattern->gradientType(), KRVGradient::Pattern);
+        EXPECT_EQ(pattern->patternImage().size(), QSize(20, 20));
+        EXPECT_NEAR(pattern->patternScale(), 0.5, 1e-9);
+        EXPECT_NEAR(pattern->patternRotation(), 0, 1e-9);
+        EXPECT_EQ(pattern->patternImage().pixelColor(row.red), QColor(Qt::red));
+        EXPECT_EQ(pattern->patternImage().pixelColor(row.clear).alpha(), 0);
+    }
+    EXPECT_FALSE(fillOf(read, "none")) << "a tile without area fills nothing";
+    const auto big = fillOf(read, "big");
+    ASSERT_TRUE(big);
+    EXPECT_LE(double(big->patternImage().width()) * big->patternImage().height(),
+              SVGParse_pattern::maximumTilePixels);
     const auto loop = fillOf(read, "loop");
-    ASSERT_TRUE(loop);
-    EXPECT_EQ(loop->patternImage().size(), QSize(4, 4));
-    const auto chained = fillOf(read, "chain");
-    ASSERT_TRUE(chained);
-    EXPECT_EQ(chained->patternImage().size(), QSize(10, 10));
+    ASSERT_TRUE(loop) << "the pattern met again inside itself fills nothing there";
+    EXPECT_EQ(loop->patternImage().size(), QSize(8, 8));
 }

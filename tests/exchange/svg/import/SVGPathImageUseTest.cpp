@@ -1,6 +1,8 @@
 #include "SVGImportFixture.h"
 
 #include "exchange/svg/import/SVGParse_image.h"
+#include "exchange/svg/import/SVGViewBox.h"
+#include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
@@ -36,6 +38,15 @@ QByteArray pngOfSize(int width, int height)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return data;
+}
+
+void expectBounds(const KRVShape& shape, const KRVRect& expected)
+{
+    const KRVRect bounds = shape.realBounds();
+    EXPECT_NEAR(bounds.origin.x, expected.origin.x, 1e-9);
+    EXPECT_NEAR(bounds.origin.y, expected.origin.y, 1e-9);
+    EXPECT_NEAR(bounds.size.width, expected.size.width, 1e-9);
+    EXPECT_NEAR(bounds.size.height, expected.size.height, 1e-9);
 }
 
 QString imageElement(const QString& attributes, const QByteArray& png)
@@ -235,6 +246,86 @@ TEST(SVGImportUse, TheUsesPropertiesReachOnlyItsOwnCopy)
         << "a later direct build is the element's own";
 }
 
+TEST(SVGImportUse, ACopyKeepsWhatTheElementGivesItself)
+{
+    SVGImportRead read(svgDocument(
+        "<defs><rect id='r' width='10' height='10' stroke='black' stroke-width='4'/></defs>"
+        "<use id='u' xlink:href='#r' fill='red' stroke='blue' stroke-width='1'/>"));
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    const auto copy = builtShape(read, "u");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->fillColor(), KRVFill(pf::Color(1, 0, 0)));
+    EXPECT_EQ(copy->strokeColor(), pf::Color(0, 0, 0));
+    ASSERT_TRUE(copy->lineWidthItem());
+    EXPECT_NEAR(copy->lineWidthItem()->lineWidth(), 4 * 25.4 / 72, 1e-9);
+}
+
+TEST(SVGImportUse, ASymbolDrawsOnlyThroughAUseInTheViewportItGives)
+{
+    SVGImportRead read(
+        svgDocument("<symbol id='s' viewBox='0 0 10 10'><circle cx='5' cy='5' r='5'/></symbol>"
+                    "<use id='u' xlink:href='#s' x='20' y='30' width='60' height='40'/>"));
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_FALSE(builtShape(read, "s")) << "where it stands it draws nothing";
+    EXPECT_EQ(read.general->sectionManager()->items()[1]->shapes().size(), 1u);
+    // The view box fits into 60 × 40 at the middle: the circle of 40 at (10, 0) in the
+    // viewport, clipped to the viewport.
+    const auto clipped = std::dynamic_pointer_cast<KRVGroup>(builtShape(read, "u"));
+    ASSERT_TRUE(clipped);
+    EXPECT_EQ(clipped->drawMode(), KRVGroupDrawModeClip);
+    ASSERT_EQ(clipped->children().size(), 2u);
+    expectBounds(*clipped->children()[0], {{30, 30, 0}, {40, 40}});
+    expectBounds(*clipped->children()[1], {{20, 30, 0}, {60, 40}});
+}
+
+TEST(SVGImportUse, ANestedSvgIsAViewportThatAUseMaySizeAnew)
+{
+    SVGImportRead read(
+        svgDocument("<svg id='n' x='10' y='20' width='40' height='20' viewBox='0 0 4 2'>"
+                    "<rect width='4' height='2'/></svg>"
+                    "<use id='u' xlink:href='#n' x='100' width='20' height='10'/>"));
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    ASSERT_EQ(read.general->sectionManager()->items()[1]->shapes().size(), 2u);
+    const auto own = std::dynamic_pointer_cast<KRVGroup>(builtShape(read, "n"));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->drawMode(), KRVGroupDrawModeClip);
+    expectBounds(*own, {{10, 20, 0}, {40, 20}});
+    // The use's size, at the svg's place moved by the use.
+    expectBounds(*builtShape(read, "u"), {{110, 20, 0}, {20, 10}});
+}
+
+TEST(SVGImportUse, AViewBoxFitsItsViewportAsTheAspectRatioSays)
+{
+    // The box 0 0 20 10 into the viewport 10 20 40 40: where its corners land.
+    struct Row {
+        const char* aspect;
+        QPointF topLeft, bottomRight;
+    };
+    const Row rows[] = {
+        {"", {10, 30}, {50, 50}},
+        {"xMidYMid meet", {10, 30}, {50, 50}},
+        {"xMinYMin", {10, 20}, {50, 40}},
+        {"xMaxYMax meet", {10, 40}, {50, 60}},
+        {"xMidYMid slice", {-10, 20}, {70, 60}},
+        {"xMinYMid slice", {10, 20}, {90, 60}},
+        {"xMaxYMin slice", {-30, 20}, {50, 60}},
+        {"none", {10, 20}, {50, 60}},
+        {"defer none", {10, 20}, {50, 60}},
+        {"unknown words", {10, 30}, {50, 50}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.aspect);
+        const pf::AffineTransform fit = SVGViewBoxTransform(
+            {{0, 0}, {20, 10}}, QRectF(10, 20, 40, 40), QString::fromLatin1(row.aspect));
+        const QPointF topLeft = fit.transformPoint(QPointF(0, 0));
+        const QPointF bottomRight = fit.transformPoint(QPointF(20, 10));
+        EXPECT_NEAR(topLeft.x(), row.topLeft.x(), 1e-9);
+        EXPECT_NEAR(topLeft.y(), row.topLeft.y(), 1e-9);
+        EXPECT_NEAR(bottomRight.x(), row.bottomRight.x(), 1e-9);
+        EXPECT_NEAR(bottomRight.y(), row.bottomRight.y(), 1e-9);
+    }
+}
+
 TEST(SVGImportUse, UsesOfThemselvesEndAndTooManyCopiesRefuseTheRead)
 {
     SVGImportRead loops(svgDocument("<use id='self' xlink:href='#self'/>"
@@ -246,9 +337,11 @@ TEST(SVGImportUse, UsesOfThemselvesEndAndTooManyCopiesRefuseTheRead)
     ASSERT_TRUE(group);
     EXPECT_EQ(group->children().size(), 1u) << "the use of its own group gives nothing there";
 
-    // Four uses of each level, ten levels deep: a million copies of the rect.
+    // Four uses of each level, nine levels deep, from a file of 1.3 KB: a quarter of a
+    // million copies. Refused before any is made, with the reason, and so are the same
+    // levels in markers, clip paths and pattern tiles.
     QString body = QStringLiteral("<defs><rect id='l0' width='1' height='1'/>");
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= 9; ++level) {
         body += QStringLiteral("<g id='l%1'>").arg(level);
         for (int i = 0; i < 4; ++i)
             body += QStringLiteral("<use xlink:href='#l%1' x='%2'/>").arg(level - 1).arg(i);
@@ -259,15 +352,39 @@ TEST(SVGImportUse, UsesOfThemselvesEndAndTooManyCopiesRefuseTheRead)
     const auto general = SVGFileReader::generalManagerFromNewFileTemplate(nullptr, error);
     ASSERT_TRUE(general) << error.toStdString();
     const std::size_t widths = general->lineWidthManager()->items().size();
-    const QString uses = body + QStringLiteral("<use xlink:href='#l10' stroke-width='3'/>");
-    // Nine levels in a marker on five vertices make as many.
-    const QString markers =
-        body + QStringLiteral("<marker id='m'><use xlink:href='#l9'/></marker>"
-                              "<polyline points='0,0 1,0 2,0 3,0 4,0' stroke-width='3' "
-                              "marker-start='url(#m)' marker-mid='url(#m)' marker-end='url(#m)'/>");
-    for (const QString& file : {uses, markers}) {
-        EXPECT_FALSE(SVGFileReader::readGroupFromData(svgDocument(file).toUtf8(), *general, error));
-        EXPECT_TRUE(error.contains("1000000 shapes")) << error.toStdString();
+    struct Row {
+        const char* name;
+        const char* body;
+    };
+    const Row refused[] = {
+        {"a use", "<use xlink:href='#l9' stroke-width='3'/>"},
+        {"markers on five vertices",
+         "<marker id='m'><use xlink:href='#l8'/></marker>"
+         "<polyline points='0,0 1,0 2,0 3,0 4,0' stroke-width='3' marker-start='url(#m)' "
+         "marker-mid='url(#m)' marker-end='url(#m)'/>"},
+        {"a clip path named twice",
+         "<clipPath id='c'><use xlink:href='#l8'/></clipPath>"
+         "<rect width='1' height='1' clip-path='url(#c)' stroke-width='3'/>"
+         "<rect width='1' height='1' clip-path='url(#c)'/>"},
+        {"a pattern's tile",
+         "<defs><pattern id='p' width='1' height='1'><use xlink:href='#l9'/></pattern></defs>"
+         "<rect width='1' height='1' fill='url(#p)' stroke-width='3'/>"},
+    };
+    for (const Row& row : refused) {
+        SCOPED_TRACE(row.name);
+        const QString file = svgDocument(body + QString::fromLatin1(row.body));
+        EXPECT_FALSE(SVGFileReader::readGroupFromData(file.toUtf8(), *general, error));
+        EXPECT_TRUE(error.contains("more than 100000 copies")) << error.toStdString();
         EXPECT_EQ(general->lineWidthManager()->items().size(), widths);
     }
+    // Seven levels make some forty thousand copies.
+    EXPECT_TRUE(SVGFileReader::readGroupFromData(
+        svgDocument(body + "<use xlink:href='#l7'/>").toUtf8(), *general, error))
+        << error.toStdString();
+    // Shapes written out one by one are no copies, however many.
+    QString many;
+    for (int i = 0; i <= SVGUnArchiveManager::maximumCopyCount; ++i)
+        many += QStringLiteral("<rect width='1' height='1'/>");
+    EXPECT_TRUE(SVGFileReader::readGroupFromData(svgDocument(many).toUtf8(), *general, error))
+        << error.toStdString();
 }

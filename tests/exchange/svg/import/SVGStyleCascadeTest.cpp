@@ -159,16 +159,23 @@ TEST(SVGStyleCascade, PropertiesComeFromTheElementItsParentsAndItsUse)
     }
 }
 
-TEST(SVGStyleCascade, TheInstantiatingUseComesLast)
+TEST(SVGStyleCascade, AnElementAUseDrawsInheritsFromTheUseInsteadOfItsParent)
 {
     const SVGImportRead read(
         svgDocument("<defs><g id='d' stroke='red'><rect id='r'/></g></defs>"
-                    "<use id='u' xlink:href='#d' fill='blue' stroke='green'/>"));
+                    "<g fill='yellow' stroke-width='4'><circle id='c' stroke='black'/></g>"
+                    "<g stroke-width='2'><use id='u' xlink:href='#d' fill='blue' "
+                    "stroke='green'/></g>"));
     ASSERT_TRUE(read.ok);
     EXPECT_TRUE(read.property("r", "fill").isNull());
-    read.graphic("r").setXLinker(&read.graphic("u"));
+    read.graphic("d").setXLinker(&read.graphic("u"));
     EXPECT_EQ(read.property("r", "fill"), "blue");
-    EXPECT_EQ(read.property("r", "stroke"), "red");
+    EXPECT_EQ(read.property("r", "stroke"), "red") << "the group's own, inside the copy";
+    EXPECT_EQ(read.property("r", "stroke-width"), "2");
+    read.graphic("c").setXLinker(&read.graphic("u"));
+    EXPECT_EQ(read.property("c", "fill"), "blue") << "not its own parent's yellow";
+    EXPECT_EQ(read.property("c", "stroke"), "black");
+    EXPECT_EQ(read.property("c", "stroke-width"), "2");
 }
 
 TEST(SVGStyleCascade, AUseInstantiatingItsOwnAncestorEndsTheWalk)
