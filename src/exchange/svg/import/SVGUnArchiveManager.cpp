@@ -108,8 +108,9 @@ std::shared_ptr<KRVLineWidthItem> SVGUnArchiveManager::addStrokeWidth(const QStr
     if (!widths || !svgScanNumber(trimmed, end))
         return nullptr;
     const double widthMm = svgValue(trimmed) * SVGParse_value::millimetresPerPoint;
+    noteWidthsAtStart(*widths);
     if (!m_addsLineWidths)
-        m_addsLineWidths = widths->items().empty();
+        m_addsLineWidths = *m_startedWithoutWidths;
 
     std::shared_ptr<KRVLineWidthItem> chosen;
     if (*m_addsLineWidths) {
@@ -145,11 +146,22 @@ std::shared_ptr<KRVLineWidthItem> SVGUnArchiveManager::addStrokeWidth(const QStr
     return chosen;
 }
 
+void SVGUnArchiveManager::noteWidthsAtStart(const KRVLineWidthManager& widths)
+{
+    if (!m_startedWithoutWidths)
+        m_startedWithoutWidths = widths.items().empty();
+}
+
 std::shared_ptr<KRVLineWidthItem>
-SVGUnArchiveManager::lineWidthItemOfNoWidth(KRVGeneralManager& general) const
+SVGUnArchiveManager::lineWidthItemOfNoWidth(KRVGeneralManager& general)
 {
     const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager();
-    if (!widths || m_addsLineWidths.value_or(false))
+    if (!widths)
+        return nullptr;
+    noteWidthsAtStart(*widths);
+    // Items the read adds go after the document's own, so the first item is still the
+    // document's, unless the document had none.
+    if (*m_startedWithoutWidths)
         return nullptr;
     return widths->lineWidthItemAtIndex(0);
 }

@@ -16,6 +16,7 @@
 
 class KRVDashItem;
 class KRVLineWidthItem;
+class KRVLineWidthManager;
 class KRVShape;
 class SVGParse;
 class SVGParse_delegate;
@@ -112,7 +113,7 @@ public:
     // The line width item of a stroke that gives no width: the document's first item as it
     // was before the read added any (none when it had none), never one added for a width met
     // earlier in the file.
-    std::shared_ptr<KRVLineWidthItem> lineWidthItemOfNoWidth(KRVGeneralManager& general) const;
+    std::shared_ptr<KRVLineWidthItem> lineWidthItemOfNoWidth(KRVGeneralManager& general);
     // The dash item for a stroke-dasharray text: lengths split at blanks and commas, each with
     // its unit, at most ten used. An item with the same lengths is reused, otherwise a new
     // one is added (its removal registered for undo). "none", an empty, negative, all-zero or
@@ -136,6 +137,8 @@ public:
     const SVGStyleSheet& svgStyles() const { return m_styles; }
 
 private:
+    void noteWidthsAtStart(const KRVLineWidthManager& widths);
+
     SVGParse_delegate* m_delegate = nullptr;
     QHash<QString, SVGParse*> m_gradientDic;
     QHash<QString, SVGParse*> m_filterDic;
@@ -143,8 +146,11 @@ private:
     QHash<QString, SVGParse*> m_markerDic;
     QHash<QString, std::shared_ptr<KRVLineWidthItem>> m_lineWidthDic;
     QHash<QString, std::shared_ptr<KRVDashItem>> m_dashDic;
-    // Whether the document had no line width items when the first width came.
+    // Whether each different width gets an item of its own (a new drawing, or a document
+    // that had no line width items when the first width came).
     std::optional<bool> m_addsLineWidths;
+    // Whether the document had no line width items when the read first looked at them.
+    std::optional<bool> m_startedWithoutWidths;
     SVGStyleSheet m_styles;
     long m_copyCount = 0;
     int m_copyDepth = 0;

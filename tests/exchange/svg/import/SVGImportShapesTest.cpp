@@ -362,29 +362,42 @@ TEST(SVGImportAttributes, AnAbsentWidthNeverTakesTheWidthOfTheElementBefore)
     const QString body = QStringLiteral("<path id='wide' d='M0 0 L10 0' stroke='black' "
                                         "stroke-width='10'/>"
                                         "<path id='plain' d='M0 5 L10 5' stroke='black'/>");
-    // The template has no line width items: the read adds one for each width it meets.
+    // Opened as a new drawing: the wide path gets a width of its own, the plain one the
+    // template's first width.
     SVGImportRead read(svgDocument(body));
     ASSERT_TRUE(read.ok) << read.error.toStdString();
-    const auto wide = shapeOf(read, "wide");
-    const auto plain = shapeOf(read, "plain");
-    ASSERT_TRUE(wide && plain);
-    ASSERT_TRUE(wide->lineWidthItem());
-    EXPECT_FALSE(plain->lineWidthItem()) << "the document had no first width";
-    EXPECT_EQ(read.general->lineWidthManager()->lineWidthItemAtIndex(0), wide->lineWidthItem());
+    const auto first = read.general->lineWidthManager()->lineWidthItemAtIndex(0);
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(shapeOf(read, "wide")->lineWidthItem()->lineWidth(), 10 * 25.4 / 72, 1e-9);
+    EXPECT_EQ(shapeOf(read, "plain")->lineWidthItem(), first);
 
-    // A document with widths of its own: its first one.
+    // Into a document with widths of its own: the nearest one, and its first one.
     QString error;
     const auto general = SVGFileReader::generalManagerFromNewFileTemplate(nullptr, error);
     ASSERT_TRUE(general) << error.toStdString();
+    const auto widths = general->lineWidthManager();
+    while (!widths->items().empty())
+        widths->removeLineWidthItemAtIndex(0);
     for (const double widthMm : {0.13, 3.5}) {
         auto item = std::make_shared<KRVLineWidthItem>();
         item->setLineWidth(widthMm);
-        general->lineWidthManager()->addLineWidthItem(item);
+        widths->addLineWidthItem(item);
     }
     SVGImportRead into(svgDocument(body), {}, general);
     ASSERT_TRUE(into.ok) << into.error.toStdString();
     EXPECT_DOUBLE_EQ(shapeOf(into, "wide")->lineWidthItem()->lineWidth(), 3.5);
     EXPECT_DOUBLE_EQ(shapeOf(into, "plain")->lineWidthItem()->lineWidth(), 0.13);
+
+    // Into a document without widths: the wide path's width is added, the plain path has
+    // none rather than the one just added.
+    const auto bare = SVGFileReader::generalManagerFromNewFileTemplate(nullptr, error);
+    ASSERT_TRUE(bare) << error.toStdString();
+    while (!bare->lineWidthManager()->items().empty())
+        bare->lineWidthManager()->removeLineWidthItemAtIndex(0);
+    SVGImportRead empty(svgDocument(body), {}, bare);
+    ASSERT_TRUE(empty.ok) << empty.error.toStdString();
+    EXPECT_TRUE(shapeOf(empty, "wide")->lineWidthItem());
+    EXPECT_FALSE(shapeOf(empty, "plain")->lineWidthItem()) << "the document had no first width";
 }
 
 TEST(SVGImportAttributes, ALetterTakesFontAnchorAndSpacing)
