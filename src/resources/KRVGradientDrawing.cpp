@@ -221,15 +221,18 @@ void KRVGradient::fillGradientPatternToBezierPath(const pf::BezierPath& path,
         return;
     const NSRect bounds = boundsOfPath(&path);
 
-    // The tiles live in display space: in a section sheet the anchor is the top-left corner
-    // of the bounds in the sheet's display coordinates, and the user space (the section's
-    // inner coordinates) is reached through the inverse of the sheet's display transform.
-    // The view's zoom and a bitmap's resolution are in the context's transform, so tiles
-    // grow with them and keep their place. Without a sheet the anchor is the bounds' origin
-    // in the user space.
+    // The tiles live in display space: in a section, drawn in its own tab or placed on the
+    // layout sheet, the anchor is the top-left corner of the bounds in the sheet's display
+    // coordinates, and the user space (the section's inner coordinates) is reached through
+    // the inverse of the section's display transform, so a tile is as big on the layout as in
+    // the section's tab. The view's zoom and a bitmap's resolution are in the context's
+    // transform, so tiles grow with them and keep their place. Without a section the anchor
+    // is the bounds' origin in the user space.
     QTransform tileToUser;
-    const std::shared_ptr<KRVSectionItem> section =
-        options.isKind(KRVDrawingView::Kind::Graphic) ? options.viewSection : nullptr;
+    const KRVSectionItem* section = options.drawnSection ? options.drawnSection
+                                    : options.isKind(KRVDrawingView::Kind::Graphic)
+                                        ? options.viewSection.get()
+                                        : nullptr;
     if (section) {
         const NSPoint anchor = section->convertPointToDisplayFromInner(
             KRVMakePoint(bounds.origin.x, bounds.origin.y + bounds.size.height));

@@ -55,7 +55,8 @@ void KRVSectionItem::drawShapesInRect(NSRect rect, const KRVDrawingView* view) c
     QPainterPath clipPath;
     clipPath.addRect(inner.origin.x, inner.origin.y, inner.size.width, inner.size.height);
     const std::shared_ptr<KRVGeneralManager> general = generalManager();
-    const KRVDrawingOptions options = KRVDrawingOptions::make(general.get(), view);
+    KRVDrawingOptions options = KRVDrawingOptions::make(general.get(), view);
+    options.drawnSection = this;
     // Every shape starts from the same state: set up once, and each shape's save and restore
     // costs the painter nothing unless the shape changes more than colours.
     context->saveGraphicsState();

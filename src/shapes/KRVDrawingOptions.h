@@ -50,6 +50,9 @@ struct KRVDrawingOptions {
     // The section the view shows, and its tab's zoom.
     std::shared_ptr<KRVSectionItem> viewSection;
     double viewSectionZoom = 1;
+    // The section whose shapes are being drawn: the view's own in a section tab, each placed
+    // section in turn on the layout sheet; nullptr for shapes drawn outside a section.
+    const KRVSectionItem* drawnSection = nullptr;
     // Of the graphics context drawn into.
     bool drawingToScreen = false;
     bool antialias = false;

@@ -390,29 +390,35 @@ namespace {
 
 class GradientSheetView : public KRVDrawingView {
 public:
-    explicit GradientSheetView(std::shared_ptr<KRVSectionItem> section)
-        : m_section(std::move(section))
+    GradientSheetView(std::shared_ptr<KRVSectionItem> section, Kind kind)
+        : m_section(std::move(section)), m_kind(kind)
     {
     }
-    Kind drawingViewKind() const override { return Kind::Graphic; }
+    Kind drawingViewKind() const override { return m_kind; }
     std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
     double zoomFactor() const override { return 1; }
 
 private:
     std::shared_ptr<KRVSectionItem> m_section;
+    Kind m_kind;
 };
 
 // The shape (inner millimetres) drawn as a sheet at the zoom draws it: zoom, then the
 // section's display transform; the display origin is moved to `origin` so that the sheet's
-// part around the shape falls into the image.
+// part around the shape falls into the image. In the section's own tab, or placed on the
+// layout sheet, whose view shows another section.
 QImage drawnOnSheet(KRVGradient& gradient, const std::shared_ptr<KRVSectionItem>& section,
-                    double zoom, NSPoint origin, const pf::BezierPath& path)
+                    double zoom, NSPoint origin, const pf::BezierPath& path,
+                    KRVDrawingView::Kind kind = KRVDrawingView::Kind::Graphic)
 {
-    GradientSheetView view(section);
+    const bool onLayout = kind == KRVDrawingView::Kind::Layout;
+    const std::shared_ptr<KRVSectionItem> shown = onLayout ? KRVSectionItem::make() : section;
+    GradientSheetView view(shown, kind);
     KRVDrawingOptions options;
     options.view = &view;
-    options.viewKind = KRVDrawingView::Kind::Graphic;
-    options.viewSection = section;
+    options.viewKind = kind;
+    options.viewSection = shown;
+    options.drawnSection = section.get();
     return drawnInto({240, 240}, [&](pf::GraphicsContext& context) {
         context.concat(QTransform::fromScale(zoom, zoom));
         context.concat(QTransform::fromTranslate(-origin.x, -origin.y));
@@ -461,6 +467,12 @@ TEST(GradientPattern, OnASheetTheTileScalesWithTheZoomAndStaysAtTheTopLeftCorner
         EXPECT_NEAR(greenRows.front(), 240 - (topLeft.y - origin.y) * zoom, 1.0);
         for (size_t i = 1; i < greenRows.size(); ++i)
             EXPECT_NEAR(greenRows[i] - greenRows[i - 1], 10 * zoom, 1.0) << i;
+
+        // Placed on the layout sheet, the section's tiles are the same as in its tab (they
+        // were drawn in its millimetres, points per millimetre times too big).
+        EXPECT_EQ(
+            drawnOnSheet(*gradient, section, zoom, origin, path, KRVDrawingView::Kind::Layout),
+            image);
     }
 }
 
