@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
@@ -165,7 +166,8 @@ TEST_F(PreferencesPanel, TheBooleanEngineChosenIsTheOneTheCommandsRead)
 {
     const QString key = QStringLiteral("defaultGLOperation");
     KRVAppDelegate& app = KRVAppDelegate::sharedAppDelegate();
-    const QVariantMap kept = app.applicationDefault();
+    const auto restore =
+        qScopeGuard([&app, kept = app.applicationDefault()] { app.setApplicationDefault(kept); });
     for (const bool applicationChoice : {true, false}) {
         SCOPED_TRACE(applicationChoice);
         app.setApplicationDefault({{key, applicationChoice}});
@@ -194,7 +196,6 @@ TEST_F(PreferencesPanel, TheBooleanEngineChosenIsTheOneTheCommandsRead)
         panel.buttonAction(1);
         EXPECT_EQ(KRVGLCommand::usesOutlineEngine(), applicationChoice);
     }
-    app.setApplicationDefault(kept);
 }
 
 // The external boolean tool is typed as a program and its arguments, quoted where a word has
