@@ -82,8 +82,9 @@ public:
     static const QVariantMap& userDefaultDic();
     // Registers the table with the user defaults.
     static void initializeUserDefault(pf::UserDefaults& defaults);
-    // The user's own values of the table's keys are removed, so the defaults apply again;
-    // other keys are left alone.
+    // The user's own values of the table's keys, of the boolean engine's choice and of the
+    // external boolean tool are removed, so the defaults apply again; other keys are left
+    // alone.
     void removeObjectForAllKeys();
     // Empties the three caches below (flatness included, which is announced).
     void clearCacheUserDefaultValues();

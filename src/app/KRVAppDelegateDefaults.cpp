@@ -205,6 +205,10 @@ void KRVAppDelegate::removeObjectForAllKeys()
 {
     for (auto it = userDefaultDic().constBegin(); it != userDefaultDic().constEnd(); ++it)
         m_defaults.removeObjectForKey(it.key());
+    // Preferences without a registered default: the boolean engine goes back to the
+    // application's choice, and no external boolean tool is set.
+    for (const char* key : {"defaultGLOperation", "externalBooleanTool"})
+        m_defaults.removeObjectForKey(QString::fromLatin1(key));
 }
 
 void KRVAppDelegate::clearCacheUserDefaultValues()

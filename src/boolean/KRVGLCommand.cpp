@@ -170,9 +170,11 @@ std::optional<pf::BezierPath> KRVGLCommand::bezierPathForGB(KRVShape& shape)
 
 bool KRVGLCommand::usesOutlineEngine()
 {
-    return KRVAppDelegate::sharedAppDelegate()
-        .defaultValueForKey(QStringLiteral("defaultGLOperation"))
-        .toBool();
+    const QString key = QStringLiteral("defaultGLOperation");
+    const QVariant chosen = pf::UserDefaults::standardUserDefaults().objectForKey(key);
+    if (chosen.isValid())
+        return chosen.toBool();
+    return KRVAppDelegate::sharedAppDelegate().defaultValueForKey(key).toBool();
 }
 
 bool KRVGLCommand::takeOperands(KRVDrawingView* view)

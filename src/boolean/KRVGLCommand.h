@@ -18,9 +18,9 @@ class KRVShape;
 
 // The base of the boolean commands: the two selected closed shapes of a view, one engine
 // area each, one operation, the result rings built into polygons or splines with nested
-// holes, and the sources replaced by the results in one undo step. The application default
-// "defaultGLOperation" picks the outline engine (YES) or the command's other road (NO or
-// missing) afresh on every run.
+// holes, and the sources replaced by the results in one undo step. The preference
+// "defaultGLOperation" (the application default of that name until the user chooses) picks
+// the outline engine (YES) or the command's other road (NO or missing) afresh on every run.
 //
 // The first selected shape is the cutter: a subtraction takes it from the second.
 //
@@ -34,6 +34,10 @@ public:
     // The small turn about the centre that the other engine's road gives both operands
     // before it computes: 3.141596 degrees (not radians, not pi).
     static pf::AffineTransform transformFromCenter(KRVPoint centre);
+    // Whether "defaultGLOperation" picks the outline engine: the user's choice in the
+    // preferences, or until one is stored the application default of that name; a missing
+    // entry does not.
+    static bool usesOutlineEngine();
 
     // The outline engine's road: checks the selection (exactly two shapes, both areas; else
     // a beep and -1), builds the two areas, runs the operation named by the type ("add",
@@ -111,8 +115,6 @@ protected:
 private:
     using ActionMethod = long (KRVGLCommand::*)(const QString&, ShapeArray&, KRVDrawingView*);
 
-    // Whether "defaultGLOperation" picks the outline engine; a missing entry does not.
-    static bool usesOutlineEngine();
     // Takes the view and the two selected shapes as the operands; false (after a beep) unless
     // exactly two shapes are selected and both are areas.
     bool takeOperands(KRVDrawingView* view);

@@ -168,17 +168,24 @@ TEST(RegisteredDefaults, ShortCutTableSkipsBrokenEntriesAndKeysByKeyText)
     EXPECT_TRUE(manager.commandNameForShortCutKey(QStringLiteral("M")).isEmpty());
 }
 
-// The preferences panel's "restore defaults": the user's values of the table go, the cache
-// is emptied, and the defaults answer again; what the user keeps under other keys stays.
+// The preferences panel's "restore defaults": the user's values of the table go, and so do
+// the boolean engine's choice and the external tool; the cache is emptied, and the defaults
+// answer again; what the user keeps under other keys stays.
 TEST(DefaultsCache, RestoringDefaultsSparesForeignKeys)
 {
     PrivateDelegate app;
     app.defaults.setColor(pf::Color::blueColor(), QStringLiteral("handleColor"));
     app.defaults.setObject(QStringLiteral("mine"), QStringLiteral("someOtherProgramsKey"));
     app.defaults.setObject(QVariantList{}, QStringLiteral("shortCutKeys"));
+    // Chosen in the preferences, though nothing registers them.
+    app.defaults.setBool(false, QStringLiteral("defaultGLOperation"));
+    app.defaults.setObject(QStringList{"/usr/local/bin/booltool"},
+                           QStringLiteral("externalBooleanTool"));
     expectColor(app->handleColor(), pf::Color::blueColor());
 
     app->removeObjectForAllKeys();
+    EXPECT_FALSE(app.defaults.objectForKey(QStringLiteral("defaultGLOperation")).isValid());
+    EXPECT_FALSE(app.defaults.objectForKey(QStringLiteral("externalBooleanTool")).isValid());
     expectColor(app->handleColor(), pf::Color::blueColor()); // still cached
     app->clearCacheUserDefaultValues();
     expectColor(app->handleColor(), pf::Color(0.8, 0.2, 0.2, 1.0));

@@ -3,7 +3,11 @@
 #include "app/KRVAppDelegate.h"
 #include "boolean/KRVExternalBooleanToolMenu.h"
 #include "boolean/KRVGLOperationController.h"
+#include "commands/core/KRVCommand.h"
+#include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVMainMenuManager.h"
+#include "commands/core/KRVToolButton.h"
+#include "commands/core/KRVToolPanelController.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
@@ -16,6 +20,7 @@
 #include "ui/panels/KRVShortCutKeyEditPaletteController.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVSelectManager.h"
+#include "view/KRVSnapMark.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QAction>
@@ -146,7 +151,8 @@ TEST(ToolMenus, ItemsAreEnabledByTagWithADocumentWindowInFront)
         "changeCurrentLayer",
         "select",
     };
-    const QStringList withASelection{"cancelSelectedShapes", "selectElementOfShapes", "delete"};
+    const QStringList withASelection{"cancelSelectedShapes", "selectElementOfShapes", "delete",
+                                     "cutoffOperation"};
     for (const bool selected : {false, true}) {
         SCOPED_TRACE(selected ? "a shape selected" : "nothing selected");
         shown.selection().replaceSelectedShapes(selected ? ShapeList{shown.shapes[0]}
@@ -160,6 +166,75 @@ TEST(ToolMenus, ItemsAreEnabledByTagWithADocumentWindowInFront)
             shown.showMenuOf(*item);
             EXPECT_EQ(item->isEnabled(), selected || always.contains(name));
         }
+    }
+}
+
+// The cut along a picked line was once on no tool button and hard to find: the Modify menu
+// lists it after the boolean operations, and the tool panel's boolean button offers it. Either
+// way it becomes the tool, and a line picked in the view cuts the selected shape in two.
+TEST(ToolMenus, TheCutAlongALineIsInTheModifyMenuAndOnTheBooleanToolButton)
+{
+    const QString name = QStringLiteral("cutoffOperation");
+    KRVToolPanelController& panel = KRVToolPanelController::sharedToolPanelController();
+    KRVToolButton* booleans = nullptr;
+    for (KRVToolButton* button : panel.toolButtons())
+        if (button->cells().contains(QStringLiteral("addGLOperation")))
+            booleans = button;
+    ASSERT_TRUE(booleans);
+    const int cell = int(booleans->cells().indexOf(name));
+    ASSERT_GE(cell, 0) << "beside the boolean operations";
+    ASSERT_TRUE(booleans->isCellAvailable(cell));
+
+    const struct {
+        const char* way;
+        std::function<void(ToolMenuWindow&)> choose;
+    } rows[] = {
+        {"the menu item", [&](ToolMenuWindow& shown) { shown.toolItem(name)->trigger(); }},
+        {"the tool button",
+         [&](ToolMenuWindow&) {
+             panel.window().show();
+             booleans->setSelectCell(cell);
+             QTest::mouseClick(booleans, Qt::LeftButton);
+             panel.close();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.way);
+        ToolMenuWindow shown;
+        QAction* item = shown.toolItem(name);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->text(), QStringLiteral("Cut Along a Line"));
+        QAction* union_ = shown.toolItem(QStringLiteral("addGLOperation"));
+        ASSERT_TRUE(union_);
+        EXPECT_EQ(item->associatedObjects(), union_->associatedObjects()) << "the same menu";
+
+        shown.selection().replaceSelectedShapes({shown.shapes[0]});
+        KRVCommandManager& commands = shown.app.commandManager();
+        commands.changeCurrentCommandFromName(QStringLiteral("select"));
+        row.choose(shown);
+        const auto tool = commands.currentCommand();
+        ASSERT_TRUE(tool);
+        ASSERT_EQ(tool->commandName(), name);
+
+        // The second rectangle's left edge, stretched down through the first.
+        KRVSnappedShape edge;
+        edge.object = shown.shapes[1].get();
+        edge.objType = KRVSnappedTypeLine;
+        edge.p[0] = {5, -5, 0};
+        edge.p[1] = {5, 15, 0};
+        KRVSnappedStack& stack = shown.view().snapMark()->snappedStack();
+        stack.clearSnappedShapes();
+        stack.setNewSnappedShape(edge, KRVRect{{-1e6, -1e6, 0}, {2e6, 2e6}});
+        tool->actionCommandWithEvent(nullptr, &shown.view());
+
+        const ShapeList after = shown.section->shapes();
+        ASSERT_EQ(after.size(), 4u);
+        EXPECT_EQ(std::count(after.begin(), after.end(), shown.shapes[0]), 0) << "cut";
+        const auto& pieces = shown.selection().selectedShapes();
+        ASSERT_TRUE(pieces);
+        EXPECT_EQ(pieces->size(), 2u);
+        EXPECT_TRUE(shown.document->undoManager()->canUndo());
+        commands.changeCurrentCommandFromName(QStringLiteral("select"));
     }
 }
 

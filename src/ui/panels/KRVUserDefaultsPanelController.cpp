@@ -2,6 +2,7 @@
 
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
+#include "boolean/KRVGLCommand.h"
 #include "platform/ApplicationOwned.h"
 #include "platform/PlainArchiver.h"
 #include "platform/UserDefaults.h"
@@ -27,12 +28,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +62,25 @@ std::optional<pf::Color> colorFromData(const QVariant& value)
     if (!error.isEmpty() || color.typeId() != qMetaTypeId<pf::Color>())
         return std::nullopt;
     return color.value<pf::Color>();
+}
+
+const QString booleanEngineKey = QStringLiteral("defaultGLOperation");
+const QString externalToolKey = QStringLiteral("externalBooleanTool");
+
+// A program and its arguments as one line that QProcess::splitCommand reads back: a word
+// with spaces or quotes in double quotes, each quote in it written three times. An empty
+// word shows as "" (which reads back as no word).
+QString commandLineText(const QStringList& words)
+{
+    QStringList shown;
+    for (QString word : words) {
+        const bool quoted = word.isEmpty() || std::any_of(word.cbegin(), word.cend(), [](QChar c) {
+                                return c.isSpace() || c == u'"';
+                            });
+        word.replace(u'"', QStringLiteral("\"\"\""));
+        shown.append(quoted ? u'"' + word + u'"' : word);
+    }
+    return shown.join(u' ');
 }
 
 const QStringList& pageIdentifiers()
@@ -256,7 +279,47 @@ QWidget* KRVUserDefaultsPanelController::buildGeneralPage()
                                : KRVRealTextField::numberText(value.toDouble()));
         });
     }
+    addBooleanOperationRows(*page, *form);
     return page;
+}
+
+void KRVUserDefaultsPanelController::addBooleanOperationRows(QWidget& page, QFormLayout& form)
+{
+    // The first item is the outline engine ("defaultGLOperation" YES).
+    auto* engines = new QComboBox(&page);
+    engines->setObjectName(booleanEngineKey);
+    engines->addItem(QStringLiteral("The first engine (crossings found on the curves)"));
+    engines->addItem(QStringLiteral("The second engine (points rounded to a fine grid)"));
+    form.addRow(QStringLiteral("Boolean operations run on"), engines);
+    QObject::connect(engines, &QComboBox::currentIndexChanged, engines, [this](int index) {
+        if (index >= 0)
+            setTemporaryValue(booleanEngineKey, index == 0);
+    });
+    // Until the user chooses, the application's own choice.
+    m_showValues.push_back([this, engines] {
+        const QVariant chosen =
+            m_temporaryDict ? m_temporaryDict->value(booleanEngineKey) : QVariant();
+        const bool outline = chosen.isValid() ? chosen.toBool() : KRVGLCommand::usesOutlineEngine();
+        engines->setCurrentIndex(outline ? 0 : 1);
+    });
+
+    // Stored as the program and its arguments, a list; the tool runs without a shell.
+    auto* tool = new QLineEdit(&page);
+    tool->setObjectName(externalToolKey);
+    tool->setPlaceholderText(QStringLiteral("Program and its arguments"));
+    form.addRow(QStringLiteral("External boolean tool"), tool);
+    QObject::connect(tool, &QLineEdit::textChanged, tool, [this](const QString& text) {
+        const QStringList words = QProcess::splitCommand(text);
+        setTemporaryValue(externalToolKey, words.isEmpty() ? QVariant() : QVariant(words));
+    });
+    m_showValues.push_back([this, tool] {
+        const QVariant value =
+            m_temporaryDict ? m_temporaryDict->value(externalToolKey) : QVariant();
+        // An older single program path is one word.
+        tool->setText(commandLineText(value.typeId() == QMetaType::QString
+                                          ? QStringList{value.toString()}
+                                          : value.toStringList()));
+    });
 }
 
 QWidget* KRVUserDefaultsPanelController::buildFontAndColorPage()

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QDialog;
+class QFormLayout;
 class QStackedWidget;
 class QTableWidget;
 class QToolBar;
@@ -68,6 +69,8 @@ public:
 private:
     void build();
     QWidget* buildGeneralPage();
+    // The boolean operations' engine and the external boolean tool (program and arguments).
+    void addBooleanOperationRows(QWidget& page, QFormLayout& form);
     QWidget* buildFontAndColorPage();
     QWidget* buildValuesPage();
     // Shows the copy's values in the controls.

@@ -1,6 +1,9 @@
 #include "annotations/KRVLetter.h"
+#include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
+#include "boolean/KRVGLCommand.h"
+#include "boolean/KRVGLOperationController.h"
 #include "platform/PlainArchiver.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVSectionManager.h"
@@ -9,8 +12,10 @@
 #include "ui/panels/KRVUserDefaultsPanelController.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
@@ -153,6 +158,97 @@ TEST_F(PreferencesPanel, PlaceholderLettersFollowTheBlankValueSetting)
     panel.buttonAction(0);
     EXPECT_EQ(letter->realBounds().size.width, 0.0);
     documents.removeDocument(doc.document);
+}
+
+// The engine the boolean commands run on is chosen in the window; until the user chooses,
+// the application's default holds and the window shows it.
+TEST_F(PreferencesPanel, TheBooleanEngineChosenIsTheOneTheCommandsRead)
+{
+    const QString key = QStringLiteral("defaultGLOperation");
+    KRVAppDelegate& app = KRVAppDelegate::sharedAppDelegate();
+    const auto restore =
+        qScopeGuard([&app, kept = app.applicationDefault()] { app.setApplicationDefault(kept); });
+    for (const bool applicationChoice : {true, false}) {
+        SCOPED_TRACE(applicationChoice);
+        app.setApplicationDefault({{key, applicationChoice}});
+        defaults.removeObjectForKey(key);
+        // Not stored: the preferences' copy has no such key.
+        open({"letterStr"});
+        auto* engines = panel.window().findChild<QComboBox*>(key);
+        ASSERT_TRUE(engines);
+        EXPECT_EQ(engines->currentIndex(), applicationChoice ? 0 : 1);
+        EXPECT_EQ(KRVGLCommand::usesOutlineEngine(), applicationChoice);
+
+        engines->setCurrentIndex(applicationChoice ? 1 : 0);
+        panel.buttonAction(-1);
+        EXPECT_FALSE(defaults.objectForKey(key).isValid()) << "Cancel stores nothing";
+
+        open({"letterStr"});
+        engines->setCurrentIndex(applicationChoice ? 1 : 0);
+        panel.buttonAction(1);
+        EXPECT_EQ(defaults.objectForKey(key), QVariant(!applicationChoice));
+        EXPECT_EQ(KRVGLCommand::usesOutlineEngine(), !applicationChoice);
+
+        // Stored, it shows, and choosing again changes it back.
+        open({key});
+        EXPECT_EQ(engines->currentIndex(), applicationChoice ? 1 : 0);
+        engines->setCurrentIndex(applicationChoice ? 0 : 1);
+        panel.buttonAction(1);
+        EXPECT_EQ(KRVGLCommand::usesOutlineEngine(), applicationChoice);
+    }
+}
+
+// The external boolean tool is typed as a program and its arguments, quoted where a word has
+// spaces, and stored as the list of words the tool is run with (no shell reads the line).
+TEST_F(PreferencesPanel, TheExternalToolFieldStoresTheProgramAndItsArgumentsAsWords)
+{
+    const QString key = QStringLiteral("externalBooleanTool");
+    const struct {
+        const char* name;
+        QVariant stored;
+        const char* shown;
+        QStringList words;
+    } rows[] = {
+        {"a program alone",
+         QStringList{"/usr/local/bin/booltool"},
+         "/usr/local/bin/booltool",
+         {"/usr/local/bin/booltool"}},
+        {"words with spaces and quotes",
+         QStringList{"/opt/my tools/bool", "--mode", "a b", "say \"hi\"", "\""},
+         R"("/opt/my tools/bool" --mode "a b" "say """hi"""" """"")",
+         {"/opt/my tools/bool", "--mode", "a b", "say \"hi\"", "\""}},
+        {"a single path as older settings keep it",
+         QString("/opt/my tools/bool"),
+         R"("/opt/my tools/bool")",
+         {"/opt/my tools/bool"}},
+        {"what a shell would read is only words",
+         QStringList{"tool;", "rm", "$(x)", "|", "y"},
+         "tool; rm $(x) | y",
+         {"tool;", "rm", "$(x)", "|", "y"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        defaults.setObject(row.stored, key);
+        open({key});
+        auto* field = panel.window().findChild<QLineEdit*>(key);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), QString::fromUtf8(row.shown));
+        EXPECT_EQ(KRVGLOperationController::externalTool(), row.words);
+
+        // Typed again as shown, with one more argument: the words read back.
+        field->setText(field->text() + QStringLiteral(" last"));
+        panel.buttonAction(1);
+        const QStringList typed = row.words + QStringList{"last"};
+        EXPECT_EQ(defaults.objectForKey(key).toStringList(), typed);
+        EXPECT_EQ(KRVGLOperationController::externalTool(), typed);
+    }
+
+    // Emptied, no tool is set.
+    open({key});
+    panel.window().findChild<QLineEdit*>(key)->setText(QStringLiteral("  "));
+    panel.buttonAction(1);
+    EXPECT_FALSE(defaults.objectForKey(key).isValid());
+    EXPECT_TRUE(KRVGLOperationController::externalTool().isEmpty());
 }
 
 } // namespace
