@@ -437,27 +437,16 @@ std::shared_ptr<KRVCurves> cubicCircle(double cx, double cy, double r)
                       {{{cx - k, cy - r, 0}, {cx, cy - r, 0}, {cx + k, cy - r, 0}}}});
 }
 
-double polygonRingArea(const KRVVertexes& ring)
-{
-    const auto& p = ring.vertexes();
-    double sum = 0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        const KRVPoint a = p[i], b = p[(i + 1) % p.size()];
-        sum += a.x * b.y - b.x * a.y;
-    }
-    return std::abs(sum / 2);
-}
-
 // The area the built shapes cover: each outline less its holes.
 double coveredArea(const ShapeArray& shapes)
 {
     double area = 0;
     for (const auto& shape : shapes) {
         if (const auto* polygon = dynamic_cast<const KRVPolygon*>(shape.get())) {
-            area += polygonRingArea(*polygon->outLine());
+            area += std::abs(boolean_test::shoelace(polygon->outLine()->vertexes()));
             if (polygon->insideLines())
                 for (const auto& hole : *polygon->insideLines())
-                    area -= polygonRingArea(*hole);
+                    area -= std::abs(boolean_test::shoelace(hole->vertexes()));
         } else if (const auto* spline = dynamic_cast<const KRVSpline*>(shape.get())) {
             area += std::abs(boolean_test::ringArea(*spline->outCurve()));
             for (const auto& hole : spline->insideCurves())
