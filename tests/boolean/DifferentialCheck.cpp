@@ -489,18 +489,22 @@ double perimeter(const Operand& operand)
 }
 
 // How much the BO engine's grid may move the area: each vertex of the answer that is no
-// vertex of an operand (a crossing) by a grid step along its two edges.
+// vertex of an operand (a crossing) by a grid step along its two edges. A vertex is told by
+// its place to a millionth, as the engine hands the operands' vertices on through arithmetic.
 double gridAllowance(const std::vector<Ring>& answerRings, const std::vector<const Ring*>& inputs)
 {
-    std::set<std::pair<double, double>> known;
+    const auto key = [](KRVPoint p) {
+        return std::pair{std::llround(p.x * 1e6), std::llround(p.y * 1e6)};
+    };
+    std::set<std::pair<long long, long long>> known;
     for (const Ring* ring : inputs)
         for (const KRVPoint& p : *ring)
-            known.insert({p.x, p.y});
+            known.insert(key(p));
     double allowance = 0;
     for (const Ring& ring : answerRings)
         for (std::size_t i = 0; i < ring.size(); ++i) {
             const KRVPoint p = ring[i];
-            if (known.count({p.x, p.y}))
+            if (known.count(key(p)))
                 continue;
             const KRVPoint before = ring[(i + ring.size() - 1) % ring.size()];
             const KRVPoint after = ring[(i + 1) % ring.size()];

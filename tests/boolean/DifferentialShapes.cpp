@@ -244,6 +244,10 @@ std::vector<PolygonPair> wavyPairs()
                           uniform(random, 0.5, 2));
         pairs.push_back({named("wavy", seed, "n " + std::to_string(n)), {a}, {b}});
     }
+    // The benchmark's scene at the size where one engine once lost its way.
+    pairs.push_back({"wavy as the benchmark has it, n 5000",
+                     {wavyRing(5000, 0, 0, 100, 5, 0)},
+                     {wavyRing(5000, 40, 10, 100, 5, 1)}});
     return pairs;
 }
 
