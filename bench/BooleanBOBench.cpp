@@ -1,7 +1,8 @@
-// The BO engine: union and intersection on the outline engine's shapes (wavy circles as
-// polygons of 10,000 vertices and as splines of 1,000 cubics, two 10,000-gon circles, two
-// circles of four cubics), each row beside the same peer as there (the polygon clipping
-// library for polygons, the Bezier path library for curves) and reporting both areas; then
+// The BO engine ("BO/…" rows): union and intersection on the outline engine's shapes (wavy
+// circles as polygons of 10,000 vertices and as splines of 1,000 cubics, growing wavy
+// polygons of 1,250 to 20,000 vertices, two 10,000-gon circles, two circles of four cubics),
+// each row beside the same peer as there (the polygon clipping library for polygons, the
+// Bezier path library for curves) and ending in an error when the areas disagree; then
 // the crossing pass on its own, the per-segment set-up (implicit coefficients and pole points
 // of 100,000 cubics) and one crossing of a cubic with a line through its implicit equation.
 
@@ -28,7 +29,7 @@ std::vector<std::shared_ptr<KRVCurves>> boOperation(const Operands& shapes, Oper
     return areaOperation<BOArea>(shapes, op, curve);
 }
 
-const bool operationRows = registerOperationRows(&boOperation);
+const bool engineRows = registerOperationRows("BO", &boOperation);
 
 void boCrossingPass(benchmark::State& state, Operands (*make)())
 {

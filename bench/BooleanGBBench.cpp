@@ -1,10 +1,11 @@
-// The outline boolean engine: union and intersection of two wavy circles (r = 100 +
-// 5 sin(kθ + φ), the second at (40, 10) with φ = 1) as polygons of 10,000 vertices and as
-// splines of 1,000 cubics, of two 10,000-gon circles (r = 100, 50 apart) and of two circles
-// of four cubics (r = 50, 30 apart). Each polygon row is measured beside the polygon
-// clipping library (integer coordinates at 0.001 mm), each curve row beside the Bezier path
-// library; every row reports the area of its result and the peer's (they agree within
-// 1e-3 relative). The crossing pass and the building of the two areas are measured on
+// The outline boolean engine ("GB/…" rows): union and intersection of two wavy circles
+// (r = 100 + 5 sin(kθ + φ), the second at (40, 10) with φ = 1) as polygons of 10,000 vertices
+// and as splines of 1,000 cubics, of the same as polygons of 1,250 to 20,000 vertices with
+// n / 50 waves, of two 10,000-gon circles (r = 100, 50 apart) and of two circles of four
+// cubics (r = 50, 30 apart). Each polygon row is measured beside the polygon clipping
+// library (integer coordinates at 0.001 mm, the "peer/…" rows), each curve row beside the
+// Bezier path library; a row whose area is not the peer's within 1e-3 relative ends in an
+// error. The crossing pass and the building of the two areas are measured on
 // their own: the pass has to stay a small part of the operation, which begins with it.
 
 #include "boolean/gb/GBArea.h"
@@ -16,7 +17,7 @@ namespace bench_BooleanGB {
 
 using namespace boolean_bench;
 
-const bool operationRows = registerOperationRows(&areaOperation<GBArea>);
+const bool engineRows = registerOperationRows("GB", &areaOperation<GBArea>);
 
 void gbCrossingPass(benchmark::State& state, Operands (*make)())
 {
@@ -51,7 +52,6 @@ void building(benchmark::State& state, Operands (*make)())
         benchmark::DoNotOptimize(b->vectors().front()->countOfSegments());
     }
 }
-
 
 BENCHMARK_CAPTURE(gbCrossingPass, polygons_10000, polygons)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(building, polygons_10000, polygons)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,13 @@
 #pragma once
 
 // The shapes the boolean engines' benchmarks share (wavy circles r = 100 + wave sin(kθ + φ) as
-// polygons of 10,000 vertices and as splines of 1,000 cubics, fine polygon circles and circles
-// of four cubics), the exact area of read-out rings, and the two peers they are measured
-// beside: a polygon clipping library and a Bezier path library.
+// polygons of 10,000 vertices and as splines of 1,000 cubics, wavy polygons of 1,250 to
+// 20,000 vertices with a wave every 50, fine polygon circles and circles of four cubics), the
+// exact area of read-out rings, and the two peers they are measured beside: a polygon
+// clipping library and a Bezier path library. Each engine's rows are named after it
+// ("GB/polygonOperation/union_wavy_10000", "BO/…"), the peers' rows once ("peer/…").
 
+#include "boolean/KRVBooleanFailure.h"
 #include "curves/KRVAnchor.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
@@ -18,8 +21,12 @@
 #include <benchmark/benchmark.h>
 #include <clipper.hpp>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,26 +246,17 @@ inline double curvePeerOperation(const Geom::PathVector& a, const Geom::PathVect
     return curvePeerArea(op == Union ? graph.getUnion() : graph.getIntersection());
 }
 
-inline void reportAreas(benchmark::State& state, double mine, double peer)
-{
-    state.counters["area"] = mine;
-    state.counters["peer_area"] = peer;
-    state.counters["agree"] = std::abs(mine - peer) <= 1e-3 * std::abs(peer) ? 1 : 0;
-}
-
 // One engine's operation on the two shapes, its result read out as rings.
 using EngineOperation = std::vector<std::shared_ptr<KRVCurves>> (*)(const Operands&, Operation,
                                                                     bool curve);
 
 struct OperationRow {
-    const char* name;
-    Operands (*make)();
+    std::string name;
+    std::function<Operands()> make;
     Operation op;
     bool curve;
 };
 
-// The engine's operation, building its areas included as the commands run it, with the
-// peer's area beside it.
 // One operation of an engine whose areas are made from shapes: both engines answer the same
 // calls.
 template <class Area>
@@ -274,59 +272,110 @@ std::vector<std::shared_ptr<KRVCurves>> areaOperation(const Operands& shapes, Op
     return a->krvCurvesArray();
 }
 
+inline double peerArea(const Operands& shapes, const OperationRow& row)
+{
+    return row.curve
+               ? curvePeerOperation(curvePeerPaths(*shapes.a), curvePeerPaths(*shapes.b), row.op)
+               : polygonPeerOperation(peerPath(*shapes.a), peerPath(*shapes.b), row.op);
+}
+
+// The engine's operation, building its areas included as the commands run it. Its area
+// has to agree with the peer's within 1e-3 relative (the polygon peer rounds to 0.001 mm):
+// a row that disagrees ends in an error that gives both areas and the time of one round,
+// so that a run shows it and the timing still reads.
 inline void engineRow(benchmark::State& state, EngineOperation engine, const OperationRow& row)
 {
     const Operands shapes = row.make();
     double area = 0;
-    for (auto _ : state)
-        area = areaOfRings(engine(shapes, row.op, row.curve));
-    const double peer =
-        row.curve ? curvePeerOperation(curvePeerPaths(*shapes.a), curvePeerPaths(*shapes.b), row.op)
-                  : polygonPeerOperation(peerPath(*shapes.a), peerPath(*shapes.b), row.op);
-    reportAreas(state, area, peer);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        for (auto _ : state)
+            area = areaOfRings(engine(shapes, row.op, row.curve));
+    } catch (const KRVBooleanFailure& failure) {
+        state.SkipWithError((std::string("the engine failed: ") + failure.what()).c_str());
+        return;
+    }
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
+    const double peer = peerArea(shapes, row);
+    state.counters["area"] = area;
+    state.counters["peer_area"] = peer;
+    if (!(std::abs(area - peer) <= 1e-3 * std::abs(peer))) {
+        char message[160];
+        std::snprintf(message, sizeof message,
+                      "area %.6g where the peer has %.6g (%.3g ms a round)", area, peer,
+                      spent.count() /
+                          double(std::max<benchmark::IterationCount>(1, state.iterations())));
+        state.SkipWithError(message);
+    }
 }
 
 // The peer on the same shapes, its input made from the shapes in every round.
-inline void peerRow(benchmark::State& state, EngineOperation engine, const OperationRow& row)
+inline void peerRow(benchmark::State& state, const OperationRow& row)
 {
     const Operands shapes = row.make();
     double area = 0;
-    for (auto _ : state) {
-        if (row.curve) {
-            area = curvePeerOperation(curvePeerPaths(*shapes.a), curvePeerPaths(*shapes.b), row.op);
-        } else {
-            const auto a = peerPath(*shapes.a), b = peerPath(*shapes.b);
-            area = polygonPeerOperation(a, b, row.op);
-        }
-    }
-    reportAreas(state, areaOfRings(engine(shapes, row.op, row.curve)), area);
+    for (auto _ : state)
+        area = peerArea(shapes, row);
+    state.counters["peer_area"] = area;
 }
 
-// Registers every operation row of the engine, each followed by its peer's.
-inline bool registerOperationRows(EngineOperation engine)
+// Two wavy circles of n vertices with n / 50 waves (50 vertices a wave), so that the
+// crossings grow with the size: the rows over n show the growth per doubling.
+inline Operands wavyOfSize(int n)
 {
-    static const OperationRow rows[] = {
-        {"union_wavy_10000", polygons, Union, false},
-        {"intersection_wavy_10000", polygons, Intersection, false},
-        {"union_circles_10000", polygonCircles, Union, false},
-        {"intersection_circles_10000", polygonCircles, Intersection, false},
-        {"union_circles_4", cubicCircles, Union, true},
-        {"intersection_circles_4", cubicCircles, Intersection, true},
-        {"union_wavy_1000", wavyCubics, Union, true},
-        {"intersection_wavy_1000", wavyCubics, Intersection, true},
-    };
-    for (const OperationRow& row : rows) {
-        const std::string kind = row.curve ? "curve" : "polygon";
+    return {wavyPolygon(n, {0, 0, 0}, {n / 50.0, 5, 0}),
+            wavyPolygon(n, {40, 10, 0}, {n / 50.0, 5, 1})};
+}
+
+// Every operation row: the fixed scenes, then the growing wavy ones.
+inline const std::vector<OperationRow>& operationRows()
+{
+    static const std::vector<OperationRow> rows = [] {
+        std::vector<OperationRow> made = {
+            {"union_wavy_10000", polygons, Union, false},
+            {"intersection_wavy_10000", polygons, Intersection, false},
+            {"union_circles_10000", polygonCircles, Union, false},
+            {"intersection_circles_10000", polygonCircles, Intersection, false},
+            {"union_circles_4", cubicCircles, Union, true},
+            {"intersection_circles_4", cubicCircles, Intersection, true},
+            {"union_wavy_1000", wavyCubics, Union, true},
+            {"intersection_wavy_1000", wavyCubics, Intersection, true},
+        };
+        for (const int n : {1250, 2500, 5000, 10000, 20000}) {
+            const auto make = [n] { return wavyOfSize(n); };
+            made.push_back({"union_growing_wavy/" + std::to_string(n), make, Union, false});
+            made.push_back(
+                {"intersection_growing_wavy/" + std::to_string(n), make, Intersection, false});
+        }
+        return made;
+    }();
+    return rows;
+}
+
+inline std::string rowName(const char* who, const OperationRow& row)
+{
+    return std::string(who) + "/" + (row.curve ? "curve" : "polygon") + "Operation/" + row.name;
+}
+
+// Registers every operation row of the engine, named after it ("GB/polygonOperation/…").
+inline bool registerOperationRows(const char* engineName, EngineOperation engine)
+{
+    for (const OperationRow& row : operationRows())
         benchmark::RegisterBenchmark(
-            (kind + "Operation/" + row.name).c_str(),
+            rowName(engineName, row).c_str(),
             [engine, &row](benchmark::State& state) { engineRow(state, engine, row); })
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            (kind + "Peer/" + row.name).c_str(),
-            [engine, &row](benchmark::State& state) { peerRow(state, engine, row); })
-            ->Unit(benchmark::kMillisecond);
-    }
     return true;
 }
+
+// The peer's rows ("peer/polygonOperation/…"), once for both engines.
+inline const bool peerRows = [] {
+    for (const OperationRow& row : operationRows())
+        benchmark::RegisterBenchmark(rowName("peer", row).c_str(), [&row](benchmark::State& state) {
+            peerRow(state, row);
+        })->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace boolean_bench

@@ -144,17 +144,28 @@ double gbDistanceToCubic(const KRVBezierSegment& c, KRVPoint p)
 
 // The segments of a curve list as its path closes it: a curve back to the first anchor with
 // isSmoothEnd, otherwise a straight line.
-bool gbNearCurves(const KRVCurves& ring, KRVPoint p, double tolerance)
+std::vector<KRVBezierSegment> gbSegmentsOfCurves(const KRVCurves& ring)
 {
     const KRVAnchorArray& anchors = ring.curves();
     const std::size_t n = anchors.size();
+    std::vector<KRVBezierSegment> segments;
+    segments.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const bool closing = i + 1 == n;
         const KRVAnchor& from = *anchors[i];
         const KRVAnchor& to = *anchors[closing ? 0 : i + 1];
-        KRVBezierSegment c = KRVAnchorSegment::pointsOf(from, to);
         if (closing && !ring.isSmoothEnd())
-            c = {from.curveToPoint(), from.curveToPoint(), to.curveToPoint(), to.curveToPoint()};
+            segments.push_back(
+                {from.curveToPoint(), from.curveToPoint(), to.curveToPoint(), to.curveToPoint()});
+        else
+            segments.push_back(KRVAnchorSegment::pointsOf(from, to));
+    }
+    return segments;
+}
+
+bool gbNearCurves(const KRVCurves& ring, KRVPoint p, double tolerance)
+{
+    for (const KRVBezierSegment& c : gbSegmentsOfCurves(ring)) {
         double x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
         for (const KRVPoint& q : c) {
             x0 = std::min(x0, q.x);
@@ -175,14 +186,15 @@ KRVRingSide gbSideOfCurves(const KRVCurves& ring, KRVPoint p, double tolerance)
     return ring.isContainsPoint(p) ? KRVRingSide::Inside : KRVRingSide::Outside;
 }
 
-// The points of ring b against ring a: inside when none lies outside and one lies inside.
-template <class Points, class Side> bool gbPointsInside(const Points& points, Side side)
+// The points of ring b against ring a: outside when one lies outside, inside when none does
+// and one lies inside, undecided when every one lies on a's boundary.
+template <class Points, class Side> KRVRingSide gbPointsSide(const Points& points, Side side)
 {
     bool anyInside = false;
     for (const KRVPoint& p : points) {
         switch (side(p)) {
         case KRVRingSide::Outside:
-            return false;
+            return KRVRingSide::Outside;
         case KRVRingSide::Inside:
             anyInside = true;
             break;
@@ -190,15 +202,56 @@ template <class Points, class Side> bool gbPointsInside(const Points& points, Si
             break;
         }
     }
-    return anyInside;
+    return anyInside ? KRVRingSide::Inside : KRVRingSide::OnBoundary;
+}
+
+// Where along each piece of a ring whose corners all lie on another's boundary the pieces
+// are tried: a hole touching its outline at every corner (a circle inscribed in a square, a
+// diamond in it) still runs inside between them, while a twin runs along it everywhere.
+constexpr std::array<double, 3> gbPieceSamples = {0.5, 0.25, 0.75};
+
+// The corners first; when they are all on a's boundary, points along b's pieces (made only
+// then) decide, and a ring that runs along a's boundary everywhere (its twin) is not inside.
+template <class Pieces, class Side>
+bool gbInsideByCornersThenPieces(const std::vector<KRVPoint>& corners, Pieces makePieces, Side side)
+{
+    const KRVRingSide byCorners = gbPointsSide(corners, side);
+    if (byCorners != KRVRingSide::OnBoundary)
+        return byCorners == KRVRingSide::Inside;
+    const std::vector<KRVBezierSegment> pieces = makePieces();
+    std::vector<KRVPoint> along;
+    along.reserve(pieces.size() * gbPieceSamples.size());
+    for (double t : gbPieceSamples)
+        for (const KRVBezierSegment& c : pieces)
+            along.push_back(KRVCurvePointAtParameter(c, t));
+    return gbPointsSide(along, side) == KRVRingSide::Inside;
+}
+
+// Whether box a holds box b, edges included, with the boundary tolerance: a ring's bounds
+// may pass a touching container's by rounding.
+bool gbBoxHolds(KRVRect a, KRVRect b, double tolerance)
+{
+    return b.origin.x >= a.origin.x - tolerance && b.origin.y >= a.origin.y - tolerance &&
+           b.origin.x + b.size.width <= a.origin.x + a.size.width + tolerance &&
+           b.origin.y + b.size.height <= a.origin.y + a.size.height + tolerance;
 }
 
 bool gbContainsVertexes(const KRVVertexes& a, KRVRect boundsA, const KRVVertexes& b,
                         KRVRect boundsB, double tolerance, const KRVRingBands* bands = nullptr)
 {
-    if (!KRVContainsRect(boundsA, boundsB))
+    if (!gbBoxHolds(boundsA, boundsB, tolerance))
         return false;
-    return gbPointsInside(b.vertexes(), [&](KRVPoint p) {
+    const std::vector<KRVPoint>& corners = b.vertexes();
+    const auto sides = [&] {
+        std::vector<KRVBezierSegment> pieces;
+        pieces.reserve(corners.size());
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const KRVPoint from = corners[i], to = corners[i + 1 == corners.size() ? 0 : i + 1];
+            pieces.push_back({from, from, to, to});
+        }
+        return pieces;
+    };
+    return gbInsideByCornersThenPieces(corners, sides, [&](KRVPoint p) {
         return gbSideOfVertexes(a.vertexes(), p, tolerance, bands);
     });
 }
@@ -206,13 +259,15 @@ bool gbContainsVertexes(const KRVVertexes& a, KRVRect boundsA, const KRVVertexes
 bool gbContainsCurves(const KRVCurves& a, KRVRect boundsA, const KRVCurves& b, KRVRect boundsB,
                       double tolerance)
 {
-    if (!KRVContainsRect(boundsA, boundsB))
+    if (!gbBoxHolds(boundsA, boundsB, tolerance))
         return false;
     std::vector<KRVPoint> anchors;
     anchors.reserve(b.curves().size());
     for (const auto& anchor : b.curves())
         anchors.push_back(anchor->curveToPoint());
-    return gbPointsInside(anchors, [&](KRVPoint p) { return gbSideOfCurves(a, p, tolerance); });
+    return gbInsideByCornersThenPieces(
+        anchors, [&] { return gbSegmentsOfCurves(b); },
+        [&](KRVPoint p) { return gbSideOfCurves(a, p, tolerance); });
 }
 
 // What differs between polygons and splines: the ring, the shape and how one ring stands
@@ -225,7 +280,7 @@ struct KRVPolygonRings {
     static bool contains(const Ring& a, KRVRect ba, const Ring& b, KRVRect bb, double tolerance,
                          std::unique_ptr<Index>& index)
     {
-        if (!index && a.vertexes().size() >= gbBandedRingSize && KRVContainsRect(ba, bb))
+        if (!index && a.vertexes().size() >= gbBandedRingSize && gbBoxHolds(ba, bb, tolerance))
             index = std::make_unique<Index>(a.vertexes(), tolerance);
         return gbContainsVertexes(a, ba, b, bb, tolerance, index.get());
     }

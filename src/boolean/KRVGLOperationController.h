@@ -58,10 +58,12 @@ public:
     long createPolygonsFromGlyphPath(ShapeArray& result, const pf::BezierPath& path,
                                      double flatness);
 
-    // Containment of ring b in ring a: b's bounds lie inside a's (edges included), and b's
-    // points (a curve list's anchor points; handles are not tested) lie inside a, leaving
-    // out those within the tolerance of a's boundary, with at least one left. So a hole
-    // that touches its outline at a vertex is inside it, and a ring is not inside its twin.
+    // Containment of ring b in ring a: b's bounds lie inside a's (edges included, within the
+    // tolerance), and b's points (a curve list's anchor points; handles are not tested) lie
+    // inside a, leaving out those within the tolerance of a's boundary, with at least one
+    // left. When every point is on a's boundary, points along b's pieces between them decide
+    // the same way. So a hole that touches its outline at a vertex, or at every vertex (a
+    // circle inscribed in a square), is inside it, and a ring is not inside its twin.
     static bool isContainsBounds(const KRVVertexes& a, const KRVVertexes& b,
                                  double boundaryTolerance = defaultBoundaryTolerance);
     static bool isContainsBoundsAtCurves(const KRVCurves& a, const KRVCurves& b,

@@ -11,6 +11,18 @@
 
 namespace boolean_test {
 
+// The signed area of a closed ring of points: positive counter-clockwise (y up), so negative
+// for an outline, positive for a hole.
+inline double shoelace(const std::vector<KRVPoint>& ring)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const KRVPoint a = ring[i], b = ring[(i + 1) % ring.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum / 2;
+}
+
 // Twice the signed area enclosed by one cubic piece with the origin (Green's theorem),
 // integrated by three-point Gauss, exact for the fifth-degree integrand of a cubic.
 inline double greenOfCubic(const std::array<KRVPoint, 4>& c)

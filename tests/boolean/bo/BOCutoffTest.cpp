@@ -14,6 +14,8 @@
 
 namespace {
 
+using boolean_test::shoelace;
+
 using namespace bo_test;
 using boolean_test::ringArea;
 using gbtest::polygon;
@@ -41,16 +43,6 @@ bool sameRing(std::vector<KRVPoint> got, const std::vector<KRVPoint>& expected)
             return true;
     }
     return false;
-}
-
-double shoelace(const std::vector<KRVPoint>& ring)
-{
-    double sum = 0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const KRVPoint a = ring[i], b = ring[(i + 1) % ring.size()];
-        sum += a.x * b.y - b.x * a.y;
-    }
-    return sum / 2;
 }
 
 // The closed cut of a polygon along y = 0, flat.

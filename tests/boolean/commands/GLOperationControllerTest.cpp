@@ -1,4 +1,8 @@
+#include "boolean/BooleanAreaSupport.h"
 #include "boolean/KRVGLOperationController.h"
+#include "boolean/bo/BOArea.h"
+#include "boolean/bo/BOSegment.h"
+#include "boolean/gb/GBArea.h"
 #include "curves/KRVAnchor.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
@@ -112,6 +116,12 @@ TEST(GLOperationController, RingsAreNestedIntoOutlinesHolesAndIslands)
         {"hole touching the outline inside an edge",
          {{"o", big()}, {"h", ring({{50, 0, 0}, {60, 10, 0}, {50, 20, 0}, {40, 10, 0}})}},
          "o(h)"},
+        {"hole touching the outline at every corner",
+         {{"o", big()}, {"h", ring({{50, 0, 0}, {100, 50, 0}, {50, 100, 0}, {0, 50, 0}})}},
+         "o(h)"},
+        {"outside ring in the notch touching at every corner",
+         {{"l", ell()}, {"t", ring({{50, 100, 0}, {50, 50, 0}, {100, 50, 0}})}},
+         "t l"},
         {"a ring is not inside its twin", {{"a", big()}, {"b", big()}}, "b a"},
     };
     for (const Case& c : cases) {
@@ -414,4 +424,129 @@ TEST(GLOperationController, ALongOutlineNestsLikeAShortOne)
     std::map<const KRVVertexes*, std::string> names = {
         {outline.get(), "o"}, {inside.get(), "i"}, {touching.get(), "t"}, {across.get(), "a"}};
     EXPECT_EQ(describe(shapes, names), "a o(t i)");
+}
+
+namespace {
+// A circle of four cubics (handles at 0.5523 r), counter-clockwise from (cx + r, cy).
+std::shared_ptr<KRVCurves> cubicCircle(double cx, double cy, double r)
+{
+    const double k = 0.5522847498 * r;
+    return curveRing({{{{cx + r, cy - k, 0}, {cx + r, cy, 0}, {cx + r, cy + k, 0}}},
+                      {{{cx + k, cy + r, 0}, {cx, cy + r, 0}, {cx - k, cy + r, 0}}},
+                      {{{cx - r, cy + k, 0}, {cx - r, cy, 0}, {cx - r, cy - k, 0}}},
+                      {{{cx - k, cy - r, 0}, {cx, cy - r, 0}, {cx + k, cy - r, 0}}}});
+}
+
+// The area the built shapes cover: each outline less its holes.
+double coveredArea(const ShapeArray& shapes)
+{
+    double area = 0;
+    for (const auto& shape : shapes) {
+        if (const auto* polygon = dynamic_cast<const KRVPolygon*>(shape.get())) {
+            area += std::abs(boolean_test::shoelace(polygon->outLine()->vertexes()));
+            if (polygon->insideLines())
+                for (const auto& hole : *polygon->insideLines())
+                    area -= std::abs(boolean_test::shoelace(hole->vertexes()));
+        } else if (const auto* spline = dynamic_cast<const KRVSpline*>(shape.get())) {
+            area += std::abs(boolean_test::ringArea(*spline->outCurve()));
+            for (const auto& hole : spline->insideCurves())
+                area -= std::abs(boolean_test::ringArea(*hole));
+        }
+    }
+    return area;
+}
+
+std::shared_ptr<KRVShape> polygonOf(const std::vector<KRVPoint>& points)
+{
+    auto polygon = std::make_shared<KRVPolygon>();
+    polygon->setOutLine(ring(points));
+    return polygon;
+}
+
+std::shared_ptr<KRVShape> splineOf(const std::shared_ptr<KRVCurves>& curves)
+{
+    auto spline = std::make_shared<KRVSpline>();
+    spline->setOutCurve(curves);
+    return spline;
+}
+
+// Square less cutter on one engine, its rings built as the commands build them.
+template <class Area>
+ShapeArray subtractAndBuild(const std::shared_ptr<KRVShape>& cutter,
+                            const std::shared_ptr<KRVShape>& square, bool curve)
+{
+    const auto a = Area::makeWithShape(cutter, 1);
+    const auto b = Area::makeWithShape(square, 1);
+    a->subtractBooleanOperation(*b, curve);
+    ShapeArray shapes;
+    if (curve)
+        builder().createSplines(shapes, a->krvCurvesArray());
+    else
+        builder().createPolygons(shapes, a->krvVertexesArray());
+    return shapes;
+}
+} // namespace
+
+TEST(GLOperationController, AHoleTouchingItsOutlineAtEveryAnchorIsAHole)
+{
+    // A circle inscribed in a square touches it at all four anchors: only the curve between
+    // them tells that it runs inside.
+    const auto outline = cornerRing({{0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {100, 0, 0}});
+    const auto circle = cubicCircle(50, 50, 50);
+    EXPECT_TRUE(KRVGLOperationController::isContainsBoundsAtCurves(*outline, *circle));
+    for (const bool circleFirst : {false, true}) {
+        SCOPED_TRACE(circleFirst ? "circle first" : "square first");
+        ShapeArray shapes;
+        builder().createSplines(
+            shapes, circleFirst ? KRVGLOperationController::CurvesArray{circle, outline}
+                                : KRVGLOperationController::CurvesArray{outline, circle});
+        const KRVSpline& spline = onlySpline(shapes);
+        EXPECT_EQ(spline.outCurve(), outline);
+        ASSERT_EQ(spline.insideCurves().size(), 1u);
+        EXPECT_EQ(spline.insideCurves().front(), circle);
+    }
+    // A circle around the square's corners bulges outside between them.
+    const double r = 50 * std::sqrt(2.0);
+    EXPECT_FALSE(
+        KRVGLOperationController::isContainsBoundsAtCurves(*outline, *cubicCircle(50, 50, r)));
+}
+
+namespace {
+struct SubtractionCase {
+    const char* name;
+    ShapeArray (*run)(const std::shared_ptr<KRVShape>&, const std::shared_ptr<KRVShape>&, bool);
+};
+const SubtractionCase bothEngines[] = {
+    {"GB", &subtractAndBuild<GBArea>},
+    {"BO", &subtractAndBuild<BOArea>},
+};
+} // namespace
+
+// Whether an engine answers with one ring touching itself or with an outline and a hole, the
+// hole is never built as a shape of its own.
+TEST(InscribedPolygonHoleThroughEngines, SquareLessItsInscribedDiamondKeepsItsHole)
+{
+    BOSegment::setGridValue(1);
+    for (const SubtractionCase& c : bothEngines) {
+        SCOPED_TRACE(c.name);
+        const ShapeArray shapes =
+            c.run(polygonOf({{50, 0, 0}, {100, 50, 0}, {50, 100, 0}, {0, 50, 0}}),
+                  polygonOf({{0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {100, 0, 0}}), false);
+        EXPECT_NEAR(coveredArea(shapes), 5000, 1e-6 * 5000);
+    }
+}
+
+// Kept in a suite of its own: the engines still take the circle's touches for crossings.
+TEST(InscribedCurveHoleThroughEngines, SquareLessItsInscribedCircleKeepsItsHole)
+{
+    // The curve circle's area: exact for its four cubics, a hair above the true circle's.
+    const double expected = 10000 - std::abs(boolean_test::ringArea(*cubicCircle(50, 50, 50)));
+    BOSegment::setGridValue(1);
+    for (const SubtractionCase& c : bothEngines) {
+        SCOPED_TRACE(c.name);
+        const ShapeArray shapes =
+            c.run(splineOf(cubicCircle(50, 50, 50)),
+                  splineOf(cornerRing({{0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {100, 0, 0}})), true);
+        EXPECT_NEAR(coveredArea(shapes), expected, 1e-6 * expected);
+    }
 }

@@ -1,0 +1,145 @@
+// Both boolean engines against a polygon clipping library on seeded pairs of every family,
+// for union, intersection, difference and exclusive or. Each family has a suite per engine,
+// so that a run tells which families fail on which engine. A failing pair is printed as a
+// row of keptPairs below (or, when long, by the name its generator makes it under).
+
+#include "DifferentialCheck.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace differential;
+
+// Pairs once found wrong, kept as they were printed.
+std::vector<PolygonPair> keptPairs()
+{
+    return {
+        {"identical squares",
+         {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+         {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}}},
+        {"square beside a square it shares a corner with",
+         {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+         {{{10, 10}, {10, 20}, {20, 20}, {20, 10}}}},
+    };
+}
+
+// Every fault is one failure; the first few are written out in full.
+void expectNoFaults(const std::vector<std::string>& faults)
+{
+    constexpr std::size_t shown = 6;
+    for (std::size_t i = 0; i < faults.size() && i < shown; ++i)
+        ADD_FAILURE() << faults[i];
+    if (faults.size() > shown)
+        ADD_FAILURE() << faults.size() - shown << " more faults of the same family";
+}
+
+} // namespace
+
+TEST(KeptPairsOnGB, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::GB, keptPairs()));
+}
+TEST(KeptPairsOnBO, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::BO, keptPairs()));
+}
+
+TEST(ConvexPairsOnGB, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::GB, convexPairs()));
+}
+TEST(ConvexPairsOnBO, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::BO, convexPairs()));
+}
+
+TEST(ConcavePairsOnGB, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::GB, concavePairs()));
+}
+TEST(ConcavePairsOnBO, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::BO, concavePairs()));
+}
+
+TEST(WavyPairsOnGB, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::GB, wavyPairs()));
+}
+TEST(WavyPairsOnBO, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::BO, wavyPairs()));
+}
+
+TEST(HoledPairsOnGB, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::GB, holedPairs()));
+}
+TEST(HoledPairsOnBO, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::BO, holedPairs()));
+}
+
+TEST(GridPairsOnGB, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::GB, gridPairs()));
+}
+TEST(GridPairsOnBO, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::BO, gridPairs()));
+}
+
+TEST(IdenticalPairsOnGB, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::GB, identicalPairs()));
+}
+TEST(IdenticalPairsOnBO, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::BO, identicalPairs()));
+}
+
+TEST(PointTouchPairsOnGB, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::GB, pointTouchPairs()));
+}
+TEST(PointTouchPairsOnBO, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::BO, pointTouchPairs()));
+}
+
+TEST(EdgeTouchPairsOnGB, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::GB, edgeTouchPairs()));
+}
+TEST(EdgeTouchPairsOnBO, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::BO, edgeTouchPairs()));
+}
+
+TEST(NearCoincidentPairsOnGB, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::GB, nearCoincidentPairs()));
+}
+TEST(NearCoincidentPairsOnBO, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::BO, nearCoincidentPairs()));
+}
+
+TEST(CurveCirclePairsOnGB, AgreeWithTheClippingLibraryFlattened)
+{
+    expectNoFaults(compareCurves(Engine::GB, curveCirclePairs()));
+}
+TEST(CurveCirclePairsOnBO, AgreeWithTheClippingLibraryFlattened)
+{
+    expectNoFaults(compareCurves(Engine::BO, curveCirclePairs()));
+}
+
+TEST(WavySplinePairsOnGB, AgreeWithTheClippingLibraryFlattened)
+{
+    expectNoFaults(compareCurves(Engine::GB, wavySplinePairs()));
+}
+TEST(WavySplinePairsOnBO, AgreeWithTheClippingLibraryFlattened)
+{
+    expectNoFaults(compareCurves(Engine::BO, wavySplinePairs()));
+}

@@ -1,0 +1,403 @@
+#include "DifferentialShapes.h"
+
+#include "boolean/BooleanAreaSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace differential {
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+using Random = std::mt19937;
+
+double uniform(Random& random, double from, double to)
+{
+    return std::uniform_real_distribution<double>(from, to)(random);
+}
+
+int integer(Random& random, int from, int to)
+{
+    return std::uniform_int_distribution<int>(from, to)(random);
+}
+
+std::string named(const char* family, unsigned seed, const std::string& more = {})
+{
+    return std::string(family) + " seed " + std::to_string(seed) + (more.empty() ? "" : " " + more);
+}
+
+// Turns the ring to run clockwise (an outline) or counter-clockwise (a hole), y up.
+Ring oriented(Ring ring, bool clockwise)
+{
+    if ((boolean_test::shoelace(ring) < 0) != clockwise)
+        std::reverse(ring.begin(), ring.end());
+    return ring;
+}
+
+Ring moved(Ring ring, double dx, double dy)
+{
+    for (KRVPoint& p : ring)
+        p = {p.x + dx, p.y + dy, 0};
+    return ring;
+}
+
+// A convex polygon: n points at sorted random angles on an ellipse, clockwise.
+Ring convexRing(Random& random, int n, double cx, double cy, double rx, double ry)
+{
+    std::vector<double> angles;
+    for (int i = 0; i < n; ++i)
+        angles.push_back(uniform(random, 0, 2 * pi));
+    std::sort(angles.begin(), angles.end());
+    Ring ring;
+    for (double a : angles)
+        ring.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a), 0});
+    return oriented(ring, true);
+}
+
+// A star-shaped polygon: evenly spread angles, a random radius at each, clockwise.
+Ring starRing(Random& random, int n, double cx, double cy, double r, double least)
+{
+    Ring ring;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * pi * (i + uniform(random, -0.3, 0.3)) / n;
+        const double radius = r * uniform(random, least, 1);
+        ring.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a), 0});
+    }
+    return oriented(ring, true);
+}
+
+Ring circleRing(int n, double cx, double cy, double r, double phase, bool clockwise)
+{
+    Ring ring;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * pi * (i + phase) / n;
+        ring.push_back({cx + r * std::cos(a), cy + r * std::sin(a), 0});
+    }
+    return oriented(ring, clockwise);
+}
+
+Ring rectangle(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+}
+
+// r = 100 + amplitude sin(waves θ + phase) about the centre, clockwise.
+Ring wavyRing(int n, double cx, double cy, double waves, double amplitude, double phase)
+{
+    Ring ring;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * pi * i / n;
+        const double r = 100 + amplitude * std::sin(waves * a + phase);
+        ring.push_back({cx + r * std::cos(a), cy + r * std::sin(a), 0});
+    }
+    return oriented(ring, true);
+}
+
+// How many vertices: mostly few, now and then many, never below three.
+int vertexCount(Random& random, int most)
+{
+    return std::max(3, int(std::exp(uniform(random, std::log(3.0), std::log(double(most))))));
+}
+
+// The index of the vertex lying furthest in x (the least with left).
+std::size_t extremeInX(const Ring& ring, bool left)
+{
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < ring.size(); ++i)
+        if (left ? ring[i].x < ring[best].x : ring[i].x > ring[best].x)
+            best = i;
+    return best;
+}
+
+// A holed operand: a star outline (no nearer the centre than 60 % of r) and one to three
+// round holes well inside it.
+Operand holedOperand(Random& random, double cx, double cy, double r)
+{
+    Operand operand{starRing(random, vertexCount(random, 120) + 6, cx, cy, r, 0.6)};
+    const int holes = integer(random, 1, 3);
+    const double turn = uniform(random, 0, 2 * pi);
+    for (int h = 0; h < holes; ++h) {
+        const double a = turn + 2 * pi * h / holes;
+        operand.push_back(circleRing(integer(random, 3, 40), cx + 0.3 * r * std::cos(a),
+                                     cy + 0.3 * r * std::sin(a), 0.12 * r, uniform(random, 0, 1),
+                                     false));
+    }
+    return operand;
+}
+
+// An L of integer corners in the grid: a rectangle less its upper right quarter.
+Ring ell(int x0, int y0, int x1, int y1, int xm, int ym)
+{
+    return oriented({{double(x0), double(y0), 0},
+                     {double(x0), double(y1), 0},
+                     {double(xm), double(y1), 0},
+                     {double(xm), double(ym), 0},
+                     {double(x1), double(ym), 0},
+                     {double(x1), double(y0), 0}},
+                    true);
+}
+
+Ring gridShape(Random& random)
+{
+    int x0 = integer(random, 0, 5), x1 = integer(random, 0, 5);
+    int y0 = integer(random, 0, 5), y1 = integer(random, 0, 5);
+    if (x0 == x1)
+        ++x1;
+    if (y0 == y1)
+        ++y1;
+    if (x0 > x1)
+        std::swap(x0, x1);
+    if (y0 > y1)
+        std::swap(y0, y1);
+    if (x1 - x0 >= 2 && y1 - y0 >= 2 && integer(random, 0, 1) == 1)
+        return ell(x0, y0, x1, y1, integer(random, x0 + 1, x1 - 1),
+                   integer(random, y0 + 1, y1 - 1));
+    return rectangle(x0, y0, x1, y1);
+}
+
+// Half an ellipse on the left (or right) of x = 0, its straight side on that line.
+Ring halfEllipse(int n, double cy, double rx, double ry, bool left)
+{
+    Ring ring;
+    for (int i = 0; i <= n; ++i) {
+        const double a = pi / 2 + pi * i / n;
+        const double x = i == 0 || i == n ? 0 : rx * std::cos(a);
+        ring.push_back({left ? x : -x, cy + ry * std::sin(a), 0});
+    }
+    return oriented(ring, true);
+}
+
+CurveAnchor smoothAnchor(KRVPoint p, double dx, double dy)
+{
+    return {{p.x - dx, p.y - dy, 0}, p, {p.x + dx, p.y + dy, 0}};
+}
+
+// A circle of four cubics, clockwise.
+CurveRing cubicCircle(double cx, double cy, double r)
+{
+    const double k = 0.5522847498 * r;
+    return {smoothAnchor({cx + r, cy, 0}, 0, -k), smoothAnchor({cx, cy - r, 0}, -k, 0),
+            smoothAnchor({cx - r, cy, 0}, 0, k), smoothAnchor({cx, cy + r, 0}, k, 0)};
+}
+
+// A wavy closed spline with Catmull-Rom handles, clockwise.
+CurveRing wavySpline(int count, double cx, double cy, double waves, double amplitude, double phase)
+{
+    const auto at = [&](double a) {
+        const double r = 100 + amplitude * std::sin(waves * a + phase);
+        return KRVPoint{cx + r * std::cos(a), cy + r * std::sin(a), 0};
+    };
+    CurveRing ring;
+    const double step = -2 * pi / count;
+    for (int i = 0; i < count; ++i) {
+        const KRVPoint before = at(step * (i - 1)), after = at(step * (i + 1));
+        ring.push_back(
+            smoothAnchor(at(step * i), (after.x - before.x) / 6, (after.y - before.y) / 6));
+    }
+    return ring;
+}
+
+} // namespace
+
+std::vector<PolygonPair> convexPairs()
+{
+    std::vector<PolygonPair> pairs;
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        Random random(seed);
+        const int na = seed <= 2 ? 3 : vertexCount(random, 60);
+        const int nb = seed == 1 ? 3 : vertexCount(random, 60);
+        const double d = uniform(random, 0, 60);
+        Ring a = convexRing(random, na, 0, 0, uniform(random, 20, 50), uniform(random, 20, 50));
+        Ring b = convexRing(random, nb, d, uniform(random, -20, 20), uniform(random, 20, 50),
+                            uniform(random, 20, 50));
+        pairs.push_back({named("convex", seed), {a}, {b}});
+    }
+    return pairs;
+}
+
+std::vector<PolygonPair> concavePairs()
+{
+    std::vector<PolygonPair> pairs;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        Random random(seed);
+        Ring a = starRing(random, vertexCount(random, 300) + 2, 0, 0, 50, 0.35);
+        Ring b = starRing(random, vertexCount(random, 300) + 2, uniform(random, -40, 40),
+                          uniform(random, -40, 40), uniform(random, 30, 60), 0.35);
+        pairs.push_back({named("concave", seed), {a}, {b}});
+    }
+    return pairs;
+}
+
+std::vector<PolygonPair> wavyPairs()
+{
+    std::vector<PolygonPair> pairs;
+    unsigned seed = 0;
+    for (const int n : {100, 400, 1250, 5000, 20000}) {
+        Random random(++seed);
+        const double waves = n / 50.0;
+        Ring a = wavyRing(n, 0, 0, waves, 5, 0);
+        Ring b = wavyRing(n, uniform(random, 20, 60), uniform(random, -20, 20), waves, 5,
+                          uniform(random, 0.5, 2));
+        pairs.push_back({named("wavy", seed, "n " + std::to_string(n)), {a}, {b}});
+    }
+    // The benchmark's scene at the size where one engine once lost its way.
+    pairs.push_back({"wavy as the benchmark has it, n 5000",
+                     {wavyRing(5000, 0, 0, 100, 5, 0)},
+                     {wavyRing(5000, 40, 10, 100, 5, 1)}});
+    return pairs;
+}
+
+std::vector<PolygonPair> holedPairs()
+{
+    std::vector<PolygonPair> pairs;
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        Random random(seed);
+        Operand a = holedOperand(random, 0, 0, 50);
+        Operand b = holedOperand(random, uniform(random, -45, 45), uniform(random, -45, 45),
+                                 uniform(random, 30, 60));
+        pairs.push_back({named("holed", seed), a, b});
+    }
+    return pairs;
+}
+
+std::vector<PolygonPair> gridPairs()
+{
+    std::vector<PolygonPair> pairs;
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        Random random(seed);
+        pairs.push_back({named("grid", seed), {gridShape(random)}, {gridShape(random)}});
+    }
+    return pairs;
+}
+
+std::vector<PolygonPair> identicalPairs()
+{
+    std::vector<PolygonPair> pairs;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        Random random(seed);
+        Operand a;
+        if (seed % 3 == 0)
+            a = holedOperand(random, 0, 0, 50);
+        else if (seed % 3 == 1)
+            a = {convexRing(random, vertexCount(random, 40), 0, 0, 30, 20)};
+        else
+            a = {starRing(random, vertexCount(random, 200) + 2, 0, 0, 50, 0.35)};
+        pairs.push_back({named("identical", seed), a, a});
+    }
+    pairs.push_back({"identical squares", {rectangle(0, 0, 10, 10)}, {rectangle(0, 0, 10, 10)}});
+    return pairs;
+}
+
+std::vector<PolygonPair> pointTouchPairs()
+{
+    std::vector<PolygonPair> pairs;
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        Random random(seed);
+        Ring b = convexRing(random, vertexCount(random, 40) + 2, 0, 0, uniform(random, 10, 30),
+                            uniform(random, 10, 30));
+        Ring a;
+        KRVPoint meeting;
+        if (seed % 2 == 1) {
+            // Vertex on vertex: b's leftmost on a's rightmost.
+            a = convexRing(random, vertexCount(random, 40) + 2, 0, 0, uniform(random, 10, 30),
+                           uniform(random, 10, 30));
+            meeting = a[extremeInX(a, false)];
+        } else {
+            // Vertex on the inside of an edge.
+            a = rectangle(-20, -10, 10, 10);
+            meeting = {10, uniform(random, -8, 8), 0};
+        }
+        const std::size_t left = extremeInX(b, true);
+        b = moved(b, meeting.x - b[left].x, meeting.y - b[left].y);
+        b[left] = meeting;
+        pairs.push_back({named("point touch", seed), {a}, {b}});
+    }
+    return pairs;
+}
+
+std::vector<PolygonPair> edgeTouchPairs()
+{
+    std::vector<PolygonPair> pairs;
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        Random random(seed);
+        const Ring a =
+            halfEllipse(vertexCount(random, 40) + 1, 0, uniform(random, 10, 40), 20, true);
+        const Ring b =
+            halfEllipse(vertexCount(random, 40) + 1, seed <= 2 ? 0 : uniform(random, -25, 25),
+                        uniform(random, 10, 40), seed <= 2 ? 20 : uniform(random, 5, 30), false);
+        pairs.push_back({named("edge touch", seed), {a}, {b}});
+    }
+    pairs.push_back(
+        {"squares side by side", {rectangle(0, 0, 10, 10)}, {rectangle(10, 0, 20, 10)}});
+    pairs.push_back(
+        {"squares sharing part of a side", {rectangle(0, 0, 10, 10)}, {rectangle(10, 5, 20, 15)}});
+    return pairs;
+}
+
+std::vector<PolygonPair> nearCoincidentPairs()
+{
+    std::vector<PolygonPair> pairs;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        Random random(seed);
+        const int n = seed <= 4 ? 2000 : 200;
+        const Ring a = circleRing(n, 0, 0, 100, 0, true);
+        Ring b;
+        if (seed % 2 == 1) {
+            // Mirrored about a line just beside a vertex: beside each crossing a vertex of
+            // one lies within 0.0002 to 0.0009 of a vertex of the other.
+            const std::size_t k = std::size_t(integer(random, 1, n / 4 - 1));
+            const double line = a[k].x + uniform(random, 0.0001, 0.00045);
+            b = a;
+            for (KRVPoint& p : b)
+                p.x = 2 * line - p.x;
+            b = oriented(b, true);
+        } else {
+            // Turned so little that every vertex stays within the tolerance of its twin.
+            const double turn = uniform(random, 1e-6, 4e-6);
+            for (const KRVPoint& p : a)
+                b.push_back({p.x * std::cos(turn) - p.y * std::sin(turn),
+                             p.x * std::sin(turn) + p.y * std::cos(turn), 0});
+        }
+        pairs.push_back({named("near coincident", seed, "n " + std::to_string(n)), {a}, {b}, true});
+    }
+    return pairs;
+}
+
+std::vector<CurvePair> curveCirclePairs()
+{
+    std::vector<CurvePair> pairs = {
+        {"circles touching from outside", {cubicCircle(0, 0, 50)}, {cubicCircle(80, 0, 30)}},
+        {"circle touching another from inside", {cubicCircle(0, 0, 50)}, {cubicCircle(20, 0, 30)}},
+        {"identical circles", {cubicCircle(0, 0, 50)}, {cubicCircle(0, 0, 50)}},
+        {"concentric circles", {cubicCircle(0, 0, 50)}, {cubicCircle(0, 0, 20)}},
+    };
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        Random random(seed);
+        pairs.push_back({named("circles", seed),
+                         {cubicCircle(0, 0, uniform(random, 20, 60))},
+                         {cubicCircle(uniform(random, -50, 50), uniform(random, -50, 50),
+                                      uniform(random, 20, 60))}});
+    }
+    return pairs;
+}
+
+std::vector<CurvePair> wavySplinePairs()
+{
+    std::vector<CurvePair> pairs;
+    unsigned seed = 0;
+    for (const int count : {24, 100, 400}) {
+        Random random(++seed);
+        const double waves = count / 8.0;
+        pairs.push_back({named("wavy spline", seed, "n " + std::to_string(count)),
+                         {wavySpline(count, 0, 0, waves, 5, 0)},
+                         {wavySpline(count, uniform(random, 20, 60), uniform(random, -20, 20),
+                                     waves, 5, uniform(random, 0.5, 2))}});
+    }
+    return pairs;
+}
+
+} // namespace differential

@@ -1,0 +1,61 @@
+#pragma once
+
+// The operands of the differential test of the boolean engines: seeded pairs of polygons and
+// of curved shapes in the families that have broken engines before (convex, concave, wavy
+// with growing waves, with holes, on a coarse grid so that edges and vertices are shared,
+// identical, touching at a point or along an edge, with vertices closer than the point
+// tolerance), each pair named so that a failure says how to make it again.
+
+#include "geometry/KRVPoint.h"
+
+#include <string>
+#include <vector>
+
+namespace differential {
+
+// Section coordinates, y up. An operand's outline runs clockwise, its holes counter-clockwise.
+using Ring = std::vector<KRVPoint>;
+// The outline, then the holes.
+using Operand = std::vector<Ring>;
+
+struct PolygonPair {
+    std::string name;
+    Operand a, b;
+    // Vertices of one lie closer to the other's than the engines' point tolerance: the
+    // answer may move by that tolerance along the outlines, never by whole pieces.
+    bool nearCoincident = false;
+};
+
+// A smooth anchor of a closed curve ring: the handle in, the point, the handle out.
+struct CurveAnchor {
+    KRVPoint in, p, out;
+};
+using CurveRing = std::vector<CurveAnchor>;
+using CurveOperand = std::vector<CurveRing>;
+
+struct CurvePair {
+    std::string name;
+    CurveOperand a, b;
+};
+
+std::vector<PolygonPair> convexPairs();
+std::vector<PolygonPair> concavePairs();
+// Wavy circles of 100 to 20,000 vertices with a wave every 50 vertices, the crossings
+// growing with the size.
+std::vector<PolygonPair> wavyPairs();
+std::vector<PolygonPair> holedPairs();
+// Rectangles and L shapes on a coarse integer grid: shared edges, shared vertices, and
+// edges lying along each other in part.
+std::vector<PolygonPair> gridPairs();
+std::vector<PolygonPair> identicalPairs();
+std::vector<PolygonPair> pointTouchPairs();
+std::vector<PolygonPair> edgeTouchPairs();
+std::vector<PolygonPair> nearCoincidentPairs();
+
+// Circles of four cubics: overlapping, touching from outside and from inside, concentric,
+// identical.
+std::vector<CurvePair> curveCirclePairs();
+// Wavy closed splines of 24 to 400 smooth anchors.
+std::vector<CurvePair> wavySplinePairs();
+
+} // namespace differential
