@@ -114,6 +114,19 @@ std::optional<double> boEndOnInside(const BOSegment& a, const BOSegment& b)
         return std::nullopt;
     return t;
 }
+
+// Whether a's start meets b as the segment before a would find it: on b's end, on its start
+// (found with b's segment before), or on its inside.
+bool boStartMeets(const BOSegment& a, const BOSegment& b)
+{
+    const KRVPoint start = a.ptr()[0];
+    if (KRVEqualPointsWithTolerance(boEndTolerance, b.ptr()[3], start) ||
+        KRVEqualPointsWithTolerance(boEndTolerance, b.ptr()[0], start))
+        return true;
+    const double t = b.paraAtPoint(start);
+    return t > boStartParameter && t < 1 &&
+           KRVEqualPointsWithTolerance(boEndTolerance, b.pointAtPara(t), start);
+}
 } // namespace
 
 unsigned long BOSegment::checkCrossWithSeg(const BOSegment& other, BOCrossEntries& entries,
@@ -225,13 +238,26 @@ long BOSegment::checkCrossTypeWithSeg(const BOSegment& other, double t) const
         return kindOf(other);
     if (boSameAngle(bOut, cIn) || boSameAngle(bOut, KRVOppositeAngle(cIn)))
         return kindOf(*otherNext);
-    const double f1 = coeffyAtPoint(other.pointAtPara(boBefore));
-    const double f2 = coeffyAtPoint(otherNext->pointAtPara(boAfter));
-    if (f1 == 0)
+    // The other outline crosses when its way in and its way out lie on different sides of
+    // this one's corner (a straight side where the meeting is inside this segment). A line is
+    // seen from the meeting towards its far end: beside the meeting a point that lies within
+    // the tolerance of this segment, but not on it, would put both ways on its own side.
+    const KRVPoint at = pointAtPara(t);
+    const auto towards = [&](const BOSegment& s, bool far, double tangentThere) {
+        const KRVPoint q = far ? s.m_p[0] : s.m_p[3];
+        if (s.isCurve() || KRVEqualPointsWithTolerance(boEndTolerance, q, at))
+            return tangentThere;
+        return std::atan2(q.y - at.y, q.x - at.x);
+    };
+    const double back = KRVOppositeAngle(cIn);
+    const int from =
+        KRVSideOfCorner(back, cOut, towards(other, true, KRVOppositeAngle(aIn)), boAngleTolerance);
+    const int to = KRVSideOfCorner(back, cOut, towards(*otherNext, false, bOut), boAngleTolerance);
+    if (from == 0)
         return kindOf(other);
-    if (f2 == 0)
+    if (to == 0)
         return kindOf(*otherNext);
-    return f1 * f2 < 0 ? 1 : 2;
+    return from != to ? 1 : 2;
 }
 
 double BOSegment::paraOfCrossWithSeg(const BOSegment& s, double t0, double t1) const
@@ -262,7 +288,11 @@ void BOSegment::checkLinesCrossWithSeg(const BOSegment& other, BOCrossEntries& e
     // the rounding alone and be lost.
     const double m = sideA0 / (sideA0 - sideA1);
     const double y = sideB0 / (sideB0 - sideB1);
-    if (m > boStartParameter && y > boStartParameter)
+    // A start point within the tolerance of the other segment is where the segments before
+    // meet it: they record the crossing at that point, and found here as well it would count
+    // twice.
+    if (m > boStartParameter && y > boStartParameter && !boStartMeets(*this, other) &&
+        !boStartMeets(other, *this))
         entries.push_back({m, y, 1});
 }
 
