@@ -183,12 +183,21 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
             auto l = v->firstSegment();
             const KRVPoint start = l->ptr()[3];
             KRVPoint mark = boFarPoint;
+            // The two segments that end at the crossing the lap started from: it closes when
+            // it arrives along either. A point within the tolerance of that crossing closes
+            // nothing: the short piece a crossing beside a corner leaves ends there too.
+            std::shared_ptr<BOSegment> markedIn, markedOther;
+            const auto closes = [&](const BOSegment& s) {
+                if (&s == markedIn.get() || &s == markedOther.get())
+                    return true;
+                return !boIsFar(mark) && s.edgeCount() > 0 && KRVEqualPoints(s.ptr()[3], mark);
+            };
             bool started = false;
             pf::IndexSet walked;
             for (unsigned long step = 0;; ++step) {
                 if (step > steps)
                     throw KRVBooleanFailure("the walk along the crossings found no way back");
-                if (area.equalPoints(mark, l->ptr()[3])) {
+                if (closes(*l)) {
                     boMarkInOwnContour(*l);
                     if (const auto e = l->firstCountingEdge())
                         BOSegment::removeEdge(*e);
@@ -220,6 +229,8 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     }
                     if (d != 0 && boIsFar(mark)) {
                         mark = l->ptr()[3];
+                        markedIn = l;
+                        markedOther = left ? left : p;
                         boUseUpCrossing(left ? *left : *l);
                         started = true;
                     }
