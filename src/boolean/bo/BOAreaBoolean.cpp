@@ -143,11 +143,15 @@ void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::i
     // A contour that crosses nothing, or whose meetings with the other were all passed by,
     // stands whole in the result or not at all.
     const auto self = shared_from_this();
-    const auto keep = [&](const BOVector& v, const BOArea& judge, Keep rule) {
+    // A contour that runs along one of the other's all the way round is one edge of both: the
+    // same way round it stays once (this area's copy), the other way round it goes.
+    const auto keep = [&](const BOVector& v, const BOArea& judge, Keep rule, bool mine) {
         if (v.countOfSegments() == 0 || m_tracedContours.contains(&v))
             return;
-        const bool inside = v.hasCross() ? judge.isInsideCrossedVector(v) : judge.isInsideVector(v);
-        if (inside != (rule == Keep::Inside))
+        const Place place = judge.placeOfVector(v);
+        if (place == Place::AlongSameWay ? !mine
+                                         : place == Place::AlongOtherWay ||
+                                               (place == Place::Inside) != (rule == Keep::Inside))
             return;
         auto c = v.copy();
         c->setMyArea(self);
@@ -157,9 +161,9 @@ void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::i
         result.push_back(std::move(c));
     };
     for (const auto& v : m_vectors)
-        keep(*v, other, keepOfMine);
+        keep(*v, other, keepOfMine, true);
     for (const auto& v : other.m_vectors)
-        keep(*v, *this, keepOfOther);
+        keep(*v, *this, keepOfOther, false);
     result.insert(result.end(), traced.begin(), traced.end());
 }
 

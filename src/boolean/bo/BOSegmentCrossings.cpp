@@ -198,6 +198,11 @@ unsigned long BOSegment::checkCrossWithSeg(const BOSegment& other, BOCrossEntrie
         checkCurveAndLineCrossWithSeg(other, entries);
     else
         divideConquer(entries, 0, 1, other, 0, 1);
+    // As between lines, a meeting at the start of either segment belongs to the segment that
+    // ends there: found here too, a touch of two curves at their anchors would cross.
+    std::erase_if(entries, [](const BOCrossEntry& e) {
+        return e.me <= boStartParameter || e.you <= boStartParameter;
+    });
 
     if (endEntry) {
         // The search may have found the same meeting again, a little off.

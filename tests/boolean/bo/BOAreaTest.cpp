@@ -36,16 +36,6 @@ std::shared_ptr<KRVShape> square(double x0, double y0, double x1, double y1)
     return polygon(rect(x0, y0, x1, y1));
 }
 
-// A circle of four cubics.
-std::shared_ptr<KRVShape> cubicCircle(double cx, double cy, double r)
-{
-    const double k = 0.5522847498 * r;
-    return spline({anchor({cx + r, cy, 0}, {cx + r, cy - k, 0}, {cx + r, cy + k, 0}),
-                   anchor({cx, cy + r, 0}, {cx + k, cy + r, 0}, {cx - k, cy + r, 0}),
-                   anchor({cx - r, cy, 0}, {cx - r, cy + k, 0}, {cx - r, cy - k, 0}),
-                   anchor({cx, cy - r, 0}, {cx - k, cy - r, 0}, {cx + k, cy - r, 0})});
-}
-
 std::vector<std::shared_ptr<KRVCurves>> run(const BOArea::Operand& receiver,
                                             const BOArea::Operand& argument, std::int64_t op,
                                             double grid = 1)
