@@ -180,12 +180,15 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
     area.m_tracedContours.clear();
     const auto self = area.shared_from_this();
     for (const auto& v : contours) {
-        while (v->countOfAliveSegments() > 0) {
+        // Where the last lap started: no crossing before it along the contour starts a lap,
+        // so the next lap looks on from there rather than running over them all again.
+        std::shared_ptr<BOSegment> resume;
+        while (v->firstSegment()) {
             if (laps-- == 0)
                 throw KRVBooleanFailure("the walk along the crossings came to no end");
             auto traced = BOVector::withArea(self);
-            auto l = v->firstSegment();
-            const KRVPoint start = l->ptr()[3];
+            auto l = resume ? (resume->alive() ? resume : resume->next()) : v->firstSegment();
+            const auto first = l;
             KRVPoint mark = boFarPoint;
             // The two segments that end at the crossing the lap started from: it closes when
             // it arrives along either. A point within the tolerance of that crossing closes
@@ -232,6 +235,7 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                         l = p;
                     }
                     if (d != 0 && boIsFar(mark)) {
+                        resume = left ? left : l;
                         mark = l->ptr()[3];
                         markedIn = l;
                         markedOther = left ? left : p;
@@ -244,7 +248,7 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     boMarkInOwnContour(*l);
                 }
                 l = l->next();
-                if (boIsFar(mark) && area.equalPoints(start, l->ptr()[3])) {
+                if (boIsFar(mark) && l == first) {
                     v->removeSegmentsWithIndexes(walked);
                     break;
                 }
@@ -390,7 +394,7 @@ void BOArea::booleanOperationAtCutoff(BOArea& area, BOArea& line, VectorArray& r
     for (const auto& v : contours) {
         if (!v->hasCross())
             continue;
-        while (v->countOfAliveSegments() > 0) {
+        while (v->firstSegment()) {
             if (laps-- == 0)
                 throw KRVBooleanFailure("the cut along the line came to no end");
             auto traced = BOVector::withArea(self);
