@@ -118,10 +118,10 @@ std::optional<double> boEndOnInside(const BOSegment& a, const BOSegment& b)
     return t;
 }
 
-// Whether a's start meets b as the segment before a would find it: on b's end, on its start
-// (found with b's segment before), or on its inside.
-// A meeting on b's inside stands for the crossings within boMeetingReach of it (see
-// checkCrossTypeWithSeg); cross is the crossing's point.
+// Whether the crossing at cross belongs to the meeting of a's start with b, as the segment
+// before a finds it: on b's end or on its start (found with b's segment before), or on its
+// inside, which stands for the crossings within boMeetingReach of it (see
+// checkCrossTypeWithSeg).
 bool boStartMeets(const BOSegment& a, const BOSegment& b, KRVPoint cross)
 {
     const KRVPoint start = a.ptr()[0];
