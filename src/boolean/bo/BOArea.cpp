@@ -136,24 +136,38 @@ bool BOArea::isInsideVector(const BOVector& vector) const
     return isContainsPoint(vector.segmentAtIndex(0)->pointAtPara(0.05));
 }
 
-bool BOArea::isInsideCrossedVector(const BOVector& vector) const
+BOArea::Place BOArea::placeOfVector(const BOVector& vector) const
 {
     // A contour that meets this area only where it touches it may begin on this area's
     // outline, where the inside test has no answer: judge it where it keeps clear.
     const double tolerance = m_scaleFactor * BOPointTolerancePerScale * 5;
+    const auto onOutline = [&](KRVPoint m) -> const BOSegment* {
+        for (const auto& v : m_vectors)
+            for (const auto& s : v->curves())
+                if (s->minX() - tolerance <= m.x && m.x <= s->maxX() + tolerance &&
+                    s->minY() - tolerance <= m.y && m.y <= s->maxY() + tolerance &&
+                    s->distanceFromPoint(m) < tolerance)
+                    return s.get();
+        return nullptr;
+    };
     for (const auto& segment : vector.curves()) {
         const KRVPoint m = segment->pointAtPara(0.5);
-        const bool onOutline = std::any_of(m_vectors.begin(), m_vectors.end(), [&](const auto& v) {
-            return std::any_of(v->curves().begin(), v->curves().end(), [&](const auto& s) {
-                return s->minX() - tolerance <= m.x && m.x <= s->maxX() + tolerance &&
-                       s->minY() - tolerance <= m.y && m.y <= s->maxY() + tolerance &&
-                       s->distanceFromPoint(m) < tolerance;
-            });
-        });
-        if (!onOutline)
-            return isContainsPoint(m);
+        if (!onOutline(m))
+            return isContainsPoint(m) ? Place::Inside : Place::Outside;
     }
-    return isInsideVector(vector);
+    if (vector.countOfSegments() == 0)
+        throw KRVBooleanFailure("rudo");
+    // Along the outline all the way: which way round, from the first segment's middle.
+    const BOSegment& first = *vector.curves().front();
+    const KRVPoint m = first.pointAtPara(0.5);
+    const BOSegment* along = onOutline(m);
+    const KRVPoint ahead = first.pointAtPara(0.6);
+    const double t = along->paraAtPoint(m);
+    const KRVPoint there = along->pointAtPara(std::clamp(t, 0.0, 1.0));
+    const double angle = along->tangentAtPara(std::clamp(t, 0.0, 1.0));
+    const double dot =
+        (ahead.x - there.x) * std::cos(angle) + (ahead.y - there.y) * std::sin(angle);
+    return dot >= 0 ? Place::AlongSameWay : Place::AlongOtherWay;
 }
 
 bool BOArea::equalPoints(KRVPoint a, KRVPoint b) const

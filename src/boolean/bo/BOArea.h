@@ -169,9 +169,11 @@ private:
                       Keep keepOfMine, Keep keepOfOther);
     void requireFresh(BOArea& other);
     void requireUsableInput() const;
-    // Whether a contour that crosses the other area nowhere it was traced lies inside this
-    // one, judged at a point of it that is not on this area's contours.
-    bool isInsideCrossedVector(const BOVector& vector) const;
+    // Where a contour that was not traced lies against this area: judged at the first point
+    // of it that is not on this area's contours; a contour on them all the way round runs
+    // along one of them, the same way round or the other.
+    enum class Place { Inside, Outside, AlongSameWay, AlongOtherWay };
+    Place placeOfVector(const BOVector& vector) const;
 
     VectorArray m_vectors;
     std::shared_ptr<KRVShape> m_shape;

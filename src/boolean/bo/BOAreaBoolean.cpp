@@ -143,11 +143,15 @@ void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::i
     // A contour that crosses nothing, or whose meetings with the other were all passed by,
     // stands whole in the result or not at all.
     const auto self = shared_from_this();
-    const auto keep = [&](const BOVector& v, const BOArea& judge, Keep rule) {
+    // A contour that runs along one of the other's all the way round is one edge of both: the
+    // same way round it stays once (this area's copy), the other way round it goes.
+    const auto keep = [&](const BOVector& v, const BOArea& judge, Keep rule, bool mine) {
         if (v.countOfSegments() == 0 || m_tracedContours.contains(&v))
             return;
-        const bool inside = v.hasCross() ? judge.isInsideCrossedVector(v) : judge.isInsideVector(v);
-        if (inside != (rule == Keep::Inside))
+        const Place place = judge.placeOfVector(v);
+        if (place == Place::AlongSameWay ? !mine
+                                         : place == Place::AlongOtherWay ||
+                                               (place == Place::Inside) != (rule == Keep::Inside))
             return;
         auto c = v.copy();
         c->setMyArea(self);
@@ -157,9 +161,9 @@ void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::i
         result.push_back(std::move(c));
     };
     for (const auto& v : m_vectors)
-        keep(*v, other, keepOfMine);
+        keep(*v, other, keepOfMine, true);
     for (const auto& v : other.m_vectors)
-        keep(*v, *this, keepOfOther);
+        keep(*v, *this, keepOfOther, false);
     result.insert(result.end(), traced.begin(), traced.end());
 }
 
@@ -176,19 +180,31 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
     area.m_tracedContours.clear();
     const auto self = area.shared_from_this();
     for (const auto& v : contours) {
-        while (v->countOfAliveSegments() > 0) {
+        // Where the last lap started: no crossing before it along the contour starts a lap,
+        // so the next lap looks on from there rather than running over them all again.
+        std::shared_ptr<BOSegment> resume;
+        while (v->firstSegment()) {
             if (laps-- == 0)
                 throw KRVBooleanFailure("the walk along the crossings came to no end");
             auto traced = BOVector::withArea(self);
-            auto l = v->firstSegment();
-            const KRVPoint start = l->ptr()[3];
+            auto l = resume ? (resume->alive() ? resume : resume->next()) : v->firstSegment();
+            const auto first = l;
             KRVPoint mark = boFarPoint;
+            // The two segments that end at the crossing the lap started from: it closes when
+            // it arrives along either. A point within the tolerance of that crossing closes
+            // nothing: the short piece a crossing beside a corner leaves ends there too.
+            std::shared_ptr<BOSegment> markedIn, markedOther;
+            const auto closes = [&](const BOSegment& s) {
+                if (&s == markedIn.get() || &s == markedOther.get())
+                    return true;
+                return !boIsFar(mark) && s.edgeCount() > 0 && KRVEqualPoints(s.ptr()[3], mark);
+            };
             bool started = false;
             pf::IndexSet walked;
             for (unsigned long step = 0;; ++step) {
                 if (step > steps)
                     throw KRVBooleanFailure("the walk along the crossings found no way back");
-                if (area.equalPoints(mark, l->ptr()[3])) {
+                if (closes(*l)) {
                     boMarkInOwnContour(*l);
                     if (const auto e = l->firstCountingEdge())
                         BOSegment::removeEdge(*e);
@@ -219,7 +235,10 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                         l = p;
                     }
                     if (d != 0 && boIsFar(mark)) {
+                        resume = left ? left : l;
                         mark = l->ptr()[3];
+                        markedIn = l;
+                        markedOther = left ? left : p;
                         boUseUpCrossing(left ? *left : *l);
                         started = true;
                     }
@@ -229,7 +248,7 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     boMarkInOwnContour(*l);
                 }
                 l = l->next();
-                if (boIsFar(mark) && area.equalPoints(start, l->ptr()[3])) {
+                if (boIsFar(mark) && l == first) {
                     v->removeSegmentsWithIndexes(walked);
                     break;
                 }
@@ -375,7 +394,7 @@ void BOArea::booleanOperationAtCutoff(BOArea& area, BOArea& line, VectorArray& r
     for (const auto& v : contours) {
         if (!v->hasCross())
             continue;
-        while (v->countOfAliveSegments() > 0) {
+        while (v->firstSegment()) {
             if (laps-- == 0)
                 throw KRVBooleanFailure("the cut along the line came to no end");
             auto traced = BOVector::withArea(self);

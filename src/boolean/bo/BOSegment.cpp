@@ -74,7 +74,7 @@ std::shared_ptr<BOSegment> BOSegment::make(std::span<const KRVPoint> points, std
         throw KRVBooleanFailure("a boolean segment is a line or a cubic curve");
     if (points.size() < needed)
         throw KRVBooleanFailure("too few points for a boolean segment");
-    return std::shared_ptr<BOSegment>(new BOSegment(points, segType));
+    return std::make_shared<BOSegment>(MadeHere{}, points, segType);
 }
 
 std::shared_ptr<BOSegment> BOSegment::makeLine(KRVPoint start, KRVPoint end)
@@ -88,7 +88,8 @@ std::shared_ptr<BOSegment> BOSegment::makeCurve(std::span<const KRVPoint, 4> poi
     return make(points, CurveType);
 }
 
-BOSegment::BOSegment(std::span<const KRVPoint> points, std::uint64_t segType) : m_segType(segType)
+BOSegment::BOSegment(MadeHere, std::span<const KRVPoint> points, std::uint64_t segType)
+    : m_segType(segType)
 {
     m_op[0] = points[0];
     m_op[1] = points[1];

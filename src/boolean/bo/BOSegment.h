@@ -214,7 +214,15 @@ public:
     void addjustForCutoff(std::vector<std::shared_ptr<BOSegment>>& pieces);
 
 private:
-    BOSegment(std::span<const KRVPoint> points, std::uint64_t segType);
+    // Only make() names it: segments are made shared, object and count in one allocation.
+    struct MadeHere {
+        explicit MadeHere() = default;
+    };
+
+public:
+    BOSegment(MadeHere, std::span<const KRVPoint> points, std::uint64_t segType);
+
+private:
     void roundToGrid() noexcept;
     std::shared_ptr<BOSegment> makePiece(std::span<const KRVPoint> points, double margin) const;
     // Where a crossing falls on what is left of the segment: on its near end, on its far end,

@@ -19,6 +19,9 @@ namespace {
 
 // Two grid end points meet within this (single precision), whatever the scale.
 constexpr float boEndTolerance = 0.0012f;
+// How far from a meeting of a corner with the inside of a line (mm, on the grid) the
+// crossings lie that the meeting stands for.
+constexpr double boMeetingReach = 4 * boEndTolerance;
 // Parameter gap under which an end point lies on a parallel segment.
 constexpr double boNearingTolerance = 0.001;
 // A line crossing at or below this parameter belongs to the segment before.
@@ -114,6 +117,22 @@ std::optional<double> boEndOnInside(const BOSegment& a, const BOSegment& b)
         return std::nullopt;
     return t;
 }
+
+// Whether the crossing at cross belongs to the meeting of a's start with b, as the segment
+// before a finds it: on b's end or on its start (found with b's segment before), or on its
+// inside, which stands for the crossings within boMeetingReach of it (see
+// checkCrossTypeWithSeg).
+bool boStartMeets(const BOSegment& a, const BOSegment& b, KRVPoint cross)
+{
+    const KRVPoint start = a.ptr()[0];
+    if (KRVEqualPointsWithTolerance(boEndTolerance, b.ptr()[3], start) ||
+        KRVEqualPointsWithTolerance(boEndTolerance, b.ptr()[0], start))
+        return true;
+    const double t = b.paraAtPoint(start);
+    return t > boStartParameter && t < 1 &&
+           KRVEqualPointsWithTolerance(boEndTolerance, b.pointAtPara(t), start) &&
+           KRVDistanceBetweenPoints(start, cross) < boMeetingReach;
+}
 } // namespace
 
 unsigned long BOSegment::checkCrossWithSeg(const BOSegment& other, BOCrossEntries& entries,
@@ -160,6 +179,16 @@ unsigned long BOSegment::checkCrossWithSeg(const BOSegment& other, BOCrossEntrie
     const bool bothLines = m_segType != CurveType && other.m_segType != CurveType;
     if (endEntry && bothLines) {
         entries.push_back(*endEntry);
+        // A corner on the other's inside stands only for the crossings near it: two lines
+        // that cross farther off, at a small angle, cross there as well.
+        if (endEntry->me != 1.0 || endEntry->you != 1.0) {
+            BOCrossEntries crossing;
+            checkLinesCrossWithSeg(other, crossing);
+            const KRVPoint corner = endEntry->me == 1.0 ? m_p[3] : other.m_p[3];
+            for (const BOCrossEntry& e : crossing)
+                if (KRVDistanceBetweenPoints(pointAtPara(e.me), corner) >= boMeetingReach)
+                    entries.push_back(e);
+        }
         return finish();
     }
 
@@ -169,6 +198,11 @@ unsigned long BOSegment::checkCrossWithSeg(const BOSegment& other, BOCrossEntrie
         checkCurveAndLineCrossWithSeg(other, entries);
     else
         divideConquer(entries, 0, 1, other, 0, 1);
+    // As between lines, a meeting at the start of either segment belongs to the segment that
+    // ends there: found here too, a touch of two curves at their anchors would cross.
+    std::erase_if(entries, [](const BOCrossEntry& e) {
+        return e.me <= boStartParameter || e.you <= boStartParameter;
+    });
 
     if (endEntry) {
         // The search may have found the same meeting again, a little off.
@@ -225,13 +259,33 @@ long BOSegment::checkCrossTypeWithSeg(const BOSegment& other, double t) const
         return kindOf(other);
     if (boSameAngle(bOut, cIn) || boSameAngle(bOut, KRVOppositeAngle(cIn)))
         return kindOf(*otherNext);
-    const double f1 = coeffyAtPoint(other.pointAtPara(boBefore));
-    const double f2 = coeffyAtPoint(otherNext->pointAtPara(boAfter));
-    if (f1 == 0)
+    // The other outline crosses when its way in and its way out lie on different sides of
+    // this one's corner (a straight side where the meeting is inside this segment). A line is
+    // seen from the meeting towards a point of it a little way off (at the corners of two
+    // outlines, towards its far end): beside the meeting a point that lies within the
+    // tolerance of this segment, but not on it, would put both ways on its own side. The
+    // crossings of a side with this segment nearer than that point are the ones the meeting
+    // stands for; the crossing search leaves them out.
+    const KRVPoint at = pointAtPara(t);
+    const KRVPoint corner = other.m_p[3];
+    const auto towards = [&](const BOSegment& s, bool far, double tangentThere) {
+        KRVPoint q = far ? s.m_p[0] : s.m_p[3];
+        const double length = KRVDistanceBetweenPoints(q, corner);
+        if (t != 1.0 && length > boMeetingReach)
+            q = KRVPointAtRatio(boMeetingReach / length, corner, q);
+        if (s.isCurve() || KRVEqualPointsWithTolerance(boEndTolerance, q, at))
+            return tangentThere;
+        return std::atan2(q.y - at.y, q.x - at.x);
+    };
+    const double back = KRVOppositeAngle(cIn);
+    const int from =
+        KRVSideOfCorner(back, cOut, towards(other, true, KRVOppositeAngle(aIn)), boAngleTolerance);
+    const int to = KRVSideOfCorner(back, cOut, towards(*otherNext, false, bOut), boAngleTolerance);
+    if (from == 0)
         return kindOf(other);
-    if (f2 == 0)
+    if (to == 0)
         return kindOf(*otherNext);
-    return f1 * f2 < 0 ? 1 : 2;
+    return from != to ? 1 : 2;
 }
 
 double BOSegment::paraOfCrossWithSeg(const BOSegment& s, double t0, double t1) const
@@ -262,7 +316,12 @@ void BOSegment::checkLinesCrossWithSeg(const BOSegment& other, BOCrossEntries& e
     // the rounding alone and be lost.
     const double m = sideA0 / (sideA0 - sideA1);
     const double y = sideB0 / (sideB0 - sideB1);
-    if (m > boStartParameter && y > boStartParameter)
+    // A start point within the tolerance of the other segment is where the segments before
+    // meet it: they record the crossing at that point, and found here as well it would count
+    // twice.
+    const KRVPoint cross = pointAtPara(m);
+    if (m > boStartParameter && y > boStartParameter && !boStartMeets(*this, other, cross) &&
+        !boStartMeets(other, *this, cross))
         entries.push_back({m, y, 1});
 }
 

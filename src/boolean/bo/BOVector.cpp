@@ -223,6 +223,7 @@ void BOVector::setCurves(std::vector<std::shared_ptr<BOSegment>> curves)
 
 void BOVector::renumber()
 {
+    m_firstAlive = 0;
     for (std::size_t i = 0; i < m_curves.size(); ++i)
         m_curves[i]->setIndexHint(i);
 }
@@ -239,9 +240,14 @@ long BOVector::indexOfSegment(const BOSegment& segment) const noexcept
 
 std::shared_ptr<BOSegment> BOVector::firstSegment() const noexcept
 {
-    const auto found =
-        std::find_if(m_curves.begin(), m_curves.end(), [](const auto& s) { return s->alive(); });
-    return found == m_curves.end() ? nullptr : *found;
+    // The walks only ever kill segments: the dead ones before the last answer stay dead, and
+    // the search goes on from there. A segment brought back to life before it (only ever on
+    // a contour the walk has not touched) restarts the search.
+    if (m_firstAlive > m_curves.size() || (m_firstAlive > 0 && m_curves[0]->alive()))
+        m_firstAlive = 0;
+    while (m_firstAlive < m_curves.size() && !m_curves[m_firstAlive]->alive())
+        ++m_firstAlive;
+    return m_firstAlive == m_curves.size() ? nullptr : m_curves[m_firstAlive];
 }
 
 std::uint64_t BOVector::checkCrossTypes() const noexcept

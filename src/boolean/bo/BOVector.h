@@ -117,6 +117,8 @@ private:
 
     std::vector<std::shared_ptr<BOSegment>> m_curves;
     pf::IndexSet m_removeIndexes;
+    // No segment before this index is alive (see firstSegment).
+    mutable std::size_t m_firstAlive = 0;
     bool m_hasCross = false;
     bool m_isOpend = false;
     std::weak_ptr<BOArea> m_myArea;

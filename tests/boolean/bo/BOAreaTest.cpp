@@ -36,16 +36,6 @@ std::shared_ptr<KRVShape> square(double x0, double y0, double x1, double y1)
     return polygon(rect(x0, y0, x1, y1));
 }
 
-// A circle of four cubics.
-std::shared_ptr<KRVShape> cubicCircle(double cx, double cy, double r)
-{
-    const double k = 0.5522847498 * r;
-    return spline({anchor({cx + r, cy, 0}, {cx + r, cy - k, 0}, {cx + r, cy + k, 0}),
-                   anchor({cx, cy + r, 0}, {cx + k, cy + r, 0}, {cx - k, cy + r, 0}),
-                   anchor({cx - r, cy, 0}, {cx - r, cy + k, 0}, {cx - r, cy - k, 0}),
-                   anchor({cx, cy - r, 0}, {cx - k, cy - r, 0}, {cx + k, cy - r, 0})});
-}
-
 std::vector<std::shared_ptr<KRVCurves>> run(const BOArea::Operand& receiver,
                                             const BOArea::Operand& argument, std::int64_t op,
                                             double grid = 1)
@@ -531,16 +521,16 @@ TEST_F(BOAreaTest, AnAreaServesInOneOperationOnly)
 
 TEST_F(BOAreaTest, AWalkWhoseCrossingsLeadRoundACycleIsRefused)
 {
-    // Two squares far apart, crossings made by hand so that the walk turns at every one:
-    // from a's first side onto b, along b onto a's third side, and round a for ever without
-    // meeting the end of b's first side again.
+    // Three squares far apart, crossings made by hand so that the walk turns at every one:
+    // from a's first side onto b, along b onto the third square, and round that one for ever
+    // without coming back to the crossing it started from.
     const auto sides = [](double x) {
         return std::vector<std::shared_ptr<BOSegment>>{
             BOSegment::makeLine({x, 0}, {x, 10}), BOSegment::makeLine({x, 10}, {x + 10, 10}),
             BOSegment::makeLine({x + 10, 10}, {x + 10, 0}),
             BOSegment::makeLine({x + 10, 0}, {x, 0})};
     };
-    const Contour a = contourOf(sides(0)), b = contourOf(sides(20));
+    const Contour a = contourOf(sides(0)), b = contourOf(sides(20)), c = contourOf(sides(40));
     const auto link = [](const std::shared_ptr<BOSegment>& s, const std::shared_ptr<BOSegment>& t) {
         auto e = std::make_shared<BOEdge>(s->ptr()[3], s);
         auto f = std::make_shared<BOEdge>(t->ptr()[3], t);
@@ -552,7 +542,7 @@ TEST_F(BOAreaTest, AWalkWhoseCrossingsLeadRoundACycleIsRefused)
         t->addEdge(f);
     };
     link(a.vector->curves()[0], b.vector->curves()[0]);
-    link(b.vector->curves()[1], a.vector->curves()[2]);
+    link(b.vector->curves()[1], c.vector->curves()[2]);
     BOArea::VectorArray result;
     EXPECT_THROW(BOArea::booleanOperation(*a.area, result, 3, false, b.area.get()),
                  KRVBooleanFailure);

@@ -71,8 +71,10 @@ TEST_F(BOCrossingTest, MeetingsAtEndPointsAreKindedByTheSegmentsAfterThem)
     };
     // A (0,0)-(10,0) then up; B from below to (10,0), then on to the end given.
     const Row rows[] = {
-        {"B arrives from below and leaves above: a crossing", {20, 5}, 1, 1},
+        {"B arrives from below and leaves into the corner: a crossing", {5, 5}, 1, 1},
         {"B arrives from below and goes back below: a touch", {20, -5}, 2, 2},
+        // Above A's first side, but on the side of A's corner that B came from.
+        {"B arrives from below and leaves right of the corner: a touch", {20, 5}, 2, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -118,6 +120,35 @@ TEST_F(BOCrossingTest, ACrossingAtTheVeryStartOfALineBelongsToTheSegmentBefore)
     BOCrossEntries entries;
     m.A().crossWithSeg(m.B(), entries);
     EXPECT_TRUE(entries.empty());
+}
+
+TEST_F(BOCrossingTest, ACornerWithinTheToleranceOfALineCrossesItOnce)
+{
+    // B's corner lies 0.001 above A, closer than the end tolerance: B crosses A there once,
+    // on the side that ends at the corner; the side that starts there does not count again.
+    struct Row {
+        const char* name;
+        KRVPoint after;
+        long kind;
+    };
+    const Row rows[] = {
+        {"goes on down through A", {6, -5}, 1},
+        {"turns back up", {6, 5}, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Pair m({line({0, 0}, {10, 0})},
+                     {line({5, 5}, {5, 0.001}), line({5, 0.001}, row.after)});
+        BOCrossEntries entries;
+        m.A().crossWithSeg(m.B(), entries);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_NEAR(entries[0].me, 0.5, 1e-6);
+        EXPECT_EQ(entries[0].you, 1);
+        EXPECT_EQ(entries[0].crossType, row.kind);
+        BOCrossEntries next;
+        m.A().crossWithSeg(m.B(1), next);
+        EXPECT_TRUE(next.empty());
+    }
 }
 
 TEST_F(BOCrossingTest, ACornerLyingOnTheInsideOfALineIsACrossing)

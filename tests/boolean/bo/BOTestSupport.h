@@ -3,6 +3,9 @@
 #include "boolean/bo/BOArea.h"
 #include "boolean/bo/BOSegment.h"
 #include "boolean/bo/BOVector.h"
+#include "curves/KRVAnchor.h"
+#include "curves/KRVCurves.h"
+#include "shapes/KRVSpline.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,29 @@ inline Contour contourOf(std::vector<std::shared_ptr<BOSegment>> segments, doubl
     c.vector->setCurves(std::move(segments));
     c.area->setVectors({c.vector});
     return c;
+}
+
+// A circle of four cubics, as a spline.
+inline std::shared_ptr<KRVShape> cubicCircle(double cx, double cy, double r)
+{
+    const double k = 0.5522847498 * r;
+    const auto at = [](KRVPoint p, KRVPoint in, KRVPoint out) {
+        auto a = std::make_shared<KRVAnchor>();
+        a->setCurveToPoint(p);
+        a->setControl1Point(in);
+        a->setControl2Point(out);
+        return a;
+    };
+    auto curves = std::make_shared<KRVCurves>();
+    curves->appendAnchor(at({cx + r, cy, 0}, {cx + r, cy - k, 0}, {cx + r, cy + k, 0}));
+    curves->appendAnchor(at({cx, cy + r, 0}, {cx + k, cy + r, 0}, {cx - k, cy + r, 0}));
+    curves->appendAnchor(at({cx - r, cy, 0}, {cx - r, cy + k, 0}, {cx - r, cy - k, 0}));
+    curves->appendAnchor(at({cx, cy - r, 0}, {cx - k, cy - r, 0}, {cx + k, cy - r, 0}));
+    curves->setIsPathClosed(true);
+    curves->setIsSmoothEnd(true);
+    auto shape = std::make_shared<KRVSpline>();
+    shape->setOutCurve(curves);
+    return shape;
 }
 
 inline void expectPoint(KRVPoint actual, KRVPoint expected, double tolerance = 1e-9)
