@@ -22,7 +22,6 @@
 namespace {
 constexpr double gbParameterTolerance = 0.001;
 constexpr double gbLineEndTolerance = 0.002;
-constexpr double gbAngleTolerance = 0.005;
 constexpr double gbOnLineAngle = 0.0005;
 constexpr unsigned long gbLineNewtonSteps = 10;
 constexpr unsigned long gbCurveNewtonSteps = 30;
@@ -47,9 +46,71 @@ double gbAngleGap(double a, double b) noexcept
     return d;
 }
 
-bool gbAnglesMeet(double a, double b) noexcept
+// A point a short way from the meeting point along a piece: back from para `from` when
+// `backward`, on from it otherwise; at most `distance` away (the control polygon is no
+// shorter than the curve), and never beyond the piece's ends.
+KRVPoint gbPointAlong(const GBSegment& s, double from, bool backward, double distance)
 {
-    return std::abs(a - b) < gbAngleTolerance;
+    const auto& p = s.ptr();
+    double length = KRVDistanceBetweenPoints(p[0], s.endPoint());
+    if (!s.isLine())
+        length = KRVDistanceBetweenPoints(p[0], p[1]) + KRVDistanceBetweenPoints(p[1], p[2]) +
+                 KRVDistanceBetweenPoints(p[2], p[3]);
+    const double room = backward ? from : 1 - from;
+    const double u = length > 0 ? std::min(distance / length, room / 2) : room / 2;
+    return s.pointAtPara(backward ? from - u : from + u);
+}
+
+double gbPieceLength(const GBSegment& s)
+{
+    return KRVDistanceBetweenPoints(s.p0(), s.endPoint());
+}
+
+// Where the directions of two meeting contours agree, the turn codes and the tangents
+// cannot tell a crossing from a touch: two circles that touch have the same tangent where
+// they meet and yet neither passes to the other side. Points a short way along the four
+// pieces can: the second contour (in on `sIn` at `sAt`, out on `sOut` at `sOutAt`)
+// crosses the first (in on `rIn` at `rAt`, out on `rOut` at 0) when its two stretches lie
+// on either side of the first's path through the meeting point m. Pieces that run along
+// each other (their stretches point the same way) count as a crossing, as the walk's
+// decisions expect of an overlap.
+bool gbPassesAcross(KRVPoint m, const GBSegment& rIn, double rAt, const GBSegment& rOut,
+                    const GBSegment& sIn, double sAt, const GBSegment& sOut, double sOutAt)
+{
+    double shortest = std::min(gbPieceLength(rIn), gbPieceLength(rOut));
+    shortest = std::min({shortest, gbPieceLength(sIn), gbPieceLength(sOut)});
+    const double distance = shortest / 4;
+    if (!(distance > 0))
+        return true;
+    const auto angle = [&](KRVPoint p) { return std::atan2(p.y - m.y, p.x - m.x); };
+    const double a = angle(gbPointAlong(rIn, rAt, true, distance));
+    const double b = angle(gbPointAlong(rOut, 0, false, distance));
+    const double c = angle(gbPointAlong(sIn, sAt, true, distance));
+    const double d = angle(gbPointAlong(sOut, sOutAt, false, distance));
+    constexpr double same = 1e-7;
+    for (double x : {c, d}) {
+        for (double y : {a, b}) {
+            if (std::abs(gbAngleGap(x, y)) < same)
+                return true;
+        }
+    }
+    // Counter-clockwise turn from b, in [0, 2π).
+    const auto turn = [&](double x) {
+        const double g = std::fmod(x - b + 4 * KRVPi, 2 * KRVPi);
+        return g;
+    };
+    const double limit = turn(a);
+    return (turn(c) < limit) != (turn(d) < limit);
+}
+
+// Whether s's end lies on the other segment: such a meeting has been classified as a
+// crossing or a touch by the end-point test, which runs first, and a touch that the
+// operation does not record must not come back as a crossing found by the search.
+bool gbEndLiesOn(const GBSegment& s, const GBSegment& other)
+{
+    double t = 0;
+    return other.isPoint(t, s.endPoint()) && t > -gbParameterTolerance &&
+           t < 1 + gbParameterTolerance;
 }
 
 // Cuts of the working copy of a cubic (the first four slots hold it).
@@ -251,12 +312,12 @@ bool GBSegment::newCheckLineCrossWithCurve(GBSegment& curve)
             continue;
         KRVPoint point;
         if (gbNear(u, 1, gbParameterTolerance)) {
-            if (curve.edgeAtPara(1) || curve.edgeAtPara(u))
+            if (curve.edgeAtPara(1) || curve.edgeAtPara(u) || gbEndLiesOn(curve, *this))
                 continue;
             u = 1;
             point = curve.m_p[3];
         } else if (gbNear(v, 1, gbParameterTolerance)) {
-            if (edgeAtPara(1) || edgeAtPara(v))
+            if (edgeAtPara(1) || edgeAtPara(v) || gbEndLiesOn(*this, curve))
                 continue;
             v = 1;
             point = m_p[1];
@@ -334,10 +395,10 @@ bool GBSegment::newCalcCross(GBSegment& a, GBSegment& b, std::span<double, 2> pa
         t2 > 1 + gbParameterTolerance)
         return false;
     if (gbNear(t1, 1, gbParameterTolerance)) {
-        if (a.edgeAtPara(1) || KRVIsNearlyEqual(t2, 0))
+        if (a.edgeAtPara(1) || KRVIsNearlyEqual(t2, 0) || gbEndLiesOn(a, b))
             return false;
     } else if (gbNear(t2, 1, gbParameterTolerance)) {
-        if (b.edgeAtPara(1) || KRVIsNearlyEqual(t1, 0))
+        if (b.edgeAtPara(1) || KRVIsNearlyEqual(t1, 0) || gbEndLiesOn(b, a))
             return false;
     } else if (gbNear(t1, 0, gbParameterTolerance) || gbNear(t2, 0, gbParameterTolerance)) {
         return false;
@@ -419,38 +480,12 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
         return false;
     const auto n1 = next();
     const auto n2 = s.next();
-    const KRVPoint a = pointAtPara(0.95);
     const KRVPoint e = endPoint();
-    const KRVPoint b = n1->pointAtPara(0.05);
-    bool crossing;
-    if (gbNear(x, 1, gbParameterTolerance)) {
-        const int o1 = KRVOrientationOfPoints(s.m_p[0], s.m_p[1], a);
-        const int o2 = KRVOrientationOfPoints(n2->m_p[0], n2->m_p[1], b);
-        if (o1 != o2) {
-            crossing = true;
-        } else {
-            const double tR = tangentAtPara(1), tS = s.tangentAtPara(1);
-            const double tN1 = n1->tangentAtPara(0), tN2 = n2->tangentAtPara(0);
-            crossing = gbAnglesMeet(tR, tS) || gbAnglesMeet(tN1, tN2) ||
-                       gbAnglesMeet(KRVNegatedAngle(tR), tN2) ||
-                       gbAnglesMeet(KRVNegatedAngle(tS), tN1);
-        }
-    } else {
-        const KRVPoint p1 = s.pointAtPara(x - 0.05), p2 = s.pointAtPara(x + 0.05);
-        const int o1 = KRVOrientationOfPoints(a, e, p1);
-        const int o2 = KRVOrientationOfPoints(e, b, p1);
-        const int o3 = KRVOrientationOfPoints(p1, e, b);
-        const int o4 = KRVOrientationOfPoints(e, p2, b);
-        if (o1 == o2 && o3 == o4) {
-            crossing = true;
-        } else {
-            const double tR = tangentAtPara(1), tS = s.tangentAtPara(x);
-            const double tN1 = n1->tangentAtPara(0);
-            crossing = gbAnglesMeet(tR, tS) || gbAnglesMeet(tN1, tS) ||
-                       gbAnglesMeet(KRVNegatedAngle(tR), tS) ||
-                       gbAnglesMeet(KRVNegatedAngle(tS), tN1);
-        }
-    }
+    // The other contour crosses where its stretches before and after the meeting lie on
+    // either side of this one's path through it (its end and the next piece's start).
+    const bool crossing = gbNear(x, 1, gbParameterTolerance)
+                              ? gbPassesAcross(e, *this, 1, *n1, s, 1, *n2, 0)
+                              : gbPassesAcross(e, *this, 1, *n1, s, x, s, x);
     if (!crossing) {
         const long op = areaChecked()->opType();
         // A touch matters only where the walk may pass the point twice.
