@@ -14,6 +14,8 @@ namespace {
 constexpr double gbResultMarginPerScale = 0.001;
 constexpr KRVPoint gbFarPoint{1e54, 1e54, 0};
 constexpr double gbStartTolerance = 1e-5;
+// The sine of the largest angle between two pieces that run along each other.
+constexpr double gbAlongSine = 0.05;
 
 unsigned long gbSegmentCount(const GBArea& area)
 {
@@ -357,13 +359,21 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
         while (v->countOfAliveSegments() > 0) {
             auto traced = GBVector::makeWithArea(self);
             auto s = v->firstSegment();
-            const KRVPoint firstEnd = s->endPoint();
+            const GBSegment* const first = s.get();
             KRVPoint start = gbFarPoint;
+            // The two pieces that end at the crossing the walk started from: the walk is
+            // back when it reaches the end of either. Pieces near the start that only lie
+            // within the point tolerance of it (a vertex beside the crossing) are passed.
+            const GBSegment* startPieces[2] = {nullptr, nullptr};
             pf::IndexSet walked;
             for (unsigned long steps = 0;; ++steps) {
                 if (steps > bound)
                     throw KRVBooleanFailure("the walk along the crossings found no way back");
-                if (area.equalPoints(start, s->endPoint())) {
+                if (s.get() == startPieces[0] || s.get() == startPieces[1]) {
+                    // Both pieces end at the crossing; crossings that do not fit together
+                    // may lead back to one of them from elsewhere.
+                    if (!area.equalPoints(start, s->endPoint()))
+                        throw KRVBooleanFailure("the walk along the crossings found no way back");
                     area.endOfSegment(*s, *traced, curve);
                     if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u))
                         result.push_back(traced);
@@ -382,6 +392,10 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                     else
                         walked.addIndex(v->indexOfSegment(*s));
                     std::shared_ptr<GBSegment> left;
+                    if (d != 0 && !started) {
+                        startPieces[0] = s.get();
+                        startPieces[1] = t.get();
+                    }
                     if (d == -1) {
                         left = s;
                         s = t;
@@ -396,7 +410,7 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                     walked.addIndex(v->indexOfSegment(*s));
                 }
                 const auto n = s->next();
-                if (!hasStarted(start) && area.equalPoints(n->endPoint(), firstEnd)) {
+                if (!hasStarted(start) && n.get() == first) {
                     v->removeSegmentsWithIndexes(walked);
                     break;
                 }
@@ -428,13 +442,21 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
         return KRVEqualPointsWithTolerance(tolerance, a, b);
     };
     const auto in = [&](KRVPoint p) { return t.isContainP(p); };
-    const auto own = [&](KRVPoint p) { return s.isContainP(p); };
     const auto ori = [](KRVPoint a, KRVPoint b, KRVPoint c) {
         return static_cast<long>(KRVOrientationOfPoints(a, b, c));
     };
+    // Two pieces run along each other when their ends meet and they point the same way:
+    // pieces shorter than the point tolerance meet at both ends wherever they point.
+    const auto along = [&](KRVPoint a0, KRVPoint a1, KRVPoint b0, KRVPoint b1) {
+        if (!eq(a0, b0) || !eq(a1, b1))
+            return false;
+        const double ax = a1.x - a0.x, ay = a1.y - a0.y, bx = b1.x - b0.x, by = b1.y - b0.y;
+        return ax * bx + ay * by > 0 &&
+               std::abs(ax * by - ay * bx) <= gbAlongSine * std::hypot(ax, ay) * std::hypot(bx, by);
+    };
     const bool mine = s.isMyArea(*this);
     // The incoming pieces coincide.
-    if (eq(s.p0(), t.p0()) && eq(s.p1(), t.p1())) {
+    if (along(s.p0(), s.p1(), t.p0(), t.p1())) {
         if (gbType == Add)
             return eq(sn->p1(), tn->p1()) ? 0 : ori(t.p1(), tn->p1(), sn->p1());
         if (gbType == Intersect)
@@ -442,13 +464,13 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
         return ori(s.p0(), sn->p1(), tn->p1());
     }
     // s lies on the other's outgoing piece reversed.
-    if (eq(s.p0(), tn->p1()) && eq(s.p1(), tn->p0())) {
+    if (along(s.p0(), s.p1(), tn->p1(), tn->p0())) {
         if (gbType == Add)
             return eq(sn->p1(), t.p0()) || in(sn->middle()) ? 0 : 1;
         return 0;
     }
     // s's outgoing piece lies on the other's incoming one reversed.
-    if (eq(sn->p0(), t.p1()) && eq(sn->p1(), t.p0())) {
+    if (along(sn->p0(), sn->p1(), t.p1(), t.p0())) {
         if (gbType == Add)
             return in(s.middle()) ? 0 : -1;
         if (gbType == Intersect)
@@ -456,20 +478,20 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
         return mine ? (in(s.middle()) ? -1 : 0) : -1;
     }
     // The outgoing pieces coincide.
-    if (eq(sn->p0(), tn->p0()) && eq(sn->p1(), tn->p1()))
+    if (along(sn->p0(), sn->p1(), tn->p0(), tn->p1()))
         return gbType == Subtract ? 0 : 1;
     const long side = ori(s.p0(), s.p1(), t.p0());
     // The other contour comes from and returns to the same side: it only touches, and
-    // passing it is no turn and no start. Pieces end at crossings, so each lies wholly on
-    // one side and its middle tells which; the turn codes of the end points would not
-    // where the pieces meet in a straight line.
-    if (own(t.middle()) == own(tn->middle()))
+    // passing it is no turn and no start. The sides are read at the crossing itself, so
+    // that pieces far shorter than the point tolerance (a vertex of one contour beside a
+    // vertex of the other) tell them as well as long ones.
+    if (!GBSegment::passesAcross(s.endPoint(), s, 1, *sn, t, 1, *tn, 0))
         return 0;
     if (gbType == Add)
         return side;
     if (gbType == Intersect)
         return -side;
-    return mine ? (in(s.middle()) ? -1 : 1) : -1;
+    return mine ? (insideOther(s, t) ? -1 : 1) : -1;
 }
 
 long GBArea::clockwiseCrossCurveWithCurve(const GBSegment& s, const GBSegment& t, long gbType) const
@@ -538,9 +560,18 @@ long GBArea::clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long
         return gbType == Subtract ? 0 : 1;
     if (gbType == Add && twoCurves)
         return ori(s.pointAtPara(0.9), s.endPoint(), t.pointAtPara(0.9));
+    const bool inside = insideOther(s, t);
     if (gbType == Add)
-        return in(s.middle()) ? 1 : -1;
+        return inside ? 1 : -1;
     if (gbType == Intersect)
-        return in(s.middle()) ? -1 : 1;
-    return subtractInside();
+        return inside ? -1 : 1;
+    return mine ? (inside ? -1 : 0) : -1;
+}
+
+bool GBArea::insideOther(const GBSegment& s, const GBSegment& t) const
+{
+    // Read at the crossing from the other contour's pieces around it, which leave its area
+    // to their right; a subtraction runs this area's contours the other way.
+    const bool inside = GBSegment::liesInside(s.endPoint(), s, 1, true, t, *t.next());
+    return m_opType == Subtract && t.isMyArea(*this) ? !inside : inside;
 }
