@@ -365,11 +365,23 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
             // back when it reaches the end of either. Pieces near the start that only lie
             // within the point tolerance of it (a vertex beside the crossing) are passed.
             const GBSegment* startPieces[2] = {nullptr, nullptr};
+            // A touch may be passed twice: a walk that comes back to it on a piece from
+            // which the crossing turns elsewhere than where the walk left it goes on.
+            std::shared_ptr<GBSegment> startOut;
+            bool startIsTouch = false;
+            const auto leavesElsewhere = [&](const GBSegment& x) {
+                if (!startIsTouch || x.edgeCount() == 0)
+                    return false;
+                const auto t = x.firstEdge()->partnerChecked()->mySegChecked();
+                const long d = area.clockwiseCross(x, *t, gbType, curve);
+                return (d == -1 ? t->next() : x.next()) != startOut;
+            };
             pf::IndexSet walked;
             for (unsigned long steps = 0;; ++steps) {
                 if (steps > bound)
                     throw KRVBooleanFailure("the walk along the crossings found no way back");
-                if (s.get() == startPieces[0] || s.get() == startPieces[1]) {
+                if ((s.get() == startPieces[0] || s.get() == startPieces[1]) &&
+                    !leavesElsewhere(*s)) {
                     // Both pieces end at the crossing; crossings that do not fit together
                     // may lead back to one of them from elsewhere.
                     if (!area.equalPoints(start, s->endPoint()))
@@ -402,6 +414,8 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                     }
                     if (d != 0 && !started) {
                         start = s->endPoint();
+                        startOut = s->next();
+                        startIsTouch = s->firstEdge()->refCount() > 1;
                         moveOfSegment(*s, left.get(), traced.get());
                     }
                 } else if (started) {
