@@ -539,11 +539,25 @@ long GBArea::clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long
         return static_cast<long>(KRVOrientationOfPoints(a, b, c));
     };
     const bool mine = s.isMyArea(*this);
-    const auto q4 = [&] { return sn->isParallelTo(*tn, false); };
-    const auto q3 = [&] { return sn->isParallelTo(t, true); };
+    // Two pieces run along each other when they coincide and also leave the crossing the
+    // same way: short pieces lie within the coincidence tolerance of each other wherever
+    // they point.
+    const KRVPoint x = s.endPoint();
+    const double distance = GBSegment::meetingDistance({&s, sn.get(), &t, tn.get()});
+    const auto way = [&](const GBSegment& piece, bool backward) {
+        const KRVPoint p = GBSegment::pointAlong(piece, backward ? 1 : 0, backward, distance);
+        return std::atan2(p.y - x.y, p.x - x.x);
+    };
+    const auto along = [&](const GBSegment& a, bool aBack, const GBSegment& b, bool bBack) {
+        return a.isParallelTo(b, aBack != bBack) &&
+               std::abs(std::remainder(way(a, aBack) - way(b, bBack), 2 * M_PI)) <
+                   std::asin(gbAlongSine);
+    };
+    const auto q4 = [&] { return along(*sn, false, *tn, false); };
+    const auto q3 = [&] { return along(*sn, false, t, true); };
     const auto subtractInside = [&]() -> long { return mine ? (in(s.middle()) ? -1 : 0) : -1; };
     // The incoming pieces run along each other.
-    if (s.isParallelTo(t, false)) {
+    if (along(s, true, t, true)) {
         if (gbType == Subtract)
             return s.nextClockwise(t, false);
         if (gbType == Add && twoCurves)
@@ -555,7 +569,7 @@ long GBArea::clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long
         return s.nextClockwise(t, gbType == Add);
     }
     // s runs back along the other's outgoing piece.
-    if (s.isParallelTo(*tn, true)) {
+    if (along(s, true, *tn, false)) {
         if (gbType == Subtract)
             return 0;
         if (twoCurves && gbType == Add ? eq(sn->endPoint(), t.p0()) : q3())
@@ -572,8 +586,6 @@ long GBArea::clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long
     }
     if (q4())
         return gbType == Subtract ? 0 : 1;
-    if (gbType == Add && twoCurves)
-        return ori(s.pointAtPara(0.9), s.endPoint(), t.pointAtPara(0.9));
     const bool inside = insideOther(s, t);
     if (gbType == Add)
         return inside ? 1 : -1;

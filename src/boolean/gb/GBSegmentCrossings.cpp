@@ -22,6 +22,10 @@
 
 namespace {
 constexpr double gbParameterTolerance = 0.001;
+// How far along curved pieces their way from a meeting point is read, as a fraction of the
+// shortest piece: near enough for the curve's bend not to turn it, far enough for two
+// curves that share a tangent there to part.
+constexpr double gbCurvedMeetingFraction = 0.002;
 constexpr double gbLineEndTolerance = 0.002;
 constexpr double gbOnLineAngle = 0.0005;
 constexpr unsigned long gbLineNewtonSteps = 10;
@@ -139,9 +143,13 @@ bool gbEndLiesOn(const GBSegment& s, const GBSegment& other)
 double GBSegment::meetingDistance(std::initializer_list<const GBSegment*> pieces)
 {
     double shortest = std::numeric_limits<double>::infinity();
-    for (const GBSegment* s : pieces)
+    bool curved = false;
+    for (const GBSegment* s : pieces) {
         shortest = std::min(shortest, KRVDistanceBetweenPoints(s->p0(), s->endPoint()));
-    return shortest / 4;
+        curved = curved || !s->isLine();
+    }
+    // A line points the same way all along; a curve only near the meeting point.
+    return shortest * (curved ? gbCurvedMeetingFraction : 0.25);
 }
 
 bool GBSegment::liesInside(KRVPoint m, const GBSegment& piece, double at, bool backward,
