@@ -356,9 +356,18 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
     area.m_tracedContours.clear();
     const auto self = area.shared_from_this();
     for (const auto& v : contours) {
-        while (v->countOfAliveSegments() > 0) {
+        // Segments only die during the walk, so the search for the first live one goes on
+        // from where the last one ended (a pass per result contour would otherwise scan the
+        // whole contour each time).
+        std::size_t firstAlive = 0;
+        const auto& segments = v->curves();
+        for (;;) {
+            while (firstAlive < segments.size() && !segments[firstAlive]->alive())
+                ++firstAlive;
+            if (firstAlive == segments.size())
+                break;
             auto traced = GBVector::makeWithArea(self);
-            auto s = v->firstSegment();
+            auto s = segments[firstAlive];
             const GBSegment* const first = s.get();
             KRVPoint start = gbFarPoint;
             // The two pieces that end at the crossing the walk started from: the walk is
