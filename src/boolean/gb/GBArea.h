@@ -129,6 +129,8 @@ private:
                       Keep keepOfOther);
     void requireFresh(GBArea& b);
     // Mixed and two-cubic decisions, by the relations of the neighbouring pieces.
+    // Whether s, coming into the crossing where it meets t, lies inside t's area.
+    bool insideOther(const GBSegment& s, const GBSegment& t) const;
     long clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long gbType,
                                 bool twoCurves) const;
 

@@ -14,6 +14,8 @@ namespace {
 constexpr double gbResultMarginPerScale = 0.001;
 constexpr KRVPoint gbFarPoint{1e54, 1e54, 0};
 constexpr double gbStartTolerance = 1e-5;
+// The sine of the largest angle between two pieces that run along each other.
+constexpr double gbAlongSine = 0.05;
 
 unsigned long gbSegmentCount(const GBArea& area)
 {
@@ -354,16 +356,45 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
     area.m_tracedContours.clear();
     const auto self = area.shared_from_this();
     for (const auto& v : contours) {
-        while (v->countOfAliveSegments() > 0) {
+        // Segments only die during the walk, so the search for the first live one goes on
+        // from where the last one ended (a pass per result contour would otherwise scan the
+        // whole contour each time).
+        std::size_t firstAlive = 0;
+        const auto& segments = v->curves();
+        for (;;) {
+            while (firstAlive < segments.size() && !segments[firstAlive]->alive())
+                ++firstAlive;
+            if (firstAlive == segments.size())
+                break;
             auto traced = GBVector::makeWithArea(self);
-            auto s = v->firstSegment();
-            const KRVPoint firstEnd = s->endPoint();
+            auto s = segments[firstAlive];
+            const GBSegment* const first = s.get();
             KRVPoint start = gbFarPoint;
+            // The two pieces that end at the crossing the walk started from: the walk is
+            // back when it reaches the end of either. Pieces near the start that only lie
+            // within the point tolerance of it (a vertex beside the crossing) are passed.
+            const GBSegment* startPieces[2] = {nullptr, nullptr};
+            // A touch may be passed twice: a walk that comes back to it on a piece from
+            // which the crossing turns elsewhere than where the walk left it goes on.
+            std::shared_ptr<GBSegment> startOut;
+            bool startIsTouch = false;
+            const auto leavesElsewhere = [&](const GBSegment& x) {
+                if (!startIsTouch || x.edgeCount() == 0)
+                    return false;
+                const auto t = x.firstEdge()->partnerChecked()->mySegChecked();
+                const long d = area.clockwiseCross(x, *t, gbType, curve);
+                return (d == -1 ? t->next() : x.next()) != startOut;
+            };
             pf::IndexSet walked;
             for (unsigned long steps = 0;; ++steps) {
                 if (steps > bound)
                     throw KRVBooleanFailure("the walk along the crossings found no way back");
-                if (area.equalPoints(start, s->endPoint())) {
+                if ((s.get() == startPieces[0] || s.get() == startPieces[1]) &&
+                    !leavesElsewhere(*s)) {
+                    // Both pieces end at the crossing; crossings that do not fit together
+                    // may lead back to one of them from elsewhere.
+                    if (!area.equalPoints(start, s->endPoint()))
+                        throw KRVBooleanFailure("the walk along the crossings found no way back");
                     area.endOfSegment(*s, *traced, curve);
                     if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u))
                         result.push_back(traced);
@@ -382,12 +413,18 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                     else
                         walked.addIndex(v->indexOfSegment(*s));
                     std::shared_ptr<GBSegment> left;
+                    if (d != 0 && !started) {
+                        startPieces[0] = s.get();
+                        startPieces[1] = t.get();
+                    }
                     if (d == -1) {
                         left = s;
                         s = t;
                     }
                     if (d != 0 && !started) {
                         start = s->endPoint();
+                        startOut = s->next();
+                        startIsTouch = s->firstEdge()->refCount() > 1;
                         moveOfSegment(*s, left.get(), traced.get());
                     }
                 } else if (started) {
@@ -396,7 +433,7 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                     walked.addIndex(v->indexOfSegment(*s));
                 }
                 const auto n = s->next();
-                if (!hasStarted(start) && area.equalPoints(n->endPoint(), firstEnd)) {
+                if (!hasStarted(start) && n.get() == first) {
                     v->removeSegmentsWithIndexes(walked);
                     break;
                 }
@@ -428,13 +465,21 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
         return KRVEqualPointsWithTolerance(tolerance, a, b);
     };
     const auto in = [&](KRVPoint p) { return t.isContainP(p); };
-    const auto own = [&](KRVPoint p) { return s.isContainP(p); };
     const auto ori = [](KRVPoint a, KRVPoint b, KRVPoint c) {
         return static_cast<long>(KRVOrientationOfPoints(a, b, c));
     };
+    // Two pieces run along each other when their ends meet and they point the same way:
+    // pieces shorter than the point tolerance meet at both ends wherever they point.
+    const auto along = [&](KRVPoint a0, KRVPoint a1, KRVPoint b0, KRVPoint b1) {
+        if (!eq(a0, b0) || !eq(a1, b1))
+            return false;
+        const double ax = a1.x - a0.x, ay = a1.y - a0.y, bx = b1.x - b0.x, by = b1.y - b0.y;
+        return ax * bx + ay * by > 0 &&
+               std::abs(ax * by - ay * bx) <= gbAlongSine * std::hypot(ax, ay) * std::hypot(bx, by);
+    };
     const bool mine = s.isMyArea(*this);
     // The incoming pieces coincide.
-    if (eq(s.p0(), t.p0()) && eq(s.p1(), t.p1())) {
+    if (along(s.p0(), s.p1(), t.p0(), t.p1())) {
         if (gbType == Add)
             return eq(sn->p1(), tn->p1()) ? 0 : ori(t.p1(), tn->p1(), sn->p1());
         if (gbType == Intersect)
@@ -442,13 +487,13 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
         return ori(s.p0(), sn->p1(), tn->p1());
     }
     // s lies on the other's outgoing piece reversed.
-    if (eq(s.p0(), tn->p1()) && eq(s.p1(), tn->p0())) {
+    if (along(s.p0(), s.p1(), tn->p1(), tn->p0())) {
         if (gbType == Add)
             return eq(sn->p1(), t.p0()) || in(sn->middle()) ? 0 : 1;
         return 0;
     }
     // s's outgoing piece lies on the other's incoming one reversed.
-    if (eq(sn->p0(), t.p1()) && eq(sn->p1(), t.p0())) {
+    if (along(sn->p0(), sn->p1(), t.p1(), t.p0())) {
         if (gbType == Add)
             return in(s.middle()) ? 0 : -1;
         if (gbType == Intersect)
@@ -456,20 +501,20 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
         return mine ? (in(s.middle()) ? -1 : 0) : -1;
     }
     // The outgoing pieces coincide.
-    if (eq(sn->p0(), tn->p0()) && eq(sn->p1(), tn->p1()))
+    if (along(sn->p0(), sn->p1(), tn->p0(), tn->p1()))
         return gbType == Subtract ? 0 : 1;
     const long side = ori(s.p0(), s.p1(), t.p0());
     // The other contour comes from and returns to the same side: it only touches, and
-    // passing it is no turn and no start. Pieces end at crossings, so each lies wholly on
-    // one side and its middle tells which; the turn codes of the end points would not
-    // where the pieces meet in a straight line.
-    if (own(t.middle()) == own(tn->middle()))
+    // passing it is no turn and no start. The sides are read at the crossing itself, so
+    // that pieces far shorter than the point tolerance (a vertex of one contour beside a
+    // vertex of the other) tell them as well as long ones.
+    if (!GBSegment::passesAcross(s.endPoint(), s, 1, *sn, t, 1, *tn, 0))
         return 0;
     if (gbType == Add)
         return side;
     if (gbType == Intersect)
         return -side;
-    return mine ? (in(s.middle()) ? -1 : 1) : -1;
+    return mine ? (insideOther(s, t) ? -1 : 1) : -1;
 }
 
 long GBArea::clockwiseCrossCurveWithCurve(const GBSegment& s, const GBSegment& t, long gbType) const
@@ -503,11 +548,25 @@ long GBArea::clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long
         return static_cast<long>(KRVOrientationOfPoints(a, b, c));
     };
     const bool mine = s.isMyArea(*this);
-    const auto q4 = [&] { return sn->isParallelTo(*tn, false); };
-    const auto q3 = [&] { return sn->isParallelTo(t, true); };
+    // Two pieces run along each other when they coincide and also leave the crossing the
+    // same way: short pieces lie within the coincidence tolerance of each other wherever
+    // they point.
+    const KRVPoint x = s.endPoint();
+    const double distance = GBSegment::meetingDistance({&s, sn.get(), &t, tn.get()});
+    const auto way = [&](const GBSegment& piece, bool backward) {
+        const KRVPoint p = GBSegment::pointAlong(piece, backward ? 1 : 0, backward, distance);
+        return std::atan2(p.y - x.y, p.x - x.x);
+    };
+    const auto along = [&](const GBSegment& a, bool aBack, const GBSegment& b, bool bBack) {
+        return a.isParallelTo(b, aBack != bBack) &&
+               std::abs(std::remainder(way(a, aBack) - way(b, bBack), 2 * M_PI)) <
+                   std::asin(gbAlongSine);
+    };
+    const auto q4 = [&] { return along(*sn, false, *tn, false); };
+    const auto q3 = [&] { return along(*sn, false, t, true); };
     const auto subtractInside = [&]() -> long { return mine ? (in(s.middle()) ? -1 : 0) : -1; };
     // The incoming pieces run along each other.
-    if (s.isParallelTo(t, false)) {
+    if (along(s, true, t, true)) {
         if (gbType == Subtract)
             return s.nextClockwise(t, false);
         if (gbType == Add && twoCurves)
@@ -519,7 +578,7 @@ long GBArea::clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long
         return s.nextClockwise(t, gbType == Add);
     }
     // s runs back along the other's outgoing piece.
-    if (s.isParallelTo(*tn, true)) {
+    if (along(s, true, *tn, false)) {
         if (gbType == Subtract)
             return 0;
         if (twoCurves && gbType == Add ? eq(sn->endPoint(), t.p0()) : q3())
@@ -536,11 +595,18 @@ long GBArea::clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long
     }
     if (q4())
         return gbType == Subtract ? 0 : 1;
-    if (gbType == Add && twoCurves)
-        return ori(s.pointAtPara(0.9), s.endPoint(), t.pointAtPara(0.9));
+    const bool inside = insideOther(s, t);
     if (gbType == Add)
-        return in(s.middle()) ? 1 : -1;
+        return inside ? 1 : -1;
     if (gbType == Intersect)
-        return in(s.middle()) ? -1 : 1;
-    return subtractInside();
+        return inside ? -1 : 1;
+    return mine ? (inside ? -1 : 0) : -1;
+}
+
+bool GBArea::insideOther(const GBSegment& s, const GBSegment& t) const
+{
+    // Read at the crossing from the other contour's pieces around it, which leave its area
+    // to their right; a subtraction runs this area's contours the other way.
+    const bool inside = GBSegment::liesInside(s.endPoint(), s, 1, true, t, *t.next());
+    return m_opType == Subtract && t.isMyArea(*this) ? !inside : inside;
 }

@@ -161,12 +161,16 @@ std::shared_ptr<GBSegment> GBSegment::beforeSegment(const GBSegment& s) const
 std::shared_ptr<GBSegment> GBSegment::liveNeighbour(bool forward) const
 {
     // One lap at most: a contour without a live segment would otherwise be walked for ever.
-    const unsigned long n = vectorChecked()->countOfSegments();
-    auto s = neighbourSegment(*this, forward);
+    const auto vector = vectorChecked();
+    unsigned long i = vector->indexOfSegment(*this);
+    if (i == KRVNotFound)
+        throw KRVBooleanFailure("a segment is no longer in its contour");
+    const auto& curves = vector->curves();
+    const unsigned long n = curves.size();
     for (unsigned long steps = 1; steps <= n; ++steps) {
-        if (s->alive())
-            return s;
-        s = neighbourSegment(*s, forward);
+        i = forward ? (i + 1 == n ? 0 : i + 1) : (i == 0 ? n - 1 : i - 1);
+        if (curves[i]->alive())
+            return curves[i];
     }
     throw KRVBooleanFailure("a contour has no live segment");
 }

@@ -3,6 +3,7 @@
 #include "geometry/KRVPoint.h"
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <vector>
@@ -168,6 +169,24 @@ public:
     bool newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x);
     // Whether two cubics that meet at an end run along each other.
     bool checkParallel(const GBSegment& other, long k) const;
+
+    // The local shape of a meeting point m of two contours, read from points a short way
+    // along the pieces that meet there (a quarter of the shortest piece), so that it holds
+    // for pieces however short, and for curves whose tangents agree there.
+    // A point along s from para `from`, back toward its start when `backward`.
+    static KRVPoint pointAlong(const GBSegment& s, double from, bool backward, double distance);
+    static double meetingDistance(std::initializer_list<const GBSegment*> pieces);
+    // Whether the second contour (in on sIn, reaching m at sAt; out on sOut from sOutAt)
+    // passes from one side of the first (in on rIn at rAt, out on rOut from 0) to the
+    // other; pieces that run along each other count as passing.
+    static bool passesAcross(KRVPoint m, const GBSegment& rIn, double rAt, const GBSegment& rOut,
+                             const GBSegment& sIn, double sAt, const GBSegment& sOut,
+                             double sOutAt);
+    // Whether piece, leaving m from para `at` (backward or forward), runs into the area
+    // whose contour comes into m on otherIn and leaves on otherOut (the area lies to the
+    // right of its contour).
+    static bool liesInside(KRVPoint m, const GBSegment& piece, double at, bool backward,
+                           const GBSegment& otherIn, const GBSegment& otherOut);
 
 private:
     // A piece of this segment's type and contour, holding the edge when one is given.

@@ -13,6 +13,7 @@
 #include "geometry/KRVSegmentCrossings.h"
 
 #include <cmath>
+#include <limits>
 
 // The crossing search between the segments of two areas and the classification of what
 // happens where the end of one segment lies on another. A crossing at a vertex belongs to
@@ -21,8 +22,11 @@
 
 namespace {
 constexpr double gbParameterTolerance = 0.001;
+// How far along curved pieces their way from a meeting point is read, as a fraction of the
+// shortest piece: near enough for the curve's bend not to turn it, far enough for two
+// curves that share a tangent there to part.
+constexpr double gbCurvedMeetingFraction = 0.002;
 constexpr double gbLineEndTolerance = 0.002;
-constexpr double gbAngleTolerance = 0.005;
 constexpr double gbOnLineAngle = 0.0005;
 constexpr unsigned long gbLineNewtonSteps = 10;
 constexpr unsigned long gbCurveNewtonSteps = 30;
@@ -45,11 +49,6 @@ double gbAngleGap(double a, double b) noexcept
     if (d <= -KRVPi)
         d += 2 * KRVPi;
     return d;
-}
-
-bool gbAnglesMeet(double a, double b) noexcept
-{
-    return std::abs(a - b) < gbAngleTolerance;
 }
 
 // Cuts of the working copy of a cubic (the first four slots hold it).
@@ -80,6 +79,94 @@ bool gbPiecesCoincide(const GBCurveCopy& a, const GBCurveCopy& b, bool reversed)
                                   reversed);
 }
 } // namespace
+
+// A point a short way from the meeting point along a piece: back from para `from` when
+// `backward`, on from it otherwise; at most `distance` away (the control polygon is no
+// shorter than the curve), and never beyond the piece's ends.
+KRVPoint GBSegment::pointAlong(const GBSegment& s, double from, bool backward, double distance)
+{
+    const auto& p = s.ptr();
+    double length = KRVDistanceBetweenPoints(p[0], s.endPoint());
+    if (!s.isLine())
+        length = KRVDistanceBetweenPoints(p[0], p[1]) + KRVDistanceBetweenPoints(p[1], p[2]) +
+                 KRVDistanceBetweenPoints(p[2], p[3]);
+    const double room = backward ? from : 1 - from;
+    const double u = length > 0 ? std::min(distance / length, room / 2) : room / 2;
+    return s.pointAtPara(backward ? from - u : from + u);
+}
+
+// Where the directions of two meeting contours agree, the turn codes and the tangents
+// cannot tell a crossing from a touch: two circles that touch have the same tangent where
+// they meet and yet neither passes to the other side. Points a short way along the four
+// pieces can: the second contour (in on `sIn` at `sAt`, out on `sOut` at `sOutAt`)
+// crosses the first (in on `rIn` at `rAt`, out on `rOut` at 0) when its two stretches lie
+// on either side of the first's path through the meeting point m. Pieces that run along
+// each other (their stretches point the same way) count as a crossing, as the walk's
+// decisions expect of an overlap.
+bool GBSegment::passesAcross(KRVPoint m, const GBSegment& rIn, double rAt, const GBSegment& rOut,
+                             const GBSegment& sIn, double sAt, const GBSegment& sOut, double sOutAt)
+{
+    const double distance = meetingDistance({&rIn, &rOut, &sIn, &sOut});
+    if (!(distance > 0))
+        return true;
+    const auto angle = [&](KRVPoint p) { return std::atan2(p.y - m.y, p.x - m.x); };
+    const double a = angle(pointAlong(rIn, rAt, true, distance));
+    const double b = angle(pointAlong(rOut, 0, false, distance));
+    const double c = angle(pointAlong(sIn, sAt, true, distance));
+    const double d = angle(pointAlong(sOut, sOutAt, false, distance));
+    constexpr double same = 1e-7;
+    for (double x : {c, d}) {
+        for (double y : {a, b}) {
+            if (std::abs(gbAngleGap(x, y)) < same)
+                return true;
+        }
+    }
+    // Counter-clockwise turn from b, in [0, 2π).
+    const auto turn = [&](double x) {
+        const double g = std::fmod(x - b + 4 * KRVPi, 2 * KRVPi);
+        return g;
+    };
+    const double limit = turn(a);
+    return (turn(c) < limit) != (turn(d) < limit);
+}
+
+// Whether s's end lies on the other segment: such a meeting has been classified as a
+// crossing or a touch by the end-point test, which runs first, and a touch that the
+// operation does not record must not come back as a crossing found by the search.
+bool gbEndLiesOn(const GBSegment& s, const GBSegment& other)
+{
+    double t = 0;
+    return other.isPoint(t, s.endPoint()) && t > -gbParameterTolerance &&
+           t < 1 + gbParameterTolerance;
+}
+
+double GBSegment::meetingDistance(std::initializer_list<const GBSegment*> pieces)
+{
+    double shortest = std::numeric_limits<double>::infinity();
+    bool curved = false;
+    for (const GBSegment* s : pieces) {
+        shortest = std::min(shortest, KRVDistanceBetweenPoints(s->p0(), s->endPoint()));
+        curved = curved || !s->isLine();
+    }
+    // A line points the same way all along; a curve only near the meeting point.
+    return shortest * (curved ? gbCurvedMeetingFraction : 0.25);
+}
+
+bool GBSegment::liesInside(KRVPoint m, const GBSegment& piece, double at, bool backward,
+                           const GBSegment& otherIn, const GBSegment& otherOut)
+{
+    const double distance = meetingDistance({&piece, &otherIn, &otherOut});
+    if (!(distance > 0))
+        return false;
+    const auto angle = [&](KRVPoint p) { return std::atan2(p.y - m.y, p.x - m.x); };
+    const double x = angle(pointAlong(piece, at, backward, distance));
+    const double back = angle(pointAlong(otherIn, 1, true, distance));
+    const double out = angle(pointAlong(otherOut, 0, false, distance));
+    // The area lies to the right of its contour: clockwise from the way out to the way in.
+    const auto clockwise = [&](double y) { return std::fmod(out - y + 4 * KRVPi, 2 * KRVPi); };
+    const double g = clockwise(x);
+    return g > 0 && g < clockwise(back);
+}
 
 bool GBSegment::newCheckCross(GBSegment& other)
 {
@@ -204,25 +291,39 @@ bool GBSegment::newCheckLineCrossWithLine(GBSegment& other)
                                         other.m_p[1]))
         return false;
     const double s = sw[0], w = sw[1];
-    if (gbNear(s, 0, gbLineEndTolerance)) {
+    // A crossing that lies within the point tolerance of a vertex is the vertex's: the
+    // vertex is taken to lie on the other line, and whether the contour passes there is
+    // read from the pieces on both sides of it. A contour that dips across the other line
+    // and back within the tolerance thus touches it, rather than crossing it twice with one
+    // of the two crossings lost as the other's double.
+    const KRVPoint x = pointFromPara(s);
+    const float tolerance = static_cast<float>(scale() * GBPointTolerancePerScale);
+    const auto atVertex = [&](double para, double end, KRVPoint vertex) {
+        return gbNear(para, end, gbLineEndTolerance) ||
+               KRVEqualPointsWithTolerance(tolerance, x, vertex);
+    };
+    const bool myStart = atVertex(s, 0, m_p[0]), myEnd = !myStart && atVertex(s, 1, m_p[1]);
+    const bool otherStart = atVertex(w, 0, other.m_p[0]);
+    const bool otherEnd = !otherStart && atVertex(w, 1, other.m_p[1]);
+    if (myStart) {
         const auto previous = before();
-        if (previous->edgeAtPara(1) || KRVIsNearlyEqual(w, 0))
+        if (previous->edgeAtPara(1) || otherStart)
             return false;
         return previous->newCreateEdgeOnTheLineWithSeg(other, w);
     }
-    if (gbNear(w, 0, gbLineEndTolerance)) {
+    if (otherStart) {
         const auto previous = other.before();
-        if (previous->edgeAtPara(1) || KRVIsNearlyEqual(s, 0))
+        if (previous->edgeAtPara(1))
             return false;
         return previous->newCreateEdgeOnTheLineWithSeg(*this, s);
     }
-    if (gbNear(s, 1, gbLineEndTolerance)) {
-        if (edgeAtPara(1) || KRVIsNearlyEqual(w, 0))
+    if (myEnd) {
+        if (edgeAtPara(1))
             return false;
         return newCreateEdgeOnTheLineWithSeg(other, w);
     }
-    if (gbNear(w, 1, gbLineEndTolerance)) {
-        if (other.edgeAtPara(1) || KRVIsNearlyEqual(s, 0))
+    if (otherEnd) {
+        if (other.edgeAtPara(1))
             return false;
         return other.newCreateEdgeOnTheLineWithSeg(*this, s);
     }
@@ -251,12 +352,12 @@ bool GBSegment::newCheckLineCrossWithCurve(GBSegment& curve)
             continue;
         KRVPoint point;
         if (gbNear(u, 1, gbParameterTolerance)) {
-            if (curve.edgeAtPara(1) || curve.edgeAtPara(u))
+            if (curve.edgeAtPara(1) || curve.edgeAtPara(u) || gbEndLiesOn(curve, *this))
                 continue;
             u = 1;
             point = curve.m_p[3];
         } else if (gbNear(v, 1, gbParameterTolerance)) {
-            if (edgeAtPara(1) || edgeAtPara(v))
+            if (edgeAtPara(1) || edgeAtPara(v) || gbEndLiesOn(*this, curve))
                 continue;
             v = 1;
             point = m_p[1];
@@ -334,10 +435,10 @@ bool GBSegment::newCalcCross(GBSegment& a, GBSegment& b, std::span<double, 2> pa
         t2 > 1 + gbParameterTolerance)
         return false;
     if (gbNear(t1, 1, gbParameterTolerance)) {
-        if (a.edgeAtPara(1) || KRVIsNearlyEqual(t2, 0))
+        if (a.edgeAtPara(1) || KRVIsNearlyEqual(t2, 0) || gbEndLiesOn(a, b))
             return false;
     } else if (gbNear(t2, 1, gbParameterTolerance)) {
-        if (b.edgeAtPara(1) || KRVIsNearlyEqual(t1, 0))
+        if (b.edgeAtPara(1) || KRVIsNearlyEqual(t1, 0) || gbEndLiesOn(b, a))
             return false;
     } else if (gbNear(t1, 0, gbParameterTolerance) || gbNear(t2, 0, gbParameterTolerance)) {
         return false;
@@ -419,38 +520,12 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
         return false;
     const auto n1 = next();
     const auto n2 = s.next();
-    const KRVPoint a = pointAtPara(0.95);
     const KRVPoint e = endPoint();
-    const KRVPoint b = n1->pointAtPara(0.05);
-    bool crossing;
-    if (gbNear(x, 1, gbParameterTolerance)) {
-        const int o1 = KRVOrientationOfPoints(s.m_p[0], s.m_p[1], a);
-        const int o2 = KRVOrientationOfPoints(n2->m_p[0], n2->m_p[1], b);
-        if (o1 != o2) {
-            crossing = true;
-        } else {
-            const double tR = tangentAtPara(1), tS = s.tangentAtPara(1);
-            const double tN1 = n1->tangentAtPara(0), tN2 = n2->tangentAtPara(0);
-            crossing = gbAnglesMeet(tR, tS) || gbAnglesMeet(tN1, tN2) ||
-                       gbAnglesMeet(KRVNegatedAngle(tR), tN2) ||
-                       gbAnglesMeet(KRVNegatedAngle(tS), tN1);
-        }
-    } else {
-        const KRVPoint p1 = s.pointAtPara(x - 0.05), p2 = s.pointAtPara(x + 0.05);
-        const int o1 = KRVOrientationOfPoints(a, e, p1);
-        const int o2 = KRVOrientationOfPoints(e, b, p1);
-        const int o3 = KRVOrientationOfPoints(p1, e, b);
-        const int o4 = KRVOrientationOfPoints(e, p2, b);
-        if (o1 == o2 && o3 == o4) {
-            crossing = true;
-        } else {
-            const double tR = tangentAtPara(1), tS = s.tangentAtPara(x);
-            const double tN1 = n1->tangentAtPara(0);
-            crossing = gbAnglesMeet(tR, tS) || gbAnglesMeet(tN1, tS) ||
-                       gbAnglesMeet(KRVNegatedAngle(tR), tS) ||
-                       gbAnglesMeet(KRVNegatedAngle(tS), tN1);
-        }
-    }
+    // The other contour crosses where its stretches before and after the meeting lie on
+    // either side of this one's path through it (its end and the next piece's start).
+    const bool crossing = gbNear(x, 1, gbParameterTolerance)
+                              ? passesAcross(e, *this, 1, *n1, s, 1, *n2, 0)
+                              : passesAcross(e, *this, 1, *n1, s, x, s, x);
     if (!crossing) {
         const long op = areaChecked()->opType();
         // A touch matters only where the walk may pass the point twice.

@@ -1,7 +1,5 @@
 #include "GBTestSupport.h"
 
-#include "boolean/BooleanAreaSupport.h"
-
 #include "boolean/KRVBooleanFailure.h"
 
 #include <gtest/gtest.h>
@@ -14,55 +12,11 @@ using namespace gbtest;
 
 namespace {
 
-// The area the rings read out of an area enclose: outlines clockwise count, holes
-// counter-clockwise subtract.
-double netArea(const GBArea& area)
-{
-    return boolean_test::netArea(area.krvCurvesArray());
-}
-
-enum class Op { Union, Intersect, Subtract };
-
-// a op b; for Subtract the receiver is the cutter: the result is b − a.
-std::shared_ptr<GBArea> operate(const std::shared_ptr<KRVShape>& a,
-                                const std::shared_ptr<KRVShape>& b, Op op, bool curve = false)
-{
-    auto areaA = GBArea::makeWithShape(a, 1);
-    auto areaB = GBArea::makeWithShape(b, 1);
-    switch (op) {
-    case Op::Union:
-        areaA->addBooleanOperation(*areaB, curve);
-        break;
-    case Op::Intersect:
-        areaA->intersectBooleanOperation(*areaB, curve);
-        break;
-    case Op::Subtract:
-        areaA->subtractBooleanOperation(*areaB, curve);
-        break;
-    }
-    return areaA;
-}
-
-double areaOf(const std::shared_ptr<KRVShape>& shape)
-{
-    return netArea(*GBArea::makeWithShape(shape, 1));
-}
-
-// A circle of four cubics, clockwise or not as the builder decides.
-std::shared_ptr<KRVShape> cubicCircle(double cx, double cy, double r)
-{
-    const double k = 0.5522847498 * r;
-    return spline({anchor({cx + r, cy, 0}, {cx + r, cy - k, 0}, {cx + r, cy + k, 0}),
-                   anchor({cx, cy + r, 0}, {cx + k, cy + r, 0}, {cx - k, cy + r, 0}),
-                   anchor({cx - r, cy, 0}, {cx - r, cy + k, 0}, {cx - r, cy - k, 0}),
-                   anchor({cx, cy - r, 0}, {cx - k, cy - r, 0}, {cx + k, cy - r, 0})});
-}
-
-// Smooth anchors with Catmull-Rom handles through r = 100 + 5 sin(100θ + phase).
-std::shared_ptr<KRVShape> wavyCubics(double cx, double cy, double phase)
+// 1000 smooth anchors with Catmull-Rom handles through r = 100 + 5 sin(waves θ + phase).
+std::shared_ptr<KRVShape> wavyCubics(double cx, double cy, double phase, double waves = 100)
 {
     const auto at = [&](double a) {
-        const double r = 100 + 5 * std::sin(100 * a + phase);
+        const double r = 100 + 5 * std::sin(waves * a + phase);
         return KRVPoint{cx + r * std::cos(a), cy + r * std::sin(a), 0};
     };
     std::vector<std::shared_ptr<KRVAnchor>> anchors;
@@ -506,20 +460,28 @@ TEST(GBOperation, ACutOffWithTheCurveFlagOffGivesChords)
     }
 }
 
-TEST(GBOperation, FinelyDividedCurvedOutlinesUnite)
+TEST(GBOperation, FinelyDividedCurvedOutlines)
 {
     // Crossings lie close together on many cubics, where finding the second one on what is
-    // left of a cut curve by its height or width alone can settle on another point.
-    const auto a = wavyCubics(0, 0, 0), b = wavyCubics(40, 10, 1);
-    const auto sum = operate(a, b, Op::Union, true);
-    EXPECT_NEAR(netArea(*sum), 39723.41, 0.05);
-}
-
-TEST(GBOperation, FinelyDividedCurvedOutlinesIntersect)
-{
-    const auto a = wavyCubics(0, 0, 0), b = wavyCubics(40, 10, 1);
-    const auto common = operate(a, b, Op::Intersect, true);
-    EXPECT_NEAR(netArea(*common), 23185.49, 0.05);
+    // left of a cut curve by its height or width alone can settle on another point. With
+    // five cubics a wave the pieces between crossings bend sharply, so that which way a
+    // piece leaves a crossing has to be read close to it.
+    struct Case {
+        double waves;
+        Op op;
+        double expected;
+    };
+    const Case cases[] = {
+        {100, Op::Union, 39723.41},
+        {100, Op::Intersect, 23185.49},
+        {200, Op::Union, 39682.86},
+        {200, Op::Intersect, 23206.19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.waves << " waves, op " << int(c.op));
+        const auto a = wavyCubics(0, 0, 0, c.waves), b = wavyCubics(40, 10, 1, c.waves);
+        EXPECT_NEAR(netArea(*operate(a, b, c.op, true)), c.expected, 0.05);
+    }
 }
 
 TEST(GBCrossingPass, AVertexNearACubicJustBeforeTheCrossingAddsNoSecondOne)

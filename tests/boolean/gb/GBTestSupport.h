@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boolean/BooleanAreaSupport.h"
 #include "boolean/gb/GBArea.h"
 #include "boolean/gb/GBEdge.h"
 #include "boolean/gb/GBSegment.h"
@@ -114,6 +115,51 @@ inline void crossingPass(const GBArea& a, const GBArea& b)
 {
     const auto sb = b.sortedCurves();
     GBArea::newCheckCrossCurveArray(a.sortedCurves(), &sb);
+}
+
+// The area the rings read out of an area enclose: outlines clockwise count, holes
+// counter-clockwise subtract.
+inline double netArea(const GBArea& area)
+{
+    return boolean_test::netArea(area.krvCurvesArray());
+}
+
+enum class Op { Union, Intersect, Subtract };
+
+// a op b; for Subtract the receiver is the cutter: the result is b − a.
+inline std::shared_ptr<GBArea> operate(const std::shared_ptr<KRVShape>& a,
+                                       const std::shared_ptr<KRVShape>& b, Op op,
+                                       bool curve = false)
+{
+    auto areaA = GBArea::makeWithShape(a, 1);
+    auto areaB = GBArea::makeWithShape(b, 1);
+    switch (op) {
+    case Op::Union:
+        areaA->addBooleanOperation(*areaB, curve);
+        break;
+    case Op::Intersect:
+        areaA->intersectBooleanOperation(*areaB, curve);
+        break;
+    case Op::Subtract:
+        areaA->subtractBooleanOperation(*areaB, curve);
+        break;
+    }
+    return areaA;
+}
+
+inline double areaOf(const std::shared_ptr<KRVShape>& shape)
+{
+    return netArea(*GBArea::makeWithShape(shape, 1));
+}
+
+// A circle of four cubics, clockwise or not as the builder decides.
+inline std::shared_ptr<KRVShape> cubicCircle(double cx, double cy, double r)
+{
+    const double k = 0.5522847498 * r;
+    return spline({anchor({cx + r, cy, 0}, {cx + r, cy - k, 0}, {cx + r, cy + k, 0}),
+                   anchor({cx, cy + r, 0}, {cx + k, cy + r, 0}, {cx - k, cy + r, 0}),
+                   anchor({cx - r, cy, 0}, {cx - r, cy + k, 0}, {cx - r, cy - k, 0}),
+                   anchor({cx, cy - r, 0}, {cx - k, cy - r, 0}, {cx + k, cy - r, 0})});
 }
 
 } // namespace gbtest
