@@ -6,7 +6,9 @@
 // TARGET is an object path (documents[1]/sections["Plan"]/rects[id:SSO-1-5]/.scriptingBounds)
 // or, for open, sortedFiles and the document metadata commands, drawing files. Values use the
 // syntax of KRVScriptValueText. The reply is printed in that syntax; a script error prints "error
-// N: text" and ends with status 2.
+// N: text" and ends with status 2. Status 1 is kept for "Tralm cannot be reached"; what the tool
+// finds wrong itself (a command line or file it cannot read, a reply it cannot read) ends with
+// status 3, so that a script can tell the three apart.
 
 #include "scriptbus/KRVScriptBus.h"
 #include "scriptbus/KRVScriptBusCoding.h"
@@ -29,8 +31,9 @@
 
 namespace {
 
+constexpr int exitUnreachable = 1;
 constexpr int exitScriptError = 2;
-constexpr int exitFailure = 1;
+constexpr int exitToolError = 3;
 
 QTextStream& out()
 {
@@ -95,7 +98,7 @@ int send(const QStringList& words)
 {
     if (words.isEmpty()) {
         err() << "usage: tralm-script COMMAND [TARGET] [key=value ...] | -f FILE\n";
-        return exitFailure;
+        return exitToolError;
     }
     const QString command = words.first();
     KRVScriptDescriptor direct;
@@ -107,7 +110,7 @@ int send(const QStringList& words)
             auto value = KRVScriptValueText::parse(word.mid(keyLength + 1), error);
             if (!value) {
                 err() << "tralm-script: " << word.left(keyLength) << ": " << error << "\n";
-                return exitFailure;
+                return exitToolError;
             }
             arguments.insert(word.left(keyLength), *value);
         } else if (command == QLatin1String("open") || command == QLatin1String("sortedFiles") ||
@@ -119,7 +122,7 @@ int send(const QStringList& words)
                 QUrl::fromLocalFile(QFileInfo(word).absoluteFilePath()).toString().toUtf8()));
         } else if (!direct.isNull()) {
             err() << "tralm-script: one target only: " << word << "\n";
-            return exitFailure;
+            return exitToolError;
         } else if (auto specifier = KRVScriptSpecifier::fromPath(word, error)) {
             direct = KRVScriptDescriptor::specifier(specifier);
         } else {
@@ -127,7 +130,7 @@ int send(const QStringList& words)
             auto value = KRVScriptValueText::parse(word, valueError);
             if (!value) {
                 err() << "tralm-script: " << word << ": " << error << "\n";
-                return exitFailure;
+                return exitToolError;
             }
             direct = *value;
         }
@@ -152,7 +155,7 @@ int send(const QStringList& words)
             return exitScriptError;
         }
         err() << "tralm-script: " << reply.errorMessage() << "\n";
-        return exitFailure;
+        return exitUnreachable;
     }
     QString error;
     const auto result = reply.arguments().isEmpty()
@@ -160,7 +163,7 @@ int send(const QStringList& words)
                             : KRVScriptDescriptorFromDBusValue(reply.arguments().first(), error);
     if (!result) {
         err() << "tralm-script: the reply is unreadable: " << error << "\n";
-        return exitFailure;
+        return exitToolError;
     }
     if (!result->isNull())
         out() << KRVScriptValueText::format(*result) << "\n";
@@ -178,7 +181,7 @@ int main(int argc, char* argv[])
         QFile file(arguments.at(1));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             err() << "tralm-script: " << file.fileName() << ": " << file.errorString() << "\n";
-            return exitFailure;
+            return exitToolError;
         }
         QTextStream lines(&file);
         while (!lines.atEnd()) {

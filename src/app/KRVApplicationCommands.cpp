@@ -46,14 +46,17 @@ QString directFilePath(KRVScriptCommand& command)
 // holds something else (-10025).
 std::optional<QVariantList> readDrawingArray(KRVScriptCommand& command, const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    // No larger than a drawing's values are read from for sorting, and never whole first.
+    const std::optional<QByteArray> bytes = KRVReadDocumentValueFile(path);
+    if (!bytes) {
         command.setScriptError(KRVApplication::errorFileNotReadable,
-                               QStringLiteral("The file %1 can't be read.").arg(path));
+                               QStringLiteral("The file %1 can't be read or is larger than %2 MiB.")
+                                   .arg(path)
+                                   .arg(KRVDocumentValueFileMaxBytes >> 20));
         return std::nullopt;
     }
     QString error;
-    const QVariant root = pf::PropertyList::read(file.readAll(), error);
+    const QVariant root = pf::PropertyList::read(*bytes, error);
     const QVariantList array = root.toList();
     if (root.typeId() != QMetaType::QVariantList || array.isEmpty() ||
         array.first().typeId() != QMetaType::QVariantMap) {

@@ -47,6 +47,100 @@ std::shared_ptr<T> directObject(KRVScriptCommand& command, pf::KeyValueCoding& a
     return object;
 }
 
+// The objects of class T a command is sent to: the one its direct parameter names, or each of
+// a list of object specifiers (also a specifier of a whole list, such as a section's rects), in
+// order. `accepts` says which of them the command takes. A list is taken whole: when one of
+// its objects is missing or not taken, none, with the error set.
+template <class T> struct DirectObjects {
+    std::vector<std::shared_ptr<T>> objects;
+    bool isList = false;
+};
+
+template <class T, class Accepts>
+std::optional<DirectObjects<T>> directObjects(KRVScriptCommand& command,
+                                              pf::KeyValueCoding& application, const QString& kind,
+                                              Accepts accepts)
+{
+    const KRVScriptDescriptor direct = command.directParameter();
+    DirectObjects<T> targets;
+    QVariantList objects;
+    if (direct.isList()) {
+        int error = 0;
+        const std::optional<KRVScriptObjects> resolved =
+            KRVObjectFromValue(direct, application, error);
+        if (!resolved) {
+            command.setScriptError(
+                error,
+                error == KRVScriptCommand::errorCoercionFailed
+                    ? QStringLiteral("The %1 command needs object specifiers.").arg(command.name())
+                    : QStringLiteral("Can't get every object to %1: nothing was done.")
+                          .arg(command.name()));
+            return std::nullopt;
+        }
+        objects = resolved->objects;
+        targets.isList = true;
+    } else {
+        const auto specifier = direct.specifierValue();
+        int error = 0;
+        const std::optional<QVariant> value =
+            specifier ? specifier->resolve(application, error) : std::nullopt;
+        if (specifier && value && value->typeId() == QMetaType::QVariantList) {
+            objects = value->toList();
+            targets.isList = true;
+        } else {
+            // One object, with the errors of one.
+            const auto object = directObject<T>(command, application, kind);
+            if (!object)
+                return std::nullopt;
+            objects = {pf::objectVariant(object)};
+        }
+    }
+    for (const QVariant& object : objects) {
+        auto typed = pf::objectFromVariant<T>(object);
+        if (!typed || !accepts(*typed)) {
+            command.setScriptError(
+                KRVScriptCommand::errorCantHandleClass,
+                QStringLiteral("The %1 command is for %2 only.").arg(command.name(), kind));
+            return std::nullopt;
+        }
+        targets.objects.push_back(std::move(typed));
+    }
+    return targets;
+}
+
+// Runs `each` on every object the command is sent to (see directObjects): the answer of one
+// object, or the list of the answers of a list's objects. A list stops at the first object
+// that sets an error.
+template <class T, class Each, class Accepts>
+KRVScriptDescriptor forEachDirectObject(KRVScriptCommand& command, pf::KeyValueCoding& application,
+                                        const QString& kind, Accepts accepts, Each each)
+{
+    const std::optional<DirectObjects<T>> targets =
+        directObjects<T>(command, application, kind, accepts);
+    if (!targets)
+        return {};
+    if (!targets->isList)
+        return each(*targets->objects.front());
+    KRVScriptDescriptor answers = KRVScriptDescriptor::list();
+    bool answered = false;
+    for (const auto& object : targets->objects) {
+        const KRVScriptDescriptor answer = each(*object);
+        if (command.scriptErrorNumber() != 0)
+            return {};
+        answered = answered || !answer.isNull();
+        answers.appendItem(answer);
+    }
+    return answered ? answers : KRVScriptDescriptor();
+}
+
+template <class T, class Each>
+KRVScriptDescriptor forEachDirectObject(KRVScriptCommand& command, pf::KeyValueCoding& application,
+                                        const QString& kind, Each each)
+{
+    return forEachDirectObject<T>(
+        command, application, kind, [](const T&) { return true; }, each);
+}
+
 template <class Handler> KRVScriptCommand::Handler sectionCommand(Handler handler)
 {
     return [handler](KRVScriptCommand& command,
@@ -63,10 +157,11 @@ template <class Handler> KRVScriptCommand::Handler shapeCommand(Handler handler)
 {
     return [handler](KRVScriptCommand& command,
                      pf::KeyValueCoding& application) -> KRVScriptDescriptor {
-        if (const auto shape =
-                directObject<KRVShape>(command, application, QStringLiteral("shapes")))
-            std::invoke(handler, *shape);
-        return {};
+        return forEachDirectObject<KRVShape>(command, application, QStringLiteral("shapes"),
+                                             [handler](KRVShape& shape) {
+                                                 std::invoke(handler, shape);
+                                                 return KRVScriptDescriptor();
+                                             });
     };
 }
 
@@ -74,10 +169,10 @@ template <class Measure> KRVScriptCommand::Handler measureCommand(Measure measur
 {
     return [measure](KRVScriptCommand& command,
                      pf::KeyValueCoding& application) -> KRVScriptDescriptor {
-        if (const auto shape =
-                directObject<KRVShape>(command, application, QStringLiteral("shapes")))
-            return KRVScriptDescriptor::real(std::invoke(measure, *shape));
-        return {};
+        return forEachDirectObject<KRVShape>(
+            command, application, QStringLiteral("shapes"), [measure](KRVShape& shape) {
+                return KRVScriptDescriptor::real(std::invoke(measure, shape));
+            });
     };
 }
 
@@ -170,33 +265,33 @@ KRVScriptCommand::Handler textCommand(OnTextArea onTextArea, OnShapeWithString o
 {
     return [onTextArea, onShapeWithString](KRVScriptCommand& command,
                                            pf::KeyValueCoding& application) -> KRVScriptDescriptor {
-        const auto shape = directObject<KRVShape>(
-            command, application, QStringLiteral("strings, dimensions, labels and text areas"));
-        if (const auto area = std::dynamic_pointer_cast<KRVText>(shape))
-            return onTextArea(*area, command, application);
-        if (const auto text = std::dynamic_pointer_cast<KRVShapeWithString>(shape))
-            return onShapeWithString(*text, command);
-        if (shape)
-            command.setScriptError(
-                KRVScriptCommand::errorCantHandleClass,
-                QStringLiteral("The %1 command is for strings, dimensions, labels and text areas "
-                               "only.")
-                    .arg(command.name()));
-        return {};
+        return forEachDirectObject<KRVShape>(
+            command, application, QStringLiteral("strings, dimensions, labels and text areas"),
+            [](const KRVShape& shape) {
+                return dynamic_cast<const KRVText*>(&shape) ||
+                       dynamic_cast<const KRVShapeWithString*>(&shape);
+            },
+            [&](KRVShape& shape) {
+                if (auto* area = dynamic_cast<KRVText*>(&shape))
+                    return onTextArea(*area, command, application);
+                return onShapeWithString(dynamic_cast<KRVShapeWithString&>(shape), command);
+            });
     };
 }
 
-// A command on the outline of a polygon or a spline: the shape, or none with the error set.
+// A command on the outline of a polygon or a spline.
 template <class Shape, class Edit> KRVScriptCommand::Handler outlineCommand(Edit edit)
 {
     return
         [edit](KRVScriptCommand& command, pf::KeyValueCoding& application) -> KRVScriptDescriptor {
-            if (const auto shape = directObject<Shape>(command, application,
-                                                       std::is_same_v<Shape, KRVSpline>
-                                                           ? QStringLiteral("splines")
-                                                           : QStringLiteral("lines and polygons")))
-                edit(*shape, command);
-            return {};
+            return forEachDirectObject<Shape>(command, application,
+                                              std::is_same_v<Shape, KRVSpline>
+                                                  ? QStringLiteral("splines")
+                                                  : QStringLiteral("lines and polygons"),
+                                              [&](Shape& shape) {
+                                                  edit(shape, command);
+                                                  return KRVScriptDescriptor();
+                                              });
         };
 }
 
@@ -334,12 +429,11 @@ void KRVApplication::registerShapeScriptCommandHandlers()
     KRVScriptCommand::registerHandler(
         QStringLiteral("getProperty"),
         [](KRVScriptCommand& command, pf::KeyValueCoding& application) -> KRVScriptDescriptor {
-            const auto shape =
-                directObject<KRVShape>(command, application, QStringLiteral("shapes"));
-            if (!shape)
-                return {};
-            return KRVScriptDescriptor::text(shape->getPropertyScriptingCommand(
-                KRVScriptRealArgument(command, QStringLiteral("offsetX")).value_or(0),
-                KRVScriptRealArgument(command, QStringLiteral("offsetY")).value_or(0)));
+            return forEachDirectObject<KRVShape>(
+                command, application, QStringLiteral("shapes"), [&](KRVShape& shape) {
+                    return KRVScriptDescriptor::text(shape.getPropertyScriptingCommand(
+                        KRVScriptRealArgument(command, QStringLiteral("offsetX")).value_or(0),
+                        KRVScriptRealArgument(command, QStringLiteral("offsetY")).value_or(0)));
+                });
         });
 }

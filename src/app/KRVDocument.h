@@ -298,7 +298,8 @@ public:
     void handleSaveScriptCommand(KRVScriptCommand& command);
     // "PrintSettings" are copied into the print settings, then printInfoDidChange is posted;
     // then the form is printed, to the job of the print settings or, with "PrintDialog" true,
-    // through the print dialog (-128 when the user cancels it).
+    // through the print dialog (-128 when the user cancels it), which runs once the caller
+    // knows that the answer waits.
     void handlePrintScriptCommand(KRVScriptCommand& command);
     // A script's undo group spans its commands until it ends it; groups are counted per
     // client (KRVScriptUndoGroups).
@@ -343,6 +344,8 @@ public:
     void setScriptingDocumentValue(const QString& key, const QVariant& value);
 
 private:
+    // The print of the print command, through the dialog or straight to the job.
+    void printFromScript(KRVScriptCommand& command, bool showDialog);
     // Copies the entries of a script's record into the print settings and announces them.
     void copyScriptPrintSettings(const QVariantMap& settings);
     // The form the sheet properties are read from; none before the document has a drawing.

@@ -428,7 +428,7 @@ void KRVDocument::handleSaveScriptCommand(KRVScriptCommand& command)
         command.setScriptError(KRVScriptCommand::errorCoercionFailed,
                                QStringLiteral("save knows the file types VEXO, SFC and P21, "
                                               "not \"%1\".")
-                                   .arg(fileType.description()));
+                                   .arg(fileType.shortDescription()));
         return;
     }
     // A copy: the document keeps its own file, name and unsaved changes.
@@ -484,7 +484,27 @@ void KRVDocument::handlePrintScriptCommand(KRVScriptCommand& command)
             QStringLiteral("%1 has no window to print from.").arg(displayName()));
         return;
     }
+    if (!showDialog) {
+        printFromScript(command, false);
+        return;
+    }
+    // The print dialog is modal: it runs once the caller knows to wait.
+    command.runWithUser([document = weak_from_this()](KRVScriptCommand& printing) {
+        if (const auto self = document.lock())
+            self->printFromScript(printing, true);
+        return KRVScriptDescriptor();
+    });
+}
+
+void KRVDocument::printFromScript(KRVScriptCommand& command, bool showDialog)
+{
     QString error;
+    if (!m_drawWindowController) {
+        command.setScriptError(
+            KRVScriptCommand::errorEventFailed,
+            QStringLiteral("%1 has no window to print from.").arg(displayName()));
+        return;
+    }
     if (m_drawWindowController->printDocument(showDialog, error))
         return;
     if (error.isEmpty())
@@ -544,7 +564,7 @@ void KRVDocument::addExistingValuesScriptCommand(KRVScriptCommand& command)
         if (!text || (numbers && (!ok || !std::isfinite(number)))) {
             command.setScriptError(
                 KRVScriptCommand::errorCoercionFailed,
-                QStringLiteral("%1 can't be a value of the list.").arg(item.description()));
+                QStringLiteral("%1 can't be a value of the list.").arg(item.shortDescription()));
             return;
         }
         values << (numbers ? QVariant(number) : QVariant(*text));

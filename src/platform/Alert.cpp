@@ -24,7 +24,11 @@ int messageBoxAlert(const Alert& alert)
     }
     box.setDefaultButton(static_cast<QPushButton*>(made.front()));
     box.exec();
-    const qsizetype index = made.indexOf(box.clickedButton());
+    qsizetype index = made.indexOf(box.clickedButton());
+    // No button clicked: the box ended with its event loop (the program is ending). That is
+    // Cancel where there is one, never the first (default) button, which may save or delete.
+    if (index < 0)
+        index = made.indexOf(box.escapeButton());
     return Alert::FirstButtonReturn + int(qMax<qsizetype>(0, index));
 }
 

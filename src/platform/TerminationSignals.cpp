@@ -50,7 +50,9 @@ void quitOnTerminationSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char byte = 0;
         [[maybe_unused]] const ssize_t n = ::read(signalPipe[1], &byte, 1);
-        QCoreApplication::quit();
+        // exit, not quit: quit asks the windows to close first, and one with unsaved changes
+        // asks the user; exit ends every event loop, nested modal ones included.
+        QCoreApplication::exit(0);
     });
 }
 

@@ -387,8 +387,10 @@ std::shared_ptr<KRVGradient> KRVGradient::unArchiveGradientFromArray(const QVari
     gradient->setRPosition(pointFromElement(array.value(4)));
     const QVariant image = array.value(5);
     if (KRVArchiveIntValue(image) != -1 && image.typeId() == QMetaType::QByteArray) {
+        // The archive may come from outside (a drop, a script, a drawing): its picture is
+        // decoded only within the bounds of outside pictures.
         QString error;
-        gradient->setPatternImage(pf::readImage(image.toByteArray(), error));
+        gradient->setPatternImage(pf::readBoundedImage(image.toByteArray(), error));
     }
     gradient->setPatternScale(KRVArchiveFloatValue(array.value(6)));
     gradient->setPatternRotation(KRVArchiveFloatValue(array.value(7)));

@@ -390,6 +390,13 @@ void KRVSectionItem::refreshGraphicViewWithRect(NSRect rect) const
 {
     if (m_tabViewItem)
         m_tabViewItem->refreshGraphicViewWithRect(rect);
+    // The layout sheet draws every other sheet where it lies, in the same display space: the
+    // change shows there too, also while a script makes it with the layout tab in front.
+    const std::shared_ptr<KRVSectionManager> sections = manager();
+    const std::shared_ptr<KRVSectionItem> layout =
+        sections ? sections->layoutSectionItem() : nullptr;
+    if (layout && layout.get() != this)
+        layout->refreshGraphicViewWithRect(rect);
 }
 
 double KRVSectionItem::strokeWidthOnShape(const KRVShape& shape, const KRVDrawingOptions& options,

@@ -128,12 +128,20 @@ bool KRVScriptBus::handleMessage(const QDBusMessage& message, const QDBusConnect
     } else if (message.member() == QLatin1String("Send") &&
                message.signature() == QLatin1String("sva{sv}")) {
         // Calls that came while a command waited go first, in the order they came.
-        if (m_waitingForUser || !m_queued.empty()) {
+        if ((m_waitingForUser || !m_queued.empty()) && m_queued.size() >= maxQueuedCalls) {
+            const int number = KRVScriptCommand::errorEventFailed;
+            reply = message.createErrorReply(
+                errorName(number),
+                QStringLiteral("%1: Tralm waits for the user, and %2 calls wait already.")
+                    .arg(number)
+                    .arg(maxQueuedCalls));
+        } else if (m_waitingForUser || !m_queued.empty()) {
             // A serving of the queue is due whenever it holds calls and no command waits.
             m_queued.push_back({message, connection});
             return true;
+        } else {
+            reply = answerSend(message, connection);
         }
-        reply = answerSend(message, connection);
     } else if (message.member() == QLatin1String("Dictionary") && message.signature().isEmpty()) {
         reply = message.createReply(KRVScriptDefinition::text());
     } else {

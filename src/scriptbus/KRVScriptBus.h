@@ -31,7 +31,8 @@ class KeyValueCoding;
 // step. Undo groups a caller opens and leaves open are ended when it leaves the bus.
 //
 // A command that waits for the user (the table panel) is answered when the user is done;
-// until then further Send calls wait in arrival order, so that none runs half-way through it.
+// until then further Send calls wait in arrival order (at most maxQueuedCalls), so that none
+// runs half-way through it.
 class KRVScriptBus : public QDBusVirtualObject {
     Q_OBJECT
 public:
@@ -59,6 +60,9 @@ public:
 
     // Send calls waiting for a command that waits for the user.
     std::size_t queuedCalls() const { return m_queued.size(); }
+    // The most calls that wait; one more is refused at once (error -10000) rather than held,
+    // so that a client sending without end cannot fill the memory while the user is asked.
+    static constexpr std::size_t maxQueuedCalls = 64;
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;

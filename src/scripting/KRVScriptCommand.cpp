@@ -3,8 +3,10 @@
 #include "scripting/KRVScriptSuspension.h"
 #include "scripting/KRVStandardScriptCommands.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <exception>
 
@@ -58,6 +60,34 @@ std::shared_ptr<KRVScriptSuspension> KRVScriptCommand::suspendExecution()
     if (!m_suspension)
         m_suspension = std::make_shared<KRVScriptSuspension>();
     return m_suspension;
+}
+
+void KRVScriptCommand::runWithUser(UserWork work)
+{
+    const std::shared_ptr<KRVScriptSuspension> suspension = suspendExecution();
+    // The work outlives this command, which its sender drops once the handler returns.
+    auto deferred = std::make_shared<KRVScriptCommand>(m_name, m_directParameter, m_arguments);
+    deferred->setClient(m_client);
+    auto run = [deferred, suspension, work = std::move(work)] {
+        KRVScriptSuspension::Answer answer;
+        {
+            RunningScope running(*deferred);
+            try {
+                answer.result = work(*deferred);
+            } catch (const std::exception& e) {
+                qCWarning(lcScript)
+                    << "script command" << deferred->name() << "failed:" << e.what();
+                deferred->setScriptError(errorEventFailed, QString::fromUtf8(e.what()));
+            }
+        }
+        answer.errorNumber = deferred->scriptErrorNumber();
+        answer.errorString = deferred->scriptErrorString();
+        suspension->resume(answer);
+    };
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QTimer::singleShot(0, application, std::move(run));
+    else
+        run();
 }
 
 KRVScriptDescriptor KRVScriptCommand::execute(pf::KeyValueCoding& application)

@@ -61,6 +61,14 @@ public:
     // returns at once (its result is not the answer), and the answer comes through the
     // suspension. The sender asks suspension() after execute.
     std::shared_ptr<KRVScriptSuspension> suspendExecution();
+    // For a handler whose work needs the user (a modal dialog): the command is suspended and
+    // `work` runs once the event loop turns, after the sender has learnt that the answer
+    // waits, so that calls sent meanwhile wait behind it instead of being served inside the
+    // dialog's event loop. `work` sets its errors on the command it is given (the running
+    // one while it runs), as a handler does; its result and errors are the answer. Without
+    // an event loop (no application object) it runs at once.
+    using UserWork = std::function<KRVScriptDescriptor(KRVScriptCommand&)>;
+    void runWithUser(UserWork work);
     // None unless the handler suspended the command.
     const std::shared_ptr<KRVScriptSuspension>& suspension() const { return m_suspension; }
 

@@ -439,3 +439,11 @@ bool operator==(const KRVScriptDescriptor& a, const KRVScriptDescriptor& b)
     }
     return a.m_value == b.m_value;
 }
+
+QString KRVScriptDescriptor::shortDescription() const
+{
+    const QString text = description();
+    if (text.size() <= maxMessageCharacters)
+        return text;
+    return text.left(maxMessageCharacters) + QChar(0x2026);
+}

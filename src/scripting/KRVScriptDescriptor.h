@@ -137,6 +137,10 @@ public:
     // The form read back by the colour conversion: the type tag in quotes, then the items or
     // the value, as 'list'[65535, 0, 0, 32767].
     QString description() const;
+    // The description for an error message: at most maxMessageCharacters of it, then "…" (a
+    // refused value may be megabytes long).
+    static constexpr qsizetype maxMessageCharacters = 200;
+    QString shortDescription() const;
 
     friend bool operator==(const KRVScriptDescriptor& a, const KRVScriptDescriptor& b);
 

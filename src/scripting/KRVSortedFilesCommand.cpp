@@ -84,20 +84,28 @@ QString KRVFilePathOfScriptDescriptor(const KRVScriptDescriptor& file)
     return QString();
 }
 
-QVariant KRVDocumentValueFromFile(const QString& path, const QString& key)
+std::optional<QByteArray> KRVReadDocumentValueFile(const QString& path)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile() || info.size() > KRVDocumentValueFileMaxBytes)
-        return QVariant();
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QVariant();
+        return std::nullopt;
     // The file may have grown since it was measured.
-    const QByteArray bytes = file.read(KRVDocumentValueFileMaxBytes + 1);
-    if (bytes.size() > KRVDocumentValueFileMaxBytes)
+    QByteArray bytes = file.read(KRVDocumentValueFileMaxBytes + 1);
+    if (bytes.size() > KRVDocumentValueFileMaxBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+QVariant KRVDocumentValueFromFile(const QString& path, const QString& key)
+{
+    const std::optional<QByteArray> bytes = KRVReadDocumentValueFile(path);
+    if (!bytes)
         return QVariant();
     QString error;
-    const QVariant root = pf::PropertyList::read(bytes, error);
+    const QVariant root = pf::PropertyList::read(*bytes, error);
     if (root.typeId() != QMetaType::QVariantList)
         return QVariant();
     const QVariant stored = root.toList().value(0);

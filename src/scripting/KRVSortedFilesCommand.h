@@ -2,8 +2,11 @@
 
 #include "scripting/KRVScriptCommand.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 // sortedFiles: the drawing files of the direct parameter (file URLs or paths) in the order of
 // one of their document values, chosen by the code in "compareData": 'DAt1' … 'DAt5' the
@@ -21,6 +24,10 @@ public:
 
 // The largest drawing file read for its values.
 inline constexpr qint64 KRVDocumentValueFileMaxBytes = qint64(64) * 1024 * 1024;
+
+// The bytes of a drawing file read for its values; none for a file that is not regular, is
+// larger than KRVDocumentValueFileMaxBytes or cannot be read.
+std::optional<QByteArray> KRVReadDocumentValueFile(const QString& path);
 
 // The value stored under the key in a drawing file of the property-list form (its top array's
 // first element, made whole as documents make their values); none (an invalid QVariant) for

@@ -2,17 +2,21 @@
 
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
+#include "geometry/KRVRectGeometry.h"
 #include "platform/KeyValueCoding.h"
+#include "resources/KRVSectionItem.h"
 #include "scripting/KRVScriptContainer.h"
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptDefinition.h"
 #include "scripting/KRVScriptSpecifier.h"
 #include "shapes/KRVScriptingObject.h"
+#include "shapes/KRVShape.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -135,6 +139,58 @@ bool saveDocument(KRVScriptCommand& command, KRVDocument& document)
     return true;
 }
 
+bool anyEdited(const std::vector<std::shared_ptr<KRVDocument>>& documents)
+{
+    return std::any_of(documents.begin(), documents.end(),
+                       [](const auto& document) { return document->isDocumentEdited(); });
+}
+
+// Closes the documents in turn, each saved, dropped or asked about as `saving` says; stops at
+// the first that stays open (the error is set).
+void closeDocuments(KRVScriptCommand& command,
+                    const std::vector<std::shared_ptr<KRVDocument>>& documents, Saving saving)
+{
+    KRVDocumentController& controller = KRVDocumentController::sharedDocumentController();
+    for (const auto& document : documents) {
+        // The user may have closed it while the command waited.
+        const auto open = controller.documents();
+        if (std::find(open.begin(), open.end(), document) == open.end())
+            continue;
+        if (saving == Saving::Yes && !saveDocument(command, *document))
+            return;
+        if (saving == Saving::Ask && !controller.canCloseDocument(document)) {
+            command.setScriptError(
+                errorUserCanceled,
+                QStringLiteral("The user kept %1 open.").arg(document->displayName()));
+            return;
+        }
+        document->close();
+    }
+}
+
+// Ends the program once every document is closed as `saving` says; the error is set when
+// one stays open.
+void quitApplication(KRVScriptCommand& command, Saving saving)
+{
+    KRVDocumentController& controller = KRVDocumentController::sharedDocumentController();
+    if (saving == Saving::Yes)
+        for (const auto& document : controller.documents())
+            if (!saveDocument(command, *document))
+                return;
+    if (saving != Saving::No && !controller.closeAllDocuments()) {
+        command.setScriptError(errorUserCanceled, QStringLiteral("The user kept a document open."));
+        return;
+    }
+    // Their windows would otherwise ask about the unsaved changes as the program ends.
+    if (saving == Saving::No) {
+        const std::vector<std::shared_ptr<KRVDocument>> open = controller.documents();
+        for (const auto& document : open)
+            document->close();
+    }
+    // After the reply has gone out: the caller learns that the quit was taken.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+}
+
 // The element key under which a container lists objects of the class, from the definition
 // ("section" → "sections").
 QString elementKeyForClass(const QString& className)
@@ -229,10 +285,18 @@ KRVScriptDescriptor KRVStandardScriptCommands::set(KRVScriptCommand& command,
                                    ? error
                                    : KRVScriptCommand::errorCoercionFailed,
                                QStringLiteral("Can't make %1 into the type of %2.")
-                                   .arg(to.description(), specifier->path()));
+                                   .arg(to.shortDescription(), specifier->path()));
         return {};
     }
+    // Drawn again as a change by the mouse is: where the shape was and where it is now (the
+    // setters of some properties draw nothing, or only the new place).
+    auto* shape = dynamic_cast<KRVShape*>(container.get());
+    const NSRect before = shape ? shape->drawingBounds() : NSRect{};
     container->setValueForKey(*value, specifier->key());
+    if (shape && !shape->isCreating())
+        if (const auto section = shape->sectionItem())
+            section->refreshGraphicViewWithRect(
+                KRVUnionOfDisplayRects(before, shape->drawingBounds()));
     return {};
 }
 
@@ -433,18 +497,15 @@ KRVScriptDescriptor KRVStandardScriptCommands::close(KRVScriptCommand& command,
         }
         documents.push_back(document);
     }
-    KRVDocumentController& controller = KRVDocumentController::sharedDocumentController();
-    for (const auto& document : documents) {
-        if (*saving == Saving::Yes && !saveDocument(command, *document))
-            return {};
-        if (*saving == Saving::Ask && !controller.canCloseDocument(document)) {
-            command.setScriptError(
-                errorUserCanceled,
-                QStringLiteral("The user kept %1 open.").arg(document->displayName()));
-            return {};
-        }
-        document->close();
+    // Asking about unsaved changes is a dialog: it runs once the caller knows to wait.
+    if (*saving == Saving::Ask && anyEdited(documents)) {
+        command.runWithUser([documents](KRVScriptCommand& asking) {
+            closeDocuments(asking, documents, Saving::Ask);
+            return KRVScriptDescriptor();
+        });
+        return {};
     }
+    closeDocuments(command, documents, *saving);
     return {};
 }
 
@@ -454,21 +515,13 @@ KRVScriptDescriptor KRVStandardScriptCommands::quit(KRVScriptCommand& command, p
     if (!saving)
         return {};
     KRVDocumentController& controller = KRVDocumentController::sharedDocumentController();
-    if (*saving == Saving::Yes)
-        for (const auto& document : controller.documents())
-            if (!saveDocument(command, *document))
-                return {};
-    if (*saving != Saving::No && !controller.closeAllDocuments()) {
-        command.setScriptError(errorUserCanceled, QStringLiteral("The user kept a document open."));
+    if (*saving == Saving::Ask && anyEdited(controller.documents())) {
+        command.runWithUser([](KRVScriptCommand& asking) {
+            quitApplication(asking, Saving::Ask);
+            return KRVScriptDescriptor();
+        });
         return {};
     }
-    // Their windows would otherwise ask about the unsaved changes as the program ends.
-    if (*saving == Saving::No) {
-        const std::vector<std::shared_ptr<KRVDocument>> open = controller.documents();
-        for (const auto& document : open)
-            document->close();
-    }
-    // After the reply has gone out: the caller learns that the quit was taken.
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+    quitApplication(command, *saving);
     return {};
 }

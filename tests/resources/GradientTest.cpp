@@ -575,6 +575,14 @@ TEST(GradientArchive, ElementFiveGivesAnImageOnlyAsData)
         {"a string", QStringLiteral("picture")},
         {"a number", qint64(5)},
         {"data that is no image", QByteArray("not an image")},
+        // A few hundred bytes that would decode wider than outside pictures may be.
+        {"a picture beyond the decoding bounds",
+         [] {
+             QImage wide(pf::maxDecodedImageSide + 1, 1, QImage::Format_RGB32);
+             wide.fill(Qt::white);
+             QString error;
+             return pf::pngData(wide, error);
+         }()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,6 +1,8 @@
 #include "app/KRVApplication.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
+#include "platform/Alert.h"
+#include "platform/UndoManager.h"
 #include "scriptbus/KRVScriptBus.h"
 #include "scriptbus/KRVScriptBusCoding.h"
 #include "scripting/KRVScriptCommand.h"
@@ -23,7 +25,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <optional>
 
 #include <unistd.h>
 
@@ -89,6 +94,29 @@ protected:
                     {command,
                      QVariant::fromValue(QDBusVariant(KRVDBusValueFromScriptDescriptor(direct))),
                      KRVDBusArgumentsFromScriptArguments(arguments)});
+    }
+
+    // A Send that is not waited for, from the connection (the client's when none).
+    QDBusPendingCall asyncSend(const QString& command, const D& direct,
+                               const QMap<QString, D>& arguments = {},
+                               QDBusConnection* connection = nullptr)
+    {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(scriptBus->registeredName(), KRVScriptBus::objectPath(),
+                                           KRVScriptBus::interfaceName(), QStringLiteral("Send"));
+        message.setArguments(
+            {command, QVariant::fromValue(QDBusVariant(KRVDBusValueFromScriptDescriptor(direct))),
+             KRVDBusArgumentsFromScriptArguments(arguments)});
+        return (connection ? *connection : *client)
+            .asyncCall(message, std::numeric_limits<int>::max());
+    }
+
+    static bool waitFor(const std::function<bool()>& condition)
+    {
+        QDeadlineTimer deadline(20000);
+        while (!condition() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return condition();
     }
 
     static D result(const QDBusMessage& reply)
@@ -262,22 +290,6 @@ TEST_F(ScriptBus, UndoGroupsAClientLeftOpenEndWhenItLeavesTheBus)
 
 TEST_F(ScriptBus, CallsSentWhileTheTablePanelIsUpAreAnsweredAfterIt)
 {
-    auto asyncSend = [this](const QString& command, const D& direct,
-                            const QMap<QString, D>& arguments = {}) {
-        QDBusMessage message =
-            QDBusMessage::createMethodCall(scriptBus->registeredName(), KRVScriptBus::objectPath(),
-                                           KRVScriptBus::interfaceName(), QStringLiteral("Send"));
-        message.setArguments(
-            {command, QVariant::fromValue(QDBusVariant(KRVDBusValueFromScriptDescriptor(direct))),
-             KRVDBusArgumentsFromScriptArguments(arguments)});
-        return client->asyncCall(message, std::numeric_limits<int>::max());
-    };
-    auto waitFor = [](const std::function<bool()>& condition) {
-        QDeadlineTimer deadline(20000);
-        while (!condition() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return condition();
-    };
     KRVTableForScriptController& panel =
         KRVTableForScriptController::sharedTableForScriptController();
     std::vector<int> answerOrder;
@@ -309,6 +321,77 @@ TEST_F(ScriptBus, CallsSentWhileTheTablePanelIsUpAreAnsweredAfterIt)
     EXPECT_EQ(result(six.reply()), D::integer(6));
     EXPECT_EQ(echoed, 2);
     EXPECT_EQ(scriptBus->queuedCalls(), 0u);
+}
+
+TEST_F(ScriptBus, CallsBeyondTheQueuesBoundAreRefusedAtOnce)
+{
+    KRVTableForScriptController& panel =
+        KRVTableForScriptController::sharedTableForScriptController();
+    QDBusPendingCall table = asyncSend(QStringLiteral("displayTable"),
+                                       D::record({{KRVMakeFourCharCode("AVle"), D::text("1")}}));
+    ASSERT_TRUE(waitFor([&] { return panel.isVisible(); }));
+    std::vector<QDBusPendingCall> waiting;
+    for (std::size_t i = 0; i < KRVScriptBus::maxQueuedCalls; ++i)
+        waiting.push_back(asyncSend(QStringLiteral("testEcho"), {},
+                                    {{QStringLiteral("value"), D::integer(int(i))}}));
+    ASSERT_TRUE(waitFor([&] { return scriptBus->queuedCalls() == KRVScriptBus::maxQueuedCalls; }));
+    QDBusPendingCall refused =
+        asyncSend(QStringLiteral("testEcho"), {}, {{QStringLiteral("value"), D::integer(-1)}});
+    ASSERT_TRUE(waitFor([&] { return refused.isFinished(); }));
+    EXPECT_EQ(refused.reply().errorName(), QStringLiteral("org.tralm.Error.E_10000"));
+    EXPECT_FALSE(table.isFinished());
+
+    QTest::mouseClick(&panel.okButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(waiting.begin(), waiting.end(),
+                           [](const QDBusPendingCall& call) { return call.isFinished(); });
+    }));
+    EXPECT_EQ(result(waiting.back().reply()), D::integer(int(KRVScriptBus::maxQueuedCalls) - 1));
+    EXPECT_EQ(echoed, int(KRVScriptBus::maxQueuedCalls));
+}
+
+// A close that asks about unsaved changes runs its question after the call has been taken
+// from the bus: a second client's call that comes while the question is up waits in the
+// queue and is answered after the close, never inside the question's event loop.
+TEST_F(ScriptBus, ACallSentWhileACloseAsksIsAnsweredAfterIt)
+{
+    const std::shared_ptr<KRVDocument> document =
+        KRVDocumentController::sharedDocumentController().makeUntitledDocument();
+    document->updateChangeCount(pf::UndoManager::Change::Done);
+    ASSERT_TRUE(document->isDocumentEdited());
+    QDBusConnection second =
+        QDBusConnection::connectToBus(bus.address(), QStringLiteral("script-bus-second-client"));
+    QString error;
+    const D documents =
+        D::specifier(KRVScriptSpecifier::fromPath(QStringLiteral("documents"), error));
+    const int countBefore =
+        int(KRVDocumentController::sharedDocumentController().documents().size());
+
+    std::optional<QDBusPendingCall> count;
+    bool countAnsweredDuringQuestion = true;
+    int questions = 0;
+    pf::AlertPresenterScope answers([&](const pf::Alert&) {
+        ++questions;
+        // The question's own event loop: the bus goes on receiving while it is up.
+        count = asyncSend(QStringLiteral("count"), documents, {}, &second);
+        EXPECT_TRUE(waitFor([this] { return scriptBus->queuedCalls() == 1; }));
+        countAnsweredDuringQuestion = count->isFinished();
+        return pf::Alert::FirstButtonReturn + 1; // Cancel
+    });
+    QDBusPendingCall close =
+        asyncSend(QStringLiteral("close"), D::specifier(KRVScriptSpecifier::ofObject(*document)));
+    ASSERT_TRUE(waitFor([&] { return count && count->isFinished() && close.isFinished(); }));
+    ASSERT_TRUE(count->isFinished());
+    ASSERT_TRUE(close.isFinished());
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(countAnsweredDuringQuestion);
+    EXPECT_EQ(close.reply().errorName(), QStringLiteral("org.tralm.Error.E_128"));
+    EXPECT_EQ(result(count->reply()), D::integer(countBefore));
+    EXPECT_EQ(scriptBus->queuedCalls(), 0u);
+
+    document->close();
+    QCoreApplication::processEvents();
+    QDBusConnection::disconnectFromBus(QStringLiteral("script-bus-second-client"));
 }
 
 } // namespace

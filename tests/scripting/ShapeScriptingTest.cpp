@@ -14,6 +14,7 @@
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShadowValue.h"
 #include "support/PointExpectations.h"
+#include "view/KRVTabViewItem.h"
 
 #include <gtest/gtest.h>
 
@@ -307,4 +308,95 @@ TEST(ShapeScripting, TheShapeCommandsMeasureAndSelect)
     // Commands for shapes refuse other objects.
     s.run(QStringLiteral("area"), s.ref(s.sectionPath()));
     EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorCantHandleClass);
+}
+
+// A shape command sent to a list of shapes, or to a whole list such as a sheet's rects, acts
+// on each and answers the list of their answers; a list it cannot take whole is refused whole.
+TEST(ShapeScripting, AShapeCommandSentToAListActsOnEachShape)
+{
+    ScriptedSection s;
+    const auto small = s.makeRect(0, 0, 10, 5);
+    const auto large = s.makeRect(20, 0, 4, 25);
+    ASSERT_TRUE(small && large);
+    const D both =
+        D::list({s.ref(ScriptedSection::pathOf(*small)), s.ref(ScriptedSection::pathOf(*large))});
+    const D areas = s.run(QStringLiteral("area"), both);
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    ASSERT_EQ(areas.count(), 2);
+    EXPECT_NEAR(*areas.itemAt(1).doubleValue(), 50, 1e-9);
+    EXPECT_NEAR(*areas.itemAt(2).doubleValue(), 100, 1e-9);
+
+    s.run(QStringLiteral("addToSelectedShapes"), both);
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_TRUE(small->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
+    EXPECT_TRUE(large->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
+    s.run(QStringLiteral("removeFromSelectedShapes"), s.ref(s.sectionPath() + "/rects"));
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_FALSE(small->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
+    EXPECT_FALSE(large->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
+
+    struct Row {
+        const char* name;
+        D list;
+        int error;
+    } rows[] = {
+        {"a sheet in the list",
+         D::list({s.ref(ScriptedSection::pathOf(*small)), s.ref(s.sectionPath())}),
+         KRVScriptCommand::errorCantHandleClass},
+        {"a shape that is not there",
+         D::list({s.ref(ScriptedSection::pathOf(*small)),
+                  s.ref(s.sectionPath() + "/rects[id:SSO-0-0]")}),
+         KRVScriptCommand::errorNoSuchObject},
+        {"a text in the list", D::list({s.ref(ScriptedSection::pathOf(*small)), D::text("x")}),
+         KRVScriptCommand::errorCoercionFailed},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        s.run(QStringLiteral("addToSelectedShapes"), row.list);
+        EXPECT_EQ(s.errorNumber, row.error);
+        EXPECT_FALSE(small->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
+    }
+}
+
+// A script's change is drawn again where the shape was and where it is now, on its sheet's tab
+// and on the layout tab, which shows every sheet.
+TEST(ShapeScripting, AScriptsChangeRedrawsTheShapesOldAndNewPlaceOnEveryTab)
+{
+    ScriptedSection s;
+    const auto rect = s.makeRect(0, 0, 10, 5);
+    ASSERT_TRUE(rect);
+    const auto layout = s.general().sectionManager()->layoutSectionItem();
+    ASSERT_TRUE(layout && layout != s.section);
+    ASSERT_TRUE(s.section->tabViewItem() && layout->tabViewItem());
+    std::vector<NSRect> onSheet;
+    std::vector<NSRect> onLayout;
+    QObject::connect(s.section->tabViewItem().get(), &KRVTabViewItem::needsDisplayInRect,
+                     [&](NSRect rect) { onSheet.push_back(rect); });
+    QObject::connect(layout->tabViewItem().get(), &KRVTabViewItem::needsDisplayInRect,
+                     [&](NSRect rect) { onLayout.push_back(rect); });
+    const auto covered = [](const std::vector<NSRect>& redrawn, NSRect wanted) {
+        return std::any_of(redrawn.begin(), redrawn.end(),
+                           [&](NSRect r) { return KRVDisplayRectContainsRect(r, wanted); });
+    };
+    const QString path = ScriptedSection::pathOf(*rect);
+
+    s.set(path + "/scriptingHasShadow", D::boolean(true));
+    s.set(path + "/scriptingShadowSize", D::list({D::text("30"), D::text("30")}));
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    const NSRect withShadow = rect->drawingBounds();
+    onSheet.clear();
+    onLayout.clear();
+    s.set(path + "/scriptingHasShadow", D::boolean(false));
+    ASSERT_FALSE(rect->hasShadow());
+    EXPECT_TRUE(covered(onSheet, withShadow));
+    EXPECT_TRUE(covered(onLayout, withShadow));
+
+    const NSRect small = rect->drawingBounds();
+    onSheet.clear();
+    onLayout.clear();
+    s.set(path + "/widthOfRectangle", D::text("50"));
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_TRUE(covered(onLayout, small));
+    EXPECT_TRUE(covered(onLayout, rect->drawingBounds()));
+    EXPECT_TRUE(covered(onSheet, rect->drawingBounds()));
 }
