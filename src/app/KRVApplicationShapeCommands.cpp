@@ -16,6 +16,7 @@
 #include "shapes/KRVSpline.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -241,21 +242,27 @@ std::shared_ptr<KRVAnchor> anchorArgument(KRVScriptCommand& command, const QStri
     return anchor;
 }
 
-// The integer under the key; none when absent.
-std::optional<long> integerArgument(const KRVScriptCommand& command, const QString& key)
+// The 0-based index under "at": none when absent. A value that is no whole number ("abc",
+// 2.5) sets -1700 and answers none as well; the caller then changes nothing.
+std::optional<long> indexArgument(KRVScriptCommand& command)
 {
-    const KRVScriptDescriptor value = command.argument(key);
+    const KRVScriptDescriptor value = command.argument(QStringLiteral("at"));
     if (value.isNull())
         return std::nullopt;
-    if (const auto number = value.int64Value())
+    std::optional<double> number = value.doubleValue();
+    if (!number && value.stringValue()) {
+        bool ok = false;
+        const double read = value.stringValue()->trimmed().toDouble(&ok);
+        if (ok)
+            number = read;
+    }
+    if (number && std::isfinite(*number) && *number == std::trunc(*number) &&
+        std::abs(*number) <= double(std::numeric_limits<int>::max()))
         return long(*number);
-    return long(KRVShape::scriptingNumber(value.stringValue().value_or(QString())));
-}
-
-// The 0-based index under "at"; none when absent.
-std::optional<long> indexArgument(const KRVScriptCommand& command)
-{
-    return integerArgument(command, QStringLiteral("at"));
+    command.setScriptError(
+        KRVScriptCommand::errorCoercionFailed,
+        QStringLiteral("The %1 command takes a whole number at \"at\".").arg(command.name()));
+    return std::nullopt;
 }
 
 // A text command: on a text area, or on the text of a string, dimension, leader note or
@@ -349,13 +356,17 @@ void KRVApplication::registerShapeScriptCommandHandlers()
     KRVScriptCommand::registerHandler(
         QStringLiteral("insertPoint"),
         outlineCommand<KRVPolygon>([](KRVPolygon& polygon, KRVScriptCommand& command) {
-            if (const auto point = pointArgument(command, QStringLiteral("withPoint")))
-                polygon.insertPointScriptingCommand(*point, indexArgument(command).value_or(0));
+            const auto point = pointArgument(command, QStringLiteral("withPoint"));
+            const auto index = indexArgument(command);
+            if (point && command.scriptErrorNumber() == 0)
+                polygon.insertPointScriptingCommand(*point, index.value_or(0));
         }));
     KRVScriptCommand::registerHandler(
         QStringLiteral("removePoint"),
         outlineCommand<KRVPolygon>([](KRVPolygon& polygon, KRVScriptCommand& command) {
-            polygon.removePointScriptingCommand(indexArgument(command));
+            const auto index = indexArgument(command);
+            if (command.scriptErrorNumber() == 0)
+                polygon.removePointScriptingCommand(index);
         }));
     KRVScriptCommand::registerHandler(
         QStringLiteral("addAnchor"),
@@ -365,14 +376,17 @@ void KRVApplication::registerShapeScriptCommandHandlers()
     KRVScriptCommand::registerHandler(
         QStringLiteral("insertAnchor"),
         outlineCommand<KRVSpline>([](KRVSpline& spline, KRVScriptCommand& command) {
-            spline.insertAnchorScriptingCommand(
-                anchorArgument(command, QStringLiteral("withAnchor")),
-                indexArgument(command).value_or(0));
+            auto anchor = anchorArgument(command, QStringLiteral("withAnchor"));
+            const auto index = indexArgument(command);
+            if (command.scriptErrorNumber() == 0)
+                spline.insertAnchorScriptingCommand(std::move(anchor), index.value_or(0));
         }));
     KRVScriptCommand::registerHandler(
         QStringLiteral("removeAnchor"),
         outlineCommand<KRVSpline>([](KRVSpline& spline, KRVScriptCommand& command) {
-            spline.removeAnchorScriptingCommand(indexArgument(command));
+            const auto index = indexArgument(command);
+            if (command.scriptErrorNumber() == 0)
+                spline.removeAnchorScriptingCommand(index);
         }));
     // The text commands; missing arguments leave the text as it is and answer nothing.
     KRVScriptCommand::registerHandler(

@@ -214,6 +214,9 @@ KRVSectionItem::newScriptingObjectOfClass(const QString& className, const QStrin
         return nullptr;
     shape->setSectionItem(std::static_pointer_cast<KRVSectionItem>(shared_from_this()));
     shape->applyScriptingMakeProperties(properties, key);
+    // A refused make adds nothing: no half-made shape for the writers, no step to undo.
+    if (KRVShape::isRefusedScriptMake())
+        return nullptr;
     if (m_shapeManager)
         m_shapeManager->addShape(shape);
     shape->didChange();

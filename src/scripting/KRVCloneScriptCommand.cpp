@@ -53,6 +53,9 @@ KRVCloneScriptCommand::performDefaultImplementation(KRVScriptCommand& command,
                 copy->setLayerItem(general->layerManager()->currentLayerItem());
             copy->makeRealBounds();
         }
+        // A copy its properties refused is not added, as a refused make adds nothing.
+        if (command.scriptErrorNumber() != 0)
+            return {};
         section->shapeManager()->addShape(copy);
         copy->didChange();
         if (auto specifier = KRVScriptSpecifier::ofObject(*copy))

@@ -461,6 +461,16 @@ KRVScriptDescriptor KRVScriptingKRVAnchorDescriptor(const KRVAnchor& anchor)
                                           KRVStringFromAnchor(anchor).toLatin1());
 }
 
+std::optional<KRVFourCharCode> KRVRecordKeywordOfKey(const QString& key)
+{
+    std::optional<KRVFourCharCode> keyword = KRVScriptDefinition::shared().codeForKey(key);
+    if (!keyword)
+        keyword = KRVFourCharCodeFromText(key);
+    if (!keyword && KRVRecordKeywordFromKey(key) >= 0)
+        keyword = KRVFourCharCode(KRVRecordKeywordFromKey(key));
+    return keyword;
+}
+
 std::optional<KRVScriptDescriptor> KRVScriptDescriptorFromValue(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -509,12 +519,7 @@ std::optional<KRVScriptDescriptor> KRVScriptDescriptorFromValue(const QVariant& 
         KRVScriptDescriptor record = KRVScriptDescriptor::record();
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            std::optional<KRVFourCharCode> keyword =
-                KRVScriptDefinition::shared().codeForKey(it.key());
-            if (!keyword)
-                keyword = KRVFourCharCodeFromText(it.key());
-            if (!keyword && KRVRecordKeywordFromKey(it.key()) >= 0)
-                keyword = KRVFourCharCode(KRVRecordKeywordFromKey(it.key()));
+            const std::optional<KRVFourCharCode> keyword = KRVRecordKeywordOfKey(it.key());
             auto item = KRVScriptDescriptorFromValue(it.value());
             if (!keyword || !item)
                 return std::nullopt;

@@ -114,6 +114,9 @@ KRVScriptDescriptor KRVScriptingKRVAnchorDescriptor(const KRVAnchor& anchor);
 // keys of four characters, or of the value-record table) and scriptable objects (as their
 // specifiers); the null descriptor for nil. None for a value that has no descriptor.
 std::optional<KRVScriptDescriptor> KRVScriptDescriptorFromValue(const QVariant& value);
+// The keyword of a record key: a property name of the scripting definition, four characters,
+// or a key of the value-record table; none for any other text.
+std::optional<KRVFourCharCode> KRVRecordKeywordOfKey(const QString& key);
 // The value of a descriptor: object specifiers are resolved from the application, records
 // become maps keyed by the keyword text, 'enum' the code text. None, with a script error
 // number in `error`, when it has no value here.

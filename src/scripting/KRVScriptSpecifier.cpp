@@ -4,6 +4,7 @@
 #include "platform/KeyValueCoding.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptContainer.h"
+#include "scripting/KRVScriptPropertyAccess.h"
 #include "shapes/KRVScriptingObject.h"
 
 #include <QStringList>
@@ -80,7 +81,9 @@ std::optional<QVariant> KRVScriptSpecifier::resolve(pf::KeyValueCoding& applicat
     QVariant value;
     switch (m_form) {
     case Form::Property:
-        if (!container->propertyTable().containsKey(m_key)) {
+        // Only what the scripting definition lists: the model's own keys are not for scripts.
+        if (!container->propertyTable().containsKey(m_key) ||
+            !KRVIsScriptKeyOfObject(*container, m_key)) {
             error = KRVScriptCommand::errorNoSuchObject;
             return std::nullopt;
         }

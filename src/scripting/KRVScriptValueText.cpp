@@ -70,7 +70,7 @@ QString number(double value)
 
 const char* const forms[] = {"rgb(", "date(", "code(", "ref("};
 
-// Lists holding these forms nest no deeper than the property-list reader reads.
+// Lists and records holding these forms nest no deeper than the property-list reader reads.
 constexpr int deepestList = 64;
 
 bool holdsAForm(const QString& text)
@@ -81,9 +81,10 @@ bool holdsAForm(const QString& text)
     return false;
 }
 
-// The items of a list's inside, split at the commas outside brackets, braces, data and quoted
-// texts; a comma after the last item is allowed. None when they do not pair up.
-std::optional<QStringList> listItems(const QString& inside)
+// The parts of a list's or a record's inside, split at the separators outside brackets,
+// braces, data and quoted texts; a separator after the last part is allowed. None when they
+// do not pair up.
+std::optional<QStringList> partsOutside(const QString& inside, QChar separator)
 {
     QStringList items;
     QString current;
@@ -104,7 +105,7 @@ std::optional<QStringList> listItems(const QString& inside)
         } else if (c == QLatin1Char(')') || c == QLatin1Char('}') || c == QLatin1Char('>')) {
             if (--depth < 0)
                 return std::nullopt;
-        } else if (c == QLatin1Char(',') && depth == 0) {
+        } else if (c == separator && depth == 0) {
             current.chop(1);
             items << current;
             current.clear();
@@ -129,7 +130,7 @@ std::optional<KRVScriptDescriptor> parseListOfForms(const QString& trimmed, QStr
         error = QStringLiteral("the lists are nested too deeply");
         return std::nullopt;
     }
-    const auto items = listItems(trimmed.mid(1, trimmed.size() - 2));
+    const auto items = partsOutside(trimmed.mid(1, trimmed.size() - 2), QLatin1Char(','));
     if (!items) {
         error = QStringLiteral("the brackets or quotes of the list do not pair up");
         return std::nullopt;
@@ -142,6 +143,47 @@ std::optional<KRVScriptDescriptor> parseListOfForms(const QString& trimmed, QStr
         list.appendItem(*value);
     }
     return list;
+}
+
+// A record whose values use the forms above: "key = value;" entries, each value read on its
+// own, keys read as the property-list reader reads them.
+std::optional<KRVScriptDescriptor> parseRecordOfForms(const QString& trimmed, QString& error,
+                                                      int depth)
+{
+    if (depth >= deepestList) {
+        error = QStringLiteral("the records are nested too deeply");
+        return std::nullopt;
+    }
+    const auto entries = partsOutside(trimmed.mid(1, trimmed.size() - 2), QLatin1Char(';'));
+    if (!entries) {
+        error = QStringLiteral("the brackets or quotes of the record do not pair up");
+        return std::nullopt;
+    }
+    KRVScriptDescriptor record = KRVScriptDescriptor::record();
+    for (const QString& entry : *entries) {
+        const auto halves = partsOutside(entry, QLatin1Char('='));
+        if (!halves || halves->size() != 2) {
+            error = QStringLiteral("a record entry must be key = value: \"%1\"")
+                        .arg(entry.trimmed().left(80));
+            return std::nullopt;
+        }
+        QString keyError;
+        const QVariant key = pf::OpenStepPropertyList::read(halves->first().trimmed(), keyError);
+        const auto keyword = key.typeId() == QMetaType::QString && keyError.isEmpty()
+                                 ? KRVRecordKeywordOfKey(key.toString())
+                                 : std::nullopt;
+        if (!keyword) {
+            error = QStringLiteral("a record key is neither a property nor a code of four "
+                                   "characters: \"%1\"")
+                        .arg(halves->first().trimmed().left(80));
+            return std::nullopt;
+        }
+        auto value = parseValue(halves->last(), error, depth + 1);
+        if (!value)
+            return std::nullopt;
+        record.setItemForKeyword(*keyword, *value);
+    }
+    return record;
 }
 
 std::optional<KRVScriptDescriptor> parseValue(const QString& text, QString& error, int depth)
@@ -174,6 +216,9 @@ std::optional<KRVScriptDescriptor> parseValue(const QString& text, QString& erro
     if (trimmed.startsWith(QLatin1Char('(')) && trimmed.endsWith(QLatin1Char(')')) &&
         holdsAForm(trimmed))
         return parseListOfForms(trimmed, error, depth);
+    if (trimmed.startsWith(QLatin1Char('{')) && trimmed.endsWith(QLatin1Char('}')) &&
+        holdsAForm(trimmed))
+        return parseRecordOfForms(trimmed, error, depth);
     QString readError;
     const QVariant value = pf::OpenStepPropertyList::read(trimmed, readError);
     if (!readError.isEmpty() || !value.isValid()) {

@@ -14,7 +14,8 @@
 //     date(2001-01-01 00:00:00) a date, no time zone ('ldt '); date(N) N seconds from 1904
 //     code(asRk)               an enumeration, four characters
 //     ref(documents[1]/name)   an object specifier (see KRVScriptSpecifier::fromPath)
-// each also as an item of a list: (ref(documents[1]/name), code(asRk), 3).
+// each also as an item of a list or a value of a record: (ref(documents[1]/name), code(asRk),
+// 3), {color = rgb(65535, 0, 0); kind = code(hKln);}.
 // Numbers are texts, as in the shape text form; the program reads them as numbers where a
 // number belongs.
 class KRVScriptValueText {

@@ -8,6 +8,7 @@
 #include "scripting/KRVScriptContainer.h"
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptDefinition.h"
+#include "scripting/KRVScriptPropertyAccess.h"
 #include "scripting/KRVScriptSpecifier.h"
 #include "shapes/KRVScriptingObject.h"
 #include "shapes/KRVShape.h"
@@ -24,46 +25,9 @@ namespace {
 constexpr int errorFileNotFound = -43;
 constexpr int errorUserCanceled = -128;
 
-bool isNumberType(const QVariant& value)
-{
-    return value.typeId() == QMetaType::Bool || KRVIsNumberValue(value);
-}
-
 bool isListType(const QVariant& value)
 {
     return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
-}
-
-// Whether a value a script sends may replace the current one: the key's setter would
-// otherwise read "abc" as 0 or drop a list silently, and a script would never know.
-bool fitsCurrentValue(const QVariant& current, const QVariant& value)
-{
-    if (!current.isValid() || !value.isValid())
-        return true;
-    if (current.metaType() == QMetaType::fromType<KRVScriptEnumerated>())
-        return KRVEnumeratedCodeFromValue(value).has_value();
-    if (isNumberType(current)) {
-        if (isNumberType(value))
-            return true;
-        if (value.typeId() != QMetaType::QString)
-            return false;
-        const QString text = value.toString().trimmed();
-        if (current.typeId() == QMetaType::Bool &&
-            (text == QLatin1String("true") || text == QLatin1String("false")))
-            return true;
-        bool ok = false;
-        const double number = text.toDouble(&ok);
-        return ok && std::isfinite(number);
-    }
-    if (current.typeId() == QMetaType::QString)
-        return value.typeId() == QMetaType::QString || isNumberType(value);
-    if (isListType(current))
-        return isListType(value);
-    if (current.metaType() == QMetaType::fromType<pf::ObjectPointer>())
-        return pf::objectFromVariant(value) != nullptr;
-    if (current.metaType() == value.metaType())
-        return true;
-    return value.canConvert(current.metaType());
 }
 
 void setNoSuchObject(KRVScriptCommand& command, const KRVScriptSpecifier& specifier, int error)
@@ -264,28 +228,24 @@ KRVScriptDescriptor KRVStandardScriptCommands::set(KRVScriptCommand& command,
     }
     const pf::PropertyTable::Accessors* accessors =
         container->propertyTable().find(specifier->key());
-    if (!accessors) {
-        setNoSuchObject(command, *specifier, KRVScriptCommand::errorNoSuchObject);
-        return {};
-    }
-    if (!accessors->set) {
+    if (accessors && !accessors->set) {
         command.setScriptError(KRVScriptCommand::errorNotModifiable,
                                QStringLiteral("%1 is read-only.").arg(specifier->path()));
         return {};
     }
-    const KRVScriptDescriptor to = command.argument(QStringLiteral("to"));
-    std::optional<QVariant> value = KRVValueFromScriptDescriptor(to, application, error);
-    const QVariant current = container->valueForKey(specifier->key());
-    if (value && current.metaType() == QMetaType::fromType<pf::Color>() &&
-        value->metaType() != current.metaType())
-        if (auto color = KRVScriptingRGBColorWithDescriptor(to))
-            value = QVariant::fromValue(*color);
-    if (!value || !fitsCurrentValue(current, *value)) {
-        command.setScriptError(error && error != KRVScriptCommand::errorCoercionFailed
-                                   ? error
-                                   : KRVScriptCommand::errorCoercionFailed,
-                               QStringLiteral("Can't make %1 into the type of %2.")
-                                   .arg(to.shortDescription(), specifier->path()));
+    QString errorText;
+    const std::optional<QVariant> value =
+        KRVScriptPropertyValue(KRVScriptClassesOfObject(*container), specifier->key(),
+                               command.argument(QStringLiteral("to")),
+                               accessors ? container->valueForKey(specifier->key()) : QVariant(),
+                               application, error, errorText);
+    if (value && !accessors) {
+        error = KRVScriptCommand::errorNoSuchObject;
+        errorText = QStringLiteral("Can't get %1.").arg(specifier->path());
+    }
+    if (!value || !accessors ||
+        KRVIsScriptNameTaken(*container, specifier->key(), *value, error, errorText)) {
+        command.setScriptError(error, errorText);
         return {};
     }
     // Drawn again as a change by the mouse is: where the shape was and where it is now (the
@@ -432,18 +392,21 @@ KRVStandardScriptCommands::propertiesArgument(KRVScriptCommand& command, const Q
                                QStringLiteral("%1 must be a record.").arg(argumentKey));
         return std::nullopt;
     }
+    // A script that asks for a plain shape is given a rect, which takes a rect's properties.
+    const QStringList classes = KRVScriptClassesOfClassName(
+        className == QLatin1String("shape") ? QStringLiteral("rect") : className);
     for (const auto& [keyword, item] : record.recordItems()) {
+        const QString key = KRVScriptPropertyKeyForCode(classes, keyword)
+                                .value_or(KRVTextFromFourCharCode(keyword));
         int error = 0;
-        auto value = KRVValueFromScriptDescriptor(item, application, error);
+        QString errorText;
+        auto value =
+            KRVScriptPropertyValue(classes, key, item, QVariant(), application, error, errorText);
         if (!value) {
-            command.setScriptError(error, QStringLiteral("The property %1 is unusable.")
-                                              .arg(KRVTextFromFourCharCode(keyword)));
+            command.setScriptError(error, errorText);
             return std::nullopt;
         }
-        properties.insert(KRVScriptDefinition::shared()
-                              .keyForCode(keyword, className)
-                              .value_or(KRVTextFromFourCharCode(keyword)),
-                          *value);
+        properties.insert(key, *value);
     }
     return properties;
 }

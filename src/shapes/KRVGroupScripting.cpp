@@ -300,6 +300,11 @@ KRVGroup::newScriptingObjectOfClass(const QString& className, const QString& key
     shape->setSectionItem(nullptr);
     addChild(shape);
     shape->applyScriptingMakeProperties(properties, key);
+    if (KRVShape::isRefusedScriptMake()) {
+        // A refused make leaves the group as it was: no half-made member.
+        removeChildAtIndex(long(children().size()) - 1);
+        return nullptr;
+    }
     makeRealBounds();
     didChangeBounds();
     return shape;

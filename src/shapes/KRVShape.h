@@ -844,6 +844,9 @@ public:
     // the current layer where the record's layer name is unknown, the bounds made. A group's
     // member keeps the name of the layer it ends on.
     void applyScriptingMakeProperties(const QVariantMap& properties, const QString& key);
+    // Whether the running script command was refused while a shape was made for it: the
+    // container then adds nothing.
+    static bool isRefusedScriptMake();
 
     // Keyed coding of the base shape (a file format); subclasses add their keys after it.
     QStringList classHierarchyForCoder() const override;

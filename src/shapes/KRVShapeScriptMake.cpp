@@ -7,6 +7,7 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVStyleManager.h"
+#include "scripting/KRVScriptCommand.h"
 #include "shapes/KRVScriptClassNames.h"
 
 std::shared_ptr<KRVShape> KRVShape::newScriptingShape(const QString& scriptClassName,
@@ -27,6 +28,12 @@ std::shared_ptr<KRVShape> KRVShape::newScriptingShape(const QString& scriptClass
             if (auto style = general->styleManager()->currentStyleOfShapeStyleClass(*dimension))
                 dimension->setDimensionStyle(std::move(style));
     return shape;
+}
+
+bool KRVShape::isRefusedScriptMake()
+{
+    const KRVScriptCommand* command = KRVScriptCommand::currentCommand();
+    return command && command->scriptErrorNumber() != 0;
 }
 
 void KRVShape::applyScriptingMakeProperties(const QVariantMap& properties, const QString& key)

@@ -2,7 +2,8 @@
 """Scripts the running program over the session bus, as a user's script would.
 
 Starts tralm on a drawing, waits for its bus name, reads its name with tralm-script, opens a
-second drawing (its window appears), asks for a document that does not exist with
+second drawing (its window appears), sends records of every typed value and reads them back as
+written, is refused a key the definition does not list, asks for a document that does not exist with
 tralm-script and with gdbus (both answer error -1719, an index outside the list), and quits through the bus: the
 program ends with status 0.
 
@@ -38,6 +39,20 @@ def main():
                         lambda: ws.xdotool_search(app.pid, "second.vexo"))
             count = ws.tralm_script(tool, "count", "documents")
             assert count.returncode == 0 and count.stdout.strip() == "2", count
+
+            # A value that is no object comes back as it went: records of every typed value
+            # print as they are written.
+            for record in [
+                    "{ colr = rgb(65535, 0, 32768); }",
+                    "{ dAt1 = date(2001-01-01 00:00:00); }",
+                    "{ kind = code(hKln); }",
+                    "{ from = ref(documents[1]/sections[1]); }",
+                    "{ pnam = (code(Aone), { colr = rgb(1, 2, 3); }); }"]:
+                echoed = ws.tralm_script(tool, "get", record)
+                assert echoed.returncode == 0 and echoed.stdout.strip() == record, echoed
+
+            refused = ws.tralm_script(tool, "get", "documents[1]/sections[1]/isChild")
+            assert refused.returncode == 2 and "error -1728:" in refused.stderr, refused
 
             missing = ws.tralm_script(tool, "get", "documents[9]/propertyName")
             assert missing.returncode == 2 and "error -1719:" in missing.stderr, missing

@@ -1,8 +1,8 @@
 // Script values from outside: the first byte picks the reader. Even: the rest is the
-// command-line client's value text and object path, which read to a value or an error, and
-// a path read writes and reads back the same. Odd: the rest builds a descriptor tree, which
-// goes through every conversion, the general value conversions, the text commands and the
-// object commands without crashing.
+// command-line client's value text and object path, which read to a value or an error; a
+// value read prints and reads back as the same, and so does a path. Odd: the rest builds a
+// descriptor tree, which goes through every conversion, the general value conversions, the text
+// commands and the object commands without crashing.
 
 #include "FuzzSupport.h"
 
@@ -138,8 +138,15 @@ TRALM_FUZZ_TARGET(script_values)
         QString error;
         const auto value = KRVScriptValueText::parse(text, error);
         fuzz::check(value.has_value() == error.isEmpty(), "a value or an error", error);
-        if (value)
+        if (value) {
+            // What prints reads back as the same value: records and lists of typed values too.
+            const QString printed = KRVScriptValueText::format(*value);
+            QString again;
+            const auto reread = KRVScriptValueText::parse(printed, again);
+            fuzz::check(reread && KRVScriptValueText::format(*reread) == printed,
+                        "a value prints as it reads back", printed + QStringLiteral(" ") + again);
             convertEveryWay(*value);
+        }
         error.clear();
         if (const auto specifier = KRVScriptSpecifier::fromPath(text, error)) {
             QString again;

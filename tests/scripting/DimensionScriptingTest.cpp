@@ -141,11 +141,7 @@ TEST(DimensionScripting, AMakeThatLacksAValueKeepsTheShapeWithoutItsGeometry)
         ScriptedSection s;
         const auto shape = s.make(QLatin1String(row.className), row.properties);
         EXPECT_EQ(s.errorNumber, row.error);
-        ASSERT_TRUE(shape) << "the container still adds the shape";
-        if (const auto straight = std::dynamic_pointer_cast<KRVStraightDimension>(shape))
-            expectPoint(straight->point2(), KRVMakePoint(0, 0));
-        if (const auto leader = std::dynamic_pointer_cast<KRVLeaderShape>(shape))
-            EXPECT_EQ(leader->vertexes()->count(), 0u);
+        EXPECT_FALSE(shape) << "a refused make adds nothing";
     }
 }
 
@@ -165,9 +161,11 @@ TEST(DimensionScripting, LeadersAreMadeFromTheirListsAndShowTheUserTextUnlessTol
     // A one-arrow style takes the first arrow's values and has none of the others.
     s.set(keyPath(*note, "scriptingArrow1Scale"), D::real(0.5));
     EXPECT_EQ(note->dimensionStyle()->arrow1Scale(), 0.5f);
+    // A label has no second arrow and no formatter to script.
     s.set(keyPath(*note, "scriptingFormatter"), D::text(QStringLiteral("0 mm")));
+    EXPECT_EQ(s.errorNumber, -1728);
     s.set(keyPath(*note, "scriptingArrow2StyleCode"), D::integer(4));
-    EXPECT_EQ(s.errorNumber, 0);
+    EXPECT_EQ(s.errorNumber, -1728);
     EXPECT_FALSE(note->styleAs<KRVDimensionStyle>());
 
     QVariantMap measured = lists;
@@ -178,10 +176,9 @@ TEST(DimensionScripting, LeadersAreMadeFromTheirListsAndShowTheUserTextUnlessTol
     EXPECT_FALSE(balloon->isNumberString());
     EXPECT_EQ(balloon->vertexes()->count(), 3u);
 
-    // A balloon decides on its text before it looks for the lists, a leader note only after.
-    const auto lost = s.make(QStringLiteral("balloon"), {{"yCoordinate", QVariantList{1.0}}});
-    ASSERT_TRUE(lost);
-    EXPECT_TRUE(std::static_pointer_cast<KRVDimension>(lost)->isNumberString());
+    // A balloon without both lists is refused and adds nothing.
+    EXPECT_FALSE(s.make(QStringLiteral("balloon"), {{"yCoordinate", QVariantList{1.0}}}));
+    EXPECT_EQ(s.errorNumber, -10008);
 }
 
 TEST(DimensionScripting, TheContentSetsTheUserTextWhichShowsOnlyWhenSwitchedOn)

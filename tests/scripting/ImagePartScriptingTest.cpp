@@ -123,8 +123,7 @@ TEST(ImageScripting, AFileThatGivesNoPictureIsRefusedAndThePictureStays)
         SCOPED_TRACE(row.name);
         const auto image = makeImage(s, row.properties);
         EXPECT_EQ(s.errorNumber, -10008);
-        ASSERT_TRUE(image) << "the shape made stays";
-        EXPECT_FALSE(image->image());
+        EXPECT_FALSE(image) << "a refused make adds nothing";
     }
 
     const auto image = placeImage(s, files);
@@ -179,7 +178,7 @@ TEST(PartScripting, ABlockIsMadeFromAPartItemByName)
         QStringLiteral("block"),
         {{"scriptingBlockName", QStringLiteral("window")}, {"xOrigin", 0.0}, {"yOrigin", 0.0}});
     EXPECT_EQ(s.errorNumber, -10008);
-    EXPECT_TRUE(unknown) << "the shape made stays";
+    EXPECT_FALSE(unknown) << "a refused make adds nothing";
     s.make(QStringLiteral("block"), {{"xOrigin", 0.0}, {"yOrigin", 0.0}});
     EXPECT_EQ(s.errorNumber, -10008);
 }

@@ -38,11 +38,12 @@ TEST(MarkerScripting, AMarkerIsMadeAtItsCentreWhichChangesNothingLater)
     EXPECT_EQ(s.get(path + QStringLiteral("/scriptingType")).enumCodeValue(),
               KRVMakeFourCharCode("crOs"));
     s.set(path + QStringLiteral("/scriptingType"), D::enumerated(KRVMakeFourCharCode("none")));
-    EXPECT_EQ(marker->markerCode(), 1) << "a code outside the types gives type 1";
+    EXPECT_EQ(s.errorNumber, -10007);
+    EXPECT_EQ(marker->markerCode(), 7) << "a code outside the types changes nothing";
 
     const auto partial = s.make(QStringLiteral("marker"), {{"xOrigin", 3.0}});
     EXPECT_EQ(s.errorNumber, -10008);
-    ASSERT_TRUE(partial);
+    EXPECT_FALSE(partial) << "a refused make adds nothing";
 }
 
 TEST(MarkerScripting, TypeCodeAndMagnificationRefuseValuesOutOfRange)

@@ -112,7 +112,7 @@ TEST(OutlineScripting, LinesAndPolygonsAreMadeFromTheirKeysAndTheKeysChangeNothi
     EXPECT_EQ(empty->valueForKey(QStringLiteral("xStart")).toDouble(), KRVNoPoint.x);
 }
 
-TEST(OutlineScripting, AMakeWithoutItsCoordinatesAddsNoVertex)
+TEST(OutlineScripting, ARefusedMakeAddsNothing)
 {
     struct Row {
         const char* name;
@@ -122,7 +122,16 @@ TEST(OutlineScripting, AMakeWithoutItsCoordinatesAddsNoVertex)
     } rows[] = {
         {"line without yEnd", "line", {{"xStart", 0.0}, {"yStart", 0.0}, {"xEnd", 1.0}}, -10008},
         {"polygon without y", "polygon", {{"xCoordinate", QVariantList{0.0, 1.0, 2.0}}}, -10008},
+        {"polygon with lists of two lengths",
+         "polygon",
+         {{"xCoordinate", QVariantList{1.0, 2.0, 3.0}}, {"yCoordinate", QVariantList{1.0, 2.0}}},
+         -10008},
         {"spline without y", "spline", {{"xCoordinate", QVariantList{0.0, 1.0}}}, -10008},
+        {"line with a text among its numbers",
+         "line",
+         {{"xCoordinate", QVariantList{0.0, 1.0}},
+          {"yCoordinate", QVariantList{1.0, QStringLiteral("abc")}}},
+         -1700},
         {"line to infinity",
          "line",
          {{"xStart", 0.0}, {"yStart", 0.0}, {"xEnd", QStringLiteral("1e999")}, {"yEnd", 1.0}},
@@ -137,17 +146,28 @@ TEST(OutlineScripting, AMakeWithoutItsCoordinatesAddsNoVertex)
          {{"xCoordinate", QVariantList{0.0, 1.0}},
           {"yCoordinate", QVariantList{QStringLiteral("-1e999"), 1.0}}},
          -1700},
+        {"rect of a negative width",
+         "rect",
+         {{"xOrigin", 0.0},
+          {"yOrigin", 0.0},
+          {"widthOfRectangle", -5.0},
+          {"heightOfRectangle", 1.0}},
+         -10008},
+        {"circle of a negative radius",
+         "circle",
+         {{"xCenter", 0.0}, {"yCenter", 0.0}, {"scriptingRadius", -1.0}},
+         -10008},
     };
     ScriptedSection s;
+    const pf::UndoManager& undo = *s.document.undoManager();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto shape = s.make(QLatin1String(row.className), row.properties);
-        EXPECT_EQ(s.errorNumber, row.error);
-        ASSERT_TRUE(shape) << "the shape is still added";
-        if (const auto polygon = std::dynamic_pointer_cast<KRVPolygon>(shape))
-            EXPECT_EQ(polygon->outLine()->count(), 0u);
-        if (const auto spline = std::dynamic_pointer_cast<KRVSpline>(shape))
-            EXPECT_EQ(spline->outCurve()->count(), 0u);
+        const auto before = s.section->shapes().size();
+        const bool couldUndo = undo.canUndo();
+        EXPECT_FALSE(s.make(QLatin1String(row.className), row.properties));
+        EXPECT_EQ(s.errorNumber, row.error) << s.errorText.toStdString();
+        EXPECT_EQ(s.section->shapes().size(), before);
+        EXPECT_EQ(undo.canUndo(), couldUndo) << "no step to undo";
     }
 }
 
@@ -184,6 +204,20 @@ TEST(OutlineScripting, PointCommandsEditTheOutlineAndRefuseBadPoints)
          {triangle[1], triangle[2]},
          0},
         {"remove past the count", false, "removePoint", {{"at", D::integer(3)}}, triangle, 0},
+        {"remove at a text", false, "removePoint", {{"at", D::text("abc")}}, triangle, -1700},
+        {"remove at a fraction", false, "removePoint", {{"at", D::real(1.5)}}, triangle, -1700},
+        {"insert at a text",
+         false,
+         "insertPoint",
+         {{"withPoint", pointList({-5, -5})}, {"at", D::text("abc")}},
+         triangle,
+         -1700},
+        {"insert at a fraction",
+         false,
+         "insertPoint",
+         {{"withPoint", pointList({-5, -5})}, {"at", D::text("2.5")}},
+         triangle,
+         -1700},
         {"insert without at goes first",
          false,
          "insertPoint",
@@ -327,6 +361,12 @@ TEST(OutlineScripting, AnchorsAreEditedByIndexAndByCommand)
          0},
         {"remove without at takes the last", "removeAnchor", {}, {a0, a1}, 0},
         {"remove at 1", "removeAnchor", {{"at", D::integer(1)}}, {a0, a2}, 0},
+        {"remove at a text", "removeAnchor", {{"at", D::text("abc")}}, {a0, a1, a2}, -1700},
+        {"insert at a fraction",
+         "insertAnchor",
+         {{"withAnchor", anchor}, {"at", D::real(2.5)}},
+         {a0, a1, a2},
+         -1700},
         {"an anchor of five numbers",
          "addAnchor",
          {{"withAnchor", pointList({1, 2, 3, 4, 5})}},

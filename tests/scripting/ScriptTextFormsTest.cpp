@@ -83,6 +83,25 @@ TEST(ScriptValueText, ValuesReadAndPrintInOneSyntax)
              "name", KRVScriptSpecifier::index(QStringLiteral("documents"), 1))),
          "ref(documents[1]/.name)"},
         {"data", "<0aff>", D::typedData(D::typeData, QByteArray("\x0a\xff", 2)), "<0aff>"},
+        {"record of typed values",
+         "{colr = rgb(65535, 0, 32768); \"dAt1\" = date(3061152000); kind = code(hKln); "
+         "from = ref(documents[1]); pnam = (code(Aone), {\"x   \" = rgb(0,0,0,1);});}",
+         D::record(
+             {{KRVMakeFourCharCode("colr"),
+               D::typedData(D::typeRGBColor, QByteArray(reinterpret_cast<const char*>(rgb), 6))},
+              {KRVMakeFourCharCode("dAt1"),
+               D::typedData(D::typeLongDateTime, KRVMachineBytes(KRVLongDateTimeOf2001))},
+              {KRVMakeFourCharCode("kind"), D::enumerated(KRVMakeFourCharCode("hKln"))},
+              {KRVMakeFourCharCode("from"),
+               D::specifier(KRVScriptSpecifier::index(QStringLiteral("documents"), 1))},
+              {KRVMakeFourCharCode("pnam"),
+               D::list({D::enumerated(KRVMakeFourCharCode("Aone")),
+                        D::record({{KRVMakeFourCharCode("x   "),
+                                    D::list({D::integer(0), D::integer(0), D::integer(0),
+                                             D::integer(1)})}})})}}),
+         "{ colr = rgb(65535, 0, 32768); dAt1 = date(2001-01-01 00:00:00); kind = code(hKln); "
+         "from = ref(documents[1]); pnam = (code(Aone), { \"x   \" = (0, 0, 0, 1); "
+         "}); }"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -90,7 +109,10 @@ TEST(ScriptValueText, ValuesReadAndPrintInOneSyntax)
         const auto value = KRVScriptValueText::parse(row.text, error);
         ASSERT_TRUE(value) << error.toStdString();
         EXPECT_EQ(*value, row.value);
-        EXPECT_EQ(KRVScriptValueText::format(*value), row.printed);
+        EXPECT_EQ(KRVScriptValueText::format(*value).toStdString(), row.printed.toStdString());
+        const auto again = KRVScriptValueText::parse(row.printed, error);
+        ASSERT_TRUE(again) << error.toStdString();
+        EXPECT_EQ(KRVScriptValueText::format(*again), row.printed);
     }
     EXPECT_EQ(KRVScriptValueText::format(D::real(0.1)), QStringLiteral("0.1"));
     EXPECT_EQ(KRVScriptValueText::format(D::boolean(true)), QStringLiteral("true"));
@@ -103,7 +125,9 @@ TEST(ScriptValueText, BadValuesAreRefusedWithAReason)
          {QStringLiteral("rgb(1, 2)"), QStringLiteral("rgb(1, 2, 70000)"),
           QStringLiteral("rgb(a, b, c)"), QStringLiteral("date(yesterday)"),
           QStringLiteral("code(toolong)"), QStringLiteral("ref(a//b)"), QStringLiteral("(1, 2"),
-          QStringLiteral("{longkeyname = 1;}"), QStringLiteral("\"open")}) {
+          QStringLiteral("{longkeyname = 1;}"), QStringLiteral("\"open"),
+          QStringLiteral("{a = rgb(1, 2);}"), QStringLiteral("{a rgb(1, 2, 3);}"),
+          QStringLiteral("{longkeyname = code(abcd);}"), QStringLiteral("{a = (code(x);}")}) {
         SCOPED_TRACE(text.toStdString());
         QString error;
         EXPECT_FALSE(KRVScriptValueText::parse(text, error));

@@ -36,11 +36,12 @@ void expectRect(const KRVRect& actual, const KRVRect& expected)
 
 } // namespace
 
-TEST(ShapeScripting, AShapeMadeWithoutPropertiesTakesTheCurrentAttributesAndIsStillAdded)
+TEST(ShapeScripting, AShapeMadeWithoutAttributesTakesTheCurrentOnes)
 {
     ScriptedSection s;
-    const auto shape = s.make(QStringLiteral("rect"));
-    EXPECT_EQ(s.errorNumber, -10008) << "a rect needs its four values";
+    EXPECT_FALSE(s.make(QStringLiteral("rect")));
+    EXPECT_EQ(s.errorNumber, -10008) << "a rect needs its four values; a refused make adds nothing";
+    const auto shape = s.makeRect(0, 0, 1, 1);
     ASSERT_TRUE(shape);
     EXPECT_EQ(shape->strokeColor(), pf::Color::blackColor());
     EXPECT_EQ(shape->layerItem(), s.layers().currentLayerItem());
@@ -52,13 +53,17 @@ TEST(ShapeScripting, AShapeMadeWithoutPropertiesTakesTheCurrentAttributesAndIsSt
     // The managers following the layer: the layer's own.
     s.general().dashManager()->setCurrentIndex(-1);
     s.general().lineWidthManager()->setCurrentIndex(-1);
-    const auto second = s.make(QStringLiteral("rect"));
+    const auto second = s.makeRect(0, 0, 1, 1);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->dashItem(), second->layerItem()->dashItem());
     EXPECT_EQ(second->lineWidthItem(), second->layerItem()->lineWidthItem());
 
     // A layer the document does not know: the shape is still filed, on the current layer.
-    const auto unknown = s.make(QStringLiteral("rect"), {{"scriptingLayerName", "nowhere"}});
+    const auto unknown = s.make(QStringLiteral("rect"), {{"scriptingLayerName", "nowhere"},
+                                                         {"xOrigin", 0.0},
+                                                         {"yOrigin", 0.0},
+                                                         {"widthOfRectangle", 1.0},
+                                                         {"heightOfRectangle", 1.0}});
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->layerItem(), s.layers().currentLayerItem());
 }
@@ -185,10 +190,10 @@ TEST(ShapeScripting, RectCircleArcAndEllipseArcAreMadeFromTheirKeys)
     s.set(ScriptedSection::pathOf(*arc) + QStringLiteral("/xCenter"), D::real(3));
     expectPoint(arc->centerOPoint(), KRVMakePoint(3, 2));
 
-    // A record that lacks a key of the class: -10008, and the shape stays.
+    // A record that lacks a key of the class: -10008, and nothing is added.
     const auto partial = s.make(QStringLiteral("arc"), {{"xCenter", 1.0}});
     EXPECT_EQ(s.errorNumber, -10008);
-    EXPECT_TRUE(partial);
+    EXPECT_FALSE(partial);
 }
 
 TEST(ShapeScripting, ARotatedRectAnswersItsTurnedCorners)

@@ -57,7 +57,7 @@ TEST(StringScripting, AStringIsMadeFromItsContentAndOriginAndKeepsADocumentKeyRa
     const auto partial = s.make(QStringLiteral("string"),
                                 {{"scriptingContent", QStringLiteral("x")}, {"xOrigin", 1.0}});
     EXPECT_EQ(s.errorNumber, -10008);
-    EXPECT_TRUE(partial) << "the container still makes the shape";
+    EXPECT_FALSE(partial) << "a refused make adds nothing";
 }
 
 TEST(StringScripting, TextSettingsTakeTheirValuesAndRefuseBadOnesWithoutAChange)
@@ -121,7 +121,8 @@ TEST(StringScripting, TextSettingsTakeTheirValuesAndRefuseBadOnesWithoutAChange)
     EXPECT_EQ(s.get(path + QStringLiteral("/scriptingPlacement")).enumCodeValue(),
               KRVMakeFourCharCode("mdCt"));
     s.set(path + QStringLiteral("/scriptingPlacement"), D::enumerated(KRVMakeFourCharCode("none")));
-    EXPECT_EQ(letter->stringPlacement(), 1u) << "a code outside the placements gives 1";
+    EXPECT_EQ(s.errorNumber, -10007);
+    EXPECT_EQ(letter->stringPlacement(), 5u) << "a code outside the placements changes nothing";
     s.set(path + QStringLiteral("/scriptingIsDisplay"), D::boolean(false));
     EXPECT_FALSE(letter->isDisplayString());
 }

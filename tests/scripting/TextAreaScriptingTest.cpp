@@ -103,14 +103,13 @@ TEST(TextAreaScripting, ATextAreaIsMadeWithItsFrameTextAndSettings)
     EXPECT_EQ(styled->contents().runs()[0].attributes.fontName, family);
     EXPECT_EQ(styled->contents().runs()[0].attributes.fontSize, 18.0);
 
-    // Without its text the area is still made, with neither text nor frame of the make.
+    // Without its text the area is refused: nothing is added.
     const auto partial = s.make(QStringLiteral("text area"), {{"xOrigin", 1.0},
                                                               {"yOrigin", 2.0},
                                                               {"widthOfRectangle", 3.0},
                                                               {"heightOfRectangle", 4.0}});
     EXPECT_EQ(s.errorNumber, -10008);
-    ASSERT_TRUE(partial);
-    EXPECT_EQ(std::static_pointer_cast<KRVText>(partial)->contents().length(), 0);
+    EXPECT_FALSE(partial);
 }
 
 TEST(TextAreaScripting, MarginsRadiusAndOrientationAreSetAndNonFiniteLengthsRefused)

@@ -1,0 +1,173 @@
+#include "ScriptedSection.h"
+#include "scripting/KRVScriptPropertyAccess.h"
+#include "view/KRVShapeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using D = KRVScriptDescriptor;
+
+QVariantMap definitionClasses()
+{
+    return KRVScriptDefinition::shared().definition().value(QStringLiteral("classes")).toMap();
+}
+
+QVariantMap propertiesOf(const QString& className)
+{
+    return definitionClasses().value(className).toMap().value(QStringLiteral("properties")).toMap();
+}
+
+std::shared_ptr<pf::KeyValueCoding> firstOf(const pf::KeyValueCoding& container, const char* key)
+{
+    const QVariantList list = container.valueForKey(QLatin1String(key)).toList();
+    return list.isEmpty() ? nullptr : pf::objectFromVariant(list.first());
+}
+
+} // namespace
+
+// Scripts reach exactly what the definition lists for an object's class and the classes it
+// derives from: every listed property answers get, and any other key (another class's
+// property, or one of the model's own) is refused by get, set and make.
+TEST(ScriptDefinitionAccess, OnlyTheListedPropertiesOfAClassAreReachable)
+{
+    ScriptedSection s;
+    std::vector<std::shared_ptr<pf::KeyValueCoding>> objects;
+    QStringList shapeClasses;
+    for (const QString& className : definitionClasses().keys()) {
+        const QStringList chain = KRVScriptClassesOfClassName(className);
+        if (className == QLatin1String("shape") || !chain.contains(QStringLiteral("shape")))
+            continue;
+        shapeClasses << className;
+        auto shape = KRVShape::newScriptingShape(className, &s.general());
+        ASSERT_TRUE(shape) << className.toStdString();
+        shape->setSectionItem(s.section);
+        // Outside a command: the current layer and no error for what the class lacks.
+        shape->applyScriptingMakeProperties({}, shape->containerProperty());
+        s.section->shapeManager()->addShape(shape);
+        objects.push_back(shape);
+    }
+    objects.push_back(s.windowed.document);
+    objects.push_back(s.section);
+    for (const char* key : {"layers", "lineWidths", "dashes", "hatches"})
+        objects.push_back(firstOf(s.document, key));
+    objects.push_back(firstOf(*objects.back(), "hatchValues"));
+    if (const auto gradient = firstOf(s.application, "gradients")) {
+        objects.push_back(gradient);
+        objects.push_back(firstOf(*gradient, "gradientValues"));
+    }
+
+    const QStringList modelKeys = {"isChild",       "gFlags",     "isSelected", "sectionItem",
+                                   "parent",        "realBounds", "hatchName",  "layerName",
+                                   "layerItem",     "hatchItem",  "isCreating", "manager",
+                                   "generalManager"};
+    std::set<QString> everyProperty(modelKeys.cbegin(), modelKeys.cend());
+    for (const QString& className : definitionClasses().keys())
+        for (const QString& key : propertiesOf(className).keys())
+            everyProperty.insert(key);
+
+    for (const auto& object : objects) {
+        ASSERT_TRUE(object);
+        const QStringList chain = KRVScriptClassesOfObject(*object);
+        ASSERT_FALSE(chain.isEmpty());
+        SCOPED_TRACE(chain.first().toStdString());
+        const QString path = KRVScriptSpecifier::ofObject(*object)
+                                 ? KRVScriptSpecifier::ofObject(*object)->path()
+                                 : QString();
+        if (path.isEmpty())
+            continue; // a hatch's part is named through its hatch only
+        QVariantMap listed;
+        for (const QString& className : chain)
+            listed.insert(propertiesOf(className));
+        for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+            if (!it->toMap().value(QStringLiteral("access")).toString().contains(QLatin1Char('r')))
+                continue;
+            // Answered: a value, or a reason of the value's own (an empty text area has no
+            // text settings), never that there is no such property.
+            s.get(path + QStringLiteral("/.") + it.key());
+            EXPECT_NE(s.errorNumber, -1728)
+                << it.key().toStdString() << ": " << s.errorText.toStdString();
+        }
+        for (const QString& key : everyProperty) {
+            if (listed.contains(key))
+                continue;
+            SCOPED_TRACE(key.toStdString());
+            s.get(path + QStringLiteral("/.") + key);
+            EXPECT_EQ(s.errorNumber, -1728);
+            s.set(path + QStringLiteral("/.") + key, D::text(QStringLiteral("1")));
+            EXPECT_EQ(s.errorNumber, -1728);
+        }
+    }
+
+    // A make's record reaches the same properties, by their codes.
+    for (const QString& className : shapeClasses) {
+        SCOPED_TRACE(className.toStdString());
+        QVariantMap listed;
+        std::set<QString> listedCodes;
+        for (const QString& chainClass : KRVScriptClassesOfClassName(className))
+            for (const QVariant& property : propertiesOf(chainClass))
+                listedCodes.insert(property.toMap().value(QStringLiteral("code")).toString());
+        QStringList refusedCodes = {QStringLiteral("gFlg")};
+        for (const QString& other : {QStringLiteral("polygon"), QStringLiteral("rect"),
+                                     QStringLiteral("layer"), QStringLiteral("document")})
+            for (const QVariant& property : propertiesOf(other)) {
+                const QString code = property.toMap().value(QStringLiteral("code")).toString();
+                if (!listedCodes.count(code))
+                    refusedCodes << code;
+            }
+        for (const QString& code : refusedCodes) {
+            const auto before = s.section->shapes().size();
+            s.run(QStringLiteral("make"), {},
+                  {{QStringLiteral("new"), D::text(className)},
+                   {QStringLiteral("at"), s.ref(s.sectionPath())},
+                   {QStringLiteral("withProperties"),
+                    D::record({{*KRVFourCharCodeFromText(code), D::text(QStringLiteral("1"))}})}});
+            EXPECT_EQ(s.errorNumber, -1728) << code.toStdString();
+            EXPECT_EQ(s.section->shapes().size(), before);
+        }
+    }
+}
+
+// Values of the wrong type or out of range are refused with their error and change nothing.
+TEST(ScriptDefinitionAccess, ValuesOfTheWrongKindAreRefusedWithoutAChange)
+{
+    ScriptedSection s;
+    const auto rect = s.makeRect(0, 0, 10, 5);
+    ASSERT_TRUE(rect);
+    const QString rectPath = ScriptedSection::pathOf(*rect);
+    const QString documentPath = KRVScriptSpecifier::ofObject(s.document)->path();
+    const auto layer = firstOf(s.document, "layers");
+    const QString layerPath = KRVScriptSpecifier::ofObject(*layer)->path();
+    s.run(QStringLiteral("make"), {},
+          {{QStringLiteral("new"), D::text(QStringLiteral("layer"))},
+           {QStringLiteral("at"), s.ref(documentPath + QStringLiteral("/layers"))},
+           {QStringLiteral("withProperties"),
+            ScriptedSection::record({{"scriptingLayerName", QStringLiteral("second")}})}});
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+
+    struct Row {
+        const char* name;
+        QString path;
+        D value;
+        int error;
+    } rows[] = {
+        {"negative width", rectPath + "/widthOfRectangle", D::real(-5), -10008},
+        {"text for a number", rectPath + "/heightOfRectangle", D::text("abc"), -1700},
+        {"fraction for an integer", rectPath + "/scriptingLineWidthCode", D::real(2.5), -1700},
+        {"sheet type of no such code", documentPath + "/scriptingSheetType",
+         D::enumerated(KRVMakeFourCharCode("XXXX")), -10007},
+        {"layer of a used name", layerPath + "/scriptingLayerName", D::text("second"), -10024},
+        {"layer named through its plain key", layerPath + "/layerName", D::text("second"), -10024},
+        {"layer of an empty name", layerPath + "/scriptingLayerName", D::text(" "), -10008},
+        {"section of an empty name", s.sectionPath() + "/sectionName", D::text(""), -10008},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const D before = s.get(row.path);
+        s.set(row.path, row.value);
+        EXPECT_EQ(s.errorNumber, row.error) << s.errorText.toStdString();
+        EXPECT_EQ(s.get(row.path), before);
+    }
+}
