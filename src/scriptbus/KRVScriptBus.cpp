@@ -13,6 +13,7 @@
 #include <QDBusVariant>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <unistd.h>
@@ -173,17 +174,20 @@ std::optional<QDBusMessage> KRVScriptBus::answerSend(const QDBusMessage& message
     // The arguments come keyed by their names ("to", "withProperties"), which are no codes.
     const QDBusArgument map = arguments.at(2).value<QDBusArgument>();
     map.beginMap();
-    while (!map.atEnd()) {
-        map.beginMapEntry();
-        const QString key = map.asVariant().toString();
-        const QVariant value = map.asVariant();
-        map.endMapEntry();
-        auto descriptor = KRVScriptDescriptorFromDBusValue(value, error);
-        if (!descriptor)
-            return refuse(error);
-        commandArguments.insert(key, *descriptor);
+    {
+        // Closed on every way out: an open map keeps the reader it began.
+        const auto close = qScopeGuard([&map] { map.endMap(); });
+        while (!map.atEnd()) {
+            map.beginMapEntry();
+            const QString key = map.asVariant().toString();
+            const QVariant value = map.asVariant();
+            map.endMapEntry();
+            auto descriptor = KRVScriptDescriptorFromDBusValue(value, error);
+            if (!descriptor)
+                return refuse(error);
+            commandArguments.insert(key, *descriptor);
+        }
     }
-    map.endMap();
 
     KRVScriptCommand command(arguments.at(0).toString(), *direct, commandArguments);
     command.setClient(message.service());

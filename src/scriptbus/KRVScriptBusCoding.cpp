@@ -6,6 +6,7 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusVariant>
+#include <QScopeGuard>
 
 #include <cstring>
 
@@ -125,18 +126,20 @@ struct Reader {
         case QDBusArgument::ArrayType: {
             KRVScriptDescriptor list = KRVScriptDescriptor::list();
             argument.beginArray();
+            // Closed on every way out: an open array keeps the reader it began.
+            const auto close = qScopeGuard([&argument] { argument.endArray(); });
             while (!argument.atEnd()) {
                 auto item = read(argument.asVariant(), depth + 1);
                 if (!item)
                     return std::nullopt;
                 list.appendItem(*item);
             }
-            argument.endArray();
             return list;
         }
         case QDBusArgument::MapType: {
             KRVScriptDescriptor record = KRVScriptDescriptor::record();
             argument.beginMap();
+            const auto close = qScopeGuard([&argument] { argument.endMap(); });
             while (!argument.atEnd()) {
                 argument.beginMapEntry();
                 const QVariant key = argument.asVariant();
@@ -151,7 +154,6 @@ struct Reader {
                     return std::nullopt;
                 record.setItemForKeyword(*keyword, *descriptor);
             }
-            argument.endMap();
             return record;
         }
         case QDBusArgument::StructureType: {

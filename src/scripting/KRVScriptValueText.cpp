@@ -280,9 +280,17 @@ QString KRVScriptValueText::format(const KRVScriptDescriptor& descriptor)
         return QStringLiteral("rgb(%1, %2, %3)").arg(c[0]).arg(c[1]).arg(c[2]);
     }
     case KRVScriptDescriptor::typeLongDateTime:
-        if (auto date = KRVScriptingDateWithDescriptor(descriptor))
-            return QStringLiteral("date(") +
-                   date->toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(')');
+        if (auto date = KRVScriptingDateWithDescriptor(descriptor)) {
+            const QDateTime utc = date->toUTC();
+            // The clock time reads back with a year of four digits; other years print as the
+            // seconds from 1904, which read back too.
+            if (utc.date().year() >= 1 && utc.date().year() <= 9999)
+                return QStringLiteral("date(") +
+                       utc.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(')');
+            qint64 seconds;
+            std::memcpy(&seconds, descriptor.data().constData(), sizeof seconds);
+            return QStringLiteral("date(%1)").arg(seconds);
+        }
         break;
     case KRVScriptDescriptor::typeEnumerated:
         if (auto code = descriptor.enumCodeValue())

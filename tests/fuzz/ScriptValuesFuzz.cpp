@@ -1,8 +1,9 @@
 // Script values from outside: the first byte picks the reader. Even: the rest is the
-// command-line client's value text and object path, which read to a value or an error; a
-// value read prints and reads back as the same, and so does a path. Odd: the rest builds a
-// descriptor tree, which goes through every conversion, the general value conversions, the text
-// commands and the object commands without crashing.
+// command-line client's value text and object path, which read to a value or an error, and
+// a path read writes and reads back the same. Odd: the rest builds a descriptor tree, which
+// goes through every conversion, the general value conversions, the text commands and the
+// object commands without crashing. A value the client reads (the text, or the tree as it
+// prints) prints and reads back the same.
 
 #include "FuzzSupport.h"
 
@@ -75,6 +76,16 @@ public:
     }
 };
 
+// A value the client read prints, and what it printed reads back as the same value.
+void checkReadsBack(const D& read)
+{
+    const QString printed = KRVScriptValueText::format(read);
+    QString error;
+    const auto again = KRVScriptValueText::parse(printed, error);
+    fuzz::check(again && *again == read, "a value read prints and reads back the same",
+                printed + QStringLiteral(": ") + error);
+}
+
 void convertEveryWay(const D& descriptor)
 {
     static KRVApplication application;
@@ -139,12 +150,7 @@ TRALM_FUZZ_TARGET(script_values)
         const auto value = KRVScriptValueText::parse(text, error);
         fuzz::check(value.has_value() == error.isEmpty(), "a value or an error", error);
         if (value) {
-            // What prints reads back as the same value: records and lists of typed values too.
-            const QString printed = KRVScriptValueText::format(*value);
-            QString again;
-            const auto reread = KRVScriptValueText::parse(printed, again);
-            fuzz::check(reread && KRVScriptValueText::format(*reread) == printed,
-                        "a value prints as it reads back", printed + QStringLiteral(" ") + again);
+            checkReadsBack(*value);
             convertEveryWay(*value);
         }
         error.clear();
@@ -157,6 +163,12 @@ TRALM_FUZZ_TARGET(script_values)
         return 0;
     }
     TreeReader reader(data + 1, size - 1);
-    convertEveryWay(reader.read(0));
+    const D tree = reader.read(0);
+    // The first print may lose what the text has no form for (numbers read back as texts,
+    // dates to the second, forms inside a record do not read).
+    QString error;
+    if (const auto read = KRVScriptValueText::parse(KRVScriptValueText::format(tree), error))
+        checkReadsBack(*read);
+    convertEveryWay(tree);
     return 0;
 }

@@ -204,7 +204,8 @@ TEST(ShapeTextForm, RecordsOfEveryClassReadAndWriteBackTheSame)
                         "gradient_alpha = 0.5;};}")
              .arg(pngHex(picture)),
          [](const auto& shape, const QVariantMap&) {
-             const auto& gradient = std::get<std::shared_ptr<KRVGradient>>(shape->fillColor());
+             const KRVFill fill = shape->fillColor();
+             const auto& gradient = std::get<std::shared_ptr<KRVGradient>>(fill);
              ASSERT_EQ(gradient->countOfValues(), 2);
              EXPECT_EQ(gradient->objectInValuesAtIndex(0)->ratio(), 0.5);
              EXPECT_EQ(gradient->objectInValuesAtIndex(1)->ratio(), 0.25);

@@ -141,7 +141,8 @@ public:
                                                        KRVDrawingView* view);
     // Files the finished shapes in their sections (undoably; the caller names the step) and,
     // when the user default "isSelectedOnCreateShape" is on, makes them the view's selection.
-    void setUpShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes, KRVDrawingView* view);
+    static void setUpShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes,
+                            KRVDrawingView* view);
     // Takes the shapes out of their sections, undoably.
     static void removeShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
 

@@ -81,10 +81,9 @@ void KRVShowAttachArrowPaletteCommand::actionInternalCommandMethodWithEvent(cons
         KRVAttachArrowPaletteController::sharedAttachArrowPaletteController();
     controller.setContentObject(lines);
     const std::weak_ptr<KRVDocument> owner = document();
-    controller.beginSheet(dynamic_cast<QWidget*>(view),
-                          [this, &controller, owner, view](int returnCode) {
-                              sheetDidEnd(controller, returnCode, owner.lock(), view);
-                          });
+    controller.beginSheet(dynamic_cast<QWidget*>(view), [&controller, owner, view](int returnCode) {
+        sheetDidEnd(controller, returnCode, owner.lock(), view);
+    });
 }
 
 std::shared_ptr<KRVShape>

@@ -19,9 +19,10 @@ public:
     static std::vector<std::shared_ptr<KRVShape>>
     applicableShapes(const std::vector<std::shared_ptr<KRVShape>>& selected);
 
-    // The sheet's end: 1 for OK, anything else for Cancel.
-    void sheetDidEnd(KRVAttachArrowPaletteController& controller, int returnCode,
-                     const std::shared_ptr<KRVDocument>& owner, KRVDrawingView* view);
+    // The sheet's end: 1 for OK, anything else for Cancel. It needs nothing of the tool, which
+    // may be gone by then.
+    static void sheetDidEnd(KRVAttachArrowPaletteController& controller, int returnCode,
+                            const std::shared_ptr<KRVDocument>& owner, KRVDrawingView* view);
 
     // The group of a line (the sheet's copy) with the controller's arrows; none when both
     // types are 0.

@@ -20,7 +20,7 @@ void KRVShowDashItemEditPaletteCommand::actionInternalCommandMethodWithEvent(con
         view->selectManager() ? view->selectManager()->selectedFirstShape() : nullptr;
     editor.setContentObject(general->dashManager());
     editor.selectEntryOfItem(first ? first->dashItem() : nullptr);
-    editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
+    beginEditSheet(editor, view);
 }
 
 void KRVShowDashItemEditPaletteCommand::sheetDidEnd(int returnCode)

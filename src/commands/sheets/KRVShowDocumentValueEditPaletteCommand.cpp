@@ -15,7 +15,7 @@ void KRVShowDocumentValueEditPaletteCommand::actionInternalCommandMethodWithEven
         return;
     auto& editor = sharedDocumentValueEditPaletteController();
     editor.setContentObject(document());
-    editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
+    beginEditSheet(editor, view);
 }
 
 void KRVShowDocumentValueEditPaletteCommand::sheetDidEnd(int returnCode)

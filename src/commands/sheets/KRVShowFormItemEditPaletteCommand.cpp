@@ -16,7 +16,7 @@ void KRVShowFormItemEditPaletteCommand::actionInternalCommandMethodWithEvent(con
     auto& editor = sharedFormItemEditNibController();
     editor.setContentObject(general->formItem());
     m_document = document();
-    editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
+    beginEditSheet(editor, view);
 }
 
 void KRVShowFormItemEditPaletteCommand::sheetDidEnd(int returnCode)

@@ -29,7 +29,7 @@ void KRVShowHatchItemEditPaletteCommand::actionInternalCommandMethodWithEvent(co
         if (const std::shared_ptr<KRVHatchItem> chosen = items.selectedObjectAs<KRVHatchItem>())
             chosen->doChangeValue();
     }
-    editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
+    beginEditSheet(editor, view);
 }
 
 void KRVShowHatchItemEditPaletteCommand::sheetDidEnd(int returnCode)

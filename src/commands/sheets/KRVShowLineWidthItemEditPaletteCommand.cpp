@@ -20,7 +20,7 @@ void KRVShowLineWidthItemEditPaletteCommand::actionInternalCommandMethodWithEven
         view->selectManager() ? view->selectManager()->selectedFirstShape() : nullptr;
     editor.setContentObject(general->lineWidthManager());
     editor.selectEntryOfItem(first ? first->lineWidthItem() : nullptr);
-    editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
+    beginEditSheet(editor, view);
 }
 
 void KRVShowLineWidthItemEditPaletteCommand::sheetDidEnd(int returnCode)

@@ -14,7 +14,7 @@ void KRVShowPartItemEditPaletteCommand::actionInternalCommandMethodWithEvent(con
         return;
     auto& editor = sharedPartItemEditNibController();
     editor.setContentObject(general->partItemManager());
-    editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
+    beginEditSheet(editor, view);
 }
 
 void KRVShowPartItemEditPaletteCommand::sheetDidEnd(int returnCode)

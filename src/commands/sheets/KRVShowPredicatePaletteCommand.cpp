@@ -16,7 +16,7 @@ void KRVShowPredicatePaletteCommand::actionInternalCommandMethodWithEvent(const 
     if (!view->sectionItem())
         return;
     editor.setContentObject(view->sectionItem());
-    editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
+    beginEditSheet(editor, view);
 }
 
 void KRVShowPredicatePaletteCommand::sheetDidEnd(int returnCode)

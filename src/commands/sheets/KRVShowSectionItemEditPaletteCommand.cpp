@@ -20,7 +20,7 @@ void KRVShowSectionItemEditPaletteCommand::actionInternalCommandMethodWithEvent(
     if (!m_sectionItem)
         return;
     editor.setContentObject(m_sectionItem);
-    editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
+    beginEditSheet(editor, view);
 }
 
 void KRVShowSectionItemEditPaletteCommand::sheetDidEnd(int returnCode)

@@ -14,7 +14,7 @@ public:
     // Posts "coordinateValueDidChange" from the section being edited.
     void postCoordinateValueDidChange();
     // The end of the sheet: 1 for OK, -1 for Cancel.
-    void sheetDidEnd(int returnCode);
+    void sheetDidEnd(int returnCode) override;
 
 protected:
     void actionInternalCommandMethodWithEvent(const pf::Event* event,

@@ -14,7 +14,7 @@ void KRVShowStyleEditPaletteCommand::actionInternalCommandMethodWithEvent(const 
         return;
     auto& editor = sharedStyleEditNibController();
     editor.setContentObject(general->styleManager());
-    editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
+    beginEditSheet(editor, view);
 }
 
 void KRVShowStyleEditPaletteCommand::sheetDidEnd(int returnCode)

@@ -10,7 +10,7 @@
 class KRVShowStyleEditPaletteCommand : public KRVEditSheetCommand {
 public:
     // The end of the sheet: 1 for OK, -1 for Cancel.
-    void sheetDidEnd(int returnCode);
+    void sheetDidEnd(int returnCode) override;
 
 protected:
     void actionInternalCommandMethodWithEvent(const pf::Event* event,

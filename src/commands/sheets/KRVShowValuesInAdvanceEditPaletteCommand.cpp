@@ -14,7 +14,7 @@ void KRVShowValuesInAdvanceEditPaletteCommand::actionInternalCommandMethodWithEv
         return;
     auto& editor = sharedValuesInAdvanceEditPaletteController();
     editor.setContentObject(general->valuesInAdvanceManager());
-    editor.beginSheet(sheetParent(view), [this](int returnCode) { sheetDidEnd(returnCode); });
+    beginEditSheet(editor, view);
 }
 
 void KRVShowValuesInAdvanceEditPaletteCommand::sheetDidEnd(int returnCode)

@@ -32,6 +32,11 @@ void KRVDashView::bindValue(KRVArrayController* controller)
                                           [this](const QString&) { selectionChanged(); });
 }
 
+KRVArrayController* KRVDashView::observable() const
+{
+    return m_observable;
+}
+
 void KRVDashView::unbindValue()
 {
     if (m_observable)

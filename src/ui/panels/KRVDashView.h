@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -20,7 +21,7 @@ public:
     // Follows the controller's selected entry ("selection.changeValue"); unbinding clears it.
     void bindValue(KRVArrayController* controller);
     void unbindValue();
-    KRVArrayController* observable() const { return m_observable; }
+    KRVArrayController* observable() const;
     const std::shared_ptr<KRVDashItem>& editDashItem() const { return m_editDashItem; }
 
     KRVDashItemEditNibController* editController() const { return m_editController; }
@@ -43,7 +44,8 @@ private:
     void selectionChanged();
     void showTimes();
 
-    KRVArrayController* m_observable = nullptr;
+    // A list destroyed before the view took its observers along.
+    QPointer<KRVArrayController> m_observable;
     std::shared_ptr<KRVDashItem> m_editDashItem;
     KRVDashItemEditNibController* m_editController = nullptr;
     QLabel* m_timesString = nullptr;

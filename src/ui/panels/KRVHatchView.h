@@ -2,6 +2,7 @@
 
 #include "platform/Color.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -64,8 +65,9 @@ private:
     void partsChanged();
     void reportMagnification();
 
-    KRVArrayController* m_observable = nullptr;
-    KRVArrayController* m_partsObservable = nullptr;
+    // Lists may go before the view: a list destroyed first took its observers along.
+    QPointer<KRVArrayController> m_observable;
+    QPointer<KRVArrayController> m_partsObservable;
     std::shared_ptr<KRVHatchItem> m_editHatchItem;
     // The kind last fitted: a change of kind refits the same hatch.
     int m_fittedKind = -1;

@@ -19,9 +19,10 @@ namespace {
 // A shown, active window with a move-value field being edited; the texts the field's
 // end of editing was asked about are recorded.
 struct PresetValuesField : ::testing::Test {
+    // Before the window: the field's end of editing still records while the window goes.
+    QStringList asked;
     QWidget window;
     KRVValuesTextField* field = new KRVValuesTextField(&window);
-    QStringList asked;
 
     PresetValuesField()
     {

@@ -23,11 +23,12 @@ struct KeyCounter : QObject {
 
 // A shown, active window with a number field being edited and the pad beside it.
 struct TenKeyPad : ::testing::Test {
+    // Before the window: the field's end of editing still records while the window goes.
+    KeyCounter keys;
+    QStringList endedWith;
     QWidget window;
     KRVRealTextField* field = new KRVRealTextField(&window);
     KRVTenKeysView* pad = new KRVTenKeysView(&window);
-    KeyCounter keys;
-    QStringList endedWith;
 
     TenKeyPad()
     {

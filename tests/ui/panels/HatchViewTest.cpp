@@ -3,6 +3,7 @@
 #include "resources/KRVHatchPart.h"
 #include "resources/KRVLineWidthItem.h"
 #include "ui/controls/KRVArrayController.h"
+#include "ui/panels/KRVDashView.h"
 #include "ui/panels/KRVHatchItemEditNibController.h"
 #include "ui/panels/KRVHatchView.h"
 
@@ -20,12 +21,13 @@ namespace {
 
 // A line hatch of two parts (pitches 10 and 4) shown through an items and a parts list.
 struct HatchViewTest : ::testing::Test {
-    KRVHatchView view;
     KRVArrayController items;
     KRVArrayController parts;
     std::shared_ptr<KRVHatchItem> hatch = KRVHatchItem::make();
     std::shared_ptr<KRVLineWidthItem> width = std::make_shared<KRVLineWidthItem>();
     std::vector<double> reported;
+    // Last: it goes before the lists it observes and what it reports to.
+    KRVHatchView view;
 
     HatchViewTest()
     {
@@ -186,6 +188,25 @@ TEST_F(HatchViewTest, ADroppedColourBecomesOpaqueOnTheCurrentPartOrThePattern)
     text.setText(QStringLiteral("red"));
     EXPECT_FALSE(drop(text));
     EXPECT_EQ(hatch->patternColor(), pf::Color(0, 1, 0, 1));
+}
+
+// A list may go before the previews that follow it (a sheet's controls are torn down in any
+// order): the previews forget it and unbind, and their own end, without reaching it.
+TEST(PreviewLifetime, AListGoneFirstLeavesThePreviewsUnbound)
+{
+    KRVHatchView hatchView;
+    KRVDashView dashView;
+    {
+        KRVArrayController list;
+        hatchView.bindValue(&list);
+        hatchView.bindPartsValue(&list);
+        dashView.bindValue(&list);
+        ASSERT_EQ(dashView.observable(), &list);
+    }
+    EXPECT_EQ(dashView.observable(), nullptr);
+    hatchView.unbindValue();
+    hatchView.unbindPartsValue();
+    dashView.unbindValue();
 }
 
 } // namespace

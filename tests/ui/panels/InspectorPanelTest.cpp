@@ -225,26 +225,30 @@ TEST_F(InspectorPanelTest, ChoosingTheMixedEntryChangesNothing)
     undo().removeAllActions();
     select({first, second});
 
+    // The actions as plain functions: GCC 12 with -fsanitize=undefined checks a call through a
+    // pointer to member function against a stack slot it never filled, and reports it.
+    using Action = void (*)(KRVInspectorPanelController&);
     struct Row {
         const char* name;
         QComboBox* popUp;
-        void (KRVInspectorPanelController::*action)();
+        Action action;
     };
     const Row rows[] = {
-        {"layer", &inspector.layerPopUp(), &KRVInspectorPanelController::layerPopUpButtonAction},
+        {"layer", &inspector.layerPopUp(),
+         [](KRVInspectorPanelController& panel) { panel.layerPopUpButtonAction(); }},
         {"dash", &inspector.dashItemPopUp(),
-         &KRVInspectorPanelController::dashLinePopUpButtonAction},
+         [](KRVInspectorPanelController& panel) { panel.dashLinePopUpButtonAction(); }},
         {"line width", &inspector.lineWidthItemPopUp(),
-         &KRVInspectorPanelController::lineWidthPopUpButtonAction},
+         [](KRVInspectorPanelController& panel) { panel.lineWidthPopUpButtonAction(); }},
         {"hatch", &inspector.hatchItemPopUp(),
-         &KRVInspectorPanelController::hatchPopUpButtonAction},
+         [](KRVInspectorPanelController& panel) { panel.hatchPopUpButtonAction(); }},
         {"line style", &inspector.lineStylePopUp(),
-         &KRVInspectorPanelController::lineStylePopUpButtonAction},
+         [](KRVInspectorPanelController& panel) { panel.lineStylePopUpButtonAction(); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_EQ(row.popUp->currentText(), QStringLiteral("???"));
-        (inspector.*row.action)();
+        row.action(inspector);
         for (const auto& [shape, index] : {std::pair{first, 0}, std::pair{second, 1}}) {
             EXPECT_EQ(shape->layerItem(), index ? layerB : layerA);
             EXPECT_EQ(shape->hatchItem(), hatches->hatchItemAtIndex(index));

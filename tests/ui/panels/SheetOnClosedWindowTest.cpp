@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -109,30 +110,39 @@ std::vector<Sheet> sheets()
 }
 
 // Each shared sheet is last opened on a document window that then closes, the sheet ended
-// first or still running, and opened next on another document's window: there it shows
-// that document with its controls, and ends by OK and by Cancel.
+// first or still running (its command kept, or gone before the window), and opened next on
+// another document's window: there it shows that document with its controls, and ends by OK
+// and by Cancel.
 TEST(SheetOnClosedWindow, TheNextDocumentWindowGetsTheWholeSheet)
 {
+    enum class Closed { AfterTheSheet, UnderTheSheet, AfterTheCommand };
+    const std::pair<Closed, const char*> cases[] = {
+        {Closed::AfterTheSheet, ", closed after it"},
+        {Closed::UnderTheSheet, ", closed under the sheet"},
+        {Closed::AfterTheCommand, ", closed under the sheet after its command went"},
+    };
     for (const Sheet& row : sheets()) {
-        for (const bool runningWhenClosed : {false, true}) {
-            SCOPED_TRACE(std::string(row.name) +
-                         (runningWhenClosed ? ", closed under the sheet" : ", closed after it"));
+        for (const auto& [closed, title] : cases) {
+            SCOPED_TRACE(std::string(row.name) + title);
             KRVEditSheetWindow& editor = row.editor();
             {
+                // The command manager keeps a command longer than any window.
+                auto command = row.command();
                 WindowDocument first;
-                const auto command = row.command();
                 command->actionCommandWithEvent(nullptr, first.view());
                 ASSERT_TRUE(editor.isSheetRunning());
                 ASSERT_NE(row.content(), nullptr);
-                if (!runningWhenClosed)
+                if (closed == Closed::AfterTheSheet)
                     editor.buttonAction(false);
+                if (closed == Closed::AfterTheCommand)
+                    command.reset();
             }
             EXPECT_FALSE(editor.isSheetRunning()) << "a closed window's sheet ends as Cancel";
             EXPECT_EQ(row.content(), nullptr);
             EXPECT_FALSE(editor.window().isVisible());
 
-            WindowDocument next;
             const auto command = row.command();
+            WindowDocument next;
             for (const bool ok : {false, true}) {
                 command->actionCommandWithEvent(nullptr, next.view());
                 ASSERT_TRUE(editor.isSheetRunning());
