@@ -57,7 +57,7 @@ std::optional<sxf::Feature> KRVPolygon::compositeCurveElement(long count,
                                                               KRVGeneralManager& general)
 {
     const std::shared_ptr<KRVVertexes> line = lineOfCurve(*this, count);
-    if (!line)
+    if (!line || line->count() < 2)
         return std::nullopt;
     Polyline_StructDF record{};
     line->archiveCompositeCurveElementToSXFStruct(record, general);

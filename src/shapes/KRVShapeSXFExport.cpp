@@ -134,6 +134,12 @@ std::optional<sxf::Feature> featureByClass(KRVShape& shape, KRVGeneralManager& g
     const std::type_info& type = typeid(shape);
     if (type == typeid(KRVPolygon)) {
         const auto& polygon = static_cast<const KRVPolygon&>(shape);
+        // A line of fewer than two points is no feature a file can hold: it is left out (and
+        // told), never the whole file refused.
+        if (!polygon.outLine() || polygon.outLine()->count() < 2) {
+            ++general.sxfExportLosses().shortSplines;
+            return std::nullopt;
+        }
         if (polygon.isLine())
             return feature<Line_StructDF>(
                 "LINE", [&](auto& r) { polygon.archiveLineToSXFStruct(r, general); });
@@ -409,9 +415,11 @@ bool KRVShape::sxfCompositeCurvesAreWritable(KRVGeneralManager& general, unsigne
     for (long count = -1; count < long(holes); ++count) {
         const std::optional<sxf::Feature> element = compositeCurveElement(count, general);
         if (!element) {
-            // Every class with curves traces each of them, except a spline's outline of
-            // fewer than two anchors.
-            ++(typeid(*this) == typeid(KRVSpline) ? losses.shortSplines : losses.nonFiniteShapes);
+            // Every class with curves traces each of them, except an outline of fewer than
+            // two anchors or points.
+            const bool shortOutline =
+                typeid(*this) == typeid(KRVSpline) || typeid(*this) == typeid(KRVPolygon);
+            ++(shortOutline ? losses.shortSplines : losses.nonFiniteShapes);
             return false;
         }
         if (!SXFRecordIsWritable(element->record)) {

@@ -11,6 +11,7 @@
 #include "curves/KRVAnchor.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
+#include "exchange/sxf/export/SXFDocumentWriter.h"
 #include "exchange/sxf/lib/Reader.h"
 #include "exchange/sxf/lib/Writer.h"
 #include "platform/UserDefaults.h"
@@ -29,6 +30,8 @@
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
 #include "support/PointExpectations.h"
+
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <limits>
@@ -673,6 +676,9 @@ TEST(SxfShapeExport, WhatTheFileCannotHoldIsLeftOutAndCounted)
     auto oneAnchor = d.add(spline({anchor({0, 0, 0}, {0, 0, 0}, {0, 0, 0})}));
     auto oneAnchorFilled = d.add(spline({anchor({0, 0, 0}, {0, 0, 0}, {0, 0, 0})}, true));
     oneAnchorFilled->setFillColor(pf::Color::redColor());
+    d.add(polygon({{0, 0, 0}}, false));
+    auto onePointFilled = d.add(polygon({{0, 0, 0}}, true));
+    onePointFilled->setFillColor(pf::Color::redColor());
     auto longText = std::make_shared<KRVLetter>();
     longText->setLine(QString(200, QChar(0x3042))); // 400 bytes of CP932
     d.add(longText);
@@ -694,17 +700,18 @@ TEST(SxfShapeExport, WhatTheFileCannotHoldIsLeftOutAndCounted)
         for (const auto& shape : d.section->shapes())
             features.push_back(KRVShape::archiveShape(*shape, main));
     });
-    ASSERT_EQ(features.size(), 10u);
-    for (std::size_t i : {0, 1, 2, 3})
+    ASSERT_EQ(features.size(), 12u);
+    for (std::size_t i : {0, 1, 2, 3, 4, 5})
         EXPECT_FALSE(features[i]) << i;
     EXPECT_FALSE(nonFiniteFilled->compositeCurveIndexSet());
     EXPECT_FALSE(oneAnchorFilled->compositeCurveIndexSet());
-    const auto& text = as<Text_StructDF>(features[4]);
+    EXPECT_FALSE(onePointFilled->compositeCurveIndexSet());
+    const auto& text = as<Text_StructDF>(features[6]);
     EXPECT_EQ(std::strlen(text.text), 256u) << "cut between two double-byte characters";
 
     SXFExportLosses expected;
     expected.nonFiniteShapes = 2;
-    expected.shortSplines = 2;
+    expected.shortSplines = 4;
     expected.cutTexts = 1;
     expected.roundedCorners = 1;
     expected.shadows = 1;
@@ -715,5 +722,32 @@ TEST(SxfShapeExport, WhatTheFileCannotHoldIsLeftOutAndCounted)
     const SXFExportLosses& counted = d.general->sxfExportLosses();
     EXPECT_EQ(counted, expected);
     EXPECT_EQ(counted.nonFiniteShapes, 2);
-    EXPECT_EQ(counted.shortSplines, 2);
+    EXPECT_EQ(counted.shortSplines, 4);
+}
+
+TEST(SxfShapeExport, ALineOfOnePointIsLeftOutAndTheRestOfTheFileWritten)
+{
+    ExportDocument d;
+    d.add(polygon({{0, 0, 0}}, false));
+    d.add(polygon({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, false));
+    for (const sxf::Form form : {sxf::Form::SFC, sxf::Form::Part21}) {
+        SCOPED_TRACE(form == sxf::Form::SFC ? "SFC" : "Part 21");
+        QTemporaryDir folder;
+        const std::string path = folder.filePath(QStringLiteral("drawing")).toStdString();
+        const auto failure = SXFWriteFile(path, form, {"me", "us", "tool", "1"}, d.general);
+        ASSERT_FALSE(failure) << failure->text();
+        EXPECT_EQ(d.general->sxfExportLosses().shortSplines, 1);
+
+        sxf::Reader reader;
+        sxf::Header header;
+        ASSERT_FALSE(reader.open(path, form, header));
+        long polylines = 0;
+        for (const sxf::AssemblyType type : {sxf::AssemblyType::Figure, sxf::AssemblyType::Sheet})
+            for (auto assembly = reader.readAssembly(type); assembly.record;
+                 assembly = reader.readAssembly(type))
+                for (auto next = reader.readNextFeature(); next.record;
+                     next = reader.readNextFeature())
+                    polylines += std::holds_alternative<Polyline_StructDF>(next.record->record);
+        EXPECT_EQ(polylines, 1);
+    }
 }

@@ -16,7 +16,7 @@ struct SXFExportLosses {
 
     // Not writable: the shape is left out of the file.
     long nonFiniteShapes = 0; // a coordinate or size that is no finite number
-    long shortSplines = 0;    // an outline of fewer than two anchors
+    long shortSplines = 0;    // an outline of fewer than two anchors or points
 
     // Texts of more than 256 CP932 bytes, cut between two characters; texts with characters
     // CP932 has no form for, written with a stand-in.
