@@ -21,6 +21,9 @@ std::vector<PolygonPair> keptPairs()
         {"square beside a square it shares a corner with",
          {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
          {{{10, 10}, {10, 20}, {20, 20}, {20, 10}}}},
+        {"rectangle below one it shares its top edge with",
+         {{{5, 1}, {5, 3}, {6, 3}, {6, 1}}},
+         {{{5, 3}, {5, 4}, {6, 4}, {6, 3}}}},
     };
 }
 
@@ -85,9 +88,7 @@ TEST(HoledPairsOnBO, AgreeWithTheClippingLibrary)
     expectNoFaults(comparePolygons(Engine::BO, holedPairs()));
 }
 
-// Known wrong, kept out of the run until the engine is mended: difference and exclusive or of
-// rectangles sharing an edge lose a piece.
-TEST(GridPairsOnGB, DISABLED_AgreeWithTheClippingLibrary)
+TEST(GridPairsOnGB, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::GB, gridPairs()));
 }
@@ -114,9 +115,7 @@ TEST(PointTouchPairsOnBO, AgreeWithTheClippingLibrary)
     expectNoFaults(comparePolygons(Engine::BO, pointTouchPairs()));
 }
 
-// Known wrong, kept out of the run until the engine is mended: the exclusive or of shapes touching
-// along an edge loses its second half.
-TEST(EdgeTouchPairsOnGB, DISABLED_AgreeWithTheClippingLibrary)
+TEST(EdgeTouchPairsOnGB, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::GB, edgeTouchPairs()));
 }

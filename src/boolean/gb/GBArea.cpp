@@ -139,6 +139,20 @@ bool GBArea::isInsideVector(const GBVector& vector) const
 {
     if (vector.curves().empty())
         throw KRVBooleanFailure("a contour without segments has no inside point");
+    // A piece that runs along this area's outline (a shared edge) has one side in and one
+    // out, and a point on it says nothing; the first piece whose two sides agree answers.
+    const double offset = 5 * m_scaleFactor * GBPointTolerancePerScale;
+    for (const auto& piece : vector.curves()) {
+        const KRVPoint a = piece->pointFromPara(0.45), b = piece->pointFromPara(0.55);
+        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+        if (!(length > 0))
+            continue;
+        const KRVPoint m = piece->pointFromPara(0.5);
+        const double nx = -dy / length * offset, ny = dx / length * offset;
+        const bool left = isContainsPoint({m.x + nx, m.y + ny, 0});
+        if (left == isContainsPoint({m.x - nx, m.y - ny, 0}))
+            return left;
+    }
     return isContainsPoint(vector.curves().front()->pointFromPara(0.05));
 }
 
