@@ -128,9 +128,7 @@ TEST(NearCoincidentPairsOnGB, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::GB, nearCoincidentPairs()));
 }
-// Known wrong, kept out of the run until the engine is mended: vertices closer than the grid turn
-// union into twice the area.
-TEST(NearCoincidentPairsOnBO, DISABLED_AgreeWithTheClippingLibrary)
+TEST(NearCoincidentPairsOnBO, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::BO, nearCoincidentPairs()));
 }

@@ -150,11 +150,15 @@ BOArea::Place BOArea::placeOfVector(const BOVector& vector) const
                     return s.get();
         return nullptr;
     };
-    for (const auto& segment : vector.curves()) {
-        const KRVPoint m = segment->pointAtPara(0.5);
-        if (!onOutline(m))
-            return isContainsPoint(m) ? Place::Inside : Place::Outside;
-    }
+    // A contour may meet the outline only at its segments' middles, as a square does the
+    // circle inscribed in it: look a quarter of the way in from each end before calling it
+    // along the outline.
+    for (const double t : {0.5, 0.25, 0.75})
+        for (const auto& segment : vector.curves()) {
+            const KRVPoint m = segment->pointAtPara(t);
+            if (!onOutline(m))
+                return isContainsPoint(m) ? Place::Inside : Place::Outside;
+        }
     if (vector.countOfSegments() == 0)
         throw KRVBooleanFailure("rudo");
     // Along the outline all the way: which way round, from the first segment's middle.

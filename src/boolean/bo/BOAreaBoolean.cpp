@@ -272,17 +272,10 @@ long BOArea::clockwiseCross(const BOSegment& l, const BOSegment& p, std::int64_t
     const int to = KRVSideOfCorner(back, out, pa->tangentAtPara(0.0002), boSideTolerance);
     if (from != 0 && from == to)
         return 0;
-    if (boType != Add)
-        return clockwiseCrossLine(l, p, boType);
-    if (l.isEqualTo(p, false))
-        return la->clockwiseWithSeg(*pa, Add, &l);
-    if (l.isEqualTo(*pa, true))
-        return p.isContainP(la->pointAtPara(0.5)) ? 0 : 1;
-    if (la->isEqualTo(p, true))
-        return p.isContainP(l.pointAtPara(0.5)) ? 0 : -1;
-    if (la->isEqualTo(*pa, false))
-        return 0;
-    return la->clockwiseWithSeg(*pa, Add, &l);
+    // Union takes the same way as the other operations: where outlines rounded to the grid
+    // meet again and again along each other, a rule of its own led each lap round its own
+    // contour whole, giving both operands.
+    return clockwiseCrossLine(l, p, boType);
 }
 
 long BOArea::clockwiseCrossLine(const BOSegment& l, const BOSegment& p, std::int64_t boType) const

@@ -515,10 +515,12 @@ namespace {
 struct SubtractionCase {
     const char* name;
     ShapeArray (*run)(const std::shared_ptr<KRVShape>&, const std::shared_ptr<KRVShape>&, bool);
+    // How far rounding to the engine's grid (a thousandth at grid value 1) may move an outline.
+    double rounding;
 };
 const SubtractionCase bothEngines[] = {
-    {"GB", &subtractAndBuild<GBArea>},
-    {"BO", &subtractAndBuild<BOArea>},
+    {"GB", &subtractAndBuild<GBArea>, 0},
+    {"BO", &subtractAndBuild<BOArea>, 0.0005},
 };
 } // namespace
 
@@ -536,9 +538,9 @@ TEST(InscribedPolygonHoleThroughEngines, SquareLessItsInscribedDiamondKeepsItsHo
     }
 }
 
-// Kept in a suite of its own: the engines still take the circle's touches for crossings.
-// Known wrong on both engines until a curve touching a side is taken for no crossing there.
-TEST(InscribedCurveHoleThroughEngines, DISABLED_SquareLessItsInscribedCircleKeepsItsHole)
+// The circle meets each side only at the side's middle: no crossing, and the square is no
+// outline running along the circle's.
+TEST(InscribedCurveHoleThroughEngines, SquareLessItsInscribedCircleKeepsItsHole)
 {
     // The curve circle's area: exact for its four cubics, a hair above the true circle's.
     const double expected = 10000 - std::abs(boolean_test::ringArea(*cubicCircle(50, 50, 50)));
@@ -548,6 +550,8 @@ TEST(InscribedCurveHoleThroughEngines, DISABLED_SquareLessItsInscribedCircleKeep
         const ShapeArray shapes =
             c.run(splineOf(cubicCircle(50, 50, 50)),
                   splineOf(cornerRing({{0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {100, 0, 0}})), true);
-        EXPECT_NEAR(coveredArea(shapes), expected, 1e-6 * expected);
+        // The circle's control points, rounded, move its outline by up to the rounding.
+        const double rounded = c.rounding * 2 * M_PI * 50;
+        EXPECT_NEAR(coveredArea(shapes), expected, 1e-6 * expected + rounded);
     }
 }
