@@ -225,10 +225,18 @@ TEST(UsedItems, FilledAndHatchedShapesNumberTheirCurvesInOrder)
     auto filled = rectangle();
     filled->setFillColor(pf::Color(0.5, 0.25, 0.75));
     auto plain = rectangle();
+    // A closed ring of the points: an outline or a hole the file can trace.
+    const auto ring = [](std::initializer_list<KRVPoint> points) {
+        auto line = std::make_shared<KRVVertexes>();
+        for (const KRVPoint& point : points)
+            line->appendPoint(point);
+        line->setIsPathClosed(true);
+        return line;
+    };
     auto holed = std::make_shared<KRVPolygon>();
-    holed->setOutLine(std::make_shared<KRVVertexes>());
-    holed->setInsideLines(
-        KRVVertexesArray{std::make_shared<KRVVertexes>(), std::make_shared<KRVVertexes>()});
+    holed->setOutLine(ring({{0, 0, 0}, {40, 0, 0}, {40, 40, 0}, {0, 40, 0}}));
+    holed->setInsideLines(KRVVertexesArray{ring({{5, 5, 0}, {10, 5, 0}, {10, 10, 0}}),
+                                           ring({{20, 20, 0}, {25, 20, 0}, {25, 25, 0}})});
     holed->setLayerItem(d.layerItems[0]);
     auto hatch = std::make_shared<KRVHatchItem>();
     hatch->setHatchKind(1);
