@@ -214,15 +214,18 @@ void KRVShapeManager::addShape(const std::shared_ptr<KRVShape>& shape)
 {
     if (!shape || !shape->layerItem())
         return;
-    const std::shared_ptr<KRVLayerItem>& layer = shape->layerItem();
-    if (!shapesAtLayerItem(layer.get()))
-        storeList(layer->layerName(), {});
-    addShapeAtLayerItem(shape, layer);
+    addShapeAtLayerItem(shape, shape->layerItem());
 }
 
 void KRVShapeManager::addShapeAtLayerItem(const std::shared_ptr<KRVShape>& shape,
                                           const std::shared_ptr<KRVLayerItem>& layer)
 {
+    if (!layer)
+        return;
+    // A layer this section has no shape of yet gets its list now: a shape moved onto it
+    // (by the inspector or a script) would otherwise leave the section's lists altogether.
+    if (!shapesAtLayerItem(layer.get()))
+        storeList(layer->layerName(), {});
     const long count = shapesCountAtLayer(layer.get());
     if (count != KRVNotFound)
         insertShape(shape, count, layer);

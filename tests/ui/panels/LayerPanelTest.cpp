@@ -226,6 +226,19 @@ TEST_F(LayerPanelTest, TheShapeCountsFollowDrawingDeletingAndUndo)
     EXPECT_EQ(shapesCount(model, 0), QStringLiteral("1"));
 }
 
+TEST_F(LayerPanelTest, TheShapeCountsFollowAScriptMovingAShapeToAnotherLayer)
+{
+    setLayers({"A", "B"});
+    KRVLayerTableModel& model = panel.tableModel();
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    const auto shape = draw(0);
+    EXPECT_TRUE(countsAreShownAgain(changes));
+    shape->setScriptingLayerName(QStringLiteral("B"));
+    EXPECT_TRUE(countsAreShownAgain(changes));
+    EXPECT_EQ(shapesCount(model, 0), QStringLiteral("0"));
+    EXPECT_EQ(shapesCount(model, 1), QStringLiteral("1"));
+}
+
 // The shared panel, as the windows tell it which document is in front.
 TEST_F(LayerPanelTest, TheShapeCountsAreThoseOfTheFrontDocument)
 {
