@@ -1,13 +1,24 @@
 #!/usr/bin/env python3
-"""The examples of docs/scripting.md run as written against the running program.
+"""The scripting examples of README.md and docs/ run as written against the running program.
 
-Starts tralm on a drawing and runs, read from the document itself, the first tralm-script
-example (the lines ending with a quit, each with status 0 and the answers its comments give,
-the quit ending the program); then starts it again and runs the gdbus example and the
-Python example (python3-dbus), each answering the program's name. tralm-script's own statuses
-come last: 3 for a value it cannot read, and 1 once the program is gone.
+An example is a code block (fenced or indented) right after a comment that marks it:
+
+    <!-- example: tralm-script -->   each command (a line, or lines joined by a trailing
+                                      backslash) runs in bash and must end with status 0; a
+                                      comment after it is its answer, an identifier written
+                                      "4711-9" standing for any and a comment holding "..."
+                                      answering anything
+    <!-- example: shell -->           the block runs in bash and must end with status 0
+    <!-- example: python -->          the block runs in a python3 that has python3-dbus
+    ... ; prints: TEXT -->            besides, what the block prints must hold TEXT
+
+Each example runs against a program of its own, started on a new drawing in a folder that
+holds the drawing plan.vexo, with tralm-script on the PATH; an example that does not end the
+program is followed by a quit. Then tralm-script's own statuses: 3 for a value it cannot read,
+and 1 once the program is gone.
 
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
+import glob
 import os
 import re
 import subprocess
@@ -16,22 +27,52 @@ import tempfile
 
 import window_session as ws
 
-DOCS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs",
-                    "scripting.md")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+MARK = re.compile(r"<!--\s*example:\s*([\w-]+)\s*(?:;\s*prints:\s*(.*?))?\s*-->")
 
 
-def code_block_after(marker):
-    """The first indented block after the line holding the marker, without its indent."""
-    lines = open(DOCS, encoding="utf-8").read().split("\n")
-    start = next(i for i, line in enumerate(lines) if marker in line) + 1
-    while not lines[start].startswith("    "):
-        start += 1
+def documents():
+    return [os.path.join(ROOT, "README.md"), *sorted(glob.glob(os.path.join(ROOT, "docs", "*.md")))]
+
+
+def block_after(lines, start):
+    """The code block that begins after lines[start]: fenced, or indented by four blanks."""
+    i = start + 1
+    while i < len(lines) and not lines[i].strip():
+        i += 1
+    if i < len(lines) and lines[i].startswith("```"):
+        end = next(j for j in range(i + 1, len(lines)) if lines[j].startswith("```"))
+        return "\n".join(lines[i + 1:end]) + "\n"
     block = []
-    for line in lines[start:]:
+    for line in lines[i:]:
         if line.strip() and not line.startswith("    "):
             break
         block.append(line[4:])
     return "\n".join(block).strip() + "\n"
+
+
+def examples():
+    """(where, kind, printed, code) of every marked block, in the order the files give."""
+    found = []
+    for path in documents():
+        lines = open(path, encoding="utf-8").read().split("\n")
+        for number, line in enumerate(lines):
+            mark = MARK.search(line)
+            if mark:
+                where = f"{os.path.relpath(path, ROOT)}:{number + 1}"
+                found.append((where, mark.group(1), mark.group(2), block_after(lines, number)))
+    return found
+
+
+def commands(code):
+    """The commands of a tralm-script block with their answers: continuation lines joined."""
+    joined = re.sub(r"\\\n\s*", " ", code)
+    for line in joined.splitlines():
+        if line.strip():
+            parts = re.split(r"\s+#\s*", line, maxsplit=1)
+            command = parts[0]
+            answer = parts[1].strip() if len(parts) > 1 else ""
+            yield command, answer
 
 
 def python_with_dbus():
@@ -43,49 +84,56 @@ def python_with_dbus():
     sys.exit("no python3 with the dbus module (Debian package python3-dbus)")
 
 
+def run_example(where, kind, printed, code, work, env):
+    def run(words, **kwargs):
+        reply = subprocess.run(words, cwd=work, env=env, capture_output=True, text=True,
+                               timeout=120, **kwargs)
+        assert reply.returncode == 0, (where, words, reply)
+        return reply
+
+    if kind == "tralm-script":
+        output = []
+        for command, answer in commands(code):
+            reply = run(["bash", "-c", command])
+            output.append(reply.stdout)
+            if answer and "..." not in answer:
+                pattern = re.escape(answer).replace("4711\\-9", "[0-9]+\\-[0-9]+")
+                assert re.fullmatch(pattern, reply.stdout.strip()), (where, command, reply.stdout)
+        output = "".join(output)
+    elif kind == "shell":
+        output = run(["bash", "-c", code]).stdout
+    elif kind == "python":
+        output = run([python_with_dbus(), "-c", code]).stdout
+    else:
+        sys.exit(f"{where}: no such kind of example: {kind}")
+    assert not printed or printed in output, (where, printed, output)
+
+
 def main():
     args = ws.script_arguments()
     tool = args.tralm_script
     env = dict(os.environ, PATH=os.path.dirname(os.path.abspath(tool)) + os.pathsep
                + os.environ["PATH"])
+    found = examples()
+    kinds = {kind for _, kind, _, _ in found}
+    assert {"tralm-script", "shell", "python"} <= kinds, f"examples of kinds {kinds} only"
 
     with tempfile.TemporaryDirectory() as work:
-        # The example opens plan.vexo beside the drawing the program started on.
-        first = os.path.join(work, "first.vexo")
-        plan = os.path.join(work, "plan.vexo")
-        ws.run([args.fixture, "write", first])
-        ws.run([args.fixture, "write", plan])
+        ws.run([args.fixture, "write", os.path.join(work, "plan.vexo")])
+        for where, kind, printed, code in found:
+            with ws.tralm_untitled(args, work) as app:
+                ws.wait_for("the program's bus name",
+                            lambda: ws.bus_name_owned("org.tralm.Tralm"))
+                ws.wait_for("the new document's window",
+                            lambda: ws.xdotool_search(app.pid, "Untitled"))
+                run_example(where, kind, printed, code, work, env)
+                if app.poll() is None:
+                    ws.script(tool, "quit", "saving=no")
+                assert app.wait(timeout=60) == 0, f"{where}: tralm did not end cleanly"
+            print(f"{where}: {kind} example passed")
 
-        with ws.tralm_running(args, first, work) as app:
+        with ws.tralm_untitled(args, work) as app:
             ws.wait_for("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
-            ws.wait_for("the document window", lambda: ws.xdotool_search(app.pid, "first.vexo"))
-            commands = code_block_after("Replies print in the same syntax")
-            for line in commands.splitlines():
-                shell, _, comment = line.partition("#")
-                reply = subprocess.run(["bash", "-c", shell], cwd=work, env=env,
-                                       capture_output=True, text=True, timeout=120)
-                assert reply.returncode == 0, (line, reply)
-                wanted = comment.strip()
-                if wanted and "..." not in wanted:
-                    # The comment is the answer, an identifier shown as "4711-9" standing
-                    # for any.
-                    pattern = re.escape(wanted).replace("4711\\-9", "[0-9]+\\-[0-9]+")
-                    assert re.fullmatch(pattern, reply.stdout.strip()), (line, reply.stdout)
-            assert app.wait(timeout=60) == 0, "the documented quit did not end tralm"
-
-        with ws.tralm_running(args, first, work) as app:
-            ws.wait_for("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
-            gdbus = code_block_after("With gdbus:")
-            reply = subprocess.run(["bash", "-c", gdbus], cwd=work, env=env,
-                                   capture_output=True, text=True, timeout=120)
-            # The first document's specifier comes back.
-            assert reply.returncode == 0 and "documents" in reply.stdout, reply
-
-            python = code_block_after("With Python (python3-dbus):")
-            reply = subprocess.run([python_with_dbus(), "-c", python], cwd=work, env=env,
-                                   capture_output=True, text=True, timeout=120)
-            assert reply.returncode == 0 and reply.stdout.strip() == "Tralm", reply
-
             unreadable = ws.tralm_script(tool, "set", "documents[1]/scriptingDrawingName",
                                          "to=(1, ")
             assert unreadable.returncode == 3, unreadable
@@ -93,7 +141,7 @@ def main():
             assert app.wait(timeout=60) == 0, "tralm did not end cleanly"
         gone = ws.tralm_script(tool, "get", "name")
         assert gone.returncode == 1, gone
-    print("script docs examples passed")
+    print(f"script docs examples passed: {len(found)} examples")
 
 
 if __name__ == "__main__":
