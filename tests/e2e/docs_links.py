@@ -6,6 +6,7 @@ heading that file has. Links to the web are not followed.
     docs_links.py [ROOT]      ROOT: the source tree, by default two folders up from here
 
 Ends with status 1 and a list of the broken links, "file:line: target", when there are any."""
+import functools
 import glob
 import os
 import re
@@ -47,6 +48,7 @@ def slug(heading):
     return text.replace(" ", "-")
 
 
+@functools.lru_cache(maxsize=None)
 def anchors(path):
     found = set()
     counts = {}

@@ -13,7 +13,7 @@ An example is a code block (fenced or indented) right after a comment that marks
     ... ; prints: TEXT -->            besides, what the block prints must hold TEXT
 
 Each example runs against a program of its own, started on a new drawing in a folder that
-holds the drawing plan.vexo, with tralm-script on the PATH; an example that does not end the
+holds the drawing plan.vexo, with tralm-script on the PATH; an example that does not quit the
 program is followed by a quit. Then tralm-script's own statuses: 3 for a value it cannot read,
 and 1 once the program is gone.
 
@@ -127,7 +127,7 @@ def main():
                 ws.wait_for("the new document's window",
                             lambda: ws.xdotool_search(app.pid, "Untitled"))
                 run_example(where, kind, printed, code, work, env)
-                if app.poll() is None:
+                if not re.search(r"tralm-script quit\b", code):
                     ws.script(tool, "quit", "saving=no")
                 assert app.wait(timeout=60) == 0, f"{where}: tralm did not end cleanly"
             print(f"{where}: {kind} example passed")
