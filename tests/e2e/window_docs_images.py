@@ -15,9 +15,9 @@ changing:
     preferences.png  the Preferences window
 
 Each picture must hold a picture: more than a handful of colours and no large unpainted
-(black) area, and the drawing's red and blue where they belong. With TRALM_DOCS_IMAGES naming
-a folder (docs/images to renew the guide's pictures) the pictures are written there as PNG;
-without it nothing is written.
+(black) area; the drawing's red and blue in the window, and the table's red in the inspector.
+With TRALM_DOCS_IMAGES naming a folder (the source tree's docs/images, to renew the guide's
+pictures) the pictures are written there as PNG; without it nothing is written.
 
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import os
@@ -27,6 +27,7 @@ import time
 
 import screen_pictures as pictures
 import window_session as ws
+from window_values_preferences import geometry
 
 SHEET = 'documents[1]/sections["section1"]'
 # The plan, in the sheet's millimetres about its origin, the middle of the paper.
@@ -42,9 +43,9 @@ PLAN = [
                'scriptingFont = "Osaka 16";}'),
 ]
 FILLS = [("rects[2]", "rgb(65535, 19000, 19000)"), ("circles[1]", "rgb(19000, 38000, 65535)")]
-# Where the windows go on the 1280 × 1024 screen: no window manager places them.
-# The panels stand beside the document window, which is as high as the tool panel. (Moved
-# over another window, a window that has not painted yet stays unpainted.)
+# Where the windows go on the 1280 × 1024 screen, as no window manager places them: the panels
+# beside the document window, which is as high as the tool panel. (A window that has not
+# painted yet stays unpainted when moved over another window.)
 DOCUMENT_WIDTH = 900
 PLACES = {"Tools": (905, 0), "Inspector": (1015, 0), "Layers": (1015, 380)}
 
@@ -55,12 +56,6 @@ def is_red(r, g, b):
 
 def is_blue(r, g, b):
     return b > 200 and r < 110 and g < 180
-
-
-def geometry(window):
-    shell = dict(line.split("=", 1) for line in
-                 ws.xdotool("getwindowgeometry", "--shell", window).splitlines() if "=" in line)
-    return int(shell["X"]), int(shell["Y"]), int(shell["WIDTH"]), int(shell["HEIGHT"])
 
 
 def place(window, x, y):
@@ -136,9 +131,11 @@ def take_shots(app, tool, document, panels, window):
         "the plan in the window", window,
         lambda p: painted(p) and pictures.count(p, is_red) > 500 and
         pictures.count(p, is_blue) > 500))
-    for title in ("Inspector", "Layers"):
-        keep(shots, f"{title.lower()}.png", steady(
-            f"the {title} panel", geometry(panels[title]), painted))
+    # The inspector follows the selection: its fill well shows the table's red.
+    keep(shots, "inspector.png", steady(
+        "the inspector", geometry(panels["Inspector"]),
+        lambda p: painted(p) and pictures.count(p, is_red) > 20))
+    keep(shots, "layers.png", steady("the layer panel", geometry(panels["Layers"]), painted))
 
     ws.script(tool, "set", "documents[1]/scriptingCurrentSection",
               "to=ref(documents[1]/sections[1])")
@@ -147,13 +144,16 @@ def take_shots(app, tool, document, panels, window):
         lambda p: painted(p) and pictures.count(p, is_red) > 500 and p != shots["window.png"]))
     ws.script(tool, "set", "documents[1]/scriptingCurrentSection", f"to=ref({SHEET})")
 
-    # The palette opens with its OK button under the pointer: over the empty right of the sheet.
+    # The palette opens with its OK button under the pointer, here over the sheet.
     before = ws.shown_windows(app.pid)
     ws.xdotool("windowfocus", "--sync", document)
-    ws.xdotool("mousemove", "--sync", 600, 500)
+    pointer = (600, 500)
+    ws.xdotool("mousemove", "--sync", *pointer)
     ws.xdotool("key", "5")
     palette = ws.wait_for("the palette", lambda: next(iter(ws.shown_windows(app.pid) - before),
                                                       None))
+    x, y, width, height = ws.wait_for("the palette's place", lambda: geometry(palette))
+    assert x <= pointer[0] < x + width and y <= pointer[1] < y + height, (pointer, x, y)
     # Off the document window, where it paints.
     place(palette, 20, 700)
     keep(shots, "palette.png", steady("the palette painted", geometry(palette), painted))
