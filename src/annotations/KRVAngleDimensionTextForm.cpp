@@ -1,6 +1,6 @@
 #include "annotations/KRVAngleDimension.h"
 
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVAngleDimension::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
 {

@@ -1,6 +1,6 @@
 #include "annotations/KRVDiameterDimension.h"
 
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap
 KRVDiameterDimension::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const

@@ -4,7 +4,7 @@
 #include "annotations/KRVDimensionStyleTextForm.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVStyleManager.h"
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVDimension::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
 {

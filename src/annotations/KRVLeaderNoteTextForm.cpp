@@ -1,8 +1,8 @@
 #include "annotations/KRVLeaderNote.h"
 
 #include "curves/KRVVertexes.h"
-#include "shapes/KRVOutlineTextForm.h"
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVOutlineTextForm.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVLeaderNote::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
 {

@@ -1,6 +1,6 @@
 #include "annotations/KRVLetter.h"
 
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVLetter::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
 {

@@ -1,6 +1,6 @@
 #include "annotations/KRVRadiusDimension.h"
 
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap
 KRVRadiusDimension::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const

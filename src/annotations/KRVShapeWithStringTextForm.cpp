@@ -1,6 +1,6 @@
 #include "annotations/KRVShapeWithString.h"
 
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap
 KRVShapeWithString::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const

@@ -1,6 +1,6 @@
 #include "annotations/KRVStraightDimension.h"
 
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap
 KRVStraightDimension::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const

@@ -1,6 +1,6 @@
 #include "annotations/KRVText.h"
 
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVText::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
 {

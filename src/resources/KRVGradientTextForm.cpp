@@ -3,7 +3,7 @@
 #include "platform/ImageIO.h"
 #include "resources/KRVGradient.h"
 #include "resources/KRVGradientValue.h"
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 #include <climits>
 

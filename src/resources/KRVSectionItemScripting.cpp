@@ -10,7 +10,7 @@
 #include "resources/KRVLineWidthManager.h"
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptCommand.h"
-#include "shapes/KRVScriptClassNames.h"
+#include "scripting/shapes/KRVScriptClassNames.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVSelectManager.h"

@@ -1,6 +1,6 @@
 #include "shapes/KRVEllipseArc.h"
 
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVEllipseArc::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
 {

@@ -2,7 +2,7 @@
 
 #include "platform/ImageIO.h"
 #include "platform/PdfPicture.h"
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVImage::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
 {

@@ -16,6 +16,7 @@
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptDescriptor.h"
+#include "scripting/shapes/KRVScriptClassNames.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
@@ -23,7 +24,6 @@
 #include "shapes/KRVMarker.h"
 #include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
-#include "shapes/KRVScriptClassNames.h"
 #include "shapes/KRVSpline.h"
 #include "view/KRVShapeManager.h"
 

@@ -1,4 +1,4 @@
-#include "shapes/KRVOutlineTextForm.h"
+#include "scripting/shapes/KRVOutlineTextForm.h"
 
 #include "curves/KRVAnchor.h"
 #include "curves/KRVCurves.h"
@@ -9,7 +9,7 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVStyleManager.h"
 #include "scripting/KRVScriptCommand.h"
-#include "shapes/KRVScriptClassNames.h"
+#include "scripting/shapes/KRVScriptClassNames.h"
 
 std::shared_ptr<KRVShape> KRVShape::newScriptingShape(const QString& scriptClassName,
                                                       KRVGeneralManager* general)

@@ -1,8 +1,8 @@
 #include "shapes/KRVPolygon.h"
 
 #include "curves/KRVVertexes.h"
-#include "shapes/KRVOutlineTextForm.h"
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVOutlineTextForm.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVPolygon::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
 {

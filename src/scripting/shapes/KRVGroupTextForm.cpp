@@ -1,7 +1,7 @@
 #include "shapes/KRVGroup.h"
 
 #include "platform/NumberText.h"
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVGroup::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
 {

@@ -1,4 +1,4 @@
-#include "shapes/KRVScriptClassNames.h"
+#include "scripting/shapes/KRVScriptClassNames.h"
 
 #include <array>
 #include <utility>

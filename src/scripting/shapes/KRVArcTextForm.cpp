@@ -1,6 +1,6 @@
 #include "shapes/KRVArc.h"
 
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVArc::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
 {

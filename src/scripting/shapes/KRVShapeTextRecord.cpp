@@ -1,4 +1,4 @@
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 #include "geometry/KRVTextForms.h"
 #include "platform/NumberText.h"

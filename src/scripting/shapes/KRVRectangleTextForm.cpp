@@ -1,6 +1,6 @@
 #include "shapes/KRVRectangle.h"
 
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVRectangle::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
 {

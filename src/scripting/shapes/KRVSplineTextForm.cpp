@@ -1,8 +1,8 @@
 #include "shapes/KRVSpline.h"
 
 #include "curves/KRVCurves.h"
-#include "shapes/KRVOutlineTextForm.h"
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVOutlineTextForm.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVSpline::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
 {

@@ -3,7 +3,7 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVPart::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
 {

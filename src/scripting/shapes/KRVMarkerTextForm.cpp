@@ -1,7 +1,7 @@
 #include "shapes/KRVMarker.h"
 
 #include "geometry/KRVTextForms.h"
-#include "shapes/KRVShapeTextRecord.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVMarker::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
 {

@@ -21,6 +21,8 @@
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
+#include "scripting/shapes/KRVScriptClassNames.h"
+#include "scripting/shapes/KRVShapeTextRecord.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVBaseShape.h"
 #include "shapes/KRVCircle.h"
@@ -31,9 +33,7 @@
 #include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
-#include "shapes/KRVScriptClassNames.h"
 #include "shapes/KRVShadowValue.h"
-#include "shapes/KRVShapeTextRecord.h"
 #include "shapes/KRVSpline.h"
 
 #include <array>
