@@ -1,4 +1,4 @@
-#include "annotations/KRVDimensionStyleTextForm.h"
+#include "scripting/annotations/KRVDimensionStyleTextForm.h"
 
 #include "annotations/KRVAngleDimensionStyle.h"
 #include "annotations/KRVBalloonStyle.h"

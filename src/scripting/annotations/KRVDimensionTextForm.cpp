@@ -1,9 +1,9 @@
 #include "annotations/KRVDimension.h"
 
 #include "annotations/KRVAnnotationStyle.h"
-#include "annotations/KRVDimensionStyleTextForm.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVStyleManager.h"
+#include "scripting/annotations/KRVDimensionStyleTextForm.h"
 #include "scripting/shapes/KRVShapeTextRecord.h"
 
 QVariantMap KRVDimension::dictionaryOfArchiveShapeWithGeneral(KRVGeneralManager* general) const
