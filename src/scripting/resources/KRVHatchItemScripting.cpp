@@ -3,9 +3,9 @@
 #include "geometry/KRVSinglePrecision.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVHatchPart.h"
-#include "resources/KRVResourceScripting.h"
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptDescriptor.h"
+#include "scripting/resources/KRVResourceScripting.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 
 #include "resources/KRVDashManager.h"
 #include "resources/KRVLineUnits.h"
-#include "resources/KRVResourceScripting.h"
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptCommand.h"
+#include "scripting/resources/KRVResourceScripting.h"
 #include "shapes/KRVShape.h"
 
 #include <cmath>

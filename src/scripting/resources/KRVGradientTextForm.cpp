@@ -1,4 +1,4 @@
-#include "resources/KRVGradientTextForm.h"
+#include "scripting/resources/KRVGradientTextForm.h"
 
 #include "platform/ImageIO.h"
 #include "resources/KRVGradient.h"

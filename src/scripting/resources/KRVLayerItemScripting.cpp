@@ -2,9 +2,9 @@
 
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerManager.h"
-#include "resources/KRVResourceScripting.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "scripting/resources/KRVResourceScripting.h"
 #include "view/KRVShapeManager.h"
 
 std::shared_ptr<KRVGeneralManager> KRVLayerItem::general() const

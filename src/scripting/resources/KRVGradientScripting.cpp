@@ -1,7 +1,7 @@
 #include "resources/KRVGradient.h"
 
 #include "resources/KRVGradientValue.h"
-#include "resources/KRVResourceScripting.h"
+#include "scripting/resources/KRVResourceScripting.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "resources/KRVLineWidthItem.h"
 
 #include "resources/KRVLineWidthManager.h"
-#include "resources/KRVResourceScripting.h"
+#include "scripting/resources/KRVResourceScripting.h"
 
 namespace {
 

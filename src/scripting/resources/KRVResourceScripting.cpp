@@ -1,4 +1,4 @@
-#include "resources/KRVResourceScripting.h"
+#include "scripting/resources/KRVResourceScripting.h"
 
 #include "app/KRVDocument.h"
 #include "platform/UndoManager.h"

@@ -1,8 +1,8 @@
 #include "resources/KRVHatchPart.h"
 
 #include "resources/KRVHatchItem.h"
-#include "resources/KRVResourceScripting.h"
 #include "scripting/KRVScriptCodes.h"
+#include "scripting/resources/KRVResourceScripting.h"
 #include "shapes/KRVShape.h"
 
 #include <cmath>
