@@ -1,4 +1,4 @@
-#include "scripting/KRVScriptContainer.h"
+#include "shapes/KRVScriptContainer.h"
 
 #include "shapes/KRVShape.h"
 
