@@ -7,6 +7,7 @@
 #include "resources/KRVLineWidthManager.h"
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptCommand.h"
+#include "shapes/KRVScriptingObject.h"
 
 namespace {
 
