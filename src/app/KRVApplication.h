@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/KeyValueCoding.h"
-#include "scripting/KRVScriptContainer.h"
+#include "shapes/KRVScriptContainer.h"
 
 #include <QVariantMap>
 

@@ -4,8 +4,8 @@
 #include "platform/Color.h"
 #include "platform/PrintInfo.h"
 #include "platform/UndoManager.h"
-#include "scripting/KRVScriptContainer.h"
 #include "scripting/KRVScriptDescriptor.h"
+#include "shapes/KRVScriptContainer.h"
 
 #include <QDateTime>
 #include <QString>

@@ -5,6 +5,7 @@
 #include "annotations/KRVShapeWithString.h"
 #include "app/KRVDocument.h"
 #include "exchange/sxf/KRVCompositeCurveManager.h"
+#include "exchange/sxf/export/SXFExportLosses.h"
 #include "platform/IndexSet.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -110,7 +111,7 @@ bool isUsedCode(const QVariantMap& dictionary, long code, long lastPredefined,
 
 } // namespace
 
-KRVGeneralManager::KRVGeneralManager() = default;
+KRVGeneralManager::KRVGeneralManager() : m_sxfExportLosses(std::make_unique<SXFExportLosses>()) {}
 
 KRVGeneralManager::~KRVGeneralManager() = default;
 
@@ -491,7 +492,7 @@ const QVariantMap& KRVGeneralManager::usedItemsDictionaryOfShapes()
     if (m_usedItemsDictionary)
         return *m_usedItemsDictionary;
     m_compCurveCount = 0;
-    m_sxfExportLosses = {};
+    *m_sxfExportLosses = SXFExportLosses{};
     QVariantMap dictionary;
     for (const char* key : {"KRVUsedLayerCodeSet", "KRVDefinedColorCodeSet", "KRVUsedDashCodeSet",
                             "KRVUsedLineWidthCodeSet"})

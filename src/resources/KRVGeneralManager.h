@@ -1,6 +1,5 @@
 #pragma once
 
-#include "exchange/sxf/export/SXFExportLosses.h"
 #include "geometry/KRVPoint.h"
 #include "geometry/KRVRectGeometry.h"
 #include "platform/Coding.h"
@@ -42,6 +41,7 @@ class KRVPartItem;
 class KRVLayerItem;
 class KRVLineWidthItem;
 class KRVDashItem;
+struct SXFExportLosses;
 namespace pf {
 class IndexSet;
 }
@@ -150,8 +150,8 @@ public:
     void setCompCurveCount(qint64 count) { m_compCurveCount = count; }
     // What the SXF write in progress could not carry, counted by the shape export from the
     // used-items pass on (which starts the tally afresh).
-    SXFExportLosses& sxfExportLosses() { return m_sxfExportLosses; }
-    const SXFExportLosses& sxfExportLosses() const { return m_sxfExportLosses; }
+    SXFExportLosses& sxfExportLosses() { return *m_sxfExportLosses; }
+    const SXFExportLosses& sxfExportLosses() const { return *m_sxfExportLosses; }
     NSPoint transformPoint() const { return m_transformPoint; }
     void setTransformPoint(NSPoint point) { m_transformPoint = point; }
     // The used-items dictionary of an SXF export: made empty on first request,
@@ -329,6 +329,6 @@ private:
     int m_documentType = -1;
     std::optional<QVariantMap> m_usedItemsDictionary;
     qint64 m_compCurveCount = 0;
-    SXFExportLosses m_sxfExportLosses;
+    std::unique_ptr<SXFExportLosses> m_sxfExportLosses;
     NSPoint m_transformPoint;
 };

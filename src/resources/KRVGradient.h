@@ -2,8 +2,8 @@
 
 #include "geometry/KRVPoint.h"
 #include "platform/Color.h"
-#include "scripting/KRVScriptContainer.h"
 #include "shapes/KRVFill.h"
+#include "shapes/KRVScriptContainer.h"
 #include "shapes/KRVScriptingObject.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #include "geometry/KRVPoint.h"
 #include "platform/BezierPath.h"
 #include "platform/Color.h"
-#include "scripting/KRVScriptContainer.h"
+#include "shapes/KRVScriptContainer.h"
 #include "shapes/KRVScriptingObject.h"
 
 #include <QImage>

@@ -4,8 +4,8 @@
 #include "platform/AffineTransform.h"
 #include "platform/Color.h"
 #include "platform/NotificationCenter.h"
-#include "scripting/KRVScriptContainer.h"
 #include "shapes/KRVFill.h"
+#include "shapes/KRVScriptContainer.h"
 #include "shapes/KRVScriptingObject.h"
 
 #include <QCursor>

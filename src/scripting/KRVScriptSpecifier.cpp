@@ -3,8 +3,8 @@
 #include "app/KRVScriptingDocument.h"
 #include "platform/KeyValueCoding.h"
 #include "scripting/KRVScriptCommand.h"
-#include "scripting/KRVScriptContainer.h"
 #include "scripting/KRVScriptPropertyAccess.h"
+#include "shapes/KRVScriptContainer.h"
 #include "shapes/KRVScriptingObject.h"
 
 #include <QStringList>

@@ -5,11 +5,11 @@
 #include "geometry/KRVRectGeometry.h"
 #include "platform/KeyValueCoding.h"
 #include "resources/KRVSectionItem.h"
-#include "scripting/KRVScriptContainer.h"
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptDefinition.h"
 #include "scripting/KRVScriptPropertyAccess.h"
 #include "scripting/KRVScriptSpecifier.h"
+#include "shapes/KRVScriptContainer.h"
 #include "shapes/KRVScriptingObject.h"
 #include "shapes/KRVShape.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/KRVScriptContainer.h"
+#include "shapes/KRVScriptContainer.h"
 #include "shapes/KRVShape.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "platform/Color.h"
 #include "platform/KeyValueCoding.h"
-#include "scripting/KRVScriptContainer.h"
+#include "shapes/KRVScriptContainer.h"
 #include "shapes/KRVScriptingObject.h"
 
 #include <QVariantList>

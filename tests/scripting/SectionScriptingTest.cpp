@@ -4,9 +4,9 @@
 #include "platform/UndoManager.h"
 #include "resources/KRVStyleManager.h"
 #include "scripting/KRVScriptUndoGroups.h"
+#include "scripting/shapes/KRVScriptClassNames.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVRectangle.h"
-#include "shapes/KRVScriptClassNames.h"
 #include "view/KRVShapeManager.h"
 
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
 #include "exchange/sxf/export/SXFDocumentWriter.h"
+#include "exchange/sxf/export/SXFExportLosses.h"
 #include "exchange/sxf/lib/Reader.h"
 #include "exchange/sxf/lib/Writer.h"
 #include "platform/UserDefaults.h"

@@ -2,6 +2,7 @@
 
 #include "exchange/sxf/KRVSxfPlacements.h"
 #include "exchange/sxf/SXF_IO_Main.h"
+#include "exchange/sxf/export/SXFExportLosses.h"
 #include "exchange/sxf/export/SXFFigureWriter.h"
 #include "platform/CP932.h"
 #include "platform/IndexSet.h"

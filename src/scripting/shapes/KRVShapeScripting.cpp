@@ -1,0 +1,481 @@
+#include "shapes/KRVShape.h"
+
+#include "platform/AffineTransform.h"
+#include "platform/NumberText.h"
+#include "platform/PropertyList.h"
+#include "platform/UndoManager.h"
+#include "resources/KRVDashManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVGradient.h"
+#include "resources/KRVHatchItem.h"
+#include "resources/KRVHatchManager.h"
+#include "resources/KRVLayerItem.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVLineWidthManager.h"
+#include "resources/KRVSectionItem.h"
+#include "scripting/KRVScriptCodes.h"
+#include "scripting/KRVScriptCommand.h"
+#include "scripting/KRVScriptConversions.h"
+#include "scripting/KRVScriptDescriptor.h"
+#include "scripting/shapes/KRVScriptClassNames.h"
+#include "shapes/KRVGroup.h"
+#include "shapes/KRVShadowValue.h"
+#include "view/KRVDrawingView.h"
+#include "view/KRVSelectManager.h"
+#include "view/KRVTabViewItem.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr qint32 errorPropertiesInsufficient = -10008;
+
+std::shared_ptr<KRVGeneralManager> generalOf(const KRVShape& shape)
+{
+    const auto section = shape.sectionItem();
+    return section ? section->generalManager() : nullptr;
+}
+
+// The selection of the view that shows the shape's section; none without one.
+KRVSelectManager* selectManagerOf(const KRVShape& shape)
+{
+    const auto section = shape.sectionItem();
+    const auto tab = section ? section->tabViewItem() : nullptr;
+    KRVDrawingView* view = tab ? tab->graphicView() : nullptr;
+    return view ? view->selectManager() : nullptr;
+}
+
+// A colour as scripts send it: an RGB colour, or the list of four numbers of a colour with
+// alpha.
+std::optional<pf::Color> scriptColor(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<pf::Color>())
+        return value.value<pf::Color>();
+    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList) {
+        if (const auto descriptor = KRVScriptDescriptorFromValue(value))
+            return KRVScriptingRGBAColorWithDescriptor(*descriptor);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::shared_ptr<KRVScriptingObject> KRVShape::container() const
+{
+    if (isChild()) {
+        if (auto group = std::dynamic_pointer_cast<KRVGroup>(parents()))
+            return group;
+    }
+    return sectionItem();
+}
+
+QString KRVShape::containerProperty() const
+{
+    return KRVElementKeyFromScriptClassName(scriptClassName());
+}
+
+QString KRVShape::scriptingLayerName() const
+{
+    const auto layer = layerItem();
+    return layer ? layer->layerName() : QString();
+}
+
+void KRVShape::setScriptingLayerName(const QString& name)
+{
+    const auto general = generalOf(*this);
+    const auto layer = general && general->layerManager()
+                           ? general->layerManager()->layerItemFromName(name)
+                           : nullptr;
+    if (!layer)
+        return;
+    const auto old = layerItem();
+    setLayerItem(layer);
+    // A stored shape moves to its new layer's list too, or the layer's switches would not
+    // reach it.
+    if (old != layer && !isChild())
+        if (const auto section = sectionItem(); section && sharedShape())
+            section->changeLayerItemOfShape(sharedShape(), old, layer);
+    refreshUnlessCreating();
+}
+
+QString KRVShape::scriptingHatchName() const
+{
+    const auto hatch = hatchItem();
+    return hatch ? hatch->hatchName() : QString();
+}
+
+void KRVShape::setScriptingHatchName(const QString& name)
+{
+    const auto general = generalOf(*this);
+    const auto hatch = general && general->hatchManager()
+                           ? general->hatchManager()->hatchItemFromName(name)
+                           : nullptr;
+    if (!hatch)
+        return;
+    setHatchItem(hatch);
+    refreshUnlessCreating();
+}
+
+long KRVShape::scriptingDashCode() const
+{
+    const auto general = generalOf(*this);
+    if (!general || !general->dashManager() || !dashItem())
+        return -1;
+    return general->dashManager()->sxfCodeOfDashItem(dashItem().get());
+}
+
+void KRVShape::setScriptingDashCode(long code)
+{
+    const auto general = generalOf(*this);
+    if (!general || !general->dashManager())
+        return;
+    setDashItem(general->dashManager()->dashItemFromSxfCode(code));
+    refreshUnlessCreating();
+}
+
+long KRVShape::scriptingLineWidthCode() const
+{
+    const auto general = generalOf(*this);
+    if (!general || !general->lineWidthManager())
+        return 0;
+    if (!lineWidthItem())
+        return LONG_MAX;
+    return general->lineWidthManager()->sxfCodeOfLineWidthItem(lineWidthItem().get());
+}
+
+void KRVShape::setScriptingLineWidthCode(long code)
+{
+    const auto general = generalOf(*this);
+    if (!general || !general->lineWidthManager())
+        return;
+    if (code < 1 || code > 16)
+        code = 1;
+    setLineWidthItem(general->lineWidthManager()->lineWidthItemFromSxfCode(code));
+    refreshUnlessCreating();
+}
+
+QVariant KRVShape::scriptingStrokeColor() const
+{
+    const auto color = strokeColor();
+    return color ? QVariant::fromValue(*color) : QVariant();
+}
+
+void KRVShape::setScriptingStrokeColor(const QVariant& color)
+{
+    const auto value = scriptColor(color);
+    if (!value)
+        return;
+    setStrokeColor(*value);
+    refreshUnlessCreating();
+}
+
+QVariant KRVShape::scriptingFillColor() const
+{
+    const KRVFill fill = fillColor();
+    if (const auto* color = std::get_if<pf::Color>(&fill))
+        return QVariant::fromValue(*color);
+    return QVariant();
+}
+
+void KRVShape::setScriptingFillColor(const QVariant& color)
+{
+    const auto value = scriptColor(color);
+    if (!value)
+        return;
+    setFillColor(*value);
+    refreshUnlessCreating();
+}
+
+void KRVShape::setScriptingFillColorWithAlpha(const QVariant& color)
+{
+    setScriptingFillColor(color);
+}
+
+QVariant KRVShape::scriptingFillGradient() const
+{
+    const KRVFill fill = fillColor();
+    const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
+    if (!gradient || !*gradient)
+        return QVariant();
+    QString error;
+    const QByteArray data = pf::PropertyList::write((*gradient)->arrayOfArchiveGradient(),
+                                                    pf::PropertyListFormat::Binary, error);
+    if (data.isEmpty())
+        return QVariant();
+    return QVariant::fromValue(
+        KRVScriptDescriptor::typedData(KRVScriptDescriptor::typeCFString, data));
+}
+
+void KRVShape::setScriptingFillGradient(const QVariant& value)
+{
+    if (value.metaType() != QMetaType::fromType<KRVScriptDescriptor>())
+        return;
+    const auto descriptor = value.value<KRVScriptDescriptor>();
+    if (descriptor.descriptorType() != KRVScriptDescriptor::typeCFString)
+        return;
+    // Outside bytes: the reader bounds depth and size, and only an array is a gradient.
+    QString error;
+    const QVariant array = pf::PropertyList::read(descriptor.data(), error);
+    std::shared_ptr<KRVGradient> gradient;
+    if (array.typeId() == QMetaType::QVariantList && !array.toList().isEmpty())
+        gradient = KRVGradient::unArchiveGradientFromArray(array.toList(), nullptr);
+    if (!gradient) {
+        if (KRVScriptCommand* command = KRVScriptCommand::currentCommand())
+            command->setScriptError(KRVScriptCommand::errorCoercionFailed,
+                                    QStringLiteral("The gradient data is unreadable: %1")
+                                        .arg(error.isEmpty() ? QStringLiteral("no array") : error));
+        return;
+    }
+    setFillColor(gradient);
+    refreshUnlessCreating();
+}
+
+QStringList KRVShape::scriptingBounds() const
+{
+    const KRVRect& r = realBounds();
+    return {pf::formatGeneral(r.origin.x), pf::formatGeneral(r.origin.y),
+            pf::formatGeneral(r.size.width), pf::formatGeneral(r.size.height)};
+}
+
+bool KRVShape::scriptingIsSelected() const
+{
+    const KRVSelectManager* select = selectManagerOf(*this);
+    return select && select->isSelectedForShape(this);
+}
+
+KRVPoint KRVShape::scriptingCorner(int index) const
+{
+    const KRVRect& r = realBounds();
+    const double minX = r.origin.x, minY = r.origin.y;
+    const double maxX = minX + r.size.width, maxY = minY + r.size.height;
+    switch (index) {
+    case 0:
+        return KRVMakePoint(minX, minY);
+    case 1:
+        return KRVMakePoint(minX, maxY);
+    case 2:
+        return KRVMakePoint(maxX, maxY);
+    default:
+        return KRVMakePoint(maxX, minY);
+    }
+}
+
+long KRVShape::scriptingShadowType() const
+{
+    return long(shadowValue()->shadowType());
+}
+
+void KRVShape::setScriptingShadowType(long type)
+{
+    shadowValue()->setShadowType(static_cast<unsigned long>(type));
+}
+
+double KRVShape::scriptingShadowBlurRadius() const
+{
+    return shadowValue()->shadowBlurRadius();
+}
+
+void KRVShape::setScriptingShadowBlurRadius(double radius)
+{
+    shadowValue()->setShadowBlurRadius(radius);
+}
+
+pf::Color KRVShape::scriptingShadowColor() const
+{
+    return shadowValue()->shadowColor();
+}
+
+void KRVShape::setScriptingShadowColor(const pf::Color& color)
+{
+    shadowValue()->setShadowColor(color);
+}
+
+QVariantList KRVShape::scriptingShadowSize() const
+{
+    const NSSize size = shadowValue()->shadowSize();
+    return {double(float(size.width)), double(float(size.height))};
+}
+
+void KRVShape::setScriptingShadowSize(const QVariantList& size)
+{
+    if (size.size() < 2)
+        return;
+    shadowValue()->setShadowSize(
+        NSSize{double(float(scriptingNumber(size[0]))), double(float(scriptingNumber(size[1])))});
+}
+
+void KRVShape::setShapeScriptingProperties(const QVariantMap& properties)
+{
+    if (!properties.contains(QStringLiteral("scriptingStrokeColor")) &&
+        !properties.contains(QStringLiteral("scriptingStrokeColorWithAlpha")))
+        setStrokeColor(pf::Color::blackColor());
+    if (const auto general = generalOf(*this)) {
+        if (!properties.contains(QStringLiteral("scriptingLayerName")) && general->layerManager())
+            setLayerItem(general->layerManager()->currentLayerItem());
+        if (!properties.contains(QStringLiteral("scriptingDashCode")) && general->dashManager())
+            setDashItem(general->dashManager()->currentDashItemWithShape(this));
+        if (!properties.contains(QStringLiteral("scriptingLineWidthCode")) &&
+            general->lineWidthManager())
+            setLineWidthItem(general->lineWidthManager()->currentLineWidthItemWithShape(this));
+    }
+    setValuesForKeysWithDictionary(properties);
+}
+
+void KRVShape::setScriptingProperties(const QVariantMap& properties, const QString&)
+{
+    setShapeScriptingProperties(properties);
+}
+
+bool KRVShape::hasRequiredScriptingKeys(const QVariantMap& properties, const QStringList& keys)
+{
+    for (const QString& key : keys) {
+        if (!properties.contains(key)) {
+            KRVSetScriptError(errorPropertiesInsufficient,
+                              QStringLiteral("your properties is insufficiency"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool KRVShape::areFiniteScriptingNumbers(const QVariantList& values)
+{
+    for (const QVariant& value : values) {
+        if (!std::isfinite(scriptingNumber(value))) {
+            KRVSetScriptError(KRVScriptCommand::errorCoercionFailed,
+                              QStringLiteral("A coordinate is no finite number."));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::pair<QVariantList, QVariantList>>
+KRVShape::scriptingCoordinateLists(const QVariantMap& properties)
+{
+    const QString xKey = QStringLiteral("xCoordinate"), yKey = QStringLiteral("yCoordinate");
+    if (!hasRequiredScriptingKeys(properties, {xKey, yKey}))
+        return std::nullopt;
+    QVariantList xs = properties.value(xKey).toList();
+    QVariantList ys = properties.value(yKey).toList();
+    if (!areFiniteScriptingNumbers(xs) || !areFiniteScriptingNumbers(ys))
+        return std::nullopt;
+    return std::pair{std::move(xs), std::move(ys)};
+}
+
+std::optional<unsigned long> KRVShape::scriptingRemovalIndex(unsigned long count,
+                                                             std::optional<long> index)
+{
+    if (count < 3)
+        return std::nullopt;
+    const long at = index.value_or(long(count) - 1);
+    if (at < 0)
+        return std::nullopt;
+    return static_cast<unsigned long>(at);
+}
+
+double KRVShape::scriptingNumber(const QVariant& value)
+{
+    return pf::kvc_detail::lenientDouble(value).value_or(value.toDouble());
+}
+
+void KRVShape::refreshUnlessCreating()
+{
+    if (!isCreating())
+        didChange();
+}
+
+void KRVShape::refreshBoundsUnlessCreating()
+{
+    if (!isCreating())
+        refreshScriptingCommand();
+}
+
+void KRVShape::refreshScriptingCommand()
+{
+    makeRealBounds();
+    didChangeBounds();
+}
+
+void KRVShape::addToSelectedShapesScriptCommand()
+{
+    if (KRVSelectManager* select = selectManagerOf(*this); select && sharedShape())
+        select->addSelectedShapes({sharedShape()});
+    didChange();
+}
+
+void KRVShape::removeFromSelectedShapesScriptCommand()
+{
+    if (KRVSelectManager* select = selectManagerOf(*this); select && sharedShape())
+        select->removeSelectedShapes({sharedShape()});
+    didChange();
+}
+
+void KRVShape::replaceSelectedShapesScriptCommand()
+{
+    if (KRVSelectManager* select = selectManagerOf(*this); select && sharedShape())
+        select->replaceSelectedShapes({sharedShape()});
+    didChange();
+}
+
+QString KRVShape::getPropertyScriptingCommand(double offsetX, double offsetY) const
+{
+    const auto general = generalOf(*this);
+    const std::shared_ptr<KRVShape> moved = copy();
+    if (!moved)
+        return QString();
+    {
+        // The copy is nobody's: its move is no user's change.
+        pf::UndoRegistrationPause pause(undoManager());
+        pf::AffineTransform translation;
+        translation.translateXBy(offsetX, offsetY);
+        moved->transformate(translation, KRVTransformModeTranslation);
+    }
+    QString error;
+    // Single quotes, so that the text can stand inside a script's double-quoted string; a
+    // single quote inside a value is escaped, so a font name such as O'Neil reads back whole.
+    return pf::PropertyList::toOpenStepText(
+        moved->dictionaryOfArchiveShapeWithGeneral(general.get()), error, u'\'');
+}
+
+pf::PropertyTableOf<KRVShape>&
+KRVShape::withScriptingProperties(pf::PropertyTableOf<KRVShape>&& table)
+{
+    table.readOnly("scriptingClassName", &KRVShape::scriptingClassName)
+        .property("scriptingLayerName", &KRVShape::scriptingLayerName,
+                  &KRVShape::setScriptingLayerName)
+        .property("scriptingHatchName", &KRVShape::scriptingHatchName,
+                  &KRVShape::setScriptingHatchName)
+        .property("scriptingDashCode", &KRVShape::scriptingDashCode,
+                  &KRVShape::setScriptingDashCode)
+        .property("scriptingLineWidthCode", &KRVShape::scriptingLineWidthCode,
+                  &KRVShape::setScriptingLineWidthCode)
+        .property("scriptingStrokeColor", &KRVShape::scriptingStrokeColor,
+                  &KRVShape::setScriptingStrokeColor)
+        .property("scriptingFillColor", &KRVShape::scriptingFillColor,
+                  &KRVShape::setScriptingFillColor)
+        .property("scriptingFillColorWithAlpha", &KRVShape::scriptingFillColor,
+                  &KRVShape::setScriptingFillColorWithAlpha)
+        .property("scriptingFillGradient", &KRVShape::scriptingFillGradient,
+                  &KRVShape::setScriptingFillGradient)
+        .readOnly("scriptingBounds", &KRVShape::scriptingBounds)
+        .readOnly("scriptingIsSelected", &KRVShape::scriptingIsSelected)
+        .property("scriptingHasShadow", &KRVShape::scriptingHasShadow,
+                  &KRVShape::setScriptingHasShadow)
+        .property("scriptingShadowType", &KRVShape::scriptingShadowType,
+                  &KRVShape::setScriptingShadowType)
+        .property("scriptingShadowBlurRadius", &KRVShape::scriptingShadowBlurRadius,
+                  &KRVShape::setScriptingShadowBlurRadius)
+        .property("scriptingShadowColor", &KRVShape::scriptingShadowColor,
+                  &KRVShape::setScriptingShadowColor)
+        .property("scriptingShadowSize", &KRVShape::scriptingShadowSize,
+                  &KRVShape::setScriptingShadowSize);
+    static const char* const cornerKeys[4][2] = {
+        {"xP0", "yP0"}, {"xP1", "yP1"}, {"xP2", "yP2"}, {"xP3", "yP3"}};
+    for (int i = 0; i < 4; ++i) {
+        table.readOnly(cornerKeys[i][0], [i](const KRVShape& s) { return s.scriptingCorner(i).x; })
+            .readOnly(cornerKeys[i][1], [i](const KRVShape& s) { return s.scriptingCorner(i).y; });
+    }
+    return table;
+}
