@@ -117,6 +117,13 @@ public:
     // here). A meeting where p's contour comes from and returns to one side of l's answers 0.
     long clockwiseCross(const BOSegment& l, const BOSegment& p, std::int64_t boType,
                         bool hasStarted) const;
+    // The choice where straight pieces of polygons meet, from whether the pieces about the
+    // meeting lie inside the other operand; before the walk has started (hasStarted false),
+    // 0 too where neither way in belongs to the result. None for curves and pieces that run
+    // along each other.
+    std::optional<long> choiceByPlace(const BOSegment& l, const BOSegment& la, const BOSegment& p,
+                                      const BOSegment& pa, std::int64_t boType,
+                                      bool hasStarted) const;
     // The rules of the choice by type, through the segments' equality and their turn.
     long clockwiseCrossLine(const BOSegment& l, const BOSegment& p, std::int64_t boType) const;
 

@@ -201,6 +201,13 @@ double BOSegment::tangentAtPara(double t) const noexcept
     return std::atan2(m_p[3].y - m_p[0].y, m_p[3].x - m_p[0].x);
 }
 
+double BOSegment::originalTangentAtPara(double t) const noexcept
+{
+    if (isCurve())
+        return BOMath::tangentAtBezierPointer(m_op, t);
+    return std::atan2(m_op[3].y - m_op[0].y, m_op[3].x - m_op[0].x);
+}
+
 double BOSegment::length() const noexcept
 {
     double sum = 0;
