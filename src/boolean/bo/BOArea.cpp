@@ -1,4 +1,5 @@
 #include "boolean/bo/BOArea.h"
+#include "boolean/bo/BOInsideIndex.h"
 
 #include "boolean/KRVBooleanFailure.h"
 #include "boolean/bo/BOEdge.h"
@@ -120,8 +121,13 @@ void BOArea::transformWithTransform(const pf::AffineTransform& transform)
 
 bool BOArea::isContainsPoint(KRVPoint p) const
 {
-    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(m_shape.get()))
-        return polygon->isContainsPoint(p);
+    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(m_shape.get())) {
+        // The walk asks at every crossing it passes: the edges sorted once answer each time
+        // from a few of them.
+        if (!m_insideIndex)
+            m_insideIndex = std::make_shared<BOInsideIndex>(*polygon);
+        return m_insideIndex->contains(p);
+    }
     if (const auto* spline = dynamic_cast<const KRVSpline*>(m_shape.get()))
         return spline->isContainsPoint(p);
     if (m_path)

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+class BOInsideIndex;
 class BOSegment;
 class BOVector;
 class KRVCurves;
@@ -189,6 +190,8 @@ private:
     double m_yCod = 0;
     std::int64_t m_boType = 0;
     bool m_spent = false;
+    // The source polygon's edges sorted for its inside test, made at the first test.
+    mutable std::shared_ptr<BOInsideIndex> m_insideIndex;
     // The contours the last walk took pieces from.
     mutable std::unordered_set<const BOVector*> m_tracedContours;
 };
