@@ -190,8 +190,9 @@ private:
     double m_yCod = 0;
     std::int64_t m_boType = 0;
     bool m_spent = false;
-    // The source polygon's edges sorted for its inside test, made at the first test.
+    // The source polygon's edges sorted for its inside test, made after a few tests.
     mutable std::shared_ptr<BOInsideIndex> m_insideIndex;
+    mutable unsigned m_insideTests = 0;
     // The contours the last walk took pieces from.
     mutable std::unordered_set<const BOVector*> m_tracedContours;
 };
