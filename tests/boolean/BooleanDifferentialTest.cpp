@@ -76,6 +76,10 @@ TEST(WavyPairsOnBO, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::BO, wavyPairs()));
 }
+TEST(BenchmarkWavyPairsOnBO, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::BO, benchmarkWavyPairs()));
+}
 
 // Known wrong, kept out of the run until the engine is mended: the difference of seed 1 keeps a
 // piece it should cut away.

@@ -251,6 +251,13 @@ std::vector<PolygonPair> wavyPairs()
     return pairs;
 }
 
+std::vector<PolygonPair> benchmarkWavyPairs()
+{
+    return {{"wavy as the benchmark has it with a wave every 50 vertices, n 20000",
+             {wavyRing(20000, 0, 0, 400, 5, 0)},
+             {wavyRing(20000, 40, 10, 400, 5, 1)}}};
+}
+
 std::vector<PolygonPair> holedPairs()
 {
     std::vector<PolygonPair> pairs;

@@ -43,6 +43,9 @@ std::vector<PolygonPair> concavePairs();
 // Wavy circles of 100 to 20,000 vertices with a wave every 50 vertices, the crossings
 // growing with the size.
 std::vector<PolygonPair> wavyPairs();
+// The benchmark's wavy circles with a wave every 50 vertices at 20,000 vertices, where
+// crossings come a grid step or two from the vertices.
+std::vector<PolygonPair> benchmarkWavyPairs();
 std::vector<PolygonPair> holedPairs();
 // Rectangles and L shapes on a coarse integer grid: shared edges, shared vertices, and
 // edges lying along each other in part.

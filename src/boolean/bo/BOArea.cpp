@@ -1,4 +1,5 @@
 #include "boolean/bo/BOArea.h"
+#include "boolean/bo/BOInsideIndex.h"
 
 #include "boolean/KRVBooleanFailure.h"
 #include "boolean/bo/BOEdge.h"
@@ -120,8 +121,13 @@ void BOArea::transformWithTransform(const pf::AffineTransform& transform)
 
 bool BOArea::isContainsPoint(KRVPoint p) const
 {
-    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(m_shape.get()))
-        return polygon->isContainsPoint(p);
+    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(m_shape.get())) {
+        // The walk asks at every crossing it passes: past a few tests, the edges sorted once
+        // answer each one from a few of them.
+        if (!m_insideIndex && ++m_insideTests > 8)
+            m_insideIndex = std::make_shared<BOInsideIndex>(*polygon);
+        return m_insideIndex ? m_insideIndex->contains(p) : polygon->isContainsPoint(p);
+    }
     if (const auto* spline = dynamic_cast<const KRVSpline*>(m_shape.get()))
         return spline->isContainsPoint(p);
     if (m_path)
@@ -188,14 +194,24 @@ bool BOArea::hasEdgeInCurves(const BOVector& vector) const
 
 BOArea::SegmentArray BOArea::sortedCurves() const
 {
-    SegmentArray segments;
+    // Sorted by keys read once, so that the sort moves no shared pointers.
+    struct Keyed {
+        double maxY, maxX;
+        const std::shared_ptr<BOSegment>* segment;
+    };
+    std::vector<Keyed> keyed;
     for (const auto& vector : m_vectors)
-        segments.insert(segments.end(), vector->curves().begin(), vector->curves().end());
-    std::stable_sort(segments.begin(), segments.end(), [](const auto& a, const auto& b) {
-        if (a->maxY() != b->maxY())
-            return a->maxY() > b->maxY();
-        return a->maxX() > b->maxX();
+        for (const auto& s : vector->curves())
+            keyed.push_back({s->maxY(), s->maxX(), &s});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.maxY != b.maxY)
+            return a.maxY > b.maxY;
+        return a.maxX > b.maxX;
     });
+    SegmentArray segments;
+    segments.reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        segments.push_back(*k.segment);
     return segments;
 }
 

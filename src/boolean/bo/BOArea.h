@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+class BOInsideIndex;
 class BOSegment;
 class BOVector;
 class KRVCurves;
@@ -117,6 +118,13 @@ public:
     // here). A meeting where p's contour comes from and returns to one side of l's answers 0.
     long clockwiseCross(const BOSegment& l, const BOSegment& p, std::int64_t boType,
                         bool hasStarted) const;
+    // The choice where straight pieces of polygons meet, from whether the pieces about the
+    // meeting lie inside the other operand; before the walk has started (hasStarted false),
+    // 0 too where neither way in belongs to the result. None for curves and pieces that run
+    // along each other.
+    std::optional<long> choiceByPlace(const BOSegment& l, const BOSegment& la, const BOSegment& p,
+                                      const BOSegment& pa, std::int64_t boType,
+                                      bool hasStarted) const;
     // The rules of the choice by type, through the segments' equality and their turn.
     long clockwiseCrossLine(const BOSegment& l, const BOSegment& p, std::int64_t boType) const;
 
@@ -182,6 +190,9 @@ private:
     double m_yCod = 0;
     std::int64_t m_boType = 0;
     bool m_spent = false;
+    // The source polygon's edges sorted for its inside test, made after a few tests.
+    mutable std::shared_ptr<BOInsideIndex> m_insideIndex;
+    mutable unsigned m_insideTests = 0;
     // The contours the last walk took pieces from.
     mutable std::unordered_set<const BOVector*> m_tracedContours;
 };

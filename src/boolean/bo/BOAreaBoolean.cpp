@@ -3,12 +3,14 @@
 #include "boolean/bo/BOEdge.h"
 #include "boolean/bo/BOSegment.h"
 #include "boolean/bo/BOVector.h"
+#include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVLineParameters.h"
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/IndexSet.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -53,16 +55,104 @@ void boMarkInOwnContour(const BOSegment& segment)
 
 // A crossing the walk starts or turns at is done with on both sides, whatever its count: a
 // kind taken from one segment's line alone can call a crossing at a corner a touch, and the
-// pass it would have left starts a second, wrong lap there.
+// pass it would have left starts a second, wrong lap there. So are the other meetings at the
+// segment's end (a corner of the other touching there meets it with both its sides).
 void boUseUpCrossing(const BOSegment& segment)
 {
-    const auto edge = segment.firstCountingEdge();
-    if (!edge)
-        return;
-    edge->setRefCount(0);
-    if (const auto partner = edge->partner())
-        partner->setRefCount(0);
+    for (const auto& edge : segment.edges()) {
+        if (edge->refCount() == 0)
+            continue;
+        edge->setRefCount(0);
+        if (const auto partner = edge->partner())
+            partner->setRefCount(0);
+    }
 }
+
+// Whether the middle of s lies exactly on one of the pieces: they run along each other there,
+// and an inside test of that middle says nothing sure.
+bool boMiddleOnAny(const BOSegment& s, std::initializer_list<const BOSegment*> pieces)
+{
+    const KRVPoint m = s.originalPointAtPara(0.5);
+    const double onEdge = 1e-9 * std::max(1.0, s.scale());
+    for (const BOSegment* piece : pieces)
+        if (KRVDistanceFromPointToSegment(m, piece->opr()[0], piece->opr()[3]) < onEdge)
+            return true;
+    return false;
+}
+
+// The point where the way that begins with piece (forwards), or ends with it (backwards), has
+// run distance from that end along the original points; half way to the next crossing when
+// that comes sooner.
+KRVPoint boPointOnWay(const BOSegment& piece, double distance, bool forwards = true)
+{
+    std::vector<std::shared_ptr<BOSegment>> hold;
+    std::vector<const BOSegment*> way{&piece};
+    std::vector<double> lengths;
+    double run = 0;
+    for (;;) {
+        const BOSegment& s = *way.back();
+        const double length = KRVDistanceBetweenPoints(s.opr()[0], s.opr()[3]);
+        lengths.push_back(length);
+        if (run + length >= distance || way.size() == 64)
+            break;
+        if (forwards && !s.edges().empty())
+            break;
+        auto further = forwards ? s.nextSegment(s) : s.beforeSegment(s);
+        if (!forwards && !further->edges().empty())
+            break;
+        run += length;
+        hold.push_back(std::move(further));
+        way.push_back(hold.back().get());
+    }
+    double target = std::min(distance, (run + lengths.back()) / 2);
+    for (std::size_t i = 0; i < way.size(); ++i) {
+        if (target <= lengths[i] || i + 1 == way.size()) {
+            const double t = lengths[i] > 0 ? std::min(1.0, target / lengths[i]) : 0.5;
+            return way[i]->originalPointAtPara(forwards ? t : 1 - t);
+        }
+        target -= lengths[i];
+    }
+    return piece.originalPointAtPara(0.5);
+}
+
+} // namespace
+
+// The direction choice at a meeting of straight pieces of polygons, from which of the two ways
+// on belongs to the result: the piece on along this contour (la) or the one along the other
+// (pa), each judged by whether a point of it lies inside the other operand. One of them: that
+// way (1 stay, -1 go over); both or neither: no decision. Where crossings lie a grid step
+// apart, at a corner or along an edge at a shallow angle, the directions at the meeting point
+// and the crossing's place on the segments are off by the grid, but the pieces' original
+// points lie where the sources have them. None for curves, and where a middle lies on the
+// other contour's pieces (the contours run along each other there).
+std::optional<long> BOArea::choiceByPlace(const BOSegment& l, const BOSegment& la,
+                                          const BOSegment& p, const BOSegment& pa,
+                                          std::int64_t boType, bool hasStarted) const
+{
+    if (l.isCurve() || la.isCurve() || p.isCurve() || pa.isCurve())
+        return std::nullopt;
+    if (boMiddleOnAny(pa, {&l, &la}) || boMiddleOnAny(la, {&p, &pa}))
+        return std::nullopt;
+    // A crossing can sit a grid step or two from where the outlines truly cross: each way is
+    // judged a few tolerances on from the meeting, short of the next crossing. Union keeps
+    // what lies outside the other operand, intersection what lies inside; a subtraction keeps
+    // the receiver's pieces inside the argument and the argument's outside the receiver.
+    const double reach = 5 * BOPointTolerancePerScale * std::max(l.scale(), 1e-9);
+    const auto wanted = [&](const BOSegment& piece, const BOSegment& ofOther, bool forwards) {
+        const bool inside = boType == Intersect || (boType == Subtract && piece.isMyArea(this));
+        return ofOther.isContainP(boPointOnWay(piece, reach, forwards)) == inside;
+    };
+    // Where two crossings stand for one true one, the piece between them on one contour can
+    // belong to the result with no way into it: a lap started there would never come back.
+    if (!hasStarted && !wanted(l, p, false) && !wanted(p, l, false))
+        return 0;
+    const bool stay = wanted(la, p, true), over = wanted(pa, l, true);
+    if (stay == over)
+        return 0;
+    return stay ? 1 : -1;
+}
+
+namespace {
 
 std::shared_ptr<BOSegment> boPartnerSegment(const BOSegment& segment)
 {
@@ -257,7 +347,8 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
     }
 }
 
-long BOArea::clockwiseCross(const BOSegment& l, const BOSegment& p, std::int64_t boType, bool) const
+long BOArea::clockwiseCross(const BOSegment& l, const BOSegment& p, std::int64_t boType,
+                            bool hasStarted) const
 {
     if (boType != Add && boType != Subtract && boType != Intersect)
         return -1;
@@ -265,11 +356,15 @@ long BOArea::clockwiseCross(const BOSegment& l, const BOSegment& p, std::int64_t
     const auto pa = p.next();
     // The other contour comes from and returns to one side of this one: it touches it here
     // and crosses nothing, so the walk passes on.
-    const double back = KRVOppositeAngle(l.tangentAtPara(0.9998));
-    const double out = la->tangentAtPara(0.0002);
-    const int from =
-        KRVSideOfCorner(back, out, KRVOppositeAngle(p.tangentAtPara(0.9998)), boSideTolerance);
-    const int to = KRVSideOfCorner(back, out, pa->tangentAtPara(0.0002), boSideTolerance);
+    if (const auto choice = choiceByPlace(l, *la, p, *pa, boType, hasStarted))
+        return *choice;
+    // Directions are read on the original points: pieces between crossings a grid step or two
+    // apart turn by whole degrees when their ends are rounded.
+    const double back = KRVOppositeAngle(l.originalTangentAtPara(0.9998));
+    const double out = la->originalTangentAtPara(0.0002);
+    const int from = KRVSideOfCorner(back, out, KRVOppositeAngle(p.originalTangentAtPara(0.9998)),
+                                     boSideTolerance);
+    const int to = KRVSideOfCorner(back, out, pa->originalTangentAtPara(0.0002), boSideTolerance);
     if (from != 0 && from == to)
         return 0;
     // Union takes the same way as the other operations: where outlines rounded to the grid

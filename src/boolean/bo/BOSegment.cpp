@@ -108,8 +108,14 @@ BOSegment::~BOSegment() = default;
 
 void BOSegment::roundToGrid() noexcept
 {
-    for (std::size_t i = 0; i < 4; ++i)
-        m_p[i] = gridPoint(m_op[i]);
+    if (isCurve()) {
+        for (std::size_t i = 0; i < 4; ++i)
+            m_p[i] = gridPoint(m_op[i]);
+        return;
+    }
+    // A line's inner points are its end.
+    m_p[0] = gridPoint(m_op[0]);
+    m_p[1] = m_p[2] = m_p[3] = gridPoint(m_op[3]);
 }
 
 std::shared_ptr<BOSegment> BOSegment::copy() const
@@ -199,6 +205,13 @@ double BOSegment::tangentAtPara(double t) const noexcept
     if (isCurve())
         return BOMath::tangentAtBezierPointer(m_p, t);
     return std::atan2(m_p[3].y - m_p[0].y, m_p[3].x - m_p[0].x);
+}
+
+double BOSegment::originalTangentAtPara(double t) const noexcept
+{
+    if (isCurve())
+        return BOMath::tangentAtBezierPointer(m_op, t);
+    return std::atan2(m_op[3].y - m_op[0].y, m_op[3].x - m_op[0].x);
 }
 
 double BOSegment::length() const noexcept
@@ -302,6 +315,14 @@ KRVRect BOSegment::boundsFrom(double t0, double t1, long& count) const noexcept
 
 void BOSegment::makeBoundsWithMargin(double margin) noexcept
 {
+    if (!isCurve()) {
+        // A line's box is its ends'.
+        const double left = std::min(m_p[0].x, m_p[3].x), bottom = std::min(m_p[0].y, m_p[3].y);
+        m_bounds = {{left - margin, bottom - margin, 0},
+                    {std::max(m_p[0].x, m_p[3].x) - left + 2 * margin,
+                     std::max(m_p[0].y, m_p[3].y) - bottom + 2 * margin}};
+        return;
+    }
     long count = 0;
     m_bounds = KRVInsetRect(boundsFrom(0, 1, count), -margin, -margin);
 }

@@ -110,6 +110,9 @@ public:
     double paraAtPoint(KRVPoint p) const noexcept;
     // Radians; a line's direction whatever t.
     double tangentAtPara(double t) const noexcept;
+    // The same on the original points: a piece a grid step or two long keeps its true
+    // direction, which rounding its ends to the grid can turn by whole degrees.
+    double originalTangentAtPara(double t) const noexcept;
     // The sum of 20 chords of the grid curve.
     double length() const noexcept;
     // To the foot of the perpendicular (a curve) or the infinite line (a line); 100 when it

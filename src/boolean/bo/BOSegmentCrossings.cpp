@@ -354,22 +354,23 @@ void boAddCrossing(BOCrossEntries& entries, BOCrossEntry entry)
 }
 } // namespace
 
-void BOSegment::divideConquer(BOCrossEntries& entries, double t0, double t1, const BOSegment& other,
-                              double u0, double u1) const
+namespace {
+
+// The stretches [t0, t1] of a and [u0, u1] of b, with their boxes: each half's box is worked
+// out once and handed to the pairs it takes part in.
+void boDivideConquer(BOCrossEntries& entries, const BOSegment& a, double t0, double t1,
+                     const KRVRect& ra, const BOSegment& b, double u0, double u1, const KRVRect& rb)
 {
-    long count = 0;
-    const KRVRect ra = boundsFrom(t0, t1, count);
-    const KRVRect rb = other.boundsFrom(u0, u1, count);
     const bool meet = KRVRectsOverlapOrTouch(ra, rb);
     if (std::abs(t1 - t0) < boLeafWidth && std::abs(u1 - u0) < boLeafWidth) {
-        const bool straddle = BOMath::intersect(*this, t0, t1, other, u0, u1);
+        const bool straddle = BOMath::intersect(a, t0, t1, b, u0, u1);
         // Where a handle is drawn in onto its anchor, another branch of one implicit curve
         // runs close beside the other cubic, and a stretch that crosses both keeps its sign:
         // a leaf whose boxes meet is refined all the same, and kept when it converges inside.
         if (!straddle && !meet)
             return;
         double u = (t0 + t1) / 2, v = (u0 + u1) / 2;
-        if (!KRVCurveCurveCrossNewton(m_op, other.m_op, u, v, boNewtonSteps))
+        if (!KRVCurveCurveCrossNewton(a.opr(), b.opr(), u, v, boNewtonSteps))
             return;
         if (!straddle && !(u >= t0 && u <= t1 && v >= u0 && v <= u1))
             return;
@@ -379,10 +380,23 @@ void BOSegment::divideConquer(BOCrossEntries& entries, double t0, double t1, con
     if (!meet)
         return;
     const double tm = (t0 + t1) / 2, um = (u0 + u1) / 2;
-    divideConquer(entries, t0, tm, other, u0, um);
-    divideConquer(entries, t0, tm, other, um, u1);
-    divideConquer(entries, tm, t1, other, u0, um);
-    divideConquer(entries, tm, t1, other, um, u1);
+    long count = 0;
+    const KRVRect ra0 = a.boundsFrom(t0, tm, count), ra1 = a.boundsFrom(tm, t1, count);
+    const KRVRect rb0 = b.boundsFrom(u0, um, count), rb1 = b.boundsFrom(um, u1, count);
+    boDivideConquer(entries, a, t0, tm, ra0, b, u0, um, rb0);
+    boDivideConquer(entries, a, t0, tm, ra0, b, um, u1, rb1);
+    boDivideConquer(entries, a, tm, t1, ra1, b, u0, um, rb0);
+    boDivideConquer(entries, a, tm, t1, ra1, b, um, u1, rb1);
+}
+
+} // namespace
+
+void BOSegment::divideConquer(BOCrossEntries& entries, double t0, double t1, const BOSegment& other,
+                              double u0, double u1) const
+{
+    long count = 0;
+    boDivideConquer(entries, *this, t0, t1, boundsFrom(t0, t1, count), other, u0, u1,
+                    other.boundsFrom(u0, u1, count));
 }
 
 bool BOSegment::checkCutoffCrossWithArea(const BOArea& cut)

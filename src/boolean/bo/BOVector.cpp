@@ -104,6 +104,7 @@ void BOVector::makeSegmentsWithVertexes(const KRVVertexes& vertexes)
         return;
     const auto polygon = std::dynamic_pointer_cast<KRVPolygon>(vertexes.shape());
     const bool outer = polygon && polygon->outLine().get() == &vertexes;
+    m_curves.reserve(m_curves.size() + n);
     if (vertexes.isClockwise() == outer) {
         for (std::size_t i = 0; i + 1 < n; ++i)
             adopt(BOSegment::makeLine(points[i], points[i + 1]));
