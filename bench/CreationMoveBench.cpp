@@ -64,7 +64,7 @@ struct CreationFeeder {
     CreationScene& s;
     std::size_t& next;
     int left = creationMovesPerLine;
-    QElapsedTimer clock;
+    QElapsedTimer clock{};
     qint64 elapsedNs = 0;
 
     void feed()

@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString balloonVertexesKey = QStringLiteral("balloon_vertexes");
 const QString balloonRadiusKey = QStringLiteral("balloon_radius");
 
 } // namespace
@@ -171,30 +170,21 @@ QStringList KRVBalloon::keysForEditProperties()
     return keys;
 }
 
-std::shared_ptr<KRVShape> KRVBalloon::copy() const
-{
-    std::shared_ptr<KRVShape> shape = KRVDimension::copy();
-    if (const auto made = std::dynamic_pointer_cast<KRVBalloon>(shape))
-        applyCopyKeys(*made, keysForCopyProperties());
-    return shape;
-}
-
 void KRVBalloon::encodeWithCoder(pf::KeyedArchiver& coder) const
 {
-    KRVDimension::encodeWithCoder(coder);
-    encodeVertexes(coder, balloonVertexesKey);
+    KRVLeaderShape::encodeWithCoder(coder);
     coder.encodeDouble(m_radius, balloonRadiusKey);
 }
 
 void KRVBalloon::initWithCoder(pf::KeyedUnarchiver& coder)
 {
-    KRVDimension::initWithCoder(coder);
-    decodeVertexes(coder, balloonVertexesKey);
+    KRVLeaderShape::initWithCoder(coder);
     m_radius = coder.decodeDouble(balloonRadiusKey);
     if (!std::isfinite(m_radius)) {
         coder.failWithError(QStringLiteral("the radius of a balloon is no finite number"));
         m_radius = 0;
     }
+    // The leader's bounds were made with the default radius.
     makeRealBounds();
 }
 

@@ -59,10 +59,8 @@ public:
     static QStringList keysForCopyProperties();
     static QStringList keysForStoreProperties();
     static QStringList keysForEditProperties();
-    std::shared_ptr<KRVShape> copy() const override;
 
-    // The dimension's keys, "balloon_vertexes" (the list) and "balloon_radius" (a double; 0
-    // when missing).
+    // The leader's keys ("balloon_vertexes") and "balloon_radius" (a double; 0 when missing).
     void encodeWithCoder(pf::KeyedArchiver& coder) const override;
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
@@ -85,6 +83,8 @@ protected:
                         KRVDrawingView& view) override;
     double leaderRadius() const override { return m_radius; }
     void storeLeaderRadius(double radius) override { m_radius = radius; }
+    QStringList copyKeys() const override { return keysForCopyProperties(); }
+    QString vertexesCodingKey() const override { return QStringLiteral("balloon_vertexes"); }
 
 private:
     double m_radius = 10.0;

@@ -5,34 +5,19 @@
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
-#include "geometry/KRVTextForms.h"
-#include "platform/KeyedArchiver.h"
-#include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
-#include "resources/KRVKeyedValues.h"
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVSnapReceiver.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSnapMark.h"
-#include "view/KRVSnappedShape.h"
-
-namespace {
-
-const QString diameterDiameterKey = QStringLiteral("dDim_diameter");
-const QString diameterAngleKey = QStringLiteral("dDim_angle");
-const QString diameterCenterKey = QStringLiteral("dDim_centerPoint");
-
-} // namespace
 
 KRVDiameterDimension::KRVDiameterDimension() = default;
 
-void KRVDiameterDimension::refreshIfReplayingGeometry()
+const KRVCircleDimension::CodingKeys& KRVDiameterDimension::codingKeys() const
 {
-    if (!KRVDimensionIsReplaying(*this))
-        return;
-    clearCacheStringRect();
-    makeRealBounds();
-    didChangeBounds();
+    static const CodingKeys keys{QStringLiteral("dDim_diameter"), QStringLiteral("dDim_angle"),
+                                 QStringLiteral("dDim_centerPoint")};
+    return keys;
 }
 
 void KRVDiameterDimension::setCenterOPoint(KRVPoint point)
@@ -46,51 +31,20 @@ void KRVDiameterDimension::setCenterOPoint(KRVPoint point)
     refreshIfReplayingGeometry();
 }
 
-void KRVDiameterDimension::setDiameter(double diameter)
-{
-    const double old = m_diameter;
-    if (!(old == diameter))
-        registerUndo(
-            [old](KRVShape& shape) { static_cast<KRVDiameterDimension&>(shape).setDiameter(old); });
-    m_diameter = diameter;
-    refreshIfReplayingGeometry();
-}
-
-void KRVDiameterDimension::setAngle(double degrees)
-{
-    const double old = m_angle;
-    if (!(old == degrees))
-        registerUndo(
-            [old](KRVShape& shape) { static_cast<KRVDiameterDimension&>(shape).setAngle(old); });
-    m_angle = degrees;
-    refreshIfReplayingGeometry();
-}
-
-QString KRVDiameterDimension::centerPointValue() const
-{
-    return KRVStringFromPoint(m_centerPoint);
-}
-
-void KRVDiameterDimension::setCenterPointValue(const QString& text)
-{
-    m_centerPoint = KRVPointFromString(text);
-}
-
 KRVPoint KRVDiameterDimension::firstArcPoint() const
 {
-    return KRVPointAtDistanceAndAngle(m_diameter / 2, m_angle, m_centerPoint);
+    return KRVPointAtDistanceAndAngle(m_length / 2, m_angle, m_centerPoint);
 }
 
 KRVPoint KRVDiameterDimension::secondArcPoint() const
 {
-    return KRVPointAtDistanceAndAngle(m_diameter / 2, m_angle + 180, m_centerPoint);
+    return KRVPointAtDistanceAndAngle(m_length / 2, m_angle + 180, m_centerPoint);
 }
 
 std::optional<pf::BezierPath> KRVDiameterDimension::dimensionPath()
 {
     const auto style = diameterStyle();
-    return style ? style->dimensionPathFromCenter(m_centerPoint, m_diameter, m_angle)
-                 : std::nullopt;
+    return style ? style->dimensionPathFromCenter(m_centerPoint, m_length, m_angle) : std::nullopt;
 }
 
 std::optional<pf::BezierPath> KRVDiameterDimension::arrow1pathWithCode(int& code,
@@ -102,7 +56,7 @@ std::optional<pf::BezierPath> KRVDiameterDimension::arrow1pathWithCode(int& code
         return std::nullopt;
     }
     KRVDimensionStyle::arrowFillDrawStyle(code, style->arrow1StyleCode());
-    return style->arrow1BezierPathFromCenter(m_centerPoint, m_diameter, m_angle, scaleFactor);
+    return style->arrow1BezierPathFromCenter(m_centerPoint, m_length, m_angle, scaleFactor);
 }
 
 std::optional<pf::BezierPath> KRVDiameterDimension::arrow2pathWithCode(int& code,
@@ -114,13 +68,13 @@ std::optional<pf::BezierPath> KRVDiameterDimension::arrow2pathWithCode(int& code
         return std::nullopt;
     }
     KRVDimensionStyle::arrowFillDrawStyle(code, style->arrow2StyleCode());
-    return style->arrow2BezierPathFromCenter(m_centerPoint, m_diameter, m_angle, scaleFactor);
+    return style->arrow2BezierPathFromCenter(m_centerPoint, m_length, m_angle, scaleFactor);
 }
 
 QString KRVDiameterDimension::dimensionString() const
 {
     const auto style = diameterStyle();
-    return style ? style->stringForValue(m_diameter) : QString();
+    return style ? style->stringForValue(m_length) : QString();
 }
 
 void KRVDiameterDimension::transformPoint(NSPoint& point, double& angle) const
@@ -196,27 +150,15 @@ bool KRVDiameterDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask, KR
         !(mark.highlightType() & KRVDimensionHighlightsLines))
         return false;
     KRVPoint q[2];
-    style->dimensionPointsFromCenter(m_centerPoint, m_diameter, m_angle, q);
+    style->dimensionPointsFromCenter(m_centerPoint, m_length, m_angle, q);
     return KRVSnapDimensionSegment(*this, q[0], q[1], rect, mark);
-}
-
-KRVPoint KRVDiameterDimension::surfaceSnappedPoint(const KRVSnappedShape& record) const
-{
-    return record.p[3];
-}
-
-void KRVDiameterDimension::moveBySize(KRVSize delta)
-{
-    m_centerPoint.x += delta.width;
-    m_centerPoint.y += delta.height;
-    KRVDimension::moveBySize(delta);
 }
 
 void KRVDiameterDimension::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
     if (shapeCondition() == KRVShapeConditionNormal)
         KRVRegisterInverseTransform(*this, transform, mode);
-    const double oldDiameter = m_diameter;
+    const double oldDiameter = m_length;
     setPAt0(m_centerPoint);
     setPAt1(firstArcPoint());
     setPAt2(numOrigin());
@@ -230,8 +172,8 @@ void KRVDiameterDimension::transformate(const pf::AffineTransform& transform, un
     }
     m_centerPoint = pAt0();
     m_angle = a1;
-    m_diameter = 2 * KRVDistanceBetweenPoints(pAt0(), pAt1());
-    KRVScaleDimensionStyle(diameterStyle().get(), m_diameter, oldDiameter, mode);
+    m_length = 2 * KRVDistanceBetweenPoints(pAt0(), pAt1());
+    KRVScaleDimensionStyle(diameterStyle().get(), m_length, oldDiameter, mode);
     clearCacheValue();
     clearCacheStringRect();
     makeRealBounds();
@@ -252,38 +194,6 @@ QStringList KRVDiameterDimension::keysForCopyProperties()
 QStringList KRVDiameterDimension::keysForEditProperties()
 {
     return editKeysAroundOwn({QStringLiteral("diameter"), QStringLiteral("angle")});
-}
-
-std::shared_ptr<KRVShape> KRVDiameterDimension::copy() const
-{
-    std::shared_ptr<KRVShape> shape = KRVDimension::copy();
-    if (const auto made = std::dynamic_pointer_cast<KRVDiameterDimension>(shape)) {
-        made->m_centerPoint = m_centerPoint;
-        made->m_diameter = m_diameter;
-        made->m_angle = m_angle;
-    }
-    return shape;
-}
-
-void KRVDiameterDimension::encodeWithCoder(pf::KeyedArchiver& coder) const
-{
-    KRVDimension::encodeWithCoder(coder);
-    coder.encodeDouble(m_diameter, diameterDiameterKey);
-    coder.encodeDouble(m_angle, diameterAngleKey);
-    coder.encodeObject(centerPointValue(), diameterCenterKey);
-}
-
-void KRVDiameterDimension::initWithCoder(pf::KeyedUnarchiver& coder)
-{
-    KRVDimension::initWithCoder(coder);
-    m_diameter = KRVDecodeDimensionDouble(coder, diameterDiameterKey);
-    m_angle = KRVDecodeDimensionDouble(coder, diameterAngleKey);
-    m_centerPoint = {};
-    if (coder.containsValueForKey(diameterCenterKey))
-        m_centerPoint = KRVPointFromString(
-            KRVDecodeString(coder, diameterCenterKey, QStringLiteral("the centre of a dimension"))
-                .value_or(QString()));
-    makeRealBounds();
 }
 
 const pf::PropertyTable& KRVDiameterDimension::staticPropertyTable()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "annotations/KRVCircleDimension.h"
 #include "annotations/KRVDiameterDimensionStyle.h"
-#include "annotations/KRVDimension.h"
 
 struct DiameterDim_StructDF;
 class KRVGeneralManager;
@@ -13,7 +13,7 @@ class KRVGeneralManager;
 //
 // The setters register their inverse for a real change (the centre beyond KRVEqualPoints, a
 // NaN always changes). setCenterPointValue writes the centre directly.
-class KRVDiameterDimension : public KRVDimension {
+class KRVDiameterDimension : public KRVCircleDimension {
     PF_KEY_VALUE_CODING
 public:
     // The kind's own style class.
@@ -36,19 +36,14 @@ public:
         return styleAs<KRVDiameterDimensionStyle>();
     }
 
-    KRVPoint centerOPoint() const { return m_centerPoint; }
     void setCenterOPoint(KRVPoint point);
-    double diameter() const { return m_diameter; }
-    void setDiameter(double diameter);
-    double angle() const { return m_angle; }
-    void setAngle(double degrees);
-    QString centerPointValue() const;
-    void setCenterPointValue(const QString& text);
+    double diameter() const { return measuredLength(); }
+    void setDiameter(double diameter) { setMeasuredLength(diameter); }
     // A, on the circle along the angle, and B opposite.
     KRVPoint firstArcPoint() const;
     KRVPoint secondArcPoint() const;
 
-    double distance() const override { return m_diameter; }
+    double distance() const override { return m_length; }
     std::optional<pf::BezierPath> dimensionPath() override;
     std::optional<pf::BezierPath> supportPaths() override { return std::nullopt; }
     // Only in the normal condition; otherwise none and code 0.
@@ -69,9 +64,7 @@ public:
 
     // A and B (never the centre); for the line highlight the dimension line.
     bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark) override;
-    KRVPoint surfaceSnappedPoint(const KRVSnappedShape& record) const override;
 
-    void moveBySize(KRVSize delta) override;
     // Maps centre, A and a set text origin; the style is scaled by the new diameter over the
     // old. Undoable in the normal condition.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
@@ -79,11 +72,6 @@ public:
     static QStringList keysForStoreProperties();
     static QStringList keysForCopyProperties();
     static QStringList keysForEditProperties();
-    std::shared_ptr<KRVShape> copy() const override;
-
-    // The base keys, then "dDim_diameter", "dDim_angle" (doubles) and "dDim_centerPoint".
-    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
-    void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
     // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
     void archiveDDimensionToSXFStruct(DiameterDim_StructDF& record, KRVGeneralManager& general);
@@ -93,17 +81,12 @@ public:
     void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
 
 protected:
+    // "dDim_diameter", "dDim_angle" and "dDim_centerPoint".
+    const CodingKeys& codingKeys() const override;
     static pf::PropertyTableOf<KRVDiameterDimension>&
     withScriptingProperties(pf::PropertyTableOf<KRVDiameterDimension>&& table);
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
     {
         return std::make_shared<KRVDiameterDimension>();
     }
-
-private:
-    void refreshIfReplayingGeometry();
-
-    double m_diameter = 0;
-    double m_angle = 0;
-    KRVPoint m_centerPoint{};
 };

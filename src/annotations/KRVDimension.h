@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class KRVGeneralManager;
@@ -252,11 +253,11 @@ protected:
                                                                const QStringList& optional = {});
     // A make of the kinds drawn around a centre: the centre from "xCenter" and "yCenter", the
     // values under the keys through the setters in order, and "scriptingDirection" (0 unless
-    // given) through the one setter more.
+    // given) through the one setter more. The setters may be the class's own or its base's.
     template <class Class>
-    static void setScriptingAroundCentre(Class& shape, const QVariantMap& properties,
-                                         const QStringList& keys,
-                                         std::initializer_list<void (Class::*)(double)> setters)
+    static void setScriptingAroundCentre(
+        Class& shape, const QVariantMap& properties, const QStringList& keys,
+        std::initializer_list<void (std::type_identity_t<Class>::*)(double)> setters)
     {
         const auto n = scriptingNumbers(
             properties, QStringList{QStringLiteral("xCenter"), QStringLiteral("yCenter")} + keys,

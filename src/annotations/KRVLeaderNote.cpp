@@ -10,12 +10,6 @@
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVSectionItem.h"
 
-namespace {
-
-const QString leaderNoteVertexesKey = QStringLiteral("leader_vertexes");
-
-} // namespace
-
 KRVLeaderNote::KRVLeaderNote()
 {
     setFlag(isNumberStringFlag, true);
@@ -188,25 +182,4 @@ QStringList KRVLeaderNote::keysForStoreProperties()
 QStringList KRVLeaderNote::keysForEditProperties()
 {
     return editKeysAroundOwn({QStringLiteral("lineWidthItem"), QStringLiteral("dashItem")});
-}
-
-std::shared_ptr<KRVShape> KRVLeaderNote::copy() const
-{
-    std::shared_ptr<KRVShape> shape = KRVDimension::copy();
-    if (const auto made = std::dynamic_pointer_cast<KRVLeaderNote>(shape))
-        applyCopyKeys(*made, keysForCopyProperties());
-    return shape;
-}
-
-void KRVLeaderNote::encodeWithCoder(pf::KeyedArchiver& coder) const
-{
-    KRVDimension::encodeWithCoder(coder);
-    encodeVertexes(coder, leaderNoteVertexesKey);
-}
-
-void KRVLeaderNote::initWithCoder(pf::KeyedUnarchiver& coder)
-{
-    KRVDimension::initWithCoder(coder);
-    decodeVertexes(coder, leaderNoteVertexesKey);
-    makeRealBounds();
 }

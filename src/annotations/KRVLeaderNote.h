@@ -54,11 +54,6 @@ public:
     static QStringList keysForCopyProperties();
     static QStringList keysForStoreProperties();
     static QStringList keysForEditProperties();
-    std::shared_ptr<KRVShape> copy() const override;
-
-    // The dimension's keys and "leader_vertexes" (the vertex list).
-    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
-    void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
     // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
     void archiveLeaderNoteToSXFStruct(Label_StructDF& record, KRVGeneralManager& general);
@@ -78,4 +73,7 @@ protected:
                         KRVDrawingView& view) override;
     unsigned long extraNobAtInnerPoint(KRVPoint point, double side) override;
     bool drawsTextOriginHandle() const override { return true; }
+    QStringList copyKeys() const override { return keysForCopyProperties(); }
+    // "leader_vertexes".
+    QString vertexesCodingKey() const override { return QStringLiteral("leader_vertexes"); }
 };

@@ -237,13 +237,26 @@ void KRVLeaderShape::restoreLeaderState(const LeaderState& state)
     refreshGeometry();
 }
 
-void KRVLeaderShape::encodeVertexes(pf::KeyedArchiver& coder, const QString& key) const
+std::shared_ptr<KRVShape> KRVLeaderShape::copy() const
 {
-    coder.encodeObject(m_vertexes, key);
+    std::shared_ptr<KRVShape> shape = KRVDimension::copy();
+    if (const auto made = std::dynamic_pointer_cast<KRVLeaderShape>(shape)) {
+        const pf::UndoRegistrationPause pause(made->undoManager());
+        made->applyProperties(copyKeys(), *this);
+    }
+    return shape;
 }
 
-void KRVLeaderShape::decodeVertexes(pf::KeyedUnarchiver& coder, const QString& key)
+void KRVLeaderShape::encodeWithCoder(pf::KeyedArchiver& coder) const
 {
+    KRVDimension::encodeWithCoder(coder);
+    coder.encodeObject(m_vertexes, vertexesCodingKey());
+}
+
+void KRVLeaderShape::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    KRVDimension::initWithCoder(coder);
+    const QString key = vertexesCodingKey();
     std::shared_ptr<KRVVertexes> list = coder.decodeObjectOfClass<KRVVertexes>(key);
     if (!list) {
         if (coder.containsValueForKey(key))
@@ -253,12 +266,7 @@ void KRVLeaderShape::decodeVertexes(pf::KeyedUnarchiver& coder, const QString& k
     }
     m_vertexes = std::move(list);
     link(m_vertexes);
-}
-
-void KRVLeaderShape::applyCopyKeys(KRVLeaderShape& made, const QStringList& keys) const
-{
-    const pf::UndoRegistrationPause pause(made.undoManager());
-    made.applyProperties(keys, *this);
+    makeRealBounds();
 }
 
 const pf::PropertyTable& KRVLeaderShape::staticPropertyTable()

@@ -84,6 +84,12 @@ public:
     // of every vertex in order; they are named by a make's record and set nothing later.
     QVariantList scriptingCoordinates(bool x) const;
 
+    // The dimension's copy, then the kind's copy keys applied without undo.
+    std::shared_ptr<KRVShape> copy() const override;
+    // The dimension's keys and the vertex list under the kind's key.
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
+    void initWithCoder(pf::KeyedUnarchiver& coder) override;
+
 protected:
     KRVLeaderShape();
     static pf::PropertyTableOf<KRVLeaderShape>&
@@ -119,10 +125,9 @@ protected:
     virtual double leaderRadius() const { return 0; }
     virtual void storeLeaderRadius(double) {}
 
-    void encodeVertexes(pf::KeyedArchiver& coder, const QString& key) const;
-    void decodeVertexes(pf::KeyedUnarchiver& coder, const QString& key);
-    // After the dimension's copy: the kind's copy keys applied without undo.
-    void applyCopyKeys(KRVLeaderShape& made, const QStringList& keys) const;
+    // The kind's copy keys, and the archive key of its vertex list.
+    virtual QStringList copyKeys() const = 0;
+    virtual QString vertexesCodingKey() const = 0;
 
 private:
     void link(const std::shared_ptr<KRVVertexes>& list) const;

@@ -5,34 +5,19 @@
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
-#include "geometry/KRVTextForms.h"
-#include "platform/KeyedArchiver.h"
-#include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
-#include "resources/KRVKeyedValues.h"
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVSnapReceiver.h"
 #include "view/KRVDrawingView.h"
 #include "view/KRVSnapMark.h"
-#include "view/KRVSnappedShape.h"
-
-namespace {
-
-const QString radiusRadiusKey = QStringLiteral("rDim_radius");
-const QString radiusAngleKey = QStringLiteral("rDim_angle");
-const QString radiusCenterKey = QStringLiteral("rDim_centerPoint");
-
-} // namespace
 
 KRVRadiusDimension::KRVRadiusDimension() = default;
 
-void KRVRadiusDimension::refreshIfReplayingGeometry()
+const KRVCircleDimension::CodingKeys& KRVRadiusDimension::codingKeys() const
 {
-    if (!KRVDimensionIsReplaying(*this))
-        return;
-    clearCacheStringRect();
-    makeRealBounds();
-    didChangeBounds();
+    static const CodingKeys keys{QStringLiteral("rDim_radius"), QStringLiteral("rDim_angle"),
+                                 QStringLiteral("rDim_centerPoint")};
+    return keys;
 }
 
 void KRVRadiusDimension::setCenterOPoint(KRVPoint point)
@@ -44,55 +29,25 @@ void KRVRadiusDimension::setCenterOPoint(KRVPoint point)
     refreshIfReplayingGeometry();
 }
 
-void KRVRadiusDimension::setRadius(double radius)
-{
-    const double old = m_radius;
-    if (!(old == radius))
-        registerUndo(
-            [old](KRVShape& shape) { static_cast<KRVRadiusDimension&>(shape).setRadius(old); });
-    m_radius = radius;
-    refreshIfReplayingGeometry();
-}
-
-void KRVRadiusDimension::setAngle(double degrees)
-{
-    const double old = m_angle;
-    if (!(old == degrees))
-        registerUndo(
-            [old](KRVShape& shape) { static_cast<KRVRadiusDimension&>(shape).setAngle(old); });
-    m_angle = degrees;
-    refreshIfReplayingGeometry();
-}
-
-QString KRVRadiusDimension::centerPointValue() const
-{
-    return KRVStringFromPoint(m_centerPoint);
-}
-
-void KRVRadiusDimension::setCenterPointValue(const QString& text)
-{
-    m_centerPoint = KRVPointFromString(text);
-}
-
 KRVPoint KRVRadiusDimension::arcPoint() const
 {
-    return KRVPointAtDistanceAndAngle(m_radius, m_angle, m_centerPoint);
+    return KRVPointAtDistanceAndAngle(m_length, m_angle, m_centerPoint);
 }
 
 double KRVRadiusDimension::distance() const
 {
     const auto style = radiusStyle();
     if (!style)
-        return m_radius;
+        return m_length;
     KRVPoint q[2];
-    style->dimensionPointsFromCenter(m_centerPoint, m_radius, m_angle, q);
+    style->dimensionPointsFromCenter(m_centerPoint, m_length, m_angle, q);
     return KRVDistanceBetweenPoints(q[0], q[1]);
 }
 
 std::optional<pf::BezierPath> KRVRadiusDimension::dimensionPath()
 {
     const auto style = radiusStyle();
-    return style ? style->dimensionPathFromCenter(m_centerPoint, m_radius, m_angle) : std::nullopt;
+    return style ? style->dimensionPathFromCenter(m_centerPoint, m_length, m_angle) : std::nullopt;
 }
 
 std::optional<pf::BezierPath> KRVRadiusDimension::arrow1pathWithCode(int& code, double scaleFactor)
@@ -103,13 +58,13 @@ std::optional<pf::BezierPath> KRVRadiusDimension::arrow1pathWithCode(int& code, 
         return std::nullopt;
     }
     KRVDimensionStyle::arrowFillDrawStyle(code, style->arrow1StyleCode());
-    return style->arrow1BezierPathFromCenter(m_centerPoint, m_radius, m_angle, scaleFactor);
+    return style->arrow1BezierPathFromCenter(m_centerPoint, m_length, m_angle, scaleFactor);
 }
 
 QString KRVRadiusDimension::dimensionString() const
 {
     const auto style = radiusStyle();
-    return style ? style->stringForValue(m_radius) : QString();
+    return style ? style->stringForValue(m_length) : QString();
 }
 
 void KRVRadiusDimension::transformPoint(NSPoint& point, double& angle) const
@@ -127,7 +82,7 @@ void KRVRadiusDimension::transformPoint(NSPoint& point, double& angle) const
     angle = m_angle;
     KRVPoint q[2] = {m_centerPoint, arcPoint()};
     if (const auto style = radiusStyle())
-        style->dimensionPointsFromCenter(m_centerPoint, m_radius, m_angle, q);
+        style->dimensionPointsFromCenter(m_centerPoint, m_length, m_angle, q);
     point = KRVPointToNSPoint(q[0]);
 }
 
@@ -188,27 +143,15 @@ bool KRVRadiusDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVS
         !(mark.highlightType() & KRVDimensionHighlightsLines))
         return false;
     KRVPoint q[2];
-    style->dimensionPointsFromCenter(m_centerPoint, m_radius, m_angle, q);
+    style->dimensionPointsFromCenter(m_centerPoint, m_length, m_angle, q);
     return KRVSnapDimensionSegment(*this, q[0], q[1], rect, mark);
-}
-
-KRVPoint KRVRadiusDimension::surfaceSnappedPoint(const KRVSnappedShape& record) const
-{
-    return record.p[3];
-}
-
-void KRVRadiusDimension::moveBySize(KRVSize delta)
-{
-    m_centerPoint.x += delta.width;
-    m_centerPoint.y += delta.height;
-    KRVDimension::moveBySize(delta);
 }
 
 void KRVRadiusDimension::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
     if (shapeCondition() == KRVShapeConditionNormal)
         KRVRegisterInverseTransform(*this, transform, mode);
-    const double oldRadius = m_radius;
+    const double oldRadius = m_length;
     setPAt0(m_centerPoint);
     setPAt1(arcPoint());
     setPAt2(numOrigin());
@@ -222,8 +165,8 @@ void KRVRadiusDimension::transformate(const pf::AffineTransform& transform, unsi
     }
     m_centerPoint = pAt0();
     m_angle = a1;
-    m_radius = KRVDistanceBetweenPoints(pAt0(), pAt1());
-    KRVScaleDimensionStyle(radiusStyle().get(), m_radius, oldRadius, mode);
+    m_length = KRVDistanceBetweenPoints(pAt0(), pAt1());
+    KRVScaleDimensionStyle(radiusStyle().get(), m_length, oldRadius, mode);
     clearCacheValue();
     clearCacheStringRect();
     makeRealBounds();
@@ -243,38 +186,6 @@ QStringList KRVRadiusDimension::keysForCopyProperties()
 QStringList KRVRadiusDimension::keysForEditProperties()
 {
     return editKeysAroundOwn({QStringLiteral("radius"), QStringLiteral("angle")});
-}
-
-std::shared_ptr<KRVShape> KRVRadiusDimension::copy() const
-{
-    std::shared_ptr<KRVShape> shape = KRVDimension::copy();
-    if (const auto made = std::dynamic_pointer_cast<KRVRadiusDimension>(shape)) {
-        made->m_centerPoint = m_centerPoint;
-        made->m_radius = m_radius;
-        made->m_angle = m_angle;
-    }
-    return shape;
-}
-
-void KRVRadiusDimension::encodeWithCoder(pf::KeyedArchiver& coder) const
-{
-    KRVDimension::encodeWithCoder(coder);
-    coder.encodeDouble(m_radius, radiusRadiusKey);
-    coder.encodeDouble(m_angle, radiusAngleKey);
-    coder.encodeObject(centerPointValue(), radiusCenterKey);
-}
-
-void KRVRadiusDimension::initWithCoder(pf::KeyedUnarchiver& coder)
-{
-    KRVDimension::initWithCoder(coder);
-    m_radius = KRVDecodeDimensionDouble(coder, radiusRadiusKey);
-    m_angle = KRVDecodeDimensionDouble(coder, radiusAngleKey);
-    m_centerPoint = {};
-    if (coder.containsValueForKey(radiusCenterKey))
-        m_centerPoint = KRVPointFromString(
-            KRVDecodeString(coder, radiusCenterKey, QStringLiteral("the centre of a dimension"))
-                .value_or(QString()));
-    makeRealBounds();
 }
 
 const pf::PropertyTable& KRVRadiusDimension::staticPropertyTable()

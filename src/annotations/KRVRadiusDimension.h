@@ -1,6 +1,6 @@
 #pragma once
 
-#include "annotations/KRVDimension.h"
+#include "annotations/KRVCircleDimension.h"
 #include "annotations/KRVRadiusDimensionStyle.h"
 
 struct RadiusDim_StructDF;
@@ -12,7 +12,7 @@ class KRVGeneralManager;
 //
 // setRadius and setAngle register their inverse for a real change (a NaN always changes);
 // setCenterOPoint registers on every call. setCenterPointValue writes the centre directly.
-class KRVRadiusDimension : public KRVDimension {
+class KRVRadiusDimension : public KRVCircleDimension {
     PF_KEY_VALUE_CODING
 public:
     // The kind's own style class.
@@ -35,14 +35,9 @@ public:
         return styleAs<KRVRadiusDimensionStyle>();
     }
 
-    KRVPoint centerOPoint() const { return m_centerPoint; }
     void setCenterOPoint(KRVPoint point);
-    double radius() const { return m_radius; }
-    void setRadius(double radius);
-    double angle() const { return m_angle; }
-    void setAngle(double degrees);
-    QString centerPointValue() const;
-    void setCenterPointValue(const QString& text);
+    double radius() const { return measuredLength(); }
+    void setRadius(double radius) { setMeasuredLength(radius); }
     // A: where the arrowhead touches the circle.
     KRVPoint arcPoint() const;
 
@@ -69,9 +64,7 @@ public:
 
     // The centre and A; for the line highlight the dimension line.
     bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark) override;
-    KRVPoint surfaceSnappedPoint(const KRVSnappedShape& record) const override;
 
-    void moveBySize(KRVSize delta) override;
     // Maps centre, A and a set text origin; the style is scaled by the new radius over the
     // old. Undoable in the normal condition.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
@@ -79,11 +72,6 @@ public:
     static QStringList keysForStoreProperties();
     static QStringList keysForCopyProperties();
     static QStringList keysForEditProperties();
-    std::shared_ptr<KRVShape> copy() const override;
-
-    // The base keys, then "rDim_radius", "rDim_angle" (doubles) and "rDim_centerPoint".
-    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
-    void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
     // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
     void archiveRDimensionToSXFStruct(RadiusDim_StructDF& record, KRVGeneralManager& general);
@@ -93,17 +81,12 @@ public:
     void setScriptingProperties(const QVariantMap& properties, const QString& key) override;
 
 protected:
+    // "rDim_radius", "rDim_angle" and "rDim_centerPoint".
+    const CodingKeys& codingKeys() const override;
     static pf::PropertyTableOf<KRVRadiusDimension>&
     withScriptingProperties(pf::PropertyTableOf<KRVRadiusDimension>&& table);
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
     {
         return std::make_shared<KRVRadiusDimension>();
     }
-
-private:
-    void refreshIfReplayingGeometry();
-
-    double m_radius = 0;
-    double m_angle = 0;
-    KRVPoint m_centerPoint{};
 };

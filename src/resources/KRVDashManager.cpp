@@ -21,7 +21,7 @@
 #include <iterator>
 #include <typeinfo>
 
-KRVDashManager::KRVDashManager() = default;
+KRVDashManager::KRVDashManager() : KRVItemListManager("dash_manager") {}
 
 KRVDashManager::~KRVDashManager() = default;
 
@@ -180,22 +180,6 @@ const pf::PropertyTable& KRVDashManager::staticPropertyTable()
             .property("currentIndex", &KRVDashManager::currentIndex,
                       &KRVDashManager::setCurrentIndex);
     return table;
-}
-
-void KRVDashManager::encodeWithCoder(pf::KeyedArchiver& coder) const
-{
-    coder.encodeConditionalObject(general(), QStringLiteral("dash_manager_general"));
-    coder.encodeObject(items(), QStringLiteral("dash_manager_items"));
-    coder.encodeInt32(static_cast<qint32>(currentIndex()),
-                      QStringLiteral("dash_manager_currentIndex"));
-}
-
-void KRVDashManager::initWithCoder(pf::KeyedUnarchiver& coder)
-{
-    setGeneral(
-        coder.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("dash_manager_general")));
-    items() = coder.decodeArrayOfObjectsOfClass<KRVDashItem>(QStringLiteral("dash_manager_items"));
-    m_list.setStoredCurrentIndex(coder.decodeInt32(QStringLiteral("dash_manager_currentIndex")));
 }
 
 void KRVDashManager::addItemCodingClasses(pf::CodingClasses& classes)

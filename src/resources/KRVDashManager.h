@@ -1,7 +1,6 @@
 #pragma once
 
-#include "resources/KRVCurrentItemList.h"
-#include "resources/KRVManager.h"
+#include "resources/KRVItemListManager.h"
 
 #include <QString>
 #include <QVariantList>
@@ -25,11 +24,9 @@ inline const QString KRVDashItemsDidChangeNotification = QStringLiteral("dashIte
 // positions 15 to 30 (16 is never used); any other code names position 1. The stored code of
 // an item (KRVDashItem::dashCode) is resolved the same way, so a reference reads back to the
 // same item only while the item's stored code is the code of its position.
-class KRVDashManager : public KRVManager {
+class KRVDashManager : public KRVItemListManager<KRVDashItem> {
     PF_KEY_VALUE_CODING
 public:
-    using ItemPointer = std::shared_ptr<KRVDashItem>;
-
     // Stored codes below this are the SXF predefined line types (1 to 15): fixed for
     // scripts, and kept by the editor.
     static constexpr long firstUserDashCode = 17;
@@ -45,14 +42,11 @@ public:
     static QString className() { return QStringLiteral("KRVDashManager"); }
     QString managerClassName() const override { return className(); }
 
-    std::vector<ItemPointer>& items() { return m_list.items(); }
-    const std::vector<ItemPointer>& items() const { return m_list.items(); }
     void addDashItem(ItemPointer item) { m_list.add(std::move(item)); }
     void insertDashItem(ItemPointer item, long position);
     void removeDashItemAtIndex(long position);
     void moveDashItemAtIndex(long from, long to);
 
-    long currentIndex() const { return m_list.currentIndex(); }
     void setCurrentIndex(long index) { m_list.setCurrentIndex(index); }
     // By layer, the dash of the shape's layer; otherwise the item at the current index.
     ItemPointer currentDashItemWithShape(const KRVShape* shape) const;
@@ -95,11 +89,5 @@ public:
     unArchiveManagerFromArray(const QVariantList& array,
                               const std::shared_ptr<KRVGeneralManager>& general, QString& error);
 
-    // The keyed form: owner, items and current index; the manager does not register itself.
-    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
-    void initWithCoder(pf::KeyedUnarchiver& coder) override;
     static void addItemCodingClasses(pf::CodingClasses& classes);
-
-private:
-    KRVCurrentItemList<KRVDashItem> m_list;
 };

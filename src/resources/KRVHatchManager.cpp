@@ -12,7 +12,7 @@
 
 #include <QMenu>
 
-KRVHatchManager::KRVHatchManager()
+KRVHatchManager::KRVHatchManager() : KRVItemListManager("hatch_manager")
 {
     m_list.setStoredCurrentIndex(-1);
 }
@@ -115,23 +115,6 @@ std::shared_ptr<KRVHatchManager> KRVHatchManager::unArchiveManagerFromArray(
     if (array.size() > 2)
         manager->m_list.setStoredCurrentIndex(KRVArchiveIntValue(array[2]));
     return manager;
-}
-
-void KRVHatchManager::encodeWithCoder(pf::KeyedArchiver& coder) const
-{
-    coder.encodeConditionalObject(general(), QStringLiteral("hatch_manager_general"));
-    coder.encodeObject(items(), QStringLiteral("hatch_manager_items"));
-    coder.encodeInt32(static_cast<qint32>(currentIndex()),
-                      QStringLiteral("hatch_manager_currentIndex"));
-}
-
-void KRVHatchManager::initWithCoder(pf::KeyedUnarchiver& coder)
-{
-    setGeneral(
-        coder.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("hatch_manager_general")));
-    items() =
-        coder.decodeArrayOfObjectsOfClass<KRVHatchItem>(QStringLiteral("hatch_manager_items"));
-    m_list.setStoredCurrentIndex(coder.decodeInt32(QStringLiteral("hatch_manager_currentIndex")));
 }
 
 void KRVHatchManager::addItemCodingClasses(pf::CodingClasses& classes)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "resources/KRVCurrentItemList.h"
-#include "resources/KRVManager.h"
+#include "resources/KRVItemListManager.h"
 
 #include <QString>
 #include <QVariantList>
@@ -20,11 +19,9 @@ inline const QString KRVHatchItemsDidChangeNotification = QStringLiteral("hatchI
 // changes of an item's values are signalled by the item. Positions outside their range make a
 // change do nothing; a move to a position equal to the count is refused too, since it lies
 // beyond the list once the item is taken out.
-class KRVHatchManager : public KRVManager {
+class KRVHatchManager : public KRVItemListManager<KRVHatchItem> {
     PF_KEY_VALUE_CODING
 public:
-    using ItemPointer = std::shared_ptr<KRVHatchItem>;
-
     // Empty, current index -1, no owner.
     KRVHatchManager();
     static std::shared_ptr<KRVHatchManager> make();
@@ -33,8 +30,6 @@ public:
     static QString className() { return QStringLiteral("KRVHatchManager"); }
     QString managerClassName() const override { return className(); }
 
-    std::vector<ItemPointer>& items() { return m_list.items(); }
-    const std::vector<ItemPointer>& items() const { return m_list.items(); }
     // Sets the item's manager to this one and appends it; nullptr is ignored.
     void addHatchItem(ItemPointer item);
     // 0 to count inclusive; sets the item's manager as addHatchItem does.
@@ -42,7 +37,6 @@ public:
     void removeHatchItemAtIndex(long position);
     void moveHatchItemAtIndex(long from, long to);
 
-    long currentIndex() const { return m_list.currentIndex(); }
     // Stored unchecked; readers of the current item check the range.
     void setCurrentIndex(long index) { m_list.setStoredCurrentIndex(index); }
     ItemPointer currentHatchItem() const { return m_list.current(); }
@@ -63,10 +57,5 @@ public:
     unArchiveManagerFromArray(const QVariantList& array,
                               const std::shared_ptr<KRVGeneralManager>& general, QString& error);
 
-    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
-    void initWithCoder(pf::KeyedUnarchiver& coder) override;
     static void addItemCodingClasses(pf::CodingClasses& classes);
-
-private:
-    KRVCurrentItemList<KRVHatchItem> m_list;
 };

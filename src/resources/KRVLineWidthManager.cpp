@@ -15,7 +15,7 @@
 
 #include <QMenu>
 
-KRVLineWidthManager::KRVLineWidthManager() = default;
+KRVLineWidthManager::KRVLineWidthManager() : KRVItemListManager("lineWidth_manager") {}
 
 KRVLineWidthManager::~KRVLineWidthManager() = default;
 
@@ -155,24 +155,6 @@ const pf::PropertyTable& KRVLineWidthManager::staticPropertyTable()
             .property("currentIndex", &KRVLineWidthManager::currentIndex,
                       &KRVLineWidthManager::setCurrentIndex);
     return table;
-}
-
-void KRVLineWidthManager::encodeWithCoder(pf::KeyedArchiver& coder) const
-{
-    coder.encodeConditionalObject(general(), QStringLiteral("lineWidth_manager_general"));
-    coder.encodeObject(items(), QStringLiteral("lineWidth_manager_items"));
-    coder.encodeInt32(static_cast<qint32>(currentIndex()),
-                      QStringLiteral("lineWidth_manager_currentIndex"));
-}
-
-void KRVLineWidthManager::initWithCoder(pf::KeyedUnarchiver& coder)
-{
-    setGeneral(
-        coder.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("lineWidth_manager_general")));
-    items() = coder.decodeArrayOfObjectsOfClass<KRVLineWidthItem>(
-        QStringLiteral("lineWidth_manager_items"));
-    m_list.setStoredCurrentIndex(
-        coder.decodeInt32(QStringLiteral("lineWidth_manager_currentIndex")));
 }
 
 void KRVLineWidthManager::addItemCodingClasses(pf::CodingClasses& classes)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "resources/KRVCurrentItemList.h"
-#include "resources/KRVManager.h"
+#include "resources/KRVItemListManager.h"
 
 #include <QString>
 #include <QVariantList>
@@ -25,11 +24,9 @@ struct Line_Width_StructDF;
 // The items come from the document or its template; the line width editor adds and removes
 // user widths, and a dropped SVG file may add widths. Nothing here posts a notification: the
 // editor that changes items posts "lineWidthItemsDidChange" and "requestRefreshView".
-class KRVLineWidthManager : public KRVManager {
+class KRVLineWidthManager : public KRVItemListManager<KRVLineWidthItem> {
     PF_KEY_VALUE_CODING
 public:
-    using ItemPointer = std::shared_ptr<KRVLineWidthItem>;
-
     // Stored codes below this are the SXF predefined widths (1 to 9): fixed for scripts, and
     // kept by the editor.
     static constexpr long firstUserLineWidthCode = 11;
@@ -45,8 +42,6 @@ public:
     static QString className() { return QStringLiteral("KRVLineWidthManager"); }
     QString managerClassName() const override { return className(); }
 
-    std::vector<ItemPointer>& items() { return m_list.items(); }
-    const std::vector<ItemPointer>& items() const { return m_list.items(); }
     // A missing item is ignored.
     void addLineWidthItem(ItemPointer item) { m_list.add(std::move(item)); }
     // position 0 to the item count; the current index keeps designating its item.
@@ -58,7 +53,6 @@ public:
     void moveLineWidthItemAtIndex(long from, long to);
 
     // -1: by layer.
-    long currentIndex() const { return m_list.currentIndex(); }
     // Accepts -1 up to the item count - 1 and ignores anything else.
     void setCurrentIndex(long index) { m_list.setCurrentIndex(index); }
     // The item a new shape gets: by layer, the line width of the shape's layer; otherwise the
@@ -100,11 +94,5 @@ public:
     unArchiveManagerFromArray(const QVariantList& array,
                               const std::shared_ptr<KRVGeneralManager>& general, QString& error);
 
-    // The keyed form: owner, items and current index; the manager does not register itself.
-    void encodeWithCoder(pf::KeyedArchiver& coder) const override;
-    void initWithCoder(pf::KeyedUnarchiver& coder) override;
     static void addItemCodingClasses(pf::CodingClasses& classes);
-
-private:
-    KRVCurrentItemList<KRVLineWidthItem> m_list;
 };

@@ -63,6 +63,11 @@ constexpr AttributeKey attributeKeys[] = {
 
 } // namespace
 
+bool KRVIsListValue(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
+}
+
 bool KRVIsNumberValue(const QVariant& value)
 {
     switch (value.typeId()) {

@@ -29,6 +29,8 @@ inline constexpr qint64 KRVLongDateTimeOf2001 = 3061152000;
 
 // Whether the value is a number (not a boolean).
 bool KRVIsNumberValue(const QVariant& value);
+// Whether the value is a list (of values or of texts).
+bool KRVIsListValue(const QVariant& value);
 
 // Texts.
 // The text before its first "."; a text without one is answered whole.

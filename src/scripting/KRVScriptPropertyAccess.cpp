@@ -152,11 +152,6 @@ bool isNumber(const QVariant& value)
     return ok && std::isfinite(number);
 }
 
-bool isList(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
-}
-
 // Lists that scripts write hold numbers (coordinates, lengths, colour components), or
 // objects (a group's members); a text among the numbers is a mistake, not a 0.
 bool isListOfNumbersOrObjects(const QVariant& value)
@@ -188,7 +183,7 @@ bool fitsDefinitionType(const QString& type, const QVariant& value)
     if (type == QLatin1String("text"))
         return value.typeId() == QMetaType::QString || isNumber(value);
     if (type == QLatin1String("list"))
-        return isList(value) && isListOfNumbersOrObjects(value);
+        return KRVIsListValue(value) && isListOfNumbersOrObjects(value);
     return true;
 }
 
@@ -222,8 +217,8 @@ bool fitsCurrentValue(const QVariant& current, const QVariant& value)
     }
     if (current.typeId() == QMetaType::QString)
         return value.typeId() == QMetaType::QString || isNumber(value);
-    if (isList(current))
-        return isList(value);
+    if (KRVIsListValue(current))
+        return KRVIsListValue(value);
     if (current.metaType() == QMetaType::fromType<pf::ObjectPointer>())
         return pf::objectFromVariant(value) != nullptr;
     if (current.metaType() == value.metaType())

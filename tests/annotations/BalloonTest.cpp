@@ -203,8 +203,8 @@ class BalloonWithoutRadius : public KRVBalloon {
 public:
     void encodeWithCoder(pf::KeyedArchiver& coder) const override
     {
-        KRVDimension::encodeWithCoder(coder);
-        encodeVertexes(coder, QStringLiteral("balloon_vertexes"));
+        // The leader's keys alone.
+        KRVLeaderShape::encodeWithCoder(coder);
     }
 };
 

@@ -89,9 +89,8 @@ protected:
     int errorNumber = 0;
 };
 
-// The return code lives as long as the process: its start value shows only before any table
-// has closed, so it is a suite of its own (CTest runs each suite in a process of its own) and
-// comes first in the file.
+// The return code lives as long as the process; every script runner starts it afresh, so its
+// start value shows whatever ran before in the same process.
 using ScriptTableReturnCodeAtStart = ScriptTablePanel;
 
 TEST_F(ScriptTableReturnCodeAtStart, IsZeroUntilATableCloses)

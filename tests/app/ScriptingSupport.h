@@ -3,11 +3,16 @@
 #include "app/KRVApplication.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptSpecifier.h"
+#include "scripting/KRVTableForScriptController.h"
 
 #include <gtest/gtest.h>
 
 // Sends script commands to the application as a client of the bus would.
 struct ScriptRunner {
+    // How the last table panel closed lives as long as the process; a runner starts as a
+    // freshly launched application does, before any panel has closed, whatever ran before it.
+    ScriptRunner() { KRVTableForScriptController::setReturnCode(0); }
+
     KRVApplication application;
     int errorNumber = 0;
     QString errorText;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/panels/KRVDashView.h"
 #include "ui/panels/KRVEditSheetController.h"
+
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -8,7 +11,6 @@
 
 class KRVDashItem;
 class KRVDashManager;
-class KRVDashView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -58,7 +60,8 @@ private:
     void showSelection();
 
     QTableView* m_table = nullptr;
-    KRVDashView* m_dashView = nullptr;
+    // Goes with the window, which the application object may take first.
+    QPointer<KRVDashView> m_dashView;
     QSpinBox* m_segmentBox = nullptr;
     std::array<QLineEdit*, 10> m_dashFields{};
     QLineEdit* m_phaseField = nullptr;

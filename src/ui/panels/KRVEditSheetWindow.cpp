@@ -2,7 +2,6 @@
 
 #include "ui/controls/KRVGetResponderValue.h"
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -10,12 +9,7 @@
 
 KRVEditSheetWindow::KRVEditSheetWindow(QString title) : m_title(std::move(title)) {}
 
-KRVEditSheetWindow::~KRVEditSheetWindow()
-{
-    // A shared editor outlives the application object: its window cannot be destroyed then.
-    if (m_window && QCoreApplication::instance())
-        delete m_window.data();
-}
+KRVEditSheetWindow::~KRVEditSheetWindow() = default;
 
 QDialog& KRVEditSheetWindow::window()
 {
@@ -32,19 +26,19 @@ QWidget& KRVEditSheetWindow::contentArea()
 
 void KRVEditSheetWindow::build()
 {
-    m_window = new QDialog;
+    m_window.reset(new QDialog);
     m_window->setWindowTitle(m_title);
-    m_contentArea = new QWidget(m_window.data());
+    m_contentArea = new QWidget(m_window.get());
     auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, m_window.data());
-    QObject::connect(buttons, &QDialogButtonBox::accepted, m_window.data(),
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, m_window.get());
+    QObject::connect(buttons, &QDialogButtonBox::accepted, m_window.get(),
                      [this] { buttonAction(true); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, m_window.data(),
+    QObject::connect(buttons, &QDialogButtonBox::rejected, m_window.get(),
                      [this] { buttonAction(false); });
     // Escape and the window's close button cancel.
-    QObject::connect(m_window.data(), &QDialog::rejected, m_window.data(),
+    QObject::connect(m_window.get(), &QDialog::rejected, m_window.get(),
                      [this] { buttonAction(false); });
-    auto* layout = new QVBoxLayout(m_window.data());
+    auto* layout = new QVBoxLayout(m_window.get());
     layout->addWidget(m_contentArea, 1);
     layout->addWidget(buttons);
 }

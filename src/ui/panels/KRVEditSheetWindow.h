@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/ApplicationOwned.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -61,7 +62,9 @@ private:
 
     QString m_title;
     // Parented to the document window the sheet was last begun on, to be modal for it.
-    QPointer<QDialog> m_window;
+    // A shared one outlives the application object: its window, and the views in it that watch
+    // its models, go with the application object, before the models do.
+    pf::ApplicationOwned<QDialog> m_window;
     QMetaObject::Connection m_ownerGone;
     QWidget* m_contentArea = nullptr;
     std::function<void(int)> m_didEnd;

@@ -11,7 +11,6 @@
 #include "resources/KRVPartItemManager.h"
 #include "resources/KRVStyleManager.h"
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -63,12 +62,7 @@ KRVResourceImportPaletteController::KRVResourceImportPaletteController(Kind kind
     setItemOrder(0);
 }
 
-KRVResourceImportPaletteController::~KRVResourceImportPaletteController()
-{
-    // A shared list outlives the application object: its window cannot be destroyed then.
-    if (m_window && QCoreApplication::instance())
-        delete m_window.data();
-}
+KRVResourceImportPaletteController::~KRVResourceImportPaletteController() = default;
 
 KRVResourceImportPaletteController&
 KRVResourceImportPaletteController::sharedHatchItemImportPaletteController()
@@ -131,7 +125,7 @@ QTableView& KRVResourceImportPaletteController::tableView()
 
 void KRVResourceImportPaletteController::build()
 {
-    m_window = new QDialog;
+    m_window.reset(new QDialog);
     switch (m_kind) {
     case Kind::Hatches:
         m_window->setObjectName(QStringLiteral("KRVHatchItemImportPalette"));
@@ -146,19 +140,19 @@ void KRVResourceImportPaletteController::build()
         m_window->setWindowTitle(QObject::tr("Import Parts"));
         break;
     }
-    m_table = new QTableView(m_window.data());
+    m_table = new QTableView(m_window.get());
     m_table->setObjectName(QStringLiteral("importTable"));
     m_table->verticalHeader()->hide();
     m_itemsController.bindTableView(*m_table);
     // Several entries are chosen at once.
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, m_window.data());
-    QObject::connect(buttons, &QDialogButtonBox::accepted, m_window.data(),
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, m_window.get());
+    QObject::connect(buttons, &QDialogButtonBox::accepted, m_window.get(),
                      [this] { buttonAction(true); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, m_window.data(),
+    QObject::connect(buttons, &QDialogButtonBox::rejected, m_window.get(),
                      [this] { buttonAction(false); });
-    auto* layout = new QVBoxLayout(m_window.data());
+    auto* layout = new QVBoxLayout(m_window.get());
     layout->addWidget(m_table, 1);
     layout->addWidget(buttons);
 }

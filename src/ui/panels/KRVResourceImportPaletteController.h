@@ -4,7 +4,8 @@
 #include "ui/controls/KRVArrayController.h"
 #include "ui/controls/KRVPaletteController.h"
 
-#include <QPointer>
+#include "platform/ApplicationOwned.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -78,7 +79,9 @@ private:
     Kind m_kind;
     std::shared_ptr<KRVManager> m_importManager;
     KRVArrayController m_itemsController;
-    QPointer<QDialog> m_window;
+    // A shared one outlives the application object: its window, and the views in it that watch
+    // its models, go with the application object, before the models do.
+    pf::ApplicationOwned<QDialog> m_window;
     QTableView* m_table = nullptr;
     unsigned m_itemOrder = 0;
 };

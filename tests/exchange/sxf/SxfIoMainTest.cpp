@@ -106,7 +106,7 @@ TEST(SxfIoMain, FailuresAreAnsweredToTheCaller)
         int rwFlag;
         int fileType;
         const char* mentions;
-        bool steps;
+        bool steps = false;
     };
     const Row rows[] = {
         {"a folder that does not exist", run.folder.filePath("none/d.sfc").toStdString(), 1, 0,

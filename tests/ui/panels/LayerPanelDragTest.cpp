@@ -46,7 +46,7 @@ struct LayerRowDrop {
     KRVTableView& table;
     std::vector<QPoint> path;
     int drags = 0;
-    std::vector<int> gaps;
+    std::vector<int> gaps{};
     bool dropped = false;
     pf::DragPresenterScope scope{[this](const QMimeData& data, const QImage& picture) {
         ++drags;

@@ -1,0 +1,94 @@
+#include "annotations/KRVCircleDimension.h"
+
+#include "annotations/KRVDimensionKinds.h"
+#include "geometry/KRVTextForms.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "resources/KRVKeyedValues.h"
+#include "view/KRVSnappedShape.h"
+
+void KRVCircleDimension::refreshIfReplayingGeometry()
+{
+    if (!KRVDimensionIsReplaying(*this))
+        return;
+    clearCacheStringRect();
+    makeRealBounds();
+    didChangeBounds();
+}
+
+void KRVCircleDimension::setMeasuredLength(double length)
+{
+    const double old = m_length;
+    if (!(old == length))
+        registerUndo([old](KRVShape& shape) {
+            static_cast<KRVCircleDimension&>(shape).setMeasuredLength(old);
+        });
+    m_length = length;
+    refreshIfReplayingGeometry();
+}
+
+void KRVCircleDimension::setAngle(double degrees)
+{
+    const double old = m_angle;
+    if (!(old == degrees))
+        registerUndo(
+            [old](KRVShape& shape) { static_cast<KRVCircleDimension&>(shape).setAngle(old); });
+    m_angle = degrees;
+    refreshIfReplayingGeometry();
+}
+
+QString KRVCircleDimension::centerPointValue() const
+{
+    return KRVStringFromPoint(m_centerPoint);
+}
+
+void KRVCircleDimension::setCenterPointValue(const QString& text)
+{
+    m_centerPoint = KRVPointFromString(text);
+}
+
+KRVPoint KRVCircleDimension::surfaceSnappedPoint(const KRVSnappedShape& record) const
+{
+    return record.p[3];
+}
+
+void KRVCircleDimension::moveBySize(KRVSize delta)
+{
+    m_centerPoint.x += delta.width;
+    m_centerPoint.y += delta.height;
+    KRVDimension::moveBySize(delta);
+}
+
+std::shared_ptr<KRVShape> KRVCircleDimension::copy() const
+{
+    std::shared_ptr<KRVShape> shape = KRVDimension::copy();
+    if (const auto made = std::dynamic_pointer_cast<KRVCircleDimension>(shape)) {
+        made->m_centerPoint = m_centerPoint;
+        made->m_length = m_length;
+        made->m_angle = m_angle;
+    }
+    return shape;
+}
+
+void KRVCircleDimension::encodeWithCoder(pf::KeyedArchiver& coder) const
+{
+    KRVDimension::encodeWithCoder(coder);
+    const CodingKeys& keys = codingKeys();
+    coder.encodeDouble(m_length, keys.length);
+    coder.encodeDouble(m_angle, keys.angle);
+    coder.encodeObject(centerPointValue(), keys.center);
+}
+
+void KRVCircleDimension::initWithCoder(pf::KeyedUnarchiver& coder)
+{
+    KRVDimension::initWithCoder(coder);
+    const CodingKeys& keys = codingKeys();
+    m_length = KRVDecodeDimensionDouble(coder, keys.length);
+    m_angle = KRVDecodeDimensionDouble(coder, keys.angle);
+    m_centerPoint = {};
+    if (coder.containsValueForKey(keys.center))
+        m_centerPoint = KRVPointFromString(
+            KRVDecodeString(coder, keys.center, QStringLiteral("the centre of a dimension"))
+                .value_or(QString()));
+    makeRealBounds();
+}
