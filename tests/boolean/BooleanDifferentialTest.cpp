@@ -77,9 +77,7 @@ TEST(WavyPairsOnBO, AgreeWithTheClippingLibrary)
     expectNoFaults(comparePolygons(Engine::BO, wavyPairs()));
 }
 
-// Known wrong, kept out of the run until the engine is mended: the difference of seed 1 keeps a
-// piece it should cut away.
-TEST(HoledPairsOnGB, DISABLED_AgreeWithTheClippingLibrary)
+TEST(HoledPairsOnGB, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::GB, holedPairs()));
 }

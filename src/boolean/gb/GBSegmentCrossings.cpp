@@ -12,6 +12,7 @@
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSegmentCrossings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,7 +27,6 @@ constexpr double gbParameterTolerance = 0.001;
 // shortest piece: near enough for the curve's bend not to turn it, far enough for two
 // curves that share a tangent there to part.
 constexpr double gbCurvedMeetingFraction = 0.002;
-constexpr double gbLineEndTolerance = 0.002;
 constexpr double gbOnLineAngle = 0.0005;
 constexpr unsigned long gbLineNewtonSteps = 10;
 constexpr unsigned long gbCurveNewtonSteps = 30;
@@ -296,15 +296,17 @@ bool GBSegment::newCheckLineCrossWithLine(GBSegment& other)
     // read from the pieces on both sides of it. A contour that dips across the other line
     // and back within the tolerance thus touches it, rather than crossing it twice with one
     // of the two crossings lost as the other's double.
-    const KRVPoint x = pointFromPara(s);
-    const float tolerance = static_cast<float>(scale() * GBPointTolerancePerScale);
-    const auto atVertex = [&](double para, double end, KRVPoint vertex) {
-        return gbNear(para, end, gbLineEndTolerance) ||
-               KRVEqualPointsWithTolerance(tolerance, x, vertex);
+    // Whether a vertex lies there is asked of the vertex and the other line alone (by the
+    // same test as the end-point pass), not of the crossing point: the two lines that meet
+    // at a vertex then agree on it, and a crossing near a vertex is never taken by one of
+    // them as the vertex's and by the other as its own.
+    const auto atVertex = [](KRVPoint vertex, const GBSegment& line) {
+        double t = 0;
+        return line.holdsPoint(t, vertex);
     };
-    const bool myStart = atVertex(s, 0, m_p[0]), myEnd = !myStart && atVertex(s, 1, m_p[1]);
-    const bool otherStart = atVertex(w, 0, other.m_p[0]);
-    const bool otherEnd = !otherStart && atVertex(w, 1, other.m_p[1]);
+    const bool myStart = atVertex(m_p[0], other), myEnd = !myStart && atVertex(m_p[1], other);
+    const bool otherStart = atVertex(other.m_p[0], *this);
+    const bool otherEnd = !otherStart && atVertex(other.m_p[1], *this);
     if (myStart) {
         const auto previous = before();
         if (previous->edgeAtPara(1) || otherStart)
@@ -460,12 +462,32 @@ long GBSegment::newCheckPointOnTheLine(GBSegment& other)
         return 2;
     long r = 0;
     double t = 0;
-    if (KRVPointInRect(e2, m_bounds) && isPoint(t, e2) && !gbNear(t, 0, gbParameterTolerance))
+    if (holdsPoint(t, e2) && !gbNear(t, 0, gbParameterTolerance))
         r = other.newCreateEdgeOnTheLineWithSeg(*this, t) ? 1 : 0;
-    if (KRVPointInRect(e1, other.m_bounds) && other.isPoint(t, e1) &&
-        !gbNear(t, 0, gbParameterTolerance) && newCreateEdgeOnTheLineWithSeg(other, t))
+    if (other.holdsPoint(t, e1) && !gbNear(t, 0, gbParameterTolerance) &&
+        newCreateEdgeOnTheLineWithSeg(other, t))
         r = 1;
     return r;
+}
+
+bool GBSegment::holdsPoint(double& t, KRVPoint p) const
+{
+    if (m_lineType != Line)
+        return KRVPointInRect(p, m_bounds) && isPoint(t, p);
+    // A line holds the points within the point tolerance of it (in x and in y, so up to
+    // its diagonal away): every crossing that lies that near a vertex makes the vertex one
+    // of the line's points, and the two pieces that meet at the vertex find the same.
+    const KRVPoint p0 = m_p[0], p1 = m_p[1];
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y, length = std::hypot(dx, dy);
+    if (!(length > 0))
+        return false;
+    const double reach = scale() * GBPointTolerancePerScale;
+    const double along = ((p.x - p0.x) * dx + (p.y - p0.y) * dy) / length;
+    const double off = (dx * (p.y - p0.y) - dy * (p.x - p0.x)) / length;
+    if (std::abs(off) >= reach || along <= -reach || along >= length + reach)
+        return false;
+    t = std::clamp(along / length, 0.0, 1.0);
+    return true;
 }
 
 bool GBSegment::isPoint(double& t, KRVPoint p) const
