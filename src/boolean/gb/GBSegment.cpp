@@ -277,11 +277,11 @@ double GBSegment::newCurve(std::span<const KRVPoint, 4> curve, KRVPoint p)
 }
 
 bool GBSegment::recordPair(GBSegment& other, double myPara, double otherPara, KRVPoint cross,
-                           unsigned long long refCount)
+                           unsigned long long refCount, bool seenBefore)
 {
     const bool approximate =
         gbPlacedApart(*this, myPara, cross) || gbPlacedApart(other, otherPara, cross);
-    if (hasCrossingNear(other, cross, approximate))
+    if (seenBefore && hasCrossingNear(other, cross, approximate))
         return false;
     auto mine = std::make_shared<GBEdge>(cross, shared_from_this());
     auto theirs = std::make_shared<GBEdge>(cross, other.shared_from_this());

@@ -197,9 +197,10 @@ private:
     std::shared_ptr<GBSegment> neighbourSegment(const GBSegment& s, bool forward) const;
     std::shared_ptr<GBSegment> liveNeighbour(bool forward) const;
     // Adds a new partner pair at (myPara, otherPara) with the crossing point, unless the
-    // crossing is already recorded there (false then).
+    // crossing is already recorded there (false then). A crossing that cannot have been
+    // found before (seenBefore false) is recorded however near another it lies.
     bool recordPair(GBSegment& other, double myPara, double otherPara, KRVPoint cross,
-                    unsigned long long refCount = 1);
+                    unsigned long long refCount = 1, bool seenBefore = true);
     // Whether this segment or a neighbour holds an edge at p whose partner lies on other or
     // a neighbour of other: within the point tolerance, or within the wide tolerance of an
     // end point on a cubic when either crossing is approximate (placed apart from its

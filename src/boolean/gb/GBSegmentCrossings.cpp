@@ -329,8 +329,11 @@ bool GBSegment::newCheckLineCrossWithLine(GBSegment& other)
             return false;
         return other.newCreateEdgeOnTheLineWithSeg(*this, s);
     }
+    // Two lines cross at most once, and one that lies near a vertex went to the vertex
+    // above: a crossing here is new however near another it lies (a contour that dips
+    // across a line and back crosses it twice close together).
     if (s > 0 && s <= 1 && w > 0 && w <= 1)
-        return recordPair(other, s, w, pointFromPara(s));
+        return recordPair(other, s, w, pointFromPara(s), 1, false);
     return false;
 }
 

@@ -56,7 +56,12 @@ GBSegment::SegmentArray GBSegment::adjustmentForCrossInLine()
         pieces.push_back(makePiece(ends, e));
         start = e->cross();
     }
-    if (std::abs(edges.back()->para() - 1) > gbLineEndPara) {
+    // The last crossing stands for the end only when it lies there within the point
+    // tolerance: a parameter near 1 on a long line can lie well away from its end, and
+    // the stretch between would be lost from the outline.
+    const float tolerance = static_cast<float>(scale() * GBPointTolerancePerScale);
+    if (std::abs(edges.back()->para() - 1) > gbLineEndPara ||
+        !KRVEqualPointsWithTolerance(tolerance, edges.back()->cross(), m_p[1])) {
         const KRVPoint ends[2] = {start, m_p[1]};
         pieces.push_back(makePiece(ends, nullptr));
     }
