@@ -160,9 +160,7 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
                 if (!paired.contains(v.get()))
                     all.insert(all.end(), v->curves().begin(), v->curves().end());
             }
-            std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) {
-                return KRVCompareGBSegmentsByTop(*x, *y);
-            });
+            sortByTop(all);
             return all;
         };
         const SegmentArray sa = sortedUnpaired(*this);
@@ -313,7 +311,12 @@ void GBArea::curveOfSegment(const GBSegment& s, GBVector& vector, bool curve) co
     }
     piece->makeBoundsWithMargin(m_scaleFactor * gbResultMarginPerScale);
     vector.appendSegment(piece);
-    m_tracedContours.insert(s.myVector().get());
+    // A walk takes long runs from one contour: the set is asked only when the contour changes.
+    const GBVector* from = s.myVector().get();
+    if (from != m_lastTraced) {
+        m_tracedContours.insert(from);
+        m_lastTraced = from;
+    }
 }
 
 void GBArea::endOfSegment(GBSegment& s, GBVector& vector, bool curve) const
@@ -354,6 +357,7 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
         4 * (gbSegmentCount(area) + (other ? gbSegmentCount(*other) : 0)) + 16;
     const VectorArray contours = area.m_vectors;
     area.m_tracedContours.clear();
+    area.m_lastTraced = nullptr;
     const auto self = area.shared_from_this();
     for (const auto& v : contours) {
         // Segments only die during the walk, so the search for the first live one goes on

@@ -156,6 +156,11 @@ public:
     // to the segment that ends there; where the contour runs along the line, to the vertex
     // where it leaves it. A contour that only touches the line crosses nothing there.
     std::vector<CutCrossing> newCheckCrossWithArea(const GBArea& cut);
+    // The four chord pairs of the i-th tenth of cubic a (its three points) and the j-th of
+    // cubic b: every pair that crosses starts a refinement of a crossing of a and b.
+    static bool crossSampleChords(GBSegment& a, const std::array<KRVPoint, 3>& mine,
+                                  unsigned long i, GBSegment& b,
+                                  const std::array<KRVPoint, 3>& theirs, unsigned long j);
     // Refines a crossing of the cubics a and b from para (on a, on b) and records it.
     static bool newCalcCross(GBSegment& a, GBSegment& b, std::span<double, 2> para);
 
@@ -221,6 +226,8 @@ private:
 
 // Two points of an area are equal within this many times its scale factor, in x and in y.
 inline constexpr double GBPointTolerancePerScale = 0.002;
+// The boxes of the segments of a contour are grown by this many times the scale factor.
+inline constexpr double GBMarginPerScale = 0.001;
 // An end point lies on a cubic within this many times the scale factor.
 inline constexpr double GBOnCubicTolerancePerScale = 0.02;
 

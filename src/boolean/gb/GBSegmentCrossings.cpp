@@ -377,23 +377,66 @@ bool GBSegment::newCheckLineCrossWithCurve(GBSegment& curve)
     return k > 0 || recorded;
 }
 
+namespace {
+// One tenth of a cubic for the cubic–cubic search: the points at its start, middle and end,
+// its box with the margin, and which tenth it is. The same as a sample contour's pieces
+// (GBVector::makeWithGBSegment), held by value so that a search makes no objects.
+struct GBSample {
+    std::array<KRVPoint, 3> p;
+    double minX, maxX, minY, maxY;
+    unsigned long index;
+};
+
+using GBSamples = std::array<GBSample, 10>;
+
+// The tenths, larger top first (then larger right side), as the sorted sample contour.
+void gbSampleCurve(GBSamples& samples, const std::array<KRVPoint, 4>& c, double margin)
+{
+    KRVPoint previous = KRVCurvePointAtParameter(c, 0);
+    unsigned long index = 0;
+    for (double t = 0; t < 0.95; t += 0.1) {
+        GBSample& sample = samples[index];
+        sample.p = {previous, KRVCurvePointAtParameter(c, t + 0.05),
+                    KRVCurvePointAtParameter(c, t + 0.1)};
+        for (KRVPoint& q : sample.p)
+            q.z = 0;
+        sample.minX = sample.maxX = sample.p[0].x;
+        sample.minY = sample.maxY = sample.p[0].y;
+        for (int k = 1; k < 3; ++k) {
+            sample.minX = std::min(sample.minX, sample.p[k].x);
+            sample.maxX = std::max(sample.maxX, sample.p[k].x);
+            sample.minY = std::min(sample.minY, sample.p[k].y);
+            sample.maxY = std::max(sample.maxY, sample.p[k].y);
+        }
+        sample.minX -= margin;
+        sample.minY -= margin;
+        sample.maxX += margin;
+        sample.maxY += margin;
+        sample.index = index++;
+        previous = sample.p[2];
+    }
+    std::stable_sort(samples.begin(), samples.end(), [](const GBSample& a, const GBSample& b) {
+        return a.maxY != b.maxY ? a.maxY > b.maxY : a.maxX > b.maxX;
+    });
+}
+} // namespace
+
 bool GBSegment::newCheckCurveCrossWithCurve(GBSegment& other)
 {
     const long k = newCheckPointOnTheLine(other);
     bool answer = k >= 1;
     if (answer && checkParallel(other, k))
         return true;
-    const double s = scale();
-    const auto mine = GBVector::makeWithGBSegment(shared_from_this(), s, nullptr);
-    const auto theirs = GBVector::makeWithGBSegment(other.shared_from_this(), s, nullptr);
-    mine->sortingSegments();
-    theirs->sortingSegments();
-    for (const auto& g : mine->curves()) {
-        for (const auto& o : theirs->curves()) {
-            if (o->maxY() < g->minY())
+    const double margin = scale() * GBMarginPerScale;
+    GBSamples mine, theirs;
+    gbSampleCurve(mine, m_p, margin);
+    gbSampleCurve(theirs, other.m_p, margin);
+    for (const GBSample& g : mine) {
+        for (const GBSample& o : theirs) {
+            if (o.maxY < g.minY)
                 break;
-            if (o->minY() < g->maxY() && o->maxX() > g->minX() && g->maxX() > o->minX() &&
-                g->newCheckSegCrossWithSeg(*o))
+            if (o.minY < g.maxY && o.maxX > g.minX && g.maxX > o.minX &&
+                crossSampleChords(*this, g.p, g.index, other, o.p, o.index))
                 answer = true;
         }
     }
@@ -406,7 +449,14 @@ bool GBSegment::newCheckSegCrossWithSeg(GBSegment& other)
     const auto b = other.vectorChecked()->myParent();
     if (!a || !b)
         throw KRVBooleanFailure("a sample piece has lost its curve");
-    const unsigned long i = m_myIndex, j = other.m_myIndex;
+    return crossSampleChords(*a, {m_p[0], m_p[1], m_p[2]}, m_myIndex, *b,
+                             {other.m_p[0], other.m_p[1], other.m_p[2]}, other.m_myIndex);
+}
+
+bool GBSegment::crossSampleChords(GBSegment& a, const std::array<KRVPoint, 3>& mine,
+                                  unsigned long i, GBSegment& b,
+                                  const std::array<KRVPoint, 3>& theirs, unsigned long j)
+{
     struct ChordPair {
         int mine, theirs;
     };
@@ -414,16 +464,16 @@ bool GBSegment::newCheckSegCrossWithSeg(GBSegment& other)
     bool answer = false;
     for (const ChordPair& pair : pairs) {
         double sw[2];
-        if (!KRVLineSegmentsCrossParameters(sw, KRVParallelSineTolerance, m_p[pair.mine],
-                                            m_p[pair.mine + 1], other.m_p[pair.theirs],
-                                            other.m_p[pair.theirs + 1]))
+        if (!KRVLineSegmentsCrossParameters(sw, KRVParallelSineTolerance, mine[pair.mine],
+                                            mine[pair.mine + 1], theirs[pair.theirs],
+                                            theirs[pair.theirs + 1]))
             continue;
         if (pair.mine == 1 && pair.theirs == 1 &&
             ((i == 9 && gbNear(sw[0], 1, gbParameterTolerance)) ||
              (j == 0 && gbNear(sw[1], 1, gbParameterTolerance))))
             continue;
         double para[2] = {0.1 * i + 0.05 * pair.mine, 0.1 * j + 0.05 * pair.theirs};
-        if (newCalcCross(*a, *b, para))
+        if (newCalcCross(a, b, para))
             answer = true;
     }
     return answer;
