@@ -29,6 +29,9 @@ class GBSegment : public std::enable_shared_from_this<GBSegment> {
 public:
     // A crossing of the cut line of a cut-off: its record on this segment, and whether the
     // contour runs up across the line there (from below to above) or down.
+    // The tenths of a cubic for the cubic–cubic search (held by the cubic once sampled).
+    struct SampleCache;
+
     struct CutCrossing {
         std::shared_ptr<GBEdge> edge;
         bool upward;
@@ -44,6 +47,7 @@ public:
               const pf::AffineTransform* transform = nullptr);
     static std::shared_ptr<GBSegment> make(std::span<const KRVPoint> points, long lineType,
                                            const pf::AffineTransform* transform = nullptr);
+    ~GBSegment();
     // The same points, type, bounds, contour, index and life; no edges.
     std::shared_ptr<GBSegment> copy() const;
 
@@ -196,6 +200,8 @@ public:
                            const GBSegment& otherIn, const GBSegment& otherOut);
 
 private:
+    // The tenths of this cubic for the cubic–cubic search, sorted as a sample contour.
+    const SampleCache& samples(double margin) const;
     // A piece of this segment's type and contour, holding the edge when one is given.
     std::shared_ptr<GBSegment> makePiece(std::span<const KRVPoint> points,
                                          const std::shared_ptr<GBEdge>& edge) const;
@@ -222,6 +228,7 @@ private:
     bool m_alive = true;
     unsigned long m_myIndex = 0;
     mutable unsigned long m_slotHint = 0;
+    mutable std::unique_ptr<SampleCache> m_sampleCache;
 };
 
 // Two points of an area are equal within this many times its scale factor, in x and in y.

@@ -377,17 +377,27 @@ bool GBSegment::newCheckLineCrossWithCurve(GBSegment& curve)
     return k > 0 || recorded;
 }
 
-namespace {
-// One tenth of a cubic for the cubic–cubic search: the points at its start, middle and end,
-// its box with the margin, and which tenth it is. The same as a sample contour's pieces
+// The tenths of a cubic as last sampled for the cubic–cubic search, with the points they were
+// sampled from. A tenth holds the points at its start, middle and end, its box with the
+// margin, and which tenth it is: the same as a sample contour's pieces
 // (GBVector::makeWithGBSegment), held by value so that a search makes no objects.
-struct GBSample {
-    std::array<KRVPoint, 3> p;
-    double minX, maxX, minY, maxY;
-    unsigned long index;
+struct GBSegment::SampleCache {
+    struct Sample {
+        std::array<KRVPoint, 3> p;
+        double minX, maxX, minY, maxY;
+        unsigned long index;
+    };
+    std::array<KRVPoint, 4> from;
+    double margin;
+    std::array<Sample, 10> samples;
 };
 
+using GBSample = GBSegment::SampleCache::Sample;
 using GBSamples = std::array<GBSample, 10>;
+
+GBSegment::~GBSegment() = default;
+
+namespace {
 
 // The tenths, larger top first (then larger right side), as the sorted sample contour.
 void gbSampleCurve(GBSamples& samples, const std::array<KRVPoint, 4>& c, double margin)
@@ -415,9 +425,17 @@ void gbSampleCurve(GBSamples& samples, const std::array<KRVPoint, 4>& c, double 
         sample.index = index++;
         previous = sample.p[2];
     }
-    std::stable_sort(samples.begin(), samples.end(), [](const GBSample& a, const GBSample& b) {
+    // Ten items: an insertion sort, stable and without a buffer.
+    const auto before = [](const GBSample& a, const GBSample& b) {
         return a.maxY != b.maxY ? a.maxY > b.maxY : a.maxX > b.maxX;
-    });
+    };
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const GBSample x = samples[i];
+        std::size_t j = i;
+        for (; j > 0 && before(x, samples[j - 1]); --j)
+            samples[j] = samples[j - 1];
+        samples[j] = x;
+    }
 }
 } // namespace
 
@@ -428,9 +446,8 @@ bool GBSegment::newCheckCurveCrossWithCurve(GBSegment& other)
     if (answer && checkParallel(other, k))
         return true;
     const double margin = scale() * GBMarginPerScale;
-    GBSamples mine, theirs;
-    gbSampleCurve(mine, m_p, margin);
-    gbSampleCurve(theirs, other.m_p, margin);
+    const GBSamples& mine = samples(margin).samples;
+    const GBSamples& theirs = other.samples(margin).samples;
     for (const GBSample& g : mine) {
         for (const GBSample& o : theirs) {
             if (o.maxY < g.minY)
@@ -441,6 +458,26 @@ bool GBSegment::newCheckCurveCrossWithCurve(GBSegment& other)
         }
     }
     return answer;
+}
+
+const GBSegment::SampleCache& GBSegment::samples(double margin) const
+{
+    // A cubic meets several of the other operand's: it is sampled once, and again only
+    // when its points have changed.
+    const auto same = [&] {
+        for (int k = 0; k < 4; ++k)
+            if (m_sampleCache->from[k].x != m_p[k].x || m_sampleCache->from[k].y != m_p[k].y)
+                return false;
+        return m_sampleCache->margin == margin;
+    };
+    if (!m_sampleCache)
+        m_sampleCache = std::make_unique<SampleCache>();
+    else if (same())
+        return *m_sampleCache;
+    m_sampleCache->from = m_p;
+    m_sampleCache->margin = margin;
+    gbSampleCurve(m_sampleCache->samples, m_p, margin);
+    return *m_sampleCache;
 }
 
 bool GBSegment::newCheckSegCrossWithSeg(GBSegment& other)
