@@ -177,8 +177,13 @@ void GBArea::sortByTop(SegmentArray& segments)
     keys.reserve(segments.size());
     for (std::size_t i = 0; i < segments.size(); ++i)
         keys.push_back({segments[i]->maxY(), segments[i]->maxX(), i});
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return a.top != b.top ? a.top > b.top : a.right > b.right;
+    // Equals keep their order by their index, which makes the sort stable.
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.top != b.top)
+            return a.top > b.top;
+        if (a.right != b.right)
+            return a.right > b.right;
+        return a.index < b.index;
     });
     SegmentArray sorted;
     sorted.reserve(segments.size());
@@ -216,14 +221,18 @@ public:
             m_side = 1;
             m_cellX = m_cellY = 1;
         }
+        m_perCellX = 1 / m_cellX;
+        m_perCellY = 1 / m_cellY;
         // The cells' lists lie one after the other in one array (counted, then filled), and
         // the boxes are copied out of the segments once.
         m_boxes.reserve(n);
         for (const auto& s : segments)
             m_boxes.push_back({s->minX(), s->maxX(), s->minY(), s->maxY()});
         m_start.assign(m_side * m_side + 1, 0);
+        std::vector<Span> spans;
+        spans.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
-            const Span c = cellsOf(m_boxes[i]);
+            const Span c = spans.emplace_back(cellsOf(m_boxes[i]));
             for (std::size_t y = c.y0; y <= c.y1; ++y)
                 for (std::size_t x = c.x0; x <= c.x1; ++x)
                     ++m_start[y * m_side + x + 1];
@@ -233,7 +242,7 @@ public:
         m_filed.resize(m_start.back());
         std::vector<std::size_t> next(m_start.begin(), m_start.end() - 1);
         for (std::size_t i = 0; i < n; ++i) {
-            const Span c = cellsOf(m_boxes[i]);
+            const Span& c = spans[i];
             for (std::size_t y = c.y0; y <= c.y1; ++y)
                 for (std::size_t x = c.x0; x <= c.x1; ++x)
                     m_filed[next[y * m_side + x]++] = i;
@@ -278,21 +287,26 @@ private:
     struct Box {
         double minX, maxX, minY, maxY;
     };
-    std::size_t cell(double v, double origin, double size) const
+    // Filing and looking up use the same rule, which only has to grow with v: boxes that
+    // overlap then share a cell.
+    std::size_t cell(double v, double origin, double perCell) const
     {
-        const double k = std::floor((v - origin) / size);
+        const double k = (v - origin) * perCell;
         if (!(k > 0))
             return 0;
-        return std::min(m_side - 1, static_cast<std::size_t>(std::min(k, double(m_side))));
+        if (!(k < double(m_side - 1)))
+            return m_side - 1;
+        return static_cast<std::size_t>(k);
     }
     Span cellsOf(const Box& s) const
     {
-        return {cell(s.minX, m_minX, m_cellX), cell(s.maxX, m_minX, m_cellX),
-                cell(s.minY, m_minY, m_cellY), cell(s.maxY, m_minY, m_cellY)};
+        return {cell(s.minX, m_minX, m_perCellX), cell(s.maxX, m_minX, m_perCellX),
+                cell(s.minY, m_minY, m_perCellY), cell(s.maxY, m_minY, m_perCellY)};
     }
 
     const GBArea::SegmentArray& m_segments;
     double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0, m_cellX = 1, m_cellY = 1;
+    double m_perCellX = 1, m_perCellY = 1;
     std::size_t m_side = 1;
     std::vector<Box> m_boxes;
     // The segments of cell k are m_filed[m_start[k]] … m_filed[m_start[k + 1] - 1].

@@ -1,4 +1,5 @@
 #include "boolean/gb/GBSegment.h"
+#include "boolean/gb/GBSegmentPool.h"
 
 #include "boolean/KRVBooleanFailure.h"
 #include "boolean/gb/GBArea.h"
@@ -28,7 +29,7 @@ GBSegment::GBSegment(std::span<const KRVPoint> points, long lineType,
 std::shared_ptr<GBSegment> GBSegment::make(std::span<const KRVPoint> points, long lineType,
                                            const pf::AffineTransform* transform)
 {
-    return std::make_shared<GBSegment>(points, lineType, transform);
+    return std::allocate_shared<GBSegment>(GBSegmentPool<GBSegment>(), points, lineType, transform);
 }
 
 std::shared_ptr<GBSegment> GBSegment::copy() const
