@@ -177,13 +177,8 @@ void GBArea::sortByTop(SegmentArray& segments)
     keys.reserve(segments.size());
     for (std::size_t i = 0; i < segments.size(); ++i)
         keys.push_back({segments[i]->maxY(), segments[i]->maxX(), i});
-    // Equals keep their order by their index, which makes the sort stable.
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.top != b.top)
-            return a.top > b.top;
-        if (a.right != b.right)
-            return a.right > b.right;
-        return a.index < b.index;
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.top != b.top ? a.top > b.top : a.right > b.right;
     });
     SegmentArray sorted;
     sorted.reserve(segments.size());

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 
 namespace {
@@ -154,17 +155,46 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
     {
         // The sorted lists hold the unsplit segments; they go before the splitting so that
         // a crossing left on no piece points at nothing.
-        const auto sortedUnpaired = [&](const GBArea& area) {
+        // A segment that lies wholly outside the box of the other operand's segments meets
+        // none of them: it is left out before the sort (the pass would test it with nothing).
+        struct Box {
+            double minX = std::numeric_limits<double>::infinity(), minY = minX;
+            double maxX = -minX, maxY = -minX;
+            bool meets(const GBSegment& s) const
+            {
+                return s.maxX() >= minX && s.minX() <= maxX && s.maxY() >= minY && s.minY() <= maxY;
+            }
+        };
+        const auto boxOf = [&](const GBArea& area) {
+            Box box;
+            for (const auto& v : area.m_vectors) {
+                if (paired.contains(v.get()))
+                    continue;
+                for (const auto& s : v->curves()) {
+                    box.minX = std::min(box.minX, s->minX());
+                    box.minY = std::min(box.minY, s->minY());
+                    box.maxX = std::max(box.maxX, s->maxX());
+                    box.maxY = std::max(box.maxY, s->maxY());
+                }
+            }
+            return box;
+        };
+        const auto sortedUnpaired = [&](const GBArea& area, const Box& other) {
             SegmentArray all;
             for (const auto& v : area.m_vectors) {
-                if (!paired.contains(v.get()))
-                    all.insert(all.end(), v->curves().begin(), v->curves().end());
+                if (paired.contains(v.get()))
+                    continue;
+                for (const auto& s : v->curves()) {
+                    if (other.meets(*s))
+                        all.push_back(s);
+                }
             }
             sortByTop(all);
             return all;
         };
-        const SegmentArray sa = sortedUnpaired(*this);
-        const SegmentArray sb = sortedUnpaired(b);
+        const Box boxA = boxOf(*this), boxB = boxOf(b);
+        const SegmentArray sa = sortedUnpaired(*this, boxB);
+        const SegmentArray sb = sortedUnpaired(b, boxA);
         newCheckCrossCurveArray(sa, &sb);
     }
     for (const auto& v : m_vectors) {
