@@ -351,8 +351,8 @@ void GBArea::curveOfSegment(const GBSegment& s, GBVector& vector, bool curve) co
 
 void GBArea::endOfSegment(GBSegment& s, GBVector& vector, bool curve) const
 {
-    const auto own = s.vectorChecked();
-    own->addIndex(own->indexOfSegment(s));
+    GBVector& own = s.vectorRef();
+    own.addIndex(own.indexOfSegment(s));
     if (s.edgeCount() > 0)
         s.removeEdge(*s.firstEdge());
     curveOfSegment(s, vector, curve);
@@ -366,8 +366,8 @@ void GBArea::adjustmentCurCv(GBSegment& s)
         const auto partner = e->partnerChecked();
         partner->mySegChecked()->removeEdge(*partner);
     }
-    const auto own = s.vectorChecked();
-    own->addIndex(own->indexOfSegment(s));
+    GBVector& own = s.vectorRef();
+    own.addIndex(own.indexOfSegment(s));
 }
 
 void GBArea::moveOfSegment(GBSegment& s, GBSegment* before, GBVector*)

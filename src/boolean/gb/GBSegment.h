@@ -73,7 +73,17 @@ public:
     KRVRect bounds() const { return m_bounds; }
     void setBounds(KRVRect bounds) { m_bounds = bounds; }
     std::shared_ptr<GBVector> myVector() const { return m_myVector.lock(); }
-    void setMyVector(const std::weak_ptr<GBVector>& vector) { m_myVector = vector; }
+    void setMyVector(const std::weak_ptr<GBVector>& vector)
+    {
+        m_myVector = vector;
+        m_vectorRaw = vector.lock().get();
+    }
+    // The same, given the contour itself as well (which a contour adding a segment has).
+    void setMyVector(const std::weak_ptr<GBVector>& vector, GBVector* raw)
+    {
+        m_myVector = vector;
+        m_vectorRaw = raw;
+    }
     bool alive() const { return m_alive; }
     void setAlive(bool alive) { m_alive = alive; }
     unsigned long myIndex() const { return m_myIndex; }
@@ -85,6 +95,9 @@ public:
 
     // The contour and its area; KRVBooleanFailure when gone.
     std::shared_ptr<GBVector> vectorChecked() const;
+    // The contour without taking a share of it (the walk asks for it at every step);
+    // KRVBooleanFailure when gone.
+    GBVector& vectorRef() const;
     std::shared_ptr<GBArea> areaChecked() const;
     // The area's scale factor, which scales the point tolerances.
     double scale() const;
@@ -225,6 +238,7 @@ private:
     EdgeArray m_edges;
     KRVRect m_bounds{};
     std::weak_ptr<GBVector> m_myVector;
+    GBVector* m_vectorRaw = nullptr;
     bool m_alive = true;
     unsigned long m_myIndex = 0;
     mutable unsigned long m_slotHint = 0;

@@ -25,7 +25,7 @@ std::shared_ptr<GBSegment> GBSegment::makePiece(std::span<const KRVPoint> points
     const auto vector = myVector();
     const auto area = vector ? vector->myArea() : nullptr;
     piece->makeBoundsWithMargin((area ? area->scaleFactor() : 0) * gbPieceMarginPerScale);
-    piece->setMyVector(m_myVector);
+    piece->setMyVector(m_myVector, m_vectorRaw);
     if (edge) {
         piece->addEdge(edge);
         edge->setMySeg(piece);

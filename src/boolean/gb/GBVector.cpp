@@ -36,7 +36,7 @@ KRVPoint gbPointOf(QPointF p)
 
 void GBVector::appendSegment(const std::shared_ptr<GBSegment>& s)
 {
-    s->setMyVector(weak_from_this());
+    s->setMyVector(weak_from_this(), this);
     s->setSlotHint(m_curves.size());
     m_curves.push_back(s);
 }
