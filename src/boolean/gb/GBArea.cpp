@@ -209,28 +209,44 @@ public:
         }
         m_maxX = maxX;
         m_maxY = maxY;
-        m_side = std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(double(n))));
-        m_cellX = (maxX - m_minX) / double(m_side);
-        m_cellY = (maxY - m_minY) / double(m_side);
+        // The boxes are copied out of the segments once.
+        m_boxes.reserve(n);
+        double sizes = 0;
+        for (const auto& s : segments) {
+            m_boxes.push_back({s->minX(), s->maxX(), s->minY(), s->maxY()});
+            sizes += std::max(s->maxX() - s->minX(), s->maxY() - s->minY());
+        }
+        // Cells about twice the size of a segment's box, so that a cell holds a few segments
+        // however the outline lies in its box (along a ring, a grid of n cells would put
+        // the square root of n in each), but never more cells than four per segment.
+        const double width = maxX - m_minX, height = maxY - m_minY;
+        double cell = 2 * sizes / double(n);
+        const double fewest = std::sqrt(width * height / (4 * double(n)));
+        if (!(cell > fewest))
+            cell = fewest;
+        const auto count = [&](double extent) {
+            const double k = std::ceil(extent / cell);
+            return k >= 1 && k < 1e6 ? static_cast<std::size_t>(k) : std::size_t(1);
+        };
+        m_columns = count(width);
+        m_rows = count(height);
+        m_cellX = width / double(m_columns);
+        m_cellY = height / double(m_rows);
         if (!(m_cellX > 0 && m_cellY > 0 && std::isfinite(m_cellX) && std::isfinite(m_cellY))) {
-            m_side = 1;
+            m_columns = m_rows = 1;
             m_cellX = m_cellY = 1;
         }
         m_perCellX = 1 / m_cellX;
         m_perCellY = 1 / m_cellY;
-        // The cells' lists lie one after the other in one array (counted, then filled), and
-        // the boxes are copied out of the segments once.
-        m_boxes.reserve(n);
-        for (const auto& s : segments)
-            m_boxes.push_back({s->minX(), s->maxX(), s->minY(), s->maxY()});
-        m_start.assign(m_side * m_side + 1, 0);
+        // The cells' lists lie one after the other in one array (counted, then filled).
+        m_start.assign(m_columns * m_rows + 1, 0);
         std::vector<Span> spans;
         spans.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
             const Span c = spans.emplace_back(cellsOf(m_boxes[i]));
             for (std::size_t y = c.y0; y <= c.y1; ++y)
                 for (std::size_t x = c.x0; x <= c.x1; ++x)
-                    ++m_start[y * m_side + x + 1];
+                    ++m_start[y * m_columns + x + 1];
         }
         for (std::size_t k = 1; k < m_start.size(); ++k)
             m_start[k] += m_start[k - 1];
@@ -240,7 +256,7 @@ public:
             const Span& c = spans[i];
             for (std::size_t y = c.y0; y <= c.y1; ++y)
                 for (std::size_t x = c.x0; x <= c.x1; ++x)
-                    m_filed[next[y * m_side + x]++] = i;
+                    m_filed[next[y * m_columns + x]++] = i;
         }
         m_seen.assign(n, 0);
     }
@@ -258,7 +274,7 @@ public:
         const Span c = cellsOf(box);
         for (std::size_t y = c.y0; y <= c.y1; ++y) {
             for (std::size_t x = c.x0; x <= c.x1; ++x) {
-                const std::size_t cell = y * m_side + x;
+                const std::size_t cell = y * m_columns + x;
                 for (std::size_t k = m_start[cell]; k < m_start[cell + 1]; ++k) {
                     const std::size_t i = m_filed[k];
                     if (m_seen[i] == m_mark)
@@ -284,25 +300,26 @@ private:
     };
     // Filing and looking up use the same rule, which only has to grow with v: boxes that
     // overlap then share a cell.
-    std::size_t cell(double v, double origin, double perCell) const
+    static std::size_t cell(double v, double origin, double perCell, std::size_t cells)
     {
         const double k = (v - origin) * perCell;
         if (!(k > 0))
             return 0;
-        if (!(k < double(m_side - 1)))
-            return m_side - 1;
+        if (!(k < double(cells - 1)))
+            return cells - 1;
         return static_cast<std::size_t>(k);
     }
     Span cellsOf(const Box& s) const
     {
-        return {cell(s.minX, m_minX, m_perCellX), cell(s.maxX, m_minX, m_perCellX),
-                cell(s.minY, m_minY, m_perCellY), cell(s.maxY, m_minY, m_perCellY)};
+        return {cell(s.minX, m_minX, m_perCellX, m_columns),
+                cell(s.maxX, m_minX, m_perCellX, m_columns),
+                cell(s.minY, m_minY, m_perCellY, m_rows), cell(s.maxY, m_minY, m_perCellY, m_rows)};
     }
 
     const GBArea::SegmentArray& m_segments;
     double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0, m_cellX = 1, m_cellY = 1;
     double m_perCellX = 1, m_perCellY = 1;
-    std::size_t m_side = 1;
+    std::size_t m_columns = 1, m_rows = 1;
     std::vector<Box> m_boxes;
     // The segments of cell k are m_filed[m_start[k]] … m_filed[m_start[k + 1] - 1].
     std::vector<std::size_t> m_start;
