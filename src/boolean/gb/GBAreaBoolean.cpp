@@ -136,11 +136,46 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
     // where they lie on either side. Valid operands cross such a ring with no other of
     // their contours, so it takes no part in the crossing pass either.
     const float tolerance = static_cast<float>(m_scaleFactor * GBPointTolerancePerScale);
+    // The box of every contour, read in one pass: two contours whose boxes differ are not the
+    // same ring, and a segment that lies wholly outside the box of the other operand's
+    // segments meets none of them (it is left out of the crossing pass before the sort).
+    struct Box {
+        double minX = std::numeric_limits<double>::infinity(), minY = minX;
+        double maxX = -minX, maxY = -minX;
+        void add(const Box& o)
+        {
+            minX = std::min(minX, o.minX);
+            minY = std::min(minY, o.minY);
+            maxX = std::max(maxX, o.maxX);
+            maxY = std::max(maxY, o.maxY);
+        }
+        bool meets(const GBSegment& s) const
+        {
+            return s.maxX() >= minX && s.minX() <= maxX && s.maxY() >= minY && s.minY() <= maxY;
+        }
+        bool near(const Box& o, double d) const
+        {
+            return std::abs(minX - o.minX) <= d && std::abs(minY - o.minY) <= d &&
+                   std::abs(maxX - o.maxX) <= d && std::abs(maxY - o.maxY) <= d;
+        }
+    };
+    const auto boxesOf = [](const GBArea& area) {
+        std::vector<Box> boxes;
+        for (const auto& v : area.m_vectors) {
+            Box& box = boxes.emplace_back();
+            for (const auto& s : v->curves())
+                box.add({s->minX(), s->minY(), s->maxX(), s->maxY()});
+        }
+        return boxes;
+    };
+    const std::vector<Box> boxesA = boxesOf(*this), boxesB = boxesOf(b);
     std::unordered_set<const GBVector*> paired;
     std::unordered_set<const GBVector*> keptOnce;
-    for (const auto& v : m_vectors) {
-        for (const auto& w : b.m_vectors) {
-            if (paired.contains(w.get()))
+    for (std::size_t i = 0; i < m_vectors.size(); ++i) {
+        const auto& v = m_vectors[i];
+        for (std::size_t j = 0; j < b.m_vectors.size(); ++j) {
+            const auto& w = b.m_vectors[j];
+            if (paired.contains(w.get()) || !boxesA[i].near(boxesB[j], 2.0 * tolerance))
                 continue;
             const GBCoincidence c = gbCoincidence(*v, *w, tolerance);
             if (c == GBCoincidence::None)
@@ -155,27 +190,11 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
     {
         // The sorted lists hold the unsplit segments; they go before the splitting so that
         // a crossing left on no piece points at nothing.
-        // A segment that lies wholly outside the box of the other operand's segments meets
-        // none of them: it is left out before the sort (the pass would test it with nothing).
-        struct Box {
-            double minX = std::numeric_limits<double>::infinity(), minY = minX;
-            double maxX = -minX, maxY = -minX;
-            bool meets(const GBSegment& s) const
-            {
-                return s.maxX() >= minX && s.minX() <= maxX && s.maxY() >= minY && s.minY() <= maxY;
-            }
-        };
-        const auto boxOf = [&](const GBArea& area) {
+        const auto boxOf = [&](const GBArea& area, const std::vector<Box>& boxes) {
             Box box;
-            for (const auto& v : area.m_vectors) {
-                if (paired.contains(v.get()))
-                    continue;
-                for (const auto& s : v->curves()) {
-                    box.minX = std::min(box.minX, s->minX());
-                    box.minY = std::min(box.minY, s->minY());
-                    box.maxX = std::max(box.maxX, s->maxX());
-                    box.maxY = std::max(box.maxY, s->maxY());
-                }
+            for (std::size_t i = 0; i < area.m_vectors.size(); ++i) {
+                if (!paired.contains(area.m_vectors[i].get()))
+                    box.add(boxes[i]);
             }
             return box;
         };
@@ -192,7 +211,7 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
             sortByTop(all);
             return all;
         };
-        const Box boxA = boxOf(*this), boxB = boxOf(b);
+        const Box boxA = boxOf(*this, boxesA), boxB = boxOf(b, boxesB);
         const SegmentArray sa = sortedUnpaired(*this, boxB);
         const SegmentArray sb = sortedUnpaired(b, boxA);
         newCheckCrossCurveArray(sa, &sb);
