@@ -24,6 +24,12 @@ std::vector<PolygonPair> keptPairs()
         {"rectangle below one it shares its top edge with",
          {{{5, 1}, {5, 3}, {6, 3}, {6, 1}}},
          {{{5, 3}, {5, 4}, {6, 4}, {6, 3}}}},
+        {"rectangle crossing a long edge a twentieth of a unit from its corner",
+         {{{0, 0}, {0, 40}, {40, 40}, {40, 0}}},
+         {{{39.95, 30}, {39.95, 45}, {45, 45}, {45, 30}}}},
+        {"spike whose tip dips across an edge, its crossings closer than the tolerance",
+         {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+         {{{5, 9.99}, {4.9566, 10.5}, {5, 11}, {5.0434, 10.5}}}},
     };
 }
 
@@ -57,9 +63,7 @@ TEST(ConvexPairsOnBO, AgreeWithTheClippingLibrary)
     expectNoFaults(comparePolygons(Engine::BO, convexPairs()));
 }
 
-// Known wrong, kept out of the run until the engine is mended: a self-crossing ring, and union and
-// intersection of seed 6 off by whole pieces.
-TEST(ConcavePairsOnGB, DISABLED_AgreeWithTheClippingLibrary)
+TEST(ConcavePairsOnGB, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::GB, concavePairs()));
 }
@@ -81,9 +85,7 @@ TEST(BenchmarkWavyPairsOnBO, AgreeWithTheClippingLibrary)
     expectNoFaults(comparePolygons(Engine::BO, benchmarkWavyPairs()));
 }
 
-// Known wrong, kept out of the run until the engine is mended: the difference of seed 1 keeps a
-// piece it should cut away.
-TEST(HoledPairsOnGB, DISABLED_AgreeWithTheClippingLibrary)
+TEST(HoledPairsOnGB, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::GB, holedPairs()));
 }

@@ -161,10 +161,30 @@ GBArea::SegmentArray GBArea::sortedCurves() const
     SegmentArray all;
     for (const auto& vector : m_vectors)
         all.insert(all.end(), vector->curves().begin(), vector->curves().end());
-    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
-        return KRVCompareGBSegmentsByTop(*a, *b);
-    });
+    sortByTop(all);
     return all;
+}
+
+void GBArea::sortByTop(SegmentArray& segments)
+{
+    // The keys are copied out once, so that the sort moves no shared pointers and reads no
+    // segments.
+    struct Key {
+        double top, right;
+        std::size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(segments.size());
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        keys.push_back({segments[i]->maxY(), segments[i]->maxX(), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.top != b.top ? a.top > b.top : a.right > b.right;
+    });
+    SegmentArray sorted;
+    sorted.reserve(segments.size());
+    for (const Key& k : keys)
+        sorted.push_back(std::move(segments[k.index]));
+    segments = std::move(sorted);
 }
 
 namespace {
@@ -187,19 +207,56 @@ public:
             maxX = std::max(maxX, s->maxX());
             maxY = std::max(maxY, s->maxY());
         }
-        m_side = std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(double(n))));
-        m_cellX = (maxX - m_minX) / double(m_side);
-        m_cellY = (maxY - m_minY) / double(m_side);
+        m_maxX = maxX;
+        m_maxY = maxY;
+        // The boxes are copied out of the segments once.
+        m_boxes.reserve(n);
+        double sizes = 0;
+        for (const auto& s : segments) {
+            m_boxes.push_back({s->minX(), s->maxX(), s->minY(), s->maxY()});
+            sizes += std::max(s->maxX() - s->minX(), s->maxY() - s->minY());
+        }
+        // Cells about twice the size of a segment's box, so that a cell holds a few segments
+        // however the outline lies in its box (along a ring, a grid of n cells would put
+        // the square root of n in each), but never more cells than four per segment.
+        const double width = maxX - m_minX, height = maxY - m_minY;
+        double cell = 2 * sizes / double(n);
+        const double fewest = std::sqrt(width * height / (4 * double(n)));
+        if (!(cell > fewest))
+            cell = fewest;
+        const auto count = [&](double extent) {
+            const double k = std::ceil(extent / cell);
+            return k >= 1 && k < 1e6 ? static_cast<std::size_t>(k) : std::size_t(1);
+        };
+        m_columns = count(width);
+        m_rows = count(height);
+        m_cellX = width / double(m_columns);
+        m_cellY = height / double(m_rows);
         if (!(m_cellX > 0 && m_cellY > 0 && std::isfinite(m_cellX) && std::isfinite(m_cellY))) {
-            m_side = 1;
+            m_columns = m_rows = 1;
             m_cellX = m_cellY = 1;
         }
-        m_cells.resize(m_side * m_side);
+        m_perCellX = 1 / m_cellX;
+        m_perCellY = 1 / m_cellY;
+        // The cells' lists lie one after the other in one array (counted, then filled).
+        m_start.assign(m_columns * m_rows + 1, 0);
+        std::vector<Span> spans;
+        spans.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
-            const Span c = cellsOf(*segments[i]);
+            const Span c = spans.emplace_back(cellsOf(m_boxes[i]));
             for (std::size_t y = c.y0; y <= c.y1; ++y)
                 for (std::size_t x = c.x0; x <= c.x1; ++x)
-                    m_cells[y * m_side + x].push_back(i);
+                    ++m_start[y * m_columns + x + 1];
+        }
+        for (std::size_t k = 1; k < m_start.size(); ++k)
+            m_start[k] += m_start[k - 1];
+        m_filed.resize(m_start.back());
+        std::vector<std::size_t> next(m_start.begin(), m_start.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Span& c = spans[i];
+            for (std::size_t y = c.y0; y <= c.y1; ++y)
+                for (std::size_t x = c.x0; x <= c.x1; ++x)
+                    m_filed[next[y * m_columns + x]++] = i;
         }
         m_seen.assign(n, 0);
     }
@@ -210,17 +267,22 @@ public:
         m_found.clear();
         if (m_segments.empty())
             return m_found;
+        const Box box{a.minX(), a.maxX(), a.minY(), a.maxY()};
+        if (box.maxX < m_minX || box.maxY < m_minY || box.minX > m_maxX || box.minY > m_maxY)
+            return m_found;
         ++m_mark;
-        const Span c = cellsOf(a);
+        const Span c = cellsOf(box);
         for (std::size_t y = c.y0; y <= c.y1; ++y) {
             for (std::size_t x = c.x0; x <= c.x1; ++x) {
-                for (std::size_t i : m_cells[y * m_side + x]) {
+                const std::size_t cell = y * m_columns + x;
+                for (std::size_t k = m_start[cell]; k < m_start[cell + 1]; ++k) {
+                    const std::size_t i = m_filed[k];
                     if (m_seen[i] == m_mark)
                         continue;
                     m_seen[i] = m_mark;
-                    const GBSegment& b = *m_segments[i];
-                    if (b.maxY() >= a.minY() && b.minY() < a.maxY() && b.maxX() > a.minX() &&
-                        a.maxX() > b.minX())
+                    const Box& b = m_boxes[i];
+                    if (b.maxY >= box.minY && b.minY < box.maxY && b.maxX > box.minX &&
+                        box.maxX > b.minX)
                         m_found.push_back(i);
                 }
             }
@@ -233,23 +295,35 @@ private:
     struct Span {
         std::size_t x0, x1, y0, y1;
     };
-    std::size_t cell(double v, double origin, double size) const
+    struct Box {
+        double minX, maxX, minY, maxY;
+    };
+    // Filing and looking up use the same rule, which only has to grow with v: boxes that
+    // overlap then share a cell.
+    static std::size_t cell(double v, double origin, double perCell, std::size_t cells)
     {
-        const double k = std::floor((v - origin) / size);
+        const double k = (v - origin) * perCell;
         if (!(k > 0))
             return 0;
-        return std::min(m_side - 1, static_cast<std::size_t>(std::min(k, double(m_side))));
+        if (!(k < double(cells - 1)))
+            return cells - 1;
+        return static_cast<std::size_t>(k);
     }
-    Span cellsOf(const GBSegment& s) const
+    Span cellsOf(const Box& s) const
     {
-        return {cell(s.minX(), m_minX, m_cellX), cell(s.maxX(), m_minX, m_cellX),
-                cell(s.minY(), m_minY, m_cellY), cell(s.maxY(), m_minY, m_cellY)};
+        return {cell(s.minX, m_minX, m_perCellX, m_columns),
+                cell(s.maxX, m_minX, m_perCellX, m_columns),
+                cell(s.minY, m_minY, m_perCellY, m_rows), cell(s.maxY, m_minY, m_perCellY, m_rows)};
     }
 
     const GBArea::SegmentArray& m_segments;
-    double m_minX = 0, m_minY = 0, m_cellX = 1, m_cellY = 1;
-    std::size_t m_side = 1;
-    std::vector<std::vector<std::size_t>> m_cells;
+    double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0, m_cellX = 1, m_cellY = 1;
+    double m_perCellX = 1, m_perCellY = 1;
+    std::size_t m_columns = 1, m_rows = 1;
+    std::vector<Box> m_boxes;
+    // The segments of cell k are m_filed[m_start[k]] … m_filed[m_start[k + 1] - 1].
+    std::vector<std::size_t> m_start;
+    std::vector<std::size_t> m_filed;
     std::vector<unsigned> m_seen;
     unsigned m_mark = 0;
     std::vector<std::size_t> m_found;

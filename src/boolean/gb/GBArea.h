@@ -70,6 +70,8 @@ public:
 
     // Every segment of every contour, larger top first.
     SegmentArray sortedCurves() const;
+    // Sorts in that order (by KRVCompareGBSegmentsByTop), keeping the order of equals.
+    static void sortByTop(SegmentArray& segments);
     // The crossing pass: every pair of segments of the two sorted arrays whose boxes overlap
     // is tested, and both contours of a pair that records something are marked as crossed.
     // The scan for one segment of a stops at the first of b that lies wholly below it.
@@ -143,4 +145,5 @@ private:
     bool m_spent = false;
     // The contours the last walk took pieces from.
     mutable std::unordered_set<const GBVector*> m_tracedContours;
+    mutable const GBVector* m_lastTraced = nullptr;
 };

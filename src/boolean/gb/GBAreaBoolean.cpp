@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 
 namespace {
@@ -135,11 +136,46 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
     // where they lie on either side. Valid operands cross such a ring with no other of
     // their contours, so it takes no part in the crossing pass either.
     const float tolerance = static_cast<float>(m_scaleFactor * GBPointTolerancePerScale);
+    // The box of every contour, read in one pass: two contours whose boxes differ are not the
+    // same ring, and a segment that lies wholly outside the box of the other operand's
+    // segments meets none of them (it is left out of the crossing pass before the sort).
+    struct Box {
+        double minX = std::numeric_limits<double>::infinity(), minY = minX;
+        double maxX = -minX, maxY = -minX;
+        void add(const Box& o)
+        {
+            minX = std::min(minX, o.minX);
+            minY = std::min(minY, o.minY);
+            maxX = std::max(maxX, o.maxX);
+            maxY = std::max(maxY, o.maxY);
+        }
+        bool meets(const GBSegment& s) const
+        {
+            return s.maxX() >= minX && s.minX() <= maxX && s.maxY() >= minY && s.minY() <= maxY;
+        }
+        bool near(const Box& o, double d) const
+        {
+            return std::abs(minX - o.minX) <= d && std::abs(minY - o.minY) <= d &&
+                   std::abs(maxX - o.maxX) <= d && std::abs(maxY - o.maxY) <= d;
+        }
+    };
+    const auto boxesOf = [](const GBArea& area) {
+        std::vector<Box> boxes;
+        for (const auto& v : area.m_vectors) {
+            Box& box = boxes.emplace_back();
+            for (const auto& s : v->curves())
+                box.add({s->minX(), s->minY(), s->maxX(), s->maxY()});
+        }
+        return boxes;
+    };
+    const std::vector<Box> boxesA = boxesOf(*this), boxesB = boxesOf(b);
     std::unordered_set<const GBVector*> paired;
     std::unordered_set<const GBVector*> keptOnce;
-    for (const auto& v : m_vectors) {
-        for (const auto& w : b.m_vectors) {
-            if (paired.contains(w.get()))
+    for (std::size_t i = 0; i < m_vectors.size(); ++i) {
+        const auto& v = m_vectors[i];
+        for (std::size_t j = 0; j < b.m_vectors.size(); ++j) {
+            const auto& w = b.m_vectors[j];
+            if (paired.contains(w.get()) || !boxesA[i].near(boxesB[j], 2.0 * tolerance))
                 continue;
             const GBCoincidence c = gbCoincidence(*v, *w, tolerance);
             if (c == GBCoincidence::None)
@@ -154,19 +190,30 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
     {
         // The sorted lists hold the unsplit segments; they go before the splitting so that
         // a crossing left on no piece points at nothing.
-        const auto sortedUnpaired = [&](const GBArea& area) {
+        const auto boxOf = [&](const GBArea& area, const std::vector<Box>& boxes) {
+            Box box;
+            for (std::size_t i = 0; i < area.m_vectors.size(); ++i) {
+                if (!paired.contains(area.m_vectors[i].get()))
+                    box.add(boxes[i]);
+            }
+            return box;
+        };
+        const auto sortedUnpaired = [&](const GBArea& area, const Box& other) {
             SegmentArray all;
             for (const auto& v : area.m_vectors) {
-                if (!paired.contains(v.get()))
-                    all.insert(all.end(), v->curves().begin(), v->curves().end());
+                if (paired.contains(v.get()))
+                    continue;
+                for (const auto& s : v->curves()) {
+                    if (other.meets(*s))
+                        all.push_back(s);
+                }
             }
-            std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) {
-                return KRVCompareGBSegmentsByTop(*x, *y);
-            });
+            sortByTop(all);
             return all;
         };
-        const SegmentArray sa = sortedUnpaired(*this);
-        const SegmentArray sb = sortedUnpaired(b);
+        const Box boxA = boxOf(*this, boxesA), boxB = boxOf(b, boxesB);
+        const SegmentArray sa = sortedUnpaired(*this, boxB);
+        const SegmentArray sb = sortedUnpaired(b, boxA);
         newCheckCrossCurveArray(sa, &sb);
     }
     for (const auto& v : m_vectors) {
@@ -313,13 +360,18 @@ void GBArea::curveOfSegment(const GBSegment& s, GBVector& vector, bool curve) co
     }
     piece->makeBoundsWithMargin(m_scaleFactor * gbResultMarginPerScale);
     vector.appendSegment(piece);
-    m_tracedContours.insert(s.myVector().get());
+    // A walk takes long runs from one contour: the set is asked only when the contour changes.
+    const GBVector* from = s.myVector().get();
+    if (from != m_lastTraced) {
+        m_tracedContours.insert(from);
+        m_lastTraced = from;
+    }
 }
 
 void GBArea::endOfSegment(GBSegment& s, GBVector& vector, bool curve) const
 {
-    const auto own = s.vectorChecked();
-    own->addIndex(own->indexOfSegment(s));
+    GBVector& own = s.vectorRef();
+    own.addIndex(own.indexOfSegment(s));
     if (s.edgeCount() > 0)
         s.removeEdge(*s.firstEdge());
     curveOfSegment(s, vector, curve);
@@ -333,8 +385,8 @@ void GBArea::adjustmentCurCv(GBSegment& s)
         const auto partner = e->partnerChecked();
         partner->mySegChecked()->removeEdge(*partner);
     }
-    const auto own = s.vectorChecked();
-    own->addIndex(own->indexOfSegment(s));
+    GBVector& own = s.vectorRef();
+    own.addIndex(own.indexOfSegment(s));
 }
 
 void GBArea::moveOfSegment(GBSegment& s, GBSegment* before, GBVector*)
@@ -354,6 +406,7 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
         4 * (gbSegmentCount(area) + (other ? gbSegmentCount(*other) : 0)) + 16;
     const VectorArray contours = area.m_vectors;
     area.m_tracedContours.clear();
+    area.m_lastTraced = nullptr;
     const auto self = area.shared_from_this();
     for (const auto& v : contours) {
         // Segments only die during the walk, so the search for the first live one goes on

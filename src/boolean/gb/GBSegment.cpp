@@ -1,4 +1,5 @@
 #include "boolean/gb/GBSegment.h"
+#include "boolean/gb/GBSegmentPool.h"
 
 #include "boolean/KRVBooleanFailure.h"
 #include "boolean/gb/GBArea.h"
@@ -28,7 +29,7 @@ GBSegment::GBSegment(std::span<const KRVPoint> points, long lineType,
 std::shared_ptr<GBSegment> GBSegment::make(std::span<const KRVPoint> points, long lineType,
                                            const pf::AffineTransform* transform)
 {
-    return std::make_shared<GBSegment>(points, lineType, transform);
+    return std::allocate_shared<GBSegment>(GBSegmentPool<GBSegment>(), points, lineType, transform);
 }
 
 std::shared_ptr<GBSegment> GBSegment::copy() const
@@ -37,6 +38,7 @@ std::shared_ptr<GBSegment> GBSegment::copy() const
     s->m_p = m_p;
     s->m_bounds = m_bounds;
     s->m_myVector = m_myVector;
+    s->m_vectorRaw = m_vectorRaw;
     s->m_myIndex = m_myIndex;
     s->m_alive = m_alive;
     return s;
@@ -60,9 +62,16 @@ std::shared_ptr<GBVector> GBSegment::vectorChecked() const
     return vector;
 }
 
+GBVector& GBSegment::vectorRef() const
+{
+    if (!m_vectorRaw || m_myVector.expired())
+        throw KRVBooleanFailure("a segment has lost its contour");
+    return *m_vectorRaw;
+}
+
 std::shared_ptr<GBArea> GBSegment::areaChecked() const
 {
-    auto area = vectorChecked()->myArea();
+    auto area = vectorRef().myArea();
     if (!area)
         throw KRVBooleanFailure("a contour has lost its area");
     return area;
@@ -140,7 +149,7 @@ void GBSegment::makeBoundsWithMargin(double m)
 
 std::shared_ptr<GBSegment> GBSegment::neighbourSegment(const GBSegment& s, bool forward) const
 {
-    const auto vector = vectorChecked();
+    const GBVector* vector = &vectorRef();
     const unsigned long i = vector->indexOfSegment(s);
     if (i == KRVNotFound)
         throw KRVBooleanFailure("a segment is no longer in its contour");
@@ -161,7 +170,7 @@ std::shared_ptr<GBSegment> GBSegment::beforeSegment(const GBSegment& s) const
 std::shared_ptr<GBSegment> GBSegment::liveNeighbour(bool forward) const
 {
     // One lap at most: a contour without a live segment would otherwise be walked for ever.
-    const auto vector = vectorChecked();
+    const GBVector* vector = &vectorRef();
     unsigned long i = vector->indexOfSegment(*this);
     if (i == KRVNotFound)
         throw KRVBooleanFailure("a segment is no longer in its contour");
@@ -277,11 +286,11 @@ double GBSegment::newCurve(std::span<const KRVPoint, 4> curve, KRVPoint p)
 }
 
 bool GBSegment::recordPair(GBSegment& other, double myPara, double otherPara, KRVPoint cross,
-                           unsigned long long refCount)
+                           unsigned long long refCount, bool seenBefore)
 {
     const bool approximate =
         gbPlacedApart(*this, myPara, cross) || gbPlacedApart(other, otherPara, cross);
-    if (hasCrossingNear(other, cross, approximate))
+    if (seenBefore && hasCrossingNear(other, cross, approximate))
         return false;
     auto mine = std::make_shared<GBEdge>(cross, shared_from_this());
     auto theirs = std::make_shared<GBEdge>(cross, other.shared_from_this());

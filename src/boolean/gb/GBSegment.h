@@ -29,6 +29,9 @@ class GBSegment : public std::enable_shared_from_this<GBSegment> {
 public:
     // A crossing of the cut line of a cut-off: its record on this segment, and whether the
     // contour runs up across the line there (from below to above) or down.
+    // The tenths of a cubic for the cubic–cubic search (held by the cubic once sampled).
+    struct SampleCache;
+
     struct CutCrossing {
         std::shared_ptr<GBEdge> edge;
         bool upward;
@@ -44,6 +47,7 @@ public:
               const pf::AffineTransform* transform = nullptr);
     static std::shared_ptr<GBSegment> make(std::span<const KRVPoint> points, long lineType,
                                            const pf::AffineTransform* transform = nullptr);
+    ~GBSegment();
     // The same points, type, bounds, contour, index and life; no edges.
     std::shared_ptr<GBSegment> copy() const;
 
@@ -69,7 +73,17 @@ public:
     KRVRect bounds() const { return m_bounds; }
     void setBounds(KRVRect bounds) { m_bounds = bounds; }
     std::shared_ptr<GBVector> myVector() const { return m_myVector.lock(); }
-    void setMyVector(const std::weak_ptr<GBVector>& vector) { m_myVector = vector; }
+    void setMyVector(const std::weak_ptr<GBVector>& vector)
+    {
+        m_myVector = vector;
+        m_vectorRaw = vector.lock().get();
+    }
+    // The same, given the contour itself as well (which a contour adding a segment has).
+    void setMyVector(const std::weak_ptr<GBVector>& vector, GBVector* raw)
+    {
+        m_myVector = vector;
+        m_vectorRaw = raw;
+    }
     bool alive() const { return m_alive; }
     void setAlive(bool alive) { m_alive = alive; }
     unsigned long myIndex() const { return m_myIndex; }
@@ -81,6 +95,9 @@ public:
 
     // The contour and its area; KRVBooleanFailure when gone.
     std::shared_ptr<GBVector> vectorChecked() const;
+    // The contour without taking a share of it (the walk asks for it at every step);
+    // KRVBooleanFailure when gone.
+    GBVector& vectorRef() const;
     std::shared_ptr<GBArea> areaChecked() const;
     // The area's scale factor, which scales the point tolerances.
     double scale() const;
@@ -156,6 +173,11 @@ public:
     // to the segment that ends there; where the contour runs along the line, to the vertex
     // where it leaves it. A contour that only touches the line crosses nothing there.
     std::vector<CutCrossing> newCheckCrossWithArea(const GBArea& cut);
+    // The four chord pairs of the i-th tenth of cubic a (its three points) and the j-th of
+    // cubic b: every pair that crosses starts a refinement of a crossing of a and b.
+    static bool crossSampleChords(GBSegment& a, const std::array<KRVPoint, 3>& mine,
+                                  unsigned long i, GBSegment& b,
+                                  const std::array<KRVPoint, 3>& theirs, unsigned long j);
     // Refines a crossing of the cubics a and b from para (on a, on b) and records it.
     static bool newCalcCross(GBSegment& a, GBSegment& b, std::span<double, 2> para);
 
@@ -165,6 +187,8 @@ public:
     // Whether p lies on this segment (a line: on the infinite line, seen from its nearer
     // end), with its parameter in t.
     bool isPoint(double& t, KRVPoint p) const;
+    // Whether p lies on this segment within its box, with its parameter in t.
+    bool holdsPoint(double& t, KRVPoint p) const;
     // This segment's end lies on s at x: crossing or touch, recorded by the operation's rule.
     bool newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x);
     // Whether two cubics that meet at an end run along each other.
@@ -189,15 +213,18 @@ public:
                            const GBSegment& otherIn, const GBSegment& otherOut);
 
 private:
+    // The tenths of this cubic for the cubic–cubic search, sorted as a sample contour.
+    const SampleCache& samples(double margin) const;
     // A piece of this segment's type and contour, holding the edge when one is given.
     std::shared_ptr<GBSegment> makePiece(std::span<const KRVPoint> points,
                                          const std::shared_ptr<GBEdge>& edge) const;
     std::shared_ptr<GBSegment> neighbourSegment(const GBSegment& s, bool forward) const;
     std::shared_ptr<GBSegment> liveNeighbour(bool forward) const;
     // Adds a new partner pair at (myPara, otherPara) with the crossing point, unless the
-    // crossing is already recorded there (false then).
+    // crossing is already recorded there (false then). A crossing that cannot have been
+    // found before (seenBefore false) is recorded however near another it lies.
     bool recordPair(GBSegment& other, double myPara, double otherPara, KRVPoint cross,
-                    unsigned long long refCount = 1);
+                    unsigned long long refCount = 1, bool seenBefore = true);
     // Whether this segment or a neighbour holds an edge at p whose partner lies on other or
     // a neighbour of other: within the point tolerance, or within the wide tolerance of an
     // end point on a cubic when either crossing is approximate (placed apart from its
@@ -211,13 +238,17 @@ private:
     EdgeArray m_edges;
     KRVRect m_bounds{};
     std::weak_ptr<GBVector> m_myVector;
+    GBVector* m_vectorRaw = nullptr;
     bool m_alive = true;
     unsigned long m_myIndex = 0;
     mutable unsigned long m_slotHint = 0;
+    mutable std::unique_ptr<SampleCache> m_sampleCache;
 };
 
 // Two points of an area are equal within this many times its scale factor, in x and in y.
 inline constexpr double GBPointTolerancePerScale = 0.002;
+// The boxes of the segments of a contour are grown by this many times the scale factor.
+inline constexpr double GBMarginPerScale = 0.001;
 // An end point lies on a cubic within this many times the scale factor.
 inline constexpr double GBOnCubicTolerancePerScale = 0.02;
 

@@ -12,6 +12,7 @@
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSegmentCrossings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,7 +27,6 @@ constexpr double gbParameterTolerance = 0.001;
 // shortest piece: near enough for the curve's bend not to turn it, far enough for two
 // curves that share a tangent there to part.
 constexpr double gbCurvedMeetingFraction = 0.002;
-constexpr double gbLineEndTolerance = 0.002;
 constexpr double gbOnLineAngle = 0.0005;
 constexpr unsigned long gbLineNewtonSteps = 10;
 constexpr unsigned long gbCurveNewtonSteps = 30;
@@ -296,15 +296,17 @@ bool GBSegment::newCheckLineCrossWithLine(GBSegment& other)
     // read from the pieces on both sides of it. A contour that dips across the other line
     // and back within the tolerance thus touches it, rather than crossing it twice with one
     // of the two crossings lost as the other's double.
-    const KRVPoint x = pointFromPara(s);
-    const float tolerance = static_cast<float>(scale() * GBPointTolerancePerScale);
-    const auto atVertex = [&](double para, double end, KRVPoint vertex) {
-        return gbNear(para, end, gbLineEndTolerance) ||
-               KRVEqualPointsWithTolerance(tolerance, x, vertex);
+    // Whether a vertex lies there is asked of the vertex and the other line alone (by the
+    // same test as the end-point pass), not of the crossing point: the two lines that meet
+    // at a vertex then agree on it, and a crossing near a vertex is never taken by one of
+    // them as the vertex's and by the other as its own.
+    const auto atVertex = [](KRVPoint vertex, const GBSegment& line) {
+        double t = 0;
+        return line.holdsPoint(t, vertex);
     };
-    const bool myStart = atVertex(s, 0, m_p[0]), myEnd = !myStart && atVertex(s, 1, m_p[1]);
-    const bool otherStart = atVertex(w, 0, other.m_p[0]);
-    const bool otherEnd = !otherStart && atVertex(w, 1, other.m_p[1]);
+    const bool myStart = atVertex(m_p[0], other), myEnd = !myStart && atVertex(m_p[1], other);
+    const bool otherStart = atVertex(other.m_p[0], *this);
+    const bool otherEnd = !otherStart && atVertex(other.m_p[1], *this);
     if (myStart) {
         const auto previous = before();
         if (previous->edgeAtPara(1) || otherStart)
@@ -327,8 +329,11 @@ bool GBSegment::newCheckLineCrossWithLine(GBSegment& other)
             return false;
         return other.newCreateEdgeOnTheLineWithSeg(*this, s);
     }
+    // Two lines cross at most once, and one that lies near a vertex went to the vertex
+    // above: a crossing here is new however near another it lies (a contour that dips
+    // across a line and back crosses it twice close together).
     if (s > 0 && s <= 1 && w > 0 && w <= 1)
-        return recordPair(other, s, w, pointFromPara(s));
+        return recordPair(other, s, w, pointFromPara(s), 1, false);
     return false;
 }
 
@@ -372,27 +377,107 @@ bool GBSegment::newCheckLineCrossWithCurve(GBSegment& curve)
     return k > 0 || recorded;
 }
 
+// The tenths of a cubic as last sampled for the cubic–cubic search, with the points they were
+// sampled from. A tenth holds the points at its start, middle and end, its box with the
+// margin, and which tenth it is: the same as a sample contour's pieces
+// (GBVector::makeWithGBSegment), held by value so that a search makes no objects.
+struct GBSegment::SampleCache {
+    struct Sample {
+        std::array<KRVPoint, 3> p;
+        double minX, maxX, minY, maxY;
+        unsigned long index;
+    };
+    std::array<KRVPoint, 4> from;
+    double margin;
+    std::array<Sample, 10> samples;
+};
+
+using GBSample = GBSegment::SampleCache::Sample;
+using GBSamples = std::array<GBSample, 10>;
+
+GBSegment::~GBSegment() = default;
+
+namespace {
+
+// The tenths, larger top first (then larger right side), as the sorted sample contour.
+void gbSampleCurve(GBSamples& samples, const std::array<KRVPoint, 4>& c, double margin)
+{
+    KRVPoint previous = KRVCurvePointAtParameter(c, 0);
+    unsigned long index = 0;
+    for (double t = 0; t < 0.95; t += 0.1) {
+        GBSample& sample = samples[index];
+        sample.p = {previous, KRVCurvePointAtParameter(c, t + 0.05),
+                    KRVCurvePointAtParameter(c, t + 0.1)};
+        for (KRVPoint& q : sample.p)
+            q.z = 0;
+        sample.minX = sample.maxX = sample.p[0].x;
+        sample.minY = sample.maxY = sample.p[0].y;
+        for (int k = 1; k < 3; ++k) {
+            sample.minX = std::min(sample.minX, sample.p[k].x);
+            sample.maxX = std::max(sample.maxX, sample.p[k].x);
+            sample.minY = std::min(sample.minY, sample.p[k].y);
+            sample.maxY = std::max(sample.maxY, sample.p[k].y);
+        }
+        sample.minX -= margin;
+        sample.minY -= margin;
+        sample.maxX += margin;
+        sample.maxY += margin;
+        sample.index = index++;
+        previous = sample.p[2];
+    }
+    // Ten items: an insertion sort, stable and without a buffer.
+    const auto before = [](const GBSample& a, const GBSample& b) {
+        return a.maxY != b.maxY ? a.maxY > b.maxY : a.maxX > b.maxX;
+    };
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const GBSample x = samples[i];
+        std::size_t j = i;
+        for (; j > 0 && before(x, samples[j - 1]); --j)
+            samples[j] = samples[j - 1];
+        samples[j] = x;
+    }
+}
+} // namespace
+
 bool GBSegment::newCheckCurveCrossWithCurve(GBSegment& other)
 {
     const long k = newCheckPointOnTheLine(other);
     bool answer = k >= 1;
     if (answer && checkParallel(other, k))
         return true;
-    const double s = scale();
-    const auto mine = GBVector::makeWithGBSegment(shared_from_this(), s, nullptr);
-    const auto theirs = GBVector::makeWithGBSegment(other.shared_from_this(), s, nullptr);
-    mine->sortingSegments();
-    theirs->sortingSegments();
-    for (const auto& g : mine->curves()) {
-        for (const auto& o : theirs->curves()) {
-            if (o->maxY() < g->minY())
+    const double margin = scale() * GBMarginPerScale;
+    const GBSamples& mine = samples(margin).samples;
+    const GBSamples& theirs = other.samples(margin).samples;
+    for (const GBSample& g : mine) {
+        for (const GBSample& o : theirs) {
+            if (o.maxY < g.minY)
                 break;
-            if (o->minY() < g->maxY() && o->maxX() > g->minX() && g->maxX() > o->minX() &&
-                g->newCheckSegCrossWithSeg(*o))
+            if (o.minY < g.maxY && o.maxX > g.minX && g.maxX > o.minX &&
+                crossSampleChords(*this, g.p, g.index, other, o.p, o.index))
                 answer = true;
         }
     }
     return answer;
+}
+
+const GBSegment::SampleCache& GBSegment::samples(double margin) const
+{
+    // A cubic meets several of the other operand's: it is sampled once, and again only
+    // when its points have changed.
+    const auto same = [&] {
+        for (int k = 0; k < 4; ++k)
+            if (m_sampleCache->from[k].x != m_p[k].x || m_sampleCache->from[k].y != m_p[k].y)
+                return false;
+        return m_sampleCache->margin == margin;
+    };
+    if (!m_sampleCache)
+        m_sampleCache = std::make_unique<SampleCache>();
+    else if (same())
+        return *m_sampleCache;
+    m_sampleCache->from = m_p;
+    m_sampleCache->margin = margin;
+    gbSampleCurve(m_sampleCache->samples, m_p, margin);
+    return *m_sampleCache;
 }
 
 bool GBSegment::newCheckSegCrossWithSeg(GBSegment& other)
@@ -401,7 +486,14 @@ bool GBSegment::newCheckSegCrossWithSeg(GBSegment& other)
     const auto b = other.vectorChecked()->myParent();
     if (!a || !b)
         throw KRVBooleanFailure("a sample piece has lost its curve");
-    const unsigned long i = m_myIndex, j = other.m_myIndex;
+    return crossSampleChords(*a, {m_p[0], m_p[1], m_p[2]}, m_myIndex, *b,
+                             {other.m_p[0], other.m_p[1], other.m_p[2]}, other.m_myIndex);
+}
+
+bool GBSegment::crossSampleChords(GBSegment& a, const std::array<KRVPoint, 3>& mine,
+                                  unsigned long i, GBSegment& b,
+                                  const std::array<KRVPoint, 3>& theirs, unsigned long j)
+{
     struct ChordPair {
         int mine, theirs;
     };
@@ -409,16 +501,16 @@ bool GBSegment::newCheckSegCrossWithSeg(GBSegment& other)
     bool answer = false;
     for (const ChordPair& pair : pairs) {
         double sw[2];
-        if (!KRVLineSegmentsCrossParameters(sw, KRVParallelSineTolerance, m_p[pair.mine],
-                                            m_p[pair.mine + 1], other.m_p[pair.theirs],
-                                            other.m_p[pair.theirs + 1]))
+        if (!KRVLineSegmentsCrossParameters(sw, KRVParallelSineTolerance, mine[pair.mine],
+                                            mine[pair.mine + 1], theirs[pair.theirs],
+                                            theirs[pair.theirs + 1]))
             continue;
         if (pair.mine == 1 && pair.theirs == 1 &&
             ((i == 9 && gbNear(sw[0], 1, gbParameterTolerance)) ||
              (j == 0 && gbNear(sw[1], 1, gbParameterTolerance))))
             continue;
         double para[2] = {0.1 * i + 0.05 * pair.mine, 0.1 * j + 0.05 * pair.theirs};
-        if (newCalcCross(*a, *b, para))
+        if (newCalcCross(a, b, para))
             answer = true;
     }
     return answer;
@@ -460,12 +552,32 @@ long GBSegment::newCheckPointOnTheLine(GBSegment& other)
         return 2;
     long r = 0;
     double t = 0;
-    if (KRVPointInRect(e2, m_bounds) && isPoint(t, e2) && !gbNear(t, 0, gbParameterTolerance))
+    if (holdsPoint(t, e2) && !gbNear(t, 0, gbParameterTolerance))
         r = other.newCreateEdgeOnTheLineWithSeg(*this, t) ? 1 : 0;
-    if (KRVPointInRect(e1, other.m_bounds) && other.isPoint(t, e1) &&
-        !gbNear(t, 0, gbParameterTolerance) && newCreateEdgeOnTheLineWithSeg(other, t))
+    if (other.holdsPoint(t, e1) && !gbNear(t, 0, gbParameterTolerance) &&
+        newCreateEdgeOnTheLineWithSeg(other, t))
         r = 1;
     return r;
+}
+
+bool GBSegment::holdsPoint(double& t, KRVPoint p) const
+{
+    if (m_lineType != Line)
+        return KRVPointInRect(p, m_bounds) && isPoint(t, p);
+    // A line holds the points within the point tolerance of it (in x and in y, so up to
+    // its diagonal away): every crossing that lies that near a vertex makes the vertex one
+    // of the line's points, and the two pieces that meet at the vertex find the same.
+    const KRVPoint p0 = m_p[0], p1 = m_p[1];
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y, length = std::hypot(dx, dy);
+    if (!(length > 0))
+        return false;
+    const double reach = scale() * GBPointTolerancePerScale;
+    const double along = ((p.x - p0.x) * dx + (p.y - p0.y) * dy) / length;
+    const double off = (dx * (p.y - p0.y) - dy * (p.x - p0.x)) / length;
+    if (std::abs(off) >= reach || along <= -reach || along >= length + reach)
+        return false;
+    t = std::clamp(along / length, 0.0, 1.0);
+    return true;
 }
 
 bool GBSegment::isPoint(double& t, KRVPoint p) const

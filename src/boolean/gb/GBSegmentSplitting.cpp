@@ -25,7 +25,7 @@ std::shared_ptr<GBSegment> GBSegment::makePiece(std::span<const KRVPoint> points
     const auto vector = myVector();
     const auto area = vector ? vector->myArea() : nullptr;
     piece->makeBoundsWithMargin((area ? area->scaleFactor() : 0) * gbPieceMarginPerScale);
-    piece->setMyVector(m_myVector);
+    piece->setMyVector(m_myVector, m_vectorRaw);
     if (edge) {
         piece->addEdge(edge);
         edge->setMySeg(piece);
@@ -56,7 +56,12 @@ GBSegment::SegmentArray GBSegment::adjustmentForCrossInLine()
         pieces.push_back(makePiece(ends, e));
         start = e->cross();
     }
-    if (std::abs(edges.back()->para() - 1) > gbLineEndPara) {
+    // The last crossing stands for the end only when it lies there within the point
+    // tolerance: a parameter near 1 on a long line can lie well away from its end, and
+    // the stretch between would be lost from the outline.
+    const float tolerance = static_cast<float>(scale() * GBPointTolerancePerScale);
+    if (std::abs(edges.back()->para() - 1) > gbLineEndPara ||
+        !KRVEqualPointsWithTolerance(tolerance, edges.back()->cross(), m_p[1])) {
         const KRVPoint ends[2] = {start, m_p[1]};
         pieces.push_back(makePiece(ends, nullptr));
     }

@@ -20,7 +20,6 @@
 #include <cmath>
 
 namespace {
-constexpr double gbMarginPerScale = 0.001;
 constexpr double gbStraightTolerance = 0.01;
 
 void gbRequireFinite(KRVPoint p)
@@ -37,7 +36,7 @@ KRVPoint gbPointOf(QPointF p)
 
 void GBVector::appendSegment(const std::shared_ptr<GBSegment>& s)
 {
-    s->setMyVector(weak_from_this());
+    s->setMyVector(weak_from_this(), this);
     s->setSlotHint(m_curves.size());
     m_curves.push_back(s);
 }
@@ -73,7 +72,7 @@ std::shared_ptr<GBVector> GBVector::makeWithVertexes(const KRVVertexes& vertexes
 {
     auto vector = makeWithArea(area);
     const double scale = vector->areaScale();
-    const double margin = scale * gbMarginPerScale, tolerance = scale * GBPointTolerancePerScale;
+    const double margin = scale * GBMarginPerScale, tolerance = scale * GBPointTolerancePerScale;
     const auto polygon = std::dynamic_pointer_cast<KRVPolygon>(vertexes.shape());
     const bool outline = polygon && polygon->outLine().get() == &vertexes;
     const std::vector<KRVPoint>& p = vertexes.vertexes();
@@ -81,6 +80,7 @@ std::shared_ptr<GBVector> GBVector::makeWithVertexes(const KRVVertexes& vertexes
     if (n == 0)
         return vector;
     const bool forward = vertexes.isClockwise() == outline;
+    vector->m_curves.reserve(static_cast<std::size_t>(n));
     const auto line = [&](KRVPoint a, KRVPoint b) {
         const KRVPoint points[2] = {a, b};
         vector->appendBuilt(GBSegment::make(points, GBSegment::Line, transform), margin, tolerance);
@@ -105,12 +105,13 @@ std::shared_ptr<GBVector> GBVector::makeWithCurves(const KRVCurves* curves,
     if (!curves || curves->count() == 0)
         return vector;
     const double scale = vector->areaScale();
-    const double margin = scale * gbMarginPerScale, tolerance = scale * GBPointTolerancePerScale;
+    const double margin = scale * GBMarginPerScale, tolerance = scale * GBPointTolerancePerScale;
     const auto spline = std::dynamic_pointer_cast<KRVSpline>(curves->shape());
     const bool outline = spline && spline->outCurve().get() == curves;
     const bool forward = curves->isClockwise() == outline;
     const KRVAnchorArray& a = curves->curves();
     const long n = static_cast<long>(a.size());
+    vector->m_curves.reserve(static_cast<std::size_t>(n));
     const auto piece = [&](KRVPoint p0, KRVPoint p1, KRVPoint p2, KRVPoint p3) {
         const KRVBezierSegment c{p0, p1, p2, p3};
         if (KRVCurveIsStraight(c, gbStraightTolerance)) {
@@ -145,7 +146,7 @@ std::shared_ptr<GBVector> GBVector::makeWithBezierPath(const pf::BezierPath* pat
     if (!path || path->isEmpty())
         return vector;
     const double scale = vector->areaScale();
-    const double margin = scale * gbMarginPerScale, tolerance = scale * GBPointTolerancePerScale;
+    const double margin = scale * GBMarginPerScale, tolerance = scale * GBPointTolerancePerScale;
     KRVPoint current, start;
     const auto add = [&](std::span<const KRVPoint> points, long type) {
         vector->appendBuilt(GBSegment::make(points, type, transform), margin, tolerance);
@@ -194,7 +195,7 @@ std::shared_ptr<GBVector> GBVector::makeWithGBSegment(const std::shared_ptr<GBSe
     if (!curve)
         return vector;
     vector->m_myParent = curve;
-    const double margin = scale * gbMarginPerScale;
+    const double margin = scale * GBMarginPerScale;
     const auto& c = curve->ptr();
     KRVPoint previous = KRVCurvePointAtParameter(c, 0);
     unsigned long index = 0;
@@ -280,6 +281,11 @@ unsigned long GBVector::countOfAliveSegments() const
 void GBVector::adjustForCrossToArray(SegmentArray& pieces) const
 {
     for (const auto& s : m_curves) {
+        // Most segments cross nothing and stand for themselves.
+        if (s->edgeCount() == 0 && (s->isLine() || s->lineType() == GBSegment::Curve)) {
+            pieces.push_back(s);
+            continue;
+        }
         const auto cut = s->adjustmentForCross();
         pieces.insert(pieces.end(), cut.begin(), cut.end());
     }
@@ -288,6 +294,7 @@ void GBVector::adjustForCrossToArray(SegmentArray& pieces) const
 void GBVector::addjustSegments()
 {
     SegmentArray pieces;
+    pieces.reserve(m_curves.size() + 8);
     adjustForCrossToArray(pieces);
     m_curves = std::move(pieces);
     for (std::size_t i = 0; i < m_curves.size(); ++i)

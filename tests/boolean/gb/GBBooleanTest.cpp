@@ -55,6 +55,7 @@ std::shared_ptr<GBSegment> segmentWithEdges(const std::vector<KRVPoint>& points,
 TEST(GBSplitting, SegmentsAreCutAtTheirCrossings)
 {
     const std::vector<KRVPoint> line = {{0, 0, 0}, {10, 0, 0}};
+    const std::vector<KRVPoint> longLine = {{0, 0, 0}, {100, 0, 0}};
     const std::vector<KRVPoint> cubic = {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}};
     struct Case {
         const char* name;
@@ -66,7 +67,12 @@ TEST(GBSplitting, SegmentsAreCutAtTheirCrossings)
     const Case cases[] = {
         {"line, one crossing inside", line, {0.5}, 2, false},
         {"line, crossing at its end", line, {1}, 1, true},
-        {"line, last crossing close to its end", line, {0.3, 0.999}, 2, true},
+        {"line, last crossing within the point tolerance of its end", line, {0.3, 0.9999}, 2, true},
+        {"long line, last crossing near its end in parameter only",
+         longLine,
+         {0.3, 0.999},
+         3,
+         false},
         {"cubic, two crossings", cubic, {0.25, 0.75}, 3, false},
         {"cubic, crossing at its end", cubic, {1}, 1, true},
     };
