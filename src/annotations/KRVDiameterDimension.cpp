@@ -11,10 +11,10 @@
 #include "platform/UndoManager.h"
 #include "resources/KRVKeyedValues.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVDrawingView.h"
+#include "shapes/KRVSnapKinds.h"
 #include "shapes/KRVSnapReceiver.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVSnapMark.h"
-#include "view/KRVSnappedShape.h"
+#include "shapes/KRVSnappedShape.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QRectF>

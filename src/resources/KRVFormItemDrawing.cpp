@@ -3,7 +3,7 @@
 #include "platform/Color.h"
 #include "platform/GraphicsContext.h"
 #include "resources/KRVSectionItem.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QPainterPath>

@@ -6,8 +6,8 @@
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayoutSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 

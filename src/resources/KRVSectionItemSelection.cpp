@@ -4,8 +4,8 @@
 #include "geometry/KRVTolerances.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVLayerItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 

@@ -2,8 +2,8 @@
 
 #include "geometry/KRVRectGeometry.h"
 #include "resources/KRVLayerItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 

@@ -41,7 +41,7 @@ const QString dashList = QStringLiteral("DashList");
 const QString layerList = QStringLiteral("LayerList");
 const QString hatchList = QStringLiteral("HatchList");
 
-bool isList(const QVariant& value)
+bool isListValue(const QVariant& value)
 {
     return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
 }
@@ -69,7 +69,7 @@ long integerOf(const QVariant& value)
 QString resourceListOf(const QVariant& choices)
 {
     const QVariantList list = choices.toList();
-    if (!isList(choices) || list.isEmpty() || !isText(list.first()))
+    if (!isListValue(choices) || list.isEmpty() || !isText(list.first()))
         return QString();
     const QString first = list.first().toString();
     for (const QString& name : {lineWidthList, dashList, layerList, hatchList})
@@ -87,7 +87,7 @@ std::shared_ptr<KRVGeneralManager> currentGeneralManager()
 // The list row's answer by the resource its choices name, or the chosen choice's text.
 KRVScriptDescriptor listResult(const QVariantList& value)
 {
-    if (value.size() < 2 || !isList(value.at(0)))
+    if (value.size() < 2 || !isListValue(value.at(0)))
         return {};
     const long index = integerOf(value.at(1));
     const QString resource = resourceListOf(value.at(0));
@@ -142,7 +142,7 @@ std::optional<long> KRVTableForScriptController::numberFromList(const QVariantLi
         return std::nullopt;
     const QVariant& first = value.first();
     const long code = value.size() > 1 ? integerOf(value.at(1)) : 0;
-    if (isList(first))
+    if (isListValue(first))
         return value.size() == 1 ? 0 : code - 1;
     if (!isText(first))
         return std::nullopt;
@@ -285,7 +285,7 @@ std::shared_ptr<QMenu> KRVTableForScriptController::popUpMenuAtRow(long row) con
     if (typeOfAEKeyword(keywordAtRow(row)) != ListFamily)
         return nullptr;
     const QVariant choices = defaultValueAtRow(row);
-    if (!isList(choices))
+    if (!isListValue(choices))
         return nullptr;
     const QString resource = resourceListOf(choices);
     if (!resource.isEmpty()) {

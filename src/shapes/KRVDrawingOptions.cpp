@@ -1,6 +1,6 @@
 #include "shapes/KRVDrawingOptions.h"
 
-#include "app/KRVAppDelegate.h"
+#include "curves/KRVModelEnvironment.h"
 #include "curves/KRVStrokePath.h"
 #include "geometry/KRVPathDashing.h"
 #include "geometry/KRVSinglePrecision.h"
@@ -281,18 +281,17 @@ bool KRVDrawingOptions::canSnapShape(const KRVShape& shape) const
 
 pf::Color KRVSheetBackgroundColor()
 {
-    return KRVAppDelegate::sharedAppDelegate().backGroundColor().value_or(pf::Color::whiteColor());
+    return KRVModelEnvironment::shared().backGroundColor().value_or(pf::Color::whiteColor());
 }
 
 pf::Color KRVHandleColor()
 {
-    return KRVAppDelegate::sharedAppDelegate().handleColor().value_or(
-        pf::Color(0.8, 0.2, 0.2, 1.0));
+    return KRVModelEnvironment::shared().handleColor().value_or(pf::Color(0.8, 0.2, 0.2, 1.0));
 }
 
 double KRVDefaultsFlatness()
 {
-    const double flatness = KRVAppDelegate::sharedAppDelegate().defaultsFlatness();
+    const double flatness = KRVModelEnvironment::shared().defaultsFlatness();
     return flatness > 0 ? flatness : double(0.6f);
 }
 

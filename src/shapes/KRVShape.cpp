@@ -23,10 +23,10 @@
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVAttributes.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVSetNilValueInShape.h"
 #include "shapes/KRVShadowValue.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "commands/core/KRVSelectAllShapesCommand.h"
 
 #include "resources/KRVSectionItem.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVShapeManager.h"
 

@@ -7,8 +7,8 @@
 #include "geometry/KRVTolerances.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVShapeManager.h"
 
 #include <QVariantMap>

@@ -48,6 +48,16 @@ public:
 
     // The view's snapping engine; none for views that do not snap.
     virtual KRVSnapMark* snapMark() const { return nullptr; }
+    // Through the view's snapping engine: the point a pointer at the point (section
+    // coordinates) snaps to, the end point turned onto the nearest 15-degree ray from the start,
+    // and the erasing of a mark still shown. A view that does not snap keeps the points as they
+    // are and has no mark to erase.
+    KRVPoint snappedPointAtPoint(KRVPoint point);
+    KRVPoint snapOnAngle(KRVPoint start, KRVPoint end) const;
+    // The end point moved onto the rect's diagonal through the start corner; unchanged in a
+    // view that does not snap.
+    KRVPoint snapOnRect(KRVRect rect, KRVPoint start, KRVPoint end) const;
+    void eraseSnapMarkIfNeeded();
     // The document window the view belongs to: by default its section's document's.
     virtual KRVDrawWindowController* windowController() const;
     // A point of the window the view is in (an event's locationInWindow), in the view's
