@@ -7,7 +7,6 @@
 #include "annotations/KRVTextView.h"
 #include "view/KRVClipView.h"
 #include "view/KRVFlippedView.h"
-#include "view/KRVTabViewItem.h"
 
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
@@ -338,8 +337,7 @@ unsigned long KRVText::numberOfLetters() const
 NSSize KRVText::maxSize() const
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
-    const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
-    if (!tab || !tab->graphicView())
+    if (!section || !section->graphicView())
         return {};
     const NSRect r = bounds();
     return {KRVClipView::documentSide - r.origin.x - textAreaMaxSizeMargin,

@@ -235,6 +235,16 @@ double KRVSectionItem::zoomFactor() const
     return m_tabViewItem ? m_tabViewItem->zoomFactor() : 1.0;
 }
 
+double KRVSectionItem::recipZoom() const
+{
+    return m_tabViewItem ? m_tabViewItem->recipZoom() : 1.0;
+}
+
+KRVDrawingView* KRVSectionItem::graphicView() const
+{
+    return m_tabViewItem ? m_tabViewItem->graphicView() : nullptr;
+}
+
 void KRVSectionItem::setScaleFactor(double factor)
 {
     m_ratioX = static_cast<float>(factor);

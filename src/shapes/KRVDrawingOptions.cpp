@@ -130,8 +130,7 @@ KRVDrawingOptions KRVDrawingOptions::make(const KRVGeneralManager* general,
         options.view = view;
         options.viewKind = view->drawingViewKind();
         options.viewSection = view->sectionItem();
-        options.viewSectionZoom =
-            zoomOfTab(options.viewSection ? options.viewSection->tabViewItem().get() : nullptr);
+        options.viewSectionZoom = options.viewSection ? options.viewSection->zoomFactor() : 1.0;
     }
 
     const pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
