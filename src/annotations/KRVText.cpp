@@ -1,6 +1,6 @@
 #include "annotations/KRVText.h"
 
-#include "commands/modify/KRVConvertTextToLettersCommand.h"
+#include "curves/KRVModelEnvironment.h"
 #include "resources/KRVGeneralManager.h"
 #include "shapes/KRVGroup.h"
 
@@ -504,7 +504,7 @@ void KRVText::checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap& 
 {
     if (!isChild())
         general.checkUsedLayer(layerItem().get(), dictionary);
-    m_groupForSXF = KRVConvertTextToLettersCommand().convertGroupFromText(*this);
+    m_groupForSXF = KRVModelEnvironment::shared().convertGroupFromText(*this);
     for (const std::shared_ptr<KRVShape>& child : m_groupForSXF->children())
         child->checkUsedValuesAtGeneral(general, dictionary);
     KRVGeneralManager::appendUsedItem(dictionary, QStringLiteral("KRVGroupArray"),

@@ -6,8 +6,11 @@
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVCommandViewController.h"
 #include "commands/modify/KRVConvertShapesToImageCommand.h"
+#include "commands/modify/KRVConvertTextToLettersCommand.h"
 #include "shapes/KRVPolygon.h"
+#include "ui/panels/KRVMacToWindowsChangeFontNameController.h"
 #include "ui/panels/KRVPartItemImportPaletteController.h"
+#include "ui/panels/KRVWindowsToMacChangeFontNameController.h"
 
 void KRVApplicationEnvironment::install()
 {
@@ -92,4 +95,23 @@ QImage KRVApplicationEnvironment::bitmapImageRepFromShapesInRect(
     const auto* converter = dynamic_cast<const KRVConvertShapesToImageCommand*>(command.get());
     return converter ? converter->bitmapImageRepFromShapesInRect(shapes, bounds, resolution, view)
                      : QImage();
+}
+
+std::shared_ptr<KRVGroup> KRVApplicationEnvironment::convertGroupFromText(KRVText& text) const
+{
+    return KRVConvertTextToLettersCommand().convertGroupFromText(text);
+}
+
+bool KRVApplicationEnvironment::showMacToWindowsChangeFontNamePalette(KRVFontManager& fonts)
+{
+    return KRVMacToWindowsChangeFontNameController::
+        sharedMacToWindowsChangeFontNamePaletteController()
+            .runWithManager(fonts);
+}
+
+bool KRVApplicationEnvironment::showWindowsToMacChangeFontNamePalette(KRVFontManager& fonts)
+{
+    return KRVWindowsToMacChangeFontNameController::
+        sharedWindowsToMacChangeFontNamePaletteController()
+            .runWithManager(fonts);
 }

@@ -26,4 +26,7 @@ public:
     QImage bitmapImageRepFromShapesInRect(const std::vector<std::shared_ptr<KRVShape>>& shapes,
                                           KRVRect bounds, unsigned long resolution,
                                           const KRVDrawingView* view) const override;
+    std::shared_ptr<KRVGroup> convertGroupFromText(KRVText& text) const override;
+    bool showMacToWindowsChangeFontNamePalette(KRVFontManager& fonts) override;
+    bool showWindowsToMacChangeFontNamePalette(KRVFontManager& fonts) override;
 };

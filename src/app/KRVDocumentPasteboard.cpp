@@ -16,6 +16,7 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVShapeRecord.h"
@@ -23,7 +24,6 @@
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVPDFDataView.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QMimeData>

@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVEllipseArc.h"
@@ -24,7 +25,6 @@
 #include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVShapeManager.h"
 
 #include <QStatusBar>
 

@@ -14,11 +14,14 @@
 class KRVArrow;
 class KRVDocument;
 class KRVDrawingView;
+class KRVFontManager;
 class KRVGeneralManager;
 class KRVGradientManager;
+class KRVGroup;
 class KRVPartItemManager;
 class KRVPolygon;
 class KRVShape;
+class KRVText;
 
 // What the drawing model asks of the application it runs in: the document the user works on,
 // the settings and libraries the application keeps for every document, and its tools. The
@@ -69,6 +72,12 @@ public:
     bitmapImageRepFromShapesInRect(const std::vector<std::shared_ptr<KRVShape>>& shapes,
                                    KRVRect bounds, unsigned long resolution,
                                    const KRVDrawingView* view) const = 0;
+    // The text turned into a group of letters as the convert-text-to-letters tool does.
+    virtual std::shared_ptr<KRVGroup> convertGroupFromText(KRVText& text) const = 0;
+    // The palettes that change the font names of a document between the two systems' names,
+    // run on the font manager; true when the user went on.
+    virtual bool showMacToWindowsChangeFontNamePalette(KRVFontManager& fonts) = 0;
+    virtual bool showWindowsToMacChangeFontNamePalette(KRVFontManager& fonts) = 0;
 
 protected:
     KRVModelEnvironment() = default;

@@ -5,7 +5,7 @@
 #include "resources/KRVResourceScripting.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
-#include "view/KRVShapeManager.h"
+#include "resources/KRVShapeManager.h"
 
 std::shared_ptr<KRVGeneralManager> KRVLayerItem::general() const
 {

@@ -22,6 +22,7 @@
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
@@ -29,7 +30,6 @@
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVGrid.h"
 #include "view/KRVLayoutTabViewItem.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QHash>

@@ -5,10 +5,10 @@
 #include "platform/GraphicsContext.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayoutSectionItem.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVShapeManager.h"
 
 #include <QPainterPath>
 

@@ -4,9 +4,9 @@
 #include "geometry/KRVTolerances.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVLayerItem.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVShapeManager.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 
 #include "geometry/KRVRectGeometry.h"
 #include "resources/KRVLayerItem.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVShapeManager.h"
 
 bool KRVSectionItem::snappedPointSnapMask(quint64 mask, KRVSnapReceiver& mark, KRVPoint point) const
 {

@@ -77,6 +77,8 @@ public:
     // its manager with itself, which hooks receiveSelectedShapesDidChange to the manager's
     // changes.
     virtual KRVSelectManager* selectManager() const { return nullptr; }
+    // Empties the view's selection; nothing in a view that selects nothing.
+    void clearSelectedShapes() const;
     // The shape edited in place in the view; none while none is.
     virtual std::shared_ptr<KRVShape> editingShape() const { return nullptr; }
     // Makes the shape the one edited in place and opens its editing with the event (a new

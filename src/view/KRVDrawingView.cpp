@@ -51,6 +51,12 @@ void KRVDrawingView::setNeedsDisplayInRect(NSRect rect)
         section->refreshGraphicViewWithRect(rect);
 }
 
+void KRVDrawingView::clearSelectedShapes() const
+{
+    if (KRVSelectManager* selection = selectManager())
+        selection->clearSelectedShapes();
+}
+
 std::optional<pf::Event> KRVDrawingView::autoscrollEvent()
 {
     return std::nullopt;

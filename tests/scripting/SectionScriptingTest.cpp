@@ -2,12 +2,12 @@
 #include "annotations/KRVStraightDimension.h"
 #include "annotations/KRVText.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVShapeManager.h"
 #include "resources/KRVStyleManager.h"
 #include "scripting/KRVScriptUndoGroups.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVScriptClassNames.h"
-#include "view/KRVShapeManager.h"
 
 #include <gtest/gtest.h>
 
