@@ -21,9 +21,9 @@
 #include "resources/KRVSectionManager.h"
 #include "resources/SectionFixtures.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 
 #include <benchmark/benchmark.h>
 

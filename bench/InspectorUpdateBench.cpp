@@ -15,10 +15,10 @@
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVCircle.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVRectangle.h"
 #include "ui/panels/KRVInspectorPanelController.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 

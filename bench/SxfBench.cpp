@@ -15,8 +15,8 @@
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVRectangle.h"
-#include "view/KRVShapeManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -22,6 +22,7 @@
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVMarker.h"
@@ -29,7 +30,6 @@
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
 #include "ui/panels/KRVMacToWindowsChangeFontNameController.h"
-#include "view/KRVShapeManager.h"
 
 #include <QDialog>
 #include <QPushButton>

@@ -10,9 +10,9 @@
 
 #include "geometry/KRVRectGeometry.h"
 #include "platform/UndoManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVRectangle.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVGrid.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVSnapMark.h"
@@ -108,7 +108,6 @@ void BM_HighlightSearch(benchmark::State& state)
         s.view.mark().highlightPathAtPoint(position, s.view, 1);
     }
 }
-
 
 BENCHMARK(BM_SnapSearchEveryBit)->Apply(snapZooms);
 BENCHMARK(BM_HighlightSearch)->Apply(snapZooms);

@@ -9,7 +9,7 @@
 
 #include "geometry/KRVRectGeometry.h"
 #include "platform/UndoManager.h"
-#include "view/KRVShapeIndex.h"
+#include "resources/KRVShapeIndex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -117,7 +117,6 @@ void BM_Remove1000AndUndo(benchmark::State& state)
     s.undo().removeAllActions();
     state.SetItemsProcessed(state.iterations() * 1000);
 }
-
 
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_PickSquare, true)->Name("BM_PickSquare/index");

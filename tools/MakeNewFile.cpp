@@ -11,6 +11,7 @@
 
 #include "annotations/KRVStraightDimension.h"
 #include "annotations/KRVStraightDimensionStyle.h"
+#include "app/KRVApplicationEnvironment.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentValueKeys.h"
 #include "resources/KRVColorManager.h"
@@ -53,6 +54,7 @@ template <class M> std::shared_ptr<M> addManager(const std::shared_ptr<KRVGenera
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    KRVApplicationEnvironment::install();
     if (argc != 2) {
         std::fprintf(stderr, "usage: tralm_make_new_file <path of newFile.plist>\n");
         return 2;

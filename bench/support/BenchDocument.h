@@ -4,8 +4,8 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 

@@ -3,6 +3,7 @@
 // set in the fonts the program's drawings name, as in the program.
 #include "SharedScene.h"
 
+#include "app/KRVApplicationEnvironment.h"
 #include "platform/Bundle.h"
 #include "platform/FontConfiguration.h"
 #include "platform/HeapReuse.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     pf::installFontConfiguration(pf::Bundle::directory());
     QApplication app(argc, argv);
+    KRVApplicationEnvironment::install();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

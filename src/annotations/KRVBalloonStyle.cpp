@@ -1,6 +1,6 @@
 #include "annotations/KRVBalloonStyle.h"
 
-#include "app/KRVAppDelegate.h"
+#include "curves/KRVModelEnvironment.h"
 #include "curves/KRVVertexes.h"
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVPointGeometry.h"
@@ -45,7 +45,7 @@ std::optional<pf::BezierPath> KRVBalloonStyle::dimensionPathFromPoints(const KRV
     pf::BezierPath path = leaderPath(*vertexes, radius, true);
     if (std::optional<pf::BezierPath> circle = circlePathFromPoints(vertexes, radius))
         path.appendBezierPath(*circle);
-    path.setFlatness(KRVAppDelegate::sharedAppDelegate().defaultsFlatness());
+    path.setFlatness(KRVModelEnvironment::shared().defaultsFlatness());
     setDimePath(path);
     return path;
 }

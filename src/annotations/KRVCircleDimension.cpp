@@ -5,7 +5,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVKeyedValues.h"
-#include "view/KRVSnappedShape.h"
+#include "shapes/KRVSnappedShape.h"
 
 void KRVCircleDimension::refreshIfReplayingGeometry()
 {

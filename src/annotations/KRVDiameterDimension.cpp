@@ -7,9 +7,10 @@
 #include "geometry/KRVSinglePrecision.h"
 #include "platform/UndoManager.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVDrawingView.h"
+#include "shapes/KRVSnapKinds.h"
 #include "shapes/KRVSnapReceiver.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVSnapMark.h"
+#include "shapes/KRVSnappedShape.h"
 
 KRVDiameterDimension::KRVDiameterDimension() = default;
 

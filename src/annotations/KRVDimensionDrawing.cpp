@@ -15,8 +15,7 @@
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVTabViewItem.h"
+#include "shapes/KRVDrawingView.h"
 
 #include <QRectF>
 
@@ -74,8 +73,9 @@ void KRVDimension::makeRealBounds()
 NSRect KRVDimension::drawingBounds() const
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
-    const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
-    const double recipZoom = tab && tab->zoomFactor() != 0 ? tab->recipZoom() : 1.0;
+    const double recipZoom = section && section->tabViewItem() && section->zoomFactor() != 0
+                                 ? section->recipZoom()
+                                 : 1.0;
     const double margin = std::max(1.0, recipZoom) + 6 * recipZoom * KRVMillimetresPerPoint;
     return KRVInsetDisplayRect(bounds(), -margin, -margin);
 }

@@ -10,11 +10,10 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
+#include "shapes/KRVSnapKinds.h"
 #include "shapes/KRVSnapReceiver.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVSnapMark.h"
-#include "view/KRVSnappedPoints.h"
-#include "view/KRVSnappedShape.h"
+#include "shapes/KRVSnappedShape.h"
 
 #include <array>
 #include <cmath>
@@ -72,7 +71,6 @@ bool KRVSnapDimensionSegment(KRVShape& shape, KRVPoint a, KRVPoint b, KRVRect re
 void KRVTrackDimensionHandle(KRVShape& shape, KRVDrawingView& view,
                              const std::function<void(KRVPoint, const pf::Event&)>& step)
 {
-    KRVSnapMark* mark = view.snapMark();
     pf::EventPump& pump = pf::EventPump::shared();
     while (const std::optional<pf::Event> event =
                pump.nextEventMatchingMask(pf::LeftMouseUpOrDraggedMask)) {
@@ -81,8 +79,7 @@ void KRVTrackDimensionHandle(KRVShape& shape, KRVDrawingView& view,
         if (event->type == pf::EventType::LeftMouseUp)
             break;
     }
-    if (mark)
-        mark->eraseSnapMarkIfNeeded();
+    view.eraseSnapMarkIfNeeded();
 }
 
 double KRVDecodeDimensionDouble(pf::KeyedUnarchiver& coder, const QString& key)

@@ -3,7 +3,7 @@
 #include "annotations/KRVArrow.h"
 #include "annotations/KRVDimension.h"
 #include "annotations/KRVSetNilValueInDimension.h"
-#include "app/KRVAppDelegate.h"
+#include "curves/KRVModelEnvironment.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/PlainArchiver.h"
@@ -259,7 +259,7 @@ void KRVDimensionStyle::clearCachePath()
 
 KRVArrow& KRVDimensionStyle::arrow()
 {
-    return KRVAppDelegate::sharedAppDelegate().arrow();
+    return KRVModelEnvironment::shared().arrow();
 }
 
 void KRVDimensionStyle::arrowFillDrawStyle(int& style, int code)

@@ -7,8 +7,7 @@
 #include "platform/EventPump.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVSnapMark.h"
+#include "shapes/KRVDrawingView.h"
 
 void KRVLeaderShape::drawHandlesWithReal(double side)
 {
@@ -106,7 +105,7 @@ void KRVLeaderShape::resizeByMouseDragged(const pf::Event&, unsigned long nob, K
             KRVPoint pointer = *tracked;
             const KRVPoint start = angleSnapStart(nob);
             if (event->isShiftDown() && mark && KRVIsFoundPoint(start))
-                pointer = mark->snapOnAngle(start, pointer);
+                pointer = view.snapOnAngle(start, pointer);
             dragNobToPoint(nob, pointer, event->isShiftDown(), view);
             clearCacheStringRect();
             makeRealBounds();
@@ -115,6 +114,5 @@ void KRVLeaderShape::resizeByMouseDragged(const pf::Event&, unsigned long nob, K
         if (event->type == pf::EventType::LeftMouseUp)
             break;
     }
-    if (mark)
-        mark->eraseSnapMarkIfNeeded();
+    view.eraseSnapMarkIfNeeded();
 }

@@ -3,7 +3,7 @@
 #include "annotations/KRVTextLine.h"
 #include "annotations/KRVVerticalString.h"
 #include "app/KRVDocument.h"
-#include "app/KRVDocumentController.h"
+#include "curves/KRVModelEnvironment.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTextForms.h"
 #include "geometry/KRVTransformHelpers.h"
@@ -71,7 +71,7 @@ QString KRVLetter::reference() const
         return m_line;
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     const std::shared_ptr<KRVDocument> document =
-        section ? section->document() : KRVApplicationCurrentDocument();
+        section ? section->document() : KRVModelEnvironment::shared().currentDocument();
     if (!document)
         return m_line;
 

@@ -7,8 +7,7 @@
 #include "geometry/KRVTransformHelpers.h"
 #include "platform/EventPump.h"
 #include "platform/UndoManager.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVSnapMark.h"
+#include "shapes/KRVDrawingView.h"
 
 bool KRVLetter::isUnderPoint(KRVPoint point, double range)
 {
@@ -131,7 +130,6 @@ unsigned long KRVLetter::nobAtInnerPoint(KRVPoint point, double side)
 // the pump keeps the whole drag in the undo group of the mouse-down.
 void KRVLetter::resizeByMouseDragged(const pf::Event&, unsigned long nob, KRVDrawingView& view)
 {
-    KRVSnapMark* mark = view.snapMark();
     const KRVPoint centre = centerKRVPoint();
     const double startAngle = stringAngle();
     const double radius = KRVDistanceBetweenPoints(centre, origin());
@@ -156,6 +154,5 @@ void KRVLetter::resizeByMouseDragged(const pf::Event&, unsigned long nob, KRVDra
         if (event->type == pf::EventType::LeftMouseUp)
             break;
     }
-    if (mark)
-        mark->eraseSnapMarkIfNeeded();
+    view.eraseSnapMarkIfNeeded();
 }

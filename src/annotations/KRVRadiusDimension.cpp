@@ -7,9 +7,10 @@
 #include "geometry/KRVSinglePrecision.h"
 #include "platform/UndoManager.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVDrawingView.h"
+#include "shapes/KRVSnapKinds.h"
 #include "shapes/KRVSnapReceiver.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVSnapMark.h"
+#include "shapes/KRVSnappedShape.h"
 
 KRVRadiusDimension::KRVRadiusDimension() = default;
 
@@ -117,18 +118,19 @@ void KRVRadiusDimension::resizeByMouseDragged(const pf::Event&, unsigned long no
     if (nob == KRVNobNone)
         return;
     const KRVSnapMark* mark = view.snapMark();
-    KRVTrackDimensionHandle(*this, view, [this, nob, mark](KRVPoint s, const pf::Event& event) {
-        if (nob == 11) {
-            setNumOrigin(s);
-        } else if (nob == 1) {
-            if (event.isShiftDown() && mark)
-                s = mark->snapOnAngle(m_centerPoint, s);
-            setAngle(KRVAngleOfLine(m_centerPoint, s));
-        }
-        clearCacheStringRect();
-        makeRealBounds();
-        didChangeBounds();
-    });
+    KRVTrackDimensionHandle(*this, view,
+                            [this, nob, mark, &view](KRVPoint s, const pf::Event& event) {
+                                if (nob == 11) {
+                                    setNumOrigin(s);
+                                } else if (nob == 1) {
+                                    if (event.isShiftDown() && mark)
+                                        s = view.snapOnAngle(m_centerPoint, s);
+                                    setAngle(KRVAngleOfLine(m_centerPoint, s));
+                                }
+                                clearCacheStringRect();
+                                makeRealBounds();
+                                didChangeBounds();
+                            });
 }
 
 bool KRVRadiusDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark)

@@ -3,7 +3,7 @@
 #include "annotations/KRVArrow.h"
 #include "annotations/KRVDimension.h"
 #include "annotations/KRVSetNilValueInDimension.h"
-#include "app/KRVAppDelegate.h"
+#include "curves/KRVModelEnvironment.h"
 #include "curves/KRVVertexes.h"
 #include "geometry/KRVAngles.h"
 #include "platform/KeyedArchiver.h"
@@ -83,7 +83,7 @@ void KRVSingleArrowStyle::clearCachePath()
 
 KRVArrow& KRVSingleArrowStyle::arrow()
 {
-    return KRVAppDelegate::sharedAppDelegate().arrow();
+    return KRVModelEnvironment::shared().arrow();
 }
 
 void KRVSingleArrowStyle::arrowFillDrawStyle(int& style, int code)

@@ -1,13 +1,12 @@
 #include "annotations/KRVText.h"
 
-#include "commands/modify/KRVConvertTextToLettersCommand.h"
+#include "curves/KRVModelEnvironment.h"
 #include "resources/KRVGeneralManager.h"
 #include "shapes/KRVGroup.h"
 
 #include "annotations/KRVTextView.h"
 #include "view/KRVClipView.h"
 #include "view/KRVFlippedView.h"
-#include "view/KRVTabViewItem.h"
 
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
@@ -338,8 +337,7 @@ unsigned long KRVText::numberOfLetters() const
 NSSize KRVText::maxSize() const
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
-    const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
-    if (!tab || !tab->graphicView())
+    if (!section || !section->graphicView())
         return {};
     const NSRect r = bounds();
     return {KRVClipView::documentSide - r.origin.x - textAreaMaxSizeMargin,
@@ -506,7 +504,7 @@ void KRVText::checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap& 
 {
     if (!isChild())
         general.checkUsedLayer(layerItem().get(), dictionary);
-    m_groupForSXF = KRVConvertTextToLettersCommand().convertGroupFromText(*this);
+    m_groupForSXF = KRVModelEnvironment::shared().convertGroupFromText(*this);
     for (const std::shared_ptr<KRVShape>& child : m_groupForSXF->children())
         child->checkUsedValuesAtGeneral(general, dictionary);
     KRVGeneralManager::appendUsedItem(dictionary, QStringLiteral("KRVGroupArray"),

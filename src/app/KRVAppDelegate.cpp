@@ -19,11 +19,11 @@
 #include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradientManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "ui/controls/KRVDisappearAnimation.h"
 #include "ui/controls/KRVValueTransformer.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -16,14 +16,14 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVShapeRecord.h"
 #include "ui/panels/KRVRequestLayerAtPastboardPaletteController.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVPDFDataView.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QMimeData>

@@ -1,5 +1,6 @@
 #include "app/KRVAppDelegate.h"
 #include "app/KRVApplication.h"
+#include "app/KRVApplicationEnvironment.h"
 #include "app/KRVDocumentController.h"
 #include "platform/Bundle.h"
 #include "platform/FontConfiguration.h"
@@ -30,6 +31,8 @@ int main(int argc, char* argv[])
     // Windows names, which the bundle's configuration maps to installed ones.
     pf::installFontConfiguration(pf::Bundle::directory());
 
+    // Before any document or shape is made: the model reaches the application through it.
+    KRVApplicationEnvironment::install();
     KRVAppDelegate& delegate = KRVAppDelegate::sharedAppDelegate();
     delegate.applicationWillFinishLaunching();
     QObject::connect(&app, &QCoreApplication::aboutToQuit,

@@ -7,7 +7,7 @@
 #include "commands/core/KRVCommandMenuItems.h"
 #include "commands/core/KRVMainMenuManager.h"
 #include "platform/StringTable.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QAction>

@@ -15,16 +15,16 @@
 #include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVArc.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVSpline.h"
 #include "ui/palettes/KRVGLOperationPaletteController.h"
 #include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVShapeManager.h"
 
 #include <QStatusBar>
 

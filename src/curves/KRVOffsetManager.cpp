@@ -1,6 +1,6 @@
 #include "curves/KRVOffsetManager.h"
 
-#include "commands/core/KRVCommandViewController.h"
+#include "curves/KRVModelEnvironment.h"
 #include "curves/KRVVertexes.h"
 #include "geometry/KRVValueBoxing.h"
 
@@ -18,8 +18,7 @@ KRVOffsetManager::KRVOffsetManager() = default;
 unsigned long KRVOffsetManager::cornerType() const
 {
     return static_cast<unsigned long>(
-        KRVCommandViewController::sharedCommandViewController().integerForKey(
-            QStringLiteral("lineJoinStyle")));
+        KRVModelEnvironment::shared().commandIntegerForKey(QStringLiteral("lineJoinStyle")));
 }
 
 void KRVOffsetManager::setIndex(long index, KRVPoint point)

@@ -1,6 +1,6 @@
 #include "curves/KRVStrokePath.h"
 
-#include "app/KRVDocumentController.h"
+#include "curves/KRVModelEnvironment.h"
 #include "geometry/KRVDashPattern.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -30,7 +30,7 @@ const KRVDashPattern* KRVStrokePath::dashPattern() const
 
 std::shared_ptr<KRVDocument> KRVStrokePath::currentDocument()
 {
-    return KRVApplicationCurrentDocument();
+    return KRVModelEnvironment::shared().currentDocument();
 }
 
 void KRVStrokePath::encodeWithCoder(pf::KeyedArchiver& coder) const

@@ -56,7 +56,7 @@ public:
     const std::shared_ptr<pf::BezierPath>& strokePath() const { return m_strokePath; }
     void setStrokePath(std::shared_ptr<pf::BezierPath> path) { m_strokePath = std::move(path); }
 
-    // The application's current document (KRVApplicationCurrentDocument).
+    // The application's current document (KRVModelEnvironment::currentDocument).
     static std::shared_ptr<KRVDocument> currentDocument();
 
     // Keyed form: "strokePath_color" (absent for none), "strokePath_lineWidthItem" and

@@ -1,11 +1,10 @@
 #include "resources/KRVFontManager.h"
 
+#include "curves/KRVModelEnvironment.h"
 #include "exchange/sxf/lib/CP932.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVGeneralManager.h"
-#include "ui/panels/KRVMacToWindowsChangeFontNameController.h"
-#include "ui/panels/KRVWindowsToMacChangeFontNameController.h"
 
 #include <algorithm>
 
@@ -135,16 +134,12 @@ QString KRVFontManager::windowsFontNameFromSxfText(std::string_view bytes)
 
 bool KRVFontManager::showMacToWindowsChangeFontNamePalette()
 {
-    return KRVMacToWindowsChangeFontNameController::
-        sharedMacToWindowsChangeFontNamePaletteController()
-            .runWithManager(*this);
+    return KRVModelEnvironment::shared().showMacToWindowsChangeFontNamePalette(*this);
 }
 
 bool KRVFontManager::showWindowsToMacChangeFontNamePalette()
 {
-    return KRVWindowsToMacChangeFontNameController::
-        sharedWindowsToMacChangeFontNamePaletteController()
-            .runWithManager(*this);
+    return KRVModelEnvironment::shared().showWindowsToMacChangeFontNamePalette(*this);
 }
 
 QVariantList KRVFontManager::arrayOfArchiveManager()

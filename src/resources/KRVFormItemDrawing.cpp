@@ -3,8 +3,7 @@
 #include "platform/Color.h"
 #include "platform/GraphicsContext.h"
 #include "resources/KRVSectionItem.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVTabViewItem.h"
+#include "shapes/KRVDrawingView.h"
 
 #include <QPainterPath>
 
@@ -29,7 +28,7 @@ double zoomOfView(const KRVDrawingView* view)
         return 1;
     const std::shared_ptr<KRVSectionItem> section = view->sectionItem();
     if (section && section->tabViewItem())
-        return section->tabViewItem()->zoomFactor();
+        return section->zoomFactor();
     return view->zoomFactor();
 }
 

@@ -5,8 +5,8 @@
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
 
 KRVRect KRVGeneralManager::realBoundsForShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes)
 {

@@ -1,6 +1,6 @@
 #include "resources/KRVGradient.h"
 
-#include "app/KRVAppDelegate.h"
+#include "curves/KRVModelEnvironment.h"
 #include "geometry/KRVTextForms.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/ImageIO.h"
@@ -418,7 +418,7 @@ std::shared_ptr<KRVGradient> KRVGradient::gradientFromData(const QByteArray& dat
     const QVariant array = pf::PropertyList::read(data, error);
     return unArchiveGradientFromArray(KRVArchiveIsArray(array) ? pf::plistArray(array)
                                                                : QVariantList(),
-                                      &KRVAppDelegate::sharedAppDelegate().gradientManager());
+                                      &KRVModelEnvironment::shared().gradientManager());
 }
 
 std::shared_ptr<KRVGradient> KRVGradient::gradientFromCheckedData(const QByteArray& data,
@@ -441,8 +441,7 @@ std::shared_ptr<KRVGradient> KRVGradient::gradientFromCheckedData(const QByteArr
         error = QStringLiteral("The data is no gradient.");
         return nullptr;
     }
-    return unArchiveGradientFromArray(elements,
-                                      &KRVAppDelegate::sharedAppDelegate().gradientManager());
+    return unArchiveGradientFromArray(elements, &KRVModelEnvironment::shared().gradientManager());
 }
 
 QString KRVGradient::classNameForCoder() const

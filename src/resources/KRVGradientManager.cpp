@@ -1,7 +1,7 @@
 #include "resources/KRVGradientManager.h"
 
 #include "app/KRVDocument.h"
-#include "app/KRVDocumentController.h"
+#include "curves/KRVModelEnvironment.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/PropertyListValues.h"
 #include "platform/UserDefaults.h"
@@ -50,7 +50,7 @@ QVariantList KRVGradientManager::registeredDefaultGradients()
 
 std::shared_ptr<KRVGeneralManager> KRVGradientManager::general() const
 {
-    const std::shared_ptr<KRVDocument> document = KRVApplicationCurrentDocument();
+    const std::shared_ptr<KRVDocument> document = KRVModelEnvironment::shared().currentDocument();
     return document ? document->generalManager() : nullptr;
 }
 

@@ -1,8 +1,7 @@
 #include "resources/KRVPartItem.h"
 
-#include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
-#include "app/KRVDocumentController.h"
+#include "curves/KRVModelEnvironment.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTransformHelpers.h"
 #include "platform/BezierPath.h"
@@ -22,7 +21,6 @@
 #include "shapes/KRVShape.h"
 #include "shapes/KRVShapeRecord.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVSnapMark.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QScopedValueRollback>
@@ -49,9 +47,9 @@ std::shared_ptr<KRVSectionItem> sectionOfWindow(const std::shared_ptr<KRVGeneral
 std::shared_ptr<KRVSectionItem> sectionOfImportOrCurrentDocument()
 {
     if (std::shared_ptr<KRVSectionItem> section =
-            sectionOfWindow(KRVAppDelegate::sharedAppDelegate().importGeneral()))
+            sectionOfWindow(KRVModelEnvironment::shared().importGeneral()))
         return section;
-    const std::shared_ptr<KRVDocument> document = KRVApplicationCurrentDocument();
+    const std::shared_ptr<KRVDocument> document = KRVModelEnvironment::shared().currentDocument();
     return sectionOfWindow(document ? document->generalManager() : nullptr);
 }
 
@@ -256,11 +254,7 @@ KRVSnappedStack* KRVPartItem::snappedStack() const
         return nullptr;
     const QScopedValueRollback forwarding(m_forwarding, true);
     KRVSnapReceiver* target = snapForwardingTarget();
-    if (auto* mark = dynamic_cast<KRVSnapMark*>(target))
-        return &mark->snappedStack();
-    if (auto* outer = dynamic_cast<KRVPartItem*>(target))
-        return outer->snappedStack();
-    return nullptr;
+    return target ? target->snappedStackOfReports() : nullptr;
 }
 
 void KRVPartItem::setSnappedPoint(KRVPoint point, quint64 snappedType)

@@ -137,6 +137,7 @@ public:
     // The snapped stack of the view's snap mark that the reports end at (through outer items
     // for nested parts); none without a current part.
     KRVSnappedStack* snappedStack() const;
+    KRVSnappedStack* snappedStackOfReports() override { return snappedStack(); }
 
     // The colour collection of a written document: when the general manager has not visited an item
     // of this name yet (checkUsedPartItem), every shape records its colours.

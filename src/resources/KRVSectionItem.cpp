@@ -22,14 +22,14 @@
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "shapes/KRVShapeCodingClasses.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVGrid.h"
 #include "view/KRVLayoutTabViewItem.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QHash>
@@ -233,6 +233,16 @@ double KRVSectionItem::scaleFactor() const
 double KRVSectionItem::zoomFactor() const
 {
     return m_tabViewItem ? m_tabViewItem->zoomFactor() : 1.0;
+}
+
+double KRVSectionItem::recipZoom() const
+{
+    return m_tabViewItem ? m_tabViewItem->recipZoom() : 1.0;
+}
+
+KRVDrawingView* KRVSectionItem::graphicView() const
+{
+    return m_tabViewItem ? m_tabViewItem->graphicView() : nullptr;
 }
 
 void KRVSectionItem::setScaleFactor(double factor)

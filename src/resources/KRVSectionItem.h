@@ -141,8 +141,12 @@ public:
     // into an inner length. The setter narrows into ratio_x without change mark or transform.
     virtual double scaleFactor() const;
     void setScaleFactor(double factor);
-    // The zoom of the section's tab; 1 without a tab.
+    // The zoom of the section's tab and its reciprocal; 1 without a tab.
     double zoomFactor() const;
+    double recipZoom() const;
+    // The sheet's view in the window, through the section's tab; none before the window shows
+    // the tab.
+    KRVDrawingView* graphicView() const;
 
     bool isSelected() const { return m_isSelected; }
     void setIsSelected(bool selected) { m_isSelected = selected; }

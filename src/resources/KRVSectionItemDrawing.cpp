@@ -5,11 +5,10 @@
 #include "platform/GraphicsContext.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayoutSectionItem.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVShapeManager.h"
-#include "view/KRVTabViewItem.h"
 
 #include <QPainterPath>
 
@@ -79,11 +78,11 @@ void KRVSectionItem::drawHandlesInView(const KRVDrawingView* view)
 {
     if (!pf::GraphicsContext::current())
         return;
-    double recipZoom = m_tabViewItem ? m_tabViewItem->recipZoom() : 1.0;
+    double zoomRecip = recipZoom();
     if (const std::shared_ptr<KRVSectionItem> shown = view ? view->sectionItem() : nullptr;
         shown && shown->tabViewItem())
-        recipZoom = shown->tabViewItem()->recipZoom();
-    const double side = double(float(recipZoom * sectionHandlePoints));
+        zoomRecip = shown->recipZoom();
+    const double side = double(float(zoomRecip * sectionHandlePoints));
     const NSRect b = drawingBounds();
     const double left = b.origin.x;
     const double right = b.origin.x + b.size.width - side;

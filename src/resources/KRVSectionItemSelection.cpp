@@ -4,10 +4,9 @@
 #include "geometry/KRVTolerances.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVLayerItem.h"
+#include "resources/KRVShapeManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVShapeManager.h"
-#include "view/KRVTabViewItem.h"
 
 #include <cmath>
 
@@ -105,13 +104,13 @@ void KRVSectionItem::shapeBoundsDidChange(const KRVShape& shape)
 
 double KRVSectionItem::shapePickRange(const KRVDrawingView* view) const
 {
-    double recipZoom = m_tabViewItem ? m_tabViewItem->recipZoom() : 1.0;
+    double zoomRecip = recipZoom();
     if (view) {
         const std::shared_ptr<KRVSectionItem> shown = view->sectionItem();
         if (shown && shown->tabViewItem())
-            recipZoom = shown->tabViewItem()->recipZoom();
+            zoomRecip = shown->recipZoom();
     }
-    return double(float(scaleFactor())) * recipZoom * sixPoints;
+    return double(float(scaleFactor())) * zoomRecip * sixPoints;
 }
 
 std::shared_ptr<KRVShape> KRVSectionItem::selectShapeByPoint(KRVPoint point,

@@ -2,17 +2,15 @@
 
 #include "geometry/KRVRectGeometry.h"
 #include "resources/KRVLayerItem.h"
+#include "resources/KRVShapeManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVShapeManager.h"
-#include "view/KRVTabViewItem.h"
 
 bool KRVSectionItem::snappedPointSnapMask(quint64 mask, KRVSnapReceiver& mark, KRVPoint point) const
 {
     if (!m_shapeManager)
         return false;
-    const double recipZoom = m_tabViewItem ? m_tabViewItem->recipZoom() : 1.0;
-    const KRVRect range = KRVSquareRectAroundPoint(point, recipZoom * 3 * scaleFactor());
+    const KRVRect range = KRVSquareRectAroundPoint(point, recipZoom() * 3 * scaleFactor());
     constexpr quint32 snappableAndVisible = KRVLayerItem::snapFlag | KRVLayerItem::visibleFlag;
     const auto snaps = [&](const std::shared_ptr<KRVShape>& shape) {
         return shape && KRVRectsOverlapOrTouch(shape->realBounds(), range) &&
@@ -25,6 +23,6 @@ bool KRVSectionItem::snappedPointSnapMask(quint64 mask, KRVSnapReceiver& mark, K
     }
     // The shape being resized is drawn from a copy that is in no layer, so that its new
     // corners can be snapped to as well.
-    const KRVDrawingView* view = m_tabViewItem ? m_tabViewItem->graphicView() : nullptr;
+    const KRVDrawingView* view = graphicView();
     return view && snaps(view->resizeCopyShape());
 }

@@ -12,9 +12,9 @@
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVSectionTabView.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <algorithm>

@@ -4,11 +4,11 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
 #include "scripting/KRVScriptObjectResolution.h"
 #include "scripting/KRVScriptSpecifier.h"
 #include "scripting/KRVStandardScriptCommands.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVShapeManager.h"
 
 KRVScriptDescriptor
 KRVCloneScriptCommand::performDefaultImplementation(KRVScriptCommand& command,

@@ -13,10 +13,10 @@
 #include "resources/KRVResourceUsers.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVShapeManager.h"
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptObjectResolution.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVShapeManager.h"
 
 #include <algorithm>
 

@@ -7,8 +7,7 @@
 #include "platform/EventPump.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVSnapMark.h"
+#include "shapes/KRVDrawingView.h"
 
 #include <array>
 
@@ -69,7 +68,6 @@ void KRVArc::resizeByMouseDragged(const pf::Event&, unsigned long nob, KRVDrawin
     const double r0 = radius();
     const double s0 = startAngle();
     const double e0 = endAngle();
-    KRVSnapMark* mark = view.snapMark();
 
     pf::EventPump& pump = pf::EventPump::shared();
     while (const std::optional<pf::Event> event =
@@ -103,6 +101,5 @@ void KRVArc::resizeByMouseDragged(const pf::Event&, unsigned long nob, KRVDrawin
         if (event->type == pf::EventType::LeftMouseUp)
             break;
     }
-    if (mark)
-        mark->eraseSnapMarkIfNeeded();
+    view.eraseSnapMarkIfNeeded();
 }

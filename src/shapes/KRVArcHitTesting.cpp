@@ -4,10 +4,9 @@
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVRectGeometry.h"
+#include "shapes/KRVSnapKinds.h"
 #include "shapes/KRVSnapReceiver.h"
-#include "view/KRVSnapMark.h"
-#include "view/KRVSnappedPoints.h"
-#include "view/KRVSnappedShape.h"
+#include "shapes/KRVSnappedShape.h"
 
 #include <array>
 #include <cmath>

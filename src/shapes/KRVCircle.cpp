@@ -7,8 +7,9 @@
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTransformHelpers.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVSnapKinds.h"
 #include "shapes/KRVSnapReceiver.h"
-#include "view/KRVSnapMark.h"
+#include "shapes/KRVSnappedShape.h"
 
 #include <QtMath>
 

@@ -1,6 +1,6 @@
 #include "shapes/KRVDrawingOptions.h"
 
-#include "app/KRVAppDelegate.h"
+#include "curves/KRVModelEnvironment.h"
 #include "curves/KRVStrokePath.h"
 #include "geometry/KRVPathDashing.h"
 #include "geometry/KRVSinglePrecision.h"
@@ -130,8 +130,7 @@ KRVDrawingOptions KRVDrawingOptions::make(const KRVGeneralManager* general,
         options.view = view;
         options.viewKind = view->drawingViewKind();
         options.viewSection = view->sectionItem();
-        options.viewSectionZoom =
-            zoomOfTab(options.viewSection ? options.viewSection->tabViewItem().get() : nullptr);
+        options.viewSectionZoom = options.viewSection ? options.viewSection->zoomFactor() : 1.0;
     }
 
     const pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
@@ -281,18 +280,17 @@ bool KRVDrawingOptions::canSnapShape(const KRVShape& shape) const
 
 pf::Color KRVSheetBackgroundColor()
 {
-    return KRVAppDelegate::sharedAppDelegate().backGroundColor().value_or(pf::Color::whiteColor());
+    return KRVModelEnvironment::shared().backGroundColor().value_or(pf::Color::whiteColor());
 }
 
 pf::Color KRVHandleColor()
 {
-    return KRVAppDelegate::sharedAppDelegate().handleColor().value_or(
-        pf::Color(0.8, 0.2, 0.2, 1.0));
+    return KRVModelEnvironment::shared().handleColor().value_or(pf::Color(0.8, 0.2, 0.2, 1.0));
 }
 
 double KRVDefaultsFlatness()
 {
-    const double flatness = KRVAppDelegate::sharedAppDelegate().defaultsFlatness();
+    const double flatness = KRVModelEnvironment::shared().defaultsFlatness();
     return flatness > 0 ? flatness : double(0.6f);
 }
 

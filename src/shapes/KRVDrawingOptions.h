@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Color.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVFill.h"
-#include "view/KRVDrawingView.h"
 
 #include <memory>
 #include <optional>

@@ -12,7 +12,9 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
 #include "shapes/KRVDrawingOptions.h"
-#include "view/KRVSnapMark.h"
+#include "shapes/KRVSnapKinds.h"
+#include "shapes/KRVSnapReceiver.h"
+#include "shapes/KRVSnappedShape.h"
 
 #include <QtGlobal>
 

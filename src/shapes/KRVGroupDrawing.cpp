@@ -1,8 +1,6 @@
 #include "shapes/KRVGroup.h"
 
-#include "app/KRVAppDelegate.h"
-#include "commands/core/KRVCommandManager.h"
-#include "commands/modify/KRVConvertShapesToImageCommand.h"
+#include "curves/KRVModelEnvironment.h"
 #include "geometry/KRVQtConversions.h"
 #include "platform/BlendMode.h"
 #include "platform/GraphicsContext.h"
@@ -136,20 +134,15 @@ KRVGroup::maskedImageRepInView(const KRVDrawingOptions& options)
 {
     if (m_maskedImage || m_children.size() < 2)
         return m_maskedImage;
-    const std::shared_ptr<KRVCommand> command =
-        KRVAppDelegate::sharedAppDelegate().commandManager().commandFromName(
-            QStringLiteral("convertShapesToImage"));
-    const auto* converter = dynamic_cast<const KRVConvertShapesToImageCommand*>(command.get());
-    if (!converter)
-        return m_maskedImage;
-
+    // Rendered by the convert-to-image tool; without it, no image.
+    const KRVModelEnvironment& environment = KRVModelEnvironment::shared();
     const Children content(m_children.cbegin(), m_children.cend() - 1);
     const Children mask{m_children.back()};
     const KRVRect bounds = KRVGeneralManager::realDrawingBoundsForShapes(m_children);
-    const QImage contentImage = converter->bitmapImageRepFromShapesInRect(
+    const QImage contentImage = environment.bitmapImageRepFromShapesInRect(
         content, bounds, groupMaskResolution, options.view);
     const QImage maskImage =
-        converter->bitmapImageRepFromShapesInRect(mask, bounds, groupMaskResolution, options.view);
+        environment.bitmapImageRepFromShapesInRect(mask, bounds, groupMaskResolution, options.view);
     if (contentImage.isNull() || maskImage.size() != contentImage.size())
         return m_maskedImage;
     setMaskedImageRep(MaskedImage{contentMaskedBy(contentImage, maskImage), bounds});

@@ -1,9 +1,7 @@
 #include "shapes/KRVGroup.h"
 
-#include "app/KRVAppDelegate.h"
-#include "commands/core/KRVCommand.h"
-#include "commands/core/KRVCommandManager.h"
 #include "curves/KRVElementRecord.h"
+#include "curves/KRVModelEnvironment.h"
 #include "geometry/KRVRectGeometry.h"
 #include "platform/AffineTransform.h"
 #include "platform/KeyedArchiver.h"
@@ -99,9 +97,6 @@ long KRVGroup::moveElementBySize(KRVSize delta, KRVRect rect)
     // A member that answers KRVMoveElementReplace is replaced in place by the shape the base
     // command builds from its moved points; the member itself gets its points back, so that
     // the undo can put it back as it was.
-    const std::shared_ptr<KRVCommand> command =
-        KRVAppDelegate::sharedAppDelegate().commandManager().commandFromName(
-            QStringLiteral("command"));
     std::vector<std::pair<std::size_t, std::shared_ptr<KRVShape>>> replaced;
     bool moved = false;
     {
@@ -111,10 +106,12 @@ long KRVGroup::moveElementBySize(KRVSize delta, KRVRect rect)
             const KRVFourPoints before = child->p();
             const long answer = child->moveElementBySize(delta, rect);
             moved = moved || answer != KRVMoveElementNone;
-            if (answer != KRVMoveElementReplace || !command)
+            if (answer != KRVMoveElementReplace)
                 continue;
             const std::shared_ptr<KRVShape> replacement =
-                command->createNewShapeByMoveElementFromShape(*child);
+                KRVModelEnvironment::shared().createNewShapeByMoveElementFromShape(*child);
+            if (!replacement)
+                continue;
             child->setP(before);
             child->makeRealBounds();
             adopt(replacement);

@@ -1,6 +1,6 @@
 #include "shapes/KRVMarker.h"
 
-#include "app/KRVAppDelegate.h"
+#include "curves/KRVModelEnvironment.h"
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVQtConversions.h"
@@ -14,8 +14,8 @@
 #include "platform/UndoManager.h"
 #include "resources/KRVKeyedValues.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVSnapKinds.h"
 #include "shapes/KRVSnapReceiver.h"
-#include "view/KRVSnapMark.h"
 
 #include <QLoggingCategory>
 
@@ -140,7 +140,7 @@ std::optional<pf::BezierPath> KRVMarker::bezierPathFromCenter(NSPoint center, fl
     if (code < 0)
         return std::nullopt;
     std::optional<pf::BezierPath> path =
-        KRVAppDelegate::sharedAppDelegate().markerPathFromCode(static_cast<unsigned long>(code));
+        KRVModelEnvironment::shared().markerPathFromCode(static_cast<unsigned long>(code));
     if (!path)
         return std::nullopt;
     pf::AffineTransform transform;

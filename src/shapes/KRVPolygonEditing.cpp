@@ -1,13 +1,12 @@
 #include "shapes/KRVPolygon.h"
 
-#include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommandMenuItems.h"
+#include "curves/KRVModelEnvironment.h"
 #include "platform/EventPump.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVSectionItem.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVSnapMark.h"
 
 #include <QMenu>
 
@@ -21,7 +20,7 @@ constexpr auto polygonMenuAction = KRVShapeMenuOperation<KRVPolygon, operation>;
 
 void polygonSwitchToTool(const char* name)
 {
-    KRVAppDelegate::sharedAppDelegate().changeCurrentCommandFromCommandContextMenuWithName(
+    KRVModelEnvironment::shared().changeCurrentCommandFromCommandContextMenuWithName(
         QString::fromLatin1(name));
 }
 
@@ -111,7 +110,6 @@ bool KRVPolygon::selectedPoint(KRVPoint& picked, KRVPoint point, bool appending)
 
 bool KRVPolygon::moveSelectedPoint(KRVPoint start, KRVDrawingView& view)
 {
-    KRVSnapMark* mark = view.snapMark();
     setIgnoreSnap(true);
     KRVPoint last = start;
     trackEditingDrag(view, [&](const pf::Event& event) {
@@ -127,8 +125,7 @@ bool KRVPolygon::moveSelectedPoint(KRVPoint start, KRVDrawingView& view)
     });
     refreshGeometry();
     setIgnoreSnap(false);
-    if (mark)
-        mark->eraseSnapMarkIfNeeded();
+    view.eraseSnapMarkIfNeeded();
     return true;
 }
 

@@ -6,8 +6,7 @@
 #include "platform/EventPump.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVSnapMark.h"
+#include "shapes/KRVDrawingView.h"
 
 #include <array>
 
@@ -89,7 +88,7 @@ void KRVPolygon::dragLineEnd(unsigned long nob, KRVDrawingView& view)
         if (std::optional<KRVPoint> tracked = trackedPointOfEvent(*event, view)) {
             KRVPoint pointer = *tracked;
             if (event->isShiftDown() && mark)
-                pointer = mark->snapOnAngle(fixed, pointer);
+                pointer = view.snapOnAngle(fixed, pointer);
             outline->replacePointAtIndex(moving, pointer);
             refreshGeometry();
             last = pointer;
@@ -108,6 +107,5 @@ void KRVPolygon::dragLineEnd(unsigned long nob, KRVDrawingView& view)
         outline->replacePointAtIndex(moving, end);
         refreshGeometry();
     }
-    if (mark)
-        mark->eraseSnapMarkIfNeeded();
+    view.eraseSnapMarkIfNeeded();
 }

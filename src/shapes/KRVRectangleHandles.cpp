@@ -12,8 +12,7 @@
 #include "platform/UndoManager.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVSnapMark.h"
+#include "shapes/KRVDrawingView.h"
 
 #include <climits>
 #include <cmath>
@@ -126,7 +125,6 @@ void KRVRectangle::resizeRectangleByMouse(
     const double startHeight = m_rectangle.size.height;
     const double proportion = startHeight / startWidth;
     const bool keepsProportion = startWidth != 0 && std::isfinite(proportion);
-    KRVSnapMark* mark = view.snapMark();
     const KRVPoint fixed = rectangleFixedPointOfHandle(p(), nob);
 
     pf::EventPump& pump = pf::EventPump::shared();
@@ -167,8 +165,7 @@ void KRVRectangle::resizeRectangleByMouse(
             break;
     }
     makeRealBounds();
-    if (mark)
-        mark->eraseSnapMarkIfNeeded();
+    view.eraseSnapMarkIfNeeded();
 }
 
 // The undo is registered only when something moved, and it puts back the rectangle, the angle

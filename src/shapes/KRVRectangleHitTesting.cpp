@@ -9,9 +9,9 @@
 #include "geometry/KRVValueBoxing.h"
 #include "platform/IndexSet.h"
 #include "platform/KeyValueCoding.h"
-#include "view/KRVSnapMark.h"
-#include "view/KRVSnappedPoints.h"
-#include "view/KRVSnappedShape.h"
+#include "shapes/KRVSnapKinds.h"
+#include "shapes/KRVSnapReceiver.h"
+#include "shapes/KRVSnappedShape.h"
 
 #include <array>
 #include <cmath>

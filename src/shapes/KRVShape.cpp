@@ -23,11 +23,10 @@
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVAttributes.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVSetNilValueInShape.h"
 #include "shapes/KRVShadowValue.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVTabViewItem.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -661,8 +660,7 @@ NSRect KRVShape::drawingBounds() const
 double KRVShape::zoomFactorOfSection() const
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
-    const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
-    return tab ? tab->zoomFactor() : 1.0;
+    return section ? section->zoomFactor() : 1.0;
 }
 
 std::shared_ptr<KRVSectionItem> KRVShape::sectionItemForView(const KRVDrawingOptions& options) const

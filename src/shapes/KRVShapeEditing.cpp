@@ -2,9 +2,9 @@
 
 #include "platform/EventPump.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
 #include "ui/palettes/KRVEditPaletteController.h"
 #include "view/KRVGraphicView.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
 void KRVShape::startEditingWithEvent(const pf::Event*, KRVGraphicView& view)

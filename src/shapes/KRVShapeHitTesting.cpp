@@ -7,7 +7,7 @@
 #include "geometry/KRVCurveNearness.h"
 #include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVRectGeometry.h"
-#include "view/KRVSnappedShape.h"
+#include "shapes/KRVSnappedShape.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "shapes/KRVShapeRecord.h"
 
-#include "app/KRVAppDelegate.h"
+#include "curves/KRVModelEnvironment.h"
 #include "geometry/KRVTextForms.h"
 #include "platform/PropertyListValues.h"
 #include "platform/UndoManager.h"
@@ -35,7 +35,6 @@
 #include "shapes/KRVShapeRecordLayout.h"
 #include "shapes/KRVSpline.h"
 #include "shapes/KRVStoreRecord.h"
-#include "ui/panels/KRVPartItemImportPaletteController.h"
 
 #include <QHash>
 
@@ -242,8 +241,7 @@ std::shared_ptr<KRVHatchItem> hatchForReading(const QString& name, const KRVGene
         return nullptr;
     if (auto hatch = hatches->hatchItemFromName(name))
         return hatch;
-    const std::shared_ptr<KRVGeneralManager> import =
-        KRVAppDelegate::sharedAppDelegate().importGeneral();
+    const std::shared_ptr<KRVGeneralManager> import = KRVModelEnvironment::shared().importGeneral();
     const std::shared_ptr<KRVHatchManager> importHatches =
         import && import != reading ? import->hatchManager() : nullptr;
     const std::shared_ptr<KRVHatchItem> original =
@@ -288,7 +286,7 @@ void readBaseRecord(KRVShape& shape, const QVariantList& record, const RecordRea
                                              : colorOfIndexElement(record[5], reading));
     if (!isAbsent(record[6]) && KRVArchiveIsArray(record[6])) {
         if (auto gradient = KRVGradient::unArchiveGradientFromArray(
-                pf::plistArray(record[6]), &KRVAppDelegate::sharedAppDelegate().gradientManager()))
+                pf::plistArray(record[6]), &KRVModelEnvironment::shared().gradientManager()))
             shape.setFillColor(KRVFill(std::move(gradient)));
     } else if (!isAbsent(record[6])) {
         if (const std::optional<pf::Color> fill = colorOfIndexElement(record[6], reading))
@@ -361,10 +359,9 @@ bool setUpPartItemFromName(KRVPart& part, const QString& name, RecordReading& re
         item = items->partItemForReadingName(name, reading.error);
     } else if (!item) {
         const std::shared_ptr<KRVPartItemManager> palette =
-            KRVPartItemImportPaletteController::sharedPartItemImportPaletteController()
-                .importManager();
+            KRVModelEnvironment::shared().partItemImportManager();
         const std::shared_ptr<KRVGeneralManager> import =
-            KRVAppDelegate::sharedAppDelegate().importGeneral();
+            KRVModelEnvironment::shared().importGeneral();
         const std::shared_ptr<KRVPartItemManager> source =
             palette ? palette
                     : (import && import != reading.general ? import->partItemManager() : nullptr);
@@ -671,8 +668,7 @@ KRVUnArchiveShapesFromArray(const QVariantList& records,
 
 std::shared_ptr<KRVColorManager> KRVRecordColorManager(const KRVGeneralManager& general)
 {
-    const std::shared_ptr<KRVGeneralManager> import =
-        KRVAppDelegate::sharedAppDelegate().importGeneral();
+    const std::shared_ptr<KRVGeneralManager> import = KRVModelEnvironment::shared().importGeneral();
     if (import && import.get() != &general) {
         if (std::shared_ptr<KRVColorManager> colors = import->colorManager())
             return colors;

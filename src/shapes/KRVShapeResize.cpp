@@ -3,8 +3,7 @@
 #include "platform/AffineTransform.h"
 #include "platform/EventPump.h"
 #include "resources/KRVSectionItem.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVSnapMark.h"
+#include "shapes/KRVDrawingView.h"
 
 namespace {
 
@@ -53,8 +52,7 @@ std::optional<KRVPoint> KRVShape::trackedPointOfEvent(const pf::Event& event, KR
     const NSPoint display = view.convertPointFromWindow(event.locationInWindow);
     const KRVPoint pointer =
         section->convertPointToInnerFromDisplay(KRVMakePoint(display.x, display.y));
-    KRVSnapMark* mark = view.snapMark();
-    return mark ? mark->snappedPointAtPoint(pointer, view) : pointer;
+    return view.snappedPointAtPoint(pointer);
 }
 
 // Each step scales the shape from its current box to the pointer, so the steps compose to the
@@ -91,7 +89,7 @@ void KRVShape::resizeByMouseDraggedInRect(KRVRect box, const pf::Event&, unsigne
                 break;
             default:
                 if (event->isShiftDown() && mark)
-                    dragged = mark->snapOnRect(box, start.anchor, pointer);
+                    dragged = view.snapOnRect(box, start.anchor, pointer);
                 break;
             }
             dragged.z = 0;
@@ -115,6 +113,5 @@ void KRVShape::resizeByMouseDraggedInRect(KRVRect box, const pf::Event&, unsigne
             break;
     }
     makeRealBounds();
-    if (mark)
-        mark->eraseSnapMarkIfNeeded();
+    view.eraseSnapMarkIfNeeded();
 }

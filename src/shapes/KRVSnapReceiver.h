@@ -6,6 +6,7 @@
 
 class KRVOutline;
 class KRVShape;
+class KRVSnappedStack;
 
 // What a shape asked to snap (KRVShape::snappedPointAtRect) reports to: the snap mark of the
 // view, or the part item whose shapes a placed part asks on the mark's behalf.
@@ -23,6 +24,9 @@ public:
                                    KRVRect range, unsigned long objType) = 0;
     // The highlight type of the current highlight search; shapes test single bits of it.
     virtual quint64 highlightType() const = 0;
+    // The snapped stack the reports end at: the snap mark's own; none for a receiver that
+    // keeps none.
+    virtual KRVSnappedStack* snappedStackOfReports() { return nullptr; }
 
 protected:
     KRVSnapReceiver() = default;

@@ -9,7 +9,6 @@
 #include "platform/UserDefaults.h"
 #include "resources/KRVSectionItem.h"
 #include "view/KRVGraphicView.h"
-#include "view/KRVSnapMark.h"
 
 #include <utility>
 
@@ -202,7 +201,6 @@ long KRVSpline::isCornerdAnchorInCurve(KRVCurves& curve, unsigned long index)
 
 void KRVSpline::moveSelectedAnchor(const KRVEditAnchor& edit, KRVDrawingView& view)
 {
-    KRVSnapMark* mark = view.snapMark();
     setIgnoreSnap(true);
     bool first = true;
     trackEditingDrag(view, [&](const pf::Event& event) {
@@ -216,8 +214,7 @@ void KRVSpline::moveSelectedAnchor(const KRVEditAnchor& edit, KRVDrawingView& vi
         didChangeBounds();
     });
     setIgnoreSnap(false);
-    if (mark)
-        mark->eraseSnapMarkIfNeeded();
+    view.eraseSnapMarkIfNeeded();
 }
 
 void KRVSpline::makeSmoothedAnchor(const KRVEditAnchor& edit, KRVDrawingView& view)
@@ -236,7 +233,7 @@ void KRVSpline::makeSmoothedAnchor(const KRVEditAnchor& edit, KRVDrawingView& vi
         if (std::exchange(first, false))
             selectOnly(edit);
         if (event.isShiftDown() && mark)
-            q = mark->snapOnAngle(start, *q);
+            q = view.snapOnAngle(start, *q);
         // Mirrored through the anchor, or the outgoing handle alone once the handles are
         // independent.
         if (anchor->isBreak())
@@ -248,8 +245,7 @@ void KRVSpline::makeSmoothedAnchor(const KRVEditAnchor& edit, KRVDrawingView& vi
     };
     trackEditingDrag(view, dragged, [&] { anchor->setIsBreak(!anchor->isBreak()); });
     setIgnoreSnap(false);
-    if (mark)
-        mark->eraseSnapMarkIfNeeded();
+    view.eraseSnapMarkIfNeeded();
 }
 
 void KRVSpline::transformSelectedAnchor(const KRVEditAnchor& edit, KRVDrawingView& view)
@@ -266,7 +262,7 @@ void KRVSpline::transformSelectedAnchor(const KRVEditAnchor& edit, KRVDrawingVie
         KRVPoint q = section->convertPointToInnerFromDisplay(KRVMakePoint(display.x, display.y));
         if (event.isShiftDown()) {
             if (mark)
-                q = mark->snapOnAngle(start, q);
+                q = view.snapOnAngle(start, q);
         } else if (event.modifierFlags & pf::AlternateKeyMask) {
             // The length is the pointer's distance from the perpendicular through the anchor,
             // never negative: the handle keeps its side.

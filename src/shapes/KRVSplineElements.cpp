@@ -1,7 +1,7 @@
 #include "shapes/KRVSpline.h"
 
-#include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommandMenuItems.h"
+#include "curves/KRVModelEnvironment.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVSectionItem.h"
@@ -19,7 +19,7 @@ constexpr auto splineMenuAction = KRVShapeMenuOperation<KRVSpline, operation>;
 
 void splineSwitchToTool(const char* name)
 {
-    KRVAppDelegate::sharedAppDelegate().changeCurrentCommandFromCommandContextMenuWithName(
+    KRVModelEnvironment::shared().changeCurrentCommandFromCommandContextMenuWithName(
         QString::fromLatin1(name));
 }
 

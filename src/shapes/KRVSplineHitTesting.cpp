@@ -3,10 +3,9 @@
 #include "curves/KRVElementRecord.h"
 #include "geometry/KRVBezierCurve.h"
 #include "geometry/KRVRectGeometry.h"
+#include "shapes/KRVSnapKinds.h"
 #include "shapes/KRVSnapReceiver.h"
-#include "view/KRVSnapMark.h"
-#include "view/KRVSnappedPoints.h"
-#include "view/KRVSnappedShape.h"
+#include "shapes/KRVSnappedShape.h"
 
 #include <array>
 

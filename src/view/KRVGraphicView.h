@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVTabViewItem.h"
 
 #include "platform/AffineTransform.h"

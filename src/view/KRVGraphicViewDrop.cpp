@@ -6,11 +6,11 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVImage.h"
 #include "view/KRVDroppedData.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVShapeManager.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>

@@ -5,11 +5,11 @@
 #include "platform/CursorStack.h"
 #include "platform/EventPump.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVClipView.h"
 #include "view/KRVScrollView.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVSnapMark.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "geometry/KRVPoint.h"
 #include "platform/AffineTransform.h"
 #include "platform/GraphicsContext.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 
 #include <QByteArray>
 #include <QString>

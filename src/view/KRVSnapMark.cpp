@@ -11,9 +11,9 @@
 #include "geometry/KRVRectGeometry.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVTabViewItem.h"
 
 #include <algorithm>

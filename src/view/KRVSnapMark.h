@@ -2,9 +2,10 @@
 
 #include "geometry/KRVPoint.h"
 #include "platform/BezierPath.h"
+#include "shapes/KRVSnapKinds.h"
 #include "shapes/KRVSnapReceiver.h"
+#include "shapes/KRVSnappedShape.h"
 #include "view/KRVSnappedPoints.h"
-#include "view/KRVSnappedShape.h"
 #include "view/KRVSnappedStack.h"
 
 #include <memory>
@@ -17,16 +18,6 @@ class GraphicsContext;
 
 class KRVDrawingView;
 class KRVShape;
-
-// Snap mask bits: what the document window lets snap.
-inline constexpr quint64 KRVSnapMaskCorner = 0x02;      // end points, corners (kind 1)
-inline constexpr quint64 KRVSnapMaskMiddle = 0x04;      // middles of edges (kind 2)
-inline constexpr quint64 KRVSnapMaskCrossing = 0x08;    // crossings of two elements (kind 3)
-inline constexpr quint64 KRVSnapMaskCenter = 0x10;      // centres (kind 4)
-inline constexpr quint64 KRVSnapMaskOnLine = 0x20;      // nearest point on an element (kind 5)
-inline constexpr quint64 KRVSnapMaskExtension = 0x40;   // extension lines (kinds 6, 8 to 11)
-inline constexpr quint64 KRVSnapMaskGrid = 0x80;        // grid points
-inline constexpr quint64 KRVSnapMaskHighlight = 0x1000; // highlight search (kind 12)
 
 // The snapping engine of one view: it turns a pointer position (section coordinates) into
 // the point to use, a characteristic point of a nearby shape, a point on an extension line or
@@ -54,6 +45,7 @@ public:
                            unsigned long index, double para, KRVRect range,
                            unsigned long objType) override;
     quint64 highlightType() const override { return m_highlightType; }
+    KRVSnappedStack* snappedStackOfReports() override { return &m_snappedStack; }
     void setHighlightType(quint64 type) { m_highlightType = type; }
 
     // Shows the mark of the kind at the point (section coordinates): the snapped points take

@@ -6,8 +6,8 @@
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVRectGeometry.h"
 #include "shapes/KRVShape.h"
+#include "shapes/KRVSnappedShape.h"
 #include "view/KRVSnapMark.h"
-#include "view/KRVSnappedShape.h"
 
 #include <cmath>
 

@@ -2,6 +2,7 @@
 
 #include "geometry/KRVPoint.h"
 #include "platform/NotificationCenter.h"
+#include "shapes/KRVSnapKinds.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -14,32 +15,6 @@ struct KRVSnappedShape;
 // Posted by the command manager, with itself as object, after the current tool changed.
 inline const QString KRVCurrentCommandDidChangeNotification =
     QStringLiteral("currentCommandDidChange");
-
-// The snap kinds a snap search reports (see KRVSnapMark.h for the mask bits).
-inline constexpr quint64 KRVSnapKindNone = 0;
-inline constexpr quint64 KRVSnapKindCorner = 1;
-inline constexpr quint64 KRVSnapKindMiddle = 2;
-inline constexpr quint64 KRVSnapKindCrossing = 3;
-inline constexpr quint64 KRVSnapKindCenter = 4;
-inline constexpr quint64 KRVSnapKindOnLine = 5;
-// The vertical line through one base point crossed with the horizontal line through the other.
-inline constexpr quint64 KRVSnapKindBaseCross = 6;
-// On the vertical or horizontal line through base point 1 (8) or 2 (9).
-inline constexpr quint64 KRVSnapKindExtension1 = 8;
-inline constexpr quint64 KRVSnapKindExtension2 = 9;
-// That line crossed with the element recorded in the search: base point 1 (10) or 2 (11).
-inline constexpr quint64 KRVSnapKindExtensionCross1 = 10;
-inline constexpr quint64 KRVSnapKindExtensionCross2 = 11;
-// An element recorded for highlighting; no point.
-inline constexpr quint64 KRVSnapKindHighlight = 12;
-
-// Kinds 6, 8, 9, 10 and 11: the marks placed on extension lines.
-constexpr bool KRVIsExtensionSnapKind(quint64 kind) noexcept
-{
-    return kind == KRVSnapKindBaseCross || kind == KRVSnapKindExtension1 ||
-           kind == KRVSnapKindExtension2 || kind == KRVSnapKindExtensionCross1 ||
-           kind == KRVSnapKindExtensionCross2;
-}
 
 // What the snap mark shows now, and the base points of extension snapping: the last two
 // distinct points snapped with an ordinary kind (p1 the newest, p2 the one before) and the

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geometry/KRVPoint.h"
-#include "view/KRVSnappedShape.h"
+#include "shapes/KRVSnappedShape.h"
 
 // The elements shapes record while one snap search runs. The first element recorded is kept;
 // an element of another shape recorded after it is crossed with it, and the crossing inside

@@ -7,9 +7,9 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVRectangle.h"
 #include "support/TestSupport.h"
-#include "view/KRVDrawingView.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "annotations/KRVDimension.h"
 #include "platform/PropertyList.h"
 #include "resources/KRVLayerItem.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVShapeRecord.h"
-#include "view/KRVShapeManager.h"
 
 #include <gtest/gtest.h>
 

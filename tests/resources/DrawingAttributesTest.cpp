@@ -10,8 +10,8 @@
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLayoutSectionItem.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVLayoutTabViewItem.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "platform/GraphicsContext.h"
 #include "resources/KRVFormItem.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 
 #include <QImage>
 #include <QPainter>

@@ -6,8 +6,8 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/PropertyList.h"
 #include "resources/KRVArchiveValues.h"
+#include "resources/KRVShapeManager.h"
 #include "support/TestSupport.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "geometry/KRVTransformHelpers.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVShapeManager.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVShapeManager.h"
 
 #include <QStringList>
 

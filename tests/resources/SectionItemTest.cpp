@@ -1,7 +1,7 @@
 #include "SectionFixtures.h"
 
 #include "platform/UndoManager.h"
-#include "view/KRVShapeManager.h"
+#include "resources/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <gtest/gtest.h>

@@ -22,6 +22,8 @@
 
 namespace {
 
+using partitems::PartItemDocument;
+
 // A document with a style manager holding named straight-dimension templates.
 struct StyleDocument : PartItemDocument {
     std::shared_ptr<KRVStyleManager> styles = KRVStyleManager::make();

@@ -2,11 +2,11 @@
 #include "annotations/KRVText.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVMarker.h"
 #include "shapes/KRVRectangle.h"
-#include "view/KRVShapeManager.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include "resources/KRVGradientManager.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
+#include "resources/KRVShapeManager.h"
 #include "scripting/KRVScriptObjectResolution.h"
 #include "scripting/KRVScriptValueText.h"
 #include "shapes/KRVGroup.h"
 #include "support/PointExpectations.h"
 #include "view/KRVSectionTabView.h"
-#include "view/KRVShapeManager.h"
 
 #include <gtest/gtest.h>
 

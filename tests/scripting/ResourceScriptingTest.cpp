@@ -12,9 +12,9 @@
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVResourceUsers.h"
+#include "resources/KRVShapeManager.h"
 #include "scripting/KRVScriptCodes.h"
 #include "shapes/KRVGroup.h"
-#include "view/KRVShapeManager.h"
 
 #include <gtest/gtest.h>
 

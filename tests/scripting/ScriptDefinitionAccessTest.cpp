@@ -1,6 +1,6 @@
 #include "ScriptedSection.h"
+#include "resources/KRVShapeManager.h"
 #include "scripting/KRVScriptPropertyAccess.h"
-#include "view/KRVShapeManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,14 @@
 #include "annotations/KRVStraightDimension.h"
 #include "annotations/KRVText.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVShapeManager.h"
 #include "resources/KRVStyleManager.h"
 #include "scripting/KRVScriptUndoGroups.h"
 #include "scripting/shapes/KRVScriptClassNames.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVRectangle.h"
-#include "view/KRVShapeManager.h"
+#include "resources/KRVShapeManager.h"
+#include "scripting/shapes/KRVScriptClassNames.h"
 
 #include <gtest/gtest.h>
 

@@ -22,6 +22,7 @@
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthManager.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVBaseShape.h"
 #include "shapes/KRVCircle.h"
@@ -34,7 +35,6 @@
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShadowValue.h"
 #include "shapes/KRVSpline.h"
-#include "view/KRVShapeManager.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVSnapReceiver.h"
+#include "shapes/KRVSnappedShape.h"
 #include "shapes/KRVStoreRecord.h"
 #include "view/KRVSnapMark.h"
-#include "view/KRVSnappedShape.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "curves/KRVElementRecord.h"
 #include "geometry/KRVValueBoxing.h"
 #include "platform/IndexSet.h"
+#include "shapes/KRVSnappedShape.h"
 #include "view/KRVSnapMark.h"
 #include "view/KRVSnappedPoints.h"
-#include "view/KRVSnappedShape.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "platform/UndoManager.h"
 #include "resources/SectionFixtures.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVRectangle.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSnapMark.h"
 
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 #include "platform/KeyValueCoding.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSnapReceiver.h"
+#include "shapes/KRVSnappedShape.h"
 #include "view/KRVSnapMark.h"
 #include "view/KRVSnappedPoints.h"
-#include "view/KRVSnappedShape.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "resources/KRVLineWidthItem.h"
 #include "resources/SectionFixtures.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShadowValue.h"
-#include "view/KRVDrawingView.h"
 
 #include <QImage>
 

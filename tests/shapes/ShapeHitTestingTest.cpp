@@ -1,7 +1,7 @@
 #include "ShapeTestSupport.h"
 
 #include "shapes/KRVSnapReceiver.h"
-#include "view/KRVSnappedShape.h"
+#include "shapes/KRVSnappedShape.h"
 
 #include <QPainterPath>
 

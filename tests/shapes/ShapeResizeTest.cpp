@@ -3,8 +3,8 @@
 #include "platform/EventPump.h"
 #include "platform/UndoManager.h"
 #include "resources/SectionFixtures.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSnapMark.h"
 
 #include <QPointF>

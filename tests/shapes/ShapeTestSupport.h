@@ -4,9 +4,9 @@
 
 #include "platform/EventPump.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "shapes/KRVSnapReceiver.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSnapMark.h"
 
 #include <QRectF>

@@ -3,9 +3,9 @@
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTransformHelpers.h"
 #include "platform/AffineTransform.h"
+#include "shapes/KRVSnappedShape.h"
 #include "view/KRVSnapMark.h"
 #include "view/KRVSnappedPoints.h"
-#include "view/KRVSnappedShape.h"
 
 #include <gtest/gtest.h>
 

@@ -17,12 +17,12 @@
 #include "platform/CursorStack.h"
 #include "platform/GraphicsContext.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "view/KRVCursor.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVSnapMark.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "platform/GraphicsContext.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSnapReceiver.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 

@@ -3,13 +3,13 @@
 #include "../geometry/GeometryTestSupport.h"
 #include "../resources/SectionFixtures.h"
 #include "geometry/KRVRectGeometry.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "shapes/KRVSnapReceiver.h"
+#include "shapes/KRVSnappedShape.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVSnapMark.h"
-#include "view/KRVSnappedShape.h"
 #include "view/KRVTabViewItem.h"
 
 #include <functional>

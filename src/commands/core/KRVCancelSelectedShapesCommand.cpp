@@ -1,7 +1,7 @@
 #include "commands/core/KRVCancelSelectedShapesCommand.h"
 
 #include "app/KRVAppDelegate.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 void KRVCancelSelectedShapesCommand::actionInternalCommandMethodWithEvent(const pf::Event*,

@@ -8,8 +8,8 @@
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
 
 #include <limits>
 

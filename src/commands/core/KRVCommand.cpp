@@ -13,12 +13,12 @@
 #include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVShape.h"
 #include "shapes/KRVShapeCodingClasses.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QCursor>

@@ -12,9 +12,9 @@
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 

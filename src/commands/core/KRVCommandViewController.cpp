@@ -12,10 +12,10 @@
 #include "platform/NotificationCenter.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVStyleManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVStylePopUpButton.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSnappedPoints.h"
 
 #include <QApplication>

@@ -9,11 +9,11 @@
 #include "platform/Bundle.h"
 #include "platform/EventPump.h"
 #include "shapes/KRVArc.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QAction>

@@ -12,13 +12,13 @@
 #include "platform/KeyValueCoding.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVArc.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include "commands/core/KRVWindowsMenu.h"
 #include "platform/Bundle.h"
 #include "platform/StringTable.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVGroup.h"
 #include "ui/panels/KRVInspectorPanelController.h"
 #include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QAction>

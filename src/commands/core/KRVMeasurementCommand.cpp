@@ -3,7 +3,7 @@
 #include "commands/core/KRVCommandViewController.h"
 #include "geometry/KRVPointGeometry.h"
 #include "resources/KRVSectionItem.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVSnapMark.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "commands/core/KRVSelectAllShapesCommand.h"
 
 #include "resources/KRVSectionItem.h"
-#include "view/KRVDrawingView.h"
+#include "resources/KRVShapeManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVShapeManager.h"
 
 void KRVSelectAllShapesCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
                                                                      KRVDrawingView* view)

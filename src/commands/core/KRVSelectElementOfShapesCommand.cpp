@@ -1,8 +1,8 @@
 #include "commands/core/KRVSelectElementOfShapesCommand.h"
 
 #include "platform/Alert.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "commands/core/KRVToolPanelController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "shapes/KRVDrawingView.h"
 #include "ui/panels/KRVGradientPanelController.h"
 #include "ui/panels/KRVInspectorPanelController.h"
 #include "ui/panels/KRVLayerPanelController.h"
@@ -13,7 +14,6 @@
 #include "ui/panels/KRVUserDefaultsPanelController.h"
 #include "view/KRVDocumentToolbar.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QAction>

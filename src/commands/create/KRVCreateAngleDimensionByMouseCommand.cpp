@@ -7,8 +7,8 @@
 #include "geometry/KRVPointGeometry.h"
 #include "platform/Alert.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSnapMark.h"
 
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "commands/create/KRVCreationLoop.h"
 #include "commands/create/KRVReferencePlacement.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVRectangle.h"
 #include "ui/palettes/KRVNumericPaletteController.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 
 #include <QCursor>
 #include <QWidget>

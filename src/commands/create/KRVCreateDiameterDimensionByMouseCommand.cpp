@@ -3,7 +3,7 @@
 #include "annotations/KRVDiameterDimension.h"
 #include "geometry/KRVAngles.h"
 #include "shapes/KRVCircle.h"
-#include "view/KRVSnappedShape.h"
+#include "shapes/KRVSnappedShape.h"
 
 QString KRVCreateDiameterDimensionByMouseCommand::dimensionClassName() const
 {

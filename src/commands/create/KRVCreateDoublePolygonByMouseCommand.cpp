@@ -10,9 +10,9 @@
 #include "geometry/KRVLineGeometry.h"
 #include "platform/Alert.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 
 #include <cmath>
 

@@ -6,9 +6,9 @@
 #include "geometry/KRVRectGeometry.h"
 #include "platform/Alert.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVEllipseArc.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 
 #include <QScopeGuard>
 

@@ -5,9 +5,9 @@
 #include "commands/create/KRVCreationLoop.h"
 #include "curves/KRVVertexes.h"
 #include "geometry/KRVAngles.h"
+#include "shapes/KRVDrawingView.h"
 #include "ui/palettes/KRVRequestStringPaletteController.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSnapMark.h"
 
 #include <QScopeGuard>

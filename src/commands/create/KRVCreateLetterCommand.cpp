@@ -2,9 +2,9 @@
 
 #include "annotations/KRVLetter.h"
 #include "commands/create/KRVCreationLoop.h"
+#include "shapes/KRVDrawingView.h"
 #include "ui/palettes/KRVLetterEditPaletteController.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 
 KRVCreateLetterCommand::KRVCreateLetterCommand()
 {

@@ -9,10 +9,10 @@
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVPolygon.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSnapMark.h"
 
 #include <QAction>

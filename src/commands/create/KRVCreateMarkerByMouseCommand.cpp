@@ -1,10 +1,10 @@
 #include "commands/create/KRVCreateMarkerByMouseCommand.h"
 
 #include "commands/create/KRVCreationLoop.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVMarker.h"
 #include "ui/palettes/KRVMarkerCreatePaletteController.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 
 KRVCreateMarkerByMouseCommand::KRVCreateMarkerByMouseCommand()
 {

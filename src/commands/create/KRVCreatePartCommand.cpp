@@ -6,10 +6,10 @@
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPart.h"
 #include "ui/panels/KRVPartCreatePaletteController.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 
 KRVCreatePartCommand::KRVCreatePartCommand()
 {

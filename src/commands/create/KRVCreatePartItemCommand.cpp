@@ -5,9 +5,9 @@
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPart.h"
 #include "ui/panels/KRVPartItemCreatePaletteController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 void KRVCreatePartItemCommand::actionInternalCommandMethodWithEvent(const pf::Event*,

@@ -7,9 +7,9 @@
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 
 #include <QScopeGuard>
 

@@ -7,8 +7,8 @@
 #include "platform/Alert.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSnapMark.h"
 
 #include <typeinfo>

@@ -4,9 +4,9 @@
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVPointGeometry.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSnapMark.h"
 
 bool KRVCreateStraightDimensionOnRightAngleByMouseCommand::pickBeforeCreating(KRVDrawingView* view)

@@ -1,7 +1,7 @@
 #include "commands/create/KRVCreateTextByMouseCommand.h"
 
 #include "annotations/KRVText.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 
 KRVCreateTextByMouseCommand::KRVCreateTextByMouseCommand()
     : KRVCreateInRectByMouseCommand(QStringLiteral("width"), QStringLiteral("height"))

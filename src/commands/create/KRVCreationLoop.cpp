@@ -5,9 +5,9 @@
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandViewController.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSnapMark.h"
 
 #include <QLineEdit>

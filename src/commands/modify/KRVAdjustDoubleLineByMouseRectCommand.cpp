@@ -5,9 +5,9 @@
 #include "geometry/KRVLineGeometry.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 
 #include <algorithm>
 

@@ -7,11 +7,11 @@
 #include "platform/Alert.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "ui/controls/KRVRealTextField.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVShapeManager.h"
 
 #include <QLineEdit>
 

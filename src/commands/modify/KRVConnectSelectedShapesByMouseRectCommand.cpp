@@ -11,10 +11,10 @@
 #include "platform/IndexSet.h"
 #include "platform/KeyValueCoding.h"
 #include "platform/UndoManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVSpline.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <algorithm>

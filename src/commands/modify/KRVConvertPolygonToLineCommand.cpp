@@ -5,9 +5,9 @@
 #include "curves/KRVVertexes.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 void KRVConvertPolygonToLineCommand::actionInternalCommandMethodWithEvent(const pf::Event*,

@@ -10,13 +10,13 @@
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVFill.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
 #include "ui/palettes/KRVRequestFlatnessPaletteController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 namespace {

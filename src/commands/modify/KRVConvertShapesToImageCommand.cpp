@@ -11,10 +11,10 @@
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVPicture.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "platform/Alert.h"
 #include "resources/KRVLayerItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVGroup.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 KRVCreateGroupCommand::KRVCreateGroupCommand()

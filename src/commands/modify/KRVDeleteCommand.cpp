@@ -3,7 +3,7 @@
 #include "app/KRVDocument.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 bool KRVDeleteCommand::removeSelectedShapesAtView(KRVDrawingView& view, pf::UndoManager* undo,

@@ -5,8 +5,8 @@
 #include "curves/KRVVertexes.h"
 #include "geometry/KRVPointGeometry.h"
 #include "platform/KeyValueCoding.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
-#include "view/KRVDrawingView.h"
 
 #include <algorithm>
 #include <cmath>

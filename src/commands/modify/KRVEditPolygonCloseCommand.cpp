@@ -2,8 +2,8 @@
 
 #include "curves/KRVVertexes.h"
 #include "platform/Alert.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
-#include "view/KRVDrawingView.h"
 
 void KRVEditPolygonCloseCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
                                                                       KRVDrawingView* view)

@@ -2,8 +2,8 @@
 
 #include "commands/modify/KRVElementDivision.h"
 #include "curves/KRVVertexes.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
-#include "view/KRVDrawingView.h"
 
 void KRVEditPolygonDivideElementCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
                                                                               KRVDrawingView* view)

@@ -7,11 +7,11 @@
 #include "geometry/KRVAngles.h"
 #include "platform/Alert.h"
 #include "platform/CursorStack.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSnapMark.h"
 
 namespace {

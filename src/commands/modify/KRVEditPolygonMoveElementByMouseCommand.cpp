@@ -3,8 +3,8 @@
 #include "commands/core/KRVCommandMenuItems.h"
 #include "commands/modify/KRVEditedElementMoves.h"
 #include "commands/modify/KRVSelectionTransforms.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 
 KRVEditPolygonMoveElementByMouseCommand::KRVEditPolygonMoveElementByMouseCommand()
 {

@@ -5,8 +5,8 @@
 #include "curves/KRVCurves.h"
 #include "curves/KRVElementRecord.h"
 #include "platform/KeyValueCoding.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVSpline.h"
-#include "view/KRVDrawingView.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "curves/KRVAnchor.h"
 #include "curves/KRVCurves.h"
 #include "platform/UndoManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVSpline.h"
-#include "view/KRVDrawingView.h"
 
 void KRVEditSplineDivideElementCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
                                                                              KRVDrawingView* view)

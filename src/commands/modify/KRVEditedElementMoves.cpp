@@ -2,9 +2,9 @@
 
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVSpline.h"
-#include "view/KRVDrawingView.h"
 
 void KRVMoveEditedElements(KRVDrawingView& view, KRVSize offset)
 {

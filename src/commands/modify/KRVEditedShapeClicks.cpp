@@ -4,8 +4,8 @@
 #include "commands/modify/KRVSelectionTransforms.h"
 #include "platform/CursorStack.h"
 #include "platform/EventPump.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 
 namespace {
 

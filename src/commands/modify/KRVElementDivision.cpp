@@ -1,8 +1,8 @@
 #include "commands/modify/KRVElementDivision.h"
 
 #include "commands/core/KRVCommand.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 namespace {

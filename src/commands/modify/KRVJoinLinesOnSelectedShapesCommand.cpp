@@ -2,8 +2,8 @@
 
 #include "commands/modify/KRVMeetingLines.h"
 #include "platform/Alert.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 void KRVJoinLinesOnSelectedShapesCommand::actionInternalCommandMethodWithEvent(const pf::Event*,

@@ -7,9 +7,9 @@
 #include "geometry/KRVTolerances.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVShapeManager.h"
 
 #include <QVariantMap>
 

@@ -6,8 +6,8 @@
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/Alert.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 KRVMirrorByMouseCommand::KRVMirrorByMouseCommand()

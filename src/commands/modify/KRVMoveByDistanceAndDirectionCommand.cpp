@@ -6,9 +6,9 @@
 #include "geometry/KRVAngles.h"
 #include "platform/Alert.h"
 #include "shapes/KRVCircle.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVSnapMark.h"
 

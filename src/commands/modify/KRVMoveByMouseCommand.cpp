@@ -4,9 +4,9 @@
 #include "commands/modify/KRVSelectionMoves.h"
 #include "platform/Alert.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "ui/palettes/KRVRequestTimesPaletteController.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 KRVMoveByMouseCommand::KRVMoveByMouseCommand()

@@ -2,9 +2,9 @@
 
 #include "commands/modify/KRVSelectionMoves.h"
 #include "platform/Alert.h"
+#include "shapes/KRVDrawingView.h"
 #include "ui/palettes/KRVElementMovePaletteController.h"
 #include "ui/palettes/KRVMovePaletteController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 void KRVMoveByNumberCommand::actionInternalCommandMethodWithEvent(const pf::Event* event,

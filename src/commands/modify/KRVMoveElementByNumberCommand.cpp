@@ -2,9 +2,9 @@
 
 #include "curves/KRVVertexes.h"
 #include "platform/Alert.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "ui/palettes/KRVMovePaletteController.h"
-#include "view/KRVDrawingView.h"
 
 #include <typeinfo>
 

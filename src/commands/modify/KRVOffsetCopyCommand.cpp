@@ -1,7 +1,7 @@
 #include "commands/modify/KRVOffsetCopyCommand.h"
 
 #include "commands/modify/KRVSelectionMoves.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 
 void KRVOffsetCopyCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
                                                                 KRVDrawingView* view)

@@ -8,9 +8,9 @@
 #include "platform/Alert.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "ui/controls/KRVRealTextField.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QCursor>

@@ -8,8 +8,8 @@
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVTabViewItem.h"
 
 namespace {

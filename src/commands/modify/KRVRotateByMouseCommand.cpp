@@ -3,8 +3,8 @@
 #include "commands/modify/KRVSelectionTransforms.h"
 #include "geometry/KRVAngles.h"
 #include "platform/Alert.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <cmath>

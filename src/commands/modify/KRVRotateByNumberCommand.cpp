@@ -3,10 +3,10 @@
 #include "commands/modify/KRVRotateByMouseCommand.h"
 #include "commands/modify/KRVSelectionTransforms.h"
 #include "platform/UndoManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "ui/palettes/KRVRotateByNumberPaletteController.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <cmath>

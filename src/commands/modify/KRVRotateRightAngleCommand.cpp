@@ -2,9 +2,9 @@
 
 #include "commands/modify/KRVRotateByMouseCommand.h"
 #include "commands/modify/KRVSelectionTransforms.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 KRVRotateRightAngleCommand::KRVRotateRightAngleCommand()

@@ -3,9 +3,9 @@
 #include "commands/modify/KRVSelectionTransforms.h"
 #include "platform/AffineTransform.h"
 #include "platform/Alert.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "ui/palettes/KRVScaleByNumberPaletteController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <cmath>

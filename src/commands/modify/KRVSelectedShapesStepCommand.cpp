@@ -1,7 +1,7 @@
 #include "commands/modify/KRVSelectedShapesStepCommand.h"
 
 #include "platform/Alert.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 void KRVSelectedShapesStepCommand::actionInternalCommandMethodWithEvent(const pf::Event*,

@@ -2,7 +2,7 @@
 
 #include "commands/core/KRVCommand.h"
 #include "platform/Alert.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 void KRVReplaceSelectedShapesByConversion(KRVCommand& tool, KRVDrawingView* view,

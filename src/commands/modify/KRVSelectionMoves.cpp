@@ -6,10 +6,10 @@
 #include "geometry/KRVRectGeometry.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVShape.h"
 #include "ui/palettes/KRVDAndDMovePaletteController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QLineEdit>

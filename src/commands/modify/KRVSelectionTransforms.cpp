@@ -7,9 +7,9 @@
 #include "platform/UndoManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "ui/palettes/KRVTransformByNumberPaletteController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVSnapMark.h"
 

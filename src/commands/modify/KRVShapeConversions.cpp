@@ -2,8 +2,8 @@
 
 #include "commands/core/KRVCommand.h"
 #include "platform/Alert.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 void KRVReplaceSelectionByConversions(KRVCommand& command, KRVDrawingView* view,

@@ -11,11 +11,11 @@
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVSpline.h"
 #include "ui/panels/KRVAttachArrowPaletteController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "platform/Alert.h"
 #include "resources/KRVSectionItem.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "commands/modify/KRVMeetingLines.h"
 #include "curves/KRVVertexes.h"
 #include "platform/Alert.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "view/KRVCursor.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVSnapMark.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/KRVDocument.h"
 #include "resources/KRVGeneralManager.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 
 #include <QWidget>
 

@@ -4,9 +4,9 @@
 #include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "ui/panels/KRVEditSheets.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 void KRVShowDashItemEditPaletteCommand::actionInternalCommandMethodWithEvent(const pf::Event*,

@@ -3,9 +3,9 @@
 #include "app/KRVDocument.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVGeneralManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "ui/panels/KRVEditSheets.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 
 void KRVShowDocumentValueEditPaletteCommand::actionInternalCommandMethodWithEvent(
     const pf::Event*, KRVDrawingView* view)

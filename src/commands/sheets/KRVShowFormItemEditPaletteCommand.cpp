@@ -4,8 +4,8 @@
 #include "platform/NotificationCenter.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "ui/panels/KRVEditSheets.h"
-#include "view/KRVDrawingView.h"
 
 void KRVShowFormItemEditPaletteCommand::actionInternalCommandMethodWithEvent(const pf::Event*,
                                                                              KRVDrawingView* view)

@@ -4,9 +4,9 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "ui/panels/KRVEditSheets.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 void KRVShowLineWidthItemEditPaletteCommand::actionInternalCommandMethodWithEvent(

@@ -3,10 +3,10 @@
 #include "platform/NotificationCenter.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "ui/panels/KRVEditSheets.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVTabViewItem.h"
 
 void KRVShowSectionItemEditPaletteCommand::actionInternalCommandMethodWithEvent(

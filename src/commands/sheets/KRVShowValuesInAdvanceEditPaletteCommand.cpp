@@ -3,8 +3,8 @@
 #include "platform/NotificationCenter.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "ui/panels/KRVEditSheets.h"
-#include "view/KRVDrawingView.h"
 
 void KRVShowValuesInAdvanceEditPaletteCommand::actionInternalCommandMethodWithEvent(
     const pf::Event*, KRVDrawingView* view)

@@ -4,8 +4,8 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVShapeManager.h"
 #include "scripting/resources/KRVResourceScripting.h"
-#include "view/KRVShapeManager.h"
 
 std::shared_ptr<KRVGeneralManager> KRVLayerItem::general() const
 {

@@ -8,13 +8,13 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthManager.h"
+#include "resources/KRVShapeManager.h"
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/shapes/KRVScriptClassNames.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <cmath>

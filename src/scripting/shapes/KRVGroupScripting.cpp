@@ -13,6 +13,7 @@
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptDescriptor.h"
@@ -25,7 +26,6 @@
 #include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVSpline.h"
-#include "view/KRVShapeManager.h"
 
 #include <algorithm>
 #include <array>

@@ -18,9 +18,9 @@
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptDescriptor.h"
 #include "scripting/shapes/KRVScriptClassNames.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVShadowValue.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 

@@ -19,6 +19,7 @@
 #include "resources/KRVResourceUsers.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVShapeManager.h"
 #include "resources/KRVStyleManager.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVPart.h"
@@ -26,7 +27,6 @@
 #include "ui/controls/KRVPaletteController.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVTitleText.h"
-#include "view/KRVShapeManager.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

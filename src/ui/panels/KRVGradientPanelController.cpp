@@ -9,6 +9,7 @@
 #include "resources/KRVGradient.h"
 #include "resources/KRVGradientManager.h"
 #include "resources/KRVGradientValue.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "ui/controls/KRVColorWell.h"
 #include "ui/controls/KRVRealTextField.h"
@@ -18,7 +19,6 @@
 #include "ui/panels/KRVPatternView.h"
 #include "ui/panels/KRVgSlider.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QAction>

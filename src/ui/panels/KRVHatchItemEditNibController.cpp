@@ -9,6 +9,7 @@
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVHatchPart.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "ui/controls/KRVColorButton.h"
 #include "ui/controls/KRVItemPopUpButton.h"
@@ -18,7 +19,6 @@
 #include "ui/panels/KRVHatchView.h"
 #include "ui/panels/KRVResourceImportPaletteController.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QComboBox>

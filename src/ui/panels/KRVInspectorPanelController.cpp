@@ -16,6 +16,7 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "ui/controls/KRVItemCell.h"
 #include "ui/controls/KRVItemPopUpButton.h"
@@ -24,7 +25,6 @@
 #include "ui/controls/KRVTitleText.h"
 #include "ui/panels/KRVShadowPanelController.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QComboBox>

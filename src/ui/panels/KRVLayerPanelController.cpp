@@ -14,13 +14,13 @@
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthItem.h"
+#include "resources/KRVShapeManager.h"
 #include "ui/controls/KRVArrayController.h"
 #include "ui/controls/KRVColorButton.h"
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/panels/KRVLayerTableHeaderView.h"
 #include "ui/panels/KRVLayerTableModel.h"
 #include "ui/panels/KRVTableView.h"
-#include "view/KRVShapeManager.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

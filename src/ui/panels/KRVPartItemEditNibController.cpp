@@ -4,10 +4,10 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "ui/panels/KRVPartItemCell.h"
 #include "ui/panels/KRVPartItemOrder.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geometry/KRVPoint.h"
-#include "view/KRVDrawingView.h"
+#include "shapes/KRVDrawingView.h"
 
 #include <QPoint>
 #include <QWidget>

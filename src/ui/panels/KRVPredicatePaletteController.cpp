@@ -10,13 +10,13 @@
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "ui/panels/KRVPredicateEditView.h"
 #include "ui/panels/KRVPredicateEditor.h"
 #include "ui/panels/KRVPredicateRowTemplate.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QComboBox>

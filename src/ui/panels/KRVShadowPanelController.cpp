@@ -3,12 +3,12 @@
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVMainMenuManager.h"
 #include "commands/core/KRVPanelManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShadowValue.h"
 #include "shapes/KRVShape.h"
 #include "ui/controls/KRVColorButton.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "ui/panels/KRVInspectorPanelController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 
 #include "curves/KRVVertexes.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVPolygon.h"
-#include "view/KRVShapeManager.h"
 
 #include <memory>
 #include <vector>

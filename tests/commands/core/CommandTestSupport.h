@@ -4,8 +4,8 @@
 #include "commands/core/KRVCommand.h"
 #include "platform/Alert.h"
 #include "platform/EventPump.h"
+#include "shapes/KRVDrawingView.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 

@@ -7,11 +7,11 @@
 #include "platform/CursorStack.h"
 #include "platform/EventPump.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVShape.h"
 #include "support/PointExpectations.h"
 #include "ui/controls/KRVRealTextField.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVSnapMark.h"
 
 #include <QAction>

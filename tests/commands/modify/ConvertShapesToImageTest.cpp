@@ -6,11 +6,11 @@
 #include "platform/UserDefaults.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/SectionFixtures.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVPicture.h"
 #include "shapes/KRVRectangle.h"
 #include "support/UserDefaultsGuard.h"
-#include "view/KRVDrawingView.h"
 
 #include <QImage>
 

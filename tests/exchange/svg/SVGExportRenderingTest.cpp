@@ -7,6 +7,7 @@
 #include "resources/KRVPartItem.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVImage.h"
@@ -16,7 +17,6 @@
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
-#include "view/KRVDrawingView.h"
 
 #include <QImage>
 #include <QPainter>

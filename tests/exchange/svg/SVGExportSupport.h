@@ -11,8 +11,8 @@
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/SectionFixtures.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
-#include "view/KRVDrawingView.h"
 
 #include <QImage>
 #include <QPainter>

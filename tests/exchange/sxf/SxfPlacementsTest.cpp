@@ -16,10 +16,10 @@
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVCircle.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
-#include "view/KRVDrawingView.h"
 
 #include <QImage>
 #include <QPainter>

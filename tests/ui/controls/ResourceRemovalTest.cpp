@@ -4,9 +4,9 @@
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVPart.h"
-#include "view/KRVShapeManager.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include "resources/KRVGradientValue.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVRectangle.h"
 #include "ui/panels/KRVGradientDragView.h"
 #include "ui/panels/KRVGradientPanelController.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QApplication>

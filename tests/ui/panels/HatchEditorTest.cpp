@@ -5,12 +5,12 @@
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVHatchPart.h"
+#include "shapes/KRVDrawingView.h"
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/panels/KRVEditSheets.h"
 #include "ui/panels/KRVHatchItemEditNibController.h"
 #include "ui/panels/KRVHatchView.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QComboBox>

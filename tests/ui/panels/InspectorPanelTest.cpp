@@ -17,6 +17,7 @@
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVCircle.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "ui/controls/KRVItemCell.h"
@@ -26,7 +27,6 @@
 #include "ui/palettes/KRVRectangleEditPaletteController.h"
 #include "ui/panels/KRVInspectorPanelController.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVSelectManager.h"
 

@@ -7,12 +7,12 @@
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVRectangle.h"
 #include "ui/panels/KRVLayerPanelController.h"
 #include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVShapeManager.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -7,11 +7,11 @@
 #include "resources/KRVDashManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/panels/KRVLayerTableModel.h"
 #include "ui/panels/KRVTableView.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVShapeManager.h"
 
 #include <QBrush>
 #include <QComboBox>

@@ -4,10 +4,10 @@
 #include "platform/Color.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "ui/panels/KRVEditSheets.h"
 #include "ui/panels/KRVLineWidthItemEditNibController.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QDialog>

@@ -14,12 +14,12 @@
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
+#include "resources/KRVShapeManager.h"
 #include "resources/KRVStyleManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPart.h"
 #include "ui/panels/KRVEditSheets.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVShapeManager.h"
 
 #include <QDialog>
 #include <QPushButton>

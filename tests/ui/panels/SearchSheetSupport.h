@@ -8,13 +8,13 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVCircle.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVRectangle.h"
 #include "ui/panels/KRVEditSheets.h"
 #include "ui/panels/KRVPredicateEditor.h"
 #include "ui/panels/KRVPredicatePaletteController.h"
 #include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QComboBox>

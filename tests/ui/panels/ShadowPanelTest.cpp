@@ -6,6 +6,7 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShadowValue.h"
 #include "ui/controls/KRVRealTextField.h"
@@ -13,7 +14,6 @@
 #include "ui/panels/KRVShadowPanelController.h"
 #include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QComboBox>

@@ -21,9 +21,9 @@
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVStyleManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
+#include "shapes/KRVDrawingView.h"
 #include "ui/panels/KRVEditSheets.h"
 #include "view/KRVDrawWindowController.h"
-#include "view/KRVDrawingView.h"
 
 #include <QCoreApplication>
 #include <QDialog>

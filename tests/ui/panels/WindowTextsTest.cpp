@@ -29,6 +29,7 @@
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
+#include "resources/KRVShapeManager.h"
 #include "scripting/KRVTableForScriptController.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVRectangle.h"
@@ -71,7 +72,6 @@
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVSelectManager.h"
-#include "view/KRVShapeManager.h"
 #include "view/KRVToolbarCustomizationDialog.h"
 
 #include <QAbstractButton>

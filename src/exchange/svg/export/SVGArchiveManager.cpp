@@ -13,9 +13,9 @@
 #include "resources/KRVPartItem.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVPart.h"
-#include "view/KRVShapeManager.h"
 
 #include <QCoreApplication>
 #include <QXmlStreamWriter>

@@ -1,4 +1,4 @@
-#include "view/KRVShapeIndex.h"
+#include "resources/KRVShapeIndex.h"
 
 #include "geometry/KRVRectGeometry.h"
 #include "shapes/KRVShape.h"

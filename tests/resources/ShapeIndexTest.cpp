@@ -2,7 +2,7 @@
 
 #include "geometry/KRVRectGeometry.h"
 #include "platform/UndoManager.h"
-#include "view/KRVShapeIndex.h"
+#include "resources/KRVShapeIndex.h"
 
 #include <gtest/gtest.h>
 

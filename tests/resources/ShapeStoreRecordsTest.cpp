@@ -2,8 +2,8 @@
 
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVRectangle.h"
-#include "view/KRVShapeManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "view/KRVShapeManager.h"
+#include "resources/KRVShapeManager.h"
 
 #include "geometry/KRVTolerances.h"
 #include "platform/KeyedArchiver.h"
@@ -10,12 +10,10 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "resources/KRVShapeIndex.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "shapes/KRVShapeRecord.h"
-#include "view/KRVDrawingView.h"
-#include "view/KRVSelectManager.h"
-#include "view/KRVShapeIndex.h"
-#include "view/KRVTabViewItem.h"
 
 #include <QDebug>
 
@@ -271,8 +269,7 @@ void KRVShapeManager::removeShapeAtIndex(long index, const std::shared_ptr<KRVLa
 void KRVShapeManager::endEditingOfRemovedShape(const KRVShape& shape) const
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
-    KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
-    if (KRVDrawingView* view = tab ? tab->graphicView() : nullptr)
+    if (KRVDrawingView* view = section ? section->graphicView() : nullptr)
         view->endEditingOfShape(shape);
 }
 
@@ -283,10 +280,8 @@ void KRVShapeManager::clearViewSelectionDuringUndo(const pf::UndoManager& undo) 
     if (!undo.isUndoing() && !undo.isRedoing())
         return;
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
-    const KRVTabViewItem* tab = section ? section->tabViewItem().get() : nullptr;
-    const KRVDrawingView* view = tab ? tab->graphicView() : nullptr;
-    if (KRVSelectManager* selection = view ? view->selectManager() : nullptr)
-        selection->clearSelectedShapes();
+    if (KRVDrawingView* view = section ? section->graphicView() : nullptr)
+        view->clearSelectedShapes();
 }
 
 void KRVShapeManager::moveShapeAtIndex(long from, long to,

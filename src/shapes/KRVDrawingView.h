@@ -48,6 +48,16 @@ public:
 
     // The view's snapping engine; none for views that do not snap.
     virtual KRVSnapMark* snapMark() const { return nullptr; }
+    // Through the view's snapping engine: the point a pointer at the point (section
+    // coordinates) snaps to, the end point turned onto the nearest 15-degree ray from the start,
+    // and the erasing of a mark still shown. A view that does not snap keeps the points as they
+    // are and has no mark to erase.
+    KRVPoint snappedPointAtPoint(KRVPoint point);
+    KRVPoint snapOnAngle(KRVPoint start, KRVPoint end) const;
+    // The end point moved onto the rect's diagonal through the start corner; unchanged in a
+    // view that does not snap.
+    KRVPoint snapOnRect(KRVRect rect, KRVPoint start, KRVPoint end) const;
+    void eraseSnapMarkIfNeeded();
     // The document window the view belongs to: by default its section's document's.
     virtual KRVDrawWindowController* windowController() const;
     // A point of the window the view is in (an event's locationInWindow), in the view's
@@ -67,6 +77,8 @@ public:
     // its manager with itself, which hooks receiveSelectedShapesDidChange to the manager's
     // changes.
     virtual KRVSelectManager* selectManager() const { return nullptr; }
+    // Empties the view's selection; nothing in a view that selects nothing.
+    void clearSelectedShapes() const;
     // The shape edited in place in the view; none while none is.
     virtual std::shared_ptr<KRVShape> editingShape() const { return nullptr; }
     // Makes the shape the one edited in place and opens its editing with the event (a new
