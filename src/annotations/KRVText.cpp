@@ -4,9 +4,9 @@
 #include "resources/KRVGeneralManager.h"
 #include "shapes/KRVGroup.h"
 
-#include "annotations/KRVTextView.h"
 #include "view/KRVClipView.h"
 #include "view/KRVFlippedView.h"
+#include "view/editing/annotations/KRVTextView.h"
 
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
