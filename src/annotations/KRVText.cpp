@@ -4,10 +4,6 @@
 #include "resources/KRVGeneralManager.h"
 #include "shapes/KRVGroup.h"
 
-#include "annotations/KRVTextView.h"
-#include "view/KRVClipView.h"
-#include "view/KRVFlippedView.h"
-
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "platform/KeyedArchiver.h"
@@ -27,9 +23,6 @@ const QString textAreaContentsKey = QStringLiteral("text_contets");
 const QString textAreaInsetWidthKey = QStringLiteral("text_insetWidth");
 const QString textAreaInsetHeightKey = QStringLiteral("text_insetHeight");
 const QString textAreaOrientationKey = QStringLiteral("text_orientation");
-
-// Display points kept free beyond the largest size of a text area.
-constexpr double textAreaMaxSizeMargin = 36;
 
 // Fonts of this size or smaller are left alone by a size change.
 constexpr double smallestAreaFontSize = 0.5;
@@ -65,8 +58,7 @@ KRVText::KRVText()
 
 KRVText::~KRVText()
 {
-    if (m_flippedView)
-        m_flippedView->deleteLater();
+    deleteEditingView();
 }
 
 QStringList KRVText::classHierarchyForCoder() const
@@ -80,9 +72,7 @@ QStringList KRVText::classHierarchyForCoder() const
 void KRVText::contentsChanged(bool always)
 {
     m_layout.reset();
-    // An open editor shows the storage: a change it did not make itself (an undo) reaches it.
-    if (KRVTextView* editor = textView(); editor && !editor->isApplyingEdit())
-        editor->reloadFromStorage();
+    reloadEditorFromStorage();
     if (always || textAreaUndoIsReplaying(undoManager()))
         didChangeBounds();
 }
@@ -150,14 +140,6 @@ void KRVText::setAttributesContents(const pf::TextAttributes& attributes, qsizet
     }
     m_contents.setAttributes(attributes, location, length);
     contentsChanged(false);
-}
-
-// Text written out (a record, a copy, an archive) ends the typing in progress, so that what
-// was written is one undo step away, never in the middle of one.
-void KRVText::endTypingBatch() const
-{
-    if (KRVTextView* editor = textView())
-        editor->breakUndoCoalescing();
 }
 
 QByteArray KRVText::contentsValue() const
@@ -330,18 +312,6 @@ unsigned long KRVText::numberOfLetters() const
         if (!c.isSpace())
             ++count;
     return count;
-}
-
-// Every section's graphic view is the document view of its scroll view, a square of
-// KRVClipView::documentSide points whatever the zoom.
-NSSize KRVText::maxSize() const
-{
-    const std::shared_ptr<KRVSectionItem> section = sectionItem();
-    if (!section || !section->graphicView())
-        return {};
-    const NSRect r = bounds();
-    return {KRVClipView::documentSide - r.origin.x - textAreaMaxSizeMargin,
-            KRVClipView::documentSide - r.origin.y - textAreaMaxSizeMargin};
 }
 
 // The natural height is section millimetres: it goes into the display bounds as the display

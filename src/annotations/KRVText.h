@@ -258,6 +258,10 @@ private:
     TransformedState transformedState() const;
     void restoreTransformedState(const TransformedState& state);
     void endTypingBatch() const;
+    // The open editor, if any: it goes with its text area, and shows a storage changed
+    // without it.
+    void deleteEditingView();
+    void reloadEditorFromStorage();
     // The whole text takes the attributes, as a script's settings give them, without undo.
     void applyScriptingAttributes(const pf::TextAttributes& attributes);
     // The text that fits the container, laid out and placed on the sheet, into the current

@@ -1,6 +1,5 @@
 #include "TextAreaTestSupport.h"
 
-#include "annotations/KRVTextView.h"
 #include "platform/EventPump.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLineUnits.h"
@@ -10,6 +9,7 @@
 #include "view/KRVScrollView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
+#include "view/editing/annotations/KRVTextView.h"
 
 #include <QAction>
 #include <QLineEdit>

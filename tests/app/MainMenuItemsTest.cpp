@@ -1,7 +1,6 @@
 #include "WindowedDocument.h"
 
 #include "annotations/KRVText.h"
-#include "annotations/KRVTextView.h"
 #include "app/KRVAboutPanel.h"
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVMainMenuManager.h"
@@ -16,6 +15,7 @@
 #include "view/KRVLayoutView.h"
 #include "view/KRVScrollView.h"
 #include "view/KRVTabViewItem.h"
+#include "view/editing/annotations/KRVTextView.h"
 
 #include <QAbstractButton>
 #include <QAction>

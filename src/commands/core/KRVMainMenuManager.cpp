@@ -1,8 +1,8 @@
 #include "commands/core/KRVMainMenuManager.h"
 #include "annotations/KRVText.h"
-#include "annotations/KRVTextView.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
+#include "view/editing/annotations/KRVTextView.h"
 
 #include "app/KRVAboutPanel.h"
 #include "app/KRVAppDelegate.h"

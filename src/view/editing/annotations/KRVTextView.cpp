@@ -1,4 +1,4 @@
-#include "annotations/KRVTextView.h"
+#include "view/editing/annotations/KRVTextView.h"
 
 #include "annotations/KRVText.h"
 #include "annotations/KRVTextAreaLayout.h"

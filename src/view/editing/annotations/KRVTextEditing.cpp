@@ -1,20 +1,24 @@
 #include "annotations/KRVText.h"
 
-#include "annotations/KRVTextView.h"
 #include "platform/EventPump.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionItem.h"
 #include "ui/palettes/KRVEditPaletteController.h"
+#include "view/KRVClipView.h"
 #include "view/KRVFlippedView.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVScrollView.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
+#include "view/editing/annotations/KRVTextView.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 
 namespace {
+
+// Display points kept free beyond the largest size of a text area.
+constexpr double textAreaMaxSizeMargin = 36;
 
 // The text view's font points a model point: one display point is zoom pixels.
 double textEditingFontScale(double zoom, const QWidget& view)
@@ -50,6 +54,27 @@ KRVFlippedView* KRVText::editingViewWithFrame(NSRect frame, double zoom)
     editor->selectAll();
     m_flippedView = holder;
     return holder;
+}
+
+void KRVText::deleteEditingView()
+{
+    if (m_flippedView)
+        m_flippedView->deleteLater();
+}
+
+// An open editor shows the storage: a change it did not make itself (an undo) reaches it.
+void KRVText::reloadEditorFromStorage()
+{
+    if (KRVTextView* editor = textView(); editor && !editor->isApplyingEdit())
+        editor->reloadFromStorage();
+}
+
+// Text written out (a record, a copy, an archive) ends the typing in progress, so that what
+// was written is one undo step away, never in the middle of one.
+void KRVText::endTypingBatch() const
+{
+    if (KRVTextView* editor = textView())
+        editor->breakUndoCoalescing();
 }
 
 void KRVText::releaseEditingView()
@@ -192,4 +217,16 @@ void KRVText::textDidChange()
         setRectangle(naturalRectangleFromTextSize(natural));
         m_flippedView->setNewFrameSize({natural.width / k / s, frame.height});
     }
+}
+
+// Every section's graphic view is the document view of its scroll view, a square of
+// KRVClipView::documentSide points whatever the zoom.
+NSSize KRVText::maxSize() const
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    if (!section || !section->graphicView())
+        return {};
+    const NSRect r = bounds();
+    return {KRVClipView::documentSide - r.origin.x - textAreaMaxSizeMargin,
+            KRVClipView::documentSide - r.origin.y - textAreaMaxSizeMargin};
 }
