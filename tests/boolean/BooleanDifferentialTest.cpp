@@ -80,6 +80,10 @@ TEST(WavyPairsOnBO, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::BO, wavyPairs()));
 }
+TEST(BenchmarkWavyPairsOnGB, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::GB, benchmarkWavyPairs()));
+}
 TEST(BenchmarkWavyPairsOnBO, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::BO, benchmarkWavyPairs()));
