@@ -3,7 +3,6 @@
 #include "geometry/KRVArrayHelpers.h"
 
 #include "app/KRVDocument.h"
-#include "exchange/sxf/lib/SXFTableRecords.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -202,17 +201,6 @@ void KRVColorManager::receiveRequestCurrentFillColorChange(const pf::Notificatio
 {
     if (const std::optional<OptionalColor> color = requestedColor(notification))
         setCurrentFillColor(*color);
-}
-
-bool KRVColorManager::archiveUserColorToSXFStruct(Userdefined_Colour_StructDF& record,
-                                                  const OptionalColor& color) const
-{
-    if (!color)
-        return false;
-    record.red = static_cast<int>(color->redComponent() * 255.0);
-    record.green = static_cast<int>(color->greenComponent() * 255.0);
-    record.blue = static_cast<int>(color->blueComponent() * 255.0);
-    return true;
 }
 
 QVariantList KRVColorManager::arrayOfArchiveManager()

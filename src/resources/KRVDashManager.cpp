@@ -1,7 +1,5 @@
 #include "resources/KRVDashManager.h"
 
-#include "exchange/sxf/lib/SXFTableRecords.h"
-#include "platform/CP932.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
@@ -95,31 +93,6 @@ long KRVDashManager::sxfUsedCodeOfDashItem(const KRVDashItem* item,
     return KRVUsedSxfCode(
         sxfCodeOfDashItem(item),
         general->usedItemsDictionary().value(QStringLiteral("KRVUsedDashCodeArray")), 17);
-}
-
-bool KRVDashManager::archivePreDefinedDashItemToSXFStruct(Predefined_Linetype_StructDF* record,
-                                                          long code) const
-{
-    const ItemPointer item = dashItemFromSxfCode(code);
-    if (!item || !record)
-        return false;
-    pf::copyToCP932(item->dashItemName(), record->name);
-    return true;
-}
-
-bool KRVDashManager::archiveUserDefinedDashItemToSXFStruct(Userdefined_Linetype_StructDF* record,
-                                                           long code) const
-{
-    const ItemPointer item = dashItemFromSxfCode(code);
-    if (!item || !record)
-        return false;
-    pf::copyToCP932(item->dashItemName(), record->name);
-    // The record has eight pitches: a pattern of nine or ten lengths keeps its first eight.
-    const long count = std::min<long>(item->segment(), long(std::size(record->pitch)));
-    record->segment = static_cast<int>(count);
-    for (long i = 0; i < count; ++i)
-        record->pitch[i] = item->dashLength(int(i)) * KRVMillimetresPerPoint;
-    return true;
 }
 
 std::unique_ptr<QMenu> KRVDashManager::itemsMenu() const

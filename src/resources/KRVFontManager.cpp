@@ -1,25 +1,11 @@
 #include "resources/KRVFontManager.h"
 
 #include "curves/KRVModelEnvironment.h"
-#include "exchange/sxf/lib/CP932.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVGeneralManager.h"
 
 #include <algorithm>
-
-namespace {
-
-// The longest name a text-font record holds.
-constexpr std::size_t sxfNameBytes = 256;
-
-// CP932 lead bytes open a two-byte character.
-bool isLeadByte(unsigned char byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-} // namespace
 
 KRVFontManager::KRVFontManager() = default;
 
@@ -107,29 +93,6 @@ std::optional<QString> KRVFontManager::macFontNameFromWindowsFontSxfCode(qint64 
             return entry.macFontName.isEmpty() ? defaultMacFontName() : entry.macFontName;
     }
     return std::nullopt;
-}
-
-QString KRVFontManager::windowsFontNameFromSxfText(std::string_view bytes)
-{
-    const bool cut = bytes.size() > sxfNameBytes && bytes.find('\0') >= sxfNameBytes;
-    bytes = bytes.substr(0, std::min(bytes.find('\0'), sxfNameBytes));
-    QString name;
-    if (const auto utf8 = sxf::cp932::toUtf8(bytes)) {
-        name = QString::fromStdString(*utf8);
-    } else {
-        // Character by character, so that the readable part still shows.
-        for (std::size_t i = 0; i < bytes.size();) {
-            const std::size_t length =
-                isLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
-            const auto character = sxf::cp932::toUtf8(bytes.substr(i, length));
-            name += character ? QString::fromStdString(*character)
-                              : QString(QChar::ReplacementCharacter);
-            i += length;
-        }
-    }
-    if (cut)
-        name += QChar::ReplacementCharacter;
-    return name;
 }
 
 bool KRVFontManager::showMacToWindowsChangeFontNamePalette()

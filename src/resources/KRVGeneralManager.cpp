@@ -5,7 +5,6 @@
 #include "annotations/KRVShapeWithString.h"
 #include "app/KRVDocument.h"
 #include "exchange/sxf/KRVCompositeCurveManager.h"
-#include "exchange/sxf/export/SXFExportLosses.h"
 #include "platform/IndexSet.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -110,10 +109,6 @@ bool isUsedCode(const QVariantMap& dictionary, long code, long lastPredefined,
 }
 
 } // namespace
-
-KRVGeneralManager::KRVGeneralManager() : m_sxfExportLosses(std::make_unique<SXFExportLosses>()) {}
-
-KRVGeneralManager::~KRVGeneralManager() = default;
 
 std::shared_ptr<KRVGeneralManager> KRVGeneralManager::make()
 {
@@ -492,7 +487,7 @@ const QVariantMap& KRVGeneralManager::usedItemsDictionaryOfShapes()
     if (m_usedItemsDictionary)
         return *m_usedItemsDictionary;
     m_compCurveCount = 0;
-    *m_sxfExportLosses = SXFExportLosses{};
+    resetSxfExportLosses();
     QVariantMap dictionary;
     for (const char* key : {"KRVUsedLayerCodeSet", "KRVDefinedColorCodeSet", "KRVUsedDashCodeSet",
                             "KRVUsedLineWidthCodeSet"})

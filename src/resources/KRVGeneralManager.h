@@ -303,7 +303,10 @@ public:
     static QString definedColorCodeSetKey() { return QStringLiteral("KRVDefinedColorCodeSet"); }
 
 private:
+    // The constructor, the destructor and resetSxfExportLosses live with the SXF exchange,
+    // whose type the export losses are.
     KRVGeneralManager();
+    void resetSxfExportLosses();
 
     template <class List, class Bounds>
     static KRVRect unitedRealBounds(const List& items, Bounds boundsOf)

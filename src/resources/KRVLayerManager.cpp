@@ -1,9 +1,7 @@
 #include "resources/KRVLayerManager.h"
 
 #include "app/KRVDocument.h"
-#include "exchange/sxf/lib/SXFTableRecords.h"
 #include "geometry/KRVTolerances.h"
-#include "platform/CP932.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
@@ -137,16 +135,6 @@ KRVLayerManager::ItemPointer KRVLayerManager::layerItemAtSxfCode(qint64 code) co
     if (code < 1 || code > qint64(m_items.size()))
         return nullptr;
     return m_items[std::size_t(code - 1)];
-}
-
-bool KRVLayerManager::archiveLayerItemToSXFStruct(Layer_StructDF* record, qint64 code) const
-{
-    const ItemPointer item = layerItemAtSxfCode(code);
-    if (!item || !record)
-        return false;
-    pf::copyToCP932(item->layerName(), record->name);
-    record->flag = item->isVisible() ? 1 : 0;
-    return true;
 }
 
 std::shared_ptr<QMenu> KRVLayerManager::itemsMenu()

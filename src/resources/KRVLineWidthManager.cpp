@@ -1,6 +1,5 @@
 #include "resources/KRVLineWidthManager.h"
 
-#include "exchange/sxf/lib/SXFTableRecords.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NumberText.h"
@@ -92,16 +91,6 @@ long KRVLineWidthManager::sxfUsedCodeOfLineWidthItem(const KRVLineWidthItem* ite
     return KRVUsedSxfCode(
         code, general->usedItemsDictionary().value(QStringLiteral("KRVUsedLineWidthCodeArray")),
         11);
-}
-
-bool KRVLineWidthManager::archivePreDefinedLineWithItemToSXFStruct(Line_Width_StructDF* record,
-                                                                   long code) const
-{
-    const ItemPointer item = lineWidthItemFromSxfCode(code);
-    if (!item || !record)
-        return false;
-    record->width = item->lineWidth();
-    return true;
 }
 
 std::unique_ptr<QMenu> KRVLineWidthManager::itemsMenu() const

@@ -3,14 +3,12 @@
 #include "shapes/KRVShapeCodingClasses.h"
 
 #include "app/KRVDocument.h"
-#include "exchange/sxf/lib/SXFTableRecords.h"
 #include "geometry/KRVPathDashing.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "geometry/KRVTextForms.h"
 #include "geometry/KRVTransformHelpers.h"
 #include "platform/BezierPath.h"
-#include "platform/CP932.h"
 #include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -605,18 +603,6 @@ void KRVSectionItem::addCodingClasses(pf::CodingClasses& classes)
     classes.add<KRVGrid>(KRVGrid::className());
     classes.add<KRVLayoutTabViewItem>(KRVLayoutTabViewItem::className());
     KRVAddShapeCodingClasses(classes);
-}
-
-bool KRVSectionItem::archiveSfiglocToSXFStruct(Sfigloc_StructDF* record) const
-{
-    record->layer = 0;
-    pf::copyToCP932(m_sectionName, record->name);
-    record->x = m_positionX;
-    record->y = m_positionY;
-    record->angle = m_angle;
-    record->ratio_x = KRVWidenedFloat(1.0f / m_ratioX);
-    record->ratio_y = KRVWidenedFloat(1.0f / m_ratioY);
-    return true;
 }
 
 const pf::PropertyTable& KRVSectionItem::staticPropertyTable()

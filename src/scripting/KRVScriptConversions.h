@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/KRVNumberValue.h"
 #include "geometry/KRVPoint.h"
 #include "platform/Color.h"
 #include "scripting/KRVScriptDescriptor.h"
@@ -27,8 +28,6 @@ class KeyValueCoding;
 // Seconds from 1904-01-01 00:00:00, where 'ldt ' counts from, to 2001-01-01 00:00:00.
 inline constexpr qint64 KRVLongDateTimeOf2001 = 3061152000;
 
-// Whether the value is a number (not a boolean).
-bool KRVIsNumberValue(const QVariant& value);
 // Whether the value is a list (of values or of texts).
 bool KRVIsListValue(const QVariant& value);
 

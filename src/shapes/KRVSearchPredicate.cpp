@@ -1,6 +1,6 @@
 #include "shapes/KRVSearchPredicate.h"
 
-#include "scripting/KRVScriptConversions.h"
+#include "geometry/KRVNumberValue.h"
 
 #include <QMetaType>
 
