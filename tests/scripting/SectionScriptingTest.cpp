@@ -8,8 +8,6 @@
 #include "scripting/shapes/KRVScriptClassNames.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVRectangle.h"
-#include "resources/KRVShapeManager.h"
-#include "scripting/shapes/KRVScriptClassNames.h"
 
 #include <gtest/gtest.h>
 
