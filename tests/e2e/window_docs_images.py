@@ -9,7 +9,7 @@ changing:
 
     window.png       the document window with the plan, and the tool panel beside it
     layout.png       the layout sheet, which places the plan's sheet on the paper
-    inspector.png    the inspector, showing the selected red table
+    selection-panel.png  the inspector, showing the selected red table
     layers.png       the layer panel
     palette.png      the palette of "Rectangle by Numbers" ("5"), opened under the pointer
     preferences.png  the Preferences window
@@ -132,7 +132,7 @@ def take_shots(app, tool, document, panels, window):
         lambda p: painted(p) and pictures.count(p, is_red) > 500 and
         pictures.count(p, is_blue) > 500))
     # The inspector follows the selection: its fill well shows the table's red.
-    keep(shots, "inspector.png", steady(
+    keep(shots, "selection-panel.png", steady(
         "the inspector", geometry(panels["Inspector"]),
         lambda p: painted(p) and pictures.count(p, is_red) > 20))
     keep(shots, "layers.png", steady("the layer panel", geometry(panels["Layers"]), painted))
