@@ -1,13 +1,11 @@
 #pragma once
 
-#include "curves/KRVVertexes.h"
 #include "geometry/KRVPoint.h"
-#include "shapes/KRVPolygon.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <vector>
+
+class KRVPolygon;
 
 // The inside test of a polygon (inside its outline and outside every hole, each by its winding
 // number) answered from its edges sorted into narrow vertical strips, so that a test reads
@@ -35,96 +33,3 @@ private:
     std::size_t m_rings = 0;
     mutable std::vector<long> m_windings;
 };
-
-inline BOInsideIndex::BOInsideIndex(const KRVPolygon& polygon)
-{
-    std::vector<std::shared_ptr<KRVVertexes>> rings{polygon.outLine()};
-    if (const auto& holes = polygon.insideLines())
-        rings.insert(rings.end(), holes->begin(), holes->end());
-    double left = INFINITY, right = -INFINITY;
-    for (const auto& ring : rings) {
-        if (ring) {
-            const auto& points = ring->vertexes();
-            for (std::size_t i = 0; i < points.size(); ++i) {
-                const KRVPoint a = points[i], b = points[i + 1 == points.size() ? 0 : i + 1];
-                m_edges.push_back({a, b, m_rings});
-                left = std::min(left, a.x);
-                right = std::max(right, a.x);
-            }
-        }
-        ++m_rings;
-    }
-    m_windings.assign(m_rings, 0);
-    m_start.assign(2, 0);
-    // A polygon without width holds no point.
-    if (m_edges.empty() || !(right > left))
-        return;
-    // About two edges a strip; fewer strips while long edges would fill too many of them.
-    std::size_t strips = std::max<std::size_t>(1, m_edges.size() / 2);
-    const auto spanOf = [&](const Edge& e, std::size_t& from, std::size_t& to) {
-        from = stripOf(std::min(e.a.x, e.b.x));
-        to = stripOf(std::max(e.a.x, e.b.x));
-    };
-    for (;;) {
-        m_left = left;
-        m_width = (right - left) / static_cast<double>(strips);
-        m_start.assign(strips + 1, 0);
-        std::size_t total = 0;
-        for (const Edge& e : m_edges) {
-            std::size_t from, to;
-            spanOf(e, from, to);
-            total += to - from + 1;
-        }
-        if (total <= 8 * m_edges.size() || strips == 1)
-            break;
-        strips = std::max<std::size_t>(1, strips / 4);
-    }
-    for (const Edge& e : m_edges) {
-        std::size_t from, to;
-        spanOf(e, from, to);
-        for (std::size_t k = from; k <= to; ++k)
-            ++m_start[k + 1];
-    }
-    for (std::size_t k = 1; k < m_start.size(); ++k)
-        m_start[k] += m_start[k - 1];
-    m_strip.resize(m_start.back());
-    std::vector<std::size_t> fill(m_start.begin(), m_start.end() - 1);
-    for (std::size_t i = 0; i < m_edges.size(); ++i) {
-        std::size_t from, to;
-        spanOf(m_edges[i], from, to);
-        for (std::size_t k = from; k <= to; ++k)
-            m_strip[fill[k]++] = i;
-    }
-}
-
-inline std::size_t BOInsideIndex::stripOf(double x) const noexcept
-{
-    const std::size_t strips = m_start.size() - 1;
-    const double k = std::floor((x - m_left) / m_width);
-    if (!(k > 0))
-        return 0;
-    return std::min(strips - 1, static_cast<std::size_t>(k));
-}
-
-inline bool BOInsideIndex::contains(KRVPoint p) const
-{
-    if (m_strip.empty())
-        return false;
-    std::fill(m_windings.begin(), m_windings.end(), 0);
-    const std::size_t k = stripOf(p.x);
-    // The polygon's own rule: an edge counts when p.x lies in its x range taken as (left end,
-    // right end], and by the side of it p lies on.
-    for (std::size_t i = m_start[k]; i < m_start[k + 1]; ++i) {
-        const Edge& e = m_edges[m_strip[i]];
-        const double da = p.x - e.a.x, db = p.x - e.b.x;
-        if ((da < 0) == (db < 0))
-            continue;
-        if ((p.y - e.a.y) * (e.b.x - e.a.x) > (p.x - e.a.x) * (e.b.y - e.a.y))
-            ++m_windings[e.ring];
-        else
-            --m_windings[e.ring];
-    }
-    if (m_windings[0] == 0)
-        return false;
-    return std::all_of(m_windings.begin() + 1, m_windings.end(), [](long w) { return w == 0; });
-}
