@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace boolean_bench {
@@ -191,8 +192,8 @@ inline ClipperLib::Path peerPath(const KRVShape& shape)
     return path;
 }
 
-inline double polygonPeerOperation(const ClipperLib::Path& a, const ClipperLib::Path& b,
-                                   Operation op)
+inline ClipperLib::Paths polygonPeerOperation(const ClipperLib::Path& a, const ClipperLib::Path& b,
+                                              Operation op)
 {
     ClipperLib::Clipper clipper;
     clipper.AddPath(a, ClipperLib::ptSubject, true);
@@ -200,8 +201,13 @@ inline double polygonPeerOperation(const ClipperLib::Path& a, const ClipperLib::
     ClipperLib::Paths result;
     clipper.Execute(op == Union ? ClipperLib::ctUnion : ClipperLib::ctIntersection, result,
                     ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return result;
+}
+
+inline double polygonPeerArea(const ClipperLib::Paths& paths)
+{
     double area = 0;
-    for (const auto& path : result)
+    for (const auto& path : paths)
         area += ClipperLib::Area(path);
     return area / (peerUnitsPerMillimetre * peerUnitsPerMillimetre);
 }
@@ -240,10 +246,11 @@ inline double curvePeerArea(const Geom::PathVector& paths)
     return std::abs(sum / 2);
 }
 
-inline double curvePeerOperation(const Geom::PathVector& a, const Geom::PathVector& b, Operation op)
+inline Geom::PathVector curvePeerOperation(const Geom::PathVector& a, const Geom::PathVector& b,
+                                           Operation op)
 {
     Geom::PathIntersectionGraph graph(a, b);
-    return curvePeerArea(op == Union ? graph.getUnion() : graph.getIntersection());
+    return op == Union ? graph.getUnion() : graph.getIntersection();
 }
 
 // One engine's operation on the two shapes, its result read out as rings.
@@ -272,32 +279,45 @@ std::vector<std::shared_ptr<KRVCurves>> areaOperation(const Operands& shapes, Op
     return a->krvCurvesArray();
 }
 
-inline double peerArea(const Operands& shapes, const OperationRow& row)
+// The peer's answer on the shapes, its input made from the shapes as a caller would.
+using PeerResult = std::variant<ClipperLib::Paths, Geom::PathVector>;
+
+inline PeerResult peerOperation(const Operands& shapes, const OperationRow& row)
 {
-    return row.curve
-               ? curvePeerOperation(curvePeerPaths(*shapes.a), curvePeerPaths(*shapes.b), row.op)
-               : polygonPeerOperation(peerPath(*shapes.a), peerPath(*shapes.b), row.op);
+    if (row.curve)
+        return curvePeerOperation(curvePeerPaths(*shapes.a), curvePeerPaths(*shapes.b), row.op);
+    return polygonPeerOperation(peerPath(*shapes.a), peerPath(*shapes.b), row.op);
 }
 
-// The engine's operation, building its areas included as the commands run it. Its area
+inline double peerArea(const PeerResult& result)
+{
+    if (const auto* paths = std::get_if<ClipperLib::Paths>(&result))
+        return polygonPeerArea(*paths);
+    return curvePeerArea(std::get<Geom::PathVector>(result));
+}
+
+// The engine's operation, building its areas and reading out its rings included as the
+// commands run it; the area of the answer is measured once, after the timed rounds, as the
+// peer's is. Its area
 // has to agree with the peer's within 1e-3 relative (the polygon peer rounds to 0.001 mm):
 // a row that disagrees ends in an error that gives both areas and the time of one round,
 // so that a run shows it and the timing still reads.
 inline void engineRow(benchmark::State& state, EngineOperation engine, const OperationRow& row)
 {
     const Operands shapes = row.make();
-    double area = 0;
+    std::vector<std::shared_ptr<KRVCurves>> rings;
     const auto start = std::chrono::steady_clock::now();
     try {
         for (auto _ : state)
-            area = areaOfRings(engine(shapes, row.op, row.curve));
+            rings = engine(shapes, row.op, row.curve);
     } catch (const KRVBooleanFailure& failure) {
         state.SkipWithError((std::string("the engine failed: ") + failure.what()).c_str());
         return;
     }
     const std::chrono::duration<double, std::milli> spent =
         std::chrono::steady_clock::now() - start;
-    const double peer = peerArea(shapes, row);
+    const double area = areaOfRings(rings);
+    const double peer = peerArea(peerOperation(shapes, row));
     state.counters["area"] = area;
     state.counters["peer_area"] = peer;
     if (!(std::abs(area - peer) <= 1e-3 * std::abs(peer))) {
@@ -310,14 +330,15 @@ inline void engineRow(benchmark::State& state, EngineOperation engine, const Ope
     }
 }
 
-// The peer on the same shapes, its input made from the shapes in every round.
+// The peer on the same shapes, its input made from the shapes in every round; its area is
+// measured after the timed rounds.
 inline void peerRow(benchmark::State& state, const OperationRow& row)
 {
     const Operands shapes = row.make();
-    double area = 0;
+    PeerResult result;
     for (auto _ : state)
-        area = peerArea(shapes, row);
-    state.counters["peer_area"] = area;
+        result = peerOperation(shapes, row);
+    state.counters["peer_area"] = peerArea(result);
 }
 
 // Two wavy circles of n vertices with n / 50 waves (50 vertices a wave), so that the
