@@ -30,6 +30,15 @@ std::vector<PolygonPair> keptPairs()
         {"spike whose tip dips across an edge, its crossings closer than the tolerance",
          {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
          {{{5, 9.99}, {4.9566, 10.5}, {5, 11}, {5.0434, 10.5}}}},
+        {"corner dipping across an edge by less than the tolerance, cut from the benchmark's "
+         "wavy pair at n 80000",
+         {{{20.395426714051933, -93.272007143395754},
+           {20.338741438600486, -93.047793057267981},
+           {0, 0}}},
+         {{{20.367012933790441, -93.139755885429452},
+           {20.359536106176403, -93.134938512658138},
+           {40, 10}}},
+         true},
     };
 }
 

@@ -36,6 +36,10 @@ public:
     using VectorArray = std::vector<std::shared_ptr<BOVector>>;
     using SegmentArray = std::vector<std::shared_ptr<BOSegment>>;
     enum : std::int64_t { Subtract = 0, Add = 1, Intersect = -1, Cutoff = 2 };
+    // The choice at a touch where all four pieces belong to the result: go on along the other
+    // contour, and so does the walk that comes along it later, so that the result's rings
+    // meet there without crossing.
+    static constexpr long OverAtTouch = -2;
 
     // An area without contours or source (a cut-off's cutting line has scale 0).
     explicit BOArea(double scaleFactor) : m_scaleFactor(scaleFactor) {}
@@ -115,13 +119,16 @@ public:
                                  const BOArea* other = nullptr);
     // The direction choice where segment l (being walked) and p (the other operand's) end:
     // -1 go on along p's contour, 1 stay on l's, 0 no decision (stay, and do not start
-    // here). A meeting where p's contour comes from and returns to one side of l's answers 0.
+    // here). A meeting where p's contour comes from and returns to one side of l's answers 0,
+    // or OverAtTouch where the result's outline touches itself there and the walk must go
+    // over to keep its rings apart.
     long clockwiseCross(const BOSegment& l, const BOSegment& p, std::int64_t boType,
                         bool hasStarted) const;
     // The choice where straight pieces of polygons meet, from whether the pieces about the
     // meeting lie inside the other operand; before the walk has started (hasStarted false),
-    // 0 too where neither way in belongs to the result. None for curves and pieces that run
-    // along each other.
+    // 0 too where neither way in belongs to the result, and where both ways on do; once
+    // started, OverAtTouch or 0 there by the pieces' directions. None for curves and pieces
+    // that run along each other.
     std::optional<long> choiceByPlace(const BOSegment& l, const BOSegment& la, const BOSegment& p,
                                       const BOSegment& pa, std::int64_t boType,
                                       bool hasStarted) const;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -147,9 +148,19 @@ std::optional<long> BOArea::choiceByPlace(const BOSegment& l, const BOSegment& l
     if (!hasStarted && !wanted(l, p, false) && !wanted(p, l, false))
         return 0;
     const bool stay = wanted(la, p, true), over = wanted(pa, l, true);
-    if (stay == over)
+    if (stay != over)
+        return stay ? 1 : -1;
+    // Both ways on belong to the result, and so does the way in along p: the result touches
+    // itself here (a corner of one contour dips across the other's edge by less than the
+    // tolerance, say). Each way in is joined to the way on next to it round the part of the
+    // result on its right; passing on along both contours would join them across each other.
+    if (!stay || !hasStarted || !wanted(p, l, false))
         return 0;
-    return stay ? 1 : -1;
+    const double back = KRVOppositeAngle(l.originalTangentAtPara(0.9998));
+    const double out = la.originalTangentAtPara(0.0002);
+    return KRVSideOfCorner(back, out, pa.originalTangentAtPara(0.0002), boSideTolerance) == 1
+               ? OverAtTouch
+               : 0;
 }
 
 namespace {
@@ -269,6 +280,9 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
     const VectorArray contours = area.m_vectors;
     area.m_tracedContours.clear();
     const auto self = area.shared_from_this();
+    // The ends, on the other contour's side, of the touches a lap went over at: the walk
+    // that comes to them along that contour goes over too.
+    std::unordered_set<const BOEdge*> turnedTouches;
     for (const auto& v : contours) {
         // Where the last lap started: no crossing before it along the contour starts a lap,
         // so the next lap looks on from there rather than running over them all again.
@@ -309,7 +323,20 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     area.registerSegment(*l, *traced, curve);
                 if (l->edgeCount() > 0) {
                     const auto p = boPartnerSegment(*l);
-                    const long d = area.clockwiseCross(*l, *p, boType, started);
+                    const long d = turnedTouches.contains(l->firstCountingEdge().get())
+                                       ? -1
+                                       : area.clockwiseCross(*l, *p, boType, started);
+                    if (d == OverAtTouch) {
+                        // Kept for the walk along p, which goes over the other way.
+                        const auto edge = l->firstCountingEdge();
+                        const auto partner = edge->partner();
+                        edge->setRefCount(1);
+                        partner->setRefCount(1);
+                        turnedTouches.insert(partner.get());
+                        boMarkInOwnContour(*l);
+                        l = p->next();
+                        continue;
+                    }
                     if (boIsFar(mark)) {
                         walked.addIndex(static_cast<unsigned long>(v->indexOfSegment(*l)));
                     } else {
