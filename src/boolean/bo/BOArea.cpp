@@ -11,6 +11,7 @@
 #include "shapes/KRVSpline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -325,9 +326,13 @@ void BOArea::checkCrossInVectors(const SegmentArray& a, const BOArea& cut)
             s->myVector()->setHasCross(true);
 }
 
-void BOArea::registerSegment(const BOSegment& segment, BOVector& vector, bool curve) const
+void BOArea::registerSegment(const BOSegment& segment, BOVector& vector, bool curve,
+                             std::optional<KRVPoint> from) const
 {
-    const auto op = segment.opr();
+    std::array<KRVPoint, 4> op;
+    std::copy(segment.opr().begin(), segment.opr().end(), op.begin());
+    if (from)
+        op[0] = *from;
     std::shared_ptr<BOSegment> made;
     if (!curve)
         made = BOSegment::makeLine(op[0], op[3]);

@@ -96,8 +96,10 @@ public:
     static void checkCrossInVectors(const SegmentArray& a, const BOArea& cut);
 
     // Appends to vector a fresh segment from the original points of segment: as a cubic
-    // (a line as a straight cubic) with curve, as its chord without.
-    void registerSegment(const BOSegment& segment, BOVector& vector, bool curve) const;
+    // (a line as a straight cubic) with curve, as its chord without. from, when given, takes
+    // the place of the segment's first point.
+    void registerSegment(const BOSegment& segment, BOVector& vector, bool curve,
+                         std::optional<KRVPoint> from = std::nullopt) const;
     // Uses the crossing at the segment's end on both sides.
     static void adjustEdgeOfSegment(BOSegment& segment);
 

@@ -11,7 +11,7 @@
 
 #include <cmath>
 #include <optional>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -280,9 +280,11 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
     const VectorArray contours = area.m_vectors;
     area.m_tracedContours.clear();
     const auto self = area.shared_from_this();
-    // The ends, on the other contour's side, of the touches a lap went over at: the walk
-    // that comes to them along that contour goes over too.
-    std::unordered_set<const BOEdge*> turnedTouches;
+    // The ends, on the other contour's side, of the touches a lap went over at, with the
+    // point it left them from: the walk that comes to them along that contour goes over too,
+    // and leaves from the same point, so that the two rings meet there rather than cross by
+    // the grid step between the contours' own points.
+    std::unordered_map<const BOEdge*, KRVPoint> turnedTouches;
     for (const auto& v : contours) {
         // Where the last lap started: no crossing before it along the contour starts a lap,
         // so the next lap looks on from there rather than running over them all again.
@@ -305,6 +307,8 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
             };
             bool started = false;
             pf::IndexSet walked;
+            // Where the next piece the lap takes begins, when not at its own first point.
+            std::optional<KRVPoint> joinAt;
             for (unsigned long step = 0;; ++step) {
                 if (step > steps)
                     throw KRVBooleanFailure("the walk along the crossings found no way back");
@@ -312,7 +316,7 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     boMarkInOwnContour(*l);
                     if (const auto e = l->firstCountingEdge())
                         BOSegment::removeEdge(*e);
-                    area.registerSegment(*l, *traced, curve);
+                    area.registerSegment(*l, *traced, curve, std::exchange(joinAt, {}));
                     if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u))
                         result.push_back(traced);
                     for (const auto& w : contours)
@@ -320,10 +324,13 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     break;
                 }
                 if (!boIsFar(mark))
-                    area.registerSegment(*l, *traced, curve);
+                    area.registerSegment(*l, *traced, curve, std::exchange(joinAt, {}));
                 if (l->edgeCount() > 0) {
                     const auto p = boPartnerSegment(*l);
-                    const long d = turnedTouches.contains(l->firstCountingEdge().get())
+                    const auto turned = turnedTouches.find(l->firstCountingEdge().get());
+                    if (turned != turnedTouches.end())
+                        joinAt = turned->second;
+                    const long d = turned != turnedTouches.end()
                                        ? -1
                                        : area.clockwiseCross(*l, *p, boType, started);
                     if (d == OverAtTouch) {
@@ -332,7 +339,7 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                         const auto partner = edge->partner();
                         edge->setRefCount(1);
                         partner->setRefCount(1);
-                        turnedTouches.insert(partner.get());
+                        turnedTouches.emplace(partner.get(), p->opr()[3]);
                         boMarkInOwnContour(*l);
                         l = p->next();
                         continue;
