@@ -63,6 +63,24 @@ std::vector<PolygonPair> keptPairs()
     };
 }
 
+// Pairs once found wrong on the BO engine where the GB engine's rings still cross: checked on
+// BO until GB is mended, then moved to keptPairs.
+std::vector<PolygonPair> keptPairsOfBO()
+{
+    return {
+        {"corner touching an edge that one ring of a union passes twice, from the wavy pair at "
+         "n 120000",
+         {{{-13.225433355637094, 100.3759132771398},
+           {-13.044351760408793, 101.00176895476922},
+           {-12.962604806541764, 100.41019335851293}}},
+         {{{-13.179323017292738, 100.42848428285129},
+           {-12.961647833884626, 100.56766863782164},
+           {-12.994958333697895, 100.6355218248208},
+           {40, 10}}},
+         true},
+    };
+}
+
 // Every fault is one failure; the first few are written out in full.
 void expectNoFaults(const std::vector<std::string>& faults)
 {
@@ -82,6 +100,7 @@ TEST(KeptPairsOnGB, AgreeWithTheClippingLibrary)
 TEST(KeptPairsOnBO, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::BO, keptPairs()));
+    expectNoFaults(comparePolygons(Engine::BO, keptPairsOfBO()));
 }
 
 TEST(ConvexPairsOnGB, AgreeWithTheClippingLibrary)

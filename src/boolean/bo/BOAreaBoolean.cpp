@@ -280,11 +280,16 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
     const VectorArray contours = area.m_vectors;
     area.m_tracedContours.clear();
     const auto self = area.shared_from_this();
-    // The ends, on the other contour's side, of the touches a lap went over at, with the
-    // point it left them from: the walk that comes to them along that contour goes over too,
-    // and leaves from the same point, so that the two rings meet there rather than cross by
-    // the grid step between the contours' own points.
-    std::unordered_map<const BOEdge*, KRVPoint> turnedTouches;
+    // The ends, on the other contour's side, of the touches a lap passed or went over at,
+    // with the point it left them from. The walk that comes to a touch gone over along the
+    // other contour goes over too; from either kind it leaves from the same point as the
+    // first lap, so that the rings meet there rather than cross by the grid step between the
+    // contours' own points.
+    struct Touch {
+        KRVPoint from;
+        bool over;
+    };
+    std::unordered_map<const BOEdge*, Touch> touches;
     for (const auto& v : contours) {
         // Where the last lap started: no crossing before it along the contour starts a lap,
         // so the next lap looks on from there rather than running over them all again.
@@ -327,19 +332,18 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     area.registerSegment(*l, *traced, curve, std::exchange(joinAt, {}));
                 if (l->edgeCount() > 0) {
                     const auto p = boPartnerSegment(*l);
-                    const auto turned = turnedTouches.find(l->firstCountingEdge().get());
-                    if (turned != turnedTouches.end())
-                        joinAt = turned->second;
-                    const long d = turned != turnedTouches.end()
-                                       ? -1
-                                       : area.clockwiseCross(*l, *p, boType, started);
+                    const auto touch = touches.find(l->firstCountingEdge().get());
+                    const bool turned = touch != touches.end() && touch->second.over;
+                    const long d = turned ? -1 : area.clockwiseCross(*l, *p, boType, started);
+                    if (touch != touches.end() && (turned || (d == 0 && started)))
+                        joinAt = touch->second.from;
                     if (d == OverAtTouch) {
                         // Kept for the walk along p, which goes over the other way.
                         const auto edge = l->firstCountingEdge();
                         const auto partner = edge->partner();
                         edge->setRefCount(1);
                         partner->setRefCount(1);
-                        turnedTouches.emplace(partner.get(), p->opr()[3]);
+                        touches.emplace(partner.get(), Touch{p->opr()[3], true});
                         boMarkInOwnContour(*l);
                         l = p->next();
                         continue;
@@ -347,10 +351,15 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     if (boIsFar(mark)) {
                         walked.addIndex(static_cast<unsigned long>(v->indexOfSegment(*l)));
                     } else {
-                        if (d != 0)
+                        if (d != 0) {
                             boUseUpCrossing(*l);
-                        else
+                        } else {
+                            const auto edge = l->firstCountingEdge();
                             adjustEdgeOfSegment(*l);
+                            const auto partner = edge->partner();
+                            if (partner && partner->refCount() > 0 && !joinAt)
+                                touches.emplace(partner.get(), Touch{l->opr()[3], false});
+                        }
                         boMarkInOwnContour(*l);
                     }
                     std::shared_ptr<BOSegment> left;
