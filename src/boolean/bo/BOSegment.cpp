@@ -5,6 +5,7 @@
 #include "boolean/bo/BOEdge.h"
 #include "boolean/bo/BOMath.h"
 #include "boolean/bo/BOVector.h"
+#include "boolean/gb/GBSegmentPool.h"
 #include "geometry/KRVBezierCurve.h"
 #include "geometry/KRVLineParameters.h"
 #include "geometry/KRVPointGeometry.h"
@@ -74,7 +75,9 @@ std::shared_ptr<BOSegment> BOSegment::make(std::span<const KRVPoint> points, std
         throw KRVBooleanFailure("a boolean segment is a line or a cubic curve");
     if (points.size() < needed)
         throw KRVBooleanFailure("too few points for a boolean segment");
-    return std::make_shared<BOSegment>(MadeHere{}, points, segType);
+    // An operation makes and drops tens of thousands of segments of one size: they come from
+    // the segment pool rather than the general heap.
+    return std::allocate_shared<BOSegment>(GBSegmentPool<BOSegment>(), MadeHere{}, points, segType);
 }
 
 std::shared_ptr<BOSegment> BOSegment::makeLine(KRVPoint start, KRVPoint end)

@@ -217,7 +217,8 @@ public:
     void addjustForCutoff(std::vector<std::shared_ptr<BOSegment>>& pieces);
 
 private:
-    // Only make() names it: segments are made shared, object and count in one allocation.
+    // Only make() names it: segments are made shared, object and count in one allocation
+    // from the segment pool.
     struct MadeHere {
         explicit MadeHere() = default;
     };
