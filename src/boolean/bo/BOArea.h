@@ -91,8 +91,8 @@ public:
     // The crossing pass of a cut-off: every segment that straddles the cutting line.
     static void checkCrossInVectors(const SegmentArray& a, const BOArea& cut);
 
-    // Appends to vector a fresh segment from the original points of segment: as a cubic
-    // (a line as a straight cubic) with curve, as its chord without.
+    // Appends to vector (a contour of this area) a fresh segment from the original points of
+    // segment: as a cubic (a line as a straight cubic) with curve, as its chord without.
     void registerSegment(const BOSegment& segment, BOVector& vector, bool curve) const;
     // Uses the crossing at the segment's end on both sides.
     static void adjustEdgeOfSegment(BOSegment& segment);

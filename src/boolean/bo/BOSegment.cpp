@@ -405,13 +405,14 @@ std::shared_ptr<BOSegment> BOSegment::nextAlive(bool forwards) const
 {
     // Bounded by the contour's length: a contour without an alive segment fails instead of
     // walking round for ever.
-    const std::size_t n = contour()->countOfSegments();
-    const BOSegment* at = this;
+    const auto vector = contour();
+    const std::size_t n = vector->countOfSegments();
+    std::size_t i = indexInContour(*vector, *this);
     for (std::size_t step = 0; step < n; ++step) {
-        auto segment = forwards ? nextSegment(*at) : beforeSegment(*at);
+        i = forwards ? (i + 1 == n ? 0 : i + 1) : (i == 0 ? n - 1 : i - 1);
+        const auto& segment = vector->segmentAtIndex(i);
         if (segment->alive())
             return segment;
-        at = segment.get();
     }
     throw KRVBooleanFailure("rudo");
 }

@@ -86,6 +86,7 @@ public:
 
     std::shared_ptr<BOVector> myVector() const { return m_myVector.lock(); }
     void setMyVector(const std::shared_ptr<BOVector>& vector) { m_myVector = vector; }
+    void setMyVector(const std::weak_ptr<BOVector>& vector) { m_myVector = vector; }
     bool alive() const noexcept { return m_alive; }
     void setAlive(bool alive) noexcept { m_alive = alive; }
     double scale() const;

@@ -87,13 +87,18 @@ double BOVector::scale() const
     return area ? area->scaleFactor() : 0;
 }
 
-std::shared_ptr<BOSegment> BOVector::adopt(std::shared_ptr<BOSegment> segment)
+void BOVector::adopt(std::shared_ptr<BOSegment> segment)
 {
-    segment->setMyVector(shared_from_this());
-    segment->makeBoundsWithMargin(scale() * 0.001);
+    adopt(std::move(segment), weak_from_this(), scale() * 0.001);
+}
+
+void BOVector::adopt(std::shared_ptr<BOSegment> segment, const std::weak_ptr<BOVector>& self,
+                     double margin)
+{
+    segment->setMyVector(self);
+    segment->makeBoundsWithMargin(margin);
     segment->setIndexHint(m_curves.size());
-    m_curves.push_back(segment);
-    return segment;
+    m_curves.push_back(std::move(segment));
 }
 
 void BOVector::makeSegmentsWithVertexes(const KRVVertexes& vertexes)
@@ -105,14 +110,19 @@ void BOVector::makeSegmentsWithVertexes(const KRVVertexes& vertexes)
     const auto polygon = std::dynamic_pointer_cast<KRVPolygon>(vertexes.shape());
     const bool outer = polygon && polygon->outLine().get() == &vertexes;
     m_curves.reserve(m_curves.size() + n);
+    const std::weak_ptr<BOVector> self = weak_from_this();
+    const double margin = scale() * 0.001;
+    const auto line = [&](std::size_t a, std::size_t b) {
+        adopt(BOSegment::makeLine(points[a], points[b]), self, margin);
+    };
     if (vertexes.isClockwise() == outer) {
         for (std::size_t i = 0; i + 1 < n; ++i)
-            adopt(BOSegment::makeLine(points[i], points[i + 1]));
-        adopt(BOSegment::makeLine(points[n - 1], points[0]));
+            line(i, i + 1);
+        line(n - 1, 0);
     } else {
         for (std::size_t i = n - 1; i >= 1; --i)
-            adopt(BOSegment::makeLine(points[i], points[i - 1]));
-        adopt(BOSegment::makeLine(points[0], points[n - 1]));
+            line(i, i - 1);
+        line(0, n - 1);
     }
 }
 
@@ -122,10 +132,14 @@ void BOVector::makeSegmentsWithCurves(const KRVCurves& curves)
     const std::size_t n = anchors.size();
     if (n == 0 || std::any_of(anchors.begin(), anchors.end(), [](const auto& a) { return !a; }))
         return;
-    const auto piece = [this](KRVPoint q0, KRVPoint q1, KRVPoint q2, KRVPoint q3) {
+    m_curves.reserve(m_curves.size() + n);
+    const std::weak_ptr<BOVector> self = weak_from_this();
+    const double margin = scale() * 0.001;
+    const auto piece = [&](KRVPoint q0, KRVPoint q1, KRVPoint q2, KRVPoint q3) {
         const std::array<KRVPoint, 4> q{q0, q1, q2, q3};
         adopt(KRVBezierIsFlatInY(q, flatInY) ? BOSegment::makeLine(q0, q3)
-                                             : BOSegment::makeCurve(q));
+                                             : BOSegment::makeCurve(q),
+              self, margin);
     };
     const auto spline = std::dynamic_pointer_cast<KRVSpline>(curves.shape());
     const bool outer = spline && spline->outCurve().get() == &curves;
@@ -336,8 +350,14 @@ void BOVector::reverse()
 void BOVector::addjustSegments()
 {
     std::vector<std::shared_ptr<BOSegment>> pieces;
+    pieces.reserve(m_curves.size());
     std::vector<std::shared_ptr<BOEdge>> atContourStart;
-    for (const auto& segment : m_curves) {
+    for (auto& segment : m_curves) {
+        // Most segments cross nothing and stay as they are.
+        if (segment->edgeCount() == 0) {
+            pieces.push_back(std::move(segment));
+            continue;
+        }
         std::vector<std::shared_ptr<BOEdge>> atStart;
         auto made = segment->adjustmentWithEdges(atStart);
         for (const auto& edge : atStart) {
@@ -393,6 +413,9 @@ std::shared_ptr<KRVCurves> BOVector::krvCurves() const
     const auto isBreak = [tolerance](KRVPoint in, KRVPoint at, KRVPoint out) {
         return !KRVPointsCollinearWithTolerance(tolerance, in, at, out);
     };
+    // Handed over as one list rather than appended one at a time.
+    KRVAnchorArray anchors;
+    anchors.reserve(m_curves.size() + 1);
     for (std::size_t i = 0; i < m_curves.size(); ++i) {
         const BOSegment& segment = *m_curves[i];
         const KRVPoint at = segment.ptr()[0];
@@ -402,7 +425,7 @@ std::shared_ptr<KRVCurves> BOVector::krvCurves() const
         anchor->setControl1Point(in);
         anchor->setControl2Point(segment.isCurve() ? segment.ptr()[1] : at);
         anchor->setIsBreak(isBreak(in, at, outgoingDirection(segment)));
-        curves->appendAnchor(anchor);
+        anchors.push_back(std::move(anchor));
     }
     if (m_curves.empty())
         return curves;
@@ -412,8 +435,10 @@ std::shared_ptr<KRVCurves> BOVector::krvCurves() const
         anchor->setCurveToPoint(last.ptr()[3]);
         anchor->setControl2Point(last.ptr()[3]);
         anchor->setControl1Point(incomingControl(last));
-        curves->appendAnchor(anchor);
+        anchors.push_back(std::move(anchor));
+        curves->setCurves(std::move(anchors));
     } else {
+        curves->setCurves(std::move(anchors));
         const auto& first = curves->curves().front();
         first->setControl1Point(incomingControl(last));
         first->setIsBreak(isBreak(first->control1Point(), first->curveToPoint(),

@@ -69,6 +69,11 @@ public:
     static bool isClockwiseWithArray(std::span<const std::shared_ptr<BOSegment>> segments) noexcept;
     // Appends the segment as this contour's, bounded with the area's margin.
     void appendSegment(std::shared_ptr<BOSegment> segment) { adopt(std::move(segment)); }
+    // The same with the margin given (the area's scale factor × 0.001) rather than looked up.
+    void appendSegment(std::shared_ptr<BOSegment> segment, double margin)
+    {
+        adopt(std::move(segment), weak_from_this(), margin);
+    }
     // No segment but lines (an empty contour too).
     bool linesVector() const noexcept;
 
@@ -108,7 +113,10 @@ public:
 
 private:
     explicit BOVector(const std::shared_ptr<BOArea>& area);
-    std::shared_ptr<BOSegment> adopt(std::shared_ptr<BOSegment> segment);
+    void adopt(std::shared_ptr<BOSegment> segment);
+    // The same with this contour and the margin looked up once for a run of segments.
+    void adopt(std::shared_ptr<BOSegment> segment, const std::weak_ptr<BOVector>& self,
+               double margin);
     // Tells every segment its place, so that the walk finds it without a search.
     void renumber();
     void makeSegmentsWithVertexes(const KRVVertexes& vertexes);
