@@ -330,7 +330,7 @@ void BOArea::registerSegment(const BOSegment& segment, BOVector& vector, bool cu
     const auto op = segment.opr();
     std::shared_ptr<BOSegment> made;
     if (!curve)
-        made = BOSegment::makeLine(op[0], op[3]);
+        made = segment.chord();
     else if (segment.isCurve())
         made = BOSegment::makeCurve(op);
     else

@@ -18,6 +18,9 @@
 namespace {
 
 double s_gridValue = 1.0;
+// Counts the changes of the grid value: grid points rounded under another setting are not
+// taken over.
+std::uint64_t s_gridSetting = 0;
 
 // The answers of the measures that have nothing to measure.
 constexpr double segmentNoDistance = 100;
@@ -59,13 +62,32 @@ void BOSegment::setGridValue(double value)
 {
     if (!std::isfinite(value) || value <= 0)
         throw KRVBooleanFailure("the grid value of the boolean engine must be a positive number");
+    if (value != s_gridValue)
+        ++s_gridSetting;
     s_gridValue = value;
 }
+
+namespace {
+// std::round (halves away from zero, the sign of a zero kept) without the library call, which
+// every segment made pays four times. Beyond 2^52 every double is whole already.
+double roundHalfAway(double v) noexcept
+{
+    if (!(std::abs(v) < 0x1p52))
+        return std::round(v);
+    const double whole = static_cast<double>(static_cast<std::int64_t>(v));
+    const double part = v - whole; // exact: both share v's binade or whole is 0
+    // Added as numbers rather than chosen by branches, which the fractions mispredict half the
+    // time.
+    const double rounded =
+        whole + static_cast<double>(part >= 0.5) - static_cast<double>(part <= -0.5);
+    return std::copysign(rounded, v);
+}
+} // namespace
 
 KRVPoint BOSegment::gridPoint(KRVPoint p) noexcept
 {
     const double k = 1000 / s_gridValue;
-    return {std::round(p.x * k) / k, std::round(p.y * k) / k, 0};
+    return {roundHalfAway(p.x * k) / k, roundHalfAway(p.y * k) / k, 0};
 }
 
 std::shared_ptr<BOSegment> BOSegment::make(std::span<const KRVPoint> points, std::uint64_t segType)
@@ -91,6 +113,20 @@ std::shared_ptr<BOSegment> BOSegment::makeCurve(std::span<const KRVPoint, 4> poi
     return make(points, CurveType);
 }
 
+std::shared_ptr<BOSegment> BOSegment::makeLineOnGrid(KRVPoint start, KRVPoint end,
+                                                     KRVPoint gridStart, KRVPoint gridEnd)
+{
+    return std::allocate_shared<BOSegment>(GBSegmentPool<BOSegment>(), MadeHere{}, start, end,
+                                           gridStart, gridEnd);
+}
+
+std::shared_ptr<BOSegment> BOSegment::chord() const
+{
+    if (m_gridSetting != s_gridSetting)
+        return makeLine(m_op[0], m_op[3]);
+    return makeLineOnGrid(m_op[0], m_op[3], m_p[0], m_p[3]);
+}
+
 BOSegment::BOSegment(MadeHere, std::span<const KRVPoint> points, std::uint64_t segType)
     : m_segType(segType)
 {
@@ -107,10 +143,18 @@ BOSegment::BOSegment(MadeHere, std::span<const KRVPoint> points, std::uint64_t s
     setCoefficient();
 }
 
+BOSegment::BOSegment(MadeHere, KRVPoint start, KRVPoint end, KRVPoint gridStart, KRVPoint gridEnd)
+    : m_p{gridStart, gridEnd, gridEnd, gridEnd}, m_op{start, end, end, end},
+      m_gridSetting(s_gridSetting)
+{
+    setCoefficient();
+}
+
 BOSegment::~BOSegment() = default;
 
 void BOSegment::roundToGrid() noexcept
 {
+    m_gridSetting = s_gridSetting;
     if (isCurve()) {
         for (std::size_t i = 0; i < 4; ++i)
             m_p[i] = gridPoint(m_op[i]);
@@ -130,6 +174,8 @@ std::shared_ptr<BOSegment> BOSegment::copy() const
     segment->m_myVector = m_myVector;
     segment->m_op = m_op;
     segment->m_alive = m_alive;
+    // Rounded afresh from grid points, which are on the grid of their own setting only.
+    segment->m_gridSetting = m_gridSetting;
     return segment;
 }
 

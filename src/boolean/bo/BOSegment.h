@@ -55,6 +55,11 @@ public:
     static std::shared_ptr<BOSegment> make(std::span<const KRVPoint> points, std::uint64_t segType);
     static std::shared_ptr<BOSegment> makeLine(KRVPoint start, KRVPoint end);
     static std::shared_ptr<BOSegment> makeCurve(std::span<const KRVPoint, 4> points);
+    // A line whose grid points the caller has rounded already (gridPoint of start and of end,
+    // under the grid value of now): a contour rounds each vertex once for the two lines that
+    // share it.
+    static std::shared_ptr<BOSegment> makeLineOnGrid(KRVPoint start, KRVPoint end,
+                                                     KRVPoint gridStart, KRVPoint gridEnd);
 
     // The process-wide grid value, 1 at start. Only a positive finite value is taken; any
     // other fails with KRVBooleanFailure and leaves the value as it was.
@@ -73,6 +78,10 @@ public:
     // Original points through the transform, grid points rounded afresh from them, pole points
     // and coefficients anew; bounds stay (the contour re-bounds).
     void transformWithTransform(const pf::AffineTransform& transform);
+    // A fresh line from the original start to the original end, as makeLine makes it; the
+    // grid points are this segment's own ends while the grid value is the one they were
+    // rounded with.
+    std::shared_ptr<BOSegment> chord() const;
     // Runs the other way: first and last points exchanged (a curve's controls too), in the grid
     // and original points alike, pole points and coefficients anew. Edges stay.
     void reverse();
@@ -226,6 +235,7 @@ private:
 
 public:
     BOSegment(MadeHere, std::span<const KRVPoint> points, std::uint64_t segType);
+    BOSegment(MadeHere, KRVPoint start, KRVPoint end, KRVPoint gridStart, KRVPoint gridEnd);
 
 private:
     void roundToGrid() noexcept;
@@ -255,4 +265,6 @@ private:
     bool m_alive = true;
     KRVRect m_bounds;
     std::size_t m_indexHint = 0;
+    // Which setting of the grid value the grid points were rounded under (see chord).
+    std::uint64_t m_gridSetting = 0;
 };

@@ -112,8 +112,11 @@ void BOVector::makeSegmentsWithVertexes(const KRVVertexes& vertexes)
     m_curves.reserve(m_curves.size() + n);
     const std::weak_ptr<BOVector> self = weak_from_this();
     const double margin = scale() * 0.001;
+    // Each vertex is rounded to the grid once for the two lines that meet there.
+    std::vector<KRVPoint> grid(n);
+    std::transform(points.begin(), points.end(), grid.begin(), BOSegment::gridPoint);
     const auto line = [&](std::size_t a, std::size_t b) {
-        adopt(BOSegment::makeLine(points[a], points[b]), self, margin);
+        adopt(BOSegment::makeLineOnGrid(points[a], points[b], grid[a], grid[b]), self, margin);
     };
     if (vertexes.isClockwise() == outer) {
         for (std::size_t i = 0; i + 1 < n; ++i)
