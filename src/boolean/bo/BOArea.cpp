@@ -337,8 +337,8 @@ void BOArea::registerSegment(const BOSegment& segment, BOVector& vector, bool cu
         made = BOSegment::makeCurve(std::array<KRVPoint, 4>{op[0], op[0], op[3], op[3]});
     // The contour's margin is its area's, and the receiving contour belongs to this area.
     vector.appendSegment(std::move(made), m_scaleFactor * 0.001);
-    if (const auto own = segment.myVector())
-        m_tracedContours.insert(own.get());
+    if (const BOVector* own = segment.myVectorPointer())
+        m_tracedContours.insert(own);
 }
 
 void BOArea::adjustEdgeOfSegment(BOSegment& segment)

@@ -171,7 +171,7 @@ std::shared_ptr<BOSegment> BOSegment::copy() const
         isCurve() ? m_p : std::array{m_p[0], m_p[3], m_p[3], m_p[3]};
     auto segment = make(grid, m_segType);
     segment->m_bounds = m_bounds;
-    segment->m_myVector = m_myVector;
+    segment->takeContourOf(*this);
     segment->m_op = m_op;
     segment->m_alive = m_alive;
     // Rounded afresh from grid points, which are on the grid of their own setting only.
@@ -201,30 +201,42 @@ void BOSegment::reverse()
     setCoefficient();
 }
 
-std::shared_ptr<BOVector> BOSegment::contour() const
+void BOSegment::setMyVector(const std::weak_ptr<BOVector>& vector, BOVector* raw) noexcept
 {
-    auto vector = m_myVector.lock();
+    m_myVector = vector;
+    m_vector = raw;
+}
+
+void BOSegment::takeContourOf(const BOSegment& segment) noexcept
+{
+    m_myVector = segment.m_myVector;
+    m_vector = segment.m_vector;
+}
+
+const BOVector& BOSegment::contour() const
+{
+    const BOVector* vector = myVectorPointer();
     if (!vector)
         throw KRVBooleanFailure("rudo");
-    return vector;
+    return *vector;
 }
 
 double BOSegment::scale() const
 {
-    const auto vector = m_myVector.lock();
+    const BOVector* vector = myVectorPointer();
     return vector ? vector->scale() : 0;
 }
 
 bool BOSegment::isMyArea(const BOArea* area) const
 {
-    const auto vector = m_myVector.lock();
-    return vector && area && vector->myArea().get() == area;
+    const BOVector* vector = myVectorPointer();
+    return vector && area && vector->myAreaPointer() == area;
 }
 
 bool BOSegment::isContainP(KRVPoint p) const
 {
-    const auto vector = m_myVector.lock();
-    const auto area = vector ? vector->myArea() : nullptr;
+    const BOVector* vector = myVectorPointer();
+    const BOArea* area = vector ? vector->myAreaPointer() : nullptr;
     return area && area->isContainsPoint(p);
 }
 
@@ -435,28 +447,28 @@ std::size_t BOSegment::indexInContour(const BOVector& vector, const BOSegment& s
 
 std::shared_ptr<BOSegment> BOSegment::nextSegment(const BOSegment& segment) const
 {
-    const auto vector = contour();
-    const std::size_t i = indexInContour(*vector, segment);
-    return vector->segmentAtIndex(i + 1 == vector->countOfSegments() ? 0 : i + 1);
+    const BOVector& vector = contour();
+    const std::size_t i = indexInContour(vector, segment);
+    return vector.segmentAtIndex(i + 1 == vector.countOfSegments() ? 0 : i + 1);
 }
 
 std::shared_ptr<BOSegment> BOSegment::beforeSegment(const BOSegment& segment) const
 {
-    const auto vector = contour();
-    const std::size_t i = indexInContour(*vector, segment);
-    return vector->segmentAtIndex(i == 0 ? vector->countOfSegments() - 1 : i - 1);
+    const BOVector& vector = contour();
+    const std::size_t i = indexInContour(vector, segment);
+    return vector.segmentAtIndex(i == 0 ? vector.countOfSegments() - 1 : i - 1);
 }
 
 std::shared_ptr<BOSegment> BOSegment::nextAlive(bool forwards) const
 {
     // Bounded by the contour's length: a contour without an alive segment fails instead of
     // walking round for ever.
-    const auto vector = contour();
-    const std::size_t n = vector->countOfSegments();
-    std::size_t i = indexInContour(*vector, *this);
+    const BOVector& vector = contour();
+    const std::size_t n = vector.countOfSegments();
+    std::size_t i = indexInContour(vector, *this);
     for (std::size_t step = 0; step < n; ++step) {
         i = forwards ? (i + 1 == n ? 0 : i + 1) : (i == 0 ? n - 1 : i - 1);
-        const auto& segment = vector->segmentAtIndex(i);
+        const auto& segment = vector.segmentAtIndex(i);
         if (segment->alive())
             return segment;
     }
@@ -532,7 +544,7 @@ std::shared_ptr<BOSegment> BOSegment::makePiece(std::span<const KRVPoint> points
                                                 double margin) const
 {
     auto piece = make(points, m_segType);
-    piece->m_myVector = m_myVector;
+    piece->takeContourOf(*this);
     piece->makeBoundsWithMargin(margin);
     return piece;
 }
@@ -665,14 +677,14 @@ void BOSegment::addjustForCutoff(std::vector<std::shared_ptr<BOSegment>>& pieces
     KRVPoint start{0, 0, 0};
     for (const auto& edge : m_edges) {
         auto piece = makeLine(start, edge->cross());
-        piece->m_myVector = m_myVector;
+        piece->takeContourOf(*this);
         endPieceWithEdge(piece, edge);
         pieces.push_back(piece);
         start = edge->cross();
     }
     const KRVPoint end{start.x + 100, start.y, 0};
     auto last = makeLine(start, end);
-    last->m_myVector = m_myVector;
+    last->takeContourOf(*this);
     last->addEdge(std::make_shared<BOEdge>(end, last));
     pieces.push_back(last);
 }

@@ -94,8 +94,11 @@ public:
     const std::vector<PolePoint>& polePoints() const noexcept { return m_polePoints; }
 
     std::shared_ptr<BOVector> myVector() const { return m_myVector.lock(); }
-    void setMyVector(const std::shared_ptr<BOVector>& vector) { m_myVector = vector; }
-    void setMyVector(const std::weak_ptr<BOVector>& vector) { m_myVector = vector; }
+    // The contour without taking a share of it (no atomic count): nullptr once it is gone.
+    BOVector* myVectorPointer() const noexcept { return m_myVector.expired() ? nullptr : m_vector; }
+    void setMyVector(const std::shared_ptr<BOVector>& vector) { setMyVector(vector, vector.get()); }
+    // raw is the contour vector refers to.
+    void setMyVector(const std::weak_ptr<BOVector>& vector, BOVector* raw) noexcept;
     bool alive() const noexcept { return m_alive; }
     void setAlive(bool alive) noexcept { m_alive = alive; }
     double scale() const;
@@ -252,7 +255,9 @@ private:
     std::vector<std::shared_ptr<BOSegment>>
     adjustmentWithEdgesInCurveType(std::vector<std::shared_ptr<BOEdge>>& atStart) const;
     std::size_t indexInContour(const BOVector& vector, const BOSegment& segment) const;
-    std::shared_ptr<BOVector> contour() const;
+    // The contour, KRVBooleanFailure without one.
+    const BOVector& contour() const;
+    void takeContourOf(const BOSegment& segment) noexcept;
     std::shared_ptr<BOSegment> nextAlive(bool forwards) const;
 
     std::uint64_t m_segType = LineType;
@@ -262,6 +267,8 @@ private:
     std::array<KRVPoint, 4> m_op{};
     std::vector<PolePoint> m_polePoints;
     std::weak_ptr<BOVector> m_myVector;
+    // What m_myVector refers to, read while it lives without locking it.
+    BOVector* m_vector = nullptr;
     bool m_alive = true;
     KRVRect m_bounds;
     std::size_t m_indexHint = 0;

@@ -48,7 +48,7 @@ void moveEdgesToSegment(const std::vector<std::shared_ptr<BOEdge>>& edges, BOSeg
 
 } // namespace
 
-BOVector::BOVector(const std::shared_ptr<BOArea>& area) : m_myArea(area) {}
+BOVector::BOVector(const std::shared_ptr<BOArea>& area) : m_myArea(area), m_area(area.get()) {}
 
 std::shared_ptr<BOVector> BOVector::withArea(const std::shared_ptr<BOArea>& area)
 {
@@ -83,7 +83,7 @@ std::shared_ptr<BOVector> BOVector::withBezierPath(const pf::BezierPath& path,
 
 double BOVector::scale() const
 {
-    const auto area = m_myArea.lock();
+    const BOArea* area = myAreaPointer();
     return area ? area->scaleFactor() : 0;
 }
 
@@ -95,7 +95,7 @@ void BOVector::adopt(std::shared_ptr<BOSegment> segment)
 void BOVector::adopt(std::shared_ptr<BOSegment> segment, const std::weak_ptr<BOVector>& self,
                      double margin)
 {
-    segment->setMyVector(self);
+    segment->setMyVector(self, this);
     segment->makeBoundsWithMargin(margin);
     segment->setIndexHint(m_curves.size());
     m_curves.push_back(std::move(segment));

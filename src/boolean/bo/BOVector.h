@@ -105,7 +105,13 @@ public:
     bool isOpend() const noexcept { return m_isOpend; }
     void setIsOpend(bool open) noexcept { m_isOpend = open; }
     std::shared_ptr<BOArea> myArea() const { return m_myArea.lock(); }
-    void setMyArea(const std::shared_ptr<BOArea>& area) { m_myArea = area; }
+    // The area without taking a share of it (no atomic count): nullptr once it is gone.
+    const BOArea* myAreaPointer() const noexcept { return m_myArea.expired() ? nullptr : m_area; }
+    void setMyArea(const std::shared_ptr<BOArea>& area)
+    {
+        m_myArea = area;
+        m_area = area.get();
+    }
     std::shared_ptr<BOSegment> myParent() const { return m_myParent.lock(); }
     void setMyParent(const std::shared_ptr<BOSegment>& parent) { m_myParent = parent; }
     // The area's scale factor, 0 without an area.
@@ -130,5 +136,7 @@ private:
     bool m_hasCross = false;
     bool m_isOpend = false;
     std::weak_ptr<BOArea> m_myArea;
+    // What m_myArea refers to, read while it lives without locking it.
+    const BOArea* m_area = nullptr;
     std::weak_ptr<BOSegment> m_myParent;
 };
