@@ -195,4 +195,5 @@ private:
     mutable unsigned m_insideTests = 0;
     // The contours the last walk took pieces from.
     mutable std::unordered_set<const BOVector*> m_tracedContours;
+    mutable const BOVector* m_lastTraced = nullptr;
 };
