@@ -414,6 +414,11 @@ std::shared_ptr<KRVCurves> BOVector::krvCurves() const
     const double tolerance = scale() * 0.002;
     auto curves = std::make_shared<KRVCurves>();
     const auto isBreak = [tolerance](KRVPoint in, KRVPoint at, KRVPoint out) {
+        // After a line the incoming control is the anchor itself, which the collinearity test
+        // (its cross product 0) calls collinear under any tolerance above 0: no break, and no
+        // square roots for it on every anchor of a polygon.
+        if (in.x == at.x && in.y == at.y && tolerance > 0)
+            return false;
         return !KRVPointsCollinearWithTolerance(tolerance, in, at, out);
     };
     // Handed over as one list rather than appended one at a time.
