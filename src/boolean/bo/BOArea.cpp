@@ -70,12 +70,27 @@ std::shared_ptr<BOArea> BOArea::makeForCutoff(double y)
 void BOArea::requireUsableInput() const
 {
     const double largest = boLargestGridCount * 0.001 * BOSegment::gridValue();
+    const auto require = [largest](KRVPoint p) {
+        if (!(std::abs(p.x) <= largest && std::abs(p.y) <= largest))
+            throw KRVBooleanFailure(
+                "a boolean operand has coordinates that are not finite or too large");
+    };
+    // A polygon's segments hold exactly the points of its lists that make a contour (those of
+    // two points or more): read in their lists, side by side, rather than segment by segment.
+    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(m_shape.get())) {
+        const auto requireList = [&](const std::shared_ptr<KRVVertexes>& list) {
+            if (list && list->vertexes().size() > 1)
+                std::for_each(list->vertexes().begin(), list->vertexes().end(), require);
+        };
+        requireList(polygon->outLine());
+        if (polygon->hasInside())
+            for (const auto& hole : *polygon->insideLines())
+                requireList(hole);
+        return;
+    }
     for (const auto& vector : m_vectors)
         for (const auto& segment : vector->curves())
-            for (const KRVPoint& p : segment->opr())
-                if (!(std::abs(p.x) <= largest && std::abs(p.y) <= largest))
-                    throw KRVBooleanFailure(
-                        "a boolean operand has coordinates that are not finite or too large");
+            std::for_each(segment->opr().begin(), segment->opr().end(), require);
 }
 
 BOArea::VectorArray BOArea::makeVectorsWithShape(const KRVShape& shape)
@@ -335,15 +350,20 @@ void BOArea::registerSegment(const BOSegment& segment, BOVector& vector, bool cu
         op[0] = *from;
     std::shared_ptr<BOSegment> made;
     if (!curve)
-        made = BOSegment::makeLine(op[0], op[3]);
+        made = from ? BOSegment::makeLine(op[0], op[3]) : segment.chord();
     else if (segment.isCurve())
         made = BOSegment::makeCurve(op);
     else
         made = BOSegment::makeCurve(std::array<KRVPoint, 4>{op[0], op[0], op[3], op[3]});
     // The contour's margin is its area's, and the receiving contour belongs to this area.
-    vector.appendSegment(std::move(made));
-    if (const auto own = segment.myVector())
-        m_tracedContours.insert(own.get());
+    vector.appendSegment(std::move(made), m_scaleFactor * 0.001);
+    // The walk registers run after run of one contour: only a change of contour is noted.
+    // Only this function adds to the set, so a set that is not empty holds the last one.
+    const BOVector* own = segment.myVectorPointer();
+    if (own && (own != m_lastTraced || m_tracedContours.empty())) {
+        m_tracedContours.insert(own);
+        m_lastTraced = own;
+    }
 }
 
 void BOArea::adjustEdgeOfSegment(BOSegment& segment)

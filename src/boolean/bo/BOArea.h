@@ -95,9 +95,9 @@ public:
     // The crossing pass of a cut-off: every segment that straddles the cutting line.
     static void checkCrossInVectors(const SegmentArray& a, const BOArea& cut);
 
-    // Appends to vector a fresh segment from the original points of segment: as a cubic
-    // (a line as a straight cubic) with curve, as its chord without. from, when given, takes
-    // the place of the segment's first point.
+    // Appends to vector (a contour of this area) a fresh segment from the original points of
+    // segment: as a cubic (a line as a straight cubic) with curve, as its chord without. from,
+    // when given, takes the place of the segment's first point.
     void registerSegment(const BOSegment& segment, BOVector& vector, bool curve,
                          std::optional<KRVPoint> from = std::nullopt) const;
     // Uses the crossing at the segment's end on both sides.
@@ -204,4 +204,5 @@ private:
     mutable unsigned m_insideTests = 0;
     // The contours the last walk took pieces from.
     mutable std::unordered_set<const BOVector*> m_tracedContours;
+    mutable const BOVector* m_lastTraced = nullptr;
 };

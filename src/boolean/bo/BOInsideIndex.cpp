@@ -37,7 +37,7 @@ BOInsideIndex::BOInsideIndex(const KRVPolygon& polygon)
     };
     for (;;) {
         m_left = left;
-        m_width = (right - left) / static_cast<double>(strips);
+        m_perWidth = static_cast<double>(strips) / (right - left);
         m_start.assign(strips + 1, 0);
         std::size_t total = 0;
         for (const Edge& e : m_edges) {
@@ -69,11 +69,16 @@ BOInsideIndex::BOInsideIndex(const KRVPolygon& polygon)
 
 std::size_t BOInsideIndex::stripOf(double x) const noexcept
 {
+    // Any strip that grows with x will do, so long as the edges are filed by the same one:
+    // an edge whose x range holds a point is filed in the point's strip. A product and a
+    // whole-number cut, rather than a division and a library floor, for every test.
     const std::size_t strips = m_start.size() - 1;
-    const double k = std::floor((x - m_left) / m_width);
-    if (!(k > 0))
+    const double k = (x - m_left) * m_perWidth;
+    if (!(k >= 1))
         return 0;
-    return std::min(strips - 1, static_cast<std::size_t>(k));
+    if (!(k < static_cast<double>(strips)))
+        return strips - 1;
+    return static_cast<std::size_t>(k);
 }
 
 bool BOInsideIndex::contains(KRVPoint p) const

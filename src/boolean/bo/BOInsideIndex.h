@@ -29,7 +29,8 @@ private:
     std::vector<std::size_t> m_start;
     std::vector<std::size_t> m_strip;
     double m_left = 0;
-    double m_width = 1;
+    // Strips over the x unit.
+    double m_perWidth = 1;
     std::size_t m_rings = 0;
     mutable std::vector<long> m_windings;
 };

@@ -5,6 +5,7 @@
 #include "boolean/bo/BOEdge.h"
 #include "boolean/bo/BOMath.h"
 #include "boolean/bo/BOVector.h"
+#include "boolean/gb/GBSegmentPool.h"
 #include "geometry/KRVBezierCurve.h"
 #include "geometry/KRVLineParameters.h"
 #include "geometry/KRVPointGeometry.h"
@@ -17,6 +18,9 @@
 namespace {
 
 double s_gridValue = 1.0;
+// Counts the changes of the grid value: grid points rounded under another setting are not
+// taken over.
+std::uint64_t s_gridSetting = 0;
 
 // The answers of the measures that have nothing to measure.
 constexpr double segmentNoDistance = 100;
@@ -58,13 +62,32 @@ void BOSegment::setGridValue(double value)
 {
     if (!std::isfinite(value) || value <= 0)
         throw KRVBooleanFailure("the grid value of the boolean engine must be a positive number");
+    if (value != s_gridValue)
+        ++s_gridSetting;
     s_gridValue = value;
 }
+
+namespace {
+// std::round (halves away from zero, the sign of a zero kept) without the library call, which
+// every segment made pays four times. Beyond 2^52 every double is whole already.
+double roundHalfAway(double v) noexcept
+{
+    if (!(std::abs(v) < 0x1p52))
+        return std::round(v);
+    const double whole = static_cast<double>(static_cast<std::int64_t>(v));
+    const double part = v - whole; // exact: both share v's binade or whole is 0
+    // Added as numbers rather than chosen by branches, which the fractions mispredict half the
+    // time.
+    const double rounded =
+        whole + static_cast<double>(part >= 0.5) - static_cast<double>(part <= -0.5);
+    return std::copysign(rounded, v);
+}
+} // namespace
 
 KRVPoint BOSegment::gridPoint(KRVPoint p) noexcept
 {
     const double k = 1000 / s_gridValue;
-    return {std::round(p.x * k) / k, std::round(p.y * k) / k, 0};
+    return {roundHalfAway(p.x * k) / k, roundHalfAway(p.y * k) / k, 0};
 }
 
 std::shared_ptr<BOSegment> BOSegment::make(std::span<const KRVPoint> points, std::uint64_t segType)
@@ -74,7 +97,9 @@ std::shared_ptr<BOSegment> BOSegment::make(std::span<const KRVPoint> points, std
         throw KRVBooleanFailure("a boolean segment is a line or a cubic curve");
     if (points.size() < needed)
         throw KRVBooleanFailure("too few points for a boolean segment");
-    return std::make_shared<BOSegment>(MadeHere{}, points, segType);
+    // An operation makes and drops tens of thousands of segments of one size: they come from
+    // the segment pool rather than the general heap.
+    return std::allocate_shared<BOSegment>(GBSegmentPool<BOSegment>(), MadeHere{}, points, segType);
 }
 
 std::shared_ptr<BOSegment> BOSegment::makeLine(KRVPoint start, KRVPoint end)
@@ -86,6 +111,20 @@ std::shared_ptr<BOSegment> BOSegment::makeLine(KRVPoint start, KRVPoint end)
 std::shared_ptr<BOSegment> BOSegment::makeCurve(std::span<const KRVPoint, 4> points)
 {
     return make(points, CurveType);
+}
+
+std::shared_ptr<BOSegment> BOSegment::makeLineOnGrid(KRVPoint start, KRVPoint end,
+                                                     KRVPoint gridStart, KRVPoint gridEnd)
+{
+    return std::allocate_shared<BOSegment>(GBSegmentPool<BOSegment>(), MadeHere{}, start, end,
+                                           gridStart, gridEnd);
+}
+
+std::shared_ptr<BOSegment> BOSegment::chord() const
+{
+    if (m_gridSetting != s_gridSetting)
+        return makeLine(m_op[0], m_op[3]);
+    return makeLineOnGrid(m_op[0], m_op[3], m_p[0], m_p[3]);
 }
 
 BOSegment::BOSegment(MadeHere, std::span<const KRVPoint> points, std::uint64_t segType)
@@ -104,10 +143,18 @@ BOSegment::BOSegment(MadeHere, std::span<const KRVPoint> points, std::uint64_t s
     setCoefficient();
 }
 
+BOSegment::BOSegment(MadeHere, KRVPoint start, KRVPoint end, KRVPoint gridStart, KRVPoint gridEnd)
+    : m_p{gridStart, gridEnd, gridEnd, gridEnd}, m_op{start, end, end, end},
+      m_gridSetting(s_gridSetting)
+{
+    setCoefficient();
+}
+
 BOSegment::~BOSegment() = default;
 
 void BOSegment::roundToGrid() noexcept
 {
+    m_gridSetting = s_gridSetting;
     if (isCurve()) {
         for (std::size_t i = 0; i < 4; ++i)
             m_p[i] = gridPoint(m_op[i]);
@@ -124,9 +171,11 @@ std::shared_ptr<BOSegment> BOSegment::copy() const
         isCurve() ? m_p : std::array{m_p[0], m_p[3], m_p[3], m_p[3]};
     auto segment = make(grid, m_segType);
     segment->m_bounds = m_bounds;
-    segment->m_myVector = m_myVector;
+    segment->takeContourOf(*this);
     segment->m_op = m_op;
     segment->m_alive = m_alive;
+    // Rounded afresh from grid points, which are on the grid of their own setting only.
+    segment->m_gridSetting = m_gridSetting;
     return segment;
 }
 
@@ -152,30 +201,42 @@ void BOSegment::reverse()
     setCoefficient();
 }
 
-std::shared_ptr<BOVector> BOSegment::contour() const
+void BOSegment::setMyVector(const std::weak_ptr<BOVector>& vector, BOVector* raw) noexcept
 {
-    auto vector = m_myVector.lock();
+    m_myVector = vector;
+    m_vector = raw;
+}
+
+void BOSegment::takeContourOf(const BOSegment& segment) noexcept
+{
+    m_myVector = segment.m_myVector;
+    m_vector = segment.m_vector;
+}
+
+const BOVector& BOSegment::contour() const
+{
+    const BOVector* vector = myVectorPointer();
     if (!vector)
         throw KRVBooleanFailure("rudo");
-    return vector;
+    return *vector;
 }
 
 double BOSegment::scale() const
 {
-    const auto vector = m_myVector.lock();
+    const BOVector* vector = myVectorPointer();
     return vector ? vector->scale() : 0;
 }
 
 bool BOSegment::isMyArea(const BOArea* area) const
 {
-    const auto vector = m_myVector.lock();
-    return vector && area && vector->myArea().get() == area;
+    const BOVector* vector = myVectorPointer();
+    return vector && area && vector->myAreaPointer() == area;
 }
 
 bool BOSegment::isContainP(KRVPoint p) const
 {
-    const auto vector = m_myVector.lock();
-    const auto area = vector ? vector->myArea() : nullptr;
+    const BOVector* vector = myVectorPointer();
+    const BOArea* area = vector ? vector->myAreaPointer() : nullptr;
     return area && area->isContainsPoint(p);
 }
 
@@ -386,29 +447,30 @@ std::size_t BOSegment::indexInContour(const BOVector& vector, const BOSegment& s
 
 std::shared_ptr<BOSegment> BOSegment::nextSegment(const BOSegment& segment) const
 {
-    const auto vector = contour();
-    const std::size_t i = indexInContour(*vector, segment);
-    return vector->segmentAtIndex(i + 1 == vector->countOfSegments() ? 0 : i + 1);
+    const BOVector& vector = contour();
+    const std::size_t i = indexInContour(vector, segment);
+    return vector.segmentAtIndex(i + 1 == vector.countOfSegments() ? 0 : i + 1);
 }
 
 std::shared_ptr<BOSegment> BOSegment::beforeSegment(const BOSegment& segment) const
 {
-    const auto vector = contour();
-    const std::size_t i = indexInContour(*vector, segment);
-    return vector->segmentAtIndex(i == 0 ? vector->countOfSegments() - 1 : i - 1);
+    const BOVector& vector = contour();
+    const std::size_t i = indexInContour(vector, segment);
+    return vector.segmentAtIndex(i == 0 ? vector.countOfSegments() - 1 : i - 1);
 }
 
 std::shared_ptr<BOSegment> BOSegment::nextAlive(bool forwards) const
 {
     // Bounded by the contour's length: a contour without an alive segment fails instead of
     // walking round for ever.
-    const std::size_t n = contour()->countOfSegments();
-    const BOSegment* at = this;
+    const BOVector& vector = contour();
+    const std::size_t n = vector.countOfSegments();
+    std::size_t i = indexInContour(vector, *this);
     for (std::size_t step = 0; step < n; ++step) {
-        auto segment = forwards ? nextSegment(*at) : beforeSegment(*at);
+        i = forwards ? (i + 1 == n ? 0 : i + 1) : (i == 0 ? n - 1 : i - 1);
+        const auto& segment = vector.segmentAtIndex(i);
         if (segment->alive())
             return segment;
-        at = segment.get();
     }
     throw KRVBooleanFailure("rudo");
 }
@@ -482,7 +544,7 @@ std::shared_ptr<BOSegment> BOSegment::makePiece(std::span<const KRVPoint> points
                                                 double margin) const
 {
     auto piece = make(points, m_segType);
-    piece->m_myVector = m_myVector;
+    piece->takeContourOf(*this);
     piece->makeBoundsWithMargin(margin);
     return piece;
 }
@@ -615,14 +677,14 @@ void BOSegment::addjustForCutoff(std::vector<std::shared_ptr<BOSegment>>& pieces
     KRVPoint start{0, 0, 0};
     for (const auto& edge : m_edges) {
         auto piece = makeLine(start, edge->cross());
-        piece->m_myVector = m_myVector;
+        piece->takeContourOf(*this);
         endPieceWithEdge(piece, edge);
         pieces.push_back(piece);
         start = edge->cross();
     }
     const KRVPoint end{start.x + 100, start.y, 0};
     auto last = makeLine(start, end);
-    last->m_myVector = m_myVector;
+    last->takeContourOf(*this);
     last->addEdge(std::make_shared<BOEdge>(end, last));
     pieces.push_back(last);
 }

@@ -55,6 +55,11 @@ public:
     static std::shared_ptr<BOSegment> make(std::span<const KRVPoint> points, std::uint64_t segType);
     static std::shared_ptr<BOSegment> makeLine(KRVPoint start, KRVPoint end);
     static std::shared_ptr<BOSegment> makeCurve(std::span<const KRVPoint, 4> points);
+    // A line whose grid points the caller has rounded already (gridPoint of start and of end,
+    // under the grid value of now): a contour rounds each vertex once for the two lines that
+    // share it.
+    static std::shared_ptr<BOSegment> makeLineOnGrid(KRVPoint start, KRVPoint end,
+                                                     KRVPoint gridStart, KRVPoint gridEnd);
 
     // The process-wide grid value, 1 at start. Only a positive finite value is taken; any
     // other fails with KRVBooleanFailure and leaves the value as it was.
@@ -73,6 +78,10 @@ public:
     // Original points through the transform, grid points rounded afresh from them, pole points
     // and coefficients anew; bounds stay (the contour re-bounds).
     void transformWithTransform(const pf::AffineTransform& transform);
+    // A fresh line from the original start to the original end, as makeLine makes it; the
+    // grid points are this segment's own ends while the grid value is the one they were
+    // rounded with.
+    std::shared_ptr<BOSegment> chord() const;
     // Runs the other way: first and last points exchanged (a curve's controls too), in the grid
     // and original points alike, pole points and coefficients anew. Edges stay.
     void reverse();
@@ -85,7 +94,11 @@ public:
     const std::vector<PolePoint>& polePoints() const noexcept { return m_polePoints; }
 
     std::shared_ptr<BOVector> myVector() const { return m_myVector.lock(); }
-    void setMyVector(const std::shared_ptr<BOVector>& vector) { m_myVector = vector; }
+    // The contour without taking a share of it (no atomic count): nullptr once it is gone.
+    BOVector* myVectorPointer() const noexcept { return m_myVector.expired() ? nullptr : m_vector; }
+    void setMyVector(const std::shared_ptr<BOVector>& vector) { setMyVector(vector, vector.get()); }
+    // raw is the contour vector refers to.
+    void setMyVector(const std::weak_ptr<BOVector>& vector, BOVector* raw) noexcept;
     bool alive() const noexcept { return m_alive; }
     void setAlive(bool alive) noexcept { m_alive = alive; }
     double scale() const;
@@ -217,13 +230,15 @@ public:
     void addjustForCutoff(std::vector<std::shared_ptr<BOSegment>>& pieces);
 
 private:
-    // Only make() names it: segments are made shared, object and count in one allocation.
+    // Only make() names it: segments are made shared, object and count in one allocation
+    // from the segment pool.
     struct MadeHere {
         explicit MadeHere() = default;
     };
 
 public:
     BOSegment(MadeHere, std::span<const KRVPoint> points, std::uint64_t segType);
+    BOSegment(MadeHere, KRVPoint start, KRVPoint end, KRVPoint gridStart, KRVPoint gridEnd);
 
 private:
     void roundToGrid() noexcept;
@@ -240,7 +255,9 @@ private:
     std::vector<std::shared_ptr<BOSegment>>
     adjustmentWithEdgesInCurveType(std::vector<std::shared_ptr<BOEdge>>& atStart) const;
     std::size_t indexInContour(const BOVector& vector, const BOSegment& segment) const;
-    std::shared_ptr<BOVector> contour() const;
+    // The contour, KRVBooleanFailure without one.
+    const BOVector& contour() const;
+    void takeContourOf(const BOSegment& segment) noexcept;
     std::shared_ptr<BOSegment> nextAlive(bool forwards) const;
 
     std::uint64_t m_segType = LineType;
@@ -250,7 +267,11 @@ private:
     std::array<KRVPoint, 4> m_op{};
     std::vector<PolePoint> m_polePoints;
     std::weak_ptr<BOVector> m_myVector;
+    // What m_myVector refers to, read while it lives without locking it.
+    BOVector* m_vector = nullptr;
     bool m_alive = true;
     KRVRect m_bounds;
     std::size_t m_indexHint = 0;
+    // Which setting of the grid value the grid points were rounded under (see chord).
+    std::uint64_t m_gridSetting = 0;
 };

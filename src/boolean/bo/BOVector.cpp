@@ -48,7 +48,7 @@ void moveEdgesToSegment(const std::vector<std::shared_ptr<BOEdge>>& edges, BOSeg
 
 } // namespace
 
-BOVector::BOVector(const std::shared_ptr<BOArea>& area) : m_myArea(area) {}
+BOVector::BOVector(const std::shared_ptr<BOArea>& area) : m_myArea(area), m_area(area.get()) {}
 
 std::shared_ptr<BOVector> BOVector::withArea(const std::shared_ptr<BOArea>& area)
 {
@@ -83,17 +83,22 @@ std::shared_ptr<BOVector> BOVector::withBezierPath(const pf::BezierPath& path,
 
 double BOVector::scale() const
 {
-    const auto area = m_myArea.lock();
+    const BOArea* area = myAreaPointer();
     return area ? area->scaleFactor() : 0;
 }
 
-std::shared_ptr<BOSegment> BOVector::adopt(std::shared_ptr<BOSegment> segment)
+void BOVector::adopt(std::shared_ptr<BOSegment> segment)
 {
-    segment->setMyVector(shared_from_this());
-    segment->makeBoundsWithMargin(scale() * 0.001);
+    adopt(std::move(segment), weak_from_this(), scale() * 0.001);
+}
+
+void BOVector::adopt(std::shared_ptr<BOSegment> segment, const std::weak_ptr<BOVector>& self,
+                     double margin)
+{
+    segment->setMyVector(self, this);
+    segment->makeBoundsWithMargin(margin);
     segment->setIndexHint(m_curves.size());
-    m_curves.push_back(segment);
-    return segment;
+    m_curves.push_back(std::move(segment));
 }
 
 void BOVector::makeSegmentsWithVertexes(const KRVVertexes& vertexes)
@@ -105,14 +110,22 @@ void BOVector::makeSegmentsWithVertexes(const KRVVertexes& vertexes)
     const auto polygon = std::dynamic_pointer_cast<KRVPolygon>(vertexes.shape());
     const bool outer = polygon && polygon->outLine().get() == &vertexes;
     m_curves.reserve(m_curves.size() + n);
+    const std::weak_ptr<BOVector> self = weak_from_this();
+    const double margin = scale() * 0.001;
+    // Each vertex is rounded to the grid once for the two lines that meet there.
+    std::vector<KRVPoint> grid(n);
+    std::transform(points.begin(), points.end(), grid.begin(), BOSegment::gridPoint);
+    const auto line = [&](std::size_t a, std::size_t b) {
+        adopt(BOSegment::makeLineOnGrid(points[a], points[b], grid[a], grid[b]), self, margin);
+    };
     if (vertexes.isClockwise() == outer) {
         for (std::size_t i = 0; i + 1 < n; ++i)
-            adopt(BOSegment::makeLine(points[i], points[i + 1]));
-        adopt(BOSegment::makeLine(points[n - 1], points[0]));
+            line(i, i + 1);
+        line(n - 1, 0);
     } else {
         for (std::size_t i = n - 1; i >= 1; --i)
-            adopt(BOSegment::makeLine(points[i], points[i - 1]));
-        adopt(BOSegment::makeLine(points[0], points[n - 1]));
+            line(i, i - 1);
+        line(0, n - 1);
     }
 }
 
@@ -122,10 +135,14 @@ void BOVector::makeSegmentsWithCurves(const KRVCurves& curves)
     const std::size_t n = anchors.size();
     if (n == 0 || std::any_of(anchors.begin(), anchors.end(), [](const auto& a) { return !a; }))
         return;
-    const auto piece = [this](KRVPoint q0, KRVPoint q1, KRVPoint q2, KRVPoint q3) {
+    m_curves.reserve(m_curves.size() + n);
+    const std::weak_ptr<BOVector> self = weak_from_this();
+    const double margin = scale() * 0.001;
+    const auto piece = [&](KRVPoint q0, KRVPoint q1, KRVPoint q2, KRVPoint q3) {
         const std::array<KRVPoint, 4> q{q0, q1, q2, q3};
         adopt(KRVBezierIsFlatInY(q, flatInY) ? BOSegment::makeLine(q0, q3)
-                                             : BOSegment::makeCurve(q));
+                                             : BOSegment::makeCurve(q),
+              self, margin);
     };
     const auto spline = std::dynamic_pointer_cast<KRVSpline>(curves.shape());
     const bool outer = spline && spline->outCurve().get() == &curves;
@@ -336,8 +353,14 @@ void BOVector::reverse()
 void BOVector::addjustSegments()
 {
     std::vector<std::shared_ptr<BOSegment>> pieces;
+    pieces.reserve(m_curves.size());
     std::vector<std::shared_ptr<BOEdge>> atContourStart;
-    for (const auto& segment : m_curves) {
+    for (auto& segment : m_curves) {
+        // Most segments cross nothing and stay as they are.
+        if (segment->edgeCount() == 0) {
+            pieces.push_back(std::move(segment));
+            continue;
+        }
         std::vector<std::shared_ptr<BOEdge>> atStart;
         auto made = segment->adjustmentWithEdges(atStart);
         for (const auto& edge : atStart) {
@@ -391,8 +414,16 @@ std::shared_ptr<KRVCurves> BOVector::krvCurves() const
     const double tolerance = scale() * 0.002;
     auto curves = std::make_shared<KRVCurves>();
     const auto isBreak = [tolerance](KRVPoint in, KRVPoint at, KRVPoint out) {
+        // After a line the incoming control is the anchor itself, which the collinearity test
+        // (its cross product 0) calls collinear under any tolerance above 0: no break, and no
+        // square roots for it on every anchor of a polygon.
+        if (in.x == at.x && in.y == at.y && tolerance > 0)
+            return false;
         return !KRVPointsCollinearWithTolerance(tolerance, in, at, out);
     };
+    // Handed over as one list rather than appended one at a time.
+    KRVAnchorArray anchors;
+    anchors.reserve(m_curves.size() + 1);
     for (std::size_t i = 0; i < m_curves.size(); ++i) {
         const BOSegment& segment = *m_curves[i];
         const KRVPoint at = segment.ptr()[0];
@@ -402,7 +433,7 @@ std::shared_ptr<KRVCurves> BOVector::krvCurves() const
         anchor->setControl1Point(in);
         anchor->setControl2Point(segment.isCurve() ? segment.ptr()[1] : at);
         anchor->setIsBreak(isBreak(in, at, outgoingDirection(segment)));
-        curves->appendAnchor(anchor);
+        anchors.push_back(std::move(anchor));
     }
     if (m_curves.empty())
         return curves;
@@ -412,8 +443,10 @@ std::shared_ptr<KRVCurves> BOVector::krvCurves() const
         anchor->setCurveToPoint(last.ptr()[3]);
         anchor->setControl2Point(last.ptr()[3]);
         anchor->setControl1Point(incomingControl(last));
-        curves->appendAnchor(anchor);
+        anchors.push_back(std::move(anchor));
+        curves->setCurves(std::move(anchors));
     } else {
+        curves->setCurves(std::move(anchors));
         const auto& first = curves->curves().front();
         first->setControl1Point(incomingControl(last));
         first->setIsBreak(isBreak(first->control1Point(), first->curveToPoint(),

@@ -69,6 +69,11 @@ public:
     static bool isClockwiseWithArray(std::span<const std::shared_ptr<BOSegment>> segments) noexcept;
     // Appends the segment as this contour's, bounded with the area's margin.
     void appendSegment(std::shared_ptr<BOSegment> segment) { adopt(std::move(segment)); }
+    // The same with the margin given (the area's scale factor × 0.001) rather than looked up.
+    void appendSegment(std::shared_ptr<BOSegment> segment, double margin)
+    {
+        adopt(std::move(segment), weak_from_this(), margin);
+    }
     // No segment but lines (an empty contour too).
     bool linesVector() const noexcept;
 
@@ -100,7 +105,13 @@ public:
     bool isOpend() const noexcept { return m_isOpend; }
     void setIsOpend(bool open) noexcept { m_isOpend = open; }
     std::shared_ptr<BOArea> myArea() const { return m_myArea.lock(); }
-    void setMyArea(const std::shared_ptr<BOArea>& area) { m_myArea = area; }
+    // The area without taking a share of it (no atomic count): nullptr once it is gone.
+    const BOArea* myAreaPointer() const noexcept { return m_myArea.expired() ? nullptr : m_area; }
+    void setMyArea(const std::shared_ptr<BOArea>& area)
+    {
+        m_myArea = area;
+        m_area = area.get();
+    }
     std::shared_ptr<BOSegment> myParent() const { return m_myParent.lock(); }
     void setMyParent(const std::shared_ptr<BOSegment>& parent) { m_myParent = parent; }
     // The area's scale factor, 0 without an area.
@@ -108,7 +119,10 @@ public:
 
 private:
     explicit BOVector(const std::shared_ptr<BOArea>& area);
-    std::shared_ptr<BOSegment> adopt(std::shared_ptr<BOSegment> segment);
+    void adopt(std::shared_ptr<BOSegment> segment);
+    // The same with this contour and the margin looked up once for a run of segments.
+    void adopt(std::shared_ptr<BOSegment> segment, const std::weak_ptr<BOVector>& self,
+               double margin);
     // Tells every segment its place, so that the walk finds it without a search.
     void renumber();
     void makeSegmentsWithVertexes(const KRVVertexes& vertexes);
@@ -122,5 +136,7 @@ private:
     bool m_hasCross = false;
     bool m_isOpend = false;
     std::weak_ptr<BOArea> m_myArea;
+    // What m_myArea refers to, read while it lives without locking it.
+    const BOArea* m_area = nullptr;
     std::weak_ptr<BOSegment> m_myParent;
 };

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-// An allocator for the segments of the outline engine. An operation on two outlines of ten
+// An allocator for the segments of both boolean engines. An operation on two outlines of ten
 // thousand vertices makes and drops some forty thousand segments of one size, more than the
 // general heap keeps at hand for one size: they come from blocks of the thread's own, and a
 // segment dropped leaves its place to the next one made. Once every place is free again

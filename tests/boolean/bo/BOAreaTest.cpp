@@ -484,6 +484,9 @@ TEST_F(BOAreaTest, BadInputFailsOrGivesNothing)
         {"not a number", polygon({{0, 0, 0}, {nan, 10, 0}, {10, 10, 0}}), 1},
         {"infinite", polygon({{0, 0, 0}, {INFINITY, 10, 0}, {10, 10, 0}}), 1},
         {"huge", polygon({{0, 0, 0}, {1e300, 10, 0}, {10, 10, 0}}), 1},
+        {"a hole not a number",
+         polygon(rect(0, 0, 30, 30), {{{10, 10, 0}, {10, nan, 0}, {20, 20, 0}, {20, 10, 0}}}), 1},
+        {"beyond the grid of a fine scale", polygon({{0, 0, 0}, {2e9, 10, 0}, {10, 10, 0}}), 0.001},
         {"zero scale", good, 0},
         {"negative scale", good, -1},
         {"scale not a number", good, nan},
@@ -498,7 +501,9 @@ TEST_F(BOAreaTest, BadInputFailsOrGivesNothing)
     // Operands without contours: the other one, or nothing.
     const auto empty = polygon({});
     const auto single = polygon({{3, 3, 0}});
-    for (const auto& none : {empty, single}) {
+    // A list of one point makes no contour, and none of its points is looked at.
+    const auto singleNaN = polygon({{nan, 3, 0}});
+    for (const auto& none : {empty, single, singleNaN}) {
         EXPECT_NEAR(areaOf(run(none, good, BOArea::Add)), 100, 1e-9);
         EXPECT_TRUE(run(none, good, BOArea::Intersect).empty());
         EXPECT_NEAR(areaOf(run(none, good, BOArea::Subtract)), 100, 1e-9);

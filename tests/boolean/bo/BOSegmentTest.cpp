@@ -41,6 +41,50 @@ TEST_F(BOSegmentTest, PointsAreRoundedToTheGridHalvesAwayFromZero)
     }
 }
 
+// The rounding is done without the library call: it has to agree with std::round bit for bit,
+// the sign of a zero included (an angle read through atan2 turns by half a turn on it), at
+// halves, next to them, and where the steps outgrow what a whole number of 64 bits holds.
+TEST_F(BOSegmentTest, GridRoundingAgreesWithTheLibraryRoundBitForBit)
+{
+    const double below = std::nextafter(0.0025, 0.0), above = std::nextafter(0.0025, 1.0);
+    const double values[] = {0.0,
+                             -0.0,
+                             0.0004,
+                             -0.0004,
+                             0.0005,
+                             -0.0005,
+                             0.0025,
+                             -0.0025,
+                             below,
+                             above,
+                             -below,
+                             -above,
+                             1e9 + 0.0005,
+                             -1e9 - 0.0005,
+                             4503599627370.4966,
+                             4503599627370.497,
+                             -4503599627370.497,
+                             1e13,
+                             -1e13,
+                             1e300,
+                             -1e300,
+                             std::numeric_limits<double>::infinity()};
+    for (const double grid : {1.0, 0.01, 100.0}) {
+        BOSegment::setGridValue(grid);
+        const double k = 1000 / grid;
+        for (const double v : values) {
+            SCOPED_TRACE(testing::Message() << "grid " << grid << ", value " << v);
+            const KRVPoint p = BOSegment::gridPoint({v, -v, 0});
+            const double x = std::round(v * k) / k, y = std::round(-v * k) / k;
+            EXPECT_EQ(std::signbit(p.x), std::signbit(x));
+            EXPECT_EQ(std::signbit(p.y), std::signbit(y));
+            EXPECT_EQ(p.x, x);
+            EXPECT_EQ(p.y, y);
+        }
+    }
+    EXPECT_TRUE(std::isnan(BOSegment::gridPoint({std::nan(""), 0, 0}).x));
+}
+
 TEST_F(BOSegmentTest, OnlyAPositiveGridValueIsTaken)
 {
     for (const double bad : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), HUGE_VAL}) {
@@ -65,6 +109,37 @@ TEST_F(BOSegmentTest, ALineKeepsItsEndInTheLastThreePoints)
     EXPECT_NEAR(line->length(), 10, 1e-9);
     EXPECT_DOUBLE_EQ(line->paraAtPoint({2.5, 0}), 0.25);
     EXPECT_EQ(line->paraAtPoint({-2.5, 0}), -1);
+}
+
+// The chord takes the segment's grid points over rather than rounding again; once the grid
+// value has changed since they were rounded (also through a copy, whose grid points are
+// rounded from the old ones) it rounds the original points afresh, as makeLine does.
+TEST_F(BOSegmentTest, AChordIsTheLineMakeLineMakesOnTheGridOfNow)
+{
+    const auto expectSameLine = [](const BOSegment& chord, const BOSegment& made) {
+        EXPECT_EQ(chord.segType(), BOSegment::LineType);
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(chord.ptr()[i], made.ptr()[i]);
+            EXPECT_EQ(chord.opr()[i], made.opr()[i]);
+        }
+        EXPECT_EQ(chord.coeffy().x, made.coeffy().x);
+        EXPECT_EQ(chord.coeffy().y, made.coeffy().y);
+        EXPECT_EQ(chord.coeffy().c, made.coeffy().c);
+    };
+    const auto curve = BOSegment::makeCurve(Curve{{{0.0004, 1.2345}, {5, 10}, {15, -10}, {20, 0}}});
+    expectSameLine(*curve->chord(), *BOSegment::makeLine(curve->opr()[0], curve->opr()[3]));
+
+    // Steps of 1 and 4: 1.5 goes to 2 on the first grid, and 2 to 4 on the second.
+    BOSegment::setGridValue(1000);
+    const auto line = BOSegment::makeLine({1.5, 0}, {9, 3});
+    BOSegment::setGridValue(4000);
+    expectSameLine(*line->chord(), *BOSegment::makeLine({1.5, 0}, {9, 3}));
+    const auto copied = line->copy();
+    EXPECT_EQ(copied->ptr()[0].x, 4);
+    BOSegment::setGridValue(1000);
+    EXPECT_EQ(copied->chord()->ptr()[0].x, 2);
+    expectSameLine(*copied->chord(), *BOSegment::makeLine({1.5, 0}, {9, 3}));
 }
 
 TEST_F(BOSegmentTest, PolePointsAreTheHorizontalThenTheVerticalTangents)

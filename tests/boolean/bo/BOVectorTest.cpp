@@ -243,6 +243,15 @@ TEST_F(BOVectorTest, ReadingBackTwoLinesAndACubic)
     ASSERT_EQ(openCurves->count(), 4u);
     expectPoint(openCurves->curves()[3]->control1Point(), {6, -2});
     expectPoint(openCurves->curves()[0]->control1Point(), {0, 0});
+
+    // Without a scale there is no tolerance: every anchor is a corner, after a line too.
+    const auto unscaled = BOVector::withArea(std::make_shared<BOArea>(0.0));
+    unscaled->setCurves({BOSegment::makeLine({0, 0}, {0, 10}),
+                         BOSegment::makeLine({0, 10}, {0, 20}),
+                         BOSegment::makeLine({0, 20}, {0, 0})});
+    const auto corners = unscaled->krvCurves();
+    for (const auto& anchor : corners->curves())
+        EXPECT_TRUE(anchor->isBreak());
 }
 
 } // namespace
