@@ -97,6 +97,8 @@ public:
     bool isContainP(KRVPoint p) const;
 
     KRVRect bounds() const noexcept { return m_bounds; }
+    // Asks the processor to fetch the bounds ahead of a run over segments in no memory order.
+    void prefetchBounds() const noexcept { __builtin_prefetch(&m_bounds); }
     void setBounds(KRVRect bounds) noexcept { m_bounds = bounds; }
     double minX() const noexcept { return m_bounds.origin.x; }
     double maxX() const noexcept { return m_bounds.origin.x + m_bounds.size.width; }

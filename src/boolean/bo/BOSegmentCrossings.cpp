@@ -59,6 +59,8 @@ bool BOSegment::checkCross(BOSegment& other)
 {
     BOCrossEntries entries;
     crossWithSeg(other, entries);
+    if (entries.empty())
+        return false;
     const auto self = shared_from_this();
     const auto them = other.shared_from_this();
     for (const BOCrossEntry& e : entries) {
@@ -86,7 +88,7 @@ bool BOSegment::checkCross(BOSegment& other)
         addEdge(a);
         other.addEdge(b);
     }
-    return !entries.empty();
+    return true;
 }
 
 long BOSegment::crossWithSeg(const BOSegment& other, BOCrossEntries& entries) const
