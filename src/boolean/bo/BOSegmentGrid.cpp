@@ -15,6 +15,8 @@ constexpr std::int64_t boMostCells = 64;
 // How far ahead of a run over segments their bounds are fetched: the lists are sorted by
 // place, not by where the segments lie in memory.
 constexpr std::size_t boPrefetchAhead = 8;
+// Up to this many segments the grid offers the whole list.
+constexpr std::size_t boFewestFiled = 16;
 // How many boxes of each list the cell size is taken from.
 constexpr std::size_t boSampleSize = 128;
 // Cell indexes stay below 2^30 in each direction, so that two of them make one key.
@@ -44,6 +46,12 @@ BOSegmentGrid::BOSegmentGrid(const SegmentArray& filed, const SegmentArray& quer
         m_y0 = std::min(m_y0, b.minY);
         x1 = std::max(x1, b.maxX);
         y1 = std::max(y1, b.maxY);
+    }
+    // A short list is offered whole: its cells would cost more than they spare.
+    if (filed.size() <= boFewestFiled) {
+        m_found.resize(m_count);
+        std::iota(m_found.begin(), m_found.end(), 0u);
+        return;
     }
     // Twice the median side of a sample of both lists' boxes: a typical box lies in one or
     // two cells of a row and a column, and a cell holds a few segments of an outline that
@@ -144,9 +152,9 @@ std::uint32_t BOSegmentGrid::findHead(std::uint64_t key) const
 
 const std::vector<std::uint32_t>& BOSegmentGrid::near(const Box& box)
 {
+    if (m_count == 0 || m_slots.empty())
+        return m_found; // nothing, or the whole of a short list
     m_found.clear();
-    if (m_count == 0)
-        return m_found;
     const CellRange r = rangeOf(box);
     if (r.count() > boMostCells) {
         m_found.resize(m_count);

@@ -11,7 +11,8 @@ class BOSegment;
 // size of a typical box of the two lists, and only the cells that hold a segment are kept (a
 // hash of cell to list), so that an outline of many short segments spreads over many cells
 // however large its extent. A box that would cover many cells is kept aside and offered to
-// every query; a query box that covers many cells is offered the whole list.
+// every query; a query box that covers many cells, and any query of a short list, is offered
+// the whole list.
 class BOSegmentGrid {
 public:
     using SegmentArray = std::vector<std::shared_ptr<BOSegment>>;

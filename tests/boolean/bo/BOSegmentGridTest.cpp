@@ -93,6 +93,8 @@ TEST(BOSegmentGridTest, QueriesFarOutsideAndOverEverythingAreAnswered)
                            boxedLine({1e6, 1e6, 0}, {1e6 + 1, 1e6 + 1, 0}),
                            boxedLine({-1e6, -1e6, 0}, {1e6, 1e6, 0})};
     expectOffersEveryMeeting(filed, queries);
+    // A list too short for cells of its own.
+    expectOffersEveryMeeting(mixedSegments(8, 5, {0, 0, 0}), queries);
 }
 
 TEST(BOSegmentGridTest, AnEmptyListOffersNothing)
