@@ -52,6 +52,7 @@ void boCrossingPass(benchmark::State& state, Operands (*make)())
 }
 
 BENCHMARK_CAPTURE(boCrossingPass, polygons_10000, polygons)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(boCrossingPass, circles_10000, polygonCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(boCrossingPass, cubics_1000, splines)->Unit(benchmark::kMillisecond);
 
 constexpr std::size_t cubicCount = 100000;

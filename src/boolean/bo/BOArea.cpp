@@ -4,6 +4,7 @@
 #include "boolean/KRVBooleanFailure.h"
 #include "boolean/bo/BOEdge.h"
 #include "boolean/bo/BOSegment.h"
+#include "boolean/bo/BOSegmentGrid.h"
 #include "boolean/bo/BOVector.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
@@ -226,8 +227,14 @@ BOArea::SegmentArray BOArea::sortedCurves() const
     });
     SegmentArray segments;
     segments.reserve(keyed.size());
-    for (const Keyed& k : keyed)
-        segments.push_back(*k.segment);
+    // Copying a shared pointer writes to its count, next to the segment: in sorted order
+    // those lie anywhere in memory, so they are fetched a few ahead.
+    constexpr std::size_t ahead = 8;
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        if (i + ahead < keyed.size())
+            __builtin_prefetch(keyed[i + ahead].segment->get(), 1);
+        segments.push_back(*keyed[i].segment);
+    }
     return segments;
 }
 
@@ -239,95 +246,27 @@ std::uint64_t BOArea::crossTypes() const
     return sum;
 }
 
-namespace {
-// The segments of one sorted list filed by the cells of a grid over their bounds, so that
-// the segments near a box are found without running down the list. A segment is filed in
-// every cell its box touches; boxes that overlap share a cell.
-class BOSegmentGrid {
-public:
-    explicit BOSegmentGrid(const BOArea::SegmentArray& segments)
-    {
-        if (segments.empty())
-            return;
-        m_x0 = m_y0 = std::numeric_limits<double>::infinity();
-        double x1 = -m_x0, y1 = -m_y0;
-        for (const auto& s : segments) {
-            m_x0 = std::min(m_x0, s->minX());
-            m_y0 = std::min(m_y0, s->minY());
-            x1 = std::max(x1, s->maxX());
-            y1 = std::max(y1, s->maxY());
-        }
-        m_side = std::clamp<long>(static_cast<long>(std::sqrt(double(segments.size()))), 1, 1024);
-        m_width = (x1 - m_x0) / double(m_side);
-        m_height = (y1 - m_y0) / double(m_side);
-        if (!(m_width > 0))
-            m_width = 1;
-        if (!(m_height > 0))
-            m_height = 1;
-        m_cells.resize(std::size_t(m_side * m_side));
-        for (std::size_t j = 0; j < segments.size(); ++j)
-            forCells(*segments[j], [&](std::vector<std::uint32_t>& cell) {
-                cell.push_back(static_cast<std::uint32_t>(j));
-            });
-        m_stamp.assign(segments.size(), 0);
-    }
-
-    // The indexes of the segments whose cells the box of s touches, in list order.
-    const std::vector<std::uint32_t>& near(const BOSegment& s)
-    {
-        m_found.clear();
-        if (m_cells.empty())
-            return m_found;
-        ++m_round;
-        forCells(s, [&](std::vector<std::uint32_t>& cell) {
-            for (const std::uint32_t j : cell)
-                if (m_stamp[j] != m_round) {
-                    m_stamp[j] = m_round;
-                    m_found.push_back(j);
-                }
-        });
-        std::sort(m_found.begin(), m_found.end());
-        return m_found;
-    }
-
-private:
-    long cell(double v, double origin, double size) const
-    {
-        const double k = std::floor((v - origin) / size);
-        return static_cast<long>(std::clamp(k, 0.0, double(m_side - 1)));
-    }
-    template <class F> void forCells(const BOSegment& s, F f)
-    {
-        const long i0 = cell(s.minX(), m_x0, m_width), i1 = cell(s.maxX(), m_x0, m_width);
-        const long k0 = cell(s.minY(), m_y0, m_height), k1 = cell(s.maxY(), m_y0, m_height);
-        for (long k = k0; k <= k1; ++k)
-            for (long i = i0; i <= i1; ++i)
-                f(m_cells[std::size_t(k * m_side + i)]);
-    }
-
-    double m_x0 = 0, m_y0 = 0, m_width = 1, m_height = 1;
-    long m_side = 1;
-    std::vector<std::vector<std::uint32_t>> m_cells;
-    std::vector<std::uint64_t> m_stamp;
-    std::uint64_t m_round = 0;
-    std::vector<std::uint32_t> m_found;
-};
-} // namespace
-
 void BOArea::checkCrossCurveArray(const SegmentArray& a, const SegmentArray& b)
 {
     // The pairs are those of running down b for each segment of a until b sinks below it,
-    // taken in that order; the grid only spares the run over segments far away in x.
-    BOSegmentGrid grid(b);
-    for (const auto& p : a) {
-        for (const std::uint32_t j : grid.near(*p)) {
-            const auto& e = b[j];
-            if (p->minY() > e->maxY())
+    // taken in that order; the grid only spares the run over segments far away.
+    BOSegmentGrid grid(b, a);
+    // The list is sorted by place, not by where the segments lie in memory: their bounds are
+    // fetched a few ahead.
+    constexpr std::size_t ahead = 8;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (i + ahead < a.size())
+            a[i + ahead]->prefetchBounds();
+        const auto& p = a[i];
+        const BOSegmentGrid::Box pb = BOSegmentGrid::boxOf(*p);
+        for (const std::uint32_t j : grid.near(pb)) {
+            const BOSegmentGrid::Box& eb = grid.box(j);
+            if (pb.minY > eb.maxY)
                 break;
-            if (p->maxY() > e->minY() && e->maxX() > p->minX() && p->maxX() > e->minX() &&
-                p->checkCross(*e)) {
+            if (pb.maxY > eb.minY && eb.maxX > pb.minX && pb.maxX > eb.minX &&
+                p->checkCross(*b[j])) {
                 p->myVector()->setHasCross(true);
-                e->myVector()->setHasCross(true);
+                b[j]->myVector()->setHasCross(true);
             }
         }
     }

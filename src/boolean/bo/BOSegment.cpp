@@ -294,7 +294,7 @@ double BOSegment::distanceFromPoint(KRVPoint p) const noexcept
         const double t = KRVBezierFootParameter(m_p, ok, p);
         return ok ? KRVDistanceBetweenPoints(p, pointAtPara(t)) : segmentNoDistance;
     }
-    const double norm = std::hypot(m_coeffy.x, m_coeffy.y);
+    const double norm = std::hypot(coeffy().x, coeffy().y);
     if (!(norm > 0))
         return segmentNoDistance;
     return std::abs(coeffyAtPoint(p)) / norm;
@@ -327,6 +327,14 @@ double BOSegment::nearingAtPoint(KRVPoint p) const noexcept
 
 void BOSegment::setCoefficient() noexcept
 {
+    m_coeffyMade = false;
+    if (!isCurve())
+        makeCoefficient();
+}
+
+void BOSegment::makeCoefficient() const noexcept
+{
+    m_coeffyMade = true;
     if (isCurve()) {
         m_coeffy = KRVBezierImplicitCoefficients(m_p);
         return;
@@ -339,14 +347,15 @@ void BOSegment::setCoefficient() noexcept
 
 double BOSegment::coeffyAtPoint(KRVPoint p) const noexcept
 {
+    const BOCoefficient& f = coeffy();
     if (isCurve())
-        return KRVImplicitValue(m_coeffy, p);
-    return m_coeffy.x * p.x + m_coeffy.y * p.y + m_coeffy.c;
+        return KRVImplicitValue(f, p);
+    return f.x * p.x + f.y * p.y + f.c;
 }
 
 std::size_t BOSegment::makePolePoints()
 {
-    m_polePoints.clear();
+    m_poleCount = 0;
     if (!isCurve())
         return 0;
     for (const auto& [a, b] : {std::pair{1.0, 0.0}, std::pair{0.0, 1.0}}) {
@@ -356,19 +365,19 @@ std::size_t BOSegment::makePolePoints()
         const int count = answer == 1 ? 2 : answer == 0 ? 1 : 0;
         for (int i = 0; i < count; ++i) {
             const double t = parameters[i];
-            if (t >= 0 && t <= 1)
-                m_polePoints.push_back({t, BOMath::xCoordinateFromBezierPointer(m_p, t),
-                                        BOMath::yCoordinateFromBezierPointer(m_p, t)});
+            if (t >= 0 && t <= 1 && m_poleCount < m_polePoints.size())
+                m_polePoints[m_poleCount++] = {t, BOMath::xCoordinateFromBezierPointer(m_p, t),
+                                               BOMath::yCoordinateFromBezierPointer(m_p, t)};
         }
     }
-    return m_polePoints.size();
+    return m_poleCount;
 }
 
 KRVRect BOSegment::boundsFrom(double t0, double t1, long& count) const noexcept
 {
     std::array<KRVPoint, 6> points{pointAtPara(t0), pointAtPara(t1)};
     count = 2;
-    for (const PolePoint& pole : m_polePoints)
+    for (const PolePoint& pole : polePoints())
         if (pole.t >= t0 && pole.t <= t1 && count < 6)
             points[count++] = {pole.x, pole.y, 0};
     return KRVBoundsOfPoints(points.data(), static_cast<unsigned int>(count));
@@ -424,12 +433,12 @@ bool BOSegment::isEqualTo(const BOSegment& other, bool reverse) const noexcept
 bool BOSegment::isParallelTo(const BOSegment& other) const noexcept
 {
     if (isCurve())
-        return KRVCoefficientsProportional(m_coeffy, other.m_coeffy, 0.96, 1.042);
+        return KRVCoefficientsProportional(coeffy(), other.coeffy(), 0.96, 1.042);
     if (m_segType != LineType)
         return false;
     // Signed distances: a segment that crosses the line with its ends at equal distances on
     // both sides is not on it.
-    const double norm = std::hypot(m_coeffy.x, m_coeffy.y);
+    const double norm = std::hypot(coeffy().x, coeffy().y);
     if (!(norm > 0))
         return false;
     const double d0 = coeffyAtPoint(other.m_p[0]) / norm;

@@ -90,8 +90,18 @@ public:
     bool isCurve() const noexcept { return m_segType == CurveType; }
     std::span<const KRVPoint, 4> ptr() const noexcept { return m_p; }
     std::span<const KRVPoint, 4> opr() const noexcept { return m_op; }
-    const BOCoefficient& coeffy() const noexcept { return m_coeffy; }
-    const std::vector<PolePoint>& polePoints() const noexcept { return m_polePoints; }
+    // A cubic's coefficients are worked out when first asked for: most segments are never
+    // tested against another one's curve.
+    const BOCoefficient& coeffy() const noexcept
+    {
+        if (!m_coeffyMade)
+            makeCoefficient();
+        return m_coeffy;
+    }
+    std::span<const PolePoint> polePoints() const noexcept
+    {
+        return {m_polePoints.data(), m_poleCount};
+    }
 
     std::shared_ptr<BOVector> myVector() const { return m_myVector.lock(); }
     // The contour without taking a share of it (no atomic count): nullptr once it is gone.
@@ -110,6 +120,8 @@ public:
     bool isContainP(KRVPoint p) const;
 
     KRVRect bounds() const noexcept { return m_bounds; }
+    // Asks the processor to fetch the bounds ahead of a run over segments in no memory order.
+    void prefetchBounds() const noexcept { __builtin_prefetch(&m_bounds); }
     void setBounds(KRVRect bounds) noexcept { m_bounds = bounds; }
     double minX() const noexcept { return m_bounds.origin.x; }
     double maxX() const noexcept { return m_bounds.origin.x + m_bounds.size.width; }
@@ -137,6 +149,7 @@ public:
     // axis lies in [0, 1].
     double nearingAtPoint(KRVPoint p) const noexcept;
 
+    // Anew from the grid points: a line's at once, a cubic's when next asked for.
     void setCoefficient() noexcept;
     double coeffyAtPoint(KRVPoint p) const noexcept;
 
@@ -242,6 +255,7 @@ public:
 
 private:
     void roundToGrid() noexcept;
+    void makeCoefficient() const noexcept;
     std::shared_ptr<BOSegment> makePiece(std::span<const KRVPoint> points, double margin) const;
     // Where a crossing falls on what is left of the segment: on its near end, on its far end,
     // or inside, where the cutter fills the piece up to it and keeps the rest.
@@ -262,10 +276,13 @@ private:
 
     std::uint64_t m_segType = LineType;
     std::vector<std::shared_ptr<BOEdge>> m_edges;
-    BOCoefficient m_coeffy;
+    mutable BOCoefficient m_coeffy;
+    mutable bool m_coeffyMade = false;
     std::array<KRVPoint, 4> m_p{};
     std::array<KRVPoint, 4> m_op{};
-    std::vector<PolePoint> m_polePoints;
+    // At most two where the tangent is level and two where it is upright.
+    std::array<PolePoint, 4> m_polePoints{};
+    std::size_t m_poleCount = 0;
     std::weak_ptr<BOVector> m_myVector;
     // What m_myVector refers to, read while it lives without locking it.
     BOVector* m_vector = nullptr;

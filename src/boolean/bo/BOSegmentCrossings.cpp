@@ -59,6 +59,8 @@ bool BOSegment::checkCross(BOSegment& other)
 {
     BOCrossEntries entries;
     crossWithSeg(other, entries);
+    if (entries.empty())
+        return false;
     const auto self = shared_from_this();
     const auto them = other.shared_from_this();
     for (const BOCrossEntry& e : entries) {
@@ -86,7 +88,7 @@ bool BOSegment::checkCross(BOSegment& other)
         addEdge(a);
         other.addEdge(b);
     }
-    return !entries.empty();
+    return true;
 }
 
 long BOSegment::crossWithSeg(const BOSegment& other, BOCrossEntries& entries) const
@@ -356,14 +358,73 @@ void boAddCrossing(BOCrossEntries& entries, BOCrossEntry entry)
 
 namespace {
 
-// The stretches [t0, t1] of a and [u0, u1] of b, with their boxes: each half's box is worked
-// out once and handed to the pairs it takes part in.
-void boDivideConquer(BOCrossEntries& entries, const BOSegment& a, double t0, double t1,
-                     const KRVRect& ra, const BOSegment& b, double u0, double u1, const KRVRect& rb)
+// What the divide and conquer asks of one of the two cubics, kept for the stretches of its
+// halving tree (the root 1, the halves of node n 2n and 2n + 1) down to the leaves: each
+// stretch meets several of the other's, and each leaf several leaves, so that the box of a
+// stretch and the other's implicit values at its ends are worked out once a pair. Stretches
+// below the depth kept are worked out afresh.
+class BOHalvingTree {
+public:
+    BOHalvingTree(const BOSegment& curve, const BOSegment& other) : m_curve(curve), m_other(other)
+    {
+    }
+
+    KRVRect box(unsigned node, double t0, double t1)
+    {
+        long count = 0;
+        if (node >= nodeCount)
+            return m_curve.boundsFrom(t0, t1, count);
+        if (!(m_boxMade >> node & 1)) {
+            m_boxes[node].rect = m_curve.boundsFrom(t0, t1, count);
+            m_boxMade |= std::uint64_t(1) << node;
+        }
+        return m_boxes[node].rect;
+    }
+
+    // Whether the stretch starts and ends strictly on opposite sides of the other's curve.
+    bool straddles(unsigned node, double t0, double t1)
+    {
+        return valueAt(node, 0, t0) * valueAt(node, 1, t1) < 0;
+    }
+
+private:
+    static constexpr unsigned nodeCount = 64;
+
+    double valueAt(unsigned node, unsigned end, double t)
+    {
+        if (node >= nodeCount)
+            return m_other.coeffyAtPoint(m_curve.pointAtPara(t));
+        if (!(m_valueMade[end] >> node & 1)) {
+            m_values[2 * node + end] = m_other.coeffyAtPoint(m_curve.pointAtPara(t));
+            m_valueMade[end] |= std::uint64_t(1) << node;
+        }
+        return m_values[2 * node + end];
+    }
+
+    // Left unset until made: a pair uses few of them.
+    union BoxSlot {
+        BoxSlot() {}
+        KRVRect rect;
+    };
+
+    const BOSegment& m_curve;
+    const BOSegment& m_other;
+    std::uint64_t m_boxMade = 0;
+    std::array<std::uint64_t, 2> m_valueMade{};
+    std::array<BoxSlot, nodeCount> m_boxes;
+    std::array<double, 2 * nodeCount> m_values;
+};
+
+// The stretches [t0, t1] of a (node na of its tree) and [u0, u1] of b (node nb), with their
+// boxes.
+void boDivideConquer(BOCrossEntries& entries, BOHalvingTree& ta, unsigned na, double t0, double t1,
+                     BOHalvingTree& tb, unsigned nb, double u0, double u1, const BOSegment& a,
+                     const BOSegment& b)
 {
-    const bool meet = KRVRectsOverlapOrTouch(ra, rb);
+    const bool meet = KRVRectsOverlapOrTouch(ta.box(na, t0, t1), tb.box(nb, u0, u1));
     if (std::abs(t1 - t0) < boLeafWidth && std::abs(u1 - u0) < boLeafWidth) {
-        const bool straddle = BOMath::intersect(a, t0, t1, b, u0, u1);
+        // Each starts and ends strictly on opposite sides of the other's implicit curve.
+        const bool straddle = tb.straddles(nb, u0, u1) && ta.straddles(na, t0, t1);
         // Where a handle is drawn in onto its anchor, another branch of one implicit curve
         // runs close beside the other cubic, and a stretch that crosses both keeps its sign:
         // a leaf whose boxes meet is refined all the same, and kept when it converges inside.
@@ -380,13 +441,10 @@ void boDivideConquer(BOCrossEntries& entries, const BOSegment& a, double t0, dou
     if (!meet)
         return;
     const double tm = (t0 + t1) / 2, um = (u0 + u1) / 2;
-    long count = 0;
-    const KRVRect ra0 = a.boundsFrom(t0, tm, count), ra1 = a.boundsFrom(tm, t1, count);
-    const KRVRect rb0 = b.boundsFrom(u0, um, count), rb1 = b.boundsFrom(um, u1, count);
-    boDivideConquer(entries, a, t0, tm, ra0, b, u0, um, rb0);
-    boDivideConquer(entries, a, t0, tm, ra0, b, um, u1, rb1);
-    boDivideConquer(entries, a, tm, t1, ra1, b, u0, um, rb0);
-    boDivideConquer(entries, a, tm, t1, ra1, b, um, u1, rb1);
+    boDivideConquer(entries, ta, 2 * na, t0, tm, tb, 2 * nb, u0, um, a, b);
+    boDivideConquer(entries, ta, 2 * na, t0, tm, tb, 2 * nb + 1, um, u1, a, b);
+    boDivideConquer(entries, ta, 2 * na + 1, tm, t1, tb, 2 * nb, u0, um, a, b);
+    boDivideConquer(entries, ta, 2 * na + 1, tm, t1, tb, 2 * nb + 1, um, u1, a, b);
 }
 
 } // namespace
@@ -394,9 +452,8 @@ void boDivideConquer(BOCrossEntries& entries, const BOSegment& a, double t0, dou
 void BOSegment::divideConquer(BOCrossEntries& entries, double t0, double t1, const BOSegment& other,
                               double u0, double u1) const
 {
-    long count = 0;
-    boDivideConquer(entries, *this, t0, t1, boundsFrom(t0, t1, count), other, u0, u1,
-                    other.boundsFrom(u0, u1, count));
+    BOHalvingTree mine(*this, other), theirs(other, *this);
+    boDivideConquer(entries, mine, 1, t0, t1, theirs, 1, u0, u1, *this, other);
 }
 
 bool BOSegment::checkCutoffCrossWithArea(const BOArea& cut)
