@@ -359,9 +359,9 @@ void GBArea::curveOfSegment(const GBSegment& s, GBVector& vector, bool curve) co
         piece = GBSegment::make(points, GBSegment::Line);
     }
     piece->makeBoundsWithMargin(m_scaleFactor * gbResultMarginPerScale);
-    vector.appendSegment(piece);
+    vector.appendSegment(std::move(piece));
     // A walk takes long runs from one contour: the set is asked only when the contour changes.
-    const GBVector* from = s.myVector().get();
+    const GBVector* from = &s.vectorRef();
     if (from != m_lastTraced) {
         m_tracedContours.insert(from);
         m_lastTraced = from;

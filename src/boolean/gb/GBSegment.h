@@ -79,9 +79,9 @@ public:
         m_vectorRaw = vector.lock().get();
     }
     // The same, given the contour itself as well (which a contour adding a segment has).
-    void setMyVector(const std::weak_ptr<GBVector>& vector, GBVector* raw)
+    void setMyVector(std::weak_ptr<GBVector> vector, GBVector* raw)
     {
-        m_myVector = vector;
+        m_myVector = std::move(vector);
         m_vectorRaw = raw;
     }
     bool alive() const { return m_alive; }
