@@ -414,14 +414,35 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
         // whole contour each time).
         std::size_t firstAlive = 0;
         const auto& segments = v->curves();
+        // A walk that has not started passes a segment without crossings without doing
+        // anything but noting it. A segment's crossings are only ever used up, never added,
+        // so the live segments from the first one up to firstCrossed, which have none, are
+        // passed over: each walk begins at firstCrossed, and the stretch before it is taken
+        // out with the walked segments when a walk comes round without starting. (Pieces that
+        // no result takes would otherwise be passed again by the walk of every result
+        // contour.)
+        std::size_t firstCrossed = 0;
+        const auto killPassed = [&] {
+            for (std::size_t i = firstAlive; i < firstCrossed; ++i)
+                segments[i]->setAlive(false);
+        };
         for (;;) {
             while (firstAlive < segments.size() && !segments[firstAlive]->alive())
                 ++firstAlive;
             if (firstAlive == segments.size())
                 break;
+            firstCrossed = std::max(firstCrossed, firstAlive);
+            while (firstCrossed < segments.size() &&
+                   (!segments[firstCrossed]->alive() || segments[firstCrossed]->edgeCount() == 0))
+                ++firstCrossed;
+            if (firstCrossed == segments.size()) {
+                // Nothing left to start from: the walk would come round without starting.
+                killPassed();
+                break;
+            }
             auto traced = GBVector::makeWithArea(self);
-            auto s = segments[firstAlive];
-            const GBSegment* const first = s.get();
+            auto s = segments[firstCrossed];
+            const GBSegment* const first = segments[firstAlive].get();
             KRVPoint start = gbFarPoint;
             // The two pieces that end at the crossing the walk started from: the walk is
             // back when it reaches the end of either. Pieces near the start that only lie
@@ -488,6 +509,7 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                 const auto n = s->next();
                 if (!hasStarted(start) && n.get() == first) {
                     v->removeSegmentsWithIndexes(walked);
+                    killPassed();
                     break;
                 }
                 s = n;
