@@ -1,5 +1,6 @@
 #include "boolean/KRVBooleanFailure.h"
 #include "boolean/gb/GBArea.h"
+#include "boolean/gb/GBCellMask.h"
 #include "boolean/gb/GBEdge.h"
 #include "boolean/gb/GBSegment.h"
 #include "boolean/gb/GBVector.h"
@@ -198,22 +199,36 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
             }
             return box;
         };
-        const auto sortedUnpaired = [&](const GBArea& area, const Box& other) {
-            SegmentArray all;
+        const auto unpaired = [&](const GBArea& area, const Box& other) {
+            std::vector<const GBSegment*> all;
             for (const auto& v : area.m_vectors) {
                 if (paired.contains(v.get()))
                     continue;
                 for (const auto& s : v->curves()) {
                     if (other.meets(*s))
-                        all.push_back(s);
+                        all.push_back(s.get());
                 }
             }
+            return all;
+        };
+        const auto near = [](std::vector<const GBSegment*>& segments, const GBCellMask& other) {
+            std::erase_if(segments, [&](const GBSegment* s) { return !other.mayMeet(*s); });
+        };
+        // Each segment is held once more only if it may meet one of the other's.
+        const auto sorted = [](const std::vector<const GBSegment*>& segments) {
+            SegmentArray all;
+            all.reserve(segments.size());
+            for (const GBSegment* s : segments)
+                all.push_back(std::const_pointer_cast<GBSegment>(s->shared_from_this()));
             sortByTop(all);
             return all;
         };
         const Box boxA = boxOf(*this, boxesA), boxB = boxOf(b, boxesB);
-        const SegmentArray sa = sortedUnpaired(*this, boxB);
-        const SegmentArray sb = sortedUnpaired(b, boxA);
+        std::vector<const GBSegment*> nearA = unpaired(*this, boxB), nearB = unpaired(b, boxA);
+        near(nearA, GBCellMask(nearB));
+        near(nearB, GBCellMask(nearA));
+        const SegmentArray sa = sorted(nearA);
+        const SegmentArray sb = sorted(nearB);
         newCheckCrossCurveArray(sa, &sb);
     }
     for (const auto& v : m_vectors) {
