@@ -278,24 +278,43 @@ unsigned long GBVector::countOfAliveSegments() const
                          [](const auto& s) { return s->alive(); });
 }
 
+namespace {
+// Appends s's pieces between crossings, or s itself (copied or moved over as given) when it
+// crosses nothing; cutting a segment asks its contour and area, never the other segments.
+template <class Segment> void gbAppendPieces(Segment&& s, GBVector::SegmentArray& pieces)
+{
+    // Most segments cross nothing and stand for themselves.
+    if (s->edgeCount() == 0 && (s->isLine() || s->lineType() == GBSegment::Curve)) {
+        pieces.push_back(std::forward<Segment>(s));
+        return;
+    }
+    const auto cut = s->adjustmentForCross();
+    pieces.insert(pieces.end(), cut.begin(), cut.end());
+}
+} // namespace
+
 void GBVector::adjustForCrossToArray(SegmentArray& pieces) const
 {
-    for (const auto& s : m_curves) {
-        // Most segments cross nothing and stand for themselves.
-        if (s->edgeCount() == 0 && (s->isLine() || s->lineType() == GBSegment::Curve)) {
-            pieces.push_back(s);
-            continue;
-        }
-        const auto cut = s->adjustmentForCross();
-        pieces.insert(pieces.end(), cut.begin(), cut.end());
-    }
+    for (const auto& s : m_curves)
+        gbAppendPieces(s, pieces);
 }
 
 void GBVector::addjustSegments()
 {
     SegmentArray pieces;
     pieces.reserve(m_curves.size() + 8);
-    adjustForCrossToArray(pieces);
+    std::size_t done = 0;
+    try {
+        for (; done < m_curves.size(); ++done)
+            gbAppendPieces(std::move(m_curves[done]), pieces);
+    } catch (...) {
+        // The contour stays a whole ring: cut as far as it got, the rest as it was.
+        pieces.insert(pieces.end(), m_curves.begin() + std::ptrdiff_t(done), m_curves.end());
+        m_curves = std::move(pieces);
+        for (std::size_t i = 0; i < m_curves.size(); ++i)
+            m_curves[i]->setSlotHint(i);
+        throw;
+    }
     m_curves = std::move(pieces);
     for (std::size_t i = 0; i < m_curves.size(); ++i)
         m_curves[i]->setSlotHint(i);
