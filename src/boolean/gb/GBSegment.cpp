@@ -260,7 +260,7 @@ std::shared_ptr<GBEdge> GBSegment::lastEdge() const
     return m_edges.empty() ? nullptr : m_edges.back();
 }
 
-unsigned long GBSegment::edgeCount() const
+unsigned long GBSegment::liveEdgeCount() const
 {
     return std::count_if(m_edges.begin(), m_edges.end(),
                          [](const auto& e) { return e->refCount() != 0; });
