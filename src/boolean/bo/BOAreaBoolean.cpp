@@ -175,6 +175,56 @@ std::shared_ptr<BOSegment> boPartnerSegment(const BOSegment& segment)
     return other;
 }
 
+// The straight piece s of a copied contour, run from `from` to `to` instead.
+std::shared_ptr<BOSegment> boLineMovedTo(const BOSegment& s, KRVPoint from, KRVPoint to)
+{
+    auto moved = BOSegment::makeLine(from, to);
+    moved->setMyVector(s.myVector());
+    moved->setAlive(true);
+    moved->makeBoundsWithMargin(s.scale() * 0.001);
+    return moved;
+}
+
+// Contours kept whole met the other operand's only where the walk passed them by, at points
+// the tolerance merges: a corner of one that dips across the other's edge by less than the
+// tolerance meets that edge at the corner's foot on it. Copied as they are, the two rings
+// cross by the dip; each copy of `movers` is made to pass through the point the other ring
+// has there, so that the rings touch rather than cross.
+void boJoinWholeContoursAtTouches(
+    const std::unordered_map<const BOVector*, std::shared_ptr<BOVector>>& copies,
+    const std::vector<const BOVector*>& movers)
+{
+    for (const BOVector* source : movers) {
+        const auto& pieces = source->curves();
+        const std::size_t n = pieces.size();
+        std::vector<std::shared_ptr<BOSegment>> curves = copies.at(source)->curves();
+        if (n < 3 || curves.size() != n)
+            continue;
+        bool moved = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = (i + 1) % n;
+            if (pieces[i]->isCurve() || pieces[j]->isCurve())
+                continue;
+            for (const auto& edge : pieces[i]->edges()) {
+                const auto partner = edge->partner();
+                const auto other = partner ? partner->mySeg() : nullptr;
+                const auto otherContour = other ? other->myVector() : nullptr;
+                if (!otherContour || !copies.contains(otherContour.get()))
+                    continue;
+                const KRVPoint to = other->opr()[3];
+                if (KRVEqualPoints(to, curves[i]->opr()[3]))
+                    break;
+                curves[i] = boLineMovedTo(*curves[i], curves[i]->opr()[0], to);
+                curves[j] = boLineMovedTo(*curves[j], to, curves[j]->opr()[3]);
+                moved = true;
+                break;
+            }
+        }
+        if (moved)
+            copies.at(source)->setCurves(std::move(curves));
+    }
+}
+
 } // namespace
 
 void BOArea::requireFresh(BOArea& other)
@@ -246,6 +296,8 @@ void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::i
     const auto self = shared_from_this();
     // A contour that runs along one of the other's all the way round is one edge of both: the
     // same way round it stays once (this area's copy), the other way round it goes.
+    std::unordered_map<const BOVector*, std::shared_ptr<BOVector>> copies;
+    std::vector<const BOVector*> movers;
     const auto keep = [&](const BOVector& v, const BOArea& judge, Keep rule, bool mine) {
         if (v.countOfSegments() == 0 || m_tracedContours.contains(&v))
             return;
@@ -259,12 +311,16 @@ void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::i
         c->setHasCross(false);
         for (const auto& s : c->curves())
             s->setAlive(true);
+        if (mine)
+            movers.push_back(&v);
+        copies.emplace(&v, c);
         result.push_back(std::move(c));
     };
     for (const auto& v : m_vectors)
         keep(*v, other, keepOfMine, true);
     for (const auto& v : other.m_vectors)
         keep(*v, *this, keepOfOther, false);
+    boJoinWholeContoursAtTouches(copies, movers);
     result.insert(result.end(), traced.begin(), traced.end());
 }
 
