@@ -9,6 +9,7 @@
 #include "geometry/KRVTolerances.h"
 #include "platform/IndexSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -225,6 +226,121 @@ void boJoinWholeContoursAtTouches(
     }
 }
 
+// The stretch of w after piece `from` up to and including piece `to`, when nothing on it but
+// `to`'s end meets the other operand: its indexes, or none.
+std::optional<std::vector<std::size_t>> boQuietStretch(const BOVector& w, const BOSegment& from,
+                                                       const BOSegment& to)
+{
+    const long first = w.indexOfSegment(from), last = w.indexOfSegment(to);
+    const std::size_t n = w.curves().size();
+    if (first == KRVNotFound || last == KRVNotFound || first == last)
+        return std::nullopt;
+    std::vector<std::size_t> stretch;
+    for (std::size_t i = (static_cast<std::size_t>(first) + 1) % n;; i = (i + 1) % n) {
+        const BOSegment& s = *w.curves()[i];
+        stretch.push_back(i);
+        if (i == static_cast<std::size_t>(last))
+            return s.edgeCount() == 1 ? std::optional(stretch) : std::nullopt;
+        if (s.edgeCount() > 0 || s.isCurve() || stretch.size() > 16)
+            return std::nullopt;
+    }
+}
+
+// Whether the ring the stretch closes is no wider than `narrow`: its area is at most a
+// quarter of its length round times that width.
+bool boIsSliver(const BOVector& w, const std::vector<std::size_t>& stretch, double narrow)
+{
+    double twiceArea = 0, round = 0;
+    const KRVPoint start = w.curves()[stretch.front()]->opr()[0];
+    for (const std::size_t i : stretch) {
+        const KRVPoint a = w.curves()[i]->opr()[0], b = w.curves()[i]->opr()[3];
+        twiceArea += (a.x - start.x) * (b.y - start.y) - (b.x - start.x) * (a.y - start.y);
+        round += KRVDistanceBetweenPoints(a, b);
+    }
+    round += KRVDistanceBetweenPoints(w.curves()[stretch.back()]->opr()[3], start);
+    return std::abs(twiceArea) / 2 <= narrow * round / 4;
+}
+
+// The pieces of w without the stretch, the piece after it begun where `in` ends; none when
+// there is no such straight piece.
+std::optional<std::vector<std::shared_ptr<BOSegment>>>
+boWithoutStretch(const BOVector& w, const std::vector<std::size_t>& stretch, const BOSegment& in)
+{
+    const auto& old = w.curves();
+    const auto inStretch = [&](std::size_t i) {
+        return std::find(stretch.begin(), stretch.end(), i) != stretch.end();
+    };
+    const std::size_t after = (stretch.back() + 1) % old.size();
+    if (inStretch(after) || old[after]->isCurve() || old[after].get() == &in)
+        return std::nullopt;
+    std::vector<std::shared_ptr<BOSegment>> curves;
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        if (inStretch(i))
+            continue;
+        if (i != after) {
+            curves.push_back(old[i]);
+            continue;
+        }
+        auto joined = BOSegment::makeLine(in.opr()[3], old[i]->opr()[3]);
+        joined->setMyVector(in.myVector());
+        joined->makeBoundsWithMargin(old[i]->scale() * 0.001);
+        for (const auto& e : old[i]->edges()) {
+            joined->addEdge(e);
+            e->setMySeg(joined);
+        }
+        curves.push_back(std::move(joined));
+    }
+    return curves;
+}
+
+// Two crossings on one end of a segment (closer along it than the grid step, so the split
+// gave them one point) whose partners bound a stretch of one contour that meets nothing
+// else: the stretch is a sliver narrower than the tolerance that crosses the segment and
+// comes back (the thin tip of a corner, say). The walk takes one meeting at a time and cannot
+// pass between the two; the sliver is cut off, and its way in touches the segment there.
+void boCutSliversAtJoinedCrossings(const BOArea::VectorArray& contours)
+{
+    for (const auto& v : contours) {
+        for (const auto& s : v->curves()) {
+            if (s->edgeCount() < 2 || s->isCurve())
+                continue;
+            std::vector<std::shared_ptr<BOEdge>> counting;
+            for (const auto& e : s->edges())
+                if (e->refCount() > 0 && e->partner() && e->partner()->mySeg())
+                    counting.push_back(e);
+            for (std::size_t a = 0; a < counting.size(); ++a) {
+                for (std::size_t b = 0; b < counting.size(); ++b) {
+                    if (a == b || counting[a]->refCount() == 0 || counting[b]->refCount() == 0)
+                        continue;
+                    const auto in = counting[a]->partner()->mySeg();
+                    const auto out = counting[b]->partner()->mySeg();
+                    const auto w = in->myVector();
+                    if (!w || w != out->myVector() || in->isCurve() || out->isCurve())
+                        continue;
+                    const double narrow = BOPointTolerancePerScale * std::max(s->scale(), 1e-9);
+                    if (!(KRVDistanceBetweenPoints(in->opr()[3], out->opr()[3]) < narrow))
+                        continue;
+                    const auto stretch = boQuietStretch(*w, *in, *out);
+                    if (!stretch || !boIsSliver(*w, *stretch, narrow))
+                        continue;
+                    auto curves = boWithoutStretch(*w, *stretch, *in);
+                    if (!curves)
+                        continue;
+                    // The way out's crossing is gone; the way in now only touches.
+                    const auto gone = counting[b];
+                    gone->setRefCount(0);
+                    gone->partner()->setRefCount(0);
+                    s->deleteEdge(*gone);
+                    for (const auto& e : {counting[a], counting[a]->partner()}) {
+                        e->setRefCount(2);
+                        e->setCrossType(2);
+                    }
+                    w->setCurves(std::move(*curves));
+                }
+            }
+        }
+    }
+}
 } // namespace
 
 void BOArea::requireFresh(BOArea& other)
@@ -287,6 +403,8 @@ void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::i
     }
     for (const auto& v : other.m_vectors)
         v->addjustSegments();
+    boCutSliversAtJoinedCrossings(m_vectors);
+    boCutSliversAtJoinedCrossings(other.m_vectors);
 
     VectorArray traced;
     booleanOperation(*this, traced, boType, curve, &other);
