@@ -60,6 +60,28 @@ std::vector<PolygonPair> keptPairs()
            {44.894659964217603, -85.110717554696706},
            {40, 10}}},
          true},
+        {"thin tip of a corner crossing an edge, its two crossings closer than the grid step "
+         "along the edge",
+         {{{3.106377309818587, 98.110212309839085},
+           {3.086858753689854, 97.011975231475517},
+           {0, 0}}},
+         {{{2.9326926358376966, 97.999012656835916},
+           {3.2388003241654602, 98.102830828778579},
+           {40, 10}}},
+         true},
+        {"thin spike inside a square whose tip crosses its edge and comes back within the grid "
+         "step, meeting nothing else",
+         {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+         {{{5, 10.05}, {5.0404, 5}, {4.9596, 5}}},
+         true},
+        {"thin spike outside a square whose tip dips across its edge within the grid step",
+         {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+         {{{5, 9.95}, {4.9596, 15}, {5.0404, 15}}},
+         true},
+        {"the same spike as the receiver, the square as the argument",
+         {{{5, 9.95}, {4.9596, 15}, {5.0404, 15}}},
+         {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+         true},
     };
 }
 
@@ -76,6 +98,15 @@ std::vector<PolygonPair> keptPairsOfBO()
          {{{-13.179323017292738, 100.42848428285129},
            {-12.961647833884626, 100.56766863782164},
            {-12.994958333697895, 100.6355218248208},
+           {40, 10}}},
+         true},
+        {"corner dipping across an edge by less than the tolerance where the contours meet "
+         "nowhere else, from the wavy pair at n 120000",
+         {{{-13.225433355637094, 100.3759132771398},
+           {-13.044351760408793, 101.00176895476922},
+           {-12.962604806541764, 100.41019335851293}}},
+         {{{-12.994958333697895, 100.6355218248208},
+           {-11.548670455772857, 100.91563791646378},
            {40, 10}}},
          true},
     };

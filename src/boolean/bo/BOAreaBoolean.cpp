@@ -9,6 +9,7 @@
 #include "geometry/KRVTolerances.h"
 #include "platform/IndexSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -175,6 +176,171 @@ std::shared_ptr<BOSegment> boPartnerSegment(const BOSegment& segment)
     return other;
 }
 
+// The straight piece s of a copied contour, run from `from` to `to` instead.
+std::shared_ptr<BOSegment> boLineMovedTo(const BOSegment& s, KRVPoint from, KRVPoint to)
+{
+    auto moved = BOSegment::makeLine(from, to);
+    moved->setMyVector(s.myVector());
+    moved->setAlive(true);
+    moved->makeBoundsWithMargin(s.scale() * 0.001);
+    return moved;
+}
+
+// Contours kept whole met the other operand's only where the walk passed them by, at points
+// the tolerance merges: a corner of one that dips across the other's edge by less than the
+// tolerance meets that edge at the corner's foot on it. Copied as they are, the two rings
+// cross by the dip; each copy of `movers` is made to pass through the point the other ring
+// has there, so that the rings touch rather than cross.
+void boJoinWholeContoursAtTouches(
+    const std::unordered_map<const BOVector*, std::shared_ptr<BOVector>>& copies,
+    const std::vector<const BOVector*>& movers)
+{
+    for (const BOVector* source : movers) {
+        const auto& pieces = source->curves();
+        const std::size_t n = pieces.size();
+        std::vector<std::shared_ptr<BOSegment>> curves = copies.at(source)->curves();
+        if (n < 3 || curves.size() != n)
+            continue;
+        bool moved = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = (i + 1) % n;
+            if (pieces[i]->isCurve() || pieces[j]->isCurve())
+                continue;
+            for (const auto& edge : pieces[i]->edges()) {
+                const auto partner = edge->partner();
+                const auto other = partner ? partner->mySeg() : nullptr;
+                const auto otherContour = other ? other->myVector() : nullptr;
+                if (!otherContour || !copies.contains(otherContour.get()))
+                    continue;
+                const KRVPoint to = other->opr()[3];
+                if (KRVEqualPoints(to, curves[i]->opr()[3]))
+                    break;
+                curves[i] = boLineMovedTo(*curves[i], curves[i]->opr()[0], to);
+                curves[j] = boLineMovedTo(*curves[j], to, curves[j]->opr()[3]);
+                moved = true;
+                break;
+            }
+        }
+        if (moved)
+            copies.at(source)->setCurves(std::move(curves));
+    }
+}
+
+// The stretch of w after piece `from` up to and including piece `to`, when nothing on it but
+// `to`'s end meets the other operand: its indexes, or none.
+std::optional<std::vector<std::size_t>> boQuietStretch(const BOVector& w, const BOSegment& from,
+                                                       const BOSegment& to)
+{
+    const long first = w.indexOfSegment(from), last = w.indexOfSegment(to);
+    const std::size_t n = w.curves().size();
+    if (first == KRVNotFound || last == KRVNotFound || first == last)
+        return std::nullopt;
+    std::vector<std::size_t> stretch;
+    for (std::size_t i = (static_cast<std::size_t>(first) + 1) % n;; i = (i + 1) % n) {
+        const BOSegment& s = *w.curves()[i];
+        stretch.push_back(i);
+        if (i == static_cast<std::size_t>(last))
+            return s.edgeCount() == 1 ? std::optional(stretch) : std::nullopt;
+        if (s.edgeCount() > 0 || s.isCurve() || stretch.size() > 16)
+            return std::nullopt;
+    }
+}
+
+// Whether the ring the stretch closes is no wider than `narrow`: its area is at most a
+// quarter of its length round times that width.
+bool boIsSliver(const BOVector& w, const std::vector<std::size_t>& stretch, double narrow)
+{
+    double twiceArea = 0, round = 0;
+    const KRVPoint start = w.curves()[stretch.front()]->opr()[0];
+    for (const std::size_t i : stretch) {
+        const KRVPoint a = w.curves()[i]->opr()[0], b = w.curves()[i]->opr()[3];
+        twiceArea += (a.x - start.x) * (b.y - start.y) - (b.x - start.x) * (a.y - start.y);
+        round += KRVDistanceBetweenPoints(a, b);
+    }
+    round += KRVDistanceBetweenPoints(w.curves()[stretch.back()]->opr()[3], start);
+    return std::abs(twiceArea) / 2 <= narrow * round / 4;
+}
+
+// The pieces of w without the stretch, the piece after it begun where `in` ends; none when
+// there is no such straight piece.
+std::optional<std::vector<std::shared_ptr<BOSegment>>>
+boWithoutStretch(const BOVector& w, const std::vector<std::size_t>& stretch, const BOSegment& in)
+{
+    const auto& old = w.curves();
+    const auto inStretch = [&](std::size_t i) {
+        return std::find(stretch.begin(), stretch.end(), i) != stretch.end();
+    };
+    const std::size_t after = (stretch.back() + 1) % old.size();
+    if (inStretch(after) || old[after]->isCurve() || old[after].get() == &in)
+        return std::nullopt;
+    std::vector<std::shared_ptr<BOSegment>> curves;
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        if (inStretch(i))
+            continue;
+        if (i != after) {
+            curves.push_back(old[i]);
+            continue;
+        }
+        auto joined = BOSegment::makeLine(in.opr()[3], old[i]->opr()[3]);
+        joined->setMyVector(in.myVector());
+        joined->makeBoundsWithMargin(old[i]->scale() * 0.001);
+        for (const auto& e : old[i]->edges()) {
+            joined->addEdge(e);
+            e->setMySeg(joined);
+        }
+        curves.push_back(std::move(joined));
+    }
+    return curves;
+}
+
+// Two crossings on one end of a segment (closer along it than the grid step, so the split
+// gave them one point) whose partners bound a stretch of one contour that meets nothing
+// else: the stretch is a sliver narrower than the tolerance that crosses the segment and
+// comes back (the thin tip of a corner, say). The walk takes one meeting at a time and cannot
+// pass between the two; the sliver is cut off, and its way in touches the segment there.
+void boCutSliversAtJoinedCrossings(const BOArea::VectorArray& contours)
+{
+    for (const auto& v : contours) {
+        for (const auto& s : v->curves()) {
+            if (s->edgeCount() < 2 || s->isCurve())
+                continue;
+            std::vector<std::shared_ptr<BOEdge>> counting;
+            for (const auto& e : s->edges())
+                if (e->refCount() > 0 && e->partner() && e->partner()->mySeg())
+                    counting.push_back(e);
+            for (std::size_t a = 0; a < counting.size(); ++a) {
+                for (std::size_t b = 0; b < counting.size(); ++b) {
+                    if (a == b || counting[a]->refCount() == 0 || counting[b]->refCount() == 0)
+                        continue;
+                    const auto in = counting[a]->partner()->mySeg();
+                    const auto out = counting[b]->partner()->mySeg();
+                    const auto w = in->myVector();
+                    if (!w || w != out->myVector() || in->isCurve() || out->isCurve())
+                        continue;
+                    const double narrow = BOPointTolerancePerScale * std::max(s->scale(), 1e-9);
+                    if (!(KRVDistanceBetweenPoints(in->opr()[3], out->opr()[3]) < narrow))
+                        continue;
+                    const auto stretch = boQuietStretch(*w, *in, *out);
+                    if (!stretch || !boIsSliver(*w, *stretch, narrow))
+                        continue;
+                    auto curves = boWithoutStretch(*w, *stretch, *in);
+                    if (!curves)
+                        continue;
+                    // The way out's crossing is gone; the way in now only touches.
+                    const auto gone = counting[b];
+                    gone->setRefCount(0);
+                    gone->partner()->setRefCount(0);
+                    s->deleteEdge(*gone);
+                    for (const auto& e : {counting[a], counting[a]->partner()}) {
+                        e->setRefCount(2);
+                        e->setCrossType(2);
+                    }
+                    w->setCurves(std::move(*curves));
+                }
+            }
+        }
+    }
+}
 } // namespace
 
 void BOArea::requireFresh(BOArea& other)
@@ -237,6 +403,8 @@ void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::i
     }
     for (const auto& v : other.m_vectors)
         v->addjustSegments();
+    boCutSliversAtJoinedCrossings(m_vectors);
+    boCutSliversAtJoinedCrossings(other.m_vectors);
 
     VectorArray traced;
     booleanOperation(*this, traced, boType, curve, &other);
@@ -246,6 +414,8 @@ void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::i
     const auto self = shared_from_this();
     // A contour that runs along one of the other's all the way round is one edge of both: the
     // same way round it stays once (this area's copy), the other way round it goes.
+    std::unordered_map<const BOVector*, std::shared_ptr<BOVector>> copies;
+    std::vector<const BOVector*> movers;
     const auto keep = [&](const BOVector& v, const BOArea& judge, Keep rule, bool mine) {
         if (v.countOfSegments() == 0 || m_tracedContours.contains(&v))
             return;
@@ -259,12 +429,16 @@ void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::i
         c->setHasCross(false);
         for (const auto& s : c->curves())
             s->setAlive(true);
+        if (mine)
+            movers.push_back(&v);
+        copies.emplace(&v, c);
         result.push_back(std::move(c));
     };
     for (const auto& v : m_vectors)
         keep(*v, other, keepOfMine, true);
     for (const auto& v : other.m_vectors)
         keep(*v, *this, keepOfOther, false);
+    boJoinWholeContoursAtTouches(copies, movers);
     result.insert(result.end(), traced.begin(), traced.end());
 }
 
