@@ -1,6 +1,7 @@
 #include "boolean/gb/GBArea.h"
 
 #include "boolean/KRVBooleanFailure.h"
+#include "boolean/gb/GBGridCells.h"
 #include "boolean/gb/GBSegment.h"
 #include "boolean/gb/GBVector.h"
 #include "curves/KRVCurves.h"
@@ -194,59 +195,28 @@ namespace {
 // that overlap and no segment after the first one that lies wholly below.
 class GBBoxGrid {
 public:
-    explicit GBBoxGrid(const GBArea::SegmentArray& segments) : m_segments(segments)
+    explicit GBBoxGrid(const GBArea::SegmentArray& segments)
     {
         const std::size_t n = segments.size();
         if (n == 0)
             return;
-        m_minX = m_minY = std::numeric_limits<double>::max();
-        double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
-        for (const auto& s : segments) {
-            m_minX = std::min(m_minX, s->minX());
-            m_minY = std::min(m_minY, s->minY());
-            maxX = std::max(maxX, s->maxX());
-            maxY = std::max(maxY, s->maxY());
-        }
-        m_maxX = maxX;
-        m_maxY = maxY;
         // The boxes are copied out of the segments once.
         m_boxes.reserve(n);
-        double sizes = 0;
         for (const auto& s : segments) {
-            m_boxes.push_back({s->minX(), s->maxX(), s->minY(), s->maxY()});
-            sizes += std::max(s->maxX() - s->minX(), s->maxY() - s->minY());
+            const Box& box = m_boxes.emplace_back(Box{s->minX(), s->maxX(), s->minY(), s->maxY()});
+            m_grid.add(box);
         }
-        // Cells about twice the size of a segment's box, so that a cell holds a few segments
-        // however the outline lies in its box (along a ring, a grid of n cells would put
-        // the square root of n in each), but never more cells than four per segment.
-        const double width = maxX - m_minX, height = maxY - m_minY;
-        double cell = 2 * sizes / double(n);
-        const double fewest = std::sqrt(width * height / (4 * double(n)));
-        if (!(cell > fewest))
-            cell = fewest;
-        const auto count = [&](double extent) {
-            const double k = std::ceil(extent / cell);
-            return k >= 1 && k < 1e6 ? static_cast<std::size_t>(k) : std::size_t(1);
-        };
-        m_columns = count(width);
-        m_rows = count(height);
-        m_cellX = width / double(m_columns);
-        m_cellY = height / double(m_rows);
-        if (!(m_cellX > 0 && m_cellY > 0 && std::isfinite(m_cellX) && std::isfinite(m_cellY))) {
-            m_columns = m_rows = 1;
-            m_cellX = m_cellY = 1;
-        }
-        m_perCellX = 1 / m_cellX;
-        m_perCellY = 1 / m_cellY;
+        m_grid.divide();
+        const std::size_t columns = m_grid.columns();
         // The cells' lists lie one after the other in one array (counted, then filled).
-        m_start.assign(m_columns * m_rows + 1, 0);
+        m_start.assign(m_grid.cellCount() + 1, 0);
         std::vector<Span> spans;
         spans.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
-            const Span c = spans.emplace_back(cellsOf(m_boxes[i]));
+            const Span c = spans.emplace_back(m_grid.cellsOf(m_boxes[i]));
             for (std::size_t y = c.y0; y <= c.y1; ++y)
                 for (std::size_t x = c.x0; x <= c.x1; ++x)
-                    ++m_start[y * m_columns + x + 1];
+                    ++m_start[y * columns + x + 1];
         }
         for (std::size_t k = 1; k < m_start.size(); ++k)
             m_start[k] += m_start[k - 1];
@@ -256,7 +226,7 @@ public:
             const Span& c = spans[i];
             for (std::size_t y = c.y0; y <= c.y1; ++y)
                 for (std::size_t x = c.x0; x <= c.x1; ++x)
-                    m_filed[next[y * m_columns + x]++] = i;
+                    m_filed[next[y * columns + x]++] = i;
         }
         m_seen.assign(n, 0);
     }
@@ -265,16 +235,14 @@ public:
     const std::vector<std::size_t>& candidates(const GBSegment& a)
     {
         m_found.clear();
-        if (m_segments.empty())
-            return m_found;
         const Box box{a.minX(), a.maxX(), a.minY(), a.maxY()};
-        if (box.maxX < m_minX || box.maxY < m_minY || box.minX > m_maxX || box.minY > m_maxY)
+        if (!m_grid.meets(box))
             return m_found;
         ++m_mark;
-        const Span c = cellsOf(box);
+        const Span c = m_grid.cellsOf(box);
         for (std::size_t y = c.y0; y <= c.y1; ++y) {
             for (std::size_t x = c.x0; x <= c.x1; ++x) {
-                const std::size_t cell = y * m_columns + x;
+                const std::size_t cell = y * m_grid.columns() + x;
                 for (std::size_t k = m_start[cell]; k < m_start[cell + 1]; ++k) {
                     const std::size_t i = m_filed[k];
                     if (m_seen[i] == m_mark)
@@ -292,34 +260,10 @@ public:
     }
 
 private:
-    struct Span {
-        std::size_t x0, x1, y0, y1;
-    };
-    struct Box {
-        double minX, maxX, minY, maxY;
-    };
-    // Filing and looking up use the same rule, which only has to grow with v: boxes that
-    // overlap then share a cell.
-    static std::size_t cell(double v, double origin, double perCell, std::size_t cells)
-    {
-        const double k = (v - origin) * perCell;
-        if (!(k > 0))
-            return 0;
-        if (!(k < double(cells - 1)))
-            return cells - 1;
-        return static_cast<std::size_t>(k);
-    }
-    Span cellsOf(const Box& s) const
-    {
-        return {cell(s.minX, m_minX, m_perCellX, m_columns),
-                cell(s.maxX, m_minX, m_perCellX, m_columns),
-                cell(s.minY, m_minY, m_perCellY, m_rows), cell(s.maxY, m_minY, m_perCellY, m_rows)};
-    }
+    using Box = GBGridCells::Box;
+    using Span = GBGridCells::Span;
 
-    const GBArea::SegmentArray& m_segments;
-    double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0, m_cellX = 1, m_cellY = 1;
-    double m_perCellX = 1, m_perCellY = 1;
-    std::size_t m_columns = 1, m_rows = 1;
+    GBGridCells m_grid;
     std::vector<Box> m_boxes;
     // The segments of cell k are m_filed[m_start[k]] … m_filed[m_start[k + 1] - 1].
     std::vector<std::size_t> m_start;

@@ -1,5 +1,6 @@
 #include "boolean/KRVBooleanFailure.h"
 #include "boolean/gb/GBArea.h"
+#include "boolean/gb/GBCellMask.h"
 #include "boolean/gb/GBEdge.h"
 #include "boolean/gb/GBSegment.h"
 #include "boolean/gb/GBVector.h"
@@ -198,22 +199,36 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
             }
             return box;
         };
-        const auto sortedUnpaired = [&](const GBArea& area, const Box& other) {
-            SegmentArray all;
+        const auto unpaired = [&](const GBArea& area, const Box& other) {
+            std::vector<const GBSegment*> all;
             for (const auto& v : area.m_vectors) {
                 if (paired.contains(v.get()))
                     continue;
                 for (const auto& s : v->curves()) {
                     if (other.meets(*s))
-                        all.push_back(s);
+                        all.push_back(s.get());
                 }
             }
+            return all;
+        };
+        const auto near = [](std::vector<const GBSegment*>& segments, const GBCellMask& other) {
+            std::erase_if(segments, [&](const GBSegment* s) { return !other.mayMeet(*s); });
+        };
+        // Each segment is held once more only if it may meet one of the other's.
+        const auto sorted = [](const std::vector<const GBSegment*>& segments) {
+            SegmentArray all;
+            all.reserve(segments.size());
+            for (const GBSegment* s : segments)
+                all.push_back(std::const_pointer_cast<GBSegment>(s->shared_from_this()));
             sortByTop(all);
             return all;
         };
         const Box boxA = boxOf(*this, boxesA), boxB = boxOf(b, boxesB);
-        const SegmentArray sa = sortedUnpaired(*this, boxB);
-        const SegmentArray sb = sortedUnpaired(b, boxA);
+        std::vector<const GBSegment*> nearA = unpaired(*this, boxB), nearB = unpaired(b, boxA);
+        near(nearA, GBCellMask(nearB));
+        near(nearB, GBCellMask(nearA));
+        const SegmentArray sa = sorted(nearA);
+        const SegmentArray sb = sorted(nearB);
         newCheckCrossCurveArray(sa, &sb);
     }
     for (const auto& v : m_vectors) {
@@ -359,9 +374,9 @@ void GBArea::curveOfSegment(const GBSegment& s, GBVector& vector, bool curve) co
         piece = GBSegment::make(points, GBSegment::Line);
     }
     piece->makeBoundsWithMargin(m_scaleFactor * gbResultMarginPerScale);
-    vector.appendSegment(piece);
+    vector.appendSegment(std::move(piece));
     // A walk takes long runs from one contour: the set is asked only when the contour changes.
-    const GBVector* from = s.myVector().get();
+    const GBVector* from = &s.vectorRef();
     if (from != m_lastTraced) {
         m_tracedContours.insert(from);
         m_lastTraced = from;
@@ -414,14 +429,35 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
         // whole contour each time).
         std::size_t firstAlive = 0;
         const auto& segments = v->curves();
+        // A walk that has not started passes a segment without crossings without doing
+        // anything but noting it. A segment's crossings are only ever used up, never added,
+        // so the live segments from the first one up to firstCrossed, which have none, are
+        // passed over: each walk begins at firstCrossed, and the stretch before it is taken
+        // out with the walked segments when a walk comes round without starting. (Pieces that
+        // no result takes would otherwise be passed again by the walk of every result
+        // contour.)
+        std::size_t firstCrossed = 0;
+        const auto killPassed = [&] {
+            for (std::size_t i = firstAlive; i < firstCrossed; ++i)
+                segments[i]->setAlive(false);
+        };
         for (;;) {
             while (firstAlive < segments.size() && !segments[firstAlive]->alive())
                 ++firstAlive;
             if (firstAlive == segments.size())
                 break;
+            firstCrossed = std::max(firstCrossed, firstAlive);
+            while (firstCrossed < segments.size() &&
+                   (!segments[firstCrossed]->alive() || segments[firstCrossed]->edgeCount() == 0))
+                ++firstCrossed;
+            if (firstCrossed == segments.size()) {
+                // Nothing left to start from: the walk would come round without starting.
+                killPassed();
+                break;
+            }
             auto traced = GBVector::makeWithArea(self);
-            auto s = segments[firstAlive];
-            const GBSegment* const first = s.get();
+            auto s = segments[firstCrossed];
+            const GBSegment* const first = segments[firstAlive].get();
             KRVPoint start = gbFarPoint;
             // The two pieces that end at the crossing the walk started from: the walk is
             // back when it reaches the end of either. Pieces near the start that only lie
@@ -488,6 +524,7 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                 const auto n = s->next();
                 if (!hasStarted(start) && n.get() == first) {
                     v->removeSegmentsWithIndexes(walked);
+                    killPassed();
                     break;
                 }
                 s = n;

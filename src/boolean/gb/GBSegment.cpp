@@ -16,14 +16,32 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// The points a segment of the type takes, the rest zero. Each slot is written once (a
+// segment is made for every vertex of an outline, and clearing the array first costs as
+// much as filling it).
+std::array<KRVPoint, 4> gbSegmentPoints(std::span<const KRVPoint> points, long lineType,
+                                        const pf::AffineTransform* transform)
+{
+    const std::size_t wanted = lineType == GBSegment::Curve  ? 4
+                               : lineType == GBSegment::Line ? 2
+                                                             : 3;
+    const std::size_t n = std::min(wanted, points.size());
+    std::array<KRVPoint, 4> p;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (i >= n)
+            p[i] = KRVPoint{0, 0, 0};
+        else
+            p[i] = transform ? KRVTransformPoint(*transform, points[i]) : points[i];
+    }
+    return p;
+}
+} // namespace
+
 GBSegment::GBSegment(std::span<const KRVPoint> points, long lineType,
                      const pf::AffineTransform* transform)
-    : m_lineType(lineType)
+    : m_p(gbSegmentPoints(points, lineType, transform)), m_lineType(lineType)
 {
-    const std::size_t wanted = lineType == Curve ? 4 : lineType == Line ? 2 : 3;
-    const std::size_t n = std::min(wanted, points.size());
-    for (std::size_t i = 0; i < n; ++i)
-        m_p[i] = transform ? KRVTransformPoint(*transform, points[i]) : points[i];
 }
 
 std::shared_ptr<GBSegment> GBSegment::make(std::span<const KRVPoint> points, long lineType,
@@ -242,7 +260,7 @@ std::shared_ptr<GBEdge> GBSegment::lastEdge() const
     return m_edges.empty() ? nullptr : m_edges.back();
 }
 
-unsigned long GBSegment::edgeCount() const
+unsigned long GBSegment::liveEdgeCount() const
 {
     return std::count_if(m_edges.begin(), m_edges.end(),
                          [](const auto& e) { return e->refCount() != 0; });

@@ -79,9 +79,9 @@ public:
         m_vectorRaw = vector.lock().get();
     }
     // The same, given the contour itself as well (which a contour adding a segment has).
-    void setMyVector(const std::weak_ptr<GBVector>& vector, GBVector* raw)
+    void setMyVector(std::weak_ptr<GBVector> vector, GBVector* raw)
     {
-        m_myVector = vector;
+        m_myVector = std::move(vector);
         m_vectorRaw = raw;
     }
     bool alive() const { return m_alive; }
@@ -135,8 +135,9 @@ public:
     // KRVBooleanFailure without edges.
     std::shared_ptr<GBEdge> firstEdge() const;
     std::shared_ptr<GBEdge> lastEdge() const;
-    // Edges with passes left.
-    unsigned long edgeCount() const;
+    // Edges with passes left (asked of every segment at every step of the walk; most have
+    // no edge at all).
+    unsigned long edgeCount() const { return m_edges.empty() ? 0 : liveEdgeCount(); }
 
     bool isMyArea(const GBArea& area) const;
     // Whether the segment's own area holds p (asked of its source).
@@ -213,6 +214,7 @@ public:
                            const GBSegment& otherIn, const GBSegment& otherOut);
 
 private:
+    unsigned long liveEdgeCount() const;
     // The tenths of this cubic for the cubic–cubic search, sorted as a sample contour.
     const SampleCache& samples(double margin) const;
     // A piece of this segment's type and contour, holding the edge when one is given.

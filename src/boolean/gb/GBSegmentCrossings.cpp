@@ -51,6 +51,32 @@ double gbAngleGap(double a, double b) noexcept
     return d;
 }
 
+// Whether every point of the cubic (t in 0 … 1) lies farther than d from p. Between the
+// points at tenths the curve strays from their chord by at most h² / 8 times its largest
+// second derivative (h = 1/10), which is six times the larger second difference of its
+// control points: a point farther than d plus that from every chord is farther than d from
+// the curve.
+bool gbCubicFartherThan(std::span<const KRVPoint, 4> c, KRVPoint p, double d) noexcept
+{
+    const auto norm = [](double x, double y) { return std::hypot(x, y); };
+    const double bend = std::max(norm(c[2].x - 2 * c[1].x + c[0].x, c[2].y - 2 * c[1].y + c[0].y),
+                                 norm(c[3].x - 2 * c[2].x + c[1].x, c[3].y - 2 * c[2].y + c[1].y));
+    const double reach = d + 6 * bend / (10.0 * 10.0 * 8.0);
+    const double reach2 = reach * reach;
+    KRVPoint a = c[0];
+    for (int i = 1; i <= 10; ++i) {
+        const KRVPoint b = KRVCurvePointAtParameter(c, i / 10.0);
+        const double dx = b.x - a.x, dy = b.y - a.y, px = p.x - a.x, py = p.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        const double u = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+        const double ex = px - u * dx, ey = py - u * dy;
+        if (ex * ex + ey * ey <= reach2)
+            return false;
+        a = b;
+    }
+    return true;
+}
+
 // Cuts of the working copy of a cubic (the first four slots hold it).
 using GBCurveCopy = std::array<KRVPoint, 7>;
 
@@ -425,17 +451,27 @@ void gbSampleCurve(GBSamples& samples, const std::array<KRVPoint, 4>& c, double 
         sample.index = index++;
         previous = sample.p[2];
     }
-    // Ten items: an insertion sort, stable and without a buffer.
-    const auto before = [](const GBSample& a, const GBSample& b) {
+    // Ten items: a stable insertion sort of their keys, then each sample moved once.
+    struct Key {
+        double maxY, maxX;
+        unsigned char index;
+    };
+    std::array<Key, 10> keys;
+    for (unsigned char i = 0; i < 10; ++i)
+        keys[i] = {samples[i].maxY, samples[i].maxX, i};
+    const auto before = [](const Key& a, const Key& b) {
         return a.maxY != b.maxY ? a.maxY > b.maxY : a.maxX > b.maxX;
     };
-    for (std::size_t i = 1; i < samples.size(); ++i) {
-        const GBSample x = samples[i];
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        const Key x = keys[i];
         std::size_t j = i;
-        for (; j > 0 && before(x, samples[j - 1]); --j)
-            samples[j] = samples[j - 1];
-        samples[j] = x;
+        for (; j > 0 && before(x, keys[j - 1]); --j)
+            keys[j] = keys[j - 1];
+        keys[j] = x;
     }
+    const GBSamples unsorted = samples;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        samples[i] = unsorted[keys[i].index];
 }
 } // namespace
 
@@ -608,6 +644,12 @@ bool GBSegment::isPoint(double& t, KRVPoint p) const
     }
     if (m_lineType != Curve)
         return false;
+    const float tolerance = static_cast<float>(scale() * GBOnCubicTolerancePerScale);
+    // The search below finds a point within the tolerance in x and in y, so within its
+    // diagonal: a point the whole curve lies farther from than that is on no piece of it,
+    // and most ends tested lie so (the answer's parameter is not read then).
+    if (gbCubicFartherThan(m_p, p, 1.5 * tolerance))
+        return false;
     const double t0 = KRVBezierNearestParameter(m_p, p);
     bool ok = true;
     const double tx = KRVBezierParameterForX(m_p, ok, p.x, t0);
@@ -622,8 +664,7 @@ bool GBSegment::isPoint(double& t, KRVPoint p) const
         t = ty;
         q = pb;
     }
-    return KRVEqualPointsWithTolerance(static_cast<float>(scale() * GBOnCubicTolerancePerScale), q,
-                                       p);
+    return KRVEqualPointsWithTolerance(tolerance, q, p);
 }
 
 bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)

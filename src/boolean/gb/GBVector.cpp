@@ -34,11 +34,11 @@ KRVPoint gbPointOf(QPointF p)
 }
 } // namespace
 
-void GBVector::appendSegment(const std::shared_ptr<GBSegment>& s)
+void GBVector::appendSegment(std::shared_ptr<GBSegment> s)
 {
     s->setMyVector(weak_from_this(), this);
     s->setSlotHint(m_curves.size());
-    m_curves.push_back(s);
+    m_curves.push_back(std::move(s));
 }
 
 void GBVector::setCurves(SegmentArray curves)
@@ -52,10 +52,10 @@ double GBVector::areaScale() const
     return area ? area->scaleFactor() : 0;
 }
 
-void GBVector::appendBuilt(const std::shared_ptr<GBSegment>& s, double margin,
-                           double pointTolerance)
+void GBVector::appendBuilt(std::shared_ptr<GBSegment> s, double margin, double pointTolerance)
 {
-    for (const KRVPoint& p : s->ptr())
+    // The points a segment of its type does not take stay zero.
+    for (const KRVPoint& p : std::span(s->ptr()).first(s->isLine() ? 2 : 4))
         gbRequireFinite(p);
     // A piece without length (a list that repeats its first point at its end) would give the
     // walk a vertex with no direction.
@@ -63,7 +63,7 @@ void GBVector::appendBuilt(const std::shared_ptr<GBSegment>& s, double margin,
         KRVEqualPointsWithTolerance(static_cast<float>(pointTolerance), s->p0(), s->p1()))
         return;
     s->makeBoundsWithMargin(margin);
-    appendSegment(s);
+    appendSegment(std::move(s));
 }
 
 std::shared_ptr<GBVector> GBVector::makeWithVertexes(const KRVVertexes& vertexes,
@@ -278,24 +278,43 @@ unsigned long GBVector::countOfAliveSegments() const
                          [](const auto& s) { return s->alive(); });
 }
 
+namespace {
+// Appends s's pieces between crossings, or s itself (copied or moved over as given) when it
+// crosses nothing; cutting a segment asks its contour and area, never the other segments.
+template <class Segment> void gbAppendPieces(Segment&& s, GBVector::SegmentArray& pieces)
+{
+    // Most segments cross nothing and stand for themselves.
+    if (s->edgeCount() == 0 && (s->isLine() || s->lineType() == GBSegment::Curve)) {
+        pieces.push_back(std::forward<Segment>(s));
+        return;
+    }
+    const auto cut = s->adjustmentForCross();
+    pieces.insert(pieces.end(), cut.begin(), cut.end());
+}
+} // namespace
+
 void GBVector::adjustForCrossToArray(SegmentArray& pieces) const
 {
-    for (const auto& s : m_curves) {
-        // Most segments cross nothing and stand for themselves.
-        if (s->edgeCount() == 0 && (s->isLine() || s->lineType() == GBSegment::Curve)) {
-            pieces.push_back(s);
-            continue;
-        }
-        const auto cut = s->adjustmentForCross();
-        pieces.insert(pieces.end(), cut.begin(), cut.end());
-    }
+    for (const auto& s : m_curves)
+        gbAppendPieces(s, pieces);
 }
 
 void GBVector::addjustSegments()
 {
     SegmentArray pieces;
     pieces.reserve(m_curves.size() + 8);
-    adjustForCrossToArray(pieces);
+    std::size_t done = 0;
+    try {
+        for (; done < m_curves.size(); ++done)
+            gbAppendPieces(std::move(m_curves[done]), pieces);
+    } catch (...) {
+        // The contour stays a whole ring: cut as far as it got, the rest as it was.
+        pieces.insert(pieces.end(), m_curves.begin() + std::ptrdiff_t(done), m_curves.end());
+        m_curves = std::move(pieces);
+        for (std::size_t i = 0; i < m_curves.size(); ++i)
+            m_curves[i]->setSlotHint(i);
+        throw;
+    }
     m_curves = std::move(pieces);
     for (std::size_t i = 0; i < m_curves.size(); ++i)
         m_curves[i]->setSlotHint(i);
@@ -401,34 +420,40 @@ std::shared_ptr<KRVVertexes> GBVector::krvVertexes() const
 std::shared_ptr<KRVCurves> GBVector::krvCurves() const
 {
     auto curves = std::make_shared<KRVCurves>();
+    if (m_curves.empty()) {
+        curves->setIsSmoothEnd(true);
+        return curves;
+    }
     const double tolerance =
         static_cast<double>(static_cast<float>(areaScale() * GBPointTolerancePerScale));
+    // The anchors are gathered first and handed over at once.
+    KRVAnchorArray anchors;
+    anchors.reserve(m_curves.size());
     KRVPoint incoming{};
     bool first = true;
-    for (const auto& s : m_curves) {
-        auto anchor = std::make_shared<KRVAnchor>();
-        anchor->setControl1Point(incoming);
-        anchor->setCurveToPoint(s->p0());
+    for (const auto& segment : m_curves) {
+        const GBSegment& s = *segment;
+        auto& anchor = *anchors.emplace_back(std::make_shared<KRVAnchor>());
+        anchor.setControl1Point(incoming);
+        anchor.setCurveToPoint(s.p0());
         const KRVPoint before = incoming;
-        if (s->lineType() == GBSegment::Curve) {
-            anchor->setControl2Point(s->p1());
-            incoming = s->p2();
+        if (s.lineType() == GBSegment::Curve) {
+            anchor.setControl2Point(s.p1());
+            incoming = s.p2();
         } else {
-            anchor->setControl2Point(s->p0());
-            incoming = s->p1();
+            anchor.setControl2Point(s.p0());
+            incoming = s.p1();
         }
-        if (!first && !KRVPointsCollinearWithTolerance(tolerance, before, s->p0(), s->p1()))
-            anchor->setIsBreak(true);
+        if (!first && !KRVPointsCollinearWithTolerance(tolerance, before, s.p0(), s.p1()))
+            anchor.setIsBreak(true);
         first = false;
-        curves->appendAnchor(anchor);
     }
-    if (curves->count() > 0) {
-        const auto& a0 = curves->anchorAtIndex(0);
-        a0->setControl1Point(incoming);
-        if (!KRVPointsCollinearWithTolerance(tolerance, incoming, a0->curveToPoint(),
-                                             a0->control2Point()))
-            a0->setIsBreak(true);
-    }
+    KRVAnchor& a0 = *anchors.front();
+    a0.setControl1Point(incoming);
+    if (!KRVPointsCollinearWithTolerance(tolerance, incoming, a0.curveToPoint(),
+                                         a0.control2Point()))
+        a0.setIsBreak(true);
+    curves->setCurves(std::move(anchors));
     curves->setIsSmoothEnd(true);
     return curves;
 }

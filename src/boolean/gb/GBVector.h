@@ -56,7 +56,7 @@ public:
     const SegmentArray& curves() const { return m_curves; }
     void setCurves(SegmentArray curves);
     // Appends s and makes this its contour.
-    void appendSegment(const std::shared_ptr<GBSegment>& s);
+    void appendSegment(std::shared_ptr<GBSegment> s);
     const pf::IndexSet& removeIndexes() const { return m_removeIndexes; }
     bool hasCross() const { return m_hasCross; }
     void setHasCross(bool hasCross) { m_hasCross = hasCross; }
@@ -105,7 +105,7 @@ public:
 private:
     // The area's scale factor; 0 without an area.
     double areaScale() const;
-    void appendBuilt(const std::shared_ptr<GBSegment>& s, double margin, double pointTolerance);
+    void appendBuilt(std::shared_ptr<GBSegment> s, double margin, double pointTolerance);
 
     SegmentArray m_curves;
     pf::IndexSet m_removeIndexes;

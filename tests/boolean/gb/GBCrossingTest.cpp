@@ -286,6 +286,46 @@ TEST(GBCrossings, PointsOnALine)
     }
 }
 
+// A strongly bent cubic holds the points within the on-cubic tolerance (0.02 at scale 1) of
+// it, wherever they lie between the tenths it is read at, and none farther off.
+TEST(GBCrossings, PointsOnACubic)
+{
+    const auto area = bareArea(GBArea::Add);
+    const std::vector<KRVPoint> c = {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}};
+    const auto arch = chain(area, {c})->curves()[0];
+    const auto at = [&](double t, double off) {
+        // off along the normal (outward, away from the arch's inside).
+        const KRVPoint p = arch->pointAtPara(t);
+        const double a = arch->tangentAtPara(t);
+        return KRVPoint{p.x - off * std::sin(a), p.y + off * std::cos(a), 0};
+    };
+    struct Row {
+        const char* name;
+        KRVPoint p;
+        bool on;
+        double t;
+    };
+    const Row rows[] = {
+        {"on it between tenths", at(0.37, 0), true, 0.37},
+        {"on it near its start", at(0.013, 0), true, 0.013},
+        {"on it near its end", at(0.96, 0), true, 0.96},
+        {"a hair outside", at(0.55, 0.01), true, 0.55},
+        {"a hair inside", at(0.25, -0.01), true, 0.25},
+        {"beside its start", {0.005, -0.005, 0}, true, 0},
+        {"too far outside", at(0.55, 0.1), false, -1},
+        {"too far inside", at(0.05, -0.1), false, -1},
+        {"under the arch", {5, 5, 0}, false, -1},
+        {"on its chord", {5, 0, 0}, false, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        double t = -1;
+        EXPECT_EQ(arch->isPoint(t, row.p), row.on);
+        if (row.on)
+            EXPECT_NEAR(t, row.t, 2e-3);
+    }
+}
+
 TEST(GBCrossings, NegatedAngles)
 {
     struct Row {
