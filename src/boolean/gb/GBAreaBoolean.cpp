@@ -496,7 +496,15 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                     area.curveOfSegment(*s, *traced, curve);
                 if (s->edgeCount() > 0) {
                     const auto t = s->firstEdge()->partnerChecked()->mySegChecked();
-                    const long d = area.clockwiseCross(*s, *t, gbType, curve);
+                    long d = area.clockwiseCross(*s, *t, gbType, curve);
+                    // A crossing counted twice (a vertex of one contour on the other's edge)
+                    // keeps a pass after the lap through it has taken the way on: a walk that
+                    // would start there finds that piece gone and passes it instead.
+                    if (d != 0 && !started) {
+                        const GBSegment& way = d == -1 ? *t : *s;
+                        if (!area.equalPoints(way.endPoint(), way.next()->p0()))
+                            d = 0;
+                    }
                     if (started)
                         adjustmentCurCv(*s);
                     else
