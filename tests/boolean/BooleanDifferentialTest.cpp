@@ -95,14 +95,6 @@ std::vector<PolygonPair> keptPairs()
            {32.204547641975822, -94.616356698199681},
            {40, 10}}},
          true},
-    };
-}
-
-// Pairs once found wrong on the BO engine where the GB engine's rings still cross: checked on
-// BO until GB is mended, then moved to keptPairs.
-std::vector<PolygonPair> keptPairsOfBO()
-{
-    return {
         {"corner touching an edge that one ring of a union passes twice, from the wavy pair at "
          "n 120000",
          {{{-13.225433355637094, 100.3759132771398},
@@ -157,7 +149,6 @@ TEST(KeptPairsOnGB, AgreeWithTheClippingLibrary)
 TEST(KeptPairsOnBO, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::BO, keptPairs()));
-    expectNoFaults(comparePolygons(Engine::BO, keptPairsOfBO()));
 }
 
 TEST(ConvexPairsOnGB, AgreeWithTheClippingLibrary)

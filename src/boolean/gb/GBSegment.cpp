@@ -212,6 +212,16 @@ std::shared_ptr<GBSegment> GBSegment::before() const
     return liveNeighbour(false);
 }
 
+void GBSegment::addPassPoint(KRVPoint p)
+{
+    const float tolerance = static_cast<float>(scale() * GBPointTolerancePerScale);
+    for (const KRVPoint q : m_passPoints) {
+        if (KRVEqualPointsWithTolerance(tolerance, p, q))
+            return;
+    }
+    m_passPoints.push_back(p);
+}
+
 void GBSegment::addEdge(const std::shared_ptr<GBEdge>& edge)
 {
     m_edges.push_back(edge);

@@ -138,6 +138,11 @@ public:
     // Edges with passes left (asked of every segment at every step of the walk; most have
     // no edge at all).
     unsigned long edgeCount() const { return m_edges.empty() ? 0 : liveEdgeCount(); }
+    // Points of the other operand's corners that touch this line from across it within the
+    // point tolerance: the line is cut there, without a crossing, so that it passes through
+    // the corner rather than beside it on the wrong side.
+    void addPassPoint(KRVPoint p);
+    bool hasPassPoints() const { return !m_passPoints.empty(); }
 
     bool isMyArea(const GBArea& area) const;
     // Whether the segment's own area holds p (asked of its source).
@@ -153,7 +158,8 @@ public:
 
     // The pieces that replace this segment once its crossings are known, from its start to
     // its end: each ends at one crossing and holds its edge, which then names the piece as
-    // its segment (the edge stays listed here too). A segment without edges that count is
+    // its segment (the edge stays listed here too); a line is cut at its pass points as well,
+    // into pieces without edges. A segment without edges that count or pass points is
     // returned itself. A crossing whose parameter cannot be found on what is left of a
     // cubic goes to no piece. Sample pieces give nothing.
     SegmentArray adjustmentForCross();
@@ -238,6 +244,7 @@ private:
     std::array<KRVPoint, 4> m_p{};
     long m_lineType = Line;
     EdgeArray m_edges;
+    std::vector<KRVPoint> m_passPoints;
     KRVRect m_bounds{};
     std::weak_ptr<GBVector> m_myVector;
     GBVector* m_vectorRaw = nullptr;

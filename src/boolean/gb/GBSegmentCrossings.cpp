@@ -667,6 +667,30 @@ bool GBSegment::isPoint(double& t, KRVPoint p) const
     return KRVEqualPointsWithTolerance(tolerance, q, p);
 }
 
+namespace {
+// Whether the corner where `in` ends and `out` begins lies on one side of the line and the
+// far ends of the two pieces on the other (the corner touches the line from across it).
+bool gbCornerLiesAcross(const GBSegment& in, const GBSegment& out, const GBSegment& line)
+{
+    const KRVPoint a = line.p0(), b = line.p1();
+    const auto side = [&](KRVPoint p) {
+        const double c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        return (c > 0) - (c < 0);
+    };
+    const int corner = side(in.endPoint());
+    const int before = side(in.p0()), after = side(out.endPoint());
+    return corner != 0 && before == after && before == -corner;
+}
+
+// The parameter of the foot of p on the line.
+double gbParaOfFoot(const GBSegment& line, KRVPoint p)
+{
+    const KRVPoint a = line.p0(), b = line.p1();
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
+}
+} // namespace
+
 bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
 {
     if (edgeAtPara(1))
@@ -681,9 +705,21 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
                               : passesAcross(e, *this, 1, *n1, s, x, s, x);
     if (!crossing) {
         const long op = areaChecked()->opType();
-        // A touch matters only where the walk may pass the point twice.
-        if (op == GBArea::Add || op == GBArea::Intersect)
+        // A touch matters only where the walk may pass the point twice. A corner that lies
+        // across the line within the tolerance would still lie on the wrong side of it in
+        // the result: it is moved onto the line, and the line cut there, so that both pass
+        // through the same point (moving the corner, not bending the line, keeps the areas).
+        if (op == GBArea::Add || op == GBArea::Intersect) {
+            const double foot = s.isLine() ? gbParaOfFoot(s, e) : -1;
+            if (isLine() && n1->isLine() && foot > 0 && foot < 1 &&
+                gbCornerLiesAcross(*this, *n1, s)) {
+                const KRVPoint q = s.pointAtPara(foot);
+                setEndPoint(q);
+                n1->setP0(q);
+                s.addPassPoint(q);
+            }
             return false;
+        }
     }
     return recordPair(s, 1, x, e, crossing ? 1 : 2);
 }

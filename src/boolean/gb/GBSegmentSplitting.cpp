@@ -44,24 +44,51 @@ GBSegment::SegmentArray GBSegment::adjustmentForCross()
 
 GBSegment::SegmentArray GBSegment::adjustmentForCrossInLine()
 {
-    if (edgeCount() == 0)
+    if (edgeCount() == 0 && m_passPoints.empty())
+        return {shared_from_this()};
+    const float tolerance = static_cast<float>(scale() * GBPointTolerancePerScale);
+    // The cuts in order along the line: the crossings, and the corners it passes through
+    // that lie neither at its ends nor at a crossing.
+    struct Cut {
+        double para;
+        KRVPoint at;
+        std::shared_ptr<GBEdge> edge;
+    };
+    std::vector<Cut> cuts;
+    // The list is copied: giving an edge to a piece does not take it from this segment,
+    // but the piece's own list is the one that grows.
+    if (edgeCount() > 0) {
+        for (const auto& e : m_edges)
+            cuts.push_back({e->para(), e->cross(), e});
+    }
+    const double dx = m_p[1].x - m_p[0].x, dy = m_p[1].y - m_p[0].y;
+    const double lengthSquared = dx * dx + dy * dy;
+    for (const KRVPoint p : m_passPoints) {
+        const bool taken = KRVEqualPointsWithTolerance(tolerance, p, m_p[0]) ||
+                           KRVEqualPointsWithTolerance(tolerance, p, m_p[1]) ||
+                           std::any_of(cuts.begin(), cuts.end(), [&](const Cut& c) {
+                               return KRVEqualPointsWithTolerance(tolerance, p, c.at);
+                           });
+        if (!taken && lengthSquared > 0)
+            cuts.push_back(
+                {((p.x - m_p[0].x) * dx + (p.y - m_p[0].y) * dy) / lengthSquared, p, nullptr});
+    }
+    std::stable_sort(cuts.begin(), cuts.end(),
+                     [](const Cut& a, const Cut& b) { return a.para < b.para; });
+    if (cuts.empty())
         return {shared_from_this()};
     SegmentArray pieces;
     KRVPoint start = m_p[0];
-    // The list is copied: giving an edge to a piece does not take it from this segment,
-    // but the piece's own list is the one that grows.
-    const EdgeArray edges = m_edges;
-    for (const auto& e : edges) {
-        const KRVPoint ends[2] = {start, e->cross()};
-        pieces.push_back(makePiece(ends, e));
-        start = e->cross();
+    for (const auto& c : cuts) {
+        const KRVPoint ends[2] = {start, c.at};
+        pieces.push_back(makePiece(ends, c.edge));
+        start = c.at;
     }
     // The last crossing stands for the end only when it lies there within the point
     // tolerance: a parameter near 1 on a long line can lie well away from its end, and
     // the stretch between would be lost from the outline.
-    const float tolerance = static_cast<float>(scale() * GBPointTolerancePerScale);
-    if (std::abs(edges.back()->para() - 1) > gbLineEndPara ||
-        !KRVEqualPointsWithTolerance(tolerance, edges.back()->cross(), m_p[1])) {
+    if (!cuts.back().edge || std::abs(cuts.back().para - 1) > gbLineEndPara ||
+        !KRVEqualPointsWithTolerance(tolerance, cuts.back().at, m_p[1])) {
         const KRVPoint ends[2] = {start, m_p[1]};
         pieces.push_back(makePiece(ends, nullptr));
     }

@@ -284,7 +284,8 @@ namespace {
 template <class Segment> void gbAppendPieces(Segment&& s, GBVector::SegmentArray& pieces)
 {
     // Most segments cross nothing and stand for themselves.
-    if (s->edgeCount() == 0 && (s->isLine() || s->lineType() == GBSegment::Curve)) {
+    if (s->edgeCount() == 0 && !s->hasPassPoints() &&
+        (s->isLine() || s->lineType() == GBSegment::Curve)) {
         pieces.push_back(std::forward<Segment>(s));
         return;
     }
