@@ -209,17 +209,34 @@ bool BOArea::hasEdgeInCurves(const BOVector& vector) const
                        [](const auto& s) { return s->edgeCount() != 0; });
 }
 
-BOArea::SegmentArray BOArea::sortedCurves() const
+BOArea::SegmentArray BOArea::sortedCurves(const BOArea* near) const
 {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    double minX = -inf, maxX = inf, minY = -inf, maxY = inf;
+    if (near) {
+        std::swap(minX, maxX);
+        std::swap(minY, maxY);
+        for (const auto& vector : near->m_vectors) {
+            for (const auto& s : vector->curves()) {
+                minX = std::min(minX, s->minX());
+                maxX = std::max(maxX, s->maxX());
+                minY = std::min(minY, s->minY());
+                maxY = std::max(maxY, s->maxY());
+            }
+        }
+    }
     // Sorted by keys read once, so that the sort moves no shared pointers.
     struct Keyed {
         double maxY, maxX;
         const std::shared_ptr<BOSegment>* segment;
     };
     std::vector<Keyed> keyed;
-    for (const auto& vector : m_vectors)
-        for (const auto& s : vector->curves())
-            keyed.push_back({s->maxY(), s->maxX(), &s});
+    for (const auto& vector : m_vectors) {
+        for (const auto& s : vector->curves()) {
+            if (s->maxX() >= minX && s->minX() <= maxX && s->maxY() >= minY && s->minY() <= maxY)
+                keyed.push_back({s->maxY(), s->maxX(), &s});
+        }
+    }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.maxY != b.maxY)
             return a.maxY > b.maxY;

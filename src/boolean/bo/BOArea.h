@@ -84,8 +84,11 @@ public:
     // Within scale × 0.002 (single precision) in x and in y, strictly.
     bool equalPoints(KRVPoint a, KRVPoint b) const;
     bool hasEdgeInCurves(const BOVector& vector) const;
-    // Every segment of every contour, larger top first, then larger right side first.
-    SegmentArray sortedCurves() const;
+    // Every segment of every contour, larger top first, then larger right side first. With
+    // near, only the segments whose bounds meet or touch the box around near's segments: the
+    // others can cross none of them, and two outlines that cross in a few places have most
+    // of their segments far from each other.
+    SegmentArray sortedCurves(const BOArea* near = nullptr) const;
     std::uint64_t crossTypes() const;
 
     // The crossing pass: every pair of the two sorted lists whose boxes overlap is searched;

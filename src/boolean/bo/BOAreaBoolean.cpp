@@ -395,7 +395,7 @@ void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::i
     requireFresh(other);
     m_boType = boType;
     other.m_boType = boType;
-    checkCrossCurveArray(sortedCurves(), other.sortedCurves());
+    checkCrossCurveArray(sortedCurves(&other), other.sortedCurves(this));
     for (const auto& v : m_vectors) {
         v->addjustSegments();
         if (boType == Subtract)

@@ -543,7 +543,7 @@ std::shared_ptr<BOEdge> BOSegment::firstCountingEdge() const
     return found == m_edges.end() ? nullptr : *found;
 }
 
-long BOSegment::edgeCount() const noexcept
+long BOSegment::countingEdges() const noexcept
 {
     return std::count_if(m_edges.begin(), m_edges.end(),
                          [](const auto& e) { return e->refCount() != 0; });

@@ -225,8 +225,8 @@ public:
     std::shared_ptr<BOEdge> lastEdge() const;
     // The first edge whose count is not 0; nullptr when none counts.
     std::shared_ptr<BOEdge> firstCountingEdge() const;
-    // The edges whose count is not 0.
-    long edgeCount() const noexcept;
+    // The edges whose count is not 0; most segments have none, so that answer is inline.
+    long edgeCount() const noexcept { return m_edges.empty() ? 0 : countingEdges(); }
 
     // The pieces of this segment cut at its crossings: every piece but the last ends at one
     // crossing and holds its edge, the last holds none; no edges that count: this segment
@@ -243,6 +243,8 @@ public:
     void addjustForCutoff(std::vector<std::shared_ptr<BOSegment>>& pieces);
 
 private:
+    long countingEdges() const noexcept;
+
     // Only make() names it: segments are made shared, object and count in one allocation
     // from the segment pool.
     struct MadeHere {

@@ -34,10 +34,12 @@ void expectOffersEveryMeeting(const Segments& filed, const Segments& queries)
         const auto& found = grid.near(BOSegmentGrid::boxOf(*queries[q]));
         ASSERT_TRUE(std::is_sorted(found.begin(), found.end())) << "query " << q;
         ASSERT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end()) << "query " << q;
-        for (std::size_t j = 0; j < filed.size(); ++j)
-            if (boxesMeet(*filed[j], *queries[q]))
+        for (std::size_t j = 0; j < filed.size(); ++j) {
+            if (boxesMeet(*filed[j], *queries[q])) {
                 ASSERT_TRUE(std::binary_search(found.begin(), found.end(), std::uint32_t(j)))
                     << "query " << q << " misses segment " << j;
+            }
+        }
     }
 }
 

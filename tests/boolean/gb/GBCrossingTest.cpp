@@ -321,8 +321,9 @@ TEST(GBCrossings, PointsOnACubic)
         SCOPED_TRACE(row.name);
         double t = -1;
         EXPECT_EQ(arch->isPoint(t, row.p), row.on);
-        if (row.on)
+        if (row.on) {
             EXPECT_NEAR(t, row.t, 2e-3);
+        }
     }
 }
 
