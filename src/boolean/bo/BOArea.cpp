@@ -6,6 +6,7 @@
 #include "boolean/bo/BOSegment.h"
 #include "boolean/bo/BOSegmentGrid.h"
 #include "boolean/bo/BOVector.h"
+#include "boolean/gb/GBCellMask.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
 #include "shapes/KRVPolygon.h"
@@ -209,50 +210,91 @@ bool BOArea::hasEdgeInCurves(const BOVector& vector) const
                        [](const auto& s) { return s->edgeCount() != 0; });
 }
 
-BOArea::SegmentArray BOArea::sortedCurves(const BOArea* near) const
+namespace {
+
+// Larger top first, then larger right side first; keys read once, so that the sort does not
+// go back to segments that lie anywhere in memory.
+BOArea::SegmentArray boSortedByTop(const BOArea::SegmentArray& segments)
 {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    double minX = -inf, maxX = inf, minY = -inf, maxY = inf;
-    if (near) {
-        std::swap(minX, maxX);
-        std::swap(minY, maxY);
-        for (const auto& vector : near->m_vectors) {
-            for (const auto& s : vector->curves()) {
-                minX = std::min(minX, s->minX());
-                maxX = std::max(maxX, s->maxX());
-                minY = std::min(minY, s->minY());
-                maxY = std::max(maxY, s->maxY());
-            }
-        }
-    }
-    // Sorted by keys read once, so that the sort moves no shared pointers.
     struct Keyed {
         double maxY, maxX;
-        const std::shared_ptr<BOSegment>* segment;
+        BOSegment* segment;
     };
     std::vector<Keyed> keyed;
-    for (const auto& vector : m_vectors) {
-        for (const auto& s : vector->curves()) {
-            if (s->maxX() >= minX && s->minX() <= maxX && s->maxY() >= minY && s->minY() <= maxY)
-                keyed.push_back({s->maxY(), s->maxX(), &s});
-        }
-    }
+    keyed.reserve(segments.size());
+    for (BOSegment* s : segments)
+        keyed.push_back({s->maxY(), s->maxX(), s});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.maxY != b.maxY)
             return a.maxY > b.maxY;
         return a.maxX > b.maxX;
     });
-    SegmentArray segments;
-    segments.reserve(keyed.size());
-    // Copying a shared pointer writes to its count, next to the segment: in sorted order
-    // those lie anywhere in memory, so they are fetched a few ahead.
-    constexpr std::size_t ahead = 8;
-    for (std::size_t i = 0; i < keyed.size(); ++i) {
-        if (i + ahead < keyed.size())
-            __builtin_prefetch(keyed[i + ahead].segment->get(), 1);
-        segments.push_back(*keyed[i].segment);
+    BOArea::SegmentArray sorted;
+    sorted.reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        sorted.push_back(k.segment);
+    return sorted;
+}
+
+struct BOBox {
+    double minX = std::numeric_limits<double>::infinity();
+    double maxX = -std::numeric_limits<double>::infinity();
+    double minY = std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
+
+    void add(const BOSegment& s)
+    {
+        minX = std::min(minX, s.minX());
+        maxX = std::max(maxX, s.maxX());
+        minY = std::min(minY, s.minY());
+        maxY = std::max(maxY, s.maxY());
     }
+    bool meets(const BOSegment& s) const
+    {
+        return s.maxX() >= minX && s.minX() <= maxX && s.maxY() >= minY && s.minY() <= maxY;
+    }
+};
+
+BOBox boBoxOf(const BOArea& area)
+{
+    BOBox box;
+    for (const auto& vector : area.vectors())
+        for (const auto& s : vector->curves())
+            box.add(*s);
+    return box;
+}
+
+BOArea::SegmentArray boSegmentsMeeting(const BOArea& area, const BOBox& box)
+{
+    BOArea::SegmentArray segments;
+    for (const auto& vector : area.vectors())
+        for (const auto& s : vector->curves())
+            if (box.meets(*s))
+                segments.push_back(s.get());
     return segments;
+}
+
+} // namespace
+
+BOArea::SegmentArray BOArea::sortedCurves() const
+{
+    return boSortedByTop(boSegmentsMeeting(*this, BOBox{-std::numeric_limits<double>::infinity(),
+                                                        std::numeric_limits<double>::infinity(),
+                                                        -std::numeric_limits<double>::infinity(),
+                                                        std::numeric_limits<double>::infinity()}));
+}
+
+std::pair<BOArea::SegmentArray, BOArea::SegmentArray> BOArea::sortedCurvesNear(const BOArea& a,
+                                                                               const BOArea& b)
+{
+    SegmentArray nearA = boSegmentsMeeting(a, boBoxOf(b));
+    SegmentArray nearB = boSegmentsMeeting(b, boBoxOf(a));
+    const auto keepMeeting = [](SegmentArray& segments, const GBCellMask& other) {
+        std::erase_if(segments, [&](const BOSegment* s) { return !other.mayMeet(*s); });
+    };
+    keepMeeting(nearA, GBCellMask(nearB));
+    keepMeeting(nearB, GBCellMask(nearA));
+    return {boSortedByTop(nearA), boSortedByTop(nearB)};
 }
 
 std::uint64_t BOArea::crossTypes() const

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -34,7 +35,8 @@ inline constexpr double BOPointTolerancePerScale = 0.002;
 class BOArea : public std::enable_shared_from_this<BOArea> {
 public:
     using VectorArray = std::vector<std::shared_ptr<BOVector>>;
-    using SegmentArray = std::vector<std::shared_ptr<BOSegment>>;
+    // Segments the areas' contours own, listed for the crossing pass.
+    using SegmentArray = std::vector<BOSegment*>;
     enum : std::int64_t { Subtract = 0, Add = 1, Intersect = -1, Cutoff = 2 };
     // The choice at a touch where all four pieces belong to the result: go on along the other
     // contour, and so does the walk that comes along it later, so that the result's rings
@@ -84,11 +86,13 @@ public:
     // Within scale × 0.002 (single precision) in x and in y, strictly.
     bool equalPoints(KRVPoint a, KRVPoint b) const;
     bool hasEdgeInCurves(const BOVector& vector) const;
-    // Every segment of every contour, larger top first, then larger right side first. With
-    // near, only the segments whose bounds meet or touch the box around near's segments: the
-    // others can cross none of them, and two outlines that cross in a few places have most
-    // of their segments far from each other.
-    SegmentArray sortedCurves(const BOArea* near = nullptr) const;
+    // Every segment of every contour, larger top first, then larger right side first.
+    SegmentArray sortedCurves() const;
+    // The same lists of both areas, each with only the segments that may cross one of the
+    // other's: those whose bounds meet or touch the box around the other's segments and
+    // cover a cell of a coarse grid that one of the other's bounds covers. Two outlines that
+    // cross in a few places have most of their segments far from each other.
+    static std::pair<SegmentArray, SegmentArray> sortedCurvesNear(const BOArea& a, const BOArea& b);
     std::uint64_t crossTypes() const;
 
     // The crossing pass: every pair of the two sorted lists whose boxes overlap is searched;

@@ -395,7 +395,10 @@ void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::i
     requireFresh(other);
     m_boType = boType;
     other.m_boType = boType;
-    checkCrossCurveArray(sortedCurves(&other), other.sortedCurves(this));
+    {
+        const auto [mine, others] = sortedCurvesNear(*this, other);
+        checkCrossCurveArray(mine, others);
+    }
     for (const auto& v : m_vectors) {
         v->addjustSegments();
         if (boType == Subtract)
@@ -664,7 +667,12 @@ std::int64_t BOArea::cutoffOperationOpendShape(BOArea& line, VectorArray& result
     if (m_vectors.empty())
         return -1;
     const auto& v = m_vectors.front();
-    checkCrossInVectors(v->curves(), line);
+    {
+        SegmentArray segments;
+        for (const auto& s : v->curves())
+            segments.push_back(s.get());
+        checkCrossInVectors(segments, line);
+    }
     if (!v->hasCross())
         return -1;
     v->addjustSegments();

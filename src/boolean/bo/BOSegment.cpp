@@ -294,7 +294,8 @@ double BOSegment::distanceFromPoint(KRVPoint p) const noexcept
         const double t = KRVBezierFootParameter(m_p, ok, p);
         return ok ? KRVDistanceBetweenPoints(p, pointAtPara(t)) : segmentNoDistance;
     }
-    const double norm = std::hypot(coeffy().x, coeffy().y);
+    const BOCoefficient line = lineCoefficient();
+    const double norm = std::hypot(line.x, line.y);
     if (!(norm > 0))
         return segmentNoDistance;
     return std::abs(coeffyAtPoint(p)) / norm;
@@ -327,37 +328,37 @@ double BOSegment::nearingAtPoint(KRVPoint p) const noexcept
 
 void BOSegment::setCoefficient() noexcept
 {
-    m_coeffyMade = false;
-    if (!isCurve())
-        makeCoefficient();
+    if (m_curve)
+        m_curve->coeffyMade = false;
 }
 
-void BOSegment::makeCoefficient() const noexcept
+const BOCoefficient& BOSegment::curveCoefficient() const noexcept
 {
-    m_coeffyMade = true;
-    if (isCurve()) {
-        m_coeffy = KRVBezierImplicitCoefficients(m_p);
-        return;
+    CurveForm& form = *m_curve;
+    if (!form.coeffyMade) {
+        form.coeffy = KRVBezierImplicitCoefficients(m_p);
+        form.coeffyMade = true;
     }
-    m_coeffy = {};
-    m_coeffy.x = m_p[0].y - m_p[3].y;
-    m_coeffy.y = m_p[3].x - m_p[0].x;
-    m_coeffy.c = m_p[0].x * m_p[3].y - m_p[3].x * m_p[0].y;
+    return form.coeffy;
 }
 
 double BOSegment::coeffyAtPoint(KRVPoint p) const noexcept
 {
-    const BOCoefficient& f = coeffy();
     if (isCurve())
-        return KRVImplicitValue(f, p);
+        return KRVImplicitValue(curveCoefficient(), p);
+    const BOCoefficient f = lineCoefficient();
     return f.x * p.x + f.y * p.y + f.c;
 }
 
 std::size_t BOSegment::makePolePoints()
 {
-    m_poleCount = 0;
     if (!isCurve())
         return 0;
+    if (!m_curve)
+        m_curve = std::make_unique<CurveForm>();
+    auto& poles = m_curve->polePoints;
+    std::size_t& made = m_curve->poleCount;
+    made = 0;
     for (const auto& [a, b] : {std::pair{1.0, 0.0}, std::pair{0.0, 1.0}}) {
         double parameters[2] = {-1, -1};
         const int answer =
@@ -365,12 +366,12 @@ std::size_t BOSegment::makePolePoints()
         const int count = answer == 1 ? 2 : answer == 0 ? 1 : 0;
         for (int i = 0; i < count; ++i) {
             const double t = parameters[i];
-            if (t >= 0 && t <= 1 && m_poleCount < m_polePoints.size())
-                m_polePoints[m_poleCount++] = {t, BOMath::xCoordinateFromBezierPointer(m_p, t),
-                                               BOMath::yCoordinateFromBezierPointer(m_p, t)};
+            if (t >= 0 && t <= 1 && made < poles.size())
+                poles[made++] = {t, BOMath::xCoordinateFromBezierPointer(m_p, t),
+                                 BOMath::yCoordinateFromBezierPointer(m_p, t)};
         }
     }
-    return m_poleCount;
+    return made;
 }
 
 KRVRect BOSegment::boundsFrom(double t0, double t1, long& count) const noexcept
@@ -438,7 +439,8 @@ bool BOSegment::isParallelTo(const BOSegment& other) const noexcept
         return false;
     // Signed distances: a segment that crosses the line with its ends at equal distances on
     // both sides is not on it.
-    const double norm = std::hypot(coeffy().x, coeffy().y);
+    const BOCoefficient line = lineCoefficient();
+    const double norm = std::hypot(line.x, line.y);
     if (!(norm > 0))
         return false;
     const double d0 = coeffyAtPoint(other.m_p[0]) / norm;

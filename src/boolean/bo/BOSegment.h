@@ -90,17 +90,20 @@ public:
     bool isCurve() const noexcept { return m_segType == CurveType; }
     std::span<const KRVPoint, 4> ptr() const noexcept { return m_p; }
     std::span<const KRVPoint, 4> opr() const noexcept { return m_op; }
-    // A cubic's coefficients are worked out when first asked for: most segments are never
-    // tested against another one's curve.
-    const BOCoefficient& coeffy() const noexcept
+    // A line's coefficients (x, y and c) come from its grid ends when asked for; a cubic's
+    // are worked out when first asked for: most segments are never tested against another
+    // one's curve.
+    BOCoefficient coeffy() const noexcept
     {
-        if (!m_coeffyMade)
-            makeCoefficient();
-        return m_coeffy;
+        if (!isCurve())
+            return lineCoefficient();
+        return curveCoefficient();
     }
     std::span<const PolePoint> polePoints() const noexcept
     {
-        return {m_polePoints.data(), m_poleCount};
+        if (!m_curve)
+            return {};
+        return {m_curve->polePoints.data(), m_curve->poleCount};
     }
 
     std::shared_ptr<BOVector> myVector() const { return m_myVector.lock(); }
@@ -149,7 +152,8 @@ public:
     // axis lies in [0, 1].
     double nearingAtPoint(KRVPoint p) const noexcept;
 
-    // Anew from the grid points: a line's at once, a cubic's when next asked for.
+    // Anew from the grid points: a cubic's when next asked for (a line's are always read
+    // from its ends).
     void setCoefficient() noexcept;
     double coeffyAtPoint(KRVPoint p) const noexcept;
 
@@ -257,7 +261,15 @@ public:
 
 private:
     void roundToGrid() noexcept;
-    void makeCoefficient() const noexcept;
+    BOCoefficient lineCoefficient() const noexcept
+    {
+        BOCoefficient f;
+        f.x = m_p[0].y - m_p[3].y;
+        f.y = m_p[3].x - m_p[0].x;
+        f.c = m_p[0].x * m_p[3].y - m_p[3].x * m_p[0].y;
+        return f;
+    }
+    const BOCoefficient& curveCoefficient() const noexcept;
     std::shared_ptr<BOSegment> makePiece(std::span<const KRVPoint> points, double margin) const;
     // Where a crossing falls on what is left of the segment: on its near end, on its far end,
     // or inside, where the cutter fills the piece up to it and keeps the rest.
@@ -278,13 +290,17 @@ private:
 
     std::uint64_t m_segType = LineType;
     std::vector<std::shared_ptr<BOEdge>> m_edges;
-    mutable BOCoefficient m_coeffy;
-    mutable bool m_coeffyMade = false;
     std::array<KRVPoint, 4> m_p{};
     std::array<KRVPoint, 4> m_op{};
-    // At most two where the tangent is level and two where it is upright.
-    std::array<PolePoint, 4> m_polePoints{};
-    std::size_t m_poleCount = 0;
+    // What only a cubic has, apart, so that the many lines of a polygon stay small.
+    struct CurveForm {
+        BOCoefficient coeffy;
+        bool coeffyMade = false;
+        // At most two where the tangent is level and two where it is upright.
+        std::array<PolePoint, 4> polePoints{};
+        std::size_t poleCount = 0;
+    };
+    std::unique_ptr<CurveForm> m_curve;
     std::weak_ptr<BOVector> m_myVector;
     // What m_myVector refers to, read while it lives without locking it.
     BOVector* m_vector = nullptr;

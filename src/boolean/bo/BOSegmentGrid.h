@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class BOSegment;
@@ -15,7 +14,7 @@ class BOSegment;
 // the whole list.
 class BOSegmentGrid {
 public:
-    using SegmentArray = std::vector<std::shared_ptr<BOSegment>>;
+    using SegmentArray = std::vector<BOSegment*>;
 
     // Files the segments of filed; the cell size also looks at the boxes of queries.
     BOSegmentGrid(const SegmentArray& filed, const SegmentArray& queries);

@@ -1,29 +1,29 @@
 #pragma once
 
 #include "boolean/gb/GBGridCells.h"
-#include "boolean/gb/GBSegment.h"
 
 #include <algorithm>
-#include <span>
 #include <vector>
 
 // Where the boxes of a set of segments lie, coarsely: the grid cells one of the boxes
 // covers are marked. A box that overlaps or touches one of them covers a marked cell, so a
 // segment whose box covers none meets none of the set; the crossing pass leaves such
 // segments out before it sorts (two outlines that cross in a few places have most of their
-// segments far from the other).
+// segments far from the other). Both engines' segments serve: anything with minX, maxX,
+// minY and maxY.
 class GBCellMask {
 public:
-    explicit GBCellMask(std::span<const GBSegment* const> segments)
+    // segments: a list of pointers to segments.
+    template <class Segments> explicit GBCellMask(const Segments& segments)
     {
-        for (const GBSegment* s : segments)
+        for (const auto* s : segments)
             m_grid.add(boxOf(*s));
         m_grid.divide();
         if (m_grid.isEmpty())
             return;
         m_marked.assign(m_grid.cellCount(), 0);
         const std::size_t columns = m_grid.columns();
-        for (const GBSegment* s : segments) {
+        for (const auto* s : segments) {
             const GBGridCells::Span c = m_grid.cellsOf(boxOf(*s));
             for (std::size_t y = c.y0; y <= c.y1; ++y)
                 std::fill_n(m_marked.begin() + std::ptrdiff_t(y * columns + c.x0), c.x1 - c.x0 + 1,
@@ -32,7 +32,7 @@ public:
     }
 
     // Whether s's box covers a marked cell (false for an empty set).
-    bool mayMeet(const GBSegment& s) const
+    template <class Segment> bool mayMeet(const Segment& s) const
     {
         const GBGridCells::Box box = boxOf(s);
         if (!m_grid.meets(box))
@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    static GBGridCells::Box boxOf(const GBSegment& s)
+    template <class Segment> static GBGridCells::Box boxOf(const Segment& s)
     {
         return {s.minX(), s.maxX(), s.minY(), s.maxY()};
     }

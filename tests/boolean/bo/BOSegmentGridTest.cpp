@@ -10,7 +10,15 @@
 namespace {
 
 using bo_test::GridValueGuard;
-using Segments = BOSegmentGrid::SegmentArray;
+using Segments = std::vector<std::shared_ptr<BOSegment>>;
+
+BOSegmentGrid::SegmentArray pointers(const Segments& segments)
+{
+    BOSegmentGrid::SegmentArray list;
+    for (const auto& s : segments)
+        list.push_back(s.get());
+    return list;
+}
 
 std::shared_ptr<BOSegment> boxedLine(KRVPoint a, KRVPoint b)
 {
@@ -29,7 +37,7 @@ bool boxesMeet(const BOSegment& a, const BOSegment& b)
 // the filed list's order.
 void expectOffersEveryMeeting(const Segments& filed, const Segments& queries)
 {
-    BOSegmentGrid grid(filed, queries);
+    BOSegmentGrid grid(pointers(filed), pointers(queries));
     for (std::size_t q = 0; q < queries.size(); ++q) {
         const auto& found = grid.near(BOSegmentGrid::boxOf(*queries[q]));
         ASSERT_TRUE(std::is_sorted(found.begin(), found.end())) << "query " << q;
@@ -103,7 +111,7 @@ TEST(BOSegmentGridTest, AnEmptyListOffersNothing)
 {
     GridValueGuard guard;
     const Segments queries{boxedLine({0, 0, 0}, {1, 1, 0})};
-    BOSegmentGrid grid({}, queries);
+    BOSegmentGrid grid({}, pointers(queries));
     EXPECT_TRUE(grid.near(BOSegmentGrid::boxOf(*queries[0])).empty());
 }
 
