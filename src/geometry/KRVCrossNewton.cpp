@@ -1,10 +1,10 @@
 #include "geometry/KRVCrossNewton.h"
 
 #include "geometry/KRVEllipseEvaluation.h"
-#include "geometry/KRVLinearSolvers.h"
-#include "geometry/KRVNumericArrays.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -65,28 +65,40 @@ NSPoint onLine(KRVPoint p1, KRVPoint p2, double v) noexcept
 
 constexpr double convergence = 1e-8;
 
+// J x = rhs for the 2 × 2 Jacobian (row-major a), by Gauss elimination with partial pivoting:
+// the same operations, in the same order, as KRVSolveLinearSystem, without its heap storage
+// (a search makes a Newton run at every pair of stretches that may cross).
+void solveJacobian2(std::array<double, 4> a, std::array<double, 2>& rhs) noexcept
+{
+    if (std::abs(a[2]) > std::abs(a[0])) {
+        std::swap(a[0], a[2]);
+        std::swap(a[1], a[3]);
+        std::swap(rhs[0], rhs[1]);
+    }
+    const double d = -a[2] / a[0];
+    a[3] += a[1] * d;
+    rhs[1] += d * rhs[0];
+    rhs[1] /= a[3];
+    double sum = 0;
+    sum += a[1] * rhs[1];
+    rhs[0] = (rhs[0] - sum) / a[0];
+}
+
 // The shared frame. system(p, q) gives F and its Jacobian; an angle parameter's step is
 // divided by 2 pi (its divisor) before it is added.
 template <class System>
 bool solve(double& p, double& q, unsigned long maxSteps, double pDivisor, double qDivisor,
            System system)
 {
-    KRVDoubleMatrix jacobian = KRVAllocDoubleMatrix(1, 2, 1, 2);
-    KRVDoubleVector rhs = KRVAllocDoubleVector(1, 2);
     unsigned long steps = 0;
     bool finite = true;
     for (;;) {
         const NewtonSystem s = system(p, q);
-        jacobian[1][1] = s.column1.x;
-        jacobian[1][2] = s.column2.x;
-        jacobian[2][1] = s.column1.y;
-        jacobian[2][2] = s.column2.y;
-        rhs[1] = -s.f.x;
-        rhs[2] = -s.f.y;
-        KRVSolveLinearSystem(jacobian, rhs, 2);
-        const double size = std::abs(rhs[1]) + std::abs(rhs[2]);
-        p += rhs[1] / pDivisor;
-        q += rhs[2] / qDivisor;
+        std::array<double, 2> rhs{-s.f.x, -s.f.y};
+        solveJacobian2({s.column1.x, s.column2.x, s.column1.y, s.column2.y}, rhs);
+        const double size = std::abs(rhs[0]) + std::abs(rhs[1]);
+        p += rhs[0] / pDivisor;
+        q += rhs[1] / qDivisor;
         ++steps;
         // A singular Jacobian gives steps that are not numbers; without this test the size
         // compares as not above the tolerance and the search would report success.
@@ -97,8 +109,6 @@ bool solve(double& p, double& q, unsigned long maxSteps, double pDivisor, double
         if (!(steps < maxSteps && size > convergence))
             break;
     }
-    KRVFreeDoubleMatrix(jacobian);
-    KRVFreeDoubleVector(rhs);
     if (!finite || steps >= maxSteps) {
         p = q = -1;
         return false;

@@ -212,29 +212,18 @@ bool BOArea::hasEdgeInCurves(const BOVector& vector) const
 
 namespace {
 
-// Larger top first, then larger right side first; keys read once, so that the sort does not
-// go back to segments that lie anywhere in memory.
-BOArea::SegmentArray boSortedByTop(const BOArea::SegmentArray& segments)
-{
-    struct Keyed {
-        double maxY, maxX;
-        BOSegment* segment;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(segments.size());
-    for (BOSegment* s : segments)
-        keyed.push_back({s->maxY(), s->maxX(), s});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.maxY != b.maxY)
-            return a.maxY > b.maxY;
-        return a.maxX > b.maxX;
-    });
-    BOArea::SegmentArray sorted;
-    sorted.reserve(keyed.size());
-    for (const Keyed& k : keyed)
-        sorted.push_back(k.segment);
-    return sorted;
-}
+// A segment with its bounds, read once: the crossing pass goes over the bounds of every
+// segment several times, and segments lie far apart in memory.
+struct BOBoxed {
+    double minX_, maxX_, minY_, maxY_;
+    BOSegment* segment;
+
+    double minX() const { return minX_; }
+    double maxX() const { return maxX_; }
+    double minY() const { return minY_; }
+    double maxY() const { return maxY_; }
+};
+using BOBoxedList = std::vector<BOBoxed>;
 
 struct BOBox {
     double minX = std::numeric_limits<double>::infinity();
@@ -242,55 +231,63 @@ struct BOBox {
     double minY = std::numeric_limits<double>::infinity();
     double maxY = -std::numeric_limits<double>::infinity();
 
-    void add(const BOSegment& s)
+    bool meets(const BOBoxed& s) const
     {
-        minX = std::min(minX, s.minX());
-        maxX = std::max(maxX, s.maxX());
-        minY = std::min(minY, s.minY());
-        maxY = std::max(maxY, s.maxY());
-    }
-    bool meets(const BOSegment& s) const
-    {
-        return s.maxX() >= minX && s.minX() <= maxX && s.maxY() >= minY && s.minY() <= maxY;
+        return s.maxX_ >= minX && s.minX_ <= maxX && s.maxY_ >= minY && s.minY_ <= maxY;
     }
 };
 
-BOBox boBoxOf(const BOArea& area)
+// Every segment of the area with its bounds; box receives the box around them all.
+BOBoxedList boBoxedSegments(const BOArea& area, BOBox& box)
 {
-    BOBox box;
-    for (const auto& vector : area.vectors())
-        for (const auto& s : vector->curves())
-            box.add(*s);
-    return box;
+    BOBoxedList boxed;
+    for (const auto& vector : area.vectors()) {
+        for (const auto& s : vector->curves()) {
+            const BOBoxed b{s->minX(), s->maxX(), s->minY(), s->maxY(), s.get()};
+            box.minX = std::min(box.minX, b.minX_);
+            box.maxX = std::max(box.maxX, b.maxX_);
+            box.minY = std::min(box.minY, b.minY_);
+            box.maxY = std::max(box.maxY, b.maxY_);
+            boxed.push_back(b);
+        }
+    }
+    return boxed;
 }
 
-BOArea::SegmentArray boSegmentsMeeting(const BOArea& area, const BOBox& box)
+// Larger top first, then larger right side first.
+BOArea::SegmentArray boSortedByTop(BOBoxedList& boxed)
 {
-    BOArea::SegmentArray segments;
-    for (const auto& vector : area.vectors())
-        for (const auto& s : vector->curves())
-            if (box.meets(*s))
-                segments.push_back(s.get());
-    return segments;
+    std::stable_sort(boxed.begin(), boxed.end(), [](const BOBoxed& a, const BOBoxed& b) {
+        if (a.maxY_ != b.maxY_)
+            return a.maxY_ > b.maxY_;
+        return a.maxX_ > b.maxX_;
+    });
+    BOArea::SegmentArray sorted;
+    sorted.reserve(boxed.size());
+    for (const BOBoxed& b : boxed)
+        sorted.push_back(b.segment);
+    return sorted;
 }
 
 } // namespace
 
 BOArea::SegmentArray BOArea::sortedCurves() const
 {
-    return boSortedByTop(boSegmentsMeeting(*this, BOBox{-std::numeric_limits<double>::infinity(),
-                                                        std::numeric_limits<double>::infinity(),
-                                                        -std::numeric_limits<double>::infinity(),
-                                                        std::numeric_limits<double>::infinity()}));
+    BOBox box;
+    BOBoxedList boxed = boBoxedSegments(*this, box);
+    return boSortedByTop(boxed);
 }
 
 std::pair<BOArea::SegmentArray, BOArea::SegmentArray> BOArea::sortedCurvesNear(const BOArea& a,
                                                                                const BOArea& b)
 {
-    SegmentArray nearA = boSegmentsMeeting(a, boBoxOf(b));
-    SegmentArray nearB = boSegmentsMeeting(b, boBoxOf(a));
-    const auto keepMeeting = [](SegmentArray& segments, const GBCellMask& other) {
-        std::erase_if(segments, [&](const BOSegment* s) { return !other.mayMeet(*s); });
+    BOBox boxA, boxB;
+    BOBoxedList nearA = boBoxedSegments(a, boxA);
+    BOBoxedList nearB = boBoxedSegments(b, boxB);
+    std::erase_if(nearA, [&](const BOBoxed& s) { return !boxB.meets(s); });
+    std::erase_if(nearB, [&](const BOBoxed& s) { return !boxA.meets(s); });
+    const auto keepMeeting = [](BOBoxedList& segments, const GBCellMask& other) {
+        std::erase_if(segments, [&](const BOBoxed& s) { return !other.mayMeet(s); });
     };
     keepMeeting(nearA, GBCellMask(nearB));
     keepMeeting(nearB, GBCellMask(nearA));

@@ -332,6 +332,12 @@ void BOSegment::setCoefficient() noexcept
         m_curve->coeffyMade = false;
 }
 
+void BOSegment::DropCurveForm::operator()(CurveForm* form) const noexcept
+{
+    form->~CurveForm();
+    GBSegmentPool<CurveForm>().deallocate(form, 1);
+}
+
 const BOCoefficient& BOSegment::curveCoefficient() const noexcept
 {
     CurveForm& form = *m_curve;
@@ -355,7 +361,7 @@ std::size_t BOSegment::makePolePoints()
     if (!isCurve())
         return 0;
     if (!m_curve)
-        m_curve = std::make_unique<CurveForm>();
+        m_curve.reset(new (GBSegmentPool<CurveForm>().allocate(1)) CurveForm());
     auto& poles = m_curve->polePoints;
     std::size_t& made = m_curve->poleCount;
     made = 0;

@@ -300,7 +300,11 @@ private:
         std::array<PolePoint, 4> polePoints{};
         std::size_t poleCount = 0;
     };
-    std::unique_ptr<CurveForm> m_curve;
+    // From the segment pool: a curve operation makes and drops one with every cubic.
+    struct DropCurveForm {
+        void operator()(CurveForm* form) const noexcept;
+    };
+    std::unique_ptr<CurveForm, DropCurveForm> m_curve;
     std::weak_ptr<BOVector> m_myVector;
     // What m_myVector refers to, read while it lives without locking it.
     BOVector* m_vector = nullptr;

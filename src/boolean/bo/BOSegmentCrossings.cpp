@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -449,9 +450,51 @@ void boDivideConquer(BOCrossEntries& entries, BOHalvingTree& ta, unsigned na, do
 
 } // namespace
 
+namespace {
+
+double boPolygonLength(std::span<const KRVPoint, 4> p)
+{
+    return KRVDistanceBetweenPoints(p[0], p[1]) + KRVDistanceBetweenPoints(p[1], p[2]) +
+           KRVDistanceBetweenPoints(p[2], p[3]);
+}
+
+// Whether the control points of a lie wholly on one side of the band about b's chord that
+// holds b's control points, farther off than margin: each cubic lies in the hull of its
+// control points, so the two cannot meet.
+bool boOutsideFatLine(std::span<const KRVPoint, 4> a, std::span<const KRVPoint, 4> b, double margin)
+{
+    const double dx = b[3].x - b[0].x, dy = b[3].y - b[0].y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > margin))
+        return false;
+    const auto distance = [&](KRVPoint p) {
+        return (dx * (p.y - b[0].y) - dy * (p.x - b[0].x)) / length;
+    };
+    const double d1 = distance(b[1]), d2 = distance(b[2]);
+    const double low = std::min({0.0, d1, d2}) - margin, high = std::max({0.0, d1, d2}) + margin;
+    bool below = true, above = true;
+    for (const KRVPoint& p : a) {
+        const double d = distance(p);
+        below = below && d < low;
+        above = above && d > high;
+    }
+    return below || above;
+}
+
+} // namespace
+
 void BOSegment::divideConquer(BOCrossEntries& entries, double t0, double t1, const BOSegment& other,
                               double u0, double u1) const
 {
+    // Every crossing the search keeps is a root Newton's method finds on the original points:
+    // cubics whose hulls lie apart have none. The margin keeps the points where the two come
+    // closest farther apart than any point Newton's steps could settle at (its steps stop
+    // below 1e-8 of the parameter, and a cubic moves at most three times its control
+    // polygon's length per unit of it).
+    const double margin = 1e-6 * (1 + boPolygonLength(opr()) + boPolygonLength(other.opr()));
+    if (boOutsideFatLine(opr(), other.opr(), margin) ||
+        boOutsideFatLine(other.opr(), opr(), margin))
+        return;
     BOHalvingTree mine(*this, other), theirs(other, *this);
     boDivideConquer(entries, mine, 1, t0, t1, theirs, 1, u0, u1, *this, other);
 }

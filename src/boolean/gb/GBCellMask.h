@@ -3,6 +3,7 @@
 #include "boolean/gb/GBGridCells.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 // Where the boxes of a set of segments lie, coarsely: the grid cells one of the boxes
@@ -13,18 +14,18 @@
 // minY and maxY.
 class GBCellMask {
 public:
-    // segments: a list of pointers to segments.
+    // segments: a list of segments or of pointers to them.
     template <class Segments> explicit GBCellMask(const Segments& segments)
     {
-        for (const auto* s : segments)
-            m_grid.add(boxOf(*s));
+        for (const auto& s : segments)
+            m_grid.add(boxOf(item(s)));
         m_grid.divide();
         if (m_grid.isEmpty())
             return;
         m_marked.assign(m_grid.cellCount(), 0);
         const std::size_t columns = m_grid.columns();
-        for (const auto* s : segments) {
-            const GBGridCells::Span c = m_grid.cellsOf(boxOf(*s));
+        for (const auto& s : segments) {
+            const GBGridCells::Span c = m_grid.cellsOf(boxOf(item(s)));
             for (std::size_t y = c.y0; y <= c.y1; ++y)
                 std::fill_n(m_marked.begin() + std::ptrdiff_t(y * columns + c.x0), c.x1 - c.x0 + 1,
                             1);
@@ -48,6 +49,13 @@ public:
     }
 
 private:
+    template <class T> static const auto& item(const T& s)
+    {
+        if constexpr (std::is_pointer_v<T>)
+            return *s;
+        else
+            return s;
+    }
     template <class Segment> static GBGridCells::Box boxOf(const Segment& s)
     {
         return {s.minX(), s.maxX(), s.minY(), s.maxY()};
