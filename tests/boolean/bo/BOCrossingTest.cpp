@@ -1,9 +1,12 @@
 #include "BOTestSupport.h"
 
 #include "boolean/bo/BOEdge.h"
+#include "geometry/KRVRectGeometry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -215,6 +218,41 @@ TEST_F(BOCrossingTest, TwoCubicsAreCrossedByDivideAndConquer)
     BOCrossEntries none;
     apart.A().crossWithSeg(apart.B(), none);
     EXPECT_TRUE(none.empty());
+}
+
+// Cubics whose control points lie apart are not searched: turned and run either way, two
+// arches that cross twice still do, and an arch beside a bowl whose boxes overlap (the pair
+// turned off the axes) does not.
+TEST_F(BOCrossingTest, OnlyCubicsWhoseHullsLieApartAreLeftUnsearched)
+{
+    const auto turned = [](Curve c, double angle, bool reversed) {
+        for (KRVPoint& p : c)
+            p = {p.x * std::cos(angle) - p.y * std::sin(angle),
+                 p.x * std::sin(angle) + p.y * std::cos(angle), 0};
+        if (reversed)
+            std::reverse(c.begin(), c.end());
+        return c;
+    };
+    const Curve up{{{0, 0}, {3, 10}, {7, 10}, {10, 0}}};
+    const Curve down{{{0, 6}, {3, -4}, {7, -4}, {10, 6}}};
+    // Its box overlaps up's, its control points all lie below up's chord.
+    const Curve bowl{{{2, -0.5}, {4, -3}, {6, -3}, {8, -0.5}}};
+    for (const double angle : {0.5, 1.0, 2.0, 3.5})
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "angle " << angle << " reversed " << reversed);
+            const Curve a = turned(up, angle, false);
+            const Pair crossing({BOSegment::makeCurve(a)},
+                                {BOSegment::makeCurve(turned(down, angle, reversed))});
+            BOCrossEntries entries;
+            crossing.A().crossWithSeg(crossing.B(), entries);
+            EXPECT_EQ(entries.size(), 2u);
+            const Pair apart({BOSegment::makeCurve(a)},
+                             {BOSegment::makeCurve(turned(bowl, angle, reversed))});
+            ASSERT_TRUE(KRVRectsOverlapOrTouch(apart.A().bounds(), apart.B().bounds()));
+            BOCrossEntries none;
+            apart.A().crossWithSeg(apart.B(), none);
+            EXPECT_TRUE(none.empty());
+        }
 }
 
 TEST_F(BOCrossingTest, TheTurnAtACommonStartByOperation)
