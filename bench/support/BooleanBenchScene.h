@@ -363,7 +363,7 @@ inline const std::vector<OperationRow>& operationRows()
             {"union_wavy_1000", wavyCubics, Union, true},
             {"intersection_wavy_1000", wavyCubics, Intersection, true},
         };
-        for (const int n : {1250, 2500, 5000, 10000, 20000}) {
+        for (const int n : {1250, 2500, 5000, 10000, 20000, 40000, 80000}) {
             const auto make = [n] { return wavyOfSize(n); };
             made.push_back({"union_growing_wavy/" + std::to_string(n), make, Union, false});
             made.push_back(

@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <iterator>
 
 Q_LOGGING_CATEGORY(lcIndexSet, "tralm.platform.indexset")
 
@@ -66,12 +67,15 @@ void IndexSet::addIndexesInRange(unsigned long location, unsigned long length)
                                  [](const Range& r, unsigned long v) { return r.second < v; });
     auto to = std::upper_bound(from, m_ranges.end(), last,
                                [](unsigned long v, const Range& r) { return v < r.first; });
-    if (from != to) {
-        first = std::min(first, from->first);
-        last = std::max(last, std::prev(to)->second);
+    if (from == to) {
+        m_ranges.insert(from, Range(first, last));
+        return;
     }
-    from = m_ranges.erase(from, to);
-    m_ranges.insert(from, Range(first, last));
+    // Merged in place: a run of single indexes added in the middle of many ranges (a walk
+    // marking what it passes) moves no other range.
+    from->first = std::min(first, from->first);
+    from->second = std::max(last, std::prev(to)->second);
+    m_ranges.erase(std::next(from), to);
 }
 
 void IndexSet::addIndexes(const IndexSet& other)

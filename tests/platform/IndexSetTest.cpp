@@ -41,6 +41,15 @@ TEST(IndexSetTest, addingMergesRanges)
     set.addIndexesInRange(0, 0);
     EXPECT_EQ(set.firstIndex(), 1u);
     EXPECT_EQ(IndexSet::fromList({5, 1, 3, 1}).toList(), (QList<unsigned long>{1, 3, 5}));
+
+    // Growing one range among others, at either end, leaves its neighbours as they are.
+    IndexSet among = IndexSet::fromList({1, 2, 3, 10, 11, 20, 21});
+    among.addIndex(12);
+    among.addIndex(9);
+    among.addIndex(6);
+    among.addIndexesInRange(18, 2);
+    EXPECT_EQ(among.toList(), (QList<unsigned long>{1, 2, 3, 6, 9, 10, 11, 12, 18, 19, 20, 21}));
+    EXPECT_EQ(among.count(), 12u);
 }
 
 TEST(IndexSetTest, removingSplitsRanges)

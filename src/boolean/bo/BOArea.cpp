@@ -212,6 +212,9 @@ bool BOArea::hasEdgeInCurves(const BOVector& vector) const
 
 namespace {
 
+// How many segments ahead a run over a contour fetches bounds.
+constexpr std::size_t boBoxedPrefetchAhead = 8;
+
 // A segment with its bounds, read once: the crossing pass goes over the bounds of every
 // segment several times, and segments lie far apart in memory.
 struct BOBoxed {
@@ -242,7 +245,11 @@ BOBoxedList boBoxedSegments(const BOArea& area, BOBox& box)
 {
     BOBoxedList boxed;
     for (const auto& vector : area.vectors()) {
-        for (const auto& s : vector->curves()) {
+        const auto& curves = vector->curves();
+        for (std::size_t i = 0; i < curves.size(); ++i) {
+            if (i + boBoxedPrefetchAhead < curves.size())
+                curves[i + boBoxedPrefetchAhead]->prefetchBounds();
+            const auto& s = curves[i];
             const BOBoxed b{s->minX(), s->maxX(), s->minY(), s->maxY(), s.get()};
             box.minX = std::min(box.minX, b.minX_);
             box.maxX = std::max(box.maxX, b.maxX_);
@@ -321,8 +328,8 @@ void BOArea::checkCrossCurveArray(const SegmentArray& a, const SegmentArray& b)
                 break;
             if (pb.maxY > eb.minY && eb.maxX > pb.minX && pb.maxX > eb.minX &&
                 p->checkCross(*b[j])) {
-                p->myVector()->setHasCross(true);
-                b[j]->myVector()->setHasCross(true);
+                p->myVectorPointer()->setHasCross(true);
+                b[j]->myVectorPointer()->setHasCross(true);
             }
         }
     }
@@ -333,7 +340,7 @@ void BOArea::checkCrossInVectors(const SegmentArray& a, const BOArea& cut)
     const double y = cut.m_yCod;
     for (const auto& s : a)
         if (s->minY() < y && y < s->maxY() && s->checkCutoffCrossWithArea(cut))
-            s->myVector()->setHasCross(true);
+            s->myVectorPointer()->setHasCross(true);
 }
 
 void BOArea::registerSegment(const BOSegment& segment, BOVector& vector, bool curve,

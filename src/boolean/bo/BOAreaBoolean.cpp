@@ -46,7 +46,7 @@ unsigned long boEdgeCountOf(const BOArea& area)
 
 void boMarkInOwnContour(const BOSegment& segment)
 {
-    const auto own = segment.myVector();
+    BOVector* const own = segment.myVectorPointer();
     if (!own)
         throw KRVBooleanFailure("rudo");
     const long index = own->indexOfSegment(segment);

@@ -128,7 +128,7 @@ std::shared_ptr<BOSegment> BOSegment::chord() const
 }
 
 BOSegment::BOSegment(MadeHere, std::span<const KRVPoint> points, std::uint64_t segType)
-    : m_segType(segType)
+    : m_segType(static_cast<std::uint8_t>(segType))
 {
     m_op[0] = points[0];
     m_op[1] = points[1];
@@ -144,10 +144,9 @@ BOSegment::BOSegment(MadeHere, std::span<const KRVPoint> points, std::uint64_t s
 }
 
 BOSegment::BOSegment(MadeHere, KRVPoint start, KRVPoint end, KRVPoint gridStart, KRVPoint gridEnd)
-    : m_p{gridStart, gridEnd, gridEnd, gridEnd}, m_op{start, end, end, end},
-      m_gridSetting(s_gridSetting)
+    : m_gridSetting(s_gridSetting), m_p{gridStart, gridEnd, gridEnd, gridEnd}, m_op{start, end, end,
+                                                                                    end}
 {
-    setCoefficient();
 }
 
 BOSegment::~BOSegment() = default;

@@ -115,9 +115,13 @@ public:
     bool alive() const noexcept { return m_alive; }
     void setAlive(bool alive) noexcept { m_alive = alive; }
     double scale() const;
-    // Where the segment last stood in its contour's list; the contour checks it before use.
+    // Where the segment last stood in its contour's list; the contour checks it before use
+    // (beyond four thousand million segments it is wrong, and the contour searches).
     std::size_t indexHint() const noexcept { return m_indexHint; }
-    void setIndexHint(std::size_t index) noexcept { m_indexHint = index; }
+    void setIndexHint(std::size_t index) noexcept
+    {
+        m_indexHint = static_cast<std::uint32_t>(index);
+    }
     bool isMyArea(const BOArea* area) const;
     // The inside test of this segment's area, that is of its source; false without one.
     bool isContainP(KRVPoint p) const;
@@ -288,10 +292,6 @@ private:
     void takeContourOf(const BOSegment& segment) noexcept;
     std::shared_ptr<BOSegment> nextAlive(bool forwards) const;
 
-    std::uint64_t m_segType = LineType;
-    std::vector<std::shared_ptr<BOEdge>> m_edges;
-    std::array<KRVPoint, 4> m_p{};
-    std::array<KRVPoint, 4> m_op{};
     // What only a cubic has, apart, so that the many lines of a polygon stay small.
     struct CurveForm {
         BOCoefficient coeffy;
@@ -304,13 +304,20 @@ private:
     struct DropCurveForm {
         void operator()(CurveForm* form) const noexcept;
     };
-    std::unique_ptr<CurveForm, DropCurveForm> m_curve;
-    std::weak_ptr<BOVector> m_myVector;
+
+    // The passes over every segment (bounds, contour, crossings, alive) read the first
+    // members; they are packed so that a segment takes few cache lines.
+    std::vector<std::shared_ptr<BOEdge>> m_edges;
+    KRVRect m_bounds;
     // What m_myVector refers to, read while it lives without locking it.
     BOVector* m_vector = nullptr;
+    std::uint32_t m_indexHint = 0;
+    std::uint8_t m_segType = LineType;
     bool m_alive = true;
-    KRVRect m_bounds;
-    std::size_t m_indexHint = 0;
+    std::weak_ptr<BOVector> m_myVector;
     // Which setting of the grid value the grid points were rounded under (see chord).
     std::uint64_t m_gridSetting = 0;
+    std::unique_ptr<CurveForm, DropCurveForm> m_curve;
+    std::array<KRVPoint, 4> m_p{};
+    std::array<KRVPoint, 4> m_op{};
 };
