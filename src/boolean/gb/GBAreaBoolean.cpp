@@ -437,6 +437,11 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
         // no result takes would otherwise be passed again by the walk of every result
         // contour.)
         std::size_t firstCrossed = 0;
+        // Where the last walk started: the walk before it passed every crossing from
+        // firstCrossed up to there without starting, so the next walk looks on from there
+        // (it comes round to them when nothing after starts). Looking from firstCrossed each
+        // time passed a long stretch of such crossings again for every result contour.
+        std::size_t resume = 0;
         const auto killPassed = [&] {
             for (std::size_t i = firstAlive; i < firstCrossed; ++i)
                 segments[i]->setAlive(false);
@@ -456,8 +461,12 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                 break;
             }
             auto traced = GBVector::makeWithArea(self);
-            auto s = segments[firstCrossed];
-            const GBSegment* const first = segments[firstAlive].get();
+            const bool resumed = resume > firstCrossed && resume < segments.size();
+            auto s = segments[resumed ? resume : firstCrossed];
+            if (!s->alive())
+                s = s->next();
+            // The walk has come round without starting when it is back where it began.
+            const GBSegment* const first = resumed ? s.get() : segments[firstAlive].get();
             KRVPoint start = gbFarPoint;
             // The two pieces that end at the crossing the walk started from: the walk is
             // back when it reaches the end of either. Pieces near the start that only lie
@@ -513,6 +522,7 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                     if (d != 0 && !started) {
                         startPieces[0] = s.get();
                         startPieces[1] = t.get();
+                        resume = v->indexOfSegment(*s);
                     }
                     if (d == -1) {
                         left = s;
