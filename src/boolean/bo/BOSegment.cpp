@@ -394,13 +394,13 @@ void BOSegment::makeBoundsWithMargin(double margin) noexcept
     if (!isCurve()) {
         // A line's box is its ends'.
         const double left = std::min(m_p[0].x, m_p[3].x), bottom = std::min(m_p[0].y, m_p[3].y);
-        m_bounds = {{left - margin, bottom - margin, 0},
-                    {std::max(m_p[0].x, m_p[3].x) - left + 2 * margin,
-                     std::max(m_p[0].y, m_p[3].y) - bottom + 2 * margin}};
+        m_bounds = {left - margin, bottom - margin,
+                    std::max(m_p[0].x, m_p[3].x) - left + 2 * margin,
+                    std::max(m_p[0].y, m_p[3].y) - bottom + 2 * margin};
         return;
     }
     long count = 0;
-    m_bounds = KRVInsetRect(boundsFrom(0, 1, count), -margin, -margin);
+    setBounds(KRVInsetRect(boundsFrom(0, 1, count), -margin, -margin));
 }
 
 bool BOSegment::isEqualTo(const BOSegment& other, bool reverse) const noexcept
@@ -503,21 +503,33 @@ std::shared_ptr<BOSegment> BOSegment::before() const
 
 void BOSegment::addEdge(const std::shared_ptr<BOEdge>& edge)
 {
-    m_edges.push_back(edge);
-    if (m_edges.size() > 1)
+    if (!m_edges)
+        m_edges = std::make_unique<std::vector<std::shared_ptr<BOEdge>>>();
+    m_edges->push_back(edge);
+    if (m_edges->size() > 1)
         sortEdges();
+}
+
+const std::vector<std::shared_ptr<BOEdge>>& BOSegment::noEdges() noexcept
+{
+    static const std::vector<std::shared_ptr<BOEdge>> none;
+    return none;
 }
 
 void BOSegment::sortEdges()
 {
-    std::stable_sort(m_edges.begin(), m_edges.end(), [](const auto& a, const auto& b) {
+    if (!m_edges)
+        return;
+    std::stable_sort(m_edges->begin(), m_edges->end(), [](const auto& a, const auto& b) {
         return orderedBefore(a->para(), b->para());
     });
 }
 
 void BOSegment::sortEdgesByXCod()
 {
-    std::stable_sort(m_edges.begin(), m_edges.end(), [](const auto& a, const auto& b) {
+    if (!m_edges)
+        return;
+    std::stable_sort(m_edges->begin(), m_edges->end(), [](const auto& a, const auto& b) {
         return orderedBefore(a->cross().x, b->cross().x);
     });
 }
@@ -530,30 +542,32 @@ void BOSegment::removeEdge(BOEdge& edge) noexcept
 
 void BOSegment::deleteEdge(const BOEdge& edge)
 {
-    std::erase_if(m_edges, [&](const auto& e) { return e.get() == &edge; });
+    if (m_edges)
+        std::erase_if(*m_edges, [&](const auto& e) { return e.get() == &edge; });
 }
 
 std::shared_ptr<BOEdge> BOSegment::firstEdge() const
 {
-    return m_edges.empty() ? nullptr : m_edges.front();
+    return edges().empty() ? nullptr : edges().front();
 }
 
 std::shared_ptr<BOEdge> BOSegment::lastEdge() const
 {
-    return m_edges.empty() ? nullptr : m_edges.back();
+    return edges().empty() ? nullptr : edges().back();
 }
 
 std::shared_ptr<BOEdge> BOSegment::firstCountingEdge() const
 {
-    const auto found = std::find_if(m_edges.begin(), m_edges.end(),
-                                    [](const auto& e) { return e->refCount() != 0; });
-    return found == m_edges.end() ? nullptr : *found;
+    const auto& all = edges();
+    const auto found =
+        std::find_if(all.begin(), all.end(), [](const auto& e) { return e->refCount() != 0; });
+    return found == all.end() ? nullptr : *found;
 }
 
 long BOSegment::countingEdges() const noexcept
 {
-    return std::count_if(m_edges.begin(), m_edges.end(),
-                         [](const auto& e) { return e->refCount() != 0; });
+    const auto& all = edges();
+    return std::count_if(all.begin(), all.end(), [](const auto& e) { return e->refCount() != 0; });
 }
 
 std::shared_ptr<BOSegment> BOSegment::makePiece(std::span<const KRVPoint> points,
@@ -611,7 +625,7 @@ BOSegment::splitAtEdges(std::vector<std::shared_ptr<BOEdge>>& atStart, const Cut
     std::vector<std::shared_ptr<BOSegment>> pieces;
     bool finished = false;
     std::vector<KRVPoint> piece;
-    for (const auto& edge : m_edges) {
+    for (const auto& edge : edges()) {
         if (finished) {
             endPieceWithEdge(pieces.back(), edge);
             continue;
@@ -691,7 +705,7 @@ void BOSegment::addjustForCutoff(std::vector<std::shared_ptr<BOSegment>>& pieces
         return;
     sortEdgesByXCod();
     KRVPoint start{0, 0, 0};
-    for (const auto& edge : m_edges) {
+    for (const auto& edge : edges()) {
         auto piece = makeLine(start, edge->cross());
         piece->takeContourOf(*this);
         endPieceWithEdge(piece, edge);

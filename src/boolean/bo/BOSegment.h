@@ -126,14 +126,20 @@ public:
     // The inside test of this segment's area, that is of its source; false without one.
     bool isContainP(KRVPoint p) const;
 
-    KRVRect bounds() const noexcept { return m_bounds; }
+    KRVRect bounds() const noexcept
+    {
+        return {{m_bounds.x, m_bounds.y, 0}, {m_bounds.width, m_bounds.height}};
+    }
     // Asks the processor to fetch the bounds ahead of a run over segments in no memory order.
     void prefetchBounds() const noexcept { __builtin_prefetch(&m_bounds); }
-    void setBounds(KRVRect bounds) noexcept { m_bounds = bounds; }
-    double minX() const noexcept { return m_bounds.origin.x; }
-    double maxX() const noexcept { return m_bounds.origin.x + m_bounds.size.width; }
-    double minY() const noexcept { return m_bounds.origin.y; }
-    double maxY() const noexcept { return m_bounds.origin.y + m_bounds.size.height; }
+    void setBounds(KRVRect bounds) noexcept
+    {
+        m_bounds = {bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height};
+    }
+    double minX() const noexcept { return m_bounds.x; }
+    double maxX() const noexcept { return m_bounds.x + m_bounds.width; }
+    double minY() const noexcept { return m_bounds.y; }
+    double maxY() const noexcept { return m_bounds.y + m_bounds.height; }
 
     // On the grid points; z 0.
     KRVPoint pointAtPara(double t) const noexcept;
@@ -222,7 +228,10 @@ public:
     std::shared_ptr<BOSegment> before() const;
 
     // The crossings on this segment, in ascending order of para after every addEdge.
-    const std::vector<std::shared_ptr<BOEdge>>& edges() const noexcept { return m_edges; }
+    const std::vector<std::shared_ptr<BOEdge>>& edges() const noexcept
+    {
+        return m_edges ? *m_edges : noEdges();
+    }
     void addEdge(const std::shared_ptr<BOEdge>& edge);
     void sortEdges();
     void sortEdgesByXCod();
@@ -234,7 +243,7 @@ public:
     // The first edge whose count is not 0; nullptr when none counts.
     std::shared_ptr<BOEdge> firstCountingEdge() const;
     // The edges whose count is not 0; most segments have none, so that answer is inline.
-    long edgeCount() const noexcept { return m_edges.empty() ? 0 : countingEdges(); }
+    long edgeCount() const noexcept { return m_edges ? countingEdges() : 0; }
 
     // The pieces of this segment cut at its crossings: every piece but the last ends at one
     // crossing and holds its edge, the last holds none; no edges that count: this segment
@@ -252,6 +261,7 @@ public:
 
 private:
     long countingEdges() const noexcept;
+    static const std::vector<std::shared_ptr<BOEdge>>& noEdges() noexcept;
 
     // Only make() names it: segments are made shared, object and count in one allocation
     // from the segment pool.
@@ -307,8 +317,12 @@ private:
 
     // The passes over every segment (bounds, contour, crossings, alive) read the first
     // members; they are packed so that a segment takes few cache lines.
-    std::vector<std::shared_ptr<BOEdge>> m_edges;
-    KRVRect m_bounds;
+    // Made with the first crossing: most segments have none.
+    std::unique_ptr<std::vector<std::shared_ptr<BOEdge>>> m_edges;
+    // The box, without the z a KRVRect carries.
+    struct Box {
+        double x = 0, y = 0, width = 0, height = 0;
+    } m_bounds;
     // What m_myVector refers to, read while it lives without locking it.
     BOVector* m_vector = nullptr;
     std::uint32_t m_indexHint = 0;
