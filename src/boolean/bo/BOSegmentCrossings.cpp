@@ -448,10 +448,6 @@ void boDivideConquer(BOCrossEntries& entries, BOHalvingTree& ta, unsigned na, do
     boDivideConquer(entries, ta, 2 * na + 1, tm, t1, tb, 2 * nb + 1, um, u1, a, b);
 }
 
-} // namespace
-
-namespace {
-
 double boPolygonLength(std::span<const KRVPoint, 4> p)
 {
     return KRVDistanceBetweenPoints(p[0], p[1]) + KRVDistanceBetweenPoints(p[1], p[2]) +
