@@ -240,6 +240,15 @@ TEST(NearCoincidentPairsOnBO, AgreeWithTheClippingLibrary)
     expectNoFaults(comparePolygons(Engine::BO, nearCoincidentPairs()));
 }
 
+TEST(CloseVertexCirclePairsOnGB, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::GB, closeVertexCirclePairs()));
+}
+TEST(CloseVertexCirclePairsOnBO, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::BO, closeVertexCirclePairs()));
+}
+
 TEST(CurveCirclePairsOnGB, AgreeWithTheClippingLibraryFlattened)
 {
     expectNoFaults(compareCurves(Engine::GB, curveCirclePairs()));

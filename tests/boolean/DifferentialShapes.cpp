@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <random>
 
@@ -370,6 +371,34 @@ std::vector<PolygonPair> nearCoincidentPairs()
                              p.x * std::sin(turn) + p.y * std::cos(turn), 0});
         }
         pairs.push_back({named("near coincident", seed, "n " + std::to_string(n)), {a}, {b}, true});
+    }
+    return pairs;
+}
+
+std::vector<PolygonPair> closeVertexCirclePairs()
+{
+    struct Row {
+        double r;
+        int n;
+        double dx, turn; // of the second, in radii and radians
+    };
+    // Each once wrong on one engine: mirrored pairs (no turn) at four scales, and pairs
+    // turned by a tenth of a radian.
+    static constexpr Row rows[] = {{1, 100, 0.5, 0},    {1, 148, 0.5, 0},   {3, 62, 0.5, 0},
+                                   {10, 224, 0.5, 0},   {10, 472, 0.5, 0},  {100, 920, 0.5, 0},
+                                   {100, 2064, 0.5, 0}, {1, 214, 0.77, 0},  {1, 428, 0.77, 0},
+                                   {1, 556, 0.77, 0.1}, {1, 630, 0.77, 0.1}};
+    std::vector<PolygonPair> pairs;
+    for (const Row& row : rows) {
+        const double phase = row.turn * row.n / (2 * pi);
+        char name[120];
+        std::snprintf(name, sizeof name,
+                      "circles of radius %g, n %d, the second moved %g radii and turned %g", row.r,
+                      row.n, row.dx, row.turn);
+        pairs.push_back({name,
+                         {circleRing(row.n, 0, 0, row.r, 0, true)},
+                         {circleRing(row.n, row.dx * row.r, 0, row.r, phase, true)},
+                         true});
     }
     return pairs;
 }

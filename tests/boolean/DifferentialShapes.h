@@ -54,6 +54,10 @@ std::vector<PolygonPair> identicalPairs();
 std::vector<PolygonPair> pointTouchPairs();
 std::vector<PolygonPair> edgeTouchPairs();
 std::vector<PolygonPair> nearCoincidentPairs();
+// Circles of equal size and vertex count, the second moved along x (and turned a little),
+// whose vertices lie a few point tolerances from each other beside the crossings: a vertex
+// of each lies within the tolerance of the other's side.
+std::vector<PolygonPair> closeVertexCirclePairs();
 
 // Circles of four cubics: overlapping, touching from outside and from inside, concentric,
 // identical.

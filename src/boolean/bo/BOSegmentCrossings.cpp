@@ -106,18 +106,33 @@ void BOSegment::changeParasAtArray(BOCrossEntries& entries)
 }
 
 namespace {
-// The parameter on a at which b's end point lies inside a (not at a's own ends), or nothing.
-std::optional<double> boEndOnInside(const BOSegment& a, const BOSegment& b)
+// The parameter on a at which point lies inside a (not at a's own ends), or nothing.
+std::optional<double> boPointOnInside(const BOSegment& a, KRVPoint point)
 {
-    const KRVPoint end = b.ptr()[3];
-    const double t = a.paraAtPoint(end);
+    const double t = a.paraAtPoint(point);
     if (!(t > boStartParameter && t < 1))
         return std::nullopt;
-    if (KRVEqualPointsWithTolerance(boEndTolerance, a.ptr()[3], end) ||
-        KRVEqualPointsWithTolerance(boEndTolerance, a.ptr()[0], end))
+    if (KRVEqualPointsWithTolerance(boEndTolerance, a.ptr()[3], point) ||
+        KRVEqualPointsWithTolerance(boEndTolerance, a.ptr()[0], point))
         return std::nullopt;
-    if (!KRVEqualPointsWithTolerance(boEndTolerance, a.pointAtPara(t), end))
+    if (!KRVEqualPointsWithTolerance(boEndTolerance, a.pointAtPara(t), point))
         return std::nullopt;
+    return t;
+}
+
+// The parameter on a at which b's end point lies inside a, or nothing. Where a's start lies
+// on b's inside as well, the two corners sit within the tolerance of each other's sides
+// about the one place the outlines cross: the segment before a finds that crossing where
+// its end lies on b, and found here as well it would count twice. (Unless b's start lies
+// on that segment too: then it leaves the meeting to this pair.)
+std::optional<double> boEndOnInside(const BOSegment& a, const BOSegment& b)
+{
+    const auto t = boPointOnInside(a, b.ptr()[3]);
+    if (t && boPointOnInside(b, a.ptr()[0])) {
+        const auto before = a.myVector() ? a.before() : nullptr;
+        if (!before || !boPointOnInside(*before, b.ptr()[0]))
+            return std::nullopt;
+    }
     return t;
 }
 

@@ -164,6 +164,9 @@ public:
     // cubic goes to no piece. Sample pieces give nothing.
     SegmentArray adjustmentForCross();
     SegmentArray adjustmentForCrossInLine();
+    // Of a contour's pieces in order: a line that ends at a meeting just past its own end
+    // (see adjustmentForCrossInLine) has the line after it start there, its box remade.
+    static void joinPieces(const SegmentArray& pieces);
     SegmentArray adjustmentForCrossInCurve();
 
     // Crossing search between segments of two different areas. Each finds the crossings of

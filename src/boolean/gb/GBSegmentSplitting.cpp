@@ -14,6 +14,9 @@ namespace {
 constexpr double gbPieceMarginPerScale = 0.002;
 // A line whose last crossing lies this close to its end ends at that crossing.
 constexpr double gbLineEndPara = 0.002;
+// How far from a line's end, in point tolerances, a point the line holds can lie: up to the
+// tolerance past the end and the tolerance off it.
+constexpr double gbHoldReach = 1.5;
 // The same for a cubic, and how far past its end a crossing may be found on it.
 constexpr double gbCurveEndPara = 0.001;
 } // namespace
@@ -31,6 +34,28 @@ std::shared_ptr<GBSegment> GBSegment::makePiece(std::span<const KRVPoint> points
         edge->setMySeg(piece);
     }
     return piece;
+}
+
+void GBSegment::joinPieces(const SegmentArray& pieces)
+{
+    // A ring of two pieces or fewer is no outline to join.
+    if (pieces.size() < 3)
+        return;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const GBSegment& before = *pieces[i == 0 ? pieces.size() - 1 : i - 1];
+        GBSegment& piece = *pieces[i];
+        const KRVPoint end = before.endPoint();
+        if (!before.isLine() || !piece.isLine() || end == piece.m_p[0])
+            continue;
+        const double tolerance = piece.scale() * GBPointTolerancePerScale;
+        if (KRVEqualPointsWithTolerance(static_cast<float>(tolerance), end, piece.m_p[0]) ||
+            !(KRVDistanceBetweenPoints(end, piece.m_p[0]) < gbHoldReach * tolerance))
+            continue;
+        piece.m_p[0] = end;
+        const auto vector = piece.myVector();
+        const auto area = vector ? vector->myArea() : nullptr;
+        piece.makeBoundsWithMargin((area ? area->scaleFactor() : 0) * gbPieceMarginPerScale);
+    }
 }
 
 GBSegment::SegmentArray GBSegment::adjustmentForCross()
@@ -86,9 +111,17 @@ GBSegment::SegmentArray GBSegment::adjustmentForCrossInLine()
     }
     // The last crossing stands for the end only when it lies there within the point
     // tolerance: a parameter near 1 on a long line can lie well away from its end, and
-    // the stretch between would be lost from the outline.
-    if (!cuts.back().edge || std::abs(cuts.back().para - 1) > gbLineEndPara ||
-        !KRVEqualPointsWithTolerance(tolerance, cuts.back().at, m_p[1])) {
+    // the stretch between would be lost from the outline. A meeting just past the end (a
+    // vertex of the other outline beside this one's corner, as far as a line holds points)
+    // stands for it too when a line follows: that line is made to start there (see
+    // joinPieces). A piece back to the end would turn the outline round on
+    // itself there, and the walk would read the meeting as a touch.
+    const Cut& last = cuts.back();
+    const bool endsAtLast =
+        last.edge && std::abs(last.para - 1) <= gbLineEndPara &&
+        (KRVEqualPointsWithTolerance(tolerance, last.at, m_p[1]) ||
+         (KRVDistanceBetweenPoints(last.at, m_p[1]) < gbHoldReach * tolerance && next()->isLine()));
+    if (!endsAtLast) {
         const KRVPoint ends[2] = {start, m_p[1]};
         pieces.push_back(makePiece(ends, nullptr));
     }

@@ -316,6 +316,7 @@ void GBVector::addjustSegments()
             m_curves[i]->setSlotHint(i);
         throw;
     }
+    GBSegment::joinPieces(pieces);
     m_curves = std::move(pieces);
     for (std::size_t i = 0; i < m_curves.size(); ++i)
         m_curves[i]->setSlotHint(i);
