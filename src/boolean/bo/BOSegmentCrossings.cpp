@@ -308,13 +308,19 @@ long BOSegment::checkCrossTypeWithSeg(const BOSegment& other, double t) const
 
 double BOSegment::paraOfCrossWithSeg(const BOSegment& s, double t0, double t1) const
 {
+    // The side of this segment a point lies on. For a line, measured from its start: the
+    // line's own equation, with its constant term rounded, leaves a point that lies on a
+    // level or upright line a rounding off it, which then never starts on it.
+    const auto side = [&](KRVPoint q) {
+        return isCurve() ? coeffyAtPoint(q) : boCrossOfLines(m_p[0], m_p[3], q);
+    };
     // A segment that starts on this curve leaves it there: the crossing is its start.
-    if (coeffyAtPoint(s.pointAtPara(t0)) == 0)
+    if (side(s.pointAtPara(t0)) == 0)
         return t0;
     double lo = t0, hi = t1;
     for (int i = 0; i < 40 && std::abs(lo - hi) >= 1e-12; ++i) {
         const double mid = (lo + hi) / 2;
-        if (coeffyAtPoint(s.pointAtPara(lo)) * coeffyAtPoint(s.pointAtPara(mid)) < 0)
+        if (side(s.pointAtPara(lo)) * side(s.pointAtPara(mid)) < 0)
             hi = mid;
         else
             lo = mid;
