@@ -164,10 +164,10 @@ public:
     // cubic goes to no piece. Sample pieces give nothing.
     SegmentArray adjustmentForCross();
     SegmentArray adjustmentForCrossInLine();
+    SegmentArray adjustmentForCrossInCurve();
     // Of a contour's pieces in order: a line that ends at a meeting just past its own end
     // (see adjustmentForCrossInLine) has the line after it start there, its box remade.
     static void joinPieces(const SegmentArray& pieces);
-    SegmentArray adjustmentForCrossInCurve();
 
     // Crossing search between segments of two different areas. Each finds the crossings of
     // the two, records every one as a pair of partner edges and answers whether it recorded
@@ -226,6 +226,8 @@ private:
     unsigned long liveEdgeCount() const;
     // The tenths of this cubic for the cubic–cubic search, sorted as a sample contour.
     const SampleCache& samples(double margin) const;
+    // The box margin of pieces: their ends were computed.
+    double pieceMargin() const;
     // A piece of this segment's type and contour, holding the edge when one is given.
     std::shared_ptr<GBSegment> makePiece(std::span<const KRVPoint> points,
                                          const std::shared_ptr<GBEdge>& edge) const;

@@ -21,13 +21,18 @@ constexpr double gbHoldReach = 1.5;
 constexpr double gbCurveEndPara = 0.001;
 } // namespace
 
+double GBSegment::pieceMargin() const
+{
+    const auto vector = myVector();
+    const auto area = vector ? vector->myArea() : nullptr;
+    return (area ? area->scaleFactor() : 0) * gbPieceMarginPerScale;
+}
+
 std::shared_ptr<GBSegment> GBSegment::makePiece(std::span<const KRVPoint> points,
                                                 const std::shared_ptr<GBEdge>& edge) const
 {
     auto piece = make(points, m_lineType);
-    const auto vector = myVector();
-    const auto area = vector ? vector->myArea() : nullptr;
-    piece->makeBoundsWithMargin((area ? area->scaleFactor() : 0) * gbPieceMarginPerScale);
+    piece->makeBoundsWithMargin(pieceMargin());
     piece->setMyVector(m_myVector, m_vectorRaw);
     if (edge) {
         piece->addEdge(edge);
@@ -52,9 +57,7 @@ void GBSegment::joinPieces(const SegmentArray& pieces)
             !(KRVDistanceBetweenPoints(end, piece.m_p[0]) < gbHoldReach * tolerance))
             continue;
         piece.m_p[0] = end;
-        const auto vector = piece.myVector();
-        const auto area = vector ? vector->myArea() : nullptr;
-        piece.makeBoundsWithMargin((area ? area->scaleFactor() : 0) * gbPieceMarginPerScale);
+        piece.makeBoundsWithMargin(piece.pieceMargin());
     }
 }
 
