@@ -174,8 +174,13 @@ double GBSegment::meetingDistance(std::initializer_list<const GBSegment*> pieces
         shortest = std::min(shortest, KRVDistanceBetweenPoints(s->p0(), s->endPoint()));
         curved = curved || !s->isLine();
     }
-    // A line points the same way all along; a curve only near the meeting point.
-    return shortest * (curved ? gbCurvedMeetingFraction : 0.25);
+    // A curve points the same way as at the meeting point only near it. A line points the
+    // same way all along, and is read half-way along: a vertex within the tolerance of the
+    // other contour takes over the crossings of its lines near it, and at a shallow angle
+    // such a crossing lies several tolerances from the vertex. Read closer, the tolerance
+    // by which the meeting point may sit off the other line outweighs the angle between
+    // the lines.
+    return curved ? shortest * gbCurvedMeetingFraction : std::numeric_limits<double>::infinity();
 }
 
 bool GBSegment::liesInside(KRVPoint m, const GBSegment& piece, double at, bool backward,
@@ -698,6 +703,16 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
     const auto n1 = next();
     const auto n2 = s.next();
     const KRVPoint e = endPoint();
+    // A meeting within the tolerance of the other's start is a meeting of the two vertices:
+    // it goes to the end of the other's piece before, as it does when that pair is met first.
+    if (!gbNear(x, 1, gbParameterTolerance) && x < 0.5 &&
+        KRVEqualPointsWithTolerance(static_cast<float>(scale() * GBPointTolerancePerScale), e,
+                                    s.p0())) {
+        const auto previous = s.before();
+        if (previous->edgeAtPara(1))
+            return false;
+        return newCreateEdgeOnTheLineWithSeg(*previous, 1.0);
+    }
     // The other contour crosses where its stretches before and after the meeting lie on
     // either side of this one's path through it (its end and the next piece's start).
     const bool crossing = gbNear(x, 1, gbParameterTolerance)
