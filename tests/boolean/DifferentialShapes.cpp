@@ -386,12 +386,12 @@ std::vector<PolygonPair> closeVertexCirclePairs()
     // by a tenth of a radian, and pairs whose outlines cross at shallow angles (17° and
     // less), where a vertex within the tolerance of the other outline stands for a crossing
     // several tolerances away from it.
-    static constexpr Row rows[] = {{1, 100, 0.5, 0},    {1, 148, 0.5, 0},    {3, 62, 0.5, 0},
-                                   {10, 224, 0.5, 0},   {10, 472, 0.5, 0},   {100, 920, 0.5, 0},
-                                   {100, 2064, 0.5, 0}, {1, 214, 0.77, 0},   {1, 428, 0.77, 0},
-                                   {1, 556, 0.77, 0.1}, {1, 630, 0.77, 0.1}, {1, 928, 0.77, 0.1},
-                                   {1, 360, 0.3, 0.1},  {1, 685, 0.5, 0.01}, {1, 739, 1.9, 0.01},
-                                   {1, 232, 1.99, 0.1}, {1, 304, 0.77, 0.1}};
+    static constexpr Row rows[] = {
+        {1, 100, 0.5, 0},    {1, 148, 0.5, 0},    {3, 62, 0.5, 0},     {10, 224, 0.5, 0},
+        {10, 472, 0.5, 0},   {100, 920, 0.5, 0},  {100, 2064, 0.5, 0}, {1, 214, 0.77, 0},
+        {1, 428, 0.77, 0},   {1, 556, 0.77, 0.1}, {1, 630, 0.77, 0.1}, {1, 928, 0.77, 0.1},
+        {1, 360, 0.3, 0.1},  {1, 685, 0.5, 0.01}, {1, 739, 1.9, 0.01}, {1, 232, 1.99, 0.1},
+        {1, 304, 0.77, 0.1}, {1, 976, 0.3, 0.01}, {1, 1105, 0.3, 0.01}};
     std::vector<PolygonPair> pairs;
     for (const Row& row : rows) {
         const double phase = row.turn * row.n / (2 * pi);

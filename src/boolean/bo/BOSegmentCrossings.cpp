@@ -277,6 +277,17 @@ long BOSegment::checkCrossTypeWithSeg(const BOSegment& other, double t) const
         return kindOf(other);
     if (boSameAngle(bOut, cIn) || boSameAngle(bOut, KRVOppositeAngle(cIn)))
         return kindOf(*otherNext);
+    // At the corners of two outlines whose pieces on one side also end together, those
+    // pieces run along each other as the tolerance merges their ends: a crossing between
+    // them is one of the far meeting's, as the crossing search leaves it.
+    if (t == 1.0 && !isCurve() && !other.isCurve() && !otherNext->isCurve()) {
+        const auto nextOfMine = next();
+        if (KRVEqualPointsWithTolerance(boEndTolerance, other.m_p[0], m_p[0]))
+            return kindOf(other);
+        if (!nextOfMine->isCurve() &&
+            KRVEqualPointsWithTolerance(boEndTolerance, otherNext->m_p[3], nextOfMine->m_p[3]))
+            return kindOf(*otherNext);
+    }
     // The other outline crosses when its way in and its way out lie on different sides of
     // this one's corner (a straight side where the meeting is inside this segment). A line is
     // seen from the meeting towards a point of it a little way off (at the corners of two
