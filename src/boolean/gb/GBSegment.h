@@ -204,9 +204,10 @@ public:
     // Whether two cubics that meet at an end run along each other.
     bool checkParallel(const GBSegment& other, long k) const;
 
-    // The local shape of a meeting point m of two contours, read from points a short way
-    // along the pieces that meet there (a quarter of the shortest piece), so that it holds
-    // for pieces however short, and for curves whose tangents agree there.
+    // The local shape of a meeting point m of two contours, read from points along the
+    // pieces that meet there (half-way along lines; on curves, a small part of the shortest
+    // piece), so that it holds for pieces however short, and for curves whose tangents agree
+    // there.
     // A point along s from para `from`, back toward its start when `backward`.
     static KRVPoint pointAlong(const GBSegment& s, double from, bool backward, double distance);
     static double meetingDistance(std::initializer_list<const GBSegment*> pieces);
