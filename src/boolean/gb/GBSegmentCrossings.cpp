@@ -705,9 +705,8 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
     const KRVPoint e = endPoint();
     // A meeting within the tolerance of the other's start is a meeting of the two vertices:
     // it goes to the end of the other's piece before, as it does when that pair is met first.
-    if (!gbNear(x, 1, gbParameterTolerance) && x < 0.5 &&
-        KRVEqualPointsWithTolerance(static_cast<float>(scale() * GBPointTolerancePerScale), e,
-                                    s.p0())) {
+    if (x < 0.5 && KRVEqualPointsWithTolerance(
+                       static_cast<float>(scale() * GBPointTolerancePerScale), e, s.p0())) {
         const auto previous = s.before();
         if (previous->edgeAtPara(1))
             return false;
