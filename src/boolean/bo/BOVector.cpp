@@ -311,13 +311,15 @@ bool BOVector::linesVector() const noexcept
 
 void BOVector::addIndex(std::size_t index)
 {
-    m_removeIndexes.addIndex(index);
+    m_removeIndexes.push_back(index);
 }
 
 void BOVector::removeSegmentsAtIndexes()
 {
-    removeSegmentsWithIndexes(m_removeIndexes);
-    m_removeIndexes.removeAllIndexes();
+    for (const std::size_t index : m_removeIndexes)
+        if (index < m_curves.size())
+            m_curves[index]->setAlive(false);
+    m_removeIndexes.clear();
 }
 
 void BOVector::removeSegmentsWithIndexes(const pf::IndexSet& indexes)

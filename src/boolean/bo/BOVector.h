@@ -82,7 +82,8 @@ public:
     void removeSegmentsAtIndexes();
     // Kills the segments at those indexes (indexes outside the list are passed over).
     void removeSegmentsWithIndexes(const pf::IndexSet& indexes);
-    const pf::IndexSet& removeIndexes() const noexcept { return m_removeIndexes; }
+    // A plain list: the walk marks in its own order, and a sorted set would move its ranges.
+    const std::vector<std::size_t>& removeIndexes() const noexcept { return m_removeIndexes; }
 
     // The contour runs the other way; every crossing stays at the end point of the segment
     // that holds it.
@@ -130,7 +131,7 @@ private:
     void makeSegmentsWithBezierPath(const pf::BezierPath& path);
 
     std::vector<std::shared_ptr<BOSegment>> m_curves;
-    pf::IndexSet m_removeIndexes;
+    std::vector<std::size_t> m_removeIndexes;
     // No segment before this index is alive (see firstSegment).
     mutable std::size_t m_firstAlive = 0;
     bool m_hasCross = false;

@@ -332,8 +332,11 @@ void GBVector::removeSegmentsWithIndexes(const pf::IndexSet& indexes)
 
 void GBVector::removeSegmentsAtIndexes()
 {
-    removeSegmentsWithIndexes(m_removeIndexes);
-    m_removeIndexes.removeAllIndexes();
+    for (unsigned long i : m_removeIndexes) {
+        if (i < m_curves.size())
+            m_curves[i]->setAlive(false);
+    }
+    m_removeIndexes.clear();
 }
 
 bool GBVector::isClockwise() const

@@ -57,7 +57,9 @@ public:
     void setCurves(SegmentArray curves);
     // Appends s and makes this its contour.
     void appendSegment(std::shared_ptr<GBSegment> s);
-    const pf::IndexSet& removeIndexes() const { return m_removeIndexes; }
+    // The walk marks pieces in its own order, across the whole contour: a plain list keeps
+    // every mark constant time where a sorted set would move its ranges.
+    const std::vector<unsigned long>& removeIndexes() const { return m_removeIndexes; }
     bool hasCross() const { return m_hasCross; }
     void setHasCross(bool hasCross) { m_hasCross = hasCross; }
     std::shared_ptr<GBArea> myArea() const { return m_myArea.lock(); }
@@ -79,7 +81,7 @@ public:
     void adjustForCrossToArray(SegmentArray& pieces) const;
 
     // Removal marks of the walk.
-    void addIndex(unsigned long index) { m_removeIndexes.addIndex(index); }
+    void addIndex(unsigned long index) { m_removeIndexes.push_back(index); }
     void removeSegmentsWithIndexes(const pf::IndexSet& indexes);
     void removeSegmentsAtIndexes();
 
@@ -108,7 +110,7 @@ private:
     void appendBuilt(std::shared_ptr<GBSegment> s, double margin, double pointTolerance);
 
     SegmentArray m_curves;
-    pf::IndexSet m_removeIndexes;
+    std::vector<unsigned long> m_removeIndexes;
     bool m_hasCross = false;
     std::weak_ptr<GBArea> m_myArea;
     std::weak_ptr<GBSegment> m_myParent;

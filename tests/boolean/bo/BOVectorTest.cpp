@@ -175,7 +175,7 @@ TEST_F(BOVectorTest, MarkedSegmentsAreKilledAndKeepTheirPlace)
     vector->addIndex(3);
     vector->addIndex(3);
     vector->removeSegmentsAtIndexes();
-    EXPECT_TRUE(vector->removeIndexes().isEmpty());
+    EXPECT_TRUE(vector->removeIndexes().empty());
     EXPECT_EQ(vector->countOfSegments(), 4u);
     EXPECT_EQ(vector->countOfAliveSegments(), 2u);
     EXPECT_FALSE(vector->curves()[1]->alive());

@@ -264,7 +264,7 @@ TEST(GBContours, RemovalMarksKillSegmentsButKeepTheirPlaces)
     v->removeSegmentsAtIndexes();
     EXPECT_EQ(v->countOfAliveSegments(), 2u);
     EXPECT_EQ(v->countOfSegments(), 4u);
-    EXPECT_TRUE(v->removeIndexes().isEmpty());
+    EXPECT_TRUE(v->removeIndexes().empty());
     EXPECT_FALSE(v->curves()[1]->alive());
     EXPECT_TRUE(area->isInsideVector(*v) == false) << "a point on the edge, not inside";
 }
