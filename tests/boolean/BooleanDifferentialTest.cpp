@@ -270,6 +270,15 @@ TEST(CloseVertexCirclePairsOnBO, AgreeWithTheClippingLibrary)
     expectNoFaults(comparePolygons(Engine::BO, closeVertexCirclePairs()));
 }
 
+TEST(ShallowCrossingCirclePairsOnGB, AnswerRightOrReportAFailure)
+{
+    expectNoFaults(comparePolygons(Engine::GB, shallowCrossingCirclePairs()));
+}
+TEST(ShallowCrossingCirclePairsOnBO, AnswerRightOrReportAFailure)
+{
+    expectNoFaults(comparePolygons(Engine::BO, shallowCrossingCirclePairs()));
+}
+
 TEST(CurveCirclePairsOnGB, AgreeWithTheClippingLibraryFlattened)
 {
     expectNoFaults(compareCurves(Engine::GB, curveCirclePairs()));

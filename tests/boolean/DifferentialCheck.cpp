@@ -550,6 +550,8 @@ std::vector<std::string> comparePolygons(Engine engine, const std::vector<Polygo
             pair.nearCoincident ? (perimeter(pair.a) + perimeter(pair.b)) * pointTolerance : 0;
         for (const Operation op : operations) {
             const auto answer = runEngine<VertexRings>(engine, op, a, b, false);
+            if (!answer.failure.empty() && pair.mayFail)
+                continue;
             std::string fault = answer.failure;
             if (fault.empty()) {
                 const double expected = clipperArea(op, pair.a, pair.b);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <numbers>
 #include <random>
+#include <span>
 
 namespace differential {
 
@@ -375,25 +376,19 @@ std::vector<PolygonPair> nearCoincidentPairs()
     return pairs;
 }
 
-std::vector<PolygonPair> closeVertexCirclePairs()
+namespace {
+
+// Circles of radius r and n vertices, the second moved dx radii along x and turned.
+struct CirclePairRow {
+    double r;
+    int n;
+    double dx, turn; // of the second, in radii and radians
+};
+
+std::vector<PolygonPair> circlePairs(std::span<const CirclePairRow> rows, bool mayFail)
 {
-    struct Row {
-        double r;
-        int n;
-        double dx, turn; // of the second, in radii and radians
-    };
-    // Each once wrong on one engine: mirrored pairs (no turn) at four scales, pairs turned
-    // by a tenth of a radian, and pairs whose outlines cross at shallow angles (17° and
-    // less), where a vertex within the tolerance of the other outline stands for a crossing
-    // several tolerances away from it.
-    static constexpr Row rows[] = {
-        {1, 100, 0.5, 0},    {1, 148, 0.5, 0},    {3, 62, 0.5, 0},     {10, 224, 0.5, 0},
-        {10, 472, 0.5, 0},   {100, 920, 0.5, 0},  {100, 2064, 0.5, 0}, {1, 214, 0.77, 0},
-        {1, 428, 0.77, 0},   {1, 556, 0.77, 0.1}, {1, 630, 0.77, 0.1}, {1, 928, 0.77, 0.1},
-        {1, 360, 0.3, 0.1},  {1, 685, 0.5, 0.01}, {1, 739, 1.9, 0.01}, {1, 232, 1.99, 0.1},
-        {1, 304, 0.77, 0.1}, {1, 976, 0.3, 0.01}, {1, 1105, 0.3, 0.01}};
     std::vector<PolygonPair> pairs;
-    for (const Row& row : rows) {
+    for (const CirclePairRow& row : rows) {
         const double phase = row.turn * row.n / (2 * pi);
         char name[120];
         std::snprintf(name, sizeof name,
@@ -402,9 +397,36 @@ std::vector<PolygonPair> closeVertexCirclePairs()
         pairs.push_back({name,
                          {circleRing(row.n, 0, 0, row.r, 0, true)},
                          {circleRing(row.n, row.dx * row.r, 0, row.r, phase, true)},
-                         true});
+                         true,
+                         mayFail});
     }
     return pairs;
+}
+
+} // namespace
+
+std::vector<PolygonPair> closeVertexCirclePairs()
+{
+    // Each once wrong on one engine: mirrored pairs (no turn) at four scales, pairs turned
+    // by a tenth of a radian, and pairs whose outlines cross at shallow angles (17° and
+    // less), where a vertex within the tolerance of the other outline stands for a crossing
+    // several tolerances away from it.
+    static constexpr CirclePairRow rows[] = {
+        {1, 100, 0.5, 0},    {1, 148, 0.5, 0},    {3, 62, 0.5, 0},     {10, 224, 0.5, 0},
+        {10, 472, 0.5, 0},   {100, 920, 0.5, 0},  {100, 2064, 0.5, 0}, {1, 214, 0.77, 0},
+        {1, 428, 0.77, 0},   {1, 556, 0.77, 0.1}, {1, 630, 0.77, 0.1}, {1, 928, 0.77, 0.1},
+        {1, 360, 0.3, 0.1},  {1, 685, 0.5, 0.01}, {1, 739, 1.9, 0.01}, {1, 232, 1.99, 0.1},
+        {1, 304, 0.77, 0.1}, {1, 976, 0.3, 0.01}, {1, 1105, 0.3, 0.01}};
+    return circlePairs(rows, false);
+}
+
+std::vector<PolygonPair> shallowCrossingCirclePairs()
+{
+    // Each gave an answer that doubled back over pieces another outline had taken, on one
+    // engine: a difference of about twice the right area, or an exclusive or of the wrong sign.
+    static constexpr CirclePairRow rows[] = {
+        {1, 1022, 0.3, 0.1}, {1, 1487, 0.5, 0.1}, {1, 674, 0.1, 0.1}};
+    return circlePairs(rows, true);
 }
 
 std::vector<CurvePair> curveCirclePairs()

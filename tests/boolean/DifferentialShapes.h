@@ -24,6 +24,9 @@ struct PolygonPair {
     // Vertices of one lie closer to the other's than the engines' point tolerance: the
     // answer may move by that tolerance along the outlines, never by whole pieces.
     bool nearCoincident = false;
+    // The engines cannot decide every meeting of this pair yet: an operation may report that
+    // it failed, but an answer it gives has to be right.
+    bool mayFail = false;
 };
 
 // A smooth anchor of a closed curve ring: the handle in, the point, the handle out.
@@ -58,6 +61,10 @@ std::vector<PolygonPair> nearCoincidentPairs();
 // whose vertices lie a few point tolerances from each other beside the crossings: a vertex
 // of each lies within the tolerance of the other's side.
 std::vector<PolygonPair> closeVertexCirclePairs();
+// Pairs of the same kind whose outlines cross at shallow angles with vertices of each within
+// the tolerance of the other over several pieces: where an engine cannot tell every crossing
+// from a touch, it reports a failure rather than an outline that leaves out or doubles a part.
+std::vector<PolygonPair> shallowCrossingCirclePairs();
 
 // Circles of four cubics: overlapping, touching from outside and from inside, concentric,
 // identical.

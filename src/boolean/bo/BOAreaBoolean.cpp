@@ -557,7 +557,13 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                 } else {
                     boMarkInOwnContour(*l);
                 }
+                const KRVPoint end = l->ptr()[3];
                 l = l->next();
+                // A started lap that finds the piece after this one taken by another lap (and
+                // no touch to join it from) was led there by crossings judged one way at one
+                // end and the other way at the other: what it traced is not an outline.
+                if (!boIsFar(mark) && !joinAt && !area.equalPoints(end, l->ptr()[0]))
+                    throw KRVBooleanFailure("the walk along the crossings found no way back");
                 if (boIsFar(mark) && l == first) {
                     v->removeSegmentsWithIndexes(walked);
                     break;

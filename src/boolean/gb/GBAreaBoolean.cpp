@@ -540,6 +540,11 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                     walked.addIndex(v->indexOfSegment(*s));
                 }
                 const auto n = s->next();
+                // A started walk that finds the piece after this one already taken by another
+                // result contour has been led there by crossings judged one way at one end
+                // and the other way at the other: what it traced so far is not an outline.
+                if (hasStarted(start) && !area.equalPoints(s->endPoint(), n->p0()))
+                    throw KRVBooleanFailure("the walk along the crossings found no way back");
                 if (!hasStarted(start) && n.get() == first) {
                     v->removeSegmentsWithIndexes(walked);
                     killPassed();
