@@ -410,13 +410,16 @@ std::vector<PolygonPair> closeVertexCirclePairs()
     // Each once wrong on one engine: mirrored pairs (no turn) at four scales, pairs turned
     // by a tenth of a radian, and pairs whose outlines cross at shallow angles (17° and
     // less), where a vertex within the tolerance of the other outline stands for a crossing
-    // several tolerances away from it.
+    // several tolerances away from it. The last rows are nearly the same circle, moved a
+    // hundredth of a radius or so, whose outlines cross at a few degrees: a point a few
+    // tolerances on from such a crossing lies within the grid's rounding of the other outline.
     static constexpr CirclePairRow rows[] = {
-        {1, 100, 0.5, 0},    {1, 148, 0.5, 0},    {3, 62, 0.5, 0},     {10, 224, 0.5, 0},
-        {10, 472, 0.5, 0},   {100, 920, 0.5, 0},  {100, 2064, 0.5, 0}, {1, 214, 0.77, 0},
-        {1, 428, 0.77, 0},   {1, 556, 0.77, 0.1}, {1, 630, 0.77, 0.1}, {1, 928, 0.77, 0.1},
-        {1, 360, 0.3, 0.1},  {1, 685, 0.5, 0.01}, {1, 739, 1.9, 0.01}, {1, 232, 1.99, 0.1},
-        {1, 304, 0.77, 0.1}, {1, 976, 0.3, 0.01}, {1, 1105, 0.3, 0.01}};
+        {1, 100, 0.5, 0},      {1, 148, 0.5, 0},    {3, 62, 0.5, 0},      {10, 224, 0.5, 0},
+        {10, 472, 0.5, 0},     {100, 920, 0.5, 0},  {100, 2064, 0.5, 0},  {1, 214, 0.77, 0},
+        {1, 428, 0.77, 0},     {1, 556, 0.77, 0.1}, {1, 630, 0.77, 0.1},  {1, 928, 0.77, 0.1},
+        {1, 360, 0.3, 0.1},    {1, 685, 0.5, 0.01}, {1, 739, 1.9, 0.01},  {1, 232, 1.99, 0.1},
+        {1, 304, 0.77, 0.1},   {1, 976, 0.3, 0.01}, {1, 1105, 0.3, 0.01}, {100, 51, 0.01, 0.1},
+        {100, 62, 0.005, 0.1}, {100, 83, 0.05, 0.1}};
     return circlePairs(rows, false);
 }
 

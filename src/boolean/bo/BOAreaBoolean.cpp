@@ -82,11 +82,13 @@ bool boMiddleOnAny(const BOSegment& s, std::initializer_list<const BOSegment*> p
     return false;
 }
 
-// The point where the way that begins with piece (forwards), or ends with it (backwards), has
-// run distance from that end along the original points; half way to the next crossing when
-// that comes sooner.
-KRVPoint boPointOnWay(const BOSegment& piece, double distance, bool forwards = true)
+// The point half way along the way that begins with piece (forwards), or ends with it
+// (backwards), up to the next crossing, on the original points. No crossing lies between, so
+// the whole way keeps to one side of the other operand, and its middle is where it keeps
+// farthest from the other outline. A long way is cut short after a bounded number of pieces.
+KRVPoint boPointOnWay(const BOSegment& piece, bool forwards = true)
 {
+    constexpr std::size_t longestWay = 64;
     std::vector<std::shared_ptr<BOSegment>> hold;
     std::vector<const BOSegment*> way{&piece};
     std::vector<double> lengths;
@@ -95,7 +97,7 @@ KRVPoint boPointOnWay(const BOSegment& piece, double distance, bool forwards = t
         const BOSegment& s = *way.back();
         const double length = KRVDistanceBetweenPoints(s.opr()[0], s.opr()[3]);
         lengths.push_back(length);
-        if (run + length >= distance || way.size() == 64)
+        if (way.size() == longestWay)
             break;
         if (forwards && !s.edges().empty())
             break;
@@ -106,7 +108,7 @@ KRVPoint boPointOnWay(const BOSegment& piece, double distance, bool forwards = t
         hold.push_back(std::move(further));
         way.push_back(hold.back().get());
     }
-    double target = std::min(distance, (run + lengths.back()) / 2);
+    double target = (run + lengths.back()) / 2;
     for (std::size_t i = 0; i < way.size(); ++i) {
         if (target <= lengths[i] || i + 1 == way.size()) {
             const double t = lengths[i] > 0 ? std::min(1.0, target / lengths[i]) : 0.5;
@@ -135,14 +137,15 @@ std::optional<long> BOArea::choiceByPlace(const BOSegment& l, const BOSegment& l
         return std::nullopt;
     if (boMiddleOnAny(pa, {&l, &la}) || boMiddleOnAny(la, {&p, &pa}))
         return std::nullopt;
-    // A crossing can sit a grid step or two from where the outlines truly cross: each way is
-    // judged a few tolerances on from the meeting, short of the next crossing. Union keeps
-    // what lies outside the other operand, intersection what lies inside; a subtraction keeps
-    // the receiver's pieces inside the argument and the argument's outside the receiver.
-    const double reach = 5 * BOPointTolerancePerScale * std::max(l.scale(), 1e-9);
+    // A crossing can sit a grid step or two from where the outlines truly cross, and where
+    // they cross at a shallow angle that is many grid steps along them: a point a few
+    // tolerances on from the meeting can lie on the wrong side of the other outline. Each way
+    // is judged half way to the next crossing. Union keeps what lies outside the other
+    // operand, intersection what lies inside; a subtraction keeps the receiver's pieces inside
+    // the argument and the argument's outside the receiver.
     const auto wanted = [&](const BOSegment& piece, const BOSegment& ofOther, bool forwards) {
         const bool inside = boType == Intersect || (boType == Subtract && piece.isMyArea(this));
-        return ofOther.isContainP(boPointOnWay(piece, reach, forwards)) == inside;
+        return ofOther.isContainP(boPointOnWay(piece, forwards)) == inside;
     };
     // Where two crossings stand for one true one, the piece between them on one contour can
     // belong to the result with no way into it: a lap started there would never come back.
