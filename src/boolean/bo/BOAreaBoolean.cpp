@@ -35,6 +35,27 @@ unsigned long boSegmentCount(const BOArea& area)
     return n;
 }
 
+// Whether a traced ring of lines encloses less than half a grid cell: its points, rounded to
+// the grid, lie along one line. A sliver between two outlines that run closer together than
+// the grid step comes out so; it has no place in the answer and no way round.
+bool boFlatOnTheGrid(const BOVector& ring)
+{
+    if (!ring.linesVector())
+        return false;
+    const auto& segments = ring.curves();
+    const KRVPoint origin = segments.front()->ptr()[0];
+    // The ring comes out as the segments' first points: a lap that joined a piece at a touch
+    // skips the grid step between the piece's end and that point.
+    double twiceArea = 0;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const KRVPoint a = segments[i]->ptr()[0];
+        const KRVPoint b = segments[(i + 1) % segments.size()]->ptr()[0];
+        twiceArea += (a.x - origin.x) * (b.y - origin.y) - (b.x - origin.x) * (a.y - origin.y);
+    }
+    const double step = 0.001 * BOSegment::gridValue();
+    return std::abs(twiceArea) < step * step;
+}
+
 unsigned long boEdgeCountOf(const BOArea& area)
 {
     unsigned long n = 0;
@@ -502,7 +523,8 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     if (const auto e = l->firstCountingEdge())
                         BOSegment::removeEdge(*e);
                     area.registerSegment(*l, *traced, curve, std::exchange(joinAt, {}));
-                    if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u))
+                    if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u) &&
+                        !boFlatOnTheGrid(*traced))
                         result.push_back(traced);
                     for (const auto& w : contours)
                         w->removeSegmentsAtIndexes();
@@ -514,7 +536,14 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     const auto p = boPartnerSegment(*l);
                     const auto touch = touches.find(l->firstCountingEdge().get());
                     const bool turned = touch != touches.end() && touch->second.over;
-                    const long d = turned ? -1 : area.clockwiseCross(*l, *p, boType, started);
+                    // A touch a started lap passed along one contour is passed along the other
+                    // too: judged again from this side, both ways on may belong to the result
+                    // (the outlines keep a sliver between them there) and the lap would go
+                    // over onto the pieces the first lap took.
+                    const bool passed = touch != touches.end() && !touch->second.over && started;
+                    const long d = turned   ? -1
+                                   : passed ? 0
+                                            : area.clockwiseCross(*l, *p, boType, started);
                     if (touch != touches.end() && (turned || (d == 0 && started)))
                         joinAt = touch->second.from;
                     if (d == OverAtTouch) {
