@@ -613,9 +613,22 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
             return in(s.middle()) ? -1 : 0;
         return mine ? (in(s.middle()) ? -1 : 0) : -1;
     }
-    // The outgoing pieces coincide.
-    if (along(sn->p0(), sn->p1(), tn->p0(), tn->p1()))
-        return gbType == Subtract ? 0 : 1;
+    // The outgoing pieces coincide: the way is chosen where they part. Where that is a
+    // corner moved onto the other's line (a touch, which union and intersection leave
+    // unrecorded), no meeting chooses it there, and it is chosen here, as at a meeting whose
+    // incoming pieces coincide.
+    if (along(sn->p0(), sn->p1(), tn->p0(), tn->p1())) {
+        if (gbType == Subtract)
+            return 0;
+        if (sn->edgeCount() > 0)
+            return 1;
+        const auto sAfter = sn->next(), tAfter = tn->next();
+        if (eq(sAfter->p1(), tAfter->p1()))
+            return 1;
+        if (gbType == Add)
+            return ori(tn->p1(), tAfter->p1(), sAfter->p1());
+        return -ori(sn->p0(), tAfter->p1(), sAfter->p1());
+    }
     const long side = ori(s.p0(), s.p1(), t.p0());
     // The other contour comes from and returns to the same side: it only touches, and
     // passing it is no turn and no start. The sides are read at the crossing itself, so

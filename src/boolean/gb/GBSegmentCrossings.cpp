@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 // The crossing search between the segments of two areas and the classification of what
 // happens where the end of one segment lies on another. A crossing at a vertex belongs to
@@ -331,24 +332,30 @@ bool GBSegment::newCheckLineCrossWithLine(GBSegment& other)
     // same test as the end-point pass), not of the crossing point: the two lines that meet
     // at a vertex then agree on it, and a crossing near a vertex is never taken by one of
     // them as the vertex's and by the other as its own.
-    const auto atVertex = [](KRVPoint vertex, const GBSegment& line) {
+    // A start vertex's meeting goes to the segment before, which the two lines' crossing
+    // need not lie on (at a shallow angle it can lie a whole piece away): it is met where the
+    // vertex lies on the other line.
+    const auto atVertex = [](KRVPoint vertex, const GBSegment& line) -> std::optional<double> {
         double t = 0;
-        return line.holdsPoint(t, vertex);
+        if (!line.holdsPoint(t, vertex))
+            return std::nullopt;
+        return t;
     };
-    const bool myStart = atVertex(m_p[0], other), myEnd = !myStart && atVertex(m_p[1], other);
-    const bool otherStart = atVertex(other.m_p[0], *this);
+    const auto myStart = atVertex(m_p[0], other);
+    const bool myEnd = !myStart && atVertex(m_p[1], other);
+    const auto otherStart = atVertex(other.m_p[0], *this);
     const bool otherEnd = !otherStart && atVertex(other.m_p[1], *this);
     if (myStart) {
         const auto previous = before();
         if (previous->edgeAtPara(1) || otherStart)
             return false;
-        return previous->newCreateEdgeOnTheLineWithSeg(other, w);
+        return previous->newCreateEdgeOnTheLineWithSeg(other, *myStart);
     }
     if (otherStart) {
         const auto previous = other.before();
         if (previous->edgeAtPara(1))
             return false;
-        return previous->newCreateEdgeOnTheLineWithSeg(*this, s);
+        return previous->newCreateEdgeOnTheLineWithSeg(*this, *otherStart);
     }
     if (myEnd) {
         if (edgeAtPara(1))
