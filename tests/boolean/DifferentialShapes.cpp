@@ -414,15 +414,17 @@ std::vector<PolygonPair> closeVertexCirclePairs()
     // hundredth of a radius or so, whose outlines cross at a few degrees: a point a few
     // tolerances on from such a crossing lies within the grid's rounding of the other outline,
     // and a corner of one within the tolerance of the other's side is a touch, passed by both,
-    // or the end of a stretch where the two run along each other.
+    // or the end of a stretch where the two run along each other, sometimes past several
+    // meetings.
     static constexpr CirclePairRow rows[] = {
-        {1, 100, 0.5, 0},      {1, 148, 0.5, 0},     {3, 62, 0.5, 0},       {10, 224, 0.5, 0},
-        {10, 472, 0.5, 0},     {100, 920, 0.5, 0},   {100, 2064, 0.5, 0},   {1, 214, 0.77, 0},
-        {1, 428, 0.77, 0},     {1, 556, 0.77, 0.1},  {1, 630, 0.77, 0.1},   {1, 928, 0.77, 0.1},
-        {1, 360, 0.3, 0.1},    {1, 685, 0.5, 0.01},  {1, 739, 1.9, 0.01},   {1, 232, 1.99, 0.1},
-        {1, 304, 0.77, 0.1},   {1, 976, 0.3, 0.01},  {1, 1105, 0.3, 0.01},  {100, 51, 0.01, 0.1},
-        {100, 62, 0.005, 0.1}, {100, 83, 0.05, 0.1}, {100, 204, 0.01, 0.1}, {10, 62, 0.01, 0.1},
-        {100, 250, 0.005, 0.1}};
+        {1, 100, 0.5, 0},       {1, 148, 0.5, 0},     {3, 62, 0.5, 0},       {10, 224, 0.5, 0},
+        {10, 472, 0.5, 0},      {100, 920, 0.5, 0},   {100, 2064, 0.5, 0},   {1, 214, 0.77, 0},
+        {1, 428, 0.77, 0},      {1, 556, 0.77, 0.1},  {1, 630, 0.77, 0.1},   {1, 928, 0.77, 0.1},
+        {1, 360, 0.3, 0.1},     {1, 685, 0.5, 0.01},  {1, 739, 1.9, 0.01},   {1, 232, 1.99, 0.1},
+        {1, 304, 0.77, 0.1},    {1, 976, 0.3, 0.01},  {1, 1105, 0.3, 0.01},  {100, 51, 0.01, 0.1},
+        {100, 62, 0.005, 0.1},  {100, 83, 0.05, 0.1}, {100, 204, 0.01, 0.1}, {10, 62, 0.01, 0.1},
+        {100, 250, 0.005, 0.1}, {1, 125, 0.05, 0.1},  {10, 219, 0.01, 0.1},  {100, 622, 0.002, 0.3},
+        {100, 726, 0.002, 0.3}};
     return circlePairs(rows, false);
 }
 

@@ -1,6 +1,7 @@
 #include "boolean/gb/GBArea.h"
 
 #include "boolean/KRVBooleanFailure.h"
+#include "boolean/bo/BOInsideIndex.h"
 #include "boolean/gb/GBGridCells.h"
 #include "boolean/gb/GBSegment.h"
 #include "boolean/gb/GBVector.h"
@@ -127,8 +128,13 @@ void GBArea::setVectors(VectorArray vectors)
 
 bool GBArea::isContainsPoint(KRVPoint p) const
 {
-    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(m_shape.get()))
-        return polygon->isContainsPoint(p);
+    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(m_shape.get())) {
+        // The walk asks at crossings it passes: past a few tests, the edges sorted once
+        // answer each one from a few of them.
+        if (!m_insideIndex && ++m_insideTests > 8)
+            m_insideIndex = std::make_shared<BOInsideIndex>(*polygon);
+        return m_insideIndex ? m_insideIndex->contains(p) : polygon->isContainsPoint(p);
+    }
     if (const auto* spline = dynamic_cast<const KRVSpline*>(m_shape.get()))
         return spline->isContainsPoint(p);
     if (m_path)

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+class BOInsideIndex;
 class GBSegment;
 class GBVector;
 class KRVCurves;
@@ -143,6 +144,9 @@ private:
     long m_opType = 0;
     double m_yCod = 0;
     bool m_spent = false;
+    // The source polygon's edges sorted for its inside test, made after a few tests.
+    mutable std::shared_ptr<BOInsideIndex> m_insideIndex;
+    mutable unsigned m_insideTests = 0;
     // The contours the last walk took pieces from.
     mutable std::unordered_set<const GBVector*> m_tracedContours;
     mutable const GBVector* m_lastTraced = nullptr;

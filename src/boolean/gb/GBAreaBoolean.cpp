@@ -69,6 +69,35 @@ GBCoincidence gbCoincidence(const GBVector& v, const GBVector& w, float toleranc
     }
     return GBCoincidence::None;
 }
+
+// The point half way along the way that begins with piece, up to the next meeting with the
+// other contour, by the pieces' chords. No meeting lies between, so the whole way keeps to
+// one side of the other operand, and its middle is where it keeps farthest from the other
+// outline. A long way is cut short after a bounded number of pieces.
+KRVPoint gbPointOnWay(const GBSegment& piece)
+{
+    constexpr std::size_t longestWay = 64;
+    std::vector<std::shared_ptr<GBSegment>> hold;
+    std::vector<const GBSegment*> way{&piece};
+    std::vector<double> lengths;
+    double total = 0;
+    for (;;) {
+        const GBSegment& s = *way.back();
+        lengths.push_back(KRVDistanceBetweenPoints(s.p0(), s.endPoint()));
+        total += lengths.back();
+        if (way.size() == longestWay || s.edgeCount() > 0)
+            break;
+        hold.push_back(s.next());
+        way.push_back(hold.back().get());
+    }
+    double target = total / 2;
+    for (std::size_t i = 0; i < way.size(); ++i) {
+        if (target <= lengths[i] || i + 1 == way.size())
+            return way[i]->pointFromPara(lengths[i] > 0 ? std::min(1.0, target / lengths[i]) : 0.5);
+        target -= lengths[i];
+    }
+    return piece.pointFromPara(0.5);
+}
 } // namespace
 
 void GBArea::requireFresh(GBArea& b)
@@ -591,8 +620,30 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
                std::abs(ax * by - ay * bx) <= gbAlongSine * std::hypot(ax, ay) * std::hypot(bx, by);
     };
     const bool mine = s.isMyArea(*this);
+    // Both ways on run along each other up to a point where no meeting chooses the way: a
+    // corner moved onto the other's line, a touch union and intersection leave unrecorded.
+    // The way is chosen here: by where each way lies, half way to its next meeting, when the
+    // two ways part before that; else by which piece after the stretch lies on the outer
+    // side (the inner for an intersection).
+    const auto chooseAfterRun = [&]() -> long {
+        const bool inside = gbType == Intersect;
+        const KRVPoint onMine = gbPointOnWay(*sn), onTheirs = gbPointOnWay(*tn);
+        if (KRVDistanceBetweenPoints(onMine, onTheirs) > 2 * tolerance) {
+            const bool stay = t.isContainP(onMine) == inside;
+            if (stay != (s.isContainP(onTheirs) == inside))
+                return stay ? 1 : -1;
+        }
+        const auto sAfter = sn->next(), tAfter = tn->next();
+        if (eq(sAfter->p1(), tAfter->p1()))
+            return 1;
+        if (gbType == Add)
+            return ori(tn->p1(), tAfter->p1(), sAfter->p1());
+        return -ori(sn->p0(), tAfter->p1(), sAfter->p1());
+    };
     // The incoming pieces coincide.
     if (along(s.p0(), s.p1(), t.p0(), t.p1())) {
+        if (gbType != Subtract && eq(sn->p1(), tn->p1()) && sn->edgeCount() == 0)
+            return chooseAfterRun();
         if (gbType == Add)
             return eq(sn->p1(), tn->p1()) ? 0 : ori(t.p1(), tn->p1(), sn->p1());
         if (gbType == Intersect)
@@ -613,21 +664,11 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
             return in(s.middle()) ? -1 : 0;
         return mine ? (in(s.middle()) ? -1 : 0) : -1;
     }
-    // The outgoing pieces coincide: the way is chosen where they part. Where that is a
-    // corner moved onto the other's line (a touch, which union and intersection leave
-    // unrecorded), no meeting chooses it there, and it is chosen here, as at a meeting whose
-    // incoming pieces coincide.
+    // The outgoing pieces coincide: the way is chosen where they part.
     if (along(sn->p0(), sn->p1(), tn->p0(), tn->p1())) {
         if (gbType == Subtract)
             return 0;
-        if (sn->edgeCount() > 0)
-            return 1;
-        const auto sAfter = sn->next(), tAfter = tn->next();
-        if (eq(sAfter->p1(), tAfter->p1()))
-            return 1;
-        if (gbType == Add)
-            return ori(tn->p1(), tAfter->p1(), sAfter->p1());
-        return -ori(sn->p0(), tAfter->p1(), sAfter->p1());
+        return sn->edgeCount() > 0 ? 1 : chooseAfterRun();
     }
     const long side = ori(s.p0(), s.p1(), t.p0());
     // The other contour comes from and returns to the same side: it only touches, and
