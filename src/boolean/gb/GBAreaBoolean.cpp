@@ -620,12 +620,11 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
                std::abs(ax * by - ay * bx) <= gbAlongSine * std::hypot(ax, ay) * std::hypot(bx, by);
     };
     const bool mine = s.isMyArea(*this);
-    // Both ways on run along each other up to a point where no meeting chooses the way: a
-    // corner moved onto the other's line, a touch union and intersection leave unrecorded.
-    // The way is chosen here: by where each way lies, half way to its next meeting, when the
-    // two ways part before that; else by which piece after the stretch lies on the outer
-    // side (the inner for an intersection).
-    const auto chooseAfterRun = [&]() -> long {
+    // Which way on belongs to the result, by where each way lies half way to its next
+    // meeting (union keeps what lies outside the other operand, intersection what lies
+    // inside): 1 stay, -1 go over, 0 no answer (the two ways do not part before then, or
+    // both or neither belong).
+    const auto byPlace = [&]() -> long {
         const bool inside = gbType == Intersect;
         const KRVPoint onMine = gbPointOnWay(*sn), onTheirs = gbPointOnWay(*tn);
         if (KRVDistanceBetweenPoints(onMine, onTheirs) > 2 * tolerance) {
@@ -633,6 +632,15 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
             if (stay != (s.isContainP(onTheirs) == inside))
                 return stay ? 1 : -1;
         }
+        return 0;
+    };
+    // Both ways on run along each other up to a point where no meeting chooses the way: a
+    // corner moved onto the other's line, a touch union and intersection leave unrecorded.
+    // The way is chosen here: by place, else by which piece after the stretch lies on the
+    // outer side (the inner for an intersection).
+    const auto chooseAfterRun = [&]() -> long {
+        if (const long d = byPlace())
+            return d;
         const auto sAfter = sn->next(), tAfter = tn->next();
         if (eq(sAfter->p1(), tAfter->p1()))
             return 1;
@@ -642,8 +650,14 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
     };
     // The incoming pieces coincide.
     if (along(s.p0(), s.p1(), t.p0(), t.p1())) {
-        if (gbType != Subtract && eq(sn->p1(), tn->p1()) && sn->edgeCount() == 0)
-            return chooseAfterRun();
+        if (gbType != Subtract) {
+            if (eq(sn->p1(), tn->p1()) && sn->edgeCount() == 0)
+                return chooseAfterRun();
+            // Where the ways part at a shallow angle, the pieces' ends tell little: a piece
+            // within the tolerance long, or a corner moved onto the other's line.
+            if (const long d = eq(sn->p1(), tn->p1()) ? 0 : byPlace())
+                return d;
+        }
         if (gbType == Add)
             return eq(sn->p1(), tn->p1()) ? 0 : ori(t.p1(), tn->p1(), sn->p1());
         if (gbType == Intersect)
