@@ -261,6 +261,15 @@ TEST(NearCoincidentPairsOnBO, AgreeWithTheClippingLibrary)
     expectNoFaults(comparePolygons(Engine::BO, nearCoincidentPairs()));
 }
 
+TEST(ShiftedStarPairsOnGB, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::GB, shiftedStarPairs()));
+}
+TEST(ShiftedStarPairsOnBO, AgreeWithTheClippingLibrary)
+{
+    expectNoFaults(comparePolygons(Engine::BO, shiftedStarPairs()));
+}
+
 TEST(CloseVertexCirclePairsOnGB, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::GB, closeVertexCirclePairs()));

@@ -376,6 +376,23 @@ std::vector<PolygonPair> nearCoincidentPairs()
     return pairs;
 }
 
+std::vector<PolygonPair> shiftedStarPairs()
+{
+    // A star and the same star moved a little along x: their sides run side by side all
+    // round, the nearly level ones closer than the point tolerance, and cross only where the
+    // outline turns across the move.
+    std::vector<PolygonPair> pairs;
+    for (unsigned seed = 1; seed <= 80; ++seed) {
+        Random random(seed);
+        const int n = integer(random, 12, 40);
+        const Ring a = starRing(random, n, 0, 0, 100, 0.9);
+        const double dx = uniform(random, 0.05, 3);
+        pairs.push_back(
+            {named("shifted star", seed, "n " + std::to_string(n)), {a}, {moved(a, dx, 0)}, true});
+    }
+    return pairs;
+}
+
 namespace {
 
 // Circles of radius r and n vertices, the second moved dx radii along x and turned.

@@ -57,6 +57,8 @@ std::vector<PolygonPair> identicalPairs();
 std::vector<PolygonPair> pointTouchPairs();
 std::vector<PolygonPair> edgeTouchPairs();
 std::vector<PolygonPair> nearCoincidentPairs();
+// A star and the same star moved a little.
+std::vector<PolygonPair> shiftedStarPairs();
 // Circles of equal size and vertex count, the second moved along x (and turned a little),
 // whose vertices lie a few point tolerances from each other beside the crossings: a vertex
 // of each lies within the tolerance of the other's side.

@@ -85,7 +85,8 @@ KRVPoint gbPointOnWay(const GBSegment& piece)
         const GBSegment& s = *way.back();
         lengths.push_back(KRVDistanceBetweenPoints(s.p0(), s.endPoint()));
         total += lengths.back();
-        if (way.size() == longestWay || s.edgeCount() > 0)
+        // A meeting the walk has used up ends the way as well.
+        if (way.size() == longestWay || !s.edges().empty())
             break;
         hold.push_back(s.next());
         way.push_back(hold.back().get());
