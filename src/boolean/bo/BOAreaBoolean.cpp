@@ -1,3 +1,4 @@
+#include "boolean/HalfWayAlong.h"
 #include "boolean/KRVBooleanFailure.h"
 #include "boolean/bo/BOArea.h"
 #include "boolean/bo/BOEdge.h"
@@ -104,40 +105,21 @@ bool boMiddleOnAny(const BOSegment& s, std::initializer_list<const BOSegment*> p
 }
 
 // The point half way along the way that begins with piece (forwards), or ends with it
-// (backwards), up to the next crossing, on the original points. No crossing lies between, so
-// the whole way keeps to one side of the other operand, and its middle is where it keeps
-// farthest from the other outline. A long way is cut short after a bounded number of pieces.
+// (backwards), up to the next crossing, on the original points.
 KRVPoint boPointOnWay(const BOSegment& piece, bool forwards = true)
 {
-    constexpr std::size_t longestWay = 64;
-    std::vector<std::shared_ptr<BOSegment>> hold;
-    std::vector<const BOSegment*> way{&piece};
-    std::vector<double> lengths;
-    double run = 0;
-    for (;;) {
-        const BOSegment& s = *way.back();
-        const double length = KRVDistanceBetweenPoints(s.opr()[0], s.opr()[3]);
-        lengths.push_back(length);
-        if (way.size() == longestWay)
-            break;
-        if (forwards && !s.edges().empty())
-            break;
-        auto further = forwards ? s.nextSegment(s) : s.beforeSegment(s);
-        if (!forwards && !further->edges().empty())
-            break;
-        run += length;
-        hold.push_back(std::move(further));
-        way.push_back(hold.back().get());
-    }
-    double target = (run + lengths.back()) / 2;
-    for (std::size_t i = 0; i < way.size(); ++i) {
-        if (target <= lengths[i] || i + 1 == way.size()) {
-            const double t = lengths[i] > 0 ? std::min(1.0, target / lengths[i]) : 0.5;
-            return way[i]->originalPointAtPara(forwards ? t : 1 - t);
-        }
-        target -= lengths[i];
-    }
-    return piece.originalPointAtPara(0.5);
+    return halfWayAlong(
+        piece,
+        [&](const BOSegment& s) -> std::shared_ptr<BOSegment> {
+            if (forwards && !s.edges().empty())
+                return nullptr;
+            auto further = forwards ? s.nextSegment(s) : s.beforeSegment(s);
+            if (!forwards && !further->edges().empty())
+                return nullptr;
+            return further;
+        },
+        [](const BOSegment& s) { return KRVDistanceBetweenPoints(s.opr()[0], s.opr()[3]); },
+        [&](const BOSegment& s, double t) { return s.originalPointAtPara(forwards ? t : 1 - t); });
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "boolean/HalfWayAlong.h"
 #include "boolean/KRVBooleanFailure.h"
 #include "boolean/gb/GBArea.h"
 #include "boolean/gb/GBCellMask.h"
@@ -71,33 +72,16 @@ GBCoincidence gbCoincidence(const GBVector& v, const GBVector& w, float toleranc
 }
 
 // The point half way along the way that begins with piece, up to the next meeting with the
-// other contour, by the pieces' chords. No meeting lies between, so the whole way keeps to
-// one side of the other operand, and its middle is where it keeps farthest from the other
-// outline. A long way is cut short after a bounded number of pieces.
+// other contour, by the pieces' chords. A meeting the walk has used up ends the way as well.
 KRVPoint gbPointOnWay(const GBSegment& piece)
 {
-    constexpr std::size_t longestWay = 64;
-    std::vector<std::shared_ptr<GBSegment>> hold;
-    std::vector<const GBSegment*> way{&piece};
-    std::vector<double> lengths;
-    double total = 0;
-    for (;;) {
-        const GBSegment& s = *way.back();
-        lengths.push_back(KRVDistanceBetweenPoints(s.p0(), s.endPoint()));
-        total += lengths.back();
-        // A meeting the walk has used up ends the way as well.
-        if (way.size() == longestWay || !s.edges().empty())
-            break;
-        hold.push_back(s.next());
-        way.push_back(hold.back().get());
-    }
-    double target = total / 2;
-    for (std::size_t i = 0; i < way.size(); ++i) {
-        if (target <= lengths[i] || i + 1 == way.size())
-            return way[i]->pointFromPara(lengths[i] > 0 ? std::min(1.0, target / lengths[i]) : 0.5);
-        target -= lengths[i];
-    }
-    return piece.pointFromPara(0.5);
+    return halfWayAlong(
+        piece,
+        [](const GBSegment& s) {
+            return s.edges().empty() ? s.next() : std::shared_ptr<GBSegment>();
+        },
+        [](const GBSegment& s) { return KRVDistanceBetweenPoints(s.p0(), s.endPoint()); },
+        [](const GBSegment& s, double t) { return s.pointFromPara(t); });
 }
 } // namespace
 
