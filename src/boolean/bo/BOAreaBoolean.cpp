@@ -138,8 +138,6 @@ std::optional<long> BOArea::choiceByPlace(const BOSegment& l, const BOSegment& l
 {
     if (l.isCurve() || la.isCurve() || p.isCurve() || pa.isCurve())
         return std::nullopt;
-    if (boMiddleOnAny(pa, {&l, &la}) || boMiddleOnAny(la, {&p, &pa}))
-        return std::nullopt;
     // A crossing can sit a grid step or two from where the outlines truly cross, and where
     // they cross at a shallow angle that is many grid steps along them: a point a few
     // tolerances on from the meeting can lie on the wrong side of the other outline. Each way
@@ -150,6 +148,15 @@ std::optional<long> BOArea::choiceByPlace(const BOSegment& l, const BOSegment& l
         const bool inside = boType == Intersect || (boType == Subtract && piece.isMyArea(this));
         return ofOther.isContainP(boPointOnWay(piece, forwards)) == inside;
     };
+    // The way on along this contour runs back along the other's way in: the two contours, as
+    // walked, keep their areas on either side of it, and no result has it for an edge. Where
+    // the other's way on belongs to the result, the walk goes over (the place where two
+    // outlines that share a stretch of edge part, each way round).
+    if (!boMiddleOnAny(pa, {&l, &la}) && boMiddleOnAny(la, {&p}) && !boMiddleOnAny(la, {&pa}) &&
+        wanted(pa, l, true))
+        return -1;
+    if (boMiddleOnAny(pa, {&l, &la}) || boMiddleOnAny(la, {&p, &pa}))
+        return std::nullopt;
     // Where two crossings stand for one true one, the piece between them on one contour can
     // belong to the result with no way into it: a lap started there would never come back.
     if (!hasStarted && !wanted(l, p, false) && !wanted(p, l, false))
