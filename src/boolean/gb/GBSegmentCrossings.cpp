@@ -8,6 +8,7 @@
 #include "geometry/KRVBezierParameter.h"
 #include "geometry/KRVCrossNewton.h"
 #include "geometry/KRVCurveSampling.h"
+#include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSegmentCrossings.h"
@@ -694,6 +695,45 @@ bool gbCornerLiesAcross(const GBSegment& in, const GBSegment& out, const GBSegme
     return corner != 0 && before == after && before == -corner;
 }
 
+// Whether p lies within the tolerance of the line s: a vertex the tolerance puts on it.
+bool gbOnLine(const GBSegment& s, KRVPoint p)
+{
+    double t = 0;
+    return s.holdsPoint(t, p);
+}
+
+// Whether the piece runs exactly along the line s: a shared stretch of edge, which the walk
+// takes as such.
+bool gbRunsExactlyAlong(const GBSegment& piece, const GBSegment& s)
+{
+    const double exact = 1e-9 * std::max(1.0, s.scale());
+    return KRVDistanceFromPointToLine(piece.p0(), s.p0(), s.p1()) <= exact &&
+           KRVDistanceFromPointToLine(piece.endPoint(), s.p0(), s.p1()) <= exact;
+}
+
+// The piece a contour came along before it met the line s at the vertex `in` ends at, where
+// it leaves the line there. Neighbouring vertices within the tolerance of the line lie on it
+// too: the contour runs along the line over them, and whether it crosses is read where it
+// leaves, against where it came from. Judged at each vertex alone, a tip that dips across the
+// line by less than the tolerance at two corners crossed at one and touched at the other, and
+// the walk found no way back. None while the contour runs on along the line after this
+// vertex: it does not leave here.
+const GBSegment* gbPieceBeforeLine(const GBSegment& in, const GBSegment& out, const GBSegment& s)
+{
+    if (!in.isLine() || !out.isLine() || !s.isLine() || gbRunsExactlyAlong(out, s))
+        return &in;
+    if (gbOnLine(s, out.endPoint()))
+        return nullptr;
+    const GBSegment* piece = &in;
+    for (int k = 0; k < 16 && gbOnLine(s, piece->p0()) && !gbRunsExactlyAlong(*piece, s); ++k) {
+        const GBSegment* before = piece->before().get();
+        if (!before->isLine() || before == &out)
+            break;
+        piece = before;
+    }
+    return piece;
+}
+
 // The parameter of the foot of p on the line.
 double gbParaOfFoot(const GBSegment& line, KRVPoint p)
 {
@@ -721,9 +761,12 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
     }
     // The other contour crosses where its stretches before and after the meeting lie on
     // either side of this one's path through it (its end and the next piece's start).
-    const bool crossing = gbNear(x, 1, gbParameterTolerance)
-                              ? passesAcross(e, *this, 1, *n1, s, 1, *n2, 0)
-                              : passesAcross(e, *this, 1, *n1, s, x, s, x);
+    bool crossing = false;
+    if (gbNear(x, 1, gbParameterTolerance)) {
+        crossing = passesAcross(e, *this, 1, *n1, s, 1, *n2, 0);
+    } else if (const GBSegment* in = gbPieceBeforeLine(*this, *n1, s)) {
+        crossing = passesAcross(e, *in, 1, *n1, s, x, s, x);
+    }
     if (!crossing) {
         const long op = areaChecked()->opType();
         // A touch matters only where the walk may pass the point twice. A corner that lies
