@@ -695,11 +695,14 @@ bool gbCornerLiesAcross(const GBSegment& in, const GBSegment& out, const GBSegme
     return corner != 0 && before == after && before == -corner;
 }
 
-// Whether p lies within the tolerance of the line s: a vertex the tolerance puts on it.
+// Whether p lies within the tolerance of the line s, away from its ends: a vertex the
+// tolerance puts on it. A point at an end of s is where the other contour turns.
 bool gbOnLine(const GBSegment& s, KRVPoint p)
 {
     double t = 0;
-    return s.holdsPoint(t, p);
+    const auto tolerance = static_cast<float>(s.scale() * GBPointTolerancePerScale);
+    return s.holdsPoint(t, p) && !KRVEqualPointsWithTolerance(tolerance, p, s.p0()) &&
+           !KRVEqualPointsWithTolerance(tolerance, p, s.endPoint());
 }
 
 // Whether the piece runs exactly along the line s: a shared stretch of edge, which the walk
@@ -761,19 +764,25 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
     }
     // The other contour crosses where its stretches before and after the meeting lie on
     // either side of this one's path through it (its end and the next piece's start).
+    // Union and intersection record no touches: they move a corner that lies across the line
+    // onto it. A corner beside one on the line is judged with it, where the contour leaves
+    // the line, or the move and the record would disagree.
+    const long op = areaChecked()->opType();
+    const bool movesCorners = op == GBArea::Add || op == GBArea::Intersect;
     bool crossing = false;
     if (gbNear(x, 1, gbParameterTolerance)) {
         crossing = passesAcross(e, *this, 1, *n1, s, 1, *n2, 0);
+    } else if (!movesCorners) {
+        crossing = passesAcross(e, *this, 1, *n1, s, x, s, x);
     } else if (const GBSegment* in = gbPieceBeforeLine(*this, *n1, s)) {
         crossing = passesAcross(e, *in, 1, *n1, s, x, s, x);
     }
     if (!crossing) {
-        const long op = areaChecked()->opType();
         // A touch matters only where the walk may pass the point twice. A corner that lies
         // across the line within the tolerance would still lie on the wrong side of it in
         // the result: it is moved onto the line, and the line cut there, so that both pass
         // through the same point (moving the corner, not bending the line, keeps the areas).
-        if (op == GBArea::Add || op == GBArea::Intersect) {
+        if (movesCorners) {
             const double foot = s.isLine() ? gbParaOfFoot(s, e) : -1;
             if (isLine() && n1->isLine() && foot > 0 && foot < 1 &&
                 gbCornerLiesAcross(*this, *n1, s)) {
