@@ -1,5 +1,5 @@
-// The BO engine ("BO/…" rows): union and intersection on the outline engine's shapes (wavy
-// circles as polygons of 10,000 vertices and as splines of 1,000 cubics, growing wavy
+// The BO engine ("BO/…" rows): union, intersection and difference on the outline engine's
+// shapes (wavy circles as polygons of 10,000 vertices and as splines of 1,000 cubics, growing wavy
 // polygons of 1,250 to 20,000 vertices, two 10,000-gon circles, two circles of four cubics),
 // each row beside the same peer as there (the polygon clipping library for polygons, the
 // Bezier path library for curves) and ending in an error when the areas disagree; then

@@ -1,9 +1,9 @@
-// The outline boolean engine ("GB/…" rows): union and intersection of two wavy circles
-// (r = 100 + 5 sin(kθ + φ), the second at (40, 10) with φ = 1) as polygons of 10,000 vertices
-// and as splines of 1,000 cubics, of the same as polygons of 1,250 to 20,000 vertices with
-// n / 50 waves, of two 10,000-gon circles (r = 100, 50 apart) and of two circles of four
-// cubics (r = 50, 30 apart). Each polygon row is measured beside the polygon clipping
-// library (integer coordinates at 0.001 mm, the "peer/…" rows), each curve row beside the
+// The outline boolean engine ("GB/…" rows): union, intersection and difference (the first less
+// the second) of two wavy circles (r = 100 + 5 sin(kθ + φ), the second at (40, 10) with φ = 1) as
+// polygons of 10,000 vertices and as splines of 1,000 cubics, of the same as polygons of 1,250 to
+// 20,000 vertices with n / 50 waves, of two 10,000-gon circles (r = 100, 50 apart) and of two
+// circles of four cubics (r = 50, 30 apart). Each polygon row is measured beside the polygon
+// clipping library (integer coordinates at 0.001 mm, the "peer/…" rows), each curve row beside the
 // Bezier path library; a row whose area is not the peer's within 1e-3 relative ends in an
 // error. The crossing pass and the building of the two areas are measured on
 // their own: the pass has to stay a small part of the operation, which begins with it.

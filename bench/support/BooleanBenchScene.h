@@ -130,7 +130,9 @@ inline Operands cubicCircles()
     return {cubicCircle({0, 0, 0}, 50), cubicCircle({30, 0, 0}, 50)};
 }
 
-enum Operation { Union, Intersection };
+// A difference takes the second shape from the first, as the subtract command does with the
+// cutter on top.
+enum Operation { Union, Intersection, Difference };
 
 // Twice the signed area between a cubic and the origin, by five-point Gauss (exact).
 template <class PointAt, class SpeedAt> double greenTwice(PointAt point, SpeedAt speed)
@@ -199,8 +201,10 @@ inline ClipperLib::Paths polygonPeerOperation(const ClipperLib::Path& a, const C
     clipper.AddPath(a, ClipperLib::ptSubject, true);
     clipper.AddPath(b, ClipperLib::ptClip, true);
     ClipperLib::Paths result;
-    clipper.Execute(op == Union ? ClipperLib::ctUnion : ClipperLib::ctIntersection, result,
-                    ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    const auto type = op == Union          ? ClipperLib::ctUnion
+                      : op == Intersection ? ClipperLib::ctIntersection
+                                           : ClipperLib::ctDifference;
+    clipper.Execute(type, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     return result;
 }
 
@@ -250,6 +254,8 @@ inline Geom::PathVector curvePeerOperation(const Geom::PathVector& a, const Geom
                                            Operation op)
 {
     Geom::PathIntersectionGraph graph(a, b);
+    if (op == Difference)
+        return graph.getAminusB();
     return op == Union ? graph.getUnion() : graph.getIntersection();
 }
 
@@ -272,6 +278,11 @@ std::vector<std::shared_ptr<KRVCurves>> areaOperation(const Operands& shapes, Op
 {
     auto a = Area::makeWithShape(shapes.a, 1);
     auto b = Area::makeWithShape(shapes.b, 1);
+    if (op == Difference) {
+        // The receiver is the cutter: what is left is the argument less it.
+        b->subtractBooleanOperation(*a, curve);
+        return b->krvCurvesArray();
+    }
     if (op == Union)
         a->addBooleanOperation(*b, curve);
     else
@@ -362,12 +373,17 @@ inline const std::vector<OperationRow>& operationRows()
             {"intersection_circles_4", cubicCircles, Intersection, true},
             {"union_wavy_1000", wavyCubics, Union, true},
             {"intersection_wavy_1000", wavyCubics, Intersection, true},
+            {"difference_wavy_10000", polygons, Difference, false},
+            {"difference_circles_10000", polygonCircles, Difference, false},
+            {"difference_wavy_1000", wavyCubics, Difference, true},
         };
         for (const int n : {1250, 2500, 5000, 10000, 20000, 40000, 80000}) {
             const auto make = [n] { return wavyOfSize(n); };
             made.push_back({"union_growing_wavy/" + std::to_string(n), make, Union, false});
             made.push_back(
                 {"intersection_growing_wavy/" + std::to_string(n), make, Intersection, false});
+            made.push_back(
+                {"difference_growing_wavy/" + std::to_string(n), make, Difference, false});
         }
         return made;
     }();

@@ -392,6 +392,9 @@ void GBVector::reverse()
         m_curves[n - 1]->deleteEdge(*kept);
     }
     std::reverse(m_curves.begin(), m_curves.end());
+    // The walk looks segments up by their slots, which the reversal turned round.
+    for (std::size_t i = 0; i < m_curves.size(); ++i)
+        m_curves[i]->setSlotHint(i);
 }
 
 void GBVector::sortingSegments()
