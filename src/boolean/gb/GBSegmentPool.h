@@ -32,7 +32,7 @@ public:
                 if (places.block + 1 < places.blocks.size() && !places.blocks.empty())
                     ++places.block;
                 else {
-                    places.blocks.push_back(std::make_unique<Place[]>(blockPlaces));
+                    places.blocks.push_back(std::make_unique_for_overwrite<Place[]>(blockPlaces));
                     places.block = places.blocks.size() - 1;
                 }
                 places.used = 0;
