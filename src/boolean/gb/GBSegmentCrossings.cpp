@@ -714,27 +714,37 @@ bool gbRunsExactlyAlong(const GBSegment& piece, const GBSegment& s)
            KRVDistanceFromPointToLine(piece.endPoint(), s.p0(), s.p1()) <= exact;
 }
 
-// The piece a contour came along before it met the line s at the vertex `in` ends at, where
-// it leaves the line there. Neighbouring vertices within the tolerance of the line lie on it
-// too: the contour runs along the line over them, and whether it crosses is read where it
-// leaves, against where it came from. Judged at each vertex alone, a tip that dips across the
-// line by less than the tolerance at two corners crossed at one and touched at the other, and
-// the walk found no way back. None while the contour runs on along the line after this
-// vertex: it does not leave here.
-const GBSegment* gbPieceBeforeLine(const GBSegment& in, const GBSegment& out, const GBSegment& s)
+// Whether the contour through the vertex where `in` ends and `out` begins, on the line s,
+// only touches the line over a stretch on it: neighbouring vertices within the tolerance of
+// the line lie on it too, and the contour comes to the stretch from one side and leaves it
+// for the same side. Judged at each vertex alone, a tip that dips across the line by less
+// than the tolerance at two corners crossed at one and touched at the other, and the walk
+// found no way back. False where the vertex has no neighbour on the line, or the contour
+// passes across over the stretch: each vertex is then judged alone, as before.
+bool gbTouchesOverStretch(KRVPoint m, const GBSegment& in, const GBSegment& out, const GBSegment& s,
+                          double x)
 {
-    if (!in.isLine() || !out.isLine() || !s.isLine() || gbRunsExactlyAlong(out, s))
-        return &in;
-    if (gbOnLine(s, out.endPoint()))
-        return nullptr;
-    const GBSegment* piece = &in;
-    for (int k = 0; k < 16 && gbOnLine(s, piece->p0()) && !gbRunsExactlyAlong(*piece, s); ++k) {
-        const GBSegment* before = piece->before().get();
-        if (!before->isLine() || before == &out)
-            break;
-        piece = before;
+    if (!in.isLine() || !out.isLine() || !s.isLine() || gbRunsExactlyAlong(out, s) ||
+        gbRunsExactlyAlong(in, s))
+        return false;
+    constexpr int longest = 16;
+    const GBSegment* from = &in;
+    for (int k = 0; k < longest && gbOnLine(s, from->p0()); ++k) {
+        const GBSegment* before = from->before().get();
+        if (!before->isLine() || before == &out || gbRunsExactlyAlong(*before, s))
+            return false;
+        from = before;
     }
-    return piece;
+    const GBSegment* to = &out;
+    for (int k = 0; k < longest && gbOnLine(s, to->endPoint()); ++k) {
+        const GBSegment* after = to->next().get();
+        if (!after->isLine() || after == from || gbRunsExactlyAlong(*after, s))
+            return false;
+        to = after;
+    }
+    if (from == &in && to == &out)
+        return false;
+    return !GBSegment::passesAcross(m, *from, 1, *to, s, x, s, x);
 }
 
 // The parameter of the foot of p on the line.
@@ -765,17 +775,15 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
     // The other contour crosses where its stretches before and after the meeting lie on
     // either side of this one's path through it (its end and the next piece's start).
     // Union and intersection record no touches: they move a corner that lies across the line
-    // onto it. A corner beside one on the line is judged with it, where the contour leaves
-    // the line, or the move and the record would disagree.
+    // onto it. Where the contour only touches the line over a stretch of corners on it, each
+    // of them is a touch, or a move at one and a crossing at the next would disagree.
     const long op = areaChecked()->opType();
     const bool movesCorners = op == GBArea::Add || op == GBArea::Intersect;
     bool crossing = false;
     if (gbNear(x, 1, gbParameterTolerance)) {
         crossing = passesAcross(e, *this, 1, *n1, s, 1, *n2, 0);
-    } else if (!movesCorners) {
+    } else if (!movesCorners || !gbTouchesOverStretch(e, *this, *n1, s, x)) {
         crossing = passesAcross(e, *this, 1, *n1, s, x, s, x);
-    } else if (const GBSegment* in = gbPieceBeforeLine(*this, *n1, s)) {
-        crossing = passesAcross(e, *in, 1, *n1, s, x, s, x);
     }
     if (!crossing) {
         // A touch matters only where the walk may pass the point twice. A corner that lies
