@@ -718,9 +718,9 @@ bool gbRunsExactlyAlong(const GBSegment& piece, const GBSegment& s)
 // only touches the line over a stretch on it: neighbouring vertices within the tolerance of
 // the line lie on it too, and the contour comes to the stretch from one side and leaves it
 // for the same side. Judged at each vertex alone, a tip that dips across the line by less
-// than the tolerance at two corners crossed at one and touched at the other, and the walk
-// found no way back. False where the vertex has no neighbour on the line, or the contour
-// passes across over the stretch: each vertex is then judged alone, as before.
+// than the tolerance at two corners can cross it at one and touch it at the other, and the
+// walk then finds no way back. False where the vertex has no neighbour on the line, or the
+// contour passes across over the stretch: each vertex is then judged alone.
 bool gbTouchesOverStretch(KRVPoint m, const GBSegment& in, const GBSegment& out, const GBSegment& s,
                           double x)
 {
