@@ -432,7 +432,11 @@ std::vector<PolygonPair> closeVertexCirclePairs()
     // tolerances on from such a crossing lies within the grid's rounding of the other outline,
     // and a corner of one within the tolerance of the other's side is a touch, passed by both,
     // or the end of a stretch where the two run along each other, sometimes past several
-    // meetings. The last is mirrored: the two share a stretch of edge at the top and bottom.
+    // meetings. The last of those is mirrored: the two share a stretch of edge at the top and
+    // bottom. After it, differences (which run the receiver the other way round) where two
+    // meetings, one each side of the true crossing, enclose a lens thinner than the tolerance
+    // whose pieces cross: the first gave a whole circle, the next two were right only while
+    // the lens was read on the contours' order, and the last left slivers as rings of their own.
     static constexpr CirclePairRow rows[] = {
         {1, 100, 0.5, 0},       {1, 148, 0.5, 0},       {3, 62, 0.5, 0},
         {10, 224, 0.5, 0},      {10, 472, 0.5, 0},      {100, 920, 0.5, 0},
@@ -444,7 +448,9 @@ std::vector<PolygonPair> closeVertexCirclePairs()
         {100, 83, 0.05, 0.1},   {100, 204, 0.01, 0.1},  {10, 62, 0.01, 0.1},
         {100, 250, 0.005, 0.1}, {1, 125, 0.05, 0.1},    {10, 219, 0.01, 0.1},
         {100, 622, 0.002, 0.3}, {100, 726, 0.002, 0.3}, {10, 134, 0.005, 0.1},
-        {30, 362, 0.002, 0.3},  {100, 570, 0.002, 0.3}, {100, 934, 0.002, 0}};
+        {30, 362, 0.002, 0.3},  {100, 570, 0.002, 0.3}, {100, 934, 0.002, 0},
+        {30, 297, 0.01, 0.03},  {10, 167, 0.05, 0},     {30, 1116, 0.005, 0.03},
+        {10, 297, 0.002, 0.3}};
     return circlePairs(rows, false);
 }
 

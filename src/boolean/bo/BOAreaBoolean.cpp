@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -122,6 +123,26 @@ KRVPoint boPointOnWay(const BOSegment& piece, bool forwards = true)
         [&](const BOSegment& s, double t) { return s.originalPointAtPara(forwards ? t : 1 - t); });
 }
 
+// Whether the straight piece `on`, leaving a meeting along one contour, and the straight piece
+// `in`, arriving there along the other, both run between that meeting and the next one: two
+// pieces whose ends lie within the tolerance of each other enclose a lens no wider than it.
+// Where outlines cross at a shallow angle, a corner of each on the other's edge can give a
+// meeting on either side of the true crossing, with the pieces between crossing each other.
+bool boThinLens(const BOSegment& on, const BOSegment& in)
+{
+    if (on.isCurve() || in.isCurve())
+        return false;
+    // Read on the points rather than on the contour's order: a lap that took the pieces
+    // before `in` has removed them.
+    for (const auto& edge : on.edges())
+        if (const auto partner = edge->partner())
+            if (const auto other = partner->mySeg())
+                if (other->myVectorPointer() == in.myVectorPointer() &&
+                    KRVEqualPoints(other->ptr()[3], in.ptr()[0]))
+                    return true;
+    return false;
+}
+
 } // namespace
 
 // The direction choice at a meeting of straight pieces of polygons, from which of the two ways
@@ -144,7 +165,16 @@ std::optional<long> BOArea::choiceByPlace(const BOSegment& l, const BOSegment& l
     // is judged half way to the next crossing. Union keeps what lies outside the other
     // operand, intersection what lies inside; a subtraction keeps the receiver's pieces inside
     // the argument and the argument's outside the receiver.
+    // A subtraction runs the receiver's contours the other way round, so that at a shallow
+    // crossing the pieces between two meetings that stand for it can form a thin lens: whether
+    // either lies inside the other outline says nothing sure, and neither belongs to the
+    // result. The ways beyond the lens decide at the meeting on its far side.
+    const bool lensOn = boType == Subtract && boThinLens(la, p);
+    const bool lensIn = boType == Subtract && boThinLens(pa, l);
     const auto wanted = [&](const BOSegment& piece, const BOSegment& ofOther, bool forwards) {
+        if (((&piece == &la || &piece == &p) && lensOn) ||
+            ((&piece == &pa || &piece == &l) && lensIn))
+            return false;
         const bool inside = boType == Intersect || (boType == Subtract && piece.isMyArea(this));
         return ofOther.isContainP(boPointOnWay(piece, forwards)) == inside;
     };
@@ -272,6 +302,20 @@ bool boIsSliver(const BOVector& w, const std::vector<std::size_t>& stretch, doub
     }
     round += KRVDistanceBetweenPoints(w.curves()[stretch.back()]->opr()[3], start);
     return std::abs(twiceArea) / 2 <= narrow * round / 4;
+}
+
+// Whether a traced ring of lines is nowhere wider than half the point tolerance. Where
+// outlines run within the tolerance of each other for a stretch, the meetings along it leave
+// such slivers between them, and their way round is a matter of rounding: the answer may move
+// by the tolerance, so they have no place in it. (A tip that dips across an edge, its two
+// crossings a little closer than the tolerance, is wider and stays.)
+bool boIsThinRing(const BOVector& ring)
+{
+    if (!ring.linesVector() || ring.curves().empty())
+        return false;
+    std::vector<std::size_t> all(ring.curves().size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    return boIsSliver(ring, all, BOPointTolerancePerScale / 2 * std::max(ring.scale(), 1e-9));
 }
 
 // The pieces of w without the stretch, the piece after it begun where `in` ends; none when
@@ -513,7 +557,7 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                         BOSegment::removeEdge(*e);
                     area.registerSegment(*l, *traced, curve, std::exchange(joinAt, {}));
                     if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u) &&
-                        !boFlatOnTheGrid(*traced))
+                        !boFlatOnTheGrid(*traced) && !boIsThinRing(*traced))
                         result.push_back(traced);
                     for (const auto& w : contours)
                         w->removeSegmentsAtIndexes();

@@ -248,6 +248,11 @@ std::optional<BOCrossEntry> BOSegment::checkDegemeracyCrossWithSeg(const BOSegme
     const double t = paraAtPoint(other.m_p[3]);
     if (!(t > boStartParameter))
         return std::nullopt;
+    // The nearing test lets a point a thousandth of the length past the end count as on the
+    // line: on a long segment that is well beyond the end tolerance, where the two corners
+    // do not meet at all.
+    if (t > 1 && !KRVEqualPointsWithTolerance(boEndTolerance, m_p[3], other.m_p[3]))
+        return std::nullopt;
     const long k = checkCrossTypeWithSeg(other, t);
     if (k == -1)
         return std::nullopt;
