@@ -313,9 +313,24 @@ bool boIsThinRing(const BOVector& ring)
 {
     if (!ring.linesVector() || ring.curves().empty())
         return false;
-    std::vector<std::size_t> all(ring.curves().size());
+    const double narrow = BOPointTolerancePerScale / 2 * std::max(ring.scale(), 1e-9);
+    // First on the grid points, with a bound on the length round that needs no roots: a ring
+    // wider than that by the rounding is no sliver, and most are far wider.
+    const auto& segments = ring.curves();
+    const KRVPoint origin = segments.front()->ptr()[0];
+    double twiceArea = 0, roundBound = 0;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const KRVPoint a = segments[i]->ptr()[0];
+        const KRVPoint b = segments[(i + 1) % segments.size()]->ptr()[0];
+        twiceArea += (a.x - origin.x) * (b.y - origin.y) - (b.x - origin.x) * (a.y - origin.y);
+        roundBound += std::abs(b.x - a.x) + std::abs(b.y - a.y);
+    }
+    const double step = 0.001 * BOSegment::gridValue();
+    if (std::abs(twiceArea) / 2 > (narrow / 4 + step) * roundBound)
+        return false;
+    std::vector<std::size_t> all(segments.size());
     std::iota(all.begin(), all.end(), std::size_t{0});
-    return boIsSliver(ring, all, BOPointTolerancePerScale / 2 * std::max(ring.scale(), 1e-9));
+    return boIsSliver(ring, all, narrow);
 }
 
 // The pieces of w without the stretch, the piece after it begun where `in` ends; none when
