@@ -242,8 +242,26 @@ std::optional<BOCrossEntry> BOSegment::checkDegemeracyCrossWithSeg(const BOSegme
     if (!other.myVector())
         return std::nullopt;
     const auto after = other.next();
-    const double v = paraOfCrossWithSeg(*after, 0, 0.0002);
-    if (!(v < boStartParameter))
+    // The way on leaves this line at its start; or, where the other's corner lies on this
+    // segment's inside, within the reach over which the crossing search leaves a crossing of
+    // it to this meeting (boStartMeets): found by neither, the contours would cross there
+    // unseen.
+    const auto leavesWithinReach = [&] {
+        const KRVPoint corner = other.m_p[3];
+        if (isCurve() || after->isCurve() ||
+            KRVEqualPointsWithTolerance(boEndTolerance, m_p[3], corner) ||
+            KRVEqualPointsWithTolerance(boEndTolerance, m_p[0], corner) ||
+            !KRVEqualPointsWithTolerance(boEndTolerance, pointAtPara(paraAtPoint(corner)), corner))
+            return false;
+        const double length = KRVDistanceBetweenPoints(after->m_p[0], after->m_p[3]);
+        if (!(length > 0))
+            return false;
+        const KRVPoint reached = after->pointAtPara(std::min(1.0, boMeetingReach / length));
+        return boCrossOfLines(m_p[0], m_p[3], after->m_p[0]) *
+                   boCrossOfLines(m_p[0], m_p[3], reached) <
+               0;
+    };
+    if (!(paraOfCrossWithSeg(*after, 0, 0.0002) < boStartParameter) && !leavesWithinReach())
         return std::nullopt;
     const double t = paraAtPoint(other.m_p[3]);
     if (!(t > boStartParameter))
