@@ -436,7 +436,9 @@ std::vector<PolygonPair> closeVertexCirclePairs()
     // bottom. After it, differences (which run the receiver the other way round) where two
     // meetings, one each side of the true crossing, enclose a lens thinner than the tolerance
     // whose pieces cross: the first gave a whole circle, the next two were right only while
-    // the lens was read on the contours' order, and the last left slivers as rings of their own.
+    // the lens was read on the contours' order, and the next left slivers as rings of their
+    // own. The last two traced the tip of the crescent along both outlines, which cross there
+    // by less than the tolerance: the ring crossed itself.
     static constexpr CirclePairRow rows[] = {
         {1, 100, 0.5, 0},       {1, 148, 0.5, 0},       {3, 62, 0.5, 0},
         {10, 224, 0.5, 0},      {10, 472, 0.5, 0},      {100, 920, 0.5, 0},
@@ -450,7 +452,7 @@ std::vector<PolygonPair> closeVertexCirclePairs()
         {100, 622, 0.002, 0.3}, {100, 726, 0.002, 0.3}, {10, 134, 0.005, 0.1},
         {30, 362, 0.002, 0.3},  {100, 570, 0.002, 0.3}, {100, 934, 0.002, 0},
         {30, 297, 0.01, 0.03},  {10, 167, 0.05, 0},     {30, 1116, 0.005, 0.03},
-        {10, 297, 0.002, 0.3}};
+        {10, 297, 0.002, 0.3},  {10, 426, 0.002, 0.03}, {10, 621, 0.002, 0.03}};
     return circlePairs(rows, false);
 }
 

@@ -1,5 +1,6 @@
 #include "boolean/HalfWayAlong.h"
 #include "boolean/KRVBooleanFailure.h"
+#include "boolean/RingUntangle.h"
 #include "boolean/bo/BOArea.h"
 #include "boolean/bo/BOEdge.h"
 #include "boolean/bo/BOSegment.h"
@@ -333,6 +334,34 @@ bool boIsThinRing(const BOVector& ring)
     return boIsSliver(ring, all, narrow);
 }
 
+// Adds a traced ring to the result; one that passed a meeting as split where it crosses
+// itself, less the slivers turned the other way round.
+void boPushUntangled(BOArea::VectorArray& result, const std::shared_ptr<BOVector>& traced,
+                     bool passedMeeting, const std::shared_ptr<BOArea>& area)
+{
+    if (!passedMeeting || !traced->linesVector()) {
+        result.push_back(traced);
+        return;
+    }
+    std::vector<KRVPoint> ring;
+    ring.reserve(traced->curves().size());
+    for (const auto& s : traced->curves())
+        ring.push_back(s->ptr()[0]);
+    const auto loops =
+        untangledLoops(ring, BOPointTolerancePerScale * std::max(traced->scale(), 1e-9));
+    if (loops.size() == 1 && loops.front().size() == ring.size()) {
+        result.push_back(traced);
+        return;
+    }
+    for (const auto& loop : loops) {
+        auto vector = BOVector::withArea(area);
+        for (std::size_t i = 0; i < loop.size(); ++i)
+            vector->appendSegment(BOSegment::makeLine(loop[i], loop[(i + 1) % loop.size()]),
+                                  area->scaleFactor() * 0.001);
+        result.push_back(std::move(vector));
+    }
+}
+
 // The pieces of w without the stretch, the piece after it begun where `in` ends; none when
 // there is no such straight piece.
 std::optional<std::vector<std::shared_ptr<BOSegment>>>
@@ -560,6 +589,9 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                 return !boIsFar(mark) && s.edgeCount() > 0 && KRVEqualPoints(s.ptr()[3], mark);
             };
             bool started = false;
+            // Whether the lap passed a meeting: there it may take pieces of both contours
+            // that run within the tolerance of each other, and cross by less.
+            bool passedMeeting = false;
             pf::IndexSet walked;
             // Where the next piece the lap takes begins, when not at its own first point.
             std::optional<KRVPoint> joinAt;
@@ -573,7 +605,7 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     area.registerSegment(*l, *traced, curve, std::exchange(joinAt, {}));
                     if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u) &&
                         !boFlatOnTheGrid(*traced) && !boIsThinRing(*traced))
-                        result.push_back(traced);
+                        boPushUntangled(result, traced, passedMeeting, self);
                     for (const auto& w : contours)
                         w->removeSegmentsAtIndexes();
                     break;
@@ -594,6 +626,8 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                                             : area.clockwiseCross(*l, *p, boType, started);
                     if (touch != touches.end() && (turned || (d == 0 && started)))
                         joinAt = touch->second.from;
+                    passedMeeting =
+                        passedMeeting || (started && d == 0) || turned || d == OverAtTouch;
                     if (d == OverAtTouch) {
                         // Kept for the walk along p, which goes over the other way.
                         const auto edge = l->firstCountingEdge();

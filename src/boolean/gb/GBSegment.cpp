@@ -4,6 +4,7 @@
 #include "boolean/KRVBooleanFailure.h"
 #include "boolean/gb/GBArea.h"
 #include "boolean/gb/GBEdge.h"
+#include "boolean/gb/GBSampleCache.h"
 #include "boolean/gb/GBVector.h"
 #include "geometry/KRVBezierCurve.h"
 #include "geometry/KRVBezierParameter.h"

@@ -1,0 +1,58 @@
+// Splitting a traced ring where it crosses itself.
+
+#include "boolean/RingUntangle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double tolerance = 0.002;
+
+// Twice the signed area, positive counter-clockwise (y up).
+double twiceArea(const std::vector<KRVPoint>& ring)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const KRVPoint a = ring[i], b = ring[(i + 1) % ring.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum;
+}
+
+TEST(RingUntangle, RingThatCrossesNothingComesBackAsItIs)
+{
+    const std::vector<KRVPoint> square{{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    const auto loops = untangledLoops(square, tolerance);
+    ASSERT_EQ(loops.size(), 1u);
+    EXPECT_EQ(loops.front().size(), square.size());
+}
+
+TEST(RingUntangle, ThinTipTurnedTheOtherWayIsCutOffAtTheCrossing)
+{
+    // The last side runs back across the first a twentieth of a tolerance above the start:
+    // beyond the crossing the ring closes a sliver the other way round.
+    const std::vector<KRVPoint> ring{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {-1, 0.0001}};
+    const auto loops = untangledLoops(ring, tolerance);
+    ASSERT_EQ(loops.size(), 1u);
+    const auto& loop = loops.front();
+    ASSERT_EQ(loop.size(), 4u);
+    EXPECT_LT(twiceArea(loop), 0) << "the loop keeps the ring's way round";
+    EXPECT_NEAR(loop.front().x, 0, 1e-12);
+    EXPECT_NEAR(loop.front().y, 0.0001 * 10 / 11, 1e-9) << "it starts at the crossing";
+    EXPECT_NEAR(std::abs(twiceArea(loop)) / 2, 100, 0.01);
+}
+
+TEST(RingUntangle, WideLoopsEitherWayRoundAreKept)
+{
+    // A bow tie: two triangles of 25, one each way round.
+    const std::vector<KRVPoint> bowTie{{0, 0}, {0, 10}, {10, 0}, {10, 10}};
+    const auto loops = untangledLoops(bowTie, tolerance);
+    ASSERT_EQ(loops.size(), 2u);
+    EXPECT_NEAR(std::abs(twiceArea(loops[0])), 50, 1e-9);
+    EXPECT_NEAR(std::abs(twiceArea(loops[1])), 50, 1e-9);
+    EXPECT_LT(twiceArea(loops[0]) * twiceArea(loops[1]), 0);
+}
+
+} // namespace
