@@ -198,6 +198,31 @@ BOArea::Place BOArea::placeOfVector(const BOVector& vector) const
     return dot >= 0 ? Place::AlongSameWay : Place::AlongOtherWay;
 }
 
+bool BOArea::straddlesVector(const BOVector& vector) const
+{
+    constexpr std::size_t samples = 8;
+    const double tolerance = m_scaleFactor * BOPointTolerancePerScale * 5;
+    const auto& pieces = vector.curves();
+    const auto nearOutline = [&](KRVPoint m) {
+        for (const auto& v : m_vectors)
+            for (const auto& s : v->curves())
+                if (s->minX() - tolerance <= m.x && m.x <= s->maxX() + tolerance &&
+                    s->minY() - tolerance <= m.y && m.y <= s->maxY() + tolerance &&
+                    s->distanceFromPoint(m) < tolerance)
+                    return true;
+        return false;
+    };
+    bool inside = false, outside = false;
+    for (std::size_t k = 0; k < samples && k < pieces.size(); ++k) {
+        const KRVPoint m =
+            pieces[k * pieces.size() / std::min(samples, pieces.size())]->pointAtPara(0.5);
+        if (nearOutline(m))
+            continue;
+        (isContainsPoint(m) ? inside : outside) = true;
+    }
+    return inside && outside;
+}
+
 bool BOArea::equalPoints(KRVPoint a, KRVPoint b) const
 {
     return KRVEqualPointsWithTolerance(static_cast<float>(m_scaleFactor * BOPointTolerancePerScale),

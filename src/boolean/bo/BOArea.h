@@ -198,6 +198,9 @@ private:
     // along one of them, the same way round or the other.
     enum class Place { Inside, Outside, AlongSameWay, AlongOtherWay };
     Place placeOfVector(const BOVector& vector) const;
+    // Whether some pieces of the contour lie clearly inside this area and others clearly
+    // outside it, judged at a few pieces spread along it: the contour crosses the outline.
+    bool straddlesVector(const BOVector& vector) const;
 
     VectorArray m_vectors;
     std::shared_ptr<KRVShape> m_shape;

@@ -523,6 +523,12 @@ void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::i
     const auto keep = [&](const BOVector& v, const BOArea& judge, Keep rule, bool mine) {
         if (v.countOfSegments() == 0 || m_tracedContours.contains(&v))
             return;
+        // A contour walked past is wholly inside the other operand or wholly outside it.
+        // One that is both crossed the other's outline where the search found only touches
+        // (at crossings too shallow to tell from them): kept or left out whole, it would
+        // give a plainly wrong answer.
+        if (judge.straddlesVector(v))
+            throw KRVBooleanFailure("the outlines cross where only touches were found");
         const Place place = judge.placeOfVector(v);
         if (place == Place::AlongSameWay ? !mine
                                          : place == Place::AlongOtherWay ||

@@ -163,6 +163,28 @@ bool GBArea::isInsideVector(const GBVector& vector) const
     return isContainsPoint(vector.curves().front()->pointFromPara(0.05));
 }
 
+bool GBArea::straddlesVector(const GBVector& vector) const
+{
+    constexpr std::size_t samples = 8;
+    const auto& pieces = vector.curves();
+    const double offset = 5 * m_scaleFactor * GBPointTolerancePerScale;
+    bool inside = false, outside = false;
+    for (std::size_t k = 0; k < samples && k < pieces.size(); ++k) {
+        const auto& piece = pieces[k * pieces.size() / std::min(samples, pieces.size())];
+        const KRVPoint a = piece->pointFromPara(0.45), b = piece->pointFromPara(0.55);
+        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+        if (!(length > 0))
+            continue;
+        const KRVPoint m = piece->pointFromPara(0.5);
+        const double nx = -dy / length * offset, ny = dx / length * offset;
+        const bool left = isContainsPoint({m.x + nx, m.y + ny, 0});
+        if (left != isContainsPoint({m.x - nx, m.y - ny, 0}))
+            continue;
+        (left ? inside : outside) = true;
+    }
+    return inside && outside;
+}
+
 GBArea::SegmentArray GBArea::sortedCurves() const
 {
     SegmentArray all;

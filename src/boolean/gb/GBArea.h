@@ -68,6 +68,9 @@ public:
     bool isContainsPoint(KRVPoint p) const;
     // Whether the point at 0.05 along the contour's first segment lies inside this area.
     bool isInsideVector(const GBVector& vector) const;
+    // Whether some pieces of the contour lie clearly inside this area and others clearly
+    // outside it, judged at a few pieces spread along it: the contour crosses the outline.
+    bool straddlesVector(const GBVector& vector) const;
 
     // Every segment of every contour, larger top first.
     SegmentArray sortedCurves() const;

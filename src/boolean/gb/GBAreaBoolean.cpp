@@ -274,6 +274,12 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
                 copyIntoResult(v);
             return;
         }
+        // A contour walked past is wholly inside the other operand or wholly outside it.
+        // One that is both crossed the other's outline where the search found only touches
+        // (at crossings too shallow to tell from them): kept or left out whole, it would
+        // give a plainly wrong answer.
+        if (judge.straddlesVector(v))
+            throw KRVBooleanFailure("the outlines cross where only touches were found");
         if (judge.isInsideVector(v) == (keep == Keep::Inside))
             copyIntoResult(v);
     };
