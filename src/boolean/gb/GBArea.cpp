@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 void gbRequireScale(double scale)
@@ -142,24 +143,30 @@ bool GBArea::isContainsPoint(KRVPoint p) const
     return false;
 }
 
+std::optional<bool> GBArea::sideOfPiece(const GBSegment& piece) const
+{
+    const double offset = 5 * m_scaleFactor * GBPointTolerancePerScale;
+    const KRVPoint a = piece.pointFromPara(0.45), b = piece.pointFromPara(0.55);
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    if (!(length > 0))
+        return std::nullopt;
+    const KRVPoint m = piece.pointFromPara(0.5);
+    const double nx = -dy / length * offset, ny = dx / length * offset;
+    const bool left = isContainsPoint({m.x + nx, m.y + ny, 0});
+    if (left != isContainsPoint({m.x - nx, m.y - ny, 0}))
+        return std::nullopt;
+    return left;
+}
+
 bool GBArea::isInsideVector(const GBVector& vector) const
 {
     if (vector.curves().empty())
         throw KRVBooleanFailure("a contour without segments has no inside point");
     // A piece that runs along this area's outline (a shared edge) has one side in and one
     // out, and a point on it says nothing; the first piece whose two sides agree answers.
-    const double offset = 5 * m_scaleFactor * GBPointTolerancePerScale;
-    for (const auto& piece : vector.curves()) {
-        const KRVPoint a = piece->pointFromPara(0.45), b = piece->pointFromPara(0.55);
-        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-        if (!(length > 0))
-            continue;
-        const KRVPoint m = piece->pointFromPara(0.5);
-        const double nx = -dy / length * offset, ny = dx / length * offset;
-        const bool left = isContainsPoint({m.x + nx, m.y + ny, 0});
-        if (left == isContainsPoint({m.x - nx, m.y - ny, 0}))
-            return left;
-    }
+    for (const auto& piece : vector.curves())
+        if (const auto inside = sideOfPiece(*piece))
+            return *inside;
     return isContainsPoint(vector.curves().front()->pointFromPara(0.05));
 }
 
@@ -167,21 +174,11 @@ bool GBArea::straddlesVector(const GBVector& vector) const
 {
     constexpr std::size_t samples = 8;
     const auto& pieces = vector.curves();
-    const double offset = 5 * m_scaleFactor * GBPointTolerancePerScale;
     bool inside = false, outside = false;
-    for (std::size_t k = 0; k < samples && k < pieces.size(); ++k) {
-        const auto& piece = pieces[k * pieces.size() / std::min(samples, pieces.size())];
-        const KRVPoint a = piece->pointFromPara(0.45), b = piece->pointFromPara(0.55);
-        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-        if (!(length > 0))
-            continue;
-        const KRVPoint m = piece->pointFromPara(0.5);
-        const double nx = -dy / length * offset, ny = dx / length * offset;
-        const bool left = isContainsPoint({m.x + nx, m.y + ny, 0});
-        if (left != isContainsPoint({m.x - nx, m.y - ny, 0}))
-            continue;
-        (left ? inside : outside) = true;
-    }
+    for (std::size_t k = 0; k < samples && k < pieces.size(); ++k)
+        if (const auto in =
+                sideOfPiece(*pieces[k * pieces.size() / std::min(samples, pieces.size())]))
+            (*in ? inside : outside) = true;
     return inside && outside;
 }
 

@@ -71,6 +71,9 @@ public:
     // Whether some pieces of the contour lie clearly inside this area and others clearly
     // outside it, judged at a few pieces spread along it: the contour crosses the outline.
     bool straddlesVector(const GBVector& vector) const;
+    // Whether points a little way off the middle of the piece, on either side, lie inside
+    // this area; nothing where the two sides disagree (the piece runs along the outline).
+    std::optional<bool> sideOfPiece(const GBSegment& piece) const;
 
     // Every segment of every contour, larger top first.
     SegmentArray sortedCurves() const;
