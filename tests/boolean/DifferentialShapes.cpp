@@ -460,14 +460,13 @@ std::vector<PolygonPair> shallowCrossingCirclePairs()
 {
     // Each gave an answer that doubled back over pieces another outline had taken, on one
     // engine: a difference of about twice the right area, or an exclusive or of the wrong sign.
-    // The last two lost a crossing so shallow that the search found only touches about it,
+    // The next two lost a crossing so shallow that the search found only touches about it,
     // and gave each whole circle, or neither, for the answer: an engine may fail there, but
-    // not answer so.
-    static constexpr CirclePairRow rows[] = {{1, 1022, 0.3, 0.1},
-                                             {1, 1487, 0.5, 0.1},
-                                             {1, 674, 0.1, 0.1},
-                                             {30, 258, 0.002, 0.03},
-                                             {30, 1168, 0.005, 0}};
+    // not answer so. The last is mirrored: a difference passed the touches about each
+    // crossing and traced a lap round a whole circle beside the right crescent.
+    static constexpr CirclePairRow rows[] = {{1, 1022, 0.3, 0.1},  {1, 1487, 0.5, 0.1},
+                                             {1, 674, 0.1, 0.1},   {30, 258, 0.002, 0.03},
+                                             {30, 1168, 0.005, 0}, {10, 648, 0.005, 0}};
     return circlePairs(rows, true);
 }
 

@@ -164,16 +164,7 @@ BOArea::Place BOArea::placeOfVector(const BOVector& vector) const
 {
     // A contour that meets this area only where it touches it may begin on this area's
     // outline, where the inside test has no answer: judge it where it keeps clear.
-    const double tolerance = m_scaleFactor * BOPointTolerancePerScale * 5;
-    const auto onOutline = [&](KRVPoint m) -> const BOSegment* {
-        for (const auto& v : m_vectors)
-            for (const auto& s : v->curves())
-                if (s->minX() - tolerance <= m.x && m.x <= s->maxX() + tolerance &&
-                    s->minY() - tolerance <= m.y && m.y <= s->maxY() + tolerance &&
-                    s->distanceFromPoint(m) < tolerance)
-                    return s.get();
-        return nullptr;
-    };
+    const auto onOutline = [&](KRVPoint m) { return segmentNear(m); };
     // A contour may meet the outline only at its segments' middles, as a square does the
     // circle inscribed in it: look a quarter of the way in from each end before calling it
     // along the outline.
@@ -201,26 +192,27 @@ BOArea::Place BOArea::placeOfVector(const BOVector& vector) const
 bool BOArea::straddlesVector(const BOVector& vector) const
 {
     constexpr std::size_t samples = 8;
-    const double tolerance = m_scaleFactor * BOPointTolerancePerScale * 5;
     const auto& pieces = vector.curves();
-    const auto nearOutline = [&](KRVPoint m) {
-        for (const auto& v : m_vectors)
-            for (const auto& s : v->curves())
-                if (s->minX() - tolerance <= m.x && m.x <= s->maxX() + tolerance &&
-                    s->minY() - tolerance <= m.y && m.y <= s->maxY() + tolerance &&
-                    s->distanceFromPoint(m) < tolerance)
-                    return true;
-        return false;
-    };
     bool inside = false, outside = false;
     for (std::size_t k = 0; k < samples && k < pieces.size(); ++k) {
         const KRVPoint m =
             pieces[k * pieces.size() / std::min(samples, pieces.size())]->pointAtPara(0.5);
-        if (nearOutline(m))
-            continue;
-        (isContainsPoint(m) ? inside : outside) = true;
+        if (!segmentNear(m))
+            (isContainsPoint(m) ? inside : outside) = true;
     }
     return inside && outside;
+}
+
+const BOSegment* BOArea::segmentNear(KRVPoint m) const
+{
+    const double tolerance = m_scaleFactor * BOPointTolerancePerScale * 5;
+    for (const auto& v : m_vectors)
+        for (const auto& s : v->curves())
+            if (s->minX() - tolerance <= m.x && m.x <= s->maxX() + tolerance &&
+                s->minY() - tolerance <= m.y && m.y <= s->maxY() + tolerance &&
+                s->distanceFromPoint(m) < tolerance)
+                return s.get();
+    return nullptr;
 }
 
 bool BOArea::equalPoints(KRVPoint a, KRVPoint b) const

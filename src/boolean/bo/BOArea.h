@@ -80,6 +80,9 @@ public:
     // The source's own test: a polygon or a spline inside its outline and outside its holes,
     // a path by its fill; false without a source.
     bool isContainsPoint(KRVPoint p) const;
+    // A segment of this area's contours within five point tolerances of m, or none: an
+    // inside test of m says nothing sure.
+    const BOSegment* segmentNear(KRVPoint m) const;
     // Whether the point at 0.05 along the contour's first segment lies inside; a contour
     // without segments fails with KRVBooleanFailure.
     bool isInsideVector(const BOVector& vector) const;

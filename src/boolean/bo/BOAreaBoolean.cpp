@@ -334,6 +334,29 @@ bool boIsThinRing(const BOVector& ring)
     return boIsSliver(ring, all, narrow);
 }
 
+// Every piece of an answer's outline is on the side of the other operand the operation keeps:
+// union keeps what lies outside it, intersection what lies inside, a subtraction the
+// receiver's pieces inside the argument and the argument's outside the receiver. A lap that
+// passed meetings as touches where its contours in truth crossed takes pieces on the wrong
+// side, round a whole contour, say. Judged at a few of the lap's pieces, clear of the other
+// outline; such a lap fails the operation rather than give that answer.
+void boRequireWantedPieces(const std::vector<const BOSegment*>& taken, const BOArea& area,
+                           const BOArea& other, std::int64_t boType)
+{
+    constexpr std::size_t samples = 8;
+    for (std::size_t k = 0; k < samples && k < taken.size(); ++k) {
+        const BOSegment& piece = *taken[k * taken.size() / std::min(samples, taken.size())];
+        const KRVPoint middle = piece.originalPointAtPara(0.5);
+        const bool mine = piece.isMyArea(&area);
+        const BOArea& judge = mine ? other : area;
+        if (judge.segmentNear(middle))
+            continue;
+        const bool inside = boType == BOArea::Intersect || (boType == BOArea::Subtract && mine);
+        if (judge.isContainsPoint(middle) != inside)
+            throw KRVBooleanFailure("the outlines cross where only touches were found");
+    }
+}
+
 // Adds a traced ring to the result; one that passed a meeting as split where it crosses
 // itself, less the slivers turned the other way round.
 void boPushUntangled(BOArea::VectorArray& result, const std::shared_ptr<BOVector>& traced,
@@ -598,6 +621,8 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
             // Whether the lap passed a meeting: there it may take pieces of both contours
             // that run within the tolerance of each other, and cross by less.
             bool passedMeeting = false;
+            // The pieces the lap took; their contours hold them until the lap closes.
+            std::vector<const BOSegment*> taken;
             pf::IndexSet walked;
             // Where the next piece the lap takes begins, when not at its own first point.
             std::optional<KRVPoint> joinAt;
@@ -609,6 +634,9 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     if (const auto e = l->firstCountingEdge())
                         BOSegment::removeEdge(*e);
                     area.registerSegment(*l, *traced, curve, std::exchange(joinAt, {}));
+                    taken.push_back(l.get());
+                    if (passedMeeting && other)
+                        boRequireWantedPieces(taken, area, *other, boType);
                     if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u) &&
                         !boFlatOnTheGrid(*traced) && !boIsThinRing(*traced))
                         boPushUntangled(result, traced, passedMeeting, self);
@@ -616,8 +644,10 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                         w->removeSegmentsAtIndexes();
                     break;
                 }
-                if (!boIsFar(mark))
+                if (!boIsFar(mark)) {
                     area.registerSegment(*l, *traced, curve, std::exchange(joinAt, {}));
+                    taken.push_back(l.get());
+                }
                 if (l->edgeCount() > 0) {
                     const auto p = boPartnerSegment(*l);
                     const auto touch = touches.find(l->firstCountingEdge().get());
