@@ -7,8 +7,10 @@
 
 namespace {
 
-// More crossings than this in one ring are no tips of crescents: the ring stays as it is.
-constexpr int mostSplits = 32;
+// The search reads each loop it splits whole again: a ring whose crossings take more than
+// this many readings of its length to undo is no ring traced past a few such tips, and stays
+// as it is.
+constexpr std::size_t mostReadings = 4;
 
 double cross(KRVPoint a, KRVPoint b, KRVPoint p)
 {
@@ -119,16 +121,19 @@ std::vector<std::vector<KRVPoint>> untangledLoops(const std::vector<KRVPoint>& r
 {
     std::vector<std::vector<KRVPoint>> loops, pending{ring};
     int splits = 0;
+    std::size_t read = 0;
     while (!pending.empty()) {
         std::vector<KRVPoint> loop = std::move(pending.back());
         pending.pop_back();
+        read += loop.size();
+        if (read > mostReadings * ring.size() + 64)
+            return {ring};
         const auto crossing = firstSelfCrossing(loop);
         if (!crossing) {
             loops.push_back(std::move(loop));
             continue;
         }
-        if (++splits > mostSplits)
-            return {ring};
+        ++splits;
         // The loop from the crossing along the first edge's end up to the second edge's
         // start, and the rest from the second edge's end round to the first edge's start.
         std::vector<KRVPoint> inner{crossing->at}, outer{crossing->at};

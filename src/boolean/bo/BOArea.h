@@ -83,6 +83,9 @@ public:
     // A segment of this area's contours within five point tolerances of m, or none: an
     // inside test of m says nothing sure.
     const BOSegment* segmentNear(KRVPoint m) const;
+    // Whether m lies within five point tolerances of this area's outline, as segmentNear, but
+    // from the inside test's sorted edges where the area has them.
+    bool isNearOutline(KRVPoint m) const;
     // Whether the point at 0.05 along the contour's first segment lies inside; a contour
     // without segments fails with KRVBooleanFailure.
     bool isInsideVector(const BOVector& vector) const;

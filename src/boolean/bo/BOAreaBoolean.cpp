@@ -349,7 +349,7 @@ void boRequireWantedPieces(const std::vector<const BOSegment*>& taken, const BOA
         const KRVPoint middle = piece.originalPointAtPara(0.5);
         const bool mine = piece.isMyArea(&area);
         const BOArea& judge = mine ? other : area;
-        if (judge.segmentNear(middle))
+        if (judge.isNearOutline(middle))
             continue;
         const bool inside = boType == BOArea::Intersect || (boType == BOArea::Subtract && mine);
         if (judge.isContainsPoint(middle) != inside)

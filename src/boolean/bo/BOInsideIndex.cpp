@@ -103,3 +103,23 @@ bool BOInsideIndex::contains(KRVPoint p) const
         return false;
     return std::all_of(m_windings.begin() + 1, m_windings.end(), [](long w) { return w == 0; });
 }
+
+bool BOInsideIndex::nearEdge(KRVPoint p, double distance) const
+{
+    if (m_strip.empty())
+        return false;
+    const std::size_t from = stripOf(p.x - distance), to = stripOf(p.x + distance);
+    for (std::size_t k = from; k <= to; ++k)
+        for (std::size_t i = m_start[k]; i < m_start[k + 1]; ++i) {
+            const Edge& e = m_edges[m_strip[i]];
+            const double dx = e.b.x - e.a.x, dy = e.b.y - e.a.y;
+            const double length2 = dx * dx + dy * dy;
+            const double t =
+                length2 > 0
+                    ? std::clamp(((p.x - e.a.x) * dx + (p.y - e.a.y) * dy) / length2, 0.0, 1.0)
+                    : 0.0;
+            if (std::hypot(p.x - (e.a.x + t * dx), p.y - (e.a.y + t * dy)) < distance)
+                return true;
+        }
+    return false;
+}

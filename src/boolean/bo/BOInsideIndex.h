@@ -16,6 +16,8 @@ public:
     explicit BOInsideIndex(const KRVPolygon& polygon);
 
     bool contains(KRVPoint p) const;
+    // Whether an edge passes within `distance` of p: the inside test says nothing sure there.
+    bool nearEdge(KRVPoint p, double distance) const;
 
 private:
     struct Edge {

@@ -73,3 +73,28 @@ TEST(BOInsideIndex, AnswersAsThePolygonsOwnTest)
 }
 
 } // namespace
+
+namespace {
+
+// Nearness to the outline, of holes as well, past the strips a point's own x falls in: a
+// nearly level edge runs through many strips, and a point beside a vertex is near it from the
+// strip beside.
+TEST(BOInsideIndex, TellsPointsNearAnEdge)
+{
+    KRVPolygon polygon;
+    polygon.setOutLine(ringOf({{0, 0}, {0, 10}, {10, 10.001}, {10, 0}}));
+    polygon.setInsideLines(KRVVertexesArray{ringOf({{4, 4}, {6, 4}, {6, 6}, {4, 6}})});
+    const BOInsideIndex index(polygon);
+    struct Row {
+        KRVPoint p;
+        bool near;
+    };
+    const Row rows[] = {
+        {{5, 10.005}, true},     {{5, 10.02}, false}, {{-0.005, 5}, true}, {{10.006, -0.006}, true},
+        {{10.02, -0.02}, false}, {{5, 5}, false},     {{6.009, 5}, true},  {{3, 3}, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(index.nearEdge(row.p, 0.01), row.near) << row.p.x << ", " << row.p.y;
+}
+
+} // namespace
