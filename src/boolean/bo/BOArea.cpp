@@ -164,14 +164,13 @@ BOArea::Place BOArea::placeOfVector(const BOVector& vector) const
 {
     // A contour that meets this area only where it touches it may begin on this area's
     // outline, where the inside test has no answer: judge it where it keeps clear.
-    const auto onOutline = [&](KRVPoint m) { return segmentNear(m); };
     // A contour may meet the outline only at its segments' middles, as a square does the
     // circle inscribed in it: look a quarter of the way in from each end before calling it
     // along the outline.
     for (const double t : {0.5, 0.25, 0.75})
         for (const auto& segment : vector.curves()) {
             const KRVPoint m = segment->pointAtPara(t);
-            if (!onOutline(m))
+            if (!segmentNear(m))
                 return isContainsPoint(m) ? Place::Inside : Place::Outside;
         }
     if (vector.countOfSegments() == 0)
@@ -179,7 +178,7 @@ BOArea::Place BOArea::placeOfVector(const BOVector& vector) const
     // Along the outline all the way: which way round, from the first segment's middle.
     const BOSegment& first = *vector.curves().front();
     const KRVPoint m = first.pointAtPara(0.5);
-    const BOSegment* along = onOutline(m);
+    const BOSegment* along = segmentNear(m);
     const KRVPoint ahead = first.pointAtPara(0.6);
     const double t = along->paraAtPoint(m);
     const KRVPoint there = along->pointAtPara(std::clamp(t, 0.0, 1.0));

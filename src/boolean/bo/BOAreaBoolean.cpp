@@ -38,27 +38,6 @@ unsigned long boSegmentCount(const BOArea& area)
     return n;
 }
 
-// Whether a traced ring of lines encloses less than half a grid cell: its points, rounded to
-// the grid, lie along one line. A sliver between two outlines that run closer together than
-// the grid step comes out so; it has no place in the answer and no way round.
-bool boFlatOnTheGrid(const BOVector& ring)
-{
-    if (!ring.linesVector())
-        return false;
-    const auto& segments = ring.curves();
-    const KRVPoint origin = segments.front()->ptr()[0];
-    // The ring comes out as the segments' first points: a lap that joined a piece at a touch
-    // skips the grid step between the piece's end and that point.
-    double twiceArea = 0;
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        const KRVPoint a = segments[i]->ptr()[0];
-        const KRVPoint b = segments[(i + 1) % segments.size()]->ptr()[0];
-        twiceArea += (a.x - origin.x) * (b.y - origin.y) - (b.x - origin.x) * (a.y - origin.y);
-    }
-    const double step = 0.001 * BOSegment::gridValue();
-    return std::abs(twiceArea) < step * step;
-}
-
 unsigned long boEdgeCountOf(const BOArea& area)
 {
     unsigned long n = 0;
@@ -305,18 +284,23 @@ bool boIsSliver(const BOVector& w, const std::vector<std::size_t>& stretch, doub
     return std::abs(twiceArea) / 2 <= narrow * round / 4;
 }
 
-// Whether a traced ring of lines is nowhere wider than half the point tolerance. Where
-// outlines run within the tolerance of each other for a stretch, the meetings along it leave
-// such slivers between them, and their way round is a matter of rounding: the answer may move
-// by the tolerance, so they have no place in it. (A tip that dips across an edge, its two
-// crossings a little closer than the tolerance, is wider and stays.)
-bool boIsThinRing(const BOVector& ring)
+// Whether a traced ring of lines has no place in the answer:
+// - It encloses less than half a grid cell: its points, rounded to the grid, lie along one
+//   line. A sliver between two outlines that run closer together than the grid step comes
+//   out so, and has no way round.
+// - It is nowhere wider than half the point tolerance. Where outlines run within the
+//   tolerance of each other for a stretch, the meetings along it leave such slivers between
+//   them, and their way round is a matter of rounding: the answer may move by the tolerance.
+//   (A tip that dips across an edge, its two crossings a little closer than the tolerance, is
+//   wider and stays.)
+bool boRingHasNoPlace(const BOVector& ring)
 {
     if (!ring.linesVector() || ring.curves().empty())
         return false;
-    const double narrow = BOPointTolerancePerScale / 2 * std::max(ring.scale(), 1e-9);
-    // First on the grid points, with a bound on the length round that needs no roots: a ring
-    // wider than that by the rounding is no sliver, and most are far wider.
+    // The ring comes out as the segments' first points: a lap that joined a piece at a touch
+    // skips the grid step between the piece's end and that point. The length round is bounded
+    // without roots: a ring wider than a sliver by the rounding is no sliver, and most are far
+    // wider.
     const auto& segments = ring.curves();
     const KRVPoint origin = segments.front()->ptr()[0];
     double twiceArea = 0, roundBound = 0;
@@ -327,6 +311,9 @@ bool boIsThinRing(const BOVector& ring)
         roundBound += std::abs(b.x - a.x) + std::abs(b.y - a.y);
     }
     const double step = 0.001 * BOSegment::gridValue();
+    if (std::abs(twiceArea) < step * step)
+        return true;
+    const double narrow = BOPointTolerancePerScale / 2 * std::max(ring.scale(), 1e-9);
     if (std::abs(twiceArea) / 2 > (narrow / 4 + step) * roundBound)
         return false;
     std::vector<std::size_t> all(segments.size());
@@ -638,7 +625,7 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     if (passedMeeting && other)
                         boRequireWantedPieces(taken, area, *other, boType);
                     if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u) &&
-                        !boFlatOnTheGrid(*traced) && !boIsThinRing(*traced))
+                        !boRingHasNoPlace(*traced))
                         boPushUntangled(result, traced, passedMeeting, self);
                     for (const auto& w : contours)
                         w->removeSegmentsAtIndexes();
