@@ -316,6 +316,11 @@ TEST(ShiftedStarPairsOnBO, AgreeWithTheClippingLibrary)
     expectNoFaults(comparePolygons(Engine::BO, shiftedStarPairs()));
 }
 
+TEST(CloselyShiftedStarPairsOnGB, AnswerRightOrReportAFailure)
+{
+    expectNoFaults(comparePolygons(Engine::GB, closelyShiftedStarPairs()));
+}
+
 TEST(CloseVertexCirclePairsOnGB, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::GB, closeVertexCirclePairs()));

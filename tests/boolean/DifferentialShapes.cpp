@@ -393,6 +393,25 @@ std::vector<PolygonPair> shiftedStarPairs()
     return pairs;
 }
 
+std::vector<PolygonPair> closelyShiftedStarPairs()
+{
+    // Moved five point tolerances: the nearly level sides lie within the tolerance of each
+    // other over long stretches, and each difference is a chain of slivers a few tolerances
+    // wide. Walks along those once traced slivers the wrong way round, or one ring round a
+    // whole side.
+    std::vector<PolygonPair> pairs;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        Random random(seed);
+        const Ring a = starRing(random, 500, 0, 0, 101, 0.98);
+        pairs.push_back({named("star moved five tolerances", seed, "n 500"),
+                         {a},
+                         {moved(a, 0.01, 0)},
+                         true,
+                         true});
+    }
+    return pairs;
+}
+
 namespace {
 
 // Circles of radius r and n vertices, the second moved dx radii along x and turned.
@@ -462,11 +481,13 @@ std::vector<PolygonPair> shallowCrossingCirclePairs()
     // engine: a difference of about twice the right area, or an exclusive or of the wrong sign.
     // The next two lost a crossing so shallow that the search found only touches about it,
     // and gave each whole circle, or neither, for the answer: an engine may fail there, but
-    // not answer so. The last is mirrored: a difference passed the touches about each
-    // crossing and traced a lap round a whole circle beside the right crescent.
-    static constexpr CirclePairRow rows[] = {{1, 1022, 0.3, 0.1},  {1, 1487, 0.5, 0.1},
-                                             {1, 674, 0.1, 0.1},   {30, 258, 0.002, 0.03},
-                                             {30, 1168, 0.005, 0}, {10, 648, 0.005, 0}};
+    // not answer so. The next is mirrored: a difference passed the touches about each
+    // crossing and traced a lap round a whole circle beside the right crescent. In the last,
+    // the search found no crossing at all about one of the two, where the tolerance moved
+    // corners onto the other's sides, and a union walked round one circle less its crescent.
+    static constexpr CirclePairRow rows[] = {
+        {1, 1022, 0.3, 0.1},  {1, 1487, 0.5, 0.1}, {1, 674, 0.1, 0.1},    {30, 258, 0.002, 0.03},
+        {30, 1168, 0.005, 0}, {10, 648, 0.005, 0}, {10, 466, 0.002, 0.03}};
     return circlePairs(rows, true);
 }
 

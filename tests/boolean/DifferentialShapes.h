@@ -59,6 +59,9 @@ std::vector<PolygonPair> edgeTouchPairs();
 std::vector<PolygonPair> nearCoincidentPairs();
 // A star and the same star moved a little.
 std::vector<PolygonPair> shiftedStarPairs();
+// Stars of many corners and the same star moved five point tolerances: an engine may fail
+// there, but not answer wrongly.
+std::vector<PolygonPair> closelyShiftedStarPairs();
 // Circles of equal size and vertex count, the second moved along x (and turned a little),
 // whose vertices lie a few point tolerances from each other beside the crossings: a vertex
 // of each lies within the tolerance of the other's side.

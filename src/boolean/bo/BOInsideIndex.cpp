@@ -12,6 +12,10 @@ BOInsideIndex::BOInsideIndex(const KRVPolygon& polygon)
     if (const auto& holes = polygon.insideLines())
         rings.insert(rings.end(), holes->begin(), holes->end());
     double left = INFINITY, right = -INFINITY;
+    std::size_t count = 0;
+    for (const auto& ring : rings)
+        count += ring ? ring->vertexes().size() : 0;
+    m_edges.reserve(count);
     for (const auto& ring : rings) {
         if (ring) {
             const auto& points = ring->vertexes();
@@ -31,40 +35,33 @@ BOInsideIndex::BOInsideIndex(const KRVPolygon& polygon)
         return;
     // About two edges a strip; fewer strips while long edges would fill too many of them.
     std::size_t strips = std::max<std::size_t>(1, m_edges.size() / 2);
-    const auto spanOf = [&](const Edge& e, std::size_t& from, std::size_t& to) {
-        from = stripOf(std::min(e.a.x, e.b.x));
-        to = stripOf(std::max(e.a.x, e.b.x));
-    };
+    // The strips each edge spans, read once for the count and the filing.
+    std::vector<std::pair<std::size_t, std::size_t>> spans(m_edges.size());
     for (;;) {
         m_left = left;
         m_perWidth = static_cast<double>(strips) / (right - left);
         m_start.assign(strips + 1, 0);
         std::size_t total = 0;
-        for (const Edge& e : m_edges) {
-            std::size_t from, to;
-            spanOf(e, from, to);
-            total += to - from + 1;
+        for (std::size_t i = 0; i < m_edges.size(); ++i) {
+            const Edge& e = m_edges[i];
+            const auto [low, high] = std::minmax(e.a.x, e.b.x);
+            spans[i] = {stripOf(low), stripOf(high)};
+            total += spans[i].second - spans[i].first + 1;
         }
         if (total <= 8 * m_edges.size() || strips == 1)
             break;
         strips = std::max<std::size_t>(1, strips / 4);
     }
-    for (const Edge& e : m_edges) {
-        std::size_t from, to;
-        spanOf(e, from, to);
+    for (const auto& [from, to] : spans)
         for (std::size_t k = from; k <= to; ++k)
             ++m_start[k + 1];
-    }
     for (std::size_t k = 1; k < m_start.size(); ++k)
         m_start[k] += m_start[k - 1];
     m_strip.resize(m_start.back());
     std::vector<std::size_t> fill(m_start.begin(), m_start.end() - 1);
-    for (std::size_t i = 0; i < m_edges.size(); ++i) {
-        std::size_t from, to;
-        spanOf(m_edges[i], from, to);
-        for (std::size_t k = from; k <= to; ++k)
-            m_strip[fill[k]++] = i;
-    }
+    for (std::size_t i = 0; i < m_edges.size(); ++i)
+        for (std::size_t k = spans[i].first; k <= spans[i].second; ++k)
+            m_strip[fill[k]++] = static_cast<std::uint32_t>(i);
 }
 
 std::size_t BOInsideIndex::stripOf(double x) const noexcept
@@ -112,13 +109,17 @@ bool BOInsideIndex::nearEdge(KRVPoint p, double distance) const
     for (std::size_t k = from; k <= to; ++k)
         for (std::size_t i = m_start[k]; i < m_start[k + 1]; ++i) {
             const Edge& e = m_edges[m_strip[i]];
+            // A strip holds every edge that spans its x range, far above and below p too.
+            if (p.y + distance < std::min(e.a.y, e.b.y) || p.y - distance > std::max(e.a.y, e.b.y))
+                continue;
             const double dx = e.b.x - e.a.x, dy = e.b.y - e.a.y;
             const double length2 = dx * dx + dy * dy;
             const double t =
                 length2 > 0
                     ? std::clamp(((p.x - e.a.x) * dx + (p.y - e.a.y) * dy) / length2, 0.0, 1.0)
                     : 0.0;
-            if (std::hypot(p.x - (e.a.x + t * dx), p.y - (e.a.y + t * dy)) < distance)
+            const double ox = p.x - (e.a.x + t * dx), oy = p.y - (e.a.y + t * dy);
+            if (ox * ox + oy * oy < distance * distance)
                 return true;
         }
     return false;

@@ -3,6 +3,7 @@
 #include "geometry/KRVPoint.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class KRVPolygon;
@@ -27,9 +28,10 @@ private:
     std::size_t stripOf(double x) const noexcept;
 
     std::vector<Edge> m_edges;
-    // Strip k holds m_strip[m_start[k]] .. m_strip[m_start[k + 1]].
+    // Strip k holds m_strip[m_start[k]] .. m_strip[m_start[k + 1]]: the numbers of its
+    // edges, each filed in a few strips.
     std::vector<std::size_t> m_start;
-    std::vector<std::size_t> m_strip;
+    std::vector<std::uint32_t> m_strip;
     double m_left = 0;
     // Strips over the x unit.
     double m_perWidth = 1;

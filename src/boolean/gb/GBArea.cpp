@@ -158,6 +158,16 @@ std::optional<bool> GBArea::sideOfPiece(const GBSegment& piece) const
     return left;
 }
 
+bool GBArea::isClearOfOutline(KRVPoint p) const
+{
+    const auto* polygon = dynamic_cast<const KRVPolygon*>(m_shape.get());
+    if (!polygon)
+        return false;
+    if (!m_insideIndex)
+        m_insideIndex = std::make_shared<BOInsideIndex>(*polygon);
+    return !m_insideIndex->nearEdge(p, 2 * m_scaleFactor * GBPointTolerancePerScale);
+}
+
 bool GBArea::isInsideVector(const GBVector& vector) const
 {
     if (vector.curves().empty())

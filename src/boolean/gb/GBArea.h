@@ -62,6 +62,10 @@ public:
     long opType() const { return m_opType; }
     void setOpType(long type) { m_opType = type; }
     double yCod() const { return m_yCod; }
+    // Whether the crossing pass met a vertex of this area within the point tolerance of the
+    // other's outline; see the walk.
+    void noteVertexMeeting() { m_vertexMeeting = true; }
+    bool hadVertexMeeting() const { return m_vertexMeeting; }
     void setYCod(double y) { m_yCod = y; }
 
     // Asks the source: a polygon or a spline its own test, a path its fill; NO without one.
@@ -74,6 +78,10 @@ public:
     // Whether points a little way off the middle of the piece, on either side, lie inside
     // this area; nothing where the two sides disagree (the piece runs along the outline).
     std::optional<bool> sideOfPiece(const GBSegment& piece) const;
+    // Whether the point lies clearly off this area's outline, more than twice the point
+    // tolerance away, as far as the merging of points can move a piece; only a polygon's
+    // sorted edges can tell, so elsewhere NO.
+    bool isClearOfOutline(KRVPoint p) const;
 
     // Every segment of every contour, larger top first.
     SegmentArray sortedCurves() const;
@@ -150,6 +158,7 @@ private:
     long m_opType = 0;
     double m_yCod = 0;
     bool m_spent = false;
+    bool m_vertexMeeting = false;
     // The source polygon's edges sorted for its inside test, made after a few tests.
     mutable std::shared_ptr<BOInsideIndex> m_insideIndex;
     mutable unsigned m_insideTests = 0;

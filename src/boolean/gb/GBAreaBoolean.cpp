@@ -71,6 +71,47 @@ GBCoincidence gbCoincidence(const GBVector& v, const GBVector& w, float toleranc
     return GBCoincidence::None;
 }
 
+// Whether the ring the pieces make is nowhere wider than `narrow`: its area is at most a
+// quarter of its length round times that width. Where outlines run within the tolerance of
+// each other, the walk leaves such slivers between them, and which side of the other
+// outline their pieces lie on is a matter of rounding.
+bool gbIsSliver(const std::vector<const GBSegment*>& pieces, double narrow)
+{
+    double twiceArea = 0, round = 0;
+    const KRVPoint origin = pieces.front()->p0();
+    for (const GBSegment* s : pieces) {
+        const KRVPoint a = s->p0(), b = s->endPoint();
+        twiceArea += (a.x - origin.x) * (b.y - origin.y) - (b.x - origin.x) * (a.y - origin.y);
+        round += KRVDistanceBetweenPoints(a, b);
+    }
+    return std::abs(twiceArea) / 2 <= narrow * round / 4;
+}
+
+// Every piece of an answer's outline lies on the side of the other operand the operation
+// keeps: union keeps what lies outside it, intersection what lies inside, a subtraction the
+// cutter's pieces inside the argument and the argument's outside the cutter. Where a
+// crossing too shallow to tell from a touch was passed as one, or not found at all, the walk
+// goes on along the wrong side, round a whole contour, say. Judged at a few of its pieces
+// clear of the other outline, such a walk fails the operation rather than give that answer.
+void gbRequireWantedPieces(const std::vector<const GBSegment*>& taken, const GBArea& area,
+                           const GBArea& other, long gbType)
+{
+    if (gbIsSliver(taken, area.scaleFactor() * GBPointTolerancePerScale / 2))
+        return;
+    constexpr std::size_t samples = 8;
+    for (std::size_t k = 0; k < samples && k < taken.size(); ++k) {
+        const GBSegment& piece = *taken[k * taken.size() / std::min(samples, taken.size())];
+        const KRVPoint middle = piece.pointFromPara(0.5);
+        const bool mine = piece.isMyArea(area);
+        const GBArea& judge = mine ? other : area;
+        if (!judge.isClearOfOutline(middle))
+            continue;
+        const bool inside = gbType == GBArea::Intersect || (gbType == GBArea::Subtract && mine);
+        if (judge.isContainsPoint(middle) != inside)
+            throw KRVBooleanFailure("the outlines cross where only touches were found");
+    }
+}
+
 // The point half way along the way that begins with piece, up to the next meeting with the
 // other contour, by the pieces' chords. A meeting the walk has used up ends the way as well.
 KRVPoint gbPointOnWay(const GBSegment& piece)
@@ -440,6 +481,13 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
     const unsigned long bound =
         4 * (gbSegmentCount(area) + (other ? gbSegmentCount(*other) : 0)) + 16;
     const VectorArray contours = area.m_vectors;
+    // Crossings away from the vertices are judged from the pieces' directions, which no
+    // rounding turns. Where the crossing pass found a vertex within the tolerance of the
+    // other outline, outlines may run within the tolerance of each other: a crossing at a
+    // shallow angle can pass as a touch there, or go unrecorded where the tolerance moves the
+    // vertex onto the line, and each traced ring is checked.
+    const bool judgePieces =
+        other && gbType != Cutoff && (area.hadVertexMeeting() || other->hadVertexMeeting());
     area.m_tracedContours.clear();
     area.m_lastTraced = nullptr;
     const auto self = area.shared_from_this();
@@ -504,6 +552,8 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                 return (d == -1 ? t->next() : x.next()) != startOut;
             };
             pf::IndexSet walked;
+            // The pieces the walk took, judged when it closes.
+            std::vector<const GBSegment*> taken;
             for (unsigned long steps = 0;; ++steps) {
                 if (steps > bound)
                     throw KRVBooleanFailure("the walk along the crossings found no way back");
@@ -514,6 +564,9 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                     if (!area.equalPoints(start, s->endPoint()))
                         throw KRVBooleanFailure("the walk along the crossings found no way back");
                     area.endOfSegment(*s, *traced, curve);
+                    taken.push_back(s.get());
+                    if (judgePieces)
+                        gbRequireWantedPieces(taken, area, *other, gbType);
                     if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u))
                         result.push_back(traced);
                     for (const auto& w : contours)
@@ -521,8 +574,10 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                     break;
                 }
                 const bool started = hasStarted(start);
-                if (started)
+                if (started) {
                     area.curveOfSegment(*s, *traced, curve);
+                    taken.push_back(s.get());
+                }
                 if (s->edgeCount() > 0) {
                     const auto t = s->firstEdge()->partnerChecked()->mySegChecked();
                     long d = area.clockwiseCross(*s, *t, gbType, curve);

@@ -2,8 +2,8 @@
 
 #include "boolean/KRVBooleanFailure.h"
 #include "boolean/gb/GBArea.h"
-#include "boolean/gb/GBSampleCache.h"
 #include "boolean/gb/GBEdge.h"
+#include "boolean/gb/GBSampleCache.h"
 #include "boolean/gb/GBVector.h"
 #include "geometry/KRVBezierCurve.h"
 #include "geometry/KRVBezierParameter.h"
@@ -744,6 +744,7 @@ double gbParaOfFoot(const GBSegment& line, KRVPoint p)
 
 bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
 {
+    areaChecked()->noteVertexMeeting();
     if (edgeAtPara(1))
         return false;
     const auto n1 = next();
