@@ -456,8 +456,12 @@ std::vector<PolygonPair> closeVertexCirclePairs()
     // meetings, one each side of the true crossing, enclose a lens thinner than the tolerance
     // whose pieces cross: the first gave a whole circle, the next two were right only while
     // the lens was read on the contours' order, and the next left slivers as rings of their
-    // own. The last two traced the tip of the crescent along both outlines, which cross there
-    // by less than the tolerance: the ring crossed itself.
+    // own. The next two traced the tip of the crescent along both outlines, which cross there
+    // by less than the tolerance: the ring crossed itself. In the last two, corners of one
+    // circle within the tolerance of the other's sides were judged against a side drawn on
+    // past its end, which the circle's next sides leave by more than the two outlines lie
+    // apart: about one crossing the search found none, and a union walked round one circle
+    // less its crescent.
     static constexpr CirclePairRow rows[] = {
         {1, 100, 0.5, 0},       {1, 148, 0.5, 0},       {3, 62, 0.5, 0},
         {10, 224, 0.5, 0},      {10, 472, 0.5, 0},      {100, 920, 0.5, 0},
@@ -471,7 +475,8 @@ std::vector<PolygonPair> closeVertexCirclePairs()
         {100, 622, 0.002, 0.3}, {100, 726, 0.002, 0.3}, {10, 134, 0.005, 0.1},
         {30, 362, 0.002, 0.3},  {100, 570, 0.002, 0.3}, {100, 934, 0.002, 0},
         {30, 297, 0.01, 0.03},  {10, 167, 0.05, 0},     {30, 1116, 0.005, 0.03},
-        {10, 297, 0.002, 0.3},  {10, 426, 0.002, 0.03}, {10, 621, 0.002, 0.03}};
+        {10, 297, 0.002, 0.3},  {10, 426, 0.002, 0.03}, {10, 621, 0.002, 0.03},
+        {10, 466, 0.002, 0.03}, {30, 479, 0.002, 0.03}};
     return circlePairs(rows, false);
 }
 
@@ -481,13 +486,11 @@ std::vector<PolygonPair> shallowCrossingCirclePairs()
     // engine: a difference of about twice the right area, or an exclusive or of the wrong sign.
     // The next two lost a crossing so shallow that the search found only touches about it,
     // and gave each whole circle, or neither, for the answer: an engine may fail there, but
-    // not answer so. The next is mirrored: a difference passed the touches about each
-    // crossing and traced a lap round a whole circle beside the right crescent. In the last,
-    // the search found no crossing at all about one of the two, where the tolerance moved
-    // corners onto the other's sides, and a union walked round one circle less its crescent.
-    static constexpr CirclePairRow rows[] = {
-        {1, 1022, 0.3, 0.1},  {1, 1487, 0.5, 0.1}, {1, 674, 0.1, 0.1},    {30, 258, 0.002, 0.03},
-        {30, 1168, 0.005, 0}, {10, 648, 0.005, 0}, {10, 466, 0.002, 0.03}};
+    // not answer so. The last is mirrored: a difference passed the touches about each
+    // crossing and traced a lap round a whole circle beside the right crescent.
+    static constexpr CirclePairRow rows[] = {{1, 1022, 0.3, 0.1},  {1, 1487, 0.5, 0.1},
+                                             {1, 674, 0.1, 0.1},   {30, 258, 0.002, 0.03},
+                                             {30, 1168, 0.005, 0}, {10, 648, 0.005, 0}};
     return circlePairs(rows, true);
 }
 
