@@ -320,6 +320,10 @@ TEST(CloselyShiftedStarPairsOnGB, AnswerRightOrReportAFailure)
 {
     expectNoFaults(comparePolygons(Engine::GB, closelyShiftedStarPairs()));
 }
+TEST(CloselyShiftedStarPairsOnBO, AnswerRightOrReportAFailure)
+{
+    expectNoFaults(comparePolygons(Engine::BO, closelyShiftedStarPairs()));
+}
 
 TEST(CloseVertexCirclePairsOnGB, AgreeWithTheClippingLibrary)
 {

@@ -196,21 +196,22 @@ bool BOArea::straddlesVector(const BOVector& vector) const
     for (std::size_t k = 0; k < samples && k < pieces.size(); ++k) {
         const KRVPoint m =
             pieces[k * pieces.size() / std::min(samples, pieces.size())]->pointAtPara(0.5);
-        if (!isNearOutline(m))
+        if (!isNearOutline(m, 5))
             (isContainsPoint(m) ? inside : outside) = true;
     }
     return inside && outside;
 }
 
-bool BOArea::isNearOutline(KRVPoint m) const
+bool BOArea::isNearOutline(KRVPoint m, double tolerances) const
 {
     // Asked at a few pieces of every lap that passed a meeting: the polygon's edges sorted
     // once answer from a few of them.
     if (const auto* polygon = dynamic_cast<const KRVPolygon*>(m_shape.get())) {
         if (!m_insideIndex)
             m_insideIndex = std::make_shared<BOInsideIndex>(*polygon);
-        return m_insideIndex->nearEdge(m, m_scaleFactor * BOPointTolerancePerScale * 5);
+        return m_insideIndex->nearEdge(m, m_scaleFactor * BOPointTolerancePerScale * tolerances);
     }
+    // Elsewhere the nearest segment answers, as far as it reaches.
     return segmentNear(m) != nullptr;
 }
 

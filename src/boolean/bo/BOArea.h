@@ -70,6 +70,11 @@ public:
     void setScaleFactor(double scale) noexcept { m_scaleFactor = scale; }
     // y of the cutting line of a cutting-line area, 0 otherwise.
     double yCod() const noexcept { return m_yCod; }
+    // Whether the crossing pass met a corner of this area on the inside of the other's
+    // segment, or segments of the two running along each other: only there do the two
+    // outlines come within the tolerance, and a lap may cross itself by less.
+    void noteNearMeeting() const noexcept { m_nearMeeting = true; }
+    bool hadNearMeeting() const noexcept { return m_nearMeeting; }
     void setYCod(double y) noexcept { m_yCod = y; }
     // 1 add, 0 subtract, -1 intersect, 2 cut-off; 0 until an operation sets it.
     std::int64_t boType() const noexcept { return m_boType; }
@@ -83,9 +88,9 @@ public:
     // A segment of this area's contours within five point tolerances of m, or none: an
     // inside test of m says nothing sure.
     const BOSegment* segmentNear(KRVPoint m) const;
-    // Whether m lies within five point tolerances of this area's outline, as segmentNear, but
-    // from the inside test's sorted edges where the area has them.
-    bool isNearOutline(KRVPoint m) const;
+    // Whether m lies within so many point tolerances of this area's outline, from the inside
+    // test's sorted edges where the area has them; elsewhere as segmentNear (five).
+    bool isNearOutline(KRVPoint m, double tolerances) const;
     // Whether the point at 0.05 along the contour's first segment lies inside; a contour
     // without segments fails with KRVBooleanFailure.
     bool isInsideVector(const BOVector& vector) const;
@@ -218,6 +223,7 @@ private:
     // The source polygon's edges sorted for its inside test, made after a few tests.
     mutable std::shared_ptr<BOInsideIndex> m_insideIndex;
     mutable unsigned m_insideTests = 0;
+    mutable bool m_nearMeeting = false;
     // The contours the last walk took pieces from.
     mutable std::unordered_set<const BOVector*> m_tracedContours;
     mutable const BOVector* m_lastTraced = nullptr;

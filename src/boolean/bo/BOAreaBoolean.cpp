@@ -293,6 +293,10 @@ bool boIsSliver(const BOVector& w, const std::vector<std::size_t>& stretch, doub
 //   them, and their way round is a matter of rounding: the answer may move by the tolerance.
 //   (A tip that dips across an edge, its two crossings a little closer than the tolerance, is
 //   wider and stays.)
+// - It runs counter-clockwise, as a hole, and is nowhere wider than twice the tolerance (a
+//   strip of even width, no wider than the tolerance): where two outlines run that close,
+//   the meetings along them leave such strips between them turned the wrong way round, as
+//   holes where there is no hole. Filling one moves the answer by the tolerance.
 bool boRingHasNoPlace(const BOVector& ring)
 {
     if (!ring.linesVector() || ring.curves().empty())
@@ -313,7 +317,8 @@ bool boRingHasNoPlace(const BOVector& ring)
     const double step = 0.001 * BOSegment::gridValue();
     if (std::abs(twiceArea) < step * step)
         return true;
-    const double narrow = BOPointTolerancePerScale / 2 * std::max(ring.scale(), 1e-9);
+    const double narrow =
+        BOPointTolerancePerScale * (twiceArea > 0 ? 2 : 0.5) * std::max(ring.scale(), 1e-9);
     if (std::abs(twiceArea) / 2 > (narrow / 4 + step) * roundBound)
         return false;
     std::vector<std::size_t> all(segments.size());
@@ -325,8 +330,10 @@ bool boRingHasNoPlace(const BOVector& ring)
 // union keeps what lies outside it, intersection what lies inside, a subtraction the
 // receiver's pieces inside the argument and the argument's outside the receiver. A lap that
 // passed meetings as touches where its contours in truth crossed takes pieces on the wrong
-// side, round a whole contour, say. Judged at a few of the lap's pieces, clear of the other
-// outline; such a lap fails the operation rather than give that answer.
+// side, round a whole contour, say, or along a strip between outlines a few tolerances apart
+// the wrong way round. Judged at a few of the lap's pieces more than twice the tolerance from
+// the other outline (as far as merging points moves a piece); such a lap fails the operation
+// rather than give that answer.
 void boRequireWantedPieces(const std::vector<const BOSegment*>& taken, const BOArea& area,
                            const BOArea& other, std::int64_t boType)
 {
@@ -336,7 +343,7 @@ void boRequireWantedPieces(const std::vector<const BOSegment*>& taken, const BOA
         const KRVPoint middle = piece.originalPointAtPara(0.5);
         const bool mine = piece.isMyArea(&area);
         const BOArea& judge = mine ? other : area;
-        if (judge.isNearOutline(middle))
+        if (judge.isNearOutline(middle, 2))
             continue;
         const bool inside = boType == BOArea::Intersect || (boType == BOArea::Subtract && mine);
         if (judge.isContainsPoint(middle) != inside)
@@ -344,8 +351,9 @@ void boRequireWantedPieces(const std::vector<const BOSegment*>& taken, const BOA
     }
 }
 
-// Adds a traced ring to the result; one that passed a meeting as split where it crosses
-// itself, less the slivers turned the other way round.
+// Adds a traced ring to the result; one that passed a meeting (or any, where the outlines
+// came within the tolerance) as split where it crosses itself, less the slivers turned the
+// other way round and the loops that have no place in the answer.
 void boPushUntangled(BOArea::VectorArray& result, const std::shared_ptr<BOVector>& traced,
                      bool passedMeeting, const std::shared_ptr<BOArea>& area)
 {
@@ -368,6 +376,8 @@ void boPushUntangled(BOArea::VectorArray& result, const std::shared_ptr<BOVector
         for (std::size_t i = 0; i < loop.size(); ++i)
             vector->appendSegment(BOSegment::makeLine(loop[i], loop[(i + 1) % loop.size()]),
                                   area->scaleFactor() * 0.001);
+        if (boRingHasNoPlace(*vector))
+            continue;
         result.push_back(std::move(vector));
     }
 }
@@ -574,6 +584,9 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
     const VectorArray contours = area.m_vectors;
     area.m_tracedContours.clear();
     const auto self = area.shared_from_this();
+    // Where the outlines came within the tolerance of each other, a lap can take pieces of
+    // both that cross by less, where it passed no meeting as well.
+    const bool untangleAll = other && (area.hadNearMeeting() || other->hadNearMeeting());
     // The ends, on the other contour's side, of the touches a lap passed or went over at,
     // with the point it left them from. The walk that comes to a touch gone over along the
     // other contour goes over too; from either kind it leaves from the same point as the
@@ -622,11 +635,14 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                         BOSegment::removeEdge(*e);
                     area.registerSegment(*l, *traced, curve, std::exchange(joinAt, {}));
                     taken.push_back(l.get());
-                    if (passedMeeting && other)
-                        boRequireWantedPieces(taken, area, *other, boType);
                     if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u) &&
-                        !boRingHasNoPlace(*traced))
-                        boPushUntangled(result, traced, passedMeeting, self);
+                        !boRingHasNoPlace(*traced)) {
+                        // A sliver dropped here may run either way: only a ring that stays
+                        // is judged.
+                        if ((passedMeeting || untangleAll) && other)
+                            boRequireWantedPieces(taken, area, *other, boType);
+                        boPushUntangled(result, traced, passedMeeting || untangleAll, self);
+                    }
                     for (const auto& w : contours)
                         w->removeSegmentsAtIndexes();
                     break;

@@ -232,6 +232,14 @@ bool BOSegment::isMyArea(const BOArea* area) const
     return vector && area && vector->myAreaPointer() == area;
 }
 
+void BOSegment::noteNearMeeting(const BOSegment& other) const
+{
+    for (const BOSegment* s : {this, &other})
+        if (const BOVector* vector = s->myVectorPointer())
+            if (const BOArea* area = vector->myAreaPointer())
+                area->noteNearMeeting();
+}
+
 bool BOSegment::isContainP(KRVPoint p) const
 {
     const BOVector* vector = myVectorPointer();

@@ -123,6 +123,9 @@ public:
         m_indexHint = static_cast<std::uint32_t>(index);
     }
     bool isMyArea(const BOArea* area) const;
+    // Marks the area of both segments' contours as having met the other within the
+    // tolerance (BOArea::noteNearMeeting).
+    void noteNearMeeting(const BOSegment& other) const;
     // The inside test of this segment's area, that is of its source; false without one.
     bool isContainP(KRVPoint p) const;
 

@@ -163,10 +163,12 @@ unsigned long BOSegment::checkCrossWithSeg(const BOSegment& other, BOCrossEntrie
     };
     if (isParallelTo(other)) {
         if (std::abs(nearingAtPoint(other.m_p[3])) < boNearingTolerance) {
+            noteNearMeeting(other);
             if (const auto e = checkDegemeracyCrossWithSeg(other))
                 entries.push_back(*e);
         }
         if (std::abs(other.nearingAtPoint(m_p[3])) < boNearingTolerance) {
+            noteNearMeeting(other);
             if (auto e = other.checkDegemeracyCrossWithSeg(*this)) {
                 std::swap(e->me, e->you);
                 entries.push_back(*e);
@@ -184,11 +186,13 @@ unsigned long BOSegment::checkCrossWithSeg(const BOSegment& other, BOCrossEntrie
             return finish();
         endEntry = BOCrossEntry{1.0, 1.0, k};
     } else if (const auto t = boEndOnInside(*this, other)) {
+        noteNearMeeting(other);
         const long k = checkCrossTypeWithSeg(other, *t);
         if (k == -1)
             return finish();
         endEntry = BOCrossEntry{*t, 1.0, k};
     } else if (const auto u = boEndOnInside(other, *this)) {
+        noteNearMeeting(other);
         const long k = other.checkCrossTypeWithSeg(*this, *u);
         if (k == -1)
             return finish();
