@@ -1,5 +1,6 @@
 #include "boolean/HalfWayAlong.h"
 #include "boolean/KRVBooleanFailure.h"
+#include "boolean/RingUntangle.h"
 #include "boolean/gb/GBArea.h"
 #include "boolean/gb/GBCellMask.h"
 #include "boolean/gb/GBEdge.h"
@@ -109,6 +110,37 @@ void gbRequireWantedPieces(const std::vector<const GBSegment*>& taken, const GBA
         const bool inside = gbType == GBArea::Intersect || (gbType == GBArea::Subtract && mine);
         if (judge.isContainsPoint(middle) != inside)
             throw KRVBooleanFailure("the outlines cross where only touches were found");
+    }
+}
+
+// Adds a traced ring to the result, split where it crosses itself when `untangle` (where
+// the outlines came within the tolerance of each other, a walk can take pieces of both that
+// cross by less), less the slivers turned the other way round.
+void gbPushUntangled(GBArea::VectorArray& result, const std::shared_ptr<GBVector>& traced,
+                     bool untangle, const std::shared_ptr<GBArea>& area)
+{
+    if (!untangle || !traced->linesVector()) {
+        result.push_back(traced);
+        return;
+    }
+    std::vector<KRVPoint> ring;
+    ring.reserve(traced->curves().size());
+    for (const auto& s : traced->curves())
+        ring.push_back(s->p0());
+    const auto loops = untangledLoops(ring, GBPointTolerancePerScale * area->scaleFactor());
+    if (loops.size() == 1 && loops.front().size() == ring.size()) {
+        result.push_back(traced);
+        return;
+    }
+    for (const auto& loop : loops) {
+        auto vector = GBVector::makeWithArea(area);
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const KRVPoint points[2] = {loop[i], loop[(i + 1) % loop.size()]};
+            auto piece = GBSegment::make(points, GBSegment::Line);
+            piece->makeBoundsWithMargin(area->scaleFactor() * gbResultMarginPerScale);
+            vector->appendSegment(std::move(piece));
+        }
+        result.push_back(std::move(vector));
     }
 }
 
@@ -568,7 +600,7 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                     if (judgePieces)
                         gbRequireWantedPieces(taken, area, *other, gbType);
                     if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u))
-                        result.push_back(traced);
+                        gbPushUntangled(result, traced, judgePieces, self);
                     for (const auto& w : contours)
                         w->removeSegmentsAtIndexes();
                     break;
