@@ -398,16 +398,20 @@ std::vector<PolygonPair> closelyShiftedStarPairs()
     // Moved five point tolerances: the nearly level sides lie within the tolerance of each
     // other over long stretches, and each difference is a chain of slivers a few tolerances
     // wide. Walks along those once traced slivers the wrong way round, or one ring round a
-    // whole side.
+    // whole side, or crossed themselves. The spiky stars' unions crossed themselves at tips
+    // where the two outlines' sides run within the tolerance of each other.
     std::vector<PolygonPair> pairs;
-    for (unsigned seed = 1; seed <= 20; ++seed) {
+    for (unsigned seed = 1; seed <= 30; ++seed) {
         Random random(seed);
-        const Ring a = starRing(random, 500, 0, 0, 101, 0.98);
-        pairs.push_back({named("star moved five tolerances", seed, "n 500"),
-                         {a},
-                         {moved(a, 0.01, 0)},
-                         true,
-                         true});
+        const bool spiky = seed > 20;
+        const Ring a = starRing(random, 500, 0, 0, spiky ? 110 : 101, spiky ? 0.82 : 0.98);
+        pairs.push_back(
+            {named(spiky ? "spiky star moved five tolerances" : "star moved five tolerances", seed,
+                   "n 500"),
+             {a},
+             {moved(a, 0.01, 0)},
+             true,
+             true});
     }
     return pairs;
 }
