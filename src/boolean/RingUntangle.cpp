@@ -10,7 +10,7 @@ namespace {
 // The search reads each loop it splits whole again: a ring whose crossings take more than
 // this many readings of its length to undo is no ring traced past a few such tips, and stays
 // as it is.
-constexpr std::size_t mostReadings = 4;
+constexpr std::size_t mostReadings = 16;
 
 double cross(KRVPoint a, KRVPoint b, KRVPoint p)
 {
@@ -115,6 +115,18 @@ double lengthRound(const std::vector<KRVPoint>& ring)
     return sum;
 }
 
+// Whether p lies inside the loop, by the crossings of a ray from it.
+bool loopHolds(const std::vector<KRVPoint>& loop, KRVPoint p)
+{
+    bool inside = false;
+    for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        const KRVPoint a = loop[i], b = loop[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x))
+            inside = !inside;
+    }
+    return inside;
+}
+
 } // namespace
 
 std::vector<std::vector<KRVPoint>> untangledLoops(const std::vector<KRVPoint>& ring, double narrow)
@@ -156,5 +168,19 @@ std::vector<std::vector<KRVPoint>> untangledLoops(const std::vector<KRVPoint>& r
         const double turned = (twiceArea(loop) < 0) != clockwise ? 1 : 0.5;
         return area <= turned * narrow * lengthRound(loop) / 4;
     });
-    return loops;
+    // A loop the ring's own way round inside another such loop is a curl: the ring went
+    // round that part twice, and it is filled once, not cut out as a hole.
+    const auto ownWay = [&](const std::vector<KRVPoint>& loop) {
+        return (twiceArea(loop) < 0) == clockwise;
+    };
+    std::vector<bool> curl(loops.size(), false);
+    for (std::size_t i = 0; i < loops.size(); ++i)
+        for (std::size_t j = 0; j < loops.size() && !curl[i]; ++j)
+            curl[i] = i != j && !curl[j] && ownWay(loops[i]) && ownWay(loops[j]) &&
+                      loopHolds(loops[j], loops[i][1]);
+    std::vector<std::vector<KRVPoint>> kept;
+    for (std::size_t i = 0; i < loops.size(); ++i)
+        if (!curl[i])
+            kept.push_back(std::move(loops[i]));
+    return kept;
 }

@@ -55,4 +55,16 @@ TEST(RingUntangle, WideLoopsEitherWayRoundAreKept)
     EXPECT_LT(twiceArea(loops[0]) * twiceArea(loops[1]), 0);
 }
 
+TEST(RingUntangle, CurlTheRingsOwnWayRoundIsFilledNotCut)
+{
+    // Along the bottom the ring goes round the rectangle 3..6 by 0..2 clockwise, as the ring
+    // runs, and crosses its own path at (6, 0): that part is covered twice, and filled.
+    const std::vector<KRVPoint> ring{{0, -1}, {0, 10}, {10, 10}, {10, 0},
+                                     {3, 0},  {3, 2},  {6, 2},   {6, -1}};
+    const auto loops = untangledLoops(ring, tolerance);
+    ASSERT_EQ(loops.size(), 1u);
+    EXPECT_LT(twiceArea(loops.front()), 0);
+    EXPECT_NEAR(std::abs(twiceArea(loops.front())) / 2, 106, 1e-9);
+}
+
 } // namespace
