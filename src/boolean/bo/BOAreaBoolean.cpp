@@ -585,7 +585,8 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
     area.m_tracedContours.clear();
     const auto self = area.shared_from_this();
     // Where the outlines came within the tolerance of each other, a lap can take pieces of
-    // both that cross by less, where it passed no meeting as well.
+    // both that cross by less even where it passed no meeting: then every lap is judged and
+    // untangled.
     const bool untangleAll = other && (area.hadNearMeeting() || other->hadNearMeeting());
     // The ends, on the other contour's side, of the touches a lap passed or went over at,
     // with the point it left them from. The walk that comes to a touch gone over along the

@@ -62,11 +62,11 @@ public:
     long opType() const { return m_opType; }
     void setOpType(long type) { m_opType = type; }
     double yCod() const { return m_yCod; }
+    void setYCod(double y) { m_yCod = y; }
     // Whether the crossing pass met a vertex of this area within the point tolerance of the
     // other's outline; see the walk.
     void noteVertexMeeting() { m_vertexMeeting = true; }
     bool hadVertexMeeting() const { return m_vertexMeeting; }
-    void setYCod(double y) { m_yCod = y; }
 
     // Asks the source: a polygon or a spline its own test, a path its fill; NO without one.
     bool isContainsPoint(KRVPoint p) const;

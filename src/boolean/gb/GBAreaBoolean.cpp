@@ -517,7 +517,8 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
     // rounding turns. Where the crossing pass found a vertex within the tolerance of the
     // other outline, outlines may run within the tolerance of each other: a crossing at a
     // shallow angle can pass as a touch there, or go unrecorded where the tolerance moves the
-    // vertex onto the line, and each traced ring is checked.
+    // vertex onto the line, and a ring can take pieces of both outlines that cross by less
+    // than the tolerance: each traced ring is checked, and untangled.
     const bool judgePieces =
         other && gbType != Cutoff && (area.hadVertexMeeting() || other->hadVertexMeeting());
     area.m_tracedContours.clear();
@@ -584,7 +585,7 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                 return (d == -1 ? t->next() : x.next()) != startOut;
             };
             pf::IndexSet walked;
-            // The pieces the walk took, judged when it closes.
+            // The pieces the walk took, judged when it closes (where judgePieces).
             std::vector<const GBSegment*> taken;
             for (unsigned long steps = 0;; ++steps) {
                 if (steps > bound)
@@ -596,9 +597,10 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                     if (!area.equalPoints(start, s->endPoint()))
                         throw KRVBooleanFailure("the walk along the crossings found no way back");
                     area.endOfSegment(*s, *traced, curve);
-                    taken.push_back(s.get());
-                    if (judgePieces)
+                    if (judgePieces) {
+                        taken.push_back(s.get());
                         gbRequireWantedPieces(taken, area, *other, gbType);
+                    }
                     if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u))
                         gbPushUntangled(result, traced, judgePieces, self);
                     for (const auto& w : contours)
@@ -608,7 +610,8 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                 const bool started = hasStarted(start);
                 if (started) {
                     area.curveOfSegment(*s, *traced, curve);
-                    taken.push_back(s.get());
+                    if (judgePieces)
+                        taken.push_back(s.get());
                 }
                 if (s->edgeCount() > 0) {
                     const auto t = s->firstEdge()->partnerChecked()->mySegChecked();
