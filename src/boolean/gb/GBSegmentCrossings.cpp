@@ -31,7 +31,8 @@ constexpr double gbParameterTolerance = 0.001;
 // curves that share a tangent there to part.
 constexpr double gbCurvedMeetingFraction = 0.002;
 constexpr double gbOnLineAngle = 0.0005;
-// The sine of the largest turn between lines of a path whose side is read by the nearest.
+// The sine of the largest angle between lines that run nearly along each other, and of the
+// largest turn between lines of a path whose side is read by the nearest.
 constexpr double gbGentleTurnSine = 0.05;
 constexpr unsigned long gbLineNewtonSteps = 10;
 constexpr unsigned long gbCurveNewtonSteps = 30;
@@ -735,6 +736,16 @@ bool gbTouchesOverStretch(KRVPoint m, const GBSegment& in, const GBSegment& out,
     return !GBSegment::passesAcross(m, *from, 1, *to, s, x, s, x);
 }
 
+// Whether the lines u and w point within gbGentleTurnSine of the same way (or of opposite
+// ways, unless `sameWay`).
+bool gbNearlyParallel(const GBSegment& u, const GBSegment& w, bool sameWay)
+{
+    const double ux = u.endPoint().x - u.p0().x, uy = u.endPoint().y - u.p0().y;
+    const double wx = w.endPoint().x - w.p0().x, wy = w.endPoint().y - w.p0().y;
+    const double cross = ux * wy - uy * wx, dot = ux * wx + uy * wy;
+    return (dot > 0 || !sameWay) && std::abs(cross) <= gbGentleTurnSine * std::abs(dot);
+}
+
 // Which side of the other contour's path near the meeting the point lies on, by the nearest
 // of the line s and the lines before and after it: 1 left, -1 right, 0 on it or where a
 // curve is near. Read from s alone, a point beyond s's end is judged against s's line
@@ -748,31 +759,29 @@ int gbSideOfPath(KRVPoint p, const GBSegment& s)
             return 0;
     // Only where the path turns a little at s's ends: beside a sharp corner the nearest line
     // does not tell the side.
-    const auto turnsLittle = [](const GBSegment& u, const GBSegment& w) {
-        const double ux = u.endPoint().x - u.p0().x, uy = u.endPoint().y - u.p0().y;
-        const double wx = w.endPoint().x - w.p0().x, wy = w.endPoint().y - w.p0().y;
-        const double cross = ux * wy - uy * wx, dot = ux * wx + uy * wy;
-        return dot > 0 && std::abs(cross) <= gbGentleTurnSine * dot;
-    };
-    if (!turnsLittle(*pieces[0], s) || !turnsLittle(s, *pieces[2]))
+    if (!gbNearlyParallel(*pieces[0], s, true) || !gbNearlyParallel(s, *pieces[2], true))
         return 0;
     double nearest = std::numeric_limits<double>::infinity();
     int side = 0;
+    bool beyond = false;
     for (const GBSegment* piece : pieces) {
         const KRVPoint a = piece->p0(), b = piece->endPoint();
         const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
         if (!(length2 > 0))
             continue;
-        const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+        const double along = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
+        const double t = std::clamp(along, 0.0, 1.0);
         const double ox = p.x - (a.x + t * dx), oy = p.y - (a.y + t * dy);
         const double d = ox * ox + oy * oy;
         if (d < nearest) {
             nearest = d;
             const double c = dx * (p.y - a.y) - dy * (p.x - a.x);
             side = (c > 0) - (c < 0);
+            beyond = (piece == pieces[0] && along < 0) || (piece == pieces[2] && along > 1);
         }
     }
-    return side;
+    // A point whose foot falls past the lines read is judged as before, by the directions.
+    return beyond ? 0 : side;
 }
 
 // The parameter of the foot of p on the line.
@@ -812,9 +821,12 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
     if (gbNear(x, 1, gbParameterTolerance)) {
         crossing = passesAcross(e, *this, 1, *n1, s, 1, *n2, 0);
     } else if (!movesCorners || !gbTouchesOverStretch(e, *this, *n1, s, x)) {
-        // The contour crosses where the middles of its two pieces lie on either side of the
-        // other's path, read against the line nearest each where that path bends gently.
-        const int before = isLine() && n1->isLine() ? gbSideOfPath(pointAtPara(0.5), s) : 0;
+        // Where the two outlines run nearly along each other, the contour crosses where the
+        // middles of its two pieces lie on either side of the other's path, read against the
+        // line nearest each where that path bends gently. Elsewhere the directions tell.
+        const bool along = isLine() && n1->isLine() && s.isLine() &&
+                           gbNearlyParallel(*this, s, false) && gbNearlyParallel(*n1, s, false);
+        const int before = along ? gbSideOfPath(pointAtPara(0.5), s) : 0;
         const int after = before != 0 ? gbSideOfPath(n1->pointAtPara(0.5), s) : 0;
         crossing = before == 0 || after == 0 ? passesAcross(e, *this, 1, *n1, s, x, s, x)
                                              : before != after;
