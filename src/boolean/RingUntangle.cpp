@@ -29,6 +29,10 @@ std::optional<KRVPoint> properCrossing(const std::vector<KRVPoint>& ring, std::s
 {
     const std::size_t n = ring.size();
     const KRVPoint a = ring[i], b = ring[(i + 1) % n], c = ring[j], d = ring[(j + 1) % n];
+    // Most edges that share a cell lie apart: their boxes tell that first.
+    if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+        std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
+        return std::nullopt;
     const double c1 = cross(a, b, c), c2 = cross(a, b, d);
     const double c3 = cross(c, d, a), c4 = cross(c, d, b);
     if (!((c1 > 0 && c2 < 0) || (c1 < 0 && c2 > 0)) || !((c3 > 0 && c4 < 0) || (c3 < 0 && c4 > 0)))
