@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace {
 
-// The search reads each loop it splits whole again: a ring whose crossings take more than
-// this many readings of its length to undo is no ring traced past a few such tips, and stays
-// as it is.
-constexpr std::size_t mostReadings = 16;
+// A ring that crosses itself more often than this for each of its points is no ring traced
+// past a few tips where the outlines ran close, and stays as it is.
+constexpr std::size_t mostCrossingsPerPoint = 1;
+// How often loops whose placed crossings made them cross again are split again.
+constexpr int placedRounds = 3;
 
 double cross(KRVPoint a, KRVPoint b, KRVPoint p)
 {
@@ -18,14 +20,15 @@ double cross(KRVPoint a, KRVPoint b, KRVPoint p)
 }
 
 struct SelfCrossing {
-    std::size_t first, second; // edges, first < second
+    std::size_t first, second;      // edges, first < second
+    double alongFirst, alongSecond; // where on each, 0 at its start and 1 at its end
     KRVPoint at;
 };
 
 // Whether edges i and j (from point i to the next) cross, each strictly passing the other's
-// line; where they do, the crossing point.
-std::optional<KRVPoint> properCrossing(const std::vector<KRVPoint>& ring, std::size_t i,
-                                       std::size_t j)
+// line; where they do, the crossing.
+std::optional<SelfCrossing> properCrossing(const std::vector<KRVPoint>& ring, std::size_t i,
+                                           std::size_t j)
 {
     const std::size_t n = ring.size();
     const KRVPoint a = ring[i], b = ring[(i + 1) % n], c = ring[j], d = ring[(j + 1) % n];
@@ -38,15 +41,17 @@ std::optional<KRVPoint> properCrossing(const std::vector<KRVPoint>& ring, std::s
     if (!((c1 > 0 && c2 < 0) || (c1 < 0 && c2 > 0)) || !((c3 > 0 && c4 < 0) || (c3 < 0 && c4 > 0)))
         return std::nullopt;
     const double t = c3 / (c3 - c4);
-    return KRVPoint{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 0};
+    return SelfCrossing{i, j, t, c1 / (c1 - c2), {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 0}};
 }
 
-// The first crossing of two edges that are not neighbours, found through a grid of cells.
-std::optional<SelfCrossing> firstSelfCrossing(const std::vector<KRVPoint>& ring)
+// Every crossing of two edges that are not neighbours, found through a grid of cells; none
+// when there are more than `most` (the ring is then no ring traced past a few tips).
+std::vector<SelfCrossing> selfCrossings(const std::vector<KRVPoint>& ring, std::size_t most)
 {
     const std::size_t n = ring.size();
+    std::vector<SelfCrossing> found;
     if (n < 4)
-        return std::nullopt;
+        return found;
     double x0 = ring[0].x, x1 = x0, y0 = ring[0].y, y1 = y0;
     for (const KRVPoint& p : ring) {
         x0 = std::min(x0, p.x);
@@ -60,42 +65,61 @@ std::optional<SelfCrossing> firstSelfCrossing(const std::vector<KRVPoint>& ring)
     const auto cell = [&](double v, double from, double size) {
         return std::min(side - 1, std::size_t(std::max(0.0, (v - from) / size)));
     };
-    std::vector<std::vector<std::size_t>> cells(side * side);
+    struct Cells {
+        std::size_t x0, x1, y0, y1;
+    };
+    std::vector<Cells> spans(n);
+    std::vector<bool> isLong(n, false);
     std::vector<std::size_t> longEdges;
+    // The edges of each cell, cell by cell in one array: cell c's run from start[c].
+    std::vector<std::uint32_t> start(side * side + 1, 0);
     for (std::size_t k = 0; k < n; ++k) {
         const KRVPoint a = ring[k], b = ring[(k + 1) % n];
-        const std::size_t cx0 = cell(std::min(a.x, b.x), x0, w),
-                          cx1 = cell(std::max(a.x, b.x), x0, w);
-        const std::size_t cy0 = cell(std::min(a.y, b.y), y0, h),
-                          cy1 = cell(std::max(a.y, b.y), y0, h);
-        if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 64) {
+        Cells& c = spans[k];
+        c = {cell(std::min(a.x, b.x), x0, w), cell(std::max(a.x, b.x), x0, w),
+             cell(std::min(a.y, b.y), y0, h), cell(std::max(a.y, b.y), y0, h)};
+        if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > 64) {
+            isLong[k] = true;
             longEdges.push_back(k);
             continue;
         }
-        for (std::size_t cy = cy0; cy <= cy1; ++cy)
-            for (std::size_t cx = cx0; cx <= cx1; ++cx)
-                cells[cy * side + cx].push_back(k);
+        for (std::size_t cy = c.y0; cy <= c.y1; ++cy)
+            for (std::size_t cx = c.x0; cx <= c.x1; ++cx)
+                ++start[cy * side + cx + 1];
     }
-    std::optional<SelfCrossing> found;
+    for (std::size_t c = 0; c < side * side; ++c)
+        start[c + 1] += start[c];
+    std::vector<std::uint32_t> members(start.back()), filled(start.begin(), start.end() - 1);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (isLong[k])
+            continue;
+        const Cells& c = spans[k];
+        for (std::size_t cy = c.y0; cy <= c.y1; ++cy)
+            for (std::size_t cx = c.x0; cx <= c.x1; ++cx)
+                members[filled[cy * side + cx]++] = std::uint32_t(k);
+    }
     const auto test = [&](std::size_t i, std::size_t j) {
-        if (i == j)
-            return;
         if (i > j)
             std::swap(i, j);
         if (j == i + 1 || (i == 0 && j == n - 1))
             return;
-        if (found && (i > found->first || (i == found->first && j >= found->second)))
-            return;
         if (const auto at = properCrossing(ring, i, j))
-            found = SelfCrossing{i, j, *at};
+            found.push_back(*at);
     };
-    for (const auto& members : cells)
-        for (std::size_t p = 0; p < members.size(); ++p)
-            for (std::size_t q = p + 1; q < members.size(); ++q)
-                test(members[p], members[q]);
+    // Two short edges are tested once, in the first cell they share.
+    for (std::size_t c = 0; c + 1 < start.size(); ++c)
+        for (std::size_t p = start[c]; p < start[c + 1] && found.size() <= most; ++p)
+            for (std::size_t q = p + 1; q < start[c + 1]; ++q) {
+                const Cells &s = spans[members[p]], &t = spans[members[q]];
+                if (std::max(s.y0, t.y0) * side + std::max(s.x0, t.x0) == c)
+                    test(members[p], members[q]);
+            }
     for (const std::size_t i : longEdges)
-        for (std::size_t j = 0; j < n; ++j)
-            test(i, j);
+        for (std::size_t j = 0; j < n && found.size() <= most; ++j)
+            if (j != i && (!isLong[j] || i < j))
+                test(i, j);
+    if (found.size() > most)
+        found.clear();
     return found;
 }
 
@@ -131,39 +155,84 @@ bool loopHolds(const std::vector<KRVPoint>& loop, KRVPoint p)
     return inside;
 }
 
+// The loops of ring split at the crossings: the ring's points and each crossing twice, once
+// on either edge, linked in the ring's order; at each crossing the two ways on are
+// exchanged, which splits the ring there (or joins two loops that crossed each other, to be
+// split again at their other crossing).
+void splitAt(const std::vector<KRVPoint>& ring, const std::vector<SelfCrossing>& crossings,
+             KRVPoint (*place)(KRVPoint), std::vector<std::vector<KRVPoint>>& loops)
+{
+    const std::size_t n = ring.size();
+    struct Stop {
+        double along;
+        std::size_t node;
+    };
+    std::vector<std::vector<Stop>> onEdge(n);
+    std::vector<KRVPoint> point(ring);
+    point.reserve(n + 2 * crossings.size());
+    for (const SelfCrossing& c : crossings) {
+        const KRVPoint at = place ? place(c.at) : c.at;
+        onEdge[c.first].push_back({c.alongFirst, point.size()});
+        point.push_back(at);
+        onEdge[c.second].push_back({c.alongSecond, point.size()});
+        point.push_back(at);
+    }
+    std::vector<std::size_t> next(point.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        auto& stops = onEdge[k];
+        std::sort(stops.begin(), stops.end(),
+                  [](const Stop& p, const Stop& q) { return p.along < q.along; });
+        std::size_t from = k;
+        for (const Stop& stop : stops) {
+            next[from] = stop.node;
+            from = stop.node;
+        }
+        next[from] = (k + 1) % n;
+    }
+    for (std::size_t c = 0; c < crossings.size(); ++c)
+        std::swap(next[n + 2 * c], next[n + 2 * c + 1]);
+    // Every loop passes a crossing: each starts at one.
+    std::vector<bool> seen(point.size(), false);
+    for (std::size_t start = n; start < point.size(); ++start) {
+        if (seen[start])
+            continue;
+        std::vector<KRVPoint> loop;
+        for (std::size_t k = start; !seen[k]; k = next[k]) {
+            seen[k] = true;
+            loop.push_back(point[k]);
+        }
+        loops.push_back(std::move(loop));
+    }
+}
+
 } // namespace
 
-std::vector<std::vector<KRVPoint>> untangledLoops(const std::vector<KRVPoint>& ring, double narrow)
+std::vector<std::vector<KRVPoint>> untangledLoops(const std::vector<KRVPoint>& ring, double narrow,
+                                                  KRVPoint (*place)(KRVPoint))
 {
-    std::vector<std::vector<KRVPoint>> loops, pending{ring};
-    int splits = 0;
-    std::size_t read = 0;
-    while (!pending.empty()) {
-        std::vector<KRVPoint> loop = std::move(pending.back());
-        pending.pop_back();
-        read += loop.size();
-        if (read > mostReadings * ring.size() + 64)
-            return {ring};
-        const auto crossing = firstSelfCrossing(loop);
-        if (!crossing) {
-            loops.push_back(std::move(loop));
-            continue;
+    const auto most = [](const std::vector<KRVPoint>& r) {
+        return mostCrossingsPerPoint * r.size() + 16;
+    };
+    const auto crossings = selfCrossings(ring, most(ring));
+    if (crossings.empty())
+        return {ring};
+    std::vector<std::vector<KRVPoint>> loops, pending;
+    splitAt(ring, crossings, place, pending);
+    // A crossing placed (on a grid, say) moves the pieces beside it, which can then cross
+    // another piece: such loops are split again, a few times at most.
+    for (int round = 0; round < placedRounds && place && !pending.empty(); ++round) {
+        std::vector<std::vector<KRVPoint>> again;
+        for (auto& loop : pending) {
+            const auto more = selfCrossings(loop, most(loop));
+            if (more.empty())
+                loops.push_back(std::move(loop));
+            else
+                splitAt(loop, more, place, again);
         }
-        ++splits;
-        // The loop from the crossing along the first edge's end up to the second edge's
-        // start, and the rest from the second edge's end round to the first edge's start.
-        std::vector<KRVPoint> inner{crossing->at}, outer{crossing->at};
-        for (std::size_t k = crossing->first + 1; k <= crossing->second; ++k)
-            inner.push_back(loop[k]);
-        for (std::size_t k = crossing->second + 1; k < loop.size(); ++k)
-            outer.push_back(loop[k]);
-        for (std::size_t k = 0; k <= crossing->first; ++k)
-            outer.push_back(loop[k]);
-        pending.push_back(std::move(inner));
-        pending.push_back(std::move(outer));
+        pending = std::move(again);
     }
-    if (splits == 0)
-        return loops;
+    for (auto& loop : pending)
+        loops.push_back(std::move(loop));
     const bool clockwise = twiceArea(ring) < 0;
     std::erase_if(loops, [&](const std::vector<KRVPoint>& loop) {
         if (loop.size() < 3)
@@ -174,14 +243,30 @@ std::vector<std::vector<KRVPoint>> untangledLoops(const std::vector<KRVPoint>& r
     });
     // A loop the ring's own way round inside another such loop is a curl: the ring went
     // round that part twice, and it is filled once, not cut out as a hole.
-    const auto ownWay = [&](const std::vector<KRVPoint>& loop) {
-        return (twiceArea(loop) < 0) == clockwise;
+    struct Box {
+        double x0, x1, y0, y1;
     };
+    std::vector<bool> ownWay(loops.size());
+    std::vector<Box> boxes(loops.size());
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        ownWay[i] = (twiceArea(loops[i]) < 0) == clockwise;
+        Box& b = boxes[i];
+        b = {loops[i][0].x, loops[i][0].x, loops[i][0].y, loops[i][0].y};
+        for (const KRVPoint& p : loops[i])
+            b = {std::min(b.x0, p.x), std::max(b.x1, p.x), std::min(b.y0, p.y),
+                 std::max(b.y1, p.y)};
+    }
     std::vector<bool> curl(loops.size(), false);
-    for (std::size_t i = 0; i < loops.size(); ++i)
-        for (std::size_t j = 0; j < loops.size() && !curl[i]; ++j)
-            curl[i] = i != j && !curl[j] && ownWay(loops[i]) && ownWay(loops[j]) &&
-                      loopHolds(loops[j], loops[i][1]);
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        if (!ownWay[i])
+            continue;
+        const KRVPoint p = loops[i][1];
+        for (std::size_t j = 0; j < loops.size() && !curl[i]; ++j) {
+            const Box& b = boxes[j];
+            curl[i] = i != j && !curl[j] && ownWay[j] && p.x >= b.x0 && p.x <= b.x1 &&
+                      p.y >= b.y0 && p.y <= b.y1 && loopHolds(loops[j], p);
+        }
+    }
     std::vector<std::vector<KRVPoint>> kept;
     for (std::size_t i = 0; i < loops.size(); ++i)
         if (!curl[i])

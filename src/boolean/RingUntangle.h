@@ -12,5 +12,7 @@
 // loop nowhere wider than half that; and a loop the ring's own way round inside another such
 // loop (a curl: the ring went round that part twice, and it is filled once). Every other loop
 // is kept. A ring that crosses itself nowhere comes back as it is, and so does one that
-// crosses itself too often to be a ring traced past a few such tips.
-std::vector<std::vector<KRVPoint>> untangledLoops(const std::vector<KRVPoint>& ring, double narrow);
+// crosses itself too often to be a ring traced past a few such tips. Each crossing point is
+// `place`d where given (onto a grid, say), and loops that then cross again are split again.
+std::vector<std::vector<KRVPoint>> untangledLoops(const std::vector<KRVPoint>& ring, double narrow,
+                                                  KRVPoint (*place)(KRVPoint) = nullptr);

@@ -413,6 +413,19 @@ std::vector<PolygonPair> closelyShiftedStarPairs()
              true,
              true});
     }
+    // Two thousand thin spikes moved under three tolerances: each tip's sides lie within
+    // the tolerance of the other's, and merging points there made union and intersection
+    // cross themselves at nearly every tip, more often than splitting the ring one crossing
+    // at a time could undo.
+    for (unsigned seed = 31; seed <= 34; ++seed) {
+        Random random(seed);
+        const Ring a = starRing(random, 2000, 0, 0, 120, 0.67);
+        pairs.push_back({named("thin spikes moved under three tolerances", seed, "n 2000"),
+                         {a},
+                         {moved(a, 0.005, 0)},
+                         true,
+                         true});
+    }
     return pairs;
 }
 

@@ -365,8 +365,8 @@ void boPushUntangled(BOArea::VectorArray& result, const std::shared_ptr<BOVector
     ring.reserve(traced->curves().size());
     for (const auto& s : traced->curves())
         ring.push_back(s->ptr()[0]);
-    const auto loops =
-        untangledLoops(ring, BOPointTolerancePerScale * std::max(traced->scale(), 1e-9));
+    const auto loops = untangledLoops(
+        ring, BOPointTolerancePerScale * std::max(traced->scale(), 1e-9), &BOSegment::gridPoint);
     if (loops.size() == 1 && loops.front().size() == ring.size()) {
         result.push_back(traced);
         return;
