@@ -598,6 +598,14 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
         bool over;
     };
     std::unordered_map<const BOEdge*, Touch> touches;
+    // The pieces beyond a touch gone over: the other way through it goes on along them, and
+    // where no crossing leads there (the outline's other part touches the first only there),
+    // a lap starts from one. Held, so that no piece made later takes a freed one's place.
+    std::vector<std::shared_ptr<BOSegment>> overStarts;
+    const auto overStartAt = [&](const BOSegment* s) {
+        return std::find_if(overStarts.begin(), overStarts.end(),
+                            [&](const auto& o) { return o.get() == s; });
+    };
     for (const auto& v : contours) {
         // Where the last lap started: no crossing before it along the contour starts a lap,
         // so the next lap looks on from there rather than running over them all again.
@@ -627,9 +635,13 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
             pf::IndexSet walked;
             // Where the next piece the lap takes begins, when not at its own first point.
             std::optional<KRVPoint> joinAt;
+            // The first piece beyond a touch gone over that a lap yet to start passed.
+            std::shared_ptr<BOSegment> overFound;
             for (unsigned long step = 0;; ++step) {
                 if (step > steps)
                     throw KRVBooleanFailure("the walk along the crossings found no way back");
+                if (boIsFar(mark) && !overFound && overStartAt(l.get()) != overStarts.end())
+                    overFound = l;
                 if (closes(*l)) {
                     boMarkInOwnContour(*l);
                     if (const auto e = l->firstCountingEdge())
@@ -675,6 +687,7 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                         edge->setRefCount(1);
                         partner->setRefCount(1);
                         touches.emplace(partner.get(), Touch{p->opr()[3], true});
+                        overStarts.push_back(l->next());
                         boMarkInOwnContour(*l);
                         l = p->next();
                         continue;
@@ -719,6 +732,15 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                 if (!boIsFar(mark) && !joinAt && !area.equalPoints(end, l->ptr()[0]))
                     throw KRVBooleanFailure("the walk along the crossings found no way back");
                 if (boIsFar(mark) && l == first) {
+                    if (overFound && overFound->alive()) {
+                        // No crossing starts a lap here: one starts beyond the touch.
+                        overStarts.erase(overStartAt(overFound.get()));
+                        l = resume = std::exchange(overFound, nullptr);
+                        mark = l->ptr()[0];
+                        started = true;
+                        walked = pf::IndexSet{};
+                        continue;
+                    }
                     v->removeSegmentsWithIndexes(walked);
                     break;
                 }
