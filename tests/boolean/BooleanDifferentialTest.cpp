@@ -215,6 +215,18 @@ std::vector<PolygonPair> keptPairs()
            {11, 8},
            {10, 3},
            {13, 1}}}},
+        {"corner on an inward corner, the other's piece before it in line with this one's",
+         {{{-5, -3}, {-3, -1}, {-5, 2}, {-5, 5}, {5, 5}, {5, -3}}},
+         {{{-1, 1}, {-3, -1}, {-6, -2}, {-5, 0}, {-2, 2}, {4, 2}, {4, 1}}}},
+        {"corner on a corner whose piece in comes from beyond the other's line but within it, "
+         "on a coarse grid",
+         {{{4, -1},  {6, -5},  {6, -7}, {2, -3}, {1, -9}, {-2, -5}, {-3, -6},
+           {-7, -6}, {-6, -4}, {-7, 0}, {-6, 2}, {-8, 4}, {-3, 3},  {-2, 3},
+           {-3, 9},  {1, 3},   {2, 4},  {3, 3},  {7, 4},  {9, 2},   {5, 0}}},
+         {{{13, 7},  {11, 6},  {12, 5}, {10, 5}, {10, 1},  {8, 4},  {7, 4},  {5, 1},
+           {5, 4},   {3, 4},   {3, 5},  {-1, 4}, {0, 5},   {-1, 8}, {-2, 9}, {-3, 11},
+           {1, 11},  {-1, 13}, {3, 12}, {4, 12}, {4, 17},  {6, 13}, {8, 17}, {7, 12},
+           {11, 17}, {12, 15}, {9, 11}, {9, 10}, {12, 10}, {12, 9}}}},
     };
 }
 
@@ -290,6 +302,14 @@ TEST(GridPairsOnGB, AgreeWithTheClippingLibrary)
 TEST(GridPairsOnBO, AgreeWithTheClippingLibrary)
 {
     expectNoFaults(comparePolygons(Engine::BO, gridPairs()));
+}
+TEST(CoarseStarPairsOnGB, AnswerRightOrReportAFailure)
+{
+    expectNoFaults(comparePolygons(Engine::GB, coarseStarPairs()));
+}
+TEST(CoarseStarPairsOnBO, AnswerRightOrReportAFailure)
+{
+    expectNoFaults(comparePolygons(Engine::BO, coarseStarPairs()));
 }
 
 TEST(IdenticalPairsOnGB, AgreeWithTheClippingLibrary)

@@ -161,6 +161,56 @@ Ring gridShape(Random& random)
     return rectangle(x0, y0, x1, y1);
 }
 
+// Whether a ring meets itself only where its neighbouring edges share a corner: no two
+// edges cross or touch, and no corner repeats.
+bool isSimpleRing(const Ring& ring)
+{
+    const std::size_t n = ring.size();
+    const auto side = [](KRVPoint a, KRVPoint b, KRVPoint p) {
+        const double c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        return c > 0 ? 1 : c < 0 ? -1 : 0;
+    };
+    const auto within = [](KRVPoint a, KRVPoint b, KRVPoint p) {
+        return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
+               std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const KRVPoint a = ring[i], b = ring[(i + 1) % n];
+        if (a.x == b.x && a.y == b.y)
+            return false;
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1)
+                continue;
+            const KRVPoint c = ring[j], d = ring[(j + 1) % n];
+            const int s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a),
+                      s4 = side(c, d, b);
+            if (s1 * s2 < 0 && s3 * s4 < 0)
+                return false;
+            if ((s1 == 0 && within(a, b, c)) || (s2 == 0 && within(a, b, d)) ||
+                (s3 == 0 && within(c, d, a)) || (s4 == 0 && within(c, d, b)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// A star of n corners about (cx, cy) with every corner on a whole unit, tried again until no
+// two of its edges meet.
+Ring coarseStar(Random& random, int n, double cx, double cy, double r)
+{
+    for (;;) {
+        Ring ring;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * pi * (i + uniform(random, -0.4, 0.4)) / n;
+            const double radius = r * uniform(random, 0.3, 1);
+            ring.push_back(
+                {std::round(cx + radius * std::cos(a)), std::round(cy + radius * std::sin(a)), 0});
+        }
+        if (isSimpleRing(ring))
+            return oriented(ring, true);
+    }
+}
+
 // Half an ellipse on the left (or right) of x = 0, its straight side on that line.
 Ring halfEllipse(int n, double cy, double rx, double ry, bool left)
 {
@@ -279,6 +329,22 @@ std::vector<PolygonPair> gridPairs()
     for (unsigned seed = 1; seed <= 24; ++seed) {
         Random random(seed);
         pairs.push_back({named("grid", seed), {gridShape(random)}, {gridShape(random)}});
+    }
+    return pairs;
+}
+
+std::vector<PolygonPair> coarseStarPairs()
+{
+    // Corners of one on corners and edges of the other everywhere, edges along each other,
+    // corners on inward corners.
+    std::vector<PolygonPair> pairs;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        Random random(seed);
+        const double r = uniform(random, 6, 12);
+        const Ring a = coarseStar(random, integer(random, 3, 32), 0, 0, r);
+        const Ring b = coarseStar(random, integer(random, 3, 32), uniform(random, 0, r),
+                                  uniform(random, 0, r), r);
+        pairs.push_back({named("coarse stars", seed), {a}, {b}, false, true});
     }
     return pairs;
 }

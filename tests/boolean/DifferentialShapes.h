@@ -53,6 +53,9 @@ std::vector<PolygonPair> holedPairs();
 // Rectangles and L shapes on a coarse integer grid: shared edges, shared vertices, and
 // edges lying along each other in part.
 std::vector<PolygonPair> gridPairs();
+// Random stars with every corner on a whole unit: corners on corners, on edges and on inward
+// corners, edges along each other. An engine may fail there, but not answer wrongly.
+std::vector<PolygonPair> coarseStarPairs();
 std::vector<PolygonPair> identicalPairs();
 std::vector<PolygonPair> pointTouchPairs();
 std::vector<PolygonPair> edgeTouchPairs();

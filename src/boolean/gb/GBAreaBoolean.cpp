@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <unordered_set>
 
 namespace {
@@ -765,7 +766,23 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
             return 0;
         return sn->edgeCount() > 0 ? 1 : chooseAfterRun();
     }
-    const long side = ori(s.p0(), s.p1(), t.p0());
+    // The side of this contour the other comes from: 1 on the left of the way through the
+    // meeting, the turn from the way on round to the way back, -1 on the right. At a corner
+    // that is not the side of s's line: a piece coming in beyond the line may still come
+    // from within the corner. Where it comes along either way, the side it leaves to tells,
+    // the other way round: it passes across.
+    const KRVPoint at = s.p1();
+    const auto turn = [](KRVPoint from, KRVPoint to) {
+        const double a = std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y);
+        return a < 0 ? a + 2 * std::numbers::pi : a;
+    };
+    const KRVPoint on{sn->p1().x - at.x, sn->p1().y - at.y, 0};
+    const KRVPoint back{s.p0().x - at.x, s.p0().y - at.y, 0};
+    const auto sideOf = [&](KRVPoint p) {
+        const double a = turn(on, {p.x - at.x, p.y - at.y, 0}), b = turn(on, back);
+        return a == 0 || a == b ? 0L : a < b ? 1L : -1L;
+    };
+    const long side = sideOf(t.p0()) != 0 ? sideOf(t.p0()) : -sideOf(tn->p1());
     // The other contour comes from and returns to the same side: it only touches, and
     // passing it is no turn and no start. The sides are read at the crossing itself, so
     // that pieces far shorter than the point tolerance (a vertex of one contour beside a
