@@ -165,6 +165,12 @@ std::optional<long> BOArea::choiceByPlace(const BOSegment& l, const BOSegment& l
     if (!boMiddleOnAny(pa, {&l, &la}) && boMiddleOnAny(la, {&p}) && !boMiddleOnAny(la, {&pa}) &&
         wanted(pa, l, true))
         return -1;
+    // The other's way on runs back along this contour's way in, in part at least (the
+    // other's corner lies on this contour's piece in): neither belongs to the result, and
+    // no lap starts here.
+    if (!hasStarted && boMiddleOnAny(pa, {&l}) && !boMiddleOnAny(pa, {&la}) &&
+        !boMiddleOnAny(la, {&p}))
+        return 0;
     if (boMiddleOnAny(pa, {&l, &la}) || boMiddleOnAny(la, {&p, &pa}))
         return std::nullopt;
     // Where two crossings stand for one true one, the piece between them on one contour can
