@@ -245,6 +245,12 @@ std::vector<PolygonPair> keptPairs()
            {5, 5}}},
          false,
          true},
+        {"square and the same square with a point more along its top side",
+         {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+         {{{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}}}},
+        {"the same square with a point more along its top side in each, not the same point",
+         {{{0, 0}, {0, 10}, {4, 10}, {10, 10}, {10, 0}}},
+         {{{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}}}},
     };
 }
 

@@ -44,10 +44,69 @@ bool gbSegmentsCoincide(const GBSegment& a, const GBSegment& b, bool reversed, f
     return true;
 }
 
+// The corners of a ring of straight pieces, from its lowest leftmost one round: a point
+// within the tolerance of the line from the last corner to the next point, and between
+// them, is no corner (the same outline drawn with a point more on a side).
+std::vector<KRVPoint> gbCornersOf(const GBVector& v, float tolerance)
+{
+    const auto& pieces = v.curves();
+    const std::size_t n = pieces.size();
+    std::size_t first = 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        const KRVPoint p = pieces[k]->p0(), q = pieces[first]->p0();
+        if (p.x < q.x || (p.x == q.x && p.y < q.y))
+            first = k;
+    }
+    std::vector<KRVPoint> corners{pieces[first]->p0()};
+    for (std::size_t i = 1; i < n; ++i) {
+        const KRVPoint p = pieces[(first + i) % n]->p0();
+        const KRVPoint next = pieces[(first + i + 1) % n]->p0();
+        const KRVPoint last = corners.back();
+        const double length = KRVDistanceBetweenPoints(last, next);
+        const bool between = (p.x - last.x) * (next.x - p.x) + (p.y - last.y) * (next.y - p.y) >= 0;
+        if (length > 0 && between &&
+            std::abs(KRVCrossProductOfPoints(last, next, p)) <= tolerance * length)
+            continue;
+        corners.push_back(p);
+    }
+    return corners;
+}
+
+// Whether two rings of straight pieces have the same corners, run the same way or the other
+// way round, whichever each begins with.
+GBCoincidence gbSameCorners(const GBVector& v, const GBVector& w, float tolerance)
+{
+    const std::vector<KRVPoint> a = gbCornersOf(v, tolerance), b = gbCornersOf(w, tolerance);
+    const std::size_t n = a.size();
+    if (n < 3 || b.size() != n)
+        return GBCoincidence::None;
+    const auto equal = [&](KRVPoint p, KRVPoint q) {
+        return KRVEqualPointsWithTolerance(tolerance, p, q);
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!equal(b[k], a[0]))
+            continue;
+        std::size_t i = 1;
+        while (i < n && equal(a[i], b[(k + i) % n]))
+            ++i;
+        if (i == n)
+            return GBCoincidence::Same;
+        i = 1;
+        while (i < n && equal(a[i], b[(k + n - i) % n]))
+            ++i;
+        if (i == n)
+            return GBCoincidence::Opposite;
+    }
+    return GBCoincidence::None;
+}
+
 // Whether two contours are the same ring of segments, run the same way or the other way
-// round, whichever segment each begins with.
+// round, whichever segment each begins with; rings of straight pieces, whatever points they
+// have along their sides.
 GBCoincidence gbCoincidence(const GBVector& v, const GBVector& w, float tolerance)
 {
+    if (v.linesVector() && w.linesVector())
+        return gbSameCorners(v, w, tolerance);
     const auto& a = v.curves();
     const auto& b = w.curves();
     const std::size_t n = a.size();
