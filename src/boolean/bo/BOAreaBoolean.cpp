@@ -165,11 +165,15 @@ std::optional<long> BOArea::choiceByPlace(const BOSegment& l, const BOSegment& l
     if (!boMiddleOnAny(pa, {&l, &la}) && boMiddleOnAny(la, {&p}) && !boMiddleOnAny(la, {&pa}) &&
         wanted(pa, l, true))
         return -1;
-    // The other's way on runs back along this contour's way in, in part at least (the
-    // other's corner lies on this contour's piece in): neither belongs to the result, and
+    // One contour's way on runs back along the other's way in, in part at least (a corner
+    // lies on the other's piece in), and the walk did not go over above: the two pieces
+    // along each other keep their areas on either side, neither belongs to the result, and
     // no lap starts here.
     if (!hasStarted && boMiddleOnAny(pa, {&l}) && !boMiddleOnAny(pa, {&la}) &&
         !boMiddleOnAny(la, {&p}))
+        return 0;
+    if (!hasStarted && boMiddleOnAny(la, {&p}) && !boMiddleOnAny(la, {&pa}) &&
+        !boMiddleOnAny(pa, {&l, &la}))
         return 0;
     if (boMiddleOnAny(pa, {&l, &la}) || boMiddleOnAny(la, {&p, &pa}))
         return std::nullopt;
