@@ -242,9 +242,7 @@ std::vector<PolygonPair> keptPairs()
            {3, 15},
            {3, 7},
            {5, 7},
-           {5, 5}}},
-         false,
-         true},
+           {5, 5}}}},
         {"square and the same square with a point more along its top side",
          {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
          {{{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}}}},
@@ -275,6 +273,13 @@ std::vector<PolygonPair> keptPairs()
            {4, 8},
            {4, 3},
            {4, -1}}}},
+        {"outlines along one line that part where one turns off at a corner short of the "
+         "other's, then meet again along another",
+         {{{9, -2}, {4, -2}, {4, -6}, {-2, 5}}},
+         {{{11, -2}, {7, -2}, {6, -2}, {4, -4}, {4, -9}, {3, 6}}}},
+        {"outlines that run together along a side and part at its end",
+         {{{2, -2}, {2, -4}, {-5, 1}, {1, 6}, {1, 2}, {5, 2}}},
+         {{{5, 1}, {2, -6}, {2, -3}, {1, 2}, {1, 4}}}},
     };
 }
 

@@ -85,6 +85,19 @@ bool boMiddleOnAny(const BOSegment& s, std::initializer_list<const BOSegment*> p
     return false;
 }
 
+// Whether the straight piece `on`, leaving the meeting where the straight piece `in` ends,
+// runs back along it: the two lie along each other from there, however long each is.
+bool boRunsBack(const BOSegment& on, const BOSegment& in)
+{
+    if (on.isCurve() || in.isCurve())
+        return false;
+    const KRVPoint at = in.opr()[3], back = in.opr()[0], ahead = on.opr()[3];
+    const double ux = back.x - at.x, uy = back.y - at.y, vx = ahead.x - at.x, vy = ahead.y - at.y;
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    return lu > 0 && lv > 0 && ux * vx + uy * vy > 0 &&
+           std::abs(ux * vy - uy * vx) <= 1e-9 * lu * lv;
+}
+
 // The point half way along the way that begins with piece (forwards), or ends with it
 // (backwards), up to the next crossing, on the original points.
 KRVPoint boPointOnWay(const BOSegment& piece, bool forwards = true)
@@ -162,24 +175,27 @@ std::optional<long> BOArea::choiceByPlace(const BOSegment& l, const BOSegment& l
     // walked, keep their areas on either side of it, and no result has it for an edge. Where
     // the other's way on belongs to the result, the walk goes over (the place where two
     // outlines that share a stretch of edge part, each way round).
-    if (!boMiddleOnAny(pa, {&l, &la}) && boMiddleOnAny(la, {&p}) && !boMiddleOnAny(la, {&pa}) &&
-        wanted(pa, l, true))
+    const bool onBack = boMiddleOnAny(la, {&p}) || boRunsBack(la, p);
+    const bool otherBack = boMiddleOnAny(pa, {&l}) || boRunsBack(pa, l);
+    if (!boMiddleOnAny(pa, {&l, &la}) && onBack && !boMiddleOnAny(la, {&pa}) && wanted(pa, l, true))
         return -1;
     // One contour's way on runs back along the other's way in, in part at least (a corner
-    // lies on the other's piece in), and the walk did not go over above: the two pieces
-    // along each other keep their areas on either side, neither belongs to the result, and
-    // no lap starts here.
-    if (!hasStarted && boMiddleOnAny(pa, {&l}) && !boMiddleOnAny(pa, {&la}) &&
-        !boMiddleOnAny(la, {&p}))
-        return 0;
-    if (!hasStarted && boMiddleOnAny(la, {&p}) && !boMiddleOnAny(la, {&pa}) &&
-        !boMiddleOnAny(pa, {&l, &la}))
+    // lies on the other's piece in): the two pieces along each other keep their areas on
+    // either side, and neither belongs to the result. The walk never goes over onto that
+    // way back; a lap starts on along this contour only where both the way on and the
+    // other's way in belong (the lap closes along that), and where the way on along this
+    // contour runs back, none starts unless it goes over above.
+    if (!hasStarted && otherBack && !boMiddleOnAny(pa, {&la}) && !onBack)
+        return wanted(la, p, true) && wanted(p, l, false) ? 1 : 0;
+    if (!hasStarted && onBack && !boMiddleOnAny(la, {&pa}) && !boMiddleOnAny(pa, {&l, &la}))
         return 0;
     if (boMiddleOnAny(pa, {&l, &la}) || boMiddleOnAny(la, {&p, &pa}))
         return std::nullopt;
     // Where two crossings stand for one true one, the piece between them on one contour can
     // belong to the result with no way into it: a lap started there would never come back.
-    if (!hasStarted && !wanted(l, p, false) && !wanted(p, l, false))
+    // (Pieces in that run along each other tell nothing by their place: where the contours
+    // part, the ways on decide.)
+    if (!hasStarted && !boMiddleOnAny(l, {&p}) && !wanted(l, p, false) && !wanted(p, l, false))
         return 0;
     const bool stay = wanted(la, p, true), over = wanted(pa, l, true);
     if (stay != over)
