@@ -162,7 +162,7 @@ Ring gridShape(Random& random)
 }
 
 // Whether a ring meets itself only where its neighbouring edges share a corner: no two
-// edges cross or touch, and no corner repeats.
+// edges cross or touch, no corner repeats, and no edge turns straight back.
 bool isSimpleRing(const Ring& ring)
 {
     const std::size_t n = ring.size();
@@ -175,8 +175,10 @@ bool isSimpleRing(const Ring& ring)
                std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
     };
     for (std::size_t i = 0; i < n; ++i) {
-        const KRVPoint a = ring[i], b = ring[(i + 1) % n];
-        if (a.x == b.x && a.y == b.y)
+        const KRVPoint a = ring[i], b = ring[(i + 1) % n], after = ring[(i + 2) % n];
+        if ((a.x == b.x && a.y == b.y) ||
+            (side(a, b, after) == 0 &&
+             (b.x - a.x) * (after.x - b.x) + (b.y - a.y) * (after.y - b.y) < 0))
             return false;
         for (std::size_t j = i + 2; j < n; ++j) {
             if (i == 0 && j == n - 1)
@@ -342,8 +344,26 @@ std::vector<PolygonPair> coarseStarPairs()
         Random random(seed);
         const double r = uniform(random, 6, 12);
         const Ring a = coarseStar(random, integer(random, 3, 32), 0, 0, r);
-        const Ring b = coarseStar(random, integer(random, 3, 32), uniform(random, 0, r),
-                                  uniform(random, 0, r), r);
+        Ring b;
+        if (seed % 3 == 0) {
+            // The same star turned a quarter about a whole point.
+            const double cx = integer(random, 0, 4), cy = integer(random, 0, 4);
+            for (const KRVPoint& p : a)
+                b.push_back({cx - (p.y - cy), cy + (p.x - cx), 0});
+        } else if (seed % 3 == 1) {
+            // The same star with a few corners moved a unit: most sides shared, some along
+            // each other in part.
+            b = a;
+            for (KRVPoint& p : b)
+                if (uniform(random, 0, 1) < 0.2)
+                    p = {p.x + integer(random, -1, 1), p.y + integer(random, -1, 1), 0};
+            if (!isSimpleRing(b))
+                continue;
+            b = oriented(b, true);
+        } else {
+            b = coarseStar(random, integer(random, 3, 32), uniform(random, 0, r),
+                           uniform(random, 0, r), r);
+        }
         pairs.push_back({named("coarse stars", seed), {a}, {b}, false, true});
     }
     return pairs;

@@ -53,8 +53,10 @@ std::vector<PolygonPair> holedPairs();
 // Rectangles and L shapes on a coarse integer grid: shared edges, shared vertices, and
 // edges lying along each other in part.
 std::vector<PolygonPair> gridPairs();
-// Random stars with every corner on a whole unit: corners on corners, on edges and on inward
-// corners, edges along each other. An engine may fail there, but not answer wrongly.
+// Random stars with every corner on a whole unit, beside another such star, the same star
+// turned a quarter about a whole point, or the same star with a few corners moved a unit:
+// corners on corners, on edges and on inward corners, edges along each other. An engine may
+// fail there, but not answer wrongly.
 std::vector<PolygonPair> coarseStarPairs();
 std::vector<PolygonPair> identicalPairs();
 std::vector<PolygonPair> pointTouchPairs();
