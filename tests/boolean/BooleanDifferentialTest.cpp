@@ -280,6 +280,9 @@ std::vector<PolygonPair> keptPairs()
         {"outlines that run together along a side and part at its end",
          {{{2, -2}, {2, -4}, {-5, 1}, {1, 6}, {1, 2}, {5, 2}}},
          {{{5, 1}, {2, -6}, {2, -3}, {1, 2}, {1, 4}}}},
+        {"triangles sharing a corner, a side of one lying along part of the other's",
+         {{{3, -3}, {3, -4}, {1, -4}}},
+         {{{4, -2}, {3, -4}, {3, -2}}}},
     };
 }
 

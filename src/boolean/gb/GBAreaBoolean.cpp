@@ -803,6 +803,14 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
             return eq(sn->p1(), tn->p1()) ? 0 : ori(t.p1(), tn->p1(), sn->p1());
         if (gbType == Intersect)
             return eq(sn->p1(), tn->p1()) ? 0 : -ori(s.p0(), tn->p1(), sn->p1());
+        // A subtraction keeps the cutter's pieces inside the other operand and the other's
+        // outside the cutter: where the ways part clearly, their places tell.
+        const KRVPoint onMine = gbPointOnWay(*sn), onTheirs = gbPointOnWay(*tn);
+        if (KRVDistanceBetweenPoints(onMine, onTheirs) > 2 * tolerance) {
+            const bool stay = t.isContainP(onMine) == mine;
+            if (stay != (s.isContainP(onTheirs) == !mine))
+                return stay ? 1 : -1;
+        }
         return ori(s.p0(), sn->p1(), tn->p1());
     }
     // s lies on the other's outgoing piece reversed.
