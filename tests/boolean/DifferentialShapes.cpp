@@ -231,11 +231,17 @@ CurveAnchor smoothAnchor(KRVPoint p, double dx, double dy)
 }
 
 // A circle of four cubics, clockwise.
+// An ellipse of four cubics, half axes rx along x and ry along y.
+CurveRing cubicEllipse(double cx, double cy, double rx, double ry)
+{
+    const double kx = 0.5522847498 * rx, ky = 0.5522847498 * ry;
+    return {smoothAnchor({cx + rx, cy, 0}, 0, -ky), smoothAnchor({cx, cy - ry, 0}, -kx, 0),
+            smoothAnchor({cx - rx, cy, 0}, 0, ky), smoothAnchor({cx, cy + ry, 0}, kx, 0)};
+}
+
 CurveRing cubicCircle(double cx, double cy, double r)
 {
-    const double k = 0.5522847498 * r;
-    return {smoothAnchor({cx + r, cy, 0}, 0, -k), smoothAnchor({cx, cy - r, 0}, -k, 0),
-            smoothAnchor({cx - r, cy, 0}, 0, k), smoothAnchor({cx, cy + r, 0}, k, 0)};
+    return cubicEllipse(cx, cy, r, r);
 }
 
 // A wavy closed spline with Catmull-Rom handles, clockwise.
@@ -604,6 +610,11 @@ std::vector<CurvePair> curveCirclePairs()
         {"circle touching another from inside", {cubicCircle(0, 0, 50)}, {cubicCircle(20, 0, 30)}},
         {"identical circles", {cubicCircle(0, 0, 50)}, {cubicCircle(0, 0, 50)}},
         {"concentric circles", {cubicCircle(0, 0, 50)}, {cubicCircle(0, 0, 20)}},
+        // The ellipse bends more at the anchor they share, and crosses the circle farther on
+        // along the two cubics that end there.
+        {"ellipse touching a circle at an anchor from inside, crossing it on either side",
+         {cubicCircle(0, 0, 6)},
+         {cubicEllipse(0, 3, 7, 9)}},
     };
     for (unsigned seed = 1; seed <= 8; ++seed) {
         Random random(seed);

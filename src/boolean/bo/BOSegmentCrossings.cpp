@@ -179,26 +179,27 @@ unsigned long BOSegment::checkCrossWithSeg(const BOSegment& other, BOCrossEntrie
 
     // A meeting at an end point: the two ends together, or the end of one on the inside of
     // the other (a corner lying on an edge gives no straddle of either segment).
-    std::optional<BOCrossEntry> endEntry;
-    if (KRVEqualPointsWithTolerance(boEndTolerance, m_p[3], other.m_p[3])) {
-        const long k = checkCrossTypeWithSeg(other, 1.0);
+    // Two lines that meet at an end meet nowhere else; two curves can cross again farther
+    // on (circles touching at an anchor, one bending more, cross on either side of it).
+    const bool bothLines = m_segType != CurveType && other.m_segType != CurveType;
+    std::optional<BOCrossEntry> endEntry, endTouch;
+    const auto atEnd = [&](long k, double me, double you) {
         if (k == -1)
-            return finish();
-        endEntry = BOCrossEntry{1.0, 1.0, k};
+            endTouch = BOCrossEntry{me, you, k};
+        else
+            endEntry = BOCrossEntry{me, you, k};
+    };
+    if (KRVEqualPointsWithTolerance(boEndTolerance, m_p[3], other.m_p[3])) {
+        atEnd(checkCrossTypeWithSeg(other, 1.0), 1.0, 1.0);
     } else if (const auto t = boEndOnInside(*this, other)) {
         noteNearMeeting(other);
-        const long k = checkCrossTypeWithSeg(other, *t);
-        if (k == -1)
-            return finish();
-        endEntry = BOCrossEntry{*t, 1.0, k};
+        atEnd(checkCrossTypeWithSeg(other, *t), *t, 1.0);
     } else if (const auto u = boEndOnInside(other, *this)) {
         noteNearMeeting(other);
-        const long k = other.checkCrossTypeWithSeg(*this, *u);
-        if (k == -1)
-            return finish();
-        endEntry = BOCrossEntry{1.0, *u, k};
+        atEnd(other.checkCrossTypeWithSeg(*this, *u), 1.0, *u);
     }
-    const bool bothLines = m_segType != CurveType && other.m_segType != CurveType;
+    if (endTouch && bothLines)
+        return finish();
     if (endEntry && bothLines) {
         entries.push_back(*endEntry);
         // A corner on the other's inside stands only for the crossings near it: two lines
@@ -222,8 +223,10 @@ unsigned long BOSegment::checkCrossWithSeg(const BOSegment& other, BOCrossEntrie
         divideConquer(entries, 0, 1, other, 0, 1);
     // As between lines, a meeting at the start of either segment belongs to the segment that
     // ends there: found here too, a touch of two curves at their anchors would cross.
-    std::erase_if(entries, [](const BOCrossEntry& e) {
-        return e.me <= boStartParameter || e.you <= boStartParameter;
+    std::erase_if(entries, [&](const BOCrossEntry& e) {
+        return e.me <= boStartParameter || e.you <= boStartParameter ||
+               (endTouch && KRVEqualDoublesWithTolerance(e.me, endTouch->me, boEndEntryReach) &&
+                KRVEqualDoublesWithTolerance(e.you, endTouch->you, boEndEntryReach));
     });
 
     if (endEntry) {
