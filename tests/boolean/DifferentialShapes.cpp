@@ -615,6 +615,21 @@ std::vector<CurvePair> curveCirclePairs()
         {"ellipse touching a circle at an anchor from inside, crossing it on either side",
          {cubicCircle(0, 0, 6)},
          {cubicEllipse(0, 3, 7, 9)}},
+        // At (8, 0) both pass upright; the oval bends more on one side of the anchor and less
+        // on the other, and crosses the octagon there.
+        {"oval crossing a rounded octagon at an anchor they share, along the same tangent",
+         {{{{7.5003, -4.4997, 0}, {6, -6, 0}, {4.4997, -7.5003, 0}},
+           {{2.1217, -8, 0}, {0, -8, 0}, {-2.1217, -8, 0}},
+           {{-5.4997, -8.5003, 0}, {-7, -7, 0}, {-8.5003, -5.4997, 0}},
+           {{-8, -2.1217, 0}, {-8, 0, 0}, {-8, 2.1217, 0}},
+           {{-6.5003, 3.4997, 0}, {-5, 5, 0}, {-3.4997, 6.5003, 0}},
+           {{-2.1217, 6, 0}, {0, 6, 0}, {2.1217, 6, 0}},
+           {{3.4997, 6.5003, 0}, {5, 5, 0}, {6.5003, 3.4997, 0}},
+           {{8, 2.1217, 0}, {8, 0, 0}, {8, -2.1217, 0}}}},
+         {{{{6.2091, -4, 0}, {4, -4, 0}, {1.7909, -4, 0}},
+           {{0, -2.7614, 0}, {0, 0, 0}, {0, 2.7614, 0}},
+           {{1.7909, 6, 0}, {4, 6, 0}, {6.2091, 6, 0}},
+           {{8, 2.7614, 0}, {8, 0, 0}, {8, -2.7614, 0}}}}},
     };
     for (unsigned seed = 1; seed <= 8; ++seed) {
         Random random(seed);

@@ -795,6 +795,17 @@ long BOArea::clockwiseCross(const BOSegment& l, const BOSegment& p, std::int64_t
     const int to = KRVSideOfCorner(back, out, pa->originalTangentAtPara(0.0002), boSideTolerance);
     if (from != 0 && from == to)
         return 0;
+    // Both contours pass through along the same tangent (curves through a shared anchor):
+    // the directions tell nothing, and where the ways on lie does.
+    if (from == 0 && to == 0 && (l.isCurve() || la->isCurve()) && (p.isCurve() || pa->isCurve())) {
+        const auto wanted = [&](const BOSegment& piece, const BOSegment& ofOther) {
+            const bool inside = boType == Intersect || (boType == Subtract && piece.isMyArea(this));
+            return ofOther.isContainP(boPointOnWay(piece)) == inside;
+        };
+        const bool stay = wanted(*la, p), over = wanted(*pa, l);
+        if (stay != over)
+            return stay ? 1 : -1;
+    }
     // Union takes the same way as the other operations: where outlines rounded to the grid
     // meet again and again along each other, a rule of its own led each lap round its own
     // contour whole, giving both operands.

@@ -31,6 +31,9 @@ constexpr double boStartParameter = 1e-4;
 constexpr double boAngleTolerance = 4e-4;
 // An end entry takes the place of a found crossing this close to it in parameter.
 constexpr double boEndEntryReach = 0.004;
+// Where along the other's curves on either side of a shared anchor the side is read, when
+// both pass through it along the same tangent.
+constexpr double boTangentCrossingOff = 0.75;
 // Where the crossing kind looks just before and after a meeting point.
 constexpr double boBefore = 0.9998, boAfter = 0.0002;
 // Leaves of the divide and conquer: two cubics, and a cubic against the cutting line.
@@ -299,8 +302,17 @@ long BOSegment::checkCrossTypeWithSeg(const BOSegment& other, double t) const
         cIn = cOut = tangentAtPara(t);
     }
     const auto kindOf = [&](const BOSegment& s) { return s.m_segType != m_segType ? 1L : 0L; };
-    if (boSameAngle(cIn, aIn) && boSameAngle(cOut, bOut))
+    if (boSameAngle(cIn, aIn) && boSameAngle(cOut, bOut)) {
+        // Two curves through a shared anchor along the same tangent: one can bend more on one
+        // side of it and less on the other, and cross there. Points of the other a quarter of
+        // its curves off on either side, inside this area or not, tell.
+        if (t == 1.0 && (isCurve() || next()->isCurve()) && other.isCurve() &&
+            otherNext->isCurve() &&
+            isContainP(other.pointAtPara(boTangentCrossingOff)) !=
+                isContainP(otherNext->pointAtPara(1 - boTangentCrossingOff)))
+            return 1;
         return -1;
+    }
     if (boSameAngle(cIn, KRVOppositeAngle(bOut)) && boSameAngle(cOut, KRVOppositeAngle(aIn)))
         return -1;
     if (boSameAngle(aIn, cIn) || boSameAngle(aIn, KRVOppositeAngle(cIn)))
