@@ -116,6 +116,18 @@ KRVPoint boPointOnWay(const BOSegment& piece, bool forwards = true)
         [&](const BOSegment& s, double t) { return s.originalPointAtPara(forwards ? t : 1 - t); });
 }
 
+// Whether the way along piece (on from it, or back to it) belongs to the result of `area`'s
+// operation, by where it lies against the other operand (ofOther's): union keeps what lies
+// outside it, intersection what lies inside, a subtraction the receiver's pieces inside the
+// argument and the argument's outside the receiver.
+bool boWayWanted(const BOArea& area, const BOSegment& piece, const BOSegment& ofOther,
+                 std::int64_t boType, bool forwards = true)
+{
+    const bool inside =
+        boType == BOArea::Intersect || (boType == BOArea::Subtract && piece.isMyArea(&area));
+    return ofOther.isContainP(boPointOnWay(piece, forwards)) == inside;
+}
+
 // Whether the straight piece `on`, leaving a meeting along one contour, and the straight piece
 // `in`, arriving there along the other, both run between that meeting and the next one: two
 // pieces whose ends lie within the tolerance of each other enclose a lens no wider than it.
@@ -168,8 +180,7 @@ std::optional<long> BOArea::choiceByPlace(const BOSegment& l, const BOSegment& l
         if (((&piece == &la || &piece == &p) && lensOn) ||
             ((&piece == &pa || &piece == &l) && lensIn))
             return false;
-        const bool inside = boType == Intersect || (boType == Subtract && piece.isMyArea(this));
-        return ofOther.isContainP(boPointOnWay(piece, forwards)) == inside;
+        return boWayWanted(*this, piece, ofOther, boType, forwards);
     };
     // The way on along this contour runs back along the other's way in: the two contours, as
     // walked, keep their areas on either side of it, and no result has it for an edge. Where
@@ -798,11 +809,8 @@ long BOArea::clockwiseCross(const BOSegment& l, const BOSegment& p, std::int64_t
     // Both contours pass through along the same tangent (curves through a shared anchor):
     // the directions tell nothing, and where the ways on lie does.
     if (from == 0 && to == 0 && (l.isCurve() || la->isCurve()) && (p.isCurve() || pa->isCurve())) {
-        const auto wanted = [&](const BOSegment& piece, const BOSegment& ofOther) {
-            const bool inside = boType == Intersect || (boType == Subtract && piece.isMyArea(this));
-            return ofOther.isContainP(boPointOnWay(piece)) == inside;
-        };
-        const bool stay = wanted(*la, p), over = wanted(*pa, l);
+        const bool stay = boWayWanted(*this, *la, p, boType),
+                   over = boWayWanted(*this, *pa, l, boType);
         if (stay != over)
             return stay ? 1 : -1;
     }

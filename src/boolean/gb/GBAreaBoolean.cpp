@@ -6,13 +6,13 @@
 #include "boolean/gb/GBEdge.h"
 #include "boolean/gb/GBSegment.h"
 #include "boolean/gb/GBVector.h"
+#include "geometry/KRVLineParameters.h"
 #include "geometry/KRVPointGeometry.h"
 #include "platform/IndexSet.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <unordered_set>
 
 namespace {
@@ -21,6 +21,9 @@ constexpr KRVPoint gbFarPoint{1e54, 1e54, 0};
 constexpr double gbStartTolerance = 1e-5;
 // The sine of the largest angle between two pieces that run along each other.
 constexpr double gbAlongSine = 0.05;
+// Directions from a meeting closer than this (radians) are one: a piece coming in along
+// the way through the meeting.
+constexpr double gbAlongAngle = 1e-9;
 
 unsigned long gbSegmentCount(const GBArea& area)
 {
@@ -763,14 +766,17 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
     const bool mine = s.isMyArea(*this);
     // Which way on belongs to the result, by where each way lies half way to its next
     // meeting (union keeps what lies outside the other operand, intersection what lies
-    // inside): 1 stay, -1 go over, 0 no answer (the two ways do not part before then, or
-    // both or neither belong).
+    // inside, a subtraction the cutter's pieces inside the other operand and the other's
+    // outside the cutter): 1 stay, -1 go over, 0 no answer (the two ways do not part before
+    // then, or both or neither belong).
     const auto byPlace = [&]() -> long {
-        const bool inside = gbType == Intersect;
+        const auto keptInside = [&](bool ofMine) {
+            return gbType == Intersect || (gbType == Subtract && ofMine);
+        };
         const KRVPoint onMine = gbPointOnWay(*sn), onTheirs = gbPointOnWay(*tn);
         if (KRVDistanceBetweenPoints(onMine, onTheirs) > 2 * tolerance) {
-            const bool stay = t.isContainP(onMine) == inside;
-            if (stay != (s.isContainP(onTheirs) == inside))
+            const bool stay = t.isContainP(onMine) == keptInside(mine);
+            if (stay != (s.isContainP(onTheirs) == keptInside(!mine)))
                 return stay ? 1 : -1;
         }
         return 0;
@@ -803,14 +809,9 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
             return eq(sn->p1(), tn->p1()) ? 0 : ori(t.p1(), tn->p1(), sn->p1());
         if (gbType == Intersect)
             return eq(sn->p1(), tn->p1()) ? 0 : -ori(s.p0(), tn->p1(), sn->p1());
-        // A subtraction keeps the cutter's pieces inside the other operand and the other's
-        // outside the cutter: where the ways part clearly, their places tell.
-        const KRVPoint onMine = gbPointOnWay(*sn), onTheirs = gbPointOnWay(*tn);
-        if (KRVDistanceBetweenPoints(onMine, onTheirs) > 2 * tolerance) {
-            const bool stay = t.isContainP(onMine) == mine;
-            if (stay != (s.isContainP(onTheirs) == !mine))
-                return stay ? 1 : -1;
-        }
+        // A subtraction too: where the ways part clearly, their places tell.
+        if (const long d = byPlace())
+            return d;
         return ori(s.p0(), sn->p1(), tn->p1());
     }
     // s lies on the other's outgoing piece reversed.
@@ -839,15 +840,10 @@ long GBArea::clockwiseCrossLineWithLine(const GBSegment& s, const GBSegment& t, 
     // from within the corner. Where it comes along either way, the side it leaves to tells,
     // the other way round: it passes across.
     const KRVPoint at = s.p1();
-    const auto turn = [](KRVPoint from, KRVPoint to) {
-        const double a = std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y);
-        return a < 0 ? a + 2 * std::numbers::pi : a;
-    };
-    const KRVPoint on{sn->p1().x - at.x, sn->p1().y - at.y, 0};
-    const KRVPoint back{s.p0().x - at.x, s.p0().y - at.y, 0};
+    const auto angleTo = [&](KRVPoint p) { return std::atan2(p.y - at.y, p.x - at.x); };
+    const double back = angleTo(s.p0()), on = angleTo(sn->p1());
     const auto sideOf = [&](KRVPoint p) {
-        const double a = turn(on, {p.x - at.x, p.y - at.y, 0}), b = turn(on, back);
-        return a == 0 || a == b ? 0L : a < b ? 1L : -1L;
+        return -long(KRVSideOfCorner(back, on, angleTo(p), gbAlongAngle));
     };
     const long side = sideOf(t.p0()) != 0 ? sideOf(t.p0()) : -sideOf(tn->p1());
     // The other contour comes from and returns to the same side: it only touches, and
