@@ -806,9 +806,11 @@ long BOArea::clockwiseCross(const BOSegment& l, const BOSegment& p, std::int64_t
     const int to = KRVSideOfCorner(back, out, pa->originalTangentAtPara(0.0002), boSideTolerance);
     if (from != 0 && from == to)
         return 0;
-    // Both contours pass through along the same tangent (curves through a shared anchor):
-    // the directions tell nothing, and where the ways on lie does.
-    if (from == 0 && to == 0 && (l.isCurve() || la->isCurve()) && (p.isCurve() || pa->isCurve())) {
+    // Curves through a shared anchor along one tangent line, either way round (a subtraction
+    // turns the cutter round): one of the other's ways runs along this contour's, the
+    // directions tell little, and where the ways on lie does.
+    if ((from == 0 || to == 0) && (l.isCurve() || la->isCurve()) &&
+        (p.isCurve() || pa->isCurve())) {
         const bool stay = boWayWanted(*this, *la, p, boType),
                    over = boWayWanted(*this, *pa, l, boType);
         if (stay != over)

@@ -429,6 +429,11 @@ bool BOSegment::isEqualTo(const BOSegment& other, bool reverse) const noexcept
             return false;
         if (!isCurve())
             return true;
+        // Control points that agree roughly leave the curves up to that far apart: a thin
+        // lens between two crossings near a shared tangent is no shared piece, and their
+        // middles tell it.
+        if (!KRVEqualPointsWithTolerance(2 * tolEnd, pointAtPara(0.5), other.pointAtPara(0.5)))
+            return false;
         if (reverse)
             return KRVEqualPointsWithTolerance(tolCtrl, m_p[1], other.m_p[2]) &&
                    KRVEqualPointsWithTolerance(tolCtrl, m_p[2], other.m_p[1]);

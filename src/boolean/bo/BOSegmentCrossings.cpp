@@ -52,6 +52,45 @@ void boLinkEdges(const std::shared_ptr<BOEdge>& a, const std::shared_ptr<BOEdge>
     b->setPartner(a);
 }
 
+// The signed curvature of a segment where it starts or ends, as it runs; not a number where
+// its control point sits on that end and the direction there is undefined.
+double boCurvatureAt(std::span<const KRVPoint, 4> p, bool atEnd)
+{
+    const KRVPoint d = atEnd ? KRVPoint{p[3].x - p[2].x, p[3].y - p[2].y, 0}
+                             : KRVPoint{p[1].x - p[0].x, p[1].y - p[0].y, 0};
+    const KRVPoint dd =
+        atEnd ? KRVPoint{p[3].x - 2 * p[2].x + p[1].x, p[3].y - 2 * p[2].y + p[1].y, 0}
+              : KRVPoint{p[2].x - 2 * p[1].x + p[0].x, p[2].y - 2 * p[1].y + p[0].y, 0};
+    const double speed = std::hypot(d.x, d.y);
+    if (speed == 0)
+        return std::nan("");
+    // B' = 3 d and B'' = 6 dd: the curvature |B' x B''| / |B'|^3 is 2/3 (d x dd) / |d|^3.
+    return 2.0 / 3.0 * (d.x * dd.y - d.y * dd.x) / (speed * speed * speed);
+}
+
+// Whether two pieces running through a shared point along the same tangent, `in` and `out`
+// of one outline and `otherIn` and `otherOut` of the other, cross there: beside the point the
+// other lies to one side where it bends more and to the other where it bends less. Not known
+// where the bends are (nearly) equal on either side.
+std::optional<bool> boCrossesByBend(const BOSegment& in, const BOSegment& out,
+                                    const BOSegment& otherIn, const BOSegment& otherOut)
+{
+    const auto bend = [](const BOSegment& s, bool atEnd) {
+        return s.isCurve() ? boCurvatureAt(s.ptr(), atEnd) : 0.0;
+    };
+    const auto apart = [](double mine, double other) -> std::optional<int> {
+        const double d = other - mine;
+        if (!(std::abs(d) > 1e-3 * (std::abs(mine) + std::abs(other)) + 1e-9))
+            return std::nullopt;
+        return d > 0 ? 1 : -1;
+    };
+    const auto before = apart(bend(in, true), bend(otherIn, true));
+    const auto after = apart(bend(out, false), bend(otherOut, false));
+    if (!before || !after)
+        return std::nullopt;
+    return *before != *after;
+}
+
 double boCrossOfLines(KRVPoint a0, KRVPoint a1, KRVPoint q)
 {
     return (a1.x - a0.x) * (q.y - a0.y) - (a1.y - a0.y) * (q.x - a0.x);
@@ -304,13 +343,18 @@ long BOSegment::checkCrossTypeWithSeg(const BOSegment& other, double t) const
     const auto kindOf = [&](const BOSegment& s) { return s.m_segType != m_segType ? 1L : 0L; };
     if (boSameAngle(cIn, aIn) && boSameAngle(cOut, bOut)) {
         // Two curves through a shared anchor along the same tangent: one can bend more on one
-        // side of it and less on the other, and cross there. Points of the other a quarter of
-        // its curves off on either side, inside this area or not, tell.
+        // side of it and less on the other, and cross there. Their bends at the anchor tell;
+        // where those agree, points of the other a quarter of its curves off on either side,
+        // inside this area or not. (Read off the anchor alone, a crossing close beyond it can
+        // put both points on one side.)
         if (t == 1.0 && (isCurve() || next()->isCurve()) && other.isCurve() &&
-            otherNext->isCurve() &&
-            isContainP(other.pointAtPara(boTangentCrossingOff)) !=
-                isContainP(otherNext->pointAtPara(1 - boTangentCrossingOff)))
-            return 1;
+            otherNext->isCurve()) {
+            const auto byBend = boCrossesByBend(*this, *next(), other, *otherNext);
+            if (byBend ? *byBend
+                       : isContainP(other.pointAtPara(boTangentCrossingOff)) !=
+                             isContainP(otherNext->pointAtPara(1 - boTangentCrossingOff)))
+                return 1;
+        }
         return -1;
     }
     if (boSameAngle(cIn, KRVOppositeAngle(bOut)) && boSameAngle(cOut, KRVOppositeAngle(aIn)))
