@@ -176,6 +176,7 @@ public:
     bool newCheckLineCrossWithLine(GBSegment& other);
     bool newCheckLineCrossWithCurve(GBSegment& curve);
     bool newCheckCurveCrossWithCurve(GBSegment& other);
+    bool crossNearSharedEnds(GBSegment& other);
     bool newCheckSegCrossWithSeg(GBSegment& other);
     // The crossings of this segment with the cut line of a cut-off (the horizontal line at
     // the cut area's y), each recorded as an edge without partner that the cut-off's walk

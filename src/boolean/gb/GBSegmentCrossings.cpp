@@ -477,6 +477,54 @@ void gbSampleCurve(GBSamples& samples, const std::array<KRVPoint, 4>& c, double 
 }
 } // namespace
 
+namespace {
+// The way a cubic leaves its start (`atEnd` false) or its end, backwards: towards the first
+// control point that is not the anchor itself.
+KRVPoint gbWayFromEnd(std::span<const KRVPoint, 4> c, bool atEnd)
+{
+    const KRVPoint from = atEnd ? c[3] : c[0];
+    for (int k = 1; k < 4; ++k) {
+        const KRVPoint q = c[atEnd ? 3 - k : k];
+        if (q.x != from.x || q.y != from.y)
+            return {q.x - from.x, q.y - from.y, 0};
+    }
+    return {};
+}
+} // namespace
+
+// Two cubics that share an end can cross again close to it: their first chords from there
+// meet only at that end, and the chord search misses the crossing. Where the curves leave the
+// end in one order and reach the chords' far ends in the other, they cross in between; the
+// search looks from the chords' middles.
+bool GBSegment::crossNearSharedEnds(GBSegment& other)
+{
+    const float tolerance = static_cast<float>(scale() * GBPointTolerancePerScale);
+    const auto cross = [](KRVPoint u, KRVPoint v) { return u.x * v.y - u.y * v.x; };
+    bool answer = false;
+    for (const bool mineAtEnd : {false, true}) {
+        for (const bool theirsAtEnd : {false, true}) {
+            const KRVPoint m = mineAtEnd ? m_p[3] : m_p[0];
+            if (!KRVEqualPointsWithTolerance(tolerance, m,
+                                             theirsAtEnd ? other.m_p[3] : other.m_p[0]))
+                continue;
+            const double chord = 0.05;
+            const double mineAt = mineAtEnd ? 1 - chord : chord;
+            const double theirsAt = theirsAtEnd ? 1 - chord : chord;
+            const KRVPoint a = pointAtPara(mineAt), b = other.pointAtPara(theirsAt);
+            const double near =
+                cross(gbWayFromEnd(m_p, mineAtEnd), gbWayFromEnd(other.m_p, theirsAtEnd));
+            const double far = cross({a.x - m.x, a.y - m.y, 0}, {b.x - m.x, b.y - m.y, 0});
+            if (near == 0 || far == 0 || (near > 0) == (far > 0))
+                continue;
+            double para[2] = {mineAtEnd ? 1 - chord / 2 : chord / 2,
+                              theirsAtEnd ? 1 - chord / 2 : chord / 2};
+            if (newCalcCross(*this, other, para))
+                answer = true;
+        }
+    }
+    return answer;
+}
+
 bool GBSegment::newCheckCurveCrossWithCurve(GBSegment& other)
 {
     const long k = newCheckPointOnTheLine(other);
@@ -495,6 +543,8 @@ bool GBSegment::newCheckCurveCrossWithCurve(GBSegment& other)
                 answer = true;
         }
     }
+    if (crossNearSharedEnds(other))
+        answer = true;
     return answer;
 }
 
