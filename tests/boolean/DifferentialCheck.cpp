@@ -56,6 +56,9 @@ const char* nameOf(Engine engine)
 // The engines' point tolerance at scale 1: the answer may move by this much along the
 // outlines where vertices closer than it meet.
 constexpr double pointTolerance = 0.002;
+// An anchor this near a cubic of the other outline is taken to lie on it (at scale 1): the
+// answer may move by this much there, and its rings pinch there.
+constexpr double onCubicTolerance = 0.02;
 // Areas agree within this part of the larger of the result and a hundredth of the operands.
 constexpr double relativeTolerance = 1e-6;
 // The BO engine finds its crossings on points rounded to a grid of this step (at scale 1):
@@ -633,10 +636,14 @@ std::vector<std::string> compareCurves(Engine engine, const std::vector<CurvePai
                 const double grid = engine == Engine::BO ? gridAllowance(anchors, inputs) : 0;
                 // The result's flattening strays as its operands' do, and the chords of two
                 // outlines touching each other may cross by their sag.
+                const double slack = pair.nearCoincident
+                                         ? (perimeter(flatA) + perimeter(flatB)) * onCubicTolerance
+                                         : 0;
                 const double allowed =
                     relativeTolerance * std::max(std::abs(expected), scale / 100) + 2 * flatError +
-                    grid;
-                fault = faultsOf(groups, area, expected, allowed, 2 * sag + 1e-7);
+                    slack + grid;
+                fault = faultsOf(groups, area, expected, allowed,
+                                 2 * sag + (pair.nearCoincident ? onCubicTolerance : 1e-7));
             }
             if (!fault.empty())
                 faults.push_back(caseTitle(pair.name, engine, op) + fault + "\n  " +

@@ -39,6 +39,9 @@ using CurveOperand = std::vector<CurveRing>;
 struct CurvePair {
     std::string name;
     CurveOperand a, b;
+    // An anchor of one lies so near the other's cubic that it is taken to lie on it: the
+    // answer may move by that distance along the outlines, and its rings pinch there.
+    bool nearCoincident = false;
 };
 
 std::vector<PolygonPair> convexPairs();

@@ -937,7 +937,13 @@ long GBArea::clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long
     }
     if (q4())
         return gbType == Subtract ? 0 : 1;
-    const bool inside = insideOther(s, t);
+    // Whether s comes in from inside the other operand: by where the piece lies, clear of the
+    // other's outline. Read at the meeting alone, a piece whose end was moved onto it (a
+    // corner within the tolerance of the other's curve) runs along the other up to it, and
+    // the sides there could come out either way.
+    const auto otherArea = t.vectorChecked()->myArea();
+    const auto placed = otherArea ? otherArea->sideOfPiece(s) : std::nullopt;
+    const bool inside = placed ? *placed : insideOther(s, t);
     if (gbType == Add)
         return inside ? 1 : -1;
     if (gbType == Intersect)
