@@ -146,8 +146,10 @@ private:
                       Keep keepOfOther);
     void requireFresh(GBArea& b);
     // Mixed and two-cubic decisions, by the relations of the neighbouring pieces.
-    // Whether s, coming into the crossing where it meets t, lies inside t's area.
-    bool insideOther(const GBSegment& s, const GBSegment& t) const;
+    // Whether s, coming into the crossing where it meets t, lies inside t's area; read at
+    // the crossing, or (byPlaceWhereMoved) where the piece lies when the crossing moved its
+    // end.
+    bool insideOther(const GBSegment& s, const GBSegment& t, bool byPlaceWhereMoved = false) const;
     long clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long gbType,
                                 bool twoCurves) const;
 

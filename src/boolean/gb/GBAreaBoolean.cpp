@@ -937,13 +937,7 @@ long GBArea::clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long
     }
     if (q4())
         return gbType == Subtract ? 0 : 1;
-    // Whether s comes in from inside the other operand: by where the piece lies, clear of the
-    // other's outline. Read at the meeting alone, a piece whose end was moved onto it (a
-    // corner within the tolerance of the other's curve) runs along the other up to it, and
-    // the sides there could come out either way.
-    const auto otherArea = t.vectorChecked()->myArea();
-    const auto placed = otherArea ? otherArea->sideOfPiece(s) : std::nullopt;
-    const bool inside = placed ? *placed : insideOther(s, t);
+    const bool inside = insideOther(s, t, true);
     if (gbType == Add)
         return inside ? 1 : -1;
     if (gbType == Intersect)
@@ -951,8 +945,16 @@ long GBArea::clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long
     return mine ? (inside ? -1 : 0) : -1;
 }
 
-bool GBArea::insideOther(const GBSegment& s, const GBSegment& t) const
+bool GBArea::insideOther(const GBSegment& s, const GBSegment& t, bool byPlaceWhereMoved) const
 {
+    // A piece whose end was moved onto the meeting (a corner taken to lie on the other's
+    // curve, up to its wide tolerance away) runs along the other up to it, and the side read
+    // there could come out either way: where the piece lies, clear of the other outline,
+    // tells.
+    if (byPlaceWhereMoved && s.firstEdge()->placedApart())
+        if (const auto area = t.vectorChecked()->myArea())
+            if (const auto placed = area->sideOfPiece(s))
+                return *placed;
     // Read at the crossing from the other contour's pieces around it, which leave its area
     // to their right; a subtraction runs this area's contours the other way.
     const bool inside = GBSegment::liesInside(s.endPoint(), s, 1, true, t, *t.next());

@@ -24,6 +24,11 @@ public:
     void setRefCount(unsigned long long count) { m_refCount = count; }
     KRVPoint cross() const { return m_cross; }
     void setCross(KRVPoint cross) { m_cross = cross; }
+    // Whether the crossing point lies off a segment's own point at its parameter by more
+    // than the point tolerance (an end point taken to lie on a cubic): the pieces cut there
+    // have an end moved onto it.
+    bool placedApart() const { return m_placedApart; }
+    void setPlacedApart(bool apart) { m_placedApart = apart; }
 
     // The links may be empty (an edge not yet placed); the checked forms throw then.
     std::shared_ptr<GBSegment> mySeg() const { return m_mySeg.lock(); }
@@ -39,6 +44,7 @@ public:
 private:
     double m_para = 0;
     unsigned long long m_refCount = 1;
+    bool m_placedApart = false;
     KRVPoint m_cross = KRVNoPoint;
     std::weak_ptr<GBSegment> m_mySeg;
     std::weak_ptr<GBEdge> m_partner;

@@ -327,6 +327,8 @@ bool GBSegment::recordPair(GBSegment& other, double myPara, double otherPara, KR
     theirs->setPara(otherPara);
     mine->setRefCount(refCount);
     theirs->setRefCount(refCount);
+    mine->setPlacedApart(approximate);
+    theirs->setPlacedApart(approximate);
     GBEdge::link(mine, theirs);
     addEdge(mine);
     other.addEdge(theirs);
