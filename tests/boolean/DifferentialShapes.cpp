@@ -700,6 +700,11 @@ std::vector<CurvePair> curveCirclePairs()
            {{4.6872, 10.5003, 0}, {6, 9, 0}, {7.3128, 7.4997, 0}},
            {{6, 5.1217, 0}, {6, 3, 0}, {6, 0.8783, 0}}}},
          true},
+        // The circle's anchor (-3, -4) lies 0.016 off the ellipse and is taken to lie on it, a
+        // touch; the circle crosses the ellipse 0.03 on.
+        {"circle whose anchor lies just off an ellipse, beside where they cross",
+         {cubicEllipse(0, 0, 4, 6)},
+         {cubicCircle(3, -4, 6)}},
         // At (-6, 0) both pass upright and cross; they cross again 1.86 above, leaving a lens
         // only 0.013 wide between, whose sides are not one piece.
         {"ellipses crossing at an anchor they share and again just beyond",

@@ -145,14 +145,13 @@ KRVRect boxOfCurve(std::span<const KRVPoint, 4> c)
     return {{r.x(), r.y(), 0}, {r.width(), r.height()}};
 }
 
-// Whether a crossing was placed apart from the segment's own point at its parameter (an end
-// point taken to lie on a cubic), rather than refined onto it.
-bool gbPlacedApart(const GBSegment& s, double para, KRVPoint cross)
-{
-    return !KRVEqualPointsWithTolerance(static_cast<float>(s.scale() * GBPointTolerancePerScale),
-                                        s.pointAtPara(para), cross);
-}
 } // namespace
+
+bool GBSegment::placedApartFrom(double para, KRVPoint cross) const
+{
+    return !KRVEqualPointsWithTolerance(static_cast<float>(scale() * GBPointTolerancePerScale),
+                                        pointAtPara(para), cross);
+}
 
 void GBSegment::makeBoundsWithMargin(double m)
 {
@@ -318,7 +317,7 @@ bool GBSegment::recordPair(GBSegment& other, double myPara, double otherPara, KR
                            unsigned long long refCount, bool seenBefore)
 {
     const bool approximate =
-        gbPlacedApart(*this, myPara, cross) || gbPlacedApart(other, otherPara, cross);
+        placedApartFrom(myPara, cross) || other.placedApartFrom(otherPara, cross);
     if (seenBefore && hasCrossingNear(other, cross, approximate))
         return false;
     auto mine = std::make_shared<GBEdge>(cross, shared_from_this());
@@ -355,8 +354,8 @@ bool GBSegment::hasCrossingNear(const GBSegment& other, KRVPoint p, bool approxi
             if (!segment ||
                 std::find(std::begin(theirs), std::end(theirs), segment) == std::end(theirs))
                 continue;
-            const bool wide = approximate || gbPlacedApart(*m, e->para(), e->cross()) ||
-                              gbPlacedApart(*segment, partner->para(), e->cross());
+            const bool wide = approximate || m->placedApartFrom(e->para(), e->cross()) ||
+                              segment->placedApartFrom(partner->para(), e->cross());
             const double tolerance = wide ? scale() * GBOnCubicTolerancePerScale : pointTolerance;
             if (KRVEqualPointsWithTolerance(static_cast<float>(tolerance), e->cross(), p))
                 return true;

@@ -177,6 +177,11 @@ public:
     bool newCheckLineCrossWithCurve(GBSegment& curve);
     bool newCheckCurveCrossWithCurve(GBSegment& other);
     bool crossNearSharedEnds(GBSegment& other);
+    // Whether a crossing lies apart from this segment's own point at its parameter (an end
+    // point taken to lie on a cubic), rather than refined onto it.
+    bool placedApartFrom(double para, KRVPoint cross) const;
+    static void dropTouchesBeside(GBSegment& a, GBSegment& b, KRVPoint cross);
+    static bool hasCrossingBeside(GBSegment& a, GBSegment& b, KRVPoint p);
     bool newCheckSegCrossWithSeg(GBSegment& other);
     // The crossings of this segment with the cut line of a cut-off (the horizontal line at
     // the cut area's y), each recorded as an edge without partner that the cut-off's walk

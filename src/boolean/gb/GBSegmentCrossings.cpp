@@ -604,6 +604,61 @@ bool GBSegment::crossSampleChords(GBSegment& a, const std::array<KRVPoint, 3>& m
     return answer;
 }
 
+namespace {
+// How far from a crossing of cubics a touch at a corner taken to lie on one of them (up to
+// the wide tolerance off it) is the same meeting seen twice, relative to the scale.
+constexpr double gbTouchBesideCrossingPerScale = 2 * GBOnCubicTolerancePerScale;
+
+// The segments whose edges may stand for a meeting near where a and b meet: the two and
+// their neighbours, each once.
+std::vector<GBSegment*> gbSegmentsAround(GBSegment& a, GBSegment& b)
+{
+    std::vector<GBSegment*> around;
+    for (GBSegment* s : {&a, &b})
+        for (GBSegment* x : {s, s->before().get(), s->next().get()})
+            if (std::find(around.begin(), around.end(), x) == around.end())
+                around.push_back(x);
+    return around;
+}
+
+// Whether an edge is a touch at a corner taken to lie on the other's cubic.
+bool gbIsTouchOffCubic(const GBEdge& e)
+{
+    return e.refCount() > 1 && e.placedApart();
+}
+} // namespace
+
+// A corner that lies within the wide tolerance of the other's cubic but off it, with the
+// cubic crossing the corner's pieces just beside it, is both a touch (its pieces on either
+// side lie on one side of the cubic, read at the corner) and a crossing (found by the
+// search): the same meeting seen twice. The walk would turn at the touch as well as at the
+// crossing; the touch goes.
+void GBSegment::dropTouchesBeside(GBSegment& a, GBSegment& b, KRVPoint cross)
+{
+    const double reach = a.scale() * gbTouchBesideCrossingPerScale;
+    for (GBSegment* s : gbSegmentsAround(a, b)) {
+        const EdgeArray edges = s->m_edges;
+        for (const auto& e : edges) {
+            if (!gbIsTouchOffCubic(*e) || !(KRVDistanceBetweenPoints(e->cross(), cross) < reach))
+                continue;
+            if (const auto partner = e->partner())
+                if (const auto owner = partner->mySeg())
+                    owner->deleteEdge(*partner);
+            s->deleteEdge(*e);
+        }
+    }
+}
+
+bool GBSegment::hasCrossingBeside(GBSegment& a, GBSegment& b, KRVPoint p)
+{
+    const double reach = a.scale() * gbTouchBesideCrossingPerScale;
+    for (GBSegment* s : gbSegmentsAround(a, b))
+        for (const auto& e : s->m_edges)
+            if (e->refCount() == 1 && KRVDistanceBetweenPoints(e->cross(), p) < reach)
+                return true;
+    return false;
+}
+
 bool GBSegment::newCalcCross(GBSegment& a, GBSegment& b, std::span<double, 2> para)
 {
     double t1 = para[0], t2 = para[1];
@@ -629,7 +684,9 @@ bool GBSegment::newCalcCross(GBSegment& a, GBSegment& b, std::span<double, 2> pa
         return false;
     para[0] = t1;
     para[1] = t2;
-    return a.recordPair(b, t1, t2, a.pointAtPara(t1));
+    const KRVPoint cross = a.pointAtPara(t1);
+    dropTouchesBeside(a, b, cross);
+    return a.recordPair(b, t1, t2, cross);
 }
 
 long GBSegment::newCheckPointOnTheLine(GBSegment& other)
@@ -898,6 +955,9 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
             return false;
         }
     }
+    // A touch at a corner off the cubic beside a crossing found already is that crossing.
+    if (!crossing && !s.isLine() && s.placedApartFrom(x, e) && hasCrossingBeside(*this, s, e))
+        return false;
     return recordPair(s, 1, x, e, crossing ? 1 : 2);
 }
 
