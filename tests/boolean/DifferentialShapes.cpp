@@ -705,6 +705,26 @@ std::vector<CurvePair> curveCirclePairs()
         {"circle whose anchor lies just off an ellipse, beside where they cross",
          {cubicEllipse(0, 0, 4, 6)},
          {cubicCircle(3, -4, 6)}},
+        // The oval's side dips across the blob's anchor (8, 0) and back, crossing it 0.04
+        // above and 0.3 below, too shallowly for the chords of the crossing search to show.
+        {"oval dipping across a blob's anchor and back",
+         {{{{4.4183, -7, 0}, {0, -7, 0}, {-4.4183, -7, 0}},
+           {{-7, -4.4183, 0}, {-7, 0, 0}, {-7, 4.4183, 0}},
+           {{-4.4183, 10, 0}, {0, 10, 0}, {4.4183, 10, 0}},
+           {{8, 4.4183, 0}, {8, 0, 0}, {8, -4.4183, 0}}}},
+         {{{{8.1252, -3.4997, 0}, {7, -5, 0}, {5.8748, -6.5003, 0}},
+           {{3.5913, -4, 0}, {2, -4, 0}, {0.4087, -4, 0}},
+           {{-0.8748, -5.5003, 0}, {-2, -4, 0}, {-3.1252, -2.4997, 0}},
+           {{-3, -0.1217, 0}, {-3, 2, 0}, {-3, 4.1217, 0}},
+           {{-2.1252, 4.4997, 0}, {-1, 6, 0}, {0.1252, 7.5003, 0}},
+           {{0.4087, 8, 0}, {2, 8, 0}, {3.5913, 8, 0}},
+           {{4.8748, 9.5003, 0}, {6, 8, 0}, {7.1252, 6.4997, 0}},
+           {{8, 4.1217, 0}, {8, 2, 0}, {8, -0.1217, 0}}}}},
+        // The wide ellipse's anchors (0, 3) and (0, -3) lie 0.02 off the other's outline,
+        // which crosses it 0.03 beside each, where only the search beside them finds it.
+        {"ellipses crossing just beside the anchors of one",
+         {cubicEllipse(0, 0, 8, 3)},
+         {cubicEllipse(-4, 0, 6, 4)}},
         // At (-6, 0) both pass upright and cross; they cross again 1.86 above, leaving a lens
         // only 0.013 wide between, whose sides are not one piece.
         {"ellipses crossing at an anchor they share and again just beyond",

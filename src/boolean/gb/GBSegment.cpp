@@ -331,6 +331,10 @@ bool GBSegment::recordPair(GBSegment& other, double myPara, double otherPara, KR
     GBEdge::link(mine, theirs);
     addEdge(mine);
     other.addEdge(theirs);
+    // Crossings found beside a meeting go onto neighbouring pieces, not only onto the pair
+    // the crossing pass was testing: the contours are marked here.
+    vectorChecked()->setHasCross(true);
+    other.vectorChecked()->setHasCross(true);
     return true;
 }
 

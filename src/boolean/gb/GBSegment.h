@@ -177,6 +177,7 @@ public:
     bool newCheckLineCrossWithCurve(GBSegment& curve);
     bool newCheckCurveCrossWithCurve(GBSegment& other);
     bool crossNearSharedEnds(GBSegment& other);
+    void crossBesideCorner(GBSegment& s, double x);
     // Whether a crossing lies apart from this segment's own point at its parameter (an end
     // point taken to lie on a cubic), rather than refined onto it.
     bool placedApartFrom(double para, KRVPoint cross) const;

@@ -30,6 +30,9 @@ constexpr double gbParameterTolerance = 0.001;
 // shortest piece: near enough for the curve's bend not to turn it, far enough for two
 // curves that share a tangent there to part.
 constexpr double gbCurvedMeetingFraction = 0.002;
+// How far (in parameter) from a corner on the other's cubic the search for crossings beside
+// it starts, on both.
+constexpr double gbCornerSearchSteps[] = {0.02, 0.05, 0.1};
 constexpr double gbOnLineAngle = 0.0005;
 // The sine of the largest angle between lines that run nearly along each other, and of the
 // largest turn between lines of a path whose side is read by the nearest.
@@ -607,7 +610,7 @@ bool GBSegment::crossSampleChords(GBSegment& a, const std::array<KRVPoint, 3>& m
 namespace {
 // How far from a crossing of cubics a touch at a corner taken to lie on one of them (up to
 // the wide tolerance off it) is the same meeting seen twice, relative to the scale.
-constexpr double gbTouchBesideCrossingPerScale = 2 * GBOnCubicTolerancePerScale;
+constexpr double gbTouchBesideCrossingPerScale = 4 * GBOnCubicTolerancePerScale;
 
 // The segments whose edges may stand for a meeting near where a and b meet: the two and
 // their neighbours, each once.
@@ -917,6 +920,8 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
             return false;
         return newCreateEdgeOnTheLineWithSeg(*previous, 1.0);
     }
+    if (!isLine() && !n1->isLine() && !s.isLine() && !gbNear(x, 1, gbParameterTolerance))
+        crossBesideCorner(s, x);
     // The other contour crosses where its stretches before and after the meeting lie on
     // either side of this one's path through it (its end and the next piece's start).
     // Union and intersection record no touches: they move a corner that lies across the line
@@ -955,10 +960,29 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
             return false;
         }
     }
-    // A touch at a corner off the cubic beside a crossing found already is that crossing.
-    if (!crossing && !s.isLine() && s.placedApartFrom(x, e) && hasCrossingBeside(*this, s, e))
+    // A corner off the cubic beside a crossing found already (the search above looked for
+    // one) stands for that crossing, which lies where the two outlines really cross; taken
+    // as a touch, it is that crossing seen twice.
+    if (!s.isLine() && s.placedApartFrom(x, e) && hasCrossingBeside(*this, s, e))
         return false;
     return recordPair(s, 1, x, e, crossing ? 1 : 2);
+}
+
+// Around a corner (this segment's end) on the other's cubic s, at x on it, the cubic can dip
+// across the corner's pieces and back, too shallowly for the chords of the crossing search
+// to show it: Newton's method looks from a few points on either side.
+void GBSegment::crossBesideCorner(GBSegment& s, double x)
+{
+    const auto n1 = next();
+    for (const double d : gbCornerSearchSteps) {
+        for (const double side : {-1.0, 1.0}) {
+            const double u = std::clamp(x + side * d, 0.0, 1.0);
+            double before[2] = {1 - d, u};
+            newCalcCross(*this, s, before);
+            double after[2] = {d, u};
+            newCalcCross(*n1, s, after);
+        }
+    }
 }
 
 bool GBSegment::checkParallel(const GBSegment& other, long k) const
