@@ -178,6 +178,7 @@ public:
     bool newCheckCurveCrossWithCurve(GBSegment& other);
     bool crossNearSharedEnds(GBSegment& other);
     void crossBesideCorner(GBSegment& s, double x);
+    static void crossBesideCrossing(GBSegment& a, GBSegment& b, double t1, double t2);
     // Whether a crossing lies apart from this segment's own point at its parameter (an end
     // point taken to lie on a cubic), rather than refined onto it.
     bool placedApartFrom(double para, KRVPoint cross) const;

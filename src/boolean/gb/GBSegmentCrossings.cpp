@@ -33,6 +33,9 @@ constexpr double gbCurvedMeetingFraction = 0.002;
 // How far (in parameter) from a corner on the other's cubic the search for crossings beside
 // it starts, on both.
 constexpr double gbCornerSearchSteps[] = {0.02, 0.05, 0.1};
+// The sine of the largest angle at which two cubics crossing may cross again close by, in a
+// lens thinner than the chords of the crossing search stray from them.
+constexpr double gbLensSine = 0.3;
 constexpr double gbOnLineAngle = 0.0005;
 // The sine of the largest angle between lines that run nearly along each other, and of the
 // largest turn between lines of a path whose side is read by the nearest.
@@ -600,9 +603,19 @@ bool GBSegment::crossSampleChords(GBSegment& a, const std::array<KRVPoint, 3>& m
             ((i == 9 && gbNear(sw[0], 1, gbParameterTolerance)) ||
              (j == 0 && gbNear(sw[1], 1, gbParameterTolerance))))
             continue;
-        double para[2] = {0.1 * i + 0.05 * pair.mine, 0.1 * j + 0.05 * pair.theirs};
-        if (newCalcCross(a, b, para))
+        // Newton starts where the chords cross, then from the chords' starts: from either
+        // it can run to another crossing of the cubics close by (a shared end, the other
+        // crossing of a thin lens) and miss the one the chords stand for.
+        double atCross[2] = {0.1 * i + 0.05 * (pair.mine + sw[0]),
+                             0.1 * j + 0.05 * (pair.theirs + sw[1])};
+        double atStart[2] = {0.1 * i + 0.05 * pair.mine, 0.1 * j + 0.05 * pair.theirs};
+        if (newCalcCross(a, b, atCross)) {
             answer = true;
+            crossBesideCrossing(a, b, atCross[0], atCross[1]);
+        } else if (newCalcCross(a, b, atStart)) {
+            answer = true;
+            crossBesideCrossing(a, b, atStart[0], atStart[1]);
+        }
     }
     return answer;
 }
@@ -660,6 +673,40 @@ bool GBSegment::hasCrossingBeside(GBSegment& a, GBSegment& b, KRVPoint p)
             if (e->refCount() == 1 && KRVDistanceBetweenPoints(e->cross(), p) < reach)
                 return true;
     return false;
+}
+
+namespace {
+// The velocity of a segment at t, by a central difference.
+KRVPoint gbVelocityAt(const GBSegment& s, double t)
+{
+    constexpr double h = 1e-4;
+    const double lo = std::max(0.0, t - h), hi = std::min(1.0, t + h);
+    const KRVPoint p = s.pointAtPara(lo), q = s.pointAtPara(hi);
+    return {(q.x - p.x) / (hi - lo), (q.y - p.y) / (hi - lo), 0};
+}
+} // namespace
+
+// Two cubics that cross at a shallow angle can cross again close by, leaving a lens too thin
+// for the chords of the crossing search to show both ends of: Newton's method looks from a
+// few points on either side of the crossing found, stepping along both cubics together.
+void GBSegment::crossBesideCrossing(GBSegment& a, GBSegment& b, double t1, double t2)
+{
+    const KRVPoint u = gbVelocityAt(a, t1), v = gbVelocityAt(b, t2);
+    const double lu = std::hypot(u.x, u.y), lv2 = v.x * v.x + v.y * v.y;
+    if (!(lu > 0 && lv2 > 0))
+        return;
+    const double sine = std::abs(u.x * v.y - u.y * v.x) / (lu * std::sqrt(lv2));
+    if (sine > gbLensSine)
+        return;
+    // How far b's parameter moves as a's moves by one, keeping beside it.
+    const double rate = (u.x * v.x + u.y * v.y) / lv2;
+    for (const double d : gbCornerSearchSteps) {
+        for (const double side : {-1.0, 1.0}) {
+            double para[2] = {std::clamp(t1 + side * d, 0.0, 1.0),
+                              std::clamp(t2 + side * d * rate, 0.0, 1.0)};
+            newCalcCross(a, b, para);
+        }
+    }
 }
 
 bool GBSegment::newCalcCross(GBSegment& a, GBSegment& b, std::span<double, 2> para)
