@@ -24,6 +24,9 @@ constexpr KRVPoint boFarPoint{1e54, 1e54, 0};
 constexpr double boWalkTolerancePerScale = 0.002;
 // Directions this close (radians) run along each other.
 constexpr double boSideTolerance = 4e-4;
+// Pieces shorter than this (ten grid steps at scale 1) are too short for their way from a
+// meeting to be read.
+constexpr double boShortPiecePerScale = 0.01;
 
 bool boIsFar(KRVPoint p)
 {
@@ -808,8 +811,15 @@ long BOArea::clockwiseCross(const BOSegment& l, const BOSegment& p, std::int64_t
         return 0;
     // Curves through a shared anchor along one tangent line, either way round (a subtraction
     // turns the cutter round): one of the other's ways runs along this contour's, the
-    // directions tell little, and where the ways on lie does.
-    if ((from == 0 || to == 0) && (l.isCurve() || la->isCurve()) &&
+    // directions tell little, and where the ways on lie does. So too where a curve crosses
+    // the other a few grid steps from its anchor: the piece between is too short for its
+    // way to be read.
+    const double shortest = l.scale() * boShortPiecePerScale;
+    const auto isShort = [&](const BOSegment& s) {
+        return KRVDistanceBetweenPoints(s.opr()[0], s.opr()[3]) < shortest;
+    };
+    const bool shortPiece = isShort(l) || isShort(*la) || isShort(p) || isShort(*pa);
+    if ((from == 0 || to == 0 || shortPiece) && (l.isCurve() || la->isCurve()) &&
         (p.isCurve() || pa->isCurve())) {
         const bool stay = boWayWanted(*this, *la, p, boType),
                    over = boWayWanted(*this, *pa, l, boType);
