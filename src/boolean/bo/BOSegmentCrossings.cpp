@@ -264,9 +264,16 @@ unsigned long BOSegment::checkCrossWithSeg(const BOSegment& other, BOCrossEntrie
     else
         divideConquer(entries, 0, 1, other, 0, 1);
     // As between lines, a meeting at the start of either segment belongs to the segment that
-    // ends there: found here too, a touch of two curves at their anchors would cross.
+    // ends there: found here too, a touch of two curves at their anchors would cross. A
+    // curve's start within the end tolerance of the other is such a meeting, however far
+    // along its parameter the search places it.
+    const auto atStart = [](const BOSegment& s, double t) {
+        return t <= boStartParameter ||
+               (s.isCurve() &&
+                KRVEqualPointsWithTolerance(boEndTolerance, s.pointAtPara(t), s.m_p[0]));
+    };
     std::erase_if(entries, [&](const BOCrossEntry& e) {
-        return e.me <= boStartParameter || e.you <= boStartParameter ||
+        return atStart(*this, e.me) || atStart(other, e.you) ||
                (endTouch && KRVEqualDoublesWithTolerance(e.me, endTouch->me, boEndEntryReach) &&
                 KRVEqualDoublesWithTolerance(e.you, endTouch->you, boEndEntryReach));
     });
