@@ -899,10 +899,13 @@ long GBArea::clockwiseCrossByPieces(const GBSegment& s, const GBSegment& t, long
         const KRVPoint p = GBSegment::pointAlong(piece, backward ? 1 : 0, backward, distance);
         return std::atan2(p.y - x.y, p.x - x.x);
     };
+    // (Pieces that coincide within a hundredth of their length may still bound a lens a few
+    // tolerances wide, between two crossings close together: their middles tell.)
     const auto along = [&](const GBSegment& a, bool aBack, const GBSegment& b, bool bBack) {
         return a.isParallelTo(b, aBack != bBack) &&
                std::abs(std::remainder(way(a, aBack) - way(b, bBack), 2 * M_PI)) <
-                   std::asin(gbAlongSine);
+                   std::asin(gbAlongSine) &&
+               KRVDistanceBetweenPoints(a.pointAtPara(0.5), b.pointAtPara(0.5)) < 2 * tolerance;
     };
     const auto q4 = [&] { return along(*sn, false, *tn, false); };
     const auto q3 = [&] { return along(*sn, false, t, true); };

@@ -622,8 +622,10 @@ bool GBSegment::crossSampleChords(GBSegment& a, const std::array<KRVPoint, 3>& m
 
 namespace {
 // How far from a crossing of cubics a touch at a corner taken to lie on one of them (up to
-// the wide tolerance off it) is the same meeting seen twice, relative to the scale.
-constexpr double gbTouchBesideCrossingPerScale = 4 * GBOnCubicTolerancePerScale;
+// the wide tolerance off it) is the same meeting seen twice, relative to the scale: where
+// they cross at a few degrees, a corner that far off the cubic lies ten times as far from
+// the crossing.
+constexpr double gbTouchBesideCrossingPerScale = 10 * GBOnCubicTolerancePerScale;
 
 // The segments whose edges may stand for a meeting near where a and b meet: the two and
 // their neighbours, each once.
