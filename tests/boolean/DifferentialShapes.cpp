@@ -893,6 +893,12 @@ std::vector<CurvePair> curveCirclePairs()
             {1, 6, 0},
             {2.237604307034012, 5.285468820183673, 0}},
            {{3, 3.429062359632654, 0}, {3, 2, 0}, {3, 0.5709376403673456, 0}}}}},
+        // Near (0.97, 5.92) the two cross at a tenth of the circle's cubic, where the chords
+        // of the crossing search join: taken the other way round, as a subtraction takes them,
+        // that crossing was passed over.
+        {"circle and ellipse crossing where the search's chords join",
+         {cubicCircle(0, 0, 6)},
+         {cubicEllipse(4, 2, 4, 6)}},
         // At (-6, 0) both pass upright and cross; they cross again 1.86 above, leaving a lens
         // only 0.013 wide between, whose sides are not one piece.
         {"ellipses crossing at an anchor they share and again just beyond",

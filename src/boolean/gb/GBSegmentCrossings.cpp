@@ -599,9 +599,12 @@ bool GBSegment::crossSampleChords(GBSegment& a, const std::array<KRVPoint, 3>& m
                                             mine[pair.mine + 1], theirs[pair.theirs],
                                             theirs[pair.theirs + 1]))
             continue;
+        // A crossing at the end of either cubic is its end point's, found by the end-point
+        // test. (The far end of the other's first sample is no end: a crossing there was
+        // lost when the two operands were taken the other way round.)
         if (pair.mine == 1 && pair.theirs == 1 &&
             ((i == 9 && gbNear(sw[0], 1, gbParameterTolerance)) ||
-             (j == 0 && gbNear(sw[1], 1, gbParameterTolerance))))
+             (j == 9 && gbNear(sw[1], 1, gbParameterTolerance))))
             continue;
         // Newton starts where the chords cross, then from the chords' starts: from either
         // it can run to another crossing of the cubics close by (a shared end, the other
