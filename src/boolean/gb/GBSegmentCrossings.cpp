@@ -30,9 +30,9 @@ constexpr double gbParameterTolerance = 0.001;
 // shortest piece: near enough for the curve's bend not to turn it, far enough for two
 // curves that share a tangent there to part.
 constexpr double gbCurvedMeetingFraction = 0.002;
-// How far (in parameter) from a corner on the other's cubic the search for crossings beside
-// it starts, on both.
-constexpr double gbCornerSearchSteps[] = {0.02, 0.05, 0.1};
+// How far (in parameter) from a corner on the other's cubic, or from a shallow crossing, the
+// search for crossings beside it starts, on both cubics.
+constexpr double gbBesideSearchSteps[] = {0.02, 0.05, 0.1};
 // The sine of the largest angle at which two cubics crossing may cross again close by, in a
 // lens thinner than the chords of the crossing search stray from them.
 constexpr double gbLensSine = 0.3;
@@ -705,7 +705,7 @@ void GBSegment::crossBesideCrossing(GBSegment& a, GBSegment& b, double t1, doubl
         return;
     // How far b's parameter moves as a's moves by one, keeping beside it.
     const double rate = (u.x * v.x + u.y * v.y) / lv2;
-    for (const double d : gbCornerSearchSteps) {
+    for (const double d : gbBesideSearchSteps) {
         for (const double side : {-1.0, 1.0}) {
             double para[2] = {std::clamp(t1 + side * d, 0.0, 1.0),
                               std::clamp(t2 + side * d * rate, 0.0, 1.0)};
@@ -1026,7 +1026,7 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
 void GBSegment::crossBesideCorner(GBSegment& s, double x)
 {
     const auto n1 = next();
-    for (const double d : gbCornerSearchSteps) {
+    for (const double d : gbBesideSearchSteps) {
         for (const double side : {-1.0, 1.0}) {
             const double u = std::clamp(x + side * d, 0.0, 1.0);
             double before[2] = {1 - d, u};
