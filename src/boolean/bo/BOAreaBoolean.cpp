@@ -27,6 +27,9 @@ constexpr double boSideTolerance = 4e-4;
 // Pieces shorter than this (ten grid steps at scale 1) are too short for their way from a
 // meeting to be read.
 constexpr double boShortPiecePerScale = 0.01;
+// Outlines meeting at an angle whose sine is above this (about 12 degrees) cross steeply
+// enough for the directions of their pieces to tell the ways apart.
+constexpr double boSteepSine = 0.2;
 
 bool boIsFar(KRVPoint p)
 {
@@ -131,6 +134,17 @@ bool boWayWanted(const BOArea& area, const BOSegment& piece, const BOSegment& of
     return ofOther.isContainP(boPointOnWay(piece, forwards)) == inside;
 }
 
+// Whether the place of the way along piece says anything sure: the crossings' points, worked
+// out on segments rounded to the grid, can lie a tolerance along the outlines from the true
+// ones, and a point of a way between two crossings that close together can lie on either side
+// of the other outline.
+bool boWayPlaceSure(const BOSegment& piece, const BOSegment& ofOther, bool forwards = true)
+{
+    const BOVector* vector = ofOther.myVectorPointer();
+    const BOArea* judge = vector ? vector->myAreaPointer() : nullptr;
+    return !judge || !judge->isNearOutline(boPointOnWay(piece, forwards), 1);
+}
+
 // Whether the straight piece `on`, leaving a meeting along one contour, and the straight piece
 // `in`, arriving there along the other, both run between that meeting and the next one: two
 // pieces whose ends lie within the tolerance of each other enclose a lens no wider than it.
@@ -214,6 +228,13 @@ std::optional<long> BOArea::choiceByPlace(const BOSegment& l, const BOSegment& l
     const bool stay = wanted(la, p, true), over = wanted(pa, l, true);
     if (stay != over)
         return stay ? 1 : -1;
+    // Where the ways' places say nothing sure and the outlines cross steeply, the directions
+    // decide.
+    const auto steep = [](double a, double b) { return std::abs(std::sin(a - b)) > boSteepSine; };
+    if ((!boWayPlaceSure(la, p) || !boWayPlaceSure(pa, l)) &&
+        steep(l.originalTangentAtPara(0.9998), p.originalTangentAtPara(0.9998)) &&
+        steep(la.originalTangentAtPara(0.0002), pa.originalTangentAtPara(0.0002)))
+        return std::nullopt;
     // Both ways on belong to the result, and so does the way in along p: the result touches
     // itself here (a corner of one contour dips across the other's edge by less than the
     // tolerance, say). Each way in is joined to the way on next to it round the part of the
@@ -479,7 +500,12 @@ void boCutSliversAtJoinedCrossings(const BOArea::VectorArray& contours)
                     if (!w || w != out->myVector() || in->isCurve() || out->isCurve())
                         continue;
                     const double narrow = BOPointTolerancePerScale * std::max(s->scale(), 1e-9);
-                    if (!(KRVDistanceBetweenPoints(in->opr()[3], out->opr()[3]) < narrow))
+                    // Each partner's end was merged onto the segment's: the two may lie up to
+                    // twice the tolerance apart.
+                    const KRVPoint at = s->opr()[3];
+                    if (!(KRVDistanceBetweenPoints(in->opr()[3], out->opr()[3]) < narrow) &&
+                        !(KRVDistanceBetweenPoints(in->opr()[3], at) < narrow &&
+                          KRVDistanceBetweenPoints(out->opr()[3], at) < narrow))
                         continue;
                     const auto stretch = boQuietStretch(*w, *in, *out);
                     if (!stretch || !boIsSliver(*w, *stretch, narrow))
