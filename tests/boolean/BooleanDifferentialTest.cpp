@@ -119,6 +119,15 @@ std::vector<PolygonPair> keptPairs()
          {{{62.801489956972461, -83.422084663534847},
            {62.727958558379726, -83.057351941787957},
            {40, 10}}}},
+        {"corner a little more than the tolerance across a long edge, the edge after it "
+         "crossing closer to the corner than a ten-thousandth of its length, from the wavy pair "
+         "at n 80000",
+         {{{-28.029892627867575, 100.38164815302061},
+           {-28.564430844814222, 100.94792096578372},
+           {0, 0}}},
+         {{{-25.668961562674525, 91.915510443714865},
+           {-24.464844299941134, 86.482639719008148},
+           {40, 10}}}},
         {"thin spike inside a square whose tip crosses its edge and comes back within the grid "
          "step, meeting nothing else",
          {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},

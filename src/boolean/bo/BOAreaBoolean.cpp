@@ -16,6 +16,7 @@
 #include <numeric>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -668,6 +669,16 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
     // where no crossing leads there (the outline's other part touches the first only there),
     // a lap starts from one. Held, so that no piece made later takes a freed one's place.
     std::vector<std::shared_ptr<BOSegment>> overStarts;
+    // The pieces earlier laps took. This area's are gone from its contours; the other's stay
+    // there, for the choices at the meetings beside them, and a lap led onto one of them again
+    // by crossings judged one way at one end and the other way at the other finds no way back
+    // rather than tracing it twice.
+    std::unordered_set<const BOSegment*> takenBefore;
+    const auto take = [&](const BOSegment& s, std::vector<const BOSegment*>& taken) {
+        if (takenBefore.contains(&s))
+            throw KRVBooleanFailure("the walk along the crossings found no way back");
+        taken.push_back(&s);
+    };
     const auto overStartAt = [&](const BOSegment* s) {
         return std::find_if(overStarts.begin(), overStarts.end(),
                             [&](const auto& o) { return o.get() == s; });
@@ -712,8 +723,9 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     boMarkInOwnContour(*l);
                     if (const auto e = l->firstCountingEdge())
                         BOSegment::removeEdge(*e);
+                    take(*l, taken);
                     area.registerSegment(*l, *traced, curve, std::exchange(joinAt, {}));
-                    taken.push_back(l.get());
+                    takenBefore.insert(taken.begin(), taken.end());
                     if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u) &&
                         !boRingHasNoPlace(*traced)) {
                         // A sliver dropped here may run either way: only a ring that stays
@@ -727,8 +739,8 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                     break;
                 }
                 if (!boIsFar(mark)) {
+                    take(*l, taken);
                     area.registerSegment(*l, *traced, curve, std::exchange(joinAt, {}));
-                    taken.push_back(l.get());
                 }
                 if (l->edgeCount() > 0) {
                     const auto p = boPartnerSegment(*l);

@@ -178,6 +178,20 @@ std::optional<double> boEndOnInside(const BOSegment& a, const BOSegment& b)
     return t;
 }
 
+// Whether a's start lies on b, within the end tolerance: the segment before a meets b there
+// and records the meeting. A crossing of straight a close to its start (under its start
+// parameter, which on a long segment is many tolerances) belongs to that meeting only so: a
+// start a little farther off b crosses it a little way on, and no other pair finds that.
+bool boStartOn(const BOSegment& a, const BOSegment& b)
+{
+    const KRVPoint start = a.ptr()[0];
+    if (KRVEqualPointsWithTolerance(boEndTolerance, b.ptr()[3], start) ||
+        KRVEqualPointsWithTolerance(boEndTolerance, b.ptr()[0], start))
+        return true;
+    const double t = b.paraAtPoint(start);
+    return t > 0 && t < 1 && KRVEqualPointsWithTolerance(boEndTolerance, b.pointAtPara(t), start);
+}
+
 // Whether the crossing at cross belongs to the meeting of a's start with b, as the segment
 // before a finds it: on b's end or on its start (found with b's segment before), or on its
 // inside, which stands for the crossings within boMeetingReach of it (see
@@ -267,13 +281,15 @@ unsigned long BOSegment::checkCrossWithSeg(const BOSegment& other, BOCrossEntrie
     // ends there: found here too, a touch of two curves at their anchors would cross. A
     // curve's start within the end tolerance of the other is such a meeting, however far
     // along its parameter the search places it.
-    const auto atStart = [](const BOSegment& s, double t) {
+    const auto atStart = [](const BOSegment& s, const BOSegment& o, double t) {
+        if (!s.isCurve() && !o.isCurve())
+            return t <= boStartParameter && boStartOn(s, o);
         return t <= boStartParameter ||
                (s.isCurve() &&
                 KRVEqualPointsWithTolerance(boEndTolerance, s.pointAtPara(t), s.m_p[0]));
     };
     std::erase_if(entries, [&](const BOCrossEntry& e) {
-        return atStart(*this, e.me) || atStart(other, e.you) ||
+        return atStart(*this, other, e.me) || atStart(other, *this, e.you) ||
                (endTouch && KRVEqualDoublesWithTolerance(e.me, endTouch->me, boEndEntryReach) &&
                 KRVEqualDoublesWithTolerance(e.you, endTouch->you, boEndEntryReach));
     });
@@ -448,7 +464,8 @@ void BOSegment::checkLinesCrossWithSeg(const BOSegment& other, BOCrossEntries& e
     // meet it: they record the crossing at that point, and found here as well it would count
     // twice.
     const KRVPoint cross = pointAtPara(m);
-    if (m > boStartParameter && y > boStartParameter && !boStartMeets(*this, other, cross) &&
+    if ((m > boStartParameter || !boStartOn(*this, other)) &&
+        (y > boStartParameter || !boStartOn(other, *this)) && !boStartMeets(*this, other, cross) &&
         !boStartMeets(other, *this, cross))
         entries.push_back({m, y, 1});
 }
