@@ -128,6 +128,15 @@ std::vector<PolygonPair> keptPairs()
          {{{-25.668961562674525, 91.915510443714865},
            {-24.464844299941134, 86.482639719008148},
            {40, 10}}}},
+        {"corner of each within the tolerance of the other's edge, the two edges sharing the "
+         "short piece between, from the wavy pair at n 160000",
+         {{{18.742542431463747, 102.83001485725092},
+           {18.759707311631853, 103.06183876831838},
+           {0, 0}}},
+         {{{18.789755230253789, 102.69800280098355},
+           {18.743283075681237, 102.83403619111995},
+           {40, 10}}},
+         true},
         {"thin spike inside a square whose tip crosses its edge and comes back within the grid "
          "step, meeting nothing else",
          {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
