@@ -137,6 +137,15 @@ std::vector<PolygonPair> keptPairs()
            {18.743283075681237, 102.83403619111995},
            {40, 10}}},
          true},
+        {"corner within the tolerance outside an edge whose end lies within it inside the "
+         "corner's side, the sliver between them walked apart, from the wavy pair at n 200000",
+         {{{40.288688384416488, -88.886838616423091},
+           {40.526045218140744, -89.403036852495234},
+           {40.613095041907215, -89.363526399702195}}},
+         {{{39.811937533926262, -88.134539164810136},
+           {40.52478284931847, -90.025171491791298},
+           {40.52461672349861, -89.398297012769319}}},
+         true},
         {"thin spike inside a square whose tip crosses its edge and comes back within the grid "
          "step, meeting nothing else",
          {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},

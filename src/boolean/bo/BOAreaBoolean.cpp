@@ -229,10 +229,15 @@ std::optional<long> BOArea::choiceByPlace(const BOSegment& l, const BOSegment& l
     const bool stay = wanted(la, p, true), over = wanted(pa, l, true);
     if (stay != over)
         return stay ? 1 : -1;
-    // Where the ways' places say nothing sure and the outlines cross steeply, the directions
-    // decide.
+    // Where the ways' places say nothing sure and the outlines cross steeply inside both
+    // segments, the directions decide. (At a corner lying on the other's edge, both ways on
+    // belonging to the result is the sliver between corner and edge, which the laps below
+    // take apart.)
     const auto steep = [](double a, double b) { return std::abs(std::sin(a - b)) > boSteepSine; };
-    if ((!boWayPlaceSure(la, p) || !boWayPlaceSure(pa, l)) &&
+    const auto edge = l.firstCountingEdge();
+    const auto partner = edge ? edge->partner() : nullptr;
+    if (partner && edge->para() < 1 && partner->para() < 1 &&
+        (!boWayPlaceSure(la, p) || !boWayPlaceSure(pa, l)) &&
         steep(l.originalTangentAtPara(0.9998), p.originalTangentAtPara(0.9998)) &&
         steep(la.originalTangentAtPara(0.0002), pa.originalTangentAtPara(0.0002)))
         return std::nullopt;
