@@ -16,7 +16,6 @@
 #include <numeric>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -401,7 +400,7 @@ bool boRingHasNoPlace(const BOVector& ring)
 // the wrong way round. Judged at a few of the lap's pieces more than twice the tolerance from
 // the other outline (as far as merging points moves a piece); such a lap fails the operation
 // rather than give that answer.
-void boRequireWantedPieces(const std::vector<const BOSegment*>& taken, const BOArea& area,
+void boRequireWantedPieces(const std::vector<BOSegment*>& taken, const BOArea& area,
                            const BOArea& other, std::int64_t boType)
 {
     constexpr std::size_t samples = 8;
@@ -674,13 +673,12 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
     // where no crossing leads there (the outline's other part touches the first only there),
     // a lap starts from one. Held, so that no piece made later takes a freed one's place.
     std::vector<std::shared_ptr<BOSegment>> overStarts;
-    // The pieces earlier laps took. This area's are gone from its contours; the other's stay
-    // there, for the choices at the meetings beside them, and a lap led onto one of them again
-    // by crossings judged one way at one end and the other way at the other finds no way back
+    // The pieces earlier laps took leave this area's contours; the other's stay there, for
+    // the choices at the meetings beside them, and a lap led onto one of them again by
+    // crossings judged one way at one end and the other way at the other finds no way back
     // rather than tracing it twice.
-    std::unordered_set<const BOSegment*> takenBefore;
-    const auto take = [&](const BOSegment& s, std::vector<const BOSegment*>& taken) {
-        if (takenBefore.contains(&s))
+    const auto take = [&](BOSegment& s, std::vector<BOSegment*>& taken) {
+        if (s.tracedByWalk())
             throw KRVBooleanFailure("the walk along the crossings found no way back");
         taken.push_back(&s);
     };
@@ -713,7 +711,7 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
             // that run within the tolerance of each other, and cross by less.
             bool passedMeeting = false;
             // The pieces the lap took; their contours hold them until the lap closes.
-            std::vector<const BOSegment*> taken;
+            std::vector<BOSegment*> taken;
             pf::IndexSet walked;
             // Where the next piece the lap takes begins, when not at its own first point.
             std::optional<KRVPoint> joinAt;
@@ -730,7 +728,8 @@ void BOArea::booleanOperation(BOArea& area, VectorArray& result, std::int64_t bo
                         BOSegment::removeEdge(*e);
                     take(*l, taken);
                     area.registerSegment(*l, *traced, curve, std::exchange(joinAt, {}));
-                    takenBefore.insert(taken.begin(), taken.end());
+                    for (BOSegment* piece : taken)
+                        piece->setTracedByWalk();
                     if (traced->countOfSegments() > (traced->linesVector() ? 2u : 1u) &&
                         !boRingHasNoPlace(*traced)) {
                         // A sliver dropped here may run either way: only a ring that stays

@@ -114,6 +114,9 @@ public:
     void setMyVector(const std::weak_ptr<BOVector>& vector, BOVector* raw) noexcept;
     bool alive() const noexcept { return m_alive; }
     void setAlive(bool alive) noexcept { m_alive = alive; }
+    // Whether a lap of the walk that has closed took this piece into its outline.
+    bool tracedByWalk() const noexcept { return m_traced; }
+    void setTracedByWalk() noexcept { m_traced = true; }
     double scale() const;
     // Where the segment last stood in its contour's list; the contour checks it before use
     // (beyond four thousand million segments it is wrong, and the contour searches).
@@ -331,6 +334,7 @@ private:
     std::uint32_t m_indexHint = 0;
     std::uint8_t m_segType = LineType;
     bool m_alive = true;
+    bool m_traced = false;
     std::weak_ptr<BOVector> m_myVector;
     // Which setting of the grid value the grid points were rounded under (see chord).
     std::uint64_t m_gridSetting = 0;

@@ -587,11 +587,10 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
     area.m_tracedContours.clear();
     area.m_lastTraced = nullptr;
     const auto self = area.shared_from_this();
-    // The pieces earlier walks took. This area's die as each walk closes; the other's stay in
-    // their contours, and a walk must not take one again: where a crossing counted twice
-    // would start a second walk onto one, it is passed, and a started walk led onto one
-    // finds no way back.
-    std::unordered_set<const GBSegment*> takenBefore;
+    // The pieces earlier walks took die with this area's contours as each walk closes; the
+    // other's stay in their contours (marked as traced), and a walk must not take one again:
+    // where a crossing counted twice would start a second walk onto one, it is passed, and a
+    // started walk led onto one finds no way back.
     for (const auto& v : contours) {
         // Segments only die during the walk, so the search for the first live one goes on
         // from where the last one ended (a pass per result contour would otherwise scan the
@@ -655,7 +654,7 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
             pf::IndexSet walked;
             // The pieces the walk took, judged when it closes (where judgePieces).
             std::vector<const GBSegment*> taken;
-            std::vector<const GBSegment*> lapPieces;
+            std::vector<GBSegment*> lapPieces;
             for (unsigned long steps = 0;; ++steps) {
                 if (steps > bound)
                     throw KRVBooleanFailure("the walk along the crossings found no way back");
@@ -666,8 +665,9 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                     if (!area.equalPoints(start, s->endPoint()))
                         throw KRVBooleanFailure("the walk along the crossings found no way back");
                     area.endOfSegment(*s, *traced, curve);
-                    takenBefore.insert(lapPieces.begin(), lapPieces.end());
-                    takenBefore.insert(s.get());
+                    for (GBSegment* piece : lapPieces)
+                        piece->setTracedByWalk();
+                    s->setTracedByWalk();
                     if (judgePieces) {
                         taken.push_back(s.get());
                         gbRequireWantedPieces(taken, area, *other, gbType);
@@ -694,8 +694,7 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                     if (d != 0 && !started) {
                         const GBSegment& way = d == -1 ? *t : *s;
                         const auto on = way.next();
-                        if (!area.equalPoints(way.endPoint(), on->p0()) ||
-                            takenBefore.contains(on.get()))
+                        if (!area.equalPoints(way.endPoint(), on->p0()) || on->tracedByWalk())
                             d = 0;
                     }
                     if (started)
@@ -728,7 +727,7 @@ void GBArea::booleanOperation(GBArea& area, VectorArray& result, long gbType, bo
                 // result contour has been led there by crossings judged one way at one end
                 // and the other way at the other: what it traced so far is not an outline.
                 if (hasStarted(start) &&
-                    (!area.equalPoints(s->endPoint(), n->p0()) || takenBefore.contains(n.get())))
+                    (!area.equalPoints(s->endPoint(), n->p0()) || n->tracedByWalk()))
                     throw KRVBooleanFailure("the walk along the crossings found no way back");
                 if (!hasStarted(start) && n.get() == first) {
                     v->removeSegmentsWithIndexes(walked);

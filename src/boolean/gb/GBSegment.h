@@ -86,6 +86,9 @@ public:
     }
     bool alive() const { return m_alive; }
     void setAlive(bool alive) { m_alive = alive; }
+    // Whether a walk that has closed took this piece into its outline.
+    bool tracedByWalk() const { return m_traced; }
+    void setTracedByWalk() { m_traced = true; }
     unsigned long myIndex() const { return m_myIndex; }
     void setMyIndex(unsigned long index) { m_myIndex = index; }
     // Where the contour last found this segment in its array, so that stepping to a
@@ -263,6 +266,7 @@ private:
     std::weak_ptr<GBVector> m_myVector;
     GBVector* m_vectorRaw = nullptr;
     bool m_alive = true;
+    bool m_traced = false;
     unsigned long m_myIndex = 0;
     mutable unsigned long m_slotHint = 0;
     mutable std::unique_ptr<SampleCache> m_sampleCache;
