@@ -146,6 +146,15 @@ std::vector<PolygonPair> keptPairs()
            {40.52478284931847, -90.025171491791298},
            {40.52461672349861, -89.398297012769319}}},
          true},
+        {"corner of a wedge poking through a needle a few tolerances wide, crossing its sides "
+         "at about eleven degrees, from the wavy pair at n 120000",
+         {{{1.2889363106168621, 104.74735257710402},
+           {1.2806197553461194, 104.51628995223756},
+           {0, 0}}},
+         {{{1.1992869572970193, 97.952204781715935},
+           {1.3619410901772255, 97.064528816841786},
+           {40, 10}}},
+         true},
         {"thin spike inside a square whose tip crosses its edge and comes back within the grid "
          "step, meeting nothing else",
          {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},

@@ -27,9 +27,9 @@ constexpr double boSideTolerance = 4e-4;
 // Pieces shorter than this (ten grid steps at scale 1) are too short for their way from a
 // meeting to be read.
 constexpr double boShortPiecePerScale = 0.01;
-// Outlines meeting at an angle whose sine is above this (about 12 degrees) cross steeply
+// Outlines meeting at an angle whose sine is above this (about 6 degrees) cross steeply
 // enough for the directions of their pieces to tell the ways apart.
-constexpr double boSteepSine = 0.2;
+constexpr double boSteepSine = 0.1;
 
 bool boIsFar(KRVPoint p)
 {
