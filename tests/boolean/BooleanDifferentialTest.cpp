@@ -155,6 +155,15 @@ std::vector<PolygonPair> keptPairs()
            {1.3619410901772255, 97.064528816841786},
            {40, 10}}},
          true},
+        {"corner a quarter of the tolerance off a long edge, its next edge crossing that edge "
+         "just beside it, from the wavy pair at n 40000",
+         {{{61.871648334256903, -84.822327806991353},
+           {56.698009821994702, -77.193458258246437},
+           {0, 0}}},
+         {{{60.464821358581375, -82.855226957312311},
+           {61.412354182987642, -84.193560646770067},
+           {61.595999165208212, -84.11191451515883}}},
+         true},
         {"thin spike inside a square whose tip crosses its edge and comes back within the grid "
          "step, meeting nothing else",
          {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},

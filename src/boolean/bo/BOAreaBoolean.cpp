@@ -229,13 +229,21 @@ std::optional<long> BOArea::choiceByPlace(const BOSegment& l, const BOSegment& l
     if (stay != over)
         return stay ? 1 : -1;
     // Where the ways' places say nothing sure and the outlines cross steeply inside both
-    // segments, the directions decide. (At a corner lying on the other's edge, both ways on
-    // belonging to the result is the sliver between corner and edge, which the laps below
-    // take apart.)
+    // segments, away from their corners, the directions decide. (At a corner lying on the
+    // other's edge, or within twice the tolerance of the meeting, both ways on belonging to
+    // the result is the sliver between corner and edge, which the laps below take apart.)
     const auto steep = [](double a, double b) { return std::abs(std::sin(a - b)) > boSteepSine; };
     const auto edge = l.firstCountingEdge();
     const auto partner = edge ? edge->partner() : nullptr;
-    if (partner && edge->para() < 1 && partner->para() < 1 &&
+    // A piece that short whose far end no crossing cut ends at a corner.
+    const double near = 2 * BOPointTolerancePerScale * l.scale();
+    const auto cornerNear = [&](const BOSegment& piece, bool in) {
+        if (KRVDistanceBetweenPoints(piece.opr()[0], piece.opr()[3]) >= near)
+            return false;
+        return in ? piece.before()->edges().empty() : piece.edges().empty();
+    };
+    if (partner && edge->para() < 1 && partner->para() < 1 && !cornerNear(l, true) &&
+        !cornerNear(p, true) && !cornerNear(la, false) && !cornerNear(pa, false) &&
         (!boWayPlaceSure(la, p) || !boWayPlaceSure(pa, l)) &&
         steep(l.originalTangentAtPara(0.9998), p.originalTangentAtPara(0.9998)) &&
         steep(la.originalTangentAtPara(0.0002), pa.originalTangentAtPara(0.0002)))
