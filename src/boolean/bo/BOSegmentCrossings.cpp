@@ -178,18 +178,17 @@ std::optional<double> boEndOnInside(const BOSegment& a, const BOSegment& b)
     return t;
 }
 
-// Whether a's start lies on b, within the end tolerance: the segment before a meets b there
-// and records the meeting. A crossing of straight a close to its start (under its start
-// parameter, which on a long segment is many tolerances) belongs to that meeting only so: a
-// start a little farther off b crosses it a little way on, and no other pair finds that.
+// Whether a's start lies on b (at one of b's ends or on its inside, within the end
+// tolerance), as the segment before a finds its end there and records the meeting. A crossing
+// of straight a close to its start (under its start parameter, which on a long segment is
+// many tolerances) belongs to that meeting only so: a start a little farther off b crosses it
+// a little way on, and no other pair finds that.
 bool boStartOn(const BOSegment& a, const BOSegment& b)
 {
     const KRVPoint start = a.ptr()[0];
-    if (KRVEqualPointsWithTolerance(boEndTolerance, b.ptr()[3], start) ||
-        KRVEqualPointsWithTolerance(boEndTolerance, b.ptr()[0], start))
-        return true;
-    const double t = b.paraAtPoint(start);
-    return t > 0 && t < 1 && KRVEqualPointsWithTolerance(boEndTolerance, b.pointAtPara(t), start);
+    return KRVEqualPointsWithTolerance(boEndTolerance, b.ptr()[3], start) ||
+           KRVEqualPointsWithTolerance(boEndTolerance, b.ptr()[0], start) ||
+           boPointOnInside(b, start).has_value();
 }
 
 // Whether the crossing at cross belongs to the meeting of a's start with b, as the segment
