@@ -127,6 +127,12 @@ void GBArea::setVectors(VectorArray vectors)
     m_vectors = std::move(vectors);
 }
 
+void GBArea::notePinch(KRVPoint vertex, std::shared_ptr<GBSegment> in,
+                       std::shared_ptr<GBSegment> out)
+{
+    m_pinches.push_back({vertex, std::move(in), std::move(out)});
+}
+
 bool GBArea::isContainsPoint(KRVPoint p) const
 {
     if (const auto* polygon = dynamic_cast<const KRVPolygon*>(m_shape.get())) {

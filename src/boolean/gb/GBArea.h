@@ -67,6 +67,10 @@ public:
     // other's outline; see the walk.
     void noteVertexMeeting() { m_vertexMeeting = true; }
     bool hadVertexMeeting() const { return m_vertexMeeting; }
+    // The crossing pass found a vertex of the other operand within the point tolerance of
+    // both sides of a corner of this area's contour (in ends at the corner, out leaves it),
+    // and could give it a meeting with one side only: a vertex holds one meeting.
+    void notePinch(KRVPoint vertex, std::shared_ptr<GBSegment> in, std::shared_ptr<GBSegment> out);
 
     // Asks the source: a polygon or a spline its own test, a path its fill; NO without one.
     bool isContainsPoint(KRVPoint p) const;
@@ -145,6 +149,9 @@ private:
     void runOperation(GBArea& b, VectorArray& result, bool curve, long gbType, Keep keepOfMine,
                       Keep keepOfOther);
     void requireFresh(GBArea& b);
+    // Moves the corner of each pinch noted onto the vertex that pinches it, where the tip
+    // beyond the vertex meets nothing else; whether any moved.
+    bool cutPinchedTips();
     // Mixed and two-cubic decisions, by the relations of the neighbouring pieces.
     // Whether s, coming into the crossing where it meets t, lies inside t's area; read at
     // the crossing, or (byPlaceWhereMoved) where the piece lies when the crossing moved its
@@ -161,6 +168,11 @@ private:
     double m_yCod = 0;
     bool m_spent = false;
     bool m_vertexMeeting = false;
+    struct Pinch {
+        KRVPoint vertex;
+        std::shared_ptr<GBSegment> in, out;
+    };
+    std::vector<Pinch> m_pinches;
     // The source polygon's edges sorted for its inside test, made after a few tests.
     mutable std::shared_ptr<BOInsideIndex> m_insideIndex;
     mutable unsigned m_insideTests = 0;

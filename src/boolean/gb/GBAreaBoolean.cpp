@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <unordered_set>
 
 namespace {
@@ -231,6 +232,87 @@ void GBArea::requireFresh(GBArea& b)
     b.m_spent = true;
 }
 
+bool GBArea::cutPinchedTips()
+{
+    const double tolerance = m_scaleFactor * GBPointTolerancePerScale;
+    const auto footOn = [](const GBSegment& line, KRVPoint p) {
+        const KRVPoint a = line.p0(), b = line.p1();
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        return ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
+    };
+    // Whether a crossing lies on the part of the side beyond the vertex, apart from the
+    // vertex's own meeting.
+    const auto metBeyond = [&](const GBSegment& side, KRVPoint vertex, double foot, bool after) {
+        for (const auto& e : side.edges()) {
+            if ((after ? e->para() > foot : e->para() < foot) &&
+                !(KRVDistanceBetweenPoints(e->cross(), vertex) <= tolerance))
+                return true;
+        }
+        return false;
+    };
+    bool cut = false;
+    for (const Pinch& pinch : m_pinches) {
+        GBSegment& in = *pinch.in;
+        GBSegment& out = *pinch.out;
+        const KRVPoint v = pinch.vertex;
+        const auto vector = in.myVector();
+        if (!vector || out.myVector() != vector)
+            continue;
+        // The lines between the two sides; none may meet anything (a tip cut already
+        // leaves none in its place).
+        std::vector<const GBSegment*> between;
+        bool quiet = true;
+        for (auto at = in.nextSegment(in); at.get() != &out; at = at->nextSegment(*at)) {
+            if (!at->isLine() || !at->edges().empty() || at.get() == &in ||
+                between.size() >= gbPinchedTipLines) {
+                quiet = false;
+                break;
+            }
+            between.push_back(at.get());
+        }
+        // The vertex lies on both sides, off their ends (one that meets the corner itself
+        // has its meeting there; a tip cut already ends at it).
+        double t = 0;
+        if (!quiet || !in.holdsPoint(t, v) || !out.holdsPoint(t, v) ||
+            KRVDistanceBetweenPoints(in.p1(), v) <= tolerance ||
+            KRVDistanceBetweenPoints(out.p0(), v) <= tolerance)
+            continue;
+        const double footIn = footOn(in, v), footOut = footOn(out, v);
+        if (!(footIn > 0 && footIn < 1 && footOut > 0 && footOut < 1) ||
+            metBeyond(in, v, footIn, true) || metBeyond(out, v, footOut, false))
+            continue;
+        // The tip beyond the vertex, closed there, is no wider than the two sides may lie
+        // apart at the vertex: its area is at most a quarter of its length round times that.
+        std::vector<KRVPoint> tip{in.pointAtPara(footIn), in.p1()};
+        for (const GBSegment* line : between)
+            tip.push_back(line->p1());
+        tip.push_back(out.pointAtPara(footOut));
+        double twiceArea = 0, round = 0;
+        for (std::size_t i = 0; i < tip.size(); ++i) {
+            const KRVPoint a = tip[i], c = tip[(i + 1) % tip.size()];
+            twiceArea += (a.x - tip[0].x) * (c.y - tip[0].y) - (c.x - tip[0].x) * (a.y - tip[0].y);
+            round += KRVDistanceBetweenPoints(a, c);
+        }
+        if (std::abs(twiceArea) / 2 > 2 * std::numbers::sqrt2 * tolerance * round / 4)
+            continue;
+        in.setP1(v);
+        out.setP0(v);
+        for (GBSegment* side : {&in, &out})
+            side->makeBoundsWithMargin(m_scaleFactor * GBMarginPerScale);
+        if (!between.empty()) {
+            SegmentArray kept;
+            for (const auto& c : vector->curves()) {
+                if (std::find(between.begin(), between.end(), c.get()) == between.end())
+                    kept.push_back(c);
+            }
+            vector->setCurves(std::move(kept));
+        }
+        cut = true;
+    }
+    m_pinches.clear();
+    return cut;
+}
+
 void GBArea::addBooleanOperation(GBArea& b, bool curve)
 {
     VectorArray result;
@@ -338,9 +420,9 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
             break;
         }
     }
-    {
-        // The sorted lists hold the unsplit segments; they go before the splitting so that
-        // a crossing left on no piece points at nothing.
+    // The sorted lists hold the unsplit segments; they go before the splitting so that a
+    // crossing left on no piece points at nothing.
+    const auto crossingPass = [&] {
         const auto boxOf = [&](const GBArea& area, const std::vector<Box>& boxes) {
             Box box;
             for (std::size_t i = 0; i < area.m_vectors.size(); ++i) {
@@ -380,6 +462,24 @@ void GBArea::runOperation(GBArea& b, VectorArray& result, bool curve, long gbTyp
         const SegmentArray sa = sorted(nearA);
         const SegmentArray sb = sorted(nearB);
         newCheckCrossCurveArray(sa, &sb);
+    };
+    crossingPass();
+    // A vertex within the tolerance of both sides of a thin tip of the other's contour meets
+    // it on one side only, and the walk runs down the tip past its other meeting. The tip is
+    // cut at the vertex (it is narrower than twice the tolerance there) and the pass is run
+    // again on the outlines so mended.
+    if (cutPinchedTips() | b.cutPinchedTips()) {
+        for (const GBArea* area :
+             {static_cast<const GBArea*>(this), static_cast<const GBArea*>(&b)}) {
+            for (const auto& v : area->m_vectors) {
+                v->setHasCross(false);
+                for (const auto& s : v->curves())
+                    s->clearCrossings();
+            }
+        }
+        crossingPass();
+        m_pinches.clear();
+        b.m_pinches.clear();
     }
     for (const auto& v : m_vectors) {
         v->addjustSegments();

@@ -133,6 +133,12 @@ public:
     void sortEdges();
     void removeEdge(GBEdge& edge);
     void deleteEdge(const GBEdge& edge);
+    // Drops every edge and pass point (a crossing pass run again).
+    void clearCrossings()
+    {
+        m_edges.clear();
+        m_passPoints.clear();
+    }
     // The first edge with |para - x| < 0.001, or nullptr.
     std::shared_ptr<GBEdge> edgeAtPara(double x) const;
     // KRVBooleanFailure without edges.
@@ -276,6 +282,9 @@ private:
 inline constexpr double GBPointTolerancePerScale = 0.002;
 // The boxes of the segments of a contour are grown by this many times the scale factor.
 inline constexpr double GBMarginPerScale = 0.001;
+// A thin tip that a vertex of the other operand pinches is cut at it when it is made of at
+// most this many lines.
+inline constexpr int gbPinchedTipLines = 8;
 // An end point lies on a cubic within this many times the scale factor.
 inline constexpr double GBOnCubicTolerancePerScale = 0.02;
 

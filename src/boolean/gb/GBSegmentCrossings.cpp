@@ -325,6 +325,36 @@ std::vector<GBSegment::CutCrossing> GBSegment::newCheckCrossWithArea(const GBAre
     return found;
 }
 
+namespace {
+// The vertex at the end of `ending` lies on the other outline's segment s, but has its
+// meeting already, with another segment of that outline. Where that one and s are the two
+// sides of a corner, or of a tip of a few short lines, the vertex lies within the tolerance
+// of both sides of a thin tip there: the tip's area notes it, to cut the tip at the vertex.
+void gbNotePinch(const GBSegment& ending, GBSegment& s)
+{
+    const auto met = ending.edgeAtPara(1);
+    const auto partner = met ? met->partner() : nullptr;
+    const auto x = partner ? partner->mySeg() : nullptr;
+    if (!x || x.get() == &s || !x->isLine() || !s.isLine())
+        return;
+    const auto self = s.shared_from_this();
+    // Whether `to` follows `from` after a few lines at most.
+    const auto leadsTo = [](const std::shared_ptr<GBSegment>& from,
+                            const std::shared_ptr<GBSegment>& to) {
+        auto at = from->nextSegment(*from);
+        for (int k = 0; k < gbPinchedTipLines && at->isLine(); ++k, at = at->nextSegment(*at)) {
+            if (at == to)
+                return true;
+        }
+        return false;
+    };
+    if (leadsTo(x, self))
+        s.areaChecked()->notePinch(ending.endPoint(), x, self);
+    else if (leadsTo(self, x))
+        s.areaChecked()->notePinch(ending.endPoint(), self, x);
+}
+} // namespace
+
 bool GBSegment::newCheckLineCrossWithLine(GBSegment& other)
 {
     if (newCheckPointOnTheLine(other) > 0)
@@ -358,24 +388,34 @@ bool GBSegment::newCheckLineCrossWithLine(GBSegment& other)
     const bool otherEnd = !otherStart && atVertex(other.m_p[1], *this);
     if (myStart) {
         const auto previous = before();
-        if (previous->edgeAtPara(1) || otherStart)
+        if (previous->edgeAtPara(1)) {
+            gbNotePinch(*previous, other);
+            return false;
+        }
+        if (otherStart)
             return false;
         return previous->newCreateEdgeOnTheLineWithSeg(other, *myStart);
     }
     if (otherStart) {
         const auto previous = other.before();
-        if (previous->edgeAtPara(1))
+        if (previous->edgeAtPara(1)) {
+            gbNotePinch(*previous, *this);
             return false;
+        }
         return previous->newCreateEdgeOnTheLineWithSeg(*this, *otherStart);
     }
     if (myEnd) {
-        if (edgeAtPara(1))
+        if (edgeAtPara(1)) {
+            gbNotePinch(*this, other);
             return false;
+        }
         return newCreateEdgeOnTheLineWithSeg(other, w);
     }
     if (otherEnd) {
-        if (other.edgeAtPara(1))
+        if (other.edgeAtPara(1)) {
+            gbNotePinch(other, *this);
             return false;
+        }
         return other.newCreateEdgeOnTheLineWithSeg(*this, s);
     }
     // Two lines cross at most once, and one that lies near a vertex went to the vertex
@@ -958,8 +998,10 @@ double gbParaOfFoot(const GBSegment& line, KRVPoint p)
 bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
 {
     areaChecked()->noteVertexMeeting();
-    if (edgeAtPara(1))
+    if (edgeAtPara(1)) {
+        gbNotePinch(*this, s);
         return false;
+    }
     const auto n1 = next();
     const auto n2 = s.next();
     const KRVPoint e = endPoint();
