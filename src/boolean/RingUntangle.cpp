@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -25,13 +26,18 @@ struct SelfCrossing {
     KRVPoint at;
 };
 
-// Whether edges i and j (from point i to the next) cross, each strictly passing the other's
-// line; where they do, the crossing.
-std::optional<SelfCrossing> properCrossing(const std::vector<KRVPoint>& ring, std::size_t i,
-                                           std::size_t j)
+// Points joined into rings: the edge from point k runs to point next[k].
+struct Rings {
+    const std::vector<KRVPoint>& point;
+    const std::vector<std::size_t>& next;
+};
+
+// Whether edges i and j cross, each strictly passing the other's line; where they do, the
+// crossing.
+std::optional<SelfCrossing> properCrossing(const Rings& rings, std::size_t i, std::size_t j)
 {
-    const std::size_t n = ring.size();
-    const KRVPoint a = ring[i], b = ring[(i + 1) % n], c = ring[j], d = ring[(j + 1) % n];
+    const auto& p = rings.point;
+    const KRVPoint a = p[i], b = p[rings.next[i]], c = p[j], d = p[rings.next[j]];
     // Most edges that share a cell lie apart: their boxes tell that first.
     if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
         std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
@@ -45,9 +51,10 @@ std::optional<SelfCrossing> properCrossing(const std::vector<KRVPoint>& ring, st
 }
 
 // Every crossing of two edges that are not neighbours, found through a grid of cells; none
-// when there are more than `most` (the ring is then no ring traced past a few tips).
-std::vector<SelfCrossing> selfCrossings(const std::vector<KRVPoint>& ring, std::size_t most)
+// when there are more than `most` (the rings are then no rings traced past a few tips).
+std::vector<SelfCrossing> selfCrossings(const Rings& rings, std::size_t most)
 {
+    const std::vector<KRVPoint>& ring = rings.point;
     const std::size_t n = ring.size();
     std::vector<SelfCrossing> found;
     if (n < 4)
@@ -74,7 +81,7 @@ std::vector<SelfCrossing> selfCrossings(const std::vector<KRVPoint>& ring, std::
     // The edges of each cell, cell by cell in one array: cell c's run from start[c].
     std::vector<std::uint32_t> start(side * side + 1, 0);
     for (std::size_t k = 0; k < n; ++k) {
-        const KRVPoint a = ring[k], b = ring[(k + 1) % n];
+        const KRVPoint a = ring[k], b = ring[rings.next[k]];
         Cells& c = spans[k];
         c = {cell(std::min(a.x, b.x), x0, w), cell(std::max(a.x, b.x), x0, w),
              cell(std::min(a.y, b.y), y0, h), cell(std::max(a.y, b.y), y0, h)};
@@ -101,9 +108,9 @@ std::vector<SelfCrossing> selfCrossings(const std::vector<KRVPoint>& ring, std::
     const auto test = [&](std::size_t i, std::size_t j) {
         if (i > j)
             std::swap(i, j);
-        if (j == i + 1 || (i == 0 && j == n - 1))
+        if (rings.next[i] == j || rings.next[j] == i)
             return;
-        if (const auto at = properCrossing(ring, i, j))
+        if (const auto at = properCrossing(rings, i, j))
             found.push_back(*at);
     };
     // Two short edges are tested once, in the first cell they share.
@@ -159,9 +166,10 @@ bool loopHolds(const std::vector<KRVPoint>& loop, KRVPoint p)
 // on either edge, linked in the ring's order; at each crossing the two ways on are
 // exchanged, which splits the ring there (or joins two loops that crossed each other, to be
 // split again at their other crossing).
-void splitAt(const std::vector<KRVPoint>& ring, const std::vector<SelfCrossing>& crossings,
+void splitAt(const Rings& rings, const std::vector<SelfCrossing>& crossings,
              KRVPoint (*place)(KRVPoint), std::vector<std::vector<KRVPoint>>& loops)
 {
+    const std::vector<KRVPoint>& ring = rings.point;
     const std::size_t n = ring.size();
     struct Stop {
         double along;
@@ -187,7 +195,7 @@ void splitAt(const std::vector<KRVPoint>& ring, const std::vector<SelfCrossing>&
             next[from] = stop.node;
             from = stop.node;
         }
-        next[from] = (k + 1) % n;
+        next[from] = rings.next[k];
     }
     for (std::size_t c = 0; c < crossings.size(); ++c)
         std::swap(next[n + 2 * c], next[n + 2 * c + 1]);
@@ -205,35 +213,46 @@ void splitAt(const std::vector<KRVPoint>& ring, const std::vector<SelfCrossing>&
     }
 }
 
-} // namespace
-
-std::vector<std::vector<KRVPoint>> untangledLoops(const std::vector<KRVPoint>& ring, double narrow,
-                                                  KRVPoint (*place)(KRVPoint))
+// The edges of one ring: each point to the next, the last to the first.
+std::vector<std::size_t> oneRing(std::size_t n)
 {
-    const auto most = [](const std::vector<KRVPoint>& r) {
-        return mostCrossingsPerPoint * r.size() + 16;
-    };
-    const auto crossings = selfCrossings(ring, most(ring));
-    if (crossings.empty())
-        return {ring};
+    std::vector<std::size_t> next(n);
+    for (std::size_t k = 0; k < n; ++k)
+        next[k] = (k + 1) % n;
+    return next;
+}
+
+std::size_t mostCrossings(std::size_t points)
+{
+    return mostCrossingsPerPoint * points + 16;
+}
+
+// The loops the rings fall into, split at the crossings, less those that have no place (see
+// untangledLoops); `clockwise` is the way round of the rings.
+std::vector<std::vector<KRVPoint>> loopsOf(const Rings& rings,
+                                           const std::vector<SelfCrossing>& crossings,
+                                           bool clockwise, double narrow,
+                                           KRVPoint (*place)(KRVPoint))
+{
     std::vector<std::vector<KRVPoint>> loops, pending;
-    splitAt(ring, crossings, place, pending);
+    splitAt(rings, crossings, place, pending);
     // A crossing placed (on a grid, say) moves the pieces beside it, which can then cross
     // another piece: such loops are split again, a few times at most.
     for (int round = 0; round < placedRounds && place && !pending.empty(); ++round) {
         std::vector<std::vector<KRVPoint>> again;
         for (auto& loop : pending) {
-            const auto more = selfCrossings(loop, most(loop));
+            const auto next = oneRing(loop.size());
+            const Rings one{loop, next};
+            const auto more = selfCrossings(one, mostCrossings(loop.size()));
             if (more.empty())
                 loops.push_back(std::move(loop));
             else
-                splitAt(loop, more, place, again);
+                splitAt(one, more, place, again);
         }
         pending = std::move(again);
     }
     for (auto& loop : pending)
         loops.push_back(std::move(loop));
-    const bool clockwise = twiceArea(ring) < 0;
     std::erase_if(loops, [&](const std::vector<KRVPoint>& loop) {
         if (loop.size() < 3)
             return true;
@@ -272,4 +291,69 @@ std::vector<std::vector<KRVPoint>> untangledLoops(const std::vector<KRVPoint>& r
         if (!curl[i])
             kept.push_back(std::move(loops[i]));
     return kept;
+}
+
+} // namespace
+
+std::vector<std::vector<KRVPoint>> untangledLoops(const std::vector<KRVPoint>& ring, double narrow,
+                                                  KRVPoint (*place)(KRVPoint))
+{
+    const auto next = oneRing(ring.size());
+    const Rings one{ring, next};
+    const auto crossings = selfCrossings(one, mostCrossings(ring.size()));
+    if (crossings.empty())
+        return {ring};
+    return loopsOf(one, crossings, twiceArea(ring) < 0, narrow, place);
+}
+
+UntangledRings untangledRings(const std::vector<std::vector<KRVPoint>>& rings, double narrow,
+                              KRVPoint (*place)(KRVPoint))
+{
+    UntangledRings answer;
+    std::vector<KRVPoint> point;
+    std::vector<std::size_t> next, ringOf;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        const std::size_t first = point.size(), n = rings[r].size();
+        for (std::size_t k = 0; k < n; ++k) {
+            point.push_back(rings[r][k]);
+            next.push_back(first + (k + 1) % n);
+            ringOf.push_back(r);
+        }
+    }
+    const Rings all{point, next};
+    const auto crossings = selfCrossings(all, mostCrossings(point.size()));
+    // Rings joined by crossings form groups, each untangled on its own (an island in a hole
+    // of another group's outline is no curl of it).
+    std::vector<std::size_t> group(rings.size());
+    for (std::size_t r = 0; r < rings.size(); ++r)
+        group[r] = r;
+    const auto root = [&](std::size_t r) {
+        while (group[r] != r)
+            r = group[r] = group[group[r]];
+        return r;
+    };
+    std::vector<bool> crossed(rings.size(), false);
+    for (const SelfCrossing& c : crossings) {
+        const std::size_t a = ringOf[c.first], b = ringOf[c.second];
+        if (a == b)
+            continue;
+        crossed[a] = crossed[b] = true;
+        group[root(a)] = root(b);
+    }
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        if (!crossed[r] || root(r) != r)
+            continue;
+        std::vector<SelfCrossing> mine;
+        for (const SelfCrossing& c : crossings) {
+            if (root(ringOf[c.first]) == r)
+                mine.push_back(c);
+        }
+        auto loops = loopsOf(all, mine, twiceArea(rings[r]) < 0, narrow, place);
+        std::move(loops.begin(), loops.end(), std::back_inserter(answer.loops));
+    }
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        if (crossed[r])
+            answer.replaced.push_back(r);
+    }
+    return answer;
 }

@@ -2,6 +2,7 @@
 
 #include "geometry/KRVPoint.h"
 
+#include <cstddef>
 #include <vector>
 
 // The simple loops a closed ring of points falls into where it crosses itself. Where two
@@ -16,3 +17,16 @@
 // `place`d where given (onto a grid, say), and loops that then cross again are split again.
 std::vector<std::vector<KRVPoint>> untangledLoops(const std::vector<KRVPoint>& ring, double narrow,
                                                   KRVPoint (*place)(KRVPoint) = nullptr);
+
+// Rings of one way round (the outlines of an answer, say) of which some cross each other by
+// less than the tolerance, where two laps took pieces of outlines that ran that close: the
+// rings that cross another are joined where they cross and split into loops, as one ring is
+// above (the strip where two outlines overlap comes out as a curl, filled once). `replaced`
+// names the rings the loops stand for, in order; none when no two rings cross, or they cross
+// too often.
+struct UntangledRings {
+    std::vector<std::size_t> replaced;
+    std::vector<std::vector<KRVPoint>> loops;
+};
+UntangledRings untangledRings(const std::vector<std::vector<KRVPoint>>& rings, double narrow,
+                              KRVPoint (*place)(KRVPoint) = nullptr);

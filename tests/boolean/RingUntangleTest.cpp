@@ -67,4 +67,31 @@ TEST(RingUntangle, CurlTheRingsOwnWayRoundIsFilledNotCut)
     EXPECT_NEAR(std::abs(twiceArea(loops.front())) / 2, 106, 1e-9);
 }
 
+TEST(RingUntangle, RingsOverlappingBySliverAreJoinedOnce)
+{
+    // Two clockwise squares side by side; the second's left side lies a twentieth of a
+    // tolerance inside the first: they cross at two points, and the strip they share is
+    // filled once.
+    const std::vector<std::vector<KRVPoint>> rings{{{0, 0}, {0, 10}, {10, 10}, {10, 0}},
+                                                   {{9.9999, -1}, {9.9999, 9}, {20, 9}, {20, -1}},
+                                                   // Apart from both: left as it is.
+                                                   {{30, 0}, {30, 1}, {31, 1}, {31, 0}}};
+    const auto untangled = untangledRings(rings, tolerance);
+    EXPECT_EQ(untangled.replaced, (std::vector<std::size_t>{0, 1}));
+    ASSERT_EQ(untangled.loops.size(), 1u);
+    EXPECT_LT(twiceArea(untangled.loops.front()), 0);
+    EXPECT_NEAR(std::abs(twiceArea(untangled.loops.front())) / 2, 100 + 100.001 - 0.0009, 1e-9);
+}
+
+TEST(RingUntangle, RingsThatOnlyNestAreLeftAlone)
+{
+    // An outline with an island well inside it (its hole is not among these rings): nothing
+    // crosses, and the island is no curl of the outline.
+    const std::vector<std::vector<KRVPoint>> rings{{{0, 0}, {0, 10}, {10, 10}, {10, 0}},
+                                                   {{4, 4}, {4, 6}, {6, 6}, {6, 4}}};
+    const auto untangled = untangledRings(rings, tolerance);
+    EXPECT_TRUE(untangled.replaced.empty());
+    EXPECT_TRUE(untangled.loops.empty());
+}
+
 } // namespace

@@ -425,6 +425,21 @@ void boRequireWantedPieces(const std::vector<BOSegment*>& taken, const BOArea& a
     }
 }
 
+// Adds the loops as rings of lines to the result, but for those that have no place in it.
+void boPushLoops(BOArea::VectorArray& result, const std::vector<std::vector<KRVPoint>>& loops,
+                 const std::shared_ptr<BOArea>& area)
+{
+    for (const auto& loop : loops) {
+        auto vector = BOVector::withArea(area);
+        for (std::size_t i = 0; i < loop.size(); ++i)
+            vector->appendSegment(BOSegment::makeLine(loop[i], loop[(i + 1) % loop.size()]),
+                                  area->scaleFactor() * 0.001);
+        if (boRingHasNoPlace(*vector))
+            continue;
+        result.push_back(std::move(vector));
+    }
+}
+
 // Adds a traced ring to the result; one that passed a meeting (or any, where the outlines
 // came within the tolerance) as split where it crosses itself, less the slivers turned the
 // other way round and the loops that have no place in the answer.
@@ -445,15 +460,41 @@ void boPushUntangled(BOArea::VectorArray& result, const std::shared_ptr<BOVector
         result.push_back(traced);
         return;
     }
-    for (const auto& loop : loops) {
-        auto vector = BOVector::withArea(area);
-        for (std::size_t i = 0; i < loop.size(); ++i)
-            vector->appendSegment(BOSegment::makeLine(loop[i], loop[(i + 1) % loop.size()]),
-                                  area->scaleFactor() * 0.001);
-        if (boRingHasNoPlace(*vector))
+    boPushLoops(result, loops, area);
+}
+
+// Where two laps took pieces of outlines that ran within the tolerance of each other, two
+// rings of the answer can cross by a grid step, each simple: rings of one way round that
+// cross another are joined there and split into simple loops.
+void boUntangleBetweenRings(BOArea::VectorArray& traced, const std::shared_ptr<BOArea>& area)
+{
+    std::vector<bool> drop(traced.size(), false);
+    BOArea::VectorArray loops;
+    for (const bool clockwise : {true, false}) {
+        std::vector<std::size_t> which;
+        std::vector<std::vector<KRVPoint>> rings;
+        for (std::size_t i = 0; i < traced.size(); ++i) {
+            const BOVector& v = *traced[i];
+            if (!v.linesVector() || v.countOfSegments() < 3 || v.isClockwise() != clockwise)
+                continue;
+            which.push_back(i);
+            auto& ring = rings.emplace_back();
+            ring.reserve(v.curves().size());
+            for (const auto& s : v.curves())
+                ring.push_back(s->ptr()[0]);
+        }
+        if (rings.size() < 2)
             continue;
-        result.push_back(std::move(vector));
+        const auto untangled =
+            untangledRings(rings, BOPointTolerancePerScale * std::max(area->scaleFactor(), 1e-9),
+                           &BOSegment::gridPoint);
+        for (const std::size_t r : untangled.replaced)
+            drop[which[r]] = true;
+        boPushLoops(loops, untangled.loops, area);
     }
+    std::size_t k = 0;
+    std::erase_if(traced, [&](const auto&) { return drop[k++]; });
+    traced.insert(traced.end(), loops.begin(), loops.end());
 }
 
 // The pieces of w without the stretch, the piece after it begun where `in` ends; none when
@@ -611,6 +652,8 @@ void BOArea::runOperation(BOArea& other, VectorArray& result, bool curve, std::i
 
     VectorArray traced;
     booleanOperation(*this, traced, boType, curve, &other);
+    if (hadNearMeeting() || other.hadNearMeeting())
+        boUntangleBetweenRings(traced, shared_from_this());
 
     // A contour that crosses nothing, or whose meetings with the other were all passed by,
     // stands whole in the result or not at all.

@@ -9,6 +9,7 @@
 #include "curves/KRVVertexes.h"
 #include "geometry/KRVBezierImplicit.h"
 #include "geometry/KRVLineGeometry.h"
+#include "geometry/KRVPointGeometry.h"
 #include "platform/BezierPath.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVSpline.h"
@@ -352,11 +353,17 @@ void BOVector::reverse()
     renumber();
 }
 
+namespace {
+// A piece cut between crossings shorter than this many point tolerances marks a near meeting.
+constexpr double boShortPieceTolerances = 4;
+} // namespace
+
 void BOVector::addjustSegments()
 {
     std::vector<std::shared_ptr<BOSegment>> pieces;
     pieces.reserve(m_curves.size());
     std::vector<std::shared_ptr<BOEdge>> atContourStart;
+    bool nearMeeting = false;
     for (auto& segment : m_curves) {
         // Most segments cross nothing and stay as they are.
         if (segment->edgeCount() == 0) {
@@ -365,6 +372,21 @@ void BOVector::addjustSegments()
         }
         std::vector<std::shared_ptr<BOEdge>> atStart;
         auto made = segment->adjustmentWithEdges(atStart);
+        // Crossings within a few tolerances of each other or of a corner (a corner that dips
+        // across the other's edge by about the tolerance) leave short pieces, where the pieces
+        // of the two outlines, each ending on its own grid point, can cross by a grid step:
+        // the rings traced are then split where they cross themselves.
+        if (made.size() > 1 && !nearMeeting) {
+            const double reach = boShortPieceTolerances * BOPointTolerancePerScale * scale();
+            for (const auto& piece : made) {
+                if (KRVDistanceBetweenPoints(piece->ptr()[0], piece->ptr()[3]) < reach) {
+                    nearMeeting = true;
+                    if (const BOArea* area = myAreaPointer())
+                        area->noteNearMeeting();
+                    break;
+                }
+            }
+        }
         for (const auto& edge : atStart) {
             if (pieces.empty()) {
                 atContourStart.push_back(edge);
