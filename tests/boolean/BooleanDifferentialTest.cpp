@@ -196,6 +196,16 @@ std::vector<PolygonPair> keptPairs()
            {-14.66883044291157, 98.749208939005811},
            {40, 10}}},
          true},
+        {"corner lying on the other's short edge, its next edge crossing the other's long edge "
+         "a few tolerances on, within a thousandth of its length of the corner, from the wavy "
+         "pair at n 80000",
+         {{{22.760782570254815, -93.414537414934046},
+           {22.869904985926926, -93.830354675401665},
+           {0, 0}}},
+         {{{22.794822602944862, -93.569036080820268},
+           {22.802410851386995, -93.57367596413421},
+           {40, 10}}},
+         true},
         {"corner a quarter of the tolerance off a long edge, its next edge crossing that edge "
          "just beside it, from the wavy pair at n 40000",
          {{{61.871648334256903, -84.822327806991353},

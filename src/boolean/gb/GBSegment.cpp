@@ -251,8 +251,19 @@ void GBSegment::deleteEdge(const GBEdge& edge)
 
 std::shared_ptr<GBEdge> GBSegment::edgeAtPara(double x) const
 {
+    if (m_edges.empty())
+        return nullptr;
+    // On a long line a thousandth of its length is many point tolerances: a crossing that
+    // far from a vertex is no meeting of the vertex.
+    double reach = 0.001;
+    const auto vector = m_lineType == Line ? myVector() : nullptr;
+    const auto area = vector ? vector->myArea() : nullptr;
+    const double scale = area ? area->scaleFactor() : 0;
+    const double length = KRVDistanceBetweenPoints(m_p[0], m_p[1]);
+    if (scale > 0 && length > 0)
+        reach = std::min(reach, scale * GBPointTolerancePerScale / length);
     for (const auto& e : m_edges) {
-        if (std::abs(e->para() - x) < 0.001)
+        if (std::abs(e->para() - x) < reach)
             return e;
     }
     return nullptr;

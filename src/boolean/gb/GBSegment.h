@@ -139,7 +139,8 @@ public:
         m_edges.clear();
         m_passPoints.clear();
     }
-    // The first edge with |para - x| < 0.001, or nullptr.
+    // The first edge with |para - x| < 0.001 (on a line, and within the point tolerance of the
+    // point at x), or nullptr.
     std::shared_ptr<GBEdge> edgeAtPara(double x) const;
     // KRVBooleanFailure without edges.
     std::shared_ptr<GBEdge> firstEdge() const;
