@@ -136,20 +136,30 @@ GBCoincidence gbCoincidence(const GBVector& v, const GBVector& w, float toleranc
     return GBCoincidence::None;
 }
 
-// Whether the ring the pieces make is nowhere wider than `narrow`: its area is at most a
-// quarter of its length round times that width. Where outlines run within the tolerance of
-// each other, the walk leaves such slivers between them, and which side of the other
-// outline their pieces lie on is a matter of rounding.
-bool gbIsSliver(const std::vector<const GBSegment*>& pieces, double narrow)
+// Whether the ring is nowhere wider than `narrow`: its area is at most a quarter of its
+// length round times that width.
+bool gbRingIsSliver(const std::vector<KRVPoint>& ring, double narrow)
 {
     double twiceArea = 0, round = 0;
-    const KRVPoint origin = pieces.front()->p0();
-    for (const GBSegment* s : pieces) {
-        const KRVPoint a = s->p0(), b = s->endPoint();
+    const KRVPoint origin = ring.front();
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const KRVPoint a = ring[i], b = ring[(i + 1) % ring.size()];
         twiceArea += (a.x - origin.x) * (b.y - origin.y) - (b.x - origin.x) * (a.y - origin.y);
         round += KRVDistanceBetweenPoints(a, b);
     }
     return std::abs(twiceArea) / 2 <= narrow * round / 4;
+}
+
+// Whether the ring the pieces make is a sliver. Where outlines run within the tolerance of
+// each other, the walk leaves such slivers between them, and which side of the other
+// outline their pieces lie on is a matter of rounding.
+bool gbIsSliver(const std::vector<const GBSegment*>& pieces, double narrow)
+{
+    std::vector<KRVPoint> ring;
+    ring.reserve(pieces.size());
+    for (const GBSegment* s : pieces)
+        ring.push_back(s->p0());
+    return gbRingIsSliver(ring, narrow);
 }
 
 // Every piece of an answer's outline lies on the side of the other operand the operation
@@ -282,18 +292,12 @@ bool GBArea::cutPinchedTips()
             metBeyond(in, v, footIn, true) || metBeyond(out, v, footOut, false))
             continue;
         // The tip beyond the vertex, closed there, is no wider than the two sides may lie
-        // apart at the vertex: its area is at most a quarter of its length round times that.
+        // apart at the vertex.
         std::vector<KRVPoint> tip{in.pointAtPara(footIn), in.p1()};
         for (const GBSegment* line : between)
             tip.push_back(line->p1());
         tip.push_back(out.pointAtPara(footOut));
-        double twiceArea = 0, round = 0;
-        for (std::size_t i = 0; i < tip.size(); ++i) {
-            const KRVPoint a = tip[i], c = tip[(i + 1) % tip.size()];
-            twiceArea += (a.x - tip[0].x) * (c.y - tip[0].y) - (c.x - tip[0].x) * (a.y - tip[0].y);
-            round += KRVDistanceBetweenPoints(a, c);
-        }
-        if (std::abs(twiceArea) / 2 > 2 * std::numbers::sqrt2 * tolerance * round / 4)
+        if (!gbRingIsSliver(tip, 2 * std::numbers::sqrt2 * tolerance))
             continue;
         in.setP1(v);
         out.setP0(v);
