@@ -273,6 +273,10 @@ struct BOBox {
 BOBoxedList boBoxedSegments(const BOArea& area, BOBox& box)
 {
     BOBoxedList boxed;
+    std::size_t count = 0;
+    for (const auto& vector : area.vectors())
+        count += vector->curves().size();
+    boxed.reserve(count);
     for (const auto& vector : area.vectors()) {
         const auto& curves = vector->curves();
         for (std::size_t i = 0; i < curves.size(); ++i) {
