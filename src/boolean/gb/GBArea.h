@@ -150,7 +150,8 @@ private:
                       Keep keepOfOther);
     void requireFresh(GBArea& b);
     // Moves the corner of each pinch noted onto the vertex that pinches it, where the tip
-    // beyond the vertex meets nothing else; whether any moved.
+    // beyond the vertex meets nothing else and is no wider than its sides may lie apart at
+    // the vertex; whether any moved.
     bool cutPinchedTips();
     // Mixed and two-cubic decisions, by the relations of the neighbouring pieces.
     // Whether s, coming into the crossing where it meets t, lies inside t's area; read at

@@ -328,7 +328,7 @@ std::vector<GBSegment::CutCrossing> GBSegment::newCheckCrossWithArea(const GBAre
 namespace {
 // The vertex at the end of `ending` lies on the other outline's segment s, but has its
 // meeting already, with another segment of that outline. Where that one and s are the two
-// sides of a corner, or of a tip of a few short lines, the vertex lies within the tolerance
+// sides of a corner, or of a tip of a few lines, the vertex lies within the tolerance
 // of both sides of a thin tip there: the tip's area notes it, to cut the tip at the vertex.
 void gbNotePinch(const GBSegment& ending, GBSegment& s)
 {
