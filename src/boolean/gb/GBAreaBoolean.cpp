@@ -245,11 +245,6 @@ void GBArea::requireFresh(GBArea& b)
 bool GBArea::cutPinchedTips()
 {
     const double tolerance = m_scaleFactor * GBPointTolerancePerScale;
-    const auto footOn = [](const GBSegment& line, KRVPoint p) {
-        const KRVPoint a = line.p0(), b = line.p1();
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        return ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
-    };
     // Whether a crossing lies on the part of the side beyond the vertex, apart from the
     // vertex's own meeting.
     const auto metBeyond = [&](const GBSegment& side, KRVPoint vertex, double foot, bool after) {
@@ -287,7 +282,7 @@ bool GBArea::cutPinchedTips()
             KRVDistanceBetweenPoints(in.p1(), v) <= tolerance ||
             KRVDistanceBetweenPoints(out.p0(), v) <= tolerance)
             continue;
-        const double footIn = footOn(in, v), footOut = footOn(out, v);
+        const double footIn = in.paraOfFoot(v), footOut = out.paraOfFoot(v);
         if (!(footIn > 0 && footIn < 1 && footOut > 0 && footOut < 1) ||
             metBeyond(in, v, footIn, true) || metBeyond(out, v, footOut, false))
             continue;

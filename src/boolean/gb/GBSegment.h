@@ -215,6 +215,8 @@ public:
     // Whether p lies on this segment (a line: on the infinite line, seen from its nearer
     // end), with its parameter in t.
     bool isPoint(double& t, KRVPoint p) const;
+    // The parameter of the foot of p on this line (drawn on past its ends).
+    double paraOfFoot(KRVPoint p) const;
     // Whether p lies on this segment within its box, with its parameter in t.
     bool holdsPoint(double& t, KRVPoint p) const;
     // This segment's end lies on s at x: crossing or touch, recorded by the operation's rule.

@@ -985,15 +985,14 @@ int gbSideOfPath(KRVPoint p, const GBSegment& s)
     // A point whose foot falls past the lines read is judged as before, by the directions.
     return beyond ? 0 : side;
 }
+} // namespace
 
-// The parameter of the foot of p on the line.
-double gbParaOfFoot(const GBSegment& line, KRVPoint p)
+double GBSegment::paraOfFoot(KRVPoint p) const
 {
-    const KRVPoint a = line.p0(), b = line.p1();
+    const KRVPoint a = m_p[0], b = m_p[1];
     const double dx = b.x - a.x, dy = b.y - a.y;
     return ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
 }
-} // namespace
 
 bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
 {
@@ -1043,7 +1042,7 @@ bool GBSegment::newCreateEdgeOnTheLineWithSeg(GBSegment& s, double x)
         // the result: it is moved onto the line, and the line cut there, so that both pass
         // through the same point (moving the corner, not bending the line, keeps the areas).
         if (movesCorners) {
-            const double foot = s.isLine() ? gbParaOfFoot(s, e) : -1;
+            const double foot = s.isLine() ? s.paraOfFoot(e) : -1;
             if (isLine() && n1->isLine() && foot > 0 && foot < 1 &&
                 gbCornerLiesAcross(*this, *n1, s)) {
                 const KRVPoint q = s.pointAtPara(foot);
