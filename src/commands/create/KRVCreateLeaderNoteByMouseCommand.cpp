@@ -29,6 +29,17 @@ long KRVCreateLeaderNoteByMouseCommand::paletteWindowType() const
     return KRVRequestStringPaletteController::leaderNoteWindow;
 }
 
+// A note lays its text out from the start of its last leg unless its arrangement names the
+// leg's far end (the third column: 3, 6, 9); on a leader of two points that start is the
+// arrow, so the text would stand at the wrong end.
+void KRVCreateLeaderNoteByMouseCommand::prepareShape(KRVLeaderShape& shape) const
+{
+    const int arrangement = shape.stringArrangement();
+    const int aboveRow = 2;
+    const int row = arrangement >= 1 && arrangement <= 9 ? (arrangement - 1) / 3 : aboveRow;
+    shape.setStringArrangement(3 * row + 3);
+}
+
 QMenu* KRVCreateLeaderNoteByMouseCommand::commandContextMenu(KRVDrawingView*)
 {
     if (m_contextMenu.get() || !KRVCanMakeMenus())

@@ -14,7 +14,8 @@ class KRVRequestStringPaletteController;
 // Places a leader note: the press that starts the tool asks for the text in the request-string
 // palette (Cancel makes nothing), then each click fixes a leader point, the first being the
 // arrow point, and the free end follows the mouse; a double click or "finish" from the context
-// menu ends the leader, whose text stands at its last point turned to its last leg.
+// menu ends the leader, whose text stands at its last point (the end clicked last) turned to
+// its last leg.
 // "remove just before point" takes back the last fixed point. Under Shift, once a point is
 // fixed, the free end turns in the snap mark's angle steps about the last fixed point. No key
 // ends the tool.
@@ -49,8 +50,9 @@ protected:
 
     virtual QString shapeClassName() const;
     virtual long paletteWindowType() const;
-    // The new shape before the palette asks for its text.
-    virtual void prepareShape(KRVLeaderShape&) const {}
+    // The new shape before the palette asks for its text: a note's text moves to the leader's
+    // last point, keeping the row (below, across or above the last leg) its settings give.
+    virtual void prepareShape(KRVLeaderShape& shape) const;
     // What the palette gave besides the text.
     virtual void takePaletteValues(KRVLeaderShape&, const KRVRequestStringPaletteController&) const
     {

@@ -196,6 +196,55 @@ TEST(LeaderBalloonToolsTest, LeaderTextFollowsTheLastLegAndBalloonTextStaysCentr
     }
 }
 
+// The text of a leader of two points once stood at the arrow: a note lays its text out from
+// the start of its last leg unless its arrangement names the far end.
+TEST(LeaderBalloonToolsTest, TheArrowIsAtTheFirstClickAndTheTextAtTheLast)
+{
+    const struct {
+        const char* name;
+        std::vector<KRVPoint> clicks; // the last one double-clicked
+    } rows[] = {
+        {"left to right", {{0, 0, 0}, {60, 0, 0}}},
+        {"right to left", {{60, 0, 0}, {0, 0, 0}}},
+        {"slanting down", {{0, 40, 0}, {50, 10, 0}}},
+        {"a bend, then up", {{0, 0, 0}, {40, 0, 0}, {40, 60, 0}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CreationDocument doc;
+        KRVCreateLeaderNoteByMouseCommand tool;
+        PaletteAnswers answers;
+        answers.answers.push_back(answerText(QStringLiteral("Kitchen")));
+        for (std::size_t i = 0; i + 1 < row.clicks.size(); ++i) {
+            doc.clickCounted(row.clicks[i], 1);
+            doc.move(row.clicks[i + 1]);
+        }
+        doc.doubleClick(row.clicks.back());
+        doc.run(tool, {50, 50, 0});
+        const auto note = creationtest::onlyShape<KRVLeaderNote>(doc);
+        ASSERT_TRUE(note);
+        const std::vector<KRVPoint> points = leaderPoints(*note);
+        ASSERT_EQ(points.size(), row.clicks.size());
+        const KRVPoint arrowPoint = points.front();
+        const KRVPoint textPoint = points.back();
+        const KRVPoint legStart = points[points.size() - 2];
+
+        // The arrowhead stands on the first vertex.
+        expectPoint(arrowPoint, row.clicks.front());
+        expectPoint(textPoint, row.clicks.back());
+
+        const KRVRect text = note->currentStringBounds();
+        ASSERT_GT(text.size.width, 0);
+        const KRVPoint textMiddle{text.origin.x + text.size.width / 2,
+                                  text.origin.y + text.size.height / 2, 0};
+        const double toEnd = KRVDistanceBetweenPoints(textMiddle, textPoint);
+        EXPECT_LT(toEnd, KRVDistanceBetweenPoints(textMiddle, legStart));
+        EXPECT_LT(toEnd, KRVDistanceBetweenPoints(textMiddle, arrowPoint));
+        // Beside the end, not halfway along the leg: no farther than the text's own size.
+        EXPECT_LT(toEnd, text.size.width + text.size.height);
+    }
+}
+
 TEST(LeaderBalloonToolsTest, BalloonTakesThePaletteRadius)
 {
     CreationDocument doc;
