@@ -10,6 +10,7 @@ Ctrl+S and quits. Then reads the saved file with plistlib and with our reader: a
 a two-point line 50 mm long and a circle, each at the places clicked, within a pixel.
 """
 import argparse
+import contextlib
 import math
 import os
 import plistlib
@@ -19,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_session import (file_state, is_changed, menu_titles, read_back, run,  # noqa: E402
+from window_session import (bus_name_owned, file_state, is_changed, menu_titles, read_back, run,  # noqa: E402
                             screenshot, settled, shown_windows, titled_windows, tralm_running,
                             wait_for, xdotool, xdotool_search)
 
@@ -161,6 +162,22 @@ def open_on_red_rectangle(app, rectangle):
     geometry = xdotool("getwindowgeometry", window)
     position = [line for line in geometry.splitlines() if "Position:" in line][0]
     return window, coarse, rgb, sheet, tuple(map(int, position.split()[1].split(",")))
+
+
+@contextlib.contextmanager
+def red_rectangle_on_the_bus(args, work):
+    """tralm on a document of the fixture's red rectangle, opened as open_on_red_rectangle
+    opens it, once the program's name is on the session bus: (app, the rectangle as the
+    fixture reads it back, the window, the rectangle's coarse box, the screen's pixels, the
+    window's place on the screen)."""
+    document = os.path.join(work, "plan.vexo")
+    run([args.fixture, "write", document])
+    before = read_back(args.fixture, document)
+    assert len(before) == 1 and before[0][0] == "KRVRectangle", before
+    with tralm_running(args, document, work) as app:
+        window, coarse, rgb, _, place = open_on_red_rectangle(app, before[0])
+        wait_for("the program's bus name", lambda: bus_name_owned("org.tralm.Tralm"))
+        yield app, before[0], window, coarse, rgb, place
 
 
 def main():

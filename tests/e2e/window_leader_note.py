@@ -16,17 +16,13 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_draw_basic import (SheetMapping, click_at, is_white, open_on_red_rectangle,  # noqa: E402
-                               red_edges, waited)
+from window_draw_basic import (SheetMapping, click_at, is_white,  # noqa: E402
+                               red_edges, red_rectangle_on_the_bus, waited)
 from window_draw_by_numbers import palette_window  # noqa: E402
 import window_session as ws  # noqa: E402
 
 SHEET = 'documents[1]/sections["section1"]'
 
-
-def numbers(text):
-    """A reply's list of numbers: "(1, 2.5, 3)"."""
-    return [float(word) for word in text.strip("()").split(",")]
 
 
 def ink_in(rgb, left, top, right, bottom):
@@ -39,14 +35,7 @@ def main():
     args = ws.script_arguments()
     tool = args.tralm_script
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
-        ws.run([args.fixture, "write", document])
-        before = ws.read_back(args.fixture, document)
-        assert len(before) == 1 and before[0][0] == "KRVRectangle", before
-
-        with ws.tralm_running(args, document, work) as app:
-            window, coarse, rgb, _, _ = open_on_red_rectangle(app, before[0])
-            ws.wait_for("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
+        with red_rectangle_on_the_bus(args, work) as (app, red, window, coarse, rgb, place):
             # Empty paper below the red rectangle: where the sheet is clicked to start, the
             # arrow point and the text's point, a leader rising to the right.
             x0, y0 = coarse[0], coarse[3] + 40
@@ -73,11 +62,11 @@ def main():
             # The sheet as it lies now: the tool's value view may have refitted the paper.
             box = waited("the screen to settle", lambda: ws.settled(lambda b: True))
             _, _, rgb = ws.screenshot()
-            sheet = SheetMapping(red_edges(rgb, box), before[0])
+            sheet = SheetMapping(red_edges(rgb, box), red)
             label = f"{SHEET}/labels[1]"
             assert ws.script(tool, "get", f"{label}/scriptingContent") == "Kitchen"
-            xs = numbers(ws.script(tool, "get", f"{label}/xCoordinate"))
-            ys = numbers(ws.script(tool, "get", f"{label}/yCoordinate"))
+            xs = ws.reply_numbers(ws.script(tool, "get", f"{label}/xCoordinate"))
+            ys = ws.reply_numbers(ws.script(tool, "get", f"{label}/yCoordinate"))
             assert len(xs) == len(ys) == 2, (xs, ys)
             first, last = (xs[0], ys[0]), (xs[1], ys[1])
             pixel = sheet.mm_per_pixel
@@ -90,7 +79,7 @@ def main():
             assert along[0] > 0 and along[1] > 0, "the arrow at the first click, lower left"
 
             # The text beyond the last point: the note's bounds reach past it along the leader.
-            left, bottom, width, height = numbers(ws.script(tool, "get",
+            left, bottom, width, height = ws.reply_numbers(ws.script(tool, "get",
                                                             f"{label}/scriptingBounds"))
             corners = [(left, bottom), (left + width, bottom), (left, bottom + height),
                        (left + width, bottom + height)]

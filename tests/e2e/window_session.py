@@ -629,6 +629,11 @@ def tralm_script(tool, *words):
     return subprocess.run([tool, *words], capture_output=True, text=True, timeout=120)
 
 
+def reply_numbers(text):
+    """The numbers of a reply's list: "(1, 2.5, 3)"."""
+    return [float(word) for word in text.strip("()").split(",") if word.strip()]
+
+
 def script(tool, *words):
     """tralm-script, which must succeed; its output."""
     reply = tralm_script(tool, *words)

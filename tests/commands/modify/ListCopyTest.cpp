@@ -1,4 +1,6 @@
 #include "MoveTestSupport.h"
+#include "boolean/KRVAddGLOperationCommand.h"
+#include "boolean/KRVSubtractOperationCommand.h"
 #include "commands/core/KRVCommandViewController.h"
 #include "commands/modify/KRVListCopyByMouseCommand.h"
 #include "commands/modify/KRVOffsetCopyCommand.h"
@@ -55,6 +57,94 @@ TEST(ListCopy, CopiesGoAtEqualStepsAlongThePickedLine)
             doc.undo().undo();
             EXPECT_EQ(doc.section->shapes().size(), 1u) << "the copies came in one step";
         }
+    }
+}
+
+// A polygon's outline and holes, each a list of points.
+std::vector<std::vector<KRVPoint>> ringsOf(const KRVShape& shape)
+{
+    std::vector<std::vector<KRVPoint>> rings;
+    const auto* polygon = dynamic_cast<const KRVPolygon*>(&shape);
+    if (!polygon)
+        return rings;
+    rings.push_back(polygon->outLine()->vertexes());
+    if (polygon->insideLines())
+        for (const auto& hole : *polygon->insideLines())
+            rings.push_back(hole->vertexes());
+    return rings;
+}
+
+void expectRingsMoved(const KRVShape& copy, const KRVShape& original, KRVSize move)
+{
+    const auto copied = ringsOf(copy);
+    const auto rings = ringsOf(original);
+    ASSERT_EQ(copied.size(), rings.size());
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        ASSERT_EQ(copied[r].size(), rings[r].size());
+        for (std::size_t i = 0; i < rings[r].size(); ++i)
+            expectPoint(copied[r][i], {rings[r][i].x + move.width, rings[r][i].y + move.height, 0});
+    }
+}
+
+// The user's steps: a union, then a subtraction whose ring with a hole is left selected, then
+// three copies along two clicks. Each copy is the ring, hole and all, one more step along;
+// the rest of the drawing stays, and one Undo gives the drawing back as it was.
+TEST(ListCopy, CopiesOfABooleanResultFollowTheClicksAndOneUndoTakesThemBack)
+{
+    ListCopyDocument doc;
+    KRVAddGLOperationCommand unite;
+    KRVSubtractOperationCommand subtract;
+    std::shared_ptr<KRVShape> ring;
+    {
+        // The drawing so far, one step of its own.
+        doc.undo().beginUndoGrouping();
+        doc.select(
+            {doc.addRectangle({{0, 0, 0}, {20, 15}}), doc.addRectangle({{10, 8, 0}, {20, 15}})});
+        doc.undo().endUndoGrouping();
+        doc.run(unite, nullptr);
+        doc.undo().beginUndoGrouping();
+        const auto outer = doc.addRectangle({{60, 0, 0}, {30, 25}});
+        doc.select({doc.addRectangle({{65, 5, 0}, {15, 10}}), outer});
+        doc.undo().endUndoGrouping();
+        doc.run(subtract, nullptr);
+        const auto selected = doc.selection();
+        ASSERT_EQ(selected.size(), 1u);
+        ring = selected.front();
+        ASSERT_EQ(ringsOf(*ring).size(), 2u) << "an outline and a hole";
+    }
+    const auto drawn = doc.section->shapes();
+    std::vector<std::vector<std::vector<KRVPoint>>> drawnRings;
+    for (const auto& shape : drawn)
+        drawnRings.push_back(ringsOf(*shape));
+
+    panel().setInteger(3, QStringLiteral("copyNumber"));
+    panel().setInteger(1, QStringLiteral("copyTheLast"));
+    const KRVPoint first{120, 40, 0};
+    doc.moving.end = {120, -20, 0};
+    KRVListCopyByMouseCommand tool;
+    const pf::Event press = doc.press(first);
+    doc.run(tool, &press);
+
+    const KRVSize step{0, -20};
+    EXPECT_NEAR(panel().doubleForKey(QStringLiteral("pitchX")), step.width, 1e-9);
+    EXPECT_NEAR(panel().doubleForKey(QStringLiteral("pitchY")), step.height, 1e-9);
+    const auto shapes = doc.section->shapes();
+    ASSERT_EQ(shapes.size(), drawn.size() + 3);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(shapes[i], drawn[i]);
+        EXPECT_EQ(ringsOf(*shapes[i]), drawnRings[i]) << "shape " << i << " stays";
+    }
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        expectRingsMoved(*shapes[drawn.size() + k - 1], *ring, {k * step.width, k * step.height});
+    }
+
+    doc.undo().undo();
+    const auto undone = doc.section->shapes();
+    ASSERT_EQ(undone.size(), drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(undone[i], drawn[i]);
+        EXPECT_EQ(ringsOf(*undone[i]), drawnRings[i]) << "shape " << i << " where it was";
     }
 }
 
