@@ -247,7 +247,7 @@ QWidget* KRVUserDefaultsPanelController::buildGeneralPage()
         {"subTextSeparator", "Sub-text separator"},
         {"strokeByArrowKey", "Arrow key step"},
         {"multipleAtArrowWithShiftKey", "Times with Shift"},
-        {"multipleAtArrowWithOptionKey", "Times with Option"},
+        {"multipleAtArrowWithOptionKey", "Times with Alt"},
         {"defalutFlatness", "Flatness"},
         {"snapMarkSize", "Snap mark size"},
         {"snapMarkStrokeWidth", "Snap mark line width"},
