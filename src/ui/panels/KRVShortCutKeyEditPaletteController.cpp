@@ -6,6 +6,7 @@
 #include "geometry/KRVStringHelpers.h"
 #include "platform/Bundle.h"
 #include "platform/StringTable.h"
+#include "platform/WindowFrameAutosave.h"
 #include "ui/controls/KRVTableWidth.h"
 
 #include <QApplication>
@@ -94,6 +95,7 @@ void KRVShortCutKeyEditPaletteController::build()
                      [this] { buttonAction(false); });
     QObject::connect(m_table, &QTableWidget::itemSelectionChanged, m_window.get(),
                      [this] { showSelectedKey(); });
+    pf::setFrameAutosaveName(*m_window, m_window->objectName());
 }
 
 void KRVShortCutKeyEditPaletteController::setEditManager(KRVShortCutManager* manager,

@@ -6,6 +6,7 @@
 #include "platform/ApplicationOwned.h"
 #include "platform/PlainArchiver.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowFrameAutosave.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionManager.h"
 #include "ui/controls/KRVColorButton.h"
@@ -215,6 +216,7 @@ void KRVUserDefaultsPanelController::build()
     layout->addWidget(buttons);
     toolbarItemSelected(pageIdentifiers().front());
     showTemporaryDict();
+    pf::setFrameAutosaveName(*m_window, m_window->objectName());
 }
 
 QWidget* KRVUserDefaultsPanelController::buildGeneralPage()
