@@ -152,8 +152,10 @@ public:
     // file values; the layout's tab is selected and the stroke colour follows each shape's
     // own. False and the reason when the file cannot be read: the document is then as it was.
     bool unArchiveInSXFTypeFromFilePath(const QString& path, QString& error);
-    // The drawing as SVG text (UTF-8); empty and the reason when it cannot be written.
-    QByteArray archiveToDataInSVGType(QString& error);
+    // The drawing as SVG text (UTF-8), and in `losses` what the text does not keep, one line a
+    // kind, empty when it keeps everything; empty data and the reason when it cannot be
+    // written.
+    QByteArray archiveToDataInSVGType(QString& losses, QString& error);
     // Reads an SVG file into a new drawing started from the new-document template, resources,
     // layers and sections included, as the SXF read ends. False and the reason for a file
     // that cannot be read or is no SVG: the document is then as it was.

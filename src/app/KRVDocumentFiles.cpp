@@ -176,8 +176,10 @@ QByteArray KRVDocument::dataOfType(const QString& typeName, QString& error)
         return archiveToDataInPListBinaryType(error);
     if (typeName == codingTypeName())
         return archiveToDataInCodingStoreType(error);
-    if (isSVGTypeName(typeName))
-        return archiveToDataInSVGType(error);
+    if (isSVGTypeName(typeName)) {
+        QString losses;
+        return archiveToDataInSVGType(losses, error);
+    }
     error = QStringLiteral("Files of the type \"%1\" are not written here.").arg(typeName);
     return QByteArray();
 }

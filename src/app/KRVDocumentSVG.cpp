@@ -6,15 +6,21 @@
 
 #include <QFileInfo>
 
-QByteArray KRVDocument::archiveToDataInSVGType(QString& error)
+QByteArray KRVDocument::archiveToDataInSVGType(QString& losses, QString& error)
 {
+    losses.clear();
     error.clear();
     if (!m_generalManager) {
         error = QStringLiteral("The document holds no drawing to write.");
         return QByteArray();
     }
-    return SVGArchiveManager::archiveToDataInSVGType(m_generalManager, error)
-        .value_or(QByteArray());
+    SVGExportLosses left;
+    std::optional<QByteArray> data =
+        SVGArchiveManager::archiveToDataInSVGType(m_generalManager, left, error);
+    if (!data)
+        return QByteArray();
+    losses = SVGDescribeLosses(left);
+    return *data;
 }
 
 bool KRVDocument::unArchiveInSVGTypeFromFilePath(const QString& path, QString& error)

@@ -4,27 +4,37 @@
 
 #include <QSaveFile>
 
+namespace {
+
+// After a save to an exchange form: what the file does not keep, one line a kind.
+void tellWhatTheFileLeavesOut(const QString& losses)
+{
+    if (losses.isEmpty())
+        return;
+    pf::Alert alert;
+    alert.messageText = QStringLiteral("The file does not carry everything in the drawing.");
+    alert.informativeText = losses;
+    alert.buttons = {QStringLiteral("OK")};
+    alert.runModal();
+}
+
+} // namespace
+
 bool KRVDocument::saveToFile(const QString& path, const QString& typeName, QString& error)
 {
     const QString type = typeName.isEmpty() ? plistBinaryTypeName() : typeName;
+    QString losses;
     if (const std::optional<int> sxfFileType = sxfFileTypeOfTypeName(type)) {
-        QString losses;
         if (!archiveToDataInSXFFormatTypeToURL(path, *sxfFileType, losses, error))
             return false;
         setFilePath(path);
         m_fileType = type;
         updateChangeCount(pf::UndoManager::Change::Cleared);
-        if (!losses.isEmpty()) {
-            pf::Alert alert;
-            alert.messageText =
-                QStringLiteral("The file does not carry everything in the drawing.");
-            alert.informativeText = losses;
-            alert.buttons = {QStringLiteral("OK")};
-            alert.runModal();
-        }
+        tellWhatTheFileLeavesOut(losses);
         return true;
     }
-    const QByteArray data = dataOfType(type, error);
+    const QByteArray data =
+        isSVGTypeName(type) ? archiveToDataInSVGType(losses, error) : dataOfType(type, error);
     if (data.isEmpty()) {
         if (error.isEmpty())
             error = QStringLiteral("The drawing could not be written.");
@@ -40,5 +50,6 @@ bool KRVDocument::saveToFile(const QString& path, const QString& typeName, QStri
     setFilePath(path);
     m_fileType = type;
     updateChangeCount(pf::UndoManager::Change::Cleared);
+    tellWhatTheFileLeavesOut(losses);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/ApplicationOwned.h"
 #include "platform/Color.h"
 #include "platform/NumberText.h"
+#include "platform/WindowFrameAutosave.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVHatchItem.h"
@@ -199,6 +200,7 @@ KRVTableForScriptController::KRVTableForScriptController()
     layout->addWidget(m_tableView, 1);
     layout->addWidget(buttons);
     resize(360, 320);
+    pf::setFrameAutosaveName(*this, objectName());
 }
 
 void KRVTableForScriptController::setTableDatas(const QVariantList& rows)

@@ -6,6 +6,7 @@
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommandBox.h"
 #include "commands/core/KRVMainMenuManager.h"
+#include "platform/WindowFrameAutosave.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -46,6 +47,7 @@ KRVDrawWindow::KRVDrawWindow(KRVDrawWindowController* controller, QWidget* paren
 
     setCentralWidget(content);
     installMainMenu();
+    pf::setFrameAutosaveName(*this, objectName());
 }
 
 KRVDrawWindow::~KRVDrawWindow() = default;

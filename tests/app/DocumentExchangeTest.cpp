@@ -8,6 +8,7 @@
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVHatchManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthManager.h"
@@ -255,6 +256,43 @@ TEST(DocumentExchange, SavedSvgIsWellFormedAndOpensOverTheTemplate)
         EXPECT_GE(shapeCount(*read), 2u);
         expectLayoutShownAndOwnColours(*read);
     }
+}
+
+// The fault: hatches went missing from an SVG save without a word, where an SXF save lists
+// what it leaves out. The SVG save tells it in the same alert; a drawing the file keeps whole
+// gets none.
+TEST(DocumentExchange, SvgSaveTellsWhatTheFileLeavesOut)
+{
+    withApplicationDefaults();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.svg"));
+    QString error;
+    {
+        User user;
+        ASSERT_TRUE(drawnDocument()->saveToFile(path, QStringLiteral("SVG"), error))
+            << error.toStdString();
+        EXPECT_TRUE(user.alerts.empty());
+    }
+
+    const std::shared_ptr<KRVDocument> document = drawnDocument();
+    const std::shared_ptr<KRVGeneralManager> general = document->generalManager();
+    const auto hatches = general->hatchManager();
+    ASSERT_TRUE(hatches && !hatches->items().empty());
+    const auto section = general->sectionManager()->sectionItemFromName(QStringLiteral("section1"));
+    std::vector<std::shared_ptr<KRVShape>> shapes;
+    for (const auto& shape : section->shapes())
+        shapes.push_back(shape);
+    ASSERT_EQ(shapes.size(), 2u);
+    for (const auto& shape : shapes)
+        shape->setHatchItem(hatches->items().front());
+    shapes.front()->setHasShadow(true);
+    User user;
+    ASSERT_TRUE(document->saveToFile(path, QStringLiteral("SVG"), error)) << error.toStdString();
+    ASSERT_EQ(user.alerts.size(), 1u);
+    EXPECT_EQ(user.alerts.front(),
+              QStringLiteral("The file does not carry everything in the drawing.\n"
+                             "2 hatches left out\n1 shadow left out"));
+    EXPECT_FALSE(document->isDocumentEdited()) << "the file is saved all the same";
 }
 
 // The fault: a failed read was not looked at, and the program showed an empty document (or the

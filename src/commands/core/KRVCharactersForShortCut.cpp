@@ -39,6 +39,7 @@ constexpr int charactersForShortCutFunctionKeys = 16;
 struct KRVCharactersForShortCutTables {
     QHash<QString, QString> nameOfCharacters;
     QHash<QString, int> keyOfName;
+    QHash<int, QString> nameOfKey;
 
     KRVCharactersForShortCutTables()
     {
@@ -46,11 +47,13 @@ struct KRVCharactersForShortCutTables {
             const QString name = QString::fromUtf8(entry.name);
             nameOfCharacters.insert(QString(QChar(entry.character)), name);
             keyOfName.insert(name, entry.qtKey);
+            nameOfKey.insert(entry.qtKey, name);
         }
         for (int i = 0; i < charactersForShortCutFunctionKeys; ++i) {
             const QString name = QStringLiteral("F%1").arg(i + 1);
             nameOfCharacters.insert(QString(QChar(char16_t(pf::F1FunctionKey + i))), name);
             keyOfName.insert(name, Qt::Key_F1 + i);
+            nameOfKey.insert(Qt::Key_F1 + i, name);
         }
     }
 };
@@ -74,6 +77,21 @@ QString charactersForShortCutCapitalized(const QString& text)
     return result;
 }
 
+// The signs of the modifier flags, in their fixed order.
+QString charactersForShortCutSigns(quint64 modifierFlags)
+{
+    QString signs;
+    if (modifierFlags & pf::ControlKeyMask)
+        signs += KRVCharactersForShortCut::controlString;
+    if (modifierFlags & pf::AlternateKeyMask)
+        signs += KRVCharactersForShortCut::optionString;
+    if (modifierFlags & pf::ShiftKeyMask)
+        signs += KRVCharactersForShortCut::shiftString;
+    if (modifierFlags & pf::CommandKeyMask)
+        signs += KRVCharactersForShortCut::commandString;
+    return signs;
+}
+
 } // namespace
 
 QString KRVCharactersForShortCut::visibleKeyForShortCutKeyEquivalent(const QString& characters,
@@ -81,18 +99,23 @@ QString KRVCharactersForShortCut::visibleKeyForShortCutKeyEquivalent(const QStri
 {
     if (characters.isEmpty())
         return QString();
-    QString key;
-    if (modifierFlags & pf::ControlKeyMask)
-        key += controlString;
-    if (modifierFlags & pf::AlternateKeyMask)
-        key += optionString;
-    if ((modifierFlags & pf::ShiftKeyMask) || (characters[0].isLetter() && characters[0].isUpper()))
-        key += shiftString;
-    if (modifierFlags & pf::CommandKeyMask)
-        key += commandString;
+    if (characters[0].isLetter() && characters[0].isUpper())
+        modifierFlags |= pf::ShiftKeyMask;
     const auto& names = charactersForShortCutTables().nameOfCharacters;
     const auto name = names.constFind(characters);
-    return key + (name != names.constEnd() ? *name : charactersForShortCutCapitalized(characters));
+    return charactersForShortCutSigns(modifierFlags) +
+           (name != names.constEnd() ? *name : charactersForShortCutCapitalized(characters));
+}
+
+QString KRVCharactersForShortCut::visibleKeyForKey(int qtKey, quint64 modifierFlags)
+{
+    const auto& names = charactersForShortCutTables().nameOfKey;
+    QString name = names.value(qtKey);
+    // Qt numbers the keys that type a character by that character (a letter by its capital).
+    if (const char32_t character = char32_t(qtKey);
+        name.isEmpty() && qtKey >= 0x20 && qtKey < 0x01000000 && QChar::isPrint(character))
+        name = QString::fromUcs4(&character, 1);
+    return name.isEmpty() ? QString() : charactersForShortCutSigns(modifierFlags) + name;
 }
 
 int KRVCharactersForShortCut::keyForVisibleKeyName(const QString& name)

@@ -21,4 +21,7 @@ public:
     // The Qt key a key name stands for, the inverse of the names above: "F5" is F5, "⌫" is
     // Backspace, "A" is A, "!" is the exclamation mark; 0 for a name of no key.
     static int keyForVisibleKeyName(const QString& name);
+    // The key text of a Qt key and modifier flags, the inverse of keyForVisibleKeyName with
+    // the signs of the flags before the name; empty for a key without a name.
+    static QString visibleKeyForKey(int qtKey, quint64 modifierFlags);
 };

@@ -47,6 +47,7 @@ bool KRVShortCutKeyWindow::eventFilter(QObject* watched, QEvent* event)
             field->clearFocus();
         return true;
     }
-    field->setText(KRVCharactersForShortCut::visibleKeyForShortCutKeyEquivalent(characters, flags));
+    field->setText(KRVShortCutManager::shownShortCutKey(
+        KRVCharactersForShortCut::visibleKeyForShortCutKeyEquivalent(characters, flags)));
     return true;
 }

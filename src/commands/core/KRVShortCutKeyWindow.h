@@ -9,9 +9,10 @@ class QLineEdit;
 class QWidget;
 
 // Key capture in the short-cut key editor: while a text field of the window is being edited,
-// a key press that makes a short-cut replaces the field's whole text by its key text instead
-// of being typed. Return and Tab end the editing when textShouldEndEditing agrees; keys that
-// make no short-cut (Backspace, Delete, Escape, the navigation keys) edit the field as usual.
+// a key press that makes a short-cut replaces the field's whole text by the key as the menus
+// write it ("Shift+8") instead of being typed. Return and Tab end the editing when
+// textShouldEndEditing agrees; keys that make no short-cut (Backspace, Delete, Escape, the
+// navigation keys) edit the field as usual.
 class KRVShortCutKeyWindow : public QObject {
     Q_OBJECT
 public:

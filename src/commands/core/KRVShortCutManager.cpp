@@ -296,3 +296,21 @@ QKeySequence KRVShortCutManager::keySequenceFromShortCutKey(const QString& key)
         return QKeySequence();
     return QKeySequence(QKeyCombination(pf::keyboardModifiersFromFlags(mask), Qt::Key(qtKey)));
 }
+
+QString KRVShortCutManager::shownShortCutKey(const QString& key)
+{
+    const QString shown = keySequenceFromShortCutKey(key).toString(QKeySequence::NativeText);
+    return shown.isEmpty() ? key : shown;
+}
+
+QString KRVShortCutManager::shortCutKeyFromShownKey(const QString& shown)
+{
+    const QKeySequence sequence = QKeySequence::fromString(shown, QKeySequence::NativeText);
+    if (sequence.count() != 1)
+        return shown;
+    const QKeyCombination combination = sequence[0];
+    const QString key = KRVCharactersForShortCut::visibleKeyForKey(
+        combination.key(), pf::modifierFlagsFromKeyboardModifiers(combination.keyboardModifiers()));
+    // Only a text that reads back as it was written is a shown key.
+    return !key.isEmpty() && shownShortCutKey(key) == shown ? key : shown;
+}

@@ -98,6 +98,12 @@ public:
     // The key sequence of key text, as menus take it ("⌥⇧S" is Alt+Shift+S, "⌘↑" Ctrl+Up);
     // empty for empty text and for a name of no key.
     static QKeySequence keySequenceFromShortCutKey(const QString& key);
+    // Key text as the menus, the tool tips and the guide write it ("⇧8" is "Shift+8", "⌥⇧S"
+    // "Alt+Shift+S"); text that names no key as it is.
+    static QString shownShortCutKey(const QString& key);
+    // The key text of a key written as shownShortCutKey writes it; text that names no key (and
+    // key text itself) as it is.
+    static QString shortCutKeyFromShownKey(const QString& shown);
 
 private:
     std::vector<Entry>::iterator entryOfKey(const QString& key);

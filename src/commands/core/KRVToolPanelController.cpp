@@ -203,11 +203,7 @@ QString KRVToolPanelController::toolTipOfCommand(const QString& commandName)
             commandName);
     if (key.isEmpty())
         return name;
-    // The key as the menus show it ("Shift+8", "Ctrl+Up"); key text that names no key as it is.
-    QString shownKey =
-        KRVShortCutManager::keySequenceFromShortCutKey(key).toString(QKeySequence::NativeText);
-    if (shownKey.isEmpty())
-        shownKey = key;
+    const QString shownKey = KRVShortCutManager::shownShortCutKey(key);
     const QString format = pf::StringTable::localizedString(QStringLiteral("%@ \nshortCutKey:%@"),
                                                             QStringLiteral("LocalizableToolTip"));
     return KRVStringWithFormatAndArray(format, {name, shownKey}).value_or(name);

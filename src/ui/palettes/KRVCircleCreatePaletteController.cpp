@@ -11,6 +11,7 @@ KRVCircleCreatePaletteController::KRVCircleCreatePaletteController()
     : KRVNumericPaletteController(QStringLiteral("KRVCircleCreatePalette"), QStringLiteral("Width"),
                                   QStringLiteral("Height"))
 {
+    setKeepsFrame(false);
 }
 
 void KRVCircleCreatePaletteController::awakeFromNib()

@@ -2,6 +2,7 @@
 
 #include "annotations/KRVSetNilValueInDimension.h"
 #include "platform/Alert.h"
+#include "platform/WindowFrameAutosave.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVSetNilValueInShape.h"
@@ -336,6 +337,7 @@ void KRVEditPaletteController::build()
     for (const auto& [key, tick] : m_ticks)
         tick->setHidden(hidden);
     dialog->adjustSize();
+    pf::setFrameAutosaveName(*dialog, m_nibName);
 }
 
 void KRVEditPaletteController::bindKey(const QString& key, QWidget& control, QCheckBox& tick)

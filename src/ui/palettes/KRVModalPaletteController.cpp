@@ -1,5 +1,6 @@
 #include "ui/palettes/KRVModalPaletteController.h"
 
+#include "platform/WindowFrameAutosave.h"
 #include "ui/controls/KRVTitleText.h"
 
 #include <QCloseEvent>
@@ -75,6 +76,8 @@ QDialog& KRVModalPaletteController::window()
         dialog->adjustSize();
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             dialog->move(screen->availableGeometry().center() - dialog->rect().center());
+        // Centred the first time; where the user left it after that.
+        pf::setFrameAutosaveName(*dialog, m_nibName);
     }
     return *m_window;
 }

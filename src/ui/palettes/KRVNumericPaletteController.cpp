@@ -6,6 +6,7 @@
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVMeasurementCommand.h"
 #include "geometry/KRVStringHelpers.h"
+#include "platform/WindowFrameAutosave.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
 #include "ui/controls/KRVGetResponderValue.h"
@@ -218,6 +219,9 @@ void KRVNumericPaletteController::windowDidLoad()
     m_window->setWindowFlag(Qt::WindowStaysOnTopHint);
     m_window->adjustSize();
     static_cast<KRVPanel*>(m_window.get())->center();
+    // Under the pointer the first time; where the user left it after that.
+    if (m_keepsFrame)
+        pf::setFrameAutosaveName(*m_window, m_nibName);
 }
 
 bool KRVNumericPaletteController::eventFilter(QObject* watched, QEvent* event)

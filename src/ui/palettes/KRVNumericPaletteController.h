@@ -95,6 +95,9 @@ protected:
     // the entry "150" on.
     static constexpr long createRectValuesType = 4;
 
+    // Whether the window keeps its frame under its name across runs of the program; the
+    // create palettes do not.
+    void setKeepsFrame(bool keeps) { m_keepsFrame = keeps; }
     // The palette's own set-up once its window is built; nothing by default.
     virtual void awakeFromNib() {}
     // Both fields offer the preset values of the type from the origin entry.
@@ -123,6 +126,7 @@ private:
     KRVValuesTextField* focusedField();
 
     QString m_nibName;
+    bool m_keepsFrame = true;
     QString m_widthLabel;
     QString m_heightLabel;
     pf::ApplicationOwned<QDialog> m_window;

@@ -20,6 +20,7 @@ KRVRectangleCreatePaletteController::KRVRectangleCreatePaletteController()
     : KRVNumericPaletteController(QStringLiteral("KRVRectangleCreatePalette"),
                                   QStringLiteral("Width"), QStringLiteral("Height"))
 {
+    setKeepsFrame(false);
 }
 
 void KRVRectangleCreatePaletteController::awakeFromNib()

@@ -31,6 +31,7 @@ KRVSplitShapesPaletteController::KRVSplitShapesPaletteController()
     : KRVNumericPaletteController(QStringLiteral("KRVSplitShapesPalette"),
                                   QStringLiteral("Columns"), QStringLiteral("Rows"))
 {
+    setKeepsFrame(false);
 }
 
 void KRVSplitShapesPaletteController::awakeFromNib()

@@ -49,6 +49,7 @@ QString tr(const char* key)
 KRVAttachArrowPaletteController::KRVAttachArrowPaletteController()
     : KRVEditSheetWindow(tr("Attach Arrows"))
 {
+    setFrameAutosaveName(QStringLiteral("KRVAttachArrowPalette"));
 }
 
 KRVAttachArrowPaletteController::~KRVAttachArrowPaletteController() = default;

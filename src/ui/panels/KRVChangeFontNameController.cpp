@@ -1,6 +1,7 @@
 #include "ui/panels/KRVChangeFontNameController.h"
 
 #include "platform/StringTable.h"
+#include "platform/WindowFrameAutosave.h"
 #include "resources/KRVFontManager.h"
 #include "scripting/KRVScriptCommand.h"
 #include "ui/panels/KRVFontNameTableModel.h"
@@ -93,6 +94,7 @@ void KRVChangeFontNameController::build()
                      [this] { m_window->done(QDialog::Accepted); });
     QObject::connect(m_cancelButton, &QPushButton::clicked, m_window.get(),
                      [this] { m_window->done(QDialog::Rejected); });
+    pf::setFrameAutosaveName(*m_window, m_windowName);
 }
 
 void KRVChangeFontNameController::setManager(KRVFontManager* manager)

@@ -42,7 +42,7 @@ QString dashRefusal(const QString& key, const KRVDashItem& item)
 KRVDashItemEditNibController::KRVDashItemEditNibController()
     : KRVListEditSheetController(QStringLiteral("Dashes"), KRVListContent::Copies)
 {
-    window().setObjectName(QStringLiteral("KRVDashItemEditPalette"));
+    setFrameAutosaveName(QStringLiteral("KRVDashItemEditPalette"));
     build();
 }
 

@@ -82,7 +82,7 @@ void KRVDocumentValueEditPaletteController::buildControls()
     if (m_memo)
         return;
     QWidget& area = contentArea();
-    window().setObjectName(QStringLiteral("KRVDocumentValuesEditPalette"));
+    setFrameAutosaveName(QStringLiteral("KRVDocumentValuesEditPalette"));
     auto* layout = new QVBoxLayout(&area);
     auto* form = new QFormLayout;
     for (const auto& [key, label] : documentValueFields()) {

@@ -1,5 +1,6 @@
 #include "ui/panels/KRVEditSheetWindow.h"
 
+#include "platform/WindowFrameAutosave.h"
 #include "ui/controls/KRVGetResponderValue.h"
 
 #include <QDialog>
@@ -22,6 +23,12 @@ QWidget& KRVEditSheetWindow::contentArea()
 {
     window();
     return *m_contentArea;
+}
+
+void KRVEditSheetWindow::setFrameAutosaveName(const QString& name)
+{
+    window().setObjectName(name);
+    pf::setFrameAutosaveName(*m_window, name, pf::KeptFrame::Size);
 }
 
 void KRVEditSheetWindow::build()

@@ -27,6 +27,9 @@ public:
 
     QDialog& window();
     QWidget& contentArea();
+    // Names the window, and keeps its size under that name across runs of the program; the
+    // sheet opens over the window it is begun on, wherever it was last.
+    void setFrameAutosaveName(const QString& name);
 
     // Shows the window as a sheet on the parent's window (none: on no window) and returns at
     // once; didEnd gets the return code when the sheet ends.

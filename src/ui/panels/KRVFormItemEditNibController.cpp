@@ -11,7 +11,7 @@
 KRVFormItemEditNibController::KRVFormItemEditNibController()
     : KRVEditSheetController(QStringLiteral("Form"))
 {
-    window().setObjectName(QStringLiteral("KRVFormItemEditPalette"));
+    setFrameAutosaveName(QStringLiteral("KRVFormItemEditPalette"));
     build();
 }
 

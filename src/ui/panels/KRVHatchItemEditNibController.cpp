@@ -67,7 +67,7 @@ QTableView* hatchSheetTable(const QString& name, QWidget* parent)
 KRVHatchItemEditNibController::KRVHatchItemEditNibController()
     : KRVListEditSheetController(QStringLiteral("Hatches"), KRVListContent::InPlace)
 {
-    window().setObjectName(QStringLiteral("KRVHatchItemEditPalette"));
+    setFrameAutosaveName(QStringLiteral("KRVHatchItemEditPalette"));
     m_partsController.setPaletteController(this);
     m_partsController.setItemsController(&itemsController());
     build();

@@ -22,6 +22,7 @@
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVShapeColorWell.h"
+#include "ui/controls/KRVShapeKinds.h"
 #include "ui/controls/KRVTitleText.h"
 #include "ui/panels/KRVShadowPanelController.h"
 #include "view/KRVDrawWindowController.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -114,11 +116,6 @@ bool hasDiffAbout(const KRVInspectorPanelController::ShapeList& shapes, Value va
 
 // Areas in square metres to the square millimetre.
 constexpr int areaDecimalPlaces = 6;
-
-QString classText(const KRVShape& shape)
-{
-    return KRVTitleText(shape.classNameForCoder());
-}
 
 // Cap and join with an undo step of their own: the shapes' setters store only, as the readers
 // that set them need.
@@ -293,7 +290,7 @@ void KRVInspectorPanelController::showOneShape(const KRVShape& shape)
              m_fillColorWell, m_strokeColorWell, m_layerPopUpButton, m_dashItemPopUp,
              m_lineWidthItemPopUp, m_lineStylePopUp, m_showGradientButton, m_showShadowButton})
         control->setEnabled(true);
-    m_classField->setText(classText(shape));
+    m_classField->setText(KRVShapeKindTitle(shape));
     m_deltaXField->setDoubleValue(shape.deltaWidth());
     m_deltaYField->setDoubleValue(shape.deltaHeight());
     m_areaField->setDoubleValue(shape.areaOfShape() / 1000000);
@@ -324,7 +321,14 @@ void KRVInspectorPanelController::showSeveralShapes(const ShapeList& shapes)
 {
     const KRVShape& first = *shapes.front();
     m_classField->setEnabled(true);
-    m_classField->setText(hasDiffAboutClassInShapes(shapes) ? mixedTitle : classText(first));
+    // A line and a polygon are of one class and of two kinds.
+    const QString kind = KRVShapeKindTitle(first);
+    const bool mixedKinds =
+        hasDiffAboutClassInShapes(shapes) ||
+        std::any_of(shapes.begin(), shapes.end(), [&kind](const std::shared_ptr<KRVShape>& shape) {
+            return shape && KRVShapeKindTitle(*shape) != kind;
+        });
+    m_classField->setText(mixedKinds ? mixedTitle : kind);
     for (QLineEdit* field : {m_deltaXField, m_deltaYField, m_areaField, m_lengthField}) {
         field->setEnabled(false);
         field->setText(mixedTitle);

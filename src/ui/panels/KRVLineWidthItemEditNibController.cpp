@@ -29,7 +29,7 @@ QString lineWidthRefusal(const QString& key, const KRVLineWidthItem& item)
 KRVLineWidthItemEditNibController::KRVLineWidthItemEditNibController()
     : KRVListEditSheetController(QStringLiteral("Line Widths"), KRVListContent::Copies)
 {
-    window().setObjectName(QStringLiteral("KRVLineWidthItemEditPalette"));
+    setFrameAutosaveName(QStringLiteral("KRVLineWidthItemEditPalette"));
     build();
 }
 

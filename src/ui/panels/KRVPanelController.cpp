@@ -1,6 +1,7 @@
 #include "ui/panels/KRVPanelController.h"
 
 #include "platform/ApplicationOwned.h"
+#include "platform/WindowFrameAutosave.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -58,6 +59,7 @@ QWidget& KRVPanelController::window()
         // the application object.
         pf::deleteWithApplication(m_window);
         windowDidLoad(*window);
+        pf::setFrameAutosaveName(*window, m_frameName);
     }
     return *m_window;
 }

@@ -22,7 +22,7 @@
 KRVPartItemEditNibController::KRVPartItemEditNibController()
     : KRVListEditSheetController(QStringLiteral("Parts"), KRVListContent::InPlace)
 {
-    window().setObjectName(QStringLiteral("KRVPartItemEditPalette"));
+    setFrameAutosaveName(QStringLiteral("KRVPartItemEditPalette"));
     build();
 }
 

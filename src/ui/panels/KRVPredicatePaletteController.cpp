@@ -66,7 +66,6 @@ void KRVPredicatePaletteController::build()
         return;
     m_built = true;
     QDialog& sheet = window();
-    sheet.setObjectName(QStringLiteral("predicatePalette"));
     QWidget& content = contentArea();
     auto* layout = new QVBoxLayout(&content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -111,6 +110,7 @@ void KRVPredicatePaletteController::build()
     m_predicateEditor->addRow();
     m_predicateEditor->setFixedHeight(int(m_previousRowCount) * KRVPredicateEditor::rowHeight());
     sheet.resize(560, 460);
+    setFrameAutosaveName(QStringLiteral("KRVPredicatePalette"));
     setTitleOfButtons();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/controls/KRVFontNamePopUpButton.h"
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/controls/KRVLayerPopUpButton.h"
+#include "ui/controls/KRVShapeKinds.h"
 #include "ui/controls/KRVTitleText.h"
 
 #include <QAction>
@@ -28,30 +29,6 @@
 namespace {
 
 using SearchOp = KRVSearchPredicate::Operator;
-
-// Title key of the kind menu and the kind string, in menu order.
-constexpr std::array<std::pair<const char*, const char*>, 20> shapeKinds{{
-    {"KRVLine", "line"},
-    {"KRVPolygon", "polygon"},
-    {"KRVRectangle", "rect"},
-    {"KRVCircle", "circle"},
-    {"KRVEllipse", "ellipse"},
-    {"KRVArc", "arc"},
-    {"KRVEllipseArc", "ellipse arc"},
-    {"KRVSpline", "spline"},
-    {"KRVLetter", "string"},
-    {"KRVText", "text area"},
-    {"KRVImage", "image"},
-    {"KRVGroup", "group"},
-    {"KRVPart", "block"},
-    {"KRVMarker", "marker"},
-    {"KRVStraightDimension", "straight dim"},
-    {"KRVAngleDimension", "angle dim"},
-    {"KRVDiameterDimension", "diameter dim"},
-    {"KRVRadiusDimension", "radius dim"},
-    {"KRVLeaderNote", "label"},
-    {"KRVBalloon", "balloon"},
-}};
 
 constexpr int popUpWidth = 120;
 constexpr int popUpHeight = 16;
@@ -181,9 +158,9 @@ std::unique_ptr<QMenu> KRVPredicateRowTemplate::shapeTypeMenu()
 {
     auto menu = std::make_unique<QMenu>();
     menu->setTitle(QStringLiteral("shapeTypeMenu"));
-    for (const auto& [title, kind] : shapeKinds) {
-        QAction* item = menu->addAction(localized(QLatin1String(title)));
-        item->setData(QString::fromLatin1(kind));
+    for (const KRVShapeKind& kind : KRVShapeKinds()) {
+        QAction* item = menu->addAction(localized(QLatin1String(kind.titleKey)));
+        item->setData(QString::fromLatin1(kind.kind));
     }
     return menu;
 }

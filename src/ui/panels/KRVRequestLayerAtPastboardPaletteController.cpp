@@ -1,6 +1,7 @@
 #include "ui/panels/KRVRequestLayerAtPastboardPaletteController.h"
 
 #include "platform/StringTable.h"
+#include "platform/WindowFrameAutosave.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -58,6 +59,7 @@ void KRVRequestLayerAtPastboardPaletteController::build()
     layout->addWidget(m_okButton, 0, Qt::AlignRight);
     QObject::connect(m_okButton, &QPushButton::clicked, m_window.get(),
                      [this] { m_window->done(QDialog::Accepted); });
+    pf::setFrameAutosaveName(*m_window, m_window->objectName());
 }
 
 long KRVRequestLayerAtPastboardPaletteController::runModal()

@@ -4,6 +4,7 @@
 #include "app/KRVImporter.h"
 #include "platform/Alert.h"
 #include "platform/StringTable.h"
+#include "platform/WindowFrameAutosave.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
@@ -155,6 +156,7 @@ void KRVResourceImportPaletteController::build()
     auto* layout = new QVBoxLayout(m_window.get());
     layout->addWidget(m_table, 1);
     layout->addWidget(buttons);
+    pf::setFrameAutosaveName(*m_window, m_window->objectName());
 }
 
 int KRVResourceImportPaletteController::runModal()

@@ -36,7 +36,7 @@ void alertName(const QString& message, const QString& informative)
 KRVSectionItemEditNibController::KRVSectionItemEditNibController()
     : KRVEditSheetController(QStringLiteral("Section"))
 {
-    window().setObjectName(QStringLiteral("KRVSectionItemEditPalette"));
+    setFrameAutosaveName(QStringLiteral("KRVSectionItemEditPalette"));
     build();
 }
 

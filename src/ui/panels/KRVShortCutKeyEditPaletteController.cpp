@@ -6,6 +6,7 @@
 #include "geometry/KRVStringHelpers.h"
 #include "platform/Bundle.h"
 #include "platform/StringTable.h"
+#include "platform/WindowFrameAutosave.h"
 #include "ui/controls/KRVTableWidth.h"
 
 #include <QApplication>
@@ -94,6 +95,7 @@ void KRVShortCutKeyEditPaletteController::build()
                      [this] { buttonAction(false); });
     QObject::connect(m_table, &QTableWidget::itemSelectionChanged, m_window.get(),
                      [this] { showSelectedKey(); });
+    pf::setFrameAutosaveName(*m_window, m_window->objectName());
 }
 
 void KRVShortCutKeyEditPaletteController::setEditManager(KRVShortCutManager* manager,
@@ -128,7 +130,9 @@ void KRVShortCutKeyEditPaletteController::reloadTable()
             command.commandName, QStringLiteral("LocalizableCommandName")));
         name->setIcon(QPixmap::fromImage(icon));
         m_table->setItem(int(row), 0, name);
-        m_table->setItem(int(row), 1, new QTableWidgetItem(command.shortCutKey));
+        m_table->setItem(
+            int(row), 1,
+            new QTableWidgetItem(KRVShortCutManager::shownShortCutKey(command.shortCutKey)));
     }
     KRVWidenTableToContents(*m_table);
     showSelectedKey();
@@ -140,7 +144,9 @@ void KRVShortCutKeyEditPaletteController::showSelectedKey()
     const bool selected = m_editManager && row >= 0 &&
                           std::size_t(row) < m_editManager->commandList().size() &&
                           m_table->selectionModel()->isRowSelected(row, QModelIndex());
-    m_keyText->setText(selected ? m_editManager->commandList()[row].shortCutKey : QString());
+    m_keyText->setText(selected ? KRVShortCutManager::shownShortCutKey(
+                                      m_editManager->commandList()[row].shortCutKey)
+                                : QString());
     m_keyText->setEnabled(selected);
 }
 
@@ -169,9 +175,10 @@ bool KRVShortCutKeyEditPaletteController::isWarningIconHidden() const
     return !m_warningIcon || m_warningIcon->isHidden();
 }
 
-bool KRVShortCutKeyEditPaletteController::controlTextShouldEndEditing(const QString& text)
+bool KRVShortCutKeyEditPaletteController::controlTextShouldEndEditing(const QString& shown)
 {
     window();
+    const QString text = KRVShortCutManager::shortCutKeyFromShownKey(shown);
     const QString name = selectedCommandName();
     if (name.isEmpty())
         return true;
@@ -188,21 +195,21 @@ bool KRVShortCutKeyEditPaletteController::controlTextShouldEndEditing(const QStr
     }
     const QString other = m_editManager->commandNameForShortCutKey(text);
     if (!other.isEmpty() && other != name) {
-        setMessage(shortCutEditorRefusal("key %@ is used by command '%@'", text, other,
+        setMessage(shortCutEditorRefusal("key %@ is used by command '%@'", shown, other,
                                          QStringLiteral("LocalizableCommandName")));
         return false;
     }
     const QString menuItem = m_mainMenu ? m_mainMenu->menuItemNameFromShortCutKey(text) : QString();
     if (!menuItem.isEmpty()) {
-        setMessage(shortCutEditorRefusal("key %@ is used by menu '%@'", text, menuItem,
+        setMessage(shortCutEditorRefusal("key %@ is used by menu '%@'", shown, menuItem,
                                          QStringLiteral("LocalizableMenuName")));
         return false;
     }
     entry.shortCutKey = text;
     setMessage(QString());
     m_editManager->adjustShortCutDic();
-    m_table->item(row, 1)->setText(text);
-    m_keyText->setText(text);
+    m_table->item(row, 1)->setText(KRVShortCutManager::shownShortCutKey(text));
+    m_keyText->setText(KRVShortCutManager::shownShortCutKey(text));
     keysChanged();
     return true;
 }
@@ -224,7 +231,9 @@ bool KRVShortCutKeyEditPaletteController::isKeyTextPending() const
     // typed and not yet confirmed shows only as a text other than the tool's key.
     const QString name = selectedCommandName();
     return !name.isEmpty() &&
-           m_keyText->text() != m_editManager->commandList()[m_table->currentRow()].shortCutKey;
+           m_keyText->text() !=
+               KRVShortCutManager::shownShortCutKey(
+                   m_editManager->commandList()[m_table->currentRow()].shortCutKey);
 }
 
 void KRVShortCutKeyEditPaletteController::buttonAction(bool ok)

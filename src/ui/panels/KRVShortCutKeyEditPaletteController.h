@@ -14,9 +14,10 @@ class QPushButton;
 class QTableWidget;
 
 // The short-cut key editor: the tools that may take a key, the key of the one selected, and a
-// message line. It edits the short-cut manager in place: each key the field accepts enters the
-// table, the preferences and the menu items at once, so Cancel keeps what was accepted.
-// A key another tool has, or a standard menu item uses, is refused with a message.
+// message line. Keys show as the menus write them ("Shift+8", "Alt+Shift+S"). It edits the
+// short-cut manager in place: each key the field accepts enters the table, the preferences and the
+// menu items at once, so Cancel keeps what was accepted. A key another tool has, or a standard menu
+// item uses, is refused with a message.
 class KRVShortCutKeyEditPaletteController {
 public:
     static KRVShortCutKeyEditPaletteController& sharedShortCutKeyEditPaletteController();
@@ -34,10 +35,11 @@ public:
     // Runs the window modally: 1 for OK, -1 for Cancel.
     int runModal();
 
-    // The key field's text is confirmed for the selected tool: empty removes its key; a key of
-    // another tool or of a standard menu item is refused (false) with a message; any other
-    // becomes the tool's key. With no tool selected everything passes and nothing changes.
-    bool controlTextShouldEndEditing(const QString& text);
+    // The key field's text (a key as the menus write it, "Shift+8") is confirmed for the
+    // selected tool: empty removes its key; a key of another tool or of a standard menu item
+    // is refused (false) with a message; any other becomes the tool's key. With no tool
+    // selected everything passes and nothing changes.
+    bool controlTextShouldEndEditing(const QString& shown);
     // OK (true) or Cancel: a key being edited is confirmed first; a refused one keeps the
     // window open on OK (with a beep), and on Cancel the field goes back to the tool's key.
     void buttonAction(bool ok);

@@ -46,7 +46,7 @@ bool styleEntryHasValue(const KRVDimension& entry, const QString& keyPath)
 KRVStyleEditNibController::KRVStyleEditNibController()
     : KRVEditSheetController<KRVStyleManager>(QStringLiteral("Styles"))
 {
-    window().setObjectName(QStringLiteral("KRVStyleEditPalette"));
+    setFrameAutosaveName(QStringLiteral("KRVStyleEditPalette"));
     m_controller.setPaletteController(this);
     build();
     setItemOrder(0);

@@ -6,6 +6,7 @@
 #include "platform/ApplicationOwned.h"
 #include "platform/PlainArchiver.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowFrameAutosave.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionManager.h"
 #include "ui/controls/KRVColorButton.h"
@@ -215,6 +216,7 @@ void KRVUserDefaultsPanelController::build()
     layout->addWidget(buttons);
     toolbarItemSelected(pageIdentifiers().front());
     showTemporaryDict();
+    pf::setFrameAutosaveName(*m_window, m_window->objectName());
 }
 
 QWidget* KRVUserDefaultsPanelController::buildGeneralPage()
@@ -247,7 +249,7 @@ QWidget* KRVUserDefaultsPanelController::buildGeneralPage()
         {"subTextSeparator", "Sub-text separator"},
         {"strokeByArrowKey", "Arrow key step"},
         {"multipleAtArrowWithShiftKey", "Times with Shift"},
-        {"multipleAtArrowWithOptionKey", "Times with Option"},
+        {"multipleAtArrowWithOptionKey", "Times with Alt"},
         {"defalutFlatness", "Flatness"},
         {"snapMarkSize", "Snap mark size"},
         {"snapMarkStrokeWidth", "Snap mark line width"},

@@ -69,7 +69,7 @@ void KRVValuesInAdvanceEditPaletteController::buildControls()
     if (!m_tables.isEmpty())
         return;
     QWidget& area = contentArea();
-    window().setObjectName(QStringLiteral("KRVValuesInAdvanceEditPalette"));
+    setFrameAutosaveName(QStringLiteral("KRVValuesInAdvanceEditPalette"));
     auto* layout = new QGridLayout(&area);
     int column = 0;
     for (const QString& key : listKeys()) {

@@ -2,15 +2,19 @@
 
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
+#include "exchange/svg/export/SVGExportLosses.h"
 #include "exchange/svg/import/SVGFileReader.h"
 #include "resources/KRVGradient.h"
+#include "resources/KRVHatchItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVGroup.h"
+#include "shapes/KRVImage.h"
 #include "shapes/KRVPart.h"
+#include "shapes/KRVPicture.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
@@ -562,4 +566,61 @@ TEST(SVGExport, ADefinitionPlacingItselfIsPlacedOnce)
     // The definition and the part in it own each other: undone by hand, or both outlive the test.
     const pf::UndoRegistrationPause pause(&doc.undo());
     inner->setPartItem(nullptr);
+}
+
+// What the view draws and the file cannot keep is counted shape by shape, members of groups
+// included; a shape the file keeps whole counts nothing. The counts read as sentences with
+// the number in agreement.
+TEST(SVGExport, WhatTheFileDoesNotKeepIsCountedAndTold)
+{
+    ExportDocument doc;
+    doc.add(rectangle({{0, 0, 0}, {10, 10}}));
+    auto hatched = doc.add(rectangle({{20, 0, 0}, {10, 10}}));
+    auto shadowed = doc.add(rectangle({{40, 0, 0}, {10, 10}}), 1);
+    auto blend = std::make_shared<KRVGroup>();
+    auto under = rectangle({{0, 20, 0}, {10, 10}});
+    auto over = rectangle({{5, 25, 0}, {10, 10}});
+    doc.adopt(*under);
+    doc.adopt(*over);
+    doc.adopt(*blend);
+    QImage pixels(4, 4, QImage::Format_ARGB32);
+    pixels.fill(Qt::red);
+    QString error;
+    auto image = std::make_shared<KRVImage>();
+    image->setImage(KRVPicture::pictureWithImage(pixels, error));
+    image->setRectangle({{60, 0, 0}, {8, 8}});
+    doc.add(image);
+    {
+        const pf::UndoRegistrationPause pause(&doc.undo());
+        hatched->setHatchItem(KRVHatchItem::make());
+        over->setHatchItem(KRVHatchItem::make());
+        shadowed->setHasShadow(true);
+        blend->setChildren({under, over});
+        blend->setDrawMode(KRVGroupDrawModeBlend);
+        blend->makeRealBounds();
+        doc.section->shapeManager()->addShape(blend);
+        image->setFlippedVertically(true);
+    }
+
+    SVGExportLosses losses;
+    ASSERT_TRUE(
+        SVGArchiveManager::archiveToDataInSVGType(doc.general, bundleDefaults(), losses, error))
+        << error.toStdString();
+    SVGExportLosses expected;
+    expected.hatches = 2;
+    expected.shadows = 1;
+    expected.blendModes = 1;
+    expected.mirroredImages = 1;
+    EXPECT_EQ(losses, expected);
+    EXPECT_EQ(SVGDescribeLosses(losses),
+              QStringLiteral("2 hatches left out\n1 shadow left out\n"
+                             "1 blending group written as a plain group\n"
+                             "1 mirrored image written unmirrored"));
+
+    ExportDocument plain;
+    plain.add(rectangle({{0, 0, 0}, {10, 10}}));
+    ASSERT_TRUE(
+        SVGArchiveManager::archiveToDataInSVGType(plain.general, bundleDefaults(), losses, error));
+    EXPECT_TRUE(losses.isEmpty());
+    EXPECT_TRUE(SVGDescribeLosses(losses).isEmpty());
 }

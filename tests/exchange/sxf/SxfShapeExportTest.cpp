@@ -752,3 +752,17 @@ TEST(SxfShapeExport, ALineOfOnePointIsLeftOutAndTheRestOfTheFileWritten)
         EXPECT_EQ(polylines, 1);
     }
 }
+
+// The fault: the alert after a save said "1 holes". Each line agrees with its number.
+TEST(SxfShapeExport, TheLossesReadAsSentencesWithTheNumberInAgreement)
+{
+    SXFExportLosses losses;
+    EXPECT_TRUE(SXFDescribeLosses(losses).isEmpty());
+    losses.holesLeftOut = 1;
+    losses.shadows = 2;
+    losses.images = 1;
+    losses.cutTexts = 3;
+    EXPECT_EQ(SXFDescribeLosses(losses),
+              QStringLiteral("1 image left out\n2 shadows left out\n"
+                             "1 unfilled shape written without its holes\n3 texts too long, cut"));
+}

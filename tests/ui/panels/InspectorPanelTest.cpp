@@ -422,12 +422,31 @@ TEST_F(InspectorPanelTest, PopUpsAndPanelButtonsShowTheirBorderOnlyWhileTheMouse
     }
 }
 
+// The fault: a line made with the line tool was a "Polygon" here and a "line" to scripts and
+// in the guide. The field names the kind scripts give the shape; a line and a polygon
+// together are of two kinds.
 TEST_F(InspectorPanelTest, AShapeIsNamedByItsKindInWords)
 {
-    select({addLine()});
-    EXPECT_EQ(inspector.classField().text(), QStringLiteral("Polygon"));
+    const auto line = addLine();
+    select({line});
+    EXPECT_EQ(line->typeOfShape(), QStringLiteral("line"));
+    EXPECT_EQ(inspector.classField().text(), QStringLiteral("Line"));
     select({add<KRVCircle>({{40, 0, 0}, {10, 10}}, layerA)});
     EXPECT_EQ(inspector.classField().text(), QStringLiteral("Circle"));
+    select({add<KRVCircle>({{60, 0, 0}, {20, 10}}, layerA)});
+    EXPECT_EQ(inspector.classField().text(), QStringLiteral("Ellipse"));
+
+    auto polygon = std::make_shared<KRVPolygon>();
+    for (const KRVPoint point : {KRVPoint{0, 20, 0}, KRVPoint{10, 20, 0}, KRVPoint{10, 30, 0}})
+        polygon->outLine()->appendPoint(point);
+    polygon->outLine()->setIsPathClosed(true);
+    place(polygon, layerA);
+    select({polygon});
+    EXPECT_EQ(inspector.classField().text(), QStringLiteral("Polygon"));
+    select({line, polygon});
+    EXPECT_EQ(inspector.classField().text(), QStringLiteral("???"));
+    select({line, addLine()});
+    EXPECT_EQ(inspector.classField().text(), QStringLiteral("Line"));
 }
 
 } // namespace

@@ -64,13 +64,13 @@ TEST_F(ShortCutEditor, KeysOfOtherToolsAndOfStandardItemsAreRefused)
     EXPECT_FALSE(editor.controlTextShouldEndEditing(QStringLiteral("X")));
     EXPECT_EQ(editor.message(), QStringLiteral("key X is used by command 'Select'"));
     EXPECT_FALSE(editor.isWarningIconHidden());
-    EXPECT_FALSE(editor.controlTextShouldEndEditing(QStringLiteral("⌘S")));
-    EXPECT_EQ(editor.message(), QStringLiteral("key ⌘S is used by menu 'Save'"));
+    EXPECT_FALSE(editor.controlTextShouldEndEditing(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(editor.message(), QStringLiteral("key Ctrl+S is used by menu 'Save'"));
     EXPECT_EQ(manager.commandNameForShortCutKey(QStringLiteral("Y")), QStringLiteral("measurement"))
         << "a refusal changes nothing";
 
     EXPECT_TRUE(editor.controlTextShouldEndEditing(QStringLiteral("Y"))) << "its own key";
-    EXPECT_TRUE(editor.controlTextShouldEndEditing(QStringLiteral("⌥Y")));
+    EXPECT_TRUE(editor.controlTextShouldEndEditing(QStringLiteral("Alt+Y")));
     EXPECT_TRUE(editor.message().isEmpty());
     EXPECT_TRUE(editor.isWarningIconHidden());
     EXPECT_EQ(manager.commandNameForShortCutKey(QStringLiteral("⌥Y")),
@@ -82,7 +82,7 @@ TEST_F(ShortCutEditor, KeysOfOtherToolsAndOfStandardItemsAreRefused)
 TEST_F(ShortCutEditor, AnEmptyKeyTakesTheShownKeyAway)
 {
     selectTool(2);
-    EXPECT_EQ(editor.shortCutKeyText().text(), QStringLiteral("←"));
+    EXPECT_EQ(editor.shortCutKeyText().text(), QStringLiteral("Left"));
     EXPECT_TRUE(editor.controlTextShouldEndEditing(QString()));
     EXPECT_EQ(manager.shortCutKeysForCommandName(QStringLiteral("moveToLeftByArrowKey")),
               (QStringList{"⇧←", "⌥←"}));
@@ -98,7 +98,8 @@ TEST_F(ShortCutEditor, WithNoToolSelectedEverythingPasses)
     EXPECT_EQ(manager.shortCutDic().size(), before);
 }
 
-// Key presses in the key field make key texts; Backspace edits and Return confirms.
+// Key presses in the key field show as the menus write keys; Backspace edits and Return
+// confirms.
 TEST_F(ShortCutEditor, KeyPressesInTheFieldAreRecordedAsKeyTexts)
 {
     selectTool(1);
@@ -107,7 +108,7 @@ TEST_F(ShortCutEditor, KeyPressesInTheFieldAreRecordedAsKeyTexts)
     ASSERT_TRUE(editKeyField());
 
     QTest::keyClick(&field, Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_EQ(field.text(), QStringLiteral("⌥⇧S"));
+    EXPECT_EQ(field.text(), QStringLiteral("Alt+Shift+S"));
     QTest::keyClick(&field, Qt::Key_F5);
     EXPECT_EQ(field.text(), QStringLiteral("F5"));
     QTest::keyClick(&field, Qt::Key_Backspace);
@@ -119,7 +120,7 @@ TEST_F(ShortCutEditor, KeyPressesInTheFieldAreRecordedAsKeyTexts)
     EXPECT_FALSE(editor.message().isEmpty());
 
     QTest::keyClick(&field, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_EQ(field.text(), QStringLiteral("⌘K"));
+    EXPECT_EQ(field.text(), QStringLiteral("Ctrl+K"));
     QTest::keyClick(&field, Qt::Key_Return);
     EXPECT_FALSE(field.hasFocus());
     EXPECT_EQ(manager.commandNameForShortCutKey(QStringLiteral("⌘K")),
@@ -241,3 +242,37 @@ TEST_F(ShortCutEditorList, EveryOfferedToolShowsAnIconOfItsOwn)
 }
 
 } // namespace
+
+// The fault: the editor showed keys in another platform's signs ("⇧8") where the menus, the
+// tool tips and the guide write "Shift+8". Every key shows as the menus write it and reads
+// back as the key it is.
+TEST_F(ShortCutEditor, KeysShowAsTheMenusWriteThem)
+{
+    const struct {
+        const char* key;
+        const char* shown;
+    } rows[] = {
+        {"⇧8", "Shift+8"}, {"⌥⇧S", "Alt+Shift+S"}, {"⌘K", "Ctrl+K"},   {"^A", "Meta+A"},
+        {"Y", "Y"},        {"F5", "F5"},           {"⌫", "Backspace"}, {"⇧←", "Shift+Left"},
+        {"!", "!"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        const QString key = QString::fromUtf8(row.key);
+        EXPECT_EQ(KRVShortCutManager::shownShortCutKey(key), QString::fromUtf8(row.shown));
+        EXPECT_EQ(KRVShortCutManager::shortCutKeyFromShownKey(QString::fromUtf8(row.shown)), key);
+    }
+    EXPECT_EQ(KRVShortCutManager::shortCutKeyFromShownKey(QStringLiteral("no key")),
+              QStringLiteral("no key"))
+        << "a text that names no key stays as typed";
+
+    manager.commandList()[1].shortCutKey = QStringLiteral("⇧8");
+    editor.setEditManager(&manager, &mainMenu);
+    EXPECT_EQ(editor.commandTable().item(1, 1)->text(), QStringLiteral("Shift+8"));
+    selectTool(1);
+    EXPECT_EQ(editor.shortCutKeyText().text(), QStringLiteral("Shift+8"));
+    EXPECT_TRUE(editor.controlTextShouldEndEditing(QStringLiteral("Shift+9")));
+    EXPECT_EQ(manager.commandNameForShortCutKey(QStringLiteral("⇧9")),
+              QStringLiteral("measurement"));
+    EXPECT_EQ(editor.commandTable().item(1, 1)->text(), QStringLiteral("Shift+9"));
+}

@@ -227,6 +227,10 @@ std::string whatIsNotEnglish(const QString& text, std::optional<int> decimalPlac
     static const QRegularExpression fraction(QStringLiteral("\\d\\.(\\d+)"));
     if (text.contains(QLatin1String("KRV")))
         return "a class name";
+    // Keys as this platform names them: Alt, not Option; "Shift+8", not "⇧8".
+    static const QRegularExpression otherKeys(QStringLiteral("\\bOption\\b|[⌘⌥⇧⌃]"));
+    if (const auto match = otherKeys.match(text); match.hasMatch())
+        return "the key name " + match.captured().toStdString() + " of another platform";
     // A name of plain words ("Flatness") reads as English whatever the table makes of it.
     static const QRegularExpression plainWords(QStringLiteral("^[A-Z][a-z]*( [A-Za-z]+)*$"));
     const auto table = titleTable().constFind(text);
@@ -377,6 +381,12 @@ TEST(WindowTexts, KeysClassNamesAndRawNumbersAreTold)
         {"0.1234", 4, true},
         {"12.5 mm", std::nullopt, true},
         {"Circle", std::nullopt, true},
+        {"Times with Option", std::nullopt, false},
+        {"⇧8", std::nullopt, false},
+        {"⌥⇧S", std::nullopt, false},
+        {"Times with Alt", std::nullopt, true},
+        {"Shift+8", std::nullopt, true},
+        {"Options", std::nullopt, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);

@@ -46,16 +46,26 @@ const QStringList& SVGArchiveManager::headerKeys()
 
 std::optional<QByteArray>
 SVGArchiveManager::archiveToDataInSVGType(const std::shared_ptr<KRVGeneralManager>& general,
-                                          QString& error)
+                                          SVGExportLosses& losses, QString& error)
 {
     return archiveToDataInSVGType(general, KRVAppDelegate::sharedAppDelegate().applicationDefault(),
-                                  error);
+                                  losses, error);
 }
 
 std::optional<QByteArray>
 SVGArchiveManager::archiveToDataInSVGType(const std::shared_ptr<KRVGeneralManager>& general,
                                           const QVariantMap& applicationDefault, QString& error)
 {
+    SVGExportLosses losses;
+    return archiveToDataInSVGType(general, applicationDefault, losses, error);
+}
+
+std::optional<QByteArray>
+SVGArchiveManager::archiveToDataInSVGType(const std::shared_ptr<KRVGeneralManager>& general,
+                                          const QVariantMap& applicationDefault,
+                                          SVGExportLosses& losses, QString& error)
+{
+    losses = {};
     QStringList header;
     for (const QString& key : headerKeys()) {
         const QVariant value = applicationDefault.value(key);
@@ -84,6 +94,7 @@ SVGArchiveManager::archiveToDataInSVGType(const std::shared_ptr<KRVGeneralManage
     } unhang{*general};
 
     collector->collectWithGeneral(*general);
+    losses = collector->m_losses;
 
     QByteArray data;
     QXmlStreamWriter xml(&data);
@@ -249,6 +260,7 @@ void SVGArchiveManager::collectShape(const std::shared_ptr<KRVShape>& shape)
 {
     if (!shape)
         return;
+    m_losses.countShape(*shape);
     if (auto group = std::dynamic_pointer_cast<KRVGroup>(shape)) {
         collectGroup(group);
     } else if (auto part = std::dynamic_pointer_cast<KRVPart>(shape)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/svg/SVGManager.h"
+#include "exchange/svg/export/SVGExportLosses.h"
 #include "platform/AffineTransform.h"
 #include "resources/KRVManager.h"
 
@@ -61,16 +62,22 @@ public:
     SVGArchiveManager();
     ~SVGArchiveManager() override;
 
-    // The document of the general manager as SVG text in UTF-8. The five header texts come
-    // from the application defaults "svg_xml_version", "svg_doc_type", "svg_version",
-    // "svg_xmlns" and "svg_xmlns:xlink". None, with a message for the user in `error`, when a
-    // header text is missing or the document has no sheet form or section list.
+    // The document of the general manager as SVG text in UTF-8, and in `losses` what the text
+    // does not keep of the shapes written. The five header texts come from the application
+    // defaults "svg_xml_version", "svg_doc_type", "svg_version", "svg_xmlns" and
+    // "svg_xmlns:xlink". None, with a message for the user in `error`, when a header text is
+    // missing or the document has no sheet form or section list.
+    static std::optional<QByteArray>
+    archiveToDataInSVGType(const std::shared_ptr<KRVGeneralManager>& general,
+                           const QVariantMap& applicationDefault, SVGExportLosses& losses,
+                           QString& error);
     static std::optional<QByteArray>
     archiveToDataInSVGType(const std::shared_ptr<KRVGeneralManager>& general,
                            const QVariantMap& applicationDefault, QString& error);
     // The same with the application's own defaults (the bundle list "applicationDefault").
     static std::optional<QByteArray>
-    archiveToDataInSVGType(const std::shared_ptr<KRVGeneralManager>& general, QString& error);
+    archiveToDataInSVGType(const std::shared_ptr<KRVGeneralManager>& general,
+                           SVGExportLosses& losses, QString& error);
 
     // The application-default keys of the header texts, in the order they are written.
     static const QStringList& headerKeys();
@@ -104,6 +111,8 @@ public:
     std::shared_ptr<KRVGroup> placedGroupOfPart(const KRVPart& part) const;
 
     const std::vector<Definition>& definitions() const { return m_definitions; }
+    // What the collected shapes hold that the file will not keep.
+    const SVGExportLosses& losses() const { return m_losses; }
     // In the order of the document's layer list.
     const std::vector<LayerShapes>& layerShapes() const { return m_layers; }
     // The id of a layer's g element: its name, with "-1", "-2", … appended while that is an
@@ -142,6 +151,7 @@ private:
     // through others, is not placed again inside itself.
     std::unordered_set<const KRVPartItem*> m_partItemsBeingPlaced;
     QSet<QString> m_takenIds;
+    SVGExportLosses m_losses;
     // The general manager of the write, for the document the part placements are made in.
     KRVGeneralManager* m_general = nullptr;
 };

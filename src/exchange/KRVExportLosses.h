@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+
+// One kind of what a write to an exchange file left out or changed because the file has no
+// place for it: how many, and the words after the number for one and for more than one
+// ("shadow left out", "shadows left out").
+struct KRVExportLoss {
+    long count;
+    const char* one;
+    const char* many;
+};
+
+// One line per kind counted, in the order given ("1 shadow left out", "3 hatches left out");
+// empty when nothing was counted.
+QString KRVDescribeExportLosses(std::initializer_list<KRVExportLoss> losses);
