@@ -70,9 +70,13 @@ public:
     // right); the caller clips. An empty path when the pitch is not positive or the rect
     // would need more than maximumLineCount lines.
     pf::BezierPath creatBezierPathInRect(NSRect rect) const;
-    // Sets the offset (without change signal) so that a line of the family passes at the
-    // start point's distance from the centre, reduced to within one pitch.
+    // Sets the offset (without change signal) so that a line of the family passes through the
+    // start point: its signed distance from the centre across the lines, reduced to within one
+    // pitch.
     void setOffsetFromCenter(NSPoint center, NSPoint start);
+    // A point that a line of the family passes through: the centre moved by the offset across
+    // the lines. setOffsetFromCenter of it gives the offset back.
+    KRVPoint startPointFromCenter(NSPoint center) const;
 
     // [dash code, line width code (signed 8-bit, 0 for none), colour text, degree, offset,
     // pitch (floats)].
