@@ -5,6 +5,8 @@
 
 #include "SxfFileDigest.h"
 
+#include "support/TestSupport.h"
+
 #include "annotations/KRVDimension.h"
 #include "annotations/KRVLetter.h"
 #include "annotations/KRVShapeWithString.h"
@@ -146,11 +148,24 @@ TEST(SxfRoundTrip, AHandWrittenDrawingComesBackAsItWasReadInEitherForm)
         const sxfdigest::Digest expected =
             sxfdigest::digestOf(source.toStdString(), sxf::Form::SFC, hidden);
         ASSERT_EQ(expected.error, "");
-        ASSERT_EQ(expected.assemblies.size(), 5u) << "curves, three figures and the sheet";
-        ASSERT_EQ(expected.assemblies.at("curves").size(), 5u);
+        ASSERT_EQ(expected.assemblies.size(), 8u) << "curves, six figures and the sheet";
+        ASSERT_EQ(expected.assemblies.at("curves").size(), 6u);
         const std::vector<std::string> lost = sxfdigest::differences(
             expected, sxfdigest::digestOf(written.toStdString(), form, hidden));
         EXPECT_TRUE(lost.empty()) << ::testing::PrintToString(lost);
+
+        // The SFC file, read by a reader of the form's own, says field by field what the
+        // fixture said: the families of a band hatch, placements on no layer and their
+        // ratios, the boxes of texts, labels without a font, a polyline left open.
+        if (form == sxf::Form::SFC) {
+            const tralm::test::ProcessResult kept = tralm::test::runPython(
+                QStringLiteral("import sys\n"
+                               "sys.path.insert(0, '" TRALM_SOURCE_DIR "/tests/exchange/sxf')\n"
+                               "import sfc_kept_fields\n"
+                               "sys.exit(sfc_kept_fields.main(sys.argv[1], sys.argv[2]))\n"),
+                {}, {source, written});
+            EXPECT_EQ(kept.exitCode, 0) << kept.out.toStdString() << kept.err.toStdString();
+        }
 
         const FileDrawing second(written, form);
         ASSERT_TRUE(second.general);
