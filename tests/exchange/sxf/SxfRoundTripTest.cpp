@@ -185,3 +185,67 @@ TEST(SxfRoundTrip, AHandWrittenDrawingComesBackAsItWasReadInEitherForm)
           "hatch of kind 0 with 3 families", "'' in"})
         EXPECT_TRUE(has(part)) << part;
 }
+
+// What the user changed after the read is written as it now is: a text given other letters or
+// another size is measured again, a section given another scale takes that scale's reciprocal,
+// a group moved onto a layer is placed on it. What was left alone keeps the file's values.
+TEST(SxfRoundTrip, WhatTheUserChangedIsWrittenAsItNowIs)
+{
+    const KRVChangeFontNameController::ModalRunnerScope fonts{
+        [](KRVChangeFontNameController& palette) { palette.okButton().click(); }};
+    const FileDrawing read(fixture("roundtrip_drawing.sfc"), sxf::Form::SFC);
+    ASSERT_TRUE(read.general);
+    std::shared_ptr<KRVSectionItem> layout, plan;
+    for (const auto& section : read.general->sectionManager()->items()) {
+        if (section->sectionName() == QStringLiteral("layout"))
+            layout = section;
+        if (section->sectionName() == QStringLiteral("PLAN"))
+            plan = section;
+    }
+    ASSERT_TRUE(layout && plan);
+    const auto layers = read.general->layerManager();
+    for (const std::shared_ptr<KRVShape>& shape : layout->shapes()) {
+        if (auto* letter = dynamic_cast<KRVLetter*>(shape.get())) {
+            if (letter->line() == QStringLiteral("W"))
+                letter->setLine(QStringLiteral("WW"));
+            if (letter->line() == QStringLiteral("H"))
+                letter->setFontSize(letter->fontSize() * 2);
+            // As the palette leaves a text it changed: measured again.
+            letter->clearCacheValue();
+            letter->clearCacheStringRect();
+            letter->clearCacheStringSize();
+        }
+        if (auto* group = dynamic_cast<KRVGroup*>(shape.get());
+            group && group->groupName().startsWith(QStringLiteral("$$ATRU")))
+            group->setLayerItem(layers->layerItemFromName(QStringLiteral("S-STR")));
+    }
+    plan->setRatio_x(200);
+    plan->setRatio_y(200);
+
+    QTemporaryDir folder;
+    const QString written = folder.filePath(QStringLiteral("saved.sfc"));
+    const auto failure = SXFWriteFile(written.toStdString(), sxf::Form::SFC,
+                                      {"me", "us", "tool", "1"}, read.general);
+    ASSERT_FALSE(failure) << failure->text();
+
+    const tralm::test::ProcessResult checked = tralm::test::runPython(
+        QStringLiteral(
+            "import sys\n"
+            "sys.path.insert(0, '" TRALM_SOURCE_DIR "/tests/exchange/sxf')\n"
+            "from independent_sfc_reader import read\n"
+            "from sfc_kept_fields import placements, texts\n"
+            "blocks = read(sys.argv[1])\n"
+            "boxes, _ = texts(blocks)\n"
+            "places = placements(blocks)\n"
+            "assert boxes[('text_string_feature', 'm3')] == [(3.5, 7.0)], boxes\n"
+            "[(height, width)] = boxes[('text_string_feature', 'WW')]\n"
+            "assert height == 3.5 and abs(width - 3.5) > 0.1, (height, width)\n"
+            "[(height, width)] = boxes[('text_string_feature', 'H')]\n"
+            "assert abs(height - 7) < 1e-9 and abs(width - 3.5) > 0.1, (height, width)\n"
+            "[(layer, x, y)] = places['PLAN']\n"
+            "assert x != 0.01 and abs(x - 0.005) < 1e-9 and y == x, (x, y)\n"
+            "[(layer, x, y)] = [p for name, p in places.items() if name.startswith('$$ATRU')][0]\n"
+            "assert layer == 2, layer\n"),
+        {}, {written});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString() << checked.err.toStdString();
+}

@@ -17,7 +17,7 @@ void KRVLetter::archiveLetterToSXFStruct(Text_StructDF& record, KRVGeneralManage
     record.text_x = m_origin.x + offset.width;
     record.text_y = m_origin.y + offset.height;
     const KRVSize box = sxfTextBox(
-        line(), KRVSize{stringRect().size.width, fontSize() / SXFPointsPerCharacterHeight});
+        reference(), KRVSize{stringRect().size.width, fontSize() / SXFPointsPerCharacterHeight});
     record.height = box.height;
     record.width = box.width;
     record.spacing = stringInterval();
