@@ -167,6 +167,7 @@ KRVCreateFillAreaStyleHatchingFromStruct(const Fill_area_style_hatching_StructDF
         part->setLineWidthItem(KRVSxfLineWidthFromCode(general, record.line_widths[i]));
         part->setHatchPitch(KRVRoundedToFloat(record.spacings[i]));
         part->setHatchDegree(KRVRoundedToFloat(record.angles[i]));
+        part->keepSxfLines(record.angles[i], record.spacings[i]);
         part->setOffsetFromCenter(centre, NSPoint{record.start_xs[i], record.start_ys[i]});
         parts.push_back(std::move(part));
     }

@@ -98,7 +98,7 @@ def main(fixture, written):
     for hatching in want:
         def same(other):
             return len(other) == len(hatching) and all(
-                a[:3] == b[:3] and a[3] == b[3] and abs(a[4] - b[4]) < 1e-6
+                a[:5] == b[:5]
                 and min(abs(a[5] - b[5]), a[3] - abs(a[5] - b[5])) < 1e-5
                 for a, b in zip(hatching, other))
         match = next((other for other in unmatched if same(other)), None)

@@ -358,8 +358,8 @@ void KRVShape::archiveFillAreaStyleHatchingToSXFStruct(Fill_area_style_hatching_
         const KRVPoint start = part->startPointFromCenter({cx, cy});
         record.start_xs[i] = start.x;
         record.start_ys[i] = start.y;
-        record.spacings[i] = part->hatchPitch();
-        record.angles[i] = part->hatchDegree();
+        record.spacings[i] = part->sxfPitchToWrite();
+        record.angles[i] = part->sxfDegreeToWrite();
     }
 }
 
