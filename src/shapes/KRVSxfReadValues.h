@@ -18,17 +18,14 @@ class KRVLayerItem;
 struct KRVSxfReadNumber {
     double read = 0;
     float made = 0;
-
-    double writtenFor(float current, double computed) const
-    {
-        return current == made ? read : computed;
-    }
 };
 
+// The number a write gives: the file's while the model's value is still `made` of it, else
+// `computed` from the model's value.
 inline double KRVSxfNumberToWrite(const std::optional<KRVSxfReadNumber>& kept, float current,
                                   double computed)
 {
-    return kept ? kept->writtenFor(current, computed) : computed;
+    return kept && current == kept->made ? kept->read : computed;
 }
 
 // A figure placed as a group or part. A placement on no layer (code 0) still puts the shape on
