@@ -183,3 +183,11 @@ QStringList KRVLeaderNote::keysForEditProperties()
 {
     return editKeysAroundOwn({QStringLiteral("lineWidthItem"), QStringLiteral("dashItem")});
 }
+
+void KRVLeaderNote::checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary)
+{
+    if (hasNoText())
+        KRVShape::checkUsedValuesAtGeneral(general, dictionary);
+    else
+        KRVLeaderShape::checkUsedValuesAtGeneral(general, dictionary);
+}

@@ -56,7 +56,11 @@ public:
     static QStringList keysForEditProperties();
 
     // The SXF record (KRVDimensionSXFExport.cpp): the common head, the style's part, the text.
+    // A note that neither shows nor holds a text (a leader alone) names no font (code -1).
     void archiveLeaderNoteToSXFStruct(Label_StructDF& record, KRVGeneralManager& general);
+    bool hasNoText() const { return !isDisplayString() && numberString().isEmpty(); }
+    // A note without text uses no font: a write adds none to the drawing's font table for it.
+    void checkUsedValuesAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) override;
 
     // Scripting: the leader from the lists, then the user text shown (KRVLeaderShape).
     void setScriptingProperties(const QVariantMap& properties, const QString& key) override

@@ -2,6 +2,7 @@
 
 #include "annotations/KRVStringAttributes.h"
 #include "shapes/KRVShape.h"
+#include "shapes/KRVSxfReadValues.h"
 
 #include <QString>
 #include <QStringList>
@@ -128,6 +129,21 @@ public:
     // positive.
     float valueForString(const QString& string, NSSize target, bool& isKerning);
 
+    // The box an SXF file fitted `text` to, kept with the font and size it was fitted in
+    // (KRVSxfReadValues.h); not copied or stored.
+    void keepSxfTextBox(double width, double height, const QString& text)
+    {
+        m_sxfTextBox = KRVSxfTextBox{width, height, text, m_fontName, m_fontSize};
+    }
+    // The box an SXF write gives `text`: the kept one while text, font and size are the ones it
+    // was fitted for, else `measured`.
+    KRVSize sxfTextBox(const QString& text, KRVSize measured) const
+    {
+        return m_sxfTextBox && m_sxfTextBox->fits(text, m_fontName, m_fontSize)
+                   ? KRVSize{m_sxfTextBox->width, m_sxfTextBox->height}
+                   : measured;
+    }
+
     // Cache hooks. clearCacheValue drops the attributes, the transforms and the base's caches;
     // the others do nothing in the base.
     void clearCacheValue() override;
@@ -218,4 +234,5 @@ private:
     double m_expansion = 0;
     double m_stringInterval = 10.0;
     std::optional<KRVStringAttributes> m_stringAttributes;
+    std::optional<KRVSxfTextBox> m_sxfTextBox;
 };

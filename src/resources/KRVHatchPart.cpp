@@ -1,7 +1,6 @@
 #include "resources/KRVHatchPart.h"
 
 #include "geometry/KRVAngles.h"
-#include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -218,18 +217,15 @@ pf::BezierPath KRVHatchPart::creatBezierPathInRect(NSRect rect) const
 
 void KRVHatchPart::setOffsetFromCenter(NSPoint center, NSPoint start)
 {
-    const double theta = m_degree, p = m_pitch;
+    const double p = m_pitch;
     if (!isPositivePitch(p))
         return;
-    auto near = [](double a, double b) { return KRVEqualDoublesWithTolerance(a, b, 0.1); };
-    double m = 0;
-    if (near(theta, 0) || near(theta, 180))
-        m = start.y - center.y;
-    else if (near(theta, 90) || near(theta, 270))
-        m = start.x - center.x;
-    else
-        m = KRVDistanceFromNSPointToSegment(
-            center, start, {start.x + p, start.y + std::tan(theta / 180 * KRVPi) * p});
+    // The signed distance of the start point's line from the centre, along the direction
+    // (sin θ, −cos θ) in which the line generation moves a family by its offset: a family at
+    // that offset has a line through the start point. An unsigned distance would draw the
+    // families of a multi-family hatch on top of each other.
+    const double r = m_degree / 180 * KRVPi;
+    double m = (start.x - center.x) * std::sin(r) - (start.y - center.y) * std::cos(r);
     if (!std::isfinite(m))
         return;
     // Taking whole pitches off until |m| <= p, at once: an |m| that equals a multiple of the
@@ -239,6 +235,12 @@ void KRVHatchPart::setOffsetFromCenter(NSPoint center, NSPoint start)
         m = rest == 0 ? std::copysign(p, m) : rest;
     }
     m_offset = KRVRoundedToFloat(m);
+}
+
+KRVPoint KRVHatchPart::startPointFromCenter(NSPoint center) const
+{
+    const double r = m_degree / 180 * KRVPi;
+    return {center.x + m_offset * std::sin(r), center.y - m_offset * std::cos(r), 0};
 }
 
 QVariantList KRVHatchPart::arrayOfArchiveHatchPart() const

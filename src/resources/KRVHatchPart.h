@@ -4,6 +4,7 @@
 #include "platform/BezierPath.h"
 #include "platform/Coding.h"
 #include "platform/Color.h"
+#include "shapes/KRVSxfReadValues.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 class KRVDashItem;
 class KRVHatchItem;
@@ -70,9 +72,31 @@ public:
     // right); the caller clips. An empty path when the pitch is not positive or the rect
     // would need more than maximumLineCount lines.
     pf::BezierPath creatBezierPathInRect(NSRect rect) const;
-    // Sets the offset (without change signal) so that a line of the family passes at the
-    // start point's distance from the centre, reduced to within one pitch.
+    // Sets the offset (without change signal) so that a line of the family passes through the
+    // start point: its signed distance from the centre across the lines, reduced to within one
+    // pitch.
     void setOffsetFromCenter(NSPoint center, NSPoint start);
+    // A point that a line of the family passes through: the centre moved by the offset across
+    // the lines. setOffsetFromCenter of it gives the offset back.
+    KRVPoint startPointFromCenter(NSPoint center) const;
+    // The angle and pitch an SXF file gave the family, kept beside the single-precision values
+    // made of them for the next write (KRVSxfReadValues.h); not copied or stored.
+    // Only what the part took: a pitch it refused is not written back.
+    void keepSxfLines(double degree, double pitch)
+    {
+        if (float(degree) == float(m_degree))
+            m_sxfDegree = KRVSxfReadNumber{degree, float(m_degree)};
+        if (float(pitch) == float(m_pitch))
+            m_sxfPitch = KRVSxfReadNumber{pitch, float(m_pitch)};
+    }
+    double sxfDegreeToWrite() const
+    {
+        return KRVSxfNumberToWrite(m_sxfDegree, float(m_degree), m_degree);
+    }
+    double sxfPitchToWrite() const
+    {
+        return KRVSxfNumberToWrite(m_sxfPitch, float(m_pitch), m_pitch);
+    }
 
     // [dash code, line width code (signed 8-bit, 0 for none), colour text, degree, offset,
     // pitch (floats)].
@@ -117,4 +141,6 @@ private:
     double m_offset = 0;
     double m_pitch = 5;
     bool m_changeValue = false;
+    std::optional<KRVSxfReadNumber> m_sxfDegree;
+    std::optional<KRVSxfReadNumber> m_sxfPitch;
 };

@@ -7,6 +7,7 @@
 #include "shapes/KRVFill.h"
 #include "shapes/KRVScriptContainer.h"
 #include "shapes/KRVScriptingObject.h"
+#include "shapes/KRVSxfReadValues.h"
 
 #include <QCursor>
 #include <QList>
@@ -329,6 +330,14 @@ public:
     {
         m_sxfPlacementLayer = layer;
     }
+    // The reciprocal ratios an SXF file placed the section with, the ratios being the ones
+    // made of them: written back with the file's digits while the ratios stay (a float
+    // reciprocal would write 0.002 as 0.0020000000949949026). Not stored with the document.
+    void keepSxfPlacementRatios(double placementRatioX, double placementRatioY)
+    {
+        m_sxfRatioX = KRVSxfReadNumber{placementRatioX, m_ratioX};
+        m_sxfRatioY = KRVSxfReadNumber{placementRatioY, m_ratioY};
+    }
 
     // Scripting (KRVSectionItemScripting.cpp). To scripts a section is an element of its
     // document's "sections" and the container of its shapes: the shapes of the visible and
@@ -429,6 +438,8 @@ private:
     bool m_isSelected = false;
     std::weak_ptr<KRVSectionManager> m_manager;
     std::weak_ptr<KRVLayerItem> m_sxfPlacementLayer;
+    std::optional<KRVSxfReadNumber> m_sxfRatioX;
+    std::optional<KRVSxfReadNumber> m_sxfRatioY;
     std::optional<pf::AffineTransform> m_svgTransform;
     pf::ObserverToken m_showLayoutViewObservation;
 };

@@ -2,6 +2,7 @@
 
 #include "shapes/KRVScriptContainer.h"
 #include "shapes/KRVShape.h"
+#include "shapes/KRVSxfReadValues.h"
 
 #include <QImage>
 
@@ -198,6 +199,10 @@ public:
     // The placement of the group's figure, which holds its children where they stand: at the
     // origin, unturned, unscaled, under the name the write gave the group (KRVGroupSXFExport.cpp).
     void archiveGroupToSXFStruct(Sfigloc_StructDF& record, KRVGeneralManager& general) const;
+    // What the SXF file that placed it said of the placement (KRVSxfReadValues.h); not copied
+    // or stored.
+    const KRVSxfPlacementRead& sxfPlacementRead() const { return m_sxfPlacementRead; }
+    void setSxfPlacementRead(KRVSxfPlacementRead read) { m_sxfPlacementRead = std::move(read); }
 
     // Scripting (KRVGroupScripting.cpp). To scripts a group is the container of its members:
     // each element key lists the members of that kind in member order, a member of a subclass
@@ -240,6 +245,7 @@ protected:
     withScriptingProperties(pf::PropertyTableOf<KRVGroup>&& table);
 
 private:
+    KRVSxfPlacementRead m_sxfPlacementRead;
     // Undoable: the shapes become the members, shown; the members left out are members no
     // more. The bounds are made again and the group redrawn.
     void replaceChildren(Children children);

@@ -2,6 +2,7 @@
 
 #include "platform/AffineTransform.h"
 #include "shapes/KRVShape.h"
+#include "shapes/KRVSxfReadValues.h"
 
 #include <memory>
 #include <optional>
@@ -138,6 +139,10 @@ public:
     // The placement of its part item's figure at the part's position (moved by its export
     // offset), angle and ratios (KRVPartSXFExport.cpp).
     void archivePartToSXFStruct(Sfigloc_StructDF& record, KRVGeneralManager& general) const;
+    // What the SXF file that placed it said of the placement (KRVSxfReadValues.h); not copied
+    // or stored.
+    const KRVSxfPlacementRead& sxfPlacementRead() const { return m_sxfPlacementRead; }
+    void setSxfPlacementRead(KRVSxfPlacementRead read) { m_sxfPlacementRead = std::move(read); }
 
     // Scripting (KRVPartScripting.cpp). A make takes "scriptingBlockName" (a part item of the
     // document), "xOrigin" and "yOrigin", which later change nothing, and the angle and ratios
@@ -156,6 +161,7 @@ protected:
     withScriptingProperties(pf::PropertyTableOf<KRVPart>&& table);
 
 private:
+    KRVSxfPlacementRead m_sxfPlacementRead;
     // The ratio as stored, when it is a finite number other than 0 there; none, with -10007
     // set, otherwise.
     static std::optional<float> scriptingRatio(double ratio);

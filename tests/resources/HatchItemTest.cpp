@@ -131,7 +131,9 @@ TEST(HatchPart, TooDenseFamiliesEndWithoutLines)
     }
 }
 
-TEST(HatchPart, OffsetFromAStartPointIsReducedToOnePitch)
+// The offset moves a family along (sin θ, −cos θ): the start point's signed distance from the
+// centre that way puts a line of the family through the start point, whichever way it lies.
+TEST(HatchPart, OffsetFromAStartPointPutsALineThroughItWithinOnePitch)
 {
     struct Row {
         const char* name;
@@ -139,20 +141,59 @@ TEST(HatchPart, OffsetFromAStartPointIsReducedToOnePitch)
         NSPoint start;
         double offset;
     };
+    const double d = std::sqrt(0.5);
     const Row rows[] = {
-        {"horizontal: 13 is reduced to 3", 0, {0, 23}, 3},
-        {"horizontal, below the centre: -13 to -3", 180, {0, -3}, -3},
+        {"horizontal, above the centre: -13 is reduced to -3", 0, {0, 23}, -3},
+        {"horizontal, turned half round: -13 to -3", 180, {0, -3}, -3},
         {"vertical: 17 to 2", 90, {27, 0}, 2},
-        {"a whole number of pitches keeps one pitch", 0, {0, 20}, 5},
-        {"within a pitch stays", 270, {14, 0}, 4},
+        {"a whole number of pitches keeps one pitch", 0, {0, 20}, -5},
+        {"vertical, turned half round: within a pitch stays", 270, {14, 0}, -4},
+        // A start point far along its line from the centre: only the distance across counts.
+        {"45 degrees, 30 along the line, 0.7 across",
+         45,
+         {10 + 0.7 * d + 30 * d, 10 - 0.7 * d + 30 * d},
+         0.7},
+        {"45 degrees, 40 back along the line, 0.3 the other way across",
+         45,
+         {10 - 0.3 * d - 40 * d, 10 + 0.3 * d - 40 * d},
+         -0.3},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto part = partWith(row.degree, 5);
         const bool signal = part->changeValue();
         part->setOffsetFromCenter({10, 10}, row.start);
-        EXPECT_FLOAT_EQ(static_cast<float>(part->hatchOffset()), static_cast<float>(row.offset));
+        EXPECT_NEAR(part->hatchOffset(), row.offset, 1e-6);
         EXPECT_EQ(part->changeValue(), signal);
+        // The point the part gives for the centre lies on a line of the family again.
+        const KRVPoint back = part->startPointFromCenter({10, 10});
+        auto again = partWith(row.degree, 5);
+        again->setOffsetFromCenter({10, 10}, {back.x, back.y});
+        EXPECT_NEAR(again->hatchOffset(), part->hatchOffset(), 1e-6);
+    }
+}
+
+// Three families offset across their lines, as a band of three: each draws its own lines,
+// half a millimetre from the next.
+TEST(HatchPart, FamiliesOffsetAcrossTheLinesDrawDistinctLines)
+{
+    const NSRect rect{{0, 0}, {40, 40}};
+    const double d = std::sqrt(0.5);
+    std::vector<double> crossings; // where each family's lines meet the x axis, within a pitch
+    for (const double across : {0.7, 0.2, -0.3}) {
+        auto part = partWith(45, 3);
+        part->setOffsetFromCenter({20, 20}, {20 + across * d + 12 * d, 20 - across * d + 12 * d});
+        const std::vector<QLineF> lines = segmentsOf(part->creatBezierPathInRect(rect));
+        ASSERT_FALSE(lines.empty());
+        // A 45° line through (x, y) meets y = 0 at x − y.
+        const double x = lines.front().x1() - lines.front().y1();
+        crossings.push_back(x);
+    }
+    // Half a millimetre across 45° lines is 0.5 / sin 45° along the axis, modulo a pitch.
+    const double period = 3 / d;
+    for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+        const double apart = std::fmod(crossings[i] - crossings[i + 1] + 2 * period, period);
+        EXPECT_NEAR(apart, 0.5 / d, 1e-4) << "families " << i << " and " << i + 1;
     }
 }
 

@@ -151,9 +151,11 @@ KRVCreateFillAreaStyleHatchingFromStruct(const Fill_area_style_hatching_StructDF
     item->setDashItem(KRVSxfDashFromCode(general, 1));
     item->setLineWidthItem(KRVSxfLineWidthFromCode(general, 1));
     item->setHatchKind(0);
+    // The centre the area draws its hatch about and the write measures from, the middle of the
+    // outline's bounds: rounded to single precision it would move every family's lines by up
+    // to a rounding step of the coordinates.
     const KRVRect& b = area.outlineBounds;
-    const NSPoint centre{KRVRoundedToFloat(b.origin.x + b.size.width * 0.5),
-                         KRVRoundedToFloat(b.origin.y + b.size.height * 0.5)};
+    const NSPoint centre{b.origin.x + b.size.width * 0.5, b.origin.y + b.size.height * 0.5};
     std::vector<std::shared_ptr<KRVHatchPart>> parts;
     for (int i = 0; i < families; ++i) {
         auto part = std::make_shared<KRVHatchPart>();
@@ -165,6 +167,7 @@ KRVCreateFillAreaStyleHatchingFromStruct(const Fill_area_style_hatching_StructDF
         part->setLineWidthItem(KRVSxfLineWidthFromCode(general, record.line_widths[i]));
         part->setHatchPitch(KRVRoundedToFloat(record.spacings[i]));
         part->setHatchDegree(KRVRoundedToFloat(record.angles[i]));
+        part->keepSxfLines(record.angles[i], record.spacings[i]);
         part->setOffsetFromCenter(centre, NSPoint{record.start_xs[i], record.start_ys[i]});
         parts.push_back(std::move(part));
     }

@@ -61,6 +61,7 @@ void readTextBlock(Shape& dimension, const Record& r, KRVGeneralManager& general
     dimension.setFontSize(SXFPointsPerCharacterHeight * r.height);
     if (fontName)
         dimension.setFontName(*fontName);
+    dimension.keepSxfTextBox(r.width, r.height, text);
     bool isKerning = false;
     const float fit = dimension.valueForString(text, NSSize{r.width, r.height}, isKerning);
     if (isKerning)

@@ -443,6 +443,7 @@ void KRVSxfDocumentRead::placeSection(const Sfigloc_StructDF& placement,
     section->setAngle(placement.angle);
     section->setRatio_x(static_cast<float>(ratioX));
     section->setRatio_y(static_cast<float>(ratioY));
+    section->keepSxfPlacementRatios(placement.ratio_x, placement.ratio_y);
     section->setTransform();
     if (const std::shared_ptr<KRVLayerManager> layers = general.layerManager())
         section->setSxfPlacementLayerItem(layers->layerItemAtSxfCode(placement.layer));

@@ -72,7 +72,7 @@ BuiltShape buildPart(const sxf::FeatureRecord& record, const std::shared_ptr<KRV
         return {};
     auto part = std::make_shared<KRVPart>();
     part->setPartItem(children);
-    KRVUnArchiveFromSxfStruct(*part, *placement, general);
+    KRVUnArchiveFromSxfStruct(*part, *placement, children->shapes(), general);
     const KRVRect bounds = children->realBoundsOfPartItem();
     const NSPoint position = KRVSxfPartPositionFromPlacement(
         {placement->x, placement->y}, part->angle(), part->ratio_x(), part->ratio_y(),
@@ -92,7 +92,7 @@ BuiltShape buildGroup(const sxf::FeatureRecord& record,
         return {};
     auto group = std::make_shared<KRVGroup>();
     const std::vector<std::shared_ptr<KRVShape>> members = children->shapes();
-    KRVUnArchiveFromSxfStruct(*group, *placement, general);
+    KRVUnArchiveFromSxfStruct(*group, *placement, members, general);
     for (const std::shared_ptr<KRVShape>& member : members)
         group->addChild(member);
     // A group has no placement of its own: its members go where the file places the figure,

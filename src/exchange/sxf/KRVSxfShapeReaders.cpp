@@ -77,9 +77,11 @@ void KRVUnArchiveFromSxfStruct(KRVPolygon& polygon, const Polyline_StructDF& r,
     const std::shared_ptr<KRVVertexes>& outline = polygon.outLine();
     long n = KRVSxfPointCount(r.point_count, r.xs, r.ys);
     const auto p = [&](long i) { return KRVPoint{r.xs[std::size_t(i)], r.ys[std::size_t(i)], 0}; };
-    // Only a last point on the first closes the outline: a polyline may pass its start point
-    // on the way and go on from there.
-    if (n > 1 && KRVEqualPointsInFloat(p(n - 1), p(0))) {
+    // Only a last point that is the first closes the outline: a polyline may pass its start
+    // point on the way and go on from there, and one that ends near its start (a tolerance
+    // relative to the coordinates is most of a millimetre at survey coordinates) is left open
+    // as the file left it.
+    if (n > 1 && p(n - 1).x == p(0).x && p(n - 1).y == p(0).y) {
         outline->setIsPathClosed(true);
         --n;
     }
@@ -146,6 +148,7 @@ void KRVUnArchiveFromSxfStruct(KRVLetter& letter, const Text_StructDF& r,
     letter.setFontSize(SXFPointsPerCharacterHeight * (horizontal ? r.height : r.width));
     if (fontName)
         letter.setFontName(*fontName);
+    letter.keepSxfTextBox(r.width, r.height, text);
     bool isKerning = false;
     const float fit = letter.valueForString(
         text, horizontal ? NSSize{r.width, r.height} : NSSize{r.height, r.width}, isKerning);
@@ -215,20 +218,55 @@ void KRVUnArchiveFromSxfStruct(KRVMarker& marker, const Point_Marker_StructDF& r
     marker.setMarkerScale(static_cast<float>(r.scale));
 }
 
+void KRVSetPlacementLayerFromSxfCode(KRVShape& shape, int code,
+                                     const std::vector<std::shared_ptr<KRVShape>>& members,
+                                     KRVSxfPlacementRead& read, KRVGeneralManager& general)
+{
+    read.noLayerStandIn.reset();
+    const std::shared_ptr<KRVLayerManager> layers = general.layerManager();
+    std::shared_ptr<KRVLayerItem> standIn;
+    if (code == 0 && layers) {
+        for (const std::shared_ptr<KRVShape>& member : members) {
+            if (member && (standIn = member->layerItem()))
+                break;
+        }
+        if (!standIn && !layers->items().empty())
+            standIn = layers->items().front();
+    }
+    if (!standIn) {
+        KRVSetLayerItemFromSxfCode(shape, code, general);
+        if (code == 0)
+            read.noLayerStandIn = shape.layerItem();
+        return;
+    }
+    shape.setLayerItem(standIn);
+    shape.setLayerName(standIn->layerName());
+    read.noLayerStandIn = standIn;
+}
+
 void KRVUnArchiveFromSxfStruct(KRVGroup& group, const Sfigloc_StructDF& r,
+                               const std::vector<std::shared_ptr<KRVShape>>& members,
                                KRVGeneralManager& general)
 {
-    KRVSetLayerItemFromSxfCode(group, r.layer, general);
+    KRVSxfPlacementRead read;
+    KRVSetPlacementLayerFromSxfCode(group, r.layer, members, read, general);
+    group.setSxfPlacementRead(std::move(read));
     group.setGroupName(KRVSxfTextOfField(r.name));
     group.setStrokeColor(pf::Color::redColor());
 }
 
-void KRVUnArchiveFromSxfStruct(KRVPart& part, const Sfigloc_StructDF& r, KRVGeneralManager& general)
+void KRVUnArchiveFromSxfStruct(KRVPart& part, const Sfigloc_StructDF& r,
+                               const std::vector<std::shared_ptr<KRVShape>>& members,
+                               KRVGeneralManager& general)
 {
-    KRVSetLayerItemFromSxfCode(part, r.layer, general);
+    KRVSxfPlacementRead read;
+    KRVSetPlacementLayerFromSxfCode(part, r.layer, members, read, general);
     part.setPosition_x(r.x);
     part.setPosition_y(r.y);
     part.setAngle(r.angle);
     part.setRatio_x(static_cast<float>(r.ratio_x));
     part.setRatio_y(static_cast<float>(r.ratio_y));
+    read.ratioX = KRVSxfReadNumber{r.ratio_x, part.ratio_x()};
+    read.ratioY = KRVSxfReadNumber{r.ratio_y, part.ratio_y()};
+    part.setSxfPlacementRead(std::move(read));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 class KRVArc;
@@ -24,6 +25,7 @@ struct Polyline_StructDF;
 struct Sfigloc_StructDF;
 struct Spline_StructDF;
 struct Text_StructDF;
+struct KRVSxfPlacementRead;
 
 // The readers that turn one SXF feature record into the fields of a new shape. Lengths are
 // section millimetres and angles degrees, taken unchanged; codes go through the general
@@ -61,11 +63,21 @@ void KRVUnArchiveFromSxfStruct(KRVSpline& spline, const Spline_StructDF& record,
 // Colour code 0 keeps the marker's own colour; the line width is always the first item.
 void KRVUnArchiveFromSxfStruct(KRVMarker& marker, const Point_Marker_StructDF& record,
                                KRVGeneralManager& general);
+// The layer of a placement of a group or part, whose figure holds `members`. Code 0, no layer,
+// adds none: the shape goes on the layer of the figure's first member (or the document's first
+// layer) and keeps it as the stand-in for none, so that a write places it on no layer again;
+// "untitled" only in a document without layers. Other codes as KRVSetLayerItemFromSxfCode.
+void KRVSetPlacementLayerFromSxfCode(KRVShape& shape, int code,
+                                     const std::vector<std::shared_ptr<KRVShape>>& members,
+                                     KRVSxfPlacementRead& read, KRVGeneralManager& general);
 // Layer, name and a red stroke; the placement itself is not used.
 void KRVUnArchiveFromSxfStruct(KRVGroup& group, const Sfigloc_StructDF& record,
+                               const std::vector<std::shared_ptr<KRVShape>>& members,
                                KRVGeneralManager& general);
-// Layer and placement; the placed part item is the caller's.
+// Layer and placement; the placed part item is the caller's. The ratios are kept as the file
+// gives them for the next write.
 void KRVUnArchiveFromSxfStruct(KRVPart& part, const Sfigloc_StructDF& record,
+                               const std::vector<std::shared_ptr<KRVShape>>& members,
                                KRVGeneralManager& general);
 
 // The ellipse arc's geometry alone (rectangle, rotation, angles, direction).

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <numbers>
 #include <set>
 
 namespace sxfdigest {
@@ -132,17 +134,24 @@ public:
             list += (i ? "," : "") + sxfdigest::length(pitch[i]);
         add(list + ")");
     }
+    // A family's lines are told by their angle, pitch and where they cross the perpendicular
+    // through the origin, modulo the pitch: any point of them may stand as the start point.
     void hatching(Fill_area_style_hatching_StructDF& r)
     {
         using sxf::fields::Code;
         add(std::to_string(r.line_count) + " families");
-        for (int i = 0; i < r.line_count && i < 4; ++i)
+        for (int i = 0; i < r.line_count && i < 4; ++i) {
+            const double a = r.angles[i] * std::numbers::pi / 180, p = r.spacings[i];
+            const double across = r.start_xs[i] * std::sin(a) - r.start_ys[i] * std::cos(a);
+            double phase = p > 0 ? std::fmod(std::fmod(across, p) + p, p) : across;
+            if (std::abs(phase - p) < 5e-4)
+                phase = 0;
             add("[" + m_tables.code(r.line_colors[i], Code::Colour) + " " +
                 m_tables.code(r.line_types[i], Code::LineType) + " " +
-                m_tables.code(r.line_widths[i], Code::LineWidth) + " through (" +
-                sxfdigest::length(r.start_xs[i]) + " " + sxfdigest::length(r.start_ys[i]) +
-                ") every " + sxfdigest::length(r.spacings[i]) + " at " +
-                number(r.angles[i], "%.6g") + "]");
+                m_tables.code(r.line_widths[i], Code::LineWidth) + " every " +
+                sxfdigest::length(p) + " at " + number(r.angles[i], "%.6g") + " from " +
+                sxfdigest::length(phase) + "]");
+        }
     }
     void area(int& outline, int& count, std::vector<int>& inner)
     {

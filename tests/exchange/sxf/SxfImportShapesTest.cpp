@@ -147,6 +147,17 @@ TEST(SxfImportShapes, PolylinesCloseOnlyOnARepeatedLastPoint)
          false,
          {{0, 0}, {10, 0}, {10, 10}, {0, 0}, {5, 5}}},
         {"no points", {}, false, {}},
+        // At survey coordinates a tolerance relative to them took 0.63 mm for none.
+        {"ends 0.63 mm from its start at survey coordinates",
+         {{22345678, 12345678},
+          {22345700, 12345678},
+          {22345700, 12345700},
+          {22345678, 12345678.63}},
+         false,
+         {{22345678, 12345678, 0},
+          {22345700, 12345678, 0},
+          {22345700, 12345700, 0},
+          {22345678, 12345678.63, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -5,6 +5,8 @@
 
 #include "SxfFileDigest.h"
 
+#include "support/TestSupport.h"
+
 #include "annotations/KRVDimension.h"
 #include "annotations/KRVLetter.h"
 #include "annotations/KRVShapeWithString.h"
@@ -146,11 +148,24 @@ TEST(SxfRoundTrip, AHandWrittenDrawingComesBackAsItWasReadInEitherForm)
         const sxfdigest::Digest expected =
             sxfdigest::digestOf(source.toStdString(), sxf::Form::SFC, hidden);
         ASSERT_EQ(expected.error, "");
-        ASSERT_EQ(expected.assemblies.size(), 5u) << "curves, three figures and the sheet";
-        ASSERT_EQ(expected.assemblies.at("curves").size(), 5u);
+        ASSERT_EQ(expected.assemblies.size(), 8u) << "curves, six figures and the sheet";
+        ASSERT_EQ(expected.assemblies.at("curves").size(), 6u);
         const std::vector<std::string> lost = sxfdigest::differences(
             expected, sxfdigest::digestOf(written.toStdString(), form, hidden));
         EXPECT_TRUE(lost.empty()) << ::testing::PrintToString(lost);
+
+        // The SFC file, read by a reader of the form's own, says field by field what the
+        // fixture said: the families of a band hatch, placements on no layer and their
+        // ratios, the boxes of texts, labels without a font, a polyline left open.
+        if (form == sxf::Form::SFC) {
+            const tralm::test::ProcessResult kept = tralm::test::runPython(
+                QStringLiteral("import sys\n"
+                               "sys.path.insert(0, '" TRALM_SOURCE_DIR "/tests/exchange/sxf')\n"
+                               "import sfc_kept_fields\n"
+                               "sys.exit(sfc_kept_fields.main(sys.argv[1], sys.argv[2]))\n"),
+                {}, {source, written});
+            EXPECT_EQ(kept.exitCode, 0) << kept.out.toStdString() << kept.err.toStdString();
+        }
 
         const FileDrawing second(written, form);
         ASSERT_TRUE(second.general);
@@ -169,4 +184,68 @@ TEST(SxfRoundTrip, AHandWrittenDrawingComesBackAsItWasReadInEitherForm)
           "fine dots, 0.300 mm", "'昇降機構' in ＭＳ ゴシック", "'構造一般図' in ＭＳ 明朝",
           "hatch of kind 0 with 3 families", "'' in"})
         EXPECT_TRUE(has(part)) << part;
+}
+
+// What the user changed after the read is written as it now is: a text given other letters or
+// another size is measured again, a section given another scale takes that scale's reciprocal,
+// a group moved onto a layer is placed on it. What was left alone keeps the file's values.
+TEST(SxfRoundTrip, WhatTheUserChangedIsWrittenAsItNowIs)
+{
+    const KRVChangeFontNameController::ModalRunnerScope fonts{
+        [](KRVChangeFontNameController& palette) { palette.okButton().click(); }};
+    const FileDrawing read(fixture("roundtrip_drawing.sfc"), sxf::Form::SFC);
+    ASSERT_TRUE(read.general);
+    std::shared_ptr<KRVSectionItem> layout, plan;
+    for (const auto& section : read.general->sectionManager()->items()) {
+        if (section->sectionName() == QStringLiteral("layout"))
+            layout = section;
+        if (section->sectionName() == QStringLiteral("PLAN"))
+            plan = section;
+    }
+    ASSERT_TRUE(layout && plan);
+    const auto layers = read.general->layerManager();
+    for (const std::shared_ptr<KRVShape>& shape : layout->shapes()) {
+        if (auto* letter = dynamic_cast<KRVLetter*>(shape.get())) {
+            if (letter->line() == QStringLiteral("W"))
+                letter->setLine(QStringLiteral("WW"));
+            if (letter->line() == QStringLiteral("H"))
+                letter->setFontSize(letter->fontSize() * 2);
+            // As the palette leaves a text it changed: measured again.
+            letter->clearCacheValue();
+            letter->clearCacheStringRect();
+            letter->clearCacheStringSize();
+        }
+        if (auto* group = dynamic_cast<KRVGroup*>(shape.get());
+            group && group->groupName().startsWith(QStringLiteral("$$ATRU")))
+            group->setLayerItem(layers->layerItemFromName(QStringLiteral("S-STR")));
+    }
+    plan->setRatio_x(200);
+    plan->setRatio_y(200);
+
+    QTemporaryDir folder;
+    const QString written = folder.filePath(QStringLiteral("saved.sfc"));
+    const auto failure = SXFWriteFile(written.toStdString(), sxf::Form::SFC,
+                                      {"me", "us", "tool", "1"}, read.general);
+    ASSERT_FALSE(failure) << failure->text();
+
+    const tralm::test::ProcessResult checked = tralm::test::runPython(
+        QStringLiteral(
+            "import sys\n"
+            "sys.path.insert(0, '" TRALM_SOURCE_DIR "/tests/exchange/sxf')\n"
+            "from independent_sfc_reader import read\n"
+            "from sfc_kept_fields import placements, texts\n"
+            "blocks = read(sys.argv[1])\n"
+            "boxes, _ = texts(blocks)\n"
+            "places = placements(blocks)\n"
+            "assert boxes[('text_string_feature', 'm3')] == [(3.5, 7.0)], boxes\n"
+            "[(height, width)] = boxes[('text_string_feature', 'WW')]\n"
+            "assert height == 3.5 and abs(width - 3.5) > 0.1, (height, width)\n"
+            "[(height, width)] = boxes[('text_string_feature', 'H')]\n"
+            "assert abs(height - 7) < 1e-9 and abs(width - 3.5) > 0.1, (height, width)\n"
+            "[(layer, x, y)] = places['PLAN']\n"
+            "assert x != 0.01 and abs(x - 0.005) < 1e-9 and y == x, (x, y)\n"
+            "[(layer, x, y)] = [p for name, p in places.items() if name.startswith('$$ATRU')][0]\n"
+            "assert layer == 2, layer\n"),
+        {}, {written});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString() << checked.err.toStdString();
 }

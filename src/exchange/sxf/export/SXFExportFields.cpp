@@ -11,6 +11,7 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLineWidthManager.h"
 #include "shapes/KRVShape.h"
+#include "shapes/KRVSxfReadValues.h"
 
 #include <array>
 #include <span>
@@ -135,9 +136,13 @@ bool SXFRecordIsWritable(const sxf::FeatureRecord& record)
 }
 
 void SXFFillPlacement(Sfigloc_StructDF& record, const KRVShape& shape, QStringView name,
-                      KRVGeneralManager& general)
+                      KRVGeneralManager& general, const KRVSxfPlacementRead* read)
 {
-    record.layer = SXFLayerField(shape.layerIndexWithGeneral(general));
+    const std::shared_ptr<KRVLayerItem> standIn =
+        read ? read->noLayerStandIn.lock() : std::shared_ptr<KRVLayerItem>();
+    record.layer = standIn && standIn == shape.layerItem()
+                       ? 0
+                       : SXFLayerField(shape.layerIndexWithGeneral(general));
     SXFCopyText(name, record.name, general.sxfExportLosses());
     record.x = 0;
     record.y = 0;

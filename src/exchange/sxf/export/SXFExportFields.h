@@ -13,6 +13,7 @@ class KRVDashItem;
 class KRVGeneralManager;
 class KRVLineWidthItem;
 class KRVShape;
+struct KRVSxfPlacementRead;
 struct SXFExportLosses;
 namespace pf {
 class BezierPath;
@@ -73,7 +74,8 @@ void SXFFillSplineFromPath(Spline_StructDF& record, const pf::BezierPath& path, 
 // 1e15 in size.
 bool SXFRecordIsWritable(const sxf::FeatureRecord& record);
 
-// A placement of the named figure at the origin, unturned and unscaled, on the shape's layer;
-// a name that does not fit the field is cut and counted.
+// A placement of the named figure at the origin, unturned and unscaled, on the shape's layer
+// (on none while the shape stays on the layer that stood in for none when it was read); a name
+// that does not fit the field is cut and counted.
 void SXFFillPlacement(Sfigloc_StructDF& record, const KRVShape& shape, QStringView name,
-                      KRVGeneralManager& general);
+                      KRVGeneralManager& general, const KRVSxfPlacementRead* read = nullptr);

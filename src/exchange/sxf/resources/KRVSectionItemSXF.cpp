@@ -11,7 +11,7 @@ bool KRVSectionItem::archiveSfiglocToSXFStruct(Sfigloc_StructDF* record) const
     record->x = m_positionX;
     record->y = m_positionY;
     record->angle = m_angle;
-    record->ratio_x = KRVWidenedFloat(1.0f / m_ratioX);
-    record->ratio_y = KRVWidenedFloat(1.0f / m_ratioY);
+    record->ratio_x = KRVSxfNumberToWrite(m_sxfRatioX, m_ratioX, KRVWidenedFloat(1.0f / m_ratioX));
+    record->ratio_y = KRVSxfNumberToWrite(m_sxfRatioY, m_ratioY, KRVWidenedFloat(1.0f / m_ratioY));
     return true;
 }

@@ -115,8 +115,11 @@ void sxfTextPlace(Record& r, KRVDimension& shape, KRVPoint origin, double angle,
 {
     r.text_x = origin.x + offset.width;
     r.text_y = origin.y + offset.height;
-    r.height = shape.fontSize() / SXFPointsPerCharacterHeight;
-    r.width = shape.currentStringRect().size.width;
+    const KRVSize box = shape.sxfTextBox(shape.numberString(),
+                                         KRVSize{shape.currentStringRect().size.width,
+                                                 shape.fontSize() / SXFPointsPerCharacterHeight});
+    r.height = box.height;
+    r.width = box.width;
     r.spacing = shape.stringInterval();
     r.angle = angle;
     r.slant = shape.stringSlant() * 180 / std::numbers::pi;
@@ -276,7 +279,7 @@ void KRVLeaderNote::archiveLeaderNoteToSXFStruct(Label_StructDF& record, KRVGene
     for (unsigned long i = 0; i < vertexCount(); ++i)
         SXFAppendPoint(record.xs, record.ys, vertexAt(i), offset);
     record.text_flag = isDisplayString() ? 1 : 0;
-    record.font = sxfFontCode(*this, general);
+    record.font = hasNoText() ? -1 : sxfFontCode(*this, general);
     SXFCopyText(numberString(), record.text, general.sxfExportLosses());
     if (isDisplayString() && !numberString().isEmpty()) {
         sxfPlacedText(record, *this, offset);

@@ -16,8 +16,10 @@ void KRVLetter::archiveLetterToSXFStruct(Text_StructDF& record, KRVGeneralManage
     const KRVSize offset = sxfExportOffset(general);
     record.text_x = m_origin.x + offset.width;
     record.text_y = m_origin.y + offset.height;
-    record.height = fontSize() / SXFPointsPerCharacterHeight;
-    record.width = stringRect().size.width;
+    const KRVSize box = sxfTextBox(
+        reference(), KRVSize{stringRect().size.width, fontSize() / SXFPointsPerCharacterHeight});
+    record.height = box.height;
+    record.width = box.width;
     record.spacing = stringInterval();
     record.angle = stringAngle();
     record.slant = stringSlant() * 180 / std::numbers::pi;

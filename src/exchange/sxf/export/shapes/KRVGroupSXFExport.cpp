@@ -4,5 +4,5 @@
 
 void KRVGroup::archiveGroupToSXFStruct(Sfigloc_StructDF& record, KRVGeneralManager& general) const
 {
-    SXFFillPlacement(record, *this, groupName(), general);
+    SXFFillPlacement(record, *this, groupName(), general, &m_sxfPlacementRead);
 }

@@ -6,7 +6,7 @@
 
 void KRVPart::archivePartToSXFStruct(Sfigloc_StructDF& record, KRVGeneralManager& general) const
 {
-    SXFFillPlacement(record, *this, itemName(), general);
+    SXFFillPlacement(record, *this, itemName(), general, &m_sxfPlacementRead);
     const KRVSize offset = sxfExportOffset(general);
     // The file places the item's origin, the part the corner of the item's bounds.
     const KRVRect bounds = m_item ? m_item->realBoundsOfPartItem() : KRVRect();
@@ -16,6 +16,6 @@ void KRVPart::archivePartToSXFStruct(Sfigloc_StructDF& record, KRVGeneralManager
     record.x = origin.x + offset.width;
     record.y = origin.y + offset.height;
     record.angle = angle();
-    record.ratio_x = ratio_x();
-    record.ratio_y = ratio_y();
+    record.ratio_x = KRVSxfNumberToWrite(m_sxfPlacementRead.ratioX, ratio_x(), ratio_x());
+    record.ratio_y = KRVSxfNumberToWrite(m_sxfPlacementRead.ratioY, ratio_y(), ratio_y());
 }

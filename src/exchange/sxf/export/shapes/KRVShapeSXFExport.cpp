@@ -353,10 +353,13 @@ void KRVShape::archiveFillAreaStyleHatchingToSXFStruct(Fill_area_style_hatching_
         record.line_colors[i] = SXFColourCode(general, part->strokeColor());
         record.line_types[i] = SXFDashCode(general, part->dashItem().get());
         record.line_widths[i] = SXFLineWidthCode(general, part->lineWidthItem().get());
-        record.start_xs[i] = cx;
-        record.start_ys[i] = cy;
-        record.spacings[i] = part->hatchPitch();
-        record.angles[i] = part->hatchDegree();
+        // Each family through a point of its own lines: their offsets across the lines are
+        // what tells apart the families of a band.
+        const KRVPoint start = part->startPointFromCenter({cx, cy});
+        record.start_xs[i] = start.x;
+        record.start_ys[i] = start.y;
+        record.spacings[i] = part->sxfPitchToWrite();
+        record.angles[i] = part->sxfDegreeToWrite();
     }
 }
 
