@@ -1,9 +1,16 @@
 #include "ui/panels/KRVPanelController.h"
 
 #include "platform/ApplicationOwned.h"
+#include "ui/controls/KRVColorButton.h"
+#include "ui/controls/KRVColorWell.h"
+#include "view/KRVDrawWindow.h"
+#include "view/KRVDrawWindowController.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QComboBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -33,6 +40,68 @@ private:
     KRVPanelController* m_controller;
 };
 
+// Whether the last press or key that reached a control was the mouse's.
+class MouseChoice : public QObject {
+public:
+    explicit MouseChoice(QWidget& control) : QObject(&control) { control.installEventFilter(this); }
+    bool byMouse() const { return m_byMouse; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_byMouse = true;
+        else if (event->type() == QEvent::KeyPress)
+            m_byMouse = false;
+        return false;
+    }
+
+private:
+    bool m_byMouse = false;
+};
+
+// Once the control's action has run and its pop-up has gone.
+void returnKeyboardSoon(QWidget& control)
+{
+    QTimer::singleShot(0, &control, [] { KRVPanelController::returnKeyboardToDocumentWindow(); });
+}
+
+// The panel's own controls of a kind (not those of a sheet or dialog over it) hand the keyboard
+// back when the signal tells of a choice made with the mouse.
+template <class Control, class Signal>
+void returnKeyboardAfterMouseChoice(QWidget& window, Signal chosen)
+{
+    for (Control* control : window.findChildren<Control*>()) {
+        if (control->window() != &window)
+            continue;
+        auto* choice = new MouseChoice(*control);
+        QObject::connect(control, chosen, choice, [control, choice] {
+            if (choice->byMouse())
+                returnKeyboardSoon(*control);
+        });
+    }
+}
+
+// After a choice made with the mouse in the panel (an entry of a pop-up, a tick, a colour of a
+// swatch grid), the document window takes the keyboard back, as it does when a palette closes:
+// the panel had it only because it was clicked, and the keys are the drawing's short-cuts. A
+// choice made from the keyboard leaves it in the panel, where the user is working.
+void returnKeyboardAfterMouseChoices(QWidget& window)
+{
+    returnKeyboardAfterMouseChoice<QComboBox>(window, &QComboBox::activated);
+    returnKeyboardAfterMouseChoice<QCheckBox>(window, &QCheckBox::clicked);
+    // A well connected to the colour panel takes its colours from there: the panel keeps the
+    // keyboard while the user goes on choosing.
+    for (KRVColorWell* well : window.findChildren<KRVColorWell*>())
+        QObject::connect(well, &KRVColorWell::colorPicked, well, [well] {
+            if (!well->isActive())
+                returnKeyboardSoon(*well);
+        });
+    for (KRVColorButton* button : window.findChildren<KRVColorButton*>())
+        QObject::connect(button, &KRVColorButton::colorPicked, button,
+                         [button] { returnKeyboardSoon(*button); });
+}
+
 } // namespace
 
 KRVPanelController::KRVPanelController(QString title, QString frameName)
@@ -58,6 +127,7 @@ QWidget& KRVPanelController::window()
         // the application object.
         pf::deleteWithApplication(m_window);
         windowDidLoad(*window);
+        returnKeyboardAfterMouseChoices(*window);
     }
     return *m_window;
 }
@@ -77,6 +147,21 @@ void KRVPanelController::close()
 {
     if (m_window)
         m_window->hide();
+}
+
+void KRVPanelController::returnKeyboardToDocumentWindow()
+{
+    KRVDrawWindowController* main = KRVDrawWindowController::mainDocumentWindowController();
+    QWidget* shown = main ? main->window() : nullptr;
+    if (!shown || !shown->isVisible())
+        return;
+    // A choice that opened a dialog over the application or a sheet over the window (an
+    // editor, an alert) leaves the keyboard to it.
+    if (const QWidget* modal = QApplication::activeModalWidget())
+        if (modal->windowModality() == Qt::ApplicationModal ||
+            (modal->parentWidget() && modal->parentWidget()->window() == shown))
+            return;
+    shown->activateWindow();
 }
 
 void KRVPanelController::setDocument(const std::shared_ptr<KRVDocument>& document)
