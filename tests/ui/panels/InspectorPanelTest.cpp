@@ -515,9 +515,12 @@ TEST_F(InspectorPanelTest, AfterAChoiceTheKeysReachTheDocumentWindowAgain)
 
     // An open list takes no release for a choice within the double-click time (the release
     // of the press that opened it); a user's second click comes later.
-    QStyleHints& hints = *QGuiApplication::styleHints();
-    const int doubleClickTime = hints.mouseDoubleClickInterval();
-    hints.setMouseDoubleClickInterval(0);
+    struct NoDoubleClickTime {
+        QStyleHints& hints = *QGuiApplication::styleHints();
+        const int kept = hints.mouseDoubleClickInterval();
+        NoDoubleClickTime() { hints.setMouseDoubleClickInterval(0); }
+        ~NoDoubleClickTime() { hints.setMouseDoubleClickInterval(kept); }
+    } noDoubleClickTime;
     KRVItemPopUpButton& hatches = inspector.hatchItemPopUp();
     QTest::mouseClick(&hatches, Qt::LeftButton);
     QAbstractItemView* list = hatches.view();
@@ -527,7 +530,6 @@ TEST_F(InspectorPanelTest, AfterAChoiceTheKeysReachTheDocumentWindowAgain)
     const QPoint entry = list->visualRect(list->model()->index(first, 0)).center();
     QCoreApplication::processEvents();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
-    hints.setMouseDoubleClickInterval(doubleClickTime);
     EXPECT_EQ(shape->hatchItem(), general().hatchManager()->items().front());
 
     EXPECT_TRUE(QTest::qWaitFor(
