@@ -60,10 +60,19 @@ private:
     bool m_byMouse = false;
 };
 
-// Once the control's action has run and its pop-up has gone.
-void returnKeyboardSoon(QWidget& control)
+// The main document window takes the keyboard, unless a dialog over the application or a sheet
+// over that window is open: a choice that opened an editor or an alert leaves it there.
+void activateMainDocumentWindow()
 {
-    QTimer::singleShot(0, &control, [] { KRVPanelController::returnKeyboardToDocumentWindow(); });
+    KRVDrawWindowController* main = KRVDrawWindowController::mainDocumentWindowController();
+    QWidget* shown = main ? main->window() : nullptr;
+    if (!shown || !shown->isVisible())
+        return;
+    if (const QWidget* modal = QApplication::activeModalWidget())
+        if (modal->windowModality() == Qt::ApplicationModal ||
+            (modal->parentWidget() && modal->parentWidget()->window() == shown))
+            return;
+    shown->activateWindow();
 }
 
 // The panel's own controls of a kind (not those of a sheet or dialog over it) hand the keyboard
@@ -77,7 +86,7 @@ void returnKeyboardAfterMouseChoice(QWidget& window, Signal chosen)
         auto* choice = new MouseChoice(*control);
         QObject::connect(control, chosen, choice, [control, choice] {
             if (choice->byMouse())
-                returnKeyboardSoon(*control);
+                KRVPanelController::returnKeyboardToDocumentWindow(*control);
         });
     }
 }
@@ -95,11 +104,11 @@ void returnKeyboardAfterMouseChoices(QWidget& window)
     for (KRVColorWell* well : window.findChildren<KRVColorWell*>())
         QObject::connect(well, &KRVColorWell::colorPicked, well, [well] {
             if (!well->isActive())
-                returnKeyboardSoon(*well);
+                KRVPanelController::returnKeyboardToDocumentWindow(*well);
         });
     for (KRVColorButton* button : window.findChildren<KRVColorButton*>())
         QObject::connect(button, &KRVColorButton::colorPicked, button,
-                         [button] { returnKeyboardSoon(*button); });
+                         [button] { KRVPanelController::returnKeyboardToDocumentWindow(*button); });
 }
 
 } // namespace
@@ -149,19 +158,10 @@ void KRVPanelController::close()
         m_window->hide();
 }
 
-void KRVPanelController::returnKeyboardToDocumentWindow()
+void KRVPanelController::returnKeyboardToDocumentWindow(QObject& chosenIn)
 {
-    KRVDrawWindowController* main = KRVDrawWindowController::mainDocumentWindowController();
-    QWidget* shown = main ? main->window() : nullptr;
-    if (!shown || !shown->isVisible())
-        return;
-    // A choice that opened a dialog over the application or a sheet over the window (an
-    // editor, an alert) leaves the keyboard to it.
-    if (const QWidget* modal = QApplication::activeModalWidget())
-        if (modal->windowModality() == Qt::ApplicationModal ||
-            (modal->parentWidget() && modal->parentWidget()->window() == shown))
-            return;
-    shown->activateWindow();
+    // Once the choice's action has run and its pop-up has gone.
+    QTimer::singleShot(0, &chosenIn, [] { activateMainDocumentWindow(); });
 }
 
 void KRVPanelController::setDocument(const std::shared_ptr<KRVDocument>& document)
