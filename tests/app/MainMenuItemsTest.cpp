@@ -10,10 +10,15 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PageLayoutDialog.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerManager.h"
+#include "resources/KRVSectionItem.h"
+#include "shapes/KRVRectangle.h"
 #include "view/KRVDocumentToolbar.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVLayoutView.h"
 #include "view/KRVScrollView.h"
+#include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 #include "view/editing/annotations/KRVTextView.h"
 
@@ -388,3 +393,42 @@ TEST(MainMenuFind, ItemsReachTheFindFieldOfTheTextEditedInPlaceAndAreDisabledWit
 }
 
 } // namespace
+
+// Edit ▸ Undo and Redo name the step they take back or do again, as the menu opens; the word
+// alone for a step without a name or when there is nothing to undo or redo.
+TEST(MainMenuUndo, TheItemsNameTheStepTheyUndoAndRedo)
+{
+    MenuWindow shown;
+    const auto titles = [&] {
+        shown.showMenuOf("Undo");
+        return QStringList{shown.item("Undo").text(), shown.item("Redo").text()};
+    };
+    EXPECT_EQ(titles(), (QStringList{"Undo", "Redo"})) << "nothing done";
+
+    auto* view = dynamic_cast<KRVGraphicView*>(shown.controller().currentView());
+    ASSERT_TRUE(view);
+    auto shape = std::make_shared<KRVRectangle>();
+    shape->setSectionItem(view->sectionItem());
+    shape->setLayerItem(shown.document->generalManager()->layerManager()->currentLayerItem());
+    shape->setRectangle({{0, 0, 0}, {10, 10}});
+    shape->makeRealBounds();
+    {
+        const pf::UndoRegistrationPause pause(shown.document->undoManager());
+        view->sectionItem()->addShapes({shape});
+    }
+    view->selectManager()->replaceSelectedShapes({shape});
+    QTest::keyClick(view, Qt::Key_Backspace);
+    shown.document->undoManager()->endEventGroup();
+    EXPECT_EQ(titles(), (QStringList{"Undo Delete", "Redo"}));
+
+    shown.item("Undo").trigger();
+    EXPECT_EQ(titles(), (QStringList{"Undo", "Redo Delete"}));
+
+    // A step nobody named.
+    shown.document->undoManager()->registerUndo(shape, [](KRVShape&) {});
+    shown.document->undoManager()->endEventGroup();
+    EXPECT_EQ(titles(), (QStringList{"Undo", "Redo"}));
+
+    KRVDocumentController::sharedDocumentController().setCurrentDocument(nullptr);
+    EXPECT_EQ(titles(), (QStringList{"Undo", "Redo"})) << "no document";
+}

@@ -3,7 +3,8 @@
 
 Starts tralm on a document with a red rectangle and a black line; selects the rectangle,
 presses the inspector's fill well, drags to cell (2, 3) of the colour grid that pops up and
-releases there, and sees the well show that colour; chooses the second dash; saves with
+releases there, and sees the well show that colour; chooses the second dash; presses
+Shift+P, which the drawing takes (Make Part asks for the part's name), and cancels; saves with
 Ctrl+S and quits. Then reads the saved file back: the rectangle's fill is colour 23 of the
 grid's list and its dash the second item, and the line kept no fill.
 
@@ -18,7 +19,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import (file_state, run, screenshot, settled, shown_window,  # noqa: E402
-                            tralm_running, wait_for, xdotool, xdotool_search)
+                            shown_windows, tralm_running, wait_for, xdotool, xdotool_search)
 
 # Where the panel is put, and where it lays out its controls (its rows are 26 pixels apart
 # from y 8, the controls from x 80): the fill well (44 × 24) at (80, 190), the dash pop-up
@@ -89,6 +90,18 @@ def main():
             pick_fill_from_grid(2, 3)
             wait_for("the fill well to show colour 23", lambda: well_shows(list_colour(23)))
             choose_second_dash(panel)
+
+            # The choice gives the keys back to the drawing: Shift+P (Make Part, with the
+            # rectangle selected) asks for the part's name at once; its Cancel (past the name
+            # and the kind of part) leaves it unmade.
+            before = shown_windows(app.pid)
+            xdotool("key", "shift+p")
+            entry = wait_for("the part's name entry",
+                             lambda: next(iter(shown_windows(app.pid) - before), None))
+            wait_for("the name entry to take the keys",
+                     lambda: xdotool("getwindowfocus") == entry)
+            xdotool("key", "Tab", "Tab", "space")
+            wait_for("the name entry to close", lambda: entry not in shown_windows(app.pid))
 
             xdotool("windowraise", window)
             xdotool("windowfocus", "--sync", window)

@@ -80,6 +80,23 @@ KRVTextView* mainMenuTextEditor()
     return text ? text->textView() : nullptr;
 }
 
+// "Undo" or "Redo" and the name of the step the current document would take back or do
+// again; the word alone for a step without a name, with nothing to undo or redo, or while the
+// text edited in place takes the item (its steps have no names).
+QString mainMenuUndoTitle(bool redo)
+{
+    const QString word = pf::StringTable::localizedString(
+        redo ? QStringLiteral("Redo") : QStringLiteral("Undo"), mainMenuNameTable);
+    if (qobject_cast<KRVTextView*>(QApplication::focusWidget()))
+        return word;
+    const auto document = mainMenuDocuments().currentDocument();
+    const pf::UndoManager* undo = document ? document->undoManager() : nullptr;
+    if (!undo || !(redo ? undo->canRedo() : undo->canUndo()))
+        return word;
+    const QString name = redo ? undo->redoActionName() : undo->undoActionName();
+    return name.isEmpty() ? word : word + u' ' + name;
+}
+
 QString mainMenuUntranslatedTitle(const QAction* item)
 {
     const QVariant title = item->property(mainMenuTitleProperty);
@@ -234,6 +251,13 @@ void KRVMainMenuManager::buildStandardMenus()
     };
     undoItem("Undo", false);
     undoItem("Redo", true);
+    // They name the step they take back or do again ("Undo Move"), read as the menu opens.
+    QObject::connect(edit, &QMenu::aboutToShow, edit, [this] {
+        for (const bool redo : {false, true})
+            if (QAction* item =
+                    standardMenuItem(redo ? QStringLiteral("Redo") : QStringLiteral("Undo")))
+                item->setText(mainMenuShownText(mainMenuUndoTitle(redo)));
+    });
     QObject::connect(standardMenuItem(QStringLiteral("New")), &QAction::triggered, m_mainMenu.get(),
                      [] { mainMenuDocuments().openUntitledDocument(); });
     QObject::connect(standardMenuItem(QStringLiteral("Open…")), &QAction::triggered,

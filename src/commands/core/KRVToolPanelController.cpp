@@ -214,6 +214,8 @@ void KRVToolPanelController::selectToolAction(KRVToolButton& button)
     const QString name = button.selectedCommandName();
     if (!name.isEmpty())
         KRVAppDelegate::sharedAppDelegate().changeCurrentCommandToCommandName(name);
+    // The tool works in the drawing, which takes the keys back as after any panel's choice.
+    returnKeyboardToDocumentWindow(button);
 }
 
 void KRVToolPanelController::rquestChangeToolPanel(const QString& commandName)

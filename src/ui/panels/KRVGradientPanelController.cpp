@@ -172,6 +172,7 @@ void KRVGradientPanelController::updateUI()
 {
     updateSelectedShapes();
     if (isWindowLoaded()) {
+        m_collectionView->update();
         m_gSlider->update();
         m_gView->editGradientDidChange();
         m_pView->editGradientDidChange();
@@ -248,7 +249,7 @@ void KRVGradientPanelController::applyEditGradientToSelectedShapes()
     if (m_editGradient) {
         writeFill(false);
     } else if (const auto selected = currentGradient()) {
-        setEditGradient(selected->copy());
+        setEditGradient(selected);
         updateColorWell();
     }
 }
@@ -286,9 +287,10 @@ void KRVGradientPanelController::loadEditGradientFromShapes(
 
 void KRVGradientPanelController::itemsSelectionDidChange()
 {
+    // The list's own gradient: what the user changes in the editor stays in the list, whether
+    // or not a shape is filled with it yet.
     m_updateFlag = false;
-    const auto selected = currentGradient();
-    setEditGradient(selected ? selected->copy() : nullptr);
+    setEditGradient(currentGradient());
     m_updateFlag = true;
     if (m_collectionView)
         m_collectionView->update();

@@ -31,11 +31,13 @@ class QPushButton;
 // collection of swatches, and one gradient under edit (the edit gradient) that the stop slider,
 // the editor and swatch views, the colour well and the controls change.
 //
-// The edit gradient is always the panel's own copy: loaded from the collection, from the first
-// gradient-filled shape of a selection, or from a view's selection when another sheet or
-// document window becomes current. Each edit of it gives every gradient-filled selected shape
-// of the panel's document a fresh copy as its fill (undoable through the shape); a double
-// click in the collection or the editor view fills every selected shape. A load never writes.
+// The edit gradient picked in the collection is the list's own gradient, so that an edit of it
+// is kept in the list (and read by scripts) whether or not a shape is filled with it yet. One
+// loaded from the first gradient-filled shape of a selection, or from a view's selection when
+// another sheet or document window becomes current, is the panel's own copy. Each edit of the
+// edit gradient gives every gradient-filled selected shape of the panel's document a fresh
+// copy as its fill (undoable through the shape); a double click in the collection or the
+// editor view fills every selected shape. A load never writes.
 class KRVGradientPanelController : public KRVPanelController, public KRVPaletteController {
 public:
     static KRVGradientPanelController& sharedGradientPanelController();

@@ -2,9 +2,16 @@
 
 #include "platform/ApplicationOwned.h"
 #include "platform/WindowFrameAutosave.h"
+#include "ui/controls/KRVColorButton.h"
+#include "ui/controls/KRVColorWell.h"
+#include "view/KRVDrawWindow.h"
+#include "view/KRVDrawWindowController.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QComboBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -34,6 +41,77 @@ private:
     KRVPanelController* m_controller;
 };
 
+// Whether the last press or key that reached a control was the mouse's.
+class MouseChoice : public QObject {
+public:
+    explicit MouseChoice(QWidget& control) : QObject(&control) { control.installEventFilter(this); }
+    bool byMouse() const { return m_byMouse; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_byMouse = true;
+        else if (event->type() == QEvent::KeyPress)
+            m_byMouse = false;
+        return false;
+    }
+
+private:
+    bool m_byMouse = false;
+};
+
+// The main document window takes the keyboard, unless a dialog over the application or a sheet
+// over that window is open: a choice that opened an editor or an alert leaves it there.
+void activateMainDocumentWindow()
+{
+    KRVDrawWindowController* main = KRVDrawWindowController::mainDocumentWindowController();
+    QWidget* shown = main ? main->window() : nullptr;
+    if (!shown || !shown->isVisible())
+        return;
+    if (const QWidget* modal = QApplication::activeModalWidget())
+        if (modal->windowModality() == Qt::ApplicationModal ||
+            (modal->parentWidget() && modal->parentWidget()->window() == shown))
+            return;
+    shown->activateWindow();
+}
+
+// The panel's own controls of a kind (not those of a sheet or dialog over it) hand the keyboard
+// back when the signal tells of a choice made with the mouse.
+template <class Control, class Signal>
+void returnKeyboardAfterMouseChoice(QWidget& window, Signal chosen)
+{
+    for (Control* control : window.findChildren<Control*>()) {
+        if (control->window() != &window)
+            continue;
+        auto* choice = new MouseChoice(*control);
+        QObject::connect(control, chosen, choice, [control, choice] {
+            if (choice->byMouse())
+                KRVPanelController::returnKeyboardToDocumentWindow(*control);
+        });
+    }
+}
+
+// After a choice made with the mouse in the panel (an entry of a pop-up, a tick, a colour of a
+// swatch grid), the document window takes the keyboard back, as it does when a palette closes:
+// the panel had it only because it was clicked, and the keys are the drawing's short-cuts. A
+// choice made from the keyboard leaves it in the panel, where the user is working.
+void returnKeyboardAfterMouseChoices(QWidget& window)
+{
+    returnKeyboardAfterMouseChoice<QComboBox>(window, &QComboBox::activated);
+    returnKeyboardAfterMouseChoice<QCheckBox>(window, &QCheckBox::clicked);
+    // A well connected to the colour panel takes its colours from there: the panel keeps the
+    // keyboard while the user goes on choosing.
+    for (KRVColorWell* well : window.findChildren<KRVColorWell*>())
+        QObject::connect(well, &KRVColorWell::colorPicked, well, [well] {
+            if (!well->isActive())
+                KRVPanelController::returnKeyboardToDocumentWindow(*well);
+        });
+    for (KRVColorButton* button : window.findChildren<KRVColorButton*>())
+        QObject::connect(button, &KRVColorButton::colorPicked, button,
+                         [button] { KRVPanelController::returnKeyboardToDocumentWindow(*button); });
+}
+
 } // namespace
 
 KRVPanelController::KRVPanelController(QString title, QString frameName)
@@ -60,6 +138,7 @@ QWidget& KRVPanelController::window()
         pf::deleteWithApplication(m_window);
         windowDidLoad(*window);
         pf::setFrameAutosaveName(*window, m_frameName);
+        returnKeyboardAfterMouseChoices(*window);
     }
     return *m_window;
 }
@@ -79,6 +158,12 @@ void KRVPanelController::close()
 {
     if (m_window)
         m_window->hide();
+}
+
+void KRVPanelController::returnKeyboardToDocumentWindow(QObject& chosenIn)
+{
+    // Once the choice's action has run and its pop-up has gone.
+    QTimer::singleShot(0, &chosenIn, [] { activateMainDocumentWindow(); });
 }
 
 void KRVPanelController::setDocument(const std::shared_ptr<KRVDocument>& document)

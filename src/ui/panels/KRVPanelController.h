@@ -32,6 +32,11 @@ public:
     std::shared_ptr<KRVDocument> document() const { return m_document.lock(); }
     virtual void setDocument(const std::shared_ptr<KRVDocument>& document);
 
+    // How a choice made with the mouse in a panel ends: once its action has run (and while the
+    // control it was made in still exists), the main document window takes the keyboard again,
+    // unless a dialog over the application or a sheet over that window is open.
+    static void returnKeyboardToDocumentWindow(QObject& chosenIn);
+
     // The close control of the window: false keeps it open. The base lets it close.
     virtual bool windowShouldClose() { return true; }
 

@@ -1,5 +1,7 @@
 #include "MenuTestSupport.h"
 #include "app/KRVAppDelegate.h"
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVShortCutManager.h"
@@ -12,8 +14,11 @@
 #include "ui/controls/KRVColorButton.h"
 #include "ui/controls/KRVItemCell.h"
 #include "ui/controls/KRVItemPopUpButton.h"
+#include "view/KRVDrawWindow.h"
+#include "view/KRVDrawWindowController.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -139,6 +144,30 @@ TEST_F(ToolPanel, ShortClickSwitchesToTheShownTool)
         return panel().currentCell() == button && button->isHighlighted() &&
                button->selectedCommandName() == QStringLiteral("panelToolA");
     }));
+}
+
+// A tool chosen in the panel works in the drawing: the document window takes the keys back,
+// as after a palette's OK, and its short-cuts need no click on the drawing first.
+TEST_F(ToolPanel, AChosenToolLeavesTheKeysWithTheDrawing)
+{
+    const auto document = KRVDocumentController::sharedDocumentController().makeUntitledDocument();
+    KRVDrawWindowController& controller = *document->drawWindowController();
+    controller.showWindow();
+    QWidget* drawing = controller.window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(drawing));
+    // The click on the panel gives it the keyboard, as the window system does.
+    panel().window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel().window()));
+
+    QTest::mouseClick(panel().toolButtonAt(0, 0), Qt::LeftButton);
+    EXPECT_EQ(currentName(), QStringLiteral("panelToolA"));
+    EXPECT_TRUE(eventually([&] { return QApplication::activeWindow() == drawing; }));
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->window(), drawing);
+
+    document->updateChangeCount(pf::UndoManager::Change::Cleared);
+    document->close();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(ToolPanel, HoldDragAndReleasePicksAnAlternative)

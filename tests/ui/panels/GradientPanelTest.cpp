@@ -5,6 +5,7 @@
 #include "ui/panels/KRVPatternView.h"
 
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -183,20 +184,21 @@ TEST_F(GradientPanelTest, AnotherDocumentWindowIsLoadedFromAndNotWrittenTo)
     other->close();
 }
 
-TEST_F(GradientPanelTest, CollectionClicksLoadFreshCopiesAndEmptySpaceTwiceLeavesNone)
+// The editor works on the gradient of the list, so a second click on it loads it again with
+// the edits it got.
+TEST_F(GradientPanelTest, CollectionClicksLoadTheListsGradientAndEmptySpaceTwiceLeavesNone)
 {
     KRVGradientCollectionView& collection = panel.collectionView();
     collection.resize(collection.sizeHint());
     collectionClick(collection, collectionItemCentre(collection, 2));
     ASSERT_TRUE(panel.editGradient());
-    EXPECT_EQ(panel.editGradient()->linerAngle(), 20);
-    EXPECT_NE(panel.editGradient(), gradients.items()[2]);
+    EXPECT_EQ(panel.editGradient(), gradients.items()[2]);
 
-    panel.editGradient()->setLinerAngle(45);
+    panel.editGradientController().setValueForKeyPath(45.0, QStringLiteral("selection.linerAngle"));
     collectionClick(collection, collectionItemCentre(collection, 2));
     ASSERT_TRUE(panel.editGradient());
-    EXPECT_EQ(panel.editGradient()->linerAngle(), 20) << "a second click drops the edits";
-    EXPECT_EQ(gradients.items()[2]->linerAngle(), 20);
+    EXPECT_EQ(panel.editGradient()->linerAngle(), 45) << "a second click keeps the edits";
+    EXPECT_EQ(gradients.items()[2]->linerAngle(), 45);
 
     const QPointF empty(collection.width() - 2, collection.height() - 2);
     collectionClick(collection, empty);
@@ -339,9 +341,7 @@ TEST_F(GradientPanelTest, TheAddButtonAppendsANewGradientAndLoadsItWritingNothin
     EXPECT_EQ(added->values().front()->gColor(), pf::Color::blackColor());
     EXPECT_EQ(added->values().back()->gColor(), pf::Color::whiteColor());
     EXPECT_EQ(panel.currentGradient(), added) << "the new gradient is the one picked";
-    ASSERT_TRUE(panel.editGradient());
-    EXPECT_NE(panel.editGradient(), added) << "the editor works on a copy";
-    EXPECT_EQ(panel.editGradient()->arrayOfArchiveGradient(), added->arrayOfArchiveGradient());
+    EXPECT_EQ(panel.editGradient(), added) << "the editor works on the list's gradient";
     EXPECT_EQ(gradientPanelFill(*gradientFilled), shapeGradient) << "loading writes nothing";
     EXPECT_FALSE(undo().canUndo());
 
@@ -378,4 +378,25 @@ TEST_F(GradientPanelTest, AOneStopGradientShowsItsColourInEverySwatch)
         QTest::qWaitFor([&] { return gradientPanelShownColour(*row.view, row.at) == red; }, 5000);
         EXPECT_EQ(gradientPanelShownColour(*row.view, row.at).name().toStdString(), "#ff0000");
     }
+}
+
+// The user's steps: +, then 45 typed into Angle and Return, before the new gradient fills any
+// shape. The field keeps 45, and so does the gradient of the list, which scripts read.
+TEST_F(GradientPanelTest, AnEditOfANewGradientIsKeptInTheList)
+{
+    showPanel(panel);
+    auto* add = panel.window().findChild<QPushButton*>(QStringLiteral("addButton"));
+    auto* angle = panel.window().findChild<QLineEdit*>(QStringLiteral("linerAngleField"));
+    ASSERT_TRUE(add && angle);
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_EQ(gradients.items().size(), 5);
+    QTest::mouseClick(angle, Qt::LeftButton);
+    QTest::keyClicks(angle, QStringLiteral("45"));
+    QTest::keyClick(angle, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(angle->text(), QStringLiteral("45"));
+    const auto added = gradients.items().back();
+    EXPECT_EQ(added->valueForKey(QStringLiteral("scriptingGradientAngle")).toDouble(), 45);
+    EXPECT_EQ(gradientPanelFill(*gradientFilled), shapeGradient) << "no shape was filled";
 }

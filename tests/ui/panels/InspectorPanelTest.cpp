@@ -24,27 +24,58 @@
 #include "ui/controls/KRVItemPopUpButton.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVShapeColorWell.h"
+#include "ui/palettes/KRVModalPaletteController.h"
 #include "ui/palettes/KRVRectangleEditPaletteController.h"
 #include "ui/panels/KRVInspectorPanelController.h"
+#include "ui/panels/KRVPartItemCreatePaletteController.h"
+#include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVSelectManager.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 
 using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
+
+// How well text stands out in a rectangle of the image: the contrast ratio between the colour
+// at the rectangle's right end (behind the text, which never reaches it) and the pixel whose
+// relative luminance is furthest from it. 1 for nothing there; 21 for black on white.
+double textContrast(const QImage& image, const QRect& area)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+               0.0722 * channel(colour.blueF());
+    };
+    const QRect inside = area.intersected(image.rect());
+    const double behind = luminance(image.pixelColor(inside.right() - 1, inside.center().y()));
+    double furthest = behind;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (const double shade = luminance(image.pixelColor(x, y));
+                std::abs(shade - behind) > std::abs(furthest - behind))
+                furthest = shade;
+    return (std::max(behind, furthest) + 0.05) / (std::min(behind, furthest) + 0.05);
+}
 
 // An untitled document whose main window the inspector follows, with a second layer "B" and
 // the inspector's window loaded.
@@ -420,6 +451,97 @@ TEST_F(InspectorPanelTest, PopUpsAndPanelButtonsShowTheirBorderOnlyWhileTheMouse
         EXPECT_FALSE(cell->showBorder());
         EXPECT_FALSE(bordered(*control));
     }
+}
+
+// The width and hatch pop-ups showed the entry they hold white on light grey in the list they
+// open: the style sheet that made them flat reached the list too. The title and the current
+// entry of the open list now read like any other text.
+TEST_F(InspectorPanelTest, ThePopUpsCurrentEntryIsReadableShutAndOpen)
+{
+    const auto shape = add({{0, 0, 0}, {10, 10}}, layerA);
+    shape->setLineWidthItem(general().lineWidthManager()->lineWidthItemAtIndex(0));
+    select({shape});
+    QWidget& panel = inspector.window();
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    for (KRVItemPopUpButton* popUp :
+         {&inspector.lineWidthItemPopUp(), &inspector.hatchItemPopUp()}) {
+        SCOPED_TRACE(popUp->currentText().toStdString());
+        ASSERT_GE(popUp->currentIndex(), 0);
+        // The text, right of the entries' pictures (a line width's sample line is dark
+        // whatever the text is).
+        const int textFrom = 2 * popUp->iconSize().width();
+        // Shut: the title, left of the arrow.
+        const QImage shut =
+            panel.grab(QRect(popUp->mapTo(&panel, QPoint()), popUp->size())).toImage();
+        EXPECT_GE(textContrast(shut, QRect(textFrom, 0, popUp->width() / 2, popUp->height())), 3.0);
+
+        QTest::mouseClick(popUp, Qt::LeftButton);
+        QAbstractItemView* list = popUp->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+        QWidget* opened = list->window();
+        const QRect entry = list->visualRect(list->model()->index(popUp->currentIndex(), 0));
+        const QImage shown = opened->grab().toImage();
+        EXPECT_GE(textContrast(shown,
+                               QRect(list->viewport()->mapTo(opened, entry.topLeft()), entry.size())
+                                   .adjusted(textFrom, 1, 0, -1)),
+                  3.0);
+        popUp->hidePopup();
+    }
+    panel.hide();
+}
+
+// After a hatch chosen in the inspector the keyboard stayed there, and Shift+P (Make Part) did
+// nothing until the drawing was clicked. The document window takes the keys back, as after a
+// palette's OK.
+TEST_F(InspectorPanelTest, AfterAChoiceTheKeysReachTheDocumentWindowAgain)
+{
+    const auto shape = add({{0, 0, 0}, {10, 10}}, layerA);
+    select({shape});
+    ASSERT_TRUE(shape->drawsHatch());
+    int partNameRuns = 0;
+    KRVModalPaletteController::ModalRunnerScope runner{[&](KRVModalPaletteController& palette) {
+        partNameRuns +=
+            &palette ==
+            &KRVPartItemCreatePaletteController::sharedPartItemCreatePaletteController();
+    }};
+    document->drawWindowController()->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(document->drawWindowController()->window()));
+    QWidget& panel = inspector.window();
+    panel.show();
+    // The click on the pop-up gives its window the keyboard, as the window system does.
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+
+    // An open list takes no release for a choice within the double-click time (the release
+    // of the press that opened it); a user's second click comes later.
+    struct NoDoubleClickTime {
+        QStyleHints& hints = *QGuiApplication::styleHints();
+        const int kept = hints.mouseDoubleClickInterval();
+        NoDoubleClickTime() { hints.setMouseDoubleClickInterval(0); }
+        ~NoDoubleClickTime() { hints.setMouseDoubleClickInterval(kept); }
+    } noDoubleClickTime;
+    KRVItemPopUpButton& hatches = inspector.hatchItemPopUp();
+    QTest::mouseClick(&hatches, Qt::LeftButton);
+    QAbstractItemView* list = hatches.view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+    const int first = hatches.findData(QVariant::fromValue(qint64(0)));
+    ASSERT_GE(first, 0);
+    const QPoint entry = list->visualRect(list->model()->index(first, 0)).center();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
+    EXPECT_EQ(shape->hatchItem(), general().hatchManager()->items().front());
+
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QApplication::activeWindow() ==
+                   static_cast<QWidget*>(document->drawWindowController()->window());
+        },
+        5000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ShiftModifier);
+    EXPECT_EQ(partNameRuns, 1) << "Make Part asks for the part's name";
+    panel.hide();
+    undo().removeAllActions();
 }
 
 // The fault: a line made with the line tool was a "Polygon" here and a "line" to scripts and
