@@ -1015,7 +1015,7 @@ TEST_F(DrawingWindow, ANumberTypedWhileDrawingGoesToTheFirstFieldOfEveryTool)
         int clicks = 0;
     } rows[] = {
         {"line", std::make_shared<KRVCreateLineByMouseCommand>(), "length", "50", 50},
-        {"rectangle", std::make_shared<KRVCreateRectangleByMouseCommand>(), "wF", "0.5", 0.5},
+        {"rectangle", std::make_shared<KRVCreateRectangleByMouseCommand>(), "wF", ".5", 0.5},
         {"circle", std::make_shared<KRVCreateCircleByMouseCenterAndRadiusCommand>(), "radius",
          "250", 250},
         {"circle in a rectangle", std::make_shared<KRVCreateCircleByMouseOnRectCommand>(), "width",
@@ -1059,7 +1059,7 @@ TEST_F(DrawingWindow, ANumberTypedWhileDrawingGoesToTheFirstFieldOfEveryTool)
 
         EXPECT_TRUE(menuKeys.isEmpty()) << menuKeys.join(u' ').toStdString();
         EXPECT_EQ(appCommands().currentCommand(), row.tool);
-        EXPECT_EQ(field->text(), typed);
+        EXPECT_EQ(field->text(), QString::number(row.value));
         EXPECT_DOUBLE_EQ(panel().doubleForKey(QString::fromLatin1(row.field)), row.value);
     }
 }

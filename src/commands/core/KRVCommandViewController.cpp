@@ -332,7 +332,9 @@ bool KRVCommandViewController::typeIntoFirstField(const pf::Event& key)
         field->setFocus(Qt::TabFocusReason);
         field->selectAll();
     }
-    field->insert(key.characters);
+    // A number is no number that starts with its point: ".5" is taken as "0.5".
+    const bool starting = field->selectedText() == field->text();
+    field->insert(typed == u'.' && starting ? QStringLiteral("0.") : key.characters);
     return true;
 }
 

@@ -112,8 +112,9 @@ public:
     // A key typed in the graphic view while a tool tracks the mouse: the start of a number (a
     // digit, a point, a minus or the "=" of arithmetic, with Shift at most) goes into the
     // current view's first field, which takes the keyboard focus with its text selected, so
-    // that the number typed replaces it; while one of the view's fields has the focus, into
-    // that one. False for any other key, and when the view has no field to type into.
+    // that the number typed replaces it (a point that starts it as "0."); while one of the
+    // view's fields has the focus, into that one. False for any other key, and when the view
+    // has no field to type into.
     bool typeIntoFirstField(const pf::Event& key);
     // When a field of the current view has the keyboard focus, it goes back to the graphic
     // view: typing into the tool's fields ends with the tool's run.
