@@ -27,24 +27,18 @@ def click_at(x, y):
     ws.xdotool("click", "1")
 
 
-def no_new_window(app, before):
-    """No palette (nor any other window) opened since."""
-    opened = ws.shown_windows(app.pid) - before
-    assert not opened, f"windows opened while typing a value: {opened}"
-
-
-def typed_length_draws_the_line(app, tool, start, end):
+def typed_value_draws(app, tool, key, start, end, typed, count):
+    """The user's steps: the tool's key, a click at start, a move to end, the number typed
+    (no Tab) and Return; the sheet then holds count shapes, and no window opened."""
     before = ws.shown_windows(app.pid)
-    ws.xdotool("key", "1")
+    ws.xdotool("key", key)
     click_at(*start)
     ws.xdotool("mousemove", "--sync", *end)
-    ws.xdotool("type", "50")
+    ws.xdotool("type", typed)
     ws.xdotool("key", "Return")
-    ws.wait_for("the line", lambda: shape_count(tool) == 1)
-    length = float(ws.script(tool, "perimeter", f"{SHEET}/lines[1]"))
-    assert abs(length - 50) < 1e-4, f"the line is {length} mm, not the 50 typed"
-    no_new_window(app, before)
-    return before
+    ws.wait_for(f"shape {count}", lambda: shape_count(tool) == count)
+    opened = ws.shown_windows(app.pid) - before
+    assert not opened, f"windows opened while typing {typed}: {opened}"
 
 
 def line_tool_stays_current(tool, start, end):
@@ -53,18 +47,6 @@ def line_tool_stays_current(tool, start, end):
     ws.xdotool("click", "1")
     ws.wait_for("a second line", lambda: shape_count(tool) == 2)
     assert int(ws.script(tool, "count", f"{SHEET}/lines")) == 2, "the second shape is no line"
-
-
-def typed_radius_draws_the_circle(app, tool, centre, edge, before):
-    ws.xdotool("key", "6")
-    click_at(*centre)
-    ws.xdotool("mousemove", "--sync", *edge)
-    ws.xdotool("type", "250")
-    ws.xdotool("key", "Return")
-    ws.wait_for("the circle", lambda: shape_count(tool) == 3)
-    radius = float(ws.script(tool, "get", f"{SHEET}/circles[1]/scriptingRadius"))
-    assert abs(radius - 250) < 1e-4, f"the circle's radius is {radius} mm, not the 250 typed"
-    no_new_window(app, before)
 
 
 def main():
@@ -85,9 +67,13 @@ def main():
             e, f = (middle[0] + 150, middle[1]), (middle[0] + 200, middle[1] + 30)
             assert shape_count(tool) == 0, "the new drawing is not empty"
 
-            before = typed_length_draws_the_line(app, tool, a, b)
+            typed_value_draws(app, tool, "1", a, b, "50", 1)
+            length = float(ws.script(tool, "perimeter", f"{SHEET}/lines[1]"))
+            assert abs(length - 50) < 1e-4, f"the line is {length} mm, not the 50 typed"
             line_tool_stays_current(tool, c, d)
-            typed_radius_draws_the_circle(app, tool, e, f, before)
+            typed_value_draws(app, tool, "6", e, f, "250", 3)
+            radius = float(ws.script(tool, "get", f"{SHEET}/circles[1]/scriptingRadius"))
+            assert abs(radius - 250) < 1e-4, f"the circle's radius is {radius} mm, not 250"
             ws.script(tool, "quit", "saving=no")
             assert app.wait(timeout=60) == 0, "tralm did not end cleanly"
     print("typed values passed: a line of 50 mm, the line tool kept, a circle of radius 250 mm")
