@@ -1064,6 +1064,45 @@ TEST_F(DrawingWindow, ANumberTypedWhileDrawingGoesToTheFirstFieldOfEveryTool)
     }
 }
 
+// Keys typed faster than the focus moves all reach the window aimed at the sheet: the number
+// goes on in the field it started in, and Return takes it there.
+TEST_F(DrawingWindow, KeysQueuedForTheSheetBeforeTheFocusMovedMakeOneNumber)
+{
+    pf::ScriptedEvents scripted;
+    shown.queue(EventType::MouseMoved, {2030, 2000});
+    key(Qt::Key_5, QStringLiteral("5"), &shown.view());
+    key(Qt::Key_0, QStringLiteral("0"), &shown.view());
+    key(Qt::Key_Return, QStringLiteral("\r"), &shown.view());
+    draw();
+
+    ASSERT_EQ(shapes().size(), 1u);
+    const auto made = std::dynamic_pointer_cast<KRVPolygon>(shapes()[0]);
+    ASSERT_TRUE(made);
+    EXPECT_NEAR(KRVDistanceBetweenPoints(made->outLine()->pointAtIndex(0),
+                                         made->outLine()->pointAtIndex(1)),
+                50, 1e-9);
+    EXPECT_TRUE(menuKeys.isEmpty()) << menuKeys.join(u' ').toStdString();
+}
+
+// Escape typed into the field a number went to still drops the figure.
+TEST_F(DrawingWindow, EscapeAfterATypedNumberDropsTheFigure)
+{
+    KRVRealTextField* length = panel().fieldForKey(QStringLiteral("length"));
+    ASSERT_TRUE(length);
+    pf::ScriptedEvents scripted;
+    shown.queue(EventType::MouseMoved, {2030, 2000});
+    key(Qt::Key_5, QStringLiteral("5"), &shown.view());
+    key(Qt::Key_Escape, QStringLiteral("\x1b"), length);
+    draw();
+
+    EXPECT_TRUE(shapes().empty());
+    EXPECT_FALSE(shown.undo().canUndo());
+    EXPECT_FALSE(shown.view().creatingShapes());
+    EXPECT_EQ(appCommands().currentCommand(), line);
+    EXPECT_EQ(QApplication::focusWidget(), &shown.view());
+    EXPECT_TRUE(menuKeys.isEmpty()) << menuKeys.join(u' ').toStdString();
+}
+
 // While nothing is being drawn the digits are the tools' keys, and the field keeps its text.
 TEST_F(DrawingWindow, ADigitWhileNothingIsDrawnIsNoValue)
 {
