@@ -950,6 +950,15 @@ struct DrawingWindow : GraphicViewEvents {
         const auto all = shown.section->shapeManager()->allShapes();
         return {all.begin(), all.end()};
     }
+    // The length of the one line drawn; NaN when the sheet holds anything else.
+    double onlyLineLength() const
+    {
+        const auto all = shapes();
+        const auto made = all.size() == 1 ? std::dynamic_pointer_cast<KRVPolygon>(all[0]) : nullptr;
+        return made ? KRVDistanceBetweenPoints(made->outLine()->pointAtIndex(0),
+                                               made->outLine()->pointAtIndex(1))
+                    : std::nan("");
+    }
 
     // Counts the presses and releases that reach the menu bar.
     struct PressCounter : QObject {
@@ -988,12 +997,7 @@ TEST_F(DrawingWindow, ANumberTypedWhileDrawingGoesToTheToolsFirstField)
     key(Qt::Key_Return, QStringLiteral("\r"), length);
     draw();
 
-    ASSERT_EQ(shapes().size(), 1u);
-    const auto made = std::dynamic_pointer_cast<KRVPolygon>(shapes()[0]);
-    ASSERT_TRUE(made);
-    EXPECT_NEAR(KRVDistanceBetweenPoints(made->outLine()->pointAtIndex(0),
-                                         made->outLine()->pointAtIndex(1)),
-                40, 1e-9);
+    EXPECT_NEAR(onlyLineLength(), 40, 1e-9);
     EXPECT_EQ(appCommands().currentCommand(), line);
     EXPECT_EQ(QApplication::focusWidget(), &shown.view()) << "the focus came back";
     EXPECT_TRUE(menuKeys.isEmpty()) << menuKeys.join(u' ').toStdString();
@@ -1075,12 +1079,7 @@ TEST_F(DrawingWindow, KeysQueuedForTheSheetBeforeTheFocusMovedMakeOneNumber)
     key(Qt::Key_Return, QStringLiteral("\r"), &shown.view());
     draw();
 
-    ASSERT_EQ(shapes().size(), 1u);
-    const auto made = std::dynamic_pointer_cast<KRVPolygon>(shapes()[0]);
-    ASSERT_TRUE(made);
-    EXPECT_NEAR(KRVDistanceBetweenPoints(made->outLine()->pointAtIndex(0),
-                                         made->outLine()->pointAtIndex(1)),
-                50, 1e-9);
+    EXPECT_NEAR(onlyLineLength(), 50, 1e-9);
     EXPECT_TRUE(menuKeys.isEmpty()) << menuKeys.join(u' ').toStdString();
 }
 
