@@ -4,7 +4,6 @@
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
-#include "commands/core/KRVCommandViewController.h"
 #include "commands/core/KRVContextMenuManager.h"
 #include "commands/core/KRVShortCutManager.h"
 #include "geometry/KRVRectGeometry.h"
@@ -136,12 +135,9 @@ void KRVGraphicView::keyDown(const pf::Event& event)
         return;
     KRVAppDelegate& delegate = KRVAppDelegate::sharedAppDelegate();
     KRVCommandManager& commands = delegate.commandManager();
-    // While a tool runs (it hands its loop's keys here), a number typed goes to the tool's
-    // fields, and a short-cut ends what the tool was drawing before its tool is chosen.
+    // While a tool runs (its loop hands the keys it does not take here), a short-cut ends what
+    // the tool was drawing before its tool is chosen.
     const bool running = commands.isRunningCommand();
-    if (running &&
-        KRVCommandViewController::sharedCommandViewController().typeIntoFirstField(event))
-        return;
     const QString name = delegate.shortCutManager().commandNameFromKeyEvent(event, this);
     if (name.isEmpty())
         return;

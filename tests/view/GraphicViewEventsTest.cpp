@@ -7,7 +7,18 @@
 #include "commands/core/KRVEyedropperToolCommand.h"
 #include "commands/core/KRVMeasurementCommand.h"
 #include "commands/core/KRVSelectCommand.h"
+#include "commands/create/KRVCreateArcByMouseTwoPointsAndRadiusCommand.h"
+#include "commands/create/KRVCreateCircleByMouseCenterAndRadiusCommand.h"
+#include "commands/create/KRVCreateCircleByMouseOnRectCommand.h"
+#include "commands/create/KRVCreateDoorSwingByMouseCommand.h"
+#include "commands/create/KRVCreateDoubleLineByMouseCommand.h"
+#include "commands/create/KRVCreateDoublePolygonByMouseCommand.h"
+#include "commands/create/KRVCreateInsulatorByMouseCommand.h"
 #include "commands/create/KRVCreateLineByMouseCommand.h"
+#include "commands/create/KRVCreateRectangleByMouseCommand.h"
+#include "commands/create/KRVCreateShapeOfStarByMouseCommand.h"
+#include "commands/create/KRVCreateTextByMouseCommand.h"
+#include "commands/create/KRVCreateTiltedRectangleByMouseCommand.h"
 #include "commands/modify/KRVMirrorByMouseCommand.h"
 #include "commands/modify/KRVMoveByMouseCommand.h"
 #include "commands/modify/KRVRotateByMouseCommand.h"
@@ -25,6 +36,7 @@
 #include "view/KRVSelectManager.h"
 #include "view/KRVSnapMark.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -884,9 +896,18 @@ struct DrawingWindow : GraphicViewEvents {
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         shown.showAt(1, {2000, 2000});
-        appCommands().setCurrentCommand(line, nullptr);
+        // The menus' items with the keys that choose tools: a key handed back to the sheet
+        // meets them.
+        for (const QString key :
+             {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "-", ".", "="}) {
+            auto* item = new QAction(&window);
+            item->setShortcut(QKeySequence(key));
+            QObject::connect(item, &QAction::triggered, &window,
+                             [this, key] { menuKeys.append(key); });
+            window.addAction(item);
+        }
         panel().setCurrentDocument(nullptr, commandBox, &shown.view());
-        panel().receiveCurrentCommandDidChange(line);
+        use(line);
         shown.view().setFocus();
     }
     ~DrawingWindow() override
@@ -899,6 +920,13 @@ struct DrawingWindow : GraphicViewEvents {
     {
         return KRVCommandViewController::sharedCommandViewController();
     }
+    // The tool becomes current, its value view in the command box.
+    void use(const std::shared_ptr<KRVCommand>& tool)
+    {
+        current = tool;
+        appCommands().setCurrentCommand(tool, nullptr);
+        panel().receiveCurrentCommandDidChange(tool);
+    }
     // A key as the window delivers it, to the widget that has the focus then.
     static void key(int qtKey, const QString& text, QWidget* to)
     {
@@ -910,16 +938,26 @@ struct DrawingWindow : GraphicViewEvents {
         made.qtEvent = std::make_shared<QKeyEvent>(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
         pf::EventPump::shared().postEvent(made);
     }
+    // The current tool runs from a press on the sheet through the queued events.
     void draw()
     {
         const pf::Event press = shown.event(EventType::LeftMouseDown, {2000, 2000});
-        line->actionCommandWithEvent(&press, &shown.view());
+        current->actionCommandWithEvent(&press, &shown.view());
         shown.undo().endEventGroup();
     }
     std::vector<std::shared_ptr<KRVShape>> shapes() const
     {
         const auto all = shown.section->shapeManager()->allShapes();
         return {all.begin(), all.end()};
+    }
+    // The length of the one line drawn; NaN when the sheet holds anything else.
+    double onlyLineLength() const
+    {
+        const auto all = shapes();
+        const auto made = all.size() == 1 ? std::dynamic_pointer_cast<KRVPolygon>(all[0]) : nullptr;
+        return made ? KRVDistanceBetweenPoints(made->outLine()->pointAtIndex(0),
+                                               made->outLine()->pointAtIndex(1))
+                    : std::nan("");
     }
 
     // Counts the presses and releases that reach the menu bar.
@@ -936,7 +974,10 @@ struct DrawingWindow : GraphicViewEvents {
 
     std::shared_ptr<KRVCreateLineByMouseCommand> line =
         std::make_shared<KRVCreateLineByMouseCommand>();
+    std::shared_ptr<KRVCommand> current;
     QWidget window;
+    // The keys of the menu items that fired.
+    QStringList menuKeys;
     QWidget* commandBox = nullptr;
     QWidget* menuBar = nullptr;
     PressCounter menuBarPresses;
@@ -956,14 +997,120 @@ TEST_F(DrawingWindow, ANumberTypedWhileDrawingGoesToTheToolsFirstField)
     key(Qt::Key_Return, QStringLiteral("\r"), length);
     draw();
 
-    ASSERT_EQ(shapes().size(), 1u);
-    const auto made = std::dynamic_pointer_cast<KRVPolygon>(shapes()[0]);
-    ASSERT_TRUE(made);
-    EXPECT_NEAR(KRVDistanceBetweenPoints(made->outLine()->pointAtIndex(0),
-                                         made->outLine()->pointAtIndex(1)),
-                40, 1e-9);
+    EXPECT_NEAR(onlyLineLength(), 40, 1e-9);
     EXPECT_EQ(appCommands().currentCommand(), line);
     EXPECT_EQ(QApplication::focusWidget(), &shown.view()) << "the focus came back";
+    EXPECT_TRUE(menuKeys.isEmpty()) << menuKeys.join(u' ').toStdString();
+}
+
+// Regression: with the menus' items in the window, "5" typed while a line followed the mouse
+// was handed back to the sheet, met the item of Rectangle by Numbers and ended the line. The
+// start of a number goes to the first number field of every tool that has one, and Return
+// takes it; the tool stays current.
+TEST_F(DrawingWindow, ANumberTypedWhileDrawingGoesToTheFirstFieldOfEveryTool)
+{
+    const struct {
+        const char* name;
+        std::shared_ptr<KRVCommand> tool;
+        const char* field;
+        const char* typed;
+        double value;
+        // Points fixed by a click before the number is typed.
+        int clicks = 0;
+    } rows[] = {
+        {"line", std::make_shared<KRVCreateLineByMouseCommand>(), "length", "50", 50},
+        {"rectangle", std::make_shared<KRVCreateRectangleByMouseCommand>(), "wF", ".5", 0.5},
+        {"circle", std::make_shared<KRVCreateCircleByMouseCenterAndRadiusCommand>(), "radius",
+         "250", 250},
+        {"circle in a rectangle", std::make_shared<KRVCreateCircleByMouseOnRectCommand>(), "width",
+         "30", 30},
+        {"arc by two points and radius",
+         std::make_shared<KRVCreateArcByMouseTwoPointsAndRadiusCommand>(), "radius", "40", 40, 1},
+        {"star", std::make_shared<KRVCreateShapeOfStarByMouseCommand>(), "numberOfPoints", "7", 7},
+        {"tilted rectangle", std::make_shared<KRVCreateTiltedRectangleByMouseCommand>(),
+         "offsetDistance", "12", 12},
+        // "1" and "2" are the double line's own keys until a number is being typed.
+        {"double line", std::make_shared<KRVCreateDoubleLineByMouseCommand>(), "lineWidth", "512",
+         512},
+        {"double polyline", std::make_shared<KRVCreateDoublePolygonByMouseCommand>(), "lineWidth",
+         "80", 80},
+        {"text area", std::make_shared<KRVCreateTextByMouseCommand>(), "width", "60", 60},
+        {"door swing", std::make_shared<KRVCreateDoorSwingByMouseCommand>(), "angleA", "30", 30},
+        {"insulation", std::make_shared<KRVCreateInsulatorByMouseCommand>(), "insHeight", "60", 60},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        use(row.tool);
+        menuKeys.clear();
+        KRVRealTextField* field = panel().fieldForKey(QString::fromLatin1(row.field));
+        ASSERT_TRUE(field);
+        pf::ScriptedEvents scripted;
+        for (int click = 0; click < row.clicks; ++click) {
+            shown.queue(EventType::LeftMouseDown, {2040, 2000});
+            shown.queue(EventType::LeftMouseUp, {2040, 2000});
+        }
+        shown.queue(EventType::MouseMoved, {2030, 2010});
+        // The first key is typed on the sheet, the others where the focus then is.
+        const QString typed = QString::fromLatin1(row.typed);
+        // (Qt's codes of these keys are their characters.)
+        key(typed[0].unicode(), typed.left(1), &shown.view());
+        for (const QChar digit : typed.mid(1))
+            key(digit.unicode(), digit, field);
+        key(Qt::Key_Return, QStringLiteral("\r"), field);
+        key(Qt::Key_Escape, QStringLiteral("\x1b"), &shown.view());
+        draw();
+        pf::EventPump::shared().discardEventsMatchingMask(pf::AnyEventMask);
+
+        EXPECT_TRUE(menuKeys.isEmpty()) << menuKeys.join(u' ').toStdString();
+        EXPECT_EQ(appCommands().currentCommand(), row.tool);
+        EXPECT_EQ(field->text(), QString::number(row.value));
+        EXPECT_DOUBLE_EQ(panel().doubleForKey(QString::fromLatin1(row.field)), row.value);
+    }
+}
+
+// Keys typed faster than the focus moves all reach the window aimed at the sheet: the number
+// goes on in the field it started in, and Return takes it there.
+TEST_F(DrawingWindow, KeysQueuedForTheSheetBeforeTheFocusMovedMakeOneNumber)
+{
+    pf::ScriptedEvents scripted;
+    shown.queue(EventType::MouseMoved, {2030, 2000});
+    key(Qt::Key_5, QStringLiteral("5"), &shown.view());
+    key(Qt::Key_0, QStringLiteral("0"), &shown.view());
+    key(Qt::Key_Return, QStringLiteral("\r"), &shown.view());
+    draw();
+
+    EXPECT_NEAR(onlyLineLength(), 50, 1e-9);
+    EXPECT_TRUE(menuKeys.isEmpty()) << menuKeys.join(u' ').toStdString();
+}
+
+// Escape typed into the field a number went to still drops the figure.
+TEST_F(DrawingWindow, EscapeAfterATypedNumberDropsTheFigure)
+{
+    KRVRealTextField* length = panel().fieldForKey(QStringLiteral("length"));
+    ASSERT_TRUE(length);
+    pf::ScriptedEvents scripted;
+    shown.queue(EventType::MouseMoved, {2030, 2000});
+    key(Qt::Key_5, QStringLiteral("5"), &shown.view());
+    key(Qt::Key_Escape, QStringLiteral("\x1b"), length);
+    draw();
+
+    EXPECT_TRUE(shapes().empty());
+    EXPECT_FALSE(shown.undo().canUndo());
+    EXPECT_FALSE(shown.view().creatingShapes());
+    EXPECT_EQ(appCommands().currentCommand(), line);
+    EXPECT_EQ(QApplication::focusWidget(), &shown.view());
+    EXPECT_TRUE(menuKeys.isEmpty()) << menuKeys.join(u' ').toStdString();
+}
+
+// While nothing is being drawn the digits are the tools' keys, and the field keeps its text.
+TEST_F(DrawingWindow, ADigitWhileNothingIsDrawnIsNoValue)
+{
+    KRVRealTextField* length = panel().fieldForKey(QStringLiteral("length"));
+    ASSERT_TRUE(length);
+    const QString before = length->text();
+    QTest::keyClick(&shown.view(), Qt::Key_5, Qt::NoModifier);
+    EXPECT_EQ(length->text(), before);
+    EXPECT_EQ(menuKeys, QStringList{QStringLiteral("5")});
 }
 
 // Regression: a short-cut typed while drawing chose its tool with the figure still

@@ -161,9 +161,17 @@ void KRVCommand::rightMouseDown(const pf::Event& event, KRVDrawingView* view)
 
 void KRVCommand::keyDown(const pf::Event& event, KRVDrawingView* view)
 {
-    // The key goes where the window's keyboard focus is, which is where it was aimed: a field
-    // of the tool's value view takes the typing, the view its short-cuts and Tab. A scripted
-    // key aimed nowhere goes to the view.
+    // The start of a number typed on the sheet while the tool runs is a value for the tool's
+    // fields, never a short-cut: it is taken here, before the key is handed back to its
+    // widget, because a key handed back is offered to the menus' short-cuts again (the digits
+    // choose tools there) and would end the figure instead.
+    const QWidget* sheet = dynamic_cast<const QWidget*>(view);
+    if ((!event.widget || event.widget == sheet) &&
+        KRVCommandViewController::sharedCommandViewController().typeIntoFirstField(event))
+        return;
+    // Any other key goes where the window's keyboard focus is, which is where it was aimed: a
+    // field of the tool's value view takes the typing, the view its short-cuts and Tab. A
+    // scripted key aimed nowhere goes to the view.
     if (pf::EventPump::shared().sendEventToWidget(event))
         return;
     if (view)

@@ -299,9 +299,16 @@ void KRVCommandViewController::buttonAction(int tag, int index)
 
 bool KRVCommandViewController::textFieldShouldEndEditing(QWidget* typedInto)
 {
-    QWidget* typed = typedInto ? typedInto : QApplication::focusWidget();
-    auto* field = qobject_cast<KRVRealTextField*>(typed);
-    if (!field || m_fields.value(field->objectName()) != field)
+    const auto panelField = [this](QWidget* widget) {
+        auto* field = qobject_cast<KRVRealTextField*>(widget);
+        return field && m_fields.value(field->objectName()) == field ? field : nullptr;
+    };
+    // A key aimed at the sheet while a field has the focus was typed before the focus moved:
+    // the field being typed into ends its editing all the same.
+    KRVRealTextField* field = panelField(typedInto);
+    if (!field)
+        field = panelField(QApplication::focusWidget());
+    if (!field)
         return true;
     return field->textShouldEndEditing();
 }
@@ -312,16 +319,22 @@ bool KRVCommandViewController::typeIntoFirstField(const pf::Event& key)
         (key.modifierFlags & (pf::CommandKeyMask | pf::AlternateKeyMask | pf::ControlKeyMask)))
         return false;
     const QChar typed = key.characters.front();
-    if (!(typed >= u'0' && typed <= u'9') && typed != u'.' && typed != u'-')
+    if (!(typed >= u'0' && typed <= u'9') && typed != u'.' && typed != u'-' && typed != u'=')
         return false;
-    auto* field = qobject_cast<QLineEdit*>(m_record.fistControl);
-    if (!field || !field->isEnabled())
+    // A number already being typed (keys queued for the sheet before the field took the
+    // focus) goes on in its field; a new one starts in the first field.
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!field || !m_record.commandView || !m_record.commandView->isAncestorOf(field))
+        field = qobject_cast<QLineEdit*>(m_record.fistControl);
+    if (!field || !field->isEnabled() || field->isReadOnly())
         return false;
     if (!field->hasFocus()) {
         field->setFocus(Qt::TabFocusReason);
         field->selectAll();
     }
-    field->insert(key.characters);
+    // A number is no number that starts with its point: ".5" is taken as "0.5".
+    const bool starting = field->selectedText() == field->text();
+    field->insert(typed == u'.' && starting ? QStringLiteral("0.") : key.characters);
     return true;
 }
 

@@ -104,14 +104,17 @@ public:
     // opens the style editor. Other tags do nothing.
     void buttonAction(int tag, int index = 0);
     // Ends the typing in progress in a field of the panel, as Return would: in the field a
-    // key was typed into when one is given, else in the one with the keyboard focus.
+    // key was typed into when it is one of the panel's, else in the one with the keyboard
+    // focus.
     // False when the field refuses its text and stays in editing; true when it took the text
     // or no field was being typed into.
     bool textFieldShouldEndEditing(QWidget* typedInto = nullptr);
     // A key typed in the graphic view while a tool tracks the mouse: the start of a number (a
-    // digit, a point or a minus, with Shift at most) goes into the current view's first
-    // field, which takes the keyboard focus with its text selected, so that the number
-    // typed replaces it. False for any other key, and when the view has no field.
+    // digit, a point, a minus or the "=" of arithmetic, with Shift at most) goes into the
+    // current view's first field, which takes the keyboard focus with its text selected, so
+    // that the number typed replaces it (a point that starts it as "0."); while one of the
+    // view's fields has the focus, into that one. False for any other key, and when the view
+    // has no field to type into.
     bool typeIntoFirstField(const pf::Event& key);
     // When a field of the current view has the keyboard focus, it goes back to the graphic
     // view: typing into the tool's fields ends with the tool's run.
