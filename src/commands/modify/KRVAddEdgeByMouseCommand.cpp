@@ -121,7 +121,7 @@ void KRVAddEdgeByMouseCommand::actionInternalCommandMethodWithEvent(const pf::Ev
     }
     const KRVSnappedShape first = mark->snappedStack().snappedShape1();
     if (!first.object) {
-        pf::beep();
+        reportInStatusLine(view, QStringLiteral("No edge under the pointer."));
         return;
     }
     KRVPoint start = KRVSectionPointOfEvent(*event, *view, false);
@@ -135,7 +135,7 @@ void KRVAddEdgeByMouseCommand::actionInternalCommandMethodWithEvent(const pf::Ev
         mark->highlightPathAtPoint(end, *view, quint64(highlightType()));
     const KRVSnappedShape second = mark->snappedStack().snappedShape1();
     if (!second.object) {
-        pf::beep();
+        reportInStatusLine(view, QStringLiteral("No edge where the drag ended."));
         return;
     }
     addEdgeBetween(first, second, *view);

@@ -96,7 +96,7 @@ void KRVJoinLinesByMouseClickCommand::actionInternalCommandMethodWithEvent(const
         return;
     const std::optional<JoinPick> first = joinPickedSegment(*view);
     if (!first) {
-        pf::beep();
+        reportInStatusLine(view, QStringLiteral("No line under the pointer."));
         return;
     }
     const NSPoint shown = view->convertPointFromWindow(event->locationInWindow);
@@ -112,7 +112,11 @@ void KRVJoinLinesByMouseClickCommand::actionInternalCommandMethodWithEvent(const
     if (KRVSnapMark* mark = view->snapMark(); mark && highlightType() > 0)
         mark->highlightPathAtPoint(released, *view, quint64(highlightType()));
     const std::optional<JoinPick> second = joinPickedSegment(*view);
-    if (!second || !joinEditable(*first->shape) || !joinEditable(*second->shape)) {
+    if (!second) {
+        reportInStatusLine(view, QStringLiteral("No line where the drag ended."));
+        return;
+    }
+    if (!joinEditable(*first->shape) || !joinEditable(*second->shape)) {
         pf::beep();
         return;
     }
