@@ -18,7 +18,6 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_session as ws  # noqa: E402
-from window_draw_arcs import ring_point  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, is_white, move_to,  # noqa: E402
                                open_on_red_rectangle, red_edges, waited)
 from window_draw_dimensions import on_screen  # noqa: E402
@@ -38,6 +37,16 @@ def remeasured(rectangle):
     box = ws.settled(lambda b: True)
     _, _, shot = ws.screenshot()
     return SheetMapping(red_edges(shot, box), rectangle)
+
+
+def outline_point(centre, radius):
+    """The darkest pixel on the way from the centre up and to the left, near the radius: the
+    circle's thin outline, smoothed across two pixels on the slant."""
+    _, _, rgb = ws.screenshot()
+    along = [(round(centre[0] - t * math.sqrt(0.5)), round(centre[1] - t * math.sqrt(0.5)))
+             for t in range(radius - 6, radius + 7)]
+    darkest = min(along, key=lambda p: sum(rgb(*p)))
+    return darkest if max(rgb(*darkest)) < 200 else None
 
 
 def counted(tool, elements):
@@ -63,10 +72,8 @@ def main():
 
             # Empty paper below the red rectangle for the circle and the click beside it.
             x0, y0 = coarse[0] + 60, coarse[3] + 90
-            centre, rim = (x0, y0), (x0 + 70, y0)
-            outside = (x0 + 120, y0 + 30)
             focus = (x0 - 90, y0)
-            for point in (centre, rim, outside, focus):
+            for point in ((x0, y0), (x0 + 80, y0), (x0 + 120, y0 + 30), focus):
                 assert is_white(rgb, *point, reach=6), f"{point} is not on empty paper"
             # The view takes keys once clicked.
             click_at(*focus)
@@ -75,25 +82,28 @@ def main():
             grid_cell = waited("the toolbar's buttons", lambda: toolbar_icons(window))[-1]
             click_at((grid_cell[0] + grid_cell[1]) // 2, grid_cell[2])
 
-            # The circle, its centre and rim on grid points. The tool's value view changes
-            # the view's height, and the paper is fitted anew.
+            # The circle, its centre on a grid point and its rim two grid points right of it.
+            # The tool's value view changes the view's height, and the paper is fitted anew.
             ws.xdotool("key", "6")
             sheet = remeasured(before[0])
+            centre_mm = on_grid(sheet.mm(x0, y0))
+            radius_mm = 2 * GRID
+            centre = on_screen(sheet, centre_mm)
+            rim = on_screen(sheet, (centre_mm[0] + radius_mm, centre_mm[1]))
             click_at(*centre)
             move_to(*rim)
             click_at(*rim)
-            centre_mm, rim_mm = on_grid(sheet.mm(*centre)), on_grid(sheet.mm(*rim))
-            radius_mm = math.dist(centre_mm, rim_mm)
             waited("the circle drawn", lambda: counted(tool, "circles") == 1)
 
-            # Its radius: exactly on the outline, then outside.
+            # Its radius: exactly on the outline, up and to the left of the centre, where the
+            # grid point lies 6 mm inside the circle; then outside.
             ws.xdotool("key", "percent")
             sheet = remeasured(before[0])
             c = on_screen(sheet, centre_mm)
             radius = round(radius_mm / sheet.mm_per_pixel)
-            press = waited("the circle's outline", lambda: ring_point(c, radius))
+            press = waited("the circle's outline", lambda: outline_point(c, radius))
             click_at(*press)
-            click_at(*outside)
+            click_at(c[0] + radius + 40, c[1] + 30)
             waited("the radius dimension", lambda: counted(tool, "radiusDims") == 1)
             assert counted(tool, "shapes") == 3
             print(f"picking under grid snap passed: radius {radius_mm} mm, "

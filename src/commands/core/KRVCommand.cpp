@@ -47,14 +47,14 @@ const pf::CodingClasses& commandShapeClasses()
     return classes;
 }
 
-// The status line of the view's window once the window is built; none before (a document
-// only read, written or tested builds none, and an empty line needs no clearing).
-QStatusBar* commandStatusBar(const KRVDrawingView& view)
+// The status line of the view's window once a message has made it; none before. Asking the
+// window for it would make it, and the sheet above would shrink and be fitted anew.
+QStatusBar* commandStatusLine(const KRVDrawingView& view)
 {
     KRVDrawWindowController* controller = view.windowController();
     KRVDrawWindow* window =
         controller && controller->isWindowLoaded() ? controller->window() : nullptr;
-    return window ? window->statusBar() : nullptr;
+    return window ? window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 } // namespace
@@ -106,7 +106,7 @@ void KRVCommand::actionCommandWithEvent(const pf::Event* event, KRVDrawingView* 
         const pf::TrackingScope tracking(viewWidget);
         if (view) {
             // A reason given for an earlier run no longer holds.
-            if (QStatusBar* status = commandStatusBar(*view))
+            if (QStatusBar* status = commandStatusLine(*view))
                 status->clearMessage();
             const auto section = view->sectionItem();
             setDocument(section ? section->document() : nullptr);
