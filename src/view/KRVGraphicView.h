@@ -193,8 +193,9 @@ public:
     void mouseMoved(const pf::Event& event);
     // The element under the pointer (section coordinates), for a tool that picks shapes (a
     // highlight type above 0): highlighted, and left in the snap mark's snapped stack for the
-    // tool. A tool picks where the pointer is: the point is never snapped, since a snap (to
-    // the grid above all) moves it off the outline the user pointed at.
+    // tool. The press and every move take it, and so does the end of a line rubber band. A tool
+    // picks where the pointer is: the point is never snapped, since a snap (to the grid above all)
+    // moves it off the outline the user pointed at.
     void pickElementUnderPointer(KRVPoint inner, const KRVCommand* command);
     // The middle button: a pan, or on a double click the fit to the paper.
     void otherMouseDown(const pf::Event& event);

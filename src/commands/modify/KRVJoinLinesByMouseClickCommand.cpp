@@ -108,9 +108,7 @@ void KRVJoinLinesByMouseClickCommand::actionInternalCommandMethodWithEvent(const
     view->lineRubberBandFromStartPoint(start, released, false, copy);
     if (trackingCancelled())
         return;
-    // The element under the end of the drag, whether or not the pointer moved onto it last.
-    if (KRVSnapMark* mark = view->snapMark(); mark && highlightType() > 0)
-        mark->highlightPathAtPoint(released, *view, quint64(highlightType()));
+    // The band left the element under its end in the snapped stack.
     const std::optional<JoinPick> second = joinPickedSegment(*view);
     if (!second) {
         reportInStatusLine(view, QStringLiteral("No line where the drag ended."));
