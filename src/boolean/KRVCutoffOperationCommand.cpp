@@ -102,7 +102,7 @@ long KRVCutoffOperationCommand::boCutoffOperationWithEvent(const pf::Event*, Sha
     if (!object ||
         (!dynamic_cast<const KRVPolygon*>(object) && !dynamic_cast<const KRVRectangle*>(object) &&
          !dynamic_cast<const KRVSpline*>(object) && !dynamic_cast<const KRVDimension*>(object))) {
-        pf::beep();
+        reportInStatusLine(view, KRVNoStraightEdgeUnderPointer);
         return -1;
     }
     const std::optional<pf::AffineTransform> toLine = lineTransform(picked.p[0], picked.p[1]);

@@ -22,11 +22,7 @@
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVSpline.h"
 #include "ui/palettes/KRVGLOperationPaletteController.h"
-#include "view/KRVDrawWindow.h"
-#include "view/KRVDrawWindowController.h"
 #include "view/KRVSelectManager.h"
-
-#include <QStatusBar>
 
 namespace {
 
@@ -327,14 +323,6 @@ void KRVGLCommand::runRoad(ActionMethod road, const QString& type, int numberOfR
         owner ? owner->undoManager() : nullptr,
         pf::StringTable::localizedString(commandName(), QStringLiteral("LocalizableCommandName")));
     replaceNewShapes(result, numberOfRemove);
-}
-
-void KRVGLCommand::reportInStatusLine(KRVDrawingView* view, const QString& message)
-{
-    pf::beep();
-    KRVDrawWindowController* controller = view ? view->windowController() : nullptr;
-    if (KRVDrawWindow* window = controller ? controller->window() : nullptr)
-        window->statusBar()->showMessage(message);
 }
 
 void KRVGLCommand::glActionInternalCommandMethod(const QString& operation, KRVDrawingView* view)

@@ -126,8 +126,6 @@ private:
 
     // Puts the results in place of the sources to remove and selects them.
     void replaceSources(const ShapeArray& result, const ShapeArray& removed);
-    // A beep and the message in the status line of the view's window.
-    static void reportInStatusLine(KRVDrawingView* view, const QString& message);
 
     KRVDrawingView* m_view = nullptr;
     // The section the external tool's operands were taken from: the answer comes later, and

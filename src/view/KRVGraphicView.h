@@ -186,10 +186,17 @@ public:
 
     // Event entry (KRVGraphicViewEvents.cpp). A press goes to the shape edited in place, then
     // a double click on the selection starts editing, then the select tool's own cases, then
-    // the current tool. The layout view routes presses its own way.
+    // the current tool; a tool that picks shapes finds what is under the press in the snap
+    // mark's snapped stack. The layout view routes presses its own way.
     virtual void mouseDown(const pf::Event& event);
     // Snapping and highlighting for the current tool; the tool itself is not called.
     void mouseMoved(const pf::Event& event);
+    // The element under the pointer (section coordinates), for a tool that picks shapes (a
+    // highlight type above 0): highlighted, and left in the snap mark's snapped stack for the
+    // tool. The press and every move take it, and so does the end of a line rubber band. A tool
+    // picks where the pointer is: the point is never snapped, since a snap (to the grid above all)
+    // moves it off the outline the user pointed at.
+    void pickElementUnderPointer(KRVPoint inner, const KRVCommand* command);
     // The middle button: a pan, or on a double click the fit to the paper.
     void otherMouseDown(const pf::Event& event);
     // Shows the context menu at the event, and returns when it has closed.

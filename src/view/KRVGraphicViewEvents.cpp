@@ -74,7 +74,11 @@ void KRVGraphicView::mouseDown(const pf::Event& event)
         return;
     }
     KRVCommandManager& commands = eventsCommands();
-    if (!eventsIsSelectTool(commands.currentCommand().get())) {
+    const std::shared_ptr<KRVCommand> current = commands.currentCommand();
+    if (!eventsIsSelectTool(current.get())) {
+        // What lies under the press, not under the last move: the pointer may have come to
+        // rest without a move since the tool was chosen.
+        pickElementUnderPointer(q, current.get());
         commands.actionCurrentCommandWithEvent(&event, this);
         return;
     }
@@ -85,15 +89,21 @@ void KRVGraphicView::mouseMoved(const pf::Event& event)
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     const NSPoint p = convertPointFromWindow(event.locationInWindow);
-    KRVPoint q =
+    const KRVPoint q =
         section ? section->convertPointToInnerFromDisplay(KRVMakePoint(p.x, p.y)) : KRVPoint();
     const std::shared_ptr<KRVCommand> command = eventsCommands().currentCommand();
     if (!command)
         return;
+    // The snap shows its mark; the pick below still takes the pointer's own position.
     if (command->acceptSnap())
-        q = m_snapMark->snappedPointAtPoint(q, *this);
-    if (command->highlightType() != 0)
-        m_snapMark->highlightPathAtPoint(q, *this, quint64(command->highlightType()));
+        m_snapMark->snappedPointAtPoint(q, *this);
+    pickElementUnderPointer(q, command.get());
+}
+
+void KRVGraphicView::pickElementUnderPointer(KRVPoint inner, const KRVCommand* command)
+{
+    if (command && command->highlightType() > 0)
+        m_snapMark->highlightPathAtPoint(inner, *this, quint64(command->highlightType()));
 }
 
 void KRVGraphicView::otherMouseDown(const pf::Event& event)

@@ -235,7 +235,9 @@ void KRVGraphicView::pickPointLoop(KRVPoint& start, KRVPoint& end, bool acceptSn
         const std::optional<pf::Event> next = nextPickEvent();
         if (!next)
             break;
-        KRVPoint p = toInner(convertPointFromWindow(next->locationInWindow));
+        // Where the pointer is: a tool picks the element there, however the point snaps.
+        const KRVPoint pointer = toInner(convertPointFromWindow(next->locationInWindow));
+        KRVPoint p = pointer;
         if (acceptSnap)
             p = m_snapMark->snappedPointAtPoint(p, *this);
         // Before the start is fixed, against the start the caller passed in.
@@ -250,6 +252,8 @@ void KRVGraphicView::pickPointLoop(KRVPoint& start, KRVPoint& end, bool acceptSn
                     m_rubberBandStartPoint = pv;
                 started = true;
             } else {
+                // The element under the release, whether or not the pointer moved onto it.
+                pickElementUnderPointer(pointer, action);
                 finishPick(*next, p, end, copyFlag);
                 done = true;
             }
@@ -274,8 +278,7 @@ void KRVGraphicView::pickPointLoop(KRVPoint& start, KRVPoint& end, bool acceptSn
                 occurPeriodicEventsIfNeeded(*next, pv);
                 break;
             }
-            if (action && action->highlightType() > 0)
-                m_snapMark->highlightPathAtPoint(p, *this, quint64(action->highlightType()));
+            pickElementUnderPointer(pointer, action);
             if (started) {
                 m_isRubberBandVisible = true;
                 m_rubberBandEndPoint = pv;

@@ -101,6 +101,9 @@
 //   tralm_window_session_fixture write-inspector FILE
 //                                             the red rectangle of "write" and right of it an
 //                                             open black line from (70, 0) to (120, 0)
+//   tralm_window_session_fixture write-grid FILE
+//                                             the red rectangle of "write" on a sheet whose
+//                                             grid shows: light grey lines every 10 mm
 //   tralm_window_session_fixture read-fills FILE
 //                                             prints the shapes of the sheet as "class FILL
 //                                             DASH": the fill's text form ("none" without a
@@ -194,7 +197,9 @@
 #include "shapes/KRVSpline.h"
 #include "view/KRVDocumentToolbar.h"
 #include "view/KRVDrawWindowController.h"
+#include "view/KRVGrid.h"
 #include "view/KRVRenderingView.h"
+#include "view/KRVTabViewItem.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -910,6 +915,21 @@ int writeInspectorDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
+int writeGridDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    // Light enough to read as paper, not ink, on the screen.
+    KRVGrid& grid = *section->tabViewItem()->grid();
+    grid.setShowGrid(true);
+    grid.setSpacing(10);
+    grid.setGridColor(pf::Color(0.85, 0.85, 0.85));
+    return saveDocument(*document, path);
+}
+
 // A new drawing as the template makes it, holding one unfilled rectangle outlined in red: the
 // line widths, dashes and hatches it offers are the template's own.
 int writeNewRectangleDocument(const QString& path)
@@ -1288,6 +1308,7 @@ int main(int argc, char* argv[])
         {"write-three-widths", [](const QString& path) { return writeWidthsDocument(path, 3); }},
         {"write-five-widths", [](const QString& path) { return writeWidthsDocument(path, 5); }},
         {"write-inspector", writeInspectorDocument},
+        {"write-grid", writeGridDocument},
         {"write-parts-texts", writePartsTextsDocument},
         {"read-parts-texts", readPartsTextsDocument},
         {"read", [](const QString& path) { return readDocument(path, false); }},

@@ -6,6 +6,7 @@
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVCommandViewController.h"
 #include "curves/KRVVertexes.h"
+#include "platform/Alert.h"
 #include "platform/Coding.h"
 #include "platform/CursorStack.h"
 #include "platform/NotificationCenter.h"
@@ -18,11 +19,14 @@
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVShape.h"
 #include "shapes/KRVShapeCodingClasses.h"
+#include "view/KRVDrawWindow.h"
+#include "view/KRVDrawWindowController.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QCursor>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QWidget>
 
 namespace {
@@ -41,6 +45,16 @@ const pf::CodingClasses& commandShapeClasses()
         return made;
     }();
     return classes;
+}
+
+// The status line of the view's window once a message has made it; none before. Asking the
+// window for it would make it, and the sheet above would shrink and be fitted anew.
+QStatusBar* commandStatusLine(const KRVDrawingView& view)
+{
+    KRVDrawWindowController* controller = view.windowController();
+    KRVDrawWindow* window =
+        controller && controller->isWindowLoaded() ? controller->window() : nullptr;
+    return window ? window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 } // namespace
@@ -91,6 +105,9 @@ void KRVCommand::actionCommandWithEvent(const pf::Event* event, KRVDrawingView* 
     {
         const pf::TrackingScope tracking(viewWidget);
         if (view) {
+            // A reason given for an earlier run no longer holds.
+            if (QStatusBar* status = commandStatusLine(*view))
+                status->clearMessage();
             const auto section = view->sectionItem();
             setDocument(section ? section->document() : nullptr);
             if (view->isTimerDoing() && (m_commandTag < firstRubberBandKeepingTag ||
@@ -120,6 +137,14 @@ void KRVCommand::actionCommandWithEvent(const pf::Event* event, KRVDrawingView* 
     // Typing into the tool's fields was part of the run; the keys are the view's again.
     KRVCommandViewController::sharedCommandViewController().returnFocusToView(viewWidget);
     manager.changeToCommandChosenDuringRun();
+}
+
+void KRVCommand::reportInStatusLine(KRVDrawingView* view, const QString& message)
+{
+    pf::beep();
+    KRVDrawWindowController* controller = view ? view->windowController() : nullptr;
+    if (KRVDrawWindow* window = controller ? controller->window() : nullptr)
+        window->statusBar()->showMessage(message);
 }
 
 bool KRVCommand::trackingCancelled()

@@ -27,6 +27,12 @@ class QWidget;
 inline const QString KRVSelectedShapeMoveingDidChangeNotification =
     QStringLiteral("selectedShapeMoveingDidChange");
 
+// Why a click of a tool that picks an element took nothing: the reasons several tools give.
+inline const QString KRVNoStraightEdgeUnderPointer =
+    QStringLiteral("No straight edge under the pointer.");
+inline const QString KRVNoCircleOrArcUnderPointer =
+    QStringLiteral("No circle or arc under the pointer.");
+
 // The base of every tool. Each tool is one long-lived instance that the command manager
 // makes from the registry and keeps under its command name; the base class is registered
 // too, as "command", for the middle-button pan outside a running tool and the model helpers
@@ -163,6 +169,11 @@ public:
 
     // Posts KRVSelectedShapeMoveingDidChangeNotification with the tool as object.
     void postSelectedShapeMoveingDidChange();
+
+    // A beep and the message in the status line of the view's window, for a tool that cannot
+    // do what the user asked (a click that picked nothing it takes, say): the user hears that
+    // nothing happened and reads why. The next run of a tool in the window clears it.
+    static void reportInStatusLine(KRVDrawingView* view, const QString& message);
 
     // What replaces a shape whose moved points no longer fit its own kind (a rectangle with
     // one corner moved): a closed polygon through the shape's four points, with its

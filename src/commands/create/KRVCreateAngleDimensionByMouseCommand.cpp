@@ -5,7 +5,6 @@
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVPointGeometry.h"
-#include "platform/Alert.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingView.h"
 #include "view/KRVCursor.h"
@@ -131,7 +130,7 @@ void KRVCreateAngleDimensionByMouseCommand::actionInternalCommandMethodWithEvent
     KRVPoint start = section->convertPointToInnerFromDisplay(KRVMakePoint(shown.x, shown.y));
     const std::optional<KRVSnappedShape> first = angleDimensionPickedEdge(view);
     if (!first) {
-        pf::beep();
+        reportInStatusLine(view, KRVNoStraightEdgeUnderPointer);
         return;
     }
     setLine1(start, *first);
@@ -142,8 +141,12 @@ void KRVCreateAngleDimensionByMouseCommand::actionInternalCommandMethodWithEvent
     if (trackingCancelled())
         return;
     const std::optional<KRVSnappedShape> second = angleDimensionPickedEdge(view);
-    if (!second || !setLine2(end, *second)) {
-        pf::beep();
+    if (!second) {
+        reportInStatusLine(view, QStringLiteral("No straight edge where the drag ended."));
+        return;
+    }
+    if (!setLine2(end, *second)) {
+        reportInStatusLine(view, QStringLiteral("The two edges are parallel: they make no angle."));
         return;
     }
 

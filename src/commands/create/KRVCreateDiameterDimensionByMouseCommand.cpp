@@ -21,6 +21,11 @@ bool KRVCreateDiameterDimensionByMouseCommand::createDiameterDimension(
     return true;
 }
 
+QString KRVCreateDiameterDimensionByMouseCommand::refusedShapeReason() const
+{
+    return QStringLiteral("The diameter dimension takes a circle or an ellipse.");
+}
+
 bool KRVCreateDiameterDimensionByMouseCommand::takeShape(KRVDimension& dimension,
                                                          const KRVSnappedShape& picked) const
 {

@@ -20,4 +20,5 @@ public:
 protected:
     QString dimensionClassName() const override;
     bool takeShape(KRVDimension& dimension, const KRVSnappedShape& picked) const override;
+    QString refusedShapeReason() const override;
 };

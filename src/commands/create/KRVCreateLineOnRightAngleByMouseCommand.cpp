@@ -3,7 +3,6 @@
 #include "commands/create/KRVCreationLoop.h"
 #include "curves/KRVVertexes.h"
 #include "geometry/KRVLineGeometry.h"
-#include "platform/Alert.h"
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
@@ -45,7 +44,7 @@ void KRVCreateLineOnRightAngleByMouseCommand::actionInternalCommandMethodWithEve
     // Copied now: every snap search of the loop empties the snapped stack.
     const std::optional<std::pair<KRVPoint, KRVPoint>> edge = rightAnglePickedEdge(view);
     if (!edge) {
-        pf::beep();
+        reportInStatusLine(view, KRVNoStraightEdgeUnderPointer);
         return;
     }
     const auto [a, b] = *edge;

@@ -120,10 +120,11 @@ bool KRVCreateLineOnTangentByMouseCommand::isHighlightedAtPoint(KRVPoint p, KRVD
 }
 
 void KRVCreateLineOnTangentByMouseCommand::setLineOnTangentValue(KRVPolygon& line, KRVPoint p,
+                                                                 KRVPoint pointer,
                                                                  KRVDrawingView& view)
 {
     std::array<KRVPoint, 2> out{};
-    const bool target = isHighlightedAtPoint(p, view);
+    const bool target = isHighlightedAtPoint(pointer, view);
     if (m_isTangent && target) {
         const bool phase = KRVOrientationOfPoints(m_center1, p, m_center2) == -1;
         tangentPoints(out, m_center1, m_radius1, m_center2, m_radius2, m_clockwise, phase);
@@ -166,7 +167,7 @@ void KRVCreateLineOnTangentByMouseCommand::changeTheClockwise()
     m_clockwise = !m_clockwise;
     if (!m_view || !m_line)
         return;
-    setLineOnTangentValue(*m_line, m_mousePoint, *m_view);
+    setLineOnTangentValue(*m_line, m_mousePoint, m_pointerPoint, *m_view);
     m_line->makeRealBounds();
     m_line->didChangeBounds();
 }
@@ -203,12 +204,15 @@ void KRVCreateLineOnTangentByMouseCommand::actionInternalCommandMethodWithEvent(
         m_center1 = pressed;
     }
     m_mousePoint = pressed;
+    m_pointerPoint = loop.innerPointOfEvent(*event);
     loop.setStart(pressed);
     m_line->outLine()->appendPoint(KRVPoint{});
     m_line->outLine()->appendPoint(KRVPoint{});
-    const auto follow = [this, view](KRVPoint p) {
+    // The free end snaps; the circle it may touch is the one under the pointer itself.
+    const auto follow = [this, view, &loop](const pf::Event& event, KRVPoint p) {
         m_mousePoint = p;
-        setLineOnTangentValue(*m_line, p, *view);
+        m_pointerPoint = loop.innerPointOfEvent(event);
+        setLineOnTangentValue(*m_line, p, m_pointerPoint, *view);
         m_line->makeRealBounds();
         m_line->didChangeBounds();
     };
@@ -217,15 +221,15 @@ void KRVCreateLineOnTangentByMouseCommand::actionInternalCommandMethodWithEvent(
     int clicks = 1;
     KRVCreationLoop::Hooks hooks;
     hooks.snapsOnAngle = false;
-    hooks.mouseMoved = [&follow](const pf::Event&, KRVPoint p) { follow(p); };
+    hooks.mouseMoved = [&follow](const pf::Event& event, KRVPoint p) { follow(event, p); };
     hooks.leftMouseDown = [&clicks](const pf::Event&, KRVPoint) {
         ++clicks;
         return KRVCreationLoop::Step::Continue;
     };
-    hooks.leftMouseUp = [&](const pf::Event&, KRVPoint p) {
+    hooks.leftMouseUp = [&](const pf::Event& event, KRVPoint p) {
         if (clicks < 2)
             return KRVCreationLoop::Step::Continue;
-        follow(p);
+        follow(event, p);
         return KRVCreationLoop::Step::Finish;
     };
     hooks.rightMouseDown = [this, view](const pf::Event& click, KRVPoint) {

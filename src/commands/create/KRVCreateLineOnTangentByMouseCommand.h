@@ -52,8 +52,15 @@ public:
     static bool tangentPoints(std::array<KRVPoint, 2>& out, KRVPoint c1, double r1, KRVPoint c2,
                               double r2, bool clockwise, bool phase);
 
-    // Both ends of the line for the mouse at p (section coordinates).
-    void setLineOnTangentValue(KRVPolygon& line, KRVPoint p, KRVDrawingView& view);
+    // Both ends of the line for the mouse at p (section coordinates): a free end at p, and
+    // the circle under the pointer as the target. The pointer is where the mouse is, unsnapped
+    // (a snapped point may lie off the circle the user points at); p itself by default.
+    void setLineOnTangentValue(KRVPolygon& line, KRVPoint p, KRVPoint pointer,
+                               KRVDrawingView& view);
+    void setLineOnTangentValue(KRVPolygon& line, KRVPoint p, KRVDrawingView& view)
+    {
+        setLineOnTangentValue(line, p, p, view);
+    }
     // The view's highlight search at p, then the circle under it: sets center2 and radius2
     // and answers whether there is a target circle. The first circle itself, or nothing with
     // a free first end, is no target and clears them; another shape that is no circle leaves
@@ -94,8 +101,9 @@ private:
     KRVPoint m_center2;
     double m_radius2 = 0;
     bool m_clockwise = true;
-    // While the tool runs: the line and the mouse's last place.
+    // While the tool runs: the line and the mouse's last place, snapped and as it is.
     std::shared_ptr<KRVPolygon> m_line;
     KRVPoint m_mousePoint;
+    KRVPoint m_pointerPoint;
     pf::ApplicationOwned<QMenu> m_contextMenu;
 };

@@ -4,7 +4,6 @@
 #include "commands/create/KRVCreationLoop.h"
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVPointGeometry.h"
-#include "platform/Alert.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVDrawingView.h"
@@ -54,6 +53,11 @@ bool KRVCreateRadiusDimensionByMouseCommand::takeShape(KRVDimension& dimension,
     return radius && createRadiusDimension(*radius, picked);
 }
 
+QString KRVCreateRadiusDimensionByMouseCommand::refusedShapeReason() const
+{
+    return QStringLiteral("The radius dimension takes a circle or an arc, not an ellipse.");
+}
+
 void KRVCreateRadiusDimensionByMouseCommand::setObjectValue(KRVDimension& dimension,
                                                             KRVPoint cursor, bool) const
 {
@@ -71,7 +75,7 @@ void KRVCreateRadiusDimensionByMouseCommand::actionInternalCommandMethodWithEven
     const KRVSnapMark* mark = view ? view->snapMark() : nullptr;
     const KRVSnappedShape picked = mark ? mark->snappedStack().snappedShape1() : KRVSnappedShape{};
     if (!picked.object) {
-        pf::beep();
+        reportInStatusLine(view, KRVNoCircleOrArcUnderPointer);
         return;
     }
     KRVCreationLoop loop(*this, view, dimensionClassName());
@@ -80,7 +84,7 @@ void KRVCreateRadiusDimensionByMouseCommand::actionInternalCommandMethodWithEven
         return;
     if (!takeShape(*dimension, picked)) {
         // Leaving the loop unfinished drops the dimension.
-        pf::beep();
+        reportInStatusLine(view, refusedShapeReason());
         return;
     }
     const auto turn = [&](KRVPoint cursor) {

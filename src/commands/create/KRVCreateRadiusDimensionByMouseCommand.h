@@ -32,4 +32,6 @@ protected:
     virtual QString dimensionClassName() const;
     // The dimension's centre and size from the picked shape; false when it is refused.
     virtual bool takeShape(KRVDimension& dimension, const KRVSnappedShape& picked) const;
+    // What the status line says when the picked shape is refused.
+    virtual QString refusedShapeReason() const;
 };

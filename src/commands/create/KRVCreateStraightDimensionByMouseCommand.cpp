@@ -5,7 +5,6 @@
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVPointGeometry.h"
-#include "platform/Alert.h"
 #include "view/KRVCursor.h"
 
 #include <cmath>
@@ -61,7 +60,7 @@ void KRVCreateStraightDimensionByMouseCommand::actionInternalCommandMethodWithEv
     if (!event)
         return;
     if (!pickBeforeCreating(view)) {
-        pf::beep();
+        reportInStatusLine(view, KRVNoStraightEdgeUnderPointer);
         return;
     }
     KRVCreationLoop loop(*this, view, KRVStraightDimension::className());

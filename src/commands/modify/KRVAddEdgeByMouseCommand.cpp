@@ -121,7 +121,7 @@ void KRVAddEdgeByMouseCommand::actionInternalCommandMethodWithEvent(const pf::Ev
     }
     const KRVSnappedShape first = mark->snappedStack().snappedShape1();
     if (!first.object) {
-        pf::beep();
+        reportInStatusLine(view, QStringLiteral("No edge under the pointer."));
         return;
     }
     KRVPoint start = KRVSectionPointOfEvent(*event, *view, false);
@@ -130,12 +130,10 @@ void KRVAddEdgeByMouseCommand::actionInternalCommandMethodWithEvent(const pf::Ev
     view->lineRubberBandFromStartPoint(start, end, false, unusedCopy);
     if (trackingCancelled())
         return;
-    // The element under the end of the drag, whether or not the pointer moved onto it last.
-    if (highlightType() > 0)
-        mark->highlightPathAtPoint(end, *view, quint64(highlightType()));
+    // The band left the element under its end in the snapped stack.
     const KRVSnappedShape second = mark->snappedStack().snappedShape1();
     if (!second.object) {
-        pf::beep();
+        reportInStatusLine(view, QStringLiteral("No edge where the drag ended."));
         return;
     }
     addEdgeBetween(first, second, *view);

@@ -37,15 +37,16 @@ void KRVConvertLineToPolygonCommand::actionInternalCommandMethodWithEvent(const 
     const NSPoint shown = view->convertPointFromWindow(event->locationInWindow);
     const KRVPoint point = section->convertPointToInnerFromDisplay(KRVMakePoint(shown.x, shown.y));
     QVariantMap record;
+    const QString noLine = QStringLiteral("No open polyline under the pointer.");
     if (!selectElementAtState(0, point, event, record, view) ||
         record.value(KRVElementShapeTypeKey).toInt() != KRVElementShapeTypeLine) {
-        pf::beep();
+        reportInStatusLine(view, noLine);
         return;
     }
     const auto clicked = pf::objectFromVariant<KRVShape>(record.value(KRVElementObjectKey));
     if (!KRVIsExactly<KRVPolygon>(clicked.get()) ||
         !isOpenPolygon(static_cast<const KRVPolygon&>(*clicked))) {
-        pf::beep();
+        reportInStatusLine(view, noLine);
         return;
     }
     std::vector<std::shared_ptr<KRVPolygon>> candidates;

@@ -5,7 +5,6 @@
 #include "commands/modify/KRVSelectionMoves.h"
 #include "commands/modify/KRVSelectionTransforms.h"
 #include "geometry/KRVAngles.h"
-#include "platform/Alert.h"
 #include "platform/CursorStack.h"
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPolygon.h"
@@ -38,15 +37,24 @@ KRVEditPolygonMoveElementByDistanceAndDirectionCommand::waitForClick(KRVDrawingV
         pf::eventMask(EventType::LeftMouseDown) | pf::eventMask(EventType::MouseMoved) |
         pf::eventMask(EventType::KeyDown) | pf::eventMask(EventType::ScrollWheel) |
         pf::eventMask(EventType::OtherMouseDown);
+    // The element under the pointer itself, never under a snapped point.
+    const auto pick = [this, &view](const pf::Event& event) {
+        if (KRVSnapMark* mark = view.snapMark())
+            mark->highlightPathAtPoint(KRVSectionPointOfEvent(event, view, false), view,
+                                       quint64(highlightType()));
+    };
     for (;;) {
         const std::optional<pf::Event> next = pf::EventPump::shared().nextEventMatchingMask(mask);
-        if (!next || next->type == EventType::LeftMouseDown)
+        if (!next)
             return next;
+        if (next->type == EventType::LeftMouseDown) {
+            // What lies under the click, whether or not a move came before it.
+            pick(*next);
+            return next;
+        }
         switch (next->type) {
         case EventType::MouseMoved:
-            if (KRVSnapMark* mark = view.snapMark())
-                mark->highlightPathAtPoint(KRVSectionPointOfEvent(*next, view, false), view,
-                                           quint64(highlightType()));
+            pick(*next);
             break;
         case EventType::KeyDown:
             keyDown(*next, &view);
@@ -74,7 +82,7 @@ void KRVEditPolygonMoveElementByDistanceAndDirectionCommand::actionInternalComma
         const KRVSnapMark* mark = view->snapMark();
         const KRVSnappedShape* element = mark ? &mark->snappedStack().snappedShape1() : nullptr;
         if (!element || !givesDirection(element->object)) {
-            pf::beep();
+            reportInStatusLine(view, KRVNoStraightEdgeUnderPointer);
         } else if (const std::optional<KRVSize> offset =
                        KRVAskMoveAlongDirection(KRVAngleOfLine(element->p[0], element->p[1]))) {
             KRVMoveEditedElements(*view, *offset);

@@ -96,7 +96,7 @@ void KRVJoinLinesByMouseClickCommand::actionInternalCommandMethodWithEvent(const
         return;
     const std::optional<JoinPick> first = joinPickedSegment(*view);
     if (!first) {
-        pf::beep();
+        reportInStatusLine(view, QStringLiteral("No line under the pointer."));
         return;
     }
     const NSPoint shown = view->convertPointFromWindow(event->locationInWindow);
@@ -108,11 +108,13 @@ void KRVJoinLinesByMouseClickCommand::actionInternalCommandMethodWithEvent(const
     view->lineRubberBandFromStartPoint(start, released, false, copy);
     if (trackingCancelled())
         return;
-    // The element under the end of the drag, whether or not the pointer moved onto it last.
-    if (KRVSnapMark* mark = view->snapMark(); mark && highlightType() > 0)
-        mark->highlightPathAtPoint(released, *view, quint64(highlightType()));
+    // The band left the element under its end in the snapped stack.
     const std::optional<JoinPick> second = joinPickedSegment(*view);
-    if (!second || !joinEditable(*first->shape) || !joinEditable(*second->shape)) {
+    if (!second) {
+        reportInStatusLine(view, QStringLiteral("No line where the drag ended."));
+        return;
+    }
+    if (!joinEditable(*first->shape) || !joinEditable(*second->shape)) {
         pf::beep();
         return;
     }

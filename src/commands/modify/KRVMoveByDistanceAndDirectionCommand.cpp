@@ -55,7 +55,7 @@ KRVMoveByDistanceAndDirectionCommand::askMoveAlongSnappedEdge(KRVDrawingView& vi
 {
     const KRVSnapMark* mark = view.snapMark();
     if (!mark || !isStraightEdge(mark->snappedStack().snappedShape1())) {
-        pf::beep();
+        reportInStatusLine(&view, KRVNoStraightEdgeUnderPointer);
         return std::nullopt;
     }
     const KRVSnappedShape& edge = mark->snappedStack().snappedShape1();

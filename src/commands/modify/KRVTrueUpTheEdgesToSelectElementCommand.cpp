@@ -26,7 +26,7 @@ void KRVTrueUpTheEdgesToSelectElementCommand::actionInternalCommandMethodWithEve
     const KRVSnapMark* mark = view->snapMark();
     const KRVSnappedShape* segment = mark ? &mark->snappedStack().snappedShape1() : nullptr;
     if (!segment || !segment->object || segment->objType != KRVSnappedTypeLine) {
-        pf::beep();
+        reportInStatusLine(view, KRVNoStraightEdgeUnderPointer);
         return;
     }
     const KRVPoint p0 = segment->p[0], p1 = segment->p[1];

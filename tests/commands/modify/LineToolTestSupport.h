@@ -1,6 +1,8 @@
 #pragma once
 
 #include "../core/CommandTestSupport.h"
+#include "app/KRVAppDelegate.h"
+#include "commands/core/KRVCommandManager.h"
 #include "curves/KRVVertexes.h"
 #include "platform/UndoManager.h"
 #include "shapes/KRVPolygon.h"
@@ -31,6 +33,11 @@ public:
         RubberBandView::lineRubberBandFromStartPoint(start, lineEnd, acceptSnap, copy);
         if (whileBanding)
             whileBanding();
+        // As the window's band does: the element under the release, for the running tool.
+        if (const KRVCommand* running =
+                KRVAppDelegate::sharedAppDelegate().commandManager().actionCommand();
+            running && running->highlightType() > 0)
+            m_mark.highlightPathAtPoint(lineEnd, *this, quint64(running->highlightType()));
     }
 
     void dragOver(KRVRect inner)

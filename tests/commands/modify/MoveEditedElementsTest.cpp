@@ -1,5 +1,4 @@
 #include "EditedShapeTestSupport.h"
-#include "annotations/KRVStraightDimension.h"
 #include "commands/modify/KRVEditPolygonMoveElementByDistanceAndDirectionCommand.h"
 #include "commands/modify/KRVEditPolygonMoveElementByMouseCommand.h"
 #include "commands/modify/KRVEditPolygonMoveElementByNumberCommand.h"
@@ -125,29 +124,30 @@ TEST(MoveEditedElements, WithoutSelectedPointsNothingMoves)
     EXPECT_EQ(doc.hole->pointAtIndex(0).x, 10);
 }
 
-TEST(MoveEditedElements, AClickedElementGivesTheDirectionEitherWay)
+TEST(MoveEditedElements, TheEdgeClickedGivesTheDirectionEitherWay)
 {
     const struct {
         const char* name;
         bool endButton;
         KRVSize moved;
     } rows[] = {
-        {"toward the end of a dimension line", true, {0, 4}},
+        {"toward the end of the edge", true, {0, 4}},
         {"the start button moves the other way", false, {0, -4}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         SelectedPoints doc;
-        auto dimension = std::make_shared<KRVStraightDimension>();
-        doc.moving.snapToEdge(dimension.get(), {50, 0, 0}, {50, 10, 0});
+        doc.addPolygon({{50, 0, 0}, {50, 10, 0}}, false);
         movetest::DialogAnswers answers;
         answers.answers.push_back([&](KRVModalPaletteController&) {
             auto& palette = KRVDAndDMovePaletteController::sharedDAndDMovePaletteController();
             palette.distanceTextField().setText(QStringLiteral("4"));
             (row.endButton ? palette.endButton() : palette.startButton()).click();
         });
+        // The click lands on the edge with no move before it: the edge under the click counts.
         pf::EventPump::shared().postEvent(doc.press({50, 5, 0}));
         KRVEditPolygonMoveElementByDistanceAndDirectionCommand tool;
+        tool.setHighlightType(3);
         doc.run(tool, nullptr);
         doc.expectMovedBy(row.moved);
     }
@@ -156,11 +156,12 @@ TEST(MoveEditedElements, AClickedElementGivesTheDirectionEitherWay)
 TEST(MoveEditedElements, AClickOnNoEdgeBeepsAndMovesNothing)
 {
     SelectedPoints doc;
-    doc.moving.snapToEdge(nullptr, {0, 0, 0}, {10, 0, 0});
+    doc.addPolygon({{50, 0, 0}, {50, 10, 0}}, false);
     commandtest::BeepCounter beeps;
     movetest::DialogAnswers answers;
-    pf::EventPump::shared().postEvent(doc.press({50, 5, 0}));
+    pf::EventPump::shared().postEvent(doc.press({70, 5, 0}));
     KRVEditPolygonMoveElementByDistanceAndDirectionCommand tool;
+    tool.setHighlightType(3);
     doc.run(tool, nullptr);
     EXPECT_EQ(beeps.beeps, 1);
     EXPECT_EQ(answers.runs, 0);
