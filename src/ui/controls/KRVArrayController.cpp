@@ -292,36 +292,6 @@ void KRVArrayController::eraseFromContent(const Object& object)
     }
 }
 
-bool KRVArrayController::moveInContent(std::size_t from, std::size_t to)
-{
-    const auto move = [from, to](auto& list) {
-        if (from >= list.size() || to >= list.size())
-            return false;
-        if (from < to)
-            std::rotate(list.begin() + long(from), list.begin() + long(from) + 1,
-                        list.begin() + long(to) + 1);
-        else
-            std::rotate(list.begin() + long(to), list.begin() + long(from),
-                        list.begin() + long(from) + 1);
-        return true;
-    };
-    if (!m_bound)
-        return move(m_content);
-    // The manager's own list, changed without its notification: the editor posts on OK.
-    if (const auto hatches = managerAs<KRVHatchManager>(m_paletteController))
-        return move(hatches->items());
-    if (const auto styles = managerAs<KRVStyleManager>(m_paletteController)) {
-        auto entries = styles->styles();
-        if (!move(entries))
-            return false;
-        styles->setStyles(std::move(entries));
-        return true;
-    }
-    if (const auto parts = managerAs<KRVPartItemManager>(m_paletteController))
-        return move(parts->items());
-    return false;
-}
-
 bool KRVArrayController::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
                                   const QModelIndex& destinationParent, int destinationChild)
 {
@@ -334,17 +304,15 @@ bool KRVArrayController::moveRows(const QModelIndex& sourceParent, int sourceRow
     const std::size_t from = std::size_t(sourceRow);
     const std::size_t to =
         std::size_t(destinationChild > sourceRow ? destinationChild - 1 : destinationChild);
-    const bool movesHere = !m_bound || managerAs<KRVHatchManager>(m_paletteController) ||
-                           managerAs<KRVStyleManager>(m_paletteController) ||
-                           managerAs<KRVPartItemManager>(m_paletteController);
-    if (!movesHere || (m_mayMove && !m_mayMove(from, to)))
+    if (m_bound || (m_mayMove && !m_mayMove(from, to)))
         return false;
     beginMoveRows(QModelIndex(), sourceRow, sourceRow, QModelIndex(), destinationChild);
-    const bool moved = moveInContent(from, to);
+    const Object moved = m_content[from];
+    m_content.erase(m_content.begin() + long(from));
+    m_content.insert(m_content.begin() + long(to), moved);
     endMoveRows();
-    if (moved)
-        didEdit();
-    return moved;
+    didEdit();
+    return true;
 }
 
 bool KRVArrayController::removeRows(int row, int count, const QModelIndex& parent)

@@ -160,9 +160,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // The row dragged in the table (KRVDragArrayController): one row moves before the
-    // destination row, in the content's order, which a sorted list has not (refused), as the
-    // move test allows; the gradients' list does not move here. Marks the document changed.
+    // The row dragged in the table (KRVDragArrayController): one row of a list of its own
+    // moves before the destination row, as the move test allows, and the document is marked
+    // changed. A sorted list, whose order is the sort's, and a manager's own list (changed in
+    // place, where a move could not be taken back) refuse.
     bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
                   const QModelIndex& destinationParent, int destinationChild) override;
     // The row dropped on a trash view: removed as the list's remove button removes the
@@ -180,9 +181,6 @@ private:
     void removeSelectedObjects();
     void insertIntoContent(const Object& object, std::optional<std::size_t> index = std::nullopt);
     void eraseFromContent(const Object& object);
-    // Moves the content's entry at from to to (both indexes of the content after the move);
-    // false for a list that does not move here.
-    bool moveInContent(std::size_t from, std::size_t to);
     void removeHatchItem(const std::shared_ptr<KRVHatchItem>& item);
     // Whether the entries may take the value as their name (see setNameKey); the user is
     // told why not.

@@ -429,3 +429,36 @@ TEST_F(ListSheetsTest, RowsAreDraggedIntoPlaceOrOntoTheTrash)
 }
 
 } // namespace
+
+namespace {
+
+// The hatch sheet shows its list in name order and edits the document's own list: a dragged
+// row does not move there, but the trash removes an unused hatch as Remove does.
+TEST_F(ListSheetsTest, TheHatchListKeepsItsOrderAndItsTrashRemovesAnUnusedHatch)
+{
+    auto& hatches = sharedHatchItemEditNibController();
+    KRVArrayController& list = hatches.itemsController();
+    const auto manager = doc.general->hatchManager();
+    opener<KRVShowHatchItemEditPaletteCommand>()(view);
+    while (manager->items().size() < 3)
+        click(hatches, "addHatchItemButton");
+    const auto order = manager->items();
+    EXPECT_FALSE(list.moveRow(QModelIndex(), 0, QModelIndex(), 2));
+    EXPECT_EQ(manager->items(), order);
+
+    auto* table = hatches.window().findChild<QTableView*>(QStringLiteral("hatchItemsTable"));
+    ASSERT_TRUE(table);
+    auto* dragging = table->findChild<KRVDragArrayController*>();
+    auto* trash = hatches.window().findChild<KRVTrashView*>(QStringLiteral("trash"));
+    ASSERT_TRUE(dragging && trash);
+    const auto gone = list.arrangedObjects()[0];
+    const std::unique_ptr<QMimeData> data(dragging->pasteboardWriterForRow(0));
+    QDropEvent drop(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(trash)->event(&drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(manager->items().size(), order.size() - 1);
+    EXPECT_EQ(manager->indexOfHatchItem(dynamic_cast<KRVHatchItem*>(gone.get())), KRVNotFound);
+    hatches.buttonAction(false);
+}
+
+} // namespace
