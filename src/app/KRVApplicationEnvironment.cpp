@@ -85,16 +85,15 @@ KRVApplicationEnvironment::createNewShapeByMoveElementFromShape(const KRVShape& 
     return command ? command->createNewShapeByMoveElementFromShape(shape) : nullptr;
 }
 
-QImage KRVApplicationEnvironment::bitmapImageRepFromShapesInRect(
-    const std::vector<std::shared_ptr<KRVShape>>& shapes, KRVRect bounds, unsigned long resolution,
-    const KRVDrawingView* view) const
+QImage KRVApplicationEnvironment::bitmapImageRepInRect(
+    KRVRect bounds, unsigned long resolution, const KRVDrawingView* view,
+    const std::function<void(const KRVDrawingOptions&)>& draw) const
 {
     const std::shared_ptr<KRVCommand> command =
         KRVAppDelegate::sharedAppDelegate().commandManager().commandFromName(
             QStringLiteral("convertShapesToImage"));
     const auto* converter = dynamic_cast<const KRVConvertShapesToImageCommand*>(command.get());
-    return converter ? converter->bitmapImageRepFromShapesInRect(shapes, bounds, resolution, view)
-                     : QImage();
+    return converter ? converter->bitmapImageRepInRect(bounds, resolution, view, draw) : QImage();
 }
 
 std::shared_ptr<KRVGroup> KRVApplicationEnvironment::convertGroupFromText(KRVText& text) const

@@ -23,9 +23,9 @@ public:
     void changeCurrentCommandFromCommandContextMenuWithName(const QString& name) override;
     std::shared_ptr<KRVPolygon>
     createNewShapeByMoveElementFromShape(const KRVShape& shape) override;
-    QImage bitmapImageRepFromShapesInRect(const std::vector<std::shared_ptr<KRVShape>>& shapes,
-                                          KRVRect bounds, unsigned long resolution,
-                                          const KRVDrawingView* view) const override;
+    QImage
+    bitmapImageRepInRect(KRVRect bounds, unsigned long resolution, const KRVDrawingView* view,
+                         const std::function<void(const KRVDrawingOptions&)>& draw) const override;
     std::shared_ptr<KRVGroup> convertGroupFromText(KRVText& text) const override;
     bool showMacToWindowsChangeFontNamePalette(KRVFontManager& fonts) override;
     bool showWindowsToMacChangeFontNamePalette(KRVFontManager& fonts) override;

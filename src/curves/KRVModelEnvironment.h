@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +23,7 @@ class KRVPartItemManager;
 class KRVPolygon;
 class KRVShape;
 class KRVText;
+struct KRVDrawingOptions;
 
 // What the drawing model asks of the application it runs in: the document the user works on,
 // the settings and libraries the application keeps for every document, and its tools. The
@@ -62,16 +64,15 @@ public:
     virtual std::shared_ptr<KRVPartItemManager> partItemImportManager() const = 0;
 
     // The tools: switching to the tool of the name as its context menu item does; the shape
-    // the base tool builds from a shape whose element moved (none without that tool); and the
-    // shapes drawn into an image over the rect as the convert-to-image tool makes it (a null
-    // image without that tool).
+    // the base tool builds from a shape whose element moved (none without that tool); and an
+    // image of the rect, in which the drawing draws in section coordinates, as the
+    // convert-to-image tool renders shapes (a null image without that tool).
     virtual void changeCurrentCommandFromCommandContextMenuWithName(const QString& name) = 0;
     virtual std::shared_ptr<KRVPolygon>
     createNewShapeByMoveElementFromShape(const KRVShape& shape) = 0;
     virtual QImage
-    bitmapImageRepFromShapesInRect(const std::vector<std::shared_ptr<KRVShape>>& shapes,
-                                   KRVRect bounds, unsigned long resolution,
-                                   const KRVDrawingView* view) const = 0;
+    bitmapImageRepInRect(KRVRect bounds, unsigned long resolution, const KRVDrawingView* view,
+                         const std::function<void(const KRVDrawingOptions&)>& draw) const = 0;
     // The text turned into a group of letters as the convert-text-to-letters tool does.
     virtual std::shared_ptr<KRVGroup> convertGroupFromText(KRVText& text) const = 0;
     // The palettes that change the font names of a document between the two systems' names,

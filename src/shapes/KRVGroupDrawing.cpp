@@ -7,6 +7,7 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVImage.h"
 
 namespace {
 
@@ -29,6 +30,21 @@ QImage contentMaskedBy(QImage content, const QImage& mask)
         }
     }
     return content;
+}
+
+// The shapes drawn into the current context as in the view, but a lone picture with its own
+// pixels, without its shadow and opacity.
+void drawMaskShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes,
+                    const KRVDrawingOptions& options)
+{
+    auto* picture = shapes.size() == 1 ? dynamic_cast<KRVImage*>(shapes.front().get()) : nullptr;
+    if (picture) {
+        if (pf::GraphicsContext* context = pf::GraphicsContext::current())
+            picture->drawOnCGImageRefWithContext(*context);
+        return;
+    }
+    for (const std::shared_ptr<KRVShape>& shape : shapes)
+        shape->drawInView(options, 1.0f);
 }
 
 } // namespace
@@ -128,7 +144,8 @@ void KRVGroup::drawMaskModeInView(const KRVDrawingOptions& options, double)
 
 // The content (every member but the last) and the mask (the last member) are rendered over
 // one rect, the drawing bounds of all the members, so that their pixels line up whatever
-// their own sizes; the picture is placed back over the same rect.
+// their own sizes; the picture is placed back over the same rect. A picture that is the mask
+// or the whole content gives its own pixels.
 const std::optional<KRVGroup::MaskedImage>&
 KRVGroup::maskedImageRepInView(const KRVDrawingOptions& options)
 {
@@ -139,10 +156,13 @@ KRVGroup::maskedImageRepInView(const KRVDrawingOptions& options)
     const Children content(m_children.cbegin(), m_children.cend() - 1);
     const Children mask{m_children.back()};
     const KRVRect bounds = KRVGeneralManager::realDrawingBoundsForShapes(m_children);
-    const QImage contentImage = environment.bitmapImageRepFromShapesInRect(
-        content, bounds, groupMaskResolution, options.view);
-    const QImage maskImage =
-        environment.bitmapImageRepFromShapesInRect(mask, bounds, groupMaskResolution, options.view);
+    const auto render = [&](const Children& shapes) {
+        return environment.bitmapImageRepInRect(
+            bounds, groupMaskResolution, options.view,
+            [&](const KRVDrawingOptions& inBitmap) { drawMaskShapes(shapes, inBitmap); });
+    };
+    const QImage contentImage = render(content);
+    const QImage maskImage = render(mask);
     if (contentImage.isNull() || maskImage.size() != contentImage.size())
         return m_maskedImage;
     setMaskedImageRep(MaskedImage{contentMaskedBy(contentImage, maskImage), bounds});
@@ -161,7 +181,11 @@ void KRVGroup::drawBlendModeInView(const KRVDrawingOptions& options, double rati
         (*child)->drawInView(options, narrowRatio);
     context->setBlendMode(
         pf::blendModeFromValue(long(m_blendMode)).value_or(pf::BlendMode::Normal));
-    m_children.back()->drawInView(options, narrowRatio);
+    // A picture is blended with its own pixels, without its shadow and opacity.
+    if (auto* picture = dynamic_cast<KRVImage*>(m_children.back().get()))
+        picture->drawOnCGImageRefWithContext(*context);
+    else
+        m_children.back()->drawInView(options, narrowRatio);
     context->restoreGraphicsState();
 }
 

@@ -344,7 +344,7 @@ void KRVImage::drawInImageWithScale(const KRVImageDrawing&)
 void KRVImage::drawOnCGImageRefWithContext(pf::GraphicsContext& context)
 {
     const KRVRect local = localRectangle();
-    if (!m_image || !imageHasArea(local))
+    if (!visible() || !m_image || !imageHasArea(local))
         return;
     context.saveGraphicsState();
     context.concat(regularTransform().toQTransform());

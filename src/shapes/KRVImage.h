@@ -108,8 +108,9 @@ public:
     void drawInView(const KRVDrawingOptions& options, float ratio) override;
     // The picture at 60 % of its opacity; the switches, width and colour do not apply.
     void drawInImageWithScale(const KRVImageDrawing& drawing) override;
-    // The picture into the rectangle with the context's own compositing, without the
-    // opacity: the drawing of a group that blends its members.
+    // The picture into the rectangle with the context's own compositing, without its shadow
+    // and opacity (nothing when the shape is hidden): how a group that blends or masks its
+    // members draws a picture among them.
     void drawOnCGImageRefWithContext(pf::GraphicsContext& context);
     // The picture toned sepia into the rectangle of the current context.
     void myFilterTest();

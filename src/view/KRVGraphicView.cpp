@@ -1,6 +1,7 @@
 #include "view/KRVGraphicView.h"
 
 #include "view/KRVClipView.h"
+#include "view/KRVDrawWindowController.h"
 #include "view/KRVModuleMan.h"
 #include "view/KRVScrollView.h"
 #include "view/KRVSelectManager.h"
@@ -276,6 +277,12 @@ void KRVGraphicView::scrollForVerticalRuler(bool shown)
     if (m_scrollView)
         m_scrollView->updateScrollBars();
     setNeedsDisplay();
+}
+
+void KRVGraphicView::scrollForUsesInspectorBar(bool uses)
+{
+    if (KRVDrawWindowController* window = windowController())
+        window->hideCommandView(uses);
 }
 
 bool KRVGraphicView::event(QEvent* event)

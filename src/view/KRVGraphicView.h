@@ -180,6 +180,10 @@ public:
     // is shown, back when it is hidden. The ruler that the window shows anyway takes no room
     // of its own: nothing shifts then, and the shift back undoes only a shift made.
     void scrollForVerticalRuler(bool shown);
+    // The in-place text editor's rulers take the window's command box: true hides the box
+    // and gives its height to the sheets, false shows it again. A view in no document window
+    // has no box.
+    void scrollForUsesInspectorBar(bool uses);
     // Runs the rectangle loop from the press and fits the view to the rect when it is more
     // than 10 view points wide and high; a smaller rect changes nothing.
     void zoomUpViewWithEvent(const pf::Event& event);

@@ -1,20 +1,25 @@
 #include "WindowedDocument.h"
+#include "annotations/KRVText.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommandBox.h"
 #include "commands/core/KRVCommandViewController.h"
 #include "platform/Alert.h"
+#include "platform/EventPump.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "view/KRVClipView.h"
 #include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVScrollView.h"
+#include "view/KRVSelectManager.h"
 #include "view/KRVTabStack.h"
 #include "view/KRVTabViewItem.h"
+#include "view/editing/annotations/KRVTextView.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -113,6 +118,60 @@ TEST(DocumentWindow, HidingTheCommandBoxGivesItsHeightToTheTabs)
     shown.window().centralWidget()->layout()->activate();
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(stack->height(), tabsHeight);
+}
+
+// The text editor's rulers take the command box's place while a text area is edited in place,
+// however the editing ends.
+TEST(DocumentWindow, TheCommandBoxMakesWayWhileATextIsEditedInPlace)
+{
+    WindowedDocument shown;
+    shown.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window()));
+    auto* view = dynamic_cast<KRVGraphicView*>(shown.controller().currentView());
+    ASSERT_TRUE(view && view->sectionItem());
+    const std::shared_ptr<KRVSectionItem> section = view->sectionItem();
+    QWidget* box = shown.controller().commandBoxContainer();
+    ASSERT_TRUE(box->isVisible());
+
+    // A selected text area in the middle of what the sheet shows.
+    const NSRect visible = view->visibleRect();
+    const KRVPoint middle = section->convertPointToInnerFromDisplay(KRVMakePoint(
+        visible.origin.x + visible.size.width / 2, visible.origin.y + visible.size.height / 2));
+    auto area = std::make_shared<KRVText>();
+    area->setSectionItem(section);
+    area->setRectangle({{middle.x - 20, middle.y - 10, 0}, {40, 20}});
+    area->setContents(pf::TextStorage(QStringLiteral("hello"), pf::TextAttributes()));
+    area->makeRealBounds();
+    view->selectManager()->replaceSelectedShapes({area});
+    const auto press = [&](KRVPoint point, long clicks) {
+        const NSPoint display = section->convertPointToDisplayFromInner(point);
+        pf::Event event;
+        event.type = pf::EventType::LeftMouseDown;
+        event.clickCount = clicks;
+        event.locationInWindow =
+            view->mapTo(view->window(), view->clipView()->viewportPointFromView(display));
+        view->mouseDown(event);
+    };
+
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } endings[] = {
+        {"a click beside the area",
+         [&] {
+             press({middle.x + 40, middle.y + 30, 0}, 1);
+         }},
+        {"Escape", [&] { QTest::keyClick(area->textView(), Qt::Key_Escape); }},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        press(middle, 2);
+        ASSERT_EQ(view->editingShape(), area);
+        EXPECT_FALSE(box->isVisible());
+        ending.end();
+        EXPECT_FALSE(view->editingShape());
+        EXPECT_TRUE(box->isVisible());
+    }
 }
 
 TEST(DocumentWindow, BecomingMainLendsTheCommandBoxAndTheDocument)

@@ -4,6 +4,8 @@
 #include "platform/GraphicsContext.h"
 #include "resources/KRVLineWidthItem.h"
 #include "shapes/KRVDrawingOptions.h"
+#include "shapes/KRVImage.h"
+#include "shapes/KRVPicture.h"
 
 #include <QImage>
 
@@ -39,6 +41,22 @@ struct GroupCanvas : GroupDocument {
         member->setStrokeColor(std::nullopt);
         member->setFillColor(fill);
         group->addChild(member);
+        group->makeRealBounds();
+    }
+
+    // A picture of one colour over the rect, half transparent and with a shadow, which falls
+    // 7 points (about 2.5 mm) right and down.
+    void addPicture(KRVRect rect, QColor colour)
+    {
+        QImage raster(8, 8, QImage::Format_ARGB32);
+        raster.fill(colour);
+        QString error;
+        auto image = std::make_shared<KRVImage>();
+        image->setRectangle(rect);
+        image->setImage(KRVPicture::pictureWithImage(raster, error));
+        image->setFraction(0.5f);
+        image->setHasShadow(true);
+        group->addChild(image);
         group->makeRealBounds();
     }
 
@@ -218,6 +236,44 @@ TEST(GroupDrawing, BlendModeCompositesTheLastMemberOnTheOthers)
         canvas.draw();
         EXPECT_PIXEL(canvas, 40, 30, row.expected);
         EXPECT_PIXEL(canvas, 15, 15, red);
+    }
+}
+
+// A picture gives the blend and the mask its own pixels: neither its opacity nor its shadow
+// shows. Drawn as in the view, the half-transparent blue would tint the red below, and the
+// shadow right of the picture would darken the red there or let it show through the mask.
+TEST(GroupDrawing, APictureBlendsAndMasksWithItsOwnPixels)
+{
+    const KRVRect content = memberRect(10, 10, 60, 40);
+    const KRVRect picture = memberRect(30, 20, 20, 10);
+    const struct {
+        const char* name;
+        unsigned long mode;
+        pf::BlendMode blend;
+        bool pictureIsMask;
+        QRgb onPicture, onShadow;
+    } rows[] = {
+        {"blend, normal", KRVGroupDrawModeBlend, pf::BlendMode::Normal, true, blue, red},
+        {"blend, multiply", KRVGroupDrawModeBlend, pf::BlendMode::Multiply, true, qRgb(0, 0, 0),
+         red},
+        {"mask of a picture", KRVGroupDrawModeMask, pf::BlendMode::Normal, true, red, white},
+        {"picture as the content", KRVGroupDrawModeMask, pf::BlendMode::Normal, false, blue, white},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        GroupCanvas canvas;
+        if (row.pictureIsMask) {
+            canvas.addFilled(content, pf::Color::redColor());
+            canvas.addPicture(picture, row.mode == KRVGroupDrawModeMask ? Qt::white : Qt::blue);
+        } else {
+            canvas.addPicture(picture, Qt::blue);
+            canvas.addFilled(content, pf::Color::whiteColor());
+        }
+        canvas.group->setDrawMode(row.mode);
+        canvas.group->setBlendMode(static_cast<unsigned long>(row.blend));
+        canvas.draw();
+        EXPECT_PIXEL(canvas, 40, 25, row.onPicture);
+        EXPECT_PIXEL(canvas, 51.5, 22, row.onShadow);
     }
 }
 

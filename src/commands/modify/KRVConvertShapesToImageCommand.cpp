@@ -39,7 +39,21 @@ QImage KRVConvertShapesToImageCommand::bitmapImageRepFromShapesInRect(
     const std::vector<std::shared_ptr<KRVShape>>& shapes, KRVRect bounds, unsigned long resolution,
     const KRVDrawingView* view) const
 {
-    if (shapes.empty() || !view || KRVEqualRects(bounds, KRVRect{}))
+    if (shapes.empty())
+        return QImage();
+    return bitmapImageRepInRect(bounds, resolution, view, [&](const KRVDrawingOptions& options) {
+        for (const std::shared_ptr<KRVShape>& shape : shapes) {
+            if (shape)
+                shape->drawInView(options, 1.0f);
+        }
+    });
+}
+
+QImage KRVConvertShapesToImageCommand::bitmapImageRepInRect(
+    KRVRect bounds, unsigned long resolution, const KRVDrawingView* view,
+    const std::function<void(const KRVDrawingOptions&)>& draw) const
+{
+    if (!view || KRVEqualRects(bounds, KRVRect{}))
         return QImage();
     const std::shared_ptr<KRVSectionItem> section = view->sectionItem();
     const NSRect display = section ? section->convertRectToDisplayFromInner(bounds) : NSRect();
@@ -61,12 +75,7 @@ QImage KRVConvertShapesToImageCommand::bitmapImageRepFromShapesInRect(
     const double scale = unitsPerMm * double(resolution);
     context.concat(
         QTransform(scale, 0, 0, scale, -bounds.origin.x * scale, -bounds.origin.y * scale));
-    const KRVDrawingOptions options =
-        KRVDrawingOptions::make(section->generalManager().get(), view);
-    for (const std::shared_ptr<KRVShape>& shape : shapes) {
-        if (shape)
-            shape->drawInView(options, 1.0f);
-    }
+    draw(KRVDrawingOptions::make(section->generalManager().get(), view));
     return bitmap;
 }
 

@@ -5,11 +5,13 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class KRVDrawingView;
 class KRVShape;
+struct KRVDrawingOptions;
 
 // Replaces the selection by an image shape that shows it rendered into a bitmap. Its
 // rendering is shared: the masked group and the pasteboard's image data find the command by
@@ -28,6 +30,11 @@ public:
     QImage bitmapImageRepFromShapesInRect(const std::vector<std::shared_ptr<KRVShape>>& shapes,
                                           KRVRect bounds, unsigned long resolution,
                                           const KRVDrawingView* view) const;
+    // The bitmap of the rect with whatever the drawing draws into the current context in
+    // section coordinates (given the options of the view's section); null as above.
+    QImage bitmapImageRepInRect(KRVRect bounds, unsigned long resolution,
+                                const KRVDrawingView* view,
+                                const std::function<void(const KRVDrawingOptions&)>& draw) const;
 
     // A larger bitmap (a huge shape at a high resolution) is not made rather than exhausting
     // memory.

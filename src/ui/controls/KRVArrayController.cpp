@@ -292,6 +292,41 @@ void KRVArrayController::eraseFromContent(const Object& object)
     }
 }
 
+bool KRVArrayController::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                                  const QModelIndex& destinationParent, int destinationChild)
+{
+    const int rows = rowCount();
+    if (sourceParent.isValid() || destinationParent.isValid() || count != 1 ||
+        !m_sortKey.isEmpty() || sourceRow < 0 || sourceRow >= rows || destinationChild < 0 ||
+        destinationChild > rows || destinationChild == sourceRow ||
+        destinationChild == sourceRow + 1)
+        return false;
+    const std::size_t from = std::size_t(sourceRow);
+    const std::size_t to =
+        std::size_t(destinationChild > sourceRow ? destinationChild - 1 : destinationChild);
+    if (m_bound || (m_mayMove && !m_mayMove(from, to)))
+        return false;
+    beginMoveRows(QModelIndex(), sourceRow, sourceRow, QModelIndex(), destinationChild);
+    const Object moved = m_content[from];
+    m_content.erase(m_content.begin() + long(from));
+    m_content.insert(m_content.begin() + long(to), moved);
+    endMoveRows();
+    didEdit();
+    return true;
+}
+
+bool KRVArrayController::removeRows(int row, int count, const QModelIndex& parent)
+{
+    const Objects arranged = arrangedObjects();
+    if (parent.isValid() || count != 1 || row < 0 || std::size_t(row) >= arranged.size())
+        return false;
+    const Object entry = arranged[std::size_t(row)];
+    setSelectionIndex(std::size_t(row));
+    remove();
+    const Objects left = content();
+    return std::find(left.begin(), left.end(), entry) == left.end();
+}
+
 void KRVArrayController::addObject(const Object& object)
 {
     if (!object)

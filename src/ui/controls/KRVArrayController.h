@@ -98,6 +98,12 @@ public:
     // that refuses has told the user why, and nothing is removed then. Without one every
     // entry may go.
     void setRemovalTest(std::function<bool(const Object&)> test) { m_mayRemove = std::move(test); }
+    // Whether the entry at the arranged index may move to the other one (every move without
+    // a test).
+    void setMoveTest(std::function<bool(std::size_t from, std::size_t to)> test)
+    {
+        m_mayMove = std::move(test);
+    }
     // Whether the table lets the user change the entry's value of the key (every cell without
     // a test).
     void setEditableTest(std::function<bool(const Object&, const QString& key)> test)
@@ -154,6 +160,15 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The row dragged in the table (KRVDragArrayController): one row of a list of its own
+    // moves before the destination row, as the move test allows, and the document is marked
+    // changed. A sorted list, whose order is the sort's, and a manager's own list (changed in
+    // place, where a move could not be taken back) refuse.
+    bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                  const QModelIndex& destinationParent, int destinationChild) override;
+    // The row dropped on a trash view: removed as the list's remove button removes the
+    // selected entry, with its questions and refusals; whether it is gone.
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
@@ -183,6 +198,7 @@ private:
     std::map<std::pair<QString, const void*>, Handler> m_observers;
     std::function<Object()> m_newObject;
     std::function<bool(const Object&)> m_mayRemove;
+    std::function<bool(std::size_t, std::size_t)> m_mayMove;
     std::function<bool(const Object&, const QString&)> m_isEditable;
     QString m_nameKey;
     bool m_showingSelection = false;

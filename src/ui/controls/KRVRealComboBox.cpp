@@ -1,11 +1,15 @@
 #include "ui/controls/KRVRealComboBox.h"
 
 #include "geometry/KRVStringHelpers.h"
+#include "ui/controls/KRVFieldActions.h"
 #include "ui/controls/KRVRealTextField.h"
 
 #include <QLineEdit>
 
-KRVRealComboBox::KRVRealComboBox(QWidget* parent) : KRVComboBox(parent) {}
+KRVRealComboBox::KRVRealComboBox(QWidget* parent) : KRVComboBox(parent)
+{
+    KRVAddNumberFieldActions(*lineEdit(), {});
+}
 
 bool KRVRealComboBox::textShouldEndEditing()
 {

@@ -3,7 +3,7 @@
 #include "ui/controls/KRVComboBox.h"
 
 // An editable combo box for a real number; "=…" is worked out by the shared calculator as in
-// KRVRealTextField.
+// KRVRealTextField, whose number-field actions its text offers too.
 class KRVRealComboBox : public KRVComboBox {
     Q_OBJECT
 public:

@@ -3,13 +3,18 @@
 #include "app/KRVCalculationController.h"
 #include "geometry/KRVStringHelpers.h"
 #include "platform/NumberText.h"
+#include "ui/controls/KRVFieldActions.h"
 
 #include <QLocale>
 #include <QVariant>
 
 #include <cmath>
 
-KRVRealTextField::KRVRealTextField(QWidget* parent) : KRVTextField(parent) {}
+KRVRealTextField::KRVRealTextField(QWidget* parent) : KRVTextField(parent)
+{
+    // A field that takes any text has no number to calculate or negate.
+    KRVAddNumberFieldActions(*this, [this] { return !skipsNumberChecks(); });
+}
 
 QString KRVRealTextField::numberText(double value, int decimalPlaces)
 {

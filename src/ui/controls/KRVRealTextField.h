@@ -12,6 +12,8 @@
 // - a text that is no real number is refused, and so is a number outside the limits (both
 //   limits belong to the range);
 // - otherwise the delegate decides (none accepts), and an accepted number is committed.
+// Its context menu and short-cuts offer the number-field actions (KRVAddNumberFieldActions)
+// unless it takes any text.
 class KRVRealTextField : public KRVTextField {
     Q_OBJECT
 public:

@@ -4,7 +4,9 @@
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVMeasurementCommand.h"
 #include "commands/modify/KRVSelectionMoves.h"
+#include "ui/controls/KRVDAndDMovePanel.h"
 #include "ui/controls/KRVRealTextField.h"
+#include "ui/palettes/KRVModalPaletteWindow.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -51,6 +53,19 @@ KRVDAndDMovePaletteController& KRVDAndDMovePaletteController::sharedDAndDMovePal
 KRVDAndDMovePaletteController::KRVDAndDMovePaletteController()
     : KRVModalPaletteController(QStringLiteral("KRVDAndDMovePalette"))
 {
+}
+
+QDialog* KRVDAndDMovePaletteController::makeWindow()
+{
+    return new KRVModalPaletteWindow<KRVDAndDMovePanel>(*this);
+}
+
+void KRVDAndDMovePaletteController::centerWindow(QDialog& window)
+{
+    if (auto* panel = qobject_cast<KRVDAndDMovePanel*>(&window))
+        panel->center();
+    else
+        KRVModalPaletteController::centerWindow(window);
 }
 
 void KRVDAndDMovePaletteController::awakeFromNib(QDialog& window)

@@ -32,6 +32,10 @@ public:
     void buttonAction(Button button);
 
 protected:
+    // A KRVDAndDMovePanel, first shown with its contents centred under the pointer (at the
+    // edge just clicked).
+    QDialog* makeWindow() override;
+    void centerWindow(QDialog& window) override;
     void awakeFromNib(QDialog& window) override;
     void defaultButtonAction() override { buttonAction(Button::End); }
 

@@ -1,6 +1,8 @@
 #include "ui/palettes/KRVModalPaletteController.h"
 
 #include "platform/WindowFrameAutosave.h"
+#include "ui/palettes/KRVModalPaletteWindow.h"
+
 #include "ui/controls/KRVTitleText.h"
 
 #include <QCloseEvent>
@@ -17,32 +19,6 @@ KRVModalPaletteController::ModalRunner& modalPaletteRunner()
     static KRVModalPaletteController::ModalRunner runner;
     return runner;
 }
-
-// Escape and the close box end no run: only the palette's buttons do.
-class KRVModalPaletteWindow : public QDialog {
-public:
-    explicit KRVModalPaletteWindow(const KRVModalPaletteController& controller)
-        : m_controller(controller)
-    {
-    }
-    void reject() override
-    {
-        if (!m_controller.isRunning())
-            QDialog::reject();
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        if (m_controller.isRunning())
-            event->ignore();
-        else
-            QDialog::closeEvent(event);
-    }
-
-private:
-    const KRVModalPaletteController& m_controller;
-};
 
 } // namespace
 
@@ -66,7 +42,7 @@ QString KRVModalPaletteController::paletteText(const QString& key)
 QDialog& KRVModalPaletteController::window()
 {
     if (!m_window) {
-        auto* dialog = new KRVModalPaletteWindow(*this);
+        QDialog* dialog = makeWindow();
         m_window.reset(dialog);
         dialog->setObjectName(m_nibName);
         dialog->setWindowTitle(paletteText(m_nibName));
@@ -74,12 +50,22 @@ QDialog& KRVModalPaletteController::window()
         dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
         awakeFromNib(*dialog);
         dialog->adjustSize();
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            dialog->move(screen->availableGeometry().center() - dialog->rect().center());
+        centerWindow(*dialog);
         // Centred the first time; where the user left it after that.
         pf::setFrameAutosaveName(*dialog, m_nibName);
     }
     return *m_window;
+}
+
+QDialog* KRVModalPaletteController::makeWindow()
+{
+    return new KRVModalPaletteWindow<QDialog>(*this);
+}
+
+void KRVModalPaletteController::centerWindow(QDialog& window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
 }
 
 void KRVModalPaletteController::pressDefaultOnReturnIn(QWidget* field)

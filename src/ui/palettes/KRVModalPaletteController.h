@@ -42,8 +42,12 @@ protected:
     // The window's name (its title's key in the table "Localizable").
     explicit KRVModalPaletteController(QString nibName);
 
+    // The empty window: a KRVModalPaletteWindow of the dialog class the palette shows.
+    virtual QDialog* makeWindow();
     // Fills the empty window with the palette's controls.
     virtual void awakeFromNib(QDialog& window) = 0;
+    // Places the window once it is built: centred on the screen.
+    virtual void centerWindow(QDialog& window);
     // Return and Enter in the field press the default button.
     void pressDefaultOnReturnIn(QWidget* field);
     virtual void defaultButtonAction() = 0;

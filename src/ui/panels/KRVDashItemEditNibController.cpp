@@ -133,6 +133,7 @@ void KRVDashItemEditNibController::build()
     listButtons->addWidget(m_addButton);
     listButtons->addWidget(m_removeButton);
     listButtons->addStretch(1);
+    addRowDragging(*m_table, *listButtons);
     auto* layout = new QVBoxLayout(&area);
     layout->addWidget(m_table, 1);
     layout->addLayout(listButtons);
@@ -261,6 +262,20 @@ QString KRVDashItemEditNibController::refusalToRemove(const KRVDashItem& item)
         return dashRefusal(QStringLiteral("The line type %@ is in use and cannot be removed."),
                            item);
     return QString();
+}
+
+bool KRVDashItemEditNibController::isFixedInPlace(const pf::ObjectPointer& entry) const
+{
+    const std::shared_ptr<KRVDashItem> item = originalOf(entry);
+    return item && isPredefinedDash(*item);
+}
+
+void KRVDashItemEditNibController::applyListOrder(KRVDashManager& manager, const Items& listed)
+{
+    moveItemsIntoOrder(
+        listed, [&](const auto* item) { return manager.indexOfDashItem(item); },
+        [&](long from, long to) { manager.moveDashItemAtIndex(from, to); });
+    manager.setCodesFromPositions();
 }
 
 void KRVDashItemEditNibController::applyListChanges(KRVDashManager& manager, const Items& removed,

@@ -22,7 +22,8 @@ class QTableView;
 // fields of which only the used ones show (the drawn lengths grey, the gaps plain). The user
 // adds dashes, and renames and removes the ones added by users (the SXF predefined line types
 // keep their names and stay; a dash something draws with stays too). OK writes each copy into
-// the item it was made of and applies the additions and removals; Cancel drops the copies.
+// the item it was made of and applies the additions and removals and the order the rows were
+// dragged into (the predefined line types keep their places); Cancel drops the copies.
 class KRVDashItemEditNibController
     : public KRVListEditSheetController<KRVDashManager, KRVDashItem> {
 public:
@@ -53,6 +54,10 @@ protected:
     // The items that follow a removed one take the codes of their new positions.
     void applyListChanges(KRVDashManager& manager, const Items& removed,
                           const Items& added) override;
+    // The codes follow the new positions.
+    void applyListOrder(KRVDashManager& manager, const Items& listed) override;
+    // The predefined line types.
+    bool isFixedInPlace(const pf::ObjectPointer& entry) const override;
 
 private:
     void build();

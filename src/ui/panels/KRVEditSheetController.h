@@ -4,6 +4,7 @@
 #include "ui/controls/KRVArrayController.h"
 #include "ui/controls/KRVPaletteController.h"
 #include "ui/panels/KRVEditSheetWindow.h"
+#include "ui/panels/KRVListRowDragging.h"
 
 #include <QString>
 
@@ -11,6 +12,9 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+class QBoxLayout;
+class QTableView;
 
 // A resource editor as the sheet commands use it: the object it edits (its content, none
 // between sheets) and its window.
@@ -87,6 +91,14 @@ public:
         m_itemsController.setContent(std::move(copies));
     }
     KRVArrayController& itemsController() { return m_itemsController; }
+    // The table's rows are reordered by dragging and the dragged entry removed on a trash
+    // view at the end of the list's buttons (KRVAddRowDragging); the entries fixed in place
+    // keep their places.
+    void addRowDragging(QTableView& table, QBoxLayout& listButtons)
+    {
+        KRVAddRowDragging(m_itemsController, table, listButtons,
+                          [this](const pf::ObjectPointer& entry) { return isFixedInPlace(entry); });
+    }
     // The copies made when the content was set, in the manager's order (none for an editor
     // working in place); the list may since have lost some and gained new entries.
     const Items& editItems() const { return m_editItems; }
@@ -143,7 +155,30 @@ protected:
                     added.push_back(std::move(item));
         if (!removed.empty() || !added.empty())
             applyListChanges(*manager, removed, added);
+        Items listedItems;
+        for (const pf::ObjectPointer& entry : listed) {
+            if (std::shared_ptr<Item> item = originalOf(entry))
+                listedItems.push_back(std::move(item));
+            else if (auto fresh = std::dynamic_pointer_cast<Item>(entry))
+                listedItems.push_back(std::move(fresh));
+        }
+        applyListOrder(*manager, listedItems);
     }
+    // Puts the manager's items in the order of the list (the items of the list once the
+    // removals and additions are applied). Nothing here: such lists are not reordered.
+    virtual void applyListOrder(Manager&, const Items&) {}
+    // Moves each listed item to its place through the manager's index and move operations.
+    template <class IndexOf, class Move>
+    static void moveItemsIntoOrder(const Items& listed, IndexOf indexOf, Move move)
+    {
+        for (std::size_t to = 0; to < listed.size(); ++to) {
+            const long from = indexOf(listed[to].get());
+            if (from >= 0 && from != long(to))
+                move(from, long(to));
+        }
+    }
+    // Whether the entry keeps its place in the list (a standard width or dash); none do here.
+    virtual bool isFixedInPlace(const pf::ObjectPointer&) const { return false; }
     // What OK takes of a copy; nothing for an editor working in place.
     virtual void writeBack(Item&, const Item&) {}
     // Why the item may not leave the list; empty when it may. Every item may here.

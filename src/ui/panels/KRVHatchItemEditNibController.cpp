@@ -209,6 +209,7 @@ void KRVHatchItemEditNibController::build()
     itemButtons->addWidget(addItem);
     itemButtons->addWidget(removeItem);
     itemButtons->addWidget(import);
+    addRowDragging(*m_itemsTable, *itemButtons);
     auto* partButtons = new QHBoxLayout;
     partButtons->addWidget(m_addPartButton);
     partButtons->addWidget(m_removePartButton);

@@ -69,6 +69,7 @@ void KRVLineWidthItemEditNibController::build()
     buttons->addWidget(m_addButton);
     buttons->addWidget(m_removeButton);
     buttons->addStretch(1);
+    addRowDragging(*m_table, *buttons);
     auto* layout = new QVBoxLayout(&contentArea());
     layout->addWidget(m_table, 1);
     layout->addLayout(buttons);
@@ -131,6 +132,21 @@ QString KRVLineWidthItemEditNibController::refusalToRemove(const KRVLineWidthIte
         return lineWidthRefusal(
             QStringLiteral("The line width %@ mm is in use and cannot be removed."), item);
     return QString();
+}
+
+bool KRVLineWidthItemEditNibController::isFixedInPlace(const pf::ObjectPointer& entry) const
+{
+    const std::shared_ptr<KRVLineWidthItem> item = originalOf(entry);
+    return item && item->lineWidthCode() < KRVLineWidthManager::firstUserLineWidthCode;
+}
+
+void KRVLineWidthItemEditNibController::applyListOrder(KRVLineWidthManager& manager,
+                                                       const Items& listed)
+{
+    moveItemsIntoOrder(
+        listed, [&](const auto* item) { return manager.indexOfLineWidthItem(item); },
+        [&](long from, long to) { manager.moveLineWidthItemAtIndex(from, to); });
+    manager.setCodesFromPositions();
 }
 
 void KRVLineWidthItemEditNibController::applyListChanges(KRVLineWidthManager& manager,

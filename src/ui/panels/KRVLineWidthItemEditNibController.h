@@ -14,8 +14,8 @@ class QTableView;
 // The line width sheet: a list of copies of the document's line widths in which the user
 // changes each width and reference colour, adds widths and removes the ones added by users
 // that nothing draws with (the SXF predefined widths stay). OK writes each copy into the item
-// it was made of and applies the additions and removals; Cancel drops the copies. Items are
-// not reordered here.
+// it was made of and applies the additions and removals and the order the rows were dragged
+// into (the standard widths keep their places); Cancel drops the copies.
 class KRVLineWidthItemEditNibController
     : public KRVListEditSheetController<KRVLineWidthManager, KRVLineWidthItem> {
 public:
@@ -34,6 +34,10 @@ protected:
     // The items that follow a removed one take the codes of their new positions.
     void applyListChanges(KRVLineWidthManager& manager, const Items& removed,
                           const Items& added) override;
+    // The codes follow the new positions.
+    void applyListOrder(KRVLineWidthManager& manager, const Items& listed) override;
+    // The standard widths.
+    bool isFixedInPlace(const pf::ObjectPointer& entry) const override;
 
 private:
     void build();

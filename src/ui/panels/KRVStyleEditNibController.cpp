@@ -1,5 +1,7 @@
 #include "ui/panels/KRVStyleEditNibController.h"
 
+#include "ui/panels/KRVListRowDragging.h"
+
 #include "annotations/KRVAnnotationStyle.h"
 #include "annotations/KRVDimension.h"
 #include "resources/KRVStyleManager.h"
@@ -107,6 +109,7 @@ void KRVStyleEditNibController::build()
     buttons->addWidget(add);
     buttons->addWidget(remove);
     buttons->addWidget(import);
+    KRVAddRowDragging(m_controller, *m_table, *buttons);
     auto* values = new QHBoxLayout;
     values->addWidget(styleBox, 0, Qt::AlignTop);
     values->addWidget(textBox, 0, Qt::AlignTop);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -130,6 +132,29 @@ TEST(FieldHelpers, NextKeyViewMovesOnOnlyWhenTheFieldEndsEditing)
     w.first->setText(QStringLiteral("5"));
     KRVActionNextKeyView(w.window);
     EXPECT_EQ(w.window.focusWidget(), w.second);
+}
+
+// A field that takes any text (a list of texts) has no number to calculate or negate: its menu
+// is the standard one and the short-cuts leave the text alone.
+TEST(FieldHelpers, AFieldForAnyTextOffersNoNumberItems)
+{
+    FieldWindow w;
+    ASSERT_TRUE(w.active);
+    const auto titles = [&] {
+        std::unique_ptr<QMenu> menu(KRVNumberFieldContextMenu(*w.first));
+        QStringList found;
+        for (const QAction* item : menu->actions())
+            found << item->text();
+        return found;
+    };
+    EXPECT_TRUE(titles().contains(QStringLiteral("Calculate")));
+    w.first->setTakesAnyText(true);
+    EXPECT_FALSE(titles().contains(QStringLiteral("Calculate")));
+    EXPECT_FALSE(titles().contains(QStringLiteral("Change Sign")));
+    w.first->setText(QStringLiteral("12"));
+    QTest::keyClick(w.first, Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(w.first, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(w.first->text(), QStringLiteral("12"));
 }
 
 TEST(FieldHelpers, ActionsWithoutAFocusedFieldDoNothing)

@@ -3,6 +3,7 @@
 #include "ui/controls/KRVPanel.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVValuesTextField.h"
+#include "ui/palettes/KRVDAndDMovePaletteController.h"
 #include "ui/palettes/KRVRectangleCreatePaletteController.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,17 @@ TEST_F(PalettePanelPlacement, DragAndDropMovePanelCentresItsContentsUnderThePoin
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     expectNear(centreOnScreen(panel), pointer);
+}
+
+// The distance of a move along an edge is asked right where the edge was clicked.
+TEST_F(PalettePanelPlacement, MoveAlongAnEdgePaletteOpensUnderThePointer)
+{
+    QDialog& window = KRVDAndDMovePaletteController::sharedDAndDMovePaletteController().window();
+    EXPECT_TRUE(qobject_cast<KRVDAndDMovePanel*>(&window));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    expectNear(centreOnScreen(window), pointer);
+    window.hide();
 }
 
 TEST_F(PalettePanelPlacement, NumbersPaletteOpensWithItsOKButtonUnderThePointer)

@@ -3,6 +3,7 @@
 #include "platform/Alert.h"
 #include "shapes/KRVArc.h"
 #include "support/PointExpectations.h"
+#include "ui/controls/KRVFieldActions.h"
 #include "ui/controls/KRVPanel.h"
 #include "ui/palettes/KRVArcEditPaletteController.h"
 #include "ui/palettes/KRVRectangleEditPaletteController.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -208,4 +210,71 @@ TEST_F(EditPalettePatternTest, ShapesOfDifferentClassesOpenNothing)
     place({rectangle({{0, 0, 0}, {10, 10}}), arc({0, 0, 0}, {10, 0, 0}, {0, 10, 0})});
     edit({});
     EXPECT_EQ(runs, 0);
+}
+
+// The number-field actions reach the user in every number field of a palette: as items of its
+// context menu and as short-cuts while it is edited.
+TEST_F(EditPalettePatternTest, NumberFieldItemsAndShortCutsActOnTheFieldEdited)
+{
+    place({rectangle({{0, 0, 0}, {100, 50}})});
+    edit([](KRVEditPaletteController& palette) {
+        palette.window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&palette.window()));
+        KRVRealTextField* field = palette.fieldForKey(widthKey);
+        const auto byItem = [field](const char* title) {
+            std::unique_ptr<QMenu> menu(KRVNumberFieldContextMenu(*field));
+            for (QAction* item : menu->actions())
+                if (item->text() == QString::fromUtf8(title))
+                    return item->trigger(), true;
+            return false;
+        };
+        const struct {
+            const char* title;
+            int key;
+            const char* before;
+            const char* after;
+        } rows[] = {
+            {"Calculate", Qt::Key_Equal, "12", "=12"},
+            {"Calculate", Qt::Key_Equal, "=12", "12"},
+            {"Change Sign", Qt::Key_Minus, "12", "-12"},
+            {"Change Sign", Qt::Key_Minus, "-12", "12"},
+        };
+        for (const auto& row : rows) {
+            for (const bool shortCut : {false, true}) {
+                SCOPED_TRACE(std::string(row.title) + " from " + row.before +
+                             (shortCut ? " by its short-cut" : " by its item"));
+                field->setFocus();
+                field->setText(QString::fromUtf8(row.before));
+                if (shortCut)
+                    QTest::keyClick(field, Qt::Key(row.key), Qt::ControlModifier);
+                else
+                    ASSERT_TRUE(byItem(row.title));
+                EXPECT_EQ(field->text(), QString::fromUtf8(row.after));
+            }
+        }
+
+        // Next Field goes where Tab goes, once the field's text is accepted.
+        field->setFocus();
+        field->setText(QStringLiteral("60"));
+        QTest::keyClick(field, Qt::Key_Tab);
+        QWidget* next = palette.window().focusWidget();
+        ASSERT_NE(next, field);
+        for (const bool shortCut : {false, true}) {
+            SCOPED_TRACE(shortCut ? "Next Field by its short-cut" : "Next Field by its item");
+            field->setFocus();
+            field->setText(QStringLiteral("abc"));
+            if (shortCut)
+                QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+            else
+                ASSERT_TRUE(byItem("Next Field"));
+            EXPECT_EQ(palette.window().focusWidget(), field) << "no number: the field stays";
+            field->setText(QStringLiteral("70"));
+            if (shortCut)
+                QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+            else
+                ASSERT_TRUE(byItem("Next Field"));
+            EXPECT_EQ(palette.window().focusWidget(), next);
+        }
+        palette.buttonAction(KRVEditPaletteController::Button::Cancel);
+    });
 }

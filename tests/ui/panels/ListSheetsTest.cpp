@@ -18,11 +18,18 @@
 #include "resources/KRVStyleManager.h"
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVPart.h"
+#include "ui/controls/KRVDragArrayController.h"
+#include "ui/controls/KRVTrashView.h"
+#include "ui/panels/KRVDashItemEditNibController.h"
 #include "ui/panels/KRVEditSheets.h"
 #include "view/KRVSelectManager.h"
 
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -314,6 +321,144 @@ TEST_F(ListSheetsTest, LineTypesAfterARemovedOneReadBackAsThemselves)
                                    [](const auto& each) { return bool(each->dashItem()); });
     ASSERT_NE(read, shapes.end());
     EXPECT_EQ((*read)->dashItem()->dashItemName(), QStringLiteral("rail"));
+}
+
+} // namespace
+
+namespace {
+
+// The dash sheet's table, its row dragging and its trash, as the user drags rows.
+struct DraggedDashRows {
+    KRVDashItemEditNibController& sheet = sharedDashItemEditNibController();
+    QTableView* table = sheet.window().findChild<QTableView*>();
+    KRVDragArrayController* dragging =
+        table ? table->findChild<KRVDragArrayController*>() : nullptr;
+    KRVTrashView* trash = sheet.window().findChild<KRVTrashView*>(QStringLiteral("trash"));
+
+    KRVArrayController& list() { return sheet.itemsController(); }
+    int rowNamed(const char* name)
+    {
+        const auto entries = list().arrangedObjects();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i]->valueForKeyPath(QStringLiteral("dashItemName")).toString() ==
+                QString::fromLatin1(name))
+                return int(i);
+        return -1;
+    }
+    QStringList userNames()
+    {
+        QStringList names;
+        const auto entries = list().arrangedObjects();
+        for (std::size_t i = 15; i < entries.size(); ++i)
+            names << entries[i]->valueForKeyPath(QStringLiteral("dashItemName")).toString();
+        return names;
+    }
+    // Selects the named row, drags it and drops it just above the row: whether it was taken.
+    bool dropAbove(const char* name, int row)
+    {
+        table->selectRow(rowNamed(name));
+        const std::unique_ptr<QMimeData> data(dragging->pasteboardWriterForRow(rowNamed(name)));
+        table->scrollTo(table->model()->index(row, 0));
+        const QPoint at = table->visualRect(table->model()->index(row, 0)).topLeft() + QPoint(5, 1);
+        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        dragging->eventFilter(table->viewport(), &drop);
+        return drop.isAccepted();
+    }
+    // Drags the named row onto the trash: whether the drop was taken.
+    bool dropOnTrash(const char* name)
+    {
+        const std::unique_ptr<QMimeData> data(dragging->pasteboardWriterForRow(rowNamed(name)));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        static_cast<QObject*>(trash)->event(&enter);
+        QDropEvent drop(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        static_cast<QObject*>(trash)->event(&drop);
+        return drop.isAccepted();
+    }
+};
+
+// The user's line types are reordered by dragging their rows and stored under the codes of
+// their new places; the standard ones keep theirs. A used line type dragged to the trash stays,
+// with the sheet's reason; an unused one goes.
+TEST_F(ListSheetsTest, RowsAreDraggedIntoPlaceOrOntoTheTrash)
+{
+    auto& dashes = sharedDashItemEditNibController();
+    KRVArrayController& list = dashes.itemsController();
+    opener<KRVShowDashItemEditPaletteCommand>()(view);
+    for (const char* name : {"fence", "rail", "post"}) {
+        click(dashes, "addDashButton");
+        list.setValueForKeyPath(QString::fromLatin1(name),
+                                QStringLiteral("selection.dashItemName"));
+    }
+    dashes.buttonAction(true);
+    const auto manager = doc.general->dashManager();
+    const auto post = manager->dashItemFromName(QStringLiteral("post"));
+    ASSERT_TRUE(post);
+    const auto standard = manager->items()[3];
+
+    opener<KRVShowDashItemEditPaletteCommand>()(view);
+    DraggedDashRows rows;
+    ASSERT_TRUE(rows.table && rows.dragging && rows.trash);
+    EXPECT_FALSE(rows.dropAbove("post", 3)) << "into the standard line types";
+    EXPECT_FALSE(rows.dropAbove("fence", 20 - 6)) << "across the standard line types";
+    EXPECT_TRUE(rows.dropAbove("post", 15));
+    EXPECT_EQ(rows.userNames(), QStringList({"post", "fence", "rail"}));
+    EXPECT_EQ(rows.list().selectedObject(), rows.list().arrangedObjects()[15])
+        << "the moved row stays selected";
+    dashes.buttonAction(true);
+    EXPECT_EQ(manager->indexOfDashItem(post.get()), 15);
+    EXPECT_EQ(post->dashCode(), 17);
+    EXPECT_EQ(manager->items()[3], standard);
+    EXPECT_EQ(manager->dashItemFromName(QStringLiteral("rail"))->dashCode(), 19);
+
+    const auto shape = doc.rectangle();
+    shape->setDashItem(manager->dashItemFromName(QStringLiteral("rail")));
+    doc.addToSheet({shape});
+    opener<KRVShowDashItemEditPaletteCommand>()(view);
+    DraggedDashRows again;
+    const std::size_t alerts = doc.alerts.size();
+    EXPECT_FALSE(again.dropOnTrash("rail"));
+    ASSERT_EQ(doc.alerts.size(), alerts + 1);
+    EXPECT_TRUE(doc.alerts.back().informativeText.contains(QStringLiteral("rail")))
+        << doc.alerts.back().informativeText.toStdString();
+    EXPECT_TRUE(again.dropOnTrash("fence"));
+    EXPECT_EQ(again.userNames(), QStringList({"post", "rail"}));
+    dashes.buttonAction(true);
+    EXPECT_FALSE(manager->dashItemFromName(QStringLiteral("fence")));
+    EXPECT_TRUE(manager->dashItemFromName(QStringLiteral("rail")));
+}
+
+} // namespace
+
+namespace {
+
+// The hatch sheet shows its list in name order and edits the document's own list: a dragged
+// row does not move there, but the trash removes an unused hatch as Remove does.
+TEST_F(ListSheetsTest, TheHatchListKeepsItsOrderAndItsTrashRemovesAnUnusedHatch)
+{
+    auto& hatches = sharedHatchItemEditNibController();
+    KRVArrayController& list = hatches.itemsController();
+    const auto manager = doc.general->hatchManager();
+    opener<KRVShowHatchItemEditPaletteCommand>()(view);
+    while (manager->items().size() < 3)
+        click(hatches, "addHatchItemButton");
+    const auto order = manager->items();
+    EXPECT_FALSE(list.moveRow(QModelIndex(), 0, QModelIndex(), 2));
+    EXPECT_EQ(manager->items(), order);
+
+    auto* table = hatches.window().findChild<QTableView*>(QStringLiteral("hatchItemsTable"));
+    ASSERT_TRUE(table);
+    auto* dragging = table->findChild<KRVDragArrayController*>();
+    auto* trash = hatches.window().findChild<KRVTrashView*>(QStringLiteral("trash"));
+    ASSERT_TRUE(dragging && trash);
+    const auto gone = list.arrangedObjects()[0];
+    const std::unique_ptr<QMimeData> data(dragging->pasteboardWriterForRow(0));
+    QDropEvent drop(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(trash)->event(&drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(manager->items().size(), order.size() - 1);
+    EXPECT_EQ(manager->indexOfHatchItem(dynamic_cast<KRVHatchItem*>(gone.get())), KRVNotFound);
+    hatches.buttonAction(false);
 }
 
 } // namespace

@@ -96,6 +96,7 @@ void KRVText::startEditingWithEvent(const pf::Event* event, KRVGraphicView& view
     holder->setParent(&view);
     holder->show();
     showRulerWithView(view);
+    view.scrollForUsesInspectorBar(true);
     if (isVertical())
         view.scrollForVerticalRuler(true);
     KRVTextView* editor = textView();
@@ -149,6 +150,7 @@ void KRVText::endEditingInView(KRVGraphicView& view)
         }
         if (KRVScrollView* scroll = view.scrollView())
             scroll->setRulersVisible(false);
+        view.scrollForUsesInspectorBar(false);
         if (isVertical())
             view.scrollForVerticalRuler(false);
         if (m_flippedView) {

@@ -322,6 +322,13 @@ void KRVTextView::keyPressEvent(QKeyEvent* event)
         showFindBar();
         return;
     }
+    // Escape leaves the text as a click beside it does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (KRVGraphicView* view = graphicView()) {
+            view->endEditing();
+            return;
+        }
+    }
     const bool typing = (!event->text().isEmpty() &&
                          !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) ||
                         event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
@@ -401,10 +408,14 @@ void KRVTextView::changeLayoutOrientation(long tag)
     if (!text || tag == text->orientation())
         return;
     // Vertical text shows the side ruler too: the sheet moves over to make room for it.
-    if (auto* view =
-            m_flippedView ? qobject_cast<KRVGraphicView*>(m_flippedView->parentWidget()) : nullptr)
+    if (KRVGraphicView* view = graphicView())
         view->scrollForVerticalRuler(tag == 1);
     text->setOrientation(tag);
+}
+
+KRVGraphicView* KRVTextView::graphicView() const
+{
+    return m_flippedView ? qobject_cast<KRVGraphicView*>(m_flippedView->parentWidget()) : nullptr;
 }
 
 QMenu* KRVTextView::menuForEvent(const QPoint& position)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class KRVFlippedView;
+class KRVGraphicView;
 class KRVText;
 class QLineEdit;
 class QMenu;
@@ -22,7 +23,8 @@ class UndoManager;
 // undo manager records it; a run of typing is one undo step, which a click, a move of the
 // cursor by key, an undo or breakUndoCoalescing ends. A change of the storage the editor did not
 // make (an undo) is loaded back with reloadFromStorage. The editor's own undo is off: its undo
-// and redo keys and menu items go to the document's.
+// and redo keys and menu items go to the document's. Escape ends the editing, as a click
+// beside the area does.
 //
 // Fonts show at fontScale times their point size (the view's pixels a point). Every text is
 // laid out horizontally here.
@@ -96,6 +98,8 @@ private:
     pf::UndoManager* undoManager() const;
     void placeFindField();
     void changeKerning(double (*change)(double kern));
+    // The graphic view the editor is laid over; none while it is not laid over one.
+    KRVGraphicView* graphicView() const;
 
     std::weak_ptr<KRVText> m_text;
     QPointer<KRVFlippedView> m_flippedView;
