@@ -499,7 +499,11 @@ std::shared_ptr<KRVSectionItem> KRVSectionItem::unArchiveSectionItemFromArray(
         return nullptr;
     }
     for (int i = 3; i < 8; ++i) {
-        if (!isFiniteNumber(array[i])) {
+        // The angle and the ratios are kept in single precision: a number past its range
+        // would be infinite once read, and the drawing saved would not open again.
+        const bool single = i >= 5;
+        if (!isFiniteNumber(array[i]) ||
+            (single && !std::isfinite(KRVArchiveFloatValue(array[i])))) {
             error = QStringLiteral("value %1 of section %2 is no finite number")
                         .arg(i)
                         .arg(array[1].toString());

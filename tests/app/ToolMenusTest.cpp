@@ -85,6 +85,13 @@ struct ToolMenuWindow : WindowedDocument {
             if (auto* menu = qobject_cast<QMenu*>(holder))
                 emit menu->aboutToShow();
     }
+    // The user opens the item's menu and chooses the item: it is enabled as the selection
+    // now has it, not as a menu shown earlier left it.
+    static void choose(QAction& item)
+    {
+        showMenuOf(item);
+        item.trigger();
+    }
 };
 
 // Delete once left the selection in place: the command the menu item and the keys name was
@@ -95,7 +102,7 @@ TEST(ToolMenus, DeleteItsItemBackspaceAndTheDeleteKeyTakeTheSelectionOutInOneUnd
         const char* name;
         std::function<void(ToolMenuWindow&)> act;
     } rows[] = {
-        {"the menu item", [](ToolMenuWindow& shown) { shown.deleteItem()->trigger(); }},
+        {"the menu item", [](ToolMenuWindow& shown) { shown.choose(*shown.deleteItem()); }},
         {"Backspace",
          [](ToolMenuWindow& shown) { QTest::keyClick(&shown.view(), Qt::Key_Backspace); }},
         {"the Delete key",
@@ -122,6 +129,35 @@ TEST(ToolMenus, DeleteItsItemBackspaceAndTheDeleteKeyTakeTheSelectionOutInOneUnd
         undo.redo();
         EXPECT_EQ(shown.section->shapes(), ShapeList{shown.shapes[1]});
     }
+}
+
+// The items share one enabled state among the windows. Delete's key once did nothing in a window
+// with a selection after its menu had shown over a window without one: Qt lets a key through
+// only to an enabled item. The key is checked against the front window's selection.
+TEST(ToolMenus, AKeyEquivalentFollowsTheFrontWindowNotTheMenuShownOverAnother)
+{
+    ToolMenuWindow behind;
+    behind.showMenuOf(*behind.deleteItem());
+    ASSERT_FALSE(behind.deleteItem()->isEnabled()) << "nothing is selected behind";
+
+    ToolMenuWindow front;
+    front.selection().replaceSelectedShapes({front.shapes[1]});
+    front.window().show();
+    front.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&front.window()));
+    // Not to the view, which would take the key as a tool's short-cut itself.
+    QTest::keyClick(&front.window(), Qt::Key_Backspace);
+    EXPECT_EQ(front.section->shapes(), (ShapeList{front.shapes[0], front.shapes[2]}));
+    EXPECT_EQ(behind.section->shapes(), behind.shapes);
+
+    // And the other way: an item enabled over a window with a selection is not enabled for a
+    // window without one.
+    front.selection().replaceSelectedShapes({front.shapes[0]});
+    front.showMenuOf(*front.deleteItem());
+    ASSERT_TRUE(front.deleteItem()->isEnabled());
+    front.selection().clearSelectedShapes();
+    QTest::keyClick(&front.window(), Qt::Key_Backspace);
+    EXPECT_FALSE(front.deleteItem()->isEnabled());
 }
 
 // With a document window in front, the tool menus' items are enabled as their tags say: the
@@ -189,7 +225,7 @@ TEST(ToolMenus, TheCutAlongALineIsInTheModifyMenuAndOnTheBooleanToolButton)
         const char* way;
         std::function<void(ToolMenuWindow&)> choose;
     } rows[] = {
-        {"the menu item", [&](ToolMenuWindow& shown) { shown.toolItem(name)->trigger(); }},
+        {"the menu item", [&](ToolMenuWindow& shown) { shown.choose(*shown.toolItem(name)); }},
         {"the tool button",
          [&](ToolMenuWindow&) {
              panel.window().show();

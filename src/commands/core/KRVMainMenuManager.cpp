@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -102,6 +103,27 @@ QString mainMenuUntranslatedTitle(const QAction* item)
     const QVariant title = item->property(mainMenuTitleProperty);
     return title.isValid() ? title.toString() : item->text();
 }
+
+// Runs its check as a key press is offered to the shortcuts, before Qt matches it against the
+// items' key equivalents.
+class KRVMainMenuKeyCheck : public QObject {
+public:
+    KRVMainMenuKeyCheck(QObject* parent, std::function<void()> check)
+        : QObject(parent), m_check(std::move(check))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride)
+            m_check();
+        return false;
+    }
+
+private:
+    std::function<void()> m_check;
+};
 
 } // namespace
 
@@ -302,6 +324,17 @@ void KRVMainMenuManager::buildStandardMenus()
     QObject::connect(qApp, &QApplication::focusChanged, m_mainMenu.get(), [this] {
         QTimer::singleShot(0, m_mainMenu.get(), [this] { validateStandardItems(); });
     });
+    // Qt lets a key equivalent through only to an enabled item, and the items share one
+    // enabled state among the windows: a menu shown over another window, or before the
+    // selection changed, must not decide. Each key is checked against the front window's
+    // selection as it is then, as a menu is when it is about to show.
+    qApp->installEventFilter(new KRVMainMenuKeyCheck(m_mainMenu.get(), [this] {
+        validateStandardItems();
+        KRVDrawingView* const view = KRVCurrentDocumentView();
+        for (QAction* top : m_mainMenu->actions())
+            if (top->menu())
+                validateToolItems(*top->menu(), view);
+    }));
 }
 
 void KRVMainMenuManager::connectApplicationItems()
@@ -613,8 +646,15 @@ void KRVMainMenuManager::setUpShowPanelMenuItem(QAction* item) const
 void KRVMainMenuManager::validateMenu(QMenu& menu) const
 {
     validateStandardItems();
-    KRVDrawingView* const view = KRVCurrentDocumentView();
-    for (QAction* item : menu.actions())
+    validateToolItems(menu, KRVCurrentDocumentView());
+}
+
+void KRVMainMenuManager::validateToolItems(QMenu& menu, KRVDrawingView* view) const
+{
+    for (QAction* item : menu.actions()) {
         if (!KRVCommandNameOfMenuItem(item).isEmpty())
             item->setEnabled(validateMenuItem(item, view));
+        if (item->menu())
+            validateToolItems(*item->menu(), view);
+    }
 }

@@ -102,6 +102,8 @@ private:
     QMenu* addStandardMenu(const QString& title);
     void addStandardItem(QMenu& menu, const QString& title, const QString& key);
     void validateMenu(QMenu& menu) const;
+    // The tool items of the menu and of its submenus, by their tags and the view's selection.
+    void validateToolItems(QMenu& menu, KRVDrawingView* view) const;
 
     KRVAppDelegate* m_appDelegate = nullptr;
     std::vector<std::pair<QString, QString>> m_menusShortCutKeyDic;

@@ -88,6 +88,19 @@ std::optional<std::string> P21Writer::addAssembly(const AssemblyRecord& record)
     return takeFault();
 }
 
+// A whole circle or ellipse is trimmed to one counter-clockwise turn. Defined ahead of
+// addFeature, whose generic lambda uses it: clang emits no instance of a member template
+// defined after such a use, and the library would not link.
+template <class R> long P21Writer::segment(const R& r)
+{
+    if constexpr (std::is_same_v<R, Circle_StructDF>)
+        return trimmed(curve(r), 0, 360, 0, true);
+    else if constexpr (std::is_same_v<R, Ellipse_StructDF>)
+        return trimmed(curve(r), 0, 360, 0, true);
+    else
+        return curve(r);
+}
+
 // A composite curve's features are the bare geometry of its segments, which
 // take the curve's style.
 std::optional<std::string> P21Writer::addFeature(const FeatureRecord& record)
@@ -405,17 +418,6 @@ long P21Writer::curve(const Clothoid_StructDF& r)
     const long clothoid = put("CLOTHOID(' '," + axis(r.base_x, r.base_y, r.angle) + "," +
                               number(r.parameter, true) + ")");
     return trimmed(clothoid, r.start_length, r.end_length, r.direction, false);
-}
-
-// A whole circle or ellipse is trimmed to one counter-clockwise turn.
-template <class R> long P21Writer::segment(const R& r)
-{
-    if constexpr (std::is_same_v<R, Circle_StructDF>)
-        return trimmed(curve(r), 0, 360, 0, true);
-    else if constexpr (std::is_same_v<R, Ellipse_StructDF>)
-        return trimmed(curve(r), 0, 360, 0, true);
-    else
-        return curve(r);
 }
 
 long P21Writer::symbolTarget(double x, double y, double angle, double scaleX, double scaleY)
