@@ -34,7 +34,7 @@ def on_grid(mm):
 
 def remeasured(rectangle):
     """The sheet's mapping once the screen has settled."""
-    box = ws.settled(lambda b: True)
+    box = ws.wait_for("the sheet to settle", lambda: ws.settled(lambda b: True))
     _, _, shot = ws.screenshot()
     return SheetMapping(red_edges(shot, box), rectangle)
 
