@@ -19,6 +19,7 @@
 #include "commands/create/KRVCreateShapeOfStarByMouseCommand.h"
 #include "commands/create/KRVCreateTextByMouseCommand.h"
 #include "commands/create/KRVCreateTiltedRectangleByMouseCommand.h"
+#include "commands/modify/KRVListCopyByMouseCommand.h"
 #include "commands/modify/KRVMirrorByMouseCommand.h"
 #include "commands/modify/KRVMoveByMouseCommand.h"
 #include "commands/modify/KRVRotateByMouseCommand.h"
@@ -1111,6 +1112,28 @@ TEST_F(DrawingWindow, ADigitWhileNothingIsDrawnIsNoValue)
     QTest::keyClick(&shown.view(), Qt::Key_5, Qt::NoModifier);
     EXPECT_EQ(length->text(), before);
     EXPECT_EQ(menuKeys, QStringList{QStringLiteral("5")});
+}
+
+// Regression: Shift+C, then 3 typed on the sheet chose the polyline tool of the short-cut
+// "3", and the two clicks meant for the copies drew a polyline. The copy count is given before
+// the clicks: typed on the sheet while the copy tool waits, it goes to the Copies field, and
+// Tab takes it.
+TEST_F(DrawingWindow, ACopyNumberTypedBeforeTheClicksGoesToItsField)
+{
+    auto listCopy = std::make_shared<KRVListCopyByMouseCommand>();
+    use(listCopy);
+    listCopy->setDivideCount(1);
+    KRVRealTextField* copies = panel().fieldForKey(QStringLiteral("copyNumber"));
+    ASSERT_TRUE(copies);
+    ASSERT_EQ(copies->text(), QStringLiteral("1"));
+    QTest::keyClick(&shown.view(), Qt::Key_3, Qt::NoModifier);
+    EXPECT_TRUE(menuKeys.isEmpty()) << menuKeys.join(u' ').toStdString();
+    EXPECT_EQ(appCommands().currentCommand(), listCopy);
+    EXPECT_EQ(copies->text(), QStringLiteral("3")) << "the 3 replaces the number shown";
+    ASSERT_EQ(QApplication::focusWidget(), copies);
+    QTest::keyClick(copies, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(listCopy->divideCount(), 3);
+    EXPECT_NE(QApplication::focusWidget(), copies);
 }
 
 // Regression: a short-cut typed while drawing chose its tool with the figure still
