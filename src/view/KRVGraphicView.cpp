@@ -20,6 +20,7 @@
 #include "shapes/KRVShape.h"
 
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -300,6 +301,10 @@ bool KRVGraphicView::event(QEvent* event)
         m_beginGesture = false;
         event->accept();
         return true;
+    case QEvent::ShortcutOverride:
+        if (takesShortcutOverride(static_cast<QKeyEvent&>(*event)))
+            return true;
+        break;
     case QEvent::NativeGesture:
         if (dispatchInput(*event)) {
             event->accept();

@@ -206,7 +206,8 @@ public:
     // Shows the context menu at the event, and returns when it has closed.
     void rightMouseDown(const pf::Event& event) override;
     QMenu* menuForEvent(const pf::Event& event);
-    // Tab goes to the window; every other key may choose a tool by its short-cut.
+    // Tab goes to the window; the start of a number goes to the field of a tool waiting for
+    // it (takesNumberBeforeItRuns); every other key may choose a tool by its short-cut.
     void keyDown(const pf::Event& event) override;
     // Option switches between the tool's cursor and its alternate cursor.
     void flagsChanged(const pf::Event& event);
@@ -374,6 +375,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Claims a key that keyDown types into the waiting tool's field before a menu takes it.
+    bool takesShortcutOverride(QKeyEvent& event);
+    // Whether the key starts a number for the current tool, which waits for its first click.
+    static bool takesNumberTypedHere(const pf::Event& key);
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

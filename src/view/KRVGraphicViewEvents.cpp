@@ -4,12 +4,14 @@
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
+#include "commands/core/KRVCommandViewController.h"
 #include "commands/core/KRVContextMenuManager.h"
 #include "commands/core/KRVShortCutManager.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "platform/CursorStack.h"
 #include "platform/EventPump.h"
+#include "platform/KeyCharacters.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVSectionItem.h"
 #include "view/KRVClipView.h"
@@ -137,6 +139,14 @@ void KRVGraphicView::rightMouseDown(const pf::Event& event)
     menu->exec(mapToGlobal(pixel.toPoint()));
 }
 
+bool KRVGraphicView::takesNumberTypedHere(const pf::Event& key)
+{
+    KRVCommandManager& commands = eventsCommands();
+    const std::shared_ptr<KRVCommand> tool = commands.currentCommand();
+    return tool && !commands.isRunningCommand() && tool->takesNumberBeforeItRuns() &&
+           KRVCommandViewController::sharedCommandViewController().fieldTypedInto(key);
+}
+
 void KRVGraphicView::keyDown(const pf::Event& event)
 {
     // Tab belongs to the window (focus chain), never to the short-cut table.
@@ -148,6 +158,9 @@ void KRVGraphicView::keyDown(const pf::Event& event)
     // While a tool runs (its loop hands the keys it does not take here), a short-cut ends what
     // the tool was drawing before its tool is chosen.
     const bool running = commands.isRunningCommand();
+    if (!running && takesNumberTypedHere(event) &&
+        KRVCommandViewController::sharedCommandViewController().typeIntoFirstField(event))
+        return;
     const QString name = delegate.shortCutManager().commandNameFromKeyEvent(event, this);
     if (name.isEmpty())
         return;
@@ -307,6 +320,22 @@ void KRVGraphicView::wheelEvent(QWheelEvent* event)
         event->accept();
     else
         event->ignore(); // up to the scroll view, which scrolls plainly
+}
+
+bool KRVGraphicView::takesShortcutOverride(QKeyEvent& event)
+{
+    // The digits are short-cuts of the menus as well: a number for the waiting tool's field
+    // is claimed before any of them fires, and comes as a key press.
+    pf::Event press;
+    press.type = pf::EventType::KeyDown;
+    press.keyCode = event.key();
+    press.characters = event.text();
+    press.modifierFlags = pf::modifierFlagsFromKeyboardModifiers(event.modifiers());
+    press.widget = this;
+    if (!takesNumberTypedHere(press))
+        return false;
+    event.accept();
+    return true;
 }
 
 void KRVGraphicView::keyPressEvent(QKeyEvent* event)

@@ -16,6 +16,9 @@
 //   tralm_window_session_fixture render FILE OUT
 //                                             that sheet's paper as the rendering view draws
 //                                             it, written to OUT as a binary PPM picture
+//   tralm_window_session_fixture write-room FILE
+//                                             as "write", the sheet at 1/50 and the red
+//                                             rectangle a room of 6 m by 4 m about its origin
 //   tralm_window_session_fixture write-pages FILE
 //                                             a new document printed on four pages: an A3
 //                                             sheet across, cut into 2 × 2 pages of A4 paper
@@ -288,6 +291,21 @@ int writeDocument(const QString& path)
         return 1;
     // About the sheet's origin, well inside its paper.
     addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    return saveDocument(*document, path);
+}
+
+// A room of 6 m by 4 m in red on a sheet at 1/50, as an architect draws it: on the paper it
+// is as large as the red rectangle of writeDocument.
+int writeRoomDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    section->setRatio_x(50);
+    section->setRatio_y(50);
+    section->setTransform();
+    addRectangle(section, {{-3000, -2000, 0}, {6000, 4000}}, pf::Color(1, 0, 0));
     return saveDocument(*document, path);
 }
 
@@ -1292,6 +1310,7 @@ int main(int argc, char* argv[])
     const std::vector<std::pair<const char*, std::function<int(const QString&)>>> modes{
         {"write", writeDocument},
         {"write-two", writeTwoRectanglesDocument},
+        {"write-room", writeRoomDocument},
         {"write-lines", writeLinesDocument},
         {"write-transform", writeTransformDocument},
         {"write-edit", writeEditDocument},

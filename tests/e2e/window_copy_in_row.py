@@ -2,14 +2,16 @@
 """Copies a shape in a row in a real window on the X server in DISPLAY with the user's own
 steps, and measures the copies over the session bus.
 
-Starts tralm on a document holding one red rectangle, which shows how the sheet's millimetres
-lie on the screen. Draws two overlapping rectangles and unites them (Shift+A), then a
-rectangle with a smaller one inside it and takes the inner from the outer (Shift+S): the
-subtraction's result is selected. Then Shift+C, 3 in the Copies field, Tab, and two clicks on
-empty paper 100 pixels apart downwards. Over the bus: three new polygons, each the selected
-shape's outline and hole moved by one more step, the step being a third of the way between the
-two clicks in the sheet's millimetres (as the pitch fields show it), nothing else changed; one
-Ctrl+Z leaves every shape as it was before the copies.
+Starts tralm on a sheet at 1/50 holding a red room of 6 m by 4 m, which shows how the sheet's
+millimetres lie on the screen. Draws two overlapping rectangles and unites them (Shift+A), then
+a rectangle with a smaller one inside it and takes the inner from the outer (Shift+S): the
+subtraction's result is selected. Then, as the user did: Shift+C, 3 typed with the pointer on
+the sheet (no click into the Copies field), Tab, and two clicks on empty paper 100 pixels apart
+downwards. Over the bus: three new polygons, each the selected shape's outline and hole moved
+by one more step, the step being a third of the way between the two clicks in the sheet's
+millimetres, nothing else changed; one Ctrl+Z leaves every shape as it was before the copies.
+The Copies field then reads 3 and the pitch fields the step (their text read from the X
+selection a triple-click makes).
 
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import math
@@ -22,6 +24,7 @@ from window_boolean import draw_rectangle, select_in_order  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, is_white,  # noqa: E402
                                red_edges, red_rectangle_on_the_bus, waited)
 import window_session as ws  # noqa: E402
+from x_selection import primary_selection  # noqa: E402
 
 SHEET = 'documents[1]/sections["section1"]'
 
@@ -44,25 +47,46 @@ def drawing(tool):
     return shapes
 
 
-def copies_field(window_box):
-    """The middle of the Copies field: the first white box in the value view's row along the
-    window's bottom edge."""
+def value_fields(window_box):
+    """The middles of the value view's text fields (Copies, Horizontal Pitch, Vertical Pitch):
+    the white boxes along the window's bottom edge, left to right; the switch between them is
+    too narrow to count."""
     left, top, width, height = window_box
     _, _, rgb = ws.screenshot()
     for y in range(top + height - 4, top + height - 60, -1):
-        run = 0
-        for x in range(left + 60, left + width // 2):
-            run = run + 1 if rgb(x, y) == (255, 255, 255) else 0
-            if run == 40:
-                return x - 20, y
-    sys.exit("no Copies field along the window's bottom edge")
+        fields, run = [], 0
+        for x in range(left + 60, left + width):
+            if rgb(x, y) == (255, 255, 255):
+                run += 1
+                continue
+            if run >= 40:
+                fields.append((x - run // 2, y))
+            run = 0
+        if len(fields) == 3:
+            return fields
+    sys.exit("no Copies and pitch fields along the window's bottom edge")
+
+
+def fields_texts(fields):
+    """The texts of the fields, each selected whole by a triple-click and read from the X
+    selection once it has changed: the fields must show different texts."""
+    texts = []
+    for field in fields:
+        ws.xdotool("mousemove", "--sync", *field)
+        ws.xdotool("click", "--repeat", 3, "--delay", 60, 1)
+        before = texts[-1] if texts else None
+        texts.append(waited("the field's text selected",
+                            lambda: (lambda text: text if text != before else None)(
+                                primary_selection())))
+    return texts
 
 
 def main():
     args = ws.script_arguments()
     tool = args.tralm_script
     with tempfile.TemporaryDirectory() as work:
-        with red_rectangle_on_the_bus(args, work) as (app, red, window, coarse, rgb, place):
+        with red_rectangle_on_the_bus(args, work, "write-room") as (app, red, window, coarse,
+                                                                      rgb, place):
             count = lambda: int(ws.script(tool, "count", f"{SHEET}/shapes"))  # noqa: E731
             selected = lambda: ws.script(tool, "get", f"{SHEET}/selectedShapes")  # noqa: E731
 
@@ -97,18 +121,16 @@ def main():
             geometry = ws.xdotool("getwindowgeometry", window)
             size = [line for line in geometry.splitlines() if "Geometry:" in line][0]
             width, height = map(int, size.split()[-1].split("x"))
-            field = copies_field((place[0], place[1], width, height))
+            fields = value_fields((place[0], place[1], width, height))
             box = waited("the paper refitted", lambda: ws.settled(lambda b: True))
             _, _, rgb = ws.screenshot()
             sheet = SheetMapping(red_edges(rgb, box), red)
-            # Clicks on empty paper right of the red rectangle, 100 pixels apart downwards.
+            # Clicks on empty paper right of the red room, 100 pixels apart downwards.
             first = (box[2] + 120, box[1] + 10)
             second = (first[0], first[1] + 100)
             for point in (first, second):
                 assert is_white(rgb, *point, reach=8), f"{point} is not on empty paper"
 
-            ws.xdotool("mousemove", "--sync", *field)
-            ws.xdotool("click", "--repeat", 3, "--delay", 60, 1)
             ws.xdotool("type", "3")
             ws.xdotool("key", "Tab")
             click_at(*first)
@@ -139,6 +161,12 @@ def main():
             ws.xdotool("key", "ctrl+z")
             waited("the copies undone", lambda: count() == 3)
             assert drawing(tool) == drawn, "one Undo leaves every shape where it was"
+
+            # What the value view shows: the copy count typed and the step of the copies.
+            copies, pitch_x, pitch_y = fields_texts(fields)
+            assert copies == "3", copies
+            shown = (float(pitch_x), float(pitch_y))
+            assert math.dist(shown, step) < 1e-3, (shown, step)
 
             ws.script(tool, "quit", "saving=no")
             assert app.wait(timeout=60) == 0, "tralm did not end cleanly"

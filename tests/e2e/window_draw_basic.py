@@ -165,13 +165,13 @@ def open_on_red_rectangle(app, rectangle):
 
 
 @contextlib.contextmanager
-def red_rectangle_on_the_bus(args, work):
-    """tralm on a document of the fixture's red rectangle, opened as open_on_red_rectangle
-    opens it, once the program's name is on the session bus: (app, the rectangle as the
-    fixture reads it back, the window, the rectangle's coarse box, the screen's pixels, the
-    window's place on the screen)."""
+def red_rectangle_on_the_bus(args, work, mode="write"):
+    """tralm on a document of the fixture's red rectangle (written by the fixture's mode),
+    opened as open_on_red_rectangle opens it, once the program's name is on the session bus:
+    (app, the rectangle as the fixture reads it back, the window, the rectangle's coarse box,
+    the screen's pixels, the window's place on the screen)."""
     document = os.path.join(work, "plan.vexo")
-    run([args.fixture, "write", document])
+    run([args.fixture, mode, document])
     before = read_back(args.fixture, document)
     assert len(before) == 1 and before[0][0] == "KRVRectangle", before
     with tralm_running(args, document, work) as app:

@@ -8,7 +8,9 @@ mouse and nothing is added. Picks the rectangle tool with "4", clicks a corner, 
 clicks the Edit menu's title: the menu opens, and no rectangle is added. Picks the line
 tool again, clicks, moves, Tabs into the length field, types 50 and presses Return: a line
 50 mm long is added, and the keys are the sheet's again (Ctrl+Z takes the line back at once,
-Ctrl+Shift+Z brings it back). Saves with Ctrl+S. Opens a new document with Ctrl+N and
+Ctrl+Shift+Z brings it back). Picks the polyline tool with "3", clicks twice and presses
+Ctrl+Z before ending it: the polyline is dropped and the line taken back, and Ctrl+Shift+Z
+brings the line back. Saves with Ctrl+S. Opens a new document with Ctrl+N and
 prints it through the print dialog to a PDF file: one page of A4 across, as the new sheet is.
 Quits; then reads the saved file back: the rectangle as it was and the one line, 50 mm long.
 """
@@ -98,6 +100,22 @@ def typed_length_is_taken(window, f, g):
     waited("Ctrl+Shift+Z to bring it back", lambda: is_changed(window))
 
 
+def undo_while_drawing_drops_the_figure(window, h, i):
+    """The polyline tool: clicks at h and i, and Ctrl+Z before the polyline is ended. The
+    polyline is dropped and then the line drawn before it taken back; Ctrl+Shift+Z brings the
+    line back (the Redo is not lost to the drawing under way)."""
+    xdotool("key", "3")
+    click_at(*h)
+    click_at(*i)
+    move_to(i[0] + 30, i[1] + 30)
+    waited("the polyline to follow the mouse", lambda: drawn_near(*middle(h, i)))
+    xdotool("key", "ctrl+z")
+    waited("Ctrl+Z to take the line back", lambda: is_saved(window))
+    waited("Ctrl+Z to drop the polyline", lambda: not drawn_near(*middle(h, i)))
+    xdotool("key", "ctrl+shift+z")
+    waited("Ctrl+Shift+Z to bring the line back", lambda: is_changed(window))
+
+
 def new_document_prints_its_sheet(app, work):
     """Ctrl+N, then prints the new document to a PDF file: one page, A4 across."""
     xdotool("key", "ctrl+n")
@@ -128,7 +146,8 @@ def main():
             a, b, c = (base_x, base_y), (base_x + 120, base_y + 60), (base_x + 40, base_y + 100)
             d, e = (base_x + 200, base_y + 10), (base_x + 300, base_y + 90)
             f, g = (base_x + 360, base_y + 20), (base_x + 460, base_y + 20)
-            for point in (a, b, c, d, e, f, g, middle(a, b), middle(d, e)):
+            h, i = (base_x + 360, base_y + 60), (base_x + 440, base_y + 110)
+            for point in (a, b, c, d, e, f, g, h, i, middle(a, b), middle(d, e)):
                 assert is_white(rgb, *point), f"{point} is not on empty paper"
             xdotool("windowraise", window)
 
@@ -140,6 +159,7 @@ def main():
             assert not drawn_near(*middle(a, c)), "the line followed the mouse after Escape"
 
             typed_length_is_taken(window, f, g)
+            undo_while_drawing_drops_the_figure(window, h, i)
             unsaved = file_state(document)
             xdotool("key", "ctrl+s")
             waited("the document to be saved", lambda: file_state(document) != unsaved)

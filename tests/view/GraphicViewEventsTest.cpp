@@ -19,6 +19,7 @@
 #include "commands/create/KRVCreateShapeOfStarByMouseCommand.h"
 #include "commands/create/KRVCreateTextByMouseCommand.h"
 #include "commands/create/KRVCreateTiltedRectangleByMouseCommand.h"
+#include "commands/modify/KRVListCopyByMouseCommand.h"
 #include "commands/modify/KRVMirrorByMouseCommand.h"
 #include "commands/modify/KRVMoveByMouseCommand.h"
 #include "commands/modify/KRVRotateByMouseCommand.h"
@@ -27,6 +28,7 @@
 #include "platform/Alert.h"
 #include "platform/CursorStack.h"
 #include "platform/GraphicsContext.h"
+#include "platform/KeyCharacters.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVShapeManager.h"
 #include "shapes/KRVPolygon.h"
@@ -1111,6 +1113,70 @@ TEST_F(DrawingWindow, ADigitWhileNothingIsDrawnIsNoValue)
     QTest::keyClick(&shown.view(), Qt::Key_5, Qt::NoModifier);
     EXPECT_EQ(length->text(), before);
     EXPECT_EQ(menuKeys, QStringList{QStringLiteral("5")});
+}
+
+// Regression: Shift+C, then 3 typed on the sheet chose the polyline tool of the short-cut
+// "3", and the two clicks meant for the copies drew a polyline. The copy count is given before
+// the clicks: typed on the sheet while the copy tool waits, it goes to the Copies field, and
+// Tab takes it.
+TEST_F(DrawingWindow, ACopyNumberTypedBeforeTheClicksGoesToItsField)
+{
+    auto listCopy = std::make_shared<KRVListCopyByMouseCommand>();
+    use(listCopy);
+    listCopy->setDivideCount(1);
+    KRVRealTextField* copies = panel().fieldForKey(QStringLiteral("copyNumber"));
+    ASSERT_TRUE(copies);
+    ASSERT_EQ(copies->text(), QStringLiteral("1"));
+    QTest::keyClick(&shown.view(), Qt::Key_3, Qt::NoModifier);
+    EXPECT_TRUE(menuKeys.isEmpty()) << menuKeys.join(u' ').toStdString();
+    EXPECT_EQ(appCommands().currentCommand(), listCopy);
+    EXPECT_EQ(copies->text(), QStringLiteral("3")) << "the 3 replaces the number shown";
+    ASSERT_EQ(QApplication::focusWidget(), copies);
+    QTest::keyClick(copies, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(listCopy->divideCount(), 3);
+    EXPECT_NE(QApplication::focusWidget(), copies);
+}
+
+// Regression: Ctrl+Z while a polyline was being drawn took back the step before it with the
+// figure still following the mouse, and as the tool records no steps meanwhile, that step's
+// Redo was lost. The figure is dropped first, then the step taken back, and Redo brings it
+// back.
+TEST_F(DrawingWindow, UndoWhileDrawingDropsTheFigureThenTakesBackTheStepBefore)
+{
+    auto* undoItem = new QAction(&window);
+    undoItem->setShortcut(QKeySequence::Undo);
+    QObject::connect(undoItem, &QAction::triggered, &window,
+                     [this] { appCommands().performAfterRun([this] { shown.undo().undo(); }); });
+    window.addAction(undoItem);
+    {
+        pf::ScriptedEvents scripted;
+        shown.queue(EventType::MouseMoved, {2030, 2000});
+        key(Qt::Key_Return, QStringLiteral("\r"), &shown.view());
+        draw();
+    }
+    const double drawn = onlyLineLength();
+    ASSERT_GT(drawn, 0);
+
+    pf::ScriptedEvents scripted;
+    shown.queue(EventType::MouseMoved, {2000, 2040});
+    pf::Event undoKey;
+    undoKey.type = EventType::KeyDown;
+    undoKey.keyCode = Qt::Key_Z;
+    undoKey.characters = QStringLiteral("\x1a");
+    undoKey.modifierFlags = pf::modifierFlagsFromKeyboardModifiers(Qt::ControlModifier);
+    undoKey.widget = &shown.view();
+    undoKey.qtEvent = std::make_shared<QKeyEvent>(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier,
+                                                  undoKey.characters);
+    pf::EventPump::shared().postEvent(undoKey);
+    shown.queue(EventType::MouseMoved, {2000, 2050});
+    draw();
+    pf::EventPump::shared().discardEventsMatchingMask(pf::AnyEventMask);
+
+    EXPECT_TRUE(shapes().empty()) << "the figure dropped and the line taken back";
+    EXPECT_FALSE(shown.view().creatingShapes());
+    ASSERT_TRUE(shown.undo().canRedo());
+    shown.undo().redo();
+    EXPECT_NEAR(onlyLineLength(), drawn, 1e-9);
 }
 
 // Regression: a short-cut typed while drawing chose its tool with the figure still

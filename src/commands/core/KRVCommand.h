@@ -102,6 +102,10 @@ public:
     virtual QMenu* commandContextMenu(KRVDrawingView* view);
     // The command panel's text fields ask the current tool before they end editing.
     virtual bool controlTextShouldEndEditing(QLineEdit* control);
+    // Whether a number typed on the sheet while the tool waits for its first click is a value
+    // for the tool's first field rather than a short-cut: true for a tool whose clicks need a
+    // number given beforehand. The base keeps the digits the tools' keys until a run begins.
+    virtual bool takesNumberBeforeItRuns() const { return false; }
 
     // The event kinds a tool's own loop reads: the left button, the right button's press and
     // release, mouse moves, keys, periodic events, the wheel, the other buttons' press and

@@ -550,11 +550,24 @@ void KRVCommandManager::changeCurrentCommandAfterRun(const QString& name)
     pf::EventPump::shared().cancelTracking();
 }
 
+void KRVCommandManager::performAfterRun(std::function<void()> call)
+{
+    if (!isRunningCommand()) {
+        call();
+        return;
+    }
+    m_callsAfterRun.push_back(std::move(call));
+    pf::EventPump::shared().cancelTracking();
+}
+
 void KRVCommandManager::changeToCommandChosenDuringRun()
 {
-    if (isRunningCommand() || m_nameAfterRun.isEmpty())
+    if (isRunningCommand())
         return;
-    changeCurrentCommandFromName(std::exchange(m_nameAfterRun, QString()));
+    if (!m_nameAfterRun.isEmpty())
+        changeCurrentCommandFromName(std::exchange(m_nameAfterRun, QString()));
+    for (const std::function<void()>& call : std::exchange(m_callsAfterRun, {}))
+        call();
 }
 
 void KRVCommandManager::setCurrentCommand(const std::shared_ptr<KRVCommand>& command,

@@ -7,7 +7,9 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class KRVCommand;
 class KRVDrawingView;
@@ -65,11 +67,15 @@ public:
     // tracking of its loops, so that what it was drawing is dropped; at once while no tool
     // runs. A later choice during the same run replaces an earlier one.
     void changeCurrentCommandAfterRun(const QString& name);
+    // Runs the call once the running tool's run is over, after ending the tracking of its
+    // loops as changeCurrentCommandAfterRun does; at once while no tool runs. For what must
+    // not change the drawing under a tool (Undo).
+    void performAfterRun(std::function<void()> call);
     // A tool's run begins and ends (KRVCommand::actionCommandWithEvent); runs nest.
     void commandRunWillBegin() { ++m_runDepth; }
     void commandRunDidEnd() { m_runDepth = std::max(m_runDepth - 1, 0); }
     bool isRunningCommand() const { return m_runDepth > 0; }
-    // Once the outermost run is over: the choice made during it.
+    // Once the outermost run is over: the choice made during it, then the calls left for then.
     void changeToCommandChosenDuringRun();
     // The switch proper: the new tool may refuse; otherwise it is told it becomes current,
     // the windows are fitted to it, the old tool is told it leaves, and
@@ -98,6 +104,7 @@ private:
     int m_runDepth = 0;
     // The tool chosen during a run, chosen once the run is over.
     QString m_nameAfterRun;
+    std::vector<std::function<void()>> m_callsAfterRun;
     // Ends the delayed notifications of a manager that is gone.
     std::unique_ptr<QObject> m_delayedPosts;
 };

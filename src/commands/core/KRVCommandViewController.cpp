@@ -313,20 +313,28 @@ bool KRVCommandViewController::textFieldShouldEndEditing(QWidget* typedInto)
     return field->textShouldEndEditing();
 }
 
-bool KRVCommandViewController::typeIntoFirstField(const pf::Event& key)
+QLineEdit* KRVCommandViewController::fieldTypedInto(const pf::Event& key) const
 {
     if (key.type != pf::EventType::KeyDown || key.characters.size() != 1 ||
         (key.modifierFlags & (pf::CommandKeyMask | pf::AlternateKeyMask | pf::ControlKeyMask)))
-        return false;
+        return nullptr;
     const QChar typed = key.characters.front();
     if (!(typed >= u'0' && typed <= u'9') && typed != u'.' && typed != u'-' && typed != u'=')
-        return false;
+        return nullptr;
     // A number already being typed (keys queued for the sheet before the field took the
     // focus) goes on in its field; a new one starts in the first field.
     auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (!field || !m_record.commandView || !m_record.commandView->isAncestorOf(field))
         field = qobject_cast<QLineEdit*>(m_record.fistControl);
     if (!field || !field->isEnabled() || field->isReadOnly())
+        return nullptr;
+    return field;
+}
+
+bool KRVCommandViewController::typeIntoFirstField(const pf::Event& key)
+{
+    QLineEdit* field = fieldTypedInto(key);
+    if (!field)
         return false;
     if (!field->hasFocus()) {
         field->setFocus(Qt::TabFocusReason);
@@ -334,7 +342,8 @@ bool KRVCommandViewController::typeIntoFirstField(const pf::Event& key)
     }
     // A number is no number that starts with its point: ".5" is taken as "0.5".
     const bool starting = field->selectedText() == field->text();
-    field->insert(typed == u'.' && starting ? QStringLiteral("0.") : key.characters);
+    field->insert(key.characters.front() == u'.' && starting ? QStringLiteral("0.")
+                                                             : key.characters);
     return true;
 }
 

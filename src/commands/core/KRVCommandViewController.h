@@ -20,6 +20,7 @@ class KRVEyedropperSwitches;
 class KRVRealTextField;
 class KRVStylePopUpButton;
 class QAbstractButton;
+class QLineEdit;
 class QWidget;
 
 // The views and the first and last control of a view's keyboard loop; a view without
@@ -116,6 +117,8 @@ public:
     // view's fields has the focus, into that one. False for any other key, and when the view
     // has no field to type into.
     bool typeIntoFirstField(const pf::Event& key);
+    // The field typeIntoFirstField would type the key into; null when it would not take it.
+    QLineEdit* fieldTypedInto(const pf::Event& key) const;
     // When a field of the current view has the keyboard focus, it goes back to the graphic
     // view: typing into the tool's fields ends with the tool's run.
     void returnFocusToView(QWidget* graphicView);

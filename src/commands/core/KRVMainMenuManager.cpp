@@ -262,13 +262,19 @@ void KRVMainMenuManager::buildStandardMenus()
                     redo ? text->redo() : text->undo();
                     return;
                 }
-                const auto document =
-                    KRVDocumentController::sharedDocumentController().currentDocument();
-                pf::UndoManager* undo = document ? document->undoManager() : nullptr;
-                if (undo && (redo ? undo->canRedo() : undo->canUndo()))
-                    redo ? undo->redo() : undo->undo();
-                else
-                    pf::beep();
+                // Ctrl+Z while a figure is drawn or a copy picked: the document must not change
+                // under the tool, whose changes are not recorded meanwhile (a Redo would be
+                // lost). The figure is dropped as Escape drops it, and the step is taken back
+                // once the tool's run is over.
+                KRVAppDelegate::sharedAppDelegate().commandManager().performAfterRun([redo] {
+                    const auto document =
+                        KRVDocumentController::sharedDocumentController().currentDocument();
+                    pf::UndoManager* undo = document ? document->undoManager() : nullptr;
+                    if (undo && (redo ? undo->canRedo() : undo->canUndo()))
+                        redo ? undo->redo() : undo->undo();
+                    else
+                        pf::beep();
+                });
             });
     };
     undoItem("Undo", false);

@@ -16,6 +16,8 @@ public:
     QString commandViewName() const override { return QStringLiteral("listCopyView"); }
     // The copy number takes whole numbers from 1 to 999 only.
     bool controlTextShouldEndEditing(QLineEdit* control) override;
+    // The copy number is given before the two clicks: typed on the sheet, it goes to its field.
+    bool takesNumberBeforeItRuns() const override { return true; }
 
     long divideCount() const;
     void setDivideCount(long count);
