@@ -19,9 +19,11 @@
 #include "commands/create/KRVCreateShapeOfStarByMouseCommand.h"
 #include "commands/create/KRVCreateTextByMouseCommand.h"
 #include "commands/create/KRVCreateTiltedRectangleByMouseCommand.h"
+#include "commands/modify/KRVAddEdgeByMouseCommand.h"
 #include "commands/modify/KRVListCopyByMouseCommand.h"
 #include "commands/modify/KRVMirrorByMouseCommand.h"
 #include "commands/modify/KRVMoveByMouseCommand.h"
+#include "commands/modify/KRVOffsetTransformateCommand.h"
 #include "commands/modify/KRVRotateByMouseCommand.h"
 #include "curves/KRVVertexes.h"
 #include "geometry/KRVPointGeometry.h"
@@ -49,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <typeinfo>
 
 namespace {
@@ -1119,22 +1122,40 @@ TEST_F(DrawingWindow, ADigitWhileNothingIsDrawnIsNoValue)
 // "3", and the two clicks meant for the copies drew a polyline. The copy count is given before
 // the clicks: typed on the sheet while the copy tool waits, it goes to the Copies field, and
 // Tab takes it.
-TEST_F(DrawingWindow, ACopyNumberTypedBeforeTheClicksGoesToItsField)
+TEST_F(DrawingWindow, ANumberTypedBeforeTheClicksGoesToTheFieldOfToolsThatNeedIt)
 {
-    auto listCopy = std::make_shared<KRVListCopyByMouseCommand>();
-    use(listCopy);
-    listCopy->setDivideCount(1);
-    KRVRealTextField* copies = panel().fieldForKey(QStringLiteral("copyNumber"));
-    ASSERT_TRUE(copies);
-    ASSERT_EQ(copies->text(), QStringLiteral("1"));
-    QTest::keyClick(&shown.view(), Qt::Key_3, Qt::NoModifier);
-    EXPECT_TRUE(menuKeys.isEmpty()) << menuKeys.join(u' ').toStdString();
-    EXPECT_EQ(appCommands().currentCommand(), listCopy);
-    EXPECT_EQ(copies->text(), QStringLiteral("3")) << "the 3 replaces the number shown";
-    ASSERT_EQ(QApplication::focusWidget(), copies);
-    QTest::keyClick(copies, Qt::Key_Tab, Qt::NoModifier);
-    EXPECT_EQ(listCopy->divideCount(), 3);
-    EXPECT_NE(QApplication::focusWidget(), copies);
+    const auto listCopy = std::make_shared<KRVListCopyByMouseCommand>();
+    const auto offset = std::make_shared<KRVOffsetTransformateCommand>();
+    const auto addEdge = std::make_shared<KRVAddEdgeByMouseCommand>();
+    const struct {
+        const char* name;
+        std::shared_ptr<KRVCommand> tool;
+        QString key;
+        std::function<double()> taken;
+    } rows[] = {
+        {"Copy in a Row's count", listCopy, QStringLiteral("copyNumber"),
+         [&] { return double(listCopy->divideCount()); }},
+        {"Offset's distance", offset, QStringLiteral("offsetDistance"),
+         [&] { return offset->offsetDistance(); }},
+        {"Add Edge's first size", addEdge, QStringLiteral("edgeDistance1"),
+         [&] { return addEdge->edgeDistance1(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        menuKeys.clear();
+        use(row.tool);
+        KRVRealTextField* field = panel().fieldForKey(row.key);
+        ASSERT_TRUE(field);
+        field->setText(QStringLiteral("1"));
+        QTest::keyClick(&shown.view(), Qt::Key_3, Qt::NoModifier);
+        EXPECT_TRUE(menuKeys.isEmpty()) << menuKeys.join(u' ').toStdString();
+        EXPECT_EQ(appCommands().currentCommand(), row.tool);
+        EXPECT_EQ(field->text(), QStringLiteral("3")) << "the 3 replaces the number shown";
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_Tab, Qt::NoModifier);
+        EXPECT_EQ(row.taken(), 3);
+        EXPECT_NE(QApplication::focusWidget(), field);
+    }
 }
 
 // Regression: Ctrl+Z while a polyline was being drawn took back the step before it with the

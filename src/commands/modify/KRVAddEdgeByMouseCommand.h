@@ -17,6 +17,8 @@ public:
     KRVAddEdgeByMouseCommand();
 
     QString commandViewName() const override { return QStringLiteral("addEdgeByMouseView"); }
+    // The sizes are given before the drag: typed on the sheet, the first goes to its field.
+    bool takesNumberBeforeItRuns() const override { return true; }
 
     // The command panel's values.
     long edgeType() const;

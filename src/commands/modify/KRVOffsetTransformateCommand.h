@@ -19,6 +19,8 @@ public:
     void setOffsetDistance(double distance);
 
     QString commandViewName() const override { return QStringLiteral("offsetCopyView"); }
+    // The distance is given before the click: typed on the sheet, it goes to its field.
+    bool takesNumberBeforeItRuns() const override { return true; }
     // Any number the field takes, but one too large for a double.
     bool controlTextShouldEndEditing(QLineEdit* control) override;
     // "copy", made on first use and kept; each request points it at the view asked for, so
