@@ -65,6 +65,9 @@ def select_in_order(first, second):
     """The select tool; the shape whose edge is at the first point clicked, the second's
     added with Shift."""
     xdotool("key", "x")
+    # The tool's change may change the command box and refit the paper: the strokes are
+    # looked for once the drawing has stopped moving.
+    waited("the drawing settled", lambda: settled(lambda b: True))
     first, second = on_ink(first), on_ink(second)
     click_at(*first)
     xdotool("mousemove", "--sync", *second)
