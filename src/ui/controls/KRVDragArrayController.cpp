@@ -195,6 +195,20 @@ void KRVDragArrayController::startDrag(long row)
 
 bool KRVDragArrayController::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only the mouse and the drags matter here. Other events reach the filter while the table
+    // is being destroyed (its children leave the viewport), when the table may no longer be
+    // touched.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        break;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
     if (!m_table || watched != m_table->viewport())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
