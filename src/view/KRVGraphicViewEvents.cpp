@@ -11,7 +11,6 @@
 #include "geometry/KRVSinglePrecision.h"
 #include "platform/CursorStack.h"
 #include "platform/EventPump.h"
-#include "platform/KeyCharacters.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVSectionItem.h"
 #include "view/KRVClipView.h"
@@ -326,13 +325,9 @@ bool KRVGraphicView::takesShortcutOverride(QKeyEvent& event)
 {
     // The digits are short-cuts of the menus as well: a number for the waiting tool's field
     // is claimed before any of them fires, and comes as a key press.
-    pf::Event press;
-    press.type = pf::EventType::KeyDown;
-    press.keyCode = event.key();
-    press.characters = event.text();
-    press.modifierFlags = pf::modifierFlagsFromKeyboardModifiers(event.modifiers());
-    press.widget = this;
-    if (!takesNumberTypedHere(press))
+    const QKeyEvent asPress(QEvent::KeyPress, event.key(), event.modifiers(), event.text());
+    const std::optional<pf::Event> press = pf::EventPump::eventFromQEvent(asPress, this);
+    if (!press || !takesNumberTypedHere(*press))
         return false;
     event.accept();
     return true;
