@@ -76,9 +76,13 @@ public:
     // shows it; none when nothing is found. The element stays in the snapped stack until the
     // next search, for the tools that pick it.
     void highlightPathAtPoint(KRVPoint point, KRVDrawingView& view, quint64 highlightType);
-    // The highlight path of the first recorded element: its whole outline (type bit 0x20) or
-    // the straight line between its first two points.
+    // The highlight path of the first recorded element: its shape's whole outline (type bit
+    // 0x20) or the element's own outline.
     void setHighlightPathToView(KRVDrawingView& view, quint64 highlightType) const;
+    // A recorded element's outline in section coordinates: the segment between its first two
+    // points, the cubic of its four points, or the circle, ellipse or arc its shape strokes;
+    // none for a shape that strokes no outline.
+    static std::optional<pf::BezierPath> highlightOutlineOfElement(const KRVSnappedShape& element);
     // Hairline mode: 0.4 mm (0.3 mm without antialiasing) on screen whatever the zoom; with
     // real line widths, the shape's own width in points.
     double lineWidthForHighlightPathInView(const KRVDrawingView& view, const KRVShape& shape) const;

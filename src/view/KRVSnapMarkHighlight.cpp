@@ -48,26 +48,41 @@ void KRVSnapMark::setHighlightPathToView(KRVDrawingView& view, quint64 highlight
         view.setHighlightPath(std::nullopt);
         return;
     }
-    const double width = lineWidthForHighlightPathInView(view, *element.object);
-    const std::shared_ptr<KRVSectionItem> section = view.sectionItem();
-    if (highlightType & 0x20) {
-        std::optional<pf::BezierPath> outline = element.object->bezierPathWithRatio(1.0f);
-        if (!outline)
-            return;
-        pf::BezierPath path = section ? section->convertPathToDisplayFromInner(*outline) : *outline;
-        path.setLineWidth(width);
-        view.setHighlightPath(path);
+    std::optional<pf::BezierPath> outline = (highlightType & 0x20)
+                                                ? element.object->bezierPathWithRatio(1.0f)
+                                                : highlightOutlineOfElement(element);
+    // Without an outline the view keeps what it shows.
+    if (!outline)
         return;
-    }
-    const NSPoint a = section ? section->convertPointToDisplayFromInner(element.p[0])
-                              : NSPoint{element.p[0].x, element.p[0].y};
-    const NSPoint b = section ? section->convertPointToDisplayFromInner(element.p[1])
-                              : NSPoint{element.p[1].x, element.p[1].y};
-    pf::BezierPath path;
-    path.moveToPoint({a.x, a.y});
-    path.lineToPoint({b.x, b.y});
-    path.setLineWidth(width);
+    const std::shared_ptr<KRVSectionItem> section = view.sectionItem();
+    pf::BezierPath path = section ? section->convertPathToDisplayFromInner(*outline) : *outline;
+    path.setLineWidth(lineWidthForHighlightPathInView(view, *element.object));
     view.setHighlightPath(path);
+}
+
+std::optional<pf::BezierPath> KRVSnapMark::highlightOutlineOfElement(const KRVSnappedShape& element)
+{
+    pf::BezierPath path;
+    switch (element.objType) {
+    case KRVSnappedTypeCircle:
+    case KRVSnappedTypeEllipse: {
+        // The circle or arc as its shape strokes it: its first two points are handles (the top
+        // and right of a circle, the ends of an arc), and the line between them a chord.
+        const std::optional<QPainterPath> stroked = element.object->cgPathRefWithRatio(1.0f);
+        if (!stroked)
+            return std::nullopt;
+        return pf::BezierPath::fromQPainterPath(*stroked);
+    }
+    case KRVSnappedTypeCurve:
+        path.moveToPoint({element.p[0].x, element.p[0].y});
+        path.curveToPoint({element.p[3].x, element.p[3].y}, {element.p[1].x, element.p[1].y},
+                          {element.p[2].x, element.p[2].y});
+        return path;
+    default:
+        path.moveToPoint({element.p[0].x, element.p[0].y});
+        path.lineToPoint({element.p[1].x, element.p[1].y});
+        return path;
+    }
 }
 
 double KRVSnapMark::lineWidthForHighlightPathInView(const KRVDrawingView& view,

@@ -189,6 +189,7 @@
 #include "resources/KRVStyleManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
 #include "shapes/KRVArc.h"
+#include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVImage.h"
@@ -357,6 +358,31 @@ int writeLinesDocument(const QString& path)
         addPolyline(section, {{x, -30, 0}, {x, 30, 0}});
     addPolyline(section, {{-40, 55, 0}, {0, 55, 0}});
     addPolyline(section, {{0, 55, 0}, {30, 75, 0}});
+    return saveDocument(*document, path);
+}
+
+// A sheet at 1/3 with the red rectangle, a circle, a quarter arc and two lines meeting in a
+// corner, for the tools that pick a shape: the lines stand where a user joined them.
+int writePicksDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    section->setRatio_x(3);
+    section->setRatio_y(3);
+    section->setTransform();
+    addRectangle(section, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    auto circle = std::make_shared<KRVCircle>();
+    circle->setRectangle({{100, -200, 0}, {100, 100}});
+    addToSheet(section, circle, pf::Color(0, 0, 0));
+    auto arc = std::make_shared<KRVArc>();
+    arc->setCenterOPoint({150, 100, 0});
+    arc->setStartOPoint({210, 100, 0});
+    arc->setEndOPoint({150, 160, 0});
+    addToSheet(section, arc, pf::Color(0, 0, 0));
+    addPolyline(section, {{-300, -140, 0}, {-240, -140, 0}});
+    addPolyline(section, {{-300, -180, 0}, {-300, -120, 0}});
     return saveDocument(*document, path);
 }
 
@@ -1312,6 +1338,7 @@ int main(int argc, char* argv[])
         {"write-two", writeTwoRectanglesDocument},
         {"write-room", writeRoomDocument},
         {"write-lines", writeLinesDocument},
+        {"write-picks", writePicksDocument},
         {"write-transform", writeTransformDocument},
         {"write-edit", writeEditDocument},
         {"write-convert", writeConvertDocument},

@@ -1,8 +1,16 @@
 #include "SnapTestSupport.h"
 
+#include "geometry/KRVAngles.h"
+#include "geometry/KRVPointGeometry.h"
 #include "resources/KRVLineWidthItem.h"
+#include "shapes/KRVArc.h"
+#include "shapes/KRVCircle.h"
+#include "shapes/KRVEllipseArc.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -60,6 +68,110 @@ TEST(SnapHighlight, PathJoinsTheFirstTwoPointsOfTheElement)
     d.mark().highlightPathAtPoint(KRVMakePoint(500, 500), d.view, 1);
     EXPECT_FALSE(d.view.highlightPath);
     EXPECT_EQ(d.mark().snappedStack().snappedCount(), 0u);
+}
+
+// The radius and diameter tools' highlight: full circles and arcs (bits 8 and 0x10). The
+// path must run along the picked circle or arc, never along the chord between its handles.
+TEST(SnapHighlight, CirclesAndArcsAreHighlightedAlongTheirOwnOutline)
+{
+    const KRVPoint centre = KRVMakePoint(0, 0);
+    const double radius = 20;
+    const auto quarterArc = [&] {
+        auto arc = std::make_shared<KRVArc>();
+        arc->setCenterOPoint(centre);
+        arc->setStartOPoint(KRVMakePoint(radius, 0));
+        arc->setEndOPoint(KRVMakePoint(0, radius));
+        return std::shared_ptr<KRVShape>(arc);
+    };
+    const auto quarterEllipseArc = [&] {
+        auto arc = std::make_shared<KRVEllipseArc>();
+        arc->setRectangle({{-radius, -radius, 0}, {2 * radius, 2 * radius}});
+        arc->setStartAngle(0);
+        arc->setEndAngle(90);
+        return std::shared_ptr<KRVShape>(arc);
+    };
+    const auto circle = [&] {
+        auto shape = std::make_shared<KRVCircle>();
+        shape->setRectangle({{-radius, -radius, 0}, {2 * radius, 2 * radius}});
+        return std::shared_ptr<KRVShape>(shape);
+    };
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<KRVShape>()> make;
+        double hoveredAngle;
+        double fromAngle, toAngle; // the sweep the path must cover, counter-clockwise
+    } rows[] = {
+        {"a circle", circle, 0, 0, 360},
+        {"a circle picked at its top left", circle, 135, 0, 360},
+        {"an arc", quarterArc, 45, 0, 90},
+        {"a circular ellipse arc", quarterEllipseArc, 45, 0, 90},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SnapDocument d;
+        const std::shared_ptr<KRVShape> shape = row.make();
+        shape->setLayerItem(d.layers[0]);
+        shape->setSectionItem(d.section);
+        shape->makeRealBounds();
+        d.section->shapeManager()->addShape(shape);
+
+        const KRVPoint hovered = KRVPointAtDistanceAndAngle(radius, row.hoveredAngle, centre);
+        d.mark().highlightPathAtPoint(hovered, d.view, 24);
+        ASSERT_EQ(d.mark().snappedStack().snappedShape1().object, shape.get());
+        ASSERT_TRUE(d.view.highlightPath);
+        const QPainterPath path = d.view.highlightPath->toQPainterPath();
+        std::vector<double> angles;
+        double farthestOff = 0;
+        for (int i = 0; i <= 200; ++i) {
+            const QPointF shown = path.pointAtPercent(i / 200.0);
+            const KRVPoint inner =
+                d.section->convertPointToInnerFromDisplay(KRVMakePoint(shown.x(), shown.y()));
+            farthestOff =
+                std::max(farthestOff, std::abs(KRVDistanceBetweenPoints(inner, centre) - radius));
+            angles.push_back(KRVAngleOfLine(centre, inner));
+        }
+        // Cubic pieces stray from a circle by 0.03 % of its radius; a chord by 29 %.
+        EXPECT_LT(farthestOff, 0.01) << "the path leaves the circle";
+        // Every direction of the sweep is reached, none outside it (a circle's path starts
+        // and ends at one point, whose angle may read 0 or 360).
+        for (double a = row.fromAngle; a <= row.toAngle; a += 15) {
+            const bool reached = std::any_of(angles.begin(), angles.end(), [&](double b) {
+                return std::abs(b - a) < 1.5 || std::abs(b - a) > 358.5;
+            });
+            EXPECT_TRUE(reached) << "no part of the path at " << a << " degrees";
+        }
+        if (row.toAngle - row.fromAngle < 360) {
+            EXPECT_TRUE(std::all_of(angles.begin(), angles.end(), [&](double b) {
+                return b <= row.toAngle + 1e-3 || b >= 360 - 1e-3;
+            })) << "the path leaves the sweep";
+        }
+    }
+}
+
+// A picked Bezier piece is highlighted as that cubic.
+TEST(SnapHighlight, ACurveIsHighlightedAsItsCubic)
+{
+    SnapDocument d;
+    const std::array<KRVPoint, 4> points{KRVMakePoint(0, 0), KRVMakePoint(0, 10),
+                                         KRVMakePoint(10, 10), KRVMakePoint(10, 0)};
+    d.place(highlightBounds(5, 7), [&](ProbeShape& shape, KRVRect range, quint64 mask,
+                                       KRVSnapReceiver& mark) {
+        if (!(mask & KRVSnapMaskHighlight))
+            return false;
+        mark.snappedObject(&shape, nullptr, points.data(), 0, 0.5, range, KRVSnappedTypeCurve);
+        mark.setSnappedPoint(KRVNoPoint, KRVSnapKindHighlight);
+        return true;
+    });
+    d.mark().highlightPathAtPoint(KRVMakePoint(5, 7.5), d.view, 1);
+    ASSERT_TRUE(d.view.highlightPath);
+    const QPainterPath path = d.view.highlightPath->toQPainterPath();
+    ASSERT_EQ(path.elementCount(), 4);
+    EXPECT_EQ(path.elementAt(1).type, QPainterPath::CurveToElement);
+    for (int i = 0; i < 4; ++i) {
+        const NSPoint shown = d.section->convertPointToDisplayFromInner(points[i]);
+        EXPECT_NEAR(path.elementAt(i).x, shown.x, 1e-6) << i;
+        EXPECT_NEAR(path.elementAt(i).y, shown.y, 1e-6) << i;
+    }
 }
 
 TEST(SnapHighlight, WholeShapeOutlineOnlyWhenTheShapeHasOne)

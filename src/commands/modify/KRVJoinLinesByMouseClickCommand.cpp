@@ -132,25 +132,15 @@ void KRVJoinLinesByMouseClickCommand::actionInternalCommandMethodWithEvent(const
     const KRVPoint x = *crossing;
     const int state = KRVCrossStateOfSegments(a0, a1, b0, b1);
     const std::shared_ptr<KRVPolygon> lineB = KRVLineOf(second->shape);
-    // A stops short of B's line, or B is no line: A's near end grows; otherwise the part
-    // pressed on goes.
+    // A line that stops short of the other's line (or touches it) grows by its near end; one
+    // that crosses it loses the part on the side clicked. So an end already at the crossing
+    // stays, and no line shrinks to nothing: moving B's end nearer the release instead, when B
+    // stops short, would fold B onto the crossing or into the gap before it.
     const KRVPoint endOfA =
         !lineB || state & 1 ? nearPointAtBase(x, a0, a1) : nearPointAtBase(x, pressed, a0, a1);
     std::optional<KRVPoint> endOfB;
-    if (lineB && !m_isTtypeCross) {
-        switch (state) {
-        case 0:
-        case 1:
-            endOfB = nearPointAtBase(x, released, b0, b1);
-            break;
-        case 2:
-            endOfB = nearPointAtBase(released, b0, b1);
-            break;
-        default:
-            endOfB = nearPointAtBase(x, b0, b1);
-            break;
-        }
-    }
+    if (lineB && !m_isTtypeCross)
+        endOfB = state & 2 ? nearPointAtBase(x, b0, b1) : nearPointAtBase(x, released, b0, b1);
     joinMoveEnd(*lineA, endOfA, x);
     if (endOfB)
         joinMoveEnd(*lineB, *endOfB, x);

@@ -145,6 +145,88 @@ TEST(JoinLines, ADragCutsThePartsPressedAndReleasedOnByTheCrossingState)
     }
 }
 
+// Click the vertical line A low down, then the horizontal line B; the crossing is
+// (-300, -140). Whatever the ends do, no line is left without length: an end already at the
+// crossing stays, a line short of the crossing grows to it, one past it loses the part clicked.
+TEST(JoinLines, AJoinMovesEndsAtBeforeAndPastTheCrossingWithoutLeavingALineOfNoLength)
+{
+    const KRVPoint pressedLow{-300, -170, 0};
+    const struct {
+        const char* name;
+        Points a, b;
+        KRVPoint pressed, released;
+        Points aAfter, bAfter;
+    } rows[] = {
+        {"B ends at the crossing, clicked near its far end",
+         {{-300, -180, 0}, {-300, -120, 0}},
+         {{-300, -140, 0}, {-240, -140, 0}},
+         pressedLow,
+         {-260, -140, 0},
+         {{-300, -140, 0}, {-300, -120, 0}},
+         {{-300, -140, 0}, {-240, -140, 0}}},
+        {"B ends at the crossing, clicked near that end",
+         {{-300, -180, 0}, {-300, -120, 0}},
+         {{-300, -140, 0}, {-240, -140, 0}},
+         pressedLow,
+         {-290, -140, 0},
+         {{-300, -140, 0}, {-300, -120, 0}},
+         {{-300, -140, 0}, {-240, -140, 0}}},
+        {"B stops before the crossing, clicked near its far end: it grows",
+         {{-300, -180, 0}, {-300, -120, 0}},
+         {{-280, -140, 0}, {-240, -140, 0}},
+         pressedLow,
+         {-250, -140, 0},
+         {{-300, -140, 0}, {-300, -120, 0}},
+         {{-300, -140, 0}, {-240, -140, 0}}},
+        {"B runs past the crossing, clicked beyond it",
+         {{-300, -180, 0}, {-300, -120, 0}},
+         {{-320, -140, 0}, {-240, -140, 0}},
+         pressedLow,
+         {-310, -140, 0},
+         {{-300, -140, 0}, {-300, -120, 0}},
+         {{-300, -140, 0}, {-240, -140, 0}}},
+        {"B runs past the crossing, clicked on its long part",
+         {{-300, -180, 0}, {-300, -120, 0}},
+         {{-320, -140, 0}, {-240, -140, 0}},
+         pressedLow,
+         {-260, -140, 0},
+         {{-300, -140, 0}, {-300, -120, 0}},
+         {{-320, -140, 0}, {-300, -140, 0}}},
+        {"A ends at the crossing",
+         {{-300, -140, 0}, {-300, -120, 0}},
+         {{-320, -140, 0}, {-240, -140, 0}},
+         {-300, -130, 0},
+         {-260, -140, 0},
+         {{-300, -140, 0}, {-300, -120, 0}},
+         {{-320, -140, 0}, {-300, -140, 0}}},
+        {"A stops before the crossing: it grows",
+         {{-300, -180, 0}, {-300, -150, 0}},
+         {{-320, -140, 0}, {-240, -140, 0}},
+         pressedLow,
+         {-260, -140, 0},
+         {{-300, -180, 0}, {-300, -140, 0}},
+         {{-320, -140, 0}, {-300, -140, 0}}},
+        {"both end at the crossing: the corner stays",
+         {{-300, -180, 0}, {-300, -140, 0}},
+         {{-300, -140, 0}, {-240, -140, 0}},
+         pressedLow,
+         {-260, -140, 0},
+         {{-300, -180, 0}, {-300, -140, 0}},
+         {{-300, -140, 0}, {-240, -140, 0}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DragScene scene;
+        const auto a = scene.doc.addPolyline(row.a);
+        const auto b = scene.doc.addPolyline(row.b);
+        commandtest::BeepCounter counter;
+        scene.drag(row.pressed, row.released);
+        EXPECT_EQ(counter.beeps, 0);
+        expectPoints(pointsOf(*a), row.aAfter);
+        expectPoints(pointsOf(*b), row.bAfter);
+    }
+}
+
 TEST(JoinLines, ARectangleSideAsSecondShapeMovesOnlyTheLine)
 {
     DragScene scene;
