@@ -100,16 +100,18 @@ QImage KRVGraphicView::createBufferImage()
         renderSheet(m_sheetDirty);
         return m_sheet;
     }
-    // A view without a sheet layer draws a picture of its own, as it is without the dragging
-    // state.
+    // A view without a sheet layer draws what such a layer would hold into a picture of its
+    // own: the overlays stay live over it.
     const qreal ratio = devicePixelRatioF();
     QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    const bool dragging = std::exchange(m_isDragging, false);
-    paintViewportRect(painter, rect());
-    m_isDragging = dragging;
+    {
+        QPainter painter(&image);
+        painter.setTransform(graphicViewTransform(*clipView()));
+        pf::GraphicsContext::Scope scope(painter, true);
+        drawSheetInRect(clipView()->viewRectFromViewport(QRectF(rect())));
+    }
     return image;
 }
 

@@ -11,8 +11,6 @@
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
-#include "shapes/KRVDrawingOptions.h"
-#include "shapes/KRVShape.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVScrollView.h"
 #include "view/KRVSectionTabView.h"
@@ -113,11 +111,8 @@ KRVLayoutView::MouseRoad KRVLayoutView::mouseDownRoad(const pf::Event& event) co
     }
     if (!isExactlySelectCommand())
         return MouseRoad::CurrentCommand;
-    if (selection->isOnlyOneSelectedShapes()) {
-        const std::shared_ptr<KRVShape> shape = selection->selectedFirstShape();
-        if (shape && shape->nobAtInnerPoint(inner, KRVSelectManager::handleSizeWithReal(real)) != 0)
-            return MouseRoad::ResizeByKnob;
-    }
+    if (selection->isOnlyOneSelectedShapes() && selectedShapeKnobOnMousePoint(p) != 0)
+        return MouseRoad::ResizeByKnob;
     if (selection->isSelectedShapesUnderPoint(inner, real))
         return MouseRoad::MoveShapes;
     if (sections && sections->isSelectedSectionsUnderPoint(p, this))
@@ -141,16 +136,26 @@ void KRVLayoutView::mouseDown(const pf::Event& event)
         KRVAppDelegate::sharedAppDelegate().commandManager().actionCurrentCommandWithEvent(&event,
                                                                                            this);
         break;
+    // The shape roads are the graphic view's own handlers, so that the layout sheet's shapes
+    // move, resize and edit as on any sheet, with the same undo steps. The sheet's modifier
+    // roads are not taken here: a Shift double click edits as a plain one, and an Option click
+    // that does not move leaves the selection as it was.
     case MouseRoad::ContinueEditing:
+        if (!continueEditingWithEvent(event))
+            endEditing();
+        break;
     case MouseRoad::StartEditing:
+        startEditingWithEvent(event);
+        break;
     case MouseRoad::ResizeByKnob:
+        selectedShapesResizeBymouseDragged(
+            event, selectedShapeKnobOnMousePoint(convertPointFromWindow(event.locationInWindow)));
+        break;
     case MouseRoad::MoveShapes:
-        takeGraphicViewRoad(road, event);
+        selectedShapesMoveBymouseDragged(event);
         break;
     }
 }
-
-void KRVLayoutView::takeGraphicViewRoad(MouseRoad, const pf::Event&) {}
 
 void KRVLayoutView::mousePressEvent(QMouseEvent* event)
 {
@@ -244,39 +249,13 @@ void KRVLayoutView::drawRect(NSRect rect)
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     if (!context || !section)
         return;
-    const std::shared_ptr<KRVGeneralManager> general = section->generalManager();
-    const std::shared_ptr<KRVFormItem> form = general ? general->formItem() : nullptr;
-    const NSRect paper = form ? form->paperRectInDisplay() : NSRect();
     const KRVRect innerRect = layoutViewInner(*section, rect);
-    context->setShouldAntialias(true);
-    // Off the paper the view shows the scroll view's background, as the sheets' clip does.
-    const std::optional<pf::Color> around =
-        scrollView() ? scrollView()->backgroundColor() : std::nullopt;
-    context->painter().fillRect(layoutViewQRect(rect),
-                                around ? around->toQColor() : QColor(Qt::lightGray));
     if (!isDragging() || ignoreDragging() || bufferImage().isNull()) {
-        const NSRect onPaper = KRVIntersectionOfDisplayRects(rect, paper);
-        if (!KRVDisplayRectContainsRect(paper, rect) && !KRVDisplayRectIsEmpty(paper)) {
-            // Only the shadow of this fill stays in sight: the paper is painted over it next.
-            context->saveGraphicsState();
-            context->painter().setClipRect(layoutViewQRect(rect), Qt::IntersectClip);
-            context->setShadow(m_paperShadow);
-            QPainterPath sheet;
-            sheet.addRect(layoutViewQRect(paper));
-            context->fillPath(sheet, QBrush(Qt::white));
-            context->restoreGraphicsState();
-        }
-        if (!KRVDisplayRectIsEmpty(onPaper)) {
-            context->painter().fillRect(layoutViewQRect(onPaper), Qt::white);
-            if (form)
-                form->drawFormRectInRect(onPaper, this);
-            if (const auto* layout = dynamic_cast<const KRVLayoutSectionItem*>(section.get()))
-                layout->drawSectionInRect(onPaper, this);
-            section->drawShapesInRect(onPaper, this);
-        }
+        drawSheetInRect(rect);
     } else {
-        const NSRect visible = visibleRect();
-        context->drawImage(bufferImage(), layoutViewQRect(visible));
+        context->setShouldAntialias(true);
+        fillAroundPaper(*context, rect);
+        context->drawImage(bufferImage(), layoutViewQRect(visibleRect()));
     }
     drawLayoutOverlays(*context, rect, innerRect);
     if (ignoreDragging()) {
@@ -285,19 +264,55 @@ void KRVLayoutView::drawRect(NSRect rect)
     }
 }
 
+void KRVLayoutView::fillAroundPaper(pf::GraphicsContext& context, NSRect rect) const
+{
+    // Off the paper the view shows the scroll view's background, as the sheets' clip does.
+    const std::optional<pf::Color> around =
+        scrollView() ? scrollView()->backgroundColor() : std::nullopt;
+    context.painter().fillRect(layoutViewQRect(rect),
+                               around ? around->toQColor() : QColor(Qt::lightGray));
+}
+
+void KRVLayoutView::drawSheetInRect(NSRect rect)
+{
+    pf::GraphicsContext* context = pf::GraphicsContext::current();
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    if (!context || !section)
+        return;
+    const std::shared_ptr<KRVGeneralManager> general = section->generalManager();
+    const std::shared_ptr<KRVFormItem> form = general ? general->formItem() : nullptr;
+    const NSRect paper = form ? form->paperRectInDisplay() : NSRect();
+    context->setShouldAntialias(true);
+    fillAroundPaper(*context, rect);
+    const NSRect onPaper = KRVIntersectionOfDisplayRects(rect, paper);
+    if (!KRVDisplayRectContainsRect(paper, rect) && !KRVDisplayRectIsEmpty(paper)) {
+        // Only the shadow of this fill stays in sight: the paper is painted over it next.
+        context->saveGraphicsState();
+        context->painter().setClipRect(layoutViewQRect(rect), Qt::IntersectClip);
+        context->setShadow(m_paperShadow);
+        QPainterPath sheet;
+        sheet.addRect(layoutViewQRect(paper));
+        context->fillPath(sheet, QBrush(Qt::white));
+        context->restoreGraphicsState();
+    }
+    if (KRVDisplayRectIsEmpty(onPaper))
+        return;
+    context->painter().fillRect(layoutViewQRect(onPaper), Qt::white);
+    if (form)
+        form->drawFormRectInRect(onPaper, this);
+    if (const auto* layout = dynamic_cast<const KRVLayoutSectionItem*>(section.get()))
+        layout->drawSectionInRect(onPaper, this);
+    section->drawShapesInRect(onPaper, this);
+}
+
 void KRVLayoutView::drawLayoutOverlays(pf::GraphicsContext& context, NSRect rect, KRVRect innerRect)
 {
-    const std::shared_ptr<KRVSectionItem> section = sectionItem();
-    const std::shared_ptr<KRVGeneralManager> general = section->generalManager();
-    if (creatingShapes() && !creatingShapes()->empty()) {
-        const KRVDrawingOptions options = KRVDrawingOptions::make(general.get(), this);
-        for (const std::shared_ptr<KRVShape>& shape : *creatingShapes()) {
-            context.saveGraphicsState();
-            context.concat(section->toDisplayTransform().toQTransform());
-            shape->drawInView(options, 1.0f);
-            context.restoreGraphicsState();
-        }
-    }
+    drawCreatingShapesInRect(innerRect);
+    // A full draw in the dragging state leaves the moving picture out: it is drawn over the
+    // buffer image taken after it.
+    if (!ignoreDragging())
+        drawDraggingShapesImageInRect(rect);
+    drawEditingShapeInRect(innerRect);
     if (!isMoving()) {
         selectManager()->drawNobOfSelectedShapesInRect(innerRect, layoutReal());
         if (const std::shared_ptr<KRVSectionManager> sections = sectionManager())

@@ -28,8 +28,8 @@ public:
     // The section selection changed: its area is redrawn and the cursor rects follow.
     void receiveSelectedSectionsDidChange(const KRVSectionManager& manager);
 
-    // Where a mouse-down goes. The graphic view's roads (editing in place, a knob resize,
-    // moving the shape selection) are taken by takeGraphicViewRoad.
+    // Where a mouse-down goes. The roads of the sheet's own shapes (editing in place, a knob
+    // resize, moving the shape selection) are the graphic view's handlers.
     enum class MouseRoad {
         None,
         ContinueEditing,
@@ -58,13 +58,15 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void drawRect(NSRect rect) override;
+    // The paper with its shadow, the form, the placed sections and the sheet's own shapes: what
+    // the buffer image of the dragging state holds, without the overlays.
+    void drawSheetInRect(NSRect rect) override;
     bool usesSheetLayer() const override { return false; }
-    // The roads that are the graphic view's own moving and editing handlers.
-    virtual void takeGraphicViewRoad(MouseRoad road, const pf::Event& event);
 
 private:
     double layoutReal() const;
     bool isExactlySelectCommand() const;
+    void fillAroundPaper(pf::GraphicsContext& context, NSRect rect) const;
     void drawLayoutOverlays(pf::GraphicsContext& context, NSRect rect, KRVRect innerRect);
 
     pf::Shadow m_paperShadow;

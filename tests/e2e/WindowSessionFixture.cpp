@@ -130,6 +130,10 @@
 //                                             and a blue one (80, -40) 40 × 30 on a second
 //                                             sheet "section2" of the same origin; the window
 //                                             opens on the layout
+//   tralm_window_session_fixture write-layout FILE
+//                                             the red rectangle of "write" on the layout sheet
+//                                             itself, no shape on the first sheet; the window
+//                                             opens on the layout
 //   tralm_window_session_fixture read-sxf FILE
 //                                             reads an SXF file (".p21" the Part 21 form, else
 //                                             SFC) with our library and prints its header's
@@ -1197,6 +1201,19 @@ int writeSectionsDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
+int writeLayoutDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    const std::shared_ptr<KRVSectionItem> layout =
+        document->generalManager()->sectionManager()->layoutSectionItem();
+    addRectangle(layout, {{-60, -40, 0}, {120, 80}}, pf::Color(1, 0, 0));
+    document->drawWindowController()->setCurrentTabViewItem(layout->tabViewItem());
+    return saveDocument(*document, path);
+}
+
 int readSxfFile(const QString& path)
 {
     const sxf::Form form = path.endsWith(QLatin1String(".p21"), Qt::CaseInsensitive)
@@ -1380,6 +1397,7 @@ int main(int argc, char* argv[])
         {"setting", printSetting},
         {"gradients", storeGradients},
         {"write-sections", writeSectionsDocument},
+        {"write-layout", writeLayoutDocument},
         {"read-sxf", readSxfFile},
     };
     if (argc != 3 && argc != 4) {

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -98,6 +99,36 @@ struct ShownLayout : SectionDocument {
     {
         tool->setCommandClassName(className);
         KRVAppDelegate::sharedAppDelegate().commandManager().setCurrentCommand(tool, nullptr);
+    }
+    // An open polyline of the layout sheet's own, through the points (layout millimetres).
+    std::shared_ptr<KRVPolygon> ownPolyline(std::initializer_list<KRVPoint> points)
+    {
+        auto own = std::make_shared<KRVPolygon>();
+        for (const KRVPoint& point : points)
+            own->outLine()->appendPoint(point);
+        own->setLayerItem(general->layerManager()->layerItemAtIndex(0));
+        own->setStrokeColor(pf::Color::blackColor());
+        own->setSectionItem(layout);
+        own->makeRealBounds();
+        layout->addShapes({own});
+        return own;
+    }
+    // Lays the paper 40 points round the shape and shows it whole.
+    void showOnPaper(const KRVShape& shape)
+    {
+        const NSRect b = layout->convertRectToDisplayFromInner(shape.realBounds());
+        const NSRect paper{{b.origin.x - 40, b.origin.y - 40},
+                           {b.size.width + 80, b.size.height + 80}};
+        form->setPaperRectInDisplay(paper);
+        view().vsibleRectFitToRect(paper);
+    }
+    QPointF windowPointOfInner(KRVPoint inner)
+    {
+        return windowPoint(layout->convertPointToDisplayFromInner(inner));
+    }
+    pf::Event pressOnInner(KRVPoint inner, int clicks)
+    {
+        return press(layout->convertPointToDisplayFromInner(inner), clicks);
     }
     std::shared_ptr<KRVCommand> tool = std::make_shared<KRVCommand>();
 };
@@ -191,13 +222,7 @@ TEST(LayoutView, ThePressDecidesTheRoadBeforeTheTool)
 {
     ShownLayout shown;
     shown.useTool(QStringLiteral("KRVSelectCommand"));
-    auto own = std::make_shared<KRVPolygon>();
-    own->outLine()->appendPoint({20, 20, 0});
-    own->outLine()->appendPoint({80, 20, 0});
-    own->setLayerItem(shown.general->layerManager()->layerItemAtIndex(0));
-    own->setSectionItem(shown.layout);
-    own->makeRealBounds();
-    shown.layout->addShapes({own});
+    const auto own = shown.ownPolyline({{20, 20, 0}, {80, 20, 0}});
     shown.view().selectManager()->replaceSelectedShapes({own});
     const NSPoint knob = shown.layout->convertPointToDisplayFromInner({20, 20, 0});
     const NSPoint middle = shown.layout->convertPointToDisplayFromInner({50, 20, 0});
@@ -226,6 +251,110 @@ TEST(LayoutView, ThePressDecidesTheRoadBeforeTheTool)
     shown.view().setEditingShape(own);
     EXPECT_EQ(shown.view().mouseDownRoad(shown.press(away, 1)), Road::ContinueEditing);
     shown.view().setEditingShape(nullptr);
+}
+
+// The roads of the sheet's own shapes are taken, as on a section sheet: each change one undo
+// step.
+TEST(LayoutView, TheSheetsOwnShapesMoveResizeAndEditInPlace)
+{
+    ShownLayout shown;
+    shown.useTool(QStringLiteral("KRVSelectCommand"));
+    const auto own = shown.ownPolyline({{20, 20, 0}, {80, 20, 0}, {80, 60, 0}});
+    shown.showOnPaper(*own);
+    KRVLayoutView& view = shown.view();
+    view.selectManager()->replaceSelectedShapes({own});
+    const KRVRect before = own->realBounds();
+    const double zoom = shown.layout->tabViewItem()->zoomFactor();
+    // The middle of the handle square inside the lower-left corner of the bounds.
+    const double side = KRVSelectManager::handleSizeWithReal(shown.layout->scaleFactor() / zoom);
+    const KRVPoint handle{before.origin.x + side / 2, before.origin.y + side / 2, 0};
+    // Drags from the press at the inner point by the window offsets.
+    const auto drag = [&](KRVPoint from, std::initializer_list<QPointF> offsets) {
+        shown.undo().removeAllActions();
+        pf::ScriptedEvents script;
+        QPointF last = shown.windowPointOfInner(from);
+        for (const QPointF& offset : offsets) {
+            last = shown.windowPointOfInner(from) + offset;
+            script.mouse(pf::EventType::LeftMouseDragged, last);
+        }
+        script.mouse(pf::EventType::LeftMouseUp, last);
+        view.mouseDown(shown.pressOnInner(from, 1));
+        EXPECT_EQ(pf::EventPump::shared().queuedCount(), 0);
+        shown.undo().endEventGroup();
+    };
+    const auto undoOnce = [&] {
+        shown.undo().undo();
+        EXPECT_FALSE(shown.undo().canUndo()) << "one undo step";
+        const KRVRect undone = own->realBounds();
+        EXPECT_NEAR(undone.origin.x, before.origin.x, 1e-9);
+        EXPECT_NEAR(undone.origin.y, before.origin.y, 1e-9);
+        EXPECT_NEAR(undone.size.width, before.size.width, 1e-9);
+        EXPECT_NEAR(undone.size.height, before.size.height, 1e-9);
+    };
+
+    // A press on its outline moves it by the pointer's movement (window y runs down).
+    drag({50, 20, 0}, {{10, 0}, {30, -20}});
+    const NSPoint from = shown.layout->convertPointToDisplayFromInner(before.origin);
+    const NSPoint to = shown.layout->convertPointToDisplayFromInner(own->realBounds().origin);
+    EXPECT_NEAR(to.x - from.x, 30 / zoom, 1e-4);
+    EXPECT_NEAR(to.y - from.y, 20 / zoom, 1e-4);
+    EXPECT_NEAR(own->realBounds().size.width, before.size.width, 1e-9);
+    EXPECT_FALSE(view.isMoving());
+    EXPECT_FALSE(view.isDragging());
+    undoOnce();
+
+    // A press on the lower-left handle resizes it.
+    ASSERT_NE(
+        view.selectedShapeKnobOnMousePoint(shown.layout->convertPointToDisplayFromInner(handle)),
+        0u);
+    drag(handle, {{-10, 5}, {-20, 10}});
+    EXPECT_GT(own->realBounds().size.width, before.size.width + 1);
+    EXPECT_GT(own->realBounds().size.height, before.size.height + 1);
+    EXPECT_FALSE(view.creatingShapes());
+    undoOnce();
+
+    // A double click on it edits it in place; a press off its points ends the editing and
+    // does nothing else.
+    view.mouseDown(shown.pressOnInner({50, 20, 0}, 2));
+    EXPECT_EQ(view.editingShape(), own);
+    view.mouseDown(shown.pressOnInner({50, 120, 0}, 1));
+    EXPECT_EQ(view.editingShape(), nullptr);
+    EXPECT_EQ(own->shapeCondition(), KRVShapeConditionNormal);
+    EXPECT_EQ(view.selectManager()->selectedShapes()->size(), 1u);
+}
+
+// Regression: the layout view's picture of the dragging state held the handles of the
+// selection, which then stayed in sight at their old places while a handle was dragged.
+TEST(LayoutView, TheBufferImageHoldsTheSheetWithoutTheOverlays)
+{
+    ShownLayout shown;
+    const auto own = shown.ownPolyline({{20, 20, 0}, {80, 20, 0}, {80, 60, 0}});
+    shown.showOnPaper(*own);
+    KRVLayoutView& view = shown.view();
+    view.selectManager()->replaceSelectedShapes({own});
+    // Inside the upper-left corner of the bounds, where no line runs: its handle, six screen
+    // points square.
+    const QPointF corner = shown.scroll().clipView().viewportPointFromView(
+        shown.layout->convertPointToDisplayFromInner({20, 60, 0}));
+    const QPoint inHandle = (corner + QPointF(3, 3)).toPoint();
+    const QColor handle = KRVHandleColor().toQColor();
+    ASSERT_EQ(QColor(view.grab().toImage().pixel(inHandle)), handle);
+
+    view.setIsDragging(true);
+    const QImage buffer = view.bufferImage();
+    ASSERT_FALSE(buffer.isNull());
+    const qreal ratio = buffer.devicePixelRatio();
+    EXPECT_EQ(QColor(buffer.pixel((QPointF(inHandle) * ratio).toPoint())), QColor(Qt::white));
+    // The sheet itself is: its own line shows.
+    const QPoint onLine = (shown.scroll().clipView().viewportPointFromView(
+                               shown.layout->convertPointToDisplayFromInner({50, 20, 0})) *
+                           ratio)
+                              .toPoint();
+    int darkest = 255;
+    for (int dy = -2; dy <= 2; ++dy)
+        darkest = std::min(darkest, QColor(buffer.pixel(onLine + QPoint(0, dy))).lightness());
+    EXPECT_LT(darkest, 200);
+    view.setIsDragging(false);
 }
 
 TEST(LayoutView, PicksPlacedSectionsButNeverTheLayoutSheet)
