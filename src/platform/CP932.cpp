@@ -46,9 +46,26 @@ private:
     iconv_t m_cd;
 };
 
-// Encodes the text character by character and hands each character's bytes to
-// sink(bytes, length, replaced), which returns false to stop. Without iconv
+// The bytes of one character, none when CP932 has no form for it. Without iconv
 // support only ASCII is kept.
+std::size_t encodeCharacter(Converter& converter, uint codePoint, char (&bytes)[8])
+{
+    if (converter.isValid()) {
+        const char* in = reinterpret_cast<const char*>(&codePoint);
+        std::size_t inLeft = sizeof codePoint;
+        char* out = bytes;
+        std::size_t outLeft = sizeof bytes;
+        return converter.convert(in, inLeft, out, outLeft) == 0 ? std::size_t(out - bytes) : 0;
+    }
+    if (codePoint < 0x80) {
+        bytes[0] = char(codePoint);
+        return 1;
+    }
+    return 0;
+}
+
+// Encodes the text character by character and hands each character's bytes to
+// sink(bytes, length, replaced, codePoint), which returns false to stop.
 template <typename Sink> void encodeCharacters(QStringView text, Sink&& sink)
 {
     Converter converter("CP932", ucs4Name);
@@ -56,39 +73,73 @@ template <typename Sink> void encodeCharacters(QStringView text, Sink&& sink)
     const QList<uint> codePoints = text.toUcs4();
     for (const uint codePoint : codePoints) {
         char bytes[8];
-        std::size_t length = 0;
-        if (converter.isValid()) {
-            const char* in = reinterpret_cast<const char*>(&codePoint);
-            std::size_t inLeft = sizeof codePoint;
-            char* out = bytes;
-            std::size_t outLeft = sizeof bytes;
-            if (converter.convert(in, inLeft, out, outLeft) == 0)
-                length = out - bytes;
-        } else if (codePoint < 0x80) {
-            bytes[0] = char(codePoint);
-            length = 1;
+        std::size_t length = encodeCharacter(converter, codePoint, bytes);
+        if (length == 0) {
+            if (const char32_t standIn = CP932StandIn(codePoint))
+                length = encodeCharacter(converter, uint(standIn), bytes);
         }
         const bool replaced = length == 0;
         if (replaced) {
             bytes[0] = CP932Replacement;
             length = 1;
         }
-        if (!sink(bytes, length, replaced))
+        if (!sink(bytes, length, replaced, char32_t(codePoint)))
             return;
     }
 }
 
+void noteUnencodable(QString& list, char32_t codePoint)
+{
+    if (codePoint < 0x20) // a control character shows as nothing in a list
+        return;
+    const QString character = QString::fromUcs4(&codePoint, 1);
+    if (!list.contains(character))
+        list += character;
+}
+
 } // namespace
+
+char32_t CP932StandIn(char32_t codePoint)
+{
+    switch (codePoint) {
+    case U'\u00D8':       // Ø, the diameter sign as typed on Western keyboards
+    case U'\u00F8':       // ø
+    case U'\u2300':       // ⌀ diameter sign
+    case U'\u2205':       // ∅ empty set, often typed for a diameter
+        return U'\u03C6'; // φ
+    case U'\u00B5':       // µ micro sign
+        return U'\u03BC'; // μ
+    case U'\u00A0':       // no-break space
+        return U' ';
+    case U'\u00B7':       // · middle dot
+    case U'\u2022':       // • bullet
+        return U'\u30FB'; // ・
+    case U'\u2013':       // – en dash
+        return U'\u2015'; // ―
+    case U'\u2248':       // ≈
+        return U'\u2252'; // ≒
+    case U'\u223C':       // ∼ tilde operator
+        return U'\uFF5E'; // ～
+    case U'\u2044':       // ⁄ fraction slash
+    case U'\u2215':       // ∕ division slash
+        return U'\uFF0F'; // ／
+    default:
+        return 0;
+    }
+}
 
 CP932Bytes toCP932(QStringView text)
 {
     CP932Bytes result;
     result.bytes.reserve(text.size() * 2);
-    encodeCharacters(text, [&result](const char* bytes, std::size_t length, bool replaced) {
-        result.bytes.append(bytes, qsizetype(length));
-        result.replaced += replaced;
-        return true;
-    });
+    encodeCharacters(
+        text, [&result](const char* bytes, std::size_t length, bool replaced, char32_t codePoint) {
+            result.bytes.append(bytes, qsizetype(length));
+            result.replaced += replaced;
+            if (replaced)
+                noteUnencodable(result.unencodable, codePoint);
+            return true;
+        });
     return result;
 }
 
@@ -141,21 +192,24 @@ CP932Copy copyToCP932(QStringView text, std::span<char> buffer)
         return result;
     }
     const std::size_t capacity = buffer.size() - 1;
-    encodeCharacters(text, [&](const char* bytes, std::size_t length, bool replaced) {
-        if (length == 1 && bytes[0] == '\0') {
-            static constexpr char replacement[] = {CP932Replacement};
-            bytes = replacement;
-            replaced = true;
-        }
-        if (result.length + length > capacity) {
-            result.truncated = true;
-            return false;
-        }
-        std::copy(bytes, bytes + length, buffer.begin() + result.length);
-        result.length += length;
-        result.replaced += replaced;
-        return true;
-    });
+    encodeCharacters(text,
+                     [&](const char* bytes, std::size_t length, bool replaced, char32_t codePoint) {
+                         if (length == 1 && bytes[0] == '\0') {
+                             static constexpr char replacement[] = {CP932Replacement};
+                             bytes = replacement;
+                             replaced = true;
+                         }
+                         if (result.length + length > capacity) {
+                             result.truncated = true;
+                             return false;
+                         }
+                         std::copy(bytes, bytes + length, buffer.begin() + result.length);
+                         result.length += length;
+                         result.replaced += replaced;
+                         if (replaced)
+                             noteUnencodable(result.unencodable, codePoint);
+                         return true;
+                     });
     buffer[result.length] = '\0';
     return result;
 }

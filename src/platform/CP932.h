@@ -17,13 +17,18 @@ namespace pf {
 // What stands for a character CP932 cannot encode.
 inline constexpr char CP932Replacement = '?';
 
+// The character Japanese drawings write for one CP932 has no form for (the diameter
+// sign Ø as φ, the micro sign as μ), or 0 when there is none.
+char32_t CP932StandIn(char32_t codePoint);
+
 struct CP932Bytes {
     QByteArray bytes;
     qsizetype replaced = 0; // characters written as CP932Replacement
+    QString unencodable;    // those characters, each once, in the order met
 };
 
-// Every character CP932 cannot encode (and every lone surrogate) becomes
-// CP932Replacement and is counted.
+// A character CP932 cannot encode is written as its stand-in where it has one; every
+// other (and every lone surrogate) becomes CP932Replacement and is counted.
 CP932Bytes toCP932(QStringView text);
 
 // Byte sequences that are not CP932 become U+FFFD, one per offending byte, and
@@ -34,6 +39,7 @@ struct CP932Copy {
     std::size_t length = 0; // bytes written before the terminating zero
     bool truncated = false; // not all of the text fitted
     qsizetype replaced = 0; // characters written as CP932Replacement
+    QString unencodable;    // those characters, each once, in the order met
 };
 
 // Copies the text as CP932 into a fixed buffer of buffer.size() bytes, the

@@ -1,7 +1,10 @@
 #include "platform/FilePanel.h"
 
+#include "platform/SaveTypeFollowsName.h"
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace pf {
 
@@ -10,9 +13,34 @@ namespace {
 QString fileDialogPanel(const FilePanel& panel)
 {
     QWidget* parent = QApplication::activeWindow();
-    if (panel.kind == FilePanel::Kind::Save)
-        return QFileDialog::getSaveFileName(parent, panel.title, panel.directory,
-                                            panel.nameFilters);
+    if (panel.kind == FilePanel::Kind::Save) {
+        QFileDialog dialog(parent, panel.title, QString(), panel.nameFilters);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        // The suggested file's folder and name, its kind shown by its extension.
+        const QFileInfo suggested(panel.directory);
+        if (!panel.directory.isEmpty()) {
+            if (suggested.isDir()) {
+                dialog.setDirectory(panel.directory);
+            } else {
+                if (!suggested.path().isEmpty() && suggested.path() != QLatin1String("."))
+                    dialog.setDirectory(suggested.path());
+                dialog.selectFile(suggested.fileName());
+            }
+        }
+        for (const QString& filter : dialog.nameFilters()) {
+            if (!suggested.suffix().isEmpty() &&
+                filter.contains(QStringLiteral("*.") + suggested.suffix(), Qt::CaseInsensitive)) {
+                dialog.selectNameFilter(filter);
+                break;
+            }
+        }
+        linkSaveTypeToName(dialog);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().constFirst()
+                   : QString();
+    }
     // A dialog of our own rather than the static call: the folder it ends in is wanted even
     // when the user cancels.
     QFileDialog dialog(parent, panel.title, panel.directory, panel.nameFilters);

@@ -404,24 +404,44 @@ void KRVGeneralManager::addCodingClasses(pf::CodingClasses& classes)
     KRVAddManagerCodingClasses(classes);
 }
 
-bool KRVGeneralManager::setUpSectionManagerForSVGWithData(const QByteArray& data, QString& error)
+namespace {
+
+// The managers array of a document in the property-list form, when it holds at least `count`
+// entries; nothing and an error otherwise.
+std::optional<QVariantList> templateManagers(const QByteArray& data, qsizetype count,
+                                             QString& error)
 {
     QString readError;
     const QVariant document = pf::PropertyList::read(data, readError);
     if (!readError.isEmpty()) {
         error = readError;
-        return false;
+        return std::nullopt;
     }
     const QVariantList elements = pf::plistArray(document);
-    const QVariantList managers =
-        elements.size() > 2 ? pf::plistArray(elements[2]) : QVariantList();
+    QVariantList managers = elements.size() > 2 ? pf::plistArray(elements[2]) : QVariantList();
     if (!KRVArchiveIsArray(document) || !KRVArchiveIsArray(elements.value(2)) ||
-        managers.size() < 11) {
+        managers.size() < count) {
         error = QStringLiteral("The document holds no managers array.");
-        return false;
+        return std::nullopt;
     }
-    return readManagerElement(managers[7], 7, QStringLiteral("KRVLayerManager"), error) &&
-           readManagerElement(managers[10], 10, QStringLiteral("KRVSectionManager"), error);
+    return managers;
+}
+
+} // namespace
+
+bool KRVGeneralManager::setUpSectionManagerForSVGWithData(const QByteArray& data, QString& error)
+{
+    const std::optional<QVariantList> managers = templateManagers(data, 11, error);
+    return managers &&
+           readManagerElement((*managers)[7], 7, QStringLiteral("KRVLayerManager"), error) &&
+           readManagerElement((*managers)[10], 10, QStringLiteral("KRVSectionManager"), error);
+}
+
+bool KRVGeneralManager::setUpHatchManagerWithData(const QByteArray& data, QString& error)
+{
+    const std::optional<QVariantList> managers = templateManagers(data, 6, error);
+    return managers &&
+           readManagerElement((*managers)[5], 5, QStringLiteral("KRVHatchManager"), error);
 }
 
 QVariantMap KRVGeneralManager::usedColorToDictionaryFromShapes(

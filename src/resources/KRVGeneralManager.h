@@ -254,6 +254,10 @@ public:
     // data that is no such document and for a managers array that lacks either
     // manager; a layer manager read before the section manager failed stays.
     bool setUpSectionManagerForSVGWithData(const QByteArray& data, QString& error);
+    // Reads the hatch manager of such a document (the new-document template), its hatches'
+    // line types and widths found in this manager's, so that a read can take a hatch it
+    // already knows. False and an error as above.
+    bool setUpHatchManagerWithData(const QByteArray& data, QString& error);
 
     // Bounds of a list of shapes. The real bounds: the all-zero rect for an empty list;
     // otherwise each shape's real bounds united in turn, a running rect that is still the

@@ -478,6 +478,10 @@ public:
     // trace as composite curves; otherwise its own record; nothing for a class without one.
     // What the file cannot carry is counted in the general manager's sxfExportLosses.
     static std::optional<sxf::Feature> archiveShape(KRVShape& shape, SXF_IO_Main& main);
+    // Every feature the shape is written as: archiveShape's, and after it, for an unfilled
+    // polygon or spline, each hole as a closed line or curve of its own with the shape's
+    // layer and line attributes.
+    static std::vector<sxf::Feature> archiveShapeFeatures(KRVShape& shape, SXF_IO_Main& main);
     // Whether the exact class traces its outline as composite curves, and so is written as
     // its fill feature when it has a fill or hatch: rectangles, polygons, circles and
     // ellipses, arcs, ellipse arcs and splines.

@@ -28,9 +28,10 @@ FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "exchan
 
 
 def font_palettes(app):
-    """The font-name palettes shown: "Mac font names" on opening, "Windows font names" on
-    saving."""
-    return [window for window, title in titled_windows(app.pid) if "font names" in title]
+    """The font-name palettes shown: "Fonts to draw the file's texts with" on opening, "Font
+    names to write into the file" on saving."""
+    return [window for window, title in titled_windows(app.pid)
+            if title in ("Fonts to draw the file's texts with", "Font names to write into the file")]
 
 
 def confirm(windows):

@@ -63,6 +63,52 @@ TEST(CP932Test, unencodableCharactersAreReplacedAndCounted)
     }
 }
 
+// The fault: "Ø60" and "4× Ø12 THRU" went into drawings as "?60" and "4× ?12 THRU". A character
+// CP932 lacks goes as the one Japanese drawings write for it; only one without such a form is
+// a "?", and is listed once.
+TEST(CP932Test, charactersWithoutAFormAreWrittenAsTheirStandInOrListed)
+{
+    struct Row {
+        const char* name;
+        QString text;
+        QString written; // as read back from the bytes
+        qsizetype replaced;
+        QString unencodable;
+    };
+    const Row rows[] = {
+        {"diameter as capital O with stroke", QStringLiteral("Ø60"), QStringLiteral("φ60"), 0, {}},
+        {"small o with stroke", QStringLiteral("ø12"), QStringLiteral("φ12"), 0, {}},
+        {"diameter sign", QStringLiteral("⌀8"), QStringLiteral("φ8"), 0, {}},
+        {"empty set typed for a diameter", QStringLiteral("∅8"), QStringLiteral("φ8"), 0, {}},
+        {"the multiplication sign is CP932's own",
+         QStringLiteral("4× Ø12 THRU"),
+         QStringLiteral("4× φ12 THRU"),
+         0,
+         {}},
+        {"micro sign", QStringLiteral("5µm"), QStringLiteral("5μm"), 0, {}},
+        {"no-break space", QStringLiteral("a\u00A0b"), QStringLiteral("a b"), 0, {}},
+        {"middle dot and bullet", QStringLiteral("a·b•c"), QStringLiteral("a・b・c"), 0, {}},
+        {"en dash", QStringLiteral("1–2"), QStringLiteral("1―2"), 0, {}},
+        {"almost equal", QStringLiteral("≈3"), QStringLiteral("≒3"), 0, {}},
+        {"fraction slash", QStringLiteral("1⁄2"), QStringLiteral("1／2"), 0, {}},
+        {"no form: each listed once", QStringLiteral("R²·€ €"), QStringLiteral("R?・? ?"), 3,
+         QStringLiteral("²€")},
+        {"a surrogate pair is listed whole", QStringLiteral("x😀y"), QStringLiteral("x?y"), 1,
+         QStringLiteral("😀")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const pf::CP932Bytes encoded = pf::toCP932(row.text);
+        EXPECT_EQ(pf::fromCP932(encoded.bytes), row.written);
+        EXPECT_EQ(encoded.replaced, row.replaced);
+        EXPECT_EQ(encoded.unencodable, row.unencodable);
+        std::array<char, 64> field{};
+        const pf::CP932Copy copy = pf::copyToCP932(row.text, field);
+        EXPECT_EQ(pf::fromCP932(QByteArrayView(field.data(), qsizetype(copy.length))), row.written);
+        EXPECT_EQ(copy.unencodable, row.unencodable);
+    }
+}
+
 TEST(CP932Test, invalidBytesDecodeToReplacementCharacters)
 {
     struct Row {

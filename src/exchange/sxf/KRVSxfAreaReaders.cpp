@@ -4,6 +4,7 @@
 #include "curves/KRVVertexes.h"
 #include "exchange/sxf/KRVCompositeCurveManager.h"
 #include "exchange/sxf/KRVSxfImportCodes.h"
+#include "exchange/sxf/KRVSxfReadHatches.h"
 #include "exchange/sxf/lib/SXFFeatureRecords.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "platform/IndexSet.h"
@@ -91,14 +92,6 @@ AreaRead areaFromCurves(const AreaCurves& c, const KRVGeneralManager& general)
     return area;
 }
 
-// The name a new hatch item takes: the prefix and the count of items held now, less one.
-QString newSxfHatchName(const char* prefix, const KRVHatchManager& hatches)
-{
-    return QStringLiteral("%1-%2")
-        .arg(QLatin1StringView(prefix))
-        .arg(static_cast<long>(hatches.items().size()) - 1);
-}
-
 } // namespace
 
 std::shared_ptr<KRVShape>
@@ -147,7 +140,6 @@ KRVCreateFillAreaStyleHatchingFromStruct(const Fill_area_style_hatching_StructDF
         return area.shape;
     const std::shared_ptr<KRVHatchItem> item = KRVHatchItem::make();
     item->removeHatchPartAtIndex(0);
-    item->setHatchName(newSxfHatchName("hatch", *hatches));
     item->setDashItem(KRVSxfDashFromCode(general, 1));
     item->setLineWidthItem(KRVSxfLineWidthFromCode(general, 1));
     item->setHatchKind(0);
@@ -172,8 +164,7 @@ KRVCreateFillAreaStyleHatchingFromStruct(const Fill_area_style_hatching_StructDF
         parts.push_back(std::move(part));
     }
     item->setHatchParts(std::move(parts));
-    hatches->addHatchItem(item);
-    area.shape->setHatchItem(item);
+    area.shape->setHatchItem(KRVSxfAdoptLineHatch(item, *hatches));
     return area.shape;
 }
 
@@ -186,7 +177,7 @@ KRVCreateFillAreaStyleTilesFromStruct(const Fill_area_style_tiles_Struct& record
     if (!hatches)
         return area.shape;
     const std::shared_ptr<KRVHatchItem> item = KRVHatchItem::make();
-    item->setHatchName(newSxfHatchName("symbol", *hatches));
+    item->setHatchName(KRVSxfNewHatchName(QStringLiteral("Pattern"), *hatches));
     item->setHatchKind(1);
     if (const std::optional<pf::Color> color = KRVSxfColorFromCode(general, record.color))
         item->setPatternColor(*color);

@@ -25,14 +25,14 @@ KRVCreateExternallyDefinedHatchFromSXFStruct(const Externally_Defined_Hatch_Stru
 std::shared_ptr<KRVShape>
 KRVCreateFillAreaStyleColourFromSXFStruct(const Fill_area_style_colour_StructDF& record,
                                           KRVGeneralManager& general);
-// A new line hatch item "hatch-n" (n the count of the document's hatch items minus 1) with one
-// part per family of the record, each placed from the centre of the outline's bounds; no
-// hatch for a record without families.
+// A line hatch with one part per family of the record, each placed from the centre of the
+// outline's bounds: the document's hatch with the same lines, or else a new one named
+// "Hatch n" (KRVSxfAdoptLineHatch); no hatch for a record without families.
 std::shared_ptr<KRVShape>
 KRVCreateFillAreaStyleHatchingFromStruct(const Fill_area_style_hatching_StructDF& record,
                                          KRVGeneralManager& general);
-// A new pattern item "symbol-n" from the record, dash and line width code 1 on the item and
-// its first part.
+// A new pattern item "Pattern n" (the first n from 1 no hatch has) from the record, dash and line
+// width code 1 on the item and its first part.
 std::shared_ptr<KRVShape>
 KRVCreateFillAreaStyleTilesFromStruct(const Fill_area_style_tiles_Struct& record,
                                       KRVGeneralManager& general);

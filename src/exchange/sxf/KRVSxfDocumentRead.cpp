@@ -7,6 +7,7 @@
 #include "exchange/sxf/KRVSxfImport.h"
 #include "exchange/sxf/KRVSxfImportCodes.h"
 #include "exchange/sxf/KRVSxfPlacements.h"
+#include "exchange/sxf/KRVSxfReadHatches.h"
 #include "exchange/sxf/KRVSxfStandardItems.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVColorManager.h"
@@ -130,10 +131,22 @@ KRVSxfDocumentRead::readNewDrawing(const QString& path, int fileType,
         error = QStringLiteral("The new-document template cannot be read: %1").arg(stepError);
         return nullptr;
     }
+    // A new drawing's hatches, for the file's hatches to be taken as: those the file does not
+    // use are taken out again after the read.
+    if (!general->setUpHatchManagerWithData(templateData, stepError)) {
+        error = QStringLiteral("The new-document template cannot be read: %1").arg(stepError);
+        return nullptr;
+    }
+    std::set<const KRVHatchItem*> known;
+    if (const std::shared_ptr<KRVHatchManager> hatches = general->hatchManager())
+        for (const std::shared_ptr<KRVHatchItem>& item : hatches->items())
+            known.insert(item.get());
     general->setDocumentType(fileType);
     const KRVCreatingDocumentScope creating(document);
-    if (const std::optional<sxf::Error> failure =
-            readFile(QFile::encodeName(path).toStdString(), fileType, general)) {
+    const std::optional<sxf::Error> failure =
+        readFile(QFile::encodeName(path).toStdString(), fileType, general);
+    KRVSxfDropUnusedHatches(*general, known);
+    if (failure) {
         error = QStringLiteral("\"%1\" cannot be read as an SXF file of the %2 form: %3")
                     .arg(QFileInfo(path).fileName(),
                          fileType == int(sxf::Form::SFC) ? QStringLiteral("SFC")
@@ -187,6 +200,14 @@ std::optional<sxf::Error> KRVSxfDocumentRead::readInto(sxf::Reader& reader,
         const NSPoint origin = form->paperRectInDisplay().origin;
         general.transformSectionsAtInportFromOriginPoint(origin);
         moveTileOrigins(general, origin, hatchesBefore);
+    }
+    // A hatch made for an area of a figure and then turned with the figure's placement is
+    // used by no shape any more.
+    if (const std::shared_ptr<KRVHatchManager> hatches = general.hatchManager()) {
+        std::set<const KRVHatchItem*> made;
+        for (std::size_t i = hatchesBefore; i < hatches->items().size(); ++i)
+            made.insert(hatches->items()[i].get());
+        KRVSxfDropUnusedHatches(general, made);
     }
     if (reader.unknownCount() > 0)
         m_notTaken[QStringLiteral("blocks of unknown kinds")] += int(reader.unknownCount());

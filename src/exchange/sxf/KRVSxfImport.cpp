@@ -10,10 +10,13 @@
 #include "exchange/sxf/KRVSxfAreaReaders.h"
 #include "exchange/sxf/KRVSxfDimensionReaders.h"
 #include "exchange/sxf/KRVSxfPlacements.h"
+#include "exchange/sxf/KRVSxfReadHatches.h"
 #include "exchange/sxf/KRVSxfShapeReaders.h"
 #include "platform/AffineTransform.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVHatchItem.h"
+#include "resources/KRVHatchManager.h"
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVPartItem.h"
 #include "shapes/KRVArc.h"
@@ -28,6 +31,7 @@
 #include <QHash>
 
 #include <array>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -82,6 +86,11 @@ BuiltShape buildPart(const sxf::FeatureRecord& record, const std::shared_ptr<KRV
     return {part};
 }
 
+NSPoint centreOf(const KRVRect& r)
+{
+    return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+}
+
 // The group reads its placement, whose red stroke it would pass on to its members, before it
 // takes in the very shapes of the placed item, so that they keep their own colours.
 BuiltShape buildGroup(const sxf::FeatureRecord& record,
@@ -105,8 +114,33 @@ BuiltShape buildGroup(const sxf::FeatureRecord& record,
     step = pf::AffineTransform();
     step.translateXBy(placement->x, placement->y);
     placed.appendTransform(step);
-    if (!placed.isIdentity())
-        group->transformate(placed, KRVTransformModeGeneral);
+    if (placed.isIdentity())
+        return {group};
+    // The members' hatches are drawn about their centres at their own angles: a figure's
+    // hatch turns and scales with its area only as a hatch of its own.
+    std::vector<std::pair<std::shared_ptr<KRVShape>, NSPoint>> hatched;
+    const std::function<void(const std::shared_ptr<KRVShape>&)> collect =
+        [&](const std::shared_ptr<KRVShape>& shape) {
+            if (!shape)
+                return;
+            if (const auto* inner = dynamic_cast<const KRVGroup*>(shape.get()))
+                for (const std::shared_ptr<KRVShape>& child : inner->children())
+                    collect(child);
+            else if (shape->hatchItem() && shape->hatchItem()->hatchKind() == 0)
+                hatched.emplace_back(shape, centreOf(shape->realBounds()));
+        };
+    collect(group);
+    group->transformate(placed, KRVTransformModeGeneral);
+    const pf::AffineTransformStruct m = placed.transformStruct();
+    const bool linearIsIdentity = m.m11 == 1 && m.m12 == 0 && m.m21 == 0 && m.m22 == 1;
+    if (const std::shared_ptr<KRVHatchManager> hatches = general.hatchManager();
+        hatches && !linearIsIdentity) {
+        for (const auto& [shape, before] : hatched) {
+            const NSPoint after = centreOf(shape->realBounds());
+            shape->setHatchItem(KRVSxfAdoptLineHatch(
+                KRVSxfPlacedLineHatch(*shape->hatchItem(), placed, before, after), *hatches));
+        }
+    }
     return {group};
 }
 

@@ -226,13 +226,20 @@ void KRVSetPlacementLayerFromSxfCode(KRVShape& shape, int code,
     const std::shared_ptr<KRVLayerManager> layers = general.layerManager();
     std::shared_ptr<KRVLayerItem> standIn;
     if (code == 0 && layers) {
+        // A member of a figure keeps the name of the layer it was read on, not the layer.
         for (const std::shared_ptr<KRVShape>& member : members) {
-            if (member && (standIn = member->layerItem()))
+            if (!member)
+                continue;
+            standIn = member->layerItem();
+            if (!standIn && !member->layerName().isEmpty())
+                standIn = layers->layerItemFromName(member->layerName());
+            if (standIn)
                 break;
         }
-        if (!standIn && !layers->items().empty())
-            standIn = layers->items().front();
     }
+    // Without a member on a layer the placement goes on "untitled", as every feature on no
+    // layer does: found by its name again after a save, wherever the user moved the layers
+    // or added others (the first layer of the list would be another one then).
     if (!standIn) {
         KRVSetLayerItemFromSxfCode(shape, code, general);
         if (code == 0)

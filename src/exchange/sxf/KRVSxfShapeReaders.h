@@ -63,10 +63,11 @@ void KRVUnArchiveFromSxfStruct(KRVSpline& spline, const Spline_StructDF& record,
 // Colour code 0 keeps the marker's own colour; the line width is always the first item.
 void KRVUnArchiveFromSxfStruct(KRVMarker& marker, const Point_Marker_StructDF& record,
                                KRVGeneralManager& general);
-// The layer of a placement of a group or part, whose figure holds `members`. Code 0, no layer,
-// adds none: the shape goes on the layer of the figure's first member (or the document's first
-// layer) and keeps it as the stand-in for none, so that a write places it on no layer again;
-// "untitled" only in a document without layers. Other codes as KRVSetLayerItemFromSxfCode.
+// The layer of a placement of a group or part, whose figure holds `members`. Code 0, no layer:
+// the shape goes on the layer of the figure's first member on a layer, or else on "untitled"
+// (made once, as for every feature on no layer), and keeps it as the stand-in for none, so
+// that a write places it on no layer again and the next read on the same layer. Other codes
+// as KRVSetLayerItemFromSxfCode.
 void KRVSetPlacementLayerFromSxfCode(KRVShape& shape, int code,
                                      const std::vector<std::shared_ptr<KRVShape>>& members,
                                      KRVSxfPlacementRead& read, KRVGeneralManager& general);

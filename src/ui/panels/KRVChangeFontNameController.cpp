@@ -9,6 +9,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -31,9 +32,9 @@ KRVChangeFontNameController::ModalRunner& fontNameRunner()
 } // namespace
 
 KRVChangeFontNameController::KRVChangeFontNameController(QString windowName, QString title,
-                                                         int editableColumn)
+                                                         QString explanation, int editableColumn)
     : m_windowName(std::move(windowName)), m_title(std::move(title)),
-      m_editableColumn(editableColumn)
+      m_explanation(std::move(explanation)), m_editableColumn(editableColumn)
 {
 }
 
@@ -64,6 +65,12 @@ QPushButton& KRVChangeFontNameController::cancelButton()
     return *m_cancelButton;
 }
 
+QLabel& KRVChangeFontNameController::explanation()
+{
+    window();
+    return *m_explanationLabel;
+}
+
 void KRVChangeFontNameController::build()
 {
     m_window.reset(new QDialog);
@@ -71,6 +78,9 @@ void KRVChangeFontNameController::build()
     m_window->setWindowTitle(paletteText(m_title));
     m_window->setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(m_window.get());
+    m_explanationLabel = new QLabel(paletteText(m_explanation), m_window.get());
+    m_explanationLabel->setWordWrap(true);
+    layout->addWidget(m_explanationLabel);
     m_model = new KRVFontNameTableModel(m_editableColumn, m_window.get());
     m_model->setManager(m_manager);
     m_table = new QTableView(m_window.get());

@@ -10,6 +10,7 @@
 
 class KRVFontManager;
 class KRVFontNameTableModel;
+class QLabel;
 class QPushButton;
 class QTableView;
 
@@ -44,22 +45,27 @@ public:
     QTableView& table();
     QPushButton& okButton();
     QPushButton& cancelButton();
+    QLabel& explanation();
 
 protected:
-    // The window's object name (also its frame's) and title, and the editable column.
-    KRVChangeFontNameController(QString windowName, QString title, int editableColumn);
+    // The window's object name (also its frame's), title, the words above the table that say
+    // what the user chooses, and the editable column.
+    KRVChangeFontNameController(QString windowName, QString title, QString explanation,
+                                int editableColumn);
 
 private:
     void build();
 
     const QString m_windowName;
     const QString m_title;
+    const QString m_explanation;
     const int m_editableColumn;
     KRVFontManager* m_manager = nullptr;
     // The shared palettes outlive the application object.
     pf::ApplicationOwned<QDialog> m_window;
     KRVFontNameTableModel* m_model = nullptr;
     QTableView* m_table = nullptr;
+    QLabel* m_explanationLabel = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };

@@ -38,8 +38,9 @@ QVariant KRVFontNameTableModel::headerData(int section, Qt::Orientation orientat
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    return pf::StringTable::localizedString(section == macColumn ? QStringLiteral("Mac font")
-                                                                 : QStringLiteral("Windows font"),
+    return pf::StringTable::localizedString(section == macColumn
+                                                ? QStringLiteral("Font on this computer")
+                                                : QStringLiteral("Font name in the file"),
                                             QStringLiteral("LocalizableMenuName"));
 }
 

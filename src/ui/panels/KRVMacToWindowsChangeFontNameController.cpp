@@ -11,7 +11,11 @@ KRVMacToWindowsChangeFontNameController::sharedMacToWindowsChangeFontNamePalette
 
 KRVMacToWindowsChangeFontNameController::KRVMacToWindowsChangeFontNameController()
     : KRVChangeFontNameController(QStringLiteral("KRVMacToWindowsChangeFontNamePalette"),
-                                  QStringLiteral("Windows font names"),
+                                  QStringLiteral("Font names to write into the file"),
+                                  QStringLiteral("The texts of this drawing use these fonts of "
+                                                 "this computer. Choose the font name the file "
+                                                 "gives the texts of each, as the programs that "
+                                                 "read it know it."),
                                   KRVFontNameTableModel::windowsColumn)
 {
 }

@@ -11,7 +11,10 @@ KRVWindowsToMacChangeFontNameController::sharedWindowsToMacChangeFontNamePalette
 
 KRVWindowsToMacChangeFontNameController::KRVWindowsToMacChangeFontNameController()
     : KRVChangeFontNameController(QStringLiteral("KRVWindowsToMacChangeFontNamePalette"),
-                                  QStringLiteral("Mac font names"),
+                                  QStringLiteral("Fonts to draw the file's texts with"),
+                                  QStringLiteral("The file names the fonts of its texts. Choose "
+                                                 "the font of this computer that draws the "
+                                                 "texts of each font name."),
                                   KRVFontNameTableModel::macColumn)
 {
 }

@@ -164,7 +164,7 @@ TEST(SxfImportAreas, AHatchingMakesOneNewItemWithAPartPerFamily)
         ASSERT_TRUE(shape);
         const auto item = shape->hatchItem();
         ASSERT_TRUE(item);
-        EXPECT_EQ(item->hatchName(), "hatch-4");
+        EXPECT_EQ(item->hatchName(), "Hatch 1");
         EXPECT_EQ(item->hatchKind(), 0);
         ASSERT_EQ(item->hatchParts().size(), 2u);
         EXPECT_EQ(item->hatchParts()[0]->strokeColor(), pf::Color::redColor());
@@ -198,7 +198,7 @@ TEST(SxfImportAreas, TilesGetDashAndWidthCodeOneWhateverTheirCurvesSay)
         const auto item = shape->hatchItem();
         ASSERT_TRUE(item);
         const auto dashes = item->general()->dashManager();
-        EXPECT_EQ(item->hatchName(), "symbol-1");
+        EXPECT_EQ(item->hatchName(), "Pattern 1");
         EXPECT_EQ(item->hatchKind(), 1);
         EXPECT_EQ(item->symbolName(), QStringLiteral("sym"));
         EXPECT_EQ(item->patternColor(), pf::Color::greenColor());

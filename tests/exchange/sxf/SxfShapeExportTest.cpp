@@ -719,7 +719,6 @@ TEST(SxfShapeExport, WhatTheFileCannotHoldIsLeftOutAndCounted)
     expected.transparentColours = 1;
     expected.images = 1;
     expected.fillsLeftOut = 1;
-    expected.holesLeftOut = 1;
     const SXFExportLosses& counted = d.general->sxfExportLosses();
     EXPECT_EQ(counted, expected);
     EXPECT_EQ(counted.nonFiniteShapes, 2);
@@ -758,11 +757,12 @@ TEST(SxfShapeExport, TheLossesReadAsSentencesWithTheNumberInAgreement)
 {
     SXFExportLosses losses;
     EXPECT_TRUE(SXFDescribeLosses(losses).isEmpty());
-    losses.holesLeftOut = 1;
+    losses.fillsLeftOut = 1;
     losses.shadows = 2;
     losses.images = 1;
     losses.cutTexts = 3;
-    EXPECT_EQ(SXFDescribeLosses(losses),
-              QStringLiteral("1 image left out\n2 shadows left out\n"
-                             "1 unfilled shape written without its holes\n3 texts too long, cut"));
+    EXPECT_EQ(
+        SXFDescribeLosses(losses),
+        QStringLiteral("1 image left out\n2 shadows left out\n"
+                       "1 fill of a shape without an outline left out\n3 texts too long, cut"));
 }

@@ -59,6 +59,11 @@ void SXFCopyText(QStringView text, char (&field)[SXFTextFieldSize], SXFExportLos
         ++losses.cutTexts;
     if (copy.replaced > 0)
         ++losses.replacedTexts;
+    for (const char32_t codePoint : copy.unencodable.toUcs4()) {
+        const QString character = QString::fromUcs4(&codePoint, 1);
+        if (!losses.unencodableCharacters.contains(character))
+            losses.unencodableCharacters += character;
+    }
 }
 
 void SXFFillSplineFromPath(Spline_StructDF& record, const pf::BezierPath& path, KRVSize offset)

@@ -2,6 +2,21 @@
 
 #include "exchange/KRVExportLosses.h"
 
+#include <QStringList>
+
+namespace {
+
+// "♥ ★": one character after the other, parted so that each reads alone.
+QString spacedCharacters(const QString& characters)
+{
+    QStringList each;
+    for (const char32_t codePoint : characters.toUcs4())
+        each << QString::fromUcs4(&codePoint, 1);
+    return each.join(QLatin1Char(' '));
+}
+
+} // namespace
+
 QString SXFDescribeLosses(const SXFExportLosses& losses)
 {
     return KRVDescribeExportLosses({
@@ -17,14 +32,13 @@ QString SXFDescribeLosses(const SXFExportLosses& losses)
          "hatch line families past the fourth left out"},
         {losses.fillsLeftOut, "fill of a shape without an outline left out",
          "fills of shapes without an outline left out"},
-        {losses.holesLeftOut, "unfilled shape written without its holes",
-         "unfilled shapes written without their holes"},
         {losses.nonFiniteShapes, "shape with coordinates a file cannot hold left out",
          "shapes with coordinates a file cannot hold left out"},
         {losses.shortSplines, "curve of fewer than two points left out",
          "curves of fewer than two points left out"},
         {losses.cutTexts, "text too long, cut", "texts too long, cut"},
-        {losses.replacedTexts, "text with characters written as a stand-in",
-         "texts with characters written as a stand-in"},
+        {losses.replacedTexts, "text with characters a file cannot hold written as \"?\"",
+         "texts with characters a file cannot hold written as \"?\"",
+         spacedCharacters(losses.unencodableCharacters)},
     });
 }

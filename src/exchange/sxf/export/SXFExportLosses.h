@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // What an SXF write left out or changed because the file has no place for it, shape by shape,
 // so that the write can tell the user what the file does not carry. Each count is of shapes
 // (texts for the two text counts, hatch parts for extraHatchParts).
@@ -12,29 +14,28 @@ struct SXFExportLosses {
     long shadows = 0;            // written without their shadow
     long extraHatchParts = 0;    // hatch parts past the fourth, left out
     long fillsLeftOut = 0;       // fills and hatches of shapes without an outline to bound them
-    long holesLeftOut = 0;       // the holes of unfilled polygons and splines
 
     // Not writable: the shape is left out of the file.
     long nonFiniteShapes = 0; // a coordinate or size that is no finite number
     long shortSplines = 0;    // an outline of fewer than two anchors or points
 
     // Texts of more than 256 CP932 bytes, cut between two characters; texts with characters
-    // CP932 has no form for, written with a stand-in.
+    // that CP932 has no form for, nor a stand-in Japanese drawings use, written as "?", and
+    // those characters, each once.
     long cutTexts = 0;
     long replacedTexts = 0;
+    QString unencodableCharacters;
 
     bool isEmpty() const
     {
         return images == 0 && roundedCorners == 0 && gradientColours == 0 &&
                transparentColours == 0 && shadows == 0 && extraHatchParts == 0 &&
-               fillsLeftOut == 0 && holesLeftOut == 0 && nonFiniteShapes == 0 &&
-               shortSplines == 0 && cutTexts == 0 && replacedTexts == 0;
+               fillsLeftOut == 0 && nonFiniteShapes == 0 && shortSplines == 0 && cutTexts == 0 &&
+               replacedTexts == 0;
     }
 
     bool operator==(const SXFExportLosses&) const = default;
 };
-
-#include <QString>
 
 // One line per kind of loss the write counted ("3 shadows left out"); empty when none.
 QString SXFDescribeLosses(const SXFExportLosses& losses);

@@ -181,8 +181,8 @@ SXFFigureWriter::writeShapes(const std::vector<std::shared_ptr<KRVShape>>& shape
     for (const std::shared_ptr<KRVShape>& shape : shapes) {
         if (!shape)
             continue;
-        if (const std::optional<sxf::Feature> feature = KRVShape::archiveShape(*shape, m_main)) {
-            if (auto error = m_writer.writeFeature(feature->name, feature->record))
+        for (const sxf::Feature& feature : KRVShape::archiveShapeFeatures(*shape, m_main)) {
+            if (auto error = m_writer.writeFeature(feature.name, feature.record))
                 return error;
         }
     }

@@ -234,10 +234,6 @@ std::optional<sxf::Feature> KRVShape::archiveShape(KRVShape& shape, SXF_IO_Main&
         written = featureByClass(shape, general);
         if (written && (shape.hatchItem() || !KRVFillIsNil(shape.fillColor())))
             ++losses.fillsLeftOut;
-        const auto* polygon = dynamic_cast<const KRVPolygon*>(&shape);
-        const auto* spline = dynamic_cast<const KRVSpline*>(&shape);
-        if (written && ((polygon && polygon->hasInside()) || (spline && spline->hasInside())))
-            ++losses.holesLeftOut;
     }
     if (!written) {
         if (dynamic_cast<const KRVImage*>(&shape))
@@ -250,6 +246,62 @@ std::optional<sxf::Feature> KRVShape::archiveShape(KRVShape& shape, SXF_IO_Main&
     }
     countWhatIsNotCarried(shape, losses);
     return written;
+}
+
+std::vector<sxf::Feature> KRVShape::archiveShapeFeatures(KRVShape& shape, SXF_IO_Main& main)
+{
+    std::vector<sxf::Feature> features;
+    std::optional<sxf::Feature> written = archiveShape(shape, main);
+    if (!written)
+        return features;
+    features.push_back(std::move(*written));
+    // A filled shape carries its holes as the curves of its area; an unfilled one as closed
+    // lines of their own, drawn as the shape's outline is, so that a reopened drawing still
+    // shows them.
+    const std::type_info& type = typeid(shape);
+    if (type != typeid(KRVPolygon) && type != typeid(KRVSpline))
+        return features;
+    if (std::holds_alternative<Fill_area_style_colour_StructDF>(features.front().record) ||
+        std::holds_alternative<Fill_area_style_hatching_StructDF>(features.front().record) ||
+        std::holds_alternative<Fill_area_style_tiles_Struct>(features.front().record) ||
+        std::holds_alternative<Externally_Defined_Hatch_StructDF>(features.front().record))
+        return features;
+    KRVGeneralManager& general = *main.general();
+    SXFExportLosses& losses = general.sxfExportLosses();
+    const auto* polygon = dynamic_cast<const KRVPolygon*>(&shape);
+    const auto* spline = dynamic_cast<const KRVSpline*>(&shape);
+    std::size_t holes = 0;
+    if (polygon && polygon->hasInside() && polygon->insideLines())
+        holes = polygon->insideLines()->size();
+    else if (spline && spline->hasInside())
+        holes = spline->insideCurves().size();
+    for (std::size_t k = 0; k < holes; ++k) {
+        std::optional<sxf::Feature> hole = shape.compositeCurveElement(long(k), general);
+        if (!hole) {
+            ++losses.shortSplines;
+            continue;
+        }
+        std::visit(
+            [&](auto& r) {
+                if constexpr (requires { r.line_width; })
+                    shape.archiveToSXFStruct(r, general);
+            },
+            hole->record);
+        // A hole bounds an area: closed even where its line was not marked so.
+        if (auto* line = std::get_if<Polyline_StructDF>(&hole->record);
+            line && !line->xs.empty() &&
+            (line->xs.front() != line->xs.back() || line->ys.front() != line->ys.back())) {
+            line->xs.push_back(line->xs.front());
+            line->ys.push_back(line->ys.front());
+            line->point_count = int(line->xs.size());
+        }
+        if (!SXFRecordIsWritable(hole->record)) {
+            ++losses.nonFiniteShapes;
+            continue;
+        }
+        features.push_back(std::move(*hole));
+    }
+    return features;
 }
 
 bool KRVShape::hasSXFCompositeCurve() const
