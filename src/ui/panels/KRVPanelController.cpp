@@ -31,7 +31,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        if (m_controller->windowShouldClose())
+        // Only the window's close control (the window system's close, a spontaneous event)
+        // asks the controller: when the application closes its windows as it quits, a panel
+        // that is shown must stay recorded as shown.
+        if (!event->spontaneous() || m_controller->windowShouldClose())
             event->accept();
         else
             event->ignore();
