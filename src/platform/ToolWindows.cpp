@@ -3,14 +3,31 @@
 #include "platform/ApplicationOwned.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+// The X server's connection; none on another window system (the offscreen one of the tests).
+xcb_connection_t* toolWindowsConnection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The native window of a shown window; 0 while it has none.
+xcb_window_t toolWindowsNativeWindow(const QWidget& widget)
+{
+    const QWindow* window = widget.windowHandle();
+    return window && window->handle() ? xcb_window_t(window->winId()) : 0;
+}
 
 class ToolWindowKeeper : public QObject {
 public:
@@ -36,37 +53,43 @@ public:
     void setOwner(QWidget* owner)
     {
         m_owner = owner;
-        for (const QPointer<QWidget>& tool : m_tools) {
-            if (!tool || !tool->isVisible() || !followsOwner(*tool))
-                continue;
-            // Shown again where it is, so that the window system learns the new owner.
-            tool->hide();
-            tool->show();
-        }
+        for (const QPointer<QWidget>& tool : m_tools)
+            if (tool && tool->isVisible()) {
+                tellOwner(*tool);
+                // Over the window come to the front also where no window manager keeps it so.
+                tool->raise();
+            }
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // The show event comes before the window system is asked to show the window.
+        // Qt marks a tool window as transient for the application as a whole each time it
+        // shows it: the owner is told once that is done.
         if (event->type() == QEvent::Show)
             if (auto* tool = qobject_cast<QWidget*>(watched); tool && tool->isWindow())
-                followsOwner(*tool);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, shown = QPointer<QWidget>(tool)] {
+                        if (shown && shown->isVisible())
+                            tellOwner(*shown);
+                    },
+                    Qt::QueuedConnection);
         return false;
     }
 
 private:
-    // Gives the tool window the owner's window as its transient parent; whether that changed it.
-    bool followsOwner(QWidget& tool) const
+    // WM_TRANSIENT_FOR (ICCCM 4.1.2.6), which window managers read again when it changes.
+    void tellOwner(const QWidget& tool) const
     {
-        QWindow* window = tool.windowHandle();
-        if (!window)
-            return false;
-        QWindow* parent = m_owner && m_owner != &tool ? m_owner->windowHandle() : nullptr;
-        if (window->transientParent() == parent)
-            return false;
-        window->setTransientParent(parent);
-        return true;
+        xcb_connection_t* connection = toolWindowsConnection();
+        const xcb_window_t window = toolWindowsNativeWindow(tool);
+        const xcb_window_t owner = m_owner ? toolWindowsNativeWindow(*m_owner) : 0;
+        if (!connection || !window || !owner || owner == window)
+            return;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &owner);
+        xcb_flush(connection);
     }
 
     QPointer<QWidget> m_owner;

@@ -7,7 +7,7 @@ the Panels menu, places the inspector over the document window and quits. Starte
 the same document: every one of the five panels is open again, and each stays above the
 document window: on top of it in the X server's stacking order and transient for it (the hint
 by which a window manager keeps a tool window above its window). So it is still after a click
-into the document.
+into the document, and a new document's window (File ▸ New) takes the panels over.
 """
 import argparse
 import os
@@ -17,7 +17,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_draw_basic import waited  # noqa: E402
 from window_session import (choose_panels_menu_item, run, settled, shown_window,  # noqa: E402
-                            tralm_running, xdotool, xdotool_search)
+                            titled_windows, tralm_running, xdotool, xdotool_search)
 from x_stacking import stacking_order, transient_for  # noqa: E402
 
 # Where the panels are put, out of the menu bar's way (nothing moves them aside without a window
@@ -50,6 +50,12 @@ def above_the_document(app, window, when):
             f"{when}: the {title} panel is below the document window"
         assert transient_for(panel) == window, \
             f"{when}: the {title} panel is transient for {transient_for(panel)}, not {window}"
+
+
+def new_document_window(app, first):
+    """A shown document window of the process other than the first one; None."""
+    return next((window for window, title in titled_windows(app.pid)
+                 if window != first and title.endswith("Tralm")), None)
 
 
 def main():
@@ -85,6 +91,10 @@ def main():
             xdotool("click", 1)
             above_the_document(app, window, "after a click into the document")
             xdotool("windowfocus", "--sync", window)
+            xdotool("key", "ctrl+n")
+            untitled = waited("the new document's window", lambda: new_document_window(app, window))
+            above_the_document(app, untitled, "over a new document")
+            xdotool("windowfocus", "--sync", untitled)
             xdotool("key", "ctrl+q")
             assert app.wait(timeout=30) == 0
     print("panels kept open and above the document window across a restart")

@@ -1,5 +1,9 @@
 #include "platform/ToolWindows.h"
 
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -9,59 +13,50 @@
 
 namespace {
 
-// Two document windows and a tool window that follows the owner; no owner before or after.
+// A document window and a tool window with a button that follows it.
 struct ToolWindowsTest : ::testing::Test {
-    std::unique_ptr<QWidget> first = std::make_unique<QWidget>();
-    std::unique_ptr<QWidget> second = std::make_unique<QWidget>();
+    std::unique_ptr<QWidget> document = std::make_unique<QWidget>();
     QWidget tool{nullptr, Qt::Tool};
+    QPushButton* button = new QPushButton(QStringLiteral("Apply"), &tool);
+    int clicks = 0;
 
     ToolWindowsTest()
     {
-        first->show();
-        second->show();
+        new QVBoxLayout(&tool);
+        tool.layout()->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        document->resize(400, 300);
+        document->show();
         pf::keepAboveOwnerWindow(tool);
+        pf::setToolWindowOwner(document.get());
+        tool.show();
     }
     ~ToolWindowsTest() override { pf::setToolWindowOwner(nullptr); }
-
-    QWindow* ownerOfTool() const
-    {
-        return tool.windowHandle() ? tool.windowHandle()->transientParent() : nullptr;
-    }
 };
 
-TEST_F(ToolWindowsTest, AToolWindowIsShownAboveTheOwnerAndFollowsANewOneWhereItIs)
+TEST_F(ToolWindowsTest, TheOwnerIsTheDocumentWindowUntilItGoes)
 {
-    pf::setToolWindowOwner(first.get());
-    tool.setGeometry(40, 50, 120, 90);
-    tool.show();
-    EXPECT_EQ(ownerOfTool(), first->windowHandle());
-    EXPECT_EQ(pf::toolWindowOwner(), first.get());
-
-    pf::setToolWindowOwner(second.get());
-    EXPECT_EQ(ownerOfTool(), second->windowHandle());
-    EXPECT_TRUE(tool.isVisible());
-    EXPECT_EQ(tool.geometry(), QRect(40, 50, 120, 90));
-}
-
-TEST_F(ToolWindowsTest, AHiddenToolWindowStaysHiddenAndTakesTheOwnerWhenShown)
-{
-    pf::setToolWindowOwner(first.get());
-    tool.show();
-    tool.hide();
-    pf::setToolWindowOwner(second.get());
-    EXPECT_FALSE(tool.isVisible());
-    tool.show();
-    EXPECT_EQ(ownerOfTool(), second->windowHandle());
-}
-
-// A closed document window leaves the tool windows shown later to the application as a whole.
-TEST_F(ToolWindowsTest, AGoneOwnerLeavesNone)
-{
-    pf::setToolWindowOwner(first.get());
-    first.reset();
+    EXPECT_EQ(pf::toolWindowOwner(), document.get());
+    document.reset();
     EXPECT_EQ(pf::toolWindowOwner(), nullptr);
+    tool.hide();
     tool.show();
-    EXPECT_EQ(ownerOfTool(), nullptr);
+    EXPECT_TRUE(tool.isVisible());
+}
+
+// Only the window manager hears of the owner: for Qt a tool window stays a window of its own,
+// which a sheet on the document window does not block.
+TEST_F(ToolWindowsTest, ASheetOnTheDocumentWindowLeavesTheToolWindowWorking)
+{
+    EXPECT_EQ(tool.windowHandle()->transientParent(), nullptr);
+    QDialog sheet(document.get());
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    // Through the window, as the window system hands a click to the program.
+    QTest::mouseClick(tool.windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(&tool, button->rect().center()));
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace
