@@ -54,11 +54,8 @@ public:
     {
         m_owner = owner;
         for (const QPointer<QWidget>& tool : m_tools)
-            if (tool && tool->isVisible()) {
+            if (tool && tool->isVisible())
                 tellOwner(*tool);
-                // Over the window come to the front also where no window manager keeps it so.
-                tool->raise();
-            }
     }
 
 protected:

@@ -8,7 +8,7 @@ namespace pf {
 // do on this desktop: each one tells the window manager it belongs to the owner window, the
 // main document window (WM_TRANSIENT_FOR on X11), so that it is kept above that window whenever
 // that window comes to the front. When another window becomes the owner, the tool windows shown
-// follow it and come above it.
+// follow it. Nothing is raised here: keeping windows above others is the window manager's.
 //
 // Only the window manager is told: for Qt the tool windows stay windows of their own, so that a
 // sheet on a document window does not block them, nor a panel's sheet the document windows.

@@ -39,17 +39,17 @@ def open_from_the_panels_menu(app, window, position, title):
     moved(app, title, *ASIDE[title])
 
 
-def above_the_document(app, window, when):
-    """Each panel is shown, over the document window in the stacking order and transient
-    for it."""
+def above_the_document(app, window, when, stacked=True):
+    """Each panel is shown, transient for the document window and, where no window manager has
+    to keep it so (the program's own order), over it in the stacking order."""
     panels = {title: waited(f"the {title} panel {when}", lambda t=title: shown_window(app.pid, t))
               for title in PANELS}
     order = stacking_order()
     for title, panel in panels.items():
-        assert order.index(panel) > order.index(window), \
+        assert not stacked or order.index(panel) > order.index(window), \
             f"{when}: the {title} panel is below the document window"
-        assert transient_for(panel) == window, \
-            f"{when}: the {title} panel is transient for {transient_for(panel)}, not {window}"
+        waited(f"{when}: the {title} panel transient for the document window",
+               lambda p=panel: transient_for(p) == window)
 
 
 def new_document_window(app, first):
@@ -93,7 +93,9 @@ def main():
             xdotool("windowfocus", "--sync", window)
             xdotool("key", "ctrl+n")
             untitled = waited("the new document's window", lambda: new_document_window(app, window))
-            above_the_document(app, untitled, "over a new document")
+            # A window opened later lies on top until a window manager stacks the panels
+            # over it: what it goes by is their owner.
+            above_the_document(app, untitled, "over a new document", stacked=False)
             xdotool("windowfocus", "--sync", untitled)
             xdotool("key", "ctrl+q")
             assert app.wait(timeout=30) == 0
