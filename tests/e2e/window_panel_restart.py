@@ -40,8 +40,9 @@ def open_from_the_panels_menu(app, window, position, title):
 
 
 def above_the_document(app, window, when, stacked=True):
-    """Each panel is shown, transient for the document window and, where no window manager has
-    to keep it so (the program's own order), over it in the stacking order."""
+    """Each panel is shown and transient for the document window (the hint by which a window
+    manager keeps it above that window); stacked, it also lies over that window in the X
+    server's order."""
     panels = {title: waited(f"the {title} panel {when}", lambda t=title: shown_window(app.pid, t))
               for title in PANELS}
     order = stacking_order()
