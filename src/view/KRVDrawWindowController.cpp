@@ -22,6 +22,7 @@
 #include "platform/Alert.h"
 #include "platform/PageLayoutDialog.h"
 #include "platform/PropertyListValues.h"
+#include "platform/ToolWindows.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
 #include <QGuiApplication>
@@ -92,6 +93,8 @@ void KRVDrawWindowController::showWindow()
     shown->show();
     shown->raise();
     shown->activateWindow();
+    // The window in front: the panels shown from now on stay above it.
+    pf::setToolWindowOwner(shown);
 }
 
 KRVTabStack* KRVDrawWindowController::tabStack() const
@@ -398,6 +401,7 @@ void KRVDrawWindowController::windowDidBecomeMain()
     if (mainController == this)
         return;
     mainController = this;
+    pf::setToolWindowOwner(m_window);
     const std::shared_ptr<KRVDocument> owner = document();
     KRVDocumentController::sharedDocumentController().setCurrentDocument(owner);
     KRVPanelsMainDocumentWindowDidChange(owner, commandBoxContainer(), widgetOfView(currentView()));

@@ -1,10 +1,41 @@
 #include "ui/controls/KRVDrawFrameCell.h"
 
+#include "ui/controls/KRVFlatPopUp.h"
+
+#include <QComboBox>
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
+
+// The cell of one pop-up: it draws the frame and then the pop-up's title and arrow, in place of
+// the pop-up's own drawing.
+class FramedPopUp : public QObject {
+public:
+    explicit FramedPopUp(QComboBox& popUp) : QObject(&popUp), m_popUp(popUp)
+    {
+        popUp.installEventFilter(this);
+        popUp.update();
+    }
+
+    KRVDrawFrameCell cell;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_popUp || event->type() != QEvent::Paint)
+            return false;
+        QPainter painter(&m_popUp);
+        cell.drawWithFrame(painter, m_popUp.rect(), m_popUp.isEnabled());
+        KRVDrawFlatPopUp(painter, m_popUp);
+        return true;
+    }
+
+private:
+    QComboBox& m_popUp;
+};
 
 constexpr double frameCellCornerRadius = 4;
 
@@ -21,6 +52,27 @@ QPainterPath frameCellRoundedRect(const QRectF& rect)
 }
 
 } // namespace
+
+void KRVDrawFrameCell::frameControl(QComboBox& popUp)
+{
+    if (!cellOfControl(popUp))
+        new FramedPopUp(popUp);
+}
+
+const KRVDrawFrameCell* KRVDrawFrameCell::cellOfControl(const QWidget& control)
+{
+    for (const QObject* child : control.children())
+        if (const auto* made = dynamic_cast<const FramedPopUp*>(child))
+            return &made->cell;
+    return nullptr;
+}
+
+void KRVDrawFrameCell::frameEveryPopUp(QWidget& window)
+{
+    for (QComboBox* popUp : window.findChildren<QComboBox*>())
+        if (!popUp->isEditable())
+            frameControl(*popUp);
+}
 
 KRVDrawFrameCell::Colors KRVDrawFrameCell::normalColors()
 {

@@ -1,42 +1,15 @@
 #include "ui/controls/KRVItemCell.h"
 
 #include "platform/Color.h"
+#include "ui/controls/KRVFlatPopUp.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 
 namespace {
-
-// A pop-up as the cell shows it: its title and arrow, in the button's text colour, without the
-// bezel the style draws whatever the frame setting. It is drawn here rather than through a
-// style sheet: a sheet on the pop-up reaches the list it opens too, whose current entry then
-// reads white on light grey.
-void drawFlatPopUp(QPainter& painter, const QComboBox& popUp)
-{
-    QStyleOptionComboBox option;
-    option.initFrom(&popUp);
-    option.editable = false;
-    option.frame = false;
-    option.subControls = QStyle::SC_ComboBoxEditField | QStyle::SC_ComboBoxArrow;
-    option.currentText = popUp.currentText();
-    option.currentIcon = popUp.itemIcon(popUp.currentIndex());
-    option.iconSize = popUp.iconSize();
-    const QPalette::ColorGroup group = popUp.isEnabled() ? QPalette::Active : QPalette::Disabled;
-    const QStyle& style = *popUp.style();
-    painter.save();
-    painter.setPen(option.palette.color(group, QPalette::ButtonText));
-    style.drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, &popUp);
-    QStyleOption arrow = option;
-    arrow.rect =
-        style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &popUp);
-    style.drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, &popUp);
-    painter.restore();
-}
 
 // The cell of one control: it follows the mouse in and out of the control and draws the border
 // before the control draws itself.
@@ -67,7 +40,7 @@ protected:
             QPainter painter(&m_control);
             cell.drawWithFrame(painter, m_control.rect(), {.enabled = m_control.isEnabled()});
             if (const auto* popUp = qobject_cast<const QComboBox*>(&m_control)) {
-                drawFlatPopUp(painter, *popUp);
+                KRVDrawFlatPopUp(painter, *popUp);
                 return true;
             }
             break;

@@ -1,5 +1,7 @@
 #include "ui/palettes/KRVAnchorMatrix.h"
 
+#include "ui/controls/KRVPositionIndicatorCell.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,7 +11,8 @@
 
 namespace {
 constexpr double anchorSpacing = 22;
-constexpr double anchorRadius = 4;
+// Half the side of a point's position indicator.
+constexpr double anchorRadius = 6;
 } // namespace
 
 KRVAnchorMatrix::KRVAnchorMatrix(std::vector<std::vector<long>> tags, QWidget* parent)
@@ -41,6 +44,22 @@ void KRVAnchorMatrix::selectCellWithTag(long tag)
                 update();
                 return;
             }
+}
+
+QRectF KRVAnchorMatrix::cellFrameWithTag(long tag) const
+{
+    for (size_t row = 0; row < m_tags.size(); ++row)
+        for (size_t column = 0; column < m_tags[row].size(); ++column)
+            if (m_tags[row][column] == tag)
+                return cellFrame(row, column);
+    return {};
+}
+
+QRectF KRVAnchorMatrix::cellFrame(size_t row, size_t column) const
+{
+    const QPointF centre = cellCentre(row, column);
+    return {centre.x() - anchorRadius, centre.y() - anchorRadius, 2 * anchorRadius,
+            2 * anchorRadius};
 }
 
 void KRVAnchorMatrix::setFrameCenterRotation(double degrees)
@@ -78,12 +97,17 @@ void KRVAnchorMatrix::paintEvent(QPaintEvent*)
                 << cellCentre(0, 0);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     painter.drawPolyline(outline);
+    const KRVPositionIndicatorCell indicator;
     for (size_t row = 0; row < m_tags.size(); ++row)
         for (size_t column = 0; column < m_tags[row].size(); ++column) {
-            const bool chosen = row == m_row && column == m_column;
-            painter.setBrush(chosen ? palette().color(QPalette::Highlight)
-                                    : palette().color(QPalette::Base));
-            painter.drawEllipse(cellCentre(row, column), anchorRadius, anchorRadius);
+            const QRectF frame = cellFrame(row, column);
+            // The outline does not run through the rings.
+            painter.save();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(palette().color(QPalette::Window));
+            painter.drawEllipse(frame);
+            painter.restore();
+            indicator.drawWithFrame(painter, frame, {.on = row == m_row && column == m_column});
         }
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);

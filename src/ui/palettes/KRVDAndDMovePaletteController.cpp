@@ -9,10 +9,12 @@
 #include "ui/palettes/KRVModalPaletteWindow.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -71,9 +73,30 @@ void KRVDAndDMovePaletteController::centerWindow(QDialog& window)
 void KRVDAndDMovePaletteController::awakeFromNib(QDialog& window)
 {
     auto* column = new QVBoxLayout(&window);
+    // The edge's direction between the two buttons, each captioned under it; Return in the
+    // distance field is the end button.
+    auto* choice = new QGridLayout;
+    column->addLayout(choice);
     m_PORForDirectionView = new KRVDirectionArrowView(m_angle, &window);
     m_PORForDirectionView->setObjectName(QStringLiteral("direction"));
-    column->addWidget(m_PORForDirectionView, 0, Qt::AlignHCenter);
+    choice->addWidget(m_PORForDirectionView, 0, 1, 2, 1, Qt::AlignCenter);
+    m_startButton = new KRVDirectionIndicatorButton(1, &window);
+    m_endButton = new KRVDirectionIndicatorButton(0, &window);
+    const std::pair<KRVDirectionIndicatorButton*, const char*> buttons[] = {
+        {m_startButton, "To start"}, {m_endButton, "To end"}};
+    for (int at = 0; const auto& [button, caption] : buttons) {
+        const QString text = paletteText(QLatin1String(caption));
+        button->setObjectName(QLatin1String(caption));
+        button->setToolTip(text);
+        button->setAccessibleName(text);
+        button->setFocusPolicy(Qt::NoFocus);
+        choice->addWidget(button, 0, at, Qt::AlignCenter);
+        choice->addWidget(new QLabel(text, &window), 1, at, Qt::AlignCenter);
+        at += 2;
+    }
+    connect(m_startButton, &QAbstractButton::clicked, this,
+            [this] { buttonAction(Button::Start); });
+    connect(m_endButton, &QAbstractButton::clicked, this, [this] { buttonAction(Button::End); });
     auto* form = new QFormLayout;
     column->addLayout(form);
     m_distanceTextField = new KRVRealTextField(&window);
@@ -81,17 +104,7 @@ void KRVDAndDMovePaletteController::awakeFromNib(QDialog& window)
     m_distanceTextField->setDoubleValue(0);
     pressDefaultOnReturnIn(m_distanceTextField);
     form->addRow(paletteText(QStringLiteral("Distance")), m_distanceTextField);
-    auto* buttons = new QHBoxLayout;
-    column->addLayout(buttons);
-    m_startButton = new QPushButton(paletteText(QStringLiteral("To start")), &window);
-    m_endButton = new QPushButton(paletteText(QStringLiteral("To end")), &window);
-    m_endButton->setDefault(true);
-    for (QPushButton* button : {m_startButton, m_endButton}) {
-        button->setFocusPolicy(Qt::NoFocus);
-        buttons->addWidget(button);
-    }
-    connect(m_startButton, &QPushButton::clicked, this, [this] { buttonAction(Button::Start); });
-    connect(m_endButton, &QPushButton::clicked, this, [this] { buttonAction(Button::End); });
+    setUpViewWithAngle(m_angle);
 }
 
 void KRVDAndDMovePaletteController::setUpViewWithAngle(float degrees)
@@ -99,6 +112,9 @@ void KRVDAndDMovePaletteController::setUpViewWithAngle(float degrees)
     m_angle = degrees;
     if (m_PORForDirectionView)
         m_PORForDirectionView->update();
+    for (KRVDirectionIndicatorButton* button : {m_startButton, m_endButton})
+        if (button)
+            button->setAngle(degrees);
 }
 
 double KRVDAndDMovePaletteController::distance() const
@@ -123,13 +139,13 @@ KRVRealTextField& KRVDAndDMovePaletteController::distanceTextField()
     return *m_distanceTextField;
 }
 
-QPushButton& KRVDAndDMovePaletteController::startButton()
+KRVDirectionIndicatorButton& KRVDAndDMovePaletteController::startButton()
 {
     window();
     return *m_startButton;
 }
 
-QPushButton& KRVDAndDMovePaletteController::endButton()
+KRVDirectionIndicatorButton& KRVDAndDMovePaletteController::endButton()
 {
     window();
     return *m_endButton;

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "ui/controls/KRVDirectionIndicatorButton.h"
 #include "ui/palettes/KRVModalPaletteController.h"
 
 class KRVRealTextField;
-class QPushButton;
 class QWidget;
 
 // Asks the distance of a move along an edge whose direction an arrow shows: the end button
 // ends the run with 1 (toward the edge's end point), the start button with -1 (toward its
-// start point). There is no cancel; a distance that is no finite number holds the palette up.
+// start point); each is a round button whose arrow points the way it moves. There is no
+// cancel; a distance that is no finite number holds the palette up.
 class KRVDAndDMovePaletteController : public KRVModalPaletteController {
     Q_OBJECT
 public:
@@ -27,8 +28,8 @@ public:
     void setMeasureValue();
 
     KRVRealTextField& distanceTextField();
-    QPushButton& startButton();
-    QPushButton& endButton();
+    KRVDirectionIndicatorButton& startButton();
+    KRVDirectionIndicatorButton& endButton();
     void buttonAction(Button button);
 
 protected:
@@ -43,6 +44,6 @@ private:
     float m_angle = 0;
     QWidget* m_PORForDirectionView = nullptr;
     KRVRealTextField* m_distanceTextField = nullptr;
-    QPushButton* m_startButton = nullptr;
-    QPushButton* m_endButton = nullptr;
+    KRVDirectionIndicatorButton* m_startButton = nullptr;
+    KRVDirectionIndicatorButton* m_endButton = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVSetNilValueInShape.h"
 #include "shapes/KRVShape.h"
+#include "ui/controls/KRVDrawFrameCell.h"
+#include "ui/controls/KRVDrawerIndicatorButton.h"
 #include "ui/controls/KRVGetResponderValue.h"
 #include "ui/controls/KRVPanel.h"
 #include "ui/controls/KRVRealTextField.h"
@@ -303,8 +305,7 @@ void KRVEditPaletteController::build()
 
     auto* buttons = new QHBoxLayout;
     column->addLayout(buttons);
-    m_drawerButton = new QToolButton(dialog);
-    m_drawerButton->setText(QStringLiteral("…"));
+    m_drawerButton = new KRVDrawerIndicatorButton(dialog);
     buttons->addWidget(m_drawerButton);
     buttons->addStretch();
     m_cancelButton = new QPushButton(paletteText(QStringLiteral("Cancel")), dialog);
@@ -336,6 +337,7 @@ void KRVEditPaletteController::build()
         m_isHiddenController.valueForKeyPath(QStringLiteral("selection.isHidden")).toBool();
     for (const auto& [key, tick] : m_ticks)
         tick->setHidden(hidden);
+    KRVDrawFrameCell::frameEveryPopUp(*dialog);
     dialog->adjustSize();
     pf::setFrameAutosaveName(*dialog, m_nibName);
 }

@@ -3,6 +3,7 @@
 #include "platform/WindowFrameAutosave.h"
 #include "ui/palettes/KRVModalPaletteWindow.h"
 
+#include "ui/controls/KRVDrawFrameCell.h"
 #include "ui/controls/KRVTitleText.h"
 
 #include <QCloseEvent>
@@ -49,6 +50,7 @@ QDialog& KRVModalPaletteController::window()
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
         awakeFromNib(*dialog);
+        KRVDrawFrameCell::frameEveryPopUp(*dialog);
         dialog->adjustSize();
         centerWindow(*dialog);
         // Centred the first time; where the user left it after that.

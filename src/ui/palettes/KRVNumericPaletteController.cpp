@@ -9,6 +9,8 @@
 #include "platform/WindowFrameAutosave.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
+#include "ui/controls/KRVDrawFrameCell.h"
+#include "ui/controls/KRVDrawerIndicatorButton.h"
 #include "ui/controls/KRVGetResponderValue.h"
 #include "ui/controls/KRVPanel.h"
 #include "ui/controls/KRVTitleText.h"
@@ -174,8 +176,7 @@ void KRVNumericPaletteController::build()
 
     auto* buttons = new QHBoxLayout;
     column->addLayout(buttons);
-    m_drawerButton = new QToolButton(dialog);
-    m_drawerButton->setText(QStringLiteral("…"));
+    m_drawerButton = new KRVDrawerIndicatorButton(dialog);
     m_drawerButton->setToolTip(paletteText(QStringLiteral("Preset values")));
     buttons->addWidget(m_drawerButton);
     buttons->addStretch();
@@ -217,6 +218,7 @@ void KRVNumericPaletteController::windowDidLoad()
 {
     // A floating panel that opens with its OK button under the pointer.
     m_window->setWindowFlag(Qt::WindowStaysOnTopHint);
+    KRVDrawFrameCell::frameEveryPopUp(*m_window);
     m_window->adjustSize();
     static_cast<KRVPanel*>(m_window.get())->center();
     // Under the pointer the first time; where the user left it after that.

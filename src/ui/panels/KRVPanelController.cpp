@@ -1,6 +1,7 @@
 #include "ui/panels/KRVPanelController.h"
 
 #include "platform/ApplicationOwned.h"
+#include "platform/ToolWindows.h"
 #include "platform/WindowFrameAutosave.h"
 #include "ui/controls/KRVColorButton.h"
 #include "ui/controls/KRVColorWell.h"
@@ -20,9 +21,9 @@ namespace {
 
 class KRVPanelControllerWindow : public QWidget {
 public:
-    // A tool window floats over the application's document windows (it is transient for all
-    // of them), yet a dialog the application opens later comes above it: a panel kept on top
-    // of everything would cover the buttons of the open and print dialogs.
+    // A tool window floats over the main document window (it is transient for it), yet a
+    // dialog the application opens later comes above it: a panel kept on top of everything
+    // would cover the buttons of the open and print dialogs.
     explicit KRVPanelControllerWindow(KRVPanelController* controller)
         : QWidget(nullptr, Qt::Tool), m_controller(controller)
     {
@@ -31,7 +32,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        if (m_controller->windowShouldClose())
+        // Only the window's close control (the window system's close, a spontaneous event)
+        // asks the controller: when the application closes its windows as it quits, a panel
+        // that is shown must stay recorded as shown.
+        if (!event->spontaneous() || m_controller->windowShouldClose())
             event->accept();
         else
             event->ignore();
@@ -132,6 +136,8 @@ QWidget& KRVPanelController::window()
         window->setWindowTitle(m_title);
         // A panel does not take the keyboard from the document window when shown.
         window->setAttribute(Qt::WA_ShowWithoutActivating);
+        // It stays above the main document window, also once that window comes to the front.
+        pf::keepAboveOwnerWindow(*window);
         m_window = window;
         // Shared controllers live until the program ends, their windows only as long as
         // the application object.

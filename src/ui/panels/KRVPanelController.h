@@ -14,7 +14,7 @@ class KRVDocument;
 // document whose contents it shows (none while no document window is main).
 //
 // The windows are destroyed while the application object still exists; closing one with
-// its close control asks windowShouldClose first.
+// its close control asks windowShouldClose first (a close made by the program does not).
 class KRVPanelController {
 public:
     KRVPanelController(QString title, QString frameName);

@@ -12,6 +12,9 @@
 #include "ui/panels/KRVUserDefaultsPanelController.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -45,6 +48,15 @@ const FloatingPanelRow floatingPanelRows[] = {
          return KRVShadowPanelController::sharedShadowPanelController();
      }},
 };
+
+// What the window system does when the user clicks the window's close control: a close event
+// to the window from outside the program.
+void closeByItsControl(QWidget& window)
+{
+    ASSERT_NE(window.windowHandle(), nullptr);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window.windowHandle(), &close);
+}
 
 class FloatingPanels : public ::testing::Test {
 protected:
@@ -123,7 +135,7 @@ TEST_F(FloatingPanels, ClosedByItsControlTheLayerPanelTakesTwoCommandsToShow)
     delegate().changeCurrentCommandToCommandName(QStringLiteral("showLayerPanel"));
     KRVPanelController& layers = KRVLayerPanelController::sharedLayerPanelController();
     ASSERT_TRUE(layers.isVisible());
-    layers.window().close();
+    closeByItsControl(layers.window());
     EXPECT_FALSE(layers.isVisible());
     EXPECT_FALSE(manager().isShowLayerPanel());
 
@@ -142,11 +154,33 @@ TEST_F(FloatingPanels, GradientPanelFollowsTheGradientsAndItsCloseControl)
     EXPECT_EQ(gradients.contentObject(), &delegate().gradientManager());
     EXPECT_TRUE(menuItem("showGradientPanel")->isChecked());
 
-    gradients.window().close();
+    closeByItsControl(gradients.window());
     EXPECT_FALSE(gradients.isVisible());
     EXPECT_EQ(gradients.contentObject(), nullptr);
     EXPECT_FALSE(menuItem("showGradientPanel")->isChecked());
     EXPECT_TRUE(manager().isShowGradientPanel());
+}
+
+// The fault: the gradient panel, open at quit, was closed at the next launch. Quitting closes
+// every window of the application, and the gradient and shadow panels took that for their
+// close control. Every panel shown at quit is recorded as shown.
+TEST_F(FloatingPanels, QuittingRecordsEveryShownPanelAsShown)
+{
+    for (const auto& row : floatingPanelRows) {
+        manager().setIsShowPanel(QLatin1String(row.flag), true);
+        delegate().changeCurrentCommandToCommandName(QLatin1String(row.command));
+        ASSERT_TRUE(row.controller().isVisible()) << row.command;
+    }
+
+    // What the application does with its windows as it quits.
+    QApplication::closeAllWindows();
+    QVariantMap stored;
+    manager().recordPanelManagerToDictionary(stored);
+    for (const auto& row : floatingPanelRows) {
+        SCOPED_TRACE(row.flag);
+        EXPECT_FALSE(row.controller().isVisible());
+        EXPECT_TRUE(stored.value(QLatin1String(row.flag)).toBool());
+    }
 }
 
 // A panel floats over the document windows as a tool window; kept on top of every window it

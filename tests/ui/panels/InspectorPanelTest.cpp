@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -569,6 +570,87 @@ TEST_F(InspectorPanelTest, AShapeIsNamedByItsKindInWords)
     EXPECT_EQ(inspector.classField().text(), QStringLiteral("???"));
     select({line, addLine()});
     EXPECT_EQ(inspector.classField().text(), QStringLiteral("Line"));
+}
+
+// The words a person reads for a script class name: each word capitalised, the abbreviations
+// spelled out ("straight dim" is "Straight Dimension").
+QString kindInWords(const QString& scriptName)
+{
+    QStringList words = scriptName.split(u' ');
+    for (QString& word : words) {
+        if (word == QLatin1String("rect"))
+            word = QStringLiteral("rectangle");
+        else if (word == QLatin1String("dim"))
+            word = QStringLiteral("dimension");
+        word[0] = word[0].toUpper();
+    }
+    return words.join(u' ');
+}
+
+// The fault: a spline read "Curve" here while scripts and the guide name it "spline". Every kind
+// a script makes reads here by the name scripts give it, over the bus and in the shape's record.
+TEST_F(InspectorPanelTest, EveryKindReadsAsScriptsNameIt)
+{
+    const auto outline = [](KRVShape& shape, std::initializer_list<KRVPoint> points) {
+        for (const KRVPoint point : points)
+            static_cast<KRVPolygon&>(shape).outLine()->appendPoint(point);
+    };
+    // An arc made without its angles has none to show yet.
+    const auto angles = [](KRVShape& shape) {
+        shape.setValueForKey(10.0, QStringLiteral("startAngle"));
+        shape.setValueForKey(80.0, QStringLiteral("endAngle"));
+    };
+    const struct {
+        const char* kind;
+        // What a script sets after the make, where the geometry decides the kind.
+        std::function<void(KRVShape&)> shaped;
+    } rows[] = {
+        {"rect", {}},
+        {"circle",
+         [](KRVShape& s) {
+             static_cast<KRVRectangle&>(s).setRectangle({{0, 0, 0}, {10, 10}});
+         }},
+        {"ellipse",
+         [](KRVShape& s) {
+             static_cast<KRVRectangle&>(s).setRectangle({{0, 0, 0}, {20, 10}});
+         }},
+        {"arc", angles},
+        {"ellipse arc", angles},
+        {"line",
+         [&](KRVShape& s) {
+             outline(s, {{0, 0, 0}, {10, 0, 0}});
+         }},
+        {"polygon",
+         [&](KRVShape& s) {
+             outline(s, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+         }},
+        {"spline", {}},
+        {"string", {}},
+        {"label", {}},
+        {"balloon", {}},
+        {"group", {}},
+        {"marker", {}},
+        {"straight dim", {}},
+        {"diameter dim", {}},
+        {"radius dim", {}},
+        {"angle dim", {}},
+        {"text area", {}},
+        {"image", {}},
+        {"block", {}},
+    };
+    for (const auto& row : rows) {
+        const QString kind = QLatin1String(row.kind);
+        SCOPED_TRACE(row.kind);
+        const auto shape = KRVShape::newScriptingShape(kind, &general());
+        ASSERT_TRUE(shape);
+        if (row.shaped)
+            row.shaped(*shape);
+        place(shape, layerA);
+        select({shape});
+        EXPECT_EQ(shape->valueForKey(QStringLiteral("scriptingClassName")).toString().toStdString(),
+                  row.kind);
+        EXPECT_EQ(inspector.classField().text().toStdString(), kindInWords(kind).toStdString());
+    }
 }
 
 } // namespace
