@@ -49,7 +49,7 @@ def main():
             def remeasured():
                 """The sheet's mapping now: a tool's value view may change the view's height,
                 and the paper is fitted anew."""
-                box = settled(lambda b: True)
+                box = waited("the sheet to settle", lambda: settled(lambda b: True))
                 _, _, shot = screenshot()
                 return SheetMapping(red_edges(shot, box), before[0])
 
