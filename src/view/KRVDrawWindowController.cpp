@@ -29,6 +29,7 @@
 #include <QLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -259,6 +260,23 @@ void KRVDrawWindowController::hideCommandView(bool hide)
 {
     if (QWidget* box = commandBoxContainer())
         box->setVisible(!hide);
+}
+
+void KRVDrawWindowController::showStatusMessage(const QString& message)
+{
+    if (m_window)
+        m_window->statusBar()->showMessage(message);
+}
+
+void KRVDrawWindowController::clearStatusMessage()
+{
+    if (m_window)
+        m_window->statusBar()->clearMessage();
+}
+
+QString KRVDrawWindowController::statusMessage() const
+{
+    return m_window ? m_window->statusBar()->currentMessage() : QString();
 }
 
 QVariantList KRVDrawWindowController::arrayOfArchiveDrawWindowController() const
