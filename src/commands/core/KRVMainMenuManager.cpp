@@ -98,6 +98,17 @@ QString mainMenuUndoTitle(bool redo)
     return name.isEmpty() ? word : word + u' ' + name;
 }
 
+// Whether Undo (Redo) has a step to take: in the text edited in place, which takes the items
+// while it has the keyboard, else in the current document.
+bool mainMenuCanUndo(bool redo)
+{
+    if (const auto* text = qobject_cast<KRVTextView*>(QApplication::focusWidget()))
+        return redo ? text->canRedo() : text->canUndo();
+    const auto document = mainMenuDocuments().currentDocument();
+    const pf::UndoManager* undo = document ? document->undoManager() : nullptr;
+    return undo && (redo ? undo->canRedo() : undo->canUndo());
+}
+
 QString mainMenuUntranslatedTitle(const QAction* item)
 {
     const QVariant title = item->property(mainMenuTitleProperty);
@@ -417,6 +428,10 @@ void KRVMainMenuManager::connectFindItems()
 
 void KRVMainMenuManager::validateStandardItems() const
 {
+    for (const bool redo : {false, true})
+        if (QAction* item =
+                standardMenuItem(redo ? QStringLiteral("Redo") : QStringLiteral("Undo")))
+            item->setEnabled(mainMenuCanUndo(redo));
     const bool editing = mainMenuTextEditor() != nullptr;
     for (const char* title :
          {"Find...", "Find Next", "Find Previous", "Use Selection for Find", "Jump to Selection"})
