@@ -264,8 +264,7 @@ void KRVDrawWindowController::hideCommandView(bool hide)
 
 void KRVDrawWindowController::showStatusMessage(const QString& message)
 {
-    if (m_window)
-        m_window->statusBar()->showMessage(message);
+    window()->statusBar()->showMessage(message);
 }
 
 void KRVDrawWindowController::clearStatusMessage()

@@ -159,7 +159,8 @@ public:
     // Hides the command box (its height goes to the tab stack) or shows it again.
     void hideCommandView(bool hide);
     // The window's status line, under the command box: what a tool tells the user (why a
-    // click did nothing) until a tool runs or another is chosen. Nothing without a window.
+    // click did nothing) until a tool runs or another is chosen. A message builds the window,
+    // as every use of it does; clearing and reading one do not.
     void showStatusMessage(const QString& message);
     void clearStatusMessage();
     QString statusMessage() const;
