@@ -291,6 +291,11 @@ void KRVAppDelegate::fitConditionToCommand(const KRVCommand* command)
     });
 }
 
+void KRVAppDelegate::clearStatusMessages()
+{
+    forEachDocumentWindow([](KRVDrawWindowController& window) { window.clearStatusMessage(); });
+}
+
 void KRVAppDelegate::mouseEnteredFromTabView(const KRVSectionTabView*)
 {
     const KRVCommand* command = m_commandManager->actionCommand();

@@ -176,6 +176,9 @@ public:
     // drops its highlight. A tool without a cursor (or none) only takes the previous cursor
     // off the stack and changes no window.
     void fitConditionToCommand(const KRVCommand* command);
+    // Another tool was chosen: what a tool said in a window's status line (why a click did
+    // nothing) was about the tool before, and goes from every window.
+    void clearStatusMessages();
     // The mouse over a window's section tabs: windows report mouse moves while the running
     // tool (else the current one) snaps or highlights; leaving them stops it.
     void mouseEnteredFromTabView(const KRVSectionTabView* tabView);

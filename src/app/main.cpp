@@ -3,6 +3,7 @@
 #include "app/KRVApplicationEnvironment.h"
 #include "app/KRVDocumentController.h"
 #include "platform/Bundle.h"
+#include "platform/DialogCancel.h"
 #include "platform/FontConfiguration.h"
 #include "platform/HeapReuse.h"
 #include "platform/TerminationSignals.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
     // Before any font is looked up: drawings name fonts by their Mac and
     // Windows names, which the bundle's configuration maps to installed ones.
     pf::installFontConfiguration(pf::Bundle::directory());
+    pf::installEscapePressesCancel();
 
     // Before any document or shape is made: the model reaches the application through it.
     KRVApplicationEnvironment::install();

@@ -1,5 +1,7 @@
 #include "platform/Alert.h"
 
+#include "platform/DialogCancel.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,7 +21,7 @@ int messageBoxAlert(const Alert& alert)
     for (const QString& title : buttons) {
         made.append(box.addButton(title, QMessageBox::AcceptRole));
         // Escape and closing the box answer Cancel, never the first (default) button.
-        if (title == QObject::tr("Cancel"))
+        if (readsCancel(title))
             box.setEscapeButton(made.back());
     }
     box.setDefaultButton(static_cast<QPushButton*>(made.front()));

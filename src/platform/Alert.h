@@ -11,8 +11,8 @@ namespace pf {
 
 // A modal alert: a message, an informative text below it and its buttons, the first the
 // default. runModal answers FirstButtonReturn for the first button, + 1 for each further one;
-// a button titled "Cancel" is what Escape, closing the alert and its end without a click (as
-// the program ends) answer.
+// a button whose title reads Cancel ("Cancel", "CANCEL") is what Escape, closing the alert and
+// its end without a click (as the program ends) answer.
 //
 // Everything that alerts goes through the presenter, a message box by default; tests and
 // headless runs put one in its place that answers without a window.

@@ -652,7 +652,11 @@ std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* wi
     case QEvent::Wheel: {
         const auto& wheel = static_cast<const QWheelEvent&>(event);
         converted.type = EventType::ScrollWheel;
-        converted.locationInWindow = wheel.scenePosition();
+        // A wheel event's scene position is only its position in the widget again (Qt builds
+        // it so on delivery): the window's is worked out, or the zoom about the pointer would
+        // zoom about a point offset by the widget's place in the window.
+        converted.locationInWindow =
+            widget ? widget->mapTo(widget->window(), wheel.position()) : wheel.position();
         converted.modifierFlags = modifierFlagsFromKeyboardModifiers(wheel.modifiers());
         // angleDelta counts eighths of a degree.
         QPoint angle = wheel.angleDelta();

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -43,9 +44,16 @@ KRVDrawWindow::KRVDrawWindow(KRVDrawWindowController* controller, QWidget* paren
     boxLayout->setContentsMargins(0, 0, 0, 0);
     m_commandBox = new KRVCommandBox(m_commandBoxContainer);
     boxLayout->addWidget(m_commandBox);
+    // A tool's view wider than the window is cut off at the right rather than widening the
+    // window, which would move the sheet under the pointer.
+    m_commandBoxContainer->setSizePolicy(QSizePolicy::Ignored,
+                                         m_commandBoxContainer->sizePolicy().verticalPolicy());
     column->addWidget(m_commandBoxContainer);
 
     setCentralWidget(content);
+    // The status line is there from the start, empty or not: made by the first message, it
+    // would take its height from the sheet, which would be fitted to the paper anew.
+    statusBar();
     installMainMenu();
     pf::setFrameAutosaveName(*this, objectName());
 }

@@ -9,9 +9,9 @@ class QHBoxLayout;
 class QToolBar;
 
 // A document window, built in code. From the top: the toolbar (in the main window's top
-// toolbar area), the tab bar row, the stack of section tabs, and the command box, which the
-// tab stack grows into while the box is hidden. The main menu of the application is its
-// menu bar.
+// toolbar area), the tab bar row, the stack of section tabs, the command box, which the
+// tab stack grows into while the box is hidden, and the status line. The main menu of the
+// application is its menu bar.
 //
 // The window reports its activation, size and closing to its controller.
 class KRVDrawWindow : public QMainWindow {

@@ -30,6 +30,7 @@
 #include <QLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -262,6 +263,22 @@ void KRVDrawWindowController::hideCommandView(bool hide)
 {
     if (QWidget* box = commandBoxContainer())
         box->setVisible(!hide);
+}
+
+void KRVDrawWindowController::showStatusMessage(const QString& message)
+{
+    window()->statusBar()->showMessage(message);
+}
+
+void KRVDrawWindowController::clearStatusMessage()
+{
+    if (m_window)
+        m_window->statusBar()->clearMessage();
+}
+
+QString KRVDrawWindowController::statusMessage() const
+{
+    return m_window ? m_window->statusBar()->currentMessage() : QString();
 }
 
 QVariantList KRVDrawWindowController::arrayOfArchiveDrawWindowController() const

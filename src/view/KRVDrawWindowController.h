@@ -158,6 +158,12 @@ public:
     void showAttachArrows();
     // Hides the command box (its height goes to the tab stack) or shows it again.
     void hideCommandView(bool hide);
+    // The window's status line, under the command box: what a tool tells the user (why a
+    // click did nothing) until a tool runs or another is chosen. A message builds the window,
+    // as every use of it does; clearing and reading one do not.
+    void showStatusMessage(const QString& message);
+    void clearStatusMessage();
+    QString statusMessage() const;
 
     // The window state a document stores: [index of the selected section tab (0 when none is
     // shown), current stroke colour index, selected snap mask, real line widths switch,

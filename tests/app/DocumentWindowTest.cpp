@@ -1,8 +1,11 @@
 #include "WindowedDocument.h"
 #include "annotations/KRVText.h"
+#include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
+#include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandBox.h"
+#include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVCommandViewController.h"
 #include "platform/Alert.h"
 #include "platform/EventPump.h"
@@ -27,6 +30,8 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +177,83 @@ TEST(DocumentWindow, TheCommandBoxMakesWayWhileATextIsEditedInPlace)
         EXPECT_FALSE(view->editingShape());
         EXPECT_TRUE(box->isVisible());
     }
+}
+
+// The sheet stays fitted to the paper until the user zooms or scrolls, so it was fitted anew
+// whenever the bottom of the window changed height: a tool's fields in the command box, the
+// first message in the status line. The zoom and the sheet's place then changed under the
+// pointer between two clicks of one tool. They stay as fields and messages come and go.
+TEST(DocumentWindow, TheSheetKeepsItsSizeAsToolFieldsAndMessagesComeAndGo)
+{
+    WindowedDocument shown;
+    shown.window().resize(1000, 700);
+    shown.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window()));
+    shown.controller().windowDidBecomeMain();
+    auto* view = dynamic_cast<KRVGraphicView*>(shown.controller().currentView());
+    ASSERT_TRUE(view && view->tabViewItem());
+    KRVAppDelegate& app = KRVAppDelegate::sharedAppDelegate();
+    KRVCommandViewController& panel = KRVCommandViewController::sharedCommandViewController();
+    const auto choose = [&](const char* tool) {
+        app.changeCurrentCommandToCommandName(QString::fromLatin1(tool));
+        // The command box follows the switch once it is announced.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return panel.currentCommand() == app.commandManager().currentCommand(); }));
+    };
+    struct Sheet {
+        QSize size;
+        double zoom;
+        NSPoint origin;
+    };
+    const auto sheet = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        return Sheet{view->size(), view->tabViewItem()->zoomFactor(),
+                     view->clipView()->boundsOrigin()};
+    };
+    choose("select");
+    const Sheet fitted = sheet();
+
+    const struct {
+        const char* name;
+        std::function<void()> step;
+    } steps[] = {
+        {"a tool with fields", [&] { choose("createLineByMouse"); }},
+        {"a message", [&] { shown.controller().showStatusMessage(KRVNoCircleOrArcUnderPointer); }},
+        {"the eyedropper's switches", [&] { choose("eyedropperTool"); }},
+        {"back to the selection tool, the message gone", [&] { choose("select"); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.step();
+        const Sheet now = sheet();
+        EXPECT_EQ(now.size, fitted.size);
+        EXPECT_EQ(now.zoom, fitted.zoom);
+        EXPECT_EQ(now.origin, fitted.origin);
+    }
+    EXPECT_TRUE(shown.controller().statusMessage().isEmpty());
+}
+
+// A tool's message says why its click did nothing: it goes from every window when a tool is
+// chosen (the same one again too), and a message given after the choice stays.
+TEST(DocumentWindow, AToolsMessageGoesWhenAToolIsChosen)
+{
+    WindowedDocument first;
+    WindowedDocument second;
+    KRVAppDelegate& app = KRVAppDelegate::sharedAppDelegate();
+    const QString message = KRVNoCircleOrArcUnderPointer;
+    for (const char* tool : {"createRadiusDimensionByMouse", "createRadiusDimensionByMouse"}) {
+        SCOPED_TRACE(tool);
+        first.controller().showStatusMessage(message);
+        second.controller().showStatusMessage(message);
+        app.changeCurrentCommandToCommandName(QString::fromLatin1(tool));
+        EXPECT_TRUE(first.controller().statusMessage().isEmpty());
+        EXPECT_TRUE(second.controller().statusMessage().isEmpty());
+    }
+    first.controller().showStatusMessage(message);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.controller().statusMessage(), message) << "only a choice takes it away";
+    app.changeCurrentCommandToCommandName(QStringLiteral("select"));
 }
 
 TEST(DocumentWindow, BecomingMainLendsTheCommandBoxAndTheDocument)

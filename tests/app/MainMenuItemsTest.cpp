@@ -35,6 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 // A document window that is the application's current document, and the application's main
@@ -431,4 +434,65 @@ TEST(MainMenuUndo, TheItemsNameTheStepTheyUndoAndRedo)
 
     KRVDocumentController::sharedDocumentController().setCurrentDocument(nullptr);
     EXPECT_EQ(titles(), (QStringList{"Undo", "Redo"})) << "no document";
+}
+
+// Redo stayed enabled right after a new step, with nothing to redo. Undo and Redo are enabled
+// exactly while there is a step to take, in the document and in the text edited in place.
+TEST(MainMenuUndo, TheItemsAreEnabledExactlyWhenThereIsAStepToTake)
+{
+    MenuWindow shown;
+    shown.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window()));
+    pf::UndoManager& undo = *shown.document->undoManager();
+    auto shape = std::make_shared<KRVRectangle>();
+    // A change whose undo registers its redo, and so on.
+    std::function<void(KRVShape&)> inverse = [&](KRVShape&) { undo.registerUndo(shape, inverse); };
+    const auto step = [&] {
+        undo.registerUndo(shape, inverse);
+        undo.endEventGroup();
+    };
+    std::optional<EditedTextArea> edited;
+    const struct {
+        const char* name;
+        std::function<void()> action;
+        bool undo, redo;
+    } rows[] = {
+        {"nothing done", [] {}, false, false},
+        {"a step", step, true, false},
+        {"the step undone", [&] { undo.undo(); }, false, true},
+        {"and redone", [&] { undo.redo(); }, true, false},
+        {"undone, then a new step",
+         [&] {
+             undo.undo();
+             step();
+         },
+         true, false},
+        {"one of two steps undone",
+         [&] {
+             step();
+             undo.undo();
+         },
+         true, true},
+        {"typing in a text edited in place",
+         [&] {
+             edited.emplace(shown, QStringLiteral("one"));
+             edited->editor().setFocus();
+             QTest::keyClicks(&edited->editor(), QStringLiteral("x"));
+         },
+         true, false},
+        {"the typing undone", [&] { edited->editor().undo(); }, true, true},
+        {"no document",
+         [&] {
+             edited.reset();
+             KRVDocumentController::sharedDocumentController().setCurrentDocument(nullptr);
+         },
+         false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.action();
+        shown.showMenuOf("Undo");
+        EXPECT_EQ(shown.item("Undo").isEnabled(), row.undo);
+        EXPECT_EQ(shown.item("Redo").isEnabled(), row.redo);
+    }
 }

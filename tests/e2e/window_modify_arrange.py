@@ -47,17 +47,16 @@ def changed_box(before, after, left, top, right, bottom):
     return (min(xs), min(ys), max(xs), max(ys)) if xs else None
 
 
-def matrix_corner(window, wx, wy):
-    """The upper-left corner of the arrange tool's matrix: the first thing drawn in the
-    window's bottom strip right of the tool's name; None before it shows (the strip holds
-    only the name then)."""
+def matrix_corner(window, wx, wy, before):
+    """The upper-left corner of the arrange tool's matrix: the first thing drawn anew in the
+    window's bottom strip (the command box and the status line under it) right of the tool's
+    name, against the screen's pixels before the tool was chosen; None before it shows."""
     geometry = xdotool("getwindowgeometry", window)
     size = [line for line in geometry.splitlines() if "Geometry:" in line][0]
     bottom = wy + int(size.split()[-1].split("x")[1])
     _, _, rgb = screenshot()
-    background = rgb(wx + 230, bottom - 3)
     for x in range(wx + 236, wx + 400):
-        drawn = [y for y in range(bottom - 44, bottom) if rgb(x, y) != background]
+        drawn = [y for y in range(bottom - 90, bottom) if rgb(x, y) != before(x, y)]
         if drawn:
             return x, min(drawn)
     return None
@@ -107,10 +106,11 @@ def main():
             move_to(*end)
             xdotool("mouseup", 1)
 
-            # The value view shows in the strip under the sheet, right of the tool's name; the
-            # sheet gives it room, so the sheet's place on the screen changes.
+            # The value view shows in the command box under the sheet, right of the tool's name.
+            _, _, before_tool = screenshot()
             xdotool("key", "shift+h")
-            matrix = waited("the arrange tool's value view", lambda: matrix_corner(window, wx, wy))
+            matrix = waited("the arrange tool's value view",
+                            lambda: matrix_corner(window, wx, wy, before_tool))
             # Six cells of 56 × 20 pixels, the horizontal alignments above the vertical ones:
             # "Bottom" is the lower right one.
             click_at(matrix[0] + 2 * 56 + 28, matrix[1] + 30)

@@ -111,8 +111,8 @@ def main():
         assert abs(angle - 90) < 2, angle
         mirror_x = sheet.mm(*line_top)[0]
 
-        def close(got, want, what):
-            assert math.dist(got, want) <= scale, f"{what} at {got}, not {want}"
+        def close(got, want, what, pixels=1):
+            assert math.dist(got, want) <= pixels * scale, f"{what} at {got}, not {want}"
 
         _, x, y, w, h = before[0][:5]
         corners = [turned(p, centre, angle) for p in ((x, y), (x + w, y), (x, y + h), (x + w, y + h))]
@@ -125,10 +125,13 @@ def main():
 
         children = {child[0]: child for child in group[-1]}
         assert sorted(children) == ["KRVPolygon", "KRVRectangle"], group
-        close(children["KRVRectangle"][1:3], (2 * mirror_x - bx - bw, by), "the mirrored corner")
+        # A mirror image lies twice as far from where it should as the mirror line does: the
+        # line is placed within a pixel, its images within two.
+        close(children["KRVRectangle"][1:3], (2 * mirror_x - bx - bw, by), "the mirrored corner",
+              pixels=2)
         for i, (px, py) in enumerate(points):
             close(children["KRVPolygon"][5 + 2 * i:7 + 2 * i], (2 * mirror_x - px, py),
-                  f"mirrored point {i}")
+                  f"mirrored point {i}", pixels=2)
         print("transform commands passed")
 
 

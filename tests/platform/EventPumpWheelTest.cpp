@@ -1,6 +1,7 @@
 #include "platform/EventPump.h"
 
 #include <QWheelEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,26 @@ TEST(EventPumpWheel, WheelEventsCarryTheirNotchTheirKindAndTheirMomentum)
         EXPECT_EQ(bool(event->modifierFlags & pf::AlternateKeyMask),
                   bool(row.modifiers & Qt::AltModifier));
     }
+}
+
+// The zoom about the pointer reads where the wheel turned in the window. Qt hands a widget a
+// wheel event whose scene position is its position in that widget, which put the pointer of a
+// view below the toolbar that many pixels too high.
+TEST(EventPumpWheel, AWheelEventIsPlacedInTheWindowOfItsWidget)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* inner = new QWidget(&window);
+    inner->setGeometry(5, 60, 200, 100);
+    auto* view = new QWidget(inner);
+    view->setGeometry(20, 17, 100, 50);
+    const QPointF inView(10, 10);
+    const QWheelEvent wheel(inView, view->mapToGlobal(inView), {}, {0, 120}, Qt::NoButton,
+                            Qt::NoModifier, Qt::NoScrollPhase, false);
+    const std::optional<pf::Event> event = pf::EventPump::eventFromQEvent(wheel, view);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->locationInWindow, QPointF(35, 87));
+    EXPECT_EQ(event->widget, view);
 }
 
 } // namespace

@@ -8,6 +8,11 @@
 #include "scripting/shapes/KRVScriptClassNames.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVRectangle.h"
+#include "view/KRVScrollView.h"
+#include "view/KRVSectionTabView.h"
+#include "view/KRVTabViewItem.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +114,32 @@ TEST(SectionScripting, TheScaleSetsBothRatiosAndRefusesWhatBreaksTheTransform)
         EXPECT_EQ(s.section->ratio_x(), 100.0f);
         EXPECT_EQ(s.section->ratio_y(), 100.0f);
     }
+}
+
+// A script's scale showed nowhere: the read-out beside the scroll bar kept "S=1/1", also after
+// switching tabs. It reads the scale a script sets, on the tab shown or another.
+TEST(SectionScripting, TheTabsScaleReadOutFollowsAScriptsScale)
+{
+    ScriptedSection s;
+    const QString scale = s.sectionPath() + QStringLiteral("/scriptingScale");
+    KRVSectionTabView& tabs = s.windowed.tabs();
+    const std::shared_ptr<KRVTabViewItem> tab = s.section->tabViewItem();
+    ASSERT_TRUE(tab && tab->scrollView());
+    const QLabel* readOut = tab->scrollView()->scaleField();
+    const std::shared_ptr<KRVTabViewItem> other = tabs.tabViewItems().front();
+    ASSERT_NE(other, tab);
+
+    tabs.selectTabViewItem(tab);
+    s.set(scale, D::real(500));
+    EXPECT_EQ(readOut->text(), QStringLiteral("S=1/500"));
+    tabs.selectTabViewItem(other);
+    tabs.selectTabViewItem(tab);
+    EXPECT_EQ(readOut->text(), QStringLiteral("S=1/500"));
+
+    tabs.selectTabViewItem(other);
+    s.set(scale, D::real(250));
+    tabs.selectTabViewItem(tab);
+    EXPECT_EQ(readOut->text(), QStringLiteral("S=1/250"));
 }
 
 TEST(SectionScripting, TheVisibleRectIsFourTextsAndAnEmptyOneIsRefused)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Bundle.h"
+#include "platform/DialogCancel.h"
 #include "platform/FontConfiguration.h"
 
 #include <QApplication>
@@ -26,5 +27,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("TralmTests"));
     pf::Bundle::setDirectory(QStringLiteral(TRALM_SOURCE_DIR "/bundle"));
     pf::installFontConfiguration(pf::Bundle::directory());
+    // Escape in a dialog as the program takes it.
+    pf::installEscapePressesCancel();
     return RUN_ALL_TESTS();
 }

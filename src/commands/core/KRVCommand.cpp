@@ -19,14 +19,12 @@
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVShape.h"
 #include "shapes/KRVShapeCodingClasses.h"
-#include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QCursor>
 #include <QScopeGuard>
-#include <QStatusBar>
 #include <QWidget>
 
 namespace {
@@ -45,16 +43,6 @@ const pf::CodingClasses& commandShapeClasses()
         return made;
     }();
     return classes;
-}
-
-// The status line of the view's window once a message has made it; none before. Asking the
-// window for it would make it, and the sheet above would shrink and be fitted anew.
-QStatusBar* commandStatusLine(const KRVDrawingView& view)
-{
-    KRVDrawWindowController* controller = view.windowController();
-    KRVDrawWindow* window =
-        controller && controller->isWindowLoaded() ? controller->window() : nullptr;
-    return window ? window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 } // namespace
@@ -106,8 +94,8 @@ void KRVCommand::actionCommandWithEvent(const pf::Event* event, KRVDrawingView* 
         const pf::TrackingScope tracking(viewWidget);
         if (view) {
             // A reason given for an earlier run no longer holds.
-            if (QStatusBar* status = commandStatusLine(*view))
-                status->clearMessage();
+            if (KRVDrawWindowController* window = view->windowController())
+                window->clearStatusMessage();
             const auto section = view->sectionItem();
             setDocument(section ? section->document() : nullptr);
             if (view->isTimerDoing() && (m_commandTag < firstRubberBandKeepingTag ||
@@ -142,9 +130,8 @@ void KRVCommand::actionCommandWithEvent(const pf::Event* event, KRVDrawingView* 
 void KRVCommand::reportInStatusLine(KRVDrawingView* view, const QString& message)
 {
     pf::beep();
-    KRVDrawWindowController* controller = view ? view->windowController() : nullptr;
-    if (KRVDrawWindow* window = controller ? controller->window() : nullptr)
-        window->statusBar()->showMessage(message);
+    if (KRVDrawWindowController* window = view ? view->windowController() : nullptr)
+        window->showStatusMessage(message);
 }
 
 bool KRVCommand::trackingCancelled()

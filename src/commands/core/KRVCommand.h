@@ -176,7 +176,8 @@ public:
 
     // A beep and the message in the status line of the view's window, for a tool that cannot
     // do what the user asked (a click that picked nothing it takes, say): the user hears that
-    // nothing happened and reads why. The next run of a tool in the window clears it.
+    // nothing happened and reads why. The next run of a tool in the window clears it, as does
+    // the choice of a tool.
     static void reportInStatusLine(KRVDrawingView* view, const QString& message);
 
     // What replaces a shape whose moved points no longer fit its own kind (a rectangle with

@@ -1,5 +1,6 @@
 #include "commands/core/KRVCommandBox.h"
 
+#include "commands/core/KRVCommandViewController.h"
 #include "platform/StringTable.h"
 
 #include <QFont>
@@ -28,6 +29,11 @@ KRVCommandBox::KRVCommandBox(QWidget* parent) : QWidget(parent)
     auto* boxLayout = new QHBoxLayout(m_box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_box, 1);
+    // As high as the tallest tool's view whichever it shows, or none: a box that changed its
+    // height with the tool would change the sheet's above it, which keeps the paper fitted,
+    // so the zoom would change under the tool between two clicks.
+    m_box->setMinimumHeight(
+        KRVCommandViewController::sharedCommandViewController().tallestCommandViewHeight());
 }
 
 KRVCommandBox::~KRVCommandBox()

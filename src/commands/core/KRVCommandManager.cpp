@@ -576,7 +576,9 @@ void KRVCommandManager::setCurrentCommand(const std::shared_ptr<KRVCommand>& com
     if (!command || !command->acceptCurrentCommandAtView(view))
         return;
     command->willBecomeCurrentCommandAtView(view);
-    KRVAppDelegate::sharedAppDelegate().fitConditionToCommand(command.get());
+    KRVAppDelegate& delegate = KRVAppDelegate::sharedAppDelegate();
+    delegate.fitConditionToCommand(command.get());
+    delegate.clearStatusMessages();
     if (m_currentCommand)
         m_currentCommand->willLeaveCurrentCommandAtView(view);
     m_currentCommand = command;

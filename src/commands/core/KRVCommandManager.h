@@ -78,7 +78,8 @@ public:
     // Once the outermost run is over: the choice made during it, then the calls left for then.
     void changeToCommandChosenDuringRun();
     // The switch proper: the new tool may refuse; otherwise it is told it becomes current,
-    // the windows are fitted to it, the old tool is told it leaves, and
+    // the windows are fitted to it and lose their status messages, the old tool is told it
+    // leaves, and
     // KRVCurrentCommandDidChangeNotification follows currentCommandPostDelayMs later with the
     // manager as object, from the event loop (a single-shot timer, then
     // pf::EventPump::performWhenNotTracking): a switch made during a gesture is announced once

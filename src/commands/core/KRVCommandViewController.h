@@ -71,6 +71,9 @@ public:
     const QHash<QString, KRVCommandViewRecord>& commandViewsDic();
     // The eyedropper's view for "eyedropperToolView"; none for every other name.
     QWidget* commandViewFromName(const QString& name);
+    // The height of the tallest view: what a command box keeps for them, whichever it shows.
+    // 0 without a widget application.
+    int tallestCommandViewHeight();
     // The number field bound to a setting; none for a key without a field.
     KRVRealTextField* fieldForKey(const QString& key);
 

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -63,6 +64,16 @@ QWidget* KRVCommandViewController::commandViewFromName(const QString& name)
     if (name != QLatin1String("eyedropperToolView"))
         return nullptr;
     return commandViewsDic().value(name).commandView;
+}
+
+int KRVCommandViewController::tallestCommandViewHeight()
+{
+    int tallest = 0;
+    for (const KRVCommandViewRecord& record : commandViewsDic())
+        if (record.commandView)
+            tallest = std::max({tallest, record.commandView->sizeHint().height(),
+                                record.commandView->minimumSizeHint().height()});
+    return tallest;
 }
 
 QAbstractButton* KRVCommandViewController::eyedropperCheckBox(int index)

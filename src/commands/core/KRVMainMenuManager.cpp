@@ -14,6 +14,7 @@
 #include "commands/core/KRVShortCutManager.h"
 #include "commands/core/KRVWindowsMenu.h"
 #include "platform/Bundle.h"
+#include "platform/Menu.h"
 #include "platform/StringTable.h"
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVGroup.h"
@@ -98,6 +99,17 @@ QString mainMenuUndoTitle(bool redo)
     return name.isEmpty() ? word : word + u' ' + name;
 }
 
+// Whether Undo (Redo) has a step to take: in the text edited in place, which takes the items
+// while it has the keyboard, else in the current document.
+bool mainMenuCanUndo(bool redo)
+{
+    if (const auto* text = qobject_cast<KRVTextView*>(QApplication::focusWidget()))
+        return redo ? text->canRedo() : text->canUndo();
+    const auto document = mainMenuDocuments().currentDocument();
+    const pf::UndoManager* undo = document ? document->undoManager() : nullptr;
+    return undo && (redo ? undo->canRedo() : undo->canUndo());
+}
+
 QString mainMenuUntranslatedTitle(const QAction* item)
 {
     const QVariant title = item->property(mainMenuTitleProperty);
@@ -176,7 +188,8 @@ QString KRVMainMenuManager::menuItemNameFromShortCutKey(const QString& key) cons
 
 QMenu* KRVMainMenuManager::addStandardMenu(const QString& title)
 {
-    QMenu* menu = m_mainMenu->addMenu(title);
+    auto* menu = new pf::Menu(title, m_mainMenu.get());
+    m_mainMenu->addMenu(menu);
     menu->menuAction()->setProperty(mainMenuTitleProperty, title);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { validateMenu(*menu); });
     return menu;
@@ -214,11 +227,11 @@ void KRVMainMenuManager::buildStandardMenus()
           {"New", "Open…", "", "Close", "Save", "Save As…", "", "Page Setup…", "Print…"});
     QMenu* edit = addStandardMenu(QStringLiteral("Edit"));
     items(edit, {"Undo", "Redo", "", "Cut", "Copy", "Paste", "Select All", ""});
-    QMenu* find = edit->addMenu(QStringLiteral("Find"));
+    QMenu* find = edit->addMenu(new pf::Menu(QStringLiteral("Find"), edit))->menu();
     QObject::connect(find, &QMenu::aboutToShow, find, [this, find] { validateMenu(*find); });
     items(find,
           {"Find...", "Find Next", "Find Previous", "Use Selection for Find", "Jump to Selection"});
-    items(edit->addMenu(QStringLiteral("Spelling")),
+    items(edit->addMenu(new pf::Menu(QStringLiteral("Spelling"), edit))->menu(),
           {"Show Spelling and Grammar", "Check Spelling"});
     items(addStandardMenu(QStringLiteral("LineColor")),
           {"LineColor ByLayer", "LineColor LineWidth", "LineColor Object", "LineColor W&B"});
@@ -417,6 +430,10 @@ void KRVMainMenuManager::connectFindItems()
 
 void KRVMainMenuManager::validateStandardItems() const
 {
+    for (const bool redo : {false, true})
+        if (QAction* item =
+                standardMenuItem(redo ? QStringLiteral("Redo") : QStringLiteral("Undo")))
+            item->setEnabled(mainMenuCanUndo(redo));
     const bool editing = mainMenuTextEditor() != nullptr;
     for (const char* title :
          {"Find...", "Find Next", "Find Previous", "Use Selection for Find", "Jump to Selection"})
@@ -512,7 +529,7 @@ void KRVMainMenuManager::createNewMenuFromArray(const QVariantList& menus)
             continue;
         }
         const QString shown = pf::StringTable::localizedString(title.toString(), mainMenuNameTable);
-        auto* menu = new QMenu(mainMenuShownText(shown), m_mainMenu.get());
+        auto* menu = new pf::Menu(mainMenuShownText(shown), m_mainMenu.get());
         QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { validateMenu(*menu); });
         if (entry.contains(QStringLiteral("menuItemArray")))
             createMenuItemToMenu(*menu, entry);
@@ -547,7 +564,7 @@ void KRVMainMenuManager::createMenuItemToMenu(QMenu& menu, const QVariantMap& di
             if (name == QLatin1String(command))
                 item->setCheckable(true);
         if (entry.contains(QStringLiteral("menuItemArray"))) {
-            auto* submenu = new QMenu(name, &menu);
+            auto* submenu = new pf::Menu(name, &menu);
             QObject::connect(submenu, &QMenu::aboutToShow, submenu,
                              [this, submenu] { validateMenu(*submenu); });
             createMenuItemToMenu(*submenu, entry);

@@ -30,7 +30,8 @@ class QMenu;
 // Of the standard items, Page Setup…, Print…, the line colours and the rulers switch at the
 // end of the added View menu ("Show Rulers", reading "Hide Rulers" while they show) act on the
 // window of the current document (and beep without one); the find items act on the find field of
-// the text area edited in place and are disabled while none is; the spelling items and Hide Others
+// the text area edited in place and are disabled while none is; Undo and Redo are enabled
+// exactly while there is a step to take back or do again; the spelling items and Hide Others
 // are always disabled.
 class KRVMainMenuManager {
 public:
@@ -97,7 +98,8 @@ private:
     // Adds "Show Rulers" at the end of the menu.
     void addRulersItem(QMenu& menu);
     void connectFindItems();
-    // The find items are enabled while a text area is edited in place.
+    // Undo and Redo are enabled while they have a step to take, the find items while a text
+    // area is edited in place.
     void validateStandardItems() const;
     QMenu* addStandardMenu(const QString& title);
     void addStandardItem(QMenu& menu, const QString& title, const QString& key);

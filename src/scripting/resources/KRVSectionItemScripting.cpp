@@ -141,6 +141,10 @@ void KRVSectionItem::setScriptingScale(double scale)
     setRatio_x(ratio);
     setRatio_y(ratio);
     setTransform();
+    // As after the section editor: the tab's scale read-out and rulers and the dimensions,
+    // whose texts read the scale, follow the new one.
+    pf::NotificationCenter::defaultCenter().post(KRVCoordinateValueDidChangeNotification,
+                                                 pf::ObjectId(this));
     if (m_tabViewItem)
         m_tabViewItem->refreshGraphicView();
 }

@@ -4,8 +4,9 @@
 
 #include <QCloseEvent>
 
-// The window of a modal palette, a dialog of the class Base: while the palette runs, Escape
-// and the close box end no run, only the palette's buttons do.
+// The window of a modal palette, a dialog of the class Base: while the palette runs, only the
+// palette's buttons end the run. The close box does nothing; Escape presses the Cancel button
+// of a palette that has one (pf::installEscapePressesCancel) and does nothing in the others.
 template <class Base> class KRVModalPaletteWindow : public Base {
 public:
     explicit KRVModalPaletteWindow(const KRVModalPaletteController& controller)

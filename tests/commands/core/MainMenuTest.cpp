@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyleOptionMenuItem>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,63 @@ TEST(MainMenuWalk, NoEnabledItemIsWithoutAnAction)
          {"About Tralm", "Save", "Page Setup…", "Lines in Black and White", "Minimize"})
         EXPECT_TRUE(walked.contains(QString::fromUtf8(title))) << title;
     EXPECT_TRUE(toolWalked) << "the bundle's tool menus were walked";
+}
+
+// What a menu shows of a key text: a menu draws it as it draws a title, an "&" being the sign of
+// a mnemonic and "&&" a shown "&".
+QString shownKeyText(const QString& drawn)
+{
+    QString shown;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        if (drawn[i] != u'&')
+            shown += drawn[i];
+        else if (i + 1 < drawn.size() && drawn[i + 1] == u'&')
+            shown += drawn[++i];
+    }
+    return shown;
+}
+
+// The menu's description of an item, as it hands it to the style to draw.
+struct MenuItemPeek : QMenu {
+    static QStyleOptionMenuItem optionOf(const QMenu& menu, const QAction* item)
+    {
+        using Init = void (QMenu::*)(QStyleOptionMenuItem*, const QAction*) const;
+        const Init init = &MenuItemPeek::initStyleOption;
+        QStyleOptionMenuItem option;
+        (menu.*init)(&option, item);
+        return option;
+    }
+};
+
+// Draw ▸ Dimensions ▸ Diameter Dimension showed no key: its key "&" was drawn as the sign of a
+// mnemonic. Every item of the main menu with a key shows it as the key reads.
+TEST(MainMenuWalk, EveryItemWithAKeyShowsIt)
+{
+    apptest::PrivateDelegate app;
+    KRVMainMenuManager& menus = app->mainMenuManager();
+    menus.makeLocalizedStringOfExistingMenu();
+    ASSERT_TRUE(menus.createNewMenuFromPlistName(QStringLiteral("mainMenuAddNewItemList")));
+    QStringList keys;
+    const auto walk = [&](QMenu& menu, const auto& self) -> void {
+        for (QAction* item : menu.actions()) {
+            if (item->menu())
+                self(*item->menu(), self);
+            if (item->shortcut().isEmpty())
+                continue;
+            SCOPED_TRACE(item->text().toStdString());
+            const QString key = item->shortcut().toString(QKeySequence::NativeText);
+            const QString drawn = MenuItemPeek::optionOf(menu, item).text;
+            const qsizetype tab = drawn.indexOf(u'\t');
+            ASSERT_GE(tab, 0) << "no key text";
+            EXPECT_EQ(shownKeyText(drawn.mid(tab + 1)), key);
+            keys.append(key);
+        }
+    };
+    for (QAction* top : menus.mainMenu()->actions())
+        if (top->menu())
+            walk(*top->menu(), walk);
+    for (const char* key : {"&", "%", "Ctrl+Shift+Z", "Alt+Shift+S", "Backspace"})
+        EXPECT_TRUE(keys.contains(QString::fromLatin1(key))) << key;
 }
 
 // The command names of the items of the menu and its submenus, each with the title of the

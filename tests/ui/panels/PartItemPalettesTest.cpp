@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using resourcelists::addItem;
@@ -337,6 +339,27 @@ TEST(PartItemNameEntry, ANameInUseIsToldAndTheEntryStaysUp)
     ASSERT_EQ(doc.alerts.size(), 1U);
     EXPECT_EQ(doc.alerts[0].informativeText, "this name is already used");
     EXPECT_EQ(entry.title(), "window") << "the text typed counts without leaving the field";
+}
+
+// Escape in the name field ended nothing: only the Cancel button did. It cancels as that
+// button does, the name typed left unused.
+TEST(PartItemNameEntry, EscapeCancelsTheEntry)
+{
+    ResourceDocument doc;
+    auto& entry = KRVPartItemCreatePaletteController::sharedPartItemCreatePaletteController();
+    bool typedIntoTheField = false;
+    KRVModalPaletteController::ModalRunnerScope runner{[&](KRVModalPaletteController&) {
+        entry.titleField().clear();
+        QTest::keyClicks(&entry.titleField(), QStringLiteral("door"));
+        typedIntoTheField = entry.titleField().text() == QStringLiteral("door");
+        QTest::keyClick(&entry.titleField(), Qt::Key_Escape);
+    }};
+    entry.setManager(doc.general->partItemManager());
+    EXPECT_EQ(entry.runModal(), KRVPartItemCreatePaletteController::cancelCode);
+    entry.setManager(nullptr);
+    EXPECT_TRUE(typedIntoTheField);
+    EXPECT_FALSE(entry.window().isVisible());
+    EXPECT_TRUE(doc.alerts.empty());
 }
 
 TEST(PartItemSheet, RemovingFollowsTheListRulesAndNothingCanBeDraggedOut)

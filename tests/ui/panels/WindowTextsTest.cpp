@@ -93,6 +93,7 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -540,9 +541,10 @@ template <auto shared> KRVEditSheetWindow& editorOf()
     return shared();
 }
 
-TEST_F(WindowTextsTest, EveryPaletteSheetAndPanelReadsAsEnglish)
+// Every palette, sheet and panel the program shows, but the shapes' edit palettes.
+std::vector<WindowRow> everyPaletteSheetAndPanel()
 {
-    const WindowRow rows[] = {
+    return {
         panel<&KRVCircleCreatePaletteController::sharedCircleCreatePaletteController>(
             "circle by numbers"),
         panel<&KRVRectangleCreatePaletteController::sharedRectangleCreatePaletteController>(
@@ -666,10 +668,49 @@ TEST_F(WindowTextsTest, EveryPaletteSheetAndPanelReadsAsEnglish)
          },
          [] {}, false},
     };
-    for (const WindowRow& row : rows) {
+}
+
+TEST_F(WindowTextsTest, EveryPaletteSheetAndPanelReadsAsEnglish)
+{
+    for (const WindowRow& row : everyPaletteSheetAndPanel()) {
         expectEnglish(row.open(*this), row.name, row.titled);
         row.close();
     }
+}
+
+// Escape did not close the New Part dialog, only its Cancel button did. In every window with a
+// Cancel button, shown with the keyboard where it starts, Escape presses that button.
+TEST_F(WindowTextsTest, EscapePressesTheCancelButtonOfEveryWindowWithOne)
+{
+    const auto readsCancel = [](const QAbstractButton& button) {
+        return button.text().remove(u'&').compare(QStringLiteral("Cancel"), Qt::CaseInsensitive) ==
+               0;
+    };
+    QStringList cancelled;
+    for (const WindowRow& row : everyPaletteSheetAndPanel()) {
+        SCOPED_TRACE(row.name);
+        QWidget& window = row.open(*this);
+        window.show();
+        QAbstractButton* cancel = nullptr;
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            if (button->isVisibleTo(&window) && button->window() == &window && readsCancel(*button))
+                cancel = button;
+        if (cancel) {
+            int presses = 0;
+            const QMetaObject::Connection counting =
+                QObject::connect(cancel, &QAbstractButton::clicked, [&presses] { ++presses; });
+            QWidget* keys = window.focusWidget() ? window.focusWidget() : &window;
+            QTest::keyClick(keys, Qt::Key_Escape);
+            QObject::disconnect(counting);
+            EXPECT_EQ(presses, 1);
+            cancelled.append(QString::fromLatin1(row.name));
+        }
+        window.hide();
+        row.close();
+    }
+    for (const char* name : {"new part", "parts", "boolean operation", "request flatness",
+                             "file information", "line widths", "short-cuts", "preferences"})
+        EXPECT_TRUE(cancelled.contains(QString::fromLatin1(name))) << name;
 }
 
 TEST_F(WindowTextsTest, EveryCommandViewReadsAsEnglish)

@@ -308,6 +308,18 @@ void KRVTextView::redo()
         manager->redo();
 }
 
+bool KRVTextView::canUndo() const
+{
+    const pf::UndoManager* manager = undoManager();
+    return manager && (m_batchUndo || manager->canUndo());
+}
+
+bool KRVTextView::canRedo() const
+{
+    const pf::UndoManager* manager = undoManager();
+    return manager && !m_batchUndo && manager->canRedo();
+}
+
 void KRVTextView::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Undo)) {
@@ -429,9 +441,8 @@ QMenu* KRVTextView::menuForEvent(const QPoint& position)
             connect(item, &QAction::triggered, this, action);
         }
     };
-    pf::UndoManager* manager = undoManager();
-    rewire("edit-undo", &KRVTextView::undo, manager && manager->canUndo());
-    rewire("edit-redo", &KRVTextView::redo, manager && manager->canRedo());
+    rewire("edit-undo", &KRVTextView::undo, canUndo());
+    rewire("edit-redo", &KRVTextView::redo, canRedo());
 
     const QList<QAction*> items = menu->actions();
     if (items.size() <= 11) {

@@ -51,6 +51,10 @@ public:
     // Undo and redo of the document.
     void undo();
     void redo();
+    // Whether they would take a step: the run of typing under way is one to undo, and leaves
+    // none to redo.
+    bool canUndo() const;
+    bool canRedo() const;
 
     // The find field over the text, opened by the find key: typing in it selects the next
     // match as it goes (incremental searching), Return finds the next one, Escape closes it.
