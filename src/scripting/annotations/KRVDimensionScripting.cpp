@@ -199,12 +199,30 @@ void KRVDimension::setScriptingContent(const QString& text)
     refreshBoundsUnlessCreating();
 }
 
-void KRVDimension::setScriptingOrigin(double value, bool x)
+std::optional<KRVPoint> KRVDimension::scriptingTextOrigin() const
+{
+    if (!hasStringPlace())
+        return std::nullopt;
+    if (!isFollowingLine())
+        return numOrigin();
+    // Measuring the text only fills the caches the drawing fills as well.
+    auto& measured = const_cast<KRVDimension&>(*this);
+    KRVPoint origin = numOrigin();
+    double angle = stringAngle();
+    measured.makeNumOrigin(origin, angle);
+    return origin;
+}
+
+void KRVDimension::setScriptingOrigin(const QVariant& value, bool x)
 {
     if (!areFiniteScriptingNumbers({value}))
         return;
     KRVPoint origin = numOrigin();
-    (x ? origin.x : origin.y) = value;
+    if (!KRVIsFoundPoint(origin) && hasTextFrame()) {
+        double angle = stringAngle();
+        makeNumOrigin(origin, angle);
+    }
+    (x ? origin.x : origin.y) = scriptingNumber(value);
     setNumOrigin(origin);
     clearCacheStringRect();
     clearCacheValue();
@@ -291,11 +309,19 @@ KRVDimension::withScriptingProperties(pf::PropertyTableOf<KRVDimension>&& table)
     using D = KRVDimension;
     table.property("scriptingContent", &D::scriptingContent, &D::setScriptingContent)
         .property(
-            "xOrigin", [](const D& s) { return s.numOrigin().x; },
-            [](D& s, double x) { s.setScriptingOrigin(x, true); })
+            "xOrigin",
+            [](const D& s) {
+                const auto origin = s.scriptingTextOrigin();
+                return origin ? QVariant(origin->x) : QVariant();
+            },
+            [](D& s, const QVariant& x) { s.setScriptingOrigin(x, true); })
         .property(
-            "yOrigin", [](const D& s) { return s.numOrigin().y; },
-            [](D& s, double y) { s.setScriptingOrigin(y, false); })
+            "yOrigin",
+            [](const D& s) {
+                const auto origin = s.scriptingTextOrigin();
+                return origin ? QVariant(origin->y) : QVariant();
+            },
+            [](D& s, const QVariant& y) { s.setScriptingOrigin(y, false); })
         .property("scriptingStringArrangement", &D::scriptingStringArrangement,
                   &D::setScriptingStringArrangement)
         .property("scriptingIsNumberString", &D::isNumberString, &D::setScriptingIsNumberString)
