@@ -2,6 +2,7 @@
 //
 //   tralm-script COMMAND [TARGET] [key=value ...]
 //   tralm-script -f FILE        one command a line; empty lines and lines starting with # skipped
+//   tralm-script Dictionary     the scripting definition (the bus method Dictionary())
 //
 // TARGET is an object path (documents[1]/sections["Plan"]/rects[id:SSO-1-5]/.scriptingBounds)
 // or, for open, sortedFiles and the document metadata commands, drawing files. Values use the
@@ -93,6 +94,40 @@ qsizetype argumentKeyLength(const QString& word)
     return i > 0 && i < word.size() && word[i] == QLatin1Char('=') ? i : 0;
 }
 
+// The status of a reply that is an error: a script error, or no answer from the program.
+int errorStatus(const QDBusMessage& reply)
+{
+    if (reply.errorName().startsWith(QLatin1String("org.tralm.Error."))) {
+        // The message is "N: text" already.
+        err() << "error " << reply.errorMessage() << "\n";
+        return exitScriptError;
+    }
+    err() << "tralm-script: " << reply.errorMessage() << "\n";
+    return exitUnreachable;
+}
+
+// The scripting definition, which the bus gives by a method of its own rather than as a
+// script command; printed as it comes (a property list).
+int printDictionary(const QStringList& words)
+{
+    if (words.size() > 1) {
+        err() << "tralm-script: Dictionary takes nothing more: " << words.at(1) << "\n";
+        return exitToolError;
+    }
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        KRVScriptBus::serviceName(), KRVScriptBus::objectPath(), KRVScriptBus::interfaceName(),
+        QStringLiteral("Dictionary")));
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return errorStatus(reply);
+    if (reply.arguments().size() != 1 || reply.arguments().first().typeId() != QMetaType::QString) {
+        err() << "tralm-script: the reply is unreadable: no text\n";
+        return exitToolError;
+    }
+    out() << reply.arguments().first().toString();
+    out().flush();
+    return 0;
+}
+
 // Sends one command; the exit status.
 int send(const QStringList& words)
 {
@@ -101,6 +136,9 @@ int send(const QStringList& words)
         return exitToolError;
     }
     const QString command = words.first();
+    // As the guide writes it, with or without the brackets of the bus method.
+    if (command == QLatin1String("Dictionary") || command == QLatin1String("Dictionary()"))
+        return printDictionary(words);
     KRVScriptDescriptor direct;
     QMap<QString, KRVScriptDescriptor> arguments;
     KRVScriptDescriptor files = KRVScriptDescriptor::list();
@@ -148,15 +186,8 @@ int send(const QStringList& words)
     // A command may wait for the user (a close that asks about unsaved changes).
     const QDBusMessage reply =
         QDBusConnection::sessionBus().call(call, QDBus::Block, std::numeric_limits<int>::max());
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        if (reply.errorName().startsWith(QLatin1String("org.tralm.Error."))) {
-            // The message is "N: text" already.
-            err() << "error " << reply.errorMessage() << "\n";
-            return exitScriptError;
-        }
-        err() << "tralm-script: " << reply.errorMessage() << "\n";
-        return exitUnreachable;
-    }
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return errorStatus(reply);
     QString error;
     const auto result = reply.arguments().isEmpty()
                             ? std::optional(KRVScriptDescriptor())

@@ -221,7 +221,13 @@ public:
     // drops the text caches and makes the bounds again (refreshScriptingCommand).
     QString scriptingContent() const { return currentString(); }
     void setScriptingContent(const QString& text);
-    void setScriptingOrigin(double value, bool x);
+    // Where the text stands, in the section ("xOrigin", "yOrigin"): its free origin, or for a
+    // text that follows the line the origin that shows it where it is now (makeNumOrigin);
+    // none while the text has no place (a free text never placed, a leader of one point).
+    std::optional<KRVPoint> scriptingTextOrigin() const;
+    // One coordinate of the free origin; the other is kept, taken from where the text stands
+    // when no origin was ever set.
+    void setScriptingOrigin(const QVariant& value, bool x);
     QVariant scriptingStringArrangement() const;
     void setScriptingStringArrangement(const QVariant& value);
     void setScriptingIsNumberString(bool on);

@@ -115,9 +115,11 @@ std::shared_ptr<KRVDocument> directDocument(KRVScriptCommand& command,
         return nullptr;
     }
     int error = 0;
-    const std::optional<QVariant> value = specifier->resolve(application, error);
+    QString failure;
+    const std::optional<QVariant> value = specifier->resolve(application, error, failure);
     if (!value) {
-        command.setScriptError(error, QStringLiteral("Can't get %1.").arg(specifier->path()));
+        command.setScriptError(error,
+                               QStringLiteral("Can't get %1: %2.").arg(specifier->path(), failure));
         return nullptr;
     }
     auto document = pf::objectFromVariant<KRVDocument>(*value);

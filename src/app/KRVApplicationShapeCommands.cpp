@@ -34,10 +34,11 @@ std::shared_ptr<T> directObject(KRVScriptCommand& command, pf::KeyValueCoding& a
         return nullptr;
     }
     int error = 0;
-    const std::optional<QVariant> value = specifier->resolve(application, error);
+    QString failure;
+    const std::optional<QVariant> value = specifier->resolve(application, error, failure);
     if (!value) {
         command.setScriptError(error ? error : KRVScriptCommand::errorNoSuchObject,
-                               QStringLiteral("Can't get %1.").arg(specifier->path()));
+                               QStringLiteral("Can't get %1: %2.").arg(specifier->path(), failure));
         return nullptr;
     }
     auto object = pf::objectFromVariant<T>(*value);

@@ -264,6 +264,10 @@ public:
     QVariantList lineWidths() const;
     QVariantList dashes() const;
     QVariantList hatches() const;
+    // The name scripts read ("propertyName"): the file's name, as the window's title shows it,
+    // for a document with a file; the "Untitled <n>" of its scripting identity before it has
+    // one.
+    QString scriptingName() const;
     QString scriptingNameWithoutExtension() const;
     std::shared_ptr<KRVSectionItem> scriptingCurrentSection() const;
     void setScriptingCurrentSection(const std::shared_ptr<KRVSectionItem>& section);

@@ -110,6 +110,11 @@ QVariantList KRVDocument::hatches() const
     return variantsOf(m_generalManager->hatchManager()->items());
 }
 
+QString KRVDocument::scriptingName() const
+{
+    return m_filePath.isEmpty() ? propertyName() : displayName();
+}
+
 QString KRVDocument::scriptingNameWithoutExtension() const
 {
     return KRVRemoveExtension(displayName());

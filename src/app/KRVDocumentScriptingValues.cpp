@@ -401,6 +401,7 @@ const pf::PropertyTable& KRVDocument::staticPropertyTable()
             .readOnly(QStringLiteral("lineWidths"), &D::lineWidths)
             .readOnly(QStringLiteral("dashes"), &D::dashes)
             .readOnly(QStringLiteral("hatches"), &D::hatches)
+            .readOnly(QStringLiteral("propertyName"), &D::scriptingName)
             .readOnly(QStringLiteral("scriptingNameWithoutExtension"),
                       &D::scriptingNameWithoutExtension)
             .property(QStringLiteral("scriptingCurrentSection"), &D::scriptingCurrentSection,

@@ -3,6 +3,8 @@
 #include "platform/StringTable.h"
 #include "scripting/KRVScriptCommand.h"
 
+#include <QLocale>
+
 #include <array>
 #include <span>
 #include <utility>
@@ -304,4 +306,24 @@ void KRVSetScriptError(qint32 number, const QString& messageKey)
         return;
     command->setScriptError(number, pf::StringTable::localizedString(
                                         messageKey, QStringLiteral("LocalizableAlertMessage")));
+}
+
+void KRVSetScriptOutOfRange(const QString& messageKey, const QString& property,
+                            const QString& accepted, double given)
+{
+    KRVSetScriptOutOfRange(messageKey, property, accepted,
+                           QString::number(given, 'g', QLocale::FloatingPointShortest));
+}
+
+void KRVSetScriptOutOfRange(const QString& messageKey, const QString& property,
+                            const QString& accepted, const QString& given)
+{
+    KRVScriptCommand* command = KRVScriptCommand::currentCommand();
+    if (!command)
+        return;
+    constexpr qint32 outOfRange = -10007;
+    command->setScriptError(
+        outOfRange,
+        pf::StringTable::localizedString(messageKey, QStringLiteral("LocalizableAlertMessage")) +
+            QStringLiteral(": %1 takes %2, not %3.").arg(property, accepted, given));
 }

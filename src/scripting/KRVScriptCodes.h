@@ -63,3 +63,10 @@ int KRVScriptTableKeywordFamily(KRVFourCharCode keyword);
 // looked up in the string table "LocalizableAlertMessage" (the key itself when it has no
 // entry). Outside a script command it does nothing. The command still runs to its end.
 void KRVSetScriptError(qint32 number, const QString& messageKey);
+// Sets -10007 on the running script command: the message of the key, then what the property
+// takes and what it was given: "code is out of range: scriptingLineWidthCode takes the codes
+// 1 to 9 and 11 to 16, not 99."
+void KRVSetScriptOutOfRange(const QString& messageKey, const QString& property,
+                            const QString& accepted, double given);
+void KRVSetScriptOutOfRange(const QString& messageKey, const QString& property,
+                            const QString& accepted, const QString& given);

@@ -550,10 +550,9 @@ std::optional<QVariant> KRVValueFromScriptDescriptor(const KRVScriptDescriptor& 
             return QVariant(*number);
         break;
     case KRVScriptDescriptor::typeCFString:
-        // Property-list data (a gradient) is no text: it stays a descriptor for the setter
-        // that knows it.
+        // Binary property-list data (a gradient) is no text: it goes on as the bytes it is.
         if (descriptor.data().startsWith("bplist"))
-            return QVariant::fromValue(descriptor);
+            return QVariant(descriptor.data());
         return QVariant(*descriptor.stringValue());
     case KRVScriptDescriptor::typeText:
         return QVariant(*descriptor.stringValue());

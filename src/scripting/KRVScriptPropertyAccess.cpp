@@ -19,6 +19,7 @@
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptDefinition.h"
+#include "scripting/KRVScriptErrorTexts.h"
 #include "shapes/KRVShape.h"
 
 #include <cmath>
@@ -152,6 +153,34 @@ bool isNumber(const QVariant& value)
     return ok && std::isfinite(number);
 }
 
+// The number of a value that isNumber answers true for.
+double numberOf(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble()
+                                                : value.toDouble();
+}
+
+// True and false; of numbers only 1 and 0 stand for them: 2.5 or 7 given for a switch is a
+// mistake, not true.
+std::optional<bool> booleanOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text == QLatin1String("true"))
+            return true;
+        if (text == QLatin1String("false"))
+            return false;
+    }
+    if (!isNumber(value))
+        return std::nullopt;
+    const double number = numberOf(value);
+    if (number == 1 || number == 0)
+        return number == 1;
+    return std::nullopt;
+}
+
 // Lists that scripts write hold numbers (coordinates, lengths, colour components), or
 // objects (a group's members); a text among the numbers is a mistake, not a 0.
 bool isListOfNumbersOrObjects(const QVariant& value)
@@ -171,15 +200,11 @@ bool fitsDefinitionType(const QString& type, const QVariant& value)
     if (type == QLatin1String("integer")) {
         if (!isNumber(value))
             return false;
-        const double number = value.typeId() == QMetaType::QString
-                                  ? value.toString().trimmed().toDouble()
-                                  : value.toDouble();
+        const double number = numberOf(value);
         return number == std::trunc(number);
     }
-    if (type == QLatin1String("boolean")) {
-        const QString text = value.toString().trimmed();
-        return isNumber(value) || text == QLatin1String("true") || text == QLatin1String("false");
-    }
+    if (type == QLatin1String("boolean"))
+        return booleanOf(value).has_value();
     if (type == QLatin1String("text"))
         return value.typeId() == QMetaType::QString || isNumber(value);
     if (type == QLatin1String("list"))
@@ -206,15 +231,12 @@ bool fitsCurrentValue(const QVariant& current, const QVariant& value)
         return true;
     if (current.metaType() == QMetaType::fromType<KRVScriptEnumerated>())
         return KRVEnumeratedCodeFromValue(value).has_value();
-    if (current.typeId() == QMetaType::Bool || KRVIsNumberValue(current)) {
-        const QString text = value.toString().trimmed();
-        if (current.typeId() == QMetaType::Bool &&
-            (text == QLatin1String("true") || text == QLatin1String("false")))
-            return true;
+    if (current.typeId() == QMetaType::Bool)
+        return booleanOf(value).has_value();
+    if (KRVIsNumberValue(current))
         return (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Bool ||
                 KRVIsNumberValue(value)) &&
                isNumber(value);
-    }
     if (current.typeId() == QMetaType::QString)
         return value.typeId() == QMetaType::QString || isNumber(value);
     if (KRVIsListValue(current))
@@ -233,12 +255,7 @@ bool isNegativeSize(const QString& key, const QVariant& value)
         QStringLiteral("widthOfRectangle"), QStringLiteral("heightOfRectangle"),
         QStringLiteral("scriptingRadius"),  QStringLiteral("horizontalRadius"),
         QStringLiteral("verticalRadius"),   QStringLiteral("scriptingCornerRadius")};
-    if (!sizes.contains(key) || !isNumber(value))
-        return false;
-    const double number = value.typeId() == QMetaType::QString
-                              ? value.toString().trimmed().toDouble()
-                              : value.toDouble();
-    return number < 0;
+    return sizes.contains(key) && isNumber(value) && numberOf(value) < 0;
 }
 
 } // namespace
@@ -256,6 +273,32 @@ QStringList KRVScriptClassesOfClassName(const QString& className)
 QStringList KRVScriptClassesOfObject(const pf::KeyValueCoding& object)
 {
     return KRVScriptClassesOfClassName(classNameOfObject(object));
+}
+
+QStringList KRVScriptPropertyKeysOfClasses(const QStringList& classes)
+{
+    QStringList keys;
+    for (const QString& className : classes)
+        keys << partOfClass(className, QStringLiteral("properties")).keys();
+    return keys;
+}
+
+QStringList KRVScriptKeysOfClasses(const QStringList& classes)
+{
+    QStringList keys = KRVScriptPropertyKeysOfClasses(classes);
+    for (const QString& className : classes)
+        keys << partOfClass(className, QStringLiteral("elements")).keys();
+    return keys;
+}
+
+QString KRVScriptElementClassOfClasses(const QStringList& classes, const QString& key)
+{
+    for (const QString& className : classes) {
+        const QVariantMap elements = partOfClass(className, QStringLiteral("elements"));
+        if (auto it = elements.constFind(key); it != elements.cend())
+            return it->toMap().value(QStringLiteral("class")).toString();
+    }
+    return QString();
 }
 
 bool KRVIsScriptKeyOfObject(const pf::KeyValueCoding& object, const QString& key)
@@ -300,7 +343,8 @@ std::optional<QVariant> KRVScriptPropertyValue(const QStringList& classes, const
                           : propertyOfClasses(classes, key);
     if (!property) {
         error = KRVScriptCommand::errorNoSuchObject;
-        errorText = QStringLiteral("A %1 has no property \"%2\".").arg(className, key);
+        errorText = KRVScriptNoSuchPropertyText(classes, key) + QLatin1Char('.');
+        errorText[0] = errorText[0].toUpper();
         return std::nullopt;
     }
     if (!property->value(QStringLiteral("access")).toString().contains(QLatin1Char('w'))) {
@@ -318,18 +362,29 @@ std::optional<QVariant> KRVScriptPropertyValue(const QStringList& classes, const
             converted = QVariant::fromValue(*color);
     if (!converted || !fitsDefinitionType(type, *converted) ||
         !fitsCurrentValue(current, *converted)) {
-        if (!error || error == KRVScriptCommand::errorCoercionFailed)
+        if (!error || error == KRVScriptCommand::errorCoercionFailed) {
             error = KRVScriptCommand::errorCoercionFailed;
-        errorText =
-            QStringLiteral("Can't make %1 into the type of %2.").arg(value.shortDescription(), key);
+            errorText =
+                QStringLiteral("%1 takes %2, not %3.")
+                    .arg(key, KRVScriptTypeInWords(type, current), KRVScriptValueInWords(value));
+        } else {
+            errorText =
+                QStringLiteral("%1 takes %2, and %3 is not there.")
+                    .arg(key, KRVScriptTypeInWords(type, current), KRVScriptValueInWords(value));
+        }
         return std::nullopt;
     }
+    // A switch is stored as the truth it stands for, whatever form it came in.
+    if (type == QLatin1String("boolean") || current.typeId() == QMetaType::Bool)
+        if (const auto truth = booleanOf(*converted))
+            converted = QVariant(*truth);
     if (isCodeOutsideEnumeration(type, value)) {
         error = errorCodeOutOfRange;
-        errorText = pf::StringTable::localizedString(QStringLiteral("code is out of range"),
-                                                     QStringLiteral("LocalizableAlertMessage")) +
-                    QStringLiteral(": %1 is no %2.")
-                        .arg(KRVTextFromFourCharCode(*value.enumCodeValue()), type);
+        errorText =
+            pf::StringTable::localizedString(QStringLiteral("code is out of range"),
+                                             QStringLiteral("LocalizableAlertMessage")) +
+            QStringLiteral(": %1 takes %2, not %3.")
+                .arg(key, KRVScriptTypeInWords(type, current), KRVScriptValueInWords(value));
         return std::nullopt;
     }
     if (isNameKey(key) && converted->toString().trimmed().isEmpty()) {

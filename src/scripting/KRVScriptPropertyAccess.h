@@ -24,6 +24,13 @@ QStringList KRVScriptClassesOfObject(const pf::KeyValueCoding& object);
 // The same for a class named by its definition name ("ellipse arc" → … "shape", "item").
 QStringList KRVScriptClassesOfClassName(const QString& className);
 
+// The names of the classes' properties; the same with their element lists.
+QStringList KRVScriptPropertyKeysOfClasses(const QStringList& classes);
+QStringList KRVScriptKeysOfClasses(const QStringList& classes);
+// The class of the elements the classes list under the key ("layers" → "layer"); empty when
+// none lists it.
+QString KRVScriptElementClassOfClasses(const QStringList& classes, const QString& key);
+
 // Whether a script may name the key on the object: a property or an element list of its
 // classes.
 bool KRVIsScriptKeyOfObject(const pf::KeyValueCoding& object, const QString& key);

@@ -3,6 +3,7 @@
 #include "app/KRVScriptingDocument.h"
 #include "platform/KeyValueCoding.h"
 #include "scripting/KRVScriptCommand.h"
+#include "scripting/KRVScriptErrorTexts.h"
 #include "scripting/KRVScriptPropertyAccess.h"
 #include "shapes/KRVScriptContainer.h"
 #include "shapes/KRVScriptingObject.h"
@@ -59,35 +60,58 @@ KRVScriptSpecifier::uniqueID(const QString& key, const QString& uniqueID,
 std::shared_ptr<pf::KeyValueCoding>
 KRVScriptSpecifier::resolveContainer(pf::KeyValueCoding& application, int& error) const
 {
+    QString failure;
+    return resolveContainer(application, error, failure);
+}
+
+std::shared_ptr<pf::KeyValueCoding>
+KRVScriptSpecifier::resolveContainer(pf::KeyValueCoding& application, int& error,
+                                     QString& failure) const
+{
     if (!m_container) {
         // The application is not owned here: an aliasing pointer with no owner.
         return std::shared_ptr<pf::KeyValueCoding>(std::shared_ptr<void>(), &application);
     }
-    const std::optional<QVariant> container = m_container->resolve(application, error);
+    const std::optional<QVariant> container = m_container->resolve(application, error, failure);
     if (!container)
         return nullptr;
     std::shared_ptr<pf::KeyValueCoding> object = pf::objectFromVariant(*container);
-    if (!object)
+    if (!object) {
         error = KRVScriptCommand::errorNoSuchObject;
+        failure = QStringLiteral("%1 is a value, not an object with properties or lists")
+                      .arg(m_container->path());
+    }
     return object;
 }
 
 std::optional<QVariant> KRVScriptSpecifier::resolve(pf::KeyValueCoding& application,
                                                     int& error) const
 {
-    const std::shared_ptr<pf::KeyValueCoding> container = resolveContainer(application, error);
+    QString failure;
+    return resolve(application, error, failure);
+}
+
+std::optional<QVariant> KRVScriptSpecifier::resolve(pf::KeyValueCoding& application, int& error,
+                                                    QString& failure) const
+{
+    const std::shared_ptr<pf::KeyValueCoding> container =
+        resolveContainer(application, error, failure);
     if (!container)
         return std::nullopt;
-    QVariant value;
-    switch (m_form) {
-    case Form::Property:
+    if (m_form == Form::Property) {
         // Only what the scripting definition lists: the model's own keys are not for scripts.
         if (!container->propertyTable().containsKey(m_key) ||
             !KRVIsScriptKeyOfObject(*container, m_key)) {
             error = KRVScriptCommand::errorNoSuchObject;
+            failure = KRVScriptNoSuchKeyText(*container, m_key);
             return std::nullopt;
         }
         return container->valueForKey(m_key);
+    }
+    QVariant value;
+    switch (m_form) {
+    case Form::Property:
+        break;
     case Form::Index: {
         bool ok = false;
         const long scriptIndex = m_selector.toLongLong(&ok);
@@ -95,10 +119,8 @@ std::optional<QVariant> KRVScriptSpecifier::resolve(pf::KeyValueCoding& applicat
         const long index = scriptIndex > 0 ? scriptIndex - 1 : count + scriptIndex;
         if (ok && scriptIndex != 0 && index >= 0 && index < count)
             value = KRVScriptContainer::valueAtIndex(*container, index, m_key);
-        else if (KRVScriptContainer::answersInvalidIndex(*container, m_key)) {
+        else if (KRVScriptContainer::answersInvalidIndex(*container, m_key))
             error = KRVScriptCommand::errorInvalidIndex;
-            return std::nullopt;
-        }
         break;
     }
     case Form::Name:
@@ -108,11 +130,41 @@ std::optional<QVariant> KRVScriptSpecifier::resolve(pf::KeyValueCoding& applicat
         value = KRVScriptContainer::valueWithUniqueID(*container, m_selector.toString(), m_key);
         break;
     }
-    if (!value.isValid()) {
+    if (value.isValid())
+        return value;
+    if (error != KRVScriptCommand::errorInvalidIndex)
         error = KRVScriptCommand::errorNoSuchObject;
-        return std::nullopt;
+    // Counted only for a list the object has: the model warns of a key it lacks.
+    failure =
+        KRVIsScriptKeyOfObject(*container, m_key)
+            ? missingElementText(*container, KRVScriptContainer::countOfValues(*container, m_key))
+            : KRVScriptNoSuchKeyText(*container, m_key);
+    return std::nullopt;
+}
+
+QString KRVScriptSpecifier::missingElementText(const pf::KeyValueCoding& container,
+                                               long count) const
+{
+    const QString owner = m_container ? m_container->path() : QStringLiteral("the application");
+    const QString one = KRVScriptElementsInWords(container, m_key, 1);
+    QString missing;
+    switch (m_form) {
+    case Form::Index:
+        missing = QStringLiteral("%1 %2").arg(one).arg(m_selector.toLongLong());
+        break;
+    case Form::Name:
+        missing = QStringLiteral("%1 named \"%2\"").arg(one, m_selector.toString());
+        break;
+    case Form::UniqueID:
+        missing = QStringLiteral("%1 with the identifier \"%2\"").arg(one, m_selector.toString());
+        break;
+    case Form::Property:
+        break;
     }
-    return value;
+    // One pass: a name may hold "%1" itself.
+    return QStringLiteral("%1 has no %2; it has %3 %4")
+        .arg(owner, missing, QString::number(count),
+             KRVScriptElementsInWords(container, m_key, count));
 }
 
 QString KRVScriptSpecifier::path() const

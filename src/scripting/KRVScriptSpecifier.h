@@ -53,11 +53,17 @@ public:
     const QString& containerClassName() const { return m_containerClassName; }
 
     // The object or value named, starting at the application. None, with the script error
-    // number (-1728: no such object) in `error`, when some level does not resolve.
+    // number (-1728: no such object) in `error`, when some level does not resolve; then
+    // `failure` says in words which level that is and why ("documents[1] has no layer named
+    // "D-NOPE"; it has 3 layers").
     std::optional<QVariant> resolve(pf::KeyValueCoding& application, int& error) const;
+    std::optional<QVariant> resolve(pf::KeyValueCoding& application, int& error,
+                                    QString& failure) const;
     // The container this specifier's key is looked up in, resolved from the application.
     std::shared_ptr<pf::KeyValueCoding> resolveContainer(pf::KeyValueCoding& application,
                                                          int& error) const;
+    std::shared_ptr<pf::KeyValueCoding> resolveContainer(pf::KeyValueCoding& application,
+                                                         int& error, QString& failure) const;
 
     // The path form of the command-line client: documents[1]/sections["Plan"]/
     // rects[id:SSO-1-5]/.scriptingBounds. Index -1 is written [-1], names quoted with \"
@@ -73,6 +79,9 @@ public:
     friend bool operator==(const KRVScriptSpecifier& a, const KRVScriptSpecifier& b);
 
 private:
+    // Why an element of the container under the key, as this specifier picks it, is missing.
+    QString missingElementText(const pf::KeyValueCoding& container, long count) const;
+
     Form m_form = Form::Property;
     QString m_key;
     QVariant m_selector;

@@ -30,14 +30,21 @@ bool isListType(const QVariant& value)
     return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
 }
 
-void setNoSuchObject(KRVScriptCommand& command, const KRVScriptSpecifier& specifier, int error)
+// `failure` says which level of the path is missing and why (see KRVScriptSpecifier::resolve).
+void setNoSuchObject(KRVScriptCommand& command, const KRVScriptSpecifier& specifier, int error,
+                     const QString& failure)
 {
-    QString text = QStringLiteral("Can't resolve %1.");
-    if (error == KRVScriptCommand::errorNoSuchObject)
-        text = QStringLiteral("Can't get %1.");
+    QString text = QStringLiteral("Can't resolve %1");
+    if (error == KRVScriptCommand::errorNoSuchObject ||
+        error == KRVScriptCommand::errorInvalidIndex)
+        text = QStringLiteral("Can't get %1");
+    // After the path is in: a name in the failure may hold "%1" itself.
+    text = text.arg(specifier.path());
+    if (!failure.isEmpty())
+        text += QStringLiteral(": ") + failure;
     else if (error == KRVScriptCommand::errorInvalidIndex)
-        text = QStringLiteral("Can't get %1: the index is outside the list.");
-    command.setScriptError(error, text.arg(specifier.path()));
+        text += QStringLiteral(": the index is outside the list");
+    command.setScriptError(error, text + QLatin1Char('.'));
 }
 
 std::shared_ptr<const KRVScriptSpecifier> directSpecifier(KRVScriptCommand& command)
@@ -57,9 +64,10 @@ std::optional<QVariant> resolveDirect(KRVScriptCommand& command, pf::KeyValueCod
     if (!specifier)
         return std::nullopt;
     int error = 0;
-    std::optional<QVariant> value = specifier->resolve(application, error);
+    QString failure;
+    std::optional<QVariant> value = specifier->resolve(application, error, failure);
     if (!value)
-        setNoSuchObject(command, *specifier, error);
+        setNoSuchObject(command, *specifier, error, failure);
     return value;
 }
 
@@ -191,9 +199,10 @@ KRVScriptDescriptor KRVStandardScriptCommands::get(KRVScriptCommand& command,
     if (!specifier)
         return command.directParameter();
     int error = 0;
-    const std::optional<QVariant> value = specifier->resolve(application, error);
+    QString failure;
+    const std::optional<QVariant> value = specifier->resolve(application, error, failure);
     if (!value) {
-        setNoSuchObject(command, *specifier, error);
+        setNoSuchObject(command, *specifier, error, failure);
         return {};
     }
     if (auto descriptor = KRVScriptDescriptorFromValue(*value))
@@ -221,9 +230,10 @@ KRVScriptDescriptor KRVStandardScriptCommands::set(KRVScriptCommand& command,
         return {};
     }
     int error = 0;
-    const auto container = specifier->resolveContainer(application, error);
+    QString failure;
+    const auto container = specifier->resolveContainer(application, error, failure);
     if (!container) {
-        setNoSuchObject(command, *specifier, error);
+        setNoSuchObject(command, *specifier, error, failure);
         return {};
     }
     const pf::PropertyTable::Accessors* accessors =
@@ -278,11 +288,12 @@ KRVScriptDescriptor KRVStandardScriptCommands::exists(KRVScriptCommand& command,
     if (!specifier)
         return {};
     int error = 0;
-    if (specifier->resolve(application, error))
+    QString failure;
+    if (specifier->resolve(application, error, failure))
         return KRVScriptDescriptor::boolean(true);
     if (error == KRVScriptCommand::errorNoSuchObject)
         return KRVScriptDescriptor::boolean(false);
-    setNoSuchObject(command, *specifier, error);
+    setNoSuchObject(command, *specifier, error, failure);
     return {};
 }
 
@@ -299,6 +310,7 @@ KRVScriptDescriptor KRVStandardScriptCommands::make(KRVScriptCommand& command,
         return {};
     }
     int error = 0;
+    QString failure;
     std::shared_ptr<pf::KeyValueCoding> container;
     QString key = elementKeyForClass(className);
     // A position: "at" names an element of the list the new object goes in, which it is put
@@ -309,7 +321,7 @@ KRVScriptDescriptor KRVStandardScriptCommands::make(KRVScriptCommand& command,
     if (auto at = command.argument(QStringLiteral("at")).specifierValue()) {
         containerSpecifier = at->containerSpecifier();
         if (at->form() == KRVScriptSpecifier::Form::Index && at->key() == key) {
-            container = at->resolveContainer(application, error);
+            container = at->resolveContainer(application, error, failure);
             if (container) {
                 const long scriptIndex = at->selector().toLongLong();
                 const long count = KRVScriptContainer::countOfValues(*container, key);
@@ -322,14 +334,15 @@ KRVScriptDescriptor KRVStandardScriptCommands::make(KRVScriptCommand& command,
                 }
             }
         } else if (at->form() == KRVScriptSpecifier::Form::Property) {
-            container = at->resolveContainer(application, error);
+            container = at->resolveContainer(application, error, failure);
             key = at->key();
-        } else if (auto resolved = at->resolve(application, error)) {
+        } else if (auto resolved = at->resolve(application, error, failure)) {
             container = pf::objectFromVariant(*resolved);
             containerSpecifier = at;
         }
         if (!container) {
-            setNoSuchObject(command, *at, error ? error : KRVScriptCommand::errorNoSuchObject);
+            setNoSuchObject(command, *at, error ? error : KRVScriptCommand::errorNoSuchObject,
+                            failure);
             return {};
         }
     } else {

@@ -163,8 +163,8 @@ protected:
 private:
     KRVSxfPlacementRead m_sxfPlacementRead;
     // The ratio as stored, when it is a finite number other than 0 there; none, with -10007
-    // set, otherwise.
-    static std::optional<float> scriptingRatio(double ratio);
+    // set naming the key, otherwise.
+    static std::optional<float> scriptingRatio(double ratio, const QString& key);
     struct Placement {
         double positionX;
         double positionY;

@@ -789,9 +789,9 @@ public:
     void setScriptingFillColor(const QVariant& color);
     // Setting also takes the list of four numbers red, green, blue, alpha (0 to 65535).
     void setScriptingFillColorWithAlpha(const QVariant& color);
-    // The gradient as a 'cfst' descriptor of its array archive in a binary property list;
-    // nothing without one. Setting takes only such a descriptor: its data is outside input,
-    // read bounded, and data that gives no gradient is a script error (-1700).
+    // The gradient as data: its array archive in a binary property list; nothing without one.
+    // Setting takes such data (or the same archive as a property-list text); it is outside
+    // input, read bounded, and data that gives no gradient is a script error (-1700).
     QVariant scriptingFillGradient() const;
     void setScriptingFillGradient(const QVariant& value);
     // x, y, width and height of the real bounds as "%g" texts.

@@ -32,6 +32,34 @@ TEST(Document, DocumentsAreNamedInTurnAndIdentifiedApart)
     EXPECT_EQ(second->valueForKey(QStringLiteral("propertyName")), second->propertyName());
 }
 
+TEST(Document, ScriptsNameADocumentWithAFileByItsFileAsItsWindowDoes)
+{
+    struct Row {
+        const char* name;
+        QString path;
+        QString scriptName;
+        QString withoutExtension;
+    } rows[] = {
+        {"a drawing", QStringLiteral("/drawings/flange.vexo"), QStringLiteral("flange.vexo"),
+         QStringLiteral("flange")},
+        {"an SXF file", QStringLiteral("/survey/survey_plan.sfc"),
+         QStringLiteral("survey_plan.sfc"), QStringLiteral("survey_plan")},
+        {"two dots", QStringLiteral("/a/plan.old.vexo"), QStringLiteral("plan.old.vexo"),
+         QStringLiteral("plan")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto document = std::make_shared<KRVDocument>();
+        document->setFilePath(row.path);
+        EXPECT_EQ(document->valueForKey(QStringLiteral("propertyName")), row.scriptName);
+        EXPECT_EQ(document->valueForKey(QStringLiteral("scriptingNameWithoutExtension")),
+                  row.withoutExtension);
+    }
+    const auto untitled = std::make_shared<KRVDocument>();
+    EXPECT_EQ(untitled->valueForKey(QStringLiteral("propertyName")), untitled->propertyName())
+        << "the name of its scripting identity until it has a file";
+}
+
 TEST(Document, PrintInfoChangesUndoOneAtATime)
 {
     const auto document = std::make_shared<KRVDocument>();

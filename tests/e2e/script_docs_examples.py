@@ -12,6 +12,9 @@ An example is a code block (fenced or indented) right after a comment that marks
     <!-- example: python -->          the block runs in a python3 that has python3-dbus
     ... ; prints: TEXT -->            besides, what the block prints must hold TEXT
 
+The table of commands in docs/scripting.md names every command of the scripting definition
+(as `tralm-script Dictionary` prints it) with its arguments.
+
 Each example runs against a program of its own, started on a new drawing in a folder that
 holds the drawing plan.vexo, with tralm-script on the PATH; an example that does not quit the
 program is followed by a quit. Then tralm-script's own statuses: 3 for a value it cannot read,
@@ -20,6 +23,7 @@ and 1 once the program is gone.
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import glob
 import os
+import plistlib
 import re
 import subprocess
 import sys
@@ -75,13 +79,33 @@ def commands(code):
             yield command, answer
 
 
-def python_with_dbus():
-    """An interpreter that has python3-dbus: this one, else the system's."""
-    for python in (sys.executable, "/usr/bin/python3"):
-        if os.path.exists(python) and subprocess.run(
-                [python, "-c", "import dbus"], capture_output=True).returncode == 0:
-            return python
-    sys.exit("no python3 with the dbus module (Debian package python3-dbus)")
+def command_table():
+    """{command: set of argument names} of the table of commands in docs/scripting.md: a row
+    names its commands in the first column and its arguments, parted by ";", in the third,
+    each the first name in backquotes of its part."""
+    table = {}
+    for line in open(os.path.join(ROOT, "docs", "scripting.md"), encoding="utf-8"):
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        if not line.startswith("| `") or len(cells) != 4:
+            continue
+        arguments = {re.search(r"`(\w+)`", part).group(1)
+                     for part in cells[2].split(";") if part.strip()}
+        for command in re.findall(r"`(\w+)`", cells[0]):
+            table[command] = arguments
+    return table
+
+
+def check_command_table(tool):
+    """The guide's table names every command of the scripting definition, as `tralm-script
+    Dictionary` prints it, with the names of its arguments."""
+    reply = ws.tralm_script(tool, "Dictionary")
+    assert reply.returncode == 0, reply
+    commands = plistlib.loads(reply.stdout.encode("utf-8"))["commands"]
+    table = command_table()
+    assert set(table) == set(commands), (set(commands) ^ set(table))
+    for name, command in commands.items():
+        assert table[name] == set(command.get("parameters", {})), (name, table[name])
+    print(f"the guide's table of commands: {len(table)} commands with their arguments")
 
 
 def run_example(where, kind, printed, code, work, env):
@@ -103,7 +127,7 @@ def run_example(where, kind, printed, code, work, env):
     elif kind == "shell":
         output = run(["bash", "-c", code]).stdout
     elif kind == "python":
-        output = run([python_with_dbus(), "-c", code]).stdout
+        output = run([ws.python_with_dbus(), "-c", code]).stdout
     else:
         sys.exit(f"{where}: no such kind of example: {kind}")
     assert not printed or printed in output, (where, printed, output)
@@ -137,6 +161,7 @@ def main():
             unreadable = ws.tralm_script(tool, "set", "documents[1]/scriptingDrawingName",
                                          "to=(1, ")
             assert unreadable.returncode == 3, unreadable
+            check_command_table(tool)
             ws.script(tool, "quit", "saving=no")
             assert app.wait(timeout=60) == 0, "tralm did not end cleanly"
         gone = ws.tralm_script(tool, "get", "name")

@@ -634,6 +634,23 @@ def reply_numbers(text):
     return [float(word) for word in text.strip("()").split(",") if word.strip()]
 
 
+def plist_values(value):
+    """The value read from a property list and every value inside it, depth first."""
+    yield value
+    items = value.values() if isinstance(value, dict) else value if isinstance(value, list) else []
+    for item in items:
+        yield from plist_values(item)
+
+
+def python_with_dbus():
+    """An interpreter that has python3-dbus: this one, else the system's."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        if os.path.exists(python) and subprocess.run(
+                [python, "-c", "import dbus"], capture_output=True).returncode == 0:
+            return python
+    sys.exit("no python3 with the dbus module (Debian package python3-dbus)")
+
+
 def script(tool, *words):
     """tralm-script, which must succeed; its output."""
     reply = tralm_script(tool, *words)

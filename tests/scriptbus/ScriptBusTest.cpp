@@ -170,6 +170,8 @@ TEST_F(ScriptBus, EveryKindOfValueCrossesTheBusBothWays)
                      QStringLiteral("sections"), QStringLiteral("Plan"),
                      KRVScriptSpecifier::index(QStringLiteral("documents"), -1)))))},
         {"other typed data", D::typedData(KRVMakeFourCharCode("abcd"), QByteArray("\0\1", 2))},
+        // A gradient's property list: bytes that are no UTF-8 arrive as they left.
+        {"data", D::typedData(D::typeData, QByteArray("bplist00\xff\xfe\0\x80", 12))},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -236,20 +236,76 @@ TEST(DimensionScripting, TextCommandsWorkOnTheUserText)
     EXPECT_EQ(dimension->numberString(), QStringLiteral("R12 max"));
 }
 
-TEST(DimensionScripting, OneCoordinateOfAnUnsetTextOriginLeavesTheOtherUnset)
+TEST(DimensionScripting, OneCoordinateOfAnUnsetTextOriginKeepsTheOtherWhereTheTextStands)
 {
     ScriptedSection s;
     const auto dimension = makeRadius(s);
     ASSERT_TRUE(dimension);
     ASSERT_EQ(dimension->numOrigin().y, KRVNoPoint.y);
+    const D y = s.get(keyPath(*dimension, "yOrigin"));
+    ASSERT_TRUE(y.doubleValue());
     s.set(keyPath(*dimension, "xOrigin"), D::real(5));
     EXPECT_EQ(dimension->numOrigin().x, 5.0);
-    EXPECT_EQ(dimension->numOrigin().y, KRVNoPoint.y);
+    EXPECT_EQ(dimension->numOrigin().y, *y.doubleValue()) << "never the far point";
 
     const double height = dimension->strSpaceHeight();
     s.set(keyPath(*dimension, "scriptingStrSpaceHeight"), D::real(NAN));
     EXPECT_EQ(s.errorNumber, -1700);
     EXPECT_EQ(dimension->strSpaceHeight(), height);
+}
+
+TEST(DimensionScripting, TheTextOriginIsWhereTheTextStandsAndNoneWithoutAPlace)
+{
+    ScriptedSection s;
+    const auto leader = [&s](QVariantList xs, QVariantList ys) {
+        return std::dynamic_pointer_cast<KRVDimension>(
+            s.make(QStringLiteral("label"), {{"xCoordinate", xs},
+                                             {"yCoordinate", ys},
+                                             {"scriptingContent", QStringLiteral("Flange")}}));
+    };
+    struct Row {
+        const char* name;
+        std::shared_ptr<KRVDimension> dimension;
+    } rows[] = {
+        {"a leader note's text along its last segment",
+         leader({0.0, 20.0, 40.0}, {0.0, 20.0, 20.0})},
+        {"a leader whose last segment runs leftwards",
+         leader({60.0, 40.0, 20.0}, {0.0, 20.0, 20.0})},
+        {"a straight dimension's measured text", makeStraight(s)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(row.dimension);
+        ASSERT_TRUE(row.dimension->isFollowingLine());
+        const auto x = s.get(keyPath(*row.dimension, "xOrigin")).doubleValue();
+        const auto y = s.get(keyPath(*row.dimension, "yOrigin")).doubleValue();
+        ASSERT_TRUE(x && y);
+        // Where the drawing starts the text, inside what the shape covers.
+        const KRVPoint drawn = row.dimension->svgOrigin();
+        EXPECT_NEAR(*x, drawn.x, 1e-4);
+        EXPECT_NEAR(*y, drawn.y, 1e-4);
+        const KRVRect bounds = row.dimension->realBounds();
+        EXPECT_TRUE(*x >= bounds.origin.x - 1e-6 && *x <= bounds.origin.x + bounds.size.width &&
+                    *y >= bounds.origin.y - 1e-6 && *y <= bounds.origin.y + bounds.size.height)
+            << *x << ", " << *y;
+    }
+    // The first leader's text starts at its last segment's first point, above the segment.
+    EXPECT_NEAR(*s.get(keyPath(*rows[0].dimension, "xOrigin")).doubleValue(), 20, 1e-6);
+    EXPECT_NEAR(*s.get(keyPath(*rows[0].dimension, "yOrigin")).doubleValue(), 20, 1);
+
+    // A free text stands at the origin it was given.
+    const auto free = rows[0].dimension;
+    s.set(keyPath(*free, "scriptingIsFollowingLine"), D::boolean(false));
+    s.set(keyPath(*free, "xOrigin"), D::real(3));
+    s.set(keyPath(*free, "yOrigin"), D::real(4));
+    EXPECT_EQ(s.get(keyPath(*free, "xOrigin")), D::real(3));
+    EXPECT_EQ(s.get(keyPath(*free, "yOrigin")), D::real(4));
+
+    // A leader of one point has no text frame: the text stands nowhere.
+    const auto point = leader({5.0}, {5.0});
+    ASSERT_TRUE(point);
+    EXPECT_TRUE(s.get(keyPath(*point, "xOrigin")).isNull());
+    EXPECT_EQ(s.errorNumber, 0);
 }
 
 TEST(DimensionScripting, ANewFormatterTakesItsOneFormatAndDropsTheOldParts)

@@ -58,16 +58,16 @@ TEST(MarkerScripting, TypeCodeAndMagnificationRefuseValuesOutOfRange)
         float scale;
     } rows[] = {
         {"magnification 2", "scriptingMagnification", D::real(2), 0, "", 1, 2},
-        {"magnification 0", "scriptingMagnification", D::real(0), -10007, "code is out of range", 1,
-         1},
+        {"magnification 0", "scriptingMagnification", D::real(0), -10007,
+         "code is out of range: scriptingMagnification takes a number above 0, not 0.", 1, 1},
         {"magnification below 0", "scriptingMagnification", D::real(-1), -10007,
-         "code is out of range", 1, 1},
+         "code is out of range: scriptingMagnification takes a number above 0, not -1.", 1, 1},
         {"magnification infinite", "scriptingMagnification", D::real(INFINITY), -1700, "", 1, 1},
         {"type code 7", "scriptingTypeCode", D::integer(7), 0, "", 7, 1},
-        {"type code 8", "scriptingTypeCode", D::integer(8), -10007, "your index is out of bounds",
-         1, 1},
-        {"type code 0", "scriptingTypeCode", D::integer(0), -10007, "your index is out of bounds",
-         1, 1},
+        {"type code 8", "scriptingTypeCode", D::integer(8), -10007,
+         "your index is out of bounds: scriptingTypeCode takes 1 to 7, not 8.", 1, 1},
+        {"type code 0", "scriptingTypeCode", D::integer(0), -10007,
+         "your index is out of bounds: scriptingTypeCode takes 1 to 7, not 0.", 1, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -103,20 +103,27 @@ TEST(ResourceScripting, LayerCodesOutsideTheSxfTablesAreRefusedAndTheLayerKept)
     EXPECT_TRUE(layerPath.startsWith(s.documentPath() + QStringLiteral("/layers[id:")))
         << layerPath.toStdString();
 
+    // The error names the property and the codes it takes.
+    const char* const dashes = "code is out of range: scriptingDashCode takes the codes 1 to 15 "
+                               "and 17 to 32, not %1.";
+    const char* const widths = "code is out of range: scriptingLineWidthCode takes the codes 1 "
+                               "to 9 and 11 to 16, not %1.";
     struct Row {
         const char* name;
         const char* key;
         int code;
         int error;
+        const char* text;
     } rows[] = {
-        {"dash 0", "scriptingDashCode", 0, -10007},
-        {"dash 16 is no line type", "scriptingDashCode", 16, -10007},
-        {"dash 33", "scriptingDashCode", 33, -10007},
-        {"line width 0", "scriptingLineWidthCode", 0, -10007},
-        {"line width 10 is no width", "scriptingLineWidthCode", 10, -10007},
-        {"line width 17", "scriptingLineWidthCode", 17, -10007},
-        {"dash 17", "scriptingDashCode", 17, 0},
-        {"line width 3", "scriptingLineWidthCode", 3, 0},
+        {"dash 0", "scriptingDashCode", 0, -10007, dashes},
+        {"dash 16 is no line type", "scriptingDashCode", 16, -10007, dashes},
+        {"dash 33", "scriptingDashCode", 33, -10007, dashes},
+        {"line width 0", "scriptingLineWidthCode", 0, -10007, widths},
+        {"line width 10 is no width", "scriptingLineWidthCode", 10, -10007, widths},
+        {"line width 17", "scriptingLineWidthCode", 17, -10007, widths},
+        {"line width 99", "scriptingLineWidthCode", 99, -10007, widths},
+        {"dash 17", "scriptingDashCode", 17, 0, ""},
+        {"line width 3", "scriptingLineWidthCode", 3, 0, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -125,7 +132,7 @@ TEST(ResourceScripting, LayerCodesOutsideTheSxfTablesAreRefusedAndTheLayerKept)
         s.set(layerPath + QLatin1Char('/') + QLatin1String(row.key), D::integer(row.code));
         EXPECT_EQ(s.errorNumber, row.error) << s.errorText.toStdString();
         if (row.error) {
-            EXPECT_EQ(s.errorText, QStringLiteral("code is out of range"));
+            EXPECT_EQ(s.errorText, QString::fromLatin1(row.text).arg(row.code));
             EXPECT_EQ(layer->dashItem(), dash);
             EXPECT_EQ(layer->lineWidthItem(), lineWidth);
         }

@@ -256,33 +256,58 @@ TEST(ShapeScripting, TheFillGradientTravelsAsPropertyListDataAndBadDataIsRefused
     ScriptedSection s;
     const auto rect = s.makeRect(0, 0, 10, 5);
     ASSERT_TRUE(rect);
-    const QString path = ScriptedSection::pathOf(*rect);
-    EXPECT_TRUE(s.get(path + QStringLiteral("/scriptingFillGradient")).isNull());
+    const QString path = ScriptedSection::pathOf(*rect) + QStringLiteral("/scriptingFillGradient");
+    EXPECT_TRUE(s.get(path).isNull());
 
     const auto gradient = KRVGradient::make();
+    gradient->setLinerAngle(30);
     const QVariantList array = gradient->arrayOfArchiveGradient();
     QString error;
     const QByteArray data = pf::PropertyList::write(array, pf::PropertyListFormat::Binary, error);
-    s.set(path + QStringLiteral("/scriptingFillGradient"), D::typedData(D::typeCFString, data));
-    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
-    const D answer = s.get(path + QStringLiteral("/scriptingFillGradient"));
-    EXPECT_EQ(answer.descriptorType(), D::typeCFString);
-    EXPECT_EQ(pf::PropertyList::read(answer.data(), error).toList().size(), array.size());
+    const QByteArray xml = pf::PropertyList::write(array, pf::PropertyListFormat::Xml, error);
+    // Data as it comes now, and the forms older scripts sent: binary property-list bytes in a
+    // 'cfst', and the XML form as a text.
+    struct Taken {
+        const char* name;
+        D value;
+    } taken[] = {
+        {"data", D::typedData(D::typeData, data)},
+        {"binary property list in a cfst", D::typedData(D::typeCFString, data)},
+        {"XML property list as a text", D::text(QString::fromUtf8(xml))},
+    };
+    for (const Taken& row : taken) {
+        SCOPED_TRACE(row.name);
+        rect->setFillColor(pf::Color::whiteColor());
+        s.set(path, row.value);
+        ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+        const D answer = s.get(path);
+        EXPECT_EQ(answer.descriptorType(), D::typeData) << "data, never a text";
+        EXPECT_EQ(pf::PropertyList::read(answer.data(), error), QVariant(array));
+    }
 
     const KRVFill kept = rect->fillColor();
     struct Row {
         const char* name;
-        QByteArray data;
+        D value;
+        const char* text;
     } rows[] = {
-        {"cut short", data.left(data.size() / 2)},
+        {"cut short", D::typedData(D::typeData, data.left(data.size() / 2)), ""},
         {"no array",
-         pf::PropertyList::write(QVariantMap{{"a", 1}}, pf::PropertyListFormat::Binary, error)},
+         D::typedData(D::typeData, pf::PropertyList::write(QVariantMap{{"a", 1}},
+                                                           pf::PropertyListFormat::Binary, error)),
+         ""},
+        {"two bytes", D::typedData(D::typeData, QByteArray("\x01\x02", 2)),
+         "scriptingFillGradient takes the data of a gradient, as reading it gives; these 2 bytes "
+         "hold none."},
+        {"a list", D::list({D::integer(1), D::integer(2)}),
+         "scriptingFillGradient takes data, not the list (1, 2)."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        s.set(path + QStringLiteral("/scriptingFillGradient"),
-              D::typedData(D::typeCFString, row.data));
+        s.set(path, row.value);
         EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorCoercionFailed);
+        if (*row.text)
+            EXPECT_EQ(s.errorText, QLatin1String(row.text));
         EXPECT_TRUE(rect->fillColor() == kept);
     }
 }

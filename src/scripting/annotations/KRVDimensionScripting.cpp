@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr qint32 dimensionCodeOutOfRange = -10007;
-
 // The arrow style codes of the arrowhead library and the arrow positions (none, outside,
 // inside): the style keeps them in bit fields, where anything else would be cut to another
 // value without a code to show for it.
@@ -30,6 +28,8 @@ bool isArrowPosition(long position)
 // arrow's on a style of either family, the second's on the two-arrow styles only.
 struct ArrowNumber {
     bool (*accepts)(long);
+    // What accepts lets through, in words.
+    const char* accepted;
     int (KRVAnnotationStyle::*getFirst)() const;
     int (KRVDimensionStyle::*getSecond)() const;
     void (KRVDimensionStyle::*setFirst)(int);
@@ -41,6 +41,7 @@ struct ArrowNumber {
 };
 
 const ArrowNumber arrowStyleNumber{&isArrowStyleCode,
+                                   "the codes 1 to 11",
                                    &KRVAnnotationStyle::arrow1StyleCode,
                                    &KRVDimensionStyle::arrow2StyleCode,
                                    &KRVDimensionStyle::setArrow1StyleCode,
@@ -50,6 +51,7 @@ const ArrowNumber arrowStyleNumber{&isArrowStyleCode,
                                    &KRVScriptCodeFromArrowStyle};
 
 const ArrowNumber arrowPositionNumber{&isArrowPosition,
+                                      "0 (none), 1 (outside) or 2 (inside)",
                                       &KRVAnnotationStyle::arrow1Position,
                                       &KRVDimensionStyle::arrow2Position,
                                       &KRVDimensionStyle::setArrow1Position,
@@ -69,10 +71,13 @@ QVariant arrowNumberOf(const KRVDimension& dimension, const ArrowNumber& kind, i
     return style ? QVariant(qint32(((*style).*kind.getSecond)())) : QVariant();
 }
 
-void setArrowNumberOf(KRVDimension& dimension, const ArrowNumber& kind, int arrow, long number)
+// `key` names the property for an error.
+void setArrowNumberOf(KRVDimension& dimension, const ArrowNumber& kind, int arrow, long number,
+                      const char* key)
 {
     if (!kind.accepts(number)) {
-        KRVSetScriptError(dimensionCodeOutOfRange, QStringLiteral("code is out of range"));
+        KRVSetScriptOutOfRange(QStringLiteral("code is out of range"), QLatin1String(key),
+                               QLatin1String(kind.accepted), double(number));
         return;
     }
     const int value = int(number);
@@ -94,8 +99,9 @@ QVariant arrowCodeOf(const KRVDimension& dimension, const ArrowNumber& kind, int
 void setArrowCodeOf(KRVDimension& dimension, const ArrowNumber& kind, int arrow,
                     const QVariant& value)
 {
+    // Every code gives a number in range: the key is never named.
     setArrowNumberOf(dimension, kind, arrow,
-                     kind.fromScriptCode(KRVEnumeratedCodeFromValue(value).value_or(0)));
+                     kind.fromScriptCode(KRVEnumeratedCodeFromValue(value).value_or(0)), "");
 }
 
 QVariant arrowScaleOf(const KRVDimension& dimension, int arrow)
@@ -193,12 +199,30 @@ void KRVDimension::setScriptingContent(const QString& text)
     refreshBoundsUnlessCreating();
 }
 
-void KRVDimension::setScriptingOrigin(double value, bool x)
+std::optional<KRVPoint> KRVDimension::scriptingTextOrigin() const
+{
+    if (!hasStringPlace())
+        return std::nullopt;
+    if (!isFollowingLine())
+        return numOrigin();
+    // Measuring the text only fills the caches the drawing fills as well.
+    auto& measured = const_cast<KRVDimension&>(*this);
+    KRVPoint origin = numOrigin();
+    double angle = stringAngle();
+    measured.makeNumOrigin(origin, angle);
+    return origin;
+}
+
+void KRVDimension::setScriptingOrigin(const QVariant& value, bool x)
 {
     if (!areFiniteScriptingNumbers({value}))
         return;
     KRVPoint origin = numOrigin();
-    (x ? origin.x : origin.y) = value;
+    if (!KRVIsFoundPoint(origin) && hasTextFrame()) {
+        double angle = stringAngle();
+        makeNumOrigin(origin, angle);
+    }
+    (x ? origin.x : origin.y) = scriptingNumber(value);
     setNumOrigin(origin);
     clearCacheStringRect();
     clearCacheValue();
@@ -285,11 +309,19 @@ KRVDimension::withScriptingProperties(pf::PropertyTableOf<KRVDimension>&& table)
     using D = KRVDimension;
     table.property("scriptingContent", &D::scriptingContent, &D::setScriptingContent)
         .property(
-            "xOrigin", [](const D& s) { return s.numOrigin().x; },
-            [](D& s, double x) { s.setScriptingOrigin(x, true); })
+            "xOrigin",
+            [](const D& s) {
+                const auto origin = s.scriptingTextOrigin();
+                return origin ? QVariant(origin->x) : QVariant();
+            },
+            [](D& s, const QVariant& x) { s.setScriptingOrigin(x, true); })
         .property(
-            "yOrigin", [](const D& s) { return s.numOrigin().y; },
-            [](D& s, double y) { s.setScriptingOrigin(y, false); })
+            "yOrigin",
+            [](const D& s) {
+                const auto origin = s.scriptingTextOrigin();
+                return origin ? QVariant(origin->y) : QVariant();
+            },
+            [](D& s, const QVariant& y) { s.setScriptingOrigin(y, false); })
         .property("scriptingStringArrangement", &D::scriptingStringArrangement,
                   &D::setScriptingStringArrangement)
         .property("scriptingIsNumberString", &D::isNumberString, &D::setScriptingIsNumberString)
@@ -319,9 +351,9 @@ KRVDimension::withScriptingProperties(pf::PropertyTableOf<KRVDimension>&& table)
                 .property(
                     keys[at + 1],
                     [kind, arrow](const D& s) { return arrowNumberOf(s, *kind, arrow); },
-                    [kind, arrow](D& s, const QVariant& v) {
+                    [kind, arrow, key = keys[at + 1]](D& s, const QVariant& v) {
                         if (const auto number = scriptingCode(v))
-                            setArrowNumberOf(s, *kind, arrow, *number);
+                            setArrowNumberOf(s, *kind, arrow, *number, key);
                     });
         }
     }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr qint32 errorOutOfRange = -10007;
-
 // A text setting a script gives must be a finite number, also once stored in the single
 // precision some settings keep: otherwise -1700 and false, so that the caller changes nothing.
 bool isFiniteSetting(double value)
@@ -99,7 +97,9 @@ void KRVShapeWithString::setScriptingDirect(long direct)
 {
     // The direction has two bits: a larger number would be stored as another direction.
     if (direct < 0 || direct > 3) {
-        KRVSetScriptError(errorOutOfRange, QStringLiteral("code is out of range"));
+        KRVSetScriptOutOfRange(QStringLiteral("code is out of range"),
+                               QStringLiteral("scriptingDirect"), QStringLiteral("0 to 3"),
+                               double(direct));
         return;
     }
     setStringDirect(static_cast<unsigned long>(direct));

@@ -27,7 +27,8 @@ KRVScriptReference KRVDashItem::objectSpecifier() const
 void KRVDashItem::setScriptingCountOfSegments(long count)
 {
     if (count < 0 || count > lengthCount) {
-        KRVSetScriptCodeOutOfRange();
+        KRVSetScriptCodeOutOfRange(QStringLiteral("scriptingCountOfSegments"),
+                                   QStringLiteral("0 to %1").arg(lengthCount), double(count));
         return;
     }
     setSegment(count);
@@ -53,7 +54,10 @@ void KRVDashItem::setScriptingSegments(const QVariantList& lengthsMm)
         return;
     }
     if (lengthsMm.size() > lengthCount) {
-        KRVSetScriptCodeOutOfRange();
+        KRVSetScriptOutOfRange(QStringLiteral("code is out of range"),
+                               QStringLiteral("scriptingSegments"),
+                               QStringLiteral("at most %1 lengths").arg(lengthCount),
+                               QStringLiteral("%1 lengths").arg(lengthsMm.size()));
         return;
     }
     std::vector<float> lengths;

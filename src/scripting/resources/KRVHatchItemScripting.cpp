@@ -5,6 +5,7 @@
 #include "resources/KRVHatchPart.h"
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptDescriptor.h"
+#include "scripting/KRVScriptErrorTexts.h"
 #include "scripting/resources/KRVResourceScripting.h"
 
 #include <cmath>
@@ -44,7 +45,11 @@ void KRVHatchItem::setScriptingSymbolName(const QVariant& code)
     const auto value = KRVEnumeratedCodeFromValue(code);
     const QString name = value ? KRVHatchSymbolNameFromScriptCode(*value) : QString();
     if (name.isNull()) {
-        KRVSetScriptCodeOutOfRange();
+        KRVSetScriptOutOfRange(QStringLiteral("code is out of range"), hatchSymbolScriptKey,
+                               KRVScriptTypeInWords(QStringLiteral("hatchSymbol"), QVariant()),
+                               value ? QStringLiteral("the code ") +
+                                           KRVTextFromFourCharCode(*value).trimmed()
+                                     : QStringLiteral("no code"));
         return;
     }
     setSymbolName(name);
@@ -54,7 +59,8 @@ void KRVHatchItem::setScriptingSymbolName(const QVariant& code)
 void KRVHatchItem::setScriptingXStep(double mm)
 {
     if (!isScriptStepAboveZero(mm)) {
-        KRVSetScriptCodeOutOfRange();
+        KRVSetScriptCodeOutOfRange(QStringLiteral("scriptingXStep"),
+                                   QStringLiteral("a number above 0"), mm);
         return;
     }
     setXStep(KRVRoundedToFloat(mm));
@@ -64,7 +70,8 @@ void KRVHatchItem::setScriptingXStep(double mm)
 void KRVHatchItem::setScriptingYStep(double mm)
 {
     if (!isScriptStepAboveZero(mm)) {
-        KRVSetScriptCodeOutOfRange();
+        KRVSetScriptCodeOutOfRange(QStringLiteral("scriptingYStep"),
+                                   QStringLiteral("a number above 0"), mm);
         return;
     }
     setYStep(KRVRoundedToFloat(mm));

@@ -63,7 +63,7 @@ void KRVHatchPart::setScriptingProperties(const QVariantMap& properties)
     const double pitch = KRVShape::scriptingNumber(properties.value(partPitchScriptKey));
     // A pitch of 0 or less would never move to the next line.
     if (!std::isfinite(pitch) || !(float(pitch) > 0)) {
-        KRVSetScriptCodeOutOfRange();
+        KRVSetScriptCodeOutOfRange(partPitchScriptKey, QStringLiteral("a number above 0"), pitch);
         return;
     }
     if (!properties.contains(QStringLiteral("scriptingStrokeColor")))

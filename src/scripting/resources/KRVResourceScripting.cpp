@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr qint32 resourceCodeOutOfRange = -10007;
 constexpr qint32 resourcePropertiesInsufficient = -10008;
 
 } // namespace
@@ -75,9 +74,9 @@ void KRVSetScriptPropertiesInsufficient()
                       QStringLiteral("your properties is insufficiency"));
 }
 
-void KRVSetScriptCodeOutOfRange()
+void KRVSetScriptCodeOutOfRange(const QString& property, const QString& accepted, double given)
 {
-    KRVSetScriptError(resourceCodeOutOfRange, QStringLiteral("code is out of range"));
+    KRVSetScriptOutOfRange(QStringLiteral("code is out of range"), property, accepted, given);
 }
 
 void KRVSetScriptIndexOutOfList(long index, const QString& key)

@@ -38,7 +38,8 @@ KRVScriptingLineWidthOfSxfCode(const std::shared_ptr<KRVGeneralManager>& general
 // Sets -10008 "your properties is insufficiency" on the running script command: a make's record
 // lacks a value the new object needs.
 void KRVSetScriptPropertiesInsufficient();
-// Sets -10007 "code is out of range" on the running script command.
-void KRVSetScriptCodeOutOfRange();
+// Sets -10007 "code is out of range" on the running script command, saying what the property
+// takes and what it was given.
+void KRVSetScriptCodeOutOfRange(const QString& property, const QString& accepted, double given);
 // Sets -1719 on the running script command: an index outside the list under the key.
 void KRVSetScriptIndexOutOfList(long index, const QString& key);

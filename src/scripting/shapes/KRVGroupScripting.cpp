@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr qint32 groupCodeOutOfRange = -10007;
 constexpr qint32 groupMembersRefused = -10008;
 
 using MemberKind = bool (*)(const KRVShape&);
@@ -241,7 +240,9 @@ void KRVGroup::setScriptingBlendCode(long code)
 {
     // The drawing knows sixteen blend modes; any other would blend by no rule at all.
     if (code < 1 || code > 16) {
-        KRVSetScriptError(groupCodeOutOfRange, QStringLiteral("code is out of range"));
+        KRVSetScriptOutOfRange(QStringLiteral("code is out of range"),
+                               QStringLiteral("scriptingBlendCode"),
+                               QStringLiteral("the codes 1 to 16"), double(code));
         return;
     }
     setBlendMode(static_cast<unsigned long>(code - 1));

@@ -6,12 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr qint32 errorOutOfRange = -10007;
-
-} // namespace
-
 void KRVMarker::setScriptingProperties(const QVariantMap& properties, const QString& key)
 {
     KRVShape::setScriptingProperties(properties, key);
@@ -47,7 +41,9 @@ void KRVMarker::setScriptingType(const QVariant& value)
 void KRVMarker::setScriptingTypeCode(long code)
 {
     if (code < 1 || code > 7) {
-        KRVSetScriptError(errorOutOfRange, QStringLiteral("your index is out of bounds"));
+        KRVSetScriptOutOfRange(QStringLiteral("your index is out of bounds"),
+                               QStringLiteral("scriptingTypeCode"), QStringLiteral("1 to 7"),
+                               double(code));
         return;
     }
     setMarkerCode(code);
@@ -59,7 +55,9 @@ void KRVMarker::setScriptingMagnification(double scale)
     if (!areFiniteScriptingNumbers({scale}))
         return;
     if (!(scale > 0)) {
-        KRVSetScriptError(errorOutOfRange, QStringLiteral("code is out of range"));
+        KRVSetScriptOutOfRange(QStringLiteral("code is out of range"),
+                               QStringLiteral("scriptingMagnification"),
+                               QStringLiteral("a number above 0"), scale);
         return;
     }
     setMarkerScale(float(scale));

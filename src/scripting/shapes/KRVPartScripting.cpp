@@ -10,18 +10,18 @@
 
 namespace {
 
-constexpr qint32 partRatioOutOfRange = -10007;
 constexpr qint32 partBlockNameRefused = -10008;
 
 } // namespace
 
-std::optional<float> KRVPart::scriptingRatio(double ratio)
+std::optional<float> KRVPart::scriptingRatio(double ratio, const QString& key)
 {
     // Stored in single precision: a ratio that is 0 or infinite there leaves the placement
     // without an inverse, and the part could be neither hit nor drawn.
     const auto stored = float(ratio);
     if (!std::isfinite(stored) || stored == 0) {
-        KRVSetScriptError(partRatioOutOfRange, QStringLiteral("code is out of range"));
+        KRVSetScriptOutOfRange(QStringLiteral("code is out of range"), key,
+                               QStringLiteral("a number other than 0"), ratio);
         return std::nullopt;
     }
     return stored;
@@ -60,7 +60,7 @@ void KRVPart::setScriptingRotationAngle(double degrees)
 
 void KRVPart::setScriptingXRatio(double ratio)
 {
-    if (const auto stored = scriptingRatio(ratio)) {
+    if (const auto stored = scriptingRatio(ratio, QStringLiteral("scriptingXRatio"))) {
         setRatio_x(*stored);
         refreshBoundsUnlessCreating();
     }
@@ -68,7 +68,7 @@ void KRVPart::setScriptingXRatio(double ratio)
 
 void KRVPart::setScriptingYRatio(double ratio)
 {
-    if (const auto stored = scriptingRatio(ratio)) {
+    if (const auto stored = scriptingRatio(ratio, QStringLiteral("scriptingYRatio"))) {
         setRatio_y(*stored);
         refreshBoundsUnlessCreating();
     }

@@ -203,28 +203,30 @@ QVariant KRVShape::scriptingFillGradient() const
                                                     pf::PropertyListFormat::Binary, error);
     if (data.isEmpty())
         return QVariant();
-    return QVariant::fromValue(
-        KRVScriptDescriptor::typedData(KRVScriptDescriptor::typeCFString, data));
+    return data;
 }
 
 void KRVShape::setScriptingFillGradient(const QVariant& value)
 {
-    if (value.metaType() != QMetaType::fromType<KRVScriptDescriptor>())
-        return;
-    const auto descriptor = value.value<KRVScriptDescriptor>();
-    if (descriptor.descriptorType() != KRVScriptDescriptor::typeCFString)
-        return;
+    // Bytes as data comes; a property-list text (XML) as older scripts sent it in a text.
+    QByteArray data;
+    if (value.typeId() == QMetaType::QByteArray)
+        data = value.toByteArray();
+    else if (value.typeId() == QMetaType::QString)
+        data = value.toString().toUtf8();
     // Outside bytes: the reader bounds depth and size, and only an array is a gradient.
     QString error;
-    const QVariant array = pf::PropertyList::read(descriptor.data(), error);
+    const QVariant array = data.isEmpty() ? QVariant() : pf::PropertyList::read(data, error);
     std::shared_ptr<KRVGradient> gradient;
     if (array.typeId() == QMetaType::QVariantList && !array.toList().isEmpty())
         gradient = KRVGradient::unArchiveGradientFromArray(array.toList(), nullptr);
     if (!gradient) {
         if (KRVScriptCommand* command = KRVScriptCommand::currentCommand())
-            command->setScriptError(KRVScriptCommand::errorCoercionFailed,
-                                    QStringLiteral("The gradient data is unreadable: %1")
-                                        .arg(error.isEmpty() ? QStringLiteral("no array") : error));
+            command->setScriptError(
+                KRVScriptCommand::errorCoercionFailed,
+                QStringLiteral("scriptingFillGradient takes the data of a gradient, as reading "
+                               "it gives; these %1 bytes hold none.")
+                    .arg(data.size()));
         return;
     }
     setFillColor(gradient);

@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""The answers of scripting calls as the guide gives them, call by call, against the running
+program on a private session bus.
+
+Starts tralm on flange.vexo (a drawing of the fixture: one sheet "section1" with a red
+rectangle, one layer) and runs a table of calls with tralm-script, each with the answer it must
+print or the error it must end with:
+
+- a document opened from a file is named by that file, as its window's title is;
+- `tralm-script Dictionary` prints the scripting definition, which plistlib reads;
+- a switch takes true and false, 1 and 0; 2.5 (and 7 from Python) is refused and changes
+  nothing;
+- errors say which part of a path is missing, what a property takes and which codes;
+- a leader note's xOrigin and yOrigin are where its text stands, by its last segment;
+- a gradient given as data to one shape, read back, and set on a second (by tralm-script) and
+  a third (by Python, as the bus gave it) is the gradient given: plistlib finds the same
+  gradient record in all three shapes of the saved drawing.
+
+Then opens survey_plan.sfc (a drawing typed by hand in the SXF form) with tralm-script: it is
+named by its file too.
+
+Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
+import collections
+import os
+import plistlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import window_session as ws
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SURVEY = os.path.join(HERE, "..", "exchange", "sxf", "fixtures", "survey_plan.sfc")
+
+Error = collections.namedtuple("Error", "number text")
+
+LAYER = "documents[1]/layers[1]"
+SHEET = 'documents[1]/sections["section1"]'
+
+# A linear gradient from red to blue at 30 degrees, as the drawing's gradient archive holds
+# one: its stops (colour text, location, ratio), type, angle, alpha, centre, no pattern image
+# (the not-found marker), pattern scale, rotation and alpha, overlapped, detail, start and end
+# points and radii, option.
+GRADIENT = [
+    [["( 1.00, 0.00, 0.00, 1.00 )", 0.0, 0.5], ["( 0.00, 0.00, 1.00, 1.00 )", 1.0, 0.5]],
+    0, 30.0, 1.0, "{0.5, 0.5}", 9223372036854775807, 1.0, 0.0, 1.0, False, False,
+    "{0, 0}", "{1, 1}", 0.0, 1.0, 0]
+
+# The Python side of a call: the program's interface and specifiers built as the guide says.
+PYTHON = '''
+import dbus, sys
+tralm = dbus.Interface(dbus.SessionBus().get_object("org.tralm.Tralm", "/org/tralm/Tralm"),
+                       "org.tralm.Scripting1")
+def level(form, key, seld=None, container=None):
+    entries = {"form": form, "key": key}
+    if seld is not None:
+        entries["seld"] = seld
+    if container is not None:
+        entries["from"] = container
+    return dbus.Dictionary(entries, signature="sv")
+def obj(specifier):
+    return dbus.Struct(("obj ", dbus.Dictionary(specifier, signature="sv", variant_level=1)),
+                       signature="sv")
+def arguments(**values):
+    return dbus.Dictionary(values, signature="sv")
+document = level("indx", "documents", dbus.Int64(1))
+'''
+
+
+def switch_rows():
+    visible = f"{LAYER}/scriptingVisible"
+    return [
+        ("a switch refuses 2.5", ["set", visible, "to=2.5"],
+         Error(-1700, "scriptingVisible takes true or false, not the number 2.5.")),
+        ("and stays on", ["get", visible], "true"),
+        ("0 switches it off", ["set", visible, "to=0"], ""),
+        ("off", ["get", visible], "false"),
+        ("1 switches it on", ["set", visible, "to=1"], ""),
+        ("on", ["get", visible], "true"),
+        ("false switches it off", ["set", visible, "to=false"], ""),
+        ("off again", ["get", visible], "false"),
+        ("true switches it on", ["set", visible, "to=true"], ""),
+        ("on again", ["get", visible], "true"),
+    ]
+
+
+def error_rows(line_width):
+    return [
+        ("a missing layer is named, with the count of layers",
+         ["get", 'documents[1]/layers["D-NOPE"]/.scriptingLayerName'],
+         Error(-1728, "Can't get documents[1]/layers[\"D-NOPE\"]/.scriptingLayerName: "
+                      "documents[1] has no layer named \"D-NOPE\"; it has 1 layer.")),
+        ("a misspelt property is named, with the nearest the layer has",
+         ["get", f"{LAYER}/.scriptingLayerNam"],
+         Error(-1728, "Can't get documents[1]/layers[1]/.scriptingLayerNam: a layer has no "
+                      "property or list \"scriptingLayerNam\"; the nearest it has is "
+                      "\"scriptingLayerName\".")),
+        ("a document beyond the list says how many there are",
+         ["get", "documents[3]/propertyName"],
+         Error(-1719, "Can't get documents[3]/.propertyName: the application has no document "
+                      "3; it has 1 document.")),
+        ("a wrong type is said in words", ["set", f"{LAYER}/scriptingVisible", "to=abc"],
+         Error(-1700, "scriptingVisible takes true or false, not the text \"abc\".")),
+        ("a code out of range names the property and its codes",
+         ["set", f"{LAYER}/scriptingLineWidthCode", "to=99"],
+         Error(-10007, "code is out of range: scriptingLineWidthCode takes the codes 1 to 9 "
+                       "and 11 to 16, not 99.")),
+        ("the layer keeps its line width", ["get", f"{LAYER}/scriptingLineWidthCode"],
+         line_width),
+        ("a fraction for a whole number", ["set", f"{LAYER}/scriptingLineWidthCode", "to=2.5"],
+         Error(-1700, "scriptingLineWidthCode takes a whole number, not the number 2.5.")),
+    ]
+
+
+def run_rows(tool, rows):
+    for name, words, expected in rows:
+        reply = ws.tralm_script(tool, *words)
+        if isinstance(expected, Error):
+            wanted = f"error {expected.number}: {expected.text}"
+            assert reply.returncode == 2 and reply.stderr.strip() == wanted, (name, wanted, reply)
+        else:
+            assert reply.returncode == 0 and reply.stdout.strip() == expected, (name, reply)
+        print(f"{name}: as expected")
+
+
+def python(code):
+    """Runs the code after the PYTHON lines; what it prints."""
+    reply = subprocess.run([ws.python_with_dbus(), "-c", PYTHON + code], capture_output=True,
+                           text=True, timeout=120)
+    assert reply.returncode == 0, reply
+    return reply.stdout.strip()
+
+
+def check_dictionary(tool):
+    """The definition, as the guide writes the call, with and without the brackets."""
+    for command in ("Dictionary", "Dictionary()"):
+        reply = ws.tralm_script(tool, command)
+        assert reply.returncode == 0, reply
+        definition = plistlib.loads(reply.stdout.encode("utf-8"))
+        layer = definition["classes"]["layer"]
+        assert layer["properties"]["scriptingVisible"]["type"] == "boolean", layer
+        assert all(p.get("code") for c in definition["classes"].values()
+                   for p in c.get("properties", {}).values()), "every property has its code"
+        assert "set" in definition["commands"], definition["commands"].keys()
+    print("Dictionary lists the classes with their properties and codes")
+
+
+def check_switch_from_python():
+    answer = python('''
+visible = level("prop", "scriptingVisible", container=level("indx", "layers", dbus.Int64(1), document))
+try:
+    tralm.Send("set", obj(visible), arguments(to=dbus.Int32(7)))
+    print("taken")
+except dbus.exceptions.DBusException as refused:
+    print(refused.get_dbus_name(), refused.get_dbus_message())
+print(bool(tralm.Send("get", obj(visible), arguments())))
+''')
+    assert answer.splitlines() == [
+        "org.tralm.Error.E_1700 -1700: scriptingVisible takes true or false, not the number 7.",
+        "True"], answer
+    print("a switch refuses 7 from Python and stays on")
+
+
+def check_leader_note_origin(tool):
+    made = ws.script(tool, "make", "new=label", f"at=ref({SHEET})",
+                     "withProperties={xCoordinate = (0, 20, 40); yCoordinate = (0, 20, 20); "
+                     "scriptingContent = Flange;}")
+    note = made[len("ref("):-1]
+    x = float(ws.script(tool, "get", f"{note}/xOrigin"))
+    y = float(ws.script(tool, "get", f"{note}/yOrigin"))
+    # The text runs along the last segment, (20, 20) to (40, 20), above it and starting at its
+    # first point.
+    assert abs(x - 20) < 1 and 20 <= y < 22, (x, y)
+    print(f"a leader note's text stands at ({x:g}, {y:g})")
+
+
+def gradients_of_rectangles(archive, origins):
+    """The gradient records of the saved rectangles at the origins, in that order."""
+    found = {}
+    for value in ws.plist_values(archive):
+        if isinstance(value, list) and value and value[0] == "KRVRectangle":
+            for origin in origins:
+                if any(isinstance(item, str) and item.startswith(origin) for item in value):
+                    found[origin] = [item for item in value
+                                     if isinstance(item, list) and len(item) == len(GRADIENT)]
+    return [found.get(origin) for origin in origins]
+
+
+def check_gradient(tool, work):
+    rects = []
+    for x in (100, 140, 180):
+        made = ws.script(tool, "make", "new=rect", f"at=ref({SHEET})",
+                         f"withProperties={{xOrigin = {x}; yOrigin = 0; widthOfRectangle = 30; "
+                         "heightOfRectangle = 20;}")
+        rects.append(made[len("ref("):-1] + "/scriptingFillGradient")
+    data = plistlib.dumps(GRADIENT, fmt=plistlib.FMT_BINARY)
+    ws.script(tool, "set", rects[0], f"to=<{data.hex()}>")
+    answer = ws.script(tool, "get", rects[0])
+    assert answer.startswith("<") and answer.endswith(">"), answer[:80]
+    assert plistlib.loads(bytes.fromhex(answer[1:-1])) == GRADIENT, answer[:80]
+    # The answer as printed goes back as it is.
+    ws.script(tool, "set", rects[1], f"to={answer}")
+
+    # Over the bus the data is bytes, and the value as it came sets the third shape.
+    def specifier(path):
+        return (f'level("prop", "scriptingFillGradient", container=level("ID  ", "rects", '
+                f'"{path.split("rects[id:")[1].split("]")[0]}", level("name", "sections", '
+                f'"section1", document)))')
+    printed = python(f'''
+value = tralm.Send("get", obj({specifier(rects[0])}), arguments())
+print(value[0], value[1].signature)
+tralm.Send("set", obj({specifier(rects[2])}), arguments(to=value))
+''')
+    assert printed == "tdta y", printed
+
+    copy = os.path.join(work, "copy.vexo")
+    ws.script(tool, "save", "documents[1]", f'File="{copy}"', "FileType=code(VEXO)")
+    with open(copy, "rb") as drawing:
+        archive = plistlib.load(drawing)
+    found = gradients_of_rectangles(archive, ["{100", "{140", "{180"])
+    assert found == [[GRADIENT]] * 3, found
+    print("the gradient given is the gradient of all three shapes")
+
+
+def main():
+    args = ws.script_arguments()
+    tool = args.tralm_script
+
+    with tempfile.TemporaryDirectory() as work:
+        flange = os.path.join(work, "flange.vexo")
+        ws.run([args.fixture, "write", flange])
+        shutil.copy(SURVEY, work)
+
+        with ws.tralm_running(args, flange, work) as app:
+            ws.wait_for("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
+            ws.wait_for("the drawing's window", lambda: ws.xdotool_search(app.pid, "flange.vexo"))
+
+            run_rows(tool, [
+                ("a drawing opened from a file is named by it",
+                 ["get", "documents[1]/propertyName"], "flange.vexo"),
+                ("and without its extension",
+                 ["get", "documents[1]/scriptingNameWithoutExtension"], "flange"),
+            ])
+            check_dictionary(tool)
+            run_rows(tool, switch_rows())
+            check_switch_from_python()
+            line_width = ws.script(tool, "get", f"{LAYER}/scriptingLineWidthCode")
+            run_rows(tool, error_rows(line_width))
+            check_leader_note_origin(tool)
+            check_gradient(tool, work)
+
+            opened = ws.script(tool, "open", os.path.join(work, "survey_plan.sfc"))
+            assert opened.startswith("ref(documents[id:"), opened
+            ws.wait_for("the SXF drawing's window",
+                        lambda: ws.xdotool_search(app.pid, "survey_plan.sfc"))
+            run_rows(tool, [
+                ("a drawing read from an SXF file is named by it",
+                 ["get", 'documents["survey_plan"]/propertyName'], "survey_plan.sfc"),
+            ])
+
+            ws.script(tool, "quit", "saving=no")
+            assert app.wait(timeout=60) == 0, "tralm did not end cleanly"
+    print("script answers passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
