@@ -7,7 +7,6 @@
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "geometry/KRVTextForms.h"
-#include "geometry/KRVTransformHelpers.h"
 #include "platform/BezierPath.h"
 #include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
@@ -33,7 +32,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <limits>

@@ -1,6 +1,5 @@
 #include "resources/KRVSectionItem.h"
 
-#include "geometry/KRVRectGeometry.h"
 #include "platform/BlendMode.h"
 #include "platform/GraphicsContext.h"
 #include "resources/KRVLayerItem.h"

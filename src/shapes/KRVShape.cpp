@@ -6,7 +6,6 @@
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "geometry/KRVTextForms.h"
-#include "geometry/KRVTransformHelpers.h"
 #include "geometry/KRVValueBoxing.h"
 #include "platform/Alert.h"
 #include "platform/GraphicsContext.h"
