@@ -177,6 +177,12 @@ double KRVAngleDimension::textAnchorDirection() const
     }
 }
 
+bool KRVAngleDimension::isTextInUpperHalf() const
+{
+    const double onSheet = directionOnSheet(textAnchorDirection());
+    return 0 <= onSheet && onSheet < 180;
+}
+
 void KRVAngleDimension::transformPoint(NSPoint& point, double& angle) const
 {
     if (!isFollowingLine()) {
@@ -185,7 +191,7 @@ void KRVAngleDimension::transformPoint(NSPoint& point, double& angle) const
         return;
     }
     const double l = textAnchorDirection();
-    angle = (0 <= l && l < 180) ? l - 90 : l - 270;
+    angle = isTextInUpperHalf() ? l - 90 : l - 270;
     point = KRVPointToNSPoint(m_centerPoint);
 }
 
@@ -195,8 +201,7 @@ NSPoint KRVAngleDimension::drawPointFromDistance(double, KRVSize size, int arran
     const double factor = section ? section->scaleFactor() : 0.0;
     const double sw = strSpaceWidth() * factor;
     const double sh = strSpaceHeight() * factor;
-    const double l = textAnchorDirection();
-    const bool upper = 0 <= l && l < 180;
+    const bool upper = isTextInUpperHalf();
     const double q = upper ? m_radius : -m_radius;
     NSPoint at{};
     switch (textColumn()) {

@@ -65,7 +65,7 @@ public:
     QString dimensionString() const override;
     // Following, the frame stands at the centre with its x axis along the arc's tangent at
     // the arrangement's column (end, middle or start) and its y axis along the radius, turned
-    // so that the text stays upright.
+    // so that the text stays upright on the sheet.
     void transformPoint(NSPoint& point, double& angle) const override;
     NSPoint drawPointFromDistance(double distance, KRVSize size, int arrange) override;
 
@@ -117,6 +117,9 @@ private:
     // The text's column (0 end, 1 middle, 2 start) and the direction of its anchor.
     int textColumn() const;
     double textAnchorDirection() const;
+    // Whether the anchor points into the upper half of the sheet; in the lower half the frame
+    // is turned round, so that the text stays upright.
+    bool isTextInUpperHalf() const;
 
     KRVPoint m_centerPoint{};
     double m_radius = 0;

@@ -85,7 +85,7 @@ void KRVDiameterDimension::transformPoint(NSPoint& point, double& angle) const
         angle = stringAngle();
         return;
     }
-    if (90 < m_angle && m_angle <= 270) {
+    if (const double onSheet = directionOnSheet(m_angle); 90 < onSheet && onSheet <= 270) {
         angle = m_angle + 180;
         point = KRVPointToNSPoint(firstArcPoint());
     } else {

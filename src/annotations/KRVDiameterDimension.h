@@ -50,8 +50,8 @@ public:
     std::optional<pf::BezierPath> arrow1pathWithCode(int& code, double scaleFactor) override;
     std::optional<pf::BezierPath> arrow2pathWithCode(int& code, double scaleFactor) override;
     QString dimensionString() const override;
-    // Following, the text spans the circle from B, or for angles in (90, 270] from A, so that
-    // it reads left to right.
+    // Following, the text spans the circle from B, or for angles that lie in (90, 270] on the
+    // sheet from A, so that it reads left to right.
     void transformPoint(NSPoint& point, double& angle) const override;
 
     // Handles on A and B (none while edited; the centre has none) and the free text origin;

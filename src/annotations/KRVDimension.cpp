@@ -2,6 +2,7 @@
 
 #include "annotations/KRVDimensionStyle.h"
 #include "annotations/KRVSetNilValueInDimension.h"
+#include "geometry/KRVAngles.h"
 #include "geometry/KRVTextForms.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -52,6 +53,12 @@ KRVDimensionStyleClass KRVDimension::styleClass() const
 }
 
 void KRVDimension::transformPoint(NSPoint&, double&) const {}
+
+double KRVDimension::directionOnSheet(double degrees) const
+{
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    return KRVNormalizeAngle(degrees + (section ? section->angle() : 0.0));
+}
 
 std::optional<pf::BezierPath> KRVDimension::arrow1pathWithCode(int&, double)
 {

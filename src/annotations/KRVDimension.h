@@ -247,6 +247,11 @@ public:
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
 protected:
+    // Where a direction of the section points on the sheet: turned by the section's angle and
+    // brought into [0, 360). A text that follows its line is turned round by what it reads on
+    // the sheet, so that it reads from the bottom or the right of the paper on a turned sheet
+    // too.
+    double directionOnSheet(double degrees) const;
     static pf::PropertyTableOf<KRVDimension>&
     withScriptingProperties(pf::PropertyTableOf<KRVDimension>&& table);
     QString scriptText() const override { return numberString(); }

@@ -26,7 +26,7 @@ bool KRVLeaderNote::isLastSegmentFlipped() const
 {
     if (vertexCount() < 2)
         return false;
-    const double a = KRVAngleOfLine(lastSegmentStart(), lastSegmentEnd());
+    const double a = directionOnSheet(KRVAngleOfLine(lastSegmentStart(), lastSegmentEnd()));
     return a > 90 && a <= 270;
 }
 

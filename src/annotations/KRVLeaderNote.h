@@ -35,7 +35,8 @@ public:
     void transformPoint(NSPoint& point, double& angle) const override;
     NSPoint drawPointFromDistance(double distance, KRVSize size, int arrange) override;
     bool hasTextFrame() const override;
-    // Whether the last segment runs leftwards (90 < a <= 270).
+    // Whether the last segment runs leftwards on the sheet (90 < a <= 270, a its direction
+    // with the section's turn).
     bool isLastSegmentFlipped() const;
 
     // The style's leader, in every condition.

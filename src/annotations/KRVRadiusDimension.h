@@ -50,8 +50,8 @@ public:
     // None; the code is left as it is.
     std::optional<pf::BezierPath> arrow2pathWithCode(int&, double) override { return std::nullopt; }
     QString dimensionString() const override;
-    // Following, the text runs from the line's start outwards, or for angles in (90, 270]
-    // from A back towards the centre.
+    // Following, the text runs from the line's start outwards, or for angles that lie in
+    // (90, 270] on the sheet from A back towards the centre.
     void transformPoint(NSPoint& point, double& angle) const override;
 
     // Handles on the centre and A (none while edited) and the free text origin; nob 1 turns

@@ -179,7 +179,8 @@ void KRVStraightDimension::transformPoint(NSPoint& point, double& angle) const
         return;
     }
     // 90.5 and 270.5, not 90 and 270: a line just past upright keeps its text unturned.
-    if (90.5 < m_angle && m_angle <= 270.5) {
+    const double onSheet = directionOnSheet(m_angle);
+    if (90.5 < onSheet && onSheet <= 270.5) {
         angle = m_angle + 180;
         point = KRVPointToNSPoint(point3());
     } else {

@@ -70,8 +70,9 @@ public:
     std::optional<pf::BezierPath> arrow1pathWithCode(int& code, double scaleFactor) override;
     std::optional<pf::BezierPath> arrow2pathWithCode(int& code, double scaleFactor) override;
     QString dimensionString() const override;
-    // Following the line the text runs from point 2 (direction angle + 360) or, for angles in
-    // (90.5, 270.5], back from point 3 (angle + 180), so that it reads left to right.
+    // Following the line the text runs from point 2 (direction angle + 360) or, for angles
+    // that lie in (90.5, 270.5] on the sheet, back from point 3 (angle + 180), so that it
+    // reads left to right.
     void transformPoint(NSPoint& point, double& angle) const override;
 
     // The base bounds, holding points 0 and 1 as well.

@@ -321,10 +321,13 @@ void KRVText::setHeightToMatchContents()
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     if (!section)
         return;
-    const NSRect r = bounds();
+    // Origin and size apart: the rectangle keeps its own sides on a turned sheet too.
+    const KRVRect real = realBounds();
+    const NSPoint origin = section->convertPointToDisplayFromInner(real.origin);
+    const NSSize size = section->convertSizeToDisplayFromInner(real.size);
     const double height = section->convertSizeToDisplayFromInner({0, naturalSize().height}).height;
-    setRectangle(section->convertRectToInnerFromDisplay(
-        {{r.origin.x, r.origin.y, 0}, {r.size.width, height}}));
+    setRectangle({section->convertPointToInnerFromDisplay({origin.x, origin.y, 0}),
+                  section->convertSizeToInnerFromDisplay({size.width, height})});
     m_layout.reset();
 }
 

@@ -7,7 +7,6 @@
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "geometry/KRVTextForms.h"
-#include "geometry/KRVTransformHelpers.h"
 #include "platform/BezierPath.h"
 #include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
@@ -32,7 +31,7 @@
 
 #include <QHash>
 
-#include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -67,6 +66,22 @@ NSSize appliedToSize(const pf::AffineTransform& transform, double width, double 
 {
     const pf::AffineTransformStruct m = transform.transformStruct();
     return {std::fma(m.m11, width, m.m21 * height), std::fma(m.m12, width, m.m22 * height)};
+}
+
+// The rect that covers a rect of that size at the mapped origin once the transform has turned
+// and scaled it: the bounds of its four mapped corners. The spread of the corners about the
+// origin is taken first, so that where the transform does not turn the size is the mapped
+// size itself, with no rounding of its own.
+NSRect coveringRect(NSPoint origin, const pf::AffineTransform& transform, double width,
+                    double height)
+{
+    const NSSize across = appliedToSize(transform, width, 0);
+    const NSSize up = appliedToSize(transform, 0, height);
+    const double xs[] = {0, across.width, up.width, across.width + up.width};
+    const double ys[] = {0, across.height, up.height, across.height + up.height};
+    const auto [left, right] = std::minmax_element(std::begin(xs), std::end(xs));
+    const auto [bottom, top] = std::minmax_element(std::begin(ys), std::end(ys));
+    return {{origin.x + *left, origin.y + *bottom}, {*right - *left, *top - *bottom}};
 }
 
 bool isFiniteNumber(const QVariant& value)
@@ -298,7 +313,9 @@ KRVSize KRVSectionItem::convertSizeToInnerFromDisplay(KRVSize s) const
 
 KRVRect KRVSectionItem::convertRectToInnerFromDisplay(KRVRect r) const
 {
-    return {convertPointToInnerFromDisplay(r.origin), convertSizeToInnerFromDisplay(r.size)};
+    const KRVPoint origin = convertPointToInnerFromDisplay(r.origin);
+    return KRVRectFromNSRect(
+        coveringRect({origin.x, origin.y}, m_toInnerTransform, r.size.width, r.size.height));
 }
 
 double KRVSectionItem::convertLengthToInnerFromDisplay(double length) const
@@ -324,7 +341,8 @@ NSSize KRVSectionItem::convertSizeToDisplayFromInner(KRVSize s) const
 
 NSRect KRVSectionItem::convertRectToDisplayFromInner(KRVRect r) const
 {
-    return {convertPointToDisplayFromInner(r.origin), convertSizeToDisplayFromInner(r.size)};
+    return coveringRect(convertPointToDisplayFromInner(r.origin), m_toDisplayTransform,
+                        KRVRoundedToFloat(r.size.width), KRVRoundedToFloat(r.size.height));
 }
 
 float KRVSectionItem::convertLengthToDisplayFromInner(double length) const
@@ -347,14 +365,11 @@ KRVRect KRVSectionItem::realBounds()
 void KRVSectionItem::makeRealBounds()
 {
     const auto general = generalManager();
-    const KRVRect bounds = general && m_shapeManager
-                               ? general->realBoundsForShapes(m_shapeManager->allShapes())
-                               : KRVRect{};
-    if (std::abs(static_cast<float>(m_angle)) < FLT_EPSILON) {
-        m_realBounds = bounds;
-        return;
-    }
-    m_realBounds = KRVBoundsOfRotatedRect(m_angle, bounds, bounds.origin);
+    // Unturned: the conversion to display coordinates turns the rect with the sheet, and
+    // bounds turned here as well would be turned twice.
+    m_realBounds = general && m_shapeManager
+                       ? general->realBoundsForShapes(m_shapeManager->allShapes())
+                       : KRVRect{};
 }
 
 NSRect KRVSectionItem::drawingBounds()

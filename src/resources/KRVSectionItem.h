@@ -171,22 +171,25 @@ public:
         return m_toDisplayLengthTransform;
     }
 
-    // Display → inner. Sizes and lengths go through the scale alone; a rect's size is not
-    // turned. z of every result is 0.
+    // Display → inner. Sizes and lengths go through the scale alone. A rect becomes the rect
+    // that covers it as the sheet's turn lies it in the other coordinates (the bounds of its
+    // four turned corners); on an unturned sheet, its mapped origin and size. z of every
+    // result is 0.
     KRVPoint convertPointToInnerFromDisplay(KRVPoint p) const;
     KRVSize convertSizeToInnerFromDisplay(KRVSize s) const;
     KRVRect convertRectToInnerFromDisplay(KRVRect r) const;
     double convertLengthToInnerFromDisplay(double length) const;
     pf::BezierPath convertPathToInnerFromDisplay(const pf::BezierPath& path) const;
-    // Inner → display, the inner values first rounded to single precision; z is ignored.
+    // Inner → display, the inner values first rounded to single precision; z is ignored. A
+    // rect is covered as above.
     NSPoint convertPointToDisplayFromInner(KRVPoint p) const;
     NSSize convertSizeToDisplayFromInner(KRVSize s) const;
     NSRect convertRectToDisplayFromInner(KRVRect r) const;
     float convertLengthToDisplayFromInner(double length) const;
     pf::BezierPath convertPathToDisplayFromInner(const pf::BezierPath& path) const;
 
-    // Cached inner bounds of the section's shapes, turned with the sheet; the zero rect
-    // stands for "not computed", so reading it computes it first.
+    // Cached inner bounds of the section's shapes; the zero rect stands for "not computed",
+    // so reading it computes it first.
     KRVRect realBounds();
     void setRealBounds(KRVRect bounds) { m_realBounds = bounds; }
     void makeRealBounds();

@@ -1,6 +1,5 @@
 #include "resources/KRVSectionItem.h"
 
-#include "geometry/KRVRectGeometry.h"
 #include "platform/BlendMode.h"
 #include "platform/GraphicsContext.h"
 #include "resources/KRVLayerItem.h"
@@ -30,16 +29,9 @@ void KRVSectionItem::drawShapesInRect(NSRect rect, const KRVDrawingView* view) c
     pf::GraphicsContext* context = pf::GraphicsContext::current();
     if (!context)
         return;
-    // The shapes that may meet the rect: those meeting the bounds of its four corners in the
-    // section's coordinates, which for a turned section lie at other corners than the rect's
-    // own origin and size would give.
-    const KRVPoint corners[] = {
-        convertPointToInnerFromDisplay({rect.origin.x, rect.origin.y, 0}),
-        convertPointToInnerFromDisplay({rect.origin.x + rect.size.width, rect.origin.y, 0}),
-        convertPointToInnerFromDisplay({rect.origin.x, rect.origin.y + rect.size.height, 0}),
-        convertPointToInnerFromDisplay(
-            {rect.origin.x + rect.size.width, rect.origin.y + rect.size.height, 0})};
-    const KRVRect inner = KRVBoundsOfPoints(corners, 4);
+    // The shapes that may meet the rect: those meeting the rect that covers it in the
+    // section's coordinates.
+    const KRVRect inner = convertRectToInnerFromDisplay(KRVRectFromNSRect(rect));
     if (!m_shapeManager)
         return;
     const std::vector<KRVShape*> visible =

@@ -6,7 +6,6 @@
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "geometry/KRVTextForms.h"
-#include "geometry/KRVTransformHelpers.h"
 #include "geometry/KRVValueBoxing.h"
 #include "platform/Alert.h"
 #include "platform/GraphicsContext.h"
@@ -608,14 +607,10 @@ void KRVShape::setRealBounds(const KRVRect& bounds)
 void KRVShape::makeRealBounds()
 {
     KRVRect bounds;
+    // In the section's own coordinates, where the outline lies: the sheet's turn is the
+    // conversion to display coordinates' to apply.
     if (const std::optional<pf::BezierPath> path = bezierPathWithRatio(1.0f))
         bounds = KRVRectFromQRectF(path->bounds());
-    const std::shared_ptr<KRVSectionItem> section = sectionItem();
-    if (section && section->angle() != 0) {
-        const KRVPoint centre = KRVMakePoint(bounds.origin.x + bounds.size.width / 2,
-                                             bounds.origin.y + bounds.size.height / 2);
-        bounds = KRVBoundsOfRotatedRect(section->angle(), bounds, centre);
-    }
     setRealBounds(bounds);
     clearCacheValue();
 }
@@ -870,11 +865,12 @@ QImage KRVShape::myImageInView(const KRVDrawingOptions& options, const pf::Bezie
 {
     const KRVRect r = m_realBounds;
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
-    const NSRect display = section ? section->convertRectToDisplayFromInner(r) : NSRect();
+    // The picture is the unturned bounds: its size, not the rect covering them on the sheet.
+    const NSSize display = section ? section->convertSizeToDisplayFromInner(r.size) : NSSize();
     const double sectionScale = options.viewSection ? options.viewSection->scaleFactor() : 1.0;
     const double unitsPerMm = 1.0 / (sectionScale * KRVMillimetresPerPoint);
-    const double pixelsWide = std::floor(display.size.width) * double(resolution);
-    const double pixelsHigh = std::floor(display.size.height) * double(resolution);
+    const double pixelsWide = std::floor(display.width) * double(resolution);
+    const double pixelsHigh = std::floor(display.height) * double(resolution);
     const KRVFill fill = fillColor();
     const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
     if (!gradient || !*gradient || !(pixelsWide >= 1) || !(pixelsHigh >= 1) ||

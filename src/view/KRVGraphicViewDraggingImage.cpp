@@ -91,10 +91,9 @@ void KRVGraphicView::makeDraggingImageToRect(NSRect& rect)
         section->convertRectToDisplayFromInner(KRVGeneralManager::realBoundsForShapes(shapes));
     if (r.size.width * z > draggingImageMaxWidth || r.size.height * z > draggingImageMaxHeight)
         r = KRVIntersectionOfDisplayRects(r, visibleRect());
-    const KRVPoint o = section
-                           ->convertRectToInnerFromDisplay(
-                               {{r.origin.x, r.origin.y, 0}, {r.size.width, r.size.height}})
-                           .origin;
+    // The section point shown at the picture's corner: the shapes are turned about it as the
+    // sheet turns them, so that the picture shows them as the view does.
+    const KRVPoint o = section->convertPointToInnerFromDisplay({r.origin.x, r.origin.y, 0});
 
     // Light on a dark sheet, dark on a light one.
     const std::optional<pf::Color> background =
@@ -132,7 +131,7 @@ void KRVGraphicView::makeDraggingImageToRect(NSRect& rect)
         context.setShouldAntialias(antialiased);
         // Section millimetres to picture units, inside the margin.
         const pf::AffineTransform toPicture = draggingImageSteps(
-            {draggingImageTranslation(-o.x, -o.y),
+            {draggingImageTranslation(-o.x, -o.y), draggingImageRotation(section->angle()),
              draggingImageScale(
                  draggingImageSingle((1 / s) * draggingImagePointsPerMillimetre * z)),
              draggingImageTranslation(draggingImageMargin, draggingImageMargin)});

@@ -163,6 +163,33 @@ TEST(AngleDimension, FollowingTextStandsUprightOnTheArrangementsRadius)
     EXPECT_DOUBLE_EQ(above.y, -10);
 }
 
+// Which half the text's anchor points into is read on the sheet: on a sheet turned by 90
+// degrees an anchor at 135 in the section points down the paper, and the frame turns round.
+TEST(AngleDimension, TheTextsHalfIsReadOnTheSheet)
+{
+    struct Row {
+        double sheet, start;
+        bool upper;
+    };
+    // Arrangement 3 anchors the text at the start of the arc.
+    for (const Row& row : {Row{0, 135, true}, Row{90, 135, false}, Row{90, 45, true},
+                           Row{90, 280, true}, Row{-90, 45, false}, Row{-90, 200, true}}) {
+        SCOPED_TRACE(testing::Message() << "sheet " << row.sheet << ", start " << row.start);
+        AngleFixture fixture;
+        fixture.section->setAngle(row.sheet);
+        fixture.set([&row](KRVAngleDimension& d, KRVDimensionStyle&) {
+            d.setStartAngle(row.start);
+            d.setStringArrangement(3);
+        });
+        NSPoint origin{};
+        double direction = 0;
+        fixture.dimension->transformPoint(origin, direction);
+        EXPECT_DOUBLE_EQ(direction, row.start - (row.upper ? 90 : 270));
+        // Arrangement 9, above the arc as read: outside it in the upper half, inside below.
+        const NSPoint corner = fixture.dimension->drawPointFromDistance(0, {4, 2}, 9);
+        EXPECT_DOUBLE_EQ(corner.y, row.upper ? 10 : -10);
+    }
+}
 TEST(AngleDimension, EndHandlesSetTheRadiusOnly)
 {
     AngleFixture fixture;

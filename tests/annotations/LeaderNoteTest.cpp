@@ -94,6 +94,38 @@ TEST(LeaderNote, TheTextFrameRunsAlongTheLastSegmentLeftToRight)
     }
 }
 
+// A last leg that runs leftwards on the sheet flips the text, the section's turn counted: a
+// leg drawn left to right on a sheet turned by 90 degrees runs downwards in the section.
+TEST(LeaderNote, TheTextFlipsByTheLegsDirectionOnTheSheet)
+{
+    struct Row {
+        double sheet;
+        KRVPoint q; // the leg runs from (0, 0)
+        bool flipped;
+    };
+    const Row rows[] = {
+        {0, {10, 0, 0}, false},    {0, {-10, 0, 0}, true},  {90, {0, -10, 0}, false},
+        {90, {0, 10, 0}, true},    {90, {10, 0, 0}, false}, {90, {10, 1, 0}, true},
+        {-90, {-10, 0, 0}, false}, {30, {0, 10, 0}, true},  {180, {10, 0, 0}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << "sheet " << row.sheet << ", leg to (" << row.q.x << ", " << row.q.y << ")");
+        NoteInSection fixture({KRVMakePoint(-20, -20), KRVMakePoint(0, 0), row.q});
+        fixture.section->setAngle(row.sheet);
+        fixture.shape->makeRealBounds();
+        EXPECT_EQ(fixture.shape->isLastSegmentFlipped(), row.flipped);
+        NSPoint origin;
+        double angle = -1;
+        fixture.shape->transformPoint(origin, angle);
+        const KRVPoint from = row.flipped ? row.q : KRVPoint{};
+        EXPECT_NEAR(origin.x, from.x, 1e-12);
+        EXPECT_NEAR(origin.y, from.y, 1e-12);
+        const double leg = KRVAngleOfLine({}, row.q);
+        EXPECT_NEAR(angle, row.flipped ? KRVNormalizeAngle(leg + 180) : leg, 1e-12);
+    }
+}
+
 TEST(LeaderNote, AFreeTextStandsAtItsOriginAndAngle)
 {
     NoteInSection fixture({KRVMakePoint(0, 0), KRVMakePoint(10, 0)});

@@ -246,6 +246,40 @@ TEST(DiameterDimension, FollowingTextSpansTheCircleReadingLeftToRight)
     expectPointNear(KRVMakePoint(origin.x, origin.y), -10, 0);
 }
 
+// Both turn their text round by the line's direction on the sheet, the section's turn added.
+TEST(RadiusDiameterDimension, FollowingTextTurnsByItsDirectionOnTheSheet)
+{
+    struct Row {
+        double sheet, angle;
+        bool turned;
+    };
+    const Row rows[] = {{90, 270, false}, {90, 0, false},   {90, 1, true},
+                        {90, 180, true},  {90, 181, false}, {-45, 100, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "sheet " << row.sheet << ", angle " << row.angle);
+        NSPoint origin{};
+        double direction = 0;
+        RadiusFixture radius;
+        radius.section->setAngle(row.sheet);
+        radius.set([&row](KRVRadiusDimension& d, KRVDimensionStyle&) { d.setAngle(row.angle); });
+        radius.dimension->transformPoint(origin, direction);
+        EXPECT_DOUBLE_EQ(direction, row.angle + (row.turned ? 180 : 0));
+        const KRVPoint arc = radius.dimension->arcPoint();
+        if (row.turned)
+            expectPointNear(KRVMakePoint(origin.x, origin.y), arc.x, arc.y);
+
+        DiameterFixture diameter;
+        diameter.section->setAngle(row.sheet);
+        diameter.set(
+            [&row](KRVDiameterDimension& d, KRVDimensionStyle&) { d.setAngle(row.angle); });
+        diameter.dimension->transformPoint(origin, direction);
+        EXPECT_DOUBLE_EQ(direction, row.angle + (row.turned ? 180 : 0));
+        const KRVPoint from =
+            row.turned ? diameter.dimension->firstArcPoint() : diameter.dimension->secondArcPoint();
+        expectPointNear(KRVMakePoint(origin.x, origin.y), from.x, from.y);
+    }
+}
+
 TEST(DiameterDimension, EitherArcHandleTurnsTheLine)
 {
     DiameterFixture fixture;

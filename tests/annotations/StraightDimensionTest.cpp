@@ -130,6 +130,52 @@ TEST(StraightDimension, FollowingTextFrameTurnsPast90And270AndAHalf)
     }
 }
 
+// The text is turned round by the direction its line has on the sheet, the section's turn
+// added: it reads from the bottom or the right of the paper however the sheet lies. Drawn
+// left to right on a sheet turned by 90 degrees, a dimension lies at about 270 in the section.
+TEST(StraightDimension, FollowingTextTurnsByItsDirectionOnTheSheet)
+{
+    struct Row {
+        double sheet, angle;
+        bool turned;
+    };
+    const Row rows[] = {
+        {0, 0, false},     {0, 180, true},     {0, 270.5, true}, {0, 271, false},
+        {90, 270, false},  {90, 260, false},   {90, 0.5, false}, {90, 1, true},
+        {90, 180.5, true}, {90, 181, false},   {-90, 90, false}, {-90, 181, true},
+        {30, 90, true},    {30, 250, false},   {180, 0, true},   {180, 180, false},
+        {450, 270, false}, {-270, 271, false}, {90, 630, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "sheet " << row.sheet << ", angle " << row.angle);
+        StraightFixture fixture;
+        fixture.section->setAngle(row.sheet);
+        fixture.set([&row](KRVStraightDimension& d, KRVDimensionStyle&) { d.setAngle(row.angle); });
+        NSPoint origin{};
+        double direction = 0;
+        fixture.dimension->transformPoint(origin, direction);
+        EXPECT_DOUBLE_EQ(direction, row.angle + (row.turned ? 180 : 360));
+        const KRVPoint expected =
+            row.turned ? fixture.dimension->point3() : fixture.dimension->point2();
+        expectPointNear(KRVMakePoint(origin.x, origin.y), expected.x, expected.y);
+    }
+
+    // A text placed by hand keeps the angle typed, on any sheet.
+    StraightFixture free;
+    free.section->setAngle(90);
+    free.set([](KRVStraightDimension& d, KRVDimensionStyle&) {
+        d.setAngle(270);
+        d.setIsFollowingLine(false);
+        d.setNumOrigin({5, 6, 0});
+        d.setStringAngle(180);
+    });
+    NSPoint origin{};
+    double direction = 0;
+    free.dimension->transformPoint(origin, direction);
+    EXPECT_EQ(direction, 180);
+    EXPECT_EQ(origin.x, 5);
+}
+
 TEST(StraightDimensionDrag, MeasuredPointSlidesItsEndAndSwapsPastTheOtherSupportLine)
 {
     StraightFixture fixture;

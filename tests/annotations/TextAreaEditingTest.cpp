@@ -102,6 +102,23 @@ TEST(TextAreaEditing, StartSelectsAllAndTakesTheClickAsMouseUp)
     EXPECT_EQ(shown.area->flippedView()->parentWidget(), &shown.view());
 }
 
+// The editor is a widget the sheet's turn does not turn: on a turned sheet it keeps the
+// container's own width, so that it breaks the lines as the drawing does.
+TEST(TextAreaEditing, OnATurnedSheetTheEditorKeepsTheContainersOwnSize)
+{
+    ShownTextArea shown;
+    shown.section->setAngle(90);
+    shown.section->setTransform();
+    shown.start();
+    ASSERT_TRUE(shown.area->flippedView());
+    const KRVRect container = shown.area->textContainerRect();
+    const NSSize size = shown.section->convertSizeToDisplayFromInner(container.size);
+    const NSRect frame = shown.area->flippedView()->frame();
+    EXPECT_NEAR(frame.size.width, size.width, 1e-9);
+    EXPECT_NEAR(frame.size.height, size.height, 1e-9);
+    EXPECT_GT(frame.size.width, frame.size.height) << "wide as the area, not as its turned cover";
+}
+
 TEST(TextAreaEditing, TypingEditsTheStorageAndUndoesThroughTheDocument)
 {
     ShownTextArea shown;

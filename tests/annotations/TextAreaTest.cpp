@@ -408,14 +408,20 @@ TEST(TextArea, HeightToMatchContentsIsTheNaturalHeightInMillimetres)
         const char* name;
         double scale;
         double tolerance;
+        double sheetAngle = 0;
     };
-    // The display bounds carry single-precision coordinates near 16384 points.
-    const Row rows[] = {{"full size", 1, 1e-3}, {"at 1:50", 50, 0.05}};
+    // The display bounds carry single-precision coordinates near 16384 points. On a turned
+    // sheet the rectangle keeps its own sides, not those of the rect covering it on screen.
+    const Row rows[] = {{"full size", 1, 1e-3},
+                        {"at 1:50", 50, 0.05},
+                        {"on a sheet turned by 90 degrees", 1, 1e-3, 90},
+                        {"on a sheet turned by 30 degrees", 1, 1e-3, 30}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TextAreaInSection fixture;
         fixture.section->setRatio_x(float(row.scale));
         fixture.section->setRatio_y(float(row.scale));
+        fixture.section->setAngle(row.sheetAngle);
         fixture.section->setTransform();
         {
             const pf::UndoRegistrationPause pause(&fixture.undo());

@@ -86,14 +86,15 @@ def ppm(path):
     return width, height, rgb
 
 
-def red_box(shot):
-    """The bounding box (left, top, right, bottom) of the strongly red pixels; None."""
+def red_box(shot, red=lambda r, g, b: r > 200 and g < 80 and b < 80):
+    """The bounding box (left, top, right, bottom) of the strongly red pixels (of those the
+    test takes); None."""
     width, height, rgb = shot
     box = None
     for y in range(0, height, 2):
         for x in range(0, width, 2):
             r, g, b = rgb(x, y)
-            if r > 200 and g < 80 and b < 80:
+            if red(r, g, b):
                 if box is None:
                     box = [x, y, x, y]
                 else:
@@ -101,14 +102,15 @@ def red_box(shot):
     return box
 
 
-def settled(condition):
-    """The red box once two screenshots in a row agree on it and it meets the condition.
+def settled(condition, **red):
+    """The red box (red_box, with its test if given) once two screenshots in a row agree on
+    it and it meets the condition.
 
     Nothing outside the program tells when it has finished drawing, so a picture that
     stayed the same between two looks, a poll apart, counts as drawn."""
-    first = red_box(screenshot())
+    first = red_box(screenshot(), **red)
     time.sleep(0.3)
-    second = red_box(screenshot())
+    second = red_box(screenshot(), **red)
     return second if first and first == second and condition(second) else None
 
 

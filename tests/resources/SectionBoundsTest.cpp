@@ -1,7 +1,7 @@
 #include "SectionFixtures.h"
 
 #include "../geometry/GeometryTestSupport.h"
-#include "geometry/KRVTransformHelpers.h"
+#include "geometry/KRVRectGeometry.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVShapeManager.h"
@@ -53,15 +53,29 @@ TEST(SectionBounds, RealBoundsUniteTheShapesAndAreCached)
                         (NSRect{{16384 - 5 / k, 16384}, {106 / k, 101 / k}}));
 }
 
-TEST(SectionBounds, TurnedSheetTurnsTheBoundsAboutTheirMinimumCorner)
+// On a turned sheet the bounds stay the shapes' own; the drawing bounds are the rect that
+// covers them as the sheet lies them on the view (the corners turned about the sheet's origin).
+TEST(SectionBounds, ATurnedSheetsDrawingBoundsCoverItsShapesTurned)
 {
     PlacedShapes d;
-    d.section->setAngle(30);
-    d.section->makeRealBounds();
-    const KRVRect shapes{{-5, 0, 0}, {45, 60}};
-    const KRVRect turned = d.section->realBounds();
-    EXPECT_EQ(turned, KRVBoundsOfRotatedRect(30, shapes, shapes.origin));
-    EXPECT_GT(turned.size.width, shapes.size.width);
+    for (const double angle : {30.0, 90.0}) {
+        SCOPED_TRACE(angle);
+        d.section->setAngle(angle);
+        d.section->setTransform();
+        d.section->makeRealBounds();
+        const KRVRect shapes{{-5, 0, 0}, {45, 60}};
+        EXPECT_EQ(d.section->realBounds(), shapes);
+        KRVPoint corners[4];
+        int i = 0;
+        for (const KRVPoint p :
+             {KRVPoint{-5, 0, 0}, KRVPoint{40, 0, 0}, KRVPoint{-5, 60, 0}, KRVPoint{40, 60, 0}}) {
+            const NSPoint shown = d.section->convertPointToDisplayFromInner(p);
+            corners[i++] = {shown.x, shown.y, 0};
+        }
+        EXPECT_TRUE(geometry_test::rectsNear("drawing bounds", "turned corners",
+                                             d.section->drawingBounds(),
+                                             KRVRectToNSRect(KRVBoundsOfPoints(corners, 4)), 1e-6));
+    }
 }
 
 TEST(SectionBounds, ContainmentAndIntersectionOfTheDrawingBounds)

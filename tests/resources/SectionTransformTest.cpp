@@ -1,6 +1,7 @@
 #include "SectionFixtures.h"
 
 #include "../geometry/GeometryTestSupport.h"
+#include "geometry/KRVRectGeometry.h"
 #include "platform/BezierPath.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ TEST(SectionTransform, EveryPartOfThePlacementMapsBothWays)
     }
 }
 
-TEST(SectionTransform, SizesRectsAndPathsUseTheirOwnParts)
+TEST(SectionTransform, SizesAndPathsUseTheirOwnParts)
 {
     const auto section = KRVSectionItem::make();
     section->setAngle(90);
@@ -129,12 +130,6 @@ TEST(SectionTransform, SizesRectsAndPathsUseTheirOwnParts)
     const KRVSize size = section->convertSizeToInnerFromDisplay({72, 36});
     EXPECT_NEAR(size.width, 50.8, 1e-12);
     EXPECT_NEAR(size.height, 12.7, 1e-12);
-    const KRVRect rect = section->convertRectToInnerFromDisplay({{16456, 16384, 5}, {72, 36}});
-    EXPECT_PRED_FORMAT3(pointsNear, rect.origin, (KRVPoint{0, -50.8, 0}), 1e-9);
-    EXPECT_EQ(rect.origin.z, 0);
-    EXPECT_EQ(rect.size, size);
-    const NSRect display = section->convertRectToDisplayFromInner(rect);
-    EXPECT_NEAR(display.size.width, 72, 1e-4);
 
     pf::BezierPath path;
     path.moveToPoint({16456, 16384});
@@ -144,6 +139,68 @@ TEST(SectionTransform, SizesRectsAndPathsUseTheirOwnParts)
     EXPECT_NEAR(inner.currentPoint()->x(), 0, 1e-9);
     const pf::BezierPath back = section->convertPathToDisplayFromInner(inner);
     EXPECT_NEAR(back.currentPoint()->x(), 16384, 1e-9);
+}
+
+// A rect between a turned sheet and the view is the rect that covers it turned: the bounds
+// of its four corners converted one by one. Unturned, it is the converted origin with the
+// converted size, to the last bit.
+TEST(SectionTransform, ARectBecomesTheBoundsOfItsTurnedCorners)
+{
+    struct Row {
+        double angle;
+        float ratio;
+    };
+    const Row rows[] = {{0, 1}, {0, 500}, {90, 1}, {90, 500}, {30, 1}, {30, 500}, {-135, 2}};
+    const KRVRect display{{16456, 16300, 5}, {72, 36}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.angle << " degrees at 1:" << row.ratio);
+        const auto section = KRVSectionItem::make();
+        section->setAngle(row.angle);
+        section->setRatio_x(row.ratio);
+        section->setRatio_y(row.ratio);
+        section->setTransform();
+
+        const KRVPoint corners[] = {
+            display.origin,
+            {display.origin.x + display.size.width, display.origin.y, 0},
+            {display.origin.x, display.origin.y + display.size.height, 0},
+            {display.origin.x + display.size.width, display.origin.y + display.size.height, 0}};
+        KRVPoint innerCorners[4];
+        for (int i = 0; i < 4; ++i)
+            innerCorners[i] = section->convertPointToInnerFromDisplay(corners[i]);
+        const KRVRect inner = section->convertRectToInnerFromDisplay(display);
+        EXPECT_TRUE(geometry_test::rectsNear("rect", "corners", inner,
+                                             KRVBoundsOfPoints(innerCorners, 4), 1e-9 * row.ratio));
+        EXPECT_EQ(inner.origin.z, 0);
+
+        KRVPoint shownCorners[4];
+        for (int i = 0; i < 4; ++i) {
+            const NSPoint p = section->convertPointToDisplayFromInner(innerCorners[i]);
+            shownCorners[i] = {p.x, p.y, 0};
+        }
+        const NSRect back = section->convertRectToDisplayFromInner(inner);
+        // Inner values pass through single precision on the way to the view.
+        const double floatStep = 1e-5;
+        if (row.angle == 0) {
+            EXPECT_EQ(inner.origin, section->convertPointToInnerFromDisplay(display.origin));
+            EXPECT_EQ(inner.size, section->convertSizeToInnerFromDisplay(display.size));
+            EXPECT_EQ(back.origin, section->convertPointToDisplayFromInner(inner.origin));
+            EXPECT_EQ(back.size, section->convertSizeToDisplayFromInner(inner.size));
+        }
+        if (std::fmod(row.angle, 90) == 0) {
+            // A quarter turn lies a rect on a rect: there and back gives the rect again.
+            EXPECT_TRUE(geometry_test::rectsNear("back", "display", back, KRVRectToNSRect(display),
+                                                 floatStep));
+        } else {
+            // Otherwise the way back covers the turned cover: larger, about the same centre.
+            const NSRect shown = KRVRectToNSRect(KRVBoundsOfPoints(shownCorners, 4));
+            EXPECT_TRUE(geometry_test::rectsNear("corners back", "display", shown,
+                                                 KRVRectToNSRect(display), floatStep));
+            EXPECT_GT(back.size.width, display.size.width + 1);
+            EXPECT_NEAR(back.origin.x + back.size.width / 2,
+                        display.origin.x + display.size.width / 2, floatStep);
+        }
+    }
 }
 
 TEST(SectionTransform, ZeroRatioLeavesNoDisplayMappingButNeverFails)

@@ -1,5 +1,6 @@
 #include "ScriptedSection.h"
 #include "annotations/KRVStraightDimension.h"
+#include "annotations/KRVStraightDimensionStyle.h"
 #include "annotations/KRVText.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVShapeManager.h"
@@ -95,6 +96,39 @@ TEST(SectionScripting, ShapesAreListedByExactClassOnVisibleEditableLayersOnly)
     EXPECT_TRUE(s.get(s.sectionPath() + QStringLiteral("/rects[9]")).isNull());
     EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorInvalidIndex);
     EXPECT_TRUE(s.get(s.sectionPath() + QStringLiteral("/rects[1]")).specifierValue());
+}
+
+// A text that follows its line reads by the sheet's turn: turning the sheet by a script lays
+// it out again, as a dimension made on the turned sheet has it.
+TEST(SectionScripting, TurningTheSheetLaysTheFollowingTextsOutAgain)
+{
+    ScriptedSection s;
+    const auto layer = s.layers().currentLayerItem();
+    const auto upright = [&] {
+        auto dimension = std::make_shared<KRVStraightDimension>();
+        dimension->setSectionItem(s.section);
+        dimension->setLayerItem(layer);
+        const auto style = KRVStraightDimensionStyle::make();
+        style->setDimension(dimension);
+        dimension->setDimensionStyle(style);
+        const pf::UndoRegistrationPause pause(s.document.undoManager());
+        dimension->setPoint0(KRVMakePoint(0, 0));
+        dimension->setPoint1(KRVMakePoint(0, -100));
+        dimension->setPoint2(KRVMakePoint(10, 0));
+        dimension->setDistance(100);
+        dimension->setAngle(270);
+        dimension->makeRealBounds();
+        return dimension;
+    };
+    const auto dimension = upright();
+    s.section->shapeManager()->addShape(dimension);
+    const KRVRect before = dimension->realBounds();
+
+    s.set(s.sectionPath() + QStringLiteral("/scriptingAngle"), D::real(90));
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    const KRVRect turned = upright()->realBounds();
+    EXPECT_NE(turned, before) << "the text stands on the other side of its line";
+    EXPECT_EQ(dimension->realBounds(), turned);
 }
 
 TEST(SectionScripting, TheScaleSetsBothRatiosAndRefusesWhatBreaksTheTransform)

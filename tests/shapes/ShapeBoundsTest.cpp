@@ -1,7 +1,6 @@
 #include "ShapeTestSupport.h"
 
 #include "geometry/KRVRectGeometry.h"
-#include "geometry/KRVTransformHelpers.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/SectionFixtures.h"
 #include "shapes/KRVShadowValue.h"
@@ -67,15 +66,28 @@ TEST(ShapeBounds, RealBoundsComeFromTheOutline)
     EXPECT_EQ(empty->bounds(), NSRect()) << "outside a section";
 }
 
-TEST(ShapeBounds, ATurnedSectionTurnsTheBoundsAboutTheirCentre)
+// The bounds are where the outline lies in the section, turned sheet or not; the view's
+// bounds cover the outline as the sheet turns it. (Bounds turned about their centre missed a
+// flat shape on a quarter-turned sheet altogether.)
+TEST(ShapeBounds, OnATurnedSectionTheBoundsStayTheOutlinesAndTheViewsCoverItTurned)
 {
     PlacedBox placed;
-    placed.section->setAngle(30);
-    placed.shape->makeRealBounds();
-    const KRVRect expected =
-        KRVBoundsOfRotatedRect(30, {{10, 20, 0}, {30, 15}}, KRVMakePoint(25, 27.5));
-    EXPECT_EQ(placed.shape->realBounds(), expected);
-    EXPECT_GT(placed.shape->realBounds().size.width, 30);
+    for (const double angle : {30.0, 90.0}) {
+        SCOPED_TRACE(angle);
+        placed.section->setAngle(angle);
+        placed.section->setTransform();
+        placed.shape->makeRealBounds();
+        EXPECT_EQ(placed.shape->realBounds(), (KRVRect{{10, 20, 0}, {30, 15}}));
+        KRVPoint corners[4];
+        int i = 0;
+        for (const KRVPoint p :
+             {KRVPoint{10, 20, 0}, KRVPoint{40, 20, 0}, KRVPoint{10, 35, 0}, KRVPoint{40, 35, 0}}) {
+            const NSPoint shown = placed.section->convertPointToDisplayFromInner(p);
+            corners[i++] = {shown.x, shown.y, 0};
+        }
+        EXPECT_TRUE(geometry_test::rectsNear("bounds", "turned corners", placed.shape->bounds(),
+                                             KRVRectToNSRect(KRVBoundsOfPoints(corners, 4)), 1e-6));
+    }
 }
 
 TEST(ShapeBounds, DrawingBoundsGrowByShadowOrByLine)

@@ -48,6 +48,42 @@ TEST(DraggingImage, ThePictureIsTheSelectionAtScreenResolutionWithAMargin)
     EXPECT_NEAR(moved.size.width, 0.5 * shown.view().draggingImageSize().width, 1e-6);
 }
 
+// On a turned sheet the picture shows the selection as the view does: turned with the sheet,
+// filling the rect that covers it.
+TEST(DraggingImage, OnATurnedSheetThePictureIsTurnedWithIt)
+{
+    ShownSelection shown;
+    shown.section->setAngle(90);
+    shown.section->setTransform();
+    // A bar 40 mm long and 4 mm across the sheet's x axis: upright on the screen.
+    const auto bar = shown.square({0, 0, 0}, 4);
+    bar->outLine()->replacePointAtIndex(1, {40, 0, 0});
+    bar->outLine()->replacePointAtIndex(2, {40, 4, 0});
+    bar->clearCacheValue();
+    bar->makeRealBounds();
+    shown.selection().replaceSelectedShapes({bar});
+    NSRect rect;
+    shown.view().makeDraggingImageToRect(rect);
+    const NSRect expected = shown.section->convertRectToDisplayFromInner(bar->realBounds());
+    EXPECT_NEAR(rect.size.width, expected.size.width, 1e-9);
+    EXPECT_GT(rect.size.height, 5 * rect.size.width) << "upright on the screen";
+    const QImage picture = shown.view().draggingImage();
+    ASSERT_FALSE(picture.isNull());
+    // Its outline runs down both long sides of the picture, inside the margin of 4.
+    const double ratio = picture.devicePixelRatio();
+    const auto inked = [&](double x, double y) {
+        for (int dx = -2; dx <= 2; ++dx)
+            if (picture.pixelColor(int(x * ratio) + dx, int(y * ratio)).alpha() > 0)
+                return true;
+        return false;
+    };
+    const double height = shown.view().draggingImageSize().height;
+    for (double y = 8; y < height - 8; y += 8) {
+        EXPECT_TRUE(inked(4, y)) << "left side at " << y;
+        EXPECT_TRUE(inked(4 + rect.size.width, y)) << "right side at " << y;
+    }
+}
+
 TEST(DraggingImage, ASelectionFarLargerThanTheWindowIsPicturedWhereVisible)
 {
     ShownSelection shown;

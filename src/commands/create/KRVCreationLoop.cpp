@@ -184,9 +184,13 @@ bool KRVCreationLoop::run(const Hooks& hooks)
 
 bool KRVCreationLoop::hasExtent(const KRVShape& shape, Extent needed)
 {
-    const NSRect shown = shape.bounds();
-    const bool wide = shown.size.width > 0;
-    const bool high = shown.size.height > 0;
+    // The shape's own extent, as the display scale rounds it, not that of the rect covering
+    // it on a turned sheet: a flat rectangle has no height at any turn.
+    const std::shared_ptr<KRVSectionItem> section = shape.sectionItem();
+    const NSSize shown =
+        section ? section->convertSizeToDisplayFromInner(shape.realBounds().size) : NSSize();
+    const bool wide = shown.width > 0;
+    const bool high = shown.height > 0;
     return needed == Extent::WidthAndHeight ? wide && high : wide || high;
 }
 

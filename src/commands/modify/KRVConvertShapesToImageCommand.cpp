@@ -56,11 +56,13 @@ QImage KRVConvertShapesToImageCommand::bitmapImageRepInRect(
     if (!view || KRVEqualRects(bounds, KRVRect{}))
         return QImage();
     const std::shared_ptr<KRVSectionItem> section = view->sectionItem();
-    const NSRect display = section ? section->convertRectToDisplayFromInner(bounds) : NSRect();
+    // The bitmap holds the bounds unturned, as the image made of it lies in the section: their
+    // size, not the rect covering them on a turned sheet.
+    const NSSize display = section ? section->convertSizeToDisplayFromInner(bounds.size) : NSSize();
     // Display sizes pass through single precision: a bitmap meant to be 72 pixels wide must
     // not lose its last column to 71.99999.
-    const double pixelsWide = std::trunc(display.size.width * double(resolution) + pixelSlack);
-    const double pixelsHigh = std::trunc(display.size.height * double(resolution) + pixelSlack);
+    const double pixelsWide = std::trunc(display.width * double(resolution) + pixelSlack);
+    const double pixelsHigh = std::trunc(display.height * double(resolution) + pixelSlack);
     if (!(pixelsWide >= 1) || !(pixelsHigh >= 1) || pixelsWide * pixelsHigh > maxBitmapPixels)
         return QImage();
     // Display units (points) per section millimetre.

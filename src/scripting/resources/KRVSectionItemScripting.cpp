@@ -346,7 +346,15 @@ KRVSectionItem::withScriptingProperties(pf::PropertyTableOf<KRVSectionItem>&& ta
                   &KRVSectionItem::setSectionName)
         .property("xOrigin", &KRVSectionItem::positionX, placed(&KRVSectionItem::setPositionX))
         .property("yOrigin", &KRVSectionItem::positionY, placed(&KRVSectionItem::setPositionY))
-        .property("scriptingAngle", &KRVSectionItem::angle, placed(&KRVSectionItem::setAngle))
+        .property(
+            "scriptingAngle", &KRVSectionItem::angle,
+            [turn = placed(&KRVSectionItem::setAngle)](KRVSectionItem& section, double degrees) {
+                turn(section, degrees);
+                // The texts that follow their lines read by the sheet's turn: they are
+                // laid out again, as after the section's edit sheet.
+                pf::NotificationCenter::defaultCenter().post(
+                    KRVCoordinateValueDidChangeNotification, pf::ObjectId(&section));
+            })
         .property("scriptingScale", &KRVSectionItem::scriptingScale,
                   &KRVSectionItem::setScriptingScale)
         .property("scriptingVisibleRect", &KRVSectionItem::scriptingVisibleRect,

@@ -1,4 +1,4 @@
-#include "../../app/WindowedDocument.h"
+#include "../../app/ShownDrawing.h"
 #include "../create/PaletteTestSupport.h"
 #include "CommandTestSupport.h"
 #include "annotations/KRVAngleDimension.h"
@@ -49,18 +49,11 @@ constexpr double gridSpacing = 20;
 
 // A new drawing in its shown window, on the sheet "section1" with its grid shown every 20 mm
 // and "Snap to the grid" on or off, its tools those of the application's registry.
-struct PickingWindow : WindowedDocument {
-    std::shared_ptr<KRVSectionItem> section =
-        document->generalManager()->sectionManager()->sectionItemFromName(
-            QStringLiteral("section1"));
+struct PickingWindow : ShownDrawing {
     tralm::test::UserDefaultsGuard defaults;
 
     explicit PickingWindow(bool gridSnap)
     {
-        KRVDocumentController::sharedDocumentController().setCurrentDocument(document);
-        controller().setCurrentTabViewItem(section->tabViewItem());
-        window().show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
         KRVGrid& grid = *section->tabViewItem()->grid();
         grid.setShowGrid(true);
         grid.setShowOnlyInSheet(false);
@@ -68,18 +61,7 @@ struct PickingWindow : WindowedDocument {
         grid.setSpacing(gridSpacing);
         controller().setSelectedSnapMask(gridSnap ? KRVSnapMaskGrid : 0);
     }
-    ~PickingWindow()
-    {
-        pf::EventPump::shared().discardEventsMatchingMask(pf::AnyEventMask);
-        KRVAppDelegate::sharedAppDelegate().changeCurrentCommandToCommandName(
-            QStringLiteral("select"));
-        KRVDocumentController::sharedDocumentController().setCurrentDocument({});
-    }
 
-    KRVGraphicView& view()
-    {
-        return dynamic_cast<KRVGraphicView&>(*section->tabViewItem()->graphicView());
-    }
     // Filed on the current layer, as drawn before the tool runs.
     template <class Shape> std::shared_ptr<Shape> add(std::shared_ptr<Shape> shape)
     {

@@ -9,10 +9,12 @@
 #include "commands/create/KRVCreationLoop.h"
 #include "geometry/KRVPointGeometry.h"
 #include "platform/Alert.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVPolygon.h"
+#include "shapes/KRVRectangle.h"
 #include "ui/controls/KRVRealTextField.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +135,28 @@ TEST(CreationLoopTest, AFigureWithoutSizeIsDroppedWithoutAnUndoStep)
         EXPECT_TRUE(doc.drawing.everCreating);
         EXPECT_FALSE(doc.drawing.creating);
     }
+}
+
+// A frame that needs width and height is judged by its own sides: flat on a turned sheet, it
+// has no height, though it slants across the screen.
+TEST(CreationLoopTest, TheExtentIsTheShapesOwnOnATurnedSheet)
+{
+    using Extent = KRVCreationLoop::Extent;
+    CreationDocument doc;
+    doc.section->setAngle(30);
+    doc.section->setTransform();
+    const auto frame = [&](KRVRect rect) {
+        auto shape = std::make_shared<KRVRectangle>();
+        shape->setSectionItem(doc.section);
+        const pf::UndoRegistrationPause pause(&doc.undo());
+        shape->setRectangle(rect);
+        return shape;
+    };
+    const auto flat = frame({{0, 0, 0}, {30, 0}});
+    EXPECT_FALSE(KRVCreationLoop::hasExtent(*flat, Extent::WidthAndHeight));
+    EXPECT_TRUE(KRVCreationLoop::hasExtent(*flat, Extent::WidthOrHeight));
+    EXPECT_TRUE(KRVCreationLoop::hasExtent(*frame({{0, 0, 0}, {30, 20}}), Extent::WidthAndHeight));
+    EXPECT_FALSE(KRVCreationLoop::hasExtent(*frame({{5, 5, 0}, {0, 0}})));
 }
 
 TEST(CreationLoopTest, ALockedCurrentLayerShowsTheAlertAndCreatesNothing)

@@ -69,6 +69,26 @@ TEST(ConvertShapesToImage, TheBitmapCoversTheDrawingBoundsAtTheResolution)
     }
 }
 
+// The image made of the bitmap lies unturned in the section, as the shapes do: on a turned
+// sheet the bitmap holds them at their own size, not the size of the rect covering them on
+// the screen.
+TEST(ConvertShapesToImage, OnATurnedSheetTheBitmapHoldsTheShapesUnturned)
+{
+    for (const double angle : {90.0, 30.0}) {
+        SCOPED_TRACE(angle);
+        BitmapDocument doc;
+        doc.section->setAngle(angle);
+        doc.section->setTransform();
+        const auto shape = doc.filled(pointsRect(10, 10, 72, 36), pf::Color::redColor());
+        const QImage bitmap = doc.command.bitmapImageRepFromShapes({shape}, 1, &doc.view);
+        ASSERT_FALSE(bitmap.isNull());
+        EXPECT_EQ(bitmap.width(), 72);
+        EXPECT_EQ(bitmap.height(), 36);
+        for (const QPoint p : {QPoint(1, 1), QPoint(70, 1), QPoint(1, 34), QPoint(70, 34)})
+            EXPECT_EQ(bitmap.pixelColor(p), QColor(Qt::red)) << p.x() << ", " << p.y();
+    }
+}
+
 TEST(ConvertShapesToImage, RenderingsOverOneRectLineUp)
 {
     BitmapDocument doc;

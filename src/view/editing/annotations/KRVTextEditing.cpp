@@ -32,6 +32,15 @@ KRVGraphicView* textEditingGraphicView(const KRVFlippedView* holder)
     return holder ? qobject_cast<KRVGraphicView*>(holder->parentWidget()) : nullptr;
 }
 
+// The editor is a widget the sheet's turn does not turn: it takes the text container's own
+// size in display points, where the container's origin lies, so that it breaks the lines as
+// the drawing does.
+NSRect textEditingFrame(const KRVSectionItem& section, KRVRect container)
+{
+    return {section.convertPointToDisplayFromInner(container.origin),
+            section.convertSizeToDisplayFromInner(container.size)};
+}
+
 } // namespace
 
 KRVFlippedView* KRVText::flippedView() const
@@ -91,8 +100,8 @@ void KRVText::startEditingWithEvent(const pf::Event* event, KRVGraphicView& view
         return;
     setShapeCondition(KRVShapeConditionEditing);
     view.setEditingShape(sharedShape());
-    KRVFlippedView* holder = editingViewWithFrame(
-        section->convertRectToDisplayFromInner(textContainerRect()), view.zoomFactor());
+    KRVFlippedView* holder =
+        editingViewWithFrame(textEditingFrame(*section, textContainerRect()), view.zoomFactor());
     holder->setParent(&view);
     holder->show();
     showRulerWithView(view);
@@ -180,8 +189,8 @@ void KRVText::refreshTextView()
     // The old editor may be the one whose menu asked for the change.
     previous->deleteLater();
 
-    KRVFlippedView* holder = editingViewWithFrame(
-        section->convertRectToDisplayFromInner(textContainerRect()), view->zoomFactor());
+    KRVFlippedView* holder =
+        editingViewWithFrame(textEditingFrame(*section, textContainerRect()), view->zoomFactor());
     KRVTextView* editor = textView();
     QTextCursor cursor(editor->document());
     const int end = editor->document()->characterCount() - 1;
