@@ -60,7 +60,14 @@ def blue_shows():
     return any(is_blue(rgb(x, y)) for y in range(0, min(height, 900), 3) for x in range(0, 1200, 3))
 
 
-def save_as(app, window, path, palette):
+# The font-name palettes an SXF save or open may show; any other window it shows is an alert.
+FONT_PALETTES = ("Fonts to draw the file's texts with", "Font names to write into the file")
+
+
+def save_as(app, window, path, palette, told=None):
+    """Save As… to the path, the file-information palette filled by keys when asked for; what
+    the save asks or tells after it is confirmed. With a set `told`, the window of each alert
+    it tells something in (what the file does not carry) goes into it."""
     before = shown_windows(app.pid)
     xdotool("windowfocus", "--sync", window)
     xdotool("key", "ctrl+shift+s")
@@ -74,12 +81,17 @@ def save_as(app, window, path, palette):
         xdotool("key", "ctrl+a")
         xdotool("type", "Works")
         xdotool("key", "Return")
+        if told is not None:
+            waited("the file-information palette to close",
+                   lambda: sheet not in shown_windows(app.pid))
     # Then whatever else the save asks (the fonts to write texts in) or tells (what the file
     # does not carry) is confirmed.
     def written():
         extra = shown_windows(app.pid) - before
         for shown in extra:
             xdotool("windowfocus", "--sync", shown)
+            if told is not None and xdotool("getwindowname", shown) not in FONT_PALETTES:
+                told.add(shown)
             xdotool("key", "Return")
         return os.path.exists(path) and not extra
     waited(f"{os.path.basename(path)} to be written", written)
