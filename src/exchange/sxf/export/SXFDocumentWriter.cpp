@@ -24,6 +24,7 @@
 #include "shapes/KRVSxfReadValues.h"
 
 #include <cmath>
+#include <set>
 #include <span>
 #include <typeinfo>
 
@@ -222,11 +223,25 @@ void docWriteListEveryLayer(KRVGeneralManager& general)
     const std::shared_ptr<KRVLayerManager> layers = general.layerManager();
     if (!layers)
         return;
+    // Only a layer that placements on no layer sit on is looked at closer: one walk over the
+    // sheets for each such layer, not for every layer.
+    std::set<const KRVLayerItem*> standIns;
+    if (const std::shared_ptr<KRVSectionManager> sections = general.sectionManager()) {
+        for (const std::shared_ptr<KRVSectionItem>& section : sections->items()) {
+            for (const std::shared_ptr<KRVShape>& shape :
+                 section ? section->shapes() : std::vector<std::shared_ptr<KRVShape>>()) {
+                if (const KRVSxfPlacementRead* read =
+                        shape ? docWritePlacementRead(*shape) : nullptr)
+                    standIns.insert(read->noLayerStandIn.lock().get());
+            }
+        }
+    }
     QVariantMap& used = general.usedItemsDictionary();
     pf::IndexSet codes = used.value(QStringLiteral("KRVUsedLayerCodeSet")).value<pf::IndexSet>();
     for (long code = 1; code <= long(layers->items().size()); ++code) {
         const std::shared_ptr<KRVLayerItem>& layer = layers->items()[std::size_t(code - 1)];
-        if (layer && docWriteHoldsOnlyPlacementsOnNoLayer(general, *layer))
+        if (layer && standIns.contains(layer.get()) &&
+            docWriteHoldsOnlyPlacementsOnNoLayer(general, *layer))
             codes.removeIndex(static_cast<unsigned long>(code));
         else
             codes.addIndex(static_cast<unsigned long>(code));
