@@ -28,12 +28,15 @@ def new_window(app, before):
     return next(iter(extra), None)
 
 
-def answer_panel(app, before, path):
+def answer_panel(app, before, path, typed=None):
     """Types the path into the file panel that opened since `before` and accepts it. The panel
-    is not painted without a window manager, but its file name field has the focus."""
+    is not painted without a window manager, but its file name field has the focus. `typed`,
+    when given, runs between the typing and the acceptance."""
     panel = waited("the file panel", lambda: new_window(app, before))
     xdotool("windowfocus", "--sync", panel)
     xdotool("type", "--delay", "5", path)
+    if typed:
+        typed()
     xdotool("key", "Return")
     waited("the file panel to close", lambda: panel not in shown_windows(app.pid))
 
@@ -64,14 +67,15 @@ def blue_shows():
 FONT_PALETTES = ("Fonts to draw the file's texts with", "Font names to write into the file")
 
 
-def save_as(app, window, path, palette, told=None):
+def save_as(app, window, path, palette, told=None, typed=None):
     """Save As… to the path, the file-information palette filled by keys when asked for; what
     the save asks or tells after it is confirmed. With a set `told`, the window of each alert
-    it tells something in (what the file does not carry) goes into it."""
+    it tells something in (what the file does not carry) goes into it; `typed` runs once the
+    name is typed into the file panel, before it is accepted."""
     before = shown_windows(app.pid)
     xdotool("windowfocus", "--sync", window)
     xdotool("key", "ctrl+shift+s")
-    answer_panel(app, before, path)
+    answer_panel(app, before, path, typed)
     if palette:
         sheet = waited("the file-information palette", lambda: new_window(app, before))
         xdotool("windowfocus", "--sync", sheet)

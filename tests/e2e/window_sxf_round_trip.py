@@ -5,20 +5,22 @@ in DISPLAY: what comes back means what went out.
 Figures placed on no layer: opens an SFC drawing typed by hand
 (tests/exchange/sxf/fixtures/symbols_on_no_layer.sfc: two lines on the layers BASE and ROAD,
 three symbol figures placed with layer code 0), adds a layer with the layer panel's + button
-(it goes to the top of the list), saves as SFC through Save As… typing a ".sfc" name, quits,
-and opens the saved file. Every layer holds as many shapes, by name, as the fixture's own
+(it goes to the top of the list), saves as SFC through Save As… typing a ".sfc" name (the
+panel shows the SFC kind for it), quits, and opens the saved file. Every layer holds as many shapes, by name, as the fixture's own
 features on it (the placements on no layer are shown on "untitled"), the new layer none; the
 written placements keep code 0, and the layer table gains nothing but the new layer.
 
 A drawing made in the program (the fixture program's "write-plate"): an unfilled plate with a
 bore and four bolt holes, a square hatched "Cross-hatch", and the texts "Ø60" and "4× Ø12
-THRU". Saved as SFC the same way and opened again: as many closed outlines (outlines and
+THRU". Saved as SFC the same way (the panel, which offers the drawing's own kind, shows the
+SFC kind once the ".sfc" name is typed) and opened again: as many closed outlines (outlines and
 holes), the hatch under its name, Ø as φ. The file carries all of it, so the save shows no
 alert of what it leaves out. (Nothing here reads an alert's text: windows past the first are
 not painted on this bare X server. What the alert lists is checked beside the writer.)
 
 What the program holds is asked over its scripting bus (the layer panel's counts, the shapes'
-outlines, hatches and texts); the written files are read by a reader of the form's own.
+outlines, hatches and texts), what the file panel shows over the accessibility bus; the
+written files are read by a reader of the form's own.
 
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import collections
@@ -30,6 +32,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "exchange", "sxf"))
 import window_session as ws  # noqa: E402
+from accessible_tree import TRALM_ACCESSIBLE, Tree, keep_in  # noqa: E402
 from independent_sfc_reader import read  # noqa: E402
 from sfc_kept_fields import placements, table, texts, values  # noqa: E402
 from window_draw_basic import waited  # noqa: E402
@@ -45,6 +48,22 @@ PANEL = (820, 60, 340, 240)
 NO_SHAPE = ("layer_feature", "pre_defined_colour_feature", "user_defined_colour_feature",
             "pre_defined_font_feature", "user_defined_font_feature", "width_feature",
             "text_font_feature", "drawing_sheet_feature", "drawing_attribute_feature")
+
+
+SFC_KIND = "SXF (SFC) (*.sfc)"
+
+
+def shows_sfc_kind():
+    """Waits for the Save panel to show the SFC kind in its list of file kinds, the combo box
+    whose entries read "Name (*.extension)"."""
+    tree = Tree()
+
+    def kind():
+        panel = tree.window("Save")
+        kinds = [name for name in tree.names(panel, "combo box", depth=1) if "(*." in name] \
+            if panel else []
+        return kinds[0] if kinds else None
+    waited(f"the Save panel to show {SFC_KIND}", lambda: kind() == SFC_KIND)
 
 
 def sheet_layers(blocks):
@@ -161,12 +180,12 @@ def figures_on_no_layer(args, bus, work):
     expected = {("untitled" if name is None else name): count for name, count in by_layer.items()}
 
     saved = os.path.join(work, "saved.sfc")
-    with ws.tralm_running(args, source, work) as app:
+    with ws.tralm_running(args, source, work, **TRALM_ACCESSIBLE) as app:
         window = opened(app, "survey.sfc", bus)
         assert bus.layer_counts() == expected, bus.layer_counts()
         add_layer_with_the_plus_button(app, bus, "NEW")
         assert bus.get("documents[1]/layers[1]/layerName") == "NEW", "the new layer is not on top"
-        save_as(app, window, saved, palette=True)
+        save_as(app, window, saved, palette=True, typed=shows_sfc_kind)
         quit_program(app, window)
 
     ours = read(saved)
@@ -188,13 +207,13 @@ def plate_hatch_and_texts(args, bus, work):
     document = os.path.join(work, "plate.vexo")
     ws.run([args.fixture, "write-plate", document])
     saved = os.path.join(work, "plate.sfc")
-    with ws.tralm_running(args, document, work) as app:
+    with ws.tralm_running(args, document, work, **TRALM_ACCESSIBLE) as app:
         window = opened(app, "plate.vexo", bus)
         closed, hatches, lines = bus.drawn()
         assert (closed, hatches, lines) == (7, ["Cross-hatch"], ["4× Ø12 THRU", "Ø60"]), \
             (closed, hatches, lines)
         before, told = ws.shown_windows(app.pid), set()
-        save_as(app, window, saved, palette=True, told=told)
+        save_as(app, window, saved, palette=True, told=told, typed=shows_sfc_kind)
         # The program answers a script once it has shown what follows the save.
         bus.count("documents")
         told |= ws.shown_windows(app.pid) - before
@@ -228,10 +247,12 @@ def plate_hatch_and_texts(args, bus, work):
 def main():
     args = ws.script_arguments()
     bus = Bus(args.tralm_script)
-    with tempfile.TemporaryDirectory() as work:
-        figures_on_no_layer(args, bus, work)
-    with tempfile.TemporaryDirectory() as work:
-        plate_hatch_and_texts(args, bus, work)
+    with tempfile.TemporaryDirectory() as session:
+        keep_in(session)
+        with tempfile.TemporaryDirectory() as work:
+            figures_on_no_layer(args, bus, work)
+        with tempfile.TemporaryDirectory() as work:
+            plate_hatch_and_texts(args, bus, work)
 
 
 if __name__ == "__main__":
