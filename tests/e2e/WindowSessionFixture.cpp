@@ -142,7 +142,8 @@
 //                                             (-60, 0)) with a bore (radius 15) and four bolt
 //                                             holes (radius 3) cut out, right of it a square
 //                                             (20, -30) 60 × 60 hatched "Cross-hatch", and
-//                                             below them the texts "Ø60" and "4× Ø12 THRU"
+//                                             below them the texts "Ø60", "4× Ø12 THRU" and
+//                                             "≒ 5 €"
 //   tralm_window_session_fixture read-texts FILE
 //                                             prints the sheets in order as "sheet NAME", then
 //                                             each straight dimension of the first sheet as
@@ -518,7 +519,8 @@ int writePlateDocument(const QString& path)
     square->setHatchItem(cross);
     addToSheet(section, square, pf::Color(0, 0, 0));
     double y = -50;
-    for (const QString& line : {QStringLiteral("Ø60"), QStringLiteral("4× Ø12 THRU")}) {
+    for (const QString& line :
+         {QStringLiteral("Ø60"), QStringLiteral("4× Ø12 THRU"), QStringLiteral("≒ 5 €")}) {
         auto text = std::make_shared<KRVLetter>();
         text->setLine(line);
         text->setOrigin({-100, y -= 15, 0});

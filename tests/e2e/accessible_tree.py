@@ -40,6 +40,8 @@ class Tree:
         self.program = None
 
     def _call(self, path, method, *words, interface="org.a11y.atspi.Accessible", dest=None):
+        if not (dest or self.program):
+            return ""
         reply = _gdbus("--address", self.address, "--dest", dest or self.program,
                        "--object-path", path, "--method", f"{interface}.{method}", *words)
         return reply.stdout if reply.returncode == 0 else ""
@@ -57,16 +59,19 @@ class Tree:
         found = re.search(r"'(.*)'", self._call(path, "GetRoleName"))
         return found.group(1) if found else ""
 
-    def window(self, title):
-        """The program's window of that title; None while it has none (or is not on the bus
-        yet)."""
+    def _windows(self):
+        """The program's windows; none while it is not on the bus yet."""
         if self.program is None:
             registered = re.findall(r"'(:[\d.]+)'", self._call(ROOT, "GetChildren",
                                                               dest="org.a11y.atspi.Registry"))
             if not registered:
-                return None
+                return []
             self.program = registered[0]
-        return next((path for path in self._children(ROOT) if self.name(path) == title), None)
+        return self._children(ROOT)
+
+    def window(self, title):
+        """The program's window of that title; None while it has none."""
+        return next((path for path in self._windows() if self.name(path) == title), None)
 
     def names(self, path, role, depth=4):
         """The names of the objects of the role under the object, as deep as `depth`."""
@@ -77,3 +82,8 @@ class Tree:
             if depth > 1:
                 found += self.names(child, role, depth - 1)
         return found
+
+    def alert_texts(self):
+        """The texts of each alert the program shows: its message, then its further text."""
+        return ["\n".join([self.name(path)] + self.names(path, "label", depth=1))
+                for path in self._windows() if self.role(path) == "alert message"]

@@ -67,11 +67,11 @@ def blue_shows():
 FONT_PALETTES = ("Fonts to draw the file's texts with", "Font names to write into the file")
 
 
-def save_as(app, window, path, palette, told=None, typed=None):
+def save_as(app, window, path, palette, on_alert=None, typed=None):
     """Save As… to the path, the file-information palette filled by keys when asked for; what
-    the save asks or tells after it is confirmed. With a set `told`, the window of each alert
-    it tells something in (what the file does not carry) goes into it; `typed` runs once the
-    name is typed into the file panel, before it is accepted."""
+    the save asks or tells after it is confirmed. `on_alert` runs with the window of each alert
+    the save shows (what the file does not carry) before it is confirmed; `typed` once the name
+    is typed into the file panel, before it is accepted."""
     before = shown_windows(app.pid)
     xdotool("windowfocus", "--sync", window)
     xdotool("key", "ctrl+shift+s")
@@ -85,17 +85,21 @@ def save_as(app, window, path, palette, told=None, typed=None):
         xdotool("key", "ctrl+a")
         xdotool("type", "Works")
         xdotool("key", "Return")
-        if told is not None:
+        if on_alert:
             waited("the file-information palette to close",
                    lambda: sheet not in shown_windows(app.pid))
     # Then whatever else the save asks (the fonts to write texts in) or tells (what the file
     # does not carry) is confirmed.
+    alerts = set()
+
     def written():
         extra = shown_windows(app.pid) - before
         for shown in extra:
             xdotool("windowfocus", "--sync", shown)
-            if told is not None and xdotool("getwindowname", shown) not in FONT_PALETTES:
-                told.add(shown)
+            if on_alert and shown not in alerts and \
+                    xdotool("getwindowname", shown) not in FONT_PALETTES:
+                alerts.add(shown)
+                on_alert(shown)
             xdotool("key", "Return")
         return os.path.exists(path) and not extra
     waited(f"{os.path.basename(path)} to be written", written)

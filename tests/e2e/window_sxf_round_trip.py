@@ -11,15 +11,15 @@ features on it (the placements on no layer are shown on "untitled"), the new lay
 written placements keep code 0, and the layer table gains nothing but the new layer.
 
 A drawing made in the program (the fixture program's "write-plate"): an unfilled plate with a
-bore and four bolt holes, a square hatched "Cross-hatch", and the texts "Ø60" and "4× Ø12
-THRU". Saved as SFC the same way (the panel, which offers the drawing's own kind, shows the
-SFC kind once the ".sfc" name is typed) and opened again: as many closed outlines (outlines and
-holes), the hatch under its name, Ø as φ. The file carries all of it, so the save shows no
-alert of what it leaves out. (Nothing here reads an alert's text: windows past the first are
-not painted on this bare X server. What the alert lists is checked beside the writer.)
+bore and four bolt holes, a square hatched "Cross-hatch", and the texts "Ø60", "4× Ø12 THRU"
+and "≒ 5 €". Saved as SFC the same way (the panel, which offers the drawing's own kind, shows
+the SFC kind once the ".sfc" name is typed) and opened again: as many closed outlines (outlines and
+holes), the hatch under its name, Ø as φ. The save's alert lists "€", which has no Shift-JIS
+form, and nothing about holes or Ø.
 
 What the program holds is asked over its scripting bus (the layer panel's counts, the shapes'
-outlines, hatches and texts), what the file panel shows over the accessibility bus; the
+outlines, hatches and texts), what the file panel and the alert show over the accessibility
+bus (only the first window is painted on this bare X server); the
 written files are read by a reader of the form's own.
 
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
@@ -210,20 +210,31 @@ def plate_hatch_and_texts(args, bus, work):
     with ws.tralm_running(args, document, work, **TRALM_ACCESSIBLE) as app:
         window = opened(app, "plate.vexo", bus)
         closed, hatches, lines = bus.drawn()
-        assert (closed, hatches, lines) == (7, ["Cross-hatch"], ["4× Ø12 THRU", "Ø60"]), \
+        assert (closed, hatches, lines) == (7, ["Cross-hatch"], ["4× Ø12 THRU", "Ø60", "≒ 5 €"]), \
             (closed, hatches, lines)
-        before, told = ws.shown_windows(app.pid), set()
-        save_as(app, window, saved, palette=True, told=told, typed=shows_sfc_kind)
-        # The program answers a script once it has shown what follows the save.
-        bus.count("documents")
-        told |= ws.shown_windows(app.pid) - before
-        assert not told, "the save told of something the file does not carry"
+        before, told = ws.shown_windows(app.pid), []
+
+        def read_alert(shown):
+            tree = Tree()
+            told.append(waited("the alert's text", lambda: tree.alert_texts()))
+        save_as(app, window, saved, palette=True, on_alert=read_alert, typed=shows_sfc_kind)
+        # An alert shown with the window's new title, after the save stopped waiting.
+        for late in ws.shown_windows(app.pid) - before:
+            read_alert(late)
+            ws.xdotool("windowfocus", "--sync", late)
+            ws.xdotool("key", "Return")
         quit_program(app, window)
+
+    assert len(told) == 1 and len(told[0]) == 1, f"the save told {told}"
+    alert = told[0][0]
+    print(f"the save's alert: {alert!r}")
+    assert '1 text with characters a file cannot hold written as "?": €' in alert, alert
+    assert "hole" not in alert and "Ø" not in alert, alert
 
     ours = read(saved)
     written, _ = texts(ours)
     assert sorted(t for k, t in written if k == "text_string_feature") == \
-        ["4× φ12 THRU", "φ60"], written
+        ["4× φ12 THRU", "φ60", "≒ 5 ?"], written
     # Each hole a closed curve of its own: a spline closed, or a polyline ending where it
     # starts.
     outlines = 0
@@ -238,7 +249,7 @@ def plate_hatch_and_texts(args, bus, work):
     with ws.tralm_running(args, saved, work) as app:
         window = opened(app, "plate.sfc", bus)
         after = bus.drawn()
-        assert after == (closed, hatches, ["4× φ12 THRU", "φ60"]), \
+        assert after == (closed, hatches, ["4× φ12 THRU", "φ60", "≒ 5 ?"]), \
             f"reopened {after}, saved {closed, hatches, lines}"
         quit_program(app, window)
     print(f"plate, hatch and texts passed: {after}")
