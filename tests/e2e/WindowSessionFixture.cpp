@@ -140,6 +140,14 @@
 //                                             author, organization and translator, then each
 //                                             figure ("figure NAME") and the sheet ("sheet"),
 //                                             each followed by "  FEATURE COUNT" lines
+//   tralm_window_session_fixture write-plate FILE
+//                                             a drawing to save as SFC: left of the sheet's
+//                                             origin an unfilled round plate (radius 40 about
+//                                             (-60, 0)) with a bore (radius 15) and four bolt
+//                                             holes (radius 3) cut out, right of it a square
+//                                             (20, -30) 60 × 60 hatched "Cross-hatch", and
+//                                             below them the texts "Ø60", "4× Ø12 THRU" and
+//                                             "≒ 5 €"
 //   tralm_window_session_fixture read-texts FILE
 //                                             prints the sheets in order as "sheet NAME", then
 //                                             each straight dimension of the first sheet as
@@ -208,6 +216,8 @@
 #include "view/KRVGrid.h"
 #include "view/KRVRenderingView.h"
 #include "view/KRVTabViewItem.h"
+
+#include "../support/CircleCurves.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -511,6 +521,40 @@ int writeEditDocument(const QString& path)
     for (const std::shared_ptr<KRVShape>& shape :
          {std::shared_ptr<KRVShape>(triangle), std::shared_ptr<KRVShape>(spline)}) {
         addToSheet(section, shape, pf::Color(0, 0, 0));
+    }
+    return saveDocument(*document, path);
+}
+
+int writePlateDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    // A plate after the bore and the bolt holes were subtracted from it, without a fill.
+    using tralm::test::circleCurves;
+    auto plate = std::make_shared<KRVSpline>();
+    plate->setOutCurve(circleCurves(-60, 0, 40));
+    plate->setInsideCurves(KRVCurvesArray{circleCurves(-60, 0, 15), circleCurves(-85, -25, 3),
+                                          circleCurves(-35, -25, 3), circleCurves(-35, 25, 3),
+                                          circleCurves(-85, 25, 3)});
+    addToSheet(section, plate, pf::Color(0, 0, 0));
+    auto square = std::make_shared<KRVPolygon>();
+    square->outLine()->vertexes() = {{20, -30, 0}, {80, -30, 0}, {80, 30, 0}, {20, 30, 0}};
+    square->outLine()->setIsPathClosed(true);
+    const auto cross = document->generalManager()->hatchManager()->hatchItemFromName(
+        QStringLiteral("Cross-hatch"));
+    if (!cross)
+        return fail(QStringLiteral("the template has no hatch \"Cross-hatch\""));
+    square->setHatchItem(cross);
+    addToSheet(section, square, pf::Color(0, 0, 0));
+    double y = -50;
+    for (const QString& line :
+         {QStringLiteral("Ø60"), QStringLiteral("4× Ø12 THRU"), QStringLiteral("≒ 5 €")}) {
+        auto text = std::make_shared<KRVLetter>();
+        text->setLine(line);
+        text->setOrigin({-100, y -= 15, 0});
+        addToSheet(section, text, pf::Color(0, 0, 0));
     }
     return saveDocument(*document, path);
 }
@@ -1398,6 +1442,7 @@ int main(int argc, char* argv[])
         {"gradients", storeGradients},
         {"write-sections", writeSectionsDocument},
         {"write-layout", writeLayoutDocument},
+        {"write-plate", writePlateDocument},
         {"read-sxf", readSxfFile},
     };
     if (argc != 3 && argc != 4) {

@@ -28,12 +28,15 @@ def new_window(app, before):
     return next(iter(extra), None)
 
 
-def answer_panel(app, before, path):
+def answer_panel(app, before, path, typed=None):
     """Types the path into the file panel that opened since `before` and accepts it. The panel
-    is not painted without a window manager, but its file name field has the focus."""
+    is not painted without a window manager, but its file name field has the focus. `typed`,
+    when given, runs between the typing and the acceptance."""
     panel = waited("the file panel", lambda: new_window(app, before))
     xdotool("windowfocus", "--sync", panel)
     xdotool("type", "--delay", "5", path)
+    if typed:
+        typed()
     xdotool("key", "Return")
     waited("the file panel to close", lambda: panel not in shown_windows(app.pid))
 
@@ -60,11 +63,19 @@ def blue_shows():
     return any(is_blue(rgb(x, y)) for y in range(0, min(height, 900), 3) for x in range(0, 1200, 3))
 
 
-def save_as(app, window, path, palette):
+# The font-name palettes an SXF save or open may show; any other window it shows is an alert.
+FONT_PALETTES = ("Fonts to draw the file's texts with", "Font names to write into the file")
+
+
+def save_as(app, window, path, palette, on_alert=None, typed=None):
+    """Save As… to the path, the file-information palette filled by keys when asked for; what
+    the save asks or tells after it is confirmed. `on_alert` runs with the window of each alert
+    the save shows (what the file does not carry) before it is confirmed; `typed` once the name
+    is typed into the file panel, before it is accepted."""
     before = shown_windows(app.pid)
     xdotool("windowfocus", "--sync", window)
     xdotool("key", "ctrl+shift+s")
-    answer_panel(app, before, path)
+    answer_panel(app, before, path, typed)
     if palette:
         sheet = waited("the file-information palette", lambda: new_window(app, before))
         xdotool("windowfocus", "--sync", sheet)
@@ -74,12 +85,21 @@ def save_as(app, window, path, palette):
         xdotool("key", "ctrl+a")
         xdotool("type", "Works")
         xdotool("key", "Return")
+        if on_alert:
+            waited("the file-information palette to close",
+                   lambda: sheet not in shown_windows(app.pid))
     # Then whatever else the save asks (the fonts to write texts in) or tells (what the file
     # does not carry) is confirmed.
+    alerts = set()
+
     def written():
         extra = shown_windows(app.pid) - before
         for shown in extra:
             xdotool("windowfocus", "--sync", shown)
+            if on_alert and shown not in alerts and \
+                    xdotool("getwindowname", shown) not in FONT_PALETTES:
+                alerts.add(shown)
+                on_alert(shown)
             xdotool("key", "Return")
         return os.path.exists(path) and not extra
     waited(f"{os.path.basename(path)} to be written", written)

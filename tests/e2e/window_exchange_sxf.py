@@ -19,7 +19,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_draw_basic import waited  # noqa: E402
-from window_exchange import save_as  # noqa: E402
+from window_exchange import FONT_PALETTES, save_as  # noqa: E402
 from window_session import (run, screenshot,  # noqa: E402
                             titled_windows, tralm_running, xdotool, xdotool_search)
 
@@ -30,8 +30,7 @@ FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "exchan
 def font_palettes(app):
     """The font-name palettes shown: "Fonts to draw the file's texts with" on opening, "Font
     names to write into the file" on saving."""
-    return [window for window, title in titled_windows(app.pid)
-            if title in ("Fonts to draw the file's texts with", "Font names to write into the file")]
+    return [window for window, title in titled_windows(app.pid) if title in FONT_PALETTES]
 
 
 def confirm(windows):

@@ -15,11 +15,16 @@
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVPartItem.h"
+#include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVGroup.h"
+#include "shapes/KRVPart.h"
 #include "shapes/KRVShape.h"
+#include "shapes/KRVSxfReadValues.h"
 
 #include <cmath>
+#include <set>
 #include <span>
 #include <typeinfo>
 
@@ -142,17 +147,105 @@ std::optional<sxf::Error> docWriteWriteCompositeCurves(SXF_IO_Main& main, sxf::W
     return std::nullopt;
 }
 
-// Every layer of the document goes into the layer table, used or not, in list order: the
-// codes the features carry are then the layers' own.
+const KRVSxfPlacementRead* docWritePlacementRead(const KRVShape& shape)
+{
+    if (const auto* group = dynamic_cast<const KRVGroup*>(&shape))
+        return &group->sxfPlacementRead();
+    if (const auto* part = dynamic_cast<const KRVPart*>(&shape))
+        return &part->sxfPlacementRead();
+    return nullptr;
+}
+
+// Whether a shape or one of its members is written on the layer: by the layer it is on, or a
+// member by the name of the layer it was read or drawn on.
+bool docWriteIsOnLayer(const KRVShape& shape, const KRVLayerItem& layer, bool member)
+{
+    if (member ? shape.layerName() == layer.layerName() : shape.layerItem().get() == &layer)
+        return true;
+    if (const auto* group = dynamic_cast<const KRVGroup*>(&shape)) {
+        for (const std::shared_ptr<KRVShape>& child : group->children())
+            if (child && docWriteIsOnLayer(*child, layer, true))
+                return true;
+    }
+    return false;
+}
+
+// A read puts the figures a file placed on no layer on "untitled" and writes them on no layer
+// again (code 0). A layer that holds nothing but such placements, and that no sheet is placed
+// on, is no layer of the file: left out of the table, an untouched file keeps its own. The
+// first layer always stays: a shape without a layer of the list is written on it.
+bool docWriteHoldsOnlyPlacementsOnNoLayer(const KRVGeneralManager& general,
+                                          const KRVLayerItem& layer)
+{
+    const std::shared_ptr<KRVLayerManager> layers = general.layerManager();
+    const std::shared_ptr<KRVSectionManager> sections = general.sectionManager();
+    if (!layers || !sections || layers->sxfCodeOfLayerItem(&layer) == 1)
+        return false;
+    bool placed = false;
+    for (const std::shared_ptr<KRVSectionItem>& section : sections->items()) {
+        if (!section)
+            continue;
+        if (section->sxfPlacementLayerItem().get() == &layer)
+            return false;
+        for (const std::shared_ptr<KRVShape>& shape : section->shapes()) {
+            if (!shape)
+                continue;
+            const KRVSxfPlacementRead* read = docWritePlacementRead(*shape);
+            const std::shared_ptr<KRVLayerItem> standIn =
+                read ? read->noLayerStandIn.lock() : nullptr;
+            if (standIn.get() == &layer && shape->layerItem() == standIn) {
+                placed = true;
+                if (const auto* group = dynamic_cast<const KRVGroup*>(shape.get())) {
+                    for (const std::shared_ptr<KRVShape>& child : group->children())
+                        if (child && docWriteIsOnLayer(*child, layer, true))
+                            return false;
+                }
+            } else if (docWriteIsOnLayer(*shape, layer, false)) {
+                return false;
+            }
+        }
+    }
+    if (const std::shared_ptr<KRVPartItemManager> items = general.partItemManager()) {
+        for (const std::shared_ptr<KRVPartItem>& item : items->items()) {
+            for (const std::shared_ptr<KRVShape>& shape :
+                 item ? item->shapes() : std::vector<std::shared_ptr<KRVShape>>())
+                if (shape && docWriteIsOnLayer(*shape, layer, true))
+                    return false;
+        }
+    }
+    return placed;
+}
+
+// Every layer of the document goes into the layer table, used or not, in list order, but one
+// that only placements on no layer sit on.
 void docWriteListEveryLayer(KRVGeneralManager& general)
 {
     const std::shared_ptr<KRVLayerManager> layers = general.layerManager();
     if (!layers)
         return;
+    // Only a layer that placements on no layer sit on is looked at closer: one walk over the
+    // sheets for each such layer, not for every layer.
+    std::set<const KRVLayerItem*> standIns;
+    if (const std::shared_ptr<KRVSectionManager> sections = general.sectionManager()) {
+        for (const std::shared_ptr<KRVSectionItem>& section : sections->items()) {
+            for (const std::shared_ptr<KRVShape>& shape :
+                 section ? section->shapes() : std::vector<std::shared_ptr<KRVShape>>()) {
+                if (const KRVSxfPlacementRead* read =
+                        shape ? docWritePlacementRead(*shape) : nullptr)
+                    standIns.insert(read->noLayerStandIn.lock().get());
+            }
+        }
+    }
     QVariantMap& used = general.usedItemsDictionary();
     pf::IndexSet codes = used.value(QStringLiteral("KRVUsedLayerCodeSet")).value<pf::IndexSet>();
-    for (long code = 1; code <= long(layers->items().size()); ++code)
-        codes.addIndex(static_cast<unsigned long>(code));
+    for (long code = 1; code <= long(layers->items().size()); ++code) {
+        const std::shared_ptr<KRVLayerItem>& layer = layers->items()[std::size_t(code - 1)];
+        if (layer && standIns.contains(layer.get()) &&
+            docWriteHoldsOnlyPlacementsOnNoLayer(general, *layer))
+            codes.removeIndex(static_cast<unsigned long>(code));
+        else
+            codes.addIndex(static_cast<unsigned long>(code));
+    }
     used.insert(QStringLiteral("KRVUsedLayerCodeSet"), QVariant::fromValue(codes));
     used.insert(QStringLiteral("KRVUsedLayerSortedArray"),
                 KRVGeneralManager::sortedUsedLayerIndexArrayFromIndexSet(codes));
@@ -178,8 +271,14 @@ int docWritePlacementLayer(KRVGeneralManager& general, const KRVSectionItem& sec
     const std::shared_ptr<KRVLayerManager> layers = general.layerManager();
     const std::shared_ptr<KRVLayerItem> layer = section.sxfPlacementLayerItem();
     const long code = layers && layer ? layers->sxfCodeOfLayerItem(layer.get()) : KRVNotFound;
-    // Every layer is in the table, in list order: the code is the layer's own.
-    return code == KRVNotFound ? 0 : int(code);
+    // The code in the file is the layer's place in the table, which may leave a layer out.
+    const QVariantList table =
+        general.usedItemsDictionary().value(QStringLiteral("KRVUsedLayerSortedArray")).toList();
+    for (qsizetype i = 0; code != KRVNotFound && i < table.size(); ++i) {
+        if (table[i].toLongLong() == code)
+            return int(i + 1);
+    }
+    return 0;
 }
 
 // Every section but the layout becomes a figure, in reverse list order, before the sheet: a
