@@ -46,8 +46,11 @@ KRVDrawWindow::KRVDrawWindow(KRVDrawWindowController* controller, QWidget* paren
     boxLayout->addWidget(m_commandBox);
     // A tool's view wider than the window is cut off at the right rather than widening the
     // window, which would move the sheet under the pointer.
-    m_commandBoxContainer->setSizePolicy(QSizePolicy::Ignored,
-                                         m_commandBoxContainer->sizePolicy().verticalPolicy());
+    // Hidden while a text is edited in place, the box keeps its height: given to the sheet,
+    // it would move the drawing under the text being typed.
+    QSizePolicy boxPolicy(QSizePolicy::Ignored, m_commandBoxContainer->sizePolicy().verticalPolicy());
+    boxPolicy.setRetainSizeWhenHidden(true);
+    m_commandBoxContainer->setSizePolicy(boxPolicy);
     column->addWidget(m_commandBoxContainer);
 
     setCentralWidget(content);

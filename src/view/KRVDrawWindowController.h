@@ -156,7 +156,7 @@ public:
     // The action that opens the attach-arrow sheet: the tool "showAttachArrowPalette" becomes
     // the current one.
     void showAttachArrows();
-    // Hides the command box (its height goes to the tab stack) or shows it again.
+    // Hides the command box or shows it again; its place stays, so the sheet keeps its size.
     void hideCommandView(bool hide);
     // The window's status line, under the command box: what a tool tells the user (why a
     // click did nothing) until a tool runs or another is chosen. A message builds the window,

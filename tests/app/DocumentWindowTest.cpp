@@ -103,7 +103,9 @@ TEST(DocumentWindow, TheRulersActionShowsAndHidesTheRulersOfEveryTab)
     shown.tabs().removeTabViewItem(third->tabViewItem().get());
 }
 
-TEST(DocumentWindow, HidingTheCommandBoxGivesItsHeightToTheTabs)
+// Hidden while a text is edited in place, the command box keeps its place: the sheet keeps its
+// size, so the drawing stays under the text being typed.
+TEST(DocumentWindow, HidingTheCommandBoxLeavesTheTabsTheirHeight)
 {
     WindowedDocument shown;
     shown.window().show();
@@ -111,13 +113,12 @@ TEST(DocumentWindow, HidingTheCommandBoxGivesItsHeightToTheTabs)
     QWidget* box = shown.controller().commandBoxContainer();
     KRVTabStack* stack = shown.window().tabStack();
     const int tabsHeight = stack->height();
-    const int boxHeight = box->height();
-    ASSERT_GT(boxHeight, 0);
+    ASSERT_GT(box->height(), 0);
 
     shown.controller().hideCommandView(true);
     shown.window().centralWidget()->layout()->activate();
     EXPECT_FALSE(box->isVisible());
-    EXPECT_EQ(stack->height(), tabsHeight + boxHeight);
+    EXPECT_EQ(stack->height(), tabsHeight);
 
     shown.controller().hideCommandView(false);
     shown.window().centralWidget()->layout()->activate();
@@ -125,8 +126,8 @@ TEST(DocumentWindow, HidingTheCommandBoxGivesItsHeightToTheTabs)
     EXPECT_EQ(stack->height(), tabsHeight);
 }
 
-// The text editor's rulers take the command box's place while a text area is edited in place,
-// however the editing ends.
+// The command box is hidden while a text area is edited in place, however the editing ends;
+// the drawing stays where it was on the screen, under the text being typed.
 TEST(DocumentWindow, TheCommandBoxMakesWayWhileATextIsEditedInPlace)
 {
     WindowedDocument shown;
@@ -168,14 +169,23 @@ TEST(DocumentWindow, TheCommandBoxMakesWayWhileATextIsEditedInPlace)
          }},
         {"Escape", [&] { QTest::keyClick(area->textView(), Qt::Key_Escape); }},
     };
+    const auto onScreen = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        const NSPoint display = section->convertPointToDisplayFromInner(middle);
+        return view->mapToGlobal(view->clipView()->viewportPointFromView(display));
+    };
+    const QPointF before = onScreen();
     for (const auto& ending : endings) {
         SCOPED_TRACE(ending.name);
         press(middle, 2);
         ASSERT_EQ(view->editingShape(), area);
         EXPECT_FALSE(box->isVisible());
+        EXPECT_LT(QLineF(onScreen(), before).length(), 0.5);
         ending.end();
         EXPECT_FALSE(view->editingShape());
         EXPECT_TRUE(box->isVisible());
+        EXPECT_LT(QLineF(onScreen(), before).length(), 0.5);
     }
 }
 
