@@ -48,7 +48,8 @@ KRVDrawWindow::KRVDrawWindow(KRVDrawWindowController* controller, QWidget* paren
     // window, which would move the sheet under the pointer.
     // Hidden while a text is edited in place, the box keeps its height: given to the sheet,
     // it would move the drawing under the text being typed.
-    QSizePolicy boxPolicy(QSizePolicy::Ignored, m_commandBoxContainer->sizePolicy().verticalPolicy());
+    QSizePolicy boxPolicy(QSizePolicy::Ignored,
+                          m_commandBoxContainer->sizePolicy().verticalPolicy());
     boxPolicy.setRetainSizeWhenHidden(true);
     m_commandBoxContainer->setSizePolicy(boxPolicy);
     column->addWidget(m_commandBoxContainer);
