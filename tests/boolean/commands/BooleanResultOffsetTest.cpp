@@ -1,7 +1,6 @@
 #include "BooleanCommandTestSupport.h"
 
 #include "boolean/KRVSubtractOperationCommand.h"
-#include "commands/modify/KRVCornerTreatment.h"
 #include "curves/KRVAnchor.h"
 #include "curves/KRVCurves.h"
 #include "geometry/KRVBezierCurve.h"
@@ -10,6 +9,7 @@
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
 #include "support/CubicDistance.h"
+#include "support/RoundedPlate.h"
 
 #include <gtest/gtest.h>
 
@@ -50,19 +50,9 @@ std::shared_ptr<KRVShape> roundedRectangle()
 // within a tenth of a millimetre.
 std::shared_ptr<KRVShape> roundedPolygon()
 {
-    const double right = plateLeft + plateWidth, top = plateBottom + plateHeight;
-    const std::vector<KRVPoint> corners{
-        {plateLeft, plateBottom, 0}, {plateLeft, top, 0}, {right, top, 0}, {right, plateBottom, 0}};
-    std::vector<KRVPoint> points;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        KRVLineCorner at;
-        at.corner = i;
-        at.firstFar = corners[(i + 3) % 4];
-        at.secondFar = corners[(i + 1) % 4];
-        const KRVCornerPoints rounded = KRVRoundCornerPoints(corners[i], at, cornerRadius, 0.1);
-        EXPECT_EQ(rounded.fit, KRVCornerFit::Fits);
-        points.insert(points.end(), rounded.points.begin(), rounded.points.end());
-    }
+    const std::vector<KRVPoint> points = tralm::test::roundedPlateOutline(
+        {{plateLeft, plateBottom, 0}, {plateWidth, plateHeight}}, cornerRadius);
+    EXPECT_FALSE(points.empty());
     return booleancommandtest::polygonShape(points);
 }
 
