@@ -325,3 +325,48 @@ TEST(DocumentShapeFlags, EveryShapeKindComesBackAsSavedInBothForms)
         }
     }
 }
+
+// Files are read as they always were where they hold no flag word for a shape: the word is 0
+// but for the switches its class always has (an area, a curve, an outline to edit and fill).
+TEST(DocumentShapeFlags, AShapeStoredWithoutAFlagWordTakesItsClassesSwitches)
+{
+    QTemporaryDir directory;
+    QString error;
+    QVariantMap archive =
+        pf::PropertyList::read(everyShapeKind()->dataOfType(KRVDocument::codingTypeName(), error),
+                               error)
+            .toMap();
+    QVariantList objects = archive.value(QStringLiteral("$objects")).toList();
+    for (QVariant& object : objects) {
+        QVariantMap fields = object.toMap();
+        if (fields.remove(QStringLiteral("gFlags")))
+            object = fields;
+    }
+    archive.insert(QStringLiteral("$objects"), objects);
+    const auto read =
+        openFile(writeFile(directory, QStringLiteral("old"), tralm::test::binaryPlist(archive)),
+                 KRVDocument::codingTypeName(), error);
+    ASSERT_TRUE(read) << error.toStdString();
+
+    const struct {
+        const char* className;
+        quint32 flags;
+    } rows[] = {
+        {"KRVSpline", KRVShape::isCurvedFlag | KRVShape::isAreaFlag},
+        {"KRVPolygon", KRVShape::editableFlag | KRVShape::canDrawFillFlag},
+        {"KRVArc", KRVShape::isCurvedFlag | KRVShape::isAreaFlag},
+        {"KRVRectangle", KRVShape::isAreaFlag},
+        {"KRVGroup", 0},
+        {"KRVPart", 0},
+    };
+    const ShapeList shapes = heldShapes(*read);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.className);
+        const auto found =
+            std::find_if(shapes.begin(), shapes.end(), [&](const std::shared_ptr<KRVShape>& s) {
+                return s->classNameForCoder() == QLatin1String(row.className);
+            });
+        ASSERT_NE(found, shapes.end());
+        EXPECT_EQ(flagsText((*found)->gFlags()), flagsText(row.flags));
+    }
+}
