@@ -285,7 +285,8 @@ void KRVDimension::encodeWithCoder(pf::KeyedArchiver& coder) const
 void KRVDimension::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShapeWithString::initWithCoder(coder);
-    fitFlagsToDimension();
+    if (!archiveHoldsFlagWord(coder))
+        fitFlagsToDimension();
     m_currentStringRect = {};
     m_currentStringSize = {};
     m_currentStringTransform.reset();

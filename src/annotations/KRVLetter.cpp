@@ -286,7 +286,8 @@ void KRVLetter::encodeWithCoder(pf::KeyedArchiver& coder) const
 void KRVLetter::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShapeWithString::initWithCoder(coder);
-    fitFlagsToLetter();
+    if (!archiveHoldsFlagWord(coder))
+        fitFlagsToLetter();
     m_line = KRVDecodeString(coder, letterLineKey, QStringLiteral("the line of a letter"))
                  .value_or(QString());
     const std::optional<QString> origin =

@@ -295,7 +295,7 @@ public:
                                  std::span<KRVPoint, 7> piece) const;
     // Joins the flat list's end (start) to the next offset piece (end) around the outline's
     // point center; nextPiece is the next piece's four points, which the corner may move, or
-    // nullptr for the closing corner.
+    // nullptr for the closing corner, which may move the list's first piece instead.
     void makeCornerWithManager(KRVOffsetManager& manager, KRVPoint center, KRVPoint start,
                                KRVPoint end, KRVPoint* nextPiece,
                                std::vector<KRVPoint>& points) const;

@@ -10,22 +10,26 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 
 namespace {
 
 // Points sampled on each curved piece to fit its offset: t = 0, 0.05, … 1.
 constexpr int offsetSampleCount = 21;
-// A fitted offset piece is good enough when no sample lies further from it than this share
-// of the section's scale.
-constexpr double offsetFitTolerance = 0.1;
+// A fitted offset piece is good enough when no sample lies further from it than this many
+// millimetres per unit of the section's scale: on paper the offset of a curve keeps within a
+// ten-thousandth of a millimetre of the true one.
+constexpr double offsetFitTolerance = 5e-5;
 // Step of the search for the parameter of least bend at which a piece is split.
 constexpr double leastBendStep = 0.05;
 // A piece is split at most this often (a 4096th of its parameter range): where the
 // original turns back on itself the offset jumps by twice the distance, which no cubic
 // fits however short it is made.
 constexpr int maximumOffsetSplitDepth = 12;
-// Shares of the distance: offset ends closer than the first are one point, ends closer than
-// the second meet halfway, ends further apart are joined by a corner piece.
+// Shares of the distance: offset ends closer than the second are joined where their end
+// tangents cross (or, where those do not cross near them, as one point when closer than the
+// first and halfway between them otherwise); ends further apart are joined by a corner piece.
 constexpr double joinedEndsShare = 0.01;
 constexpr double meetingEndsShare = 0.5;
 // Chords per piece of the side test.
@@ -65,6 +69,107 @@ double offsetTangentRadians(std::span<const KRVPoint, 4> piece, double t)
     return KRVCurveTangentAngle(piece, t);
 }
 
+// The offset of a straight piece: every point moved by the one vector across its chord, at
+// full precision, so that the piece lies on the line parallel to its original at the whole
+// distance. (A direction rounded to the axes, as line angles are within 1e-5, would tilt a
+// long edge's offset.) False for a piece whose ends coincide.
+bool offsetStraightPiece(std::span<const KRVPoint, 4> piece, const CurveOffsetSide& side,
+                         std::array<KRVPoint, 4>& made)
+{
+    const double dx = piece[3].x - piece[0].x, dy = piece[3].y - piece[0].y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0) || !std::isfinite(length))
+        return false;
+    const double across = (side.left ? side.radius : -side.radius) / length;
+    for (std::size_t i = 0; i < 4; ++i)
+        made[i] = {piece[i].x - dy * across, piece[i].y + dx * across, 0};
+    return true;
+}
+
+struct Direction {
+    double x = 0, y = 0;
+};
+
+// The unit direction from `from` towards the first of the points that is not on it; none
+// when all are.
+std::optional<Direction> directionTowards(KRVPoint from, std::initializer_list<KRVPoint> points)
+{
+    for (const KRVPoint& p : points) {
+        if (KRVEqualPoints(p, from))
+            continue;
+        const double dx = p.x - from.x, dy = p.y - from.y, length = std::hypot(dx, dy);
+        return Direction{dx / length, dy / length};
+    }
+    return std::nullopt;
+}
+
+// Offset ends a little apart, where the original bends a little (as along an arc flattened
+// into chords): the piece before is drawn out or cut back along its end tangent, and the
+// piece after along its start tangent, to where the two tangents cross. Each keeps its end
+// direction, and a straight piece stays on its own offset line: parallel to its original at
+// the whole distance, which the meeting halfway that this replaces was not. `before` holds
+// the first point, controls and end of the piece before; `after` the start, controls and
+// end of the piece after. False, changing nothing, where the tangents do not cross near the
+// ends: they run (nearly) parallel, a piece has no direction there, or the crossing lies
+// further than the gap from an end or would cut a piece back past half its length.
+bool joinAlongTangents(std::span<KRVPoint, 4> before, std::span<KRVPoint, 4> after, double gap)
+{
+    const KRVPoint end = before[3], start = after[0];
+    const std::optional<Direction> arriving =
+        directionTowards(end, {before[2], before[1], before[0]});
+    const std::optional<Direction> leaving =
+        directionTowards(start, {after[1], after[2], after[3]});
+    if (!arriving || !leaving)
+        return false;
+    // The arrival runs into end, the departure out of start.
+    const Direction t1{-arriving->x, -arriving->y}, t2 = *leaving;
+    const double denominator = t1.x * t2.y - t1.y * t2.x;
+    if (std::abs(denominator) < 1e-12)
+        return false;
+    const double dx = start.x - end.x, dy = start.y - end.y;
+    const double u = (dx * t2.y - dy * t2.x) / denominator;
+    const double w = (dx * t1.y - dy * t1.x) / denominator;
+    const double beforeLength = KRVDistanceBetweenPoints(before[0], end);
+    const double afterLength = KRVDistanceBetweenPoints(start, after[3]);
+    if (!(std::abs(u) <= gap && std::abs(w) <= gap) || -u > 0.5 * beforeLength ||
+        w > 0.5 * afterLength)
+        return false;
+    const KRVPoint meeting{end.x + u * t1.x, end.y + u * t1.y, 0};
+    before[2] = {before[2].x + meeting.x - end.x, before[2].y + meeting.y - end.y, 0};
+    before[3] = meeting;
+    after[1] = {after[1].x + meeting.x - start.x, after[1].y + meeting.y - start.y, 0};
+    after[0] = meeting;
+    return true;
+}
+
+// How far the samples lie from the fitted piece: each from the nearest point of the piece
+// about its own parameter (a few Newton steps from there). The fit's own answer compares
+// points at equal parameters, and so also counts a fit that runs a little ahead of the
+// samples along the very same curve; at the precision an offset is held to, that alone would
+// split arcs into a great many pieces.
+double distanceOfSamplesFromPiece(std::span<const KRVPoint, 4> piece,
+                                  std::span<const KRVPoint, offsetSampleCount> samples)
+{
+    double largest = 0;
+    for (int k = 0; k < offsetSampleCount; ++k) {
+        const KRVPoint& s = samples[std::size_t(k)];
+        double t = k / double(offsetSampleCount - 1);
+        for (int step = 0; step < 4; ++step) {
+            const KRVPoint b = KRVCurvePointAtParameter(piece, t);
+            const KRVPoint d1 = KRVCurveDerivativeAtParameter(piece, t);
+            const KRVPoint d2 = KRVCurveSecondDerivativeAtParameter(piece, t);
+            const double ex = b.x - s.x, ey = b.y - s.y;
+            const double slope = d1.x * d1.x + d1.y * d1.y + ex * d2.x + ey * d2.y;
+            if (!(slope > 0))
+                break;
+            t = std::clamp(t - (ex * d1.x + ey * d1.y) / slope, 0.0, 1.0);
+        }
+        largest =
+            std::max(largest, KRVDistanceBetweenPoints(s, KRVCurvePointAtParameter(piece, t)));
+    }
+    return largest;
+}
+
 bool isZeroLengthPiece(const KRVBezierSegment& piece)
 {
     return KRVEqualPoints(piece[0], piece[1]) && KRVEqualPoints(piece[0], piece[2]) &&
@@ -76,11 +181,15 @@ void offsetOnePiece(const KRVCurves& curves, KRVOffsetManager& manager, const Cu
 {
     const std::span<KRVPoint, 4> guide = piece.first<4>();
     std::array<KRVPoint, 4> made;
-    if (KRVPointsCollinear(side.scale, piece[0], piece[1], piece[2]) &&
-        KRVPointsCollinear(side.scale, piece[3], piece[2], piece[1])) {
-        const double a = KRVNormalizeAngle(KRVAngleOfLine(piece[0], piece[3]) + side.sideAngle);
-        for (std::size_t i = 0; i < 4; ++i)
-            made[i] = KRVPointAtDistanceAndAngle(side.radius, a, piece[i]);
+    const bool straight = KRVPointsCollinear(side.scale, piece[0], piece[1], piece[2]) &&
+                          KRVPointsCollinear(side.scale, piece[3], piece[2], piece[1]);
+    if (straight) {
+        if (!offsetStraightPiece(guide, side, made)) {
+            // Ends that coincide: across the direction the line angle gives them.
+            const double a = KRVNormalizeAngle(KRVAngleOfLine(piece[0], piece[3]) + side.sideAngle);
+            for (std::size_t i = 0; i < 4; ++i)
+                made[i] = KRVPointAtDistanceAndAngle(side.radius, a, piece[i]);
+        }
     } else {
         std::array<KRVPoint, offsetSampleCount> samples;
         for (int k = 0; k < offsetSampleCount; ++k) {
@@ -90,10 +199,17 @@ void offsetOnePiece(const KRVCurves& curves, KRVOffsetManager& manager, const Cu
             samples[k] =
                 KRVPointAtDistanceAndAngle(side.radius, a, KRVCurvePointAtParameter(guide, t));
         }
-        const double deviation = KRVFitCurveToPoints(guide, samples, made);
+        // The fit moves a control that lies on its end point off it; it works on a copy, so
+        // that a split below cuts the piece itself and not a changed one.
+        std::array<KRVPoint, 4> fitted{piece[0], piece[1], piece[2], piece[3]};
+        KRVFitCurveToPoints(fitted, samples, made);
+        const double deviation = distanceOfSamplesFromPiece(made, samples);
         if (deviation > offsetFitTolerance * side.scale && depth < maximumOffsetSplitDepth) {
+            // At the parameter of least bend when it lies in the middle half, otherwise in the
+            // middle: on an arc the least bend is anywhere, and a split near an end leaves
+            // the rest to fit no better, up to the depth where splitting stops.
             double t = 0.5;
-            if (!KRVCurveParameterOfLeastBend(guide, t, leastBendStep))
+            if (!KRVCurveParameterOfLeastBend(guide, t, leastBendStep) || t < 0.25 || t > 0.75)
                 t = 0.5;
             if (KRVSplitCurveAtParameter(piece, t)) {
                 const std::array<KRVPoint, 4> second{piece[3], piece[4], piece[5], piece[6]};
@@ -202,13 +318,28 @@ void KRVCurves::makeCornerWithManager(KRVOffsetManager& manager, KRVPoint center
     const CurveOffsetSide side = curveOffsetSide(manager);
     const double gap = KRVDistanceBetweenPoints(start, end);
     // Ends that meet exactly are one point at any distance, a zero one included.
-    if (gap < joinedEndsShare * side.radius || gap == 0) {
-        if (nextPiece)
+    const bool touching = gap < joinedEndsShare * side.radius || gap == 0;
+    if (touching || gap < meetingEndsShare * side.radius) {
+        const std::size_t n = points.size();
+        if (!nextPiece) {
+            // The closing join: the last piece and the first, on whose start the closed
+            // list ends.
+            if (gap > 0 && n >= 8)
+                joinAlongTangents(std::span<KRVPoint, 4>(points.data() + n - 4, 4),
+                                  std::span<KRVPoint, 4>(points.data(), 4), gap);
+            return;
+        }
+        if (gap > 0 && n >= 4 &&
+            joinAlongTangents(std::span<KRVPoint, 4>(points.data() + n - 4, 4),
+                              std::span<KRVPoint, 4>(nextPiece, 4), gap)) {
             points.pop_back();
-        return;
-    }
-    if (gap < meetingEndsShare * side.radius) {
-        if (nextPiece && points.size() >= 2) {
+            return;
+        }
+        if (touching) {
+            points.pop_back();
+            return;
+        }
+        if (n >= 2) {
             // Both pieces bend to the middle of the gap, each keeping its end direction.
             const double dx = (end.x - start.x) / 2, dy = (end.y - start.y) / 2;
             KRVPoint& control = points[points.size() - 2];

@@ -138,7 +138,11 @@ void cutLoopAtCorner(const KRVAnchorArray& anchors, CornerNeighbours& neighbours
             std::array<double, 2> t{};
             if (KRVCrossParametersOfCurves(std::span<const KRVPoint, 4>(c1.data(), 4),
                                            std::span<const KRVPoint, 4>(c2.data(), 4), t, {})) {
-                // t[1] is the parameter on c1, t[0] the one on c2.
+                // t[1] is the parameter on c1, t[0] the one on c2. The search finds them to a
+                // ten-thousandth; the cut must lie on both pieces, or a straight one would
+                // leave its line.
+                KRVPolishCrossParametersOfCurves(std::span<const KRVPoint, 4>(c1.data(), 4),
+                                                 std::span<const KRVPoint, 4>(c2.data(), 4), t);
                 std::array<KRVPoint, 7> first = c1, second = c2;
                 if (!KRVSplitCurveAtParameter(first, t[1]) ||
                     !KRVSplitCurveAtParameter(second, t[0]))

@@ -243,7 +243,10 @@ std::shared_ptr<KRVAnchor> KRVCurves::reformAnchorForCrossFirstAnchor(
     std::array<double, 2> t{};
     if (KRVCrossParametersOfCurves(std::span<const KRVPoint, 4>(c1.data(), 4),
                                    std::span<const KRVPoint, 4>(c2.data(), 4), t, {})) {
-        // t[1] is the parameter on c1, t[0] the one on c2.
+        // t[1] is the parameter on c1, t[0] the one on c2, taken to full precision so that
+        // the cut lies on both pieces.
+        KRVPolishCrossParametersOfCurves(std::span<const KRVPoint, 4>(c1.data(), 4),
+                                         std::span<const KRVPoint, 4>(c2.data(), 4), t);
         std::array<KRVPoint, 7> first = c1, second = c2;
         if (KRVSplitCurveAtParameter(first, t[1]) && KRVSplitCurveAtParameter(second, t[0])) {
             a->setControl2Point(first[1]);

@@ -86,6 +86,29 @@ inline double KRVCurveTangentAngle(std::span<const KRVPoint, 4> curve, double t)
     return KRVTangentAngleOfCurvePoints(t, curve[0], curve[1], curve[2], curve[3]);
 }
 
+// B'(t) = 3 ((1-t)² (c1 - p0) + 2 t (1-t) (c2 - c1) + t² (p3 - c2)) and
+// B''(t) = 6 (1-t) (p0 - 2 c1 + c2) + 6 t (c1 - 2 c2 + p3) as vectors, z 0.
+constexpr KRVPoint KRVCurveDerivativeAtParameter(std::span<const KRVPoint, 4> curve,
+                                                 double t) noexcept
+{
+    const double u = 1 - t;
+    const auto at = [&](double KRVPoint::*axis) {
+        return 3 * (u * u * (curve[1].*axis - curve[0].*axis) +
+                    2 * t * u * (curve[2].*axis - curve[1].*axis) +
+                    t * t * (curve[3].*axis - curve[2].*axis));
+    };
+    return {at(&KRVPoint::x), at(&KRVPoint::y), 0};
+}
+constexpr KRVPoint KRVCurveSecondDerivativeAtParameter(std::span<const KRVPoint, 4> curve,
+                                                       double t) noexcept
+{
+    const auto at = [&](double KRVPoint::*axis) {
+        return 6 * (1 - t) * (curve[0].*axis - 2 * curve[1].*axis + curve[2].*axis) +
+               6 * t * (curve[1].*axis - 2 * curve[2].*axis + curve[3].*axis);
+    };
+    return {at(&KRVPoint::x), at(&KRVPoint::y), 0};
+}
+
 // |B''(t)| with B''(t) = 6 (1-t) (p0 - 2 c1 + c2) + 6 t (c1 - 2 c2 + p3).
 double KRVSecondDerivativeLengthOfCurvePoints(double t, KRVPoint p0, KRVPoint c1, KRVPoint c2,
                                               KRVPoint p3) noexcept;

@@ -203,6 +203,40 @@ bool KRVCrossParametersOfCurves(std::span<const KRVPoint, 4> c1, std::span<const
     return KRVRefineCrossOfCurves(c1, c2, approximate, orientation, t);
 }
 
+void KRVPolishCrossParametersOfCurves(std::span<const KRVPoint, 4> c1,
+                                      std::span<const KRVPoint, 4> c2,
+                                      std::span<double, 2> t) noexcept
+{
+    const auto apart = [&](double on2, double on1) {
+        const KRVPoint p = KRVCurvePointAtParameter(c1, on1), q = KRVCurvePointAtParameter(c2, on2);
+        return std::hypot(p.x - q.x, p.y - q.y);
+    };
+    double gap = apart(t[0], t[1]);
+    for (int step = 0; step < 8 && gap > 0; ++step) {
+        const KRVPoint p = KRVCurvePointAtParameter(c1, t[1]);
+        const KRVPoint q = KRVCurvePointAtParameter(c2, t[0]);
+        const KRVPoint d1 = KRVCurveDerivativeAtParameter(c1, t[1]);
+        const KRVPoint d2 = KRVCurveDerivativeAtParameter(c2, t[0]);
+        // c1(t1 + a) - c2(t2 + b) = 0 to first order: a d1 - b d2 = q - p.
+        const double determinant = d2.x * d1.y - d1.x * d2.y;
+        const double scale = std::hypot(d1.x, d1.y) * std::hypot(d2.x, d2.y);
+        if (!(std::abs(determinant) > 1e-9 * scale))
+            return;
+        const double rx = q.x - p.x, ry = q.y - p.y;
+        const double a = (d2.x * ry - d2.y * rx) / determinant;
+        const double b = (d1.x * ry - d1.y * rx) / determinant;
+        const double on1 = t[1] + a, on2 = t[0] + b;
+        if (!(on1 >= 0 && on1 <= 1 && on2 >= 0 && on2 <= 1))
+            return;
+        const double closer = apart(on2, on1);
+        if (!(closer < gap))
+            return;
+        t[0] = on2;
+        t[1] = on1;
+        gap = closer;
+    }
+}
+
 bool KRVRefineCrossOfEllipses(std::span<double, 2> out, double a1, double b1, double rotation1,
                               double u1, double a2, double b2, double rotation2, double u2,
                               KRVPoint center1, KRVPoint center2) noexcept

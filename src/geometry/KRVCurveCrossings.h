@@ -41,6 +41,13 @@ bool KRVRefineCrossOfCurves(std::span<const KRVPoint, 4> c1, std::span<const KRV
 // callers read); on failure t is left alone.
 bool KRVCrossParametersOfCurves(std::span<const KRVPoint, 4> c1, std::span<const KRVPoint, 4> c2,
                                 std::span<double, 2> t, KRVRect limit) noexcept;
+// Takes a crossing found above (t[0] on c2, t[1] on c1, as they answer) to full precision by
+// Newton's method on c1(t[1]) = c2(t[0]). A step is kept only while both parameters stay in
+// [0, 1] and the two points come closer; where the curves run (nearly) together no step is
+// taken and t stays as it was.
+void KRVPolishCrossParametersOfCurves(std::span<const KRVPoint, 4> c1,
+                                      std::span<const KRVPoint, 4> c2,
+                                      std::span<double, 2> t) noexcept;
 
 // The alternating tangent-line refinement for two ellipses, starting on ellipse 1 at
 // u1 - 0.05; each tangent is crossed with the other ellipse from its given parameter. out[0] on

@@ -132,10 +132,15 @@ bool KRVMakeOffsetCornerCurve(std::span<KRVPoint> result, unsigned long cornerTy
                               double radius, KRVPoint center, KRVPoint start, KRVPoint end)
 {
     const double turn = leftSide ? 90 : -90;
-    const auto startTangent = [&] {
-        return KRVNormalizeAngle(KRVAngleOfLine(start, center) + turn);
+    // The tangents are square to the radii to the ends, taken at full precision: the ends of
+    // straight offset pieces lie on their lines to the last bits, and a corner piece built on
+    // a rounded direction would leave that line. (The line angle that snaps to the axes
+    // within 1e-5 is no good here: radii are short.)
+    const auto exactAngle = [](KRVPoint from, KRVPoint to) {
+        return KRVNormalizeAngle(std::atan2(to.y - from.y, to.x - from.x) * KRVDegreesPerRadian);
     };
-    const auto endTangent = [&] { return KRVNormalizeAngle(KRVAngleOfLine(end, center) - turn); };
+    const auto startTangent = [&] { return KRVNormalizeAngle(exactAngle(start, center) + turn); };
+    const auto endTangent = [&] { return KRVNormalizeAngle(exactAngle(end, center) - turn); };
 
     switch (cornerType) {
     case KRVBevelCorner: {
@@ -160,8 +165,7 @@ bool KRVMakeOffsetCornerCurve(std::span<KRVPoint> result, unsigned long cornerTy
         if (result.size() < 5)
             return false;
         double a1 = startTangent(), a2 = endTangent();
-        KRVPoint x = KRVCrossPointOfLinesWithAngles(static_cast<float>(a1), static_cast<float>(a2),
-                                                    start, end);
+        KRVPoint x = KRVCrossPointOfLinesWithDirections(a1, a2, start, end);
         if (KRVEqualPoints(x, KRVNoPoint)) {
             // The tangents never meet: join the ends straight, through the chord's middle.
             x = KRVMidPoint(start, end);

@@ -438,9 +438,10 @@ void KRVArc::encodeWithCoder(pf::KeyedArchiver& coder) const
 void KRVArc::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShape::initWithCoder(coder);
-    setFlag(isCurvedFlag, true);
-    setFlag(isAreaFlag, true);
-    setFlag(editableFlag, false);
+    if (!archiveHoldsFlagWord(coder)) {
+        setFlag(isCurvedFlag, true);
+        setFlag(isAreaFlag, true);
+    }
     m_clockwise = coder.decodeBool(arcClockwiseCodingKey);
     makeRealBounds();
 }

@@ -214,13 +214,11 @@ void KRVGroup::encodeWithCoder(pf::KeyedArchiver& coder) const
 // Files written before the name, the clip switch and the modes were kept lack their keys and
 // read as a plain group: no name, no clip, draw mode and blend mode 0. A mode outside the known
 // ones is kept as it is: the drawing draws nothing for it, as it does for one set by a script.
+// The flag word comes back as saved: reading once cleared the shadow and fill switches a new
+// group has.
 void KRVGroup::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShape::initWithCoder(coder);
-    setEditable(false);
-    setCanHasShadow(false);
-    setFlag(drawsHatchFlag, false);
-    setFlag(canDrawFillFlag, false);
     m_groupName = KRVDecodeString(coder, groupNameCodingKey, QStringLiteral("the name of a group"))
                       .value_or(QString());
     m_isClip = coder.decodeBool(groupIsClipCodingKey);

@@ -320,7 +320,7 @@ void KRVPart::encodeWithCoder(pf::KeyedArchiver& coder) const
 }
 
 // A placement value that is no finite number marks the archive as bad and keeps the starting
-// value; a missing ratio stays 1.
+// value; a missing ratio stays 1. The flag word comes back as saved.
 void KRVPart::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShape::initWithCoder(coder);
@@ -340,7 +340,6 @@ void KRVPart::initWithCoder(pf::KeyedUnarchiver& coder)
     decodeFinite(partAngleCodingKey, m_angle);
     decodeFinite(partXRatioCodingKey, m_ratioX);
     decodeFinite(partYRatioCodingKey, m_ratioY);
-    setGFlags(gFlags() & partFlagMask);
     makeRealBounds();
 }
 

@@ -485,8 +485,10 @@ void KRVPolygon::encodeWithCoder(pf::KeyedArchiver& coder) const
 void KRVPolygon::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShape::initWithCoder(coder);
-    setFlag(editableFlag, true);
-    setFlag(canDrawFillFlag, true);
+    if (!archiveHoldsFlagWord(coder)) {
+        setFlag(editableFlag, true);
+        setFlag(canDrawFillFlag, true);
+    }
     if (coder.hasError())
         return;
 

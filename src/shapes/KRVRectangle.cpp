@@ -495,7 +495,8 @@ void KRVRectangle::encodeWithCoder(pf::KeyedArchiver& coder) const
 void KRVRectangle::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShape::initWithCoder(coder);
-    setFlag(isAreaFlag, true);
+    if (!archiveHoldsFlagWord(coder))
+        setFlag(isAreaFlag, true);
     const std::optional<QString> text =
         KRVDecodeString(coder, rectangleCodingKey, QStringLiteral("the rectangle of a rectangle"));
     m_rectangle = text ? KRVRectFromString(*text) : KRVRect{};

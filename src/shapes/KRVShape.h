@@ -858,6 +858,10 @@ public:
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
 protected:
+    // Whether the archive a shape is being read from holds its flag word. A stored word comes
+    // back as it was saved, every bit of it; only a shape stored without one (word 0) takes
+    // the flags its class starts with.
+    static bool archiveHoldsFlagWord(const pf::KeyedUnarchiver& coder);
     // The scripting keys, added to the class's table where it is built.
     static pf::PropertyTableOf<KRVShape>&
     withScriptingProperties(pf::PropertyTableOf<KRVShape>&& table);

@@ -95,6 +95,11 @@ void KRVShape::encodeWithCoder(pf::KeyedArchiver& coder) const
                            QStringLiteral("shadowValue"));
 }
 
+bool KRVShape::archiveHoldsFlagWord(const pf::KeyedUnarchiver& coder)
+{
+    return coder.containsValueForKey(QStringLiteral("gFlags"));
+}
+
 // Fields are stored directly: reading registers no undo and redraws nothing. Subclasses make
 // the bounds once their own keys are read. A missing "gFlags" leaves the word 0.
 //

@@ -446,16 +446,18 @@ void KRVSpline::encodeWithCoder(pf::KeyedArchiver& coder) const
         coder.encodeObject(*m_insideCurves, splineHolesCodingKey);
 }
 
-// Lists are stored directly: reading registers no undo. Splines decoded from this form never
-// have a shadow switch (canHasShadow cleared), as documents have always read them. An archive
-// without an outline (the writer always stores one) reads as an empty spline; a hole that is
-// the outline again, or another hole again, is refused: it would be moved and drawn twice.
+// Lists are stored directly: reading registers no undo. The flag word comes back as saved:
+// reading once cleared the shadow switch, so that the shadow of a spline read from this form
+// could never be switched on. An archive without an outline (the writer always stores one)
+// reads as an empty spline; a hole that is the outline again, or another hole again, is
+// refused: it would be moved and drawn twice.
 void KRVSpline::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShape::initWithCoder(coder);
-    setFlag(isCurvedFlag, true);
-    setFlag(isAreaFlag, true);
-    setFlag(canHasShadowFlag, false);
+    if (!archiveHoldsFlagWord(coder)) {
+        setFlag(isCurvedFlag, true);
+        setFlag(isAreaFlag, true);
+    }
 
     std::shared_ptr<KRVCurves> outline =
         coder.decodeObjectOfClass<KRVCurves>(splineOutlineCodingKey);

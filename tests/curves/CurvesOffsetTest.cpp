@@ -5,6 +5,7 @@
 #include "geometry/KRVBezierCurve.h"
 #include "geometry/KRVLineGeometry.h"
 #include "geometry/KRVPointGeometry.h"
+#include "support/CubicDistance.h"
 
 #include <gtest/gtest.h>
 
@@ -234,29 +235,39 @@ TEST_F(CurvesOffset, OpenAndClosedOutlines)
     }
 }
 
-// Offset ends a little apart (a slight bend in the outline) meet halfway, each piece keeping
-// the direction of its end; no corner piece is put between them.
-TEST_F(CurvesOffset, EndsALittleApartMeetHalfway)
+// Offset ends a little apart (a slight bend in the outline, as along an arc flattened into
+// chords) are drawn out, or cut back, along their end directions to where those cross: each
+// straight piece stays on its own offset line, and no corner piece is put between them.
+// Regression: they met halfway between the two ends, which lies on neither line, so the
+// edges of an offset outline leant and stood off by less than the distance.
+TEST_F(CurvesOffset, EndsALittleApartMeetWhereTheirLinesCross)
 {
-    const auto outline = straightCurves({{0, 0}, {10, 0}, {20, 1}});
-    const KRVPoint end = KRVPointAtDistanceAndAngle(
-        1, KRVAngleOfLine(KRVMakePoint(10, 0), KRVMakePoint(20, 1)) + 90, {10, 0});
-    const KRVPoint start{10, 1};
-    const double gap = KRVDistanceBetweenPoints(start, end);
-    ASSERT_GT(gap, 0.01);
-    ASSERT_LT(gap, 0.5);
-    const double dx = (end.x - start.x) / 2, dy = (end.y - start.y) / 2;
-    const KRVPoint nextControl = KRVPointAtRatio(1.0 / 3, end, {20 + end.x - 10, 1 + end.y});
-
-    KRVOffsetManager m = manager(1, true);
-    const KRVAnchorArray anchors = offsetOf(*outline, m);
-    ASSERT_EQ(anchors.size(), 3u);
-    EXPECT_POINT_NEAR(anchors[1]->curveToPoint(), KRVMidPoint(start, end));
-    EXPECT_POINT_NEAR(anchors[1]->control1Point(), KRVMakePoint(2 * third + dx, 1 + dy));
-    EXPECT_POINT_NEAR(anchors[1]->control2Point(),
-                      KRVMakePoint(nextControl.x - dx, nextControl.y - dy));
-    EXPECT_TRUE(anchors[1]->isBreak());
-    EXPECT_TRUE(m.indexSet().isEmpty());
+    // The outline turns left by atan 0.1 at (10, 0): its left side is inside the bend.
+    const double root = std::sqrt(101.0);
+    const struct {
+        const char* name;
+        bool left;
+        KRVPoint meeting;
+    } rows[] = {{"inside the bend: cut back", true, {20 - root, 1}},
+                {"outside the bend: drawn out", false, {root, -1}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        KRVOffsetManager m = manager(1, row.left);
+        const KRVAnchorArray anchors = offsetOf(*straightCurves({{0, 0}, {10, 0}, {20, 1}}), m);
+        ASSERT_EQ(anchors.size(), 3u);
+        const double side = row.left ? 1 : -1;
+        EXPECT_NEAR(anchors[1]->curveToPoint().x, row.meeting.x, 1e-12);
+        EXPECT_NEAR(anchors[1]->curveToPoint().y, row.meeting.y, 1e-12);
+        // Both pieces straight, on their own offset lines to the last bits.
+        for (const KRVPoint& p :
+             {anchors[0]->curveToPoint(), anchors[0]->control2Point(), anchors[1]->control1Point()})
+            EXPECT_NEAR(p.y, side, 1e-12);
+        for (const KRVPoint& p :
+             {anchors[1]->control2Point(), anchors[2]->control1Point(), anchors[2]->curveToPoint()})
+            EXPECT_NEAR((10 * p.y - (p.x - 10)) / root, side, 1e-12);
+        EXPECT_TRUE(anchors[1]->isBreak());
+        EXPECT_TRUE(m.indexSet().isEmpty());
+    }
 }
 
 // The nearest point of the densely sampled true offset of the piece: every point of the curve
@@ -278,7 +289,9 @@ double distanceToTrueOffset(const KRVBezierSegment& piece, double r, bool left, 
     return nearest;
 }
 
-TEST_F(CurvesOffset, CurvedPiecesAreSplitUntilTheFitKeepsWithinATenthOfTheScale)
+// The tolerance is five hundred-thousandths of the section's scale: at scale 1 every point
+// of a curved offset lies within a ten-thousandth of a millimetre of the true offset.
+TEST_F(CurvesOffset, CurvedPiecesAreSplitUntilTheFitKeepsWithinTheTolerance)
 {
     const KRVBezierSegment arch{{{0, 0}, {0, 20}, {40, 20}, {40, 0}}};
     const KRVCurves curves;
@@ -292,7 +305,7 @@ TEST_F(CurvesOffset, CurvedPiecesAreSplitUntilTheFitKeepsWithinATenthOfTheScale)
             const KRVBezierSegment fitted{points[i], points[i + 1], points[i + 2], points[i + 3]};
             for (int k = 0; k <= 20; ++k) {
                 const KRVPoint p = KRVCurvePointAtParameter(fitted, k / 20.0);
-                ASSERT_LE(distanceToTrueOffset(arch, 3, left, p), 0.1 + 1e-3)
+                ASSERT_LE(distanceToTrueOffset(arch, 3, left, p), 1e-4)
                     << "piece " << i / 3 << " t " << k / 20.0;
             }
         }
@@ -328,7 +341,7 @@ TEST_F(CurvesOffset, DegenerateOutlines)
     leaning->appendAnchor(curves_test::corner(0, 0));
     leaning->appendAnchor(anchor({0, 10}, {10, 10}, {10, 10}));
     const KRVAnchorArray leaningOffset = offsetOf(*leaning, manager(1, true));
-    ASSERT_EQ(leaningOffset.size(), 2u);
+    ASSERT_GE(leaningOffset.size(), 2u);
     EXPECT_POINT_NEAR(leaningOffset.front()->curveToPoint(), KRVMakePoint(-1, 0));
     EXPECT_POINT_NEAR(leaningOffset.back()->curveToPoint(), KRVMakePoint(10, 11));
 
@@ -415,22 +428,15 @@ std::shared_ptr<KRVCurves> wavyCircle(std::size_t count, double radius, double a
 
 double distanceToOutline(const KRVCurves& curves, KRVPoint p)
 {
-    double nearest = std::numeric_limits<double>::infinity();
-    for (unsigned long i = 0; i < curves.segmentCount(KRVSegmentClosing::SmoothEnd); ++i) {
-        const KRVBezierSegment piece = curves.segmentAt(i).points();
-        KRVPoint before = piece[0];
-        for (int k = 1; k <= 400; ++k) {
-            const KRVPoint q = KRVCurvePointAtParameter(piece, k / 400.0);
-            nearest = std::min(nearest, KRVDistanceFromPointToSegment(p, before, q));
-            before = q;
-        }
-    }
-    return nearest;
+    std::vector<KRVBezierSegment> pieces;
+    for (unsigned long i = 0; i < curves.segmentCount(KRVSegmentClosing::SmoothEnd); ++i)
+        pieces.push_back(curves.segmentAt(i).points());
+    return tralm::test::nearestOnPieces(pieces, p).distance;
 }
 
 // Random smooth closed outlines, offset both ways with every corner type: nothing is lost to
 // NaN, every anchor lies at the distance from the outline, and so do the offset pieces
-// within the fit's tolerance.
+// within the fit's tolerance (five hundred-thousandths at scale 1).
 TEST_F(CurvesOffset, SmoothClosedOutlinesKeepTheirDistance)
 {
     std::mt19937_64 random(4242);
@@ -454,14 +460,14 @@ TEST_F(CurvesOffset, SmoothClosedOutlinesKeepTheirDistance)
                     ASSERT_TRUE(isFinitePoint(a.control1Point()) &&
                                 isFinitePoint(a.curveToPoint()) &&
                                 isFinitePoint(a.control2Point()));
-                    EXPECT_NEAR(distanceToOutline(*outline, a.curveToPoint()), r, 1e-3) << i;
+                    EXPECT_NEAR(distanceToOutline(*outline, a.curveToPoint()), r, 1e-6) << i;
                     // Offset pieces of pieces that meet smoothly meet smoothly too.
                     EXPECT_FALSE(a.isBreak()) << i;
                     const KRVAnchor& next = *anchors[(i + 1) % anchors.size()];
                     const KRVBezierSegment piece = KRVAnchorSegment::pointsOf(a, next);
                     for (const double t : {0.25, 0.5, 0.75})
                         EXPECT_NEAR(distanceToOutline(*outline, KRVCurvePointAtParameter(piece, t)),
-                                    r, 0.1 + 1e-3)
+                                    r, 1e-4)
                             << i << " at " << t;
                 }
             }

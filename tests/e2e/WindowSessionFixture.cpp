@@ -157,6 +157,17 @@
 //                                             a part of one of two part items, a text area
 //                                             and a placed picture for the edit palettes,
 //                                             and their values read back
+//   tralm_window_session_fixture write-flange FILE
+//                                             a flange in red: a plate 200 × 120 about the
+//                                             origin whose corners are rounded to 10 as chords
+//                                             within 0.1, less a bore of 60 and four bolt
+//                                             holes of 18 on a pitch of 160 × 80, each taken
+//                                             away with Subtract: one spline with five holes
+//   tralm_window_session_fixture write-flanges FILE
+//                                             three such flanges of 80 × 50 (corners 5, bore
+//                                             20, bolt holes 6 on 60 × 30) at x = -135, -40 and
+//                                             55, y = -20, and below them a group of two
+//                                             circles, all in red
 //   tralm_window_session_fixture read-marks FILE
 //                                             prints the letters and point markers of the
 //                                             sheet, one per line, as "KRVLetter X Y LINE"
@@ -175,6 +186,7 @@
 #include "annotations/KRVText.h"
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
+#include "boolean/KRVSubtractOperationCommand.h"
 #include "curves/KRVAnchor.h"
 #include "curves/KRVCurves.h"
 #include "curves/KRVVertexes.h"
@@ -202,6 +214,7 @@
 #include "resources/KRVValuesInAdvanceManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVImage.h"
@@ -212,12 +225,15 @@
 #include "shapes/KRVShadowValue.h"
 #include "shapes/KRVSpline.h"
 #include "view/KRVDocumentToolbar.h"
+#include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVGrid.h"
 #include "view/KRVRenderingView.h"
+#include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 
 #include "../support/CircleCurves.h"
+#include "../support/RoundedPlate.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -1258,6 +1274,98 @@ int writeLayoutDocument(const QString& path)
     return saveDocument(*document, path);
 }
 
+// A flange as the user makes it: a plate whose corners Add Edge has rounded (arcs flattened
+// into chords within 0.1 mm), less a bore in its middle and four bolt holes at its corners,
+// each taken away in turn with Subtract in the sheet's view (the hole selected first, then
+// the plate). The result, a spline with five holes, outlined in the colour. The sheet's view
+// must have been made (flangeDocument).
+std::shared_ptr<KRVShape> addFlange(const std::shared_ptr<KRVSectionItem>& section, KRVRect plate,
+                                    double cornerRadius, double boreRadius, double holeRadius,
+                                    KRVSize holesApart, const pf::Color& color)
+{
+    auto outline = std::make_shared<KRVVertexes>();
+    outline->vertexes() = tralm::test::roundedPlateOutline(plate, cornerRadius);
+    if (outline->vertexes().empty())
+        return nullptr;
+    outline->setIsPathClosed(true);
+    auto polygon = std::make_shared<KRVPolygon>();
+    polygon->setOutLine(outline);
+    addToSheet(section, polygon, color);
+    std::shared_ptr<KRVShape> flange = polygon;
+
+    const KRVPoint middle{plate.origin.x + plate.size.width / 2,
+                          plate.origin.y + plate.size.height / 2, 0};
+    std::vector<std::pair<KRVPoint, double>> holes{{middle, boreRadius}};
+    for (const double sx : {-0.5, 0.5})
+        for (const double sy : {-0.5, 0.5})
+            holes.push_back(
+                {{middle.x + sx * holesApart.width, middle.y + sy * holesApart.height, 0},
+                 holeRadius});
+    KRVDrawingView* view = section->tabViewItem()->graphicView();
+    for (const auto& [centre, radius] : holes) {
+        auto hole = std::make_shared<KRVCircle>();
+        hole->setRectangle({{centre.x - radius, centre.y - radius, 0}, {2 * radius, 2 * radius}});
+        addToSheet(section, hole, color);
+        view->selectManager()->replaceSelectedShapes({hole, flange});
+        KRVSubtractOperationCommand subtract;
+        subtract.actionCommandWithEvent(nullptr, view);
+        const auto made = view->selectManager()->selectedShapes();
+        if (!made || made->size() != 1)
+            return nullptr;
+        flange = made->front();
+    }
+    view->selectManager()->replaceSelectedShapes({});
+    return flange;
+}
+
+// A new document whose window, and with it the view of its sheet, has been made.
+std::shared_ptr<KRVDocument> flangeDocument(std::shared_ptr<KRVSectionItem>& section)
+{
+    const auto document = newDocument(section);
+    if (!document)
+        return nullptr;
+    document->drawWindowController()->window();
+    section = document->generalManager()->sectionManager()->sectionItemFromName(sheetName);
+    document->drawWindowController()->setCurrentTabViewItem(section->tabViewItem());
+    return document;
+}
+
+// One flange in red: a plate 200 × 120 about the sheet's origin, its corners rounded to 10, a
+// bore of 60 and bolt holes of 18 on a pitch of 160 × 80.
+int writeFlangeDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = flangeDocument(section);
+    if (!document)
+        return 1;
+    if (!addFlange(section, {{-100, -60, 0}, {200, 120}}, 10, 30, 9, {160, 80}, pf::Color(1, 0, 0)))
+        return fail(QStringLiteral("the holes could not be taken from the plate"));
+    return saveDocument(*document, path);
+}
+
+// Three flanges of 80 × 50 side by side (corners 5, bore 20, bolt holes 6 on 60 × 30) and,
+// below them, a group of two washers (circles); all in red.
+int writeFlangesDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = flangeDocument(section);
+    if (!document)
+        return 1;
+    for (const double x : {-135, -40, 55})
+        if (!addFlange(section, {{x, -20, 0}, {80, 50}}, 5, 10, 3, {60, 30}, pf::Color(1, 0, 0)))
+            return fail(QStringLiteral("the holes could not be taken from a plate"));
+    auto washers = std::make_shared<KRVGroup>();
+    for (const double x : {-20, 5}) {
+        auto washer = std::make_shared<KRVCircle>();
+        washer->setRectangle({{x, -70, 0}, {15, 15}});
+        washer->setStrokeColor(pf::Color(1, 0, 0));
+        washer->makeRealBounds();
+        washers->addChild(washer);
+    }
+    addToSheet(section, washers, pf::Color(1, 0, 0));
+    return saveDocument(*document, path);
+}
+
 int readSxfFile(const QString& path)
 {
     const sxf::Form form = path.endsWith(QLatin1String(".p21"), Qt::CaseInsensitive)
@@ -1443,6 +1551,8 @@ int main(int argc, char* argv[])
         {"write-sections", writeSectionsDocument},
         {"write-layout", writeLayoutDocument},
         {"write-plate", writePlateDocument},
+        {"write-flange", writeFlangeDocument},
+        {"write-flanges", writeFlangesDocument},
         {"read-sxf", readSxfFile},
     };
     if (argc != 3 && argc != 4) {

@@ -82,6 +82,24 @@ TEST(CurveSecondDerivative, LengthOfTheBend)
               KRVCurveSecondDerivativeLength(archCurve, 0.25));
 }
 
+// The derivatives as vectors agree with the tangent angle, the bend's length and differences
+// of points along the curve.
+TEST(CurveDerivatives, VectorsAlongTheCurve)
+{
+    for (const double t : {0.0, 0.3, 0.5, 1.0}) {
+        SCOPED_TRACE(t);
+        const KRVPoint d1 = KRVCurveDerivativeAtParameter(archCurve, t);
+        const KRVPoint d2 = KRVCurveSecondDerivativeAtParameter(archCurve, t);
+        EXPECT_NEAR(std::atan2(d1.y, d1.x), KRVCurveTangentAngle(archCurve, t), 1e-12);
+        EXPECT_NEAR(std::hypot(d2.x, d2.y), KRVCurveSecondDerivativeLength(archCurve, t), 1e-12);
+        const double h = 1e-5;
+        const KRVPoint before = curvePoint(archCurve, t - h), after = curvePoint(archCurve, t + h);
+        EXPECT_NEAR(d1.x, (after.x - before.x) / (2 * h), 1e-8);
+        EXPECT_NEAR(d1.y, (after.y - before.y) / (2 * h), 1e-8);
+    }
+    EXPECT_EQ(KRVCurveDerivativeAtParameter(straightCurve, 0.4), (KRVPoint{3, 0, 0}));
+}
+
 TEST(CurveParameterOfLeastBend, SymmetricSCurveBendsLeastInTheMiddle)
 {
     double t = -1;

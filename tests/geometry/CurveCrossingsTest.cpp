@@ -150,6 +150,32 @@ TEST(CrossParametersOfCurves, StraightPieceWithoutBendIsRefinedToo)
     EXPECT_NEAR(KRVCurveXAtParameter(archCurve, t[1]), 0.4, 1e-4);
 }
 
+// The search answers to about a ten-thousandth; the polish takes the crossing to the last
+// bits, so that a cut there lies on a straight piece's line. Where the two run together it
+// cannot choose and leaves the answer alone.
+TEST(PolishCrossParametersOfCurves, TakesACrossingToFullPrecision)
+{
+    for (const auto& [name, other] :
+         {std::pair{"a straight post", postCurve}, std::pair{"a bent riser", riserCurve}}) {
+        SCOPED_TRACE(name);
+        std::array<double, 2> t{};
+        ASSERT_TRUE(KRVCrossParametersOfCurves(archCurve, other, t, anywhere));
+        KRVPolishCrossParametersOfCurves(archCurve, other, t);
+        const KRVPoint onArch = curvePoint(archCurve, t[1]), onOther = curvePoint(other, t[0]);
+        EXPECT_NEAR(onArch.x, onOther.x, 1e-14);
+        EXPECT_NEAR(onArch.y, onOther.y, 1e-14);
+    }
+    std::array<double, 2> t{};
+    ASSERT_TRUE(KRVCrossParametersOfCurves(archCurve, postCurve, t, anywhere));
+    KRVPolishCrossParametersOfCurves(archCurve, postCurve, t);
+    EXPECT_DOUBLE_EQ(KRVCurveXAtParameter(postCurve, t[0]), 0.4);
+    EXPECT_NEAR(KRVCurveXAtParameter(archCurve, t[1]), 0.4, 1e-15);
+
+    std::array<double, 2> along{0.3, 0.3};
+    KRVPolishCrossParametersOfCurves(postCurve, postCurve, along);
+    EXPECT_EQ(along, (std::array<double, 2>{0.3, 0.3}));
+}
+
 struct LimitRow {
     const char* name;
     KRVRect limit;

@@ -254,8 +254,10 @@ TEST(GroupHitTesting, GroupsNestedThreeDeepRoundTrip)
     EXPECT_EQ(read->drawMode(), KRVGroupDrawModeMask);
     EXPECT_EQ(read->blendMode(), 3u);
     EXPECT_TRUE(read->isClip());
-    EXPECT_FALSE(read->canHasShadow());
-    EXPECT_FALSE(read->canDrawFill());
+    // Regression: reading cleared the shadow and fill switches of a new group.
+    EXPECT_EQ(read->gFlags(), outer->gFlags());
+    EXPECT_TRUE(read->canHasShadow());
+    EXPECT_TRUE(read->hasShadow());
     EXPECT_FALSE(read->editable());
 
     ASSERT_EQ(read->children().size(), 2u);

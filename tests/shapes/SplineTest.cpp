@@ -382,7 +382,10 @@ TEST(SplineCoding, KeyedFormKeepsOutlineHolesAndTheirLinks)
     EXPECT_TRUE(splineSameAnchors(*read->insideCurves()[0], *innerSquare()));
     EXPECT_EQ(read->insideCurves()[0]->shape(), read);
     EXPECT_EQ(read->insideCurves()[0]->strokeColor(), pf::Color::redColor());
-    EXPECT_FALSE(read->canHasShadow()) << "cleared on reading, though archived set";
+    // Regression: reading cleared the switch, so the shadow could never be switched on again.
+    EXPECT_TRUE(read->canHasShadow());
+    EXPECT_TRUE(read->hasShadow());
+    EXPECT_EQ(read->gFlags(), spline.gFlags());
     EXPECT_TRUE(read->isCurved() && read->isArea());
     EXPECT_TRUE(read->selected().namesNothing());
     EXPECT_EQ(read->selected().firstIndex, 0u);

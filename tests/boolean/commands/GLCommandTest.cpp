@@ -28,44 +28,10 @@ using commandtest::ViewDocument;
 
 namespace {
 
+using booleancommandtest::BooleanDocument;
 using booleancommandtest::polygonShape;
 using booleancommandtest::ShapeList;
 using booleancommandtest::squareShape;
-
-// A document whose application defaults choose the outline engine (or not), and whose
-// alerts are counted rather than shown.
-struct BooleanDocument : ViewDocument {
-    QVariantMap savedDefaults = KRVAppDelegate::sharedAppDelegate().applicationDefault();
-    pf::AlertPresenterScope alerts{[this](const pf::Alert& alert) {
-        shownAlerts.push_back(alert);
-        return pf::Alert::FirstButtonReturn;
-    }};
-    std::vector<pf::Alert> shownAlerts;
-
-    explicit BooleanDocument(std::optional<bool> outlineEngine = true)
-    {
-        QVariantMap defaults;
-        if (outlineEngine)
-            defaults.insert(QStringLiteral("defaultGLOperation"), *outlineEngine);
-        KRVAppDelegate::sharedAppDelegate().setApplicationDefault(defaults);
-    }
-    ~BooleanDocument() { KRVAppDelegate::sharedAppDelegate().setApplicationDefault(savedDefaults); }
-
-    // The shapes go into the section on its layer, and the selection takes them in order.
-    void place(const ShapeList& shapes)
-    {
-        booleancommandtest::placeOnLayer(*this, shapes);
-        view.selectManager()->replaceSelectedShapes(shapes);
-        undo().removeAllActions();
-    }
-    ShapeList onLayer() const { return booleancommandtest::shapesOnLayer(*this); }
-    ShapeList selected() const
-    {
-        const auto& shapes = view.selectManager()->selectedShapes();
-        return shapes ? *shapes : ShapeList();
-    }
-    void run(KRVCommand& command) { command.actionCommandWithEvent(nullptr, &view); }
-};
 
 std::size_t holesOf(const KRVShape& shape)
 {
