@@ -3,6 +3,7 @@
 #include "curves/KRVElementRecord.h"
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVCircleGeometry.h"
+#include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVQtConversions.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTransformHelpers.h"
