@@ -11,6 +11,7 @@
 #include "resources/KRVFontManager.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVLineWidthManager.h"
