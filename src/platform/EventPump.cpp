@@ -2,6 +2,7 @@
 
 #include "platform/KeyCharacters.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
@@ -609,10 +610,27 @@ void EventPump::handBack()
     }
 }
 
+QWidget* EventPump::keyReceiver(const Event& key)
+{
+    QWidget* aimedAt = key.widget;
+    if (!aimedAt)
+        return nullptr;
+    if (QWidget* grabber = QWidget::keyboardGrabber())
+        return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    QWidget* focus = aimedAt->window()->focusWidget();
+    return focus ? focus : aimedAt;
+}
+
 bool EventPump::sendEventToWidget(const Event& event)
 {
-    const QPointer<QWidget> widget = event.widget;
-    if (!widget || !event.qtEvent)
+    if (!event.qtEvent)
+        return false;
+    const bool key =
+        event.qtEvent->type() == QEvent::KeyPress || event.qtEvent->type() == QEvent::KeyRelease;
+    const QPointer<QWidget> widget = key ? keyReceiver(event) : event.widget.data();
+    if (!widget)
         return false;
     const std::unique_ptr<QEvent> copy = pumpHandBackCopy(event, *widget);
     const QEvent* previous = std::exchange(m_handingBack, copy.get());
