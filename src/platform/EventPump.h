@@ -130,8 +130,10 @@ struct Event {
 // view for as long as it works; its loops then read only what belongs to the view, and the
 // user can end them early:
 // - a mouse press elsewhere (another widget of the window, such as the menu bar, or another
-//   window) is no event of the loops: it ends the tracking and reaches its widget once the
-//   loops are over, followed by whatever input came after it, in order;
+//   window) is no event of the loops: the loops still read what came before it (on a busy
+//   machine the release that ends the gesture may wait in the queue with it), it ends the
+//   tracking when they come to it, and it reaches its widget once the loops are over,
+//   followed by whatever input came after it, in order;
 // - the pointer's moves, releases and wheel turns over other windows pass by the loops to
 //   their widgets (their positions are not in the view's window); over the view's own window
 //   the loops read them, so that a figure follows the mouse beyond the view and autoscrolls;

@@ -840,6 +840,46 @@ TEST_F(EventPumpTest, APressElsewhereEndsTheTrackingAndReachesItsWidgetAfter)
     EXPECT_EQ(w.menuBar->received.back(), QEvent::MouseMove);
 }
 
+// On a busy machine the release that ends a gesture comes together with a press elsewhere:
+// the loop reads the release, and the press ends the tracking only when the loop comes to it.
+TEST_F(EventPumpTest, ThePressElsewhereEndsTheTrackingAfterWhatCameBeforeIt)
+{
+    TrackedWindows w;
+    std::optional<EventType> first;
+    bool cancelledAfterFirst = true;
+    bool second = true;
+    bool cancelledAfterSecond = false;
+    QEventLoop outer;
+    QTimer::singleShot(0, &outer, [&] {
+        {
+            pf::TrackingScope tracking(w.view);
+            QTimer::singleShot(5, [&] {
+                sendMouseTo(*w.view, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton,
+                            Qt::NoButton);
+                sendMouseTo(*w.menuBar, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton,
+                            Qt::LeftButton);
+                sendMouseTo(*w.menuBar, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton,
+                            Qt::NoButton);
+            });
+            if (const auto up = pump.nextEventMatchingMask(pf::LeftMouseUpOrDraggedMask, 30.0))
+                first = up->type;
+            cancelledAfterFirst = pump.isTrackingCancelled();
+            second = pump.nextEventMatchingMask(pf::AnyEventMask, 30.0).has_value();
+            cancelledAfterSecond = pump.isTrackingCancelled();
+        }
+        QTimer::singleShot(20, &outer, &QEventLoop::quit);
+    });
+    outer.exec();
+
+    EXPECT_EQ(first, EventType::LeftMouseUp);
+    EXPECT_FALSE(cancelledAfterFirst);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(cancelledAfterSecond);
+    EXPECT_EQ(w.menuBar->received,
+              (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease}));
+    EXPECT_EQ(pump.queuedCount(), 0);
+}
+
 // A window whose view has the keyboard and a field the focus can move to, as a tool's value
 // view beside the sheet.
 struct FocusedWindow {
