@@ -20,9 +20,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_session import (bus_name_owned, file_state, is_changed, menu_titles, read_back, run,  # noqa: E402
-                            screenshot, settled, shown_windows, titled_windows, tralm_running,
-                            wait_for, xdotool, xdotool_search)
+from window_session import (bus_name_owned, file_state, is_changed, menu_titles, read_back,  # noqa: E402
+                            red_box, run, screenshot, settled, shown_windows, titled_windows,
+                            tralm_running, wait_for, xdotool, xdotool_search)
 
 BUNDLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bundle")
 
@@ -176,6 +176,16 @@ def value_view(window, wx, wy):
     return first if first and look() == first else None
 
 
+def settled_red_rectangle():
+    """The red rectangle's coarse box once it has settled, and the screen's pixels showing it
+    there; None while it moves."""
+    coarse = settled(lambda b: True)
+    if not coarse:
+        return None
+    shot = screenshot()
+    return (coarse, shot[2]) if red_box(shot) == coarse else None
+
+
 def open_on_red_rectangle(app, rectangle):
     """The program's document window sized to 1200 × 900 and focused, once the red rectangle
     (as the fixture reads it back) shows: the window, the rectangle's coarse box on screen,
@@ -183,12 +193,16 @@ def open_on_red_rectangle(app, rectangle):
     window = waited("the document window", lambda: xdotool_search(app.pid))
     xdotool("windowsize", "--sync", window, 1200, 900)
     xdotool("windowfocus", "--sync", window)
-    coarse = waited("the red rectangle on screen", lambda: settled(lambda b: True))
-    _, _, rgb = screenshot()
-    sheet = SheetMapping(red_edges(rgb, coarse), rectangle)
     geometry = xdotool("getwindowgeometry", window)
     position = [line for line in geometry.splitlines() if "Position:" in line][0]
-    return window, coarse, rgb, sheet, tuple(map(int, position.split()[1].split(",")))
+    wx, wy = map(int, position.split()[1].split(","))
+    # The window opens smaller: its new bottom corner stays black until the program has drawn
+    # the window at its new size, and the sheet fitted to it.
+    waited("the window drawn at its new size",
+           lambda: max(screenshot()[2](wx + 1195, wy + 895)) > 0)
+    coarse, rgb = waited("the red rectangle on screen", settled_red_rectangle)
+    sheet = SheetMapping(red_edges(rgb, coarse), rectangle)
+    return window, coarse, rgb, sheet, (wx, wy)
 
 
 @contextlib.contextmanager
@@ -230,8 +244,7 @@ def main():
             # The tool's values show in the strip under the sheet, which gives them room: the
             # sheet moves on the screen, and is measured again once it shows there.
             waited("the rectangle tool's values", lambda: value_view(window, wx, wy))
-            coarse = waited("the red rectangle to settle", lambda: settled(lambda b: True))
-            _, _, rgb = screenshot()
+            coarse, rgb = waited("the red rectangle to settle", settled_red_rectangle)
             sheet = SheetMapping(red_edges(rgb, coarse), before[0])
 
             # Places on the empty paper below the red rectangle, clear of it and of each
