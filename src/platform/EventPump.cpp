@@ -2,6 +2,7 @@
 
 #include "platform/KeyCharacters.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
@@ -219,11 +220,13 @@ int EventPump::queuedCount() const
 }
 
 // The first queued event a call with the mask reads: of its kinds and, while a tool
-// tracks, the view's; an Escape comes first when it was typed first.
+// tracks, the view's; an Escape or a press elsewhere comes first when it came first.
 std::deque<Event>::iterator EventPump::findFor(EventMask mask)
 {
     const bool tracking = !m_scopes.empty();
     return std::find_if(m_queue.begin(), m_queue.end(), [&](const Event& event) {
+        if (tracking && m_heldPress && event.qtEvent == m_heldPress)
+            return true;
         if (!trackingTakes(event))
             return false;
         return (mask & eventMask(event.type)) || (tracking && pumpIsEscape(event));
@@ -240,6 +243,11 @@ std::optional<Event> EventPump::take(EventMask mask, bool dequeue)
     const auto found = findFor(mask);
     if (found == m_queue.end())
         return std::nullopt;
+    // The press elsewhere stays queued for its widget.
+    if (!m_scopes.empty() && m_heldPress && found->qtEvent == m_heldPress) {
+        cancelTracking();
+        return std::nullopt;
+    }
     if (!m_scopes.empty() && pumpIsEscape(*found)) {
         m_queue.erase(found);
         cancelTracking();
@@ -508,14 +516,13 @@ bool EventPump::capture(QWidget* widget, const QEvent& event)
             return false;
         converted->qtEvent.reset(event.clone());
         // A press elsewhere while a tool tracks: no event of its loops. It ends the
-        // tracking and waits in the queue for the loops to be over.
+        // tracking once they have read what came before it (take), and waits in the queue
+        // for the loops to be over.
         const bool elsewhere = !m_waiting.empty() && isTracking() && pumpIsPress(converted->type) &&
                                !trackingTakes(*converted);
         if (elsewhere && !isHoldingBack())
             m_heldPress = converted->qtEvent;
         postEvent(*converted);
-        if (elsewhere)
-            cancelTracking();
         return true;
     } catch (const std::exception& exception) {
         pumpWarnException("the event filter", &exception);
@@ -609,10 +616,27 @@ void EventPump::handBack()
     }
 }
 
+QWidget* EventPump::keyReceiver(const Event& key)
+{
+    QWidget* aimedAt = key.widget;
+    if (!aimedAt)
+        return nullptr;
+    if (QWidget* grabber = QWidget::keyboardGrabber())
+        return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    QWidget* focus = aimedAt->window()->focusWidget();
+    return focus ? focus : aimedAt;
+}
+
 bool EventPump::sendEventToWidget(const Event& event)
 {
-    const QPointer<QWidget> widget = event.widget;
-    if (!widget || !event.qtEvent)
+    if (!event.qtEvent)
+        return false;
+    const bool key =
+        event.qtEvent->type() == QEvent::KeyPress || event.qtEvent->type() == QEvent::KeyRelease;
+    const QPointer<QWidget> widget = key ? keyReceiver(event) : event.widget.data();
+    if (!widget)
         return false;
     const std::unique_ptr<QEvent> copy = pumpHandBackCopy(event, *widget);
     const QEvent* previous = std::exchange(m_handingBack, copy.get());

@@ -130,8 +130,10 @@ struct Event {
 // view for as long as it works; its loops then read only what belongs to the view, and the
 // user can end them early:
 // - a mouse press elsewhere (another widget of the window, such as the menu bar, or another
-//   window) is no event of the loops: it ends the tracking and reaches its widget once the
-//   loops are over, followed by whatever input came after it, in order;
+//   window) is no event of the loops: the loops still read what came before it (on a busy
+//   machine the release that ends the gesture may wait in the queue with it), it ends the
+//   tracking when they come to it, and it reaches its widget once the loops are over,
+//   followed by whatever input came after it, in order;
 // - the pointer's moves, releases and wheel turns over other windows pass by the loops to
 //   their widgets (their positions are not in the view's window); over the view's own window
 //   the loops read them, so that a figure follows the mouse beyond the view and autoscrolls;
@@ -162,9 +164,16 @@ public:
     // Drops the queued events whose kind is in the mask.
     void discardEventsMatchingMask(EventMask mask);
     // Hands an event a loop took from a widget to that widget now, as if no loop had taken
-    // it: a key a tracking loop reads goes on to the widget with the keyboard focus. False
-    // for an event that came from no widget (a scripted one) or whose widget is gone.
+    // it; a key goes where a key typed now would (keyReceiver). False for an event that came
+    // from no widget (a scripted one) or whose widget is gone.
     bool sendEventToWidget(const Event& event);
+    // The widget a key taken from a widget goes to when it is handed on now, as Qt delivers
+    // a key typed in the key's window: the keyboard grabber, the open popup, else the
+    // window's focus widget (the widget the key was aimed at while the window has none).
+    // Keys that came while the program was busy were all aimed at the focus of that time;
+    // an earlier one handled since (a Tab, a press that opened a menu) may have moved it.
+    // Null for a key aimed at no widget or one that is gone.
+    static QWidget* keyReceiver(const Event& key);
 
     // Periodic events after delaySeconds, then every periodSeconds; a running series is
     // replaced.

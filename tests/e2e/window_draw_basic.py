@@ -20,9 +20,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_session import (bus_name_owned, file_state, is_changed, menu_titles, read_back, run,  # noqa: E402
-                            screenshot, settled, shown_windows, titled_windows, tralm_running,
-                            wait_for, xdotool, xdotool_search)
+from window_session import (bus_name_owned, file_state, is_changed, menu_titles, read_back,  # noqa: E402
+                            red_box, run, screenshot, settled, shown_windows, titled_windows,
+                            tralm_running, wait_for, xdotool, xdotool_search)
 
 BUNDLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bundle")
 
@@ -149,6 +149,43 @@ def ink_near(x, y, reach=3):
                for dy in range(-reach, reach + 1))
 
 
+def value_view(window, wx, wy):
+    """The current tool's value view as drawn: (its upper-left corner, its pixels). It is the
+    first thing drawn right of the tool's name in the window's bottom strip, under the sheet's
+    scroll bar; None before it shows (the strip holds only the name then). Two looks a poll
+    apart must agree, so that a window caught halfway through its repainting does not count."""
+    geometry = xdotool("getwindowgeometry", window)
+    size = [line for line in geometry.splitlines() if "Geometry:" in line][0]
+    bottom = wy + int(size.split()[-1].split("x")[1])
+
+    def look():
+        _, _, rgb = screenshot()
+        background = rgb(wx + 230, bottom - 3)
+        top = bottom - 3
+        while top > wy and rgb(wx + 230, top - 1) == background:
+            top -= 1
+        columns = [[rgb(x, y) for y in range(top, bottom)] for x in range(wx + 236, wx + 700)]
+        for i, column in enumerate(columns):
+            drawn = [j for j, pixel in enumerate(column) if pixel != background]
+            if drawn:
+                return (wx + 236 + i, top + min(drawn)), columns
+        return None
+
+    first = look()
+    time.sleep(0.3)
+    return first if first and look() == first else None
+
+
+def settled_red_rectangle():
+    """The red rectangle's coarse box once it has settled, and the screen's pixels showing it
+    there; None while it moves."""
+    coarse = settled(lambda b: True)
+    if not coarse:
+        return None
+    shot = screenshot()
+    return (coarse, shot[2]) if red_box(shot) == coarse else None
+
+
 def open_on_red_rectangle(app, rectangle):
     """The program's document window sized to 1200 × 900 and focused, once the red rectangle
     (as the fixture reads it back) shows: the window, the rectangle's coarse box on screen,
@@ -156,12 +193,16 @@ def open_on_red_rectangle(app, rectangle):
     window = waited("the document window", lambda: xdotool_search(app.pid))
     xdotool("windowsize", "--sync", window, 1200, 900)
     xdotool("windowfocus", "--sync", window)
-    coarse = waited("the red rectangle on screen", lambda: settled(lambda b: True))
-    _, _, rgb = screenshot()
-    sheet = SheetMapping(red_edges(rgb, coarse), rectangle)
     geometry = xdotool("getwindowgeometry", window)
     position = [line for line in geometry.splitlines() if "Position:" in line][0]
-    return window, coarse, rgb, sheet, tuple(map(int, position.split()[1].split(",")))
+    wx, wy = map(int, position.split()[1].split(","))
+    # The window opens smaller: its new bottom corner stays black until the program has drawn
+    # the window at its new size, and the sheet fitted to it.
+    waited("the window drawn at its new size",
+           lambda: max(screenshot()[2](wx + 1195, wy + 895)) > 0)
+    coarse, rgb = waited("the red rectangle on screen", settled_red_rectangle)
+    sheet = SheetMapping(red_edges(rgb, coarse), rectangle)
+    return window, coarse, rgb, sheet, (wx, wy)
 
 
 @contextlib.contextmanager
@@ -195,6 +236,17 @@ def main():
         with tralm_running(args, document, work) as app:
             window, coarse, rgb, sheet, (wx, wy) = open_on_red_rectangle(app, before[0])
 
+            # The rectangle tool by its short-cut; the view takes keys once clicked, on the
+            # empty paper below the red rectangle.
+            xdotool("windowraise", window)
+            click_at(coarse[0] - 20, coarse[3] + 60)
+            xdotool("key", "4")
+            # The tool's values show in the strip under the sheet, which gives them room: the
+            # sheet moves on the screen, and is measured again once it shows there.
+            waited("the rectangle tool's values", lambda: value_view(window, wx, wy))
+            coarse, rgb = waited("the red rectangle to settle", settled_red_rectangle)
+            sheet = SheetMapping(red_edges(rgb, coarse), before[0])
+
             # Places on the empty paper below the red rectangle, clear of it and of each
             # other, so that nothing snaps.
             base_x, base_y = coarse[0], coarse[3] + 40
@@ -207,23 +259,25 @@ def main():
             for point in (a, b, c, d, e, f):
                 assert is_white(rgb, *point), f"{point} is not on empty paper"
 
-            # The rectangle tool by its short-cut; the view takes keys once clicked.
-            xdotool("windowraise", window)
-            click_at(a[0] - 20, a[1] + 20)
-            xdotool("key", "4")
             click_at(*a)
             move_to(*b)
             click_at(*b)
             waited("the title to mark the new rectangle", lambda: is_changed(window))
             waited("the rectangle drawn", lambda: ink_near(b[0], (a[1] + b[1]) // 2))
 
-            # The line tool by its button on the tool panel.
+            # The line tool by its button on the tool panel. Its values take the rectangle
+            # tool's place under the sheet once the switch is told: a line begun before that
+            # takes Tab into the rectangle tool's fields.
+            rectangle_values = waited("the rectangle tool's values to stay",
+                                      lambda: value_view(window, wx, wy))
             panel = waited("the tool panel", lambda: tool_panel(app.pid, window))
             # Nothing keeps windows apart without a window manager: the panel lies under the
             # document window's left side until it is raised.
             xdotool("windowraise", panel[0])
             button = tool_button_centre(panel, "createLineByMouse")
             click_at(*button)
+            waited("the line tool's values", lambda: value_view(window, wx, wy) not in
+                   (None, rectangle_values))
             xdotool("windowfocus", "--sync", window)
             click_at(*c)
             move_to(*d)
@@ -240,10 +294,13 @@ def main():
             draw = titles[-6]
             before_menu = shown_windows(app.pid)
             click_at(wx + (draw[0] + draw[1]) // 2, wy + 9)
-            waited("the Draw menu to open", lambda: shown_windows(app.pid) - before_menu)
+            menu = waited("the Draw menu to open", lambda: shown_windows(app.pid) - before_menu)
             for _ in range(draw_menu_steps("createCircleByMouseCenterAndRadius")):
                 xdotool("key", "Down")
             xdotool("key", "Return")
+            # The open menu holds the pointer: a click made before the program has taken the
+            # Return and closed it goes to the menu, not to the sheet.
+            waited("the Draw menu to close", lambda: not (shown_windows(app.pid) & menu))
             xdotool("windowfocus", "--sync", window)
             click_at(*e)
             move_to(*f)

@@ -18,7 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_draw_basic import (click_at, move_to, open_on_red_rectangle,  # noqa: E402
-                               tool_button_centre, tool_panel, waited)
+                               tool_button_centre, tool_panel, value_view, waited)
 from window_session import (file_state, is_changed, read_back, run, screenshot,  # noqa: E402
                             section_menu_button, shown_windows, tralm_running, xdotool)
 
@@ -47,19 +47,11 @@ def changed_box(before, after, left, top, right, bottom):
     return (min(xs), min(ys), max(xs), max(ys)) if xs else None
 
 
-def matrix_corner(window, wx, wy, before):
-    """The upper-left corner of the arrange tool's matrix: the first thing drawn anew in the
-    window's bottom strip (the command box and the status line under it) right of the tool's
-    name, against the screen's pixels before the tool was chosen; None before it shows."""
-    geometry = xdotool("getwindowgeometry", window)
-    size = [line for line in geometry.splitlines() if "Geometry:" in line][0]
-    bottom = wy + int(size.split()[-1].split("x")[1])
-    _, _, rgb = screenshot()
-    for x in range(wx + 236, wx + 400):
-        drawn = [y for y in range(bottom - 90, bottom) if rgb(x, y) != before(x, y)]
-        if drawn:
-            return x, min(drawn)
-    return None
+def last_tab_end(rgb, left, right, y):
+    """The right end of the last section tab on the row y through the tabs, between left
+    and right: the rightmost pixel unlike the bar's background at the row's right end."""
+    background = rgb(right - 1, y)
+    return max((x for x in range(left, right) if rgb(x, y) != background), default=left)
 
 
 def main():
@@ -107,10 +99,8 @@ def main():
             xdotool("mouseup", 1)
 
             # The value view shows in the command box under the sheet, right of the tool's name.
-            _, _, before_tool = screenshot()
             xdotool("key", "shift+h")
-            matrix = waited("the arrange tool's value view",
-                            lambda: matrix_corner(window, wx, wy, before_tool))
+            matrix, _ = waited("the arrange tool's value view", lambda: value_view(window, wx, wy))
             # Six cells of 56 × 20 pixels, the horizontal alignments above the vertical ones:
             # "Bottom" is the lower right one.
             click_at(matrix[0] + 2 * 56 + 28, matrix[1] + 30)
@@ -122,17 +112,22 @@ def main():
 
             x, y = section_menu_button(window, coarse[1])
             _, _, tabs_before = screenshot()
+            # The new tab is the last one, right of the tabs there are now: changes left of
+            # their end (the section button under the pointer, a tab losing the selection)
+            # show before it.
+            tabs_end = last_tab_end(tabs_before, x + 20, wx + 1200, y)
             click_at(x, y)
             xdotool("key", "Down", "Return")
             tab = waited("the new sheet's tab", lambda: changed_box(
-                tabs_before, screenshot()[2], x + 20, y - 8, wx + 1200, y + 8))
-            # The new tab is the last one: its right end is the rightmost change.
+                tabs_before, screenshot()[2], tabs_end + 1, y - 8, wx + 1200, y + 8))
             click_at(tab[2] - 15, y)
+            # Windows counted before the menu opens: the menu is none of the question's.
+            menu_before = shown_windows(app.pid)
             click_at(x, y)
-            question_before = shown_windows(app.pid)
+            menu = waited("the section menu to open", lambda: shown_windows(app.pid) - menu_before)
             xdotool("key", "Down", "Down", "Return")
             question = waited("the question before removing",
-                              lambda: shown_windows(app.pid) - question_before)
+                              lambda: shown_windows(app.pid) - menu_before - menu)
             xdotool("key", "Return")
             waited("the question to close", lambda: not (shown_windows(app.pid) & question))
 

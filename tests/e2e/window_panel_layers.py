@@ -17,7 +17,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import (choose_panels_menu_item, run, save_and_quit, settled,  # noqa: E402
-                            shown_window, tralm_running, wait_for, xdotool, xdotool_search)
+                            shown_window, shown_windows, tralm_running, wait_for, xdotool,
+                            xdotool_search)
 
 SNAP_FLAG = 0x80000000
 
@@ -92,16 +93,27 @@ def shadow_panel_gives_the_rectangle_a_shadow(app, document_window):
 
 def layer_panel_drags_a_below_walls(app):
     """A press on A's name, moved with the button held into the empty space below the last
-    row and released there: the platform's own drag, from the table into itself."""
+    row and released there: the platform's own drag, from the table into itself.
+
+    The drag finds the window under the pointer from the screen's windows as the program
+    handles each move, which on a busy machine is well after the move was made: the row's
+    picture is seen to follow the pointer and to go at the drop before anything else is
+    raised over the panel."""
     panel = shown_window(app.pid, "Layers")
     xdotool("windowraise", panel)
     start, end = layer_cell(0, "name"), layer_cell(3, "name")
+    before = shown_windows(app.pid)
     xdotool("mousemove", "--sync", *start)
     xdotool("mousedown", 1)
     steps = 8
+    picture = set()
     for i in range(1, steps + 1):
         xdotool("mousemove", "--sync", start[0], start[1] + (end[1] - start[1]) * i // steps)
+        if i == steps // 2:
+            picture = wait_for("the row's picture to follow the pointer",
+                               lambda: shown_windows(app.pid) - before)
     xdotool("mouseup", 1)
+    wait_for("the row to be dropped", lambda: not (shown_windows(app.pid) & picture))
 
 
 def main():

@@ -840,4 +840,142 @@ TEST_F(EventPumpTest, APressElsewhereEndsTheTrackingAndReachesItsWidgetAfter)
     EXPECT_EQ(w.menuBar->received.back(), QEvent::MouseMove);
 }
 
+// On a busy machine the release that ends a gesture comes together with a press elsewhere:
+// the loop reads the release, and the press ends the tracking only when the loop comes to it.
+TEST_F(EventPumpTest, ThePressElsewhereEndsTheTrackingAfterWhatCameBeforeIt)
+{
+    TrackedWindows w;
+    std::optional<EventType> first;
+    bool cancelledAfterFirst = true;
+    bool second = true;
+    bool cancelledAfterSecond = false;
+    QEventLoop outer;
+    QTimer::singleShot(0, &outer, [&] {
+        {
+            pf::TrackingScope tracking(w.view);
+            QTimer::singleShot(5, [&] {
+                sendMouseTo(*w.view, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton,
+                            Qt::NoButton);
+                sendMouseTo(*w.menuBar, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton,
+                            Qt::LeftButton);
+                sendMouseTo(*w.menuBar, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton,
+                            Qt::NoButton);
+            });
+            if (const auto up = pump.nextEventMatchingMask(pf::LeftMouseUpOrDraggedMask, 30.0))
+                first = up->type;
+            cancelledAfterFirst = pump.isTrackingCancelled();
+            second = pump.nextEventMatchingMask(pf::AnyEventMask, 30.0).has_value();
+            cancelledAfterSecond = pump.isTrackingCancelled();
+        }
+        QTimer::singleShot(20, &outer, &QEventLoop::quit);
+    });
+    outer.exec();
+
+    EXPECT_EQ(first, EventType::LeftMouseUp);
+    EXPECT_FALSE(cancelledAfterFirst);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(cancelledAfterSecond);
+    EXPECT_EQ(w.menuBar->received,
+              (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease}));
+    EXPECT_EQ(pump.queuedCount(), 0);
+}
+
+// A window whose view has the keyboard and a field the focus can move to, as a tool's value
+// view beside the sheet.
+struct FocusedWindow {
+    FocusedWindow()
+    {
+        for (RecordingWidget* widget : {view, field}) {
+            widget->setParent(&window);
+            widget->setFocusPolicy(Qt::StrongFocus);
+        }
+        window.show();
+        view->setFocus();
+    }
+    QWidget window;
+    RecordingWidget* view = new RecordingWidget;
+    RecordingWidget* field = new RecordingWidget;
+};
+
+// Keys typed together while the program was busy were all aimed at the view that had the
+// keyboard then. The first one read moves the focus into the field (as Tab does): those after
+// it reach the field, whether the loop hands one on itself or the rest go back after it.
+TEST_F(EventPumpTest, KeysHandedOnGoWhereTheFocusIsWhenTheirTurnComes)
+{
+    FocusedWindow w;
+    QTimer::singleShot(0, [&] {
+        sendKeyTo(*w.view, QEvent::KeyPress, Qt::Key_Tab, QStringLiteral("\t"));
+        sendKeyTo(*w.view, QEvent::KeyPress, Qt::Key_5, QStringLiteral("5"));
+        sendKeyTo(*w.view, QEvent::KeyPress, Qt::Key_0, QStringLiteral("0"));
+    });
+    const auto tab = pump.nextEventMatchingMask(eventMask(EventType::KeyDown), 5.0);
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->keyCode, Qt::Key_Tab);
+    w.field->setFocus();
+
+    const auto five = pump.nextEventMatchingMask(eventMask(EventType::KeyDown), 0);
+    ASSERT_TRUE(five);
+    EXPECT_EQ(five->widget.data(), w.view) << "aimed where the focus was when it came";
+    EXPECT_EQ(EventPump::keyReceiver(*five), w.field);
+    EXPECT_TRUE(pump.sendEventToWidget(*five));
+    runEventLoopFor(0);
+
+    EXPECT_EQ(w.field->received, (std::vector<QEvent::Type>{QEvent::KeyPress, QEvent::KeyPress}));
+    EXPECT_TRUE(w.view->received.empty());
+    EXPECT_EQ(pump.queuedCount(), 0);
+}
+
+// A menu title that opens its menu when pressed.
+class MenuTitle : public RecordingWidget {
+public:
+    QWidget menu{nullptr, Qt::Popup};
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        menu.setGeometry(0, 30, 80, 60);
+        menu.show();
+        event->accept();
+    }
+};
+
+// A press on a menu title ends the tracking; the keys typed after it, to choose from the menu,
+// reach the menu it opened once it has been handed back, as Qt gives an open menu the keys.
+TEST_F(EventPumpTest, KeysAfterAPressThatOpensAMenuGoToTheMenu)
+{
+    FocusedWindow w;
+    auto* title = new MenuTitle;
+    title->setParent(&w.window);
+    title->show();
+    RecordingWidget* menuItems = new RecordingWidget;
+    menuItems->setParent(&title->menu);
+    menuItems->setFocusPolicy(Qt::StrongFocus);
+    menuItems->setFocus();
+    QEventLoop outer;
+    QTimer::singleShot(0, &outer, [&] {
+        {
+            pf::TrackingScope tracking(w.view);
+            QTimer::singleShot(5, [&] {
+                sendMouseTo(*title, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton,
+                            Qt::LeftButton);
+                sendMouseTo(*title, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton,
+                            Qt::NoButton);
+                sendKeyTo(*w.view, QEvent::KeyPress, Qt::Key_Down, QString());
+                sendKeyTo(*w.view, QEvent::KeyPress, Qt::Key_Return, QStringLiteral("\r"));
+            });
+            while (pump.nextEventMatchingMask(pf::AnyEventMask, 30.0)) {
+            }
+        }
+        QTimer::singleShot(20, &outer, &QEventLoop::quit);
+    });
+    outer.exec();
+    const bool opened = QApplication::activePopupWidget() == &title->menu;
+    title->menu.close();
+
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(menuItems->received, (std::vector<QEvent::Type>{QEvent::KeyPress, QEvent::KeyPress}));
+    EXPECT_TRUE(w.view->received.empty());
+    EXPECT_EQ(pump.queuedCount(), 0);
+}
+
 } // namespace

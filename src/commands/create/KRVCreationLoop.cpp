@@ -258,7 +258,7 @@ std::optional<double> KRVCreationLoop::typedValue(const QLineEdit& field)
 
 bool KRVCreationLoop::keyGoesToText(const pf::Event& key)
 {
-    const QWidget* target = key.widget;
+    const QWidget* target = pf::EventPump::keyReceiver(key);
     return qobject_cast<const QLineEdit*>(target) || qobject_cast<const QTextEdit*>(target) ||
            qobject_cast<const QPlainTextEdit*>(target);
 }

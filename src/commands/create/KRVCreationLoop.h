@@ -124,7 +124,7 @@ public:
     // bounds remade, the old and new area redrawn.
     static void refreshShape(KRVShape& shape);
 
-    // Whether a key went to a field being typed into: tools that read keys of their own
+    // Whether a key goes to a field being typed into: tools that read keys of their own
     // leave those to the field.
     static bool keyGoesToText(const pf::Event& key);
 

@@ -129,12 +129,20 @@ TEST(DoubleLineToolTest, KeysSwitchTheBandAndStepThePlacementUnlessAFieldTakesTh
         expectPoints(creationtest::pointsOf(band),
                      {{5, 10, 0}, {105, 10, 0}, {105, -10, 0}, {5, -10, 0}});
     }
-    // The same keys aimed at a field being typed into switch nothing.
-    {
+    // The same keys switch nothing when a field being typed into takes them: aimed at it, or
+    // aimed at the sheet that had the keyboard before a Tab moved it into the field (on a busy
+    // machine keys typed one after the other come together).
+    for (const bool aimedAtSheet : {false, true}) {
+        SCOPED_TRACE(aimedAtSheet ? "aimed at the sheet" : "aimed at the field");
         DoubleLineTool fixture(20, 0, 0);
-        QLineEdit field;
-        fixture.doc.key(Qt::Key_2, QStringLiteral("2"), &field);
-        fixture.doc.key(Qt::Key_1, QStringLiteral("1"), &field);
+        QWidget window;
+        auto* sheet = new QWidget(&window);
+        auto* field = new QLineEdit(&window);
+        window.show();
+        field->setFocus();
+        QWidget* aimedAt = aimedAtSheet ? sheet : field;
+        fixture.doc.key(Qt::Key_2, QStringLiteral("2"), aimedAt);
+        fixture.doc.key(Qt::Key_1, QStringLiteral("1"), aimedAt);
         fixture.doc.move({100, 0, 0});
         fixture.doc.click({100, 0, 0});
         fixture.doc.run(*fixture.tool, {0, 0, 0});
