@@ -1,5 +1,7 @@
 #include "platform/PrintInfo.h"
 
+#include <QRectF>
+
 #include <gtest/gtest.h>
 
 #include <limits>
