@@ -17,7 +17,6 @@ circle, takes the cut-off tool by the short-cut the user gave it (Shift+K) and c
 line: two splines, the circle's halves on either side of the line, take its place; Ctrl+Z
 brings the circle back.
 """
-import argparse
 import math
 import os
 import plistlib
@@ -25,6 +24,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import click_at, ink_near, move_to, waited  # noqa: E402
 from window_session import (file_state, is_changed, run, screenshot, settled,  # noqa: E402
                             tralm_running, xdotool, xdotool_search)
@@ -227,10 +227,7 @@ def circles_on_the_other_engine(args, work):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         circles_on_the_other_engine(args, work)

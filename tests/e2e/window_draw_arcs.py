@@ -12,13 +12,13 @@ free point. Saves with Ctrl+S and quits, then reads the saved file with our read
 centre, start and end where the clicks put them (within a pixel), an ellipse arc with finite
 angles, and a line whose first end lies on the circle at a right angle to its radius.
 """
-import argparse
 import math
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, draw_menu_steps, ink_near,  # noqa: E402
                                is_white, move_to, red_edges, tool_button_centre, tool_panel,
                                waited)
@@ -78,10 +78,7 @@ def tangent_points(centre, radius, point):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

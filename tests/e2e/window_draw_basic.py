@@ -9,7 +9,6 @@ circle tool from the Draw menu and draws a circle; undoes and redoes that circle
 Ctrl+S and quits. Then reads the saved file with plistlib and with our reader: a rectangle,
 a two-point line 50 mm long and a circle, each at the places clicked, within a pixel.
 """
-import argparse
 import contextlib
 import math
 import os
@@ -20,6 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_session import (bus_name_owned, file_state, is_changed, menu_titles, read_back,  # noqa: E402
                             red_box, run, screenshot, settled, shown_windows, titled_windows,
                             tralm_running, wait_for, xdotool, xdotool_search)
@@ -222,10 +222,7 @@ def red_rectangle_on_the_bus(args, work, mode="write"):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -10,13 +10,13 @@ typed into it and a click outside ends the typing. Saves with Ctrl+S and quits, 
 the saved file back: a 100 × 50 rectangle whose upper-right corner is where it was dropped,
 a 20 × 40 ellipse whose lower-left corner is where it was dropped, a text area holding "ABC".
 """
-import argparse
 import math
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, ink_near, is_white, move_to,  # noqa: E402
                                red_edges, waited)
 from window_session import (file_state, is_changed, read_back, run, screenshot,  # noqa: E402
@@ -43,10 +43,7 @@ def answer_palette(app, title, *values):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -14,13 +14,13 @@ brings the line back. Saves with Ctrl+S. Opens a new document with Ctrl+N and
 prints it through the print dialog to a PDF file: one page of A4 across, as the new sheet is.
 Quits; then reads the saved file back: the rectangle as it was and the one line, 50 mm long.
 """
-import argparse
 import math
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (click_at, is_white, move_to, open_on_red_rectangle,  # noqa: E402
                                waited)
 from window_session import (file_state, is_changed, is_saved, menu_titles,  # noqa: E402
@@ -127,10 +127,7 @@ def new_document_prints_its_sheet(app, work):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -10,13 +10,13 @@ at the arrow point and a double click at the text's point. Saves with Ctrl+S and
 reads the saved file back: a straight dimension measuring the line's length, a radius
 dimension with the circle's radius and centre, a leader note of two points saying "NOTE".
 """
-import argparse
 import math
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, ink_near, is_white, move_to,  # noqa: E402
                                open_on_red_rectangle, red_edges, waited)
 from window_draw_arcs import ring_point  # noqa: E402
@@ -32,10 +32,7 @@ def on_screen(sheet, mm):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -12,13 +12,13 @@ of four points at the places clicked, a spline of three anchors whose second anc
 handles mirror each other, and a star of ten points whose first vertex lies 20 mm right of
 its centre, each within a pixel.
 """
-import argparse
 import math
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, draw_menu_steps, ink_near,  # noqa: E402
                                is_white, move_to, open_on_red_rectangle, red_edges,
                                tool_button_centre, tool_panel, waited)
@@ -56,10 +56,7 @@ def drag(start, end):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -11,7 +11,6 @@ the insulation tool with "I" and clicks, moves and clicks. Saves with Ctrl+S and
 reads the saved file back: two two-point polygons 20 mm apart, one polygon with one inside
 line, a two-point leaf and an arc about its hinge, and a spline wave.
 """
-import argparse
 import math
 import os
 import sys
@@ -19,6 +18,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, ink_near, is_white,  # noqa: E402
                                move_to, open_on_red_rectangle, red_edges, waited)
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
@@ -76,10 +76,7 @@ def move_and_click(x, y):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

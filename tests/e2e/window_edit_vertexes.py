@@ -9,13 +9,13 @@ anchor, clicks it, makes it a corner from the right-click menu (by its keys) and
 with Ctrl+Z. Saves with Ctrl+S and quits. Then reads the saved file back: the vertex moved
 10 mm (within a pixel), the spline as it was.
 """
-import argparse
 import math
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import click_at, ink_near, open_on_red_rectangle, waited  # noqa: E402
 from window_draw_polylines import read_paths  # noqa: E402
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
@@ -51,10 +51,7 @@ def click(point):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -10,13 +10,13 @@ it). Opens a copy of the SFC file with Open…: a new window titled by the file.
 ".sfc" file brings an alert and no window. Last, `tralm FILE` on each saved file shows both
 rectangles on the layout, the red one where the first window showed it.
 """
-import argparse
 import os
 import shutil
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import waited  # noqa: E402
 from window_session import (near, run, screenshot, settled, shown_windows,  # noqa: E402
                             tralm_running, xdotool, xdotool_search)
@@ -144,10 +144,7 @@ def check_sxf(fixture, path):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -11,13 +11,13 @@ file through the fixture, which finds the figures and, figure by figure and on t
 features the drawing had (its title block aside). Last, `tralm FILE` on each saved file opens a
 window that shows the drawing, its area filled brown among it.
 """
-import argparse
 import os
 import shutil
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import waited  # noqa: E402
 from window_exchange import FONT_PALETTES, save_as  # noqa: E402
 from window_session import (run, screenshot,  # noqa: E402
@@ -79,10 +79,7 @@ def features(fixture, path):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         source = os.path.join(work, "structure.sfc")

@@ -11,13 +11,13 @@ grid's list and its dash the second item, and the line kept no fill.
 The panel is driven where it lays out its controls (without a window manager it opens where
 it is put, undecorated).
 """
-import argparse
 import os
 import plistlib
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_session import (file_state, run, screenshot, settled, shown_window,  # noqa: E402
                             shown_windows, tralm_running, wait_for, xdotool, xdotool_search)
 
@@ -67,10 +67,7 @@ def choose_second_dash(panel):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

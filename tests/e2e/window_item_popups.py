@@ -9,12 +9,12 @@ first window and draws another; saves both. Read back, the second file's rectang
 fifth width and the first file's its own current (second) width: a choice in one document
 never reaches the other, and neither file names a width it does not list.
 """
-import argparse
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_session import (file_state, run, screenshot,  # noqa: E402
                             titled_windows, tralm_running, wait_for, xdotool,
                             xdotool_search)
@@ -103,10 +103,7 @@ def read_items(fixture, path):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         first = os.path.join(work, "first.vexo")

@@ -11,13 +11,13 @@ on the text edits it in place, "Plan" replaces the text and a click beside ends 
 Ctrl+Z takes that back. After each step Ctrl+S saves, and plistlib reads the layout sheet's
 shapes from the file: their frames and the text's characters.
 """
-import argparse
 import os
 import plistlib
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (click_at, is_white, move_to, open_on_red_rectangle,  # noqa: E402
                                waited)
 from window_draw_polylines import drag  # noqa: E402
@@ -70,10 +70,7 @@ def assert_frame(got, want, tolerance, what):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

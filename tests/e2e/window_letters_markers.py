@@ -11,13 +11,13 @@ down, and it shows there. A double click on the marker opens its palette: Tab, s
 Saves with Ctrl+S and quits, then reads the file back: a letter "No.12" at its click and a
 marker of figure 3, scale 3 at its click.
 """
-import argparse
 import math
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, is_white, move_to, red_edges,  # noqa: E402
                                waited)
 from window_session import (file_state, read_back, run, screenshot, settled, shown_windows,  # noqa: E402
@@ -71,10 +71,7 @@ def read_marks(fixture, path):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

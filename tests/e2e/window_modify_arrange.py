@@ -11,12 +11,12 @@ from the same menu and confirms with OK. Saves with Ctrl+S and quits, then reads
 file back: the rectangles on one bottom line 5 mm apart, the dimension's pattern with two
 decimals and its text half a point larger, the sheets as before.
 """
-import argparse
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (click_at, move_to, open_on_red_rectangle,  # noqa: E402
                                tool_button_centre, tool_panel, value_view, waited)
 from window_session import (file_state, is_changed, read_back, run, screenshot,  # noqa: E402
@@ -55,10 +55,7 @@ def last_tab_end(rgb, left, right, y):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -11,7 +11,6 @@ Ctrl+S and quits. Then reads the saved file back: a closed polygon in place of t
 points on the circle and no farther from it than the flatness between them; four rectangles
 tiling the old one; the line unchanged; a group of the text area's frame and its two lines.
 """
-import argparse
 import math
 import os
 import sys
@@ -19,6 +18,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import click_at, open_on_red_rectangle, waited  # noqa: E402
 from window_draw_by_numbers import answer_palette  # noqa: E402
 from window_modify_explode import choose_convert_item, groups  # noqa: E402
@@ -49,10 +49,7 @@ def text_ink(box):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -11,13 +11,13 @@ dragged from the red rectangle's bottom side to its left side across the lower l
 Saves with Ctrl+S and quits. The saved file holds the square with a fifth point 10 mm out of
 its right side and, where the rectangle was, a closed five-point polygon.
 """
-import argparse
 import math
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import click_at, ink_near, move_to, open_on_red_rectangle, waited  # noqa: E402
 from window_draw_polylines import read_paths  # noqa: E402
 from window_edit_vertexes import click, double_click  # noqa: E402
@@ -41,10 +41,7 @@ def choose_from_menu(app, steps, opens_palette=False):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

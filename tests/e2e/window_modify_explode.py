@@ -10,13 +10,13 @@ arrow sheet from the toolbar and takes its defaults with OK; saves and quits. Ou
 finds a group of six children where the dimension was, the part as it was, and a group of the
 line and two wedge polygons at its ends.
 """
-import argparse
 import os
 import plistlib
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_boolean import on_ink  # noqa: E402
 from window_draw_basic import BUNDLE, click_at, open_on_red_rectangle, waited  # noqa: E402
 from window_session import (file_state, is_changed, menu_titles, read_back, run,  # noqa: E402
@@ -65,10 +65,7 @@ def choose_convert_item(app, modify, origin, command):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -10,13 +10,13 @@ same submenu and drags a rectangle round their touching ends. Undoes and redoes 
 connection, saving after each step and reading the file back: eight lines clear of the
 crossing square, and the two polylines become one of three points.
 """
-import argparse
 import os
 import plistlib
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_boolean import on_ink  # noqa: E402
 from window_draw_basic import BUNDLE, click_at, open_on_red_rectangle, waited  # noqa: E402
 from window_session import (file_state, is_changed, menu_titles, read_back, run,  # noqa: E402
@@ -46,10 +46,7 @@ def lines_submenu_steps(command):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -8,13 +8,13 @@ the Edit menu's keys, saves with Ctrl+S and quits, then reads the saved file bac
 rectangle 20 mm to the right of where it was, the blue one where it was, and two copies of
 the red one 10 and 20 mm above it.
 """
-import argparse
 import os
 import plistlib
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (click_at, is_white, move_to, open_on_red_rectangle,  # noqa: E402
                                waited)
 from window_session import (file_state, is_changed, read_back, run, shown_windows,  # noqa: E402
@@ -23,10 +23,7 @@ from window_session import tralm_running  # noqa: E402
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -10,7 +10,6 @@ it was, and beside it an offset copy whose straight edges lie exactly 5 out (x =
 y = ±65, to the six decimals the file keeps), parallel to the plate's, and whose holes'
 outlines lie 5 inside the plate's holes, within a ten-thousandth of a millimetre.
 """
-import argparse
 import math
 import os
 import plistlib
@@ -19,6 +18,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import click_at, is_red, waited  # noqa: E402
 from window_session import (file_state, is_changed, run, screenshot, settled,  # noqa: E402
                             tralm_running, xdotool, xdotool_search)
@@ -102,10 +102,7 @@ def check_offset(plate, copy):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -9,13 +9,13 @@ redoes the grouping; saves with Ctrl+S and quits. Then reads the saved file back
 originals turned about the centre, each corner within a pixel of where the clicks put it,
 and one group holding their mirror images.
 """
-import argparse
 import math
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (click_at, is_white, move_to, open_on_red_rectangle,  # noqa: E402
                                waited)
 from window_session import file_state, is_changed, read_back, run, tralm_running, xdotool  # noqa: E402,E501
@@ -50,10 +50,7 @@ def box(points):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -13,13 +13,13 @@ note's text is drawn wider than before. Saves with Ctrl+S and quits, then reads 
 back: both dimensions' first space 5, the notes' texts "20x30" and "AB", the document's
 leader-note texts holding "AB" once.
 """
-import argparse
 import os
 import sys
 import tempfile
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import open_on_red_rectangle, waited  # noqa: E402
 from window_palette_shapes import closed_palette, double_click, keys, opened_palette  # noqa: E402
 from window_session import (file_state, read_back, run, screenshot,  # noqa: E402
@@ -51,10 +51,7 @@ def uncovered(rgb, box):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -9,12 +9,12 @@ goes there, and a left click where the pointer still is presses OK; a click on t
 the rectangle. Saves with
 Ctrl+S and quits, then reads the saved file back: a 30 × 20 rectangle beside the red one.
 """
-import argparse
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (click_at, is_white, move_to, open_on_red_rectangle,  # noqa: E402
                                waited)
 from window_session import (file_state, is_changed, read_back, run, shown_window,  # noqa: E402
@@ -30,10 +30,7 @@ def geometry(window):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -12,12 +12,12 @@ types 60, Return. Double-clicks the picture; types 0.5 into the opacity, Return.
 the opacity back. Saves with Ctrl+S and quits, then reads the file back: the part places B,
 the text frame is 60 wide with its left edge where it was, the picture's opacity is 1.
 """
-import argparse
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import open_on_red_rectangle, waited  # noqa: E402
 from window_palette_shapes import closed_palette, keys, opened_palette  # noqa: E402
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
@@ -45,10 +45,7 @@ def values(fixture, document):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -11,13 +11,13 @@ right arrow key (the selection moves) and Ctrl+Z: the move is undone, which need
 document's undo working again after the Escape. Saves with Ctrl+S and quits, then reads the
 file back: the rectangle at (20, 0) 60 × 50, the line ending at (20, 0).
 """
-import argparse
 import math
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import open_on_red_rectangle, waited  # noqa: E402
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
                             shown_windows, tralm_running, xdotool)
@@ -51,10 +51,7 @@ def closed_palette(app, window, windows):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

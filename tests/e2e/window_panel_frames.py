@@ -8,12 +8,12 @@ layer panel and the document window moved and sized; quit. Started again on the 
 document: each opens where it was left, the layer panel and the document window at the size
 they were given.
 """
-import argparse
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import waited  # noqa: E402
 from window_session import (run, settled, shown_window, tralm_running, xdotool,  # noqa: E402
                             xdotool_search)
@@ -32,10 +32,7 @@ def placed(window, x, y, width, height):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -7,13 +7,13 @@ double-clicks the second gradient; saves with Ctrl+S and quits. The saved rectan
 that gradient's archive array. Started again with the same settings, the panel lists the same
 gradients: a double click on the third one fills the rectangle with it.
 """
-import argparse
 import os
 import plistlib
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_session import (choose_panels_menu_item, run, save_and_quit, settled,  # noqa: E402
                             shown_window, tralm_running, wait_for, xdotool, xdotool_search)
 
@@ -69,10 +69,7 @@ def gradient_fills(value):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -9,13 +9,13 @@ name below the last row of the layer panel; saves with Ctrl+S and quits. Then re
 file back with plistlib and with our reader: the layers are stored "walls" first, then A; the
 layer "walls" does not snap, and the rectangle casts a shadow 5 mm straight up, (0, 5).
 """
-import argparse
 import os
 import plistlib
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_session import (choose_panels_menu_item, run, save_and_quit, settled,  # noqa: E402
                             shown_window, shown_windows, tralm_running, wait_for, xdotool,
                             xdotool_search)
@@ -117,10 +117,7 @@ def layer_panel_drags_a_below_walls(app):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -9,12 +9,12 @@ document window: on top of it in the X server's stacking order and transient for
 by which a window manager keeps a tool window above its window). So it is still after a click
 into the document, and a new document's window (File ▸ New) takes the panels over.
 """
-import argparse
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import waited  # noqa: E402
 from window_session import (choose_panels_menu_item, run, settled, shown_window,  # noqa: E402
                             titled_windows, tralm_running, xdotool, xdotool_search)
@@ -60,10 +60,7 @@ def new_document_window(app, first):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

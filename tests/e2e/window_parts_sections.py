@@ -10,13 +10,13 @@ origin's x to 10, OK; saves with Ctrl+S and quits. Then reads the file back with
 and with our reader: the part item "door" holds two rectangles, two parts place it, and the
 sheet "Plan" has its origin at x 10.
 """
-import argparse
 import os
 import plistlib
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (click_at, menu_steps, move_to, open_on_red_rectangle,  # noqa: E402
                                waited)
 from window_session import (file_state, is_changed, menu_titles, read_back, run,  # noqa: E402
@@ -47,10 +47,7 @@ def answer(app, title, *keys):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -11,13 +11,13 @@ y = -170, a move, a click on the horizontal line at x = -260. Saves with Ctrl+S 
 file back: the vertical line lost its part below the corner and the horizontal line, whose
 end already was at the corner, is whole.
 """
-import argparse
 import math
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, is_red, move_to,  # noqa: E402
                                open_on_red_rectangle, red_edges, waited)
 from window_modify_lines import polygons  # noqa: E402
@@ -37,10 +37,7 @@ def red_near(rgb, point, reach=3):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -9,7 +9,6 @@ the palette shows the list beside the field (30 preselected, the step chooses 40
 drops the rectangle. Saves with Ctrl+S and quits, then reads the saved file back: a 40 × 20
 rectangle beside the red one.
 """
-import argparse
 import os
 import subprocess
 import sys
@@ -17,6 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import click_at, move_to, open_on_red_rectangle, waited  # noqa: E402
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
                             shown_window, tralm_running, xdotool)
@@ -38,10 +38,7 @@ def geometry(window):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -141,6 +141,15 @@ def read_back(fixture, path):
     return [(s[0], *map(value, s[1:])) for s in shapes]
 
 
+def window_arguments():
+    """The command line of a window test: --tralm, the program, and --fixture, the program that
+    writes and reads its documents."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tralm", required=True)
+    parser.add_argument("--fixture", required=True)
+    return parser.parse_args()
+
+
 @contextlib.contextmanager
 def tralm_running(args, document, work, **env):
     """tralm on the document (or the list of documents) in real windows, its settings and log
@@ -162,10 +171,7 @@ def tralm_running(args, document, work, **env):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

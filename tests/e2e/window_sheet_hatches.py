@@ -9,13 +9,13 @@ second drawing, then cancels the sheet (the import stays); saves with Ctrl+S and
 reads the file back with plistlib and with our reader: a hatch "brick" that both rectangles
 name, one style more, and the imported hatches.
 """
-import argparse
 import os
 import plistlib
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_session import (file_state, run, settled, shown_window,  # noqa: E402
                             tralm_running, wait_for, xdotool, xdotool_search)
 from window_sheet_line_widths import click, toolbar_icons  # noqa: E402
@@ -45,10 +45,7 @@ def stored_names(root, manager):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

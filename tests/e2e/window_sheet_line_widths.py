@@ -11,13 +11,13 @@ its lengths to 4 and 2, OK; saves with Ctrl+S and quits. Then reads the file bac
 plistlib and with our reader: the third width is 0.7, the third dash draws 4 on, 2 off, and
 every other item is as it was.
 """
-import argparse
 import os
 import plistlib
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_session import (file_state, run, screenshot, settled, shown_window,  # noqa: E402
                             tralm_running, wait_for, xdotool, xdotool_search)
 
@@ -80,10 +80,7 @@ def stored_lists(root, manager):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

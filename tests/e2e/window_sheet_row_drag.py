@@ -9,12 +9,12 @@ of 4 is selected, the last of the list. Presses on it, drags it up to the top ed
 Return. Saves with Ctrl+S and quits, then reads the file back: the widths end 4, 3, and the
 nine standard ones are as they were.
 """
-import argparse
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_session import (file_state, run, screenshot, settled, shown_window,  # noqa: E402
                             tralm_running, wait_for, xdotool, xdotool_search)
 from window_sheet_line_widths import click, read_items, toolbar_icons, window_box  # noqa: E402
@@ -44,10 +44,7 @@ def selected_row(sheet):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

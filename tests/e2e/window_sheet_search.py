@@ -7,13 +7,13 @@ row (the kind, "="), picks the circle kind (titled "Circle") by typing and press
 selection with Ctrl+X, saves with Ctrl+S and quits. Then reads the file back with plistlib
 and with our reader: three rectangles and no circle.
 """
-import argparse
 import os
 import plistlib
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_session import (file_state, read_back, run, settled, shown_window,  # noqa: E402
                             tralm_running, wait_for, xdotool, xdotool_search)
 
@@ -33,10 +33,7 @@ def class_names(value):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -11,13 +11,13 @@ window draws the hatch inside the outline and the shadow beside it.
 The inspector is driven where it lays out its controls (without a window manager it opens
 where it is put, undecorated).
 """
-import argparse
 import os
 import sys
 import tempfile
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_session import (red_box, run, save_and_quit, screenshot, settled,  # noqa: E402
                             shown_window, tralm_running, wait_for, xdotool, xdotool_search)
 
@@ -71,10 +71,7 @@ def shadow_beside(box):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")

@@ -11,7 +11,6 @@ different when no pixel within one pixel of its place in the other picture is wi
 channel threshold of it. Up to a bounded share may differ (the edges of antialiased shapes,
 the stroke widths rounded to the screen's pixels).
 """
-import argparse
 import os
 import struct
 import subprocess
@@ -20,6 +19,7 @@ import tempfile
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import waited  # noqa: E402
 from window_session import (screenshot, settled, shown_windows, tralm_running,  # noqa: E402
                             xdotool, xdotool_search)
@@ -129,10 +129,7 @@ def differing_share(shown, drawn, width, height):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         path = os.path.join(work, "picture.svg")

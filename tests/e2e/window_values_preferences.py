@@ -11,7 +11,6 @@ reads back the saved document with plistlib (the contract name and a first date 
 longer the template's) and the settings through the fixture (the letters end with "ABC",
 "createPart" has ⌥9). Started again, Alt+9 and a click place a second part.
 """
-import argparse
 import json
 import os
 import plistlib
@@ -19,6 +18,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import click_at, move_to, open_on_red_rectangle, waited  # noqa: E402
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
                             save_and_quit, screenshot, settled, shown_window, tralm_running,
@@ -116,10 +116,7 @@ def document_values(path):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"))

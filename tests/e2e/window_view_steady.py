@@ -13,13 +13,13 @@ pointer stays under it, within a pixel. Last, picks the selection tool with "x",
 rectangle by a click on its edge, opens the New Part dialog with Shift+P and closes it with
 Escape.
 """
-import argparse
 import os
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_session import window_arguments  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, move_to, open_on_red_rectangle,  # noqa: E402
                                red_edges, waited)
 from window_parts_sections import answer  # noqa: E402
@@ -65,10 +65,7 @@ def same_edges(a, b):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tralm", required=True)
-    parser.add_argument("--fixture", required=True)
-    args = parser.parse_args()
+    args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "plan.vexo")
