@@ -61,7 +61,7 @@ std::shared_ptr<KRVShape> shapeAt(int i)
     }
     case 2: {
         auto circle = std::make_shared<KRVCircle>();
-        circle->setRectangle({{x, y, 0}, {4, i % 4 == 0 ? 2 : 4}});
+        circle->setRectangle({{x, y, 0}, {4, i % 4 == 0 ? 2.0 : 4.0}});
         return circle;
     }
     case 3: {

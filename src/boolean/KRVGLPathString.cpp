@@ -24,11 +24,6 @@ double coordinateAlong(PathStringAxis axis, KRVPoint p)
     return axis == PathStringAxis::X ? p.x : p.y;
 }
 
-double coordinateAlong(PathStringAxis axis, QPointF p)
-{
-    return axis == PathStringAxis::X ? p.x() : p.y();
-}
-
 QString pathNumber(double v)
 {
     return pf::formatFixed(v);
