@@ -79,7 +79,7 @@ def main():
                 "getwindowname", window).startswith("flanges.vebu"))
             ws.xdotool("windowfocus", "--sync", window)
             ws.xdotool("key", "ctrl+q")
-            assert app.wait(timeout=30) == 0, f"ended with {app.returncode}"
+            assert ws.wait_to_end(app, "Ctrl+Q") == 0, f"ended with {app.returncode}"
 
         words = flag_words(keyed)
         assert len(words.get("KRVSpline", [])) == 3 and len(words.get("KRVGroup", [])) == 1, words

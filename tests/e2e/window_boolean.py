@@ -25,6 +25,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import click_at, ink_near, move_to, waited  # noqa: E402
 from window_session import (file_state, is_changed, run, screenshot, settled,  # noqa: E402
                             tralm_running, xdotool, xdotool_search)
@@ -223,7 +224,7 @@ def circles_on_the_other_engine(args, work):
         assert lined[:3] == circles and lined[3][0] == "KRVPolygon", lined
 
         xdotool("key", "ctrl+q")
-        app.wait(timeout=30)
+        wait_to_end(app, "Ctrl+Q")
 
 
 def main():
@@ -287,7 +288,7 @@ def main():
             step("the subtraction", red + [("KRVRectangle", 0)] * 2 + [("KRVPolygon", 1)])
 
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
         print("boolean commands passed")
 
 

@@ -20,6 +20,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_session import (bus_name_owned, file_state, is_changed, menu_titles, read_back,  # noqa: E402
                             red_box, run, screenshot, settled, shown_windows, titled_windows,
                             tralm_running, wait_for, xdotool, xdotool_search)
@@ -314,7 +315,7 @@ def main():
             xdotool("key", "ctrl+s")
             waited("the document to be saved", lambda: file_state(document) != unsaved)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         with open(document, "rb") as f_:
             root = plistlib.load(f_)

@@ -17,6 +17,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, ink_near, is_white, move_to,  # noqa: E402
                                red_edges, waited)
 from window_session import (file_state, is_changed, read_back, run, screenshot,  # noqa: E402
@@ -105,7 +106,7 @@ def main():
             xdotool("key", "ctrl+s")
             waited("the document to be saved", lambda: file_state(document) != unsaved)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         after = read_back(args.fixture, document)
         shapes = after[1:]

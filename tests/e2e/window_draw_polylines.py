@@ -19,6 +19,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, draw_menu_steps, ink_near,  # noqa: E402
                                is_white, move_to, open_on_red_rectangle, red_edges,
                                tool_button_centre, tool_panel, waited)
@@ -130,7 +131,7 @@ def main():
             xdotool("key", "ctrl+s")
             waited("the document to be saved", lambda: file_state(document) != unsaved)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         shapes = read_paths(args.fixture, document)
         assert [s[0] for s in shapes] == ["KRVPolygon", "KRVSpline", "KRVPolygon"], shapes

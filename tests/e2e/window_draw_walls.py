@@ -19,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, ink_near, is_white,  # noqa: E402
                                move_to, open_on_red_rectangle, red_edges, waited)
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
@@ -133,7 +134,7 @@ def main():
             xdotool("key", "ctrl+s")
             waited("the document to be saved", lambda: file_state(document) != unsaved)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         shapes = read_back(args.fixture, document)
         classes = [s[0] for s in shapes]

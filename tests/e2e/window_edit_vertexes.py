@@ -16,6 +16,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import click_at, ink_near, open_on_red_rectangle, waited  # noqa: E402
 from window_draw_polylines import read_paths  # noqa: E402
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
@@ -95,7 +96,7 @@ def main():
             xdotool("key", "ctrl+s")
             waited("the document to be saved", lambda: file_state(document) != unsaved)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         shapes = read_paths(args.fixture, document)
         assert [s[0] for s in shapes] == ["KRVPolygon", "KRVSpline"], shapes

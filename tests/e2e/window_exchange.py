@@ -17,6 +17,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import waited  # noqa: E402
 from window_session import (near, run, screenshot, settled, shown_windows,  # noqa: E402
                             tralm_running, xdotool, xdotool_search)
@@ -187,7 +188,7 @@ def main():
 
             xdotool("windowfocus", "--sync", window)
             xdotool("key", "ctrl+q")
-            assert app.wait(timeout=30) == 0, f"ended with {app.returncode}"
+            assert wait_to_end(app, "Ctrl+Q") == 0, f"ended with {app.returncode}"
 
         # What each file shows, opened as `tralm FILE`: both sheets on the layout, the red
         # rectangle where the drawing showed it (the SVG sheet is the template's, so its
@@ -198,7 +199,7 @@ def main():
                 if extension != "svg":
                     assert near(box, first, 3), f"{extension}: red at {box}, was at {first}"
                 xdotool("key", "ctrl+q")
-                assert app.wait(timeout=30) == 0, f"ended with {app.returncode}"
+                assert wait_to_end(app, "Ctrl+Q") == 0, f"ended with {app.returncode}"
         print(f"exchange passed: red at {first} on the layout in every form")
 
 

@@ -18,6 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import waited  # noqa: E402
 from window_exchange import FONT_PALETTES, save_as  # noqa: E402
 from window_session import (run, screenshot,  # noqa: E402
@@ -97,14 +98,14 @@ def main():
                 assert got == expected, f"{os.path.basename(path)}: {got} != {expected}"
             xdotool("windowfocus", "--sync", window)
             xdotool("key", "ctrl+q")
-            assert app.wait(timeout=30) == 0, f"ended with {app.returncode}"
+            assert wait_to_end(app, "Ctrl+Q") == 0, f"ended with {app.returncode}"
 
         for path in saved:
             with tralm_running(args, path, work) as app:
                 window = opened(app, os.path.basename(path))
                 xdotool("windowfocus", "--sync", window)
                 xdotool("key", "ctrl+q")
-                assert app.wait(timeout=30) == 0, f"ended with {app.returncode}"
+                assert wait_to_end(app, "Ctrl+Q") == 0, f"ended with {app.returncode}"
         print("SXF exchange passed: the drawing opened, saved in both forms and opened again")
 
 

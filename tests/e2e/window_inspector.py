@@ -18,6 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_session import (file_state, run, screenshot, settled, shown_window,  # noqa: E402
                             shown_windows, tralm_running, wait_for, xdotool, xdotool_search)
 
@@ -108,7 +109,7 @@ def main():
             xdotool("key", "ctrl+s")
             wait_for("the document to be saved", lambda: file_state(document) != unsaved)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         lines = [line.split() for line in run([args.fixture, "read-fills", document]).stdout.splitlines()]
         shapes = {line[0]: (line[1], int(line[2])) for line in lines}

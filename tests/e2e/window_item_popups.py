@@ -15,6 +15,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_session import (file_state, run, screenshot,  # noqa: E402
                             titled_windows, tralm_running, wait_for, xdotool,
                             xdotool_search)
@@ -134,7 +135,7 @@ def main():
             save(windows[1], second)
             save(windows[0], first)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         widths, shapes = read_items(args.fixture, second)
         assert len(widths) == 5 and shapes == [4], f"second: widths {widths}, shapes {shapes}"

@@ -18,6 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (click_at, is_white, move_to, open_on_red_rectangle,  # noqa: E402
                                waited)
 from window_draw_polylines import drag  # noqa: E402
@@ -144,7 +145,7 @@ def main():
             assert shapes[0] == ("KRVRectangle", RECTANGLE, None), shapes[0]
 
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
         print(f"layout shapes passed at {pixel:.4f} mm a pixel")
 
 

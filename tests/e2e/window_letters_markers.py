@@ -18,6 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, is_white, move_to, red_edges,  # noqa: E402
                                waited)
 from window_session import (file_state, read_back, run, screenshot, settled, shown_windows,  # noqa: E402
@@ -122,7 +123,7 @@ def main():
             keys("ctrl+s")
             waited("the document to be saved", lambda: file_state(document) != unsaved)
             keys("ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         marks = read_marks(args.fixture, document)
         assert [m[0] for m in marks] == ["KRVLetter", "KRVMarker"], marks

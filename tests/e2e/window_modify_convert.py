@@ -19,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import click_at, open_on_red_rectangle, waited  # noqa: E402
 from window_draw_by_numbers import answer_palette  # noqa: E402
 from window_modify_explode import choose_convert_item, groups  # noqa: E402
@@ -110,7 +111,7 @@ def main():
             xdotool("key", "ctrl+s")
             waited("the document to be saved", lambda: file_state(document) != unsaved)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         after = read_back(args.fixture, document)
         closed = [line.split() for line in

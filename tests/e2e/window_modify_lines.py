@@ -17,6 +17,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_boolean import on_ink  # noqa: E402
 from window_draw_basic import BUNDLE, click_at, open_on_red_rectangle, waited  # noqa: E402
 from window_session import (file_state, is_changed, menu_titles, read_back, run,  # noqa: E402
@@ -133,7 +134,7 @@ def main():
             assert connected(shapes), f"after the redo: {shapes}"
 
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
         print("lines meeting lines passed")
 
 

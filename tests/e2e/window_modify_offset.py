@@ -19,6 +19,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import click_at, is_red, waited  # noqa: E402
 from window_session import (file_state, is_changed, run, screenshot, settled,  # noqa: E402
                             tralm_running, xdotool, xdotool_search)
@@ -135,7 +136,7 @@ def main():
             xdotool("key", "ctrl+s")
             waited("the document to be saved", lambda: file_state(document) != before)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         shapes = splines_of(document)
         assert len(shapes) == 2, f"{len(shapes)} splines: the plate and its offset copy"

@@ -20,6 +20,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import open_on_red_rectangle, waited  # noqa: E402
 from window_palette_shapes import closed_palette, double_click, keys, opened_palette  # noqa: E402
 from window_session import (file_state, read_back, run, screenshot,  # noqa: E402
@@ -101,7 +102,7 @@ def main():
             xdotool("key", "ctrl+s")
             waited("the document to be saved", lambda: file_state(document) != unsaved)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         lines = run([args.fixture, "read-annotations", document]).stdout.split("\n")
         read = [line.split(" ", 1) for line in lines if line.strip()]

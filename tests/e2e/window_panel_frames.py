@@ -14,6 +14,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import waited  # noqa: E402
 from window_session import (run, settled, shown_window, tralm_running, xdotool,  # noqa: E402
                             xdotool_search)
@@ -53,7 +54,7 @@ def main():
             placed(window, *window_frame)
             xdotool("windowfocus", "--sync", window)
             xdotool("key", "ctrl+q")
-            assert app.wait(timeout=30) == 0
+            assert wait_to_end(app, "Ctrl+Q") == 0
 
         with tralm_running(args, document, work) as app:
             window = waited("the document window", lambda: xdotool_search(app.pid))
@@ -67,7 +68,7 @@ def main():
                    lambda: geometry(window) == window_frame or None)
             xdotool("windowfocus", "--sync", window)
             xdotool("key", "ctrl+q")
-            assert app.wait(timeout=30) == 0
+            assert wait_to_end(app, "Ctrl+Q") == 0
     print("window frames passed")
 
 

@@ -15,6 +15,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import waited  # noqa: E402
 from window_session import (choose_panels_menu_item, run, settled, shown_window,  # noqa: E402
                             titled_windows, tralm_running, xdotool, xdotool_search)
@@ -78,7 +79,7 @@ def main():
             moved(app, "Inspector", *INSPECTOR)
             xdotool("windowfocus", "--sync", window)
             xdotool("key", "ctrl+q")
-            assert app.wait(timeout=30) == 0
+            assert wait_to_end(app, "Ctrl+Q") == 0
 
         with tralm_running(args, document, work) as app:
             window = waited("the document window", lambda: xdotool_search(app.pid))
@@ -96,7 +97,7 @@ def main():
             above_the_document(app, untitled, "over a new document", stacked=False)
             xdotool("windowfocus", "--sync", untitled)
             xdotool("key", "ctrl+q")
-            assert app.wait(timeout=30) == 0
+            assert wait_to_end(app, "Ctrl+Q") == 0
     print("panels kept open and above the document window across a restart")
 
 

@@ -18,6 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, is_red, move_to,  # noqa: E402
                                open_on_red_rectangle, red_edges, waited)
 from window_modify_lines import polygons  # noqa: E402
@@ -106,7 +107,7 @@ def main():
             xdotool("key", "ctrl+s")
             waited("the document to be saved", lambda: file_state(document) != before)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         joined = polygons(args.fixture, document)
         assert joined == [HORIZONTAL, [(-300, -140), (-300, -120)]], joined

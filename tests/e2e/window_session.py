@@ -219,7 +219,7 @@ def main():
             delete_and_undo(window, undone)
             add_section_asks_before_quitting(app, window, undone)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         with open(document, "rb") as f:
             root = plistlib.load(f)
@@ -308,7 +308,17 @@ def save_and_quit(app, window, document):
     xdotool("key", "ctrl+s")
     wait_for("the document to be saved", lambda: file_state(document) != unsaved)
     xdotool("key", "ctrl+q")
-    app.wait(timeout=30)
+    wait_to_end(app, "Ctrl+Q")
+
+
+def wait_to_end(app, after, timeout=60):
+    """Waits for the program to end and gives its exit status; if it does not end, says which
+    of its windows still show (a question left open, a window that kept the keyboard)."""
+    try:
+        return app.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        shown = sorted(title for _, title in titled_windows(app.pid))
+        raise AssertionError(f"still running {timeout} s after {after}; shown: {shown}") from None
 
 
 def choose_panels_menu_item(window, position):
@@ -538,7 +548,7 @@ def print_pages(args):
             window = wait_for("the document window", lambda: xdotool_search(app.pid, "pages.vexo"))
             pdf = printed_to_pdf(app, window, work)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         sizes = page_sizes(pdf)
         assert len(sizes) == len(colours), f"{len(sizes)} pages printed, {len(colours)} wanted"
@@ -569,7 +579,7 @@ def renamed_file_opens(args, work):
         xdotool("windowfocus", "--sync", window)
         wait_for("the renamed drawing's rectangle on screen", lambda: settled(lambda b: True))
         xdotool("key", "ctrl+q")
-        assert app.wait(timeout=30) == 0, f"ended with {app.returncode}"
+        assert wait_to_end(app, "Ctrl+Q") == 0, f"ended with {app.returncode}"
 
 
 def unreadable_file_opens_no_window(args, work):

@@ -16,6 +16,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_session import (file_state, run, settled, shown_window,  # noqa: E402
                             tralm_running, wait_for, xdotool, xdotool_search)
 from window_sheet_line_widths import click, toolbar_icons  # noqa: E402
@@ -116,7 +117,7 @@ def main():
             xdotool("key", "ctrl+s")
             wait_for("the document to be saved", lambda: file_state(document) != unsaved)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         hatches, styles, shapes = read_hatches(args.fixture, document)
         assert hatches == hatches_before + ["brick", "cross", "dots"], hatches

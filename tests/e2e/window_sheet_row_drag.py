@@ -15,6 +15,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_session import (file_state, run, screenshot, settled, shown_window,  # noqa: E402
                             tralm_running, wait_for, xdotool, xdotool_search)
 from window_sheet_line_widths import click, read_items, toolbar_icons, window_box  # noqa: E402
@@ -103,7 +104,7 @@ def main():
             xdotool("key", "ctrl+s")
             wait_for("the document to be saved", lambda: file_state(document) != unsaved)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         widths, _, _ = read_items(args.fixture, document)
         assert len(widths) == 11, widths

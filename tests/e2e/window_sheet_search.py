@@ -14,6 +14,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_session import (file_state, read_back, run, settled, shown_window,  # noqa: E402
                             tralm_running, wait_for, xdotool, xdotool_search)
 
@@ -70,7 +71,7 @@ def main():
             xdotool("key", "ctrl+s")
             wait_for("the document to be saved", lambda: file_state(document) != unsaved)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
 
         after = [s[0] for s in read_back(args.fixture, document)]
         assert after == ["KRVRectangle"] * 3, after

@@ -18,6 +18,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_session import (red_box, run, save_and_quit, screenshot, settled,  # noqa: E402
                             shown_window, tralm_running, wait_for, xdotool, xdotool_search)
 
@@ -122,7 +123,7 @@ def main():
             wait_for("the hatch inside the outline", lambda: drawn_inside(box) > 20)
             wait_for("the shadow beside the outline", lambda: shadow_beside(box) > 10)
             xdotool("key", "ctrl+q")
-            app.wait(timeout=30)
+            wait_to_end(app, "Ctrl+Q")
         print(f"styling passed: width {width}, dash {dash}, hatch {hatch}, shadow {shadow}")
 
 

@@ -20,6 +20,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import waited  # noqa: E402
 from window_session import (screenshot, settled, shown_windows, tralm_running,  # noqa: E402
                             xdotool, xdotool_search)
@@ -153,7 +154,7 @@ def main():
             left, top, right, bottom = box[0], box[1], box[2] + 1, box[3] + 1
             _, _, screen = screenshot()
             xdotool("key", "ctrl+q")
-            assert app.wait(timeout=30) == 0, f"ended with {app.returncode}"
+            assert wait_to_end(app, "Ctrl+Q") == 0, f"ended with {app.returncode}"
 
         width, height = right - left + 1, bottom - top + 1
         drawn_path = os.path.join(work, "drawn.png")

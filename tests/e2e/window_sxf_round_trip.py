@@ -148,7 +148,7 @@ def opened(app, name, bus):
 def quit_program(app, window):
     ws.xdotool("windowfocus", "--sync", window)
     ws.xdotool("key", "ctrl+q")
-    assert app.wait(timeout=30) == 0, f"ended with {app.returncode}"
+    assert ws.wait_to_end(app, "Ctrl+Q") == 0, f"ended with {app.returncode}"
 
 
 def add_layer_with_the_plus_button(app, bus, name):

@@ -19,6 +19,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import click_at, move_to, open_on_red_rectangle, waited  # noqa: E402
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
                             save_and_quit, screenshot, settled, shown_window, tralm_running,
@@ -138,7 +139,7 @@ def main():
             give_place_part_a_key(app, window)
             xdotool("windowfocus", "--sync", window)
             xdotool("key", "ctrl+q")
-            assert app.wait(timeout=30) == 0
+            assert wait_to_end(app, "Ctrl+Q") == 0
 
         values = document_values(document)
         assert values.get("contract__name") == "Bridge 7", values
