@@ -19,11 +19,12 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import rectangle_document  # noqa: E402
 from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, draw_menu_steps, ink_near,  # noqa: E402
                                is_white, move_to, red_edges, tool_button_centre, tool_panel,
                                waited)
-from window_session import (file_state, is_changed, menu_titles, read_back, run,  # noqa: E402
+from window_session import (file_state, is_changed, menu_titles, read_back,  # noqa: E402
                             screenshot, settled, shown_windows, tralm_running, xdotool,
                             xdotool_search)
 
@@ -82,10 +83,7 @@ def main():
     args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
-        run([args.fixture, "write", document])
-        before = read_back(args.fixture, document)
-        assert len(before) == 1 and before[0][0] == "KRVRectangle", before
+        document, before = rectangle_document(args, work)
 
         with tralm_running(args, document, work) as app:
             window = waited("the document window", lambda: xdotool_search(app.pid))

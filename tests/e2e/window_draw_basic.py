@@ -20,9 +20,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import rectangle_document  # noqa: E402
 from window_session import wait_to_end  # noqa: E402
 from window_session import (bus_name_owned, file_state, is_changed, menu_titles, read_back,  # noqa: E402
-                            red_box, run, screenshot, settled, shown_windows, titled_windows,
+                            red_box, screenshot, settled, shown_windows, titled_windows,
                             tralm_running, wait_for, xdotool, xdotool_search)
 
 BUNDLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bundle")
@@ -212,10 +213,7 @@ def red_rectangle_on_the_bus(args, work, mode="write"):
     opened as open_on_red_rectangle opens it, once the program's name is on the session bus:
     (app, the rectangle as the fixture reads it back, the window, the rectangle's coarse box,
     the screen's pixels, the window's place on the screen)."""
-    document = os.path.join(work, "plan.vexo")
-    run([args.fixture, mode, document])
-    before = read_back(args.fixture, document)
-    assert len(before) == 1 and before[0][0] == "KRVRectangle", before
+    document, before = rectangle_document(args, work, mode)
     with tralm_running(args, document, work) as app:
         window, coarse, rgb, _, place = open_on_red_rectangle(app, before[0])
         wait_for("the program's bus name", lambda: bus_name_owned("org.tralm.Tralm"))
@@ -226,10 +224,7 @@ def main():
     args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
-        run([args.fixture, "write", document])
-        before = read_back(args.fixture, document)
-        assert len(before) == 1 and before[0][0] == "KRVRectangle", before
+        document, before = rectangle_document(args, work)
 
         with tralm_running(args, document, work) as app:
             window, coarse, rgb, sheet, (wx, wy) = open_on_red_rectangle(app, before[0])

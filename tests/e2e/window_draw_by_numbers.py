@@ -17,10 +17,11 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import rectangle_document  # noqa: E402
 from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, ink_near, is_white, move_to,  # noqa: E402
                                red_edges, waited)
-from window_session import (file_state, is_changed, read_back, run, screenshot,  # noqa: E402
+from window_session import (file_state, is_changed, read_back, screenshot,  # noqa: E402
                             settled, shown_windows, titled_windows, tralm_running, xdotool,
                             xdotool_search)
 
@@ -47,10 +48,7 @@ def main():
     args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
-        run([args.fixture, "write", document])
-        before = read_back(args.fixture, document)
-        assert len(before) == 1 and before[0][0] == "KRVRectangle", before
+        document, before = rectangle_document(args, work)
 
         with tralm_running(args, document, work) as app:
             window = waited("the document window", lambda: xdotool_search(app.pid))

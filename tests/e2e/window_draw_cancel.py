@@ -21,11 +21,12 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import rectangle_document  # noqa: E402
 from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (click_at, is_white, move_to, open_on_red_rectangle,  # noqa: E402
                                waited)
 from window_session import (file_state, is_changed, is_saved, menu_titles,  # noqa: E402
-                            page_sizes, printed_to_pdf, read_back, run, screenshot,
+                            page_sizes, printed_to_pdf, read_back, screenshot,
                             shown_windows, tralm_running, xdotool, xdotool_search)
 
 # A4 across, in points: a new document's sheet.
@@ -131,10 +132,7 @@ def main():
     args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
-        run([args.fixture, "write", document])
-        before = read_back(args.fixture, document)
-        assert len(before) == 1 and before[0][0] == "KRVRectangle", before
+        document, before = rectangle_document(args, work)
 
         with tralm_running(args, document, work, HOME=work) as app:
             window, coarse, rgb, _, (wx, wy) = open_on_red_rectangle(app, before[0])

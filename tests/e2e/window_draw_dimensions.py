@@ -17,12 +17,13 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import rectangle_document  # noqa: E402
 from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, ink_near, is_white, move_to,  # noqa: E402
                                open_on_red_rectangle, red_edges, waited)
 from window_draw_arcs import ring_point  # noqa: E402
 from window_draw_by_numbers import palette_window  # noqa: E402
-from window_session import (file_state, is_changed, read_back, run, screenshot,  # noqa: E402
+from window_session import (file_state, is_changed, read_back, screenshot,  # noqa: E402
                             settled, shown_windows, tralm_running, xdotool)
 
 
@@ -36,10 +37,7 @@ def main():
     args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
-        run([args.fixture, "write", document])
-        before = read_back(args.fixture, document)
-        assert len(before) == 1 and before[0][0] == "KRVRectangle", before
+        document, before = rectangle_document(args, work)
 
         with tralm_running(args, document, work) as app:
             window, coarse, rgb, sheet, _ = open_on_red_rectangle(app, before[0])

@@ -18,10 +18,11 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import rectangle_document  # noqa: E402
 from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, is_white, move_to, red_edges,  # noqa: E402
                                waited)
-from window_session import (file_state, read_back, run, screenshot, settled, shown_windows,  # noqa: E402
+from window_session import (file_state, run, screenshot, settled, shown_windows,  # noqa: E402
                             tralm_running, wait_for, xdotool, xdotool_search)
 
 
@@ -75,10 +76,7 @@ def main():
     args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
-        run([args.fixture, "write", document])
-        before = read_back(args.fixture, document)
-        assert len(before) == 1 and before[0][0] == "KRVRectangle", before
+        document, before = rectangle_document(args, work)
         rectangle = before[0]
 
         with tralm_running(args, document, work) as app:

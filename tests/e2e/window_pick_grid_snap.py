@@ -58,10 +58,7 @@ def main():
     tool = args.tralm_script
 
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
-        ws.run([args.fixture, "write-grid", document])
-        before = ws.read_back(args.fixture, document)
-        assert len(before) == 1 and before[0][0] == "KRVRectangle", before
+        document, before = ws.rectangle_document(args, work, "write-grid")
         ws.run([args.fixture, "toolbar", "SelectStrokeColor,SelectSnaps"],
                env=dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config")))
 

@@ -17,9 +17,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import rectangle_document  # noqa: E402
 from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import click_at, move_to, open_on_red_rectangle, waited  # noqa: E402
-from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
+from window_session import (file_state, is_changed, read_back,  # noqa: E402
                             shown_window, tralm_running, xdotool)
 
 
@@ -42,10 +43,7 @@ def main():
     args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
-        run([args.fixture, "write-presets", document])
-        before = read_back(args.fixture, document)
-        assert len(before) == 1 and before[0][0] == "KRVRectangle", before
+        document, before = rectangle_document(args, work, "write-presets")
 
         with tralm_running(args, document, work) as app:
             window, coarse, _, _, _ = open_on_red_rectangle(app, before[0])

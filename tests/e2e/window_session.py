@@ -141,6 +141,16 @@ def read_back(fixture, path):
     return [(s[0], *map(value, s[1:])) for s in shapes]
 
 
+def rectangle_document(args, work, mode="write"):
+    """Has the fixture write plan.vexo in the work folder in that mode (one red rectangle on
+    the sheet, with the mode's settings) and gives its path and the shapes read back."""
+    document = os.path.join(work, "plan.vexo")
+    run([args.fixture, mode, document])
+    before = read_back(args.fixture, document)
+    assert len(before) == 1 and before[0][0] == "KRVRectangle", before
+    return document, before
+
+
 def window_arguments():
     """The command line of a window test: --tralm, the program, and --fixture, the program that
     writes and reads its documents."""
@@ -174,12 +184,9 @@ def main():
     args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
-        run([args.fixture, "write", document])
-        before = read_back(args.fixture, document)
+        document, before = rectangle_document(args, work)
         rendered = os.path.join(work, "sheet.ppm")
         run([args.fixture, "render", document, rendered])
-        assert len(before) == 1 and before[0][0] == "KRVRectangle", before
 
         with tralm_running(args, document, work) as app:
             window = wait_for("the document window", lambda: xdotool_search(app.pid))

@@ -19,7 +19,7 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
 from window_session import wait_to_end  # noqa: E402
-from window_session import (red_box, run, save_and_quit, screenshot, settled,  # noqa: E402
+from window_session import (run, save_and_quit, screenshot, settled,  # noqa: E402
                             shown_window, tralm_running, wait_for, xdotool, xdotool_search)
 
 # Where the inspector is put, and where it lays out its pop-ups (160 × 22, rows 26 apart) and

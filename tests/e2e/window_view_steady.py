@@ -20,10 +20,11 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
+from window_session import rectangle_document  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, move_to, open_on_red_rectangle,  # noqa: E402
                                red_edges, waited)
 from window_parts_sections import answer  # noqa: E402
-from window_session import (read_back, red_box, run, screenshot, tralm_running,  # noqa: E402
+from window_session import (red_box, screenshot, tralm_running,  # noqa: E402
                             xdotool)
 
 WIDTH, HEIGHT = 1200, 900
@@ -68,10 +69,7 @@ def main():
     args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
-        run([args.fixture, "write", document])
-        before = read_back(args.fixture, document)
-        assert len(before) == 1 and before[0][0] == "KRVRectangle", before
+        document, before = rectangle_document(args, work)
         rectangle = before[0]
 
         with tralm_running(args, document, work) as app:
