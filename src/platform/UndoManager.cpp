@@ -1,11 +1,14 @@
 #include "platform/UndoManager.h"
 
+#include "platform/EventPump.h"
 #include "platform/NotificationCenter.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
 
 namespace pf {
@@ -15,11 +18,85 @@ namespace pf {
 // closures it drops out of its containers first and lets them die at the end of
 // the function, when the manager is consistent again.
 
-UndoManager::UndoManager(QObject* parent) : QObject(parent) {}
+namespace {
+
+// The managers of the program, whose event groups an input event closes. Never destroyed:
+// a manager owned by a static object may outlive every other static.
+std::vector<UndoManager*>& liveManagers()
+{
+    static auto* managers = new std::vector<UndoManager*>;
+    return *managers;
+}
+
+} // namespace
+
+// Watches the application for the start of each input event. A key press reaches the
+// focus object first as its shortcut override (a menu key such as Save fires from there),
+// then the window; a click or a wheel turn reaches the window before its widget. A double
+// click's second event belongs to the press before it, as one click.
+class InputEventBoundary : public QObject {
+public:
+    static void watchApplication()
+    {
+        static QPointer<InputEventBoundary> boundary;
+        QCoreApplication* application = QCoreApplication::instance();
+        if (boundary || !application)
+            return;
+        boundary = new InputEventBoundary(application);
+        application->installEventFilter(boundary);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            UndoManager::closeEventGroupsOfEarlierInput();
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+            if (watched->isWindowType() && event->spontaneous())
+                UndoManager::closeEventGroupsOfEarlierInput();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+UndoManager::UndoManager(QObject* parent) : QObject(parent)
+{
+    liveManagers().push_back(this);
+}
 
 UndoManager::~UndoManager()
 {
+    std::erase(liveManagers(), this);
     removeAllActions();
+}
+
+void UndoManager::closeEventGroupsOfEarlierInput()
+{
+    // Input a tracking loop reads belongs to the gesture under way: one step.
+    if (EventPump::shared().waitingDepth() > 0)
+        return;
+    const int level = QThread::currentThread()->loopLevel();
+    // A closing step is announced, and what hears it may make or drop managers.
+    const std::vector<UndoManager*> managers = liveManagers();
+    for (UndoManager* manager : managers) {
+        if (std::ranges::find(liveManagers(), manager) == liveManagers().end())
+            continue;
+        if (manager->m_eventGroupOpen && !manager->m_undoing && !manager->m_redoing &&
+            manager->m_eventGroupLoopLevel == level)
+            manager->atEventLoopTurn();
+    }
 }
 
 void UndoManager::warnUnownedTarget()
@@ -62,6 +139,7 @@ void UndoManager::openEventGroup()
     m_eventGroupOpen = true;
     m_eventGroupCloseDue = false;
     m_eventGroupLoopLevel = QThread::currentThread()->loopLevel();
+    InputEventBoundary::watchApplication();
     const quint64 serial = ++m_eventGroupSerial;
     QMetaObject::invokeMethod(
         this,

@@ -50,8 +50,12 @@ concept UndoTarget = std::derived_from<T, QObject> || requires(T& t)
 // opens an event group, which closes when control is back in the event loop that
 // was running when it opened (a queued call; a nested loop such as a mouse
 // tracking loop does not close it), so everything one user event does is one
-// step. Events the loop handles in one pass before that call (a burst of queued
-// input) share the step. Explicit groups nest; a nested group is part of its
+// step. Input the loop handles in one pass (keys and clicks that queued up while the
+// program was busy) is still one step per event: a key press, a click or a wheel turn
+// reaching a window closes the group of the input before it, unless a tracking loop
+// reads that input (EventPump) or it comes in a nested loop. Otherwise a change and
+// the Save typed after it would share one pass, and the step closing after the save
+// would mark the saved drawing as changed. Explicit groups nest; a nested group is part of its
 // parent; an explicit group opened while nothing is open is a step of its own
 // that may span events. Empty groups are dropped.
 //
@@ -128,6 +132,10 @@ private:
         QString name;
         std::vector<Action> actions;
     };
+
+    friend class InputEventBoundary;
+    // An input event begins: closes the event groups the input before it opened.
+    static void closeEventGroupsOfEarlierInput();
 
     void addAction(ObjectId target, std::function<void()> run);
     static void warnUnownedTarget();

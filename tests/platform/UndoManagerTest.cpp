@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -258,6 +264,116 @@ TEST(UndoManager, NestedEventLoopDoesNotSplitTheEventStep)
     undo.undo();
     EXPECT_EQ(box->value(), 0);
     EXPECT_FALSE(undo.canUndo());
+}
+
+// A window of the program: a typed "a" raises the box by one, a click by ten; Ctrl+S saves.
+class InputWindow : public QWidget {
+public:
+    std::function<void(int)> raise;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_A)
+            raise(1);
+    }
+    void mousePressEvent(QMouseEvent*) override { raise(10); }
+};
+
+// Input as the window system hands over what queued up: one event after another with no
+// turn of the event loop between them (QTest's clicks turn the loop after each event).
+void typeKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers = {})
+{
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers);
+}
+
+void click(QWindow* window, QPointF at)
+{
+    // Clicks a second apart: never a double click.
+    static int clock = 0;
+    const QPointF global = window->mapToGlobal(at);
+    qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, {}, clock += 1000);
+    qt_handleMouseEvent(window, at, global, {}, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                        clock += 50);
+}
+
+struct DocumentWindow {
+    explicit DocumentWindow(UndoManager& undo) : box(std::make_shared<Box>(undo, "b"))
+    {
+        // The document's change count, as the window title shows it.
+        QObject::connect(&undo, &UndoManager::changeRecorded, [this](UndoManager::Change c) {
+            changes += c == UndoManager::Change::Done ? 1 : c == UndoManager::Change::Undone ? -1 : 0;
+        });
+        window.raise = [this](int by) { box->setValue(box->value() + by); };
+        save.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        QObject::connect(&save, &QAction::triggered, [this] { changes = 0; });
+        window.addAction(&save);
+        window.resize(200, 100);
+        window.show();
+        window.activateWindow();
+    }
+    // Shown and holding the keyboard, as a document window the user types in.
+    bool isActive() { return QTest::qWaitForWindowActive(&window); }
+    QWindow* handle() { return window.windowHandle(); }
+
+    std::shared_ptr<Box> box;
+    int changes = 0;
+    InputWindow window;
+    QAction save;
+};
+
+// Input that queued up while the program was busy is handled in one pass of the loop: each
+// key and click is still a step of its own, and a Save typed after a change leaves the
+// drawing saved (the change's step used to close after the save and mark it changed).
+TEST(UndoManager, InputHandledInOnePassIsOneStepPerEvent)
+{
+    UndoManager undo;
+    DocumentWindow document(undo);
+    ASSERT_TRUE(document.isActive());
+    QWindow* window = document.handle();
+
+    QTimer::singleShot(0, [&] {
+        typeKey(window, Qt::Key_A);
+        click(window, QPointF(20, 20));
+        typeKey(window, Qt::Key_S, Qt::ControlModifier);
+    });
+    endOfEvent();
+    EXPECT_EQ(document.changes, 0);
+    EXPECT_EQ(document.box->value(), 11);
+
+    undo.undo();
+    EXPECT_EQ(document.box->value(), 1);
+    undo.undo();
+    EXPECT_EQ(document.box->value(), 0);
+    EXPECT_FALSE(undo.canUndo());
+}
+
+// Keys and clicks a nested loop (a tool tracking the mouse) delivers belong to the gesture.
+TEST(UndoManager, InputInsideANestedLoopStaysInTheEventStep)
+{
+    UndoManager undo;
+    DocumentWindow document(undo);
+    ASSERT_TRUE(document.isActive());
+    QWindow* window = document.handle();
+
+    QTimer::singleShot(0, [&] {
+        document.box->setValue(5);
+        QEventLoop tracking;
+        QTimer::singleShot(0, &tracking, [&] {
+            typeKey(window, Qt::Key_A);
+            click(window, QPointF(20, 20));
+            tracking.quit();
+        });
+        tracking.exec();
+    });
+    endOfEvent();
+    endOfEvent();
+    EXPECT_EQ(document.box->value(), 16);
+    EXPECT_EQ(document.changes, 1);
+    undo.undo();
+    EXPECT_EQ(document.box->value(), 0);
 }
 
 // A document built while the program starts clears what building it recorded; the event
