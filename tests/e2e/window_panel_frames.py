@@ -13,10 +13,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_session import window_arguments  # noqa: E402
+from window_session import rectangle_document, window_arguments  # noqa: E402
 from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import waited  # noqa: E402
-from window_session import (run, settled, shown_window, tralm_running, xdotool,  # noqa: E402
+from window_session import (settled, shown_window, tralm_running, xdotool,  # noqa: E402
                             xdotool_search)
 
 def geometry(window):
@@ -36,8 +36,7 @@ def main():
     args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
-        run([args.fixture, "write", document])
+        document, _ = rectangle_document(args, work)
 
         with tralm_running(args, document, work) as app:
             window = waited("the document window", lambda: xdotool_search(app.pid))

@@ -13,7 +13,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_session import window_arguments  # noqa: E402
+from window_session import rectangle_document, window_arguments  # noqa: E402
 from window_session import (choose_panels_menu_item, run, save_and_quit, settled,  # noqa: E402
                             shown_window, tralm_running, wait_for, xdotool, xdotool_search)
 
@@ -72,9 +72,8 @@ def main():
     args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
+        document, _ = rectangle_document(args, work)
         expected_path = os.path.join(work, "gradients.plist")
-        run([args.fixture, "write", document])
         run([args.fixture, "gradients", expected_path],
             env=dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config")))
         with open(expected_path, "rb") as f:
