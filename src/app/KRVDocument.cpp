@@ -4,9 +4,11 @@
 
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocumentController.h"
+#include "platform/ModalLoop.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StringTable.h"
 #include "resources/KRVGeneralManager.h"
+#include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
 
 KRVDocument::KRVDocument() : m_undoManager(std::make_unique<pf::UndoManager>())
@@ -85,6 +87,17 @@ bool KRVDocument::windowControllerDidLoadNib(KRVDrawWindowController& controller
 
 void KRVDocument::close()
 {
+    // A dialog's loop may run on top of the window, the dialog a child of the window and its
+    // caller inside the window controller: both go only once every such loop has returned.
+    if (pf::ModalLoopScope::isAnyRunning()) {
+        if (m_drawWindowController && m_drawWindowController->isWindowLoaded())
+            pf::cancelDialogsOfWindow(*m_drawWindowController->window());
+        pf::whenNoModalLoopRuns([weak = weak_from_this()] {
+            if (const std::shared_ptr<KRVDocument> document = weak.lock())
+                document->close();
+        });
+        return;
+    }
     if (m_generalManager &&
         m_generalManager->drawWindowController() == m_drawWindowController.get())
         m_generalManager->setDrawWindowController(nullptr);

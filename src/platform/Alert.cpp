@@ -1,6 +1,7 @@
 #include "platform/Alert.h"
 
 #include "platform/DialogCancel.h"
+#include "platform/ModalLoop.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -25,7 +26,7 @@ int messageBoxAlert(const Alert& alert)
             box.setEscapeButton(made.back());
     }
     box.setDefaultButton(static_cast<QPushButton*>(made.front()));
-    box.exec();
+    execModal(box);
     qsizetype index = made.indexOf(box.clickedButton());
     // No button clicked: the box ended with its event loop (the program is ending). That is
     // Cancel where there is one, never the first (default) button, which may save or delete.

@@ -1,5 +1,6 @@
 #include "platform/FilePanel.h"
 
+#include "platform/ModalLoop.h"
 #include "platform/SaveTypeFollowsName.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ QString fileDialogPanel(const FilePanel& panel)
             }
         }
         linkSaveTypeToName(dialog);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+        return execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                    ? dialog.selectedFiles().constFirst()
                    : QString();
     }
@@ -47,7 +48,7 @@ QString fileDialogPanel(const FilePanel& panel)
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setWindowModality(Qt::ApplicationModal);
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const bool chosen = execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     panel.closedDirectory = dialog.directory().absolutePath();
     return chosen ? dialog.selectedFiles().constFirst() : QString();
 }

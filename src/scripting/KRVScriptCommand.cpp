@@ -1,12 +1,11 @@
 #include "scripting/KRVScriptCommand.h"
 
+#include "platform/ModalLoop.h"
 #include "scripting/KRVScriptSuspension.h"
 #include "scripting/KRVStandardScriptCommands.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QTimer>
 
 #include <exception>
 
@@ -84,10 +83,8 @@ void KRVScriptCommand::runWithUser(UserWork work)
         answer.errorString = deferred->scriptErrorString();
         suspension->resume(answer);
     };
-    if (QCoreApplication* application = QCoreApplication::instance())
-        QTimer::singleShot(0, application, std::move(run));
-    else
-        run();
+    // Never on top of a dialog's loop: what the work shows or closes would stack on it.
+    pf::whenNoModalLoopRuns(std::move(run));
 }
 
 KRVScriptDescriptor KRVScriptCommand::execute(pf::KeyValueCoding& application)

@@ -4,6 +4,7 @@
 #include "app/KRVDocumentController.h"
 #include "geometry/KRVRectGeometry.h"
 #include "platform/KeyValueCoding.h"
+#include "platform/ModalLoop.h"
 #include "resources/KRVSectionItem.h"
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptDefinition.h"
@@ -12,6 +13,8 @@
 #include "shapes/KRVScriptContainer.h"
 #include "shapes/KRVScriptingObject.h"
 #include "shapes/KRVShape.h"
+#include "view/KRVDrawWindow.h"
+#include "view/KRVDrawWindowController.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -473,10 +476,17 @@ KRVScriptDescriptor KRVStandardScriptCommands::close(KRVScriptCommand& command,
         }
         documents.push_back(document);
     }
-    // Asking about unsaved changes is a dialog: it runs once the caller knows to wait.
-    if (*saving == Saving::Ask && anyEdited(documents)) {
-        command.runWithUser([documents](KRVScriptCommand& asking) {
-            closeDocuments(asking, documents, Saving::Ask);
+    // Asking about unsaved changes is a dialog: it runs once the caller knows to wait. A
+    // window whose dialog runs its loop closes after the dialog ends as cancelled; the
+    // answer waits for the close.
+    const bool dialogRuns = pf::ModalLoopScope::isAnyRunning();
+    if ((*saving == Saving::Ask && anyEdited(documents)) || dialogRuns) {
+        for (const auto& document : documents)
+            if (KRVDrawWindowController* controller = document->drawWindowController();
+                controller && controller->isWindowLoaded())
+                pf::cancelDialogsOfWindow(*controller->window());
+        command.runWithUser([documents, saving = *saving](KRVScriptCommand& closing) {
+            closeDocuments(closing, documents, saving);
             return KRVScriptDescriptor();
         });
         return {};

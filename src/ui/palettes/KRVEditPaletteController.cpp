@@ -2,6 +2,7 @@
 
 #include "annotations/KRVSetNilValueInDimension.h"
 #include "platform/Alert.h"
+#include "platform/ModalLoop.h"
 #include "platform/WindowFrameAutosave.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingView.h"
@@ -666,7 +667,7 @@ long KRVEditPaletteController::runModal()
         dialog.show();
         runner(*this);
     } else {
-        dialog.exec();
+        pf::execModal(dialog);
     }
     // A run left without a button (the application quitting) writes nothing.
     if (m_running) {

@@ -1,5 +1,6 @@
 #include "ui/palettes/KRVModalPaletteController.h"
 
+#include "platform/ModalLoop.h"
 #include "platform/WindowFrameAutosave.h"
 #include "ui/palettes/KRVModalPaletteWindow.h"
 
@@ -98,7 +99,7 @@ long KRVModalPaletteController::runModal()
         dialog.show();
         runner(*this);
     } else {
-        dialog.exec();
+        pf::execModal(dialog);
     }
     if (m_running)
         endRun(windowGoneCode);

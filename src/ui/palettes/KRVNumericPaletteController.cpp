@@ -6,6 +6,7 @@
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVMeasurementCommand.h"
 #include "geometry/KRVStringHelpers.h"
+#include "platform/ModalLoop.h"
 #include "platform/WindowFrameAutosave.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
@@ -255,7 +256,7 @@ long KRVNumericPaletteController::runModal()
         dialog.show();
         runner(*this);
     } else {
-        dialog.exec();
+        pf::execModal(dialog);
     }
     // A run left without a button (the application quitting) creates nothing.
     if (m_running)

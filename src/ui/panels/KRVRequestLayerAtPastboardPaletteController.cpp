@@ -1,5 +1,6 @@
 #include "ui/panels/KRVRequestLayerAtPastboardPaletteController.h"
 
+#include "platform/ModalLoop.h"
 #include "platform/StringTable.h"
 #include "platform/WindowFrameAutosave.h"
 
@@ -65,7 +66,7 @@ void KRVRequestLayerAtPastboardPaletteController::build()
 long KRVRequestLayerAtPastboardPaletteController::runModal()
 {
     QDialog& dialog = window();
-    if (dialog.exec() != QDialog::Accepted)
+    if (pf::execModal(dialog) != QDialog::Accepted)
         return -1;
     return m_matrix->checkedId();
 }

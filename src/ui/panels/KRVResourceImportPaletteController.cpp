@@ -3,6 +3,7 @@
 #include "annotations/KRVDimension.h"
 #include "app/KRVImporter.h"
 #include "platform/Alert.h"
+#include "platform/ModalLoop.h"
 #include "platform/StringTable.h"
 #include "platform/WindowFrameAutosave.h"
 #include "resources/KRVGeneralManager.h"
@@ -165,7 +166,7 @@ int KRVResourceImportPaletteController::runModal()
         return importListModalRunner()(*this);
     QDialog& list = window();
     list.setWindowModality(Qt::ApplicationModal);
-    return list.exec() == 1 ? 1 : -1;
+    return pf::execModal(list) == 1 ? 1 : -1;
 }
 
 void KRVResourceImportPaletteController::buttonAction(bool ok)

@@ -5,6 +5,7 @@
 #include "commands/core/KRVShortCutManager.h"
 #include "geometry/KRVStringHelpers.h"
 #include "platform/Bundle.h"
+#include "platform/ModalLoop.h"
 #include "platform/StringTable.h"
 #include "platform/WindowFrameAutosave.h"
 #include "ui/controls/KRVTableWidth.h"
@@ -256,5 +257,5 @@ void KRVShortCutKeyEditPaletteController::buttonAction(bool ok)
 int KRVShortCutKeyEditPaletteController::runModal()
 {
     window().setWindowModality(Qt::ApplicationModal);
-    return m_window->exec();
+    return pf::execModal(*m_window);
 }

@@ -4,6 +4,7 @@
 #include "app/KRVDocumentController.h"
 #include "boolean/KRVGLCommand.h"
 #include "platform/ApplicationOwned.h"
+#include "platform/ModalLoop.h"
 #include "platform/PlainArchiver.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowFrameAutosave.h"
@@ -489,7 +490,7 @@ int KRVUserDefaultsPanelController::runModal()
 {
     // Closing the window or Escape ends without a button: Cancel.
     m_code = -1;
-    window().exec();
+    pf::execModal(window());
     return m_code;
 }
 

@@ -2,6 +2,7 @@
 
 #include "annotations/KRVText.h"
 #include "annotations/KRVTextAreaLayout.h"
+#include "platform/ModalLoop.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
 #include "view/KRVFlippedView.h"
@@ -489,7 +490,7 @@ void KRVTextView::orderFrontTablePanel()
     connect(buttons, &QDialogButtonBox::accepted, &panel, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &panel, &QDialog::reject);
     form->addRow(buttons);
-    if (panel.exec() == QDialog::Accepted)
+    if (pf::execModal(panel) == QDialog::Accepted)
         insertTable(rows->value(), columns->value());
 }
 

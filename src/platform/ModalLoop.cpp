@@ -1,0 +1,115 @@
+#include "platform/ModalLoop.h"
+
+#include "platform/DialogCancel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace pf {
+
+namespace {
+
+int runningLoops = 0;
+
+std::vector<std::function<void()>>& waitingWork()
+{
+    static std::vector<std::function<void()>> waiting;
+    return waiting;
+}
+
+void runWaitingWork();
+
+void scheduleWaitingWork()
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QTimer::singleShot(0, application, &runWaitingWork);
+    else
+        runWaitingWork();
+}
+
+void runWaitingWork()
+{
+    // A loop begun since the work was scheduled: its end schedules the work again.
+    if (runningLoops > 0)
+        return;
+    std::vector<std::function<void()>> work = std::exchange(waitingWork(), {});
+    for (const auto& item : work)
+        item();
+}
+
+// How many owners up the widget's window is, counting its own window as 1; 0 when it is not
+// the window's.
+int depthBelow(const QWidget& widget, const QWidget& window)
+{
+    int depth = 0;
+    for (const QWidget* up = widget.parentWidget(); up; up = up->parentWidget()) {
+        if (up->isWindow())
+            ++depth;
+        if (up == &window)
+            return depth;
+    }
+    return 0;
+}
+
+} // namespace
+
+ModalLoopScope::ModalLoopScope()
+{
+    ++runningLoops;
+}
+
+ModalLoopScope::~ModalLoopScope()
+{
+    // From the event loop, not here: the caller of the loop still runs.
+    if (--runningLoops == 0 && !waitingWork().empty())
+        scheduleWaitingWork();
+}
+
+bool ModalLoopScope::isAnyRunning()
+{
+    return runningLoops > 0;
+}
+
+int execModal(QDialog& dialog)
+{
+    const ModalLoopScope running;
+    return dialog.exec();
+}
+
+void whenNoModalLoopRuns(std::function<void()> work)
+{
+    waitingWork().push_back(std::move(work));
+    if (runningLoops == 0 && waitingWork().size() == 1)
+        scheduleWaitingWork();
+}
+
+void cancelDialogsOfWindow(const QWidget& window)
+{
+    std::vector<std::pair<int, QPointer<QDialog>>> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            if (const int depth = depthBelow(*dialog, window))
+                shown.emplace_back(depth, dialog);
+    // The innermost first: a dialog asked for from another one ends before its asker.
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& entry : shown) {
+        const QPointer<QDialog>& pointer = entry.second;
+        QDialog* dialog = pointer;
+        if (!dialog || !dialog->isVisible())
+            continue;
+        if (QAbstractButton* cancel = cancelButtonOfWindow(*dialog))
+            cancel->click();
+        if (pointer && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+} // namespace pf
