@@ -1,15 +1,20 @@
 #include "view/KRVDrawWindowController.h"
 
+#include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTolerances.h"
+#include "platform/ModalLoop.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyListValues.h"
 #include "resources/KRVArchiveValues.h"
+#include "resources/KRVLayerItem.h"
 #include "shapes/KRVDrawingView.h"
+#include "shapes/KRVShape.h"
 #include "view/KRVDocumentToolbar.h"
 #include "view/KRVDrawWindow.h"
 #include "view/KRVLayoutTabViewItem.h"
 #include "view/KRVRenderingView.h"
 #include "view/KRVScrollView.h"
+#include "view/KRVSelectManager.h"
 #include "view/KRVTabStack.h"
 #include "view/KRVTabView.h"
 #include "view/KRVTabViewItem.h"
@@ -48,6 +53,25 @@ const QString windowStateAntialiasKey = QStringLiteral("WiC_sa");
 QWidget* widgetOfView(KRVDrawingView* view)
 {
     return dynamic_cast<QWidget*>(view);
+}
+
+// Shapes of a layer that was just locked leave the view's selection: no tool, key or palette
+// that works on the selection changes them any more.
+void dropShapesOfLockedLayer(KRVSelectManager& selection, pf::ObjectId layer)
+{
+    if (!selection.selectedShapes())
+        return;
+    KRVSelectManager::ShapeList locked;
+    for (const std::shared_ptr<KRVShape>& shape : *selection.selectedShapes())
+        if (const std::shared_ptr<KRVLayerItem> item = shape->layerItem();
+            item && pf::ObjectId(item) == layer && !item->isEditable())
+            locked.push_back(shape);
+    if (locked.empty())
+        return;
+    // Their handles go from the screen with them.
+    selection.setRefreshBounds(
+        KRVUnionOfDisplayRects(selection.refreshBounds(), selection.boundsFromArray(locked)));
+    selection.removeSelectedShapes(locked);
 }
 
 } // namespace
@@ -119,6 +143,13 @@ void KRVDrawWindowController::windowDidLoad()
     const auto refresh = [this](const pf::Notification&) { refreshCurrentGraphicView(); };
     m_observers.push_back(center.observe(QStringLiteral("requestRefreshView"), {}, refresh));
     m_observers.push_back(center.observe(KRVPrintInfoDidChangeNotification, {}, refresh));
+    m_observers.push_back(center.observe(
+        KRVLayerItemValueDidChangeNotification, {}, [this](const pf::Notification& notification) {
+            for (const std::shared_ptr<KRVTabViewItem>& item : m_sectionTabView.tabViewItems())
+                if (KRVDrawingView* view = item->graphicView())
+                    if (KRVSelectManager* selection = view->selectManager())
+                        dropShapesOfLockedLayer(*selection, notification.object);
+        }));
     const auto cursorRects = [this](const pf::Notification&) {
         if (KRVDrawingView* view = currentView())
             view->didChangeCursorRects();
@@ -205,7 +236,7 @@ bool KRVDrawWindowController::printDocument(bool showDialog, QString& error)
         view.knowsPageRange(first, count);
         if (count > 0)
             dialog.setMinMax(int(first), int(first + count - 1));
-        if (dialog.exec() != QDialog::Accepted)
+        if (pf::execModal(dialog) != QDialog::Accepted)
             return false;
     } else if (!owner->printInfo().setUpPrinterForJob(printer, error)) {
         return false;

@@ -588,8 +588,14 @@ void KRVMainMenuManager::setUpMenuItemKeyEquivalent(QAction* item)
         const QString key = m_appDelegate
                                 ? m_appDelegate->shortCutManager().shortCutKeyFromCommandName(name)
                                 : QString();
-        item->setShortcut(key.isEmpty() ? QKeySequence()
-                                        : KRVShortCutManager::keySequenceFromShortCutKey(key));
+        QList<QKeySequence> keys;
+        if (!key.isEmpty())
+            keys.append(KRVShortCutManager::keySequenceFromShortCutKey(key));
+        // The Delete key stands for ⌫, as it does in a view: also while the keys reach no
+        // view (a menu closed with Escape leaves the keyboard with the menu bar).
+        if (keys.size() == 1 && keys.front() == QKeySequence(Qt::Key_Backspace))
+            keys.append(QKeySequence(Qt::Key_Delete));
+        item->setShortcuts(keys);
     }
     if (item->menu())
         setUpMenuKeyEquivalent(*item->menu());
