@@ -86,7 +86,15 @@ void KRVChangeFontNameController::build()
     m_table = new QTableView(m_window.get());
     m_table->setModel(m_model);
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Each column at least as wide as its header reads; the window's spare width goes to the
+    // last.
+    QHeaderView& header = *m_table->horizontalHeader();
+    header.setSectionResizeMode(QHeaderView::ResizeToContents);
+    header.setStretchLastSection(true);
+    int columnsWidth = 2 * m_table->frameWidth();
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        columnsWidth += header.sectionSizeHint(column);
+    m_table->setMinimumWidth(columnsWidth);
     m_table->setEditTriggers(QAbstractItemView::AllEditTriggers);
     if (m_editableColumn == KRVFontNameTableModel::windowsColumn)
         m_table->setItemDelegateForColumn(KRVFontNameTableModel::windowsColumn,

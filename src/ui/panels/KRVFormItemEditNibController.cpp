@@ -9,7 +9,7 @@
 #include <QFormLayout>
 
 KRVFormItemEditNibController::KRVFormItemEditNibController()
-    : KRVEditSheetController(QStringLiteral("Form"))
+    : KRVEditSheetController(QStringLiteral("Paper Form"))
 {
     setFrameAutosaveName(QStringLiteral("KRVFormItemEditPalette"));
     build();

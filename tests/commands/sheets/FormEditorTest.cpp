@@ -70,6 +70,8 @@ struct FormSheetTest : ::testing::Test {
 
 TEST_F(FormSheetTest, OKWritesEveryValueOfTheCopy)
 {
+    EXPECT_EQ(formSheet().window().windowTitle(), QStringLiteral("Paper Form"))
+        << "named as the Panels menu names it";
     chooseForm("sheetType", 5); // a user size
     chooseForm("orient", 0);
     enterForm("numOfHeight", QStringLiteral("2"));

@@ -87,8 +87,10 @@ TEST_F(LayerPanelTest, CellClicksKeepTheCurrentLayerVisibleAndEditable)
     panel.clickedColumn(QStringLiteral("v"), 1);
     panel.clickedColumn(QStringLiteral("e"), 1);
     EXPECT_TRUE(layer(1).isVisible() && layer(1).isEditable());
-    EXPECT_EQ(alerts.informativeTexts, (QStringList{"Current layer can't be unVisible",
-                                                    "Current layer can't be unEditable"}));
+    EXPECT_EQ(
+        alerts.informativeTexts,
+        (QStringList{"The current layer cannot be hidden. Make another layer current first.",
+                     "The current layer cannot be locked. Make another layer current first."}));
 
     panel.clickedColumn(QStringLiteral("s"), 1);
     EXPECT_FALSE(layer(1).isSnap()) << "the current layer's snapping switches";

@@ -722,6 +722,29 @@ TEST_F(WindowTextsTest, EveryCommandViewReadsAsEnglish)
     }
 }
 
+// The SXF font palettes' first header read "ont on this compute": each column is at least as
+// wide as its header, in the window as it first shows.
+TEST(FontNamePalettes, EveryColumnShowsItsHeaderWhole)
+{
+    KRVChangeFontNameController* palettes[] = {
+        &KRVMacToWindowsChangeFontNameController::
+            sharedMacToWindowsChangeFontNamePaletteController(),
+        &KRVWindowsToMacChangeFontNameController::
+            sharedWindowsToMacChangeFontNamePaletteController(),
+    };
+    for (KRVChangeFontNameController* palette : palettes) {
+        SCOPED_TRACE(palette->window().windowTitle().toStdString());
+        palette->window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette->window()));
+        QCoreApplication::processEvents();
+        const QHeaderView& header = *palette->table().horizontalHeader();
+        for (int column = 0; column < header.count(); ++column)
+            EXPECT_GE(header.sectionSize(column), header.sectionSizeHint(column))
+                << header.model()->headerData(column, Qt::Horizontal).toString().toStdString();
+        palette->window().hide();
+    }
+}
+
 // "Horizontal or Vertical Dimension" was cut off after "Dimens".
 TEST(CommandBox, EveryCommandNameFits)
 {
