@@ -66,8 +66,11 @@ QLabel* KRVScrollView::makeField()
     QPalette palette = field->palette();
     palette.setColor(QPalette::Window, QColor::fromRgbF(0.8f, 0.8f, 0.8f, 1.0f));
     field->setPalette(palette);
-    field->setFixedWidth(fieldWidth - 2);
-    field->setContentsMargins(1, 0, 1, 0);
+    // As wide as the text needs, never narrower than the field: the scale and zoom read-outs
+    // sit side by side on one grey, and margins keep their texts apart whatever their lengths.
+    field->setMinimumWidth(fieldWidth - 2);
+    field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    field->setContentsMargins(4, 0, 4, 0);
     field->setTextInteractionFlags(Qt::NoTextInteraction);
     return field;
 }

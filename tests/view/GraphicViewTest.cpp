@@ -130,6 +130,41 @@ TEST(GraphicView, FieldsSitRightOfTheHorizontalScrollBar)
     EXPECT_GE(zoom.width(), KRVScrollView::fieldWidth - 2) << "wider only for its longest text";
 }
 
+// The scale and zoom read-outs share one grey strip: their texts never run together, however
+// many digits either has ("S=1/500198.83%" was read as one number).
+TEST(GraphicView, ScaleAndZoomReadOutsKeepAGapWhateverTheirTexts)
+{
+    struct Row {
+        const char* name;
+        double scale;
+        double zoom;
+    };
+    const Row rows[] = {
+        {"three-digit scale, three-digit zoom", 500, 1.9883},
+        {"six-digit scale, four-digit zoom", 250000, 64},
+        {"one-digit scale, small zoom", 1, 0.05},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShownSection shown;
+        shown.section->setScaleFactor(row.scale);
+        pf::NotificationCenter::defaultCenter().post(KRVCoordinateValueDidChangeNotification,
+                                                     pf::ObjectId(shown.section));
+        shown.tab().setZoomFactor(row.zoom / shown.tab().zoomFactor());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QLabel& scale = *shown.scroll().scaleField();
+        const QLabel& zoom = *shown.scroll().zoomField();
+        const int scaleTextRight =
+            scale.mapTo(&shown.scroll(), scale.contentsRect().topLeft()).x() +
+            scale.fontMetrics().horizontalAdvance(scale.text());
+        const int zoomTextLeft = zoom.mapTo(&shown.scroll(), zoom.contentsRect().topLeft()).x();
+        EXPECT_LE(scale.fontMetrics().horizontalAdvance(scale.text()), scale.contentsRect().width())
+            << scale.text().toStdString() << " is cut";
+        EXPECT_GE(zoomTextLeft - scaleTextRight, 6)
+            << scale.text().toStdString() << " beside " << zoom.text().toStdString();
+    }
+}
+
 // Wherever the user zooms, by pinch, wheel or fitting, the zoom stops at its limits; a step
 // beyond a limit leaves the view as it is, and the zoom field shows the value whole.
 TEST(GraphicView, ZoomStaysWithinItsLimitsAndItsFieldShowsItWhole)
