@@ -7,7 +7,8 @@ through the accessibility bus.
 The offset tool on the red rectangle made 30 × 20 over the bus: a click on it selects it,
 Shift+X, -20 typed, Tab and a click beside it: the offset would turn it inside out, so an alert
 says it failed and the rectangle stays 30 × 20. Then 1e308 typed and a click beside it: the
-field refuses it with a note giving its range, and the rectangle stays. Copy in a Row: Shift+C,
+field refuses it with a note giving its range, and the rectangle stays; 5 in its place and a
+click grow it by 5. Copy in a Row: Shift+C,
 1000 typed, Tab: the Copies field refuses it with a note giving its range; two clicks copy
 nothing.
 
