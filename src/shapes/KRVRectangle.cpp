@@ -407,25 +407,28 @@ void KRVRectangle::restoreGeometry(const KRVRect& rectangle, double angle,
     didChangeBounds();
 }
 
-// An inward offset that would leave no width or no height is refused (answer false, nothing
-// changed): the rectangle would turn inside out.
+// An offset that would leave no width or no height is refused (answer false, nothing
+// changed): the rectangle would turn inside out. That is an inward one larger than half a
+// side, or an outward one by a negative distance of that size.
 bool KRVRectangle::offsetTransformate(double distance, KRVPoint sidePoint)
 {
-    if (KRVPointInRect(sidePoint, m_rectangle)) {
-        const KRVRect inset = KRVInsetRect(m_rectangle, distance, distance);
-        if (!(inset.size.width > 0) || !(inset.size.height > 0))
-            return false;
-        setRectangle(inset);
+    const bool inward = KRVPointInRect(sidePoint, m_rectangle);
+    const double inset = inward ? distance : -distance;
+    const KRVRect offset = KRVInsetRect(m_rectangle, inset, inset);
+    if (!(offset.size.width > 0) || !(offset.size.height > 0))
+        return false;
+    setRectangle(offset);
+    if (inward) {
         if (m_radiusOfX > distance && m_radiusOfY > distance) {
             setRadiusOfX(m_radiusOfX - distance);
             setRadiusOfY(m_radiusOfY - distance);
         }
     } else {
-        setRectangle(KRVInsetRect(m_rectangle, -distance, -distance));
+        // A negative distance takes a rounded corner no further than square.
         if (m_radiusOfX != 0)
-            setRadiusOfX(m_radiusOfX + distance);
+            setRadiusOfX(std::max(0.0, m_radiusOfX + distance));
         if (m_radiusOfY != 0)
-            setRadiusOfY(m_radiusOfY + distance);
+            setRadiusOfY(std::max(0.0, m_radiusOfY + distance));
     }
     makeRealBounds();
     didChangeBounds();

@@ -83,6 +83,32 @@ class Tree:
                 found += self.names(child, role, depth - 1)
         return found
 
+    def find(self, path, role, name, depth=6):
+        """The first object of the role and name under the object, as deep as `depth`; None."""
+        for child in self._children(path):
+            if self.role(child) == role and self.name(child) == name:
+                return child
+            if depth > 1:
+                found = self.find(child, role, name, depth - 1)
+                if found:
+                    return found
+        return None
+
+    def centre(self, path):
+        """The middle of the object on the screen, as (x, y); None while it has no extent."""
+        reply = self._call(path, "GetExtents", "0", interface="org.a11y.atspi.Component")
+        numbers = [int(n) for n in re.findall(r"-?\d+", reply)]
+        if len(numbers) < 4 or numbers[2] <= 0 or numbers[3] <= 0:
+            return None
+        x, y, width, height = numbers[:4]
+        return x + width // 2, y + height // 2
+
+    def notes(self):
+        """The texts of the small windows the program shows that hold one label each: the note
+        under a field that refused a text."""
+        return [self.name(path) for path in self._windows()
+                if self.role(path) in ("label", "static", "tool tip")]
+
     def alert_texts(self):
         """The texts of each alert the program shows: its message, then its further text."""
         return ["\n".join([self.name(path)] + self.names(path, "label", depth=1))

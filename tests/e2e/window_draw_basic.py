@@ -208,13 +208,14 @@ def open_on_red_rectangle(app, rectangle):
 
 
 @contextlib.contextmanager
-def red_rectangle_on_the_bus(args, work, mode="write"):
+def red_rectangle_on_the_bus(args, work, mode="write", **env):
     """tralm on a document of the fixture's red rectangle (written by the fixture's mode),
     opened as open_on_red_rectangle opens it, once the program's name is on the session bus:
     (app, the rectangle as the fixture reads it back, the window, the rectangle's coarse box,
-    the screen's pixels, the window's place on the screen)."""
+    the screen's pixels, the window's place on the screen). The environment's further
+    variables go to the program."""
     document, before = rectangle_document(args, work, mode)
-    with tralm_running(args, document, work) as app:
+    with tralm_running(args, document, work, **env) as app:
         window, coarse, rgb, _, place = open_on_red_rectangle(app, before[0])
         wait_for("the program's bus name", lambda: bus_name_owned("org.tralm.Tralm"))
         yield app, before[0], window, coarse, rgb, place

@@ -546,11 +546,48 @@ TEST(RectangleModel, InwardOffsetShrinksRadiiOnlyWhenBothExceedTheDistance)
     EXPECT_EQ(shape->radiusOfY(), 1.5);
 }
 
-TEST(RectangleModel, InwardOffsetPastTheMiddleIsRefused)
+TEST(RectangleModel, OffsetThatWouldTurnItInsideOutIsRefused)
 {
-    const auto shape = looseRectangle({{0, 0, 0}, {10, 4}});
-    EXPECT_FALSE(shape->offsetTransformate(2, KRVMakePoint(5, 2)));
-    shapetest::expectRectNear(shape->rectangle(), 0, 0, 10, 4);
+    // A 30 x 20 rectangle at the origin; the side point inside it or beside it.
+    const KRVPoint inside = KRVMakePoint(15, 10);
+    const KRVPoint outside = KRVMakePoint(-5, 10);
+    struct Row {
+        const char* name;
+        double distance;
+        KRVPoint side;
+        bool made;
+        KRVRect result;
+    };
+    const Row rows[] = {
+        {"outward by -20 (the user's steps)", -20, outside, false, {}},
+        {"outward by -1e9", -1e9, outside, false, {}},
+        {"outward by -10 leaves no height", -10, outside, false, {}},
+        {"inward by 10 leaves no height", 10, inside, false, {}},
+        {"inward by 12", 12, inside, false, {}},
+        {"inward by -1e9 grows it", -1e9, inside, true, {{-1e9, -1e9, 0}, {30 + 2e9, 20 + 2e9}}},
+        {"outward by -9.5 keeps a sliver", -9.5, outside, true, {{9.5, 9.5, 0}, {11, 1}}},
+        {"inward by 9.5 keeps a sliver", 9.5, inside, true, {{9.5, 9.5, 0}, {11, 1}}},
+        {"outward by 5", 5, outside, true, {{-5, -5, 0}, {40, 30}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto shape = looseRectangle({{0, 0, 0}, {30, 20}});
+        EXPECT_EQ(shape->offsetTransformate(row.distance, row.side), row.made);
+        const KRVRect want = row.made ? row.result : KRVRect{{0, 0, 0}, {30, 20}};
+        shapetest::expectRectNear(shape->rectangle(), want.origin.x, want.origin.y, want.size.width,
+                                  want.size.height);
+    }
+}
+
+TEST(RectangleModel, OutwardOffsetByANegativeDistanceSquaresTheCornersAtMost)
+{
+    const auto shape = looseRectangle({{0, 0, 0}, {30, 20}});
+    shape->setRadiusOfX(3);
+    shape->setRadiusOfY(8);
+    EXPECT_TRUE(shape->offsetTransformate(-5, KRVMakePoint(-5, 10)));
+    shapetest::expectRectNear(shape->rectangle(), 5, 5, 20, 10);
+    EXPECT_EQ(shape->radiusOfX(), 0);
+    EXPECT_EQ(shape->radiusOfY(), 3);
 }
 
 TEST(RectangleModel, KeyListsAndPropertyTable)

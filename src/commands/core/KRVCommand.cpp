@@ -90,6 +90,12 @@ void KRVCommand::actionCommandWithEvent(const pf::Event* event, KRVDrawingView* 
 {
     KRVCommandManager& manager = KRVAppDelegate::sharedAppDelegate().commandManager();
     auto* const viewWidget = dynamic_cast<QWidget*>(view);
+    // The tool works with the values its fields show: none that a field refused, and never
+    // an earlier value in its place.
+    KRVCommandViewController& panel = KRVCommandViewController::sharedCommandViewController();
+    if (!manager.isRunningCommand() && panel.currentCommand().get() == this &&
+        !panel.currentViewHoldsItsValues())
+        return;
     {
         const pf::TrackingScope tracking(viewWidget);
         if (view) {

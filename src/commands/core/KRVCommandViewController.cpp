@@ -13,6 +13,7 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVStyleManager.h"
 #include "shapes/KRVDrawingView.h"
+#include "ui/controls/KRVGetResponderValue.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVStylePopUpButton.h"
 #include "view/KRVDrawWindowController.h"
@@ -311,6 +312,13 @@ bool KRVCommandViewController::textFieldShouldEndEditing(QWidget* typedInto)
     if (!field)
         return true;
     return field->textShouldEndEditing();
+}
+
+bool KRVCommandViewController::currentViewHoldsItsValues()
+{
+    if (!textFieldShouldEndEditing())
+        return false;
+    return !m_record.commandView || KRVFieldsHoldTheirValues(*m_record.commandView);
 }
 
 QLineEdit* KRVCommandViewController::fieldTypedInto(const pf::Event& key) const

@@ -113,6 +113,10 @@ public:
     // False when the field refuses its text and stays in editing; true when it took the text
     // or no field was being typed into.
     bool textFieldShouldEndEditing(QWidget* typedInto = nullptr);
+    // Whether the tool may run with what the current view's fields hold: the typing in
+    // progress ends as textFieldShouldEndEditing does, and no field holds a text it refused.
+    // A field that refuses takes the keyboard and says what it takes.
+    bool currentViewHoldsItsValues();
     // A key typed in the graphic view while a tool tracks the mouse: the start of a number (a
     // digit, a point, a minus or the "=" of arithmetic, with Shift at most) goes into the
     // current view's first field, which takes the keyboard focus with its text selected, so

@@ -9,6 +9,7 @@
 #include "commands/core/KRVCommandBox.h"
 #include "commands/core/KRVEyedropperSwitches.h"
 #include "commands/create/KRVShapeOfStarView.h"
+#include "commands/modify/KRVSelectionMoves.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVStylePopUpButton.h"
 #include "ui/controls/KRVTitleText.h"
@@ -27,6 +28,8 @@
 #include <cmath>
 
 namespace {
+
+constexpr double greatestOffsetDistance = 1e6;
 
 // The titles of the eyedropper's attribute groups, in switch order.
 constexpr const char* commandViewEyedropperTitles[KRVEyedropperSwitches::count] = {
@@ -223,6 +226,7 @@ void KRVCommandViewController::loadViews()
     {
         QWidget* view = commandViewMake(QStringLiteral("listCopyView"), holder);
         auto* count = addField(view, tr("Copies"), QStringLiteral("copyNumber"), true);
+        count->setAcceptedValuesText(tr("a whole number from 1 to %1").arg(KRVMostCopiesAtOnce));
         addSwitch(view, tr("Copy the last"), QStringLiteral("copyTheLast"));
         for (const char* key : {"pitchX", "pitchY"}) {
             // The step of the last row of copies, shown, not typed.
@@ -249,6 +253,10 @@ void KRVCommandViewController::loadViews()
     {
         QWidget* view = commandViewMake(QStringLiteral("offsetCopyView"), holder);
         auto* distance = addField(view, tr("Distance"), QStringLiteral("offsetDistance"));
+        // A kilometre either way: a drawing's offsets are far below it, and sizes far beyond
+        // it lose the precision the offsets are drawn with.
+        distance->setMinimum(-greatestOffsetDistance);
+        distance->setMaximum(greatestOffsetDistance);
         addChoice(view, {tr("Miter"), tr("Round"), tr("Bevel")}, QStringLiteral("lineJoinStyle"));
         finish(view);
         addRecord(view->objectName(), view, distance, distance);

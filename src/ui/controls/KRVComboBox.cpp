@@ -11,8 +11,9 @@ public:
 
     bool textShouldEndEditing() override
     {
+        // An "=" entry waits for its calculation: nothing is refused yet.
         if (!m_box.textShouldEndEditing())
-            return false;
+            return text().startsWith(u'=') ? false : refuseText();
         keepShownText();
         return true;
     }

@@ -26,11 +26,30 @@ QWidget* KRVEditedField(const QWidget& window)
 bool KRVGetResponderValue(const QWidget& window)
 {
     QWidget* field = KRVEditedField(window);
-    if (auto* textField = qobject_cast<KRVTextField*>(field))
-        return textField->textShouldEndEditing();
-    if (auto* box = qobject_cast<KRVComboBox*>(field))
-        return box->textShouldEndEditing();
+    if (auto* textField = qobject_cast<KRVTextField*>(field)) {
+        if (!textField->textShouldEndEditing())
+            return false;
+    } else if (auto* box = qobject_cast<KRVComboBox*>(field)) {
+        if (!box->textShouldEndEditing())
+            return false;
+    }
+    return KRVFieldsHoldTheirValues(window);
+}
+
+bool KRVFieldsHoldTheirValues(const QWidget& widget)
+{
+    for (KRVTextField* field : widget.findChildren<KRVTextField*>())
+        if (field->isVisibleTo(widget.window()) && field->holdsRefusedText()) {
+            field->tellRefusal();
+            return false;
+        }
     return true;
+}
+
+void KRVDropRefusedTexts(const QWidget& window)
+{
+    for (KRVTextField* field : window.findChildren<KRVTextField*>())
+        field->dropRefusedText();
 }
 
 bool KRVEndEditingInWindow(const QWidget& window)

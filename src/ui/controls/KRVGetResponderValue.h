@@ -11,8 +11,15 @@ QWidget* KRVEditedField(const QWidget& window);
 
 // Makes the text typed into the window's focused field count before a palette reads its
 // fields: the field's end-of-editing road runs. Whether the field took the text (true also
-// when no field is being edited).
+// when no field is being edited); false too while another of the window's fields holds a
+// text it refused, which then takes the keyboard and says again what it takes.
 bool KRVGetResponderValue(const QWidget& window);
+// Whether none of the fields in the widget holds a text it refused; the first that does
+// takes the keyboard and says again what it takes.
+bool KRVFieldsHoldTheirValues(const QWidget& widget);
+// Every field of the window holding a text it refused goes back to the text it last took:
+// what Cancel leaves behind.
+void KRVDropRefusedTexts(const QWidget& window);
 // As KRVGetResponderValue, and a cell being edited in one of the window's tables is written
 // into its table; false, leaving the editor open, when the field or the cell refuses its
 // text (a validator that does not accept it).

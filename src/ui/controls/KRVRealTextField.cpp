@@ -56,6 +56,21 @@ std::optional<double> KRVRealTextField::finiteDoubleValue() const
     return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
+QString KRVRealTextField::acceptedValuesText() const
+{
+    if (!m_acceptedValuesText.isEmpty() || m_takesAnyText)
+        return m_acceptedValuesText;
+    // A limit to all its digits: rounded to the field's places, a least of 1e-6 would read 0.
+    const auto limit = [](double value) { return QLocale::c().toString(value, 'g', 15); };
+    if (m_minimum && m_maximum)
+        return tr("a number from %1 to %2").arg(limit(*m_minimum), limit(*m_maximum));
+    if (m_minimum)
+        return tr("a number of at least %1").arg(limit(*m_minimum));
+    if (m_maximum)
+        return tr("a number of at most %1").arg(limit(*m_maximum));
+    return tr("a number");
+}
+
 bool KRVRealTextField::calculationString(const QString& text)
 {
     return calculationString(text, this);
@@ -75,22 +90,23 @@ bool KRVRealTextField::textShouldEndEditing()
     const QString typed = text();
     if (skipsNumberChecks()) {
         if (m_delegate && !m_delegate(*this))
-            return false;
+            return refuseText();
         keepShownText();
         return true;
     }
     if (typed.isEmpty())
-        return false;
+        return refuseText();
+    // A calculation started: the field waits for its answer, nothing is refused.
     if (!calculationString(typed))
         return false;
     // "-" alone passes the text test but is no value to store.
     if (!KRVStringIsRealNumber(typed) || typed == QLatin1String("-"))
-        return false;
+        return refuseText();
     const std::optional<double> value = finiteDoubleValue();
     if (!value || (m_minimum && *value < *m_minimum) || (m_maximum && *value > *m_maximum))
-        return false;
+        return refuseText();
     if (m_delegate && !m_delegate(*this))
-        return false;
+        return refuseText();
     // The delegate may have rewritten the text.
     const double committed = doubleValue();
     keepShownText();

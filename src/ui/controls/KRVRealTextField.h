@@ -10,7 +10,7 @@
 // - a text starting with "=" is arithmetic: the rest, grouping commas removed, goes to the
 //   shared calculator and the field later shows the answer, to be confirmed in turn;
 // - a text that is no real number is refused, and so is a number outside the limits (both
-//   limits belong to the range);
+//   limits belong to the range), the note under the field saying what it takes;
 // - otherwise the delegate decides (none accepts), and an accepted number is committed.
 // Its context menu and short-cuts offer the number-field actions (KRVAddNumberFieldActions)
 // unless it takes any text.
@@ -47,6 +47,11 @@ public:
     void setMaximum(std::optional<double> maximum) { m_maximum = maximum; }
     std::optional<double> maximum() const { return m_maximum; }
 
+    // The words for what the field takes ("a number from 1 to 999") where the limits alone
+    // do not say it, as when the delegate refuses more; empty: the limits' words.
+    void setAcceptedValuesText(const QString& text) { m_acceptedValuesText = text; }
+    QString acceptedValuesText() const override;
+
     // Asked before an accepted number is committed; false keeps the field in editing.
     using Delegate = std::function<bool(KRVRealTextField&)>;
     void setDelegate(Delegate delegate) { m_delegate = std::move(delegate); }
@@ -80,4 +85,5 @@ private:
     std::optional<double> m_minimum;
     std::optional<double> m_maximum;
     bool m_takesAnyText = false;
+    QString m_acceptedValuesText;
 };

@@ -11,6 +11,11 @@ void KRVUIntegerTextField::textDidBeginEditing()
     m_oldString = text();
 }
 
+QString KRVUIntegerTextField::acceptedValuesText() const
+{
+    return tr("a whole number, digits only");
+}
+
 bool KRVUIntegerTextField::textShouldEndEditing()
 {
     if (text().isEmpty()) {
@@ -20,7 +25,7 @@ bool KRVUIntegerTextField::textShouldEndEditing()
         return true;
     }
     if (!KRVStringIsUnsignedInteger(text()))
-        return false;
+        return refuseText();
     keepShownText();
     bool fits = false;
     const qulonglong value = text().toULongLong(&fits);

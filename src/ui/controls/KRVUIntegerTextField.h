@@ -12,6 +12,7 @@ public:
     explicit KRVUIntegerTextField(QWidget* parent = nullptr);
 
     bool textShouldEndEditing() override;
+    QString acceptedValuesText() const override;
     // The text when editing last began; none before the field is first edited.
     const std::optional<QString>& oldString() const { return m_oldString; }
 

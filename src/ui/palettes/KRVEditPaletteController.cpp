@@ -679,8 +679,14 @@ long KRVEditPaletteController::runModal()
 
 void KRVEditPaletteController::buttonAction(Button button)
 {
-    if (!m_window || !KRVGetResponderValue(*m_window))
+    if (!m_window)
         return;
+    // Cancel closes whatever the fields hold; a text they refused is dropped.
+    if (!KRVGetResponderValue(*m_window)) {
+        if (button == Button::OK)
+            return;
+        KRVDropRefusedTexts(*m_window);
+    }
     m_undoPause.reset();
     if (button != Button::OK) {
         endRun(cancelCode);

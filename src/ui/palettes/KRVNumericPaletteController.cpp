@@ -271,12 +271,17 @@ bool KRVNumericPaletteController::commitEditing()
 
 void KRVNumericPaletteController::buttonAction(Button button)
 {
-    if (!m_window || !commitEditing())
+    if (!m_window)
         return;
     if (button == Button::Cancel) {
+        // Cancel closes whatever the fields hold; a text they refused is dropped.
+        if (!commitEditing())
+            KRVDropRefusedTexts(*m_window);
         endRun(cancelCode);
         return;
     }
+    if (!commitEditing())
+        return;
     if (!checkValues())
         return;
     if (button == Button::REC)

@@ -57,8 +57,9 @@ public:
     bool isRunning() const { return m_running; }
 
     // The action of OK, REC and Cancel. The field being edited commits its text first; when
-    // it refuses, nothing else happens and the run goes on. OK and REC then ask the
-    // palette's own check, which may hold the palette back.
+    // it or another field refuses its text, OK and REC do nothing else and the run goes on,
+    // while Cancel drops the refused text and ends the run all the same. OK and REC then ask
+    // the palette's own check, which may hold the palette back.
     void buttonAction(Button button);
 
     // The numbers of the two fields; 0 for a text that is no number.

@@ -2,6 +2,7 @@
 
 #include "platform/Alert.h"
 #include "ui/controls/KRVRealTextField.h"
+#include "ui/controls/KRVValuesTextField.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -26,6 +27,10 @@ KRVRectangleCreatePaletteController::KRVRectangleCreatePaletteController()
 void KRVRectangleCreatePaletteController::awakeFromNib()
 {
     setUpFields(createRectValuesType, QStringLiteral("150"));
+    for (KRVValuesTextField* side : {&widthCombo(), &heightCombo()}) {
+        side->setMinimum(leastSide);
+        side->setMaximum(greatestSide);
+    }
     QDialog& dialog = window();
     auto* extend = new QPushButton(paletteText(QStringLiteral("Corner radius")), &dialog);
     extend->setObjectName(QStringLiteral("extend"));

@@ -3,6 +3,7 @@
 #include "ui/controls/KRVValuesTextField.h"
 
 #include <cmath>
+#include <limits>
 
 KRVScaleByNumberPaletteController&
 KRVScaleByNumberPaletteController::sharedScaleByNumberPaletteController()
@@ -23,6 +24,9 @@ void KRVScaleByNumberPaletteController::awakeFromNib()
     KRVTransformByNumberPaletteController::awakeFromNib();
     scaleXField().setDoubleValue(1);
     scaleYField().setDoubleValue(1);
+    for (KRVValuesTextField* factor : {&scaleXField(), &scaleYField()})
+        factor->setAcceptedValuesText(tr("a factor other than 0, at most %1 either way")
+                                          .arg(double(std::numeric_limits<float>::max())));
 }
 
 bool KRVScaleByNumberPaletteController::acceptsValue(const KRVValuesTextField&, double value) const

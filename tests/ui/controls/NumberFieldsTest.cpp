@@ -1,4 +1,6 @@
 #include "app/KRVCalculationController.h"
+#include "ui/controls/KRVFieldMessage.h"
+#include "ui/controls/KRVGetResponderValue.h"
 #include "ui/controls/KRVRealComboBox.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "ui/controls/KRVSubTextField.h"
@@ -8,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -235,15 +241,99 @@ TEST(NumberFields, CountFieldPutsThePreviousTextBackWhenEmptied)
     }
 }
 
-TEST(NumberFields, LeavingAFieldWithARefusedTextPutsTheShownTextBack)
+TEST(NumberFields, ARefusedTextStaysOnLeavingAndItsNoteSaysWhatTheFieldTakes)
 {
-    auto* field = new KRVUIntegerTextField;
-    field->setText(QStringLiteral("3"));
-    Window w(field);
-    ASSERT_TRUE(w.active);
-    field->setText(QStringLiteral("3x"));
-    w.other->setFocus();
-    EXPECT_EQ(field->text(), QStringLiteral("3"));
+    const auto copies = [] {
+        auto* field = new KRVRealTextField;
+        field->setMinimum(1);
+        field->setMaximum(999);
+        field->setDoubleValue(3);
+        return static_cast<KRVTextField*>(field);
+    };
+    const auto count = [] {
+        auto* field = new KRVUIntegerTextField;
+        field->setText(QStringLiteral("3"));
+        return static_cast<KRVTextField*>(field);
+    };
+    const auto factor = [] {
+        auto* field = new KRVRealTextField;
+        field->setDelegate([](KRVRealTextField& f) { return f.doubleValue() != 0; });
+        field->setAcceptedValuesText(QStringLiteral("a factor other than 0"));
+        field->setDoubleValue(1);
+        return static_cast<KRVTextField*>(field);
+    };
+    const struct {
+        const char* name;
+        std::function<KRVTextField*()> make;
+        const char* taken;
+        const char* typed;
+        const char* note;
+    } rows[] = {
+        {"above the maximum", copies, "3", "1000", "Type a number from 1 to 999."},
+        {"no number", copies, "3", "abc", "Type a number from 1 to 999."},
+        {"beyond a double", copies, "3", "1e308", "Type a number from 1 to 999."},
+        {"a count with a letter", count, "3", "3x", "Type a whole number, digits only."},
+        {"what the delegate refuses", factor, "1", "0", "Type a factor other than 0."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        KRVTextField* field = row.make();
+        Window w(field);
+        ASSERT_TRUE(w.active);
+        w.other->setDoubleValue(2);
+        field->setText(QString::fromUtf8(row.typed));
+        w.other->setFocus();
+        EXPECT_EQ(field->text(), QString::fromUtf8(row.typed)) << "never an earlier value";
+        EXPECT_TRUE(field->holdsRefusedText());
+        ASSERT_TRUE(field->shownMessage());
+        EXPECT_EQ(field->shownMessage()->text(), QString::fromUtf8(row.note));
+
+        // The window's OK asks every field: the refusing one takes the keyboard again.
+        EXPECT_FALSE(KRVGetResponderValue(w.window));
+        EXPECT_TRUE(field->hasFocus());
+        // Cancel drops the refused text for the one the field last took.
+        KRVDropRefusedTexts(w.window);
+        EXPECT_EQ(field->text(), QString::fromUtf8(row.taken));
+        EXPECT_FALSE(field->shownMessage());
+        EXPECT_TRUE(KRVGetResponderValue(w.window));
+    }
+}
+
+TEST(NumberFields, ReturnPressesTheDialogsDefaultButtonOnceTheFieldTookItsText)
+{
+    const struct {
+        const char* name;
+        const char* typed;
+        bool accepted;
+    } rows[] = {
+        {"a number in range", "50", true},
+        {"a number out of range", "0", false},
+        {"no number", "abc", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* field = new KRVRealTextField(&dialog);
+        field->setMinimum(1e-6);
+        QSignalSpy committed(field, &KRVRealTextField::valueCommitted);
+        auto* box = new QCheckBox(QStringLiteral("Show grid"), &dialog);
+        auto* buttons =
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        layout->addWidget(field);
+        layout->addWidget(box);
+        layout->addWidget(buttons);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        field->setFocus();
+        field->setText(QString::fromUtf8(row.typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, row.accepted);
+        EXPECT_EQ(committed.count(), row.accepted ? 1 : 0) << "the value first, then OK";
+        EXPECT_EQ(dialog.isVisible(), !row.accepted);
+    }
 }
 
 TEST(NumberFields, EmptiedCountFieldNeverEditedStaysEmpty)

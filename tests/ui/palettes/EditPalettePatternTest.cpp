@@ -124,26 +124,32 @@ TEST_F(EditPalettePatternTest, CancelAndEveryOtherWayOutLeaveTheDocumentAsBefore
     }
 }
 
-TEST_F(EditPalettePatternTest, RejectedTextKeepsThePaletteOpenUntilMended)
+TEST_F(EditPalettePatternTest, RejectedTextHoldsOKBackUntilMendedAndCancelClosesAllTheSame)
 {
     const auto shape = rectangle({{0, 0, 0}, {100, 50}});
     place({shape});
-    edit([](KRVEditPaletteController& palette) {
-        palette.window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&palette.window()));
-        KRVRealTextField* field = palette.fieldForKey(widthKey);
-        field->setFocus();
-        field->setText(QStringLiteral("abc"));
-        palette.buttonAction(KRVEditPaletteController::Button::OK);
-        EXPECT_TRUE(palette.isRunning());
-        EXPECT_TRUE(palette.isUndoRegistrationPaused());
-        palette.buttonAction(KRVEditPaletteController::Button::Cancel);
-        EXPECT_TRUE(palette.isRunning());
-        field->setText(QStringLiteral("60"));
-        palette.buttonAction(KRVEditPaletteController::Button::OK);
-        EXPECT_FALSE(palette.isRunning());
-    });
-    EXPECT_EQ(shape->rectangle().size.width, 60);
+    for (const bool mend : {true, false}) {
+        SCOPED_TRACE(mend ? "mended, then OK" : "Cancel");
+        edit([mend](KRVEditPaletteController& palette) {
+            palette.window().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&palette.window()));
+            KRVRealTextField* field = palette.fieldForKey(widthKey);
+            field->setFocus();
+            field->setText(QStringLiteral("abc"));
+            palette.buttonAction(KRVEditPaletteController::Button::OK);
+            EXPECT_TRUE(palette.isRunning());
+            EXPECT_TRUE(palette.isUndoRegistrationPaused());
+            if (mend) {
+                field->setText(QStringLiteral("60"));
+                palette.buttonAction(KRVEditPaletteController::Button::OK);
+            } else {
+                palette.buttonAction(KRVEditPaletteController::Button::Cancel);
+                EXPECT_EQ(field->text(), QStringLiteral("60")) << "the refused text is dropped";
+            }
+            EXPECT_FALSE(palette.isRunning());
+        });
+        EXPECT_EQ(shape->rectangle().size.width, 60);
+    }
 }
 
 TEST_F(EditPalettePatternTest, EmptiedFieldBeepsAndShowsItsValueAgain)
