@@ -7,6 +7,7 @@
 #include "platform/ModalLoop.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StringTable.h"
+#include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
@@ -110,8 +111,14 @@ void KRVDocument::setPrintInfo(const pf::PrintInfo& printInfo)
     // Undo and redo announce the settings they put back, as a change does: the forms' page
     // frames and the views follow the print settings only through the announcement.
     m_undoManager->registerUndo(
-        *this, [old = m_printInfo](KRVDocument& document) { document.shouldChangePrintInfo(old); });
+        *this, [old = m_printInfo, followed = m_printInfoFollowsPaperForm](KRVDocument& document) {
+            document.shouldChangePrintInfo(old);
+            // The paper form may have changed since: the settings follow it as it is now.
+            if (followed)
+                document.followPaperFormWithPrintInfo();
+        });
     m_printInfo = printInfo;
+    m_printInfoFollowsPaperForm = false;
     m_undoManager->setActionName(pf::StringTable::localizedString(
         QStringLiteral("Change Print Info"), QStringLiteral("UndoStrings")));
 }
@@ -122,6 +129,19 @@ bool KRVDocument::shouldChangePrintInfo(const std::optional<pf::PrintInfo>& prin
         setPrintInfo(*printInfo);
     postPrintInfoDidChange();
     return true;
+}
+
+void KRVDocument::followPaperFormWithPrintInfo()
+{
+    const std::shared_ptr<KRVFormItem> form =
+        m_generalManager ? m_generalManager->formItem() : nullptr;
+    if (!form)
+        return;
+    const pf::PrintInfo sheet = form->wholeSheetPrintInfo();
+    for (auto it = sheet.dictionary().cbegin(); it != sheet.dictionary().cend(); ++it)
+        m_printInfo.dictionary().insert(it.key(), it.value());
+    m_printInfoFollowsPaperForm = true;
+    postPrintInfoDidChange();
 }
 
 void KRVDocument::postPrintInfoDidChange()

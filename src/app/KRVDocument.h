@@ -134,8 +134,13 @@ public:
     QByteArray archiveToDataInCodingStoreType(QString& error);
     // Writes the document to the file in its form (the property-list form when it has none)
     // and marks it saved; the file is replaced only once the whole document is written. False
-    // and the reason when it cannot be.
+    // and the reason when it cannot be. A form that cannot keep the whole drawing (SVG, SXF)
+    // is first made in full, then an alert tells what it leaves out and asks to Save or
+    // Cancel (false, with no reason); once written, the document stays marked as changed.
     bool saveToFile(const QString& path, const QString& typeName, QString& error);
+    // Whether the form of the type keeps the whole drawing: the native forms do, the
+    // exchange forms do not.
+    static bool keepsWholeDrawing(const QString& typeName);
     // The type an open reads the file as, by its extension in any case: "SFC" for ".sfc", "P21"
     // for ".p21", "SVG" for ".svg", and the property-list type for every other name (a native
     // file is read by what it holds).
@@ -210,8 +215,16 @@ public:
 
     // Print settings.
     const pf::PrintInfo& printInfo() const { return m_printInfo; }
-    // Undoable, named "Change Print Info"; its undo and redo post printInfoDidChange.
+    // Undoable, named "Change Print Info"; its undo and redo post printInfoDidChange. The
+    // settings are the user's from then on: they no longer follow the paper form.
     void setPrintInfo(const pf::PrintInfo& printInfo);
+    // Until the user sets the print settings (Page Setup, a script's paper, margins or
+    // scale, or a file that stores other ones), they print the whole sheet on one paper of
+    // its size (KRVFormItem::wholeSheetPrintInfo) and follow the paper form when its size
+    // changes. The print job's entries are kept. Posts printInfoDidChange; registers no undo,
+    // as the paper form's changes register none.
+    bool printInfoFollowsPaperForm() const { return m_printInfoFollowsPaperForm; }
+    void followPaperFormWithPrintInfo();
     // Applies the settings when given, then posts printInfoDidChange in every case.
     bool shouldChangePrintInfo(const std::optional<pf::PrintInfo>& printInfo);
     void postPrintInfoDidChange();
@@ -366,10 +379,13 @@ private:
     // The document values of a file read, from their stored form; none for a file without
     // them. A memo that cannot be read is left empty, with a warning.
     void setStoredDocumentValues(const std::optional<QVariantMap>& stored);
+    // The SXF file of the drawing as bytes, made under the file's own name in a folder of
+    // its own; empty and the reason when it cannot be.
+    QByteArray sxfFileData(const QString& path, int fileType, QString& losses, QString& error);
     // Puts a drawing read from a file in place of the open one: general manager, tabs, window
-    // state, print settings. A drawing that brings no print settings, or empty ones (the
-    // template and the files made from it once stored none), prints its whole sheet on one
-    // paper of the sheet's size (KRVFormItem::wholeSheetPrintInfo).
+    // state, print settings. A drawing that brings no print settings, empty ones, or those
+    // that print its whole sheet on its own paper (the template's, and those of every drawing
+    // saved before the user set any) follows its paper form (followPaperFormWithPrintInfo).
     void installReadDrawing(const std::shared_ptr<KRVGeneralManager>& general,
                             const QVariant& windowState,
                             const std::optional<pf::PrintInfo>& printInfo);
@@ -383,6 +399,7 @@ private:
     std::shared_ptr<KRVGeneralManager> m_generalManager;
     std::unique_ptr<KRVDrawWindowController> m_drawWindowController;
     pf::PrintInfo m_printInfo;
+    bool m_printInfoFollowsPaperForm = false;
     std::optional<QVariantMap> m_documentValuesDic;
     std::optional<QString> m_dateOfDocument;
     QString m_filePath;

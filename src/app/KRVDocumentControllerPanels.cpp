@@ -6,6 +6,7 @@
 #include "view/KRVDrawWindow.h"
 #include "view/KRVDrawWindowController.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QObject>
 
@@ -22,6 +23,14 @@ QString saveTypeNameForFile(const QString& path)
     if (QFileInfo(path).suffix().compare(QLatin1String("vebu"), Qt::CaseInsensitive) == 0)
         return KRVDocument::codingTypeName();
     return KRVDocument::typeNameForFile(path);
+}
+
+// The drawing file a save in the drawing's own form suggests for one saved in an exchange
+// form: the same name, in the same folder, with the drawing's extension.
+QString drawingFileBeside(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.dir().filePath(file.completeBaseName() + QStringLiteral(".vexo"));
 }
 
 } // namespace
@@ -55,7 +64,9 @@ bool KRVDocumentController::saveDocument(const std::shared_ptr<KRVDocument>& doc
         pf::FilePanel panel;
         panel.kind = pf::FilePanel::Kind::Save;
         panel.title = QObject::tr("Save");
-        panel.directory = path.isEmpty() ? document->displayName() + QStringLiteral(".vexo") : path;
+        panel.directory = path.isEmpty() ? document->displayName() + QStringLiteral(".vexo")
+                          : KRVDocument::keepsWholeDrawing(type) ? path
+                                                                 : drawingFileBeside(path);
         panel.nameFilters = documentPanelFilters;
         path = panel.runModal();
         if (path.isEmpty())
@@ -67,6 +78,9 @@ bool KRVDocumentController::saveDocument(const std::shared_ptr<KRVDocument>& doc
     }
     QString error;
     if (!document->saveToFile(path, type, error)) {
+        // Cancelled in the question of what the file leaves out.
+        if (error.isEmpty())
+            return false;
         pf::Alert alert;
         alert.messageText = QObject::tr("The document cannot be saved.");
         alert.informativeText = error;
@@ -84,11 +98,19 @@ bool KRVDocumentController::canCloseDocument(const std::shared_ptr<KRVDocument>&
     pf::Alert alert;
     alert.messageText = QObject::tr("Do you want to save the changes made to the document \"%1\"?")
                             .arg(document->displayName());
-    alert.informativeText = QObject::tr("Your changes will be lost if you don't save them.");
+    // A drawing last saved in an exchange form is kept whole only in its own form: Save asks
+    // where to save it as a drawing.
+    const bool exchangeFile =
+        !document->filePath().isEmpty() && !KRVDocument::keepsWholeDrawing(document->fileType());
+    alert.informativeText =
+        exchangeFile ? QObject::tr("\"%1\" does not keep the whole drawing: Save keeps it as a "
+                                   "drawing (.vexo).")
+                           .arg(QFileInfo(document->filePath()).fileName())
+                     : QObject::tr("Your changes will be lost if you don't save them.");
     alert.buttons = {QObject::tr("Save"), QObject::tr("Cancel"), QObject::tr("Don't Save")};
     switch (alert.runModal()) {
     case pf::Alert::FirstButtonReturn:
-        return saveDocument(document, false);
+        return saveDocument(document, exchangeFile);
     case pf::Alert::FirstButtonReturn + 2:
         return true;
     default:

@@ -299,10 +299,13 @@ void KRVDocument::installReadDrawing(const std::shared_ptr<KRVGeneralManager>& g
     // Without settings of its own a drawing printed the default portrait page's middle part
     // of a landscape sheet.
     const std::shared_ptr<KRVFormItem> form = general->formItem();
-    if ((!printInfo || printInfo->dictionary().isEmpty()) && form)
-        shouldChangePrintInfo(form->wholeSheetPrintInfo());
-    else
+    if (form &&
+        (!printInfo || printInfo->dictionary().isEmpty() || form->printsWholeSheet(*printInfo))) {
+        m_printInfo = printInfo.value_or(pf::PrintInfo());
+        followPaperFormWithPrintInfo();
+    } else {
         shouldChangePrintInfo(printInfo);
+    }
     if (!m_drawWindowController)
         return;
     general->setDrawWindowController(m_drawWindowController.get());

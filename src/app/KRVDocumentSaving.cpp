@@ -1,45 +1,83 @@
 #include "app/KRVDocument.h"
 
 #include "platform/Alert.h"
+#include "view/KRVDrawWindowController.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 namespace {
 
-// After a save to an exchange form: what the file does not keep, one line a kind.
-void tellWhatTheFileLeavesOut(const QString& losses)
+// Before a form that keeps only part of the drawing is written: what it leaves out, and
+// whether to write it all the same.
+bool userAgreesToLeaveOut(const QString& formName, const QString& losses)
 {
-    if (losses.isEmpty())
-        return;
     pf::Alert alert;
-    alert.messageText = QStringLiteral("The file does not carry everything in the drawing.");
-    alert.informativeText = losses;
-    alert.buttons = {QStringLiteral("OK")};
-    alert.runModal();
+    alert.messageText =
+        QStringLiteral("The %1 file will not keep the whole drawing.").arg(formName);
+    QStringList lines;
+    if (!losses.isEmpty())
+        lines << losses;
+    lines << QStringLiteral("Only a drawing file (.vexo or .vebu) keeps all of it: until the "
+                            "drawing is saved as one, it stays marked as changed, and closing "
+                            "it asks to save it.");
+    alert.informativeText = lines.join(u'\n');
+    alert.buttons = {QStringLiteral("Save"), QStringLiteral("Cancel")};
+    return alert.runModal() == pf::Alert::FirstButtonReturn;
 }
 
 } // namespace
 
+bool KRVDocument::keepsWholeDrawing(const QString& typeName)
+{
+    return !isSVGTypeName(typeName) && !sxfFileTypeOfTypeName(typeName);
+}
+
+QByteArray KRVDocument::sxfFileData(const QString& path, int fileType, QString& losses,
+                                    QString& error)
+{
+    // The file names itself in its header: it is written under its own name, in a folder of
+    // its own, and takes its place only once the user has agreed to what it leaves out.
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        error = QStringLiteral("The file was not saved: no temporary folder can be made (%1).")
+                    .arg(folder.errorString());
+        return QByteArray();
+    }
+    const QString written = folder.filePath(QFileInfo(path).fileName());
+    if (!archiveToDataInSXFFormatTypeToURL(written, fileType, losses, error))
+        return QByteArray();
+    QFile file(written);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("The file was not saved: %1").arg(file.errorString());
+        return QByteArray();
+    }
+    return file.readAll();
+}
+
 bool KRVDocument::saveToFile(const QString& path, const QString& typeName, QString& error)
 {
+    error.clear();
     const QString type = typeName.isEmpty() ? plistBinaryTypeName() : typeName;
     QString losses;
-    if (const std::optional<int> sxfFileType = sxfFileTypeOfTypeName(type)) {
-        if (!archiveToDataInSXFFormatTypeToURL(path, *sxfFileType, losses, error))
-            return false;
-        setFilePath(path);
-        m_fileType = type;
-        updateChangeCount(pf::UndoManager::Change::Cleared);
-        tellWhatTheFileLeavesOut(losses);
-        return true;
-    }
-    const QByteArray data =
-        isSVGTypeName(type) ? archiveToDataInSVGType(losses, error) : dataOfType(type, error);
+    QByteArray data;
+    if (const std::optional<int> sxfFileType = sxfFileTypeOfTypeName(type))
+        data = sxfFileData(path, *sxfFileType, losses, error);
+    else if (isSVGTypeName(type))
+        data = archiveToDataInSVGType(losses, error);
+    else
+        data = dataOfType(type, error);
     if (data.isEmpty()) {
         if (error.isEmpty())
             error = QStringLiteral("The drawing could not be written.");
         return false;
     }
+    const bool whole = keepsWholeDrawing(type);
+    if (!whole && !userAgreesToLeaveOut(
+                      isSVGTypeName(type) ? QStringLiteral("SVG") : QStringLiteral("SXF"), losses))
+        return false;
     // Written beside the file and moved over it: a failed save leaves the old file whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
@@ -49,7 +87,11 @@ bool KRVDocument::saveToFile(const QString& path, const QString& typeName, QStri
     }
     setFilePath(path);
     m_fileType = type;
-    updateChangeCount(pf::UndoManager::Change::Cleared);
-    tellWhatTheFileLeavesOut(losses);
+    // What only the drawing's own form keeps is still unsaved; the title takes the file's name
+    // either way.
+    if (whole)
+        updateChangeCount(pf::UndoManager::Change::Cleared);
+    else if (m_drawWindowController)
+        m_drawWindowController->synchronizeWindowTitleWithDocumentName();
     return true;
 }

@@ -3,8 +3,8 @@
 #include "app/KRVDocumentValueKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NumberText.h"
-#include "resources/KRVFormItem.h"
 #include "resources/KRVDashItem.h"
+#include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVLayerItem.h"
@@ -315,8 +315,13 @@ void KRVDocument::copyScriptPrintSettings(const QVariantMap& settings)
             return refuseValue(QStringLiteral("a print setting"), it.value());
         }
     }
-    for (auto it = checked.cbegin(); it != checked.cend(); ++it)
+    for (auto it = checked.cbegin(); it != checked.cend(); ++it) {
         m_printInfo.dictionary().insert(it.key(), it.value());
+        // A print job's entries leave the paper as it was; a paper, a margin or a scale is
+        // the user's setting.
+        if (!pf::PrintInfo::isJobKey(it.key()))
+            m_printInfoFollowsPaperForm = false;
+    }
     // Not undoable, but a change: closing asks to save it.
     if (!checked.isEmpty())
         updateChangeCount(pf::UndoManager::Change::Done);

@@ -9,6 +9,12 @@
 
 namespace pf {
 
+bool PrintInfo::isJobKey(const QString& key)
+{
+    return key == PrinterNameKey || key == CopiesKey || key == FirstPageKey || key == LastPageKey ||
+           key == JobDispositionKey || key == JobSavingURLKey;
+}
+
 QSizeF PrintInfo::paperSize() const
 {
     const QVariant value = m_dictionary.value(PaperSizeKey);

@@ -31,6 +31,10 @@ public:
     static inline const QString SaveJobDisposition = QStringLiteral("NSPrintSaveJob");
     static inline const QString JobSavingURLKey = QStringLiteral("NSJobSavingURL");
 
+    // Whether the key is one of the job entries above, which say where a print goes, not
+    // what paper it is printed on.
+    static bool isJobKey(const QString& key);
+
     PrintInfo() = default;
     explicit PrintInfo(QVariantMap dictionary) : m_dictionary(std::move(dictionary)) {}
 

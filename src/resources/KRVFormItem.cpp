@@ -103,13 +103,13 @@ bool KRVFormItem::storeChange(float& field, float value)
 void KRVFormItem::setSheetType(long type)
 {
     if (storeChange(m_type, type))
-        clearCachePaperRectInDisplay();
+        paperDidChange();
 }
 
 void KRVFormItem::setOrient(long orient)
 {
     if (storeChange(m_orient, orient))
-        clearCachePaperRectInDisplay();
+        paperDidChange();
 }
 
 void KRVFormItem::setNumOfHeight(long count)
@@ -133,13 +133,13 @@ void KRVFormItem::numberOfPaperWidth(long& across, long& down) const
 void KRVFormItem::setPaperWidth(float width)
 {
     if (storeChange(m_paperWidth, width))
-        clearCachePaperRectInDisplay();
+        paperDidChange();
 }
 
 void KRVFormItem::setPaperHeight(float height)
 {
     if (storeChange(m_paperHeight, height))
-        clearCachePaperRectInDisplay();
+        paperDidChange();
 }
 
 NSSize KRVFormItem::paperSizeFromType(int type, int orient) const
@@ -206,6 +206,20 @@ pf::PrintInfo KRVFormItem::wholeSheetPrintInfo() const
     return printInfo;
 }
 
+bool KRVFormItem::printsWholeSheet(const pf::PrintInfo& printInfo) const
+{
+    const pf::PrintInfo sheet = wholeSheetPrintInfo();
+    // Within a thousandth of a point: the sizes pass through single precision on their way.
+    const auto near = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
+    return near(printInfo.paperSize().width(), sheet.paperSize().width()) &&
+           near(printInfo.paperSize().height(), sheet.paperSize().height()) &&
+           near(printInfo.leftMargin(), sheet.leftMargin()) &&
+           near(printInfo.rightMargin(), sheet.rightMargin()) &&
+           near(printInfo.topMargin(), sheet.topMargin()) &&
+           near(printInfo.bottomMargin(), sheet.bottomMargin()) &&
+           near(printInfo.scalingFactor(), sheet.scalingFactor());
+}
+
 const pf::PrintInfo* KRVFormItem::ownersPrintInfo() const
 {
     const std::shared_ptr<KRVGeneralManager> owner = general();
@@ -236,6 +250,17 @@ NSRect KRVFormItem::nonScalePrintRect() const
     const double height = paper.height() - (printInfo.topMargin() + printInfo.bottomMargin());
     return KRVNSRectAroundPoint(sheetCentre, static_cast<float>(width * double(m_numOfWidth)),
                                 static_cast<float>(height * double(m_numOfHeight)));
+}
+
+void KRVFormItem::paperDidChange()
+{
+    clearCachePaperRectInDisplay();
+    // Print settings the user never set print the sheet on its own paper, whatever its size
+    // becomes. Only the document's own form leads them, not a copy being edited.
+    const std::shared_ptr<KRVGeneralManager> owner = general();
+    const std::shared_ptr<KRVDocument> document = owner ? owner->document() : nullptr;
+    if (document && document->printInfoFollowsPaperForm() && owner->formItem().get() == this)
+        document->followPaperFormWithPrintInfo();
 }
 
 void KRVFormItem::receivePrintInfoDidChange()

@@ -85,9 +85,11 @@ public:
     // Points: one page's printable size at the print scale.
     NSSize printSizeFromPrintInfo(const pf::PrintInfo& printInfo) const;
     // The print settings that print the whole sheet at full size on one paper of the sheet's
-    // size and orientation: that paper, no margins, scale 1. A document that brings no
-    // print settings of its own gets these.
+    // size and orientation: that paper, no margins, scale 1. A document whose print settings
+    // the user never set has these, following the form's size (the setters see to it).
     pf::PrintInfo wholeSheetPrintInfo() const;
+    // Whether the settings' paper, margins and scale are those of wholeSheetPrintInfo.
+    bool printsWholeSheet(const pf::PrintInfo& printInfo) const;
     // The pages across and down laid side by side, from the owner's document's
     // print settings (the defaults without a document); cached until the page
     // counts or the print settings change.
@@ -136,6 +138,8 @@ private:
     // epsilon) and marks the document changed; true when it did.
     bool storeChange(long& field, long value);
     bool storeChange(float& field, float value);
+    // Clears the paper rect cache; print settings that follow the paper form take its size.
+    void paperDidChange();
     void receivePrintInfoDidChange();
     const pf::PrintInfo* ownersPrintInfo() const;
 

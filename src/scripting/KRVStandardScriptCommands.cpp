@@ -108,7 +108,11 @@ bool saveDocument(KRVScriptCommand& command, KRVDocument& document)
     }
     QString error;
     if (!document.saveToFile(document.filePath(), document.fileType(), error)) {
-        command.setScriptError(KRVScriptCommand::errorEventFailed, error);
+        // No reason: the user cancelled what the file would leave out.
+        if (error.isEmpty())
+            command.setScriptError(errorUserCanceled, QStringLiteral("User canceled."));
+        else
+            command.setScriptError(KRVScriptCommand::errorEventFailed, error);
         return false;
     }
     return true;

@@ -23,6 +23,11 @@
 
 namespace {
 
+// Pages along one side of the sheet: more would be no drawing anyone prints.
+constexpr long maximumPagesAlongASide = 10000;
+// Points: what the single-precision sizes of the paper and the pages may differ by.
+constexpr double sliverPoints = 0.01;
+
 std::shared_ptr<KRVFormItem> renderingViewForm(const KRVDocument* document)
 {
     const std::shared_ptr<KRVGeneralManager> general =
@@ -37,18 +42,50 @@ KRVRenderingView::KRVRenderingView(NSRect frame, const std::shared_ptr<KRVDocume
 {
 }
 
+KRVRenderingView::PageGrid KRVRenderingView::pageGrid() const
+{
+    const std::shared_ptr<KRVDocument> owner = document();
+    const std::shared_ptr<KRVFormItem> form = renderingViewForm(owner.get());
+    if (!form)
+        return {};
+    long across = 0, down = 0;
+    form->numberOfPaperWidth(across, down);
+    // Counts from a file: none below one, and no product that overflows.
+    if (across <= 0 || down <= 0 || across > maximumPagesAlongASide ||
+        down > maximumPagesAlongASide)
+        return {};
+    const NSRect print = form->printRect();
+    const double pageWidth = print.size.width / double(across);
+    const double pageHeight = print.size.height / double(down);
+    const NSSize paper = form->paperRectInDisplay().size;
+    // A paper larger than the form's pages printed only their part of it; the rest of it goes
+    // on more pages. A sliver thinner than the rounding of the sizes needs no page.
+    const auto covering = [](long pages, double paperLength, double pageLength) {
+        if (!(pageLength > 0) || !std::isfinite(paperLength))
+            return pages;
+        const double needed = std::ceil((paperLength - sliverPoints) / pageLength);
+        return needed > double(pages) ? long(std::min(needed, double(maximumPagesAlongASide + 1)))
+                                      : pages;
+    };
+    across = covering(across, paper.width, pageWidth);
+    down = covering(down, paper.height, pageHeight);
+    if (across > maximumPagesAlongASide || down > maximumPagesAlongASide)
+        return {};
+    const double width = pageWidth * double(across);
+    const double height = pageHeight * double(down);
+    const NSPoint centre{print.origin.x + print.size.width / 2,
+                         print.origin.y + print.size.height / 2};
+    return {{{centre.x - width / 2, centre.y - height / 2}, {width, height}},
+            {pageWidth, pageHeight},
+            across,
+            down};
+}
+
 bool KRVRenderingView::knowsPageRange(long& first, long& count) const
 {
     first = 1;
-    count = 0;
-    const std::shared_ptr<KRVDocument> owner = document();
-    if (const std::shared_ptr<KRVFormItem> form = renderingViewForm(owner.get())) {
-        long across = 0, down = 0;
-        form->numberOfPaperWidth(across, down);
-        // Counts from a file: none below one, and no product that overflows.
-        if (across > 0 && down > 0 && across <= 10000 && down <= 10000)
-            count = across * down;
-    }
+    const PageGrid grid = pageGrid();
+    count = grid.across * grid.down;
     return true;
 }
 
@@ -56,15 +93,12 @@ NSRect KRVRenderingView::rectForPage(long page) const
 {
     const std::shared_ptr<KRVDocument> owner = document();
     const std::shared_ptr<KRVFormItem> form = renderingViewForm(owner.get());
-    long first = 1, count = 0;
-    knowsPageRange(first, count);
-    if (!form || page < first || page > count)
+    const PageGrid grid = pageGrid();
+    const long across = grid.across, down = grid.down;
+    if (!form || page < 1 || page > across * down)
         return NSRect();
-    const NSRect print = form->printRect();
-    long across = 0, down = 0;
-    form->numberOfPaperWidth(across, down);
-    const double width = print.size.width / double(across);
-    const double height = print.size.height / double(down);
+    const double width = grid.page.width;
+    const double height = grid.page.height;
     const long j = page - 1;
     const bool acrossFirst = form->printOrder() != 0;
     const long column = acrossFirst ? j % across : j / down;
@@ -86,11 +120,9 @@ void KRVRenderingView::drawRect(NSRect rect)
     const std::shared_ptr<KRVSectionItem> section = currentSection();
     if (!context || !section)
         return;
-    const std::shared_ptr<KRVDocument> owner = document();
-    const std::shared_ptr<KRVFormItem> form = renderingViewForm(owner.get());
-    const NSRect print = form ? form->printRect() : NSRect();
+    const NSPoint pages = pageGrid().area.origin;
     const NSPoint origin = section->originPoint();
-    const NSPoint shifted{origin.x - print.origin.x, origin.y - print.origin.y};
+    const NSPoint shifted{origin.x - pages.x, origin.y - pages.y};
     const KRVDrawingView* shown =
         section->tabViewItem() ? section->tabViewItem()->graphicView() : nullptr;
     const KRVDrawingView* view = shown ? shown : this;

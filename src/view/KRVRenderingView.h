@@ -29,16 +29,25 @@ public:
     std::shared_ptr<KRVDocument> document() const { return m_document.lock(); }
     void setDocument(const std::shared_ptr<KRVDocument>& document) { m_document = document; }
 
-    // The pages are 1 to across × down of the form; none without a form or with no page
+    // The pages laid side by side over the sheet: the form's pages across and down, with as
+    // many more rows and columns of pages of the same size as it takes to cover the whole
+    // paper, all centred on it.
+    struct PageGrid {
+        NSRect area;
+        NSSize page;
+        long across = 0;
+        long down = 0;
+    };
+    PageGrid pageGrid() const;
+    // The pages are 1 to across × down of the page grid; none without a form or with no page
     // across or down.
     bool knowsPageRange(long& first, long& count) const;
-    // The part of the printable area (its lower-left corner at the view's origin) that the
-    // page (from 1) shows: page 1 is the top-left page, the next ones go down the column
-    // first (print order 0) or along the row first. The zero rect for a page outside the
-    // range.
+    // The part of the page grid (its lower-left corner at the view's origin) that the page
+    // (from 1) shows: page 1 is the top-left page, the next ones go down the column first
+    // (print order 0) or along the row first. The zero rect for a page outside the range.
     NSRect rectForPage(long page) const;
     // Draws the current section of the document's window for printing, shifted so that the
-    // printable area starts at the origin; the layout sheet brings the sections placed on it.
+    // page grid starts at the origin; the layout sheet brings the sections placed on it.
     // Every section has its own origin back when it returns.
     void drawRect(NSRect rect);
     // The scaling factor of the document's print settings.

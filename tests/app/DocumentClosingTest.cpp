@@ -1,4 +1,5 @@
 #include "WindowedDocument.h"
+#include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "platform/Alert.h"
@@ -39,12 +40,15 @@ struct AlertAnswers {
     }};
 };
 
-// Answers every file panel with the path, and notes the panels' kinds.
+// Answers every file panel with the path, and notes the panels' kinds and the files they
+// suggest.
 struct PanelAnswers {
     QString path;
     std::vector<pf::FilePanel::Kind> kinds;
+    QStringList suggested;
     pf::FilePanelPresenterScope scope{[this](const pf::FilePanel& panel) {
         kinds.push_back(panel.kind);
+        suggested.append(panel.directory);
         return path;
     }};
 };
@@ -212,6 +216,59 @@ TEST(DocumentClosing, AKeyedSaveAsksNothingAndKeepsTheDocumentValues)
     ASSERT_TRUE(reopened->windowControllerDidLoadNib(*reopened->drawWindowController(), error))
         << error.toStdString();
     EXPECT_EQ(reopened->fileAuthor(), QStringLiteral("Ann"));
+}
+
+// The fault: a save as SVG made the SVG file the drawing's own: Save rewrote it without a word,
+// the alert of what it leaves out came after the write, and closing asked nothing, so what only
+// the drawing's own form keeps was lost. The save now asks first, and the drawing stays to be
+// saved in its own form.
+TEST(DocumentClosing, ADrawingSavedAsSvgIsAskedAboutFirstAndStillToBeSavedAsADrawing)
+{
+    KRVAppDelegate& delegate = KRVAppDelegate::sharedAppDelegate();
+    if (delegate.applicationDefault().isEmpty())
+        delegate.initAppDefault();
+    QTemporaryDir directory;
+    const QString svg = directory.filePath(QStringLiteral("plan.svg"));
+    const QString drawing = directory.filePath(QStringLiteral("plan.vexo"));
+    WindowedDocument shown;
+    shown.edit();
+    AlertAnswers alerts;
+    PanelAnswers panels;
+    panels.path = svg;
+
+    alerts.answer = QStringLiteral("Cancel");
+    EXPECT_FALSE(documents().saveDocument(shown.document, true));
+    EXPECT_EQ(alerts.messages,
+              QStringList{QStringLiteral("The SVG file will not keep the whole drawing.")})
+        << "asked, and no failure told";
+    EXPECT_FALSE(QFile::exists(svg));
+    EXPECT_TRUE(shown.document->filePath().isEmpty());
+
+    alerts.answer = QStringLiteral("Save");
+    EXPECT_TRUE(documents().saveDocument(shown.document, true));
+    EXPECT_TRUE(QFile::exists(svg));
+    EXPECT_EQ(shown.document->filePath(), svg);
+    EXPECT_TRUE(shown.document->isDocumentEdited()) << "the drawing is not saved whole";
+    EXPECT_TRUE(shown.window().windowTitle().startsWith(QStringLiteral("plan.svg[*] ")));
+    EXPECT_TRUE(shown.window().isWindowModified());
+
+    // Save writes the SVG file again, asking again first.
+    alerts.messages.clear();
+    alerts.answer = QStringLiteral("Cancel");
+    EXPECT_FALSE(documents().saveDocument(shown.document, false));
+    EXPECT_EQ(alerts.messages.size(), 1);
+
+    // Closing asks, and Save saves the drawing in its own form beside the SVG file.
+    alerts.messages.clear();
+    alerts.answer = QStringLiteral("Save");
+    panels.path = drawing;
+    EXPECT_TRUE(shown.window().close());
+    ASSERT_EQ(alerts.messages.size(), 1);
+    EXPECT_TRUE(alerts.messages[0].startsWith(QStringLiteral("Do you want to save")));
+    ASSERT_EQ(panels.suggested.size(), 3);
+    EXPECT_EQ(panels.suggested.back(), drawing);
+    EXPECT_TRUE(QFile::exists(drawing));
+    EXPECT_FALSE(isOpen(shown.document));
 }
 
 TEST(DocumentClosing, QuittingStopsAtTheFirstWindowTheUserKeeps)

@@ -155,9 +155,10 @@ TEST(DocumentExchange, SavedSxfCarriesThePalettesHeaderAndOpensInEitherSpelling)
         QString error;
         ASSERT_TRUE(written->saveToFile(path, row.saveType, error)) << error.toStdString();
         EXPECT_EQ(user.runs, 2);
-        EXPECT_EQ(user.alerts.size(), 1u);
+        // The refused author, then what the file leaves out.
+        EXPECT_EQ(user.alerts.size(), 2u);
         EXPECT_EQ(written->generalManager()->documentType(), row.documentType);
-        EXPECT_FALSE(written->isDocumentEdited());
+        EXPECT_TRUE(written->isDocumentEdited()) << "only a drawing file keeps the drawing whole";
         EXPECT_EQ(written->filePath(), path);
 
         sxf::Reader reader;
@@ -215,9 +216,10 @@ TEST(DocumentExchange, SavedSvgIsWellFormedAndOpensOverTheTemplate)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("plan.svg"));
     const std::shared_ptr<KRVDocument> written = drawnDocument();
+    User user;
     QString error;
     ASSERT_TRUE(written->saveToFile(path, QStringLiteral("SVG"), error)) << error.toStdString();
-    EXPECT_FALSE(written->isDocumentEdited());
+    EXPECT_TRUE(written->isDocumentEdited()) << "only a drawing file keeps the drawing whole";
     EXPECT_EQ(written->fileType(), QStringLiteral("SVG"));
 
     const QByteArray bytes = fileBytes(path);
@@ -258,20 +260,23 @@ TEST(DocumentExchange, SavedSvgIsWellFormedAndOpensOverTheTemplate)
     }
 }
 
-// The fault: hatches went missing from an SVG save without a word, where an SXF save lists
-// what it leaves out. The SVG save tells it in the same alert; a drawing the file keeps whole
-// gets none.
-TEST(DocumentExchange, SvgSaveTellsWhatTheFileLeavesOut)
+// The fault: hatches went missing from an SVG save without a word, and later the alert of what
+// the file leaves out came only once it was written. The save tells it first, in an alert that
+// also says the file is not the drawing: a drawing whose shapes it keeps whole gets one too.
+TEST(DocumentExchange, SvgSaveTellsWhatTheFileLeavesOutBeforeItIsWritten)
 {
     withApplicationDefaults();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("plan.svg"));
+    const QString heading = QStringLiteral("The SVG file will not keep the whole drawing.\n");
     QString error;
     {
         User user;
         ASSERT_TRUE(drawnDocument()->saveToFile(path, QStringLiteral("SVG"), error))
             << error.toStdString();
-        EXPECT_TRUE(user.alerts.empty());
+        ASSERT_EQ(user.alerts.size(), 1u);
+        EXPECT_TRUE(user.alerts.front().startsWith(heading + QStringLiteral("Only a drawing file")))
+            << user.alerts.front().toStdString();
     }
 
     const std::shared_ptr<KRVDocument> document = drawnDocument();
@@ -289,10 +294,10 @@ TEST(DocumentExchange, SvgSaveTellsWhatTheFileLeavesOut)
     User user;
     ASSERT_TRUE(document->saveToFile(path, QStringLiteral("SVG"), error)) << error.toStdString();
     ASSERT_EQ(user.alerts.size(), 1u);
-    EXPECT_EQ(user.alerts.front(),
-              QStringLiteral("The file does not carry everything in the drawing.\n"
-                             "2 hatches left out\n1 shadow left out"));
-    EXPECT_FALSE(document->isDocumentEdited()) << "the file is saved all the same";
+    EXPECT_TRUE(user.alerts.front().startsWith(
+        heading + QStringLiteral("2 hatches left out\n1 shadow left out\nOnly a drawing file")))
+        << user.alerts.front().toStdString();
+    EXPECT_TRUE(document->isDocumentEdited()) << "only a drawing file keeps the drawing whole";
 }
 
 // The fault: a failed read was not looked at, and the program showed an empty document (or the

@@ -109,6 +109,26 @@ def save_as(app, window, path, palette, on_alert=None, typed=None):
            lambda: xdotool("getwindowname", window).startswith(name))
 
 
+def quit_saving_the_drawing(app, window, on_question=None):
+    """Ctrl+Q on a changed drawing last saved in an exchange form, which keeps only part of it:
+    the question to save it is answered Save (`on_question` runs first), the save panel's
+    suggestion (the drawing's name with ".vexo", beside the exchange file) is taken with
+    Return, and the program ends."""
+    before = shown_windows(app.pid)
+    xdotool("windowfocus", "--sync", window)
+    xdotool("key", "ctrl+q")
+    question = waited("the question to save the drawing", lambda: new_window(app, before))
+    if on_question:
+        on_question()
+    xdotool("windowfocus", "--sync", question)
+    xdotool("key", "Return")
+    waited("the question to close", lambda: question not in shown_windows(app.pid))
+    panel = waited("the save panel", lambda: new_window(app, before))
+    xdotool("windowfocus", "--sync", panel)
+    xdotool("key", "Return")
+    assert wait_to_end(app, "saving the drawing") == 0, f"ended with {app.returncode}"
+
+
 def open_file(app, window, path):
     """Open… on the path: a new window titled by the file. Windows shown after the first are
     not painted without a window manager: what it shows is checked by opening the file on the

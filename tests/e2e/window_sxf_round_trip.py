@@ -36,7 +36,7 @@ from accessible_tree import TRALM_ACCESSIBLE, Tree, keep_in  # noqa: E402
 from independent_sfc_reader import read  # noqa: E402
 from sfc_kept_fields import placements, table, texts, values  # noqa: E402
 from window_draw_basic import waited  # noqa: E402
-from window_exchange import save_as  # noqa: E402
+from window_exchange import quit_saving_the_drawing, save_as  # noqa: E402
 from window_exchange_sxf import confirm, font_palettes  # noqa: E402
 
 FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "exchange", "sxf",
@@ -186,7 +186,8 @@ def figures_on_no_layer(args, bus, work):
         add_layer_with_the_plus_button(app, bus, "NEW")
         assert bus.get("documents[1]/layers[1]/layerName") == "NEW", "the new layer is not on top"
         save_as(app, window, saved, palette=True, typed=shows_sfc_kind)
-        quit_program(app, window)
+        # The new layer is in the SFC file, not yet in a drawing file: quitting asks.
+        quit_saving_the_drawing(app, window)
 
     ours = read(saved)
     places = placements(ours)

@@ -25,13 +25,16 @@
 namespace {
 
 // A document with its window controller and a form of 2 pages across and 3 down, each page
-// 300 × 200 points.
+// 300 × 200 points, on a sheet 200 mm square that they cover.
 struct PrintedDocument : SectionDocument {
     std::shared_ptr<KRVFormItem> form = std::make_shared<KRVFormItem>();
     KRVDrawWindowController* window = nullptr;
 
     PrintedDocument()
     {
+        form->setSheetType(KRVFormItem::UserSize);
+        form->setPaperWidth(200);
+        form->setPaperHeight(200);
         general->setFormItem(form);
         form->setGeneral(general);
         form->setNumOfWidth(2);
@@ -138,6 +141,58 @@ TEST(RenderingView, PagesGoDownOrAcrossFromTheTopLeft)
         SCOPED_TRACE(row.name);
         printed.form->setPrintOrder(row.order);
         EXPECT_EQ(view.rectForPage(row.page), row.rect);
+    }
+}
+
+// The fault: a sheet larger than the form's pages printed their part of it, its middle, and
+// nothing of the rest. More pages of the same size cover it, centred on it as the form's are.
+TEST(RenderingView, ASheetLargerThanThePagesIsPrintedOnAsManyPagesAsItTakes)
+{
+    struct Row {
+        const char* name;
+        long sheetType, orient;
+        long across, down;
+        long pagesAcross, pagesDown;
+    } rows[] = {
+        {"the pages cover the sheet", KRVFormItem::UserSize, 1, 2, 3, 2, 3},
+        {"A4 across, one page wider", KRVFormItem::A4, 1, 2, 3, 3, 3},
+        {"A3 across, two pages wider and two higher", KRVFormItem::A3, 1, 2, 3, 4, 5},
+        {"A3 upright, one page wider and three higher", KRVFormItem::A3, 0, 2, 3, 3, 6},
+        {"one page of A0 upright", KRVFormItem::A0, 0, 1, 1, 8, 17},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PrintedDocument printed;
+        printed.form->setSheetType(row.sheetType);
+        printed.form->setOrient(row.orient);
+        printed.form->setNumOfWidth(row.across);
+        printed.form->setNumOfHeight(row.down);
+        printed.form->setPrintRect({{16384 - 150.0 * row.across, 16384 - 100.0 * row.down},
+                                    {300.0 * row.across, 200.0 * row.down}});
+        KRVRenderingView view({{0, 0}, {100, 100}}, printed.document);
+        long first = 0, count = 0;
+        view.knowsPageRange(first, count);
+        EXPECT_EQ(count, row.pagesAcross * row.pagesDown);
+        const KRVRenderingView::PageGrid grid = view.pageGrid();
+        EXPECT_EQ(grid.across, row.pagesAcross);
+        EXPECT_EQ(grid.down, row.pagesDown);
+        // Every page the form's size, the pages around the sheet's centre and over all of it.
+        const NSRect paper = printed.form->paperRectInDisplay();
+        EXPECT_NEAR(grid.area.origin.x + grid.area.size.width / 2, 16384, 1e-6);
+        EXPECT_NEAR(grid.area.origin.y + grid.area.size.height / 2, 16384, 1e-6);
+        EXPECT_LE(grid.area.origin.x, paper.origin.x);
+        EXPECT_LE(grid.area.origin.y, paper.origin.y);
+        EXPECT_GE(grid.area.size.width, paper.size.width);
+        EXPECT_GE(grid.area.size.height, paper.size.height);
+        for (long page = first; page < first + count; ++page) {
+            const NSRect r = view.rectForPage(page);
+            EXPECT_DOUBLE_EQ(r.size.width, 300);
+            EXPECT_DOUBLE_EQ(r.size.height, 200);
+        }
+        // The last page down the last column is the bottom right one.
+        printed.form->setPrintOrder(0);
+        EXPECT_EQ(view.rectForPage(count),
+                  (NSRect{{300.0 * double(row.pagesAcross - 1), 0}, {300, 200}}));
     }
 }
 

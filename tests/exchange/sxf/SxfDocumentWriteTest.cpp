@@ -269,7 +269,9 @@ TEST(SxfDocumentWrite, SavingAsSfcAsksForTheHeaderAndCancelWritesNothing)
     EXPECT_FALSE(QFile::exists(path));
 
     ok = true;
-    const pf::AlertPresenterScope noAlert{[](const pf::Alert&) { return 0; }};
+    // What the file leaves out is told first: saved all the same.
+    const pf::AlertPresenterScope save{
+        [](const pf::Alert&) { return pf::Alert::FirstButtonReturn; }};
     EXPECT_TRUE(d.document->saveToFile(path, QStringLiteral("SFC"), error)) << error.toStdString();
     sxf::Reader reader;
     sxf::Header header;

@@ -20,11 +20,27 @@
 #include <QCoreApplication>
 #include <QXmlStreamWriter>
 
+#include <cmath>
+
 namespace {
 
 // Millimetres per point and points per millimetre, as the page transform has always used them.
 constexpr double svgExportMillimetresPerPoint = 0.35277777777778;
 constexpr double svgExportPointsPerMillimetre = 2.83464566929132;
+
+// The coefficients of a placement that count as those of the identity, and its offset in user
+// units (a millionth of a point).
+constexpr double placementTolerance = 1e-9;
+constexpr double placementOffsetTolerance = 1e-6;
+
+// An affine map as the value of a transform attribute.
+QString svgMatrixText(const pf::AffineTransform& transform)
+{
+    const pf::AffineTransformStruct m = transform.transformStruct();
+    return QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
+        .arg(pf::formatGeneral(m.m11), pf::formatGeneral(m.m12), pf::formatGeneral(m.m21),
+             pf::formatGeneral(m.m22), pf::formatGeneral(m.tX), pf::formatGeneral(m.tY));
+}
 
 QString svgExportText(const char* text)
 {
@@ -159,9 +175,30 @@ SVGArchiveManager::archiveToDataInSVGType(const std::shared_ptr<KRVGeneralManage
                            collector->takeLayerId(SVGShapeWriter::textForXML(
                                layer->layer ? layer->layer->layerName() : QString())));
         xml.writeCharacters(QStringLiteral("\n"));
+        const KRVSectionItem* placed = nullptr;
         for (const std::shared_ptr<KRVShape>& shape : layer->shapes) {
+            // The shapes of a section come one after the other: one wrapper holds them all.
+            const std::shared_ptr<KRVSectionItem> section = shape->sectionItem();
+            if (placed && section.get() != placed) {
+                xml.writeEndElement();
+                xml.writeCharacters(QStringLiteral("\n"));
+                placed = nullptr;
+            }
+            if (!placed) {
+                if (const std::optional<pf::AffineTransform> placement =
+                        collector->placementOfSection(section.get())) {
+                    placed = section.get();
+                    xml.writeStartElement(QStringLiteral("g"));
+                    xml.writeAttribute(QStringLiteral("transform"), svgMatrixText(*placement));
+                    xml.writeCharacters(QStringLiteral("\n"));
+                }
+            }
             if (writer.writeShape(*shape))
                 xml.writeCharacters(QStringLiteral("\n"));
+        }
+        if (placed) {
+            xml.writeEndElement();
+            xml.writeCharacters(QStringLiteral("\n"));
         }
         xml.writeEndElement();
     }
@@ -196,6 +233,7 @@ void SVGArchiveManager::collectSection(const std::shared_ptr<KRVSectionItem>& se
         paper = form->paperRectInDisplay().size;
     m_pageTransforms[section.get()] =
         pageTransform(paper.width, paper.height, section->scaleFactor());
+    placeSection(*section, general);
     const std::shared_ptr<KRVShapeManager>& store = section->shapeManager();
     if (!store)
         return;
@@ -226,6 +264,51 @@ pf::AffineTransform SVGArchiveManager::pageTransform(double paperWidth, double p
     transform.translateXBy(paperWidth * 0.5 * svgExportMillimetresPerPoint * scaleFactor,
                            paperHeight * -0.5 * svgExportMillimetresPerPoint * scaleFactor);
     return transform;
+}
+
+void SVGArchiveManager::placeSection(const KRVSectionItem& section, KRVGeneralManager& general)
+{
+    const std::shared_ptr<KRVFormItem>& form = general.formItem();
+    if (!form)
+        return;
+    const NSRect paper = form->paperRectInDisplay();
+    // Printing draws every section with the layout's origin: the same here.
+    NSPoint origin = section.originPoint();
+    if (const std::shared_ptr<KRVSectionManager> sections = general.sectionManager())
+        if (const std::shared_ptr<KRVSectionItem> layout = sections->layoutSectionItem())
+            origin = layout->originPoint();
+    pf::AffineTransform toLayout;
+    toLayout.translateXBy(origin.x - section.originPoint().x, origin.y - section.originPoint().y);
+    // Display points to user units: the paper's top-left corner at 0, y downwards.
+    const pf::AffineTransform toPaper(
+        pf::AffineTransformStruct{m_scale, 0, 0, -m_scale, m_deltaX - m_scale * paper.origin.x,
+                                  m_deltaY + m_scale * (paper.origin.y + paper.size.height)});
+    pf::AffineTransform placement = pageTransformOfSection(&section);
+    if (!placement.invert())
+        return;
+    placement.appendTransform(section.toDisplayTransform());
+    placement.appendTransform(toLayout);
+    placement.appendTransform(toPaper);
+    const pf::AffineTransformStruct m = placement.transformStruct();
+    const bool finite = std::isfinite(m.m11) && std::isfinite(m.m12) && std::isfinite(m.m21) &&
+                        std::isfinite(m.m22) && std::isfinite(m.tX) && std::isfinite(m.tY);
+    // A section at its default place gives the identity, give or take the rounding of the
+    // two ways of working it out.
+    const bool atDefaultPlace =
+        std::fabs(m.m11 - 1) < placementTolerance && std::fabs(m.m12) < placementTolerance &&
+        std::fabs(m.m21) < placementTolerance && std::fabs(m.m22 - 1) < placementTolerance &&
+        std::fabs(m.tX) < placementOffsetTolerance && std::fabs(m.tY) < placementOffsetTolerance;
+    if (finite && !atDefaultPlace)
+        m_placements[&section] = placement;
+}
+
+std::optional<pf::AffineTransform>
+SVGArchiveManager::placementOfSection(const KRVSectionItem* section) const
+{
+    const auto found = m_placements.find(section);
+    if (found == m_placements.end())
+        return std::nullopt;
+    return found->second;
 }
 
 pf::AffineTransform SVGArchiveManager::pageTransformOfSection(const KRVSectionItem* section) const

@@ -31,7 +31,9 @@ class KRVShape;
 // gradients, clip paths and masks their ids, places every part as a temporary group of copies
 // and files each top-level shape under its layer. The writing pass then writes the header, the
 // opening svg element made from the sheet form, the definitions and one g element per layer,
-// in the order the view draws the layers (the last layer of the list first).
+// in the order the view draws the layers (the last layer of the list first). Within a layer,
+// the shapes of a section placed or turned on the layout are wrapped in a g element that puts
+// them where they print.
 //
 // Everything the collection works out is kept here, keyed by the shape or section it belongs
 // to: the export changes nothing in the document (no names, no undo steps, no change count),
@@ -102,6 +104,11 @@ public:
     // The page transform of a section of that scale factor on paper of that size in points.
     pf::AffineTransform pageTransform(double paperWidth, double paperHeight,
                                       double scaleFactor) const;
+    // Where the section lies on the paper as printed, in SVG user units: the map from its
+    // page transform's picture (its origin on the paper's centre, unturned) to its place and
+    // angle on the layout, with the layout's origin as printing gives it. None for a section
+    // at that default place, whose shapes are written as they are.
+    std::optional<pf::AffineTransform> placementOfSection(const KRVSectionItem* section) const;
 
     // The ids the collection gave; the empty text for none.
     QString gradientIdOfShape(const KRVShape& shape) const;
@@ -126,6 +133,7 @@ public:
 private:
     QString takeId(const QString& prefix, unsigned long& counter);
     void collectSection(const std::shared_ptr<KRVSectionItem>& section, KRVGeneralManager& general);
+    void placeSection(const KRVSectionItem& section, KRVGeneralManager& general);
     void fileShape(const std::shared_ptr<KRVShape>& shape);
     void collectGradient(const std::shared_ptr<KRVShape>& shape);
     void collectGroup(const std::shared_ptr<KRVGroup>& group);
@@ -143,6 +151,7 @@ private:
     std::vector<Definition> m_definitions;
     std::vector<LayerShapes> m_layers;
     std::unordered_map<const KRVSectionItem*, pf::AffineTransform> m_pageTransforms;
+    std::unordered_map<const KRVSectionItem*, pf::AffineTransform> m_placements;
     std::unordered_map<const KRVShape*, QString> m_gradientIds;
     std::unordered_map<const KRVShape*, QString> m_groupIds;
     std::unordered_map<const KRVShape*, QString> m_clipPathIds;
