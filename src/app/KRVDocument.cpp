@@ -53,7 +53,7 @@ void KRVDocument::updateChangeCount(pf::UndoManager::Change change)
 
 QString KRVDocument::displayName() const
 {
-    return m_filePath.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_filePath).fileName();
+    return m_filePath.isEmpty() ? propertyName() : QFileInfo(m_filePath).fileName();
 }
 
 void KRVDocument::makeWindowControllers()

@@ -78,7 +78,9 @@ public:
     void setFilePath(const QString& path) { m_filePath = path; }
     // The type the file was opened as.
     const QString& fileType() const { return m_fileType; }
-    // The name the user knows the document by: its file's name, "Untitled" before it has one.
+    // The name the user knows the document by, which its window's title shows and scripts
+    // read and find it by: its file's name, the name it was made with ("Untitled",
+    // "Untitled 2" …) before it has one.
     QString displayName() const;
 
     // Window.
@@ -277,9 +279,7 @@ public:
     QVariantList lineWidths() const;
     QVariantList dashes() const;
     QVariantList hatches() const;
-    // The name scripts read ("propertyName"): the file's name, as the window's title shows it,
-    // for a document with a file; the "Untitled <n>" of its scripting identity before it has
-    // one.
+    // The name scripts read ("propertyName"): the displayName.
     QString scriptingName() const;
     QString scriptingNameWithoutExtension() const;
     std::shared_ptr<KRVSectionItem> scriptingCurrentSection() const;

@@ -4,6 +4,7 @@
 
 #include "app/KRVDocument.h"
 #include "platform/Alert.h"
+#include "platform/UntitledDocumentName.h"
 #include "view/KRVDrawWindowController.h"
 
 #include <QFileInfo>
@@ -55,7 +56,11 @@ void forgetSetUpChanges(KRVDocument& document)
 
 std::shared_ptr<KRVDocument> KRVDocumentController::makeUntitledDocument()
 {
+    QStringList taken;
+    for (const std::shared_ptr<KRVDocument>& open : m_documents)
+        taken << open->displayName();
     auto document = std::make_shared<KRVDocument>();
+    document->setPropertyName(pf::untitledDocumentName(taken));
     document->makeWindowControllers();
     addDocument(document);
     return document;

@@ -28,7 +28,8 @@ public:
     std::vector<std::shared_ptr<KRVDocument>> orderedDocuments() const;
     // Keeps the document; nothing for none or a document already kept.
     void addDocument(const std::shared_ptr<KRVDocument>& document);
-    // A new untitled document with its window controller, kept.
+    // A new untitled document with its window controller, kept, named apart from the open
+    // documents: "Untitled", else "Untitled 2" … (pf::untitledDocumentName).
     std::shared_ptr<KRVDocument> makeUntitledDocument();
     // A new untitled document in its window, shown; an alert tells when the new-document
     // template cannot be read.

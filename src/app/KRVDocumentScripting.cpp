@@ -1,6 +1,7 @@
 #include "app/KRVDocument.h"
 
 #include "platform/NumberText.h"
+#include "platform/StringTable.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
@@ -17,6 +18,7 @@
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptConversions.h"
+#include "scripting/KRVScriptErrorTexts.h"
 #include "scripting/KRVScriptRecords.h"
 #include "scripting/KRVScriptUndoGroups.h"
 #include "view/KRVDrawWindowController.h"
@@ -112,7 +114,7 @@ QVariantList KRVDocument::hatches() const
 
 QString KRVDocument::scriptingName() const
 {
-    return m_filePath.isEmpty() ? propertyName() : displayName();
+    return displayName();
 }
 
 QString KRVDocument::scriptingNameWithoutExtension() const
@@ -536,11 +538,16 @@ void KRVDocument::addExistingValuesScriptCommand(KRVScriptCommand& command)
 {
     const KRVScriptDescriptor valueType = command.argument(QStringLiteral("ValueType"));
     const KRVScriptDescriptor valueList = command.argument(QStringLiteral("ValueList"));
-    if (valueType.isNull() || valueList.isNull()) {
-        KRVSetScriptError(errorPropertiesInsufficient,
-                          QStringLiteral("your properties is insufficiency"));
-        return;
-    }
+    for (const QString& key : {QStringLiteral("ValueType"), QStringLiteral("ValueList")})
+        if (command.argument(key).isNull()) {
+            command.setScriptError(
+                errorPropertiesInsufficient,
+                pf::StringTable::localizedString(QStringLiteral("your properties is insufficiency"),
+                                                 QStringLiteral("LocalizableAlertMessage")) +
+                    QStringLiteral(": %1 needs %2: %3.")
+                        .arg(command.name(), key, KRVScriptParameterInWords(command.name(), key)));
+            return;
+        }
     std::optional<KRVFourCharCode> code = valueType.enumCodeValue();
     if (!code)
         code = KRVFourCharCodeFromText(valueType.stringValue().value_or(QString()));

@@ -1,20 +1,11 @@
 #include "app/KRVScriptingDocument.h"
 
+#include "platform/UntitledDocumentName.h"
 #include "shapes/KRVScriptingObject.h"
-
-namespace {
-
-long nextDocumentNameNumber()
-{
-    static long counter = 0;
-    return counter++;
-}
-
-} // namespace
 
 KRVScriptingDocument::KRVScriptingDocument()
     : m_uniqueID(KRVScriptingObject::calculateNewUniqueID()),
-      m_propertyName(QStringLiteral("Untitled %1").arg(nextDocumentNameNumber()))
+      m_propertyName(pf::untitledDocumentName({}))
 {
 }
 

@@ -10,8 +10,9 @@
 class KRVScriptingDocument : public pf::KeyValueCoding {
     PF_KEY_VALUE_CODING
 public:
-    // A new identifier from the counter shared with every scripting object, and the name
-    // "Untitled <n>", n counting documents from 0 (opened ones too) with a counter of their own.
+    // A new identifier from the counter shared with every scripting object, and the name of a
+    // new document, "Untitled": the document controller names each new document it opens
+    // apart from the others (see pf::untitledDocumentName).
     KRVScriptingDocument();
     ~KRVScriptingDocument() override;
     KRVScriptingDocument(const KRVScriptingDocument&) = delete;
@@ -19,6 +20,7 @@ public:
 
     const QString& uniqueID() const { return m_uniqueID; }
     void setUniqueID(const QString& uniqueID) { m_uniqueID = uniqueID; }
+    // The name until the document has a file, which its window's title shows.
     const QString& propertyName() const { return m_propertyName; }
     void setPropertyName(const QString& name) { m_propertyName = name; }
 

@@ -346,7 +346,7 @@ public:
     // document's "sections" and the container of its shapes: the shapes of the visible and
     // editable layers under the element key of each one's exact class, all of them under
     // "shapes", the view's selection under "selectedShapes". A shape on a hidden or locked
-    // layer is in no class list and is not found by identifier.
+    // layer is in no class list, but is found by its identifier under any of the keys.
     KRVScriptReference objectSpecifier() const override;
     QString containerProperty() const override { return QStringLiteral("sections"); }
     // The shapes of the visible and editable layers, in drawing order.

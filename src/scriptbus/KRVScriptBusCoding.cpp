@@ -8,7 +8,9 @@
 #include <QDBusVariant>
 #include <QScopeGuard>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -248,6 +250,34 @@ struct Reader {
         }
     }
 
+    // An index as a whole number: an integer, or a real or text without a fraction. A real
+    // is never rounded to the element next to it.
+    static std::optional<long> wholeIndex(const QVariant& selector)
+    {
+        double number = 0;
+        if (selector.typeId() == QMetaType::Bool)
+            return std::nullopt;
+        if (selector.typeId() == QMetaType::Double) {
+            number = selector.toDouble();
+        } else if (selector.typeId() == QMetaType::QString) {
+            bool ok = false;
+            number = selector.toString().trimmed().toDouble(&ok);
+            if (!ok)
+                return std::nullopt;
+        } else {
+            bool ok = false;
+            const qlonglong integer = selector.toLongLong(&ok);
+            if (!ok || integer < std::numeric_limits<long>::min() ||
+                integer > std::numeric_limits<long>::max())
+                return std::nullopt;
+            return long(integer);
+        }
+        if (!std::isfinite(number) || number != std::trunc(number) ||
+            std::abs(number) > double(1LL << 53))
+            return std::nullopt;
+        return long(number);
+    }
+
     std::shared_ptr<const KRVScriptSpecifier> readSpecifier(const QVariant& value, int depth)
     {
         std::shared_ptr<const KRVScriptSpecifier> chain;
@@ -292,11 +322,22 @@ struct Reader {
         if (form == QLatin1String("prop"))
             return KRVScriptSpecifier::property(key, container);
         if (form == QLatin1String("indx")) {
-            bool ok = false;
-            const qlonglong index = selector.toLongLong(&ok);
-            if (ok && index != 0 && index >= std::numeric_limits<long>::min() &&
-                index <= std::numeric_limits<long>::max())
-                return KRVScriptSpecifier::index(key, long(index), container);
+            const std::optional<long> index = wholeIndex(selector);
+            if (!index) {
+                const QString given = selector.toString();
+                fail(given.isEmpty()
+                         ? QStringLiteral("an index is a whole number (seld)")
+                         : QStringLiteral("an index is a whole number, not %1")
+                               .arg(given.left(KRVScriptDescriptor::maxMessageCharacters)));
+                return nullptr;
+            }
+            if (*index == 0) {
+                fail(QStringLiteral("indexes count from 1 (the first; -1 is the last), so 0 "
+                                    "names no element of %1")
+                         .arg(key));
+                return nullptr;
+            }
+            return KRVScriptSpecifier::index(key, *index, container);
         } else if (form == QLatin1String("name") && selector.typeId() == QMetaType::QString) {
             return KRVScriptSpecifier::named(key, selector.toString(), container);
         } else if (form == QLatin1String("ID  ") && selector.typeId() == QMetaType::QString) {

@@ -1,6 +1,7 @@
 #include "scripting/KRVScriptCommand.h"
 
 #include "platform/ModalLoop.h"
+#include "scripting/KRVScriptErrorTexts.h"
 #include "scripting/KRVScriptSuspension.h"
 #include "scripting/KRVStandardScriptCommands.h"
 
@@ -100,6 +101,11 @@ KRVScriptDescriptor KRVScriptCommand::execute(pf::KeyValueCoding& application)
     if (handler == handlers().constEnd()) {
         setScriptError(errorNotUnderstood,
                        QStringLiteral("The command \"%1\" is not understood.").arg(m_name));
+        return {};
+    }
+    // As the definition tells script authors: a command without what it needs does nothing.
+    if (const std::optional<QString> missing = KRVScriptMissingParameterText(*this)) {
+        setScriptError(errorParameterMissing, *missing);
         return {};
     }
     try {

@@ -75,7 +75,9 @@ public:
     // Runs the handler of the command's name with this command as the running one. A command
     // whose parameters break the limits of outside input (KRVScriptDescriptor::
     // isWithinLimits) is refused before any handler sees it, and a name without a handler is
-    // not understood. Exceptions stop at this call: they become error -10000.
+    // not understood. A command that lacks a parameter the scripting definition does not mark
+    // optional (or its direct parameter) is refused with -1701 naming it and what it takes.
+    // Exceptions stop at this call: they become error -10000.
     KRVScriptDescriptor execute(pf::KeyValueCoding& application);
 
     static void registerHandler(const QString& name, Handler handler);

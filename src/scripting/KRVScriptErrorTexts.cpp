@@ -2,6 +2,7 @@
 
 #include "geometry/KRVNumberValue.h"
 #include "platform/KeyValueCoding.h"
+#include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptDefinition.h"
 #include "scripting/KRVScriptPropertyAccess.h"
@@ -155,6 +156,11 @@ QString KRVScriptTypeInWords(const QString& type, const QVariant& current)
         {QStringLiteral("file"), QStringLiteral("a file")},
         {QStringLiteral("textAttributes"), QStringLiteral("a record of text settings")},
         {QStringLiteral("printSettings"), QStringLiteral("a record of print settings")},
+        {QStringLiteral("documentValues"), QStringLiteral("a record of document values")},
+        {QStringLiteral("record"), QStringLiteral("a record")},
+        {QStringLiteral("specifier"), QStringLiteral("an object")},
+        {QStringLiteral("list of files"), QStringLiteral("a list of files")},
+        {QStringLiteral("file or list of files"), QStringLiteral("a file or a list of files")},
     };
     if (auto it = words.constFind(type); it != words.cend()) {
         // A group's members are the one list of objects.
@@ -234,4 +240,52 @@ QString KRVScriptValueInWords(const KRVScriptDescriptor& value)
         break;
     }
     return QStringLiteral("data of %1 bytes").arg(value.data().size());
+}
+
+namespace {
+
+QVariantMap commandOfDefinition(const QString& command)
+{
+    return KRVScriptDefinition::shared()
+        .definition()
+        .value(QStringLiteral("commands"))
+        .toMap()
+        .value(command)
+        .toMap();
+}
+
+} // namespace
+
+QString KRVScriptParameterInWords(const QString& command, const QString& parameter)
+{
+    const QVariantMap definition = commandOfDefinition(command)
+                                       .value(QStringLiteral("parameters"))
+                                       .toMap()
+                                       .value(parameter)
+                                       .toMap();
+    if (definition.isEmpty())
+        return QString();
+    const QString description = definition.value(QStringLiteral("description")).toString();
+    if (!description.isEmpty())
+        return description;
+    return KRVScriptTypeInWords(definition.value(QStringLiteral("type")).toString(), QVariant());
+}
+
+std::optional<QString> KRVScriptMissingParameterText(const KRVScriptCommand& command)
+{
+    const QVariantMap definition = commandOfDefinition(command.name());
+    if (definition.isEmpty())
+        return std::nullopt;
+    const QString directType = definition.value(QStringLiteral("directParameter")).toString();
+    if (command.directParameter().isNull() && directType != QLatin1String("none") &&
+        !definition.value(QStringLiteral("directParameterOptional")).toBool())
+        return QStringLiteral("%1 needs its direct parameter: %2.")
+            .arg(command.name(), KRVScriptTypeInWords(directType, QVariant()));
+    const QVariantMap parameters = definition.value(QStringLiteral("parameters")).toMap();
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+        if (!it.value().toMap().value(QStringLiteral("optional")).toBool() &&
+            !command.hasArgument(it.key()))
+            return QStringLiteral("%1 needs %2: %3.")
+                .arg(command.name(), it.key(), KRVScriptParameterInWords(command.name(), it.key()));
+    return std::nullopt;
 }

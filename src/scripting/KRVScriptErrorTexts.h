@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
+class KRVScriptCommand;
 namespace pf {
 class KeyValueCoding;
 }
@@ -37,3 +40,13 @@ QString KRVScriptTypeInWords(const QString& type, const QVariant& current);
 // A value a script gave, for a sentence "… not <value>": "the text "abc"", "the number 2.5",
 // "the list (1, abc)"; quoting at most KRVScriptDescriptor::maxMessageCharacters of it.
 QString KRVScriptValueInWords(const KRVScriptDescriptor& value);
+
+// What a parameter of a command of the definition takes: its description there, else its type
+// in words ("a list of two numbers (x, y)", "one of the codes P21, SFC, VEXO"); empty for a
+// parameter the definition does not list.
+QString KRVScriptParameterInWords(const QString& command, const QString& parameter);
+// What the command lacks of what the definition asks: its direct parameter, unless the
+// command takes none or may go without, then each parameter not marked optional, in order:
+// "addPoint needs withPoint: a list of two numbers (x, y)". None when nothing is missing and
+// for a command the definition does not list.
+std::optional<QString> KRVScriptMissingParameterText(const KRVScriptCommand& command);

@@ -67,35 +67,16 @@ QVariantMap classesOfDefinition()
     return KRVScriptDefinition::shared().definition().value(QStringLiteral("classes")).toMap();
 }
 
-// The class a definition class derives from, as the model's classes derive: circles, text
-// areas and images are rectangles, ellipse arcs circles; every shape is a shape; every object
-// named by identity is an item. A null string at the top.
+// The class a definition class derives from, as the definition names it ("inherits"): the
+// definition is what scripts read, so what it says a class extends is what the class answers.
+// A null string at the top.
 QString baseClassName(const QString& className)
 {
-    static const QHash<QString, QString> bases = {
-        {QStringLiteral("ellipse arc"), QStringLiteral("circle")},
-        {QStringLiteral("circle"), QStringLiteral("rect")},
-        {QStringLiteral("ellipse"), QStringLiteral("rect")},
-        {QStringLiteral("text area"), QStringLiteral("rect")},
-        {QStringLiteral("image"), QStringLiteral("rect")},
-        {QStringLiteral("shape"), QStringLiteral("item")},
-        {QStringLiteral("document"), QStringLiteral("item")},
-        {QStringLiteral("section"), QStringLiteral("item")},
-        {QStringLiteral("layer"), QStringLiteral("item")},
-        {QStringLiteral("lineWidth"), QStringLiteral("item")},
-        {QStringLiteral("dash"), QStringLiteral("item")},
-        {QStringLiteral("hatch"), QStringLiteral("item")},
-        {QStringLiteral("gradient"), QStringLiteral("item")},
-        {QStringLiteral("gradientValue"), QStringLiteral("item")},
-    };
-    if (auto it = bases.constFind(className); it != bases.cend())
-        return *it;
-    static const QStringList topClasses = {QStringLiteral("item"), QStringLiteral("application"),
-                                           QStringLiteral("hatchPart"),
-                                           QStringLiteral("printSettings")};
-    if (topClasses.contains(className) || !classesOfDefinition().contains(className))
-        return QString();
-    return QStringLiteral("shape");
+    return classesOfDefinition()
+        .value(className)
+        .toMap()
+        .value(QStringLiteral("inherits"))
+        .toString();
 }
 
 QString classNameOfObject(const pf::KeyValueCoding& object)

@@ -298,7 +298,9 @@ KRVScriptDescriptor KRVStandardScriptCommands::exists(KRVScriptCommand& command,
     QString failure;
     if (specifier->resolve(application, error, failure))
         return KRVScriptDescriptor::boolean(true);
-    if (error == KRVScriptCommand::errorNoSuchObject)
+    // An index past the end names no element, as a name or identifier that nothing has.
+    if (error == KRVScriptCommand::errorNoSuchObject ||
+        error == KRVScriptCommand::errorInvalidIndex)
         return KRVScriptDescriptor::boolean(false);
     setNoSuchObject(command, *specifier, error, failure);
     return {};

@@ -15,13 +15,10 @@
 
 namespace {
 
-TEST(Document, DocumentsAreNamedInTurnAndIdentifiedApart)
+TEST(Document, DocumentsAreIdentifiedApart)
 {
     const auto first = std::make_shared<KRVDocument>();
     const auto second = std::make_shared<KRVDocument>();
-    const long n = first->propertyName().mid(QStringLiteral("Untitled ").size()).toLong();
-    EXPECT_TRUE(first->propertyName().startsWith(QStringLiteral("Untitled ")));
-    EXPECT_EQ(second->propertyName(), QStringLiteral("Untitled %1").arg(n + 1));
     EXPECT_NE(first->uniqueID(), second->uniqueID());
     EXPECT_TRUE(first->uniqueID().startsWith(QStringLiteral("SSO-")));
 
@@ -56,8 +53,10 @@ TEST(Document, ScriptsNameADocumentWithAFileByItsFileAsItsWindowDoes)
                   row.withoutExtension);
     }
     const auto untitled = std::make_shared<KRVDocument>();
-    EXPECT_EQ(untitled->valueForKey(QStringLiteral("propertyName")), untitled->propertyName())
-        << "the name of its scripting identity until it has a file";
+    untitled->setPropertyName(QStringLiteral("Untitled 2"));
+    EXPECT_EQ(untitled->valueForKey(QStringLiteral("propertyName")), QStringLiteral("Untitled 2"))
+        << "the name it was made with until it has a file";
+    EXPECT_EQ(untitled->displayName(), QStringLiteral("Untitled 2"));
 }
 
 TEST(Document, PrintInfoChangesUndoOneAtATime)

@@ -151,12 +151,15 @@ TEST_F(SortedFiles, PathsAndURLsAreAnsweredAsGivenAndNothingIsWritten)
         s.run(QStringLiteral("sortedFiles"), D::list({D::text(b), D::text(a)}),
               {{QStringLiteral("compareData"), D::integer(qint32(KRVMakeFourCharCode("DWnb")))}}),
         D::list({D::text(a), D::text(b)}));
-    // Without files or a code there is nothing to answer.
+    // Without files or a code there is nothing to answer, and the error says which is missing.
     EXPECT_TRUE(s.run(QStringLiteral("sortedFiles"), D::list({D::text(a)})).isNull());
+    EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorParameterMissing);
+    EXPECT_TRUE(s.errorText.startsWith(QStringLiteral("sortedFiles needs compareData: ")))
+        << s.errorText.toStdString();
     EXPECT_TRUE(s.run(QStringLiteral("sortedFiles"), {},
                       {{QStringLiteral("compareData"), D::enumerated(KRVMakeFourCharCode("DWnb"))}})
                     .isNull());
-    EXPECT_EQ(s.errorNumber, 0);
+    EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorParameterMissing);
 }
 
 TEST_F(SortedFiles, TheFileComparatorReadsBothFiles)
@@ -205,7 +208,7 @@ TEST(TextCommands, TextsBecomeRecordsAndListsOrAnswerNotCorrect)
         }
     }
     EXPECT_TRUE(s.run(QStringLiteral("recordFromText")).isNull());
-    EXPECT_EQ(s.errorNumber, 0);
+    EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorParameterMissing);
     // A dictionary whose key no record keyword names has no record to answer.
     EXPECT_TRUE(
         s.run(QStringLiteral("recordFromText"), D::text("{\"no key here\" = 1;}")).isNull());

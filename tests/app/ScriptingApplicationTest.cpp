@@ -64,6 +64,30 @@ TEST(ApplicationScripting, ADocumentIsFoundByItsNameWithOrWithoutTheExtension)
     EXPECT_TRUE(s.get(QStringLiteral("scriptingCurrentDocument")).specifierValue());
 }
 
+// A new drawing has one name: the one its window shows, which scripts read and find it by.
+TEST(ApplicationScripting, TwoNewDrawingsAreNamedApartAsTheirWindowsShowThem)
+{
+    ScriptRunner s;
+    WindowedDocument first;
+    WindowedDocument second;
+    const QString firstName = first.document->displayName();
+    const QString secondName = second.document->displayName();
+    EXPECT_NE(firstName, secondName);
+    for (const WindowedDocument* drawing : {&first, &second}) {
+        const QString name = drawing->document->displayName();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(name.startsWith(QStringLiteral("Untitled")));
+        EXPECT_TRUE(drawing->document->drawWindowController()->window()->windowTitle().startsWith(
+            name + QStringLiteral("[*] ")));
+        const QString byIdentifier =
+            QStringLiteral("documents[id:%1]/propertyName").arg(drawing->document->uniqueID());
+        EXPECT_EQ(s.get(byIdentifier).stringValue(), name);
+        EXPECT_EQ(s.get(QStringLiteral("documents[\"%1\"]/uniqueID").arg(name)).stringValue(),
+                  drawing->document->uniqueID());
+        EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    }
+}
+
 TEST(ApplicationScripting, AMadeGradientHasNoStopsAndIsFoundByIdentifierOnly)
 {
     ScriptRunner s;

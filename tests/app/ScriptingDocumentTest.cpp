@@ -349,6 +349,7 @@ TEST(DocumentScripting, SaveWritesACopyOrSaysWhyNot)
     const QString path = directory.filePath(QStringLiteral("copy.vexo"));
     const D document = s.ref(QStringLiteral("documents[1]"));
     const D vexo = D::enumerated(KRVMakeFourCharCode("VEXO"));
+    const QString name = s.document.displayName();
     s.windowed.edit();
 
     struct Row {
@@ -380,7 +381,7 @@ TEST(DocumentScripting, SaveWritesACopyOrSaysWhyNot)
     QString error;
     EXPECT_EQ(pf::PropertyList::read(file.readAll(), error).typeId(), QMetaType::QVariantList);
     EXPECT_TRUE(s.document.isDocumentEdited());
-    EXPECT_EQ(s.document.displayName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(s.document.displayName(), name);
 
     // Both SXF forms, by code or by name, without a palette to answer: the header takes the
     // author and organization the palette holds.
@@ -402,11 +403,11 @@ TEST(DocumentScripting, SaveWritesACopyOrSaysWhyNot)
         EXPECT_FALSE(error) << error->text();
         EXPECT_FALSE(header.author.empty());
         EXPECT_TRUE(s.document.isDocumentEdited());
-        EXPECT_EQ(s.document.displayName(), QStringLiteral("Untitled"));
+        EXPECT_EQ(s.document.displayName(), name);
         QFile::remove(copy);
     }
 
-    // At the application a save does nothing.
-    s.run(QStringLiteral("save"));
-    EXPECT_EQ(s.errorNumber, 0);
+    // At the application a save does nothing, once it has what a save needs.
+    s.run(QStringLiteral("save"), {}, {{"File", D::text(path)}, {"FileType", vexo}});
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
 }

@@ -14,7 +14,14 @@ print or the error it must end with:
 - a leader note's xOrigin and yOrigin are where its text stands, by its last segment;
 - a gradient given as data to one shape, read back, and set on a second (by tralm-script) and
   a third (by Python, as the bus gave it) is the gradient given: plistlib finds the same
-  gradient record in all three shapes of the saved drawing.
+  gradient record in all three shapes of the saved drawing;
+- exists answers false for an element past a list's end (a fifth of 4 rects, a ninth
+  document), of no such name or identifier;
+- an index of 1.5 or 0 sent over the bus is refused (-1700), 2.0 is the second;
+- a command without an argument it needs answers -1701 naming it and what it takes
+  (addExistingValues its own -10008), and changes nothing;
+- a shape of a locked layer, which only shapes lists, is found by its identifier;
+- the Dictionary names the class each class extends.
 
 Then opens survey_plan.sfc (a drawing typed by hand in the SXF form) with tralm-script: it is
 named by its file too.
@@ -113,6 +120,104 @@ def error_rows(line_width):
     ]
 
 
+def missing_argument_rows(work):
+    """Each command without what it needs, as the script author sent it: nothing happens, and
+    the error names what is missing and what it takes."""
+    return [
+        ("addPoint without withPoint", ["addPoint", "POLYGON"],
+         Error(-1701, "addPoint needs withPoint: a list of two numbers (x, y).")),
+        ("valueOfRecord without forKey", ["valueOfRecord", "{aThr = Tanaka;}"],
+         Error(-1701, "valueOfRecord needs forKey: the key of the value, a text such as "
+                      "contract__name.")),
+        ("searchCharactors without targetString", ["searchCharactors", "STRING"],
+         Error(-1701, "searchCharactors needs targetString: the text to find.")),
+        ("get with no target", ["get"],
+         Error(-1701, "get needs its direct parameter: an object.")),
+        ("open with no file", ["open"],
+         Error(-1701, "open needs its direct parameter: a file or a list of files.")),
+        ("save without FileType",
+         ["save", "documents[1]", f'File="{os.path.join(work, "never.vexo")}"'],
+         Error(-1701, "save needs FileType: one of the codes P21, SFC, VEXO.")),
+        ("addExistingValues without its arguments", ["addExistingValues", "documents[1]"],
+         Error(-10008, "your properties is insufficiency: addExistingValues needs ValueType: "
+                       "the preset list to fill: LaSt leader note texts, BaSt balloon texts, "
+                       "MvVl move values, RcSz rectangle sizes, any other code letter texts.")),
+    ]
+
+
+def check_missing_arguments(tool, work):
+    polygon = ws.script(tool, "make", "new=polygon", f"at=ref({SHEET})",
+                        "withProperties={xCoordinate = (0, 10, 10); yCoordinate = (0, 0, 10);}")
+    string = ws.script(tool, "make", "new=string", f"at=ref({SHEET})",
+                       "withProperties={scriptingContent = ABC; xOrigin = 0; yOrigin = 0;}")
+    targets = {"POLYGON": polygon[len("ref("):-1], "STRING": string[len("ref("):-1]}
+    points = ws.script(tool, "get", f"{targets['POLYGON']}/scriptingCountOfPoints")
+    rows = [(name, [targets.get(word, word) for word in words], expected)
+            for name, words, expected in missing_argument_rows(work)]
+    run_rows(tool, rows)
+    assert ws.script(tool, "get", f"{targets['POLYGON']}/scriptingCountOfPoints") == points
+    assert not os.path.exists(os.path.join(work, "never.vexo"))
+
+
+def check_exists(tool):
+    """exists answers true or false for an element by index, name or identifier, in a list of
+    the application, a document and a sheet."""
+    count = int(ws.script(tool, "count", f"{SHEET}/rects"))
+    for x in range(count, 4):
+        ws.script(tool, "make", "new=rect", f"at=ref({SHEET})",
+                  f"withProperties={{xOrigin = {300 + 40 * x}; yOrigin = 0; "
+                  "widthOfRectangle = 30; heightOfRectangle = 20;}")
+    assert ws.script(tool, "count", f"{SHEET}/rects") == "4"
+    layers = int(ws.script(tool, "count", "documents[1]/layers"))
+    run_rows(tool, [
+        ("the fourth of 4 rects", ["exists", f"{SHEET}/rects[4]"], "true"),
+        ("a fifth of 4 rects", ["exists", f"{SHEET}/rects[5]"], "false"),
+        ("a ninth document", ["exists", "documents[9]"], "false"),
+        ("a layer past the last", ["exists", f"documents[1]/layers[{layers + 1}]"], "false"),
+        ("a document of no such name", ["exists", 'documents["nope"]'], "false"),
+        ("a rect of no such identifier", ["exists", f"{SHEET}/rects[id:SSO-0-0]"], "false"),
+        ("the document of its name", ["exists", 'documents["flange"]'], "true"),
+    ])
+
+
+def check_indexes_over_the_bus():
+    """An index is a whole number from 1: 1.5 picks no rect between two, and 0 none."""
+    answer = python('''
+sheet = level("name", "sections", "section1", document)
+for index in (1.5, dbus.Int64(0), 2.0):
+    bounds = level("prop", "scriptingBounds", container=level("indx", "rects", index, sheet))
+    try:
+        print("answered", len(tralm.Send("get", obj(bounds), arguments())))
+    except dbus.exceptions.DBusException as refused:
+        print(refused.get_dbus_name(), refused.get_dbus_message())
+''')
+    assert answer.splitlines() == [
+        "org.tralm.Error.E_1700 -1700: an index is a whole number, not 1.5",
+        "org.tralm.Error.E_1700 -1700: indexes count from 1 (the first; -1 is the last), so 0 "
+        "names no element of rects",
+        "answered 4"], answer
+    print("an index of 1.5 or 0 is refused; 2.0 is the second")
+
+
+def check_shape_on_locked_layer(tool):
+    """A shape of a locked layer, which only shapes lists, is found by its identifier."""
+    ws.script(tool, "make", "new=layer", "at=ref(documents[1]/layers)",
+              "withProperties={scriptingLayerName = locked;}")
+    made = ws.script(tool, "make", "new=rect", f"at=ref({SHEET})",
+                     "withProperties={xOrigin = 500; yOrigin = 0; widthOfRectangle = 30; "
+                     "heightOfRectangle = 20; scriptingLayerName = locked;}")
+    identifier = made.split("[id:")[-1].rstrip("])")
+    ws.script(tool, "set", 'documents[1]/layers["locked"]/scriptingEditable', "to=false")
+    listed = ws.script(tool, "get", f"{SHEET}/shapes")
+    assert f"[id:{identifier}]" in listed, listed
+    assert f"[id:{identifier}]" not in ws.script(tool, "get", f"{SHEET}/rects")
+    assert float(ws.script(tool, "get", f"{SHEET}/shapes[id:{identifier}]/xOrigin")) == 500
+    run_rows(tool, [
+        ("a locked shape by the specifier shapes answers for it",
+         ["get", f"{made[len('ref('):-1]}/scriptingLayerName"], "locked"),
+    ])
+
+
 def run_rows(tool, rows):
     for name, words, expected in rows:
         reply = ws.tralm_script(tool, *words)
@@ -143,7 +248,17 @@ def check_dictionary(tool):
         assert all(p.get("code") for c in definition["classes"].values()
                    for p in c.get("properties", {}).values()), "every property has its code"
         assert "set" in definition["commands"], definition["commands"].keys()
-    print("Dictionary lists the classes with their properties and codes")
+        # A circle names the class it extends, up to every object's: it answers their
+        # properties too.
+        classes = definition["classes"]
+        chain, name = [], "circle"
+        while name:
+            chain.append(name)
+            name = classes[name].get("inherits")
+        assert chain == ["circle", "rect", "shape", "item"], chain
+        answered = {key for name in chain for key in classes[name]["properties"]}
+        assert {"scriptingRadius", "xOrigin", "scriptingFillColor", "uniqueID"} <= answered
+    print("Dictionary lists the classes with their properties and codes, and what each extends")
 
 
 def check_switch_from_python():
@@ -249,6 +364,10 @@ def main():
             run_rows(tool, error_rows(line_width))
             check_leader_note_origin(tool)
             check_gradient(tool, work)
+            check_exists(tool)
+            check_indexes_over_the_bus()
+            check_missing_arguments(tool, work)
+            check_shape_on_locked_layer(tool)
 
             opened = ws.script(tool, "open", os.path.join(work, "survey_plan.sfc"))
             assert opened.startswith("ref(documents[id:"), opened

@@ -5,7 +5,8 @@ Starts tralm on its new document and, with tralm-script, makes a layer, sets the
 name, the sheet type and the document's move values, and saves a copy in the property-list
 form. plistlib reads the copy back. The document metadata commands read the copy's values
 and refuse to rewrite a text file, which stays as it was. The print command prints the
-document to a PDF file named in its print settings, without a dialog.
+document to a PDF file named in its print settings, without a dialog. Ctrl+N makes a second
+new drawing: the two are named apart, each as its window's title shows it, and found by it.
 
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import os
@@ -27,6 +28,28 @@ def holds_text(value, text):
     if isinstance(value, dict):
         return any(holds_text(item, text) for item in value.values())
     return value == text
+
+
+def new_drawings_are_named_as_their_windows(app, tool):
+    """A second new drawing (Ctrl+N) is named apart from the first, and each by the one name its
+    window shows: propertyName answers it and documents["…"] finds the drawing by it."""
+    first = ws.xdotool_search(app.pid, "Untitled")
+    ws.xdotool("windowfocus", "--sync", first)
+    ws.xdotool("key", "ctrl+n")
+    def titles():
+        # "*" marks unsaved changes.
+        return {title.replace("*", "") for _, title in ws.titled_windows(app.pid)}
+    ws.wait_for("the second new drawing's window", lambda: "Untitled 2 \u2014 Tralm" in titles())
+    assert ws.script(tool, "count", "documents") == "2"
+    # A text with a blank comes in quotes.
+    names = {ws.script(tool, "get", f"documents[{index}]/propertyName").strip('"')
+             for index in (1, 2)}
+    assert names == {"Untitled", "Untitled 2"}, names
+    for name in names:
+        assert f"{name} \u2014 Tralm" in titles(), (name, titles())
+        assert ws.script(tool, "get", f'documents["{name}"]/propertyName').strip('"') == name
+    ws.script(tool, "close", 'documents["Untitled 2"]', "saving=no")
+    print("two new drawings are named apart, each as its window shows it")
 
 
 def main():
@@ -75,6 +98,8 @@ def main():
             with open(printed, "rb") as pdf:
                 assert pdf.read(4) == b"%PDF"
             assert ws.run(["pdfinfo", printed]).stdout.count("Pages:") == 1
+
+            new_drawings_are_named_as_their_windows(app, tool)
 
             ws.script(tool, "quit", "saving=no")
             assert app.wait(timeout=60) == 0, "tralm did not end cleanly"

@@ -232,6 +232,50 @@ TEST_F(ScriptBus, ValuesOfAnotherShapeAreRefusedBeforeAnyCommandRuns)
     EXPECT_EQ(echoed, 0);
 }
 
+// Indexes count from 1, -1 the last: a fraction is no element between two, and 0 none.
+TEST_F(ScriptBus, AnIndexIsAWholeNumberCountedFromOne)
+{
+    struct Row {
+        const char* name;
+        QVariant index;
+        QString error;
+        QString text;
+    } rows[] = {
+        {"a fraction", QVariant(1.5), QStringLiteral("org.tralm.Error.E_1700"),
+         QStringLiteral("-1700: an index is a whole number, not 1.5")},
+        {"zero", QVariant(qlonglong(0)), QStringLiteral("org.tralm.Error.E_1700"),
+         QStringLiteral("-1700: indexes count from 1 (the first; -1 is the last), so 0 names no "
+                        "element of documents")},
+        {"a whole real is an index", QVariant(2.0), QStringLiteral("org.tralm.Error.E_1719"),
+         QStringLiteral("-1719: Can't get documents[2]: the application has no document 2; it "
+                        "has 0 documents.")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDBusArgument specifier;
+        specifier.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QDBusVariant>());
+        for (const auto& [key, value] :
+             {std::pair<QString, QVariant>{QStringLiteral("form"), QStringLiteral("indx")},
+              {QStringLiteral("key"), QStringLiteral("documents")},
+              {QStringLiteral("seld"), row.index}}) {
+            specifier.beginMapEntry();
+            specifier << key << QDBusVariant(value);
+            specifier.endMapEntry();
+        }
+        specifier.endMap();
+        QDBusArgument typed;
+        typed.beginStructure();
+        typed << QStringLiteral("obj ") << QDBusVariant(QVariant::fromValue(specifier));
+        typed.endStructure();
+        const QDBusMessage reply = call(
+            QStringLiteral("Send"),
+            {QStringLiteral("get"), QVariant::fromValue(QDBusVariant(QVariant::fromValue(typed))),
+             KRVDBusArgumentsFromScriptArguments({})});
+        EXPECT_EQ(reply.errorName(), row.error);
+        EXPECT_EQ(reply.errorMessage(), row.text);
+    }
+}
+
 TEST_F(ScriptBus, CallersOfAnotherUserAreRefused)
 {
     QString askedFor;

@@ -248,7 +248,7 @@ TEST(OutlineScripting, PointCommandsEditTheOutlineAndRefuseBadPoints)
          {{"withPoint", pointList({-5, -5, 7})}},
          {triangle[0], triangle[1], triangle[2], p},
          0},
-        {"add without a point", false, "addPoint", {}, triangle, 0},
+        {"add without a point", false, "addPoint", {}, triangle, -1701},
         {"a point of one number",
          false,
          "addPoint",
@@ -377,7 +377,7 @@ TEST(OutlineScripting, AnchorsAreEditedByIndexAndByCommand)
          {{"withAnchor", pointList({1, 2, NAN, 4, 5, 6})}},
          {a0, a1, a2},
          -1700},
-        {"add without an anchor", "addAnchor", {}, {a0, a1, a2}, 0},
+        {"add without an anchor", "addAnchor", {}, {a0, a1, a2}, -1701},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -2,6 +2,8 @@
 #include "resources/KRVShapeManager.h"
 #include "scripting/KRVScriptPropertyAccess.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -170,4 +172,118 @@ TEST(ScriptDefinitionAccess, ValuesOfTheWrongKindAreRefusedWithoutAChange)
         EXPECT_EQ(s.errorNumber, row.error) << s.errorText.toStdString();
         EXPECT_EQ(s.get(row.path), before);
     }
+}
+
+// Each class names the class it extends, up to a class at the top: with the properties of
+// the classes it extends, a class lists every property it answers.
+TEST(ScriptDefinitionAccess, EveryClassNamesTheClassItExtends)
+{
+    const QVariantMap classes = definitionClasses();
+    const QStringList tops = {"item", "application", "hatchPart", "printSettings"};
+    for (auto it = classes.cbegin(); it != classes.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const QString base = it->toMap().value(QStringLiteral("inherits")).toString();
+        EXPECT_EQ(base.isEmpty(), tops.contains(it.key()));
+        if (!base.isEmpty())
+            EXPECT_TRUE(classes.contains(base)) << base.toStdString();
+        const QStringList chain = KRVScriptClassesOfClassName(it.key());
+        EXPECT_TRUE(tops.contains(chain.last())) << chain.join(", ").toStdString();
+    }
+    EXPECT_EQ(KRVScriptClassesOfClassName(QStringLiteral("ellipse arc")),
+              QStringList({"ellipse arc", "circle", "rect", "shape", "item"}));
+    EXPECT_EQ(KRVScriptClassesOfClassName(QStringLiteral("layer")), QStringList({"layer", "item"}));
+}
+
+// A command without a parameter the definition asks for does nothing and says which one and
+// what it takes; what a handler answers for a missing value of its own keeps its number.
+TEST(ScriptDefinitionAccess, ACommandLackingWhatTheDefinitionAsksIsRefusedNamingIt)
+{
+    ScriptedSection s;
+    const auto polygon =
+        s.make(QStringLiteral("polygon"),
+               {{"xCoordinate", QVariantList{0, 10, 10}}, {"yCoordinate", QVariantList{0, 0, 10}}});
+    const auto letter =
+        s.make(QStringLiteral("string"),
+               {{"scriptingContent", QStringLiteral("ABC")}, {"xOrigin", 0}, {"yOrigin", 0}});
+    ASSERT_TRUE(polygon && letter) << s.errorText.toStdString();
+    const QString document = KRVScriptSpecifier::ofObject(s.document)->path();
+    const D record = D::record({{KRVMakeFourCharCode("pJnm"), D::text(QStringLiteral("Bridge"))}});
+    const D vexo = D::enumerated(KRVMakeFourCharCode("VEXO"));
+
+    struct Row {
+        const char* command;
+        D direct;
+        QMap<QString, D> arguments;
+        int error;
+        QString text;
+    } rows[] = {
+        {"addPoint",
+         s.ref(ScriptedSection::pathOf(*polygon)),
+         {},
+         -1701,
+         "addPoint needs withPoint: a list of two numbers (x, y)."},
+        {"valueOfRecord",
+         record,
+         {},
+         -1701,
+         "valueOfRecord needs forKey: the key of the value, a text such as contract__name."},
+        {"searchCharactors",
+         s.ref(ScriptedSection::pathOf(*letter)),
+         {},
+         -1701,
+         "searchCharactors needs targetString: the text to find."},
+        {"replaceString",
+         s.ref(ScriptedSection::pathOf(*letter)),
+         {{"targetString", D::text(QStringLiteral("A"))}},
+         -1701,
+         "replaceString needs withString: the new text."},
+        {"get", D(), {}, -1701, "get needs its direct parameter: an object."},
+        {"open", D(), {}, -1701, "open needs its direct parameter: a file or a list of files."},
+        {"save",
+         s.ref(document),
+         {{"File", D::text(QStringLiteral("/tmp/never.vexo"))}},
+         -1701,
+         "save needs FileType: one of the codes P21, SFC, VEXO."},
+        {"save",
+         D(),
+         {{"FileType", vexo}},
+         -1701,
+         "save needs File: the file to write, a path or a file."},
+        {"set",
+         s.ref(ScriptedSection::pathOf(*polygon) + QStringLiteral("/xOrigin")),
+         {},
+         -1701,
+         "set needs to: the new value."},
+        {"make",
+         D(),
+         {},
+         -1701,
+         "make needs new: the class of the new object, such as rect or layer."},
+        {"addExistingValues",
+         s.ref(document),
+         {{"ValueList", D::list({D::text("1")})}},
+         -10008,
+         "your properties is insufficiency: addExistingValues needs ValueType: the preset list to "
+         "fill: LaSt leader note texts, BaSt balloon texts, MvVl move values, RcSz rectangle "
+         "sizes, any other code letter texts."},
+        {"addExistingValues",
+         s.ref(document),
+         {{"ValueType", vexo}},
+         -10008,
+         "your properties is insufficiency: addExistingValues needs ValueList: the values, a list "
+         "of texts or numbers; an empty list clears the preset list."},
+    };
+    const auto countOfPoints = [&] {
+        return polygon->valueForKey(QStringLiteral("scriptingCountOfPoints"));
+    };
+    const QVariant points = countOfPoints();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        EXPECT_TRUE(s.run(QLatin1String(row.command), row.direct, row.arguments).isNull());
+        EXPECT_EQ(s.errorNumber, row.error);
+        EXPECT_EQ(s.errorText, row.text);
+    }
+    EXPECT_EQ(countOfPoints(), points);
+    EXPECT_EQ(letter->valueForKey(QStringLiteral("scriptingContent")), QStringLiteral("ABC"));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/never.vexo")));
 }

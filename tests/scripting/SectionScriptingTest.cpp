@@ -53,7 +53,9 @@ QStringList listsHolding(ScriptedSection& s, const KRVShape& shape)
 
 } // namespace
 
-TEST(SectionScripting, ShapesAreListedByExactClassOnVisibleEditableLayersOnly)
+// A class list holds the shapes of visible, editable layers only; "shapes" holds them all, and
+// what a list answers for a shape finds it again, on a hidden or locked layer too.
+TEST(SectionScripting, ShapesAreListedByExactClassOnVisibleEditableLayersAndAllFoundByIdentifier)
 {
     ScriptedSection s;
     const auto layer = s.layers().currentLayerItem();
@@ -86,10 +88,13 @@ TEST(SectionScripting, ShapesAreListedByExactClassOnVisibleEditableLayersOnly)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(listsHolding(s, *row.shape), row.lists);
         EXPECT_TRUE(all.contains(pf::objectVariant(row.shape)));
-        const bool findable = !row.lists.isEmpty();
-        EXPECT_EQ(
-            s.section->valueWithUniqueID(row.shape->uniqueID(), QStringLiteral("rects")).isValid(),
-            findable);
+        const QString id = row.shape->uniqueID();
+        EXPECT_EQ(s.get(s.sectionPath() + QStringLiteral("/shapes[id:%1]/uniqueID").arg(id)),
+                  D::text(id));
+        EXPECT_EQ(s.get(ScriptedSection::pathOf(*row.shape) + QStringLiteral("/uniqueID")),
+                  D::text(id))
+            << "the specifier the list answers";
+        EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
     }
 
     // An index past a list is an invalid index.

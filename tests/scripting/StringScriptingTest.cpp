@@ -165,7 +165,7 @@ TEST(StringScripting, SearchCountsFromOneInUtf16UnitsIgnoringCase)
          {{"targetString", D::text(QStringLiteral("a"))}, {"location", D::integer(4)}},
          D::integer(3),
          0},
-        {"without a target", QStringLiteral("xxab"), {}, D::integer(-1), 0},
+        {"without a target", QStringLiteral("xxab"), {}, D(), -1701},
         {"an empty target",
          QStringLiteral("xxab"),
          {{"targetString", D::text(QString())}},
@@ -257,7 +257,7 @@ TEST(StringScripting, ReplacingCharactersTakesOnlyARangeInsideTheText)
         {"without the new text",
          {{"location", D::integer(2)}, {"length", D::integer(2)}},
          "abcd",
-         0},
+         -1701},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -315,11 +315,6 @@ TEST(StringScripting, ReplacingAStringReplacesEveryOccurrenceAndCountsThem)
          {{"targetString", D::text(QString())}, {"withString", D::text(QStringLiteral("z"))}},
          QStringLiteral("abc"),
          D::integer(0)},
-        {"without the new text",
-         QStringLiteral("abc"),
-         {{"targetString", D::text(QStringLiteral("a"))}},
-         QStringLiteral("abc"),
-         D()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -340,7 +335,11 @@ TEST(StringScripting, TextCommandsAreForTextBearingShapesOnly)
     ASSERT_TRUE(rect);
     for (const char* command : {"searchCharactors", "replaceCharactors", "replaceString"}) {
         SCOPED_TRACE(command);
-        runOn(s, *rect, command, {{"targetString", D::text(QStringLiteral("a"))}});
+        runOn(s, *rect, command,
+              {{"targetString", D::text(QStringLiteral("a"))},
+               {"withString", D::text(QStringLiteral("b"))},
+               {"location", D::integer(1)},
+               {"length", D::integer(1)}});
         EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorCantHandleClass);
     }
 }

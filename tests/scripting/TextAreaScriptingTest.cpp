@@ -155,7 +155,7 @@ TEST(TextAreaScripting, SearchFindsTheFirstMatchIgnoringCaseWithinTheRange)
         {"a location alone searches everything", QStringLiteral("h"), 5, {}, 1, 0},
         {"empty range", QStringLiteral("o"), 12, 0, -1, 0},
         {"empty target", QString(), {}, {}, -1, 0},
-        {"no target", {}, {}, {}, -1, 0},
+        {"no target", {}, {}, {}, {}, -1701},
         {"location 0", QStringLiteral("o"), 0, 5, {}, -1719},
         {"one past the end", QStringLiteral("o"), 8, 5, {}, -1719},
         {"negative length", QStringLiteral("o"), 3, -1, {}, -1719},
@@ -232,11 +232,14 @@ TEST(TextAreaScripting, ReplacingCharactersKeepsTheirAttributesAndUndoes)
     area->undoManager()->undo();
     EXPECT_EQ(area->contents(), before);
 
-    // Without all three arguments nothing happens and nothing is answered.
+    // Without all three arguments nothing happens, and the error names the one missing.
     s.command(*area, QStringLiteral("replaceCharactors"),
               {{QStringLiteral("location"), D::integer(1)},
                {QStringLiteral("withString"), D::text(QStringLiteral("x"))}});
-    EXPECT_EQ(s.errorNumber, 0);
+    EXPECT_EQ(s.errorNumber, -1701);
+    EXPECT_EQ(s.errorText,
+              QStringLiteral("replaceCharactors needs length: the number of characters, a whole "
+                             "number."));
     EXPECT_EQ(area->contents(), before);
 }
 

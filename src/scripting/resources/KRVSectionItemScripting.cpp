@@ -192,7 +192,9 @@ QVariant KRVSectionItem::valueWithUniqueID(const QString& uniqueID, const QStrin
                 return shape;
         return QVariant();
     }
-    for (const auto& shape : editableShapes())
+    // Every shape the section lists is found by its identifier, also one of a hidden or locked
+    // layer that "shapes" lists: the specifier a list answers for it names it again.
+    for (const auto& shape : shapes())
         if (shape->uniqueID() == uniqueID)
             return pf::objectVariant(shape);
     return QVariant();
