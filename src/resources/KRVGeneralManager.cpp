@@ -601,8 +601,10 @@ bool KRVGeneralManager::isDashRecorded(const KRVDashItem* item, const QVariantMa
 void KRVGeneralManager::checkUsedFont(const QString& fontName, QVariantMap&) const
 {
     const std::shared_ptr<KRVFontManager> fonts = fontManager();
-    if (fonts && !fonts->containsMacFontName(fontName))
-        fonts->addMacFontName(fontName);
+    // A text without a font name is written in the default font (SXFFontCode).
+    const QString name = fontName.isNull() ? KRVFontManager::defaultMacFontName() : fontName;
+    if (fonts && !fonts->containsMacFontName(name))
+        fonts->addMacFontName(name);
 }
 
 void KRVGeneralManager::appendUsedItem(QVariantMap& dictionary, const QString& key,
@@ -694,11 +696,7 @@ bool KRVGeneralManager::setUpManagersWithData(const QByteArray& data, QString& e
         }
     }
     // The mapping is never stored: the read that follows fills a new one.
-    if (!fontManager()) {
-        auto fonts = std::make_shared<KRVFontManager>();
-        fonts->setGeneral(shared_from_this());
-        setManager(std::move(fonts));
-    }
+    sxfFontManager();
     // Nor are the composite curves: the read fills the manager from empty.
     if (!compositeCurveManager()) {
         auto curves = std::make_shared<KRVCompositeCurveManager>();

@@ -92,6 +92,10 @@ public:
     std::shared_ptr<KRVValuesInAdvanceManager> valuesInAdvanceManager() const;
     std::shared_ptr<KRVStyleManager> styleManager() const;
     std::shared_ptr<KRVFontManager> fontManager() const;
+    // The font-name mapping of an SXF read or write; an empty one is made first when there is
+    // none, as in a drawing begun in the program (the template holds none, and the mapping is
+    // never stored).
+    std::shared_ptr<KRVFontManager> sxfFontManager();
     std::shared_ptr<KRVCompositeCurveManager> compositeCurveManager() const;
     // Registers the manager under its class name (nullptr is ignored).
     void setCompositeCurveManager(std::shared_ptr<KRVCompositeCurveManager> manager);

@@ -68,11 +68,12 @@ def blue_shows():
 FONT_PALETTES = ("Fonts to draw the file's texts with", "Font names to write into the file")
 
 
-def save_as(app, window, path, palette, on_alert=None, typed=None):
+def save_as(app, window, path, palette, on_alert=None, typed=None, on_fonts=None):
     """Save As… to the path, the file-information palette filled by keys when asked for; what
     the save asks or tells after it is confirmed. `on_alert` runs with the window of each alert
-    the save shows (what the file does not carry) before it is confirmed; `typed` once the name
-    is typed into the file panel, before it is accepted."""
+    the save shows (what the file does not carry) before it is confirmed, `on_fonts` with the
+    window and title of each font-name palette; `typed` once the name is typed into the file
+    panel, before it is accepted."""
     before = shown_windows(app.pid)
     xdotool("windowfocus", "--sync", window)
     xdotool("key", "ctrl+shift+s")
@@ -91,16 +92,19 @@ def save_as(app, window, path, palette, on_alert=None, typed=None):
                    lambda: sheet not in shown_windows(app.pid))
     # Then whatever else the save asks (the fonts to write texts in) or tells (what the file
     # does not carry) is confirmed.
-    alerts = set()
+    told = set()
 
     def written():
         extra = shown_windows(app.pid) - before
         for shown in extra:
             xdotool("windowfocus", "--sync", shown)
-            if on_alert and shown not in alerts and \
-                    xdotool("getwindowname", shown) not in FONT_PALETTES:
-                alerts.add(shown)
-                on_alert(shown)
+            if shown not in told:
+                told.add(shown)
+                title = xdotool("getwindowname", shown)
+                if title not in FONT_PALETTES and on_alert:
+                    on_alert(shown)
+                elif title in FONT_PALETTES and on_fonts:
+                    on_fonts(shown, title)
             xdotool("key", "Return")
         return os.path.exists(path) and not extra
     waited(f"{os.path.basename(path)} to be written", written)

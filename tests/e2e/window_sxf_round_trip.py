@@ -17,6 +17,12 @@ the SFC kind once the ".sfc" name is typed) and opened again: as many closed out
 holes), the hatch under its name, Ø as φ. The save's alert lists "€", which has no Shift-JIS
 form, and nothing about holes or Ø.
 
+A new drawing with a text, as a user made it: the drawing the program starts with (File ▸
+New's), "S" and a click open the text palette, "ABC" typed over its text and Return, a click
+places the text. Save As… with a ".sfc" name: the palette "Font names to write into the file"
+asks for the font of the text before the save, and the file defines that font before the text,
+which names it 1.
+
 What the program holds is asked over its scripting bus (the layer panel's counts, the shapes'
 outlines, hatches and texts), what the file panel and the alert show over the accessibility
 bus (only the first window is painted on this bare X server); the
@@ -33,11 +39,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "exchange", "sxf"))
 import window_session as ws  # noqa: E402
 from accessible_tree import TRALM_ACCESSIBLE, Tree, keep_in  # noqa: E402
-from independent_sfc_reader import read  # noqa: E402
+from independent_sfc_reader import font_and_layer_faults, read  # noqa: E402
 from sfc_kept_fields import placements, table, texts, values  # noqa: E402
-from window_draw_basic import waited  # noqa: E402
+from window_draw_basic import click_at, move_to, waited  # noqa: E402
 from window_exchange import quit_saving_the_drawing, save_as  # noqa: E402
 from window_exchange_sxf import confirm, font_palettes  # noqa: E402
+from window_letters_markers import in_palette  # noqa: E402
+from window_values_preferences import geometry  # noqa: E402
 
 FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "exchange", "sxf",
                        "fixtures", "symbols_on_no_layer.sfc")
@@ -256,6 +264,41 @@ def plate_hatch_and_texts(args, bus, work):
     print(f"plate, hatch and texts passed: {after}")
 
 
+def new_drawing_text_fonts(args, bus, work):
+    saved = os.path.join(work, "letters.sfc")
+    with ws.tralm_untitled(args, work) as app:
+        waited("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
+        window = waited("the new drawing's window", lambda: ws.xdotool_search(app.pid, "Untitled"))
+        ws.xdotool("windowraise", window)
+        ws.xdotool("windowfocus", "--sync", window)
+        x, y, width, height = geometry(window)
+        # On the paper, which fills the middle of the window.
+        start = (x + width // 2 - 100, y + height // 2)
+        place = (start[0] + 60, start[1] + 30)
+        ws.xdotool("key", "s")
+        in_palette(app, window, start, lambda: (
+            ws.xdotool("key", "ctrl+a"), ws.xdotool("type", "ABC"), ws.xdotool("key", "Return")))
+        move_to(place[0] - 10, place[1])
+        click_at(*place)
+        waited("the text on the sheet", lambda: bus.drawn()[2] == ["ABC"])
+
+        asked = []
+        save_as(app, window, saved, palette=True,
+                on_fonts=lambda shown, title: asked.append(title))
+        assert asked == ["Font names to write into the file"], f"the save showed {asked}"
+        quit_program(app, window)
+
+    faults = font_and_layer_faults(saved)
+    assert not faults, faults
+    blocks = read(saved)
+    fonts = table(blocks, "text_font_feature")
+    assert fonts == ["ＭＳ 明朝"], f"text fonts written: {fonts}"
+    written = [(values(p)[3], int(values(p)[2])) for _, _, k, p, _ in blocks
+               if k == "text_string_feature"]
+    assert written == [("ABC", 1)], f"texts written (text, font): {written}"
+    print(f"a new drawing's text passed: fonts {fonts}, texts {written}")
+
+
 def main():
     args = ws.script_arguments()
     bus = Bus(args.tralm_script)
@@ -265,6 +308,8 @@ def main():
             figures_on_no_layer(args, bus, work)
         with tempfile.TemporaryDirectory() as work:
             plate_hatch_and_texts(args, bus, work)
+        with tempfile.TemporaryDirectory() as work:
+            new_drawing_text_fonts(args, bus, work)
 
 
 if __name__ == "__main__":

@@ -108,6 +108,26 @@ TEST(SxfFigureWrite, EveryFigureComesBeforeItsPlacementsUnderANameOfItsOwn)
          0},
         {"a part item without a name",
          [](ResourceDocument& doc) { doc.addToSheet({partOf(addItem(doc, QString()))}); }, 1, 1},
+        // Characters Shift-JIS has no form for are all written "?".
+        {"two part items written alike",
+         [](ResourceDocument& doc) {
+             doc.addToSheet({partOf(addItem(doc, QStringLiteral("bolt 😀"))),
+                             partOf(addItem(doc, QStringLiteral("bolt 😁")))});
+         },
+         1, 2},
+        {"two sections written alike",
+         [](ResourceDocument& doc) {
+             addSection(doc, QStringLiteral("plan 😀"));
+             addSection(doc, QStringLiteral("plan 😁"));
+         },
+         3, 0},
+        {"two part items alike in the 256 bytes a name field holds",
+         [](ResourceDocument& doc) {
+             const QString stem(200, QChar(u'あ'));
+             doc.addToSheet({partOf(addItem(doc, stem + QLatin1Char('1'))),
+                             partOf(addItem(doc, stem + QLatin1Char('2')))});
+         },
+         1, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,4 +1,4 @@
-"""SFC files our writer makes, read by a reader of the form's own that shares no
+"""SXF files our writer makes, read by readers of the two forms' own that share no
 code with the program's.
 
 usage: independent_sfc_reader.py TRALM_SXF_DUMP WORK_FOLDER FIXTURE.sfc...
@@ -7,7 +7,11 @@ Each fixture (typed by hand as other programs write SFC files) is written
 again by our writer through the dump tool; both must read here without error,
 and the written file must hold the fixture's features kind by kind, with the
 same texts, in the form other programs read: CP932, CRLF line ends, ids
-ascending by 10, strings as \\'text\\', the drawing attribute in /*SXF3 blocks.
+ascending by 10, strings as \\'text\\', the drawing attribute in /*SXF3 blocks,
+every text in a font defined before it, no two layers of one name.
+
+read() reads the SFC form, read_p21() the Part 21 form; font_and_layer_faults()
+tells what readers that check a file of either form refuse in its fonts and layers.
 """
 
 import collections
@@ -58,6 +62,142 @@ def read(path):
     return blocks
 
 
+# The features that carry a text: the text is the first string, the number before it the
+# text's font code and, but in text_string_feature, the one before that whether it is shown.
+TEXT_FEATURES = ("text_string_feature", "linear_dim_feature", "angular_dim_feature",
+                 "radius_dim_feature", "diameter_dim_feature", "label_feature", "balloon_feature")
+
+# An instance: #id=KEYWORD(parameters); a complex one, #id=(A(...)B(...)), has no keyword.
+P21_ENTITY = re.compile(r"#(\d+)\s*=\s*([A-Za-z0-9_]*)\s*\(")
+
+
+def p21_string(text):
+    """A Part 21 string's characters: '' is a quote, \\\\ a backslash, \\X\\hh one
+    character, \\X2\\...\\X0\\ four hex digits and \\X4\\...\\X0\\ eight a character, \\S\\c the
+    character 128 above c."""
+    out, i = [], 0
+    while i < len(text):
+        if text.startswith("''", i):
+            out.append("'")
+            i += 2
+        elif text.startswith("\\\\", i):
+            out.append("\\")
+            i += 2
+        elif text.startswith("\\X\\", i):
+            out.append(chr(int(text[i + 3:i + 5], 16)))
+            i += 5
+        elif text.startswith("\\S\\", i):
+            out.append(chr(ord(text[i + 3]) + 128))
+            i += 4
+        elif text.startswith("\\X2\\", i) or text.startswith("\\X4\\", i):
+            width = 4 if text[i + 2] == "2" else 8
+            end = text.index("\\X0\\", i)
+            digits = text[i + 4:end]
+            out.extend(chr(int(digits[k:k + width], 16)) for k in range(0, len(digits), width))
+            i = end + 4
+        else:
+            out.append(text[i])
+            i += 1
+    return "".join(out)
+
+
+def p21_parameters(text):
+    """The top-level parameters of an instance: ("string", text), ("ref", id) or ("raw", text)
+    for every other (numbers, enumerations, lists, $)."""
+    params, i, depth, start = [], 0, 0, 0
+    while i <= len(text):
+        c = text[i] if i < len(text) else ","
+        if c == "'":
+            i += 1
+            while not (text[i] == "'" and not text.startswith("''", i)):
+                i += 2 if text.startswith("''", i) else 1
+        elif c == "(":
+            depth += 1
+        elif c == ")":
+            depth -= 1
+        elif c == "," and depth == 0:
+            item = text[start:i].strip()
+            if item.startswith("'") and item.endswith("'"):
+                params.append(("string", p21_string(item[1:-1])))
+            elif re.fullmatch(r"#\d+", item):
+                params.append(("ref", int(item[1:])))
+            else:
+                params.append(("raw", item))
+            start = i + 1
+        i += 1
+    return params
+
+
+def read_p21(path):
+    """The simple instances of a file of the Part 21 form, in file order: (id, keyword,
+    parameters). Complex instances, #n=(A(...)B(...)), have the keyword ''."""
+    # Escapes carry every character but ASCII; files of some programs hold CP932 as it is.
+    text = Path(path).read_bytes().decode("cp932")
+    if not text.startswith("ISO-10303-21;"):
+        raise ValueError("not a file of the Part 21 form")
+    data = text[text.index("DATA;") + 5:text.rindex("ENDSEC;")]
+    instances, i = [], 0
+    while match := P21_ENTITY.search(data, i):
+        keyword = match[2].upper()
+        # The instance ends at the first ; outside a string.
+        j = match.end()
+        while data[j] != ";":
+            if data[j] == "'":
+                j += 1
+                while not (data[j] == "'" and not data.startswith("''", j)):
+                    j += 2 if data.startswith("''", j) else 1
+            j += 1
+        body = data[match.end():j].rstrip()
+        instances.append((int(match[1]), keyword,
+                          p21_parameters(body[:-1]) if keyword and body.endswith(")") else []))
+        i = j + 1
+    return instances
+
+
+def font_and_layer_faults(path):
+    """What readers that check a file refuse in its fonts and layers, as sentences; none for a
+    sound file. In the SFC form every text names its font by code, counting the
+    text_font_feature blocks before it from 1 (a text not shown or empty may name none, 0 or
+    -1); in the Part 21 form every text names an EXTERNALLY_DEFINED_TEXT_FONT written before
+    it. No two layers have one name."""
+    faults = []
+    if b"feature_mode" not in Path(path).read_bytes()[:400]:
+        instances = read_p21(path)
+        fonts = set()
+        layers = []
+        for ident, keyword, params in instances:
+            if keyword == "EXTERNALLY_DEFINED_TEXT_FONT":
+                fonts.add(ident)
+            elif keyword in ("TEXT_LITERAL", "TEXT_LITERAL_WITH_EXTENT"):
+                kind, font = params[5]
+                if kind != "ref" or font not in fonts:
+                    faults.append(f"#{ident} {params[1][1]!r} in font {font}, "
+                                  f"not a text font written before it")
+            elif keyword == "PRESENTATION_LAYER_ASSIGNMENT":
+                name = params[0][1]
+                if not name.startswith("$$SXF_"):
+                    layers.append(name)
+    else:
+        fonts = 0
+        layers = []
+        for _, ident, keyword, params, _ in read(path):
+            if keyword == "text_font_feature":
+                fonts += 1
+            elif keyword == "layer_feature":
+                layers.append(params[0][1])
+            elif keyword in TEXT_FEATURES:
+                at = [kind for kind, _ in params].index("string")
+                code, text = int(params[at - 1][1]), params[at][1]
+                shown = text and (keyword == "text_string_feature" or params[at - 2][1] != 0)
+                if not 1 <= code <= fonts and (shown or code not in (0, -1)):
+                    faults.append(f"#{ident} {keyword} {text!r} in font {code}, "
+                                  f"of {fonts} defined before it")
+    for name, count in collections.Counter(layers).items():
+        if count > 1:
+            faults.append(f"{count} layers named {name!r}")
+    return faults
+
+
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -73,6 +213,8 @@ def main(dump, work, fixtures):
         check(raw.count(b"\n") == raw.count(b"\r\n"), "a line end without CR")
         check([b[1] for b in ours] == list(range(10, 10 * len(ours) + 1, 10)),
               "the ids do not ascend by 10 from 10")
+        faults = font_and_layer_faults(written)
+        check(not faults, "; ".join(faults))
         for mark, _, keyword, params, closing in ours:
             check(mark == closing, keyword + " opened with " + mark + ", closed with " + closing)
             check((mark == "SXF3") == (keyword == "drawing_attribute_feature"),

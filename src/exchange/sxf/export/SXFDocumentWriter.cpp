@@ -4,6 +4,7 @@
 #include "exchange/sxf/SXF_IO_Main.h"
 #include "exchange/sxf/export/SXFExportLosses.h"
 #include "exchange/sxf/export/SXFFigureWriter.h"
+#include "exchange/sxf/export/SXFNames.h"
 #include "platform/CP932.h"
 #include "platform/IndexSet.h"
 #include "resources/KRVColorManager.h"
@@ -46,10 +47,16 @@ std::optional<sxf::Error> docWriteWriteTables(SXF_IO_Main& main, sxf::Writer& wr
                                               const QVariantMap& used)
 {
     KRVGeneralManager& general = *main.general();
+    SXFExportLosses& losses = general.sxfExportLosses();
     if (const std::shared_ptr<KRVLayerManager> layers = general.layerManager()) {
+        // A reader puts the shapes of two layers written alike on one.
+        SXFNames names;
         for (const unsigned long code : docWriteCodesOf(used, "KRVUsedLayerCodeSet")) {
             Layer_StructDF record{};
             if (layers->archiveLayerItemToSXFStruct(&record, qint64(code))) {
+                const QString name = layers->layerItemAtSxfCode(qint64(code))->layerName();
+                SXFNames::countLosses(name, losses);
+                docWriteCopyName(names.take(name), record.name);
                 if (auto error = writer.writeTable(record))
                     return error;
             }
@@ -73,18 +80,28 @@ std::optional<sxf::Error> docWriteWriteTables(SXF_IO_Main& main, sxf::Writer& wr
         }
     }
     if (const std::shared_ptr<KRVDashManager> dashes = general.dashManager()) {
+        // Predefined line types go under the names the form defines; user line types under
+        // names of their own, none written as another line type's.
+        SXFNames names;
         for (const unsigned long code : docWriteCodesOf(used, "KRVUsedDashCodeSet")) {
             if (code > 16)
                 break;
             Predefined_Linetype_StructDF record{};
             if (dashes->archivePreDefinedDashItemToSXFStruct(&record, long(code))) {
+                const QString name = dashes->dashItemFromSxfCode(long(code))->dashItemName();
+                SXFNames::countLosses(name, losses);
+                names.take(name);
                 if (auto error = writer.writeTable(record))
                     return error;
             }
         }
-        for (const QVariant& code : used.value(QStringLiteral("KRVUsedDashCodeArray")).toList()) {
+        for (const QVariant& value : used.value(QStringLiteral("KRVUsedDashCodeArray")).toList()) {
+            const long code = value.toString().toLong();
             Userdefined_Linetype_StructDF record{};
-            if (dashes->archiveUserDefinedDashItemToSXFStruct(&record, code.toString().toLong())) {
+            if (dashes->archiveUserDefinedDashItemToSXFStruct(&record, code)) {
+                const QString name = dashes->dashItemFromSxfCode(code)->dashItemName();
+                SXFNames::countLosses(name, losses);
+                docWriteCopyName(names.take(name), record.name);
                 if (auto error = writer.writeTable(record))
                     return error;
             }
@@ -306,6 +323,7 @@ std::optional<sxf::Error> docWriteWriteSections(const std::shared_ptr<KRVGeneral
         Sheet_StructDF sheet{};
         if (!layout->archiveFormItemToSXFStruct(&sheet, run))
             continue;
+        SXFNames::countLosses(run->formItem()->formName(), run->sxfExportLosses());
         if (auto error = writer.writeAssembly(sheet))
             return error;
         for (const auto& section : sections) {
@@ -347,6 +365,9 @@ std::optional<sxf::Error> SXFWriteDocument(SXF_IO_Main& main, sxf::Writer& write
     if (const std::shared_ptr<KRVFormItem>& form = general.formItem())
         origin = form->paperRectInDisplay().origin;
     general.setTransformPoint(origin);
+    // The used-items pass lists the fonts of the texts in the mapping: the text-font table and
+    // the font codes of the texts come from it.
+    general.sxfFontManager();
     general.clearUsedItemsDictionary();
     general.usedItemsDictionaryOfShapes();
     docWriteListEveryLayer(general);

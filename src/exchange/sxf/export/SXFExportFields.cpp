@@ -8,6 +8,7 @@
 #include "platform/CP932.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashManager.h"
+#include "resources/KRVFontManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLineWidthManager.h"
 #include "shapes/KRVShape.h"
@@ -23,6 +24,15 @@ int SXFColourCode(KRVGeneralManager& general, const std::optional<pf::Color>& co
         return 1;
     const long code = colors->sxfCodeFromColor(color);
     return code == KRVNotFound ? 1 : int(code);
+}
+
+int SXFFontCode(KRVGeneralManager& general, const QString& macFontName)
+{
+    const std::shared_ptr<KRVFontManager> fonts = general.fontManager();
+    if (!fonts)
+        return 0;
+    return int(fonts->windowsFontSxfCodeFromMacFontName(
+        macFontName.isNull() ? KRVFontManager::defaultMacFontName() : macFontName));
 }
 
 int SXFDashCode(KRVGeneralManager& general, const KRVDashItem* item)
@@ -59,11 +69,7 @@ void SXFCopyText(QStringView text, char (&field)[SXFTextFieldSize], SXFExportLos
         ++losses.cutTexts;
     if (copy.replaced > 0)
         ++losses.replacedTexts;
-    for (const char32_t codePoint : copy.unencodable.toUcs4()) {
-        const QString character = QString::fromUcs4(&codePoint, 1);
-        if (!losses.unencodableCharacters.contains(character))
-            losses.unencodableCharacters += character;
-    }
+    SXFAddUnencodableCharacters(losses.unencodableCharacters, copy.unencodable);
 }
 
 void SXFFillSplineFromPath(Spline_StructDF& record, const pf::BezierPath& path, KRVSize offset)
@@ -148,7 +154,8 @@ void SXFFillPlacement(Sfigloc_StructDF& record, const KRVShape& shape, QStringVi
     record.layer = standIn && standIn == shape.layerItem()
                        ? 0
                        : SXFLayerField(shape.layerIndexWithGeneral(general));
-    SXFCopyText(name, record.name, general.sxfExportLosses());
+    // The figure's name: what it loses in the file is counted once, with the figure.
+    pf::copyToCP932(name, std::span<char>(record.name));
     record.x = 0;
     record.y = 0;
     record.angle = 0;

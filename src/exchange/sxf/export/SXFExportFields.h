@@ -4,6 +4,7 @@
 #include "geometry/KRVPoint.h"
 #include "platform/Color.h"
 
+#include <QString>
 #include <QStringView>
 
 #include <optional>
@@ -31,6 +32,10 @@ int SXFColourCode(KRVGeneralManager& general, const std::optional<pf::Color>& co
 // The codes the write gives line types and widths (1 for no item or no manager).
 int SXFDashCode(KRVGeneralManager& general, const KRVDashItem* item);
 int SXFLineWidthCode(KRVGeneralManager& general, const KRVLineWidthItem* item);
+
+// The font code of a text in the font's Mac name: its place in the write's text-font table
+// (from 1). A text without a font name goes in the default font, as a read gives it.
+int SXFFontCode(KRVGeneralManager& general, const QString& macFontName);
 
 // A layer code for the record's int field: KRVNotFound (a layer the used-items pass did not
 // list) as -1.
@@ -75,7 +80,7 @@ void SXFFillSplineFromPath(Spline_StructDF& record, const pf::BezierPath& path, 
 bool SXFRecordIsWritable(const sxf::FeatureRecord& record);
 
 // A placement of the named figure at the origin, unturned and unscaled, on the shape's layer
-// (on none while the shape stays on the layer that stood in for none when it was read); a name
-// that does not fit the field is cut and counted.
+// (on none while the shape stays on the layer that stood in for none when it was read); the name
+// is written as the figure's own (SXFNames).
 void SXFFillPlacement(Sfigloc_StructDF& record, const KRVShape& shape, QStringView name,
                       KRVGeneralManager& general, const KRVSxfPlacementRead* read = nullptr);

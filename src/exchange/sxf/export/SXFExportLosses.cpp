@@ -17,6 +17,15 @@ QString spacedCharacters(const QString& characters)
 
 } // namespace
 
+void SXFAddUnencodableCharacters(QString& list, const QString& characters)
+{
+    for (const char32_t codePoint : characters.toUcs4()) {
+        const QString character = QString::fromUcs4(&codePoint, 1);
+        if (!list.contains(character))
+            list += character;
+    }
+}
+
 QString SXFDescribeLosses(const SXFExportLosses& losses)
 {
     return KRVDescribeExportLosses({
@@ -40,5 +49,8 @@ QString SXFDescribeLosses(const SXFExportLosses& losses)
         {losses.replacedTexts, "text with characters a file cannot hold written as \"?\"",
          "texts with characters a file cannot hold written as \"?\"",
          spacedCharacters(losses.unencodableCharacters)},
+        {losses.replacedNames, "name with characters a file cannot hold written as \"?\"",
+         "names with characters a file cannot hold written as \"?\"",
+         spacedCharacters(losses.unencodableNameCharacters)},
     });
 }

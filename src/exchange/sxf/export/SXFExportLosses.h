@@ -26,16 +26,24 @@ struct SXFExportLosses {
     long replacedTexts = 0;
     QString unencodableCharacters;
 
+    // Names (of layers, line types, figures and the sheet) with such characters, and those
+    // characters, each once.
+    long replacedNames = 0;
+    QString unencodableNameCharacters;
+
     bool isEmpty() const
     {
         return images == 0 && roundedCorners == 0 && gradientColours == 0 &&
                transparentColours == 0 && shadows == 0 && extraHatchParts == 0 &&
                fillsLeftOut == 0 && nonFiniteShapes == 0 && shortSplines == 0 && cutTexts == 0 &&
-               replacedTexts == 0;
+               replacedTexts == 0 && replacedNames == 0;
     }
 
     bool operator==(const SXFExportLosses&) const = default;
 };
+
+// Adds to the list each of the characters it does not hold yet.
+void SXFAddUnencodableCharacters(QString& list, const QString& characters);
 
 // One line per kind of loss the write counted ("3 shadows left out"); empty when none.
 QString SXFDescribeLosses(const SXFExportLosses& losses);

@@ -1,6 +1,8 @@
 #include "exchange/sxf/export/SXFFigureWriter.h"
 
 #include "exchange/sxf/SXF_IO_Main.h"
+#include "exchange/sxf/export/SXFExportLosses.h"
+#include "exchange/sxf/export/SXFNames.h"
 #include "exchange/sxf/lib/Writer.h"
 #include "platform/CP932.h"
 #include "resources/KRVGeneralManager.h"
@@ -11,8 +13,6 @@
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVPart.h"
-
-#include <QSet>
 
 #include <span>
 #include <typeinfo>
@@ -38,14 +38,13 @@ QStringList usedPartItemNames(const QVariantMap& used)
 }
 
 // The first name of the pattern, counting from n, that is not taken; takes it.
-QString newName(const char* pattern, long& n, QSet<QString>& taken)
+QString newName(const char* pattern, long& n, SXFNames& names)
 {
     QString name;
     do
         name = QString::fromLatin1(pattern).arg(n++);
-    while (taken.contains(name));
-    taken.insert(name);
-    return name;
+    while (names.isTaken(name));
+    return names.take(name);
 }
 
 } // namespace
@@ -58,14 +57,18 @@ SXFFigureWriter::SXFFigureWriter(SXF_IO_Main& main, sxf::Writer& writer)
 void SXFFigureWriter::nameFigures()
 {
     KRVGeneralManager& general = *m_main.general();
+    SXFExportLosses& losses = general.sxfExportLosses();
     const QVariantMap& used = general.usedItemsDictionary();
-    QSet<QString> taken;
+    SXFNames names;
     long n = 0;
     for (const QString& name : usedPartItemNames(used)) {
-        if (name.isEmpty())
-            m_main.setPartItemFigureName(name, newName("part-%1", n, taken));
-        else
-            taken.insert(name);
+        if (name.isEmpty()) {
+            m_main.setPartItemFigureName(name, newName("part-%1", n, names));
+            continue;
+        }
+        SXFNames::countLosses(name, losses);
+        if (const QString written = names.take(name); written != name)
+            m_main.setPartItemFigureName(name, written);
     }
     n = 0;
     if (const std::shared_ptr<KRVSectionManager> sections = general.sectionManager()) {
@@ -73,10 +76,12 @@ void SXFFigureWriter::nameFigures()
             if (!section || typeid(*section) == typeid(KRVLayoutSectionItem))
                 continue;
             const QString& name = section->sectionName();
-            if (name.isEmpty() || taken.contains(name))
-                m_sectionNames[section.get()] = newName("section-%1", n, taken);
-            else
-                taken.insert(name);
+            if (name.isEmpty() || names.isTaken(name)) {
+                m_sectionNames[section.get()] = newName("section-%1", n, names);
+            } else {
+                SXFNames::countLosses(name, losses);
+                names.take(name);
+            }
         }
     }
     std::vector<KRVGroup*> unnamed;
@@ -85,14 +90,16 @@ void SXFFigureWriter::nameFigures()
         if (!group)
             continue;
         const QString& name = group->groupName();
-        if (name.isEmpty() || taken.contains(name))
+        if (name.isEmpty() || names.isTaken(name)) {
             unnamed.push_back(group);
-        else
-            taken.insert(name);
+        } else {
+            SXFNames::countLosses(name, losses);
+            names.take(name);
+        }
     }
     n = 0;
     for (KRVGroup* group : unnamed)
-        group->setGroupName(newName("group-%1", n, taken));
+        group->setGroupName(newName("group-%1", n, names));
 }
 
 QString SXFFigureWriter::sectionFigureName(const KRVSectionItem& section) const

@@ -30,11 +30,14 @@ class SXFFigureWriter {
 public:
     SXFFigureWriter(SXF_IO_Main& main, sxf::Writer& writer);
 
-    // Names the figures of the run's used items. Part items keep their names, which parts
-    // place them by; an empty one goes under "part-n". A section keeps its name unless it is
-    // empty or taken by a part item or an earlier section, and then goes under "section-n".
-    // A group keeps a name no other figure has; every other group is named "group-n" (set on
-    // the group). n counts each kind's new names from 0, skipping names in use.
+    // Names the figures of the run's used items, no two written alike (SXFNames). Part items
+    // keep their names, which parts place them by, but for a number added to one written as an
+    // earlier one is; an empty one goes under "part-n". A section keeps its name unless it is
+    // empty or written as a part item's or an earlier section's, and then goes under
+    // "section-n". A group keeps a name no other figure is written as; every other group is
+    // named "group-n" (set on the group). n counts each kind's new names from 0, skipping names
+    // in use. The names kept are counted among the write's losses where the file cannot hold
+    // them.
     void nameFigures();
     // The name a section's figure goes under; its own name before nameFigures.
     QString sectionFigureName(const KRVSectionItem& section) const;

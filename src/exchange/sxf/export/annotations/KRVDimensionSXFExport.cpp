@@ -17,7 +17,6 @@
 #include "curves/KRVVertexes.h"
 #include "exchange/sxf/export/SXFExportFields.h"
 #include "geometry/KRVAngles.h"
-#include "resources/KRVFontManager.h"
 #include "resources/KRVGeneralManager.h"
 
 #include <cmath>
@@ -34,12 +33,6 @@ KRVPoint sxfMoved(KRVPoint p, KRVSize offset)
 KRVPoint sxfAlong(KRVPoint p, double distance, double degrees)
 {
     return KRVPointAtDistanceAndAngle(distance, degrees, p);
-}
-
-int sxfFontCode(const KRVShapeWithString& shape, KRVGeneralManager& general)
-{
-    const std::shared_ptr<KRVFontManager> fonts = general.fontManager();
-    return fonts ? int(fonts->windowsFontSxfCodeFromMacFontName(shape.fontName())) : 0;
 }
 
 // A support line's flag (1 shown, 0 not) and its three points, which a line not shown keeps
@@ -143,7 +136,7 @@ template <class Record>
 void sxfDimensionText(Record& r, KRVDimension& shape, KRVGeneralManager& general)
 {
     r.text_flag = shape.isDisplayString() ? 1 : 0;
-    r.font = sxfFontCode(shape, general);
+    r.font = SXFFontCode(general, shape.fontName());
     SXFCopyText(shape.isNumberString() ? shape.numberString() : shape.dimensionString(), r.text,
                 general.sxfExportLosses());
     sxfPlacedText(r, shape, shape.sxfExportOffset(general));
@@ -279,7 +272,7 @@ void KRVLeaderNote::archiveLeaderNoteToSXFStruct(Label_StructDF& record, KRVGene
     for (unsigned long i = 0; i < vertexCount(); ++i)
         SXFAppendPoint(record.xs, record.ys, vertexAt(i), offset);
     record.text_flag = isDisplayString() ? 1 : 0;
-    record.font = hasNoText() ? -1 : sxfFontCode(*this, general);
+    record.font = hasNoText() ? -1 : SXFFontCode(general, fontName());
     SXFCopyText(numberString(), record.text, general.sxfExportLosses());
     if (isDisplayString() && !numberString().isEmpty()) {
         sxfPlacedText(record, *this, offset);
@@ -321,7 +314,7 @@ void KRVBalloon::archiveBalloonToSXFStruct(Balloon_StructDF& record, KRVGeneralM
     record.center_y = c.y;
     record.radius = radius();
     record.text_flag = isDisplayString() ? 1 : 0;
-    record.font = sxfFontCode(*this, general);
+    record.font = SXFFontCode(general, fontName());
     SXFCopyText(numberString(), record.text, general.sxfExportLosses());
     // The text sits at the centre; its angle is written as stored.
     sxfTextPlace(record, *this, centre, stringAngle(), int(stringPlacement()), offset);

@@ -1,7 +1,6 @@
 #include "annotations/KRVLetter.h"
 
 #include "exchange/sxf/export/SXFExportFields.h"
-#include "resources/KRVFontManager.h"
 #include "resources/KRVGeneralManager.h"
 
 #include <numbers>
@@ -10,8 +9,7 @@ void KRVLetter::archiveLetterToSXFStruct(Text_StructDF& record, KRVGeneralManage
 {
     record.layer = SXFLayerField(layerIndexWithGeneral(general));
     record.color = SXFColourCode(general, strokeColor());
-    const std::shared_ptr<KRVFontManager> fonts = general.fontManager();
-    record.font = fonts ? int(fonts->windowsFontSxfCodeFromMacFontName(fontName())) : 0;
+    record.font = SXFFontCode(general, fontName());
     SXFCopyText(reference(), record.text, general.sxfExportLosses());
     const KRVSize offset = sxfExportOffset(general);
     record.text_x = m_origin.x + offset.width;

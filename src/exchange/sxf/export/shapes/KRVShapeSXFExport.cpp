@@ -16,6 +16,7 @@
 #include "exchange/sxf/export/SXFExportFields.h"
 #include "exchange/sxf/export/SXFExportLosses.h"
 #include "geometry/KRVTolerances.h"
+#include "platform/CP932.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
 #include "resources/KRVHatchItem.h"
@@ -32,6 +33,7 @@
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
 
+#include <span>
 #include <typeinfo>
 
 namespace {
@@ -95,7 +97,7 @@ std::optional<sxf::Feature> placement(KRVShape& shape, SXF_IO_Main& main)
             // The figure of its part item may go under another name in the file.
             if (const QString name = main.partItemFigureName(part->itemName());
                 name != part->itemName())
-                SXFCopyText(name, r.name, general.sxfExportLosses());
+                pf::copyToCP932(name, std::span<char>(r.name));
         } else if (const auto* text = dynamic_cast<const KRVText*>(&shape)) {
             text->archiveTextToSXFStruct(r, general);
         }
