@@ -4,6 +4,10 @@
 #include "commands/modify/KRVScaleByNumberCommand.h"
 #include "ui/palettes/KRVScaleByNumberPaletteController.h"
 
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
 #include <string>
 
 using commandtest::BeepCounter;
@@ -132,6 +136,43 @@ TEST(ScaleByNumber, RefusalsChangeNothing)
             stillOpen = palette.isRunning();
         });
         EXPECT_EQ(stillOpen, row.staysOpen);
+        expectRect(square->rectangle(), {{0, 0, 0}, {10, 10}});
+        EXPECT_FALSE(doc.undo().canUndo());
+    }
+}
+
+TEST(ScaleByNumber, CancelEscapeAndTheCloseBoxEndARunWhateverAFieldHolds)
+{
+    const struct {
+        const char* name;
+        std::function<void(KRVNumericPaletteController&)> leave;
+    } rows[] = {
+        {"Cancel", [](KRVNumericPaletteController& p) { p.cancelButton().click(); }},
+        {"Escape", [](KRVNumericPaletteController& p) { p.window().reject(); }},
+        {"the close box", [](KRVNumericPaletteController& p) { p.window().close(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TransformDocument doc;
+        const auto square = doc.rectangle({{0, 0, 0}, {10, 10}});
+        doc.select({square});
+        bool refused = false;
+        bool stillOpen = true;
+        QString left;
+        runScale(doc, [&](KRVNumericPaletteController& palette) {
+            palette.window().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&palette.window()));
+            palette.heightCombo().setFocus();
+            palette.heightCombo().setText(QStringLiteral("0"));
+            palette.okButton().click();
+            refused = palette.isRunning() && palette.heightCombo().holdsRefusedText();
+            row.leave(palette);
+            stillOpen = palette.isRunning();
+            left = palette.heightCombo().text();
+        });
+        EXPECT_TRUE(refused) << "OK does nothing with a factor of 0";
+        EXPECT_FALSE(stillOpen);
+        EXPECT_EQ(left, QStringLiteral("1")) << "the refused factor is dropped";
         expectRect(square->rectangle(), {{0, 0, 0}, {10, 10}});
         EXPECT_FALSE(doc.undo().canUndo());
     }
