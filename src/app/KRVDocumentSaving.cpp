@@ -1,8 +1,7 @@
 #include "app/KRVDocument.h"
 
 #include "platform/Alert.h"
-
-#include <QSaveFile>
+#include "platform/FileReplacement.h"
 
 namespace {
 
@@ -40,11 +39,9 @@ bool KRVDocument::saveToFile(const QString& path, const QString& typeName, QStri
             error = QStringLiteral("The drawing could not be written.");
         return false;
     }
-    // Written beside the file and moved over it: a failed save leaves the old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error =
-            QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString());
+    QString reason;
+    if (!pf::replaceFileContents(path, data, reason)) {
+        error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, reason);
         return false;
     }
     setFilePath(path);

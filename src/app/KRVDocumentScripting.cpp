@@ -1,5 +1,6 @@
 #include "app/KRVDocument.h"
 
+#include "platform/FileReplacement.h"
 #include "platform/NumberText.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashItem.h"
@@ -24,7 +25,6 @@
 #include "view/KRVTabViewItem.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <cmath>
@@ -446,12 +446,11 @@ void KRVDocument::handleSaveScriptCommand(KRVScriptCommand& command)
         return;
     }
     const QByteArray data = dataOfType(typeName, error);
-    QSaveFile file(path);
-    if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() ||
-        !file.commit())
-        command.setScriptError(KRVScriptCommand::errorEventFailed,
-                               QStringLiteral("%1 can't be written: %2")
-                                   .arg(path, error.isEmpty() ? file.errorString() : error));
+    QString reason;
+    if (data.isEmpty() || !pf::replaceFileContents(path, data, reason))
+        command.setScriptError(
+            KRVScriptCommand::errorEventFailed,
+            QStringLiteral("%1 can't be written: %2").arg(path, error.isEmpty() ? reason : error));
 }
 
 void KRVDocument::handlePrintScriptCommand(KRVScriptCommand& command)
