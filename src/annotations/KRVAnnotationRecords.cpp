@@ -51,6 +51,11 @@ bool annotationRecordReadLeader(KRVShape& shape, const QVariantList& record, qsi
     return static_cast<KRVLeaderShape&>(shape).setVertexesValue(element.toList(), general, problem);
 }
 
+KRVRecordElement leaderElement()
+{
+    return {KRVRecordKind::Array, true, QStringLiteral("the leader's points")};
+}
+
 } // namespace
 
 KRVRecordLayout KRVDimensionRecordLayout(std::function<std::shared_ptr<KRVShape>()> make,
@@ -97,12 +102,12 @@ void KRVAddAnnotationRecordLayouts(KRVRecordLayouts& layouts)
                                              {K::Double, K::Double, K::Double, K::PointText}}));
     layouts.insert(KRVLeaderNote::className(),
                    KRVDimensionRecordLayout([] { return std::make_shared<KRVLeaderNote>(); }, {},
-                                            {{K::Array}}, &annotationRecordWriteLeader,
+                                            {leaderElement()}, &annotationRecordWriteLeader,
                                             &annotationRecordReadLeader));
     // The radius is written even when it is 0.
     layouts.insert(KRVBalloon::className(),
                    KRVDimensionRecordLayout([] { return std::make_shared<KRVBalloon>(); },
-                                            {{QStringLiteral("radius")}, {K::Double}}, {{K::Array}},
-                                            &annotationRecordWriteLeader,
+                                            {{QStringLiteral("radius")}, {K::Double}},
+                                            {leaderElement()}, &annotationRecordWriteLeader,
                                             &annotationRecordReadLeader));
 }

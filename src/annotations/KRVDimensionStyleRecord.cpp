@@ -112,9 +112,8 @@ QString KRVDimensionStyleRecordMalformation(const QVariant& element)
         const QVariant& value = record[i + 1];
         if (!KRVArchiveIsExactNotFoundMarker(value) &&
             !KRVRecordElementHasKind(value, layout->kinds[i]))
-            return QStringLiteral("element %1 of a %2 record is not %3")
-                .arg(i + 1)
-                .arg(className, KRVRecordKindName(layout->kinds[i]));
+            return KRVRecordElementProblem(i + 1, KRVRecordKeyName(layout->keys.value(i)),
+                                           className, layout->kinds[i]);
     }
     return QString();
 }

@@ -1,9 +1,10 @@
 #include "app/KRVAppDelegate.h"
 
+#include "platform/FileReplacement.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -55,9 +56,6 @@ bool KRVAppDelegate::writeToContainerData(const QByteArray& data, const QString&
     if (path.isEmpty())
         return false;
     // The directory is never made here: a file lands only where the directory already is.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
-        return false;
-    return file.commit();
+    QString reason;
+    return pf::replaceFileContents(path, data, reason);
 }

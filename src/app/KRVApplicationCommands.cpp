@@ -3,6 +3,7 @@
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "app/KRVDocumentValueKeys.h"
+#include "platform/FileReplacement.h"
 #include "platform/NumberText.h"
 #include "platform/PropertyList.h"
 #include "scripting/DisplayTableCommand.h"
@@ -23,7 +24,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -264,12 +264,11 @@ void KRVApplication::handleSetDocumentMetaDataScriptCommand(KRVScriptCommand& co
     QString error;
     const QByteArray bytes = pf::PropertyList::write(*array, pf::PropertyListFormat::Binary, error);
     const QFileDevice::Permissions permissions = QFile::permissions(target);
-    QSaveFile file(target);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
-        command.setScriptError(KRVScriptCommand::errorEventFailed,
-                               QStringLiteral("%1 can't be written: %2")
-                                   .arg(path, error.isEmpty() ? file.errorString() : error));
+    QString reason;
+    if (bytes.isEmpty() || !pf::replaceFileContents(target, bytes, reason)) {
+        command.setScriptError(
+            KRVScriptCommand::errorEventFailed,
+            QStringLiteral("%1 can't be written: %2").arg(path, error.isEmpty() ? reason : error));
         return;
     }
     QFile::setPermissions(target, permissions);

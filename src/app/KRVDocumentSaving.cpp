@@ -1,11 +1,11 @@
 #include "app/KRVDocument.h"
 
 #include "platform/Alert.h"
+#include "platform/FileReplacement.h"
 #include "view/KRVDrawWindowController.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -78,11 +78,9 @@ bool KRVDocument::saveToFile(const QString& path, const QString& typeName, QStri
     if (!whole && !userAgreesToLeaveOut(
                       isSVGTypeName(type) ? QStringLiteral("SVG") : QStringLiteral("SXF"), losses))
         return false;
-    // Written beside the file and moved over it: a failed save leaves the old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error =
-            QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString());
+    QString reason;
+    if (!pf::replaceFileContents(path, data, reason)) {
+        error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, reason);
         return false;
     }
     setFilePath(path);

@@ -1,5 +1,6 @@
 #include "app/KRVDocument.h"
 
+#include "platform/FileReplacement.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "resources/KRVColorManager.h"
@@ -26,7 +27,6 @@
 #include "view/KRVTabViewItem.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <cmath>
@@ -448,12 +448,11 @@ void KRVDocument::handleSaveScriptCommand(KRVScriptCommand& command)
         return;
     }
     const QByteArray data = dataOfType(typeName, error);
-    QSaveFile file(path);
-    if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() ||
-        !file.commit())
-        command.setScriptError(KRVScriptCommand::errorEventFailed,
-                               QStringLiteral("%1 can't be written: %2")
-                                   .arg(path, error.isEmpty() ? file.errorString() : error));
+    QString reason;
+    if (data.isEmpty() || !pf::replaceFileContents(path, data, reason))
+        command.setScriptError(
+            KRVScriptCommand::errorEventFailed,
+            QStringLiteral("%1 can't be written: %2").arg(path, error.isEmpty() ? reason : error));
 }
 
 void KRVDocument::handlePrintScriptCommand(KRVScriptCommand& command)

@@ -379,21 +379,14 @@ std::shared_ptr<KRVPartItem> KRVPartItem::unArchivePartItemFromArray(
     }
     const std::shared_ptr<KRVGeneralManager> general = manager ? manager->general() : nullptr;
     const pf::UndoRegistrationPause pause(general ? general->undoManager() : nullptr);
-    const QVariantList records = array[1].toList();
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        QString shapeError;
-        const std::shared_ptr<KRVShape> shape =
-            KRVUnArchiveShapeFromArray(records[i], general, shapeError);
-        if (!shapeError.isEmpty()) {
-            error = QStringLiteral("shape %1 of the part item \"%2\": %3")
-                        .arg(i)
-                        .arg(item->partName(), shapeError);
-            // Shapes read so far may hold parts of items of this list: let go of them here.
-            item->m_shapes.clear();
-            return nullptr;
-        }
-        if (!shape)
-            continue;
+    QString shapesError;
+    const std::vector<std::shared_ptr<KRVShape>> shapes =
+        KRVUnArchiveAllShapesFromArray(array[1].toList(), general, shapesError);
+    if (!shapesError.isEmpty()) {
+        error = QStringLiteral("the part item \"%1\": %2").arg(item->partName(), shapesError);
+        return nullptr;
+    }
+    for (const std::shared_ptr<KRVShape>& shape : shapes) {
         shape->setIsChild(true);
         shape->makeRealBounds();
         item->addShape(shape);

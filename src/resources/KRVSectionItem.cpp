@@ -506,8 +506,13 @@ std::shared_ptr<KRVSectionItem> KRVSectionItem::unArchiveSectionItemFromArray(
         return nullptr;
     }
     const auto factory = sectionClasses().constFind(array[0].toString());
-    if (factory == sectionClasses().constEnd())
+    // Left out, the section would take its shapes with it.
+    if (factory == sectionClasses().constEnd()) {
+        error =
+            QStringLiteral("section \"%1\" is of the class \"%2\", which is no section read here")
+                .arg(array[1].toString(), array[0].toString());
         return nullptr;
+    }
     const NSPoint origin = KRVNSPointFromString(array[2].toString());
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) {
         error = QStringLiteral("the origin of section %1 is not finite").arg(array[1].toString());

@@ -307,8 +307,8 @@ public:
     // A section of the class that element 0 names, belonging to the manager, with the values
     // set through the setters (which mark the manager's document) and the transforms built.
     // A tab of a class not built here leaves the section the tab it was made with.
-    // A class name that names no section class gives nullptr and no error (the section is
-    // skipped); an array it cannot read gives nullptr and an error.
+    // A class name that names no section class, and an array it cannot read, give nullptr and
+    // an error.
     static std::shared_ptr<KRVSectionItem> unArchiveSectionItemFromArray(
         const QVariant& entry, const std::shared_ptr<KRVSectionManager>& manager, QString& error);
 

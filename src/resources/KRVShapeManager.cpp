@@ -428,21 +428,38 @@ std::shared_ptr<KRVShapeManager> KRVShapeManager::unArchiveShapeManagerFromArray
     }
     auto store = std::make_shared<KRVShapeManager>();
     store->setSectionItem(section);
+    const QString sectionName = section
+                                    ? QStringLiteral("section \"%1\"").arg(section->sectionName())
+                                    : QStringLiteral("a section");
     for (const QVariant& layerEntry : entry.toList()) {
         const QVariantList layer = layerEntry.toList();
         if (!KRVArchiveIsArray(layerEntry) || layer.isEmpty() || !KRVArchiveIsString(layer[0])) {
-            error = QStringLiteral("a layer of a section's shapes does not start with its name");
+            error = QStringLiteral("a layer of %1 does not start with its name").arg(sectionName);
             return nullptr;
         }
-        QStringList skipped;
-        std::vector<std::shared_ptr<KRVShape>> shapes =
-            KRVUnArchiveShapesFromArray(layer.mid(1), section, skipped, error);
-        if (!error.isEmpty())
+        const QString layerName = layer[0].toString();
+        // One list would replace the other, and its shapes would be gone.
+        if (store->m_dictionary.contains(layerName)) {
+            error = QStringLiteral("%1 lists the shapes of layer \"%2\" twice")
+                        .arg(sectionName, layerName);
             return nullptr;
-        for (const QString& note : skipped)
-            qWarning().noquote() << "A shape of layer" << layer[0].toString()
-                                 << "is left out:" << note;
-        store->storeList(layer[0].toString(), std::move(shapes));
+        }
+        std::vector<std::shared_ptr<KRVShape>> shapes =
+            KRVUnArchiveAllShapesFromArray(layer.mid(1), section, error);
+        if (!error.isEmpty()) {
+            error = QStringLiteral("%1, layer \"%2\": %3").arg(sectionName, layerName, error);
+            return nullptr;
+        }
+        // The sheet shows, selects and finds shapes through the drawing's layers: on a layer it
+        // does not have they would be there and never seen.
+        const auto layers = layerManagerOf(section);
+        if (!shapes.empty() && !(layers && layers->layerItemFromName(layerName))) {
+            error = QStringLiteral("%1 has shapes on layer \"%2\", which the drawing has no "
+                                   "layer of")
+                        .arg(sectionName, layerName);
+            return nullptr;
+        }
+        store->storeList(layerName, std::move(shapes));
     }
     store->setNotificationObseverWithSectionManager(section ? section->manager() : nullptr);
     return store;

@@ -127,12 +127,11 @@ public:
 
     // Positional form: one entry per layer list, [layer name, shape records...], the records
     // written against the section's document (a store of no document writes names only).
-    // Reading leaves out records it cannot read, with a warning; a list it must refuse whole
-    // (groups nested past the limit, a part item that places itself) refuses the store.
     QVariantList arrayOfArchiveShapeManager() const;
     // A store bound to the section from that form, observing the layers of the section's
-    // manager; a later entry of the same name replaces an earlier one. nullptr and an error
-    // for a form that is not an array of entries that start with a name.
+    // manager: every shape of it, or none. nullptr and an error naming the section, the layer,
+    // the shape and why for a form that is not an array of entries that start with a name, a
+    // layer listed twice, or a record that cannot be read.
     static std::shared_ptr<KRVShapeManager>
     unArchiveShapeManagerFromArray(const QVariant& entry,
                                    const std::shared_ptr<KRVSectionItem>& section, QString& error);

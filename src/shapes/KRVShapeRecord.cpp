@@ -57,9 +57,15 @@ using RecordLayout = KRVRecordLayout;
 const QList<RecordElement>& baseElements()
 {
     static const QList<RecordElement> elements = {
-        {RecordKind::Text},  {RecordKind::Integer},  {RecordKind::Integer},
-        {RecordKind::Text},  {RecordKind::Integer},  {RecordKind::ColorOrArray},
-        {RecordKind::Array}, {RecordKind::Anything}, {RecordKind::Integer},
+        {RecordKind::Text, true, QStringLiteral("the layer name")},
+        {RecordKind::Integer, true, QStringLiteral("the line width code")},
+        {RecordKind::Integer, true, QStringLiteral("the dash code")},
+        {RecordKind::Text, true, QStringLiteral("the hatch name")},
+        {RecordKind::Integer, true, QStringLiteral("the stroke colour")},
+        {RecordKind::ColorOrArray, true, QStringLiteral("the fill")},
+        {RecordKind::Array, true, QStringLiteral("the shadow")},
+        {RecordKind::Anything, true, QStringLiteral("the reserved element")},
+        {RecordKind::Integer, true, QStringLiteral("the flag word")},
     };
     return elements;
 }
@@ -78,7 +84,8 @@ const QHash<QString, RecordLayout>& recordLayouts()
         const StoreTail marker{KRVMarker::keysForStoreProperties(),
                                {K::PointText, K::Integer, K::Float, K::Float}};
         const StoreTail arc{KRVArc::keysForStoreProperties(), {K::PointTexts, K::Integer}};
-        const QList<RecordElement> outlines{{K::Array}, {K::Array}};
+        const QList<RecordElement> outlines{{K::Array, true, QStringLiteral("the outline")},
+                                            {K::Array, true, QStringLiteral("the holes")}};
         QHash<QString, RecordLayout> table;
         table.insert(KRVRectangle::className(),
                      {[] { return std::make_shared<KRVRectangle>(); }, {rectangle}, {}});
@@ -97,16 +104,22 @@ const QHash<QString, RecordLayout>& recordLayouts()
         table.insert(KRVSpline::className(),
                      {[] { return std::make_shared<KRVSpline>(); }, {}, outlines});
         // The clip switch, written only when it is on, follows the modes.
-        table.insert(
-            KRVGroup::className(),
-            {.make = [] { return std::make_shared<KRVGroup>(); },
-             .storeTails = {},
-             .ownTail = {{K::Array, false}, {K::Text}, {K::Integer, false}, {K::Integer, false}},
-             .optionalTail = {{K::Integer}}});
+        table.insert(KRVGroup::className(),
+                     {.make = [] { return std::make_shared<KRVGroup>(); },
+                      .storeTails = {},
+                      .ownTail = {{K::Array, false, QStringLiteral("the children")},
+                                  {K::Text, true, QStringLiteral("the group's name")},
+                                  {K::Integer, false, QStringLiteral("the draw mode")},
+                                  {K::Integer, false, QStringLiteral("the blend mode")}},
+                      .optionalTail = {{K::Integer, true, QStringLiteral("the clip switch")}}});
+        // Written in the order of the part's store keys, which name them.
+        QList<RecordElement> partTail;
+        const QStringList partKeys = KRVPart::keysForStoreProperties();
+        const QList<K> partKinds{K::Text, K::Double, K::Double, K::Double, K::Float, K::Float};
+        for (qsizetype i = 0; i < partKinds.size(); ++i)
+            partTail.append({partKinds[i], true, KRVRecordKeyName(partKeys.value(i))});
         table.insert(KRVPart::className(),
-                     {[] { return std::make_shared<KRVPart>(); },
-                      {},
-                      {{K::Text}, {K::Double}, {K::Double}, {K::Double}, {K::Float}, {K::Float}}});
+                     {[] { return std::make_shared<KRVPart>(); }, {}, partTail});
         // The plain shape that scripts make from a record of no class they name: the base
         // record alone.
         table.insert(KRVBaseShape::className(),
@@ -145,8 +158,8 @@ QString malformation(const QVariantList& record, const QString& className,
                                      : QStringLiteral("%1 to %2").arg(shortest).arg(longest));
     QList<RecordElement> elements = baseElements();
     for (const StoreTail& tail : layout.storeTails) {
-        for (RecordKind kind : tail.kinds)
-            elements.append({kind});
+        for (qsizetype i = 0; i < tail.kinds.size(); ++i)
+            elements.append({tail.kinds[i], true, KRVRecordKeyName(tail.keys.value(i))});
     }
     elements.append(layout.ownTail);
     elements.append(layout.optionalTail);
@@ -157,9 +170,7 @@ QString malformation(const QVariantList& record, const QString& className,
         if (elements[i].mayBeAbsent && isAbsent(element))
             continue;
         if (!KRVRecordElementHasKind(element, elements[i].kind))
-            return QStringLiteral("element %1 of a %2 record is not %3")
-                .arg(i + 1)
-                .arg(className, KRVRecordKindName(elements[i].kind));
+            return KRVRecordElementProblem(i + 1, elements[i].name, className, elements[i].kind);
     }
     return QString();
 }
@@ -398,12 +409,17 @@ bool readOwnTail(KRVShape& shape, const QVariantList& record, qsizetype position
     }
     if (auto* group = dynamic_cast<KRVGroup*>(&shape)) {
         const QVariantList children = pf::plistArray(record[position]);
-        for (const QVariant& childRecord : children) {
+        for (qsizetype index = 0; index < children.size(); ++index) {
+            const qsizetype notes = reading.skipped.size();
             // Children belong to no section of their own: they reach it through the group.
             const std::shared_ptr<KRVShape> child =
-                readRecord(childRecord, nullptr, reading, depth + 1);
+                readRecord(children[index], nullptr, reading, depth + 1);
             if (!reading.error.isEmpty())
                 return false;
+            if (reading.skipped.size() > notes)
+                reading.skipped.last() = QStringLiteral("child %1 of a group: %2")
+                                             .arg(index + 1)
+                                             .arg(reading.skipped.last());
             if (!child)
                 continue;
             child->makeRealBounds();
@@ -511,16 +527,27 @@ std::shared_ptr<KRVGeneralManager> generalOfSection(const std::shared_ptr<KRVSec
     return manager ? manager->general() : nullptr;
 }
 
+// What a list of records does with a record it cannot read (or one holding such a child).
+enum class UnreadRecord { Skip, Refuse };
+
 std::vector<std::shared_ptr<KRVShape>>
 readRecords(const QVariantList& records, const std::shared_ptr<KRVGeneralManager>& general,
-            const std::shared_ptr<KRVSectionItem>& section, QStringList& skipped, QString& error)
+            const std::shared_ptr<KRVSectionItem>& section, UnreadRecord unread,
+            QStringList& skipped, QString& error)
 {
     std::vector<std::shared_ptr<KRVShape>> shapes;
     shapes.reserve(std::size_t(records.size()));
-    for (const QVariant& record : records) {
-        std::shared_ptr<KRVShape> shape = readTopRecord(record, general, section, skipped, error);
-        if (!error.isEmpty())
+    for (qsizetype index = 0; index < records.size(); ++index) {
+        const qsizetype notes = skipped.size();
+        std::shared_ptr<KRVShape> shape =
+            readTopRecord(records[index], general, section, skipped, error);
+        if (unread == UnreadRecord::Refuse && error.isEmpty() && skipped.size() > notes)
+            error = skipped.mid(notes).join(QStringLiteral("; "));
+        if (!error.isEmpty()) {
+            if (unread == UnreadRecord::Refuse)
+                error = QStringLiteral("shape %1 cannot be read: %2").arg(index + 1).arg(error);
             return {};
+        }
         if (!shape)
             continue;
         shape->makeRealBounds();
@@ -607,6 +634,19 @@ QString KRVRecordKindName(KRVRecordKind kind)
     return QStringLiteral("anything");
 }
 
+QString KRVRecordElementProblem(qsizetype index, const QString& name, const QString& className,
+                                KRVRecordKind kind)
+{
+    return QStringLiteral("element %1 (%2) of a %3 record is not %4")
+        .arg(index)
+        .arg(name, className, KRVRecordKindName(kind));
+}
+
+QString KRVRecordKeyName(const QString& key)
+{
+    return QStringLiteral("\"%1\"").arg(key);
+}
+
 QVariantList KRVArrayOfArchiveShape(const KRVShape& shape, const KRVGeneralManager& general)
 {
     return writeRecord(shape, general);
@@ -655,7 +695,7 @@ KRVUnArchiveShapesFromArray(const QVariantList& records,
                             const std::shared_ptr<KRVGeneralManager>& general, QStringList& skipped,
                             QString& error)
 {
-    return readRecords(records, general, nullptr, skipped, error);
+    return readRecords(records, general, nullptr, UnreadRecord::Skip, skipped, error);
 }
 
 std::vector<std::shared_ptr<KRVShape>>
@@ -663,7 +703,25 @@ KRVUnArchiveShapesFromArray(const QVariantList& records,
                             const std::shared_ptr<KRVSectionItem>& section, QStringList& skipped,
                             QString& error)
 {
-    return readRecords(records, generalOfSection(section), section, skipped, error);
+    return readRecords(records, generalOfSection(section), section, UnreadRecord::Skip, skipped,
+                       error);
+}
+
+std::vector<std::shared_ptr<KRVShape>>
+KRVUnArchiveAllShapesFromArray(const QVariantList& records,
+                               const std::shared_ptr<KRVGeneralManager>& general, QString& error)
+{
+    QStringList notes;
+    return readRecords(records, general, nullptr, UnreadRecord::Refuse, notes, error);
+}
+
+std::vector<std::shared_ptr<KRVShape>>
+KRVUnArchiveAllShapesFromArray(const QVariantList& records,
+                               const std::shared_ptr<KRVSectionItem>& section, QString& error)
+{
+    QStringList notes;
+    return readRecords(records, generalOfSection(section), section, UnreadRecord::Refuse, notes,
+                       error);
 }
 
 std::shared_ptr<KRVColorManager> KRVRecordColorManager(const KRVGeneralManager& general)

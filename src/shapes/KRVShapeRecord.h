@@ -34,9 +34,11 @@ class KRVShape;
 //   dimension kinds
 //
 // Records come from files and from the clipboard, which other programs fill. Only the shape
-// classes of the layout table (KRVShapeRecordLayout.h) are made, and a record is read only when it has exactly the length its class
-// writes and every element is of its kind (or the marker where that may stand); any other
-// record is skipped, with a note of why, and the records around it are still read.
+// classes of the layout table (KRVShapeRecordLayout.h) are made, and a record is read only when it
+// has exactly the length its class writes and every element is of its kind (or the marker where
+// that may stand); any other record is skipped, with a note of why, and the records around it are
+// still read; the readers of a drawing's own lists refuse the list instead
+// (KRVUnArchiveAllShapesFromArray).
 
 // The record written against the general manager's colour list and items. The caller has
 // brought the colour list up to date with the colours of the shapes it writes
@@ -77,6 +79,17 @@ std::vector<std::shared_ptr<KRVShape>>
 KRVUnArchiveShapesFromArray(const QVariantList& records,
                             const std::shared_ptr<KRVSectionItem>& section, QStringList& skipped,
                             QString& error);
+
+// As above, for the lists of a drawing, where a shape left out would be gone at the next save:
+// all the shapes or none. A record that cannot be read (or that holds such a child) refuses
+// the list, and the error names it by its position, from 1, and says why ("shape 3 cannot be
+// read: element 2 (the line width code) of a KRVRectangle record is not an integer").
+std::vector<std::shared_ptr<KRVShape>>
+KRVUnArchiveAllShapesFromArray(const QVariantList& records,
+                               const std::shared_ptr<KRVGeneralManager>& general, QString& error);
+std::vector<std::shared_ptr<KRVShape>>
+KRVUnArchiveAllShapesFromArray(const QVariantList& records,
+                               const std::shared_ptr<KRVSectionItem>& section, QString& error);
 
 // The colour list that colour indexes of records being read refer to: while shapes of another
 // document are on the clipboard (the application delegate's import general manager) that

@@ -35,6 +35,8 @@ enum class KRVRecordKind {
 struct KRVRecordElement {
     KRVRecordKind kind;
     bool mayBeAbsent = true;
+    // What the element holds, for the reason a record is refused: "the line width code".
+    QString name = {};
 };
 
 // A class level written from its store key list: one element per key.
@@ -76,6 +78,12 @@ using KRVRecordLayouts = QHash<QString, KRVRecordLayout>;
 bool KRVRecordElementHasKind(const QVariant& element, KRVRecordKind kind);
 // "a text", "a finite number"…: what a malformed element should have held.
 QString KRVRecordKindName(KRVRecordKind kind);
+// Why a record is refused for one element: "element 2 (the line width code) of a KRVRectangle
+// record is not an integer". Elements count from the class name, which is element 0.
+QString KRVRecordElementProblem(qsizetype index, const QString& name, const QString& className,
+                                KRVRecordKind kind);
+// A stored key as an element's name: "\"ratio_x\"".
+QString KRVRecordKeyName(const QString& key);
 
 // The tails of the text-bearing and annotation shapes (KRVAnnotationRecords.cpp).
 void KRVAddAnnotationRecordLayouts(KRVRecordLayouts& layouts);

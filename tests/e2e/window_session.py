@@ -161,15 +161,15 @@ def window_arguments():
 
 
 @contextlib.contextmanager
-def tralm_running(args, document, work, **env):
+def tralm_running(args, document, work, preexec_fn=None, **env):
     """tralm on the document (or the list of documents) in real windows, its settings and log
     in the work folder (its working folder too); ended if it still runs, and its log shown,
-    when the block is left."""
+    when the block is left. preexec_fn runs in the child before tralm starts (to set limits)."""
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"), **env)
     documents = [document] if isinstance(document, str) else list(document)
     with open(os.path.join(work, "tralm.log"), "w+") as log:
         app = subprocess.Popen([args.tralm, *documents], cwd=work, env=env, stdout=log,
-                               stderr=subprocess.STDOUT)
+                               stderr=subprocess.STDOUT, preexec_fn=preexec_fn)
         try:
             yield app
         finally:

@@ -159,8 +159,7 @@ TEST(LayoutSheet, ArchivesUnderItsOwnClass)
     LayoutDocument doc;
     const QVariantList array = doc.sections->arrayOfArchiveManager();
     QString error;
-    const auto read =
-        KRVSectionManager::unArchiveManagerFromArray(array, KRVGeneralManager::make(), error);
+    const auto read = KRVSectionManager::unArchiveManagerFromArray(array, doc.general, error);
     ASSERT_TRUE(read) << error.toStdString();
     ASSERT_EQ(read->items().size(), 3u);
     EXPECT_TRUE(dynamic_cast<KRVLayoutSectionItem*>(read->layoutSectionItem().get()));
@@ -181,7 +180,7 @@ TEST(LayoutSheet, HasALayoutTabInBothArchiveForms)
 
     QString error;
     const auto positional = KRVSectionManager::unArchiveManagerFromArray(
-        doc.sections->arrayOfArchiveManager(), KRVGeneralManager::make(), error);
+        doc.sections->arrayOfArchiveManager(), doc.general, error);
     ASSERT_TRUE(positional) << error.toStdString();
 
     pf::KeyedArchiver archiver;
@@ -189,7 +188,7 @@ TEST(LayoutSheet, HasALayoutTabInBothArchiveForms)
     pf::CodingClasses classes;
     classes.add<KRVSectionManager>(KRVSectionManager::className());
     KRVSectionManager::addItemCodingClasses(classes);
-    classes.add<RectShape>(QStringLiteral("RectShape"));
+    classes.add<RectShape>(QStringLiteral("KRVShape"));
     pf::KeyedUnarchiver unarchiver(archiver.finishEncoding(), classes);
     const auto keyed =
         unarchiver.decodeObjectOfClass<KRVSectionManager>(QStringLiteral("sections"));

@@ -121,7 +121,7 @@ throughKeyedArchive(const std::shared_ptr<KRVGeneralManager>& written)
     EXPECT_FALSE(archiver.hasError()) << archiver.errorString().toStdString();
     pf::CodingClasses classes;
     KRVGeneralManager::addCodingClasses(classes);
-    classes.add<RectShape>(QStringLiteral("RectShape"));
+    classes.add<RectShape>(QStringLiteral("KRVShape"));
     pf::KeyedUnarchiver unarchiver(data, classes);
     auto general = unarchiver.decodeObjectOfClass<KRVGeneralManager>(QStringLiteral("Dc_GM"));
     EXPECT_FALSE(unarchiver.hasError()) << unarchiver.errorString().toStdString();
@@ -188,8 +188,7 @@ TEST(ManagersDispatch, SectionsRoundTripThroughBothDocumentForms)
         ASSERT_TRUE(
             general->unArchiveManagersFromArray(array, std::make_shared<KRVDocument>(), error))
             << error.toStdString();
-        // The positional form keeps each sheet's layer lists, not the shapes in them.
-        expectSameSections(*general, {0, 0});
+        expectSameSections(*general, {2, 1});
     }
     {
         SCOPED_TRACE("keyed archive");
@@ -243,7 +242,7 @@ TEST(ManagersDispatch, SvgSetUpTakesTheTemplatesLayersAndSheets)
     EXPECT_EQ(layers->layerItemCount(), 4);
     EXPECT_EQ(layers->layerItemFromName("B")->lineWidthItem(),
               target.general->lineWidthManager()->lineWidthItemAtIndex(3));
-    expectSameSections(*target.general, {0, 0});
+    expectSameSections(*target.general, {2, 1});
     for (const auto& section : target.general->sectionManager()->items())
         EXPECT_TRUE(section->shapeManager()->dictionary().contains("D"));
 }

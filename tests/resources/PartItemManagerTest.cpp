@@ -201,16 +201,17 @@ TEST(PartItemManager, MalformedItemArraysGiveAnError)
         {"an item without a name", QVariant(QVariantList{QVariant(QVariantList{3})}), false, 0},
         {"shapes that are no array",
          QVariant(QVariantList{QVariant(QVariantList{QStringLiteral("door"), 3.5})}), false, 0},
-        {"a shape of a class no one knows is left out",
+        // Left out, the shape would be gone from every placement at the next save.
+        {"a shape of a class no one knows",
          QVariant(QVariantList{QVariant(QVariantList{
              QStringLiteral("door"),
              QVariant(QVariantList{QVariant(QVariantList{QStringLiteral("KRVNothing")})})})}),
-         true, 1},
-        {"a rectangle record cut short is left out as well",
+         false, 0},
+        {"a rectangle record cut short",
          QVariant(QVariantList{QVariant(QVariantList{
              QStringLiteral("door"),
              QVariant(QVariantList{QVariant(QVariantList{QStringLiteral("KRVRectangle"), 1})})})}),
-         true, 1},
+         false, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

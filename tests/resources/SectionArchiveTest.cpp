@@ -105,7 +105,6 @@ TEST(SectionArchive, PositionalReaderRefusesWhatItCannotRead)
     struct Row {
         const char* name;
         QVariant entry;
-        bool skipped; // no section and no error
     };
     const auto spoiled = [&](int index, QVariant value) {
         QVariantList array = good;
@@ -113,23 +112,24 @@ TEST(SectionArchive, PositionalReaderRefusesWhatItCannotRead)
         return QVariant(array);
     };
     const Row rows[] = {
-        {"not an array", QStringLiteral("KRVSectionItem"), false},
-        {"short", QVariant(good.mid(0, 9)), false},
-        {"a class that is no section", spoiled(0, QStringLiteral("KRVNoSuchSection")), true},
-        {"name that is no text", spoiled(1, 5), false},
-        {"infinite origin", spoiled(2, QStringLiteral("{1e999, 0}")), false},
-        {"position that is no number", spoiled(3, QVariantList{}), false},
-        {"infinite angle", spoiled(5, std::numeric_limits<double>::infinity()), false},
-        {"NaN ratio", spoiled(6, std::numeric_limits<double>::quiet_NaN()), false},
-        {"shapes that are no array", spoiled(8, 1), false},
-        {"a layer without a name", spoiled(8, QVariantList{QVariant(QVariantList{})}), false},
-        {"tab that is no array", spoiled(9, QStringLiteral("tab")), false},
+        {"not an array", QStringLiteral("KRVSectionItem")},
+        {"short", QVariant(good.mid(0, 9))},
+        // Left out, it would take its shapes along unnoticed.
+        {"a class that is no section", spoiled(0, QStringLiteral("KRVNoSuchSection"))},
+        {"name that is no text", spoiled(1, 5)},
+        {"infinite origin", spoiled(2, QStringLiteral("{1e999, 0}"))},
+        {"position that is no number", spoiled(3, QVariantList{})},
+        {"infinite angle", spoiled(5, std::numeric_limits<double>::infinity())},
+        {"NaN ratio", spoiled(6, std::numeric_limits<double>::quiet_NaN())},
+        {"shapes that are no array", spoiled(8, 1)},
+        {"a layer without a name", spoiled(8, QVariantList{QVariant(QVariantList{})})},
+        {"tab that is no array", spoiled(9, QStringLiteral("tab"))},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QString error;
         EXPECT_FALSE(KRVSectionItem::unArchiveSectionItemFromArray(row.entry, nullptr, error));
-        EXPECT_EQ(error.isEmpty(), row.skipped) << error.toStdString();
+        EXPECT_FALSE(error.isEmpty());
     }
 }
 
@@ -245,7 +245,8 @@ TEST(SectionArchive, ManagerFormReadsEverySectionInListOrder)
     EXPECT_EQ(sections->items()[0]->sectionName(), QStringLiteral("layout"));
     expectPlacedSheet(*sections->items()[1]);
 
-    // The not-found marker stands for no sections; an unknown section class is passed over.
+    // The not-found marker stands for no sections; a section of an unknown class is refused,
+    // named, rather than left out with its shapes.
     QVariantList empty = array;
     empty[1] = KRVArchiveNotFoundMarker();
     ASSERT_TRUE(KRVSectionManager::unArchiveManagerFromArray(empty, nullptr, error));
@@ -255,9 +256,8 @@ TEST(SectionArchive, ManagerFormReadsEverySectionInListOrder)
     first[0] = QStringLiteral("KRVNoSuchSection");
     entries[0] = first;
     unknown[1] = entries;
-    const auto skipped = KRVSectionManager::unArchiveManagerFromArray(unknown, nullptr, error);
-    ASSERT_TRUE(skipped) << error.toStdString();
-    EXPECT_EQ(skipped->items().size(), 1u);
+    EXPECT_FALSE(KRVSectionManager::unArchiveManagerFromArray(unknown, nullptr, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("\"KRVNoSuchSection\""))) << error.toStdString();
 }
 
 TEST(SectionArchive, FigurePlacementRecordForSxf)

@@ -28,7 +28,9 @@ public:
         return shape;
     }
 
-    QString classNameForCoder() const override { return QStringLiteral("RectShape"); }
+    // Stored as the plain shape the readers make from the base record alone: a drawing read
+    // back holds a shape wherever it held one of these.
+    QString classNameForCoder() const override { return QStringLiteral("KRVShape"); }
     void encodeWithCoder(pf::KeyedArchiver&) const override {}
     void initWithCoder(pf::KeyedUnarchiver&) override {}
 

@@ -50,7 +50,9 @@ TEST(ShapeStoreRecords, TheStoresArrayFormKeepsItsShapes)
     EXPECT_EQ(read->arrayOfArchiveShapeManager(), array) << "written again the same";
 }
 
-TEST(ShapeStoreRecords, ARecordThatCannotBeReadIsLeftOutAndTheRestRead)
+// Left out, the shape would be gone from the drawing at the next save: the sheet is refused,
+// naming the layer, the shape and why.
+TEST(ShapeStoreRecords, ARecordThatCannotBeReadRefusesTheSheet)
 {
     SheetWithShapes sheet;
     QVariantList array = sheet.section->shapeManager()->arrayOfArchiveShapeManager();
@@ -62,8 +64,8 @@ TEST(ShapeStoreRecords, ARecordThatCannotBeReadIsLeftOutAndTheRestRead)
         }
     }
     QString error;
-    const auto read = KRVShapeManager::unArchiveShapeManagerFromArray(array, sheet.section, error);
-    ASSERT_TRUE(read) << error.toStdString();
-    ASSERT_TRUE(read->shapesAtLayerItem(sheet.walls.get()));
-    EXPECT_EQ(read->shapesAtLayerItem(sheet.walls.get())->size(), 2u);
+    EXPECT_FALSE(KRVShapeManager::unArchiveShapeManagerFromArray(array, sheet.section, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("layer \"walls\": shape 1 cannot be read")) &&
+                error.contains(QStringLiteral("\"KRVDocument\"")))
+        << error.toStdString();
 }

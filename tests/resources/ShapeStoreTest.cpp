@@ -215,10 +215,11 @@ TEST(ShapeStore, PositionalFormKeepsLayersAndRefusesMalformedEntries)
     };
     const Row rows[] = {
         {"names only", QVariantList{QVariantList{"A"}, QVariantList{"B"}}, {"A", "B"}},
-        {"unreadable shape records are skipped", QVariantList{QVariantList{"A", 12, "x"}}, {"A"}},
-        {"a later entry replaces an earlier one",
+        // Either would leave shapes out of the drawing, to be gone at the next save.
+        {"an unreadable shape record", QVariantList{QVariantList{"A", 12, "x"}}, {}},
+        {"a layer listed twice",
          QVariantList{QVariantList{"A"}, QVariantList{"A", QVariantList{}}},
-         {"A"}},
+         {}},
         {"not an array", QStringLiteral("A"), {}},
         {"an entry without a name", QVariantList{QVariantList{}}, {}},
         {"a name that is no string", QVariantList{QVariantList{3}}, {}},

@@ -1,0 +1,269 @@
+// Drawings damaged in the ways a user found, made from the flange drawing typed out by hand in
+// the property-list form (tests/support/flange_drawing.py): a drawing is read whole or refused,
+// saying which shape and which of its values, never opened short of shapes.
+#include "DocumentFileSupport.h"
+#include "app/KRVDocument.h"
+#include "app/KRVDocumentController.h"
+#include "platform/Alert.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVPartItem.h"
+#include "resources/KRVPartItemManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVSectionManager.h"
+#include "resources/KRVShapeManager.h"
+#include "shapes/KRVGroup.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// The flange drawing as flange_drawing.py writes it, after the Python statements of `damage`
+// ran on it: `root` is the drawing, `layer` the list of the sheet's shapes ([3] is the third).
+QByteArray flangeDrawing(const QString& damage)
+{
+    const tralm::test::ProcessResult python = tralm::test::runPython(
+        QStringLiteral("import plistlib, sys\n"
+                       "sys.path.insert(0, sys.argv[1])\n"
+                       "import flange_drawing\n"
+                       "root = flange_drawing.flange()\n"
+                       "layer = flange_drawing.sheet_layer(root)\n"
+                       "exec(sys.argv[2])\n"
+                       "sys.stdout.buffer.write(plistlib.dumps(root, fmt=plistlib.FMT_BINARY))\n"),
+        {}, {tralm::test::sourcePath(QStringLiteral("tests/support")), damage});
+    EXPECT_EQ(python.exitCode, 0) << python.err.toStdString();
+    return python.out;
+}
+
+long shapesWithChildren(const std::vector<std::shared_ptr<KRVShape>>& shapes)
+{
+    long count = 0;
+    for (const std::shared_ptr<KRVShape>& shape : shapes) {
+        ++count;
+        if (const auto* group = dynamic_cast<const KRVGroup*>(shape.get()))
+            count += shapesWithChildren(group->children());
+    }
+    return count;
+}
+
+// The shapes of a drawing read: those of every sheet (on any layer) and of every part item,
+// children of groups counted too.
+long shapesOfDrawing(const KRVGeneralManager& general)
+{
+    long count = 0;
+    if (const auto sections = general.sectionManager()) {
+        for (const auto& section : sections->items()) {
+            if (!section->shapeManager())
+                continue;
+            for (const auto& list : section->shapeManager()->dictionary())
+                count += shapesWithChildren(list);
+        }
+    }
+    if (const auto parts = general.partItemManager()) {
+        for (const auto& item : parts->items())
+            count += shapesWithChildren(item->shapes());
+    }
+    return count;
+}
+
+// Notes what each alert says.
+struct ShownAlerts {
+    QStringList texts;
+    pf::AlertPresenterScope scope{[this](const pf::Alert& alert) {
+        texts.append(alert.messageText + QLatin1Char('\n') + alert.informativeText);
+        return pf::Alert::FirstButtonReturn;
+    }};
+};
+
+} // namespace
+
+// A part placed flat (a ratio of 0) is a drawing like any other: it opens, and saves, whole.
+TEST(DamagedDrawing, TheDrawingTypedByHandOpensAndSavesWhole)
+{
+    const struct {
+        const char* name;
+        const char* change;
+    } rows[] = {
+        {"as typed", ""},
+        {"a part placed flat", "layer[16][15] = 0.0"},
+    };
+    QTemporaryDir directory;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QString error;
+        const auto document =
+            KRVDocumentController::sharedDocumentController().openDocumentWithContentsOfFile(
+                writeFile(directory, QStringLiteral("flange.vexo"),
+                          flangeDrawing(QString::fromUtf8(row.change))),
+                error);
+        ASSERT_TRUE(document) << error.toStdString();
+        const auto sheet = document->generalManager()->sectionManager()->sectionItemFromName(
+            QStringLiteral("section1"));
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->shapeManager()->allShapes().size(), 16u);
+        // The sheet's 16, the bore's two circles and the nut's outline.
+        EXPECT_EQ(shapesOfDrawing(*document->generalManager()), 19);
+        const QString saved = directory.filePath(QStringLiteral("saved.vexo"));
+        ASSERT_TRUE(document->saveToFile(saved, KRVDocument::plistBinaryTypeName(), error))
+            << error.toStdString();
+        const tralm::test::ProcessResult python = tralm::test::runPython(
+            QStringLiteral("import plistlib, sys\n"
+                           "sys.path.insert(0, sys.argv[1])\n"
+                           "import flange_drawing\n"
+                           "with open(sys.argv[2], 'rb') as saved:\n"
+                           "    layer = flange_drawing.sheet_layer(plistlib.load(saved))\n"
+                           "assert len(layer) == 17 and layer[0] == '0', layer\n"),
+            {}, {tralm::test::sourcePath(QStringLiteral("tests/support")), saved});
+        EXPECT_EQ(python.exitCode, 0) << python.err.toStdString();
+        document->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Opened in a window (the command line, Open…) the refusal is an alert and no window; opened by
+// a script, the error the script gets. Either names the shape and the value, and no document
+// is added.
+TEST(DamagedDrawing, AShapeThatCannotBeReadRefusesTheDrawingNamingTheShapeAndTheKey)
+{
+    const QString sheet = QStringLiteral("section \"section1\", layer \"0\": ");
+    const struct {
+        const char* name;
+        const char* damage;
+        QStringList told;
+    } rows[] = {
+        {"a text where the line width code goes",
+         "layer[3][2] = 'wide'",
+         {sheet + "shape 3 cannot be read", "element 2 (the line width code)", "KRVRectangle",
+          "is not an integer"}},
+        {"a part's item name given as a number",
+         "layer[16][10] = 7",
+         {sheet + "shape 16 cannot be read", "element 10 (\"partItem\")", "is not a text"}},
+        {"a part's x given as a text",
+         "layer[16][11] = '150'",
+         {sheet + "shape 16 cannot be read", "element 11 (\"position_x\")",
+          "is not a finite number"}},
+        {"a point list given as a number",
+         "layer[13][10] = 4",
+         {sheet + "shape 13 cannot be read", "element 10 (the outline)", "KRVPolygon"}},
+        {"a part ratio of -1e308",
+         "layer[16][14] = -1e308",
+         {sheet + "shape 16 cannot be read", "element 14 (\"ratio_x\")"}},
+        {"a child of a group that cannot be read",
+         "layer[15][10][1][2] = 'wide'",
+         {sheet + "shape 15 cannot be read", "child 2 of a group",
+          "element 2 (the line width code)"}},
+        {"a shape of a class no one knows",
+         "layer[7][0] = 'KRVCog'",
+         {sheet + "shape 7 cannot be read", "\"KRVCog\""}},
+        {"a shape of a part item that cannot be read",
+         "root[2][4][1][0][1][0][11] = 'turned'",
+         {"the part item \"nut\": shape 1 cannot be read", "\"rotationAngleValue\""}},
+        {"a sheet of a class no one knows",
+         "root[2][5][1][1][0] = 'KRVSheet'",
+         {"section \"section1\" is of the class \"KRVSheet\""}},
+        {"a layer listed twice",
+         "root[2][5][1][1][8].append(['0'])",
+         {"section \"section1\" lists the shapes of layer \"0\" twice"}},
+        {"shapes on a layer the drawing does not have",
+         "root[2][3][1][0][0] = 'walls'",
+         {"section \"section1\" has shapes on layer \"0\", which the drawing has no layer of"}},
+    };
+    KRVDocumentController& controller = KRVDocumentController::sharedDocumentController();
+    QTemporaryDir directory;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = writeFile(directory, QStringLiteral("flange.vexo"),
+                                       flangeDrawing(QString::fromUtf8(row.damage)));
+        const std::size_t open = controller.documents().size();
+        ShownAlerts alerts;
+        EXPECT_FALSE(controller.openDocumentsAtLaunch({path}));
+        ASSERT_EQ(alerts.texts.size(), 1);
+        QString error;
+        EXPECT_FALSE(controller.openDocumentWithContentsOfFile(path, error));
+        EXPECT_TRUE(alerts.texts[0].contains(error)) << alerts.texts[0].toStdString();
+        EXPECT_TRUE(error.startsWith(
+            QStringLiteral("\"flange.vexo\" is not a Tralm drawing, or it is damaged: ")))
+            << error.toStdString();
+        for (const QString& part : row.told)
+            EXPECT_TRUE(error.contains(part)) << part.toStdString() << "\n" << error.toStdString();
+        EXPECT_EQ(controller.documents().size(), open);
+    }
+}
+
+// Bytes flipped at random in the flange drawing, as a failing disk or a bad copy leaves them:
+// each copy is refused, or it opens with every shape Python's plistlib finds in it.
+TEST(DamagedDrawing, FilesWithFlippedBytesOpenWholeOrNotAtAll)
+{
+    QTemporaryDir directory;
+    // Python writes the copies and prints, for each, the shapes the sheets and part items hold
+    // as plistlib reads them, or "-" when it cannot read them as a drawing.
+    const tralm::test::ProcessResult python = tralm::test::runPython(
+        QStringLiteral(R"(import plistlib, random, sys
+sys.path.insert(0, sys.argv[1])
+import flange_drawing
+original = plistlib.dumps(flange_drawing.flange(), fmt=plistlib.FMT_BINARY)
+
+def records(shapes):
+    count = 0
+    for shape in shapes:
+        count += 1
+        if shape[0] == "KRVGroup":
+            count += records(shape[10])
+    return count
+
+def shapes_held(data):
+    try:
+        managers = plistlib.loads(data)[2]
+        count = 0
+        for manager in managers[1:]:
+            if not isinstance(manager, list):
+                continue
+            if manager[0] == "KRVSectionManager":
+                for section in manager[1]:
+                    for layer in section[8]:
+                        count += records(layer[1:])
+            if manager[0] == "KRVPartItemManager":
+                for item in manager[1]:
+                    count += records(item[1])
+        return str(count)
+    except Exception:
+        return "-"
+
+flips = random.Random(20261217)
+for number in range(200):
+    data = bytearray(original)
+    for _ in range(flips.randint(1, 3)):
+        data[flips.randrange(len(data))] ^= 1 << flips.randrange(8)
+    with open(f"{sys.argv[2]}/{number}.vexo", "wb") as copy:
+        copy.write(data)
+    print(shapes_held(bytes(data)))
+)"),
+        {}, {tralm::test::sourcePath(QStringLiteral("tests/support")), directory.path()});
+    ASSERT_EQ(python.exitCode, 0) << python.err.toStdString();
+    const QList<QByteArray> held = python.out.trimmed().split('\n');
+    ASSERT_EQ(held.size(), 200);
+    int opened = 0;
+    for (qsizetype number = 0; number < held.size(); ++number) {
+        SCOPED_TRACE(number);
+        const QString path = directory.filePath(QStringLiteral("%1.vexo").arg(number));
+        auto document = std::make_shared<KRVDocument>();
+        QString error;
+        if (!document->unArchiveFromFilePath(path, KRVDocument::plistBinaryTypeName(), error)) {
+            EXPECT_FALSE(error.isEmpty());
+            continue;
+        }
+        ++opened;
+        if (held[number] != "-")
+            EXPECT_EQ(shapesOfDrawing(*document->generalManager()), held[number].toLong())
+                << "read short of shapes";
+    }
+    // Most flips land in the shapes' numbers and texts, which read as other values.
+    EXPECT_GT(opened, 0);
+}
