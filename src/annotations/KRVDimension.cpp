@@ -189,6 +189,12 @@ void KRVDimension::clearCacheStringRect()
     m_currentStringTransform.reset();
 }
 
+void KRVDimension::receiveCoordinateValueDidChange()
+{
+    clearCacheStringRect();
+    KRVShapeWithString::receiveCoordinateValueDidChange();
+}
+
 void KRVDimension::setSectionItem(const std::shared_ptr<KRVSectionItem>& section)
 {
     KRVShape::setSectionItem(section);

@@ -145,6 +145,10 @@ public:
 
     void clearCacheValue() override;
     void clearCacheStringRect() override;
+    // The text's place is laid out again with the other caches: it reads the sheet's turn
+    // (which way a following text turns, which half an angle dimension's anchor points
+    // into) and its scale (the gaps are paper lengths).
+    void receiveCoordinateValueDidChange() override;
     void clearCacheStringSize() override { m_currentStringSize = {}; }
     void clearCacheTransform() override { m_currentStringTransform.reset(); }
 

@@ -201,6 +201,10 @@ template <class T, class Setter> void KRVShape::setWithUndo(T& field, T value, S
     if (value != field) {
         registerUndo([setter, old = field](KRVShape& shape) { (shape.*setter)(old); });
         field = std::move(value);
+        // Hatch lines are built from the hatch the shape had when they were first drawn:
+        // kept, the sheet, the layout and print would go on showing the old look after a
+        // change by a palette, a script, Undo or Redo.
+        setHatchPaths({});
     }
     refreshIfUndoingOrRedoing();
 }

@@ -951,7 +951,8 @@ private:
                        const KRVFill& fill, const pf::BezierPath& strokePath,
                        const std::optional<pf::Color>& stroke);
     // An attribute setter: a value other than the stored one registers the setter with the
-    // stored one as its inverse and is stored; the redraw rule applies either way.
+    // stored one as its inverse and is stored, and the hatch lines cached are dropped; the
+    // redraw rule applies either way.
     template <class T, class Setter> void setWithUndo(T& field, T value, Setter setter);
     // Undo calls the setter with the old value.
     void setFlagWithUndo(quint32 bit, bool on, void (KRVShape::*setter)(bool));

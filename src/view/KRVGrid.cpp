@@ -178,7 +178,34 @@ std::optional<pf::BezierPath> KRVGrid::subGridPathInRect(NSRect rect, NSPoint or
 }
 
 void KRVGrid::drawInRect(pf::GraphicsContext& context, NSRect rect, NSPoint origin,
-                         double scaleFactor, double zoom) const
+                         double turnDegrees, double scaleFactor, double zoom) const
+{
+    if (!std::isfinite(turnDegrees) || std::fmod(turnDegrees, 360.0) == 0) {
+        drawUnturnedInRect(context, rect, origin, scaleFactor, zoom);
+        return;
+    }
+    // The grid of a turned section lies along the section's axes, where points snap: it is
+    // laid out unturned over the rect turned back about the origin (which covers the rect),
+    // then drawn turned and cut to the rect.
+    QTransform turn;
+    turn.translate(origin.x, origin.y);
+    turn.rotate(turnDegrees);
+    turn.translate(-origin.x, -origin.y);
+    const QRectF back = turn.inverted().mapRect(KRVQRectF(rect));
+    context.saveGraphicsState();
+    context.clipToPath([&rect] {
+        QPainterPath clip;
+        clip.addRect(KRVQRectF(rect));
+        return clip;
+    }());
+    context.concat(turn);
+    drawUnturnedInRect(context, NSRect{{back.x(), back.y()}, {back.width(), back.height()}}, origin,
+                       scaleFactor, zoom);
+    context.restoreGraphicsState();
+}
+
+void KRVGrid::drawUnturnedInRect(pf::GraphicsContext& context, NSRect rect, NSPoint origin,
+                                 double scaleFactor, double zoom) const
 {
     const double z = double(float(zoom));
     const auto paint = [&](const pf::BezierPath& path, const std::optional<pf::Color>& color,

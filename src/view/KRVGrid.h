@@ -67,9 +67,11 @@ public:
     // The sub-grid leaves out the positions that lie on grid lines (dots: both coordinates).
     std::optional<pf::BezierPath> subGridPathInRect(NSRect rect, NSPoint origin, double scaleFactor,
                                                     double zoom) const;
-    // Draws the sub-grid (when on) and the grid over it into the context.
-    void drawInRect(pf::GraphicsContext& context, NSRect rect, NSPoint origin, double scaleFactor,
-                    double zoom) const;
+    // Draws the sub-grid (when on) and the grid over it into the context, within the rect,
+    // turned counter-clockwise by the section's angle about the origin: along the section's
+    // own axes, so that the drawn grid points are those points snap to.
+    void drawInRect(pf::GraphicsContext& context, NSRect rect, NSPoint origin, double turnDegrees,
+                    double scaleFactor, double zoom) const;
     // The nearest grid point (sub-grid point with the sub-grid on) in section coordinates,
     // halves rounding towards plus infinity; z is 0. The point unchanged without a grid.
     KRVPoint snappedPointAtGrid(KRVPoint point) const;
@@ -88,6 +90,9 @@ public:
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
 private:
+    // drawInRect along the view's axes.
+    void drawUnturnedInRect(pf::GraphicsContext& context, NSRect rect, NSPoint origin,
+                            double scaleFactor, double zoom) const;
     // The grid's interval in section millimetres; none without a grid.
     std::optional<double> gridSpacing() const;
     // The sub-grid's divisions; none without a sub-grid.

@@ -152,7 +152,7 @@ void KRVTabViewItem::drawGridInVisibleRect(NSRect rect, const KRVDrawingView& vi
     if (KRVDisplayRectIsEmpty(rect))
         return;
     m_grid->drawInRect(*context, rect, section->convertPointToDisplayFromInner(KRVPoint()),
-                       section->scaleFactor(), view.zoomFactor());
+                       section->angle(), section->scaleFactor(), view.zoomFactor());
 }
 
 QString KRVTabViewItem::label() const

@@ -7,6 +7,7 @@
 #include "view/KRVSnappedPoints.h"
 
 #include <cmath>
+#include <functional>
 
 using annotationtest::linePoints;
 using shapetest::expectPointNear;
@@ -190,6 +191,45 @@ TEST(AngleDimension, TheTextsHalfIsReadOnTheSheet)
         EXPECT_DOUBLE_EQ(corner.y, row.upper ? 10 : -10);
     }
 }
+
+// A sheet turned or scaled under a dimension, as its edit sheet or a script does, lays the
+// text out again: the dimension then equals one made on the changed sheet. Turned by 90, the
+// text used to keep its place from the unturned sheet, far outside the arc, and the bounds
+// with it.
+TEST(AngleDimension, ASheetChangedUnderItLaysTheTextOutAsOneMadeOnIt)
+{
+    struct Row {
+        const char* name;
+        std::function<void(KRVSectionItem&)> change;
+    };
+    const Row rows[] = {
+        {"turned by 90", [](KRVSectionItem& section) { section.setAngle(90); }},
+        {"scaled to 1/50", [](KRVSectionItem& section) { section.setScaleFactor(50); }},
+    };
+    const auto make = [](KRVAngleDimension& d, KRVDimensionStyle&) {
+        d.setRadius(30);
+        d.setStartAngle(135);
+        d.setAngle(60);
+        d.setStrSpaceHeight(2);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        annotationtest::KindInSection<KRVAngleDimension> changed;
+        changed.set(make);
+        const KRVRect before = changed.dimension->realBounds();
+        row.change(*changed.section);
+        pf::NotificationCenter::defaultCenter().post(KRVCoordinateValueDidChangeNotification,
+                                                     pf::ObjectId(changed.section.get()));
+
+        annotationtest::KindInSection<KRVAngleDimension> fresh;
+        row.change(*fresh.section);
+        fresh.set(make);
+        EXPECT_NE(fresh.dimension->realBounds(), before) << "the change moves the text";
+        EXPECT_EQ(changed.dimension->realBounds(), fresh.dimension->realBounds());
+        EXPECT_EQ(changed.dimension->currentStringRect(), fresh.dimension->currentStringRect());
+    }
+}
+
 TEST(AngleDimension, EndHandlesSetTheRadiusOnly)
 {
     AngleFixture fixture;

@@ -1,10 +1,13 @@
 #include "ScriptedSection.h"
 #include "annotations/KRVLetter.h"
+#include "curves/KRVStrokePath.h"
 #include "geometry/GeometryTestSupport.h"
 #include "platform/PropertyList.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVGradient.h"
+#include "resources/KRVHatchItem.h"
+#include "resources/KRVHatchManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "shapes/KRVArc.h"
@@ -390,6 +393,39 @@ TEST(ShapeScripting, AShapeCommandSentToAListActsOnEachShape)
 
 // A script's change is drawn again where the shape was and where it is now, on its sheet's tab
 // and on the layout tab, which shows every sheet.
+// The fault: a hatch set by a script read back, but the shape went on drawing (and printing)
+// the lines of the hatch it was first drawn with.
+TEST(ShapeScripting, AHatchSetByAScriptIsTheOneDrawn)
+{
+    ScriptedSection s;
+    const auto rect = s.makeRect(0, 0, 60, 40);
+    ASSERT_TRUE(rect);
+    const QString path = ScriptedSection::pathOf(*rect);
+    const auto lines = [](const QList<std::shared_ptr<KRVStrokePath>>& strokes) {
+        QList<QPainterPath> paths;
+        for (const auto& stroke : strokes)
+            paths.append(stroke && stroke->strokePath() ? stroke->strokePath()->toQPainterPath()
+                                                        : QPainterPath());
+        return paths;
+    };
+    const auto linesOf = [&](const QString& name) {
+        const auto hatch = s.general().hatchManager()->hatchItemFromName(name);
+        EXPECT_TRUE(hatch) << name.toStdString();
+        return hatch
+                   ? lines(hatch->hatchPathInRect(KRVRectToNSRect(rect->realBounds()), rect.get()))
+                   : QList<QPainterPath>();
+    };
+    ASSERT_NE(linesOf(QStringLiteral("Concrete")), linesOf(QStringLiteral("Cross-hatch")));
+
+    s.set(path + QStringLiteral("/scriptingHatchName"), D::text(QStringLiteral("Concrete")));
+    ASSERT_EQ(lines(rect->hatchPaths()), linesOf(QStringLiteral("Concrete")));
+    s.set(path + QStringLiteral("/scriptingHatchName"), D::text(QStringLiteral("Cross-hatch")));
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(s.get(path + QStringLiteral("/scriptingHatchName")).stringValue(),
+              QStringLiteral("Cross-hatch"));
+    EXPECT_EQ(lines(rect->hatchPaths()), linesOf(QStringLiteral("Cross-hatch")));
+}
+
 TEST(ShapeScripting, AScriptsChangeRedrawsTheShapesOldAndNewPlaceOnEveryTab)
 {
     ScriptedSection s;

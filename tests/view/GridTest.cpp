@@ -1,3 +1,4 @@
+#include "ShownViewFixture.h"
 #include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -248,12 +249,51 @@ TEST(Grid, DrawsSubGridThenGridInTheirColours)
         pf::GraphicsContext::Scope scope(image);
         scope.context().setShouldAntialias(false);
         // Section origin at (10, 10): grid lines at 10 and 66.69, a sub-line at 38.35.
-        grid.drawInRect(scope.context(), {{0, 0}, {120, 120}}, {10, 10}, 1, 1);
+        grid.drawInRect(scope.context(), {{0, 0}, {120, 120}}, {10, 10}, 0, 1, 1);
     }
     const int top = image.height() - 1;
     EXPECT_EQ(image.pixelColor(10, top - 100), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(38, top - 100), QColor(Qt::blue));
     EXPECT_EQ(image.pixelColor(24, top - 100), QColor(Qt::white));
+}
+
+// On a turned sheet the grid turns with the section's axes: every grid point a point snaps
+// to shows a dot, and the paper midway between grid points stays empty. Drawn along the
+// view's axes, the dots fell between the points the line ends snapped to.
+TEST(Grid, OnATurnedSheetTheDotsAreWherePointsSnap)
+{
+    for (const double turn : {30.0, -120.0}) {
+        SCOPED_TRACE(testing::Message() << "sheet turned by " << turn);
+        viewtest::ShownView shown;
+        shown.section->setAngle(turn);
+        shown.section->setTransform();
+        KRVGrid& grid = *shown.tab().grid();
+        grid.setShowGrid(true);
+        grid.setGridType(1);
+        grid.setSpacing(10);
+        grid.setGridWidth(3);
+        grid.setGridColor(pf::Color::blackColor());
+        shown.showAt(1, shown.section->convertPointToDisplayFromInner({0, 0, 0}));
+        shown.view().setNeedsDisplay();
+        const QImage picture = shown.view().grab().toImage();
+        const auto shade = [&](KRVPoint inner) {
+            const QPoint pixel =
+                shown.clip()
+                    .viewportPointFromView(shown.section->convertPointToDisplayFromInner(inner))
+                    .toPoint();
+            EXPECT_TRUE(picture.rect().contains(pixel));
+            return qGray(picture.pixel(pixel));
+        };
+        for (const KRVPoint pressed :
+             {KRVMakePoint(13, 7), KRVMakePoint(-22, 31), KRVMakePoint(41, -18),
+              KRVMakePoint(-6, -36), KRVMakePoint(28, -33)}) {
+            SCOPED_TRACE(testing::Message() << "pressed at " << pressed.x << ", " << pressed.y);
+            const KRVPoint snapped = shown.tab().snappedPointByGridAtPoint(pressed);
+            EXPECT_LT(shade(snapped), 100) << "no dot where the point snaps";
+            EXPECT_GT(shade(KRVMakePoint(snapped.x + 5, snapped.y + 5)), 200)
+                << "a dot between grid points";
+        }
+    }
 }
 
 TEST(Grid, TabItemKeepsItsGridInBothForms)

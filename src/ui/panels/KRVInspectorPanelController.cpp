@@ -310,13 +310,16 @@ void KRVInspectorPanelController::showOneShape(const KRVShape& shape)
         selectIndex(*m_dashItemPopUp, 0);
     selectItem(*m_lineWidthItemPopUp, shape.lineWidthItem().get());
     selectData(*m_lineStylePopUp, qint64(shape.lineStyleNumber()));
-    if (shape.drawsHatch()) {
-        m_hatchItemPopUp->setEnabled(true);
-        if (const auto hatch = shape.hatchItem())
-            selectItem(*m_hatchItemPopUp, hatch.get());
-        else
-            setTitle(*m_hatchItemPopUp, KRVTitleText(QStringLiteral("None")));
-    }
+    // A shape that draws no hatch (a text, a dimension) shows none, and the pop-up that
+    // could not give it one is off: left as the shape shown before had it, it named a hatch
+    // the new shape does not have.
+    m_hatchItemPopUp->setEnabled(shape.drawsHatch());
+    if (!shape.drawsHatch())
+        selectData(*m_hatchItemPopUp, qint64(KRVItemPopUpButton::noneTag));
+    else if (const auto hatch = shape.hatchItem())
+        selectItem(*m_hatchItemPopUp, hatch.get());
+    else
+        setTitle(*m_hatchItemPopUp, KRVTitleText(QStringLiteral("None")));
 }
 
 void KRVInspectorPanelController::showSeveralShapes(const ShapeList& shapes)
@@ -481,7 +484,6 @@ void KRVInspectorPanelController::hatchPopUpButtonAction()
         if (!shape->drawsHatch())
             continue;
         shape->setHatchItem(item);
-        shape->setHatchPaths({});
         shape->didChange();
     }
 }

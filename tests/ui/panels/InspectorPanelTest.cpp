@@ -1,3 +1,4 @@
+#include "annotations/KRVLetter.h"
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
@@ -543,6 +544,85 @@ TEST_F(InspectorPanelTest, AfterAChoiceTheKeysReachTheDocumentWindowAgain)
     EXPECT_EQ(partNameRuns, 1) << "Make Part asks for the part's name";
     panel.hide();
     undo().removeAllActions();
+}
+
+namespace {
+
+// Where the hatch pop-up lists the item; -1 when it does not.
+int entryOf(const KRVItemPopUpButton& popUp, const std::shared_ptr<KRVHatchItem>& hatch)
+{
+    for (int index = 0; index < popUp.count(); ++index)
+        if (pf::objectFromVariant<KRVHatchItem>(
+                popUp.itemData(index, KRVItemPopUpButton::itemRole)) == hatch)
+            return index;
+    return -1;
+}
+
+} // namespace
+
+// The fault: the hatch lines were kept from the first drawing after a change, so after an
+// undone hatch change the sheet (and the layout and print, which draw the same lines) went on
+// showing the hatch chosen while the model had its old one back.
+TEST_F(InspectorPanelTest, AnUndoneHatchChangeShowsThePictureFromBeforeIt)
+{
+    const auto hatches = general().hatchManager();
+    const auto concrete = hatches->hatchItemFromName(QStringLiteral("Concrete"));
+    const auto cross = hatches->hatchItemFromName(QStringLiteral("Cross-hatch"));
+    ASSERT_TRUE(concrete && cross);
+    const auto rectangle = add({{-40, -30, 0}, {80, 60}}, layerA);
+    rectangle->setHatchItem(concrete);
+    undo().removeAllActions();
+    auto& sheet = dynamic_cast<KRVGraphicView&>(*view);
+    // Drawn whole, as after a zoom.
+    const auto picture = [&sheet] {
+        sheet.setNeedsDisplay();
+        return sheet.grab().toImage();
+    };
+    select({rectangle});
+    const QImage before = picture();
+
+    KRVItemPopUpButton& popUp = inspector.hatchItemPopUp();
+    popUp.setCurrentIndex(entryOf(popUp, cross));
+    inspector.hatchPopUpButtonAction();
+    undo().endEventGroup();
+    ASSERT_EQ(rectangle->hatchItem(), cross);
+    const QImage changed = picture();
+    ASSERT_NE(changed, before) << "the rectangle is out of sight";
+
+    undo().undo();
+    EXPECT_EQ(rectangle->hatchItem(), concrete);
+    EXPECT_EQ(inspector.hatchItemPopUp().currentIndex(), entryOf(popUp, concrete));
+    EXPECT_EQ(picture(), before);
+    undo().redo();
+    EXPECT_EQ(picture(), changed);
+}
+
+// A shape that can have no hatch shows none, with the pop-up off: the pop-up used to keep the
+// hatch and the enabled state of the shape shown before, naming a hatch the new one lacks.
+TEST_F(InspectorPanelTest, AShapeWithoutHatchesShowsNoneWithThePopUpOff)
+{
+    const auto hatches = general().hatchManager();
+    const auto lines = hatches->hatchItemFromName(QStringLiteral("45 degree lines"));
+    ASSERT_TRUE(lines);
+    const auto circle = add<KRVCircle>({{0, 0, 0}, {20, 20}}, layerA);
+    select({circle});
+    KRVItemPopUpButton& popUp = inspector.hatchItemPopUp();
+    popUp.setCurrentIndex(entryOf(popUp, lines));
+    inspector.hatchPopUpButtonAction();
+    ASSERT_EQ(circle->hatchItem(), lines);
+
+    auto letter = std::make_shared<KRVLetter>();
+    letter->setLine(QStringLiteral("A"));
+    letter->setOrigin({40, 0, 0});
+    place(letter, layerA);
+    ASSERT_FALSE(letter->drawsHatch());
+    select({letter});
+    EXPECT_FALSE(popUp.isEnabled());
+    EXPECT_EQ(popUp.currentData(), QVariant::fromValue(qint64(KRVItemPopUpButton::noneTag)));
+
+    select({circle});
+    EXPECT_TRUE(popUp.isEnabled());
+    EXPECT_EQ(popUp.currentIndex(), entryOf(popUp, lines));
 }
 
 // The fault: a line made with the line tool was a "Polygon" here and a "line" to scripts and
