@@ -230,8 +230,11 @@ public:
     // none while the text has no place (a free text never placed, a leader of one point).
     std::optional<KRVPoint> scriptingTextOrigin() const;
     // One coordinate of the free origin; the other is kept, taken from where the text stands
-    // when no origin was ever set.
+    // along its line when no origin was ever set (scriptingFollowingTextOrigin).
     void setScriptingOrigin(const QVariant& value, bool x);
+    // Where the text stands when it follows its line, also while it does not; the corner of
+    // the bounds when it has no line to follow.
+    KRVPoint scriptingFollowingTextOrigin();
     QVariant scriptingStringArrangement() const;
     void setScriptingStringArrangement(const QVariant& value);
     void setScriptingIsNumberString(bool on);

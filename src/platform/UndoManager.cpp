@@ -247,6 +247,31 @@ void UndoManager::endUndoGrouping()
         closeOutermostGroup();
 }
 
+void UndoManager::revertUndoGrouping()
+{
+    const std::size_t floor = (m_eventGroupOpen || m_undoing || m_redoing) ? 1 : 0;
+    if (m_open.size() <= floor) {
+        qWarning("pf::UndoManager: revertUndoGrouping without a matching beginUndoGrouping; "
+                 "ignored");
+        return;
+    }
+    Group reverted = std::move(m_open.back());
+    m_open.pop_back();
+    {
+        const bool wasUndoing = std::exchange(m_undoing, true);
+        UndoRegistrationPause pause(this);
+        struct Restore {
+            bool& undoing;
+            bool value;
+            ~Restore() { undoing = value; }
+        } restore{m_undoing, wasUndoing};
+        for (auto action = reverted.actions.rbegin(); action != reverted.actions.rend(); ++action)
+            action->run();
+    }
+    if (m_eventGroupCloseDue && eventGroupIsOnlyGroup())
+        closeOutermostGroup();
+}
+
 // undo() and redo() first close an event group that is the only open group,
 // and refuse while an explicit group is open or a step is being replayed.
 bool UndoManager::canReplay() const

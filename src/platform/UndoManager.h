@@ -100,6 +100,10 @@ public:
     void setGroupsByEvent(bool groupsByEvent) { m_groupsByEvent = groupsByEvent; }
     void beginUndoGrouping();
     void endUndoGrouping();
+    // Ends the innermost explicit group by undoing what it holds, in reverse order and as undo
+    // replays it (isUndoing), registering nothing: a change found unusable once made leaves
+    // neither a trace nor a step. What it displaced from the redo steps stays dropped.
+    void revertUndoGrouping();
     // Open groups, the event group included.
     int groupingLevel() const { return static_cast<int>(m_open.size()); }
     // Closes the event group now (code running without an event loop).

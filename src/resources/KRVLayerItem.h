@@ -119,9 +119,9 @@ public:
     QString containerProperty() const override { return QStringLiteral("layers"); }
     void setScriptingLayerName(const QString& name);
     void setScriptingLayerColor(const pf::Color& color);
-    // SXF codes of the layer's dash and line width; 0 without one. A dash code outside 1 to 15
-    // and 17 to 32, or a line width code outside 1 to 9 and 11 to 16, sets -10007 and keeps the
-    // layer as it is; a code the document has no item of keeps it without an error.
+    // SXF codes of the layer's dash and line width; 0 without one. A code that no item of the
+    // document carries (a dash code outside 1 to 15 and 17 to 32, a line width code outside 1
+    // to 9 and 11 to 16) sets -10007 and keeps the layer as it is.
     long scriptingDashCode() const;
     void setScriptingDashCode(long code);
     long scriptingLineWidthCode() const;

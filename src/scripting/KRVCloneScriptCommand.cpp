@@ -6,6 +6,7 @@
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVShapeManager.h"
 #include "scripting/KRVScriptObjectResolution.h"
+#include "scripting/KRVScriptSheetRange.h"
 #include "scripting/KRVScriptSpecifier.h"
 #include "scripting/KRVStandardScriptCommands.h"
 #include "shapes/KRVShape.h"
@@ -53,6 +54,8 @@ KRVCloneScriptCommand::performDefaultImplementation(KRVScriptCommand& command,
                 copy->setLayerItem(general->layerManager()->currentLayerItem());
             copy->makeRealBounds();
         }
+        if (command.scriptErrorNumber() == 0 && !KRVIsRectInSheetRange(copy->realBounds()))
+            KRVSetScriptOutOfSheetRange(QStringLiteral("The duplicate"));
         // A copy its properties refused is not added, as a refused make adds nothing.
         if (command.scriptErrorNumber() != 0)
             return {};

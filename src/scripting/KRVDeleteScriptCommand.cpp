@@ -141,7 +141,16 @@ KRVDeleteScriptCommand::performDefaultImplementation(KRVScriptCommand& command,
                                                          "nothing was deleted."));
         return {};
     }
-    for (const QVariant& object : objects->objects)
+    // A specifier of a whole list (a sheet's strings, a document's hatches) names every
+    // element of it.
+    QVariantList targets;
+    for (const QVariant& object : objects->objects) {
+        if (object.typeId() == QMetaType::QVariantList)
+            targets << object.toList();
+        else
+            targets << object;
+    }
+    for (const QVariant& object : targets)
         if (!deleteObject(object))
             break;
     return {};

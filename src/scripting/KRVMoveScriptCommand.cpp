@@ -1,6 +1,8 @@
 #include "scripting/KRVMoveScriptCommand.h"
 
+#include "platform/AffineTransform.h"
 #include "scripting/KRVScriptObjectResolution.h"
+#include "scripting/KRVScriptSheetRange.h"
 #include "shapes/KRVShape.h"
 
 #include <cmath>
@@ -27,7 +29,14 @@ KRVMoveScriptCommand::performDefaultImplementation(KRVScriptCommand& command,
     }
     if (!KRVAreFiniteScriptArguments(command, {dx, dy}))
         return {};
-    for (const auto& shape : KRVShapesOfObjects(*objects))
-        shape->moveBySize(KRVSize{dx, dy});
+    const auto shapes = KRVShapesOfObjects(*objects);
+    pf::AffineTransform translation;
+    translation.translateXBy(dx, dy);
+    if (!KRVShapesStayInSheetRange(shapes, translation, QStringLiteral("The move")))
+        return {};
+    KRVChangeShapesInSheetRange(shapes, QStringLiteral("The move"), [&] {
+        for (const auto& shape : shapes)
+            shape->moveBySize(KRVSize{dx, dy});
+    });
     return {};
 }

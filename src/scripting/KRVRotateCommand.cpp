@@ -4,6 +4,7 @@
 #include "platform/AffineTransform.h"
 #include "resources/KRVGeneralManager.h"
 #include "scripting/KRVScriptObjectResolution.h"
+#include "scripting/KRVScriptSheetRange.h"
 #include "shapes/KRVShape.h"
 
 KRVPoint KRVRotateCommand::centerArgument(const KRVScriptCommand& command,
@@ -30,7 +31,11 @@ KRVScriptDescriptor KRVRotateCommand::performDefaultImplementation(KRVScriptComm
         return {};
     pf::AffineTransform turn;
     KRVRotateByMouseCommand::rotateAtCenter(center, angle, turn);
-    for (const auto& shape : shapes)
-        shape->transformate(turn, KRVTransformModeRotation);
+    if (!KRVShapesStayInSheetRange(shapes, turn, QStringLiteral("The rotation")))
+        return {};
+    KRVChangeShapesInSheetRange(shapes, QStringLiteral("The rotation"), [&] {
+        for (const auto& shape : shapes)
+            shape->transformate(turn, KRVTransformModeRotation);
+    });
     return {};
 }

@@ -3,6 +3,7 @@
 #include "platform/AffineTransform.h"
 #include "scripting/KRVRotateCommand.h"
 #include "scripting/KRVScriptObjectResolution.h"
+#include "scripting/KRVScriptSheetRange.h"
 #include "shapes/KRVShape.h"
 
 KRVScriptDescriptor KRVScaleCommand::performDefaultImplementation(KRVScriptCommand& command,
@@ -22,7 +23,11 @@ KRVScriptDescriptor KRVScaleCommand::performDefaultImplementation(KRVScriptComma
     scaling.translateXBy(center.x, center.y);
     scaling.scaleBy(power);
     scaling.translateXBy(-center.x, -center.y);
-    for (const auto& shape : shapes)
-        shape->transformate(scaling, KRVTransformModeScaling);
+    if (!KRVShapesStayInSheetRange(shapes, scaling, QStringLiteral("The scaling")))
+        return {};
+    KRVChangeShapesInSheetRange(shapes, QStringLiteral("The scaling"), [&] {
+        for (const auto& shape : shapes)
+            shape->transformate(scaling, KRVTransformModeScaling);
+    });
     return {};
 }

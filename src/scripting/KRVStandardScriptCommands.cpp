@@ -9,6 +9,7 @@
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptDefinition.h"
 #include "scripting/KRVScriptPropertyAccess.h"
+#include "scripting/KRVScriptSheetRange.h"
 #include "scripting/KRVScriptSpecifier.h"
 #include "shapes/KRVScriptContainer.h"
 #include "shapes/KRVScriptingObject.h"
@@ -267,9 +268,14 @@ KRVScriptDescriptor KRVStandardScriptCommands::set(KRVScriptCommand& command,
     }
     // Drawn again as a change by the mouse is: where the shape was and where it is now (the
     // setters of some properties draw nothing, or only the new place).
-    auto* shape = dynamic_cast<KRVShape*>(container.get());
+    auto shape = std::dynamic_pointer_cast<KRVShape>(container);
     const NSRect before = shape ? shape->drawingBounds() : NSRect{};
-    container->setValueForKey(*value, specifier->key());
+    const auto apply = [&] { container->setValueForKey(*value, specifier->key()); };
+    if (!shape)
+        apply();
+    else if (!KRVChangeShapesInSheetRange(
+                 {shape}, QStringLiteral("Setting %1").arg(specifier->key()), apply))
+        return {};
     if (shape && !shape->isCreating())
         if (const auto section = shape->sectionItem())
             section->refreshGraphicViewWithRect(

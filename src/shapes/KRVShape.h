@@ -775,11 +775,12 @@ public:
     void setScriptingLayerName(const QString& name);
     QString scriptingHatchName() const;
     void setScriptingHatchName(const QString& name);
-    // The SXF code; -1 without a section item or a dash.
+    // The SXF code; -1 without a section item or a dash. Setting a code that no item of the
+    // document carries (16, 99, 0) sets -10007 and keeps the shape's dash and line width.
     long scriptingDashCode() const;
     void setScriptingDashCode(long code);
-    // The SXF code; LONG_MAX without a line width, 0 without a section item. Setting takes
-    // codes 1 to 16 as they are and any other as 1.
+    // The SXF code; LONG_MAX without a line width (a shape scripts never leave so), 0 without
+    // a section item.
     long scriptingLineWidthCode() const;
     void setScriptingLineWidthCode(long code);
     QVariant scriptingStrokeColor() const;

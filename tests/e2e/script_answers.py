@@ -11,7 +11,13 @@ print or the error it must end with:
 - a switch takes true and false, 1 and 0; 2.5 (and 7 from Python) is refused and changes
   nothing;
 - errors say which part of a path is missing, what a property takes and which codes;
-- a leader note's xOrigin and yOrigin are where its text stands, by its last segment;
+- a leader note's xOrigin and yOrigin are where its text stands, by its last segment; let off
+  its line, it has none until one is set, and the other then stays where the text stood;
+- a shape refuses a line width or dash code that none of the drawing's items carries, and keeps
+  its own;
+- a move, a scaling or a make whose result would leave the sheet is refused and changes nothing:
+  the saved drawing read back holds the rect where it was;
+- deleting a whole list (a sheet's strings) deletes every element of it;
 - a gradient given as data to one shape, read back, and set on a second (by tralm-script) and
   a third (by Python, as the bus gave it) is the gradient given: plistlib finds the same
   gradient record in all three shapes of the saved drawing;
@@ -109,10 +115,10 @@ def error_rows(line_width):
                       "3; it has 1 document.")),
         ("a wrong type is said in words", ["set", f"{LAYER}/scriptingVisible", "to=abc"],
          Error(-1700, "scriptingVisible takes true or false, not the text \"abc\".")),
-        ("a code out of range names the property and its codes",
+        ("a code out of range names the property and the codes of the drawing's widths",
          ["set", f"{LAYER}/scriptingLineWidthCode", "to=99"],
-         Error(-10007, "code is out of range: scriptingLineWidthCode takes the codes 1 to 9 "
-                       "and 11 to 16, not 99.")),
+         Error(-10007, "code is out of range: scriptingLineWidthCode takes the codes 1 to 9, "
+                       "not 99.")),
         ("the layer keeps its line width", ["get", f"{LAYER}/scriptingLineWidthCode"],
          line_width),
         ("a fraction for a whole number", ["set", f"{LAYER}/scriptingLineWidthCode", "to=2.5"],
@@ -290,6 +296,96 @@ def check_leader_note_origin(tool):
     print(f"a leader note's text stands at ({x:g}, {y:g})")
 
 
+def check_leader_note_off_its_line(tool):
+    made = ws.script(tool, "make", "new=label", f"at=ref({SHEET})",
+                     "withProperties={xCoordinate = (0, 20, 50); yCoordinate = (0, 20, 20);}")
+    note = made[len("ref("):-1]
+    y = float(ws.script(tool, "get", f"{note}/yOrigin"))
+    run_rows(tool, [
+        ("a note let off its line", ["set", f"{note}/scriptingIsFollowingLine", "to=false"], ""),
+        ("has no text point yet", ["get", f"{note}/xOrigin"], ""),
+        ("one coordinate set", ["set", f"{note}/xOrigin", "to=60"], ""),
+        ("is kept", ["get", f"{note}/xOrigin"], "60"),
+    ])
+    y_after = float(ws.script(tool, "get", f"{note}/yOrigin"))
+    assert abs(y_after - y) < 1e-9, (y, y_after)
+    bounds = [float(word) for word in
+              ws.script(tool, "get", f"{note}/scriptingBounds").strip("()").split(",")]
+    assert all(0 <= value < 100 for value in bounds), bounds
+    print(f"a note let off its line keeps y {y:g} where its text stood; bounds {bounds}")
+
+
+def code_rows(line):
+    # The drawing has the predefined line widths and dashes only.
+    widths = "code is out of range: scriptingLineWidthCode takes the codes 1 to 9, not {}."
+    dashes = "code is out of range: scriptingDashCode takes the codes 1 to 15, not {}."
+    rows = [("a line width the drawing has", ["set", f"{line}/scriptingLineWidthCode", "to=3"],
+             "")]
+    for code in ("10", "99", "0", "-5"):
+        rows += [(f"line width {code} is refused",
+                  ["set", f"{line}/scriptingLineWidthCode", f"to={code}"],
+                  Error(-10007, widths.format(code))),
+                 ("and the line keeps its own", ["get", f"{line}/scriptingLineWidthCode"], "3")]
+    rows.append(("a dash the drawing has", ["set", f"{line}/scriptingDashCode", "to=4"], ""))
+    for code in ("16", "99"):
+        rows += [(f"dash {code} is refused", ["set", f"{line}/scriptingDashCode", f"to={code}"],
+                  Error(-10007, dashes.format(code))),
+                 ("and the line keeps its own", ["get", f"{line}/scriptingDashCode"], "4")]
+    return rows
+
+
+def check_codes_of_a_line(tool):
+    ws.script(tool, "make", "new=line", f"at=ref({SHEET})",
+              "withProperties={xStart = 0; yStart = 0; xEnd = 30; yEnd = 10;}")
+    run_rows(tool, code_rows(f"{SHEET}/lines[1]"))
+
+
+def beyond_the_sheet(change):
+    return Error(-10007, f"{change} would take a shape beyond the sheet: its bounds must be "
+                         "finite numbers below 1e15 mm in size. Nothing was changed.")
+
+
+def check_results_beyond_the_sheet(tool, args, work):
+    made = ws.script(tool, "make", "new=rect", f"at=ref({SHEET})",
+                     "withProperties={xOrigin = 300; yOrigin = 0; widthOfRectangle = 10; "
+                     "heightOfRectangle = 10;}")
+    rect = made[len("ref("):-1]
+    move = ["move", rect, "horizontalDistance=1.7e308"]
+    run_rows(tool, [
+        ("a move to the end of the doubles", move, beyond_the_sheet("The move")),
+        ("and again", move, beyond_the_sheet("The move")),
+        ("the rect stays", ["get", f"{rect}/scriptingBounds"], "(300, 0, 10, 10)"),
+        ("a make whose width reaches the end of the doubles",
+         ["make", "new=rect", f"at=ref({SHEET})",
+          "withProperties={xOrigin = 0; yOrigin = 0; widthOfRectangle = 1e308; "
+          "heightOfRectangle = 10;}"], beyond_the_sheet("Making a rect")),
+        ("a scaling past the reach", ["scale", rect, "power=1e14"],
+         beyond_the_sheet("The scaling")),
+        ("a width set past the reach", ["set", f"{rect}/widthOfRectangle", "to=1e300"],
+         beyond_the_sheet("Setting widthOfRectangle")),
+        ("the rect stays", ["get", f"{rect}/scriptingBounds"], "(300, 0, 10, 10)"),
+        ("and its area is a number", ["area", rect], "100"),
+    ])
+    copy = os.path.join(work, "beyond.vexo")
+    ws.script(tool, "save", "documents[1]", f'File="{copy}"', "FileType=code(VEXO)")
+    rects = [shape[1:5] for shape in ws.read_back(args.fixture, copy)
+             if shape[0] == "KRVRectangle"]
+    assert (300, 0, 10, 10) in rects, rects
+    print("read back, the rect is where it was")
+
+
+def check_delete_of_a_whole_list(tool):
+    for x in (0, 20):
+        ws.script(tool, "make", "new=string", f"at=ref({SHEET})",
+                  f"withProperties={{scriptingContent = Flange; xOrigin = {x}; yOrigin = 40;}}")
+    strings = f"{SHEET}/strings"
+    run_rows(tool, [
+        ("two strings", ["count", strings], "2"),
+        ("the whole list deleted", ["delete", strings], ""),
+        ("no string left", ["count", strings], "0"),
+    ])
+
+
 def gradients_of_rectangles(archive, origins):
     """The gradient records of the saved rectangles at the origins, in that order."""
     found = {}
@@ -363,6 +459,10 @@ def main():
             line_width = ws.script(tool, "get", f"{LAYER}/scriptingLineWidthCode")
             run_rows(tool, error_rows(line_width))
             check_leader_note_origin(tool)
+            check_leader_note_off_its_line(tool)
+            check_codes_of_a_line(tool)
+            check_results_beyond_the_sheet(tool, args, work)
+            check_delete_of_a_whole_list(tool)
             check_gradient(tool, work)
             check_exists(tool)
             check_indexes_over_the_bus()

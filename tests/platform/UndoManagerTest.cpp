@@ -7,11 +7,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <QSignalSpy>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -304,7 +304,9 @@ struct DocumentWindow {
     {
         // The document's change count, as the window title shows it.
         QObject::connect(&undo, &UndoManager::changeRecorded, [this](UndoManager::Change c) {
-            changes += c == UndoManager::Change::Done ? 1 : c == UndoManager::Change::Undone ? -1 : 0;
+            changes += c == UndoManager::Change::Done     ? 1
+                       : c == UndoManager::Change::Undone ? -1
+                                                          : 0;
         });
         window.raise = [this](int by) { box->setValue(box->value() + by); };
         save.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -428,6 +430,42 @@ TEST(UndoManager, ExplicitGroupsNestIntoOneStepUndoneInReverse)
     a->setValue(9); // outside any group while not grouping by event
     EXPECT_EQ(warnings.count(), 1);
     EXPECT_EQ(undo.groupingLevel(), 0);
+}
+
+// A change found unusable once made (a script's shapes pushed beyond the sheet) is taken back
+// whole, as undo would, and leaves no step behind; the step it sits in keeps what came before.
+TEST(UndoManager, RevertedGroupIsUndoneAndLeavesNoStep)
+{
+    UndoManager undo;
+    std::vector<std::string> log;
+    auto a = std::make_shared<Box>(undo, "a", &log);
+    auto b = std::make_shared<Box>(undo, "b", &log);
+    a->setValue(1); // opens the event group
+
+    undo.beginUndoGrouping();
+    b->setValue(2);
+    a->setValue(3);
+    log.clear();
+    bool undoingWhileReverted = false;
+    undo.registerUndo(*a, [&](Box&) { undoingWhileReverted = undo.isUndoing(); });
+    undo.revertUndoGrouping();
+    EXPECT_EQ(log, (std::vector<std::string>{"a=1", "b=0"}));
+    EXPECT_TRUE(undoingWhileReverted) << "setters refresh as they do when undoing";
+    EXPECT_FALSE(undo.isUndoing());
+    EXPECT_TRUE(undo.isUndoRegistrationEnabled());
+    EXPECT_EQ(undo.groupingLevel(), 1);
+    endOfEvent();
+
+    undo.undo();
+    EXPECT_EQ(a->value(), 0);
+    EXPECT_FALSE(undo.canUndo()) << "the reverted group left no step of its own";
+    undo.redo();
+    EXPECT_EQ(a->value(), 1);
+    EXPECT_EQ(b->value(), 0);
+
+    WarningCounter warnings;
+    undo.revertUndoGrouping();
+    EXPECT_EQ(warnings.count(), 1) << "nothing to revert";
 }
 
 // A script opens a group in one event and closes it in a later one.

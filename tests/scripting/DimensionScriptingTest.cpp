@@ -308,6 +308,43 @@ TEST(DimensionScripting, TheTextOriginIsWhereTheTextStandsAndNoneWithoutAPlace)
     EXPECT_EQ(s.errorNumber, 0);
 }
 
+// A leader note let off its line has no text point until one coordinate is set: the other is
+// where the text stood along the line, never the far point that stands for none.
+TEST(DimensionScripting, OneCoordinateOfALeaderNoteOffItsLineKeepsTheOtherWhereTheTextStood)
+{
+    ScriptedSection s;
+    const auto leader = [&s](QVariantList xs, QVariantList ys) {
+        return std::dynamic_pointer_cast<KRVDimension>(
+            s.make(QStringLiteral("label"), {{"xCoordinate", xs}, {"yCoordinate", ys}}));
+    };
+    const auto note = leader({0.0, 20.0, 50.0}, {0.0, 20.0, 20.0});
+    ASSERT_TRUE(note);
+    const auto y = s.get(keyPath(*note, "yOrigin")).doubleValue();
+    ASSERT_TRUE(y);
+    s.set(keyPath(*note, "scriptingIsFollowingLine"), D::boolean(false));
+    EXPECT_TRUE(s.get(keyPath(*note, "yOrigin")).isNull()) << "no text point yet";
+    s.set(keyPath(*note, "xOrigin"), D::real(60));
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(s.get(keyPath(*note, "xOrigin")), D::real(60));
+    EXPECT_NEAR(*s.get(keyPath(*note, "yOrigin")).doubleValue(), *y, 1e-9);
+    const KRVRect bounds = note->realBounds();
+    EXPECT_TRUE(bounds.origin.x >= 0 && bounds.origin.y >= 0 &&
+                bounds.origin.x + bounds.size.width < 100 &&
+                bounds.origin.y + bounds.size.height < 100)
+        << bounds.origin.x << ", " << bounds.origin.y << ", " << bounds.size.width << ", "
+        << bounds.size.height;
+
+    // A leader of one point has no line to stand by: the other coordinate is the shape's own
+    // (the text still shows nowhere while it follows its line).
+    const auto point = leader({5.0}, {7.0});
+    ASSERT_TRUE(point);
+    s.set(keyPath(*point, "yOrigin"), D::real(3));
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(point->numOrigin().y, 3.0);
+    EXPECT_EQ(point->numOrigin().x, point->realBounds().origin.x);
+    EXPECT_LT(std::abs(point->numOrigin().x), 100);
+}
+
 TEST(DimensionScripting, ANewFormatterTakesItsOneFormatAndDropsTheOldParts)
 {
     ScriptedSection s;

@@ -215,6 +215,77 @@ TEST(ObjectCommands, ANonShapeAMissingListItemOrAnEndlessNumberIsRefusedAndNothi
     }
 }
 
+// A change whose result would not be a finite number within the sheet is refused whole: the
+// shapes stay exactly where they were (a rect off the origin: moved there and back by its
+// inverse it would land at 0) and no step is left to undo. A move to infinity once left bounds
+// of inf, and a scaling nan ones the file kept and reopened as an empty rect.
+TEST(ObjectCommands, AResultBeyondTheSheetIsRefusedAndChangesNothing)
+{
+    ScriptedSection s;
+    const auto rect = s.makeRect(300, 0, 10, 10);
+    const auto wide = s.makeRect(0, 0, 1e14, 10);
+    ASSERT_TRUE(rect && wide);
+    const std::vector<std::shared_ptr<KRVShape>> shapes{rect, wide};
+    const auto path = [](const std::shared_ptr<KRVShape>& shape) {
+        return ScriptedSection::pathOf(*shape);
+    };
+    struct Row {
+        const char* name;
+        const char* command;
+        D direct;
+        QMap<QString, D> arguments;
+    } rows[] = {
+        {"move by 1.7e308", "move", s.ref(path(rect)), {{"horizontalDistance", D::real(1.7e308)}}},
+        {"move past the sheet's reach",
+         "move",
+         s.ref(path(rect)),
+         {{"verticalDistance", D::real(1e15)}}},
+        {"a list moves whole or not at all",
+         "move",
+         refs(shapes),
+         {{"horizontalDistance", D::real(9.5e14)}}},
+        {"scale by 10 past the reach", "scale", s.ref(path(wide)), {{"power", D::real(10)}}},
+        {"scale by 1e300", "scale", s.ref(path(rect)), {{"power", D::real(1e300)}}},
+        {"rotate about a far centre",
+         "rotate",
+         s.ref(path(rect)),
+         {{"xCenter", D::real(1e300)}, {"angle", D::real(180)}}},
+        {"set an origin past the reach",
+         "set",
+         s.ref(path(rect) + QStringLiteral("/xOrigin")),
+         {{"to", D::real(1e300)}}},
+        {"set a width whose right edge overflows",
+         "set",
+         s.ref(path(wide) + QStringLiteral("/widthOfRectangle")),
+         {{"to", D::real(1.7e308)}}},
+    };
+    pf::UndoManager& undo = *s.document.undoManager();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        undo.removeAllActions();
+        s.run(QLatin1String(row.command), row.direct, row.arguments);
+        EXPECT_EQ(s.errorNumber, -10007) << s.errorText.toStdString();
+        EXPECT_TRUE(s.errorText.contains(QLatin1String("beyond the sheet")))
+            << s.errorText.toStdString();
+        expectPoint(originOf(*rect), KRVMakePoint(300, 0));
+        expectPoint(sizeOf(*rect), KRVMakePoint(10, 10));
+        expectPoint(originOf(*wide), KRVMakePoint(0, 0));
+        expectPoint(sizeOf(*wide), KRVMakePoint(1e14, 10));
+        undo.endEventGroup();
+        EXPECT_FALSE(undo.canUndo()) << "no step of a change that was not made";
+        EXPECT_NEAR(*s.run(QStringLiteral("area"), s.ref(path(rect))).doubleValue(), 100, 1e-9);
+    }
+
+    // A make is held to the same reach, and a change within it goes through.
+    const auto count = s.section->shapes().size();
+    EXPECT_FALSE(s.makeRect(0, 0, 1e308, 10));
+    EXPECT_EQ(s.errorNumber, -10007);
+    EXPECT_EQ(s.section->shapes().size(), count);
+    s.run(QStringLiteral("move"), refs(shapes), {{"horizontalDistance", D::real(5e14)}});
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    expectPoint(originOf(*wide), KRVMakePoint(5e14, 0));
+}
+
 TEST(ObjectCommands, AlignArrangesAListAndLeavesASingleShape)
 {
     ScriptedSection s;
@@ -288,6 +359,25 @@ TEST(ObjectCommands, DeleteTakesShapesOutUndoably)
     EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
     EXPECT_FALSE(contains(s.section->shapes(), a));
     EXPECT_FALSE(contains(s.section->shapes(), b));
+    s.document.undoManager()->undo();
+    EXPECT_TRUE(contains(s.section->shapes(), a));
+    EXPECT_TRUE(contains(s.section->shapes(), b));
+}
+
+TEST(ObjectCommands, DeleteOfAWholeListTakesEveryElement)
+{
+    ScriptedSection s;
+    const auto a = s.makeRect(0, 0, 4, 4);
+    const auto b = s.makeRect(10, 0, 4, 4);
+    const auto circle = s.make(QStringLiteral("circle"),
+                               {{"xCenter", 0.0}, {"yCenter", 0.0}, {"scriptingRadius", 3.0}});
+    ASSERT_TRUE(a && b && circle);
+    s.document.undoManager()->endEventGroup();
+    s.run(QStringLiteral("delete"), s.ref(s.sectionPath() + QStringLiteral("/rects")));
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_FALSE(contains(s.section->shapes(), a));
+    EXPECT_FALSE(contains(s.section->shapes(), b));
+    EXPECT_TRUE(contains(s.section->shapes(), circle)) << "only the list named";
     s.document.undoManager()->undo();
     EXPECT_TRUE(contains(s.section->shapes(), a));
     EXPECT_TRUE(contains(s.section->shapes(), b));

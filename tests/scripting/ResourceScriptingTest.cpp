@@ -103,11 +103,11 @@ TEST(ResourceScripting, LayerCodesOutsideTheSxfTablesAreRefusedAndTheLayerKept)
     EXPECT_TRUE(layerPath.startsWith(s.documentPath() + QStringLiteral("/layers[id:")))
         << layerPath.toStdString();
 
-    // The error names the property and the codes it takes.
+    // The error names the property and the codes the drawing's items carry.
     const char* const dashes = "code is out of range: scriptingDashCode takes the codes 1 to 15 "
-                               "and 17 to 32, not %1.";
+                               "and 17 to 19, not %1.";
     const char* const widths = "code is out of range: scriptingLineWidthCode takes the codes 1 "
-                               "to 9 and 11 to 16, not %1.";
+                               "to 9, 11 and 12, not %1.";
     struct Row {
         const char* name;
         const char* key;
@@ -122,6 +122,10 @@ TEST(ResourceScripting, LayerCodesOutsideTheSxfTablesAreRefusedAndTheLayerKept)
         {"line width 10 is no width", "scriptingLineWidthCode", 10, -10007, widths},
         {"line width 17", "scriptingLineWidthCode", 17, -10007, widths},
         {"line width 99", "scriptingLineWidthCode", 99, -10007, widths},
+        {"dash 20, a user's line type the drawing has not", "scriptingDashCode", 20, -10007,
+         dashes},
+        {"line width 13, a user's width the drawing has not", "scriptingLineWidthCode", 13, -10007,
+         widths},
         {"dash 17", "scriptingDashCode", 17, 0, ""},
         {"line width 3", "scriptingLineWidthCode", 3, 0, ""},
     };

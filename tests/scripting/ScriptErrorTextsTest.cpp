@@ -139,10 +139,10 @@ TEST(ScriptErrorTexts, AValueOfTheWrongKindIsSaidInWords)
          D::enumerated(KRVMakeFourCharCode("Azro")), -10007,
          QStringLiteral("code is out of range: scriptingPlacement takes one of the codes mdCt, "
                         "mdLf, mdRt, unCt, unLf, unRt, upCt, upLf, upRt, not the code Azro.")},
-        {"a line width code outside the SXF table",
+        {"a line width code no width of the new drawing carries",
          layer + QStringLiteral("/.scriptingLineWidthCode"), D::integer(99), -10007,
-         QStringLiteral("code is out of range: scriptingLineWidthCode takes the codes 1 to 9 and "
-                        "11 to 16, not 99.")},
+         QStringLiteral("code is out of range: scriptingLineWidthCode takes the codes 1 to 9, "
+                        "not 99.")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -79,21 +79,60 @@ TEST(ShapeScripting, CodesOfLineWidthAndDashAndTheShadowSize)
     const QString path = ScriptedSection::pathOf(*shape);
     KRVLineWidthManager& widths = *s.general().lineWidthManager();
 
+    // A new drawing has the predefined line widths and dashes only: a code that none of its
+    // items carries is refused, naming the codes there are, and the shape keeps its own (it was
+    // left without a line width, or given dash 2 for any code).
+    const char* const widthCodes =
+        "code is out of range: scriptingLineWidthCode takes the codes 1 to 9, not %1.";
+    const char* const dashCodes =
+        "code is out of range: scriptingDashCode takes the codes 1 to 15, not %1.";
     struct Row {
         const char* name;
+        const char* key;
         qint32 code;
-        long carried;
+        const char* refusal;
     } rows[] = {
-        {"0 is taken as 1", 0, 1},
-        {"17 is taken as 1", 17, 1},
-        {"a code in range is used", 5, 5},
+        {"a line width code of the drawing is used", "scriptingLineWidthCode", 5, nullptr},
+        {"line width 10 is no SXF width", "scriptingLineWidthCode", 10, widthCodes},
+        {"line width 99", "scriptingLineWidthCode", 99, widthCodes},
+        {"line width 0", "scriptingLineWidthCode", 0, widthCodes},
+        {"line width -5", "scriptingLineWidthCode", -5, widthCodes},
+        {"line width 11, a user's width the drawing has not", "scriptingLineWidthCode", 11,
+         widthCodes},
+        {"a dash code of the drawing is used", "scriptingDashCode", 3, nullptr},
+        {"dash 16 is no SXF line type", "scriptingDashCode", 16, dashCodes},
+        {"dash 99", "scriptingDashCode", 99, dashCodes},
+        {"dash 0", "scriptingDashCode", 0, dashCodes},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        s.set(path + QStringLiteral("/scriptingLineWidthCode"), D::integer(row.code));
-        EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
-        EXPECT_EQ(shape->lineWidthItem(), widths.lineWidthItemFromSxfCode(row.carried));
+        const QString key = path + QLatin1Char('/') + QLatin1String(row.key);
+        const auto lineWidth = shape->lineWidthItem();
+        const auto dash = shape->dashItem();
+        const D before = s.get(key);
+        s.set(key, D::integer(row.code));
+        if (!row.refusal) {
+            EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+            EXPECT_EQ(s.get(key).int32Value(), row.code);
+            continue;
+        }
+        EXPECT_EQ(s.errorNumber, -10007);
+        EXPECT_EQ(s.errorText, QString::fromLatin1(row.refusal).arg(row.code));
+        EXPECT_EQ(shape->lineWidthItem(), lineWidth);
+        EXPECT_EQ(shape->dashItem(), dash);
+        EXPECT_EQ(s.get(key), before);
     }
+    EXPECT_EQ(shape->lineWidthItem(), widths.lineWidthItemFromSxfCode(5));
+
+    // A make given such a code adds nothing.
+    const auto count = s.section->shapes().size();
+    EXPECT_FALSE(s.make(QStringLiteral("rect"), {{"scriptingLineWidthCode", 10},
+                                                 {"xOrigin", 0.0},
+                                                 {"yOrigin", 0.0},
+                                                 {"widthOfRectangle", 1.0},
+                                                 {"heightOfRectangle", 1.0}}));
+    EXPECT_EQ(s.errorNumber, -10007);
+    EXPECT_EQ(s.section->shapes().size(), count);
 
     shape->setDashItem(nullptr);
     EXPECT_EQ(s.get(path + QStringLiteral("/scriptingDashCode")).int32Value(), -1);

@@ -38,12 +38,7 @@ long KRVLayerItem::scriptingDashCode() const
 void KRVLayerItem::setScriptingDashCode(long code)
 {
     // Code 16 is no SXF line type: the predefined ones end at 15 and the user's begin at 17.
-    if (code < 1 || code == 16 || code > 32) {
-        KRVSetScriptCodeOutOfRange(QStringLiteral("scriptingDashCode"),
-                                   QStringLiteral("the codes 1 to 15 and 17 to 32"), double(code));
-        return;
-    }
-    if (auto dash = KRVScriptingDashOfSxfCode(general(), code)) {
+    if (auto dash = KRVScriptingDashToSet(general(), code, QStringLiteral("scriptingDashCode"))) {
         setDashItem(std::move(dash));
         KRVResourceScriptingDidChange(general());
     }
@@ -57,12 +52,8 @@ long KRVLayerItem::scriptingLineWidthCode() const
 void KRVLayerItem::setScriptingLineWidthCode(long code)
 {
     // Code 10 is no SXF line width: the predefined ones end at 9 and the user's begin at 11.
-    if (code < 1 || code == 10 || code > 16) {
-        KRVSetScriptCodeOutOfRange(QStringLiteral("scriptingLineWidthCode"),
-                                   QStringLiteral("the codes 1 to 9 and 11 to 16"), double(code));
-        return;
-    }
-    if (auto lineWidth = KRVScriptingLineWidthOfSxfCode(general(), code)) {
+    if (auto lineWidth =
+            KRVScriptingLineWidthToSet(general(), code, QStringLiteral("scriptingLineWidthCode"))) {
         setLineWidthItem(std::move(lineWidth));
         KRVResourceScriptingDidChange(general());
     }

@@ -2,16 +2,65 @@
 
 #include "app/KRVDocument.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptCommand.h"
 #include "shapes/KRVScriptingObject.h"
 
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr qint32 resourcePropertiesInsufficient = -10008;
+
+// "the codes 1 to 9 and 11 to 16", "the codes 1 to 15, 17 and 18": the runs of the codes, in
+// order.
+QString codesInWords(std::vector<long> codes)
+{
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    QStringList runs;
+    for (std::size_t first = 0; first < codes.size();) {
+        std::size_t last = first;
+        while (last + 1 < codes.size() && codes[last + 1] == codes[last] + 1)
+            ++last;
+        if (last > first + 1)
+            runs << QStringLiteral("%1 to %2").arg(codes[first]).arg(codes[last]);
+        else
+            for (std::size_t i = first; i <= last; ++i)
+                runs << QString::number(codes[i]);
+        first = last + 1;
+    }
+    if (runs.isEmpty())
+        return QStringLiteral("no code: the document has none");
+    const QString last = runs.takeLast();
+    return (codes.size() == 1 ? QStringLiteral("the code ") : QStringLiteral("the codes ")) +
+           (runs.isEmpty() ? last
+                           : runs.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+}
+
+// The item of the list carrying the code, by the code each item answers.
+template <class Item, class CodeOf>
+std::shared_ptr<Item> itemOfCode(const std::vector<std::shared_ptr<Item>>& items, long code,
+                                 const QString& property, CodeOf codeOf)
+{
+    std::vector<long> codes;
+    for (const auto& item : items) {
+        const long carried = codeOf(*item);
+        if (carried == code)
+            return item;
+        codes.push_back(carried);
+    }
+    KRVSetScriptCodeOutOfRange(property, codesInWords(std::move(codes)), double(code));
+    return nullptr;
+}
 
 } // namespace
 
@@ -66,6 +115,28 @@ KRVScriptingLineWidthOfSxfCode(const std::shared_ptr<KRVGeneralManager>& general
     if (!general || !general->lineWidthManager())
         return nullptr;
     return general->lineWidthManager()->lineWidthItemFromSxfCode(code);
+}
+
+std::shared_ptr<KRVDashItem>
+KRVScriptingDashToSet(const std::shared_ptr<KRVGeneralManager>& general, long code,
+                      const QString& property)
+{
+    const auto dashes = general ? general->dashManager() : nullptr;
+    if (!dashes)
+        return nullptr;
+    return itemOfCode(dashes->items(), code, property,
+                      [&](const KRVDashItem& dash) { return dashes->sxfCodeOfDashItem(&dash); });
+}
+
+std::shared_ptr<KRVLineWidthItem>
+KRVScriptingLineWidthToSet(const std::shared_ptr<KRVGeneralManager>& general, long code,
+                           const QString& property)
+{
+    const auto widths = general ? general->lineWidthManager() : nullptr;
+    if (!widths)
+        return nullptr;
+    return itemOfCode(widths->items(), code, property,
+                      [](const KRVLineWidthItem& width) { return width.lineWidthCode(); });
 }
 
 void KRVSetScriptPropertiesInsufficient()

@@ -35,6 +35,16 @@ KRVScriptingDashOfSxfCode(const std::shared_ptr<KRVGeneralManager>& general, lon
 std::shared_ptr<KRVLineWidthItem>
 KRVScriptingLineWidthOfSxfCode(const std::shared_ptr<KRVGeneralManager>& general, long code);
 
+// The item of the SXF code a script gives `property`; nullptr, with -10007 naming the codes the
+// document's items carry, when none carries it. A shape or layer keeps its own then: a code
+// without an item would leave it with no line width (or a dash it was not given).
+std::shared_ptr<KRVDashItem>
+KRVScriptingDashToSet(const std::shared_ptr<KRVGeneralManager>& general, long code,
+                      const QString& property);
+std::shared_ptr<KRVLineWidthItem>
+KRVScriptingLineWidthToSet(const std::shared_ptr<KRVGeneralManager>& general, long code,
+                           const QString& property);
+
 // Sets -10008 "your properties is insufficiency" on the running script command: a make's record
 // lacks a value the new object needs.
 void KRVSetScriptPropertiesInsufficient();

@@ -8,6 +8,7 @@
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVStyleManager.h"
 #include "scripting/KRVScriptCommand.h"
+#include "scripting/KRVScriptSheetRange.h"
 #include "scripting/shapes/KRVScriptClassNames.h"
 
 std::shared_ptr<KRVShape> KRVShape::newScriptingShape(const QString& scriptClassName,
@@ -54,4 +55,6 @@ void KRVShape::applyScriptingMakeProperties(const QVariantMap& properties, const
     if (isChild())
         setLayerName(m_layerItem ? m_layerItem->layerName() : QString());
     makeRealBounds();
+    if (!isRefusedScriptMake() && !KRVIsRectInSheetRange(realBounds()))
+        KRVSetScriptOutOfSheetRange(QStringLiteral("Making a %1").arg(scriptClassName()));
 }

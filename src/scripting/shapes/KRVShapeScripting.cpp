@@ -17,6 +17,7 @@
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptDescriptor.h"
+#include "scripting/resources/KRVResourceScripting.h"
 #include "scripting/shapes/KRVScriptClassNames.h"
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVGroup.h"
@@ -130,8 +131,10 @@ void KRVShape::setScriptingDashCode(long code)
     const auto general = generalOf(*this);
     if (!general || !general->dashManager())
         return;
-    setDashItem(general->dashManager()->dashItemFromSxfCode(code));
-    refreshUnlessCreating();
+    if (auto dash = KRVScriptingDashToSet(general, code, QStringLiteral("scriptingDashCode"))) {
+        setDashItem(std::move(dash));
+        refreshUnlessCreating();
+    }
 }
 
 long KRVShape::scriptingLineWidthCode() const
@@ -149,10 +152,11 @@ void KRVShape::setScriptingLineWidthCode(long code)
     const auto general = generalOf(*this);
     if (!general || !general->lineWidthManager())
         return;
-    if (code < 1 || code > 16)
-        code = 1;
-    setLineWidthItem(general->lineWidthManager()->lineWidthItemFromSxfCode(code));
-    refreshUnlessCreating();
+    if (auto width =
+            KRVScriptingLineWidthToSet(general, code, QStringLiteral("scriptingLineWidthCode"))) {
+        setLineWidthItem(std::move(width));
+        refreshUnlessCreating();
+    }
 }
 
 QVariant KRVShape::scriptingStrokeColor() const
