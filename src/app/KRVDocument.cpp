@@ -112,10 +112,14 @@ void KRVDocument::setPrintInfo(const pf::PrintInfo& printInfo)
     // frames and the views follow the print settings only through the announcement.
     m_undoManager->registerUndo(
         *this, [old = m_printInfo, followed = m_printInfoFollowsPaperForm](KRVDocument& document) {
-            document.shouldChangePrintInfo(old);
-            // The paper form may have changed since: the settings follow it as it is now.
-            if (followed)
-                document.followPaperFormWithPrintInfo();
+            if (!followed) {
+                document.shouldChangePrintInfo(old);
+                return;
+            }
+            // The paper form may have changed since: the settings follow it as it is now, and
+            // are announced once.
+            document.setPrintInfo(old);
+            document.followPaperFormWithPrintInfo();
         });
     m_printInfo = printInfo;
     m_printInfoFollowsPaperForm = false;

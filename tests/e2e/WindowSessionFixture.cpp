@@ -679,8 +679,11 @@ int writePagedDocument(const QString& path)
     form->setOrient(1);
     form->setNumOfWidth(2);
     form->setNumOfHeight(2);
+    // Margins of an inch all round: two pages down cover the sheet's height.
     pf::PrintInfo settings;
     settings.setPaperSize(QSizeF(842, 595));
+    settings.setTopMargin(72);
+    settings.setBottomMargin(72);
     document->shouldChangePrintInfo(settings);
     const QSizeF paper = settings.paperSize();
     QTextStream out(stdout);

@@ -31,6 +31,7 @@ written files are read by a reader of the form's own.
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import collections
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -238,7 +239,7 @@ def plate_hatch_and_texts(args, bus, work):
     alert = told[0][0]
     print(f"the save's alert: {alert!r}")
     assert '1 text with characters a file cannot hold written as "?": €' in alert, alert
-    assert "hole" not in alert and "Ø" not in alert, alert
+    assert not re.search(r"\bholes?\b", alert) and "Ø" not in alert, alert
 
     ours = read(saved)
     written, _ = texts(ours)
