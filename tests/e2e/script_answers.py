@@ -169,6 +169,9 @@ def check_exists(tool):
     """exists answers true or false for an element by index, name or identifier, in a list of
     the application, a document and a sheet."""
     count = int(ws.script(tool, "count", f"{SHEET}/rects"))
+    # Four rects, as the user had: the checks before may have left more or fewer.
+    for _ in range(4, count):
+        ws.script(tool, "delete", f"{SHEET}/rects[-1]")
     for x in range(count, 4):
         ws.script(tool, "make", "new=rect", f"at=ref({SHEET})",
                   f"withProperties={{xOrigin = {300 + 40 * x}; yOrigin = 0; "

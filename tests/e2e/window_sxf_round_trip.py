@@ -287,7 +287,7 @@ def new_drawing_text_fonts(args, bus, work):
         save_as(app, window, saved, palette=True,
                 on_fonts=lambda shown, title: asked.append(title))
         assert asked == ["Font names to write into the file"], f"the save showed {asked}"
-        quit_program(app, window)
+        quit_saving_the_drawing(app, window)
 
     faults = font_and_layer_faults(saved)
     assert not faults, faults
