@@ -73,15 +73,25 @@ class Tree:
         """The program's window of that title; None while it has none."""
         return next((path for path in self._windows() if self.name(path) == title), None)
 
-    def names(self, path, role, depth=4):
-        """The names of the objects of the role under the object, as deep as `depth`."""
+    def objects(self, path, role, depth=4):
+        """The objects of the role under the object, as deep as `depth`, in the tree's order."""
         found = []
         for child in self._children(path):
             if self.role(child) == role:
-                found.append(self.name(child))
+                found.append(child)
             if depth > 1:
-                found += self.names(child, role, depth - 1)
+                found += self.objects(child, role, depth - 1)
         return found
+
+    def names(self, path, role, depth=4):
+        """The names of the objects of the role under the object, as deep as `depth`."""
+        return [self.name(child) for child in self.objects(path, role, depth)]
+
+    def enabled(self, path):
+        """Whether the object takes input (its state holds "enabled", bit 8 of the first word)."""
+        reply = self._call(path, "GetState").replace("uint32", "")
+        words = [int(n) for n in re.findall(r"\d+", reply)]
+        return bool(words) and bool(words[0] & (1 << 8))
 
     def find(self, path, role, name, depth=6):
         """The first object of the role and name under the object, as deep as `depth`; None."""
