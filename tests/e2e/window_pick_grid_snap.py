@@ -11,6 +11,7 @@ over the session bus, the sheet then holds one radius dimension, beside the rect
 circle.
 
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
+import contextlib
 import math
 import os
 import sys
@@ -53,18 +54,27 @@ def counted(tool, elements):
     return int(ws.script(tool, "count", f"{SHEET}/{elements}"))
 
 
+@contextlib.contextmanager
+def on_grid_sheet(args, work):
+    """tralm on the red rectangle on a sheet whose grid shows every 10 mm, its toolbar ending
+    with the snap cells, once its name is on the session bus: (the rectangle as the fixture
+    reads it back, the window, the rectangle's coarse box, the screen's pixels, the sheet's
+    mapping)."""
+    document, before = ws.rectangle_document(args, work, "write-grid")
+    ws.run([args.fixture, "toolbar", "SelectStrokeColor,SelectSnaps"],
+           env=dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config")))
+    with ws.tralm_running(args, document, work) as app:
+        window, coarse, rgb, sheet, _ = open_on_red_rectangle(app, before[0])
+        ws.wait_for("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
+        yield before, window, coarse, rgb, sheet
+
+
 def main():
     args = ws.script_arguments()
     tool = args.tralm_script
 
     with tempfile.TemporaryDirectory() as work:
-        document, before = ws.rectangle_document(args, work, "write-grid")
-        ws.run([args.fixture, "toolbar", "SelectStrokeColor,SelectSnaps"],
-               env=dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config")))
-
-        with ws.tralm_running(args, document, work) as app:
-            window, coarse, rgb, sheet, _ = open_on_red_rectangle(app, before[0])
-            ws.wait_for("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
+        with on_grid_sheet(args, work) as (before, window, coarse, rgb, sheet):
             assert counted(tool, "shapes") == 1
 
             # Empty paper below the red rectangle for the circle and the click beside it.

@@ -18,7 +18,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_session as ws  # noqa: E402
-from window_draw_basic import click_at, move_to, open_on_red_rectangle, waited  # noqa: E402
+from window_draw_basic import click_at, move_to, waited  # noqa: E402
+from window_pick_grid_snap import on_grid_sheet  # noqa: E402
 from window_sheet_line_widths import toolbar_icons  # noqa: E402
 
 SHEET = 'documents[1]/sections["section1"]'
@@ -62,13 +63,7 @@ def main():
     tool = args.tralm_script
 
     with tempfile.TemporaryDirectory() as work:
-        document, before = ws.rectangle_document(args, work, "write-grid")
-        ws.run([args.fixture, "toolbar", "SelectStrokeColor,SelectSnaps"],
-               env=dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config")))
-
-        with ws.tralm_running(args, document, work) as app:
-            window, coarse, rgb, sheet, _ = open_on_red_rectangle(app, before[0])
-            waited("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
+        with on_grid_sheet(args, work) as (_, window, _, _, sheet):
             ws.script(tool, "set", f"{SHEET}/scriptingAngle", f"to={ANGLE}")
             waited("the sheet turned",
                    lambda: float(ws.script(tool, "get", f"{SHEET}/scriptingAngle")) == ANGLE)
