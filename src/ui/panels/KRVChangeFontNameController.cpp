@@ -1,5 +1,6 @@
 #include "ui/panels/KRVChangeFontNameController.h"
 
+#include "platform/ModalLoop.h"
 #include "platform/StringTable.h"
 #include "platform/WindowFrameAutosave.h"
 #include "resources/KRVFontManager.h"
@@ -143,7 +144,7 @@ bool KRVChangeFontNameController::runWithManager(KRVFontManager& manager)
         accepted = dialog.result() == QDialog::Accepted;
         dialog.hide();
     } else {
-        accepted = dialog.exec() == QDialog::Accepted;
+        accepted = pf::execModal(dialog) == QDialog::Accepted;
     }
     setManager(nullptr);
     if (!accepted)
