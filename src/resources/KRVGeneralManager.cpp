@@ -33,6 +33,7 @@
 #include "resources/KRVSymbolManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
 #include "shapes/KRVShape.h"
+#include "shapes/KRVShapeRecordLayout.h"
 
 #include <QDebug>
 
@@ -352,9 +353,10 @@ bool KRVGeneralManager::readManagerElement(const QVariant& element, qsizetype in
         return nothingRead(className);
     QString managerError;
     if (!reader(managerArray, shared_from_this(), managerError)) {
-        error = QStringLiteral("Managers array element %1 (%2): %3")
+        error = QStringLiteral("the %1 (element %2 of the managers list): %3")
+                    .arg(KRVClassNameInWords(className))
                     .arg(index)
-                    .arg(className, managerError);
+                    .arg(managerError);
         return false;
     }
     return true;

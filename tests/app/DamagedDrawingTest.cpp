@@ -12,6 +12,7 @@
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVShapeManager.h"
 #include "shapes/KRVGroup.h"
+#include "shapes/KRVShapeRecordLayout.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -140,8 +141,8 @@ TEST(DamagedDrawing, AShapeThatCannotBeReadRefusesTheDrawingNamingTheShapeAndThe
     } rows[] = {
         {"a text where the line width code goes",
          "layer[3][2] = 'wide'",
-         {sheet + "shape 3 cannot be read", "element 2 (the line width code)", "KRVRectangle",
-          "is not an integer"}},
+         {sheet + "shape 3 cannot be read", "element 2 (the line width code)",
+          "of a rectangle record", "is not an integer"}},
         {"a part's item name given as a number",
          "layer[16][10] = 7",
          {sheet + "shape 16 cannot be read", "element 10 (\"partItem\")", "is not a text"}},
@@ -151,7 +152,7 @@ TEST(DamagedDrawing, AShapeThatCannotBeReadRefusesTheDrawingNamingTheShapeAndThe
           "is not a finite number"}},
         {"a point list given as a number",
          "layer[13][10] = 4",
-         {sheet + "shape 13 cannot be read", "element 10 (the outline)", "KRVPolygon"}},
+         {sheet + "shape 13 cannot be read", "element 10 (the outline)", "of a polygon record"}},
         {"a part ratio of -1e308",
          "layer[16][14] = -1e308",
          {sheet + "shape 16 cannot be read", "element 14 (\"ratio_x\")"}},
@@ -266,4 +267,23 @@ for number in range(200):
     }
     // Most flips land in the shapes' numbers and texts, which read as other values.
     EXPECT_GT(opened, 0);
+}
+
+// The refusal speaks of what was stored in words, not in the program's class names.
+TEST(DamagedDrawing, StoredClassNamesReadAsWords)
+{
+    const struct {
+        const char* className;
+        const char* words;
+    } rows[] = {
+        {"KRVRectangle", "rectangle"},
+        {"KRVSectionManager", "section manager"},
+        {"KRVSXFFontManager", "SXF font manager"},
+        {"KRVPolygon", "polygon"},
+        {"Cog", "cog"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(KRVClassNameInWords(QString::fromLatin1(row.className)),
+                  QString::fromLatin1(row.words))
+            << row.className;
 }

@@ -171,10 +171,10 @@ TEST(ManagersArray, BrokenArraysGiveAnErrorAndNoCrash)
         {"manager is a dictionary", with(4, QVariantMap{{"a", 1}}), "element 4"},
         {"manager array is empty", with(4, QVariantList{}), "element 4"},
         {"class name is a number", with(4, QVariantList{12}), "element 4"},
-        {"colour manager truncated", with(1, QVariantList{"KRVColorManager"}), "KRVColorManager"},
+        {"colour manager truncated", with(1, QVariantList{"KRVColorManager"}), "color manager"},
         {"colour list wrongly typed",
          with(1, QVariantList{"KRVColorManager", QVariantList{QVariant(QVariantList{})}}),
-         "KRVColorManager"},
+         "color manager"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -371,7 +371,7 @@ TEST(UsedItems, SetUpRefusesDataWithoutManagersAndKeepsTheManagers)
         {"no element 2", binary(QVariantList{QVariantMap{}, 1}), "index 2"},
         {"element 2 no array", binary(QVariantList{QVariantMap{}, 1, "x"}), "index 2"},
         {"a manager unreadable", binary(QVariantList{QVariantMap{}, 1, brokenColours}),
-         "KRVColorManager"},
+         "color manager"},
         {"an element no manager", binary(QVariantList{QVariantMap{}, 1, notAManager}), "element 3"},
     };
     for (const Row& row : rows) {
