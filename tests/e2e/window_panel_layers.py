@@ -9,6 +9,7 @@ name below the last row of the layer panel; saves with Ctrl+S and quits. Then re
 file back with plistlib and with our reader: the layers are stored "walls" first, then A; the
 layer "walls" does not snap, and the rectangle casts a shadow 5 mm straight up, (0, 5).
 """
+import contextlib
 import os
 import plistlib
 import sys
@@ -116,16 +117,23 @@ def layer_panel_drags_a_below_walls(app):
     wait_for("the row to be dropped", lambda: not (shown_windows(app.pid) & picture))
 
 
+@contextlib.contextmanager
+def on_layers_drawing(args, work):
+    """tralm on the fixture's drawing of layers, saved in the work folder, its document window
+    sized to 1200 × 900: (the program, the window, the drawing's path)."""
+    document = os.path.join(work, "plan.vexo")
+    run([args.fixture, "write-layers", document])
+    with tralm_running(args, document, work) as app:
+        window = wait_for("the document window", lambda: xdotool_search(app.pid))
+        xdotool("windowsize", "--sync", window, 1200, 900)
+        yield app, window, document
+
+
 def main():
     args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
-        run([args.fixture, "write-layers", document])
-
-        with tralm_running(args, document, work) as app:
-            window = wait_for("the document window", lambda: xdotool_search(app.pid))
-            xdotool("windowsize", "--sync", window, 1200, 900)
+        with on_layers_drawing(args, work) as (app, window, document):
             xdotool("windowfocus", "--sync", window)
             wait_for("the sheet on screen", lambda: settled(lambda b: True))
             layer_panel_renames_b_and_switches_its_snapping(app, window)

@@ -12,11 +12,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_panel_layers import PANEL, layer_cell, place  # noqa: E402
+from window_panel_layers import PANEL, layer_cell, on_layers_drawing, place  # noqa: E402
 from window_session import window_arguments  # noqa: E402
-from window_session import (is_changed, menu_titles, near, red_box, run,  # noqa: E402
-                            screenshot, settled, shown_window, shown_windows, tralm_running,
-                            wait_for, xdotool, xdotool_search)
+from window_session import (is_changed, menu_titles, near, red_box,  # noqa: E402
+                            screenshot, settled, shown_window, shown_windows, wait_for, xdotool)
 
 
 def is_yellow(r, g, b):
@@ -83,12 +82,7 @@ def main():
     args = window_arguments()
 
     with tempfile.TemporaryDirectory() as work:
-        document = os.path.join(work, "plan.vexo")
-        run([args.fixture, "write-layers", document])
-
-        with tralm_running(args, document, work) as app:
-            window = wait_for("the document window", lambda: xdotool_search(app.pid))
-            xdotool("windowsize", "--sync", window, 1200, 900)
+        with on_layers_drawing(args, work) as (app, window, _):
             # The panels open over the menu bar's left end: the layer panel goes aside, and
             # the window is raised over the others.
             place(wait_for("the layer panel", lambda: shown_window(app.pid, "Layers")), *PANEL)
