@@ -88,11 +88,13 @@ bool KRVDocument::windowControllerDidLoadNib(KRVDrawWindowController& controller
 
 void KRVDocument::close()
 {
-    // A dialog's loop may run on top of the window, the dialog a child of the window and its
-    // caller inside the window controller: both go only once every such loop has returned.
+    // A loop may run on top of the window (a dialog's, a context menu's, a drag's, a tool's
+    // tracking), its caller inside the window, its view or the window controller, working on
+    // this document: the window's own loops end as cancelled, and the window and document go
+    // only once every loop has returned.
     if (pf::ModalLoopScope::isAnyRunning()) {
         if (m_drawWindowController && m_drawWindowController->isWindowLoaded())
-            pf::cancelDialogsOfWindow(*m_drawWindowController->window());
+            pf::cancelLoopsOfWindow(*m_drawWindowController->window());
         pf::whenNoModalLoopRuns([weak = weak_from_this()] {
             if (const std::shared_ptr<KRVDocument> document = weak.lock())
                 document->close();

@@ -1,8 +1,11 @@
 #include "platform/DragSession.h"
 
+#include "platform/ModalLoop.h"
+
 #include <QDrag>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 namespace pf {
@@ -23,9 +26,16 @@ Qt::DropAction DragSession::run(QWidget& source, std::unique_ptr<QMimeData> data
 {
     if (!data)
         return Qt::IgnoreAction;
+    // The drag runs a loop of its own until the drop: a window going meanwhile cancels it
+    // first, as Escape would.
+    QPointer<QDrag> drag;
+    const ModalLoopScope running(&source, [&drag] {
+        if (drag)
+            QDrag::cancel();
+    });
     if (const Presenter& presenter = dragPresenter())
         return presenter(*data, picture);
-    auto* drag = new QDrag(&source);
+    drag = new QDrag(&source);
     drag->setMimeData(data.release());
     if (!picture.isNull()) {
         drag->setPixmap(QPixmap::fromImage(picture));

@@ -17,7 +17,8 @@ namespace pf {
 // A drag out of a widget: the data it offers and the picture that follows the pointer, held at
 // the hot spot. run returns when the drag has ended, with the action the drop took
 // (IgnoreAction when nothing took it); within the application the drop has been handled by
-// then.
+// then. The drag is a loop run for the source widget (ModalLoopScope): closing its window
+// cancels it.
 //
 // Every drag goes through the presenter, the platform's drag by default; tests put one in its
 // place that sees the data (the very object the drag offers) while the drag is under way, and

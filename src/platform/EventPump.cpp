@@ -273,6 +273,9 @@ std::optional<Event> EventPump::nextEventMatchingMask(EventMask mask, double tim
     Waiter waiter{mask};
     m_waiting.push_back(&waiter);
     const auto leaving = qScopeGuard([&] { leave(waiter); });
+    // Whatever runs while the call waits (a script closing the window) must leave the caller's
+    // loop, its view and its window as they are until the call has returned.
+    const ModalLoopScope running;
 
     if (!(timeoutSeconds > 0)) {
         QCoreApplication::processEvents();
@@ -744,7 +747,9 @@ std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* wi
     return converted;
 }
 
-TrackingScope::TrackingScope(QWidget* view) : m_view(view), m_hasView(view != nullptr)
+TrackingScope::TrackingScope(QWidget* view)
+    : m_view(view), m_hasView(view != nullptr),
+      m_running(view, [] { EventPump::shared().cancelTracking(); })
 {
     EventPump::shared().m_scopes.push_back(this);
 }

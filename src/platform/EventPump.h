@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ModalLoop.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointF>
@@ -265,7 +267,9 @@ private:
 
 // While alive, a tool tracks the mouse in the view (see EventPump): its loops read only the
 // view's events, and Escape, a press elsewhere or EventPump::cancelTracking end them. Scopes
-// nest; ending the tracking ends every open scope.
+// nest; ending the tracking ends every open scope. The tracking is a loop run for the view
+// (ModalLoopScope), from the tool's start to its end: closing the view's window ends the
+// tracking, and the window goes once the tool has returned.
 class TrackingScope {
 public:
     explicit TrackingScope(QWidget* view = nullptr);
@@ -280,6 +284,7 @@ private:
     QPointer<QWidget> m_view;
     bool m_hasView = false;
     bool m_cancelled = false;
+    ModalLoopScope m_running;
 };
 
 // While alive, the pump never waits for real input (see EventPump). Queue the events with

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 
@@ -16,7 +17,12 @@ namespace pf {
 
 namespace {
 
-int runningLoops = 0;
+// The running loops, the innermost last.
+std::vector<ModalLoopScope*>& runningLoops()
+{
+    static std::vector<ModalLoopScope*> running;
+    return running;
+}
 
 std::vector<std::function<void()>>& waitingWork()
 {
@@ -37,7 +43,7 @@ void scheduleWaitingWork()
 void runWaitingWork()
 {
     // A loop begun since the work was scheduled: its end schedules the work again.
-    if (runningLoops > 0)
+    if (!runningLoops().empty())
         return;
     std::vector<std::function<void()>> work = std::exchange(waitingWork(), {});
     for (const auto& item : work)
@@ -62,19 +68,26 @@ int depthBelow(const QWidget& widget, const QWidget& window)
 
 ModalLoopScope::ModalLoopScope()
 {
-    ++runningLoops;
+    runningLoops().push_back(this);
+}
+
+ModalLoopScope::ModalLoopScope(QWidget* owner, std::function<void()> cancel)
+    : m_owner(owner), m_cancel(std::move(cancel))
+{
+    runningLoops().push_back(this);
 }
 
 ModalLoopScope::~ModalLoopScope()
 {
+    std::erase(runningLoops(), this);
     // From the event loop, not here: the caller of the loop still runs.
-    if (--runningLoops == 0 && !waitingWork().empty())
+    if (runningLoops().empty() && !waitingWork().empty())
         scheduleWaitingWork();
 }
 
 bool ModalLoopScope::isAnyRunning()
 {
-    return runningLoops > 0;
+    return !runningLoops().empty();
 }
 
 int execModal(QDialog& dialog)
@@ -83,15 +96,38 @@ int execModal(QDialog& dialog)
     return dialog.exec();
 }
 
+QAction* execMenu(QMenu& menu, const QPoint& globalPosition, QWidget& owner)
+{
+    const QPointer<QMenu> shown = &menu;
+    const ModalLoopScope running(&owner, [shown] {
+        if (shown)
+            shown->close();
+    });
+    return menu.exec(globalPosition);
+}
+
 void whenNoModalLoopRuns(std::function<void()> work)
 {
     waitingWork().push_back(std::move(work));
-    if (runningLoops == 0 && waitingWork().size() == 1)
+    if (runningLoops().empty() && waitingWork().size() == 1)
         scheduleWaitingWork();
 }
 
-void cancelDialogsOfWindow(const QWidget& window)
+void cancelLoopsOfWindow(const QWidget& window)
 {
+    // Innermost first: a menu opened inside a tool's tracking closes before the tracking ends.
+    // A cancel only asks its loop to return, so the list stays as it is meanwhile; a scope
+    // gone all the same is passed over.
+    const std::vector<ModalLoopScope*> loops = runningLoops();
+    for (auto it = loops.rbegin(); it != loops.rend(); ++it) {
+        ModalLoopScope* loop = *it;
+        if (std::find(runningLoops().begin(), runningLoops().end(), loop) == runningLoops().end())
+            continue;
+        const QWidget* owner = loop->m_owner;
+        if (owner && loop->m_cancel && (owner == &window || depthBelow(*owner, window) > 0))
+            loop->m_cancel();
+    }
+
     std::vector<std::pair<int, QPointer<QDialog>>> shown;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())

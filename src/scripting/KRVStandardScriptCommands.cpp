@@ -489,14 +489,14 @@ KRVScriptDescriptor KRVStandardScriptCommands::close(KRVScriptCommand& command,
         documents.push_back(document);
     }
     // Asking about unsaved changes is a dialog: it runs once the caller knows to wait. A
-    // window whose dialog runs its loop closes after the dialog ends as cancelled; the
-    // answer waits for the close.
-    const bool dialogRuns = pf::ModalLoopScope::isAnyRunning();
-    if ((*saving == Saving::Ask && anyEdited(documents)) || dialogRuns) {
+    // window whose dialog, context menu, drag or tool runs its loop closes after the loop
+    // ends as cancelled; the answer waits for the close.
+    const bool loopRuns = pf::ModalLoopScope::isAnyRunning();
+    if ((*saving == Saving::Ask && anyEdited(documents)) || loopRuns) {
         for (const auto& document : documents)
             if (KRVDrawWindowController* controller = document->drawWindowController();
                 controller && controller->isWindowLoaded())
-                pf::cancelDialogsOfWindow(*controller->window());
+                pf::cancelLoopsOfWindow(*controller->window());
         command.runWithUser([documents, saving = *saving](KRVScriptCommand& closing) {
             closeDocuments(closing, documents, saving);
             return KRVScriptDescriptor();

@@ -5,6 +5,7 @@
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVCommandMenuItems.h"
 #include "platform/Bundle.h"
+#include "platform/ModalLoop.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
 #include "ui/controls/KRVTitleText.h"
@@ -570,7 +571,7 @@ KRVToolbarCustomizationDialog* KRVDocumentToolbar::customizationDialog() const
 
 void KRVDocumentToolbar::contextMenuEvent(QContextMenuEvent* event)
 {
-    m_contextMenu->exec(event->globalPos());
+    pf::execMenu(*m_contextMenu, event->globalPos(), *this);
     event->accept();
 }
 

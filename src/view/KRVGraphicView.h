@@ -348,10 +348,6 @@ public:
     // of a pattern gradient made from the image's picture (true). A release or a move before
     // then answers false and is left for the caller's loop.
     bool createGradientWithEvent(const pf::Event& event, KRVImage& image);
-    // The drag leaves the view through the hook when one is in place (tests), else through
-    // QDrag::exec. Answers the hook it replaces.
-    using DragSessionHook = std::function<void(QMimeData* data, const QImage& picture)>;
-    static DragSessionHook setDragSessionHook(DragSessionHook hook);
 
     // Drops. Colours and gradients fill the fillable shape under the drop; files become images
     // stacked upwards from the drop; image data becomes one image with its lower-left corner

@@ -11,6 +11,7 @@
 #include "geometry/KRVSinglePrecision.h"
 #include "platform/CursorStack.h"
 #include "platform/EventPump.h"
+#include "platform/ModalLoop.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVSectionItem.h"
 #include "view/KRVClipView.h"
@@ -135,7 +136,7 @@ void KRVGraphicView::rightMouseDown(const pf::Event& event)
         return;
     const QPointF pixel = mapFrom(window(), event.locationInWindow);
     // Modal: a loop that handed the press here reads the menu's choice when it returns.
-    menu->exec(mapToGlobal(pixel.toPoint()));
+    pf::execMenu(*menu, mapToGlobal(pixel.toPoint()), *this);
 }
 
 bool KRVGraphicView::takesNumberTypedHere(const pf::Event& key)

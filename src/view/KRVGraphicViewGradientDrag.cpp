@@ -1,30 +1,18 @@
 #include "view/KRVGraphicView.h"
 
+#include "platform/DragSession.h"
 #include "platform/EventPump.h"
 #include "resources/KRVGradient.h"
 #include "shapes/KRVImage.h"
 
-#include <QDrag>
 #include <QMimeData>
-#include <QPixmap>
 
 namespace {
 
 // How long the press must be held still before the gradient drag starts.
 constexpr double gradientDragHoldSeconds = 0.8;
 
-KRVGraphicView::DragSessionHook& gradientDragHook()
-{
-    static KRVGraphicView::DragSessionHook hook;
-    return hook;
-}
-
 } // namespace
-
-KRVGraphicView::DragSessionHook KRVGraphicView::setDragSessionHook(DragSessionHook hook)
-{
-    return std::exchange(gradientDragHook(), std::move(hook));
-}
 
 bool KRVGraphicView::createGradientWithEvent(const pf::Event&, KRVImage& image)
 {
@@ -40,17 +28,11 @@ bool KRVGraphicView::createGradientWithEvent(const pf::Event&, KRVImage& image)
         const QImage swatch = gradient->gradientImage();
         auto data = std::make_unique<QMimeData>();
         data->setData(KRVGradient::dragType(), gradient->gradientData());
-        if (const DragSessionHook& hook = gradientDragHook()) {
-            hook(data.get(), swatch);
-        } else {
-            // The picture is centred on the press; only a copy is offered, in and out of
-            // the application.
-            auto* drag = new QDrag(this);
-            drag->setMimeData(data.release());
-            drag->setPixmap(QPixmap::fromImage(swatch));
-            drag->setHotSpot(QPoint(swatch.width() / 2, swatch.height() / 2));
-            drag->exec(Qt::CopyAction, Qt::CopyAction);
-        }
+        // The picture is centred on the press; only a copy is offered, in and out of the
+        // application.
+        pf::DragSession::run(*this, std::move(data), swatch,
+                             QPoint(swatch.width() / 2, swatch.height() / 2), Qt::CopyAction,
+                             Qt::CopyAction);
         started = true;
     } else if (next) {
         // The release or drag that ended the wait belongs to the caller's loop: a quick click

@@ -1,8 +1,8 @@
 #include "view/KRVSegmentedControl.h"
 
+#include "platform/DragSession.h"
 #include "view/KRVSectionTabView.h"
 
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -53,8 +53,7 @@ bool KRVSegmentedControl::insertSegmentWithLabel(const QString& label, long inde
         return false;
     QStringList labels = m_labels;
     labels.insert(index, label);
-    const long selected =
-        m_selectedSegment >= index ? m_selectedSegment + 1 : m_selectedSegment;
+    const long selected = m_selectedSegment >= index ? m_selectedSegment + 1 : m_selectedSegment;
     setLabels(labels);
     setSelectedSegment(selected);
     return true;
@@ -234,14 +233,12 @@ void KRVSegmentedControl::createSegmentDrag()
     const QImage image = imageOfSegment(m_selectedSegment);
     if (image.isNull())
         return;
-    auto* data = new QMimeData;
+    auto data = std::make_unique<QMimeData>();
     data->setData(segmentDragType(), QByteArray());
-    auto* drag = new QDrag(this);
-    drag->setMimeData(data);
-    drag->setPixmap(QPixmap::fromImage(image));
-    drag->setHotSpot(
-        QPoint(int(m_dragStart.x() - totalWidthOfIndex(m_selectedSegment)), m_dragStart.y()));
-    drag->exec(Qt::CopyAction);
+    pf::DragSession::run(
+        *this, std::move(data), image,
+        QPoint(int(m_dragStart.x() - totalWidthOfIndex(m_selectedSegment)), m_dragStart.y()),
+        Qt::CopyAction, Qt::IgnoreAction);
 }
 
 bool KRVSegmentedControl::isOwnDrag(const QMimeData* data, const QObject* source) const

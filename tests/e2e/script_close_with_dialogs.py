@@ -11,14 +11,54 @@ Don't Save closes it. Afterwards the program still runs, the first drawing's win
 and its file as it was, and the second drawing is open with its rectangle.
 
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
+import contextlib
 import os
 import subprocess
 import sys
 import tempfile
+import types
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_session as ws  # noqa: E402
 from window_draw_basic import red_rectangle_on_the_bus  # noqa: E402
+
+
+@contextlib.contextmanager
+def plan_beside_other(args, tool):
+    """tralm on plan.vexo, the fixture's red rectangle (red_rectangle_on_the_bus), with a second
+    drawing, other.vexo, opened by a script beside it: the program (app), the plan's window
+    (window), the rectangle's coarse box (box), the window's place on the screen (place), the
+    second drawing's window (other_window), the plan's path (plan), its file's state (on_disk)
+    and the program's working folder, which holds its log (work)."""
+    with tempfile.TemporaryDirectory() as work:
+        other = os.path.join(work, "other", "other.vexo")
+        os.makedirs(os.path.dirname(other))
+        ws.run([args.fixture, "write", other])
+        with red_rectangle_on_the_bus(args, work) as (app, _, window, box, _, place):
+            plan = os.path.join(work, "plan.vexo")
+            on_disk = ws.file_state(plan)
+            ws.script(tool, "open", other)
+            other_window = ws.wait_for("the second drawing's window",
+                                       lambda: ws.xdotool_search(app.pid, "other.vexo"))
+            yield types.SimpleNamespace(app=app, window=window, box=box, place=place,
+                                        other_window=other_window, plan=plan, on_disk=on_disk,
+                                        work=work)
+
+
+def plan_closed_beside_other(session, tool, name, shown):
+    """Once the plan is closed with the windows of the loop it ran (shown) up: those and its
+    window are gone, the program still runs, the second drawing is the one open, with its
+    window, and the plan's file is as it was."""
+    app = session.app
+    ws.wait_for(f"the window closed with its {name}",
+                lambda: session.window not in ws.shown_windows(app.pid))
+    ws.wait_for(f"the {name} gone", lambda: not (ws.shown_windows(app.pid) & shown))
+    assert app.poll() is None, f"the program ended closing a window with its {name}"
+    assert ws.script(tool, "count", "documents") == "1"
+    assert session.other_window in ws.shown_windows(app.pid), "the second drawing's window went"
+    assert ws.script(tool, "exists", 'documents["other"]') == "true", \
+        "the wrong drawing was closed"
+    assert ws.file_state(session.plan) == session.on_disk, "the closed drawing's file was written"
 
 
 def keys(*names):
@@ -54,49 +94,33 @@ def dont_save(app, before):
 
 
 def close_with_dialog_up(args, tool, name, open_dialog, saving, waits):
-    with tempfile.TemporaryDirectory() as work:
-        other = os.path.join(work, "other", "other.vexo")
-        os.makedirs(os.path.dirname(other))
-        ws.run([args.fixture, "write", other])
-        with red_rectangle_on_the_bus(args, work) as (app, _, window, box, _, _):
-            plan = os.path.join(work, "plan.vexo")
-            on_disk = ws.file_state(plan)
-            ws.script(tool, "open", other)
-            other_window = ws.wait_for("the second drawing's window",
-                                       lambda: ws.xdotool_search(app.pid, "other.vexo"))
-            if saving == "ask":
-                ws.script(tool, "set", 'documents["plan"]/scriptingDrawingName', "to=Changed")
-            ws.xdotool("windowraise", window)
-            ws.xdotool("windowfocus", "--sync", window)
-            before = ws.shown_windows(app.pid)
-            open_dialog(window, box)
-            dialog = ws.wait_for(f"the {name}", lambda: ws.shown_windows(app.pid) - before)
+    with plan_beside_other(args, tool) as session:
+        app, window = session.app, session.window
+        if saving == "ask":
+            ws.script(tool, "set", 'documents["plan"]/scriptingDrawingName', "to=Changed")
+        ws.xdotool("windowraise", window)
+        ws.xdotool("windowfocus", "--sync", window)
+        before = ws.shown_windows(app.pid)
+        open_dialog(window, session.box)
+        dialog = ws.wait_for(f"the {name}", lambda: ws.shown_windows(app.pid) - before)
 
-            close = closing(tool, saving)
-            if waits:
-                # The palette's loop runs on: the close waits for the user to end it.
-                assert close.poll() is None and window in ws.shown_windows(app.pid), \
-                    f"the {name} was closed under the user"
-                ws.xdotool("windowfocus", "--sync", next(iter(dialog)))
-                ws.xdotool("key", "Escape")
-            if saving == "ask":
-                dont_save(app, before | dialog)
-            answered(close)
+        close = closing(tool, saving)
+        if waits:
+            # The palette's loop runs on: the close waits for the user to end it.
+            assert close.poll() is None and window in ws.shown_windows(app.pid), \
+                f"the {name} was closed under the user"
+            ws.xdotool("windowfocus", "--sync", next(iter(dialog)))
+            ws.xdotool("key", "Escape")
+        if saving == "ask":
+            dont_save(app, before | dialog)
+        answered(close)
 
-            ws.wait_for(f"the window closed with its {name}",
-                        lambda: window not in ws.shown_windows(app.pid))
-            ws.wait_for(f"the {name} gone", lambda: not (ws.shown_windows(app.pid) & dialog))
-            assert app.poll() is None, f"the program ended closing a window with its {name}"
-            assert ws.script(tool, "count", "documents") == "1"
-            assert other_window in ws.shown_windows(app.pid), "the second drawing's window went"
-            assert ws.script(tool, "exists", 'documents["other"]') == "true", \
-                "the wrong drawing was closed"
-            assert ws.file_state(plan) == on_disk, "the closed drawing's file was written"
-            ws.xdotool("windowfocus", "--sync", other_window)
-            ws.wait_for("the second drawing's rectangle", lambda: ws.settled(lambda b: True))
-            ws.script(tool, "quit", "saving=no")
-            assert ws.wait_to_end(app, "quit") == 0, f"ended with {app.returncode}"
-        print(f"closed with the {name} up")
+        plan_closed_beside_other(session, tool, name, dialog)
+        ws.xdotool("windowfocus", "--sync", session.other_window)
+        ws.wait_for("the second drawing's rectangle", lambda: ws.settled(lambda b: True))
+        ws.script(tool, "quit", "saving=no")
+        assert ws.wait_to_end(app, "quit") == 0, f"ended with {app.returncode}"
+    print(f"closed with the {name} up")
 
 
 def main():

@@ -432,20 +432,30 @@ def delete_and_undo(window, box):
     wait_for("the title to show the document as saved", lambda: is_saved(window))
 
 
-def section_menu_button(window, sheet_top):
-    """Where to click the section menu: the first control of the section tab bar, at the left
-    of the window on the row of the tabs. The row is found by its selected tab, the one
-    segment drawn in the highlight colour between the window's top and the sheet (sheet_top
-    is a screen row on the sheet)."""
+def selected_section_tab(window, sheet_top):
+    """The selected tab of the section tab bar on screen, as (left, top, right, bottom): the
+    one segment drawn in the highlight colour between the window's top and the sheet
+    (sheet_top is a screen row on the sheet)."""
     geometry = xdotool("getwindowgeometry", window)
     position = [line for line in geometry.splitlines() if "Position:" in line][0]
     x0, y0 = map(int, position.split()[1].split(","))
     _, _, rgb = screenshot()
-    rows = [y for y in range(y0, sheet_top)
-            for x in range(x0, x0 + 600, 2)
-            if (lambda r, g, b: b > 150 and r < 100 and 100 < g < 190)(*rgb(x, y))]
-    assert rows, "no selected section tab on screen"
-    return x0 + 12, (min(rows) + max(rows)) // 2
+    highlighted = [(x, y) for y in range(y0, sheet_top)
+                   for x in range(x0, x0 + 600, 2)
+                   if (lambda r, g, b: b > 150 and r < 100 and 100 < g < 190)(*rgb(x, y))]
+    assert highlighted, "no selected section tab on screen"
+    xs, ys = [x for x, _ in highlighted], [y for _, y in highlighted]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def section_menu_button(window, sheet_top):
+    """Where to click the section menu: the first control of the section tab bar, at the left
+    of the window on the row of the tabs, found by its selected tab (selected_section_tab)."""
+    geometry = xdotool("getwindowgeometry", window)
+    position = [line for line in geometry.splitlines() if "Position:" in line][0]
+    x0 = int(position.split()[1].split(",")[0])
+    _, top, _, bottom = selected_section_tab(window, sheet_top)
+    return x0 + 12, (top + bottom) // 2
 
 
 def add_section_asks_before_quitting(app, window, box):

@@ -2,6 +2,7 @@
 
 #include "platform/Alert.h"
 #include "platform/CursorStack.h"
+#include "platform/DragSession.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVGradient.h"
 #include "shapes/KRVRectangle.h"
@@ -70,17 +71,13 @@ private:
 
 // Catches the drags the view starts.
 struct DragCatcher {
-    DragCatcher()
-        : previous(KRVGraphicView::setDragSessionHook([this](QMimeData* data, const QImage&) {
-              ++drags;
-              gradientData = data->data(KRVGradient::dragType());
-          }))
-    {
-    }
-    ~DragCatcher() { KRVGraphicView::setDragSessionHook(previous); }
     int drags = 0;
     QByteArray gradientData;
-    KRVGraphicView::DragSessionHook previous;
+    pf::DragPresenterScope presenter{[this](const QMimeData& data, const QImage&) {
+        ++drags;
+        gradientData = data.data(KRVGradient::dragType());
+        return Qt::IgnoreAction;
+    }};
 };
 
 TEST(SelectTool, APressOnASelectedImageWaitsForTheHoldAndLeavesOtherEventsToTheMove)

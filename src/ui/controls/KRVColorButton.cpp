@@ -1,6 +1,7 @@
 #include "ui/controls/KRVColorButton.h"
 
 #include "platform/ColorPanel.h"
+#include "platform/ModalLoop.h"
 #include "platform/StringTable.h"
 #include "ui/controls/KRVColorMatrix.h"
 #include "ui/controls/KRVColorMatrixController.h"
@@ -165,7 +166,7 @@ void KRVColorButton::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(pf::StringTable::localizedString(QStringLiteral("showColorPanel"),
                                                     QStringLiteral("LocalizableCommandName")),
                    this, &KRVColorButton::showColorPanel);
-    menu.exec(event->globalPos());
+    pf::execMenu(menu, event->globalPos(), *this);
 }
 
 void KRVColorButton::showColorPanel()

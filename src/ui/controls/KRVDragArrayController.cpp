@@ -1,8 +1,9 @@
 #include "ui/controls/KRVDragArrayController.h"
 
+#include "platform/DragSession.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QDrag>
 #include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -187,10 +188,9 @@ KRVDragArrayController::dropTarget(QPoint position) const
 
 void KRVDragArrayController::startDrag(long row)
 {
-    auto* drag = new QDrag(m_table);
-    drag->setMimeData(pasteboardWriterForRow(row));
     // Within the table a drop moves the row; a trash view removes it.
-    drag->exec(Qt::MoveAction);
+    pf::DragSession::run(*m_table, std::unique_ptr<QMimeData>(pasteboardWriterForRow(row)),
+                         QImage(), QPoint(), Qt::MoveAction, Qt::IgnoreAction);
 }
 
 bool KRVDragArrayController::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #include "ui/controls/KRVFieldActions.h"
 
 #include "geometry/KRVStringHelpers.h"
+#include "platform/ModalLoop.h"
 #include "platform/StringTable.h"
 
 #include <QAction>
@@ -103,7 +104,7 @@ void KRVAddNumberFieldActions(QLineEdit& field, std::function<bool()> offered)
     QObject::connect(&field, &QWidget::customContextMenuRequested, &field,
                      [&field](const QPoint& position) {
                          QMenu* menu = KRVNumberFieldContextMenu(field);
-                         menu->exec(field.mapToGlobal(position));
+                         pf::execMenu(*menu, field.mapToGlobal(position), field);
                          delete menu;
                      });
 }

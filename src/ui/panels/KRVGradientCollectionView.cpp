@@ -1,5 +1,6 @@
 #include "ui/panels/KRVGradientCollectionView.h"
 
+#include "platform/ModalLoop.h"
 #include "platform/StringTable.h"
 #include "resources/KRVGradient.h"
 #include "ui/panels/KRVGradientDragView.h"
@@ -177,7 +178,7 @@ void KRVGradientCollectionView::deleteAction()
 void KRVGradientCollectionView::contextMenuEvent(QContextMenuEvent* event)
 {
     m_menuIndex = indexOfItemAtPoint(event->pos());
-    contextMenu().exec(event->globalPos());
+    pf::execMenu(contextMenu(), event->globalPos(), *this);
 }
 
 void KRVGradientCollectionView::dragEnterEvent(QDragEnterEvent* event)

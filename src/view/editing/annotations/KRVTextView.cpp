@@ -470,7 +470,7 @@ QMenu* KRVTextView::menuForEvent(const QPoint& position)
 void KRVTextView::contextMenuEvent(QContextMenuEvent* event)
 {
     std::unique_ptr<QMenu> menu(menuForEvent(event->pos()));
-    menu->exec(event->globalPos());
+    pf::execMenu(*menu, event->globalPos(), *this);
 }
 
 void KRVTextView::orderFrontTablePanel()
